@@ -117,6 +117,10 @@ constexpr int kRptTotal2 = 1041;
 constexpr int kRptUnits = 1013;
 constexpr int kRptHeading = 1020; // column headings 1020 + column, second lines 1030 + column
 constexpr int kRptCell = 1100;    // row r, column c: 1100 + 10 r + c
+constexpr int kRptDrcChecks = 1010;  // the DRC report's check list
+constexpr int kRptSaveAll = 1011;
+constexpr int kRptPrintAll = 1012;
+constexpr int kRptCountLine = 1014;  // "Total ..." under the rows
 constexpr int kRptRows = 14;
 constexpr int kRptColumnsMax = 10;
 
@@ -240,6 +244,22 @@ void rpt_nctool_free(NcToolReport* report);
 int rpt_nctool_build(AppState* app, TextLineList* lines, int layer_number, int table_number, char* header, char* rule);
 // a cut length in inches (current unit mils) or metres
 double rpt_nc_cut_units(AppState* app, double length);
+
+// DRC violations: rows of the design's violation list (count -1 when memory
+// ran out), their listed flags set for a check (table index 0..14) and a
+// layer filter (mode 0 all layers, 1 On layers, 2 the layer numbered
+// `layer`), and the texts of a check: name, header lines 1 and 2 and the
+// rule (which 1, 2, 3), the listed rows with the total line.
+struct DrcViolationRow;
+const char* rpt_drc_check_name(int check);
+const char* rpt_drc_header_line(int check, int which);
+DrcViolationRow* rpt_drc_rows(AppState* app, int* count);
+void rpt_drc_free(DrcViolationRow* rows, int count);
+int rpt_drc_filter(AppState* app, DrcViolationRow* rows, int count, int check, int mode, int layer);
+int rpt_drc_lines(AppState* app, TextLineList* lines, const DrcViolationRow* rows, int count, int check);
+// the saved texts of one check and of every check with listed rows
+int rpt_drc_build(AppState* app, TextLineList* lines, int check, int mode, int layer);
+int rpt_drc_build_all(AppState* app, TextLineList* lines, int mode, int layer);
 
 // Templates of the report windows (res/report_dialogs.cpp).
 void res_register_report_templates();

@@ -5,24 +5,7 @@
 #include "plat/standin.h"
 
 int part_save_warning(AppState*, const char*) { STANDIN(); return 0; }
-int cmd_info_report_drc_violations(AppState*) { STANDIN(); return 0; }
 int cmd_library_item_save(AppState*) { STANDIN(); return 0; }
 int cmd_library_item_save_as(AppState*) { STANDIN(); return 0; }
-int cmd_library_print_all(AppState*) { STANDIN(); return 0; }
 int cmd_part_file_new(AppState*) { STANDIN(); return 0; }
 int cmd_part_file_open(AppState*) { STANDIN(); return 0; }
-int mc_print_allcaps(AppState*, int) { STANDIN(); return 0; }
-int mc_print_allparts(AppState*, int) { STANDIN(); return 0; }
-int mc_print_allsymbols(AppState*) { STANDIN(); return 0; }
-int mc_report_drc_print(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_report_drc_print_all(AppState*, int, int) { STANDIN(); return 0; }
-int mc_report_drc_save(AppState*, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_report_drc_save_all(AppState*, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}

@@ -21,7 +21,8 @@ struct RptResColumn {
 };
 
 // The common frame: project and date fields, optional Goto list, headings,
-// rows (from the grid row `first_row`, `rows` of them, at y), scroll bar
+// rows (from the grid row `first_row`, `rows` of them, at y; a null heading
+// makes no heading field), scroll bar
 // and the three buttons at the bottom.
 struct RptResFrame {
     const char* name;
@@ -38,12 +39,21 @@ int rpt_res_width(const std::vector<RptResColumn>& columns)
     return w;
 }
 
+// The project file and date fields at the top of every report window.
+void rpt_res_head(DialogTemplate& t)
+{
+    t.items.push_back(res_item(-1, "STATIC", "Project file:", 6, 6, 50, 9));
+    t.items.push_back(res_item(kRptProject, "STATIC", "", 58, 6, t.cx - 64, 9, SS_LEFTNOWORDWRAP));
+    t.items.push_back(res_item(-1, "STATIC", "Date:", 6, 18, 50, 9));
+    t.items.push_back(res_item(kRptDate, "STATIC", "", 58, 18, 140, 9));
+}
+
 void rpt_res_grid(DialogTemplate& t, const std::vector<RptResColumn>& columns, int first_row, int rows, int y,
                   int scroll_id)
 {
     int x = 6;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (first_row == 0)
+        if (first_row == 0 && columns[c].heading)
             t.items.push_back(res_item(kRptHeading + int(c), "STATIC", columns[c].heading, x, y, columns[c].width, 9));
         for (int r = 0; r < rows; ++r)
             t.items.push_back(res_item(kRptCell + 10 * (first_row + r) + int(c), "STATIC", "", x,
@@ -71,12 +81,7 @@ DialogTemplate rpt_res_window(const RptResFrame& f, int extra_top = 0)
     t.cx = rpt_res_width(f.columns) + 30;
     if (t.cx < 300)
         t.cx = 300;
-    t.items = {
-        res_item(-1, "STATIC", "Project file:", 6, 6, 50, 9),
-        res_item(kRptProject, "STATIC", "", 58, 6, t.cx - 64, 9, SS_LEFTNOWORDWRAP),
-        res_item(-1, "STATIC", "Date:", 6, 18, 50, 9),
-        res_item(kRptDate, "STATIC", "", 58, 18, 140, 9),
-    };
+    rpt_res_head(t);
     int y = 32 + extra_top;
     if (f.goto_label) {
         t.items.push_back(res_item(-1, "STATIC", f.goto_label, 6, y + 2, 50, 9));
@@ -219,11 +224,8 @@ DialogTemplate rpt_res_nctool()
                                             {"Size", 50},      {"Export Order", 36}, {"# Plunges", 40},
                                             {"", 44}};
     t.cx = rpt_res_width(drill) + 30;
-    t.items = {
-        res_item(-1, "STATIC", "Project file:", 6, 6, 50, 9),
-        res_item(kRptProject, "STATIC", "", 58, 6, t.cx - 64, 9, SS_LEFTNOWORDWRAP),
-        res_item(-1, "STATIC", "Date:", 6, 18, 50, 9),
-        res_item(kRptDate, "STATIC", "", 58, 18, 140, 9),
+    rpt_res_head(t);
+    t.items.insert(t.items.end(), {
         res_item(-1, "STATIC", "Tables:", 6, 34, 30, 9),
         res_item(1050, "COMBOBOX", "", 40, 32, 110, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
         res_item(-1, "STATIC", "Layers:", 160, 34, 30, 9),
@@ -234,7 +236,7 @@ DialogTemplate rpt_res_nctool()
         res_item(1055, "BUTTON", "Ascending", 180, 50, 50, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP),
         res_item(1056, "BUTTON", "Descending", 234, 50, 56, 10, BS_AUTORADIOBUTTON),
         res_item(-1, "STATIC", "Drill Tool Usage", 6, 66, 80, 9),
-    };
+    });
     rpt_res_grid(t, drill, 0, 6, 76, kRptScroll);
     int y = 76 + 11 + 6 * kRptResRowHeight + 2;
     const int x_totals = 6 + 30 + 2 + 30 + 2 + 30 + 2 + 50 + 2 + 36 + 2;
@@ -259,6 +261,44 @@ DialogTemplate rpt_res_nctool()
     t.items.push_back(res_item(1064, "STATIC", "", x_totals + 42, y, 44, 9));
     t.cy = y + 36;
     rpt_res_buttons(t, t.cy - 20);
+    return t;
+}
+
+// DRC violations: the check and layer lists, two heading lines over
+// thirteen rows of nine columns, the total line and five buttons.
+DialogTemplate rpt_res_drc()
+{
+    // no heading of the grid's own: the window sets the two heading lines
+    const std::vector<RptResColumn> columns = {{nullptr, 24}, {nullptr, 36}, {nullptr, 36},
+                                               {nullptr, 30}, {nullptr, 70}, {nullptr, 60},
+                                               {nullptr, 60}, {nullptr, 70}, {nullptr, 30}};
+    DialogTemplate t;
+    t.name = "REPORT_DRC_DLG";
+    t.caption = "Report DRC Violations";
+    t.cx = rpt_res_width(columns) + 30;
+    rpt_res_head(t);
+    t.items.insert(t.items.end(), {
+        res_item(-1, "STATIC", "Check:", 6, 34, 30, 9),
+        res_item(kRptDrcChecks, "COMBOBOX", "", 40, 32, 120, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(-1, "STATIC", "Layer:", 170, 34, 30, 9),
+        res_item(kRptLayers, "COMBOBOX", "", 204, 32, 120, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    });
+    int x = 6;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        t.items.push_back(res_item(kRptHeading + int(c), "STATIC", "", x, 50, columns[c].width, 9));
+        t.items.push_back(res_item(kRptHeading + 10 + int(c), "STATIC", "", x, 59, columns[c].width, 9));
+        x += columns[c].width + 2;
+    }
+    rpt_res_grid(t, columns, 0, 13, 59, kRptScroll);
+    const int y = 59 + 11 + 13 * kRptResRowHeight + 4;
+    t.items.push_back(res_item(kRptCountLine, "STATIC", "", 6, y, 240, 9));
+    t.cy = y + 34;
+    const int b = t.cy - 20;
+    t.items.push_back(res_item(kRptSave, "BUTTON", "Save", 6, b, 50, 14, kRptResPush));
+    t.items.push_back(res_item(kRptSaveAll, "BUTTON", "Save All", 62, b, 50, 14, kRptResPush));
+    t.items.push_back(res_item(kRptPrint, "BUTTON", "Print...", 118, b, 50, 14, kRptResPush));
+    t.items.push_back(res_item(kRptPrintAll, "BUTTON", "Print All...", 174, b, 50, 14, kRptResPush));
+    t.items.push_back(res_item(kRptClose, "BUTTON", "Close", t.cx - 56, b, 50, 14, kRptResPush));
     return t;
 }
 
@@ -318,11 +358,8 @@ DialogTemplate rpt_res_panel()
     t.name = "REPORT_PANEL_DLG";
     t.caption = "Report Panel";
     t.cx = rpt_res_width(columns) + 30;
-    t.items = {
-        res_item(-1, "STATIC", "Project file:", 6, 6, 50, 9),
-        res_item(kRptProject, "STATIC", "", 58, 6, t.cx - 64, 9, SS_LEFTNOWORDWRAP),
-        res_item(-1, "STATIC", "Date:", 6, 18, 50, 9),
-        res_item(kRptDate, "STATIC", "", 58, 18, 140, 9),
+    rpt_res_head(t);
+    t.items.insert(t.items.end(), {
         res_item(-1, "STATIC", "Units:", 6, 30, 50, 9),
         res_item(kRptUnits, "STATIC", "", 58, 30, 60, 9),
         res_item(-1, "STATIC", "Panel Size:", 130, 30, 50, 9),
@@ -334,7 +371,7 @@ DialogTemplate rpt_res_panel()
         res_item(-1, "STATIC", "# Symbols", 270, 42, 40, 9),
         res_item(1016, "STATIC", "", 312, 42, 30, 9),
         res_item(-1, "STATIC", "Images", 6, 56, 60, 9),
-    };
+    });
     rpt_res_grid(t, columns, 0, 7, 66, kRptScroll);
     const int y2 = 66 + 11 + 7 * kRptResRowHeight + 6;
     t.items.push_back(res_item(-1, "STATIC", "Symbols", 6, y2, 60, 9));
@@ -437,6 +474,7 @@ void res_register_report_templates()
     register_dialog_template(rpt_res_panel());
     register_dialog_template(rpt_res_error_list());
     register_dialog_template(rpt_res_nctool());
+    register_dialog_template(rpt_res_drc());
     register_dialog_template(rpt_res_print_abort());
     register_dialog_template(rpt_res_notes());
     register_dialog_template(rpt_res_note_name());

@@ -36,7 +36,7 @@ const StandInCase kStandIns[] = {
     {"mc_layer_display", [] { return mc_layer_display(nullptr, 0) == 0; }},
     {"hilite_list_draw", [] { return hilite_list_draw(nullptr) == 0; }},
     {"mc_D2fDlg_Cancel", [] { return mc_D2fDlg_Cancel(nullptr) == 0; }},
-    {"cmd_library_print_all", [] { return cmd_library_print_all(nullptr) == 0; }},
+    {"cmd_library_item_save", [] { return cmd_library_item_save(nullptr) == 0; }},
     {"part_save_warning", [] { return part_save_warning(nullptr, "x.pcb") == 0; }},
     {"chamfer_set_backoff", [] { return chamfer_set_backoff(nullptr, 0) == 0; }},
     {"rst_comp_grow", [] { return rst_comp_grow(5) == 0; }},

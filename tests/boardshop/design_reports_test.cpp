@@ -31,27 +31,11 @@
 #include "design_fixture.h"
 #include "frame/printer.h"
 #include "frame_test_util.h"
+#include "report_test_util.h"
 
 namespace {
 
 using frame_test::read_file;
-
-std::vector<std::string> rpt_test_lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line + "(no line end)");
-    return lines;
-}
 
 class DesignReports : public design_test::StartedDesign {
 protected:
@@ -81,7 +65,7 @@ protected:
     // the saved text's lines after the project file and date lines
     std::vector<std::string> body(const std::string& path) const
     {
-        std::vector<std::string> lines = rpt_test_lines(read_file(path));
+        std::vector<std::string> lines = rpt_test::lines(read_file(path));
         EXPECT_GE(lines.size(), 2u);
         if (lines.size() >= 2) {
             EXPECT_EQ(lines[0], "Project file name: fixture.pcb");
@@ -157,7 +141,7 @@ TEST_F(DesignReports, BomGroupsByDeviceAndPartAndSortsDesignatorsByLettersThenNu
         "   5       1 FIDUCIAL  FID       FD1",
     };
     EXPECT_EQ(body(out("bom.rpt")), want);
-    for (const std::string& line : rpt_test_lines(read_file(out("bom.rpt"))))
+    for (const std::string& line : rpt_test::lines(read_file(out("bom.rpt"))))
         EXPECT_LE(line.size(), 79u) << line;
 }
 
@@ -456,7 +440,7 @@ TEST_F(DesignReports, PanelReportListsImagesWithExtentsUnderTheirHeadings)
     PanelModel* panel = state->panel;
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(mc_report_panel_save(state, out("panel.rpt").c_str()), 1);
-    std::vector<std::string> lines = rpt_test_lines(read_file(out("panel.rpt")));
+    std::vector<std::string> lines = rpt_test::lines(read_file(out("panel.rpt")));
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0], "Panel Report");
     EXPECT_EQ(lines[5], "Number of Images:  0    ");
@@ -468,7 +452,7 @@ TEST_F(DesignReports, PanelReportListsImagesWithExtentsUnderTheirHeadings)
     im->placed_box = Box{100, 400, 300, 200};
     pnl_images_append(pnl_images_of(pnl_image_list(panel)), im);
     ASSERT_EQ(mc_report_panel_save(state, out("panel.rpt").c_str()), 1);
-    lines = rpt_test_lines(read_file(out("panel.rpt")));
+    lines = rpt_test::lines(read_file(out("panel.rpt")));
     ASSERT_GE(lines.size(), 16u);
     EXPECT_EQ(lines[5], "Number of Images:  1    ");
     EXPECT_EQ(lines[13], "  Number        X          Y        Left      Right       Top       Bottom     Rotation");
@@ -766,7 +750,7 @@ TEST_F(ReportWindows, CentroidModeButtonFlipsToAllImagesAndSaveRecordsIt)
     plat::expect_file("save", {path});
     EXPECT_EQ(cmd_report_place(state), 1);
     EXPECT_EQ(rpt_test_posted(), std::vector<std::string>{"report_centroid_save@ 1 " + path});
-    EXPECT_EQ(rpt_test_lines(read_file(path)).size(), 2u + 2u + 22u);
+    EXPECT_EQ(rpt_test::lines(read_file(path)).size(), 2u + 2u + 22u);
     pnl_model_reset(panel);
 }
 
@@ -805,30 +789,16 @@ protected:
     void SetUp() override
     {
         DesignReports::SetUp();
-        plat::SetPrintOutputFolder(home.file("print").c_str());
-        PrinterRecord* r = printer_record();
-        std::snprintf(r->device, sizeof r->device, "%s", "Page Printer");
-        std::snprintf(r->driver, sizeof r->driver, "%s", "pagepng");
-        std::snprintf(r->port, sizeof r->port, "%s", "PAGES:");
         // the stored printer, as while a macro plays: no print dialog
-        state->command->macro_running = 1;
+        rpt_test::use_page_printer(state, home.file("print"));
     }
     void TearDown() override
     {
-        state->command->macro_running = 0;
-        printer_free();
+        rpt_test::release_page_printer(state);
         DesignReports::TearDown();
     }
     // the lines per page of the page printer
-    int per_page()
-    {
-        int height = 0, n = 0;
-        plat::HDC dc = rpt_print_begin(state, main, "probe", &height, &n);
-        EXPECT_NE(dc, nullptr);
-        plat::AbortDoc(dc);
-        rpt_print_end(state, dc);
-        return n;
-    }
+    int per_page() { return rpt_test::lines_per_page(state, main); }
     std::vector<std::string> print(const std::vector<std::string>& lines, const char* header, const char* rule,
                                    int* result = nullptr)
     {
@@ -1010,7 +980,7 @@ TEST_F(ErrorListReports, TextListsLayersBeforeCompositesFilteredByModeWithTheCou
         want.insert(want.end(), c.rows.begin(), c.rows.end());
         want.push_back("");
         want.push_back("Acid Traps Listed: " + std::to_string(c.rows.size()));
-        EXPECT_EQ(rpt_test_lines(read_file(path)), want) << "mode " << c.mode << " number " << c.number;
+        EXPECT_EQ(rpt_test::lines(read_file(path)), want) << "mode " << c.mode << " number " << c.number;
     }
     // millimetres with two decimals; another list's texts; the current list kept
     state->settings->unit_system = 1;
@@ -1018,7 +988,7 @@ TEST_F(ErrorListReports, TextListsLayersBeforeCompositesFilteredByModeWithTheCou
     const std::string path = out("p2p.rpt");
     err_append(9, lyr_find_existing(state->current_list, 1), 7, 0, 0, 0, 0, 2540000, 1270000, 0, 0, -1);
     ASSERT_EQ(mc_report_errors_save(state, 0, 0, 9, path.c_str()), 1);
-    const std::vector<std::string> lines = rpt_test_lines(read_file(path));
+    const std::vector<std::string> lines = rpt_test::lines(read_file(path));
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], "Part to Part Error Report");
     EXPECT_EQ(lines[6], row("L2:Bottom", "7", "0.00:0.00", "2.54:5.08"));
@@ -1026,7 +996,7 @@ TEST_F(ErrorListReports, TextListsLayersBeforeCompositesFilteredByModeWithTheCou
     EXPECT_EQ(err_current_index(), 4);
     // an empty list reports none; unknown kinds and modes write nothing
     ASSERT_EQ(mc_report_errors_save(state, 0, 0, 10, path.c_str()), 1);
-    EXPECT_EQ(rpt_test_lines(read_file(path)).back(), "Pin Holes Listed: 0");
+    EXPECT_EQ(rpt_test::lines(read_file(path)).back(), "Pin Holes Listed: 0");
     EXPECT_EQ(mc_report_errors_save(state, 0, 0, 11, out("x.rpt").c_str()), 0);
     EXPECT_EQ(mc_report_errors_save(state, 6, 0, 0, out("x.rpt").c_str()), 0);
     EXPECT_FALSE(frame_test::exists(out("x.rpt")));
@@ -1062,7 +1032,7 @@ TEST_F(ErrorListReports, PrintsHeadlessTheSavedText)
     const std::string page = home.file("acid.png");
     frame_test::write_file(page, read_file(pages[0]));
     ASSERT_EQ(mc_report_errors_save(state, 0, 0, 0, out("acid.rpt").c_str()), 1);
-    const std::vector<std::string> plain = print(rpt_test_lines(read_file(out("acid.rpt"))), "H", "R");
+    const std::vector<std::string> plain = print(rpt_test::lines(read_file(out("acid.rpt"))), "H", "R");
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(frame_test::pixels_differing(page, plain[0]), 0);
 }
@@ -1113,7 +1083,7 @@ TEST_F(ErrorListReports, WindowFiltersByChoiceAndPostsModeAndNumber)
     EXPECT_EQ(rpt_test_posted(),
               (std::vector<std::string>{"report_acidtraps_save@ 5 1 " + path, "report_acidtraps_print@ 2 0"}));
     EXPECT_EQ(plat::LastPrintedPages().size(), 1u);
-    EXPECT_EQ(rpt_test_lines(read_file(path)).back(), "Acid Traps Listed: 1");
+    EXPECT_EQ(rpt_test::lines(read_file(path)).back(), "Acid Traps Listed: 1");
     state->command->macro_running = 0;
     EXPECT_EQ(plat::unexpected_report(), "");
     // another kind's caption; an empty list opens with an empty filter list
@@ -1377,7 +1347,7 @@ TEST_F(NcToolReports, PrintsHeadlessTheSavedText)
     const std::string page = home.file("nc.png");
     frame_test::write_file(page, read_file(pages[0]));
     ASSERT_EQ(mc_report_drill_save(state, -1, 0, out("nc.rpt").c_str()), 1);
-    const std::vector<std::string> plain = print(rpt_test_lines(read_file(out("nc.rpt"))), "H", "R");
+    const std::vector<std::string> plain = print(rpt_test::lines(read_file(out("nc.rpt"))), "H", "R");
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(frame_test::pixels_differing(page, plain[0]), 0);
     EXPECT_EQ(mc_report_drill_print(state, -1, 5), 0);  // no such table

@@ -130,7 +130,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 34);
+    EXPECT_EQ(named, 41);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -241,14 +241,16 @@ TEST_F(E2eDemo, SavedDesignReopensAndSavesIdentically)
 
 // A written file with what changes from run to run masked: the lines that
 // carry the program's version, build and date, the design's name, the date
-// the export log opens with, and a DPF file's comment lines.
+// the export log opens with, a DPF file's comment lines and a report's
+// project file line.
 std::string e2e_masked(const std::string& text, bool log, bool dpf = false)
 {
     std::string out;
     bool first = true;
     for (const std::string& line : e2e_lines(text)) {
         const bool varying = line.find("(Build ") != std::string::npos || line.find("Date:") != std::string::npos ||
-                             line.find("Database:") != std::string::npos || (log && first) ||
+                             line.find("Database:") != std::string::npos ||
+                             line.rfind("Project file name:", 0) == 0 || (log && first) ||
                              (dpf && line.rfind(";", 0) == 0);
         out += varying ? std::string("(masked)") : line;
         out += '\n';
@@ -264,7 +266,8 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "maskbottom.gbr", "border.gbr",       "drilldrawing.gbr",   "composite.gbr",
                                  "top-274d.gbr",   "composite-274d.gbr", "composite-274d.c04", "top-274d.gap",
                                  "composite-274d.err", "top.dpf",          "composite.dpf",    "drill.drl",
-                                 "drilltools.nct"};
+                                 "drilltools.nct",     "bom.rpt",          "centroid.rpt",     "dcode.rpt",
+                                 "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)

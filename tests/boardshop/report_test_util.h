@@ -1,0 +1,65 @@
+// Shared by the report tests: a saved report's lines, the stored page
+// printer the printouts go to (a macro plays, so no print dialog opens), and
+// the lines a report page holds on it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "design/report.h"
+#include "frame/frame.h"
+#include "frame/printer.h"
+#include "plat/print.h"
+
+namespace rpt_test {
+
+// the lines of a text; a last line without its line end is marked
+inline std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            out.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        out.push_back(line + "(no line end)");
+    return out;
+}
+
+// The printer named `device` as the stored printer, its pages written into
+// `folder`; printing as while a macro plays.
+inline void use_page_printer(AppState* state, const std::string& folder, const char* device = "Page Printer")
+{
+    plat::SetPrintOutputFolder(folder.c_str());
+    PrinterRecord* r = printer_record();
+    std::snprintf(r->device, sizeof r->device, "%s", device);
+    std::snprintf(r->driver, sizeof r->driver, "%s", "pagepng");
+    std::snprintf(r->port, sizeof r->port, "%s", "PAGES:");
+    state->command->macro_running = 1;
+}
+
+inline void release_page_printer(AppState* state)
+{
+    state->command->macro_running = 0;
+    printer_free();
+}
+
+// the lines per page of the stored printer's report pages
+inline int lines_per_page(AppState* state, plat::HWND owner)
+{
+    int height = 0, n = 0;
+    plat::HDC dc = rpt_print_begin(state, owner, "probe", &height, &n);
+    if (!dc)
+        return 0;
+    plat::AbortDoc(dc);
+    rpt_print_end(state, dc);
+    return n;
+}
+
+}  // namespace rpt_test
