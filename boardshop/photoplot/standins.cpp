@@ -4,8 +4,4 @@
 
 #include "plat/standin.h"
 
-int mc_load_aperfile(AppState*, const char*) { STANDIN(); return 0; }
-int mc_merge_aperfile(AppState*, const char*, int) { STANDIN(); return 0; }
-int mc_set_arlfile(const char*) { STANDIN(); return 0; }
-
 int gbr_export_other_format(AppState*, LayerRec*, const char*, int) { STANDIN(); return 1; }
