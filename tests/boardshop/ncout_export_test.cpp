@@ -269,6 +269,15 @@ TEST_F(NcOutExport, PlateDrillsAndPanelLevelUseTheirOwnCommands)
     EXPECT_EQ(cmd_bned_file_export_plate_drills(state, 1111), 1);
     ASSERT_EQ(nced_test::posted_all().size(), 1u);
     EXPECT_EQ(nced_test::posted_all()[0].substr(0, 6), "10600:");
+    // Drill Data from the Panel editor records the panel's command
+    nced_test::posted_all().clear();
+    state->current_editor = kEditorPanel;
+    plat::expect_dialog("EXPDRL_DLG", {type(1001, out), click(1002), flag_top, click(1026)});
+    plat::expect_dialog("DEV_OKIGNORECANCEL_DLG", {click(1998)});  // the plate drills' file
+    EXPECT_EQ(nc_export(state, 137), 1);
+    state->current_editor = kEditorCam;
+    ASSERT_EQ(nced_test::posted_all().size(), 1u);
+    EXPECT_EQ(nced_test::posted_all()[0].substr(0, 6), "10182:");
 }
 
 TEST_F(NcOutExport, NoDrillDataStopsBeforeTheDialog)
