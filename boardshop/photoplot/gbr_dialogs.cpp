@@ -629,13 +629,9 @@ plat::LRESULT gex_proc(HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM l
         gex_fill(d, dlg);
         return 1;
     }
-    case kGexPathButton: {
-        char path[kPathSize] = "";
-        plat::GetDlgItemText(dlg, kGexPathEdit, path, kPathSize);
-        if (ui_pick_folder(dlg, path))
-            plat::SetDlgItemText(dlg, kGexPathEdit, path);
+    case kGexPathButton:
+        gbr_pick_export_folder(dlg, kGexPathEdit);
         return 1;
-    }
     case kGexApply:
         gex_apply_path(d, dlg);
         return 1;
@@ -679,6 +675,14 @@ plat::LRESULT gex_proc(HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM l
 }
 
 }  // namespace
+
+void gbr_pick_export_folder(HWND dlg, int edit)
+{
+    char path[kPathSize] = "";
+    plat::GetDlgItemText(dlg, edit, path, kPathSize);
+    if (ui_pick_folder(dlg, path))
+        plat::SetDlgItemText(dlg, edit, path);
+}
 
 int gbr_rows_scroll_top(int code, int pos, int top, int count, int lines)
 {

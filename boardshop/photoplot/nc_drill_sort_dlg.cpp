@@ -116,9 +116,7 @@ plat::LRESULT nsd_proc(HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM)
             app->command->done = 1;
         plat::EndDialog(dlg, 0);
     } else if (id == plat::IDOK) {
-        HWND next = plat::GetNextDlgTabItem(dlg, plat::GetFocus(), 0);
-        if (next)
-            plat::SetFocus(next);
+        ui_dlg_next_ctl(dlg);  // Enter moves to the next control
     } else {
         return 0;
     }

@@ -434,13 +434,9 @@ plat::LRESULT nxd_proc(HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM)
     if (nxd_row_command(d, dlg, id, code))
         return 1;
     switch (id) {
-    case kNxdPathButton: {
-        char path[kPathSize] = "";
-        plat::GetDlgItemText(dlg, kNxdPathEdit, path, kPathSize);
-        if (ui_pick_folder(dlg, path))
-            plat::SetDlgItemText(dlg, kNxdPathEdit, path);
+    case kNxdPathButton:
+        gbr_pick_export_folder(dlg, kNxdPathEdit);
         return 1;
-    }
     case kNxdApply:
         nxd_apply_path(d, dlg);
         return 1;
@@ -492,12 +488,9 @@ plat::LRESULT nxd_proc(HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM)
         nxd_set_combo(dlg, kNxdInteger, id == kNxdMetric ? 2 : 1);
         nxd_set_combo(dlg, kNxdDecimal, id == kNxdMetric ? 3 : 4);
         return 1;
-    case plat::IDOK: {
-        HWND next = plat::GetNextDlgTabItem(dlg, plat::GetFocus(), 0);
-        if (next)
-            plat::SetFocus(next);
+    case plat::IDOK:
+        ui_dlg_next_ctl(dlg);  // Enter moves to the next control
         return 1;
-    }
     case kNxdOk:
         if (nxd_ok(d, dlg))
             plat::EndDialog(dlg, 1);
