@@ -392,17 +392,7 @@ void gex_apply_path(GexDialog* d, HWND dlg)
 
 void gex_scroll(GexDialog* d, HWND dlg, int code, int pos)
 {
-    int last = d->rows->count > kGexLines ? d->rows->count - kGexLines : 0;
-    int top = d->top;
-    switch (code) {
-    case plat::SB_LINEUP: --top; break;
-    case plat::SB_LINEDOWN: ++top; break;
-    case plat::SB_PAGEUP: top -= kGexLines; break;
-    case plat::SB_PAGEDOWN: top += kGexLines; break;
-    case plat::SB_THUMBPOSITION: case plat::SB_THUMBTRACK: top = pos; break;
-    default: return;
-    }
-    top = top < 0 ? 0 : top > last ? last : top;
+    const int top = gbr_rows_scroll_top(code, pos, d->top, d->rows->count, kGexLines);
     if (top == d->top)
         return;
     d->top = top;
@@ -639,13 +629,9 @@ plat::LRESULT gex_proc(HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM l
         gex_fill(d, dlg);
         return 1;
     }
-    case kGexPathButton: {
-        char path[kPathSize] = "";
-        plat::GetDlgItemText(dlg, kGexPathEdit, path, kPathSize);
-        if (ui_pick_folder(dlg, path))
-            plat::SetDlgItemText(dlg, kGexPathEdit, path);
+    case kGexPathButton:
+        gbr_pick_export_folder(dlg, kGexPathEdit);
         return 1;
-    }
     case kGexApply:
         gex_apply_path(d, dlg);
         return 1;
@@ -689,6 +675,28 @@ plat::LRESULT gex_proc(HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM l
 }
 
 }  // namespace
+
+void gbr_pick_export_folder(HWND dlg, int edit)
+{
+    char path[kPathSize] = "";
+    plat::GetDlgItemText(dlg, edit, path, kPathSize);
+    if (ui_pick_folder(dlg, path))
+        plat::SetDlgItemText(dlg, edit, path);
+}
+
+int gbr_rows_scroll_top(int code, int pos, int top, int count, int lines)
+{
+    const int last = count > lines ? count - lines : 0;
+    switch (code) {
+    case plat::SB_LINEUP: --top; break;
+    case plat::SB_LINEDOWN: ++top; break;
+    case plat::SB_PAGEUP: top -= lines; break;
+    case plat::SB_PAGEDOWN: top += lines; break;
+    case plat::SB_THUMBPOSITION: case plat::SB_THUMBTRACK: top = pos; break;
+    default: return top;
+    }
+    return top < 0 ? 0 : top > last ? last : top;
+}
 
 int gbr_format_dialog(AppState* app, HWND owner, int export_command)
 {

@@ -106,19 +106,6 @@ GexpRows* gexp_rows_new(AppState* app, int command)
     return rows;
 }
 
-// a file that does not exist and cannot be created; 1 when it can be written
-int gexp_creatable(const char* name)
-{
-    if (path_exists(name))
-        return 1;
-    std::FILE* f = std::fopen(name, "w");
-    if (!f)
-        return 0;
-    std::fclose(f);
-    std::remove(name);
-    return 1;
-}
-
 // 0 go on, 1 end the command, 2 block the export
 int gexp_check_file(AppState* app, const char* file, const char* what, int number, int* overwrite_all,
                     int composites)
@@ -140,7 +127,7 @@ int gexp_check_file(AppState* app, const char* file, const char* what, int numbe
             return composites ? 2 : 1;
         return 0;
     }
-    if (!gexp_creatable(file)) {
+    if (!gbr_file_creatable(file)) {
         gbr_open_error(app, file);
         return 2;
     }
@@ -177,6 +164,18 @@ void gexp_write_command_log(AppState* app)
 }
 
 }  // namespace
+
+int gbr_file_creatable(const char* name)
+{
+    if (path_exists(name))
+        return 1;
+    std::FILE* f = std::fopen(name, "w");
+    if (!f)
+        return 0;
+    std::fclose(f);
+    std::remove(name);
+    return 1;
+}
 
 char* gbr_export_gap_name()
 {
@@ -231,7 +230,7 @@ int gbr_export_run(AppState* app, int command)
                 ok = 0;
             if (answer == 10)
                 overwrite_all = 1;
-        } else if (!gexp_creatable(g_gexp_gap_name)) {
+        } else if (!gbr_file_creatable(g_gexp_gap_name)) {
             gbr_open_error(app, g_gexp_gap_name);
             ok = 0;
         }

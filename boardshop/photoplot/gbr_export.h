@@ -31,6 +31,13 @@ int gbr_export_dialog(AppState* app, GexpRows* rows);
 int gbr_format_dialog(AppState* app, plat::HWND owner, int export_command);
 // 10 overwrite all, 11 this file, 12 cancel
 int gbr_overwrite_question(AppState* app, const char* file_name);
+// the folder browser from the edit's path into the edit (Export Path buttons)
+void gbr_pick_export_folder(plat::HWND dlg, int edit);
+// The first row shown after a scroll-bar action (code and thumb position)
+// over count rows shown lines at a time; the top unchanged for other codes.
+int gbr_rows_scroll_top(int code, int pos, int top, int count, int lines);
+// 1 when the file exists, or can be created (it is removed again)
+int gbr_file_creatable(const char* name);
 // the aperture (GAP) file name of the command, kPathSize characters
 char* gbr_export_gap_name();
 // the dialog templates of this subsystem

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "plat/types.h"
+
 // Records of the frame.
 struct AppState;
 
@@ -21,6 +23,54 @@ const char* out_version_line(AppState* app);
 int cmd_file_setup_drill_machine(AppState* app);
 // command 169
 int cmd_file_setup_mill_machine(AppState* app);
+// The NC output set-up dialog of slot 1 (drill) or 2 (mill) with the type
+// selected (5 to 7); the option page 0 header, 1 tools, 2 data of a slot,
+// for a type (the Excellon-only controls show for type 5). Dialog results.
+int nc_output_setup_dialog(AppState* app, plat::HWND owner, int slot, int type);
+int nc_output_page(AppState* app, plat::HWND owner, int page, int slot, int type);
+// DRILL_SORT_DLG of the NC editor's drill sort: 1 OK (the sort's commands
+// recorded) or no drill layer (message shown), 0 Cancel
+int nc_drill_sort_dialog(AppState* app);
+// its kept choices back to their first values (a new program run)
+void nc_drill_sort_dialog_reset();
+// ---- aperture lists converted by a rule file ----
+// the rule file of the run: the name itself, in the start-up folder, the
+// rule files' folder or the program folder, the first that exists (1); 0
+// with the last path tried kept
+int arl_find_rule_file(const char* name);
+const char* arl_rule_file_path();
+// 1 when the rule was read and the list opened (the lines it could not
+// convert are in its error file); 0 with the rule's errors or the missing
+// list reported. empty_table: the aperture table is emptied first.
+int arl_convert_ex(AppState* app, const char* list, const char* rule_path, int empty_table);
+int arl_convert(AppState* app, const char* list, const char* rule_path);
+int arl_merge_aperture_file(AppState* app, const char* file);
+int arl_load_aperture_file(AppState* app, const char* file);
+// ---- archives through the external programs unzip, gzip and tar ----
+// Unpacks a zip, tar or gzip-compressed archive (by its extension) into a
+// new directory of its own under the extraction root ("Archivers",
+// "EXTRACT_DIR" of the settings file, else the temporary directory; a root
+// beginning with "." is the archive's directory); out (kPathSize) gets the
+// directory. 0 for another kind, a missing program or a program that fails.
+int arc_extract(const char* archive, char* out);
+// gzip-compressed archive into the directory, a contained tar unpacked too
+int arc_gunzip(const char* archive, const char* directory);
+// the source (a file or directory) as a tar beside the archive's name, then
+// compressed to that name with the extension "tgz"; the tar is kept
+int arc_pack(const char* archive, const char* source);
+// makes the directory an archive is unpacked into: its name under the root,
+// or a fresh unique name beside it when that exists; out (kPathSize)
+int arc_extract_dir(const char* archive, char* out);
+// the directory with every missing parent
+int arc_make_dirs(const char* path);
+// the program with the null-terminated arguments, in the directory (null:
+// ours), its standard output into the file (null: ours); 1 when it ran and
+// exited with status 0
+int arc_run(const char* program, const char* const* args, const char* directory, const char* output);
+// the extraction root and the programs are looked up again (tests)
+void arc_forget();
+// the trailer file name of drill (0) or mill (1) output, for the program run
+const char* nc_trailer_file_name(int output);
 // command 168
 int cmd_file_setup_photoplotter(AppState* app);
 // command 167
@@ -117,8 +167,8 @@ int mc_save_gapfile(AppState* app, const char* text);
 int mc_set_arlfile(const char* text);
 // macro command 10307
 int mc_set_plotsteprepeat(AppState* app, int a1);
-// commands 137, 138
-int nc_export(AppState* app, int arg);
+// commands 137, 138 and 1111 (plate drills)
+int nc_export(AppState* app, int command);
 
 // ---- RS-274-X aperture definitions and aperture macros ----
 struct ListHead;

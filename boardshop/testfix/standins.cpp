@@ -42,7 +42,6 @@ int cmd_bn_stagger(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_bned_file_config_load(AppState*) { STANDIN(); return 0; }
 int cmd_bned_file_config_save(AppState*) { STANDIN(); return 0; }
 int cmd_bned_file_drill_calculation_aid(AppState*) { STANDIN(); return 0; }
-int cmd_bned_file_export_plate_drills(AppState*, int) { STANDIN(); return 0; }
 int cmd_bned_file_new(AppState*) { STANDIN(); return 0; }
 int cmd_bned_file_test_point_to_gerber(AppState*) { STANDIN(); return 0; }
 int cmd_bned_info_find_unprobed_test_points(AppState*)

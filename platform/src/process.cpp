@@ -1,7 +1,9 @@
 // Starting programs with posix_spawnp: an argument vector, no shell, PATH
 // searched, the child's exit status returned, or a handle to poll or wait on.
 // Children nobody waits for are reaped on later calls so none stays a zombie.
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -48,6 +50,10 @@ pid_t spawn(const std::vector<std::string>& argv, const ProcessOptions& options,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // opened before the change of directory, so a relative name is ours
+    if (!options.output.empty())
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!options.directory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.directory.c_str());
     pid_t pid = 0;
@@ -196,7 +202,7 @@ UINT WinExec(const char* command_line, int)
 {
     constexpr UINT kStarted = 33, kFileNotFound = 2;
     std::vector<std::string> argv = split_command_line(command_line ? command_line : "");
-    return run_process(argv, ProcessOptions{"", false}).started ? kStarted : kFileNotFound;
+    return run_process(argv, ProcessOptions{"", false, ""}).started ? kStarted : kFileNotFound;
 }
 
 }  // namespace plat

@@ -32,6 +32,21 @@ inline void trace(AppState*, int id, int a1, const char* text)
     posted() = {id, a1, text ? text : ""};
 }
 
+// Every macro command posted while trace_all is set, as "id:a1" or
+// "id:a1:text" (cmd_macro_set_trace).
+inline std::vector<std::string>& posted_all()
+{
+    static std::vector<std::string> all;
+    return all;
+}
+inline void trace_all(AppState*, int id, int a1, const char* text)
+{
+    std::string entry = std::to_string(id) + ":" + std::to_string(a1);
+    if (text)
+        entry += std::string(":") + text;
+    posted_all().push_back(entry);
+}
+
 class Fixture : public frame_ui::Fixture {
 protected:
     void SetUp() override

@@ -51,13 +51,36 @@ TEST(Process, MissingProgramFailsWithAClearError)
 TEST(Process, WorkingDirectoryAndStartingWithoutWaiting)
 {
     std::string dir = temp_directory();
-    ProcessResult r = run_process({"sh", "-c", "pwd > where.txt"}, ProcessOptions{dir, true});
+    ProcessResult r = run_process({"sh", "-c", "pwd > where.txt"}, ProcessOptions{dir, true, ""});
     ASSERT_EQ(r.exit_code, 0);
     std::ifstream in(dir + "where.txt");
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line + "/", dir);
-    EXPECT_TRUE(run_process({"true"}, ProcessOptions{"", false}).started);
+    EXPECT_TRUE(run_process({"true"}, ProcessOptions{"", false, ""}).started);
+}
+
+TEST(Process, StandardOutputGoesIntoTheNamedFile)
+{
+    std::string dir = temp_directory();
+    const std::string out = dir + "out; \"x\" y.txt";
+    {
+        std::ofstream old(out);
+        old << "an older and longer content";
+    }
+    ProcessOptions options;
+    options.directory = "/";
+    options.output = out;
+    ProcessResult r = run_process({"printf", "%s", "new"}, options);
+    ASSERT_TRUE(r.started) << r.error;
+    EXPECT_EQ(r.exit_code, 0);
+    std::ifstream in(out);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), "new");
+    // an output that cannot be made: the program is not run
+    options.output = dir + "no-such-folder/out.txt";
+    EXPECT_FALSE(run_process({"true"}, options).started);
 }
 
 std::string release_flag;

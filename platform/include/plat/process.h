@@ -13,6 +13,9 @@ namespace plat {
 struct ProcessOptions {
     std::string directory;  // working directory of the child; empty: ours
     bool wait = true;       // false: start it and return at once
+    std::string output;     // file that receives the child's standard output,
+                            // created or emptied (relative to our working
+                            // directory); empty: the child shares ours
 };
 
 struct ProcessResult {
