@@ -138,4 +138,46 @@ TEST_F(EditChangeText, FontChangeKeepsTheRoundApertureChosen)
     EXPECT_EQ(t->aperture, apt_index_of_dcode(11));
 }
 
+// Change Font by events: a picked text opens the font chooser; a stroke font
+// asks for its aperture, refuses a square one and posts a round one's D-code;
+// a cancelled chooser clears the pick.
+TEST_F(EditChangeText, FontCommandAsksFontThenRoundAperture)
+{
+    text("A", 0, 0);
+    FontRec* simple = font_find_simple(state);
+    ASSERT_NE(simple, nullptr);
+    struct Case {
+        const char* name;
+        bool cancel_font;
+        int dcode_row;  // in the D-code chooser: 0 the round D10, 1 the square D11
+        bool refused;
+    } cases[] = {{"round", false, 0, false}, {"square", false, 1, true}, {"font cancelled", true, 0, false}};
+    for (const Case& k : cases) {
+        cmd_start(state, 343);
+        const std::size_t from = plat::ui_log().size();
+        if (k.cancel_font) {
+            plat::expect_dialog("SELECTFONT_DLG", {plat::ui::click(plat::IDCANCEL)});
+        } else {
+            plat::expect_dialog("SELECTFONT_DLG",
+                                {plat::ui::select_text(kFontSelList, "Simple"), plat::ui::click(plat::IDOK)});
+            plat::expect_dialog("DCODE_DLG", {plat::ui::select(1997, k.dcode_row), plat::ui::click(1998)});
+            if (k.refused)
+                plat::expect_box("Stroked text must be drawn with round", plat::IDOK);
+        }
+        click(5 * kMil, 5 * kMil, kEventPoint);
+        std::vector<std::string> fonts;
+        for (const std::string& p : posted(from))
+            if (p.rfind("change_font@", 0) == 0)
+                fonts.push_back(p);
+        if (k.cancel_font || k.refused)
+            EXPECT_TRUE(fonts.empty()) << k.name;
+        else
+            EXPECT_EQ(fonts, std::vector<std::string>{std::string("change_font@ 1 10 ") + simple->file_name})
+                << k.name;
+        if (k.cancel_font)
+            EXPECT_EQ(selection.first, nullptr) << k.name;
+        cmd_event(state, 0, 0, kEventEnd);
+    }
+}
+
 }  // namespace
