@@ -390,6 +390,12 @@ private:
     void AddListEvents(DBD_GeomHdr* list);
 };
 
+// The X events of one geometry for the area sweep: a circle gives two, a
+// polygon one per x-monotone run (a run walked right to left is entered at
+// its leftmost point, its last). Redundant points are removed and arcs
+// split into x-monotone arcs first. The number of events added; -1 when the
+// array could not grow.
+long AreaGeomEvents(DBD_GeomHdr* g, XItemArr& arr);
 // One geometry's X events for the area sweep, its area bits set from the
 // sides (input 0 by side0 when it is given, else input 1 by side1): into
 // the shared engine's array, into arr only when there is no engine. The

@@ -116,6 +116,21 @@ public:
     // than the clearance to pads (the parts of the grown silkscreen over
     // them). The number of errors WriteErrors wrote.
     long FindPinHoles(long layer, SYS_Box* box, long size);
+    // Gaps narrower than the size between copper pieces exposed in one mask
+    // opening (the copper grown by half the size closes them), each touching
+    // two pieces. The number of errors WriteErrors wrote.
+    long FindSolderBridges(long copperLayer, long maskLayer, SYS_Box* box, long size);
+    // Thermal windows the copper does not cover wholly: every one (mode 0),
+    // or those of thermals left with fewer than mode covered windows. The
+    // number of errors WriteErrors wrote; each error links to its window's
+    // thermal group.
+    long FindStarvedThermals(long layer, SYS_Box* box, long mode);
+    // The bridge check's filters. SeparateLines keeps the mask openings that
+    // hold two or more copper pieces and the pieces inside them; CrsFilter
+    // keeps the candidates that touch two or more copper pieces and those
+    // pieces. An outline's voids go with it; the rest is deleted.
+    void SeparateLines(DBD_GeomHdr** copper, DBD_GeomHdr** mask);
+    void CrsFilter(DBD_GeomHdr** copper, DBD_GeomHdr** candidates);
     long FindSilkScreenOverPads(long silkLayer, long padLayer, long clearance);
     // The corners of the list's polygons sharper than angle (radians; a
     // negative angle: corners turning right), each given a wedge marker at

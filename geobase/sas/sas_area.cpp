@@ -366,11 +366,8 @@ void AreaPushEvent(XItem* e, DBD_GeomHdr* g, int index, int dir)
     e->SetDir(dir);
 }
 
-// The X events of one geometry for the area sweep: a circle gives two, a
-// polygon one per x-monotone run (a run walked right to left is entered at
-// its leftmost point, its last). Redundant points are removed and arcs
-// split into x-monotone arcs first. The number of events added; -1 when the
-// array could not grow.
+}  // namespace
+
 long AreaGeomEvents(DBD_GeomHdr* g, XItemArr& arr)
 {
     DBD_GeomData* d = g->GetData();
@@ -420,6 +417,8 @@ long AreaGeomEvents(DBD_GeomHdr* g, XItemArr& arr)
     }
     return added;
 }
+
+namespace {
 
 // Area bits from a pair of sides: input 0 when side0 is given, else input
 // 1; with or against the geometry's orientation by the side's sign.

@@ -741,6 +741,11 @@ void AreaSweep::TestPair(int lo, int exchanged)
         ys[0] = std::fabs(a->d0) <= std::fabs(b->d0) ? a->d0 * xs[0] + a->d1 : b->d0 * xs[0] + b->d1;
         k = 1;
     }
+    // Two circles meet at two points that may share an x: a point that is
+    // not on the pieces is taken where the pieces are at its x.
+    for (int i = 0; i < k; ++i)
+        if (xs[i] > x0 && xs[i] < xe && std::fabs(ys[i] - SegYAt(a, xs[i])) > 1.0)
+            ys[i] = (SegYAt(a, xs[i]) + SegYAt(b, xs[i])) / 2;
     if (k == 2 && xs[1] < xs[0]) {
         std::swap(xs[0], xs[1]);
         std::swap(ys[0], ys[1]);

@@ -23,6 +23,13 @@ constexpr double kEcErosionArc = 80.0;
 constexpr double kEcMarker = 381000.0;
 constexpr double kEcDiag = 0.7071067811865476;
 
+// Profiler sensors, registered at their first start.
+short ecTrapSensor = -1;
+short ecTrapFilterSensor = -1;
+short ecSliverSensor = -1;
+short ecSliverFilterSensor = -1;
+short ecAnglesSensor = -1;
+
 struct EcDir {
     double x = 0, y = 0;
     int valid = 0;
@@ -188,8 +195,7 @@ long DFF_Check::FindAcidTraps(long layer, SYS_Box* box, long size, long angle)
     reach1 = grow1 + 20;
     margin = 20;
     SetAngle(angle);
-    short sensor = 0;
-    Statist::Start("DFF_Trap", sensor, 0);
+    Statist::Start("DFF_Trap", ecTrapSensor, 0);
     double c = 0.0;
     if (angle == 0) {
         lenLimit1 = static_cast<double>(grow1) * lenRatio;
@@ -201,7 +207,7 @@ long DFF_Check::FindAcidTraps(long layer, SYS_Box* box, long size, long angle)
     }
     SetRegion(layer, box);
     if (!regionList) {
-        Statist::End(sensor, 0);
+        Statist::End(ecTrapSensor, 0);
         return 0;
     }
     for (DBD_GeomHdr* p = regionList; p; p = SAS_ListNext(p))
@@ -225,14 +231,13 @@ long DFF_Check::FindAcidTraps(long layer, SYS_Box* box, long size, long angle)
         area.level0 = 0;
         DBD_GeomHdr* r2 = RunDetached();
         if (r2) {
-            short filter = 0;
-            Statist::Start("FilterTrap", filter, 0);
+            Statist::Start("FilterTrap", ecTrapFilterSensor, 0);
             FilterCandidates(r2, lenLimit1, c, reach1);
-            Statist::End(filter, 0);
+            Statist::End(ecTrapFilterSensor, 0);
         }
     }
     const long written = WriteErrors();
-    Statist::End(sensor, 0);
+    Statist::End(ecTrapSensor, 0);
     return written;
 }
 
@@ -256,8 +261,7 @@ long DFF_Check::FindSlivers(long layer, SYS_Box* box, long width)
         return 0;
     for (DBD_GeomHdr* p = regionList; p; p = SAS_ListNext(p))
         StraightenPoly(p, 5.0);
-    short sensor = 0;
-    Statist::Start("Sliver", sensor, 0);
+    Statist::Start("Sliver", ecSliverSensor, 0);
     area.curInput = 0;
     const std::vector<std::vector<DBD_GeomHdr*>> groups = EcGroups(regionList);
     for (size_t k = 0; k < groups.size(); ++k) {
@@ -277,14 +281,13 @@ long DFF_Check::FindSlivers(long layer, SYS_Box* box, long width)
         area.level0 = 0;
         DBD_GeomHdr* r2 = RunDetached();
         if (r2) {
-            short filter = 0;
-            Statist::Start("FilterSliv", filter, 0);
+            Statist::Start("FilterSliv", ecSliverFilterSensor, 0);
             FilterCandidates(r2, lenLimit2, c, reach2);
-            Statist::End(filter, 0);
+            Statist::End(ecSliverFilterSensor, 0);
         }
     }
     const long written = WriteErrors();
-    Statist::End(sensor, 0);
+    Statist::End(ecSliverSensor, 0);
     return written;
 }
 
@@ -292,8 +295,7 @@ long DFF_Check::CheckMinAngle(DBD_GeomHdr* list, double& angle, DBD_GeomHdr** ma
 {
     if (!list)
         return 0;
-    short sensor = 0;
-    Statist::Start("DFF_Angles", sensor, 0);
+    Statist::Start("DFF_Angles", ecAnglesSensor, 0);
     const int left = angle > 0;
     const double c = left ? std::cos(M_PI - angle) : std::cos(angle + M_PI);
     const auto toInt = [](double v) { return static_cast<int32_t>(v + (v < 0 ? -0.5 : 0.5)); };
@@ -324,6 +326,6 @@ long DFF_Check::CheckMinAngle(DBD_GeomHdr* list, double& angle, DBD_GeomHdr** ma
             return true;
         });
     }
-    Statist::End(sensor, 0);
+    Statist::End(ecAnglesSensor, 0);
     return count;
 }

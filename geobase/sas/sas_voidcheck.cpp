@@ -11,6 +11,10 @@
 
 namespace {
 
+// Profiler sensors, registered at their first start.
+short vcPinHoleSensor = -1;
+short vcSilkSensor = -1;
+
 void VcPushFront(DBD_GeomHdr** list, DBD_GeomHdr* g)
 {
     SAS_SetListNext(g, *list);
@@ -56,8 +60,7 @@ long DFF_Check::FindPinHoles(long layer, SYS_Box* box, long size)
     SetRegion(layer, box);
     if (!regionList)
         return 0;
-    short sensor = 0;
-    Statist::Start("PinHoles", sensor, 0);
+    Statist::Start("PinHoles", vcPinHoleSensor, 0);
     for (DBD_GeomHdr* p = regionList; p; p = SAS_ListNext(p))
         StraightenPoly(p, 5.0);
     area.level0 = 0;
@@ -96,7 +99,7 @@ long DFF_Check::FindPinHoles(long layer, SYS_Box* box, long size)
         }
     }
     const long written = WriteErrors();
-    Statist::End(sensor, 0);
+    Statist::End(vcPinHoleSensor, 0);
     return written;
 }
 
@@ -115,8 +118,7 @@ long DFF_Check::FindSilkScreenOverPads(long silkLayer, long padLayer, long clear
         regionList = maskRegionList = nullptr;
         return 0;
     }
-    short sensor = 0;
-    Statist::Start("SilkScreen", sensor, 0);
+    Statist::Start("SilkScreen", vcSilkSensor, 0);
     area.curInput = 0;
     for (DBD_GeomHdr* p = regionList; p; p = SAS_ListNext(p)) {
         StraightenPoly(p, 5.0);
@@ -131,6 +133,6 @@ long DFF_Check::FindSilkScreenOverPads(long silkLayer, long padLayer, long clear
     area.input1SecondList = nullptr;
     area.level1 = 1;
     const long written = WriteErrors();
-    Statist::End(sensor, 0);
+    Statist::End(vcSilkSensor, 0);
     return written;
 }
