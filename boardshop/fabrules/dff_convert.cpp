@@ -168,6 +168,15 @@ DBD_GeomHdr* dffconv_poly_with_voids(Item* item, int invert)
     return chain.head;
 }
 
+// A circle drawn with a width: a ring of the width while it is narrower
+// than the diameter, else a disc of the radius + width / 2.
+RuleGeom* dffconv_ring_or_disc(const ItemCircle& c, std::int32_t width)
+{
+    if (width < 2 * std::int64_t(c.r))
+        return rul_circle_temp(c.cx, c.cy, c.r, width, 0);
+    return rul_circle_temp(c.cx, c.cy, c.r + width / 2, 0, 0);
+}
+
 Aperture* dffconv_aperture(AppState* app, std::int32_t index)
 {
     return app && index >= 0 ? apt_table_get(app->apertures, index) : nullptr;
@@ -221,10 +230,8 @@ RuleGeom* dff_item_geom(AppState* app, Item* item, std::int32_t width, int flags
         break;
     case kItemCircle: {
         const ItemCircle& c = item->u.circle;
-        if (!(flags & kDffConvFilled) && width < 2 * std::int64_t(c.r))
-            chain.add(rul_circle_temp(c.cx, c.cy, c.r, width, 0));
-        else
-            chain.add(rul_circle_temp(c.cx, c.cy, c.r + width / 2, 0, 0));
+        chain.add(flags & kDffConvFilled ? rul_circle_temp(c.cx, c.cy, c.r + width / 2, 0, 0)
+                                         : dffconv_ring_or_disc(c, width));
         break;
     }
     case kItemArc: {
@@ -334,12 +341,7 @@ int dff_convert_item(AppState* app, Item* item, long layer, int copper, int pola
     }
     case kItemCircle: {
         const ItemCircle& c = item->u.circle;
-        if (!ap)
-            chain.add(rul_circle_temp(c.cx, c.cy, c.r, 0, 0));
-        else if (size < 2 * std::int64_t(c.r))
-            chain.add(rul_circle_temp(c.cx, c.cy, c.r, size, 0));
-        else
-            chain.add(rul_circle_temp(c.cx, c.cy, c.r + size / 2, 0, 0));
+        chain.add(ap ? dffconv_ring_or_disc(c, size) : rul_circle_temp(c.cx, c.cy, c.r, 0, 0));
         break;
     }
     case kItemArc: {
