@@ -47,12 +47,6 @@ int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
 }
 
 // ---- net check, negative planes, extraction ----
-// The rule-library bridge's plane conversion, until the bridge is built.
-ListHead* dff_plane_to_areas(AppState*, LayerRec*, LayerRec*, LayerRec*, const char*)
-{
-    STANDIN();
-    return nullptr;
-}
 // The editing tools' pad clean-ups and net explode, until they are built.
 int cln_pad_removal_redundant(AppState*, const char*)
 {

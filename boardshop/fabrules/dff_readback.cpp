@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr double kDffRbDefaultDeviation = 6350.0;  // 0.0005 inch
 constexpr double kDffRbUnitsPerInch = 12700000.0;
 constexpr double kDffRbPi = 3.14159265358979323846;
+constexpr long kDffRbWhole = 715000000;
 
 // A vertex list being built and its last point.
 struct DffRbRing {
@@ -216,7 +218,7 @@ ListHead* dff_geom_to_items(AppState* app, DBD_GeomHdr* list, LayerRec* layer, i
             continue;
     }
     undo_pop_recording();
-    if (!itm_first(items)) {
+    if (cancelled || !itm_first(items)) {
         itm_list_free(items);
         return nullptr;
     }
@@ -364,4 +366,68 @@ void dff_layer_finish(AppState*, int db_layer)
 {
     if (RuleDb* db = dff_db_current())
         db->DFF_Section::Merge(db_layer, DFF_TYPE_COPPER);
+}
+
+namespace {
+
+void dffrb_extend(SYS_Box& b, long x0, long y0, long x1, long y1)
+{
+    b.lowerLeft.x = static_cast<decltype(b.lowerLeft.x)>(std::min(static_cast<long>(b.lowerLeft.x), x0));
+    b.lowerLeft.y = static_cast<decltype(b.lowerLeft.y)>(std::min(static_cast<long>(b.lowerLeft.y), y0));
+    b.upperRight.x = static_cast<decltype(b.upperRight.x)>(std::max(static_cast<long>(b.upperRight.x), x1));
+    b.upperRight.y = static_cast<decltype(b.upperRight.y)>(std::max(static_cast<long>(b.upperRight.y), y1));
+}
+
+// The NC layer's paths, each grown by half its tool.
+void dffrb_extend_nc(AppState* app, SYS_Box& b, LayerRec* nc_layer)
+{
+    for (auto* p = nc_layer && nc_layer->nc_paths ? static_cast<NcPath*>(nc_layer->nc_paths->first) : nullptr; p;
+         p = p->next) {
+        Box e{};
+        if (!nc_path_extents(p, &e))
+            continue;
+        const long h = nc_path_tool_size(app, p) / 2;
+        dffrb_extend(b, long(e.minx) - h, long(e.miny) - h, long(e.maxx) + h, long(e.maxy) + h);
+    }
+}
+
+}  // namespace
+
+ListHead* dff_plane_to_areas(AppState* app, LayerRec* plane, LayerRec* thru_drill, LayerRec* own_drill,
+                             const char* title)
+{
+    RuleDb* db = dff_db_current();
+    if (!db || !plane)
+        return nullptr;
+    const int n = dff_load_layer(app, plane, title, 0);
+    if (n < 0)
+        return nullptr;
+    db->DFF_Section::Merge(n, DFF_TYPE_COPPER);
+    db->DFF_Section::Expand(n, DFF_TYPE_COPPER, 3, 0, 0);
+    const bool meter = title && *title && std::strspn(title, " \t") != std::strlen(title);
+    if (meter)
+        ui_progress(title, 0);
+    // the plane fills the extents of the layer and of the drill layers
+    SYS_Box box(SYS_Point(kDffRbWhole, kDffRbWhole), SYS_Point(-kDffRbWhole, -kDffRbWhole));
+    PolyListIter it(db->GetFirstGeom(n, DFF_TYPE_COPPER));
+    for (DBD_GeomHdr* p = it.GetFirstPoly(); p; p = it.GetNextPoly()) {
+        SYS_Box e;
+        it.GetGeomExtents(e, p);
+        dffrb_extend(box, e.lowerLeft.x, e.lowerLeft.y, e.upperRight.x, e.upperRight.y);
+    }
+    dffrb_extend_nc(app, box, thru_drill);
+    dffrb_extend_nc(app, box, own_drill);
+    ListHead* areas = nullptr;
+    if (box.lowerLeft.x <= box.upperRight.x && box.lowerLeft.y <= box.upperRight.y) {
+        db->DFF_Section::Create(&box, n, DFF_TYPE_COPPER);
+        int added = dff_add_drills(app, plane, thru_drill, 0);
+        if (own_drill != thru_drill)
+            added |= dff_add_drills(app, plane, own_drill, 0);
+        if (added)
+            db->DFF_Section::Merge(n, DFF_TYPE_COPPER);
+        areas = dff_geom_to_items(app, db->GetFirstGeom(n, DFF_TYPE_COPPER), plane, 0, 2, nullptr);
+    }
+    if (meter)
+        ui_progress_close();
+    return areas;
 }

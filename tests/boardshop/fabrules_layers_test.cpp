@@ -472,3 +472,36 @@ TEST_F(RuleDbReadBack, RegionsAtPointsAndExpandedOutlines)
 }
 
 }  // namespace
+
+namespace {
+
+// A negative plane's areas: the extents of its data filled, less its data
+// grown by 3 units: each pad a void, the two at the ends touching the edge.
+TEST_F(RuleDbLayers, PlaneAreasFillTheExtentsLessTheGrownData)
+{
+    LayerRec* plane = lyr_find(state->current_list, 5);
+    plane->type = 2;
+    ASSERT_GE(apt_table_set_from_params(state->apertures, 12, 1, 5000, 5000, 0.0, nullptr, nullptr), 0);
+    ASSERT_NE(pad_create(state, dsn_pad_list(state), 0, 0, plane, kFabLayRound, nullptr, 1), nullptr);
+    ASSERT_NE(pad_create(state, dsn_pad_list(state), 500000, 0, plane, kFabLayRound, nullptr, 1), nullptr);
+    ASSERT_NE(pad_create(state, dsn_pad_list(state), 250000, 0, plane, 12, nullptr, 1), nullptr);
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    ListHead* areas = dff_plane_to_areas(state, plane, nullptr, nullptr, "");
+    ASSERT_NE(areas, nullptr);
+    ASSERT_EQ(areas->count, 1);
+    Item* area = itm_first(areas);
+    ASSERT_EQ(area->kind & 0x3F, kItemPoly);
+    EXPECT_EQ(area->u.poly.subtype, 2);
+    EXPECT_EQ(area->layer, plane);
+    ASSERT_NE(area->u.poly.voids, nullptr);
+    EXPECT_EQ(area->u.poly.voids->count, 3);
+    Box b{};
+    itm_list_extents_strokes(&b, areas);
+    EXPECT_NEAR(b.minx, -10003, 2);
+    EXPECT_NEAR(b.maxx, 510003, 2);
+    itm_list_free(areas);
+    dff_db_release(db);
+}
+
+}  // namespace
