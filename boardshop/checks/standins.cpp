@@ -47,32 +47,7 @@ int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
 }
 
 // ---- net check, negative planes, extraction ----
-// The rule-library bridge's plane conversion, until the bridge is built.
-ListHead* dff_plane_to_areas(AppState*, LayerRec*, LayerRec*, LayerRec*, const char*)
-{
-    STANDIN();
-    return nullptr;
-}
-// The rule-library bridge's layer conversion and region table, and the
-// editing tools' pad clean-ups and net explode, until they are built.
-int dff_layer_convert(AppState*, LayerRec*, const char*, long*)
-{
-    STANDIN();
-    return -1;
-}
-void dff_layer_add_drills(AppState*, int, LayerRec*) { STANDIN(); }
-void dff_layer_finish(AppState*, int) { STANDIN(); }
-DffRegionTable* dff_region_table(AppState*, int)
-{
-    STANDIN();
-    return nullptr;
-}
-DffRegion* dff_region_at(AppState*, std::int32_t, std::int32_t, int, DffRegionTable*)
-{
-    STANDIN();
-    return nullptr;
-}
-void dff_region_table_free(DffRegionTable*) { STANDIN(); }
+// The editing tools' pad clean-ups and net explode, until they are built.
 int cln_pad_removal_redundant(AppState*, const char*)
 {
     STANDIN();

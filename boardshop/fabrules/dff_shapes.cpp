@@ -294,10 +294,26 @@ void rul_list_free(ListHead* list)
     lst_free_head(list);
 }
 
-RuleGeom* rul_list_geom(const ListHead* list, int index)
+namespace {
+
+DffShapeNode* dffshape_node(const ListHead* list, int index)
 {
     auto* n = list ? static_cast<DffShapeNode*>(list->first) : nullptr;
     for (; n && index > 0; --index)
         n = n->next;
+    return n;
+}
+
+}  // namespace
+
+RuleGeom* rul_list_geom(const ListHead* list, int index)
+{
+    DffShapeNode* n = dffshape_node(list, index);
     return n ? rul_tag(n->geom) : nullptr;
+}
+
+void rul_list_set_geom(ListHead* list, int index, RuleGeom* geom)
+{
+    if (DffShapeNode* n = dffshape_node(list, index))
+        n->geom = rul_hdr(geom);
 }

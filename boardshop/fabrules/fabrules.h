@@ -11,6 +11,7 @@
 struct AppState;
 
 struct Box;
+struct LayerRec;
 
 // ---- Error lists ----
 // Twelve program-wide lists of findings: 0 acid traps, 1 slivers, 2 solder
@@ -192,6 +193,7 @@ int mc_starved_thermals_window(AppState* app, int a1, int a2, int a3, int a4,
 // ---- Rule outlines of apertures (the fabrication-rule bridge) ----
 struct ListHead;
 struct Box;
+struct LayerRec;
 struct DbPoint;
 struct RuleGeom;
 ListHead* rul_outline_from_items(ListHead* items);
@@ -237,13 +239,26 @@ void rul_geom_free(RuleGeom* geom);
 // failure; by 0 the outline cleaned of its self-crossings
 ListHead* dff_expand_poly(ListHead* vertices, std::int32_t distance, int mode);
 
+// A layer's copper replaced by its union under "Merging Data: %s"; its
+// copper read back as plain polygon items (a new list, null for none); the
+// plated holes (NC paths of kind 2) of an NC layer whose panel flag matches
+// flashed onto the layer as copper: 1 when any was added.
+void dff_merge_layer(AppState* app, LayerRec* layer);
+ListHead* dff_read_layer(AppState* app, LayerRec* layer, const char* title);
+int dff_add_drills(AppState* app, LayerRec* layer, LayerRec* nc_layer, int panel);
+// every region entry naming the old net takes the new one
+struct DffRegionTable;
+struct NetRec;
+void dff_region_relabel(DffRegionTable* table, NetRec* now, NetRec* before);
+
 // ---- Thermal templates of the starved-thermal check ----
 // A template is identified by its aperture's table index; its outline is the
 // aperture's solid polygon. Angles in degrees, sizes in database units.
 // a new empty template; the id read back, -1 when none was made
 int dff_template_new(int id);
-// one check region: the width, the length plus trunc(percentage x 0.01 x
-// width), along the angle, placed at the point
+// one check region of a tie of the width (the spoke): the region as wide as
+// 98 % of it and the tie width rule (the percentage of the width plus the
+// base `length`) as required width, along the angle, placed at the point
 void dff_template_add_region(int id, std::int32_t width, std::int32_t length, int percentage, double angle,
                              DbPoint at);
 // a new template with one region per spoke at the first angle and every
@@ -253,6 +268,14 @@ int dff_template_for_spokes(int id, std::int32_t width, std::int32_t ring, int p
                             double first_angle, int spokes);
 // deletes the template of the id when there is one; the id becomes -1
 void rul_thermal_template_delete(int* id);
+// a thermal of the template at the flash position on the layer's database
+// layer: 1 made, 0 without such a template
+int dff_thermal_create(int id, LayerRec* layer, std::int32_t x, std::int32_t y);
+// the extents of the template's regions {min x, max y, max x, min y}: 1,
+// 0 (the box unchanged) without such a template or regions
+int dff_template_extents(Box* out, int id);
+// The tie width rule: trunc(percent x 0.01 x size) + base.
+std::int32_t dff_tie_width(int percent, std::int32_t base, std::int32_t size);
 inline int rul_thermal_template_new(int index) { return dff_template_new(index); }
 // The starved-thermal code's reading of drawn geometry as a thermal relief:
 // 1 with the centre, the outer and inner radius, the first spoke's angle
@@ -300,15 +323,58 @@ struct FoundBox {
 // A layer copied into the rule database under a progress title, as mask
 // records or as copper data, whole or only inside a box: the database layer,
 // -1 on failure or cancel.
-int dff_layer_prepare(AppState* app, LayerRec* layer, const char* title);
-int dff_layer_prepare_data(AppState* app, LayerRec* layer, const char* title);
-int dff_layer_prepare_box(AppState* app, LayerRec* layer, const Box* box, const char* title);
-int dff_layer_prepare_data_box(AppState* app, LayerRec* layer, const Box* box, const char* title);
+// A layer's items and flashes into its database layer, whole or inside a
+// window grown by the largest aperture the layer uses, as copper (with a
+// thermal at each flash whose aperture has a template for a non-zero
+// tie-width key) or as mask records. A blank title converts without a
+// meter. The database layer; -1 when cancelled, without a rule database,
+// or for a layer the database has no room for (made after its first take).
+int dff_load_layer(AppState* app, LayerRec* layer, const char* title, int key);
+int dff_load_layer_box(AppState* app, LayerRec* layer, const Box* window, int key, const char* title);
+int dff_load_layer_mask(AppState* app, LayerRec* layer, const char* title);
+int dff_load_layer_mask_box(AppState* app, LayerRec* layer, const Box* window, const char* title);
+// the names the solder-bridge check calls them by
+inline int dff_layer_prepare(AppState* app, LayerRec* layer, const char* title)
+{
+    return dff_load_layer_mask(app, layer, title);
+}
+inline int dff_layer_prepare_data(AppState* app, LayerRec* layer, const char* title)
+{
+    return dff_load_layer(app, layer, title, 0);
+}
+inline int dff_layer_prepare_box(AppState* app, LayerRec* layer, const Box* box, const char* title)
+{
+    return dff_load_layer_mask_box(app, layer, box, title);
+}
+inline int dff_layer_prepare_data_box(AppState* app, LayerRec* layer, const Box* box, const char* title)
+{
+    return dff_load_layer_box(app, layer, box, 0, title);
+}
 // The solder bridges between a mask copy and another layer's copy inside the
 // box closer than the distance: the count, the list through `out`; 0 on
 // failure.
 int dff_find_solder_bridges(AppState* app, int mask_layer, int other_layer, const Box* box, std::int32_t distance,
                             ListHead** out, const char* title);
+// Runs of the check section on a database layer (a composite layer when
+// negative) inside the box, each under the flashing message with the text:
+// the count the section reports, the found boxes through `out` (null when
+// none). Acid traps up to the size and sharper than the angle (degrees);
+// slivers up to the width; pin holes closing at the size, those no wider or
+// taller than the settings' "DFM_Pin_Hole_Minimum_Size" dropped.
+int dff_find_acid_traps(AppState* app, int layer, const Box* box, std::int32_t size, double angle, ListHead** out,
+                        const char* text);
+int dff_find_slivers(AppState* app, int layer, const Box* box, std::int32_t width, ListHead** out, const char* text);
+int dff_find_pin_holes(AppState* app, int layer, const Box* box, std::int32_t size, ListHead** out, const char* text);
+// a layer's acid-trap and sliver results deleted before a new run
+void dff_delete_acid_traps(int layer);
+void dff_delete_slivers(int layer);
+// Found-box lists: a box appended at the tail (0 when memory runs out); a
+// node taken out (null when not in the list); the node's four values (all 0
+// for none), its fourth (-1 for none).
+int dff_found_append(ListHead* list, std::int32_t min_x, std::int32_t max_y, std::int32_t max_x, std::int32_t min_y);
+FoundBox* dff_found_unlink(ListHead* list, FoundBox* node);
+void dff_result_values(const FoundBox* entry, std::int32_t out[4]);
+std::int32_t dff_result_fourth(const FoundBox* entry);
 // the entry's box (all zero for none); the list freed and the pointer cleared
 void dff_result_box(const FoundBox* entry, Box* out);
 void dff_result_free(ListHead** list);

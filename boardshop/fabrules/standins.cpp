@@ -30,10 +30,6 @@ int mc_starved_thermals_window(AppState*, int, int, int, int, int, int)
     return 0;
 }
 
-ListHead* rul_outline_from_items(ListHead*) { STANDIN(); return nullptr; }
-RuleGeom* rul_geom_from_items(RuleDb*, ListHead*) { STANDIN(); return nullptr; }
-ListHead* rul_geom_to_items(RuleDb*, RuleGeom*) { STANDIN(); return nullptr; }
-RuleGeom* rul_geom_expand(RuleDb*, RuleGeom*, std::int32_t) { STANDIN(); return nullptr; }
 
 // Fix-record sections of the acid trap, sliver and starved thermal checks,
 // not built yet: readers skip their section to its end word.
@@ -53,19 +49,6 @@ int starved_errors_read(AppState*, std::FILE* stream, int)
     return dsn_skip_section(stream, DK_S_STARVED_THERMAL_ERROR_END);
 }
 
-int dff_template_new(int) { STANDIN(); return -1; }
-void dff_template_add_region(int, std::int32_t, std::int32_t, int, double, DbPoint) { STANDIN(); }
-int dff_template_for_spokes(int, std::int32_t, std::int32_t, int, std::int32_t, double, int)
-{
-    STANDIN();
-    return -1;
-}
-void rul_thermal_template_delete(int* id)
-{
-    STANDIN();
-    if (id)
-        *id = -1;
-}
 int stt_recognise_thermal(Aperture*, DbPoint*, std::int32_t*, std::int32_t*, double*, DbPoint*, int*)
 {
     STANDIN();
@@ -76,16 +59,7 @@ int rul_thermal_template_add_region(int, RuleDb*, DbPoint, std::int32_t, DbPoint
     STANDIN();
     return 0;
 }
-ListHead* dff_expand_poly(ListHead*, std::int32_t, int)
-{
-    STANDIN();
-    return nullptr;
-}
 
-int dff_layer_prepare(AppState*, LayerRec*, const char*) { STANDIN(); return -1; }
-int dff_layer_prepare_data(AppState*, LayerRec*, const char*) { STANDIN(); return -1; }
-int dff_layer_prepare_box(AppState*, LayerRec*, const Box*, const char*) { STANDIN(); return -1; }
-int dff_layer_prepare_data_box(AppState*, LayerRec*, const Box*, const char*) { STANDIN(); return -1; }
 int dff_find_solder_bridges(AppState*, int, int, const Box*, std::int32_t, ListHead** out, const char*)
 {
     STANDIN();
@@ -93,15 +67,4 @@ int dff_find_solder_bridges(AppState*, int, int, const Box*, std::int32_t, ListH
         *out = nullptr;
     return 0;
 }
-void dff_result_box(const FoundBox*, Box* out)
-{
-    STANDIN();
-    if (out)
-        *out = Box{};
-}
-void dff_result_free(ListHead** list)
-{
-    STANDIN();
-    if (list)
-        *list = nullptr;
-}
+

@@ -278,18 +278,20 @@ TEST(AptCustom, RecordsNamesAndValidation)
     c->set_rotation(45.0);
     EXPECT_EQ(c->validate(msg), 1);
     EXPECT_STREQ(msg, "");
-    // the unrotated size with the round ends: 120,000 by 70,000
-    EXPECT_EQ(c->size_x(), 120000);
-    EXPECT_EQ(c->size_y(), 70000);
-    EXPECT_EQ(c->min_width(), 70000);
-    EXPECT_EQ(c->max_dimension(), 120000);
+    // the unrotated size with the round ends: 120,000 by 70,000, read off
+    // the merged outline turned back (a unit of rounding either way)
+    EXPECT_NEAR(c->size_x(), 120000, 1);
+    EXPECT_NEAR(c->size_y(), 70000, 1);
+    EXPECT_EQ(c->min_width(), c->size_y());
+    EXPECT_EQ(c->max_dimension(), c->size_x());
     char text[kAptTextBytes];
     c->write_record(text, 3, 0);
     EXPECT_STREQ(text, "Custom nm:custest_DOG a:45.000000");
     c->symbol_name(text, 3, 0);
     EXPECT_STREQ(text, "custest_DOG_45");
     c->describe(text, 3, 0);
-    EXPECT_STREQ(text, "custest_DOG 120000:70000 a45.00");
+    EXPECT_EQ(std::string(text),
+              "custest_DOG " + std::to_string(c->size_x()) + ":" + std::to_string(c->size_y()) + " a45.00");
 
     ApertureLineRec rec;
     ASSERT_EQ(apl_parse_line(&rec, "Custom nm:custest_DOG a:45.000000", 3), 1);
@@ -321,7 +323,7 @@ TEST(AptCustom, RecordsNamesAndValidation)
     c->put_params(&set);
     EXPECT_EQ(adp_field_count(&set), 2);
     EXPECT_STREQ(adp_field_name(&set, 0), "Width");
-    EXPECT_EQ(adp_field_value(&set, 1), 70000);
+    EXPECT_EQ(adp_field_value(&set, 1), c->size_y());
     EXPECT_EQ(adp_custom(&set), 1);
     EXPECT_STREQ(adp_custom_name(&set), "custest_DOG");
     EXPECT_EQ(adp_custom_cap(&set), dog);
@@ -375,11 +377,18 @@ TEST(AptCustom, MirrorScaleAndGrowMakeNewCaps)
     EXPECT_STREQ(cap_name(c->cap()), "custest_PADMYMY_15000");
     EXPECT_EQ(c->size_x(), 180000);
 
-    // without the rule library's expansion: a Round of the larger side
+    // the rule library's expansion: a new CAP of the outline grown by half
+    // the amount on every side, in the current design's CAP library
+    AppState* before = app_state_current();
+    app_state_set_current(a.ptr());
     Aperture* g = c->grown(10000);
-    ASSERT_EQ(g->type(), kAptRound);
-    EXPECT_EQ(g->size_x(), 190000);
+    app_state_set_current(before);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->type(), kAptCustom);
+    EXPECT_NEAR(g->size_x(), 190000, 2);
+    EXPECT_EQ(std::string(cap_name(g->cap())).rfind("Over", 0), 0u);
     apt_delete(g);
+    // shrunk to nothing: a Round of the larger side grown, at its least
     g = c->grown(-1000000);
     EXPECT_EQ(g->size_x(), 12700);
     apt_delete(g);

@@ -95,6 +95,8 @@ TEST(DffSection, ControlsOfTheNineTypes)
     EXPECT_EQ(w.db->GetCompositeLayer(-4), -5);
     EXPECT_TRUE(DFF_Section::IsCompositeLayer(-1));
     EXPECT_FALSE(DFF_Section::IsCompositeLayer(0));
+    // the check frame was built in the database: it has its result head
+    EXPECT_NE(w.db->resultHead, nullptr);
 }
 
 TEST(DffSection, NegativeFlagOfLayersInsideTheDatabaseOnly)

@@ -5,22 +5,28 @@
 #include "dff_records.h"
 #include "dff_section.h"
 
-struct RcSectionDB final : DBS_Database, DFF_Section {
-    RcSectionDB() : DBS_Database(20, 4, 1) {}
+// The database part is the default database before the check section is
+// built: the check frame makes its result list head in the default database.
+struct RcSectionDbBase : DBS_Database {
+    RcSectionDbBase() : DBS_Database(20, 4, 1) { SDB::SetDefaultDB(this); }
+};
+
+struct RcSectionDB final : RcSectionDbBase, DFF_Section {
     DBS_Database* GetDB() override { return this; }
 };
 
 struct RcSectionWorld {
     RcSectionWorld() : db(new RcSectionDB)
     {
-        SDB::SetDefaultDB(db);
         DFF_Section::ConstructControllers();
     }
     ~RcSectionWorld()
     {
         db->DestructControllers();
-        SDB::SetDefaultDB(nullptr);
+        // the check frame deletes its result head while the database is
+        // still the default one; the database's destructor clears the slot
         delete db;
+        SDB::SetDefaultDB(nullptr);
     }
     RcSectionWorld(const RcSectionWorld&) = delete;
     RcSectionWorld& operator=(const RcSectionWorld&) = delete;

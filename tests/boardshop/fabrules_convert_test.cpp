@@ -1,0 +1,409 @@
+// Board objects as rule database geometry: each case converts drawn items,
+// flashes or NC paths onto a database layer of its own; the layer's merged
+// copper is written out (arcs cut into short chords) and compared by shapely
+// with the same shape built its own way. The symmetric difference must stay
+// below six units per unit of the reference's perimeter.
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "aperture/apt_shape.h"
+#include "fabrules/dff_database.h"
+#include "fabrules/dff_geom.h"
+#include "fabrules/fabrules.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
+#include "sas_area.h"
+#include "sdb_poly.h"
+#include "test_tools.h"
+
+#include "aperture_shape_util.h"
+#include "design_fixture.h"
+
+namespace {
+
+const char* const kFabConvOracle = R"PY(
+import sys, math
+from shapely.geometry import LineString, MultiPoint, Point, Polygon, box
+from shapely.geometry.polygon import LinearRing
+from shapely.ops import unary_union
+
+def disc(x, y, r):
+    return Point(x, y).buffer(r, resolution=512)
+
+def ring(x, y, r, w):
+    return disc(x, y, r + w / 2).difference(disc(x, y, r - w / 2))
+
+def swept(pts, hx, hy):
+    parts = []
+    for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+        corners = [(px + sx * hx, py + sy * hy) for px, py in ((ax, ay), (bx, by)) for sx in (-1, 1) for sy in (-1, 1)]
+        parts.append(MultiPoint(corners).convex_hull)
+    return unary_union(parts)
+
+def path(pts, w):
+    return LineString(pts).buffer(w / 2, resolution=512)
+
+def arc_path(cx, cy, r, a0, a1, w):
+    n = 2000
+    pts = [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / n)), cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / n))) for i in range(n + 1)]
+    return path(pts, w)
+
+def empty():
+    return Polygon()
+
+cases = []
+cur = None
+for line in open(sys.argv[1]):
+    line = line.rstrip('\n')
+    if line.startswith('case '):
+        _, name, expr = line.split(' ', 2)
+        cur = [name, expr, []]
+        cases.append(cur)
+    elif line.startswith('P '):
+        v = [float(s) for s in line[2:].split()]
+        cur[2].append(('P', list(zip(v[0::2], v[1::2]))))
+    elif line.startswith('C '):
+        x, y, r = [float(s) for s in line[2:].split()]
+        cur[2].append(('C', (x, y, r)))
+for name, expr, geoms in cases:
+    shells = []
+    for kind, data in geoms:
+        if kind == 'C':
+            x, y, r = data
+            if r > 0:
+                shells.append([disc(x, y, r), []])
+            elif shells:
+                shells[-1][1].append(disc(x, y, -r))
+            continue
+        if len(data) < 3:
+            continue
+        if LinearRing(data).is_ccw:
+            shells.append([Polygon(data), []])
+        elif shells:
+            shells[-1][1].append(Polygon(data))
+    parts = []
+    for shell, holes in shells:
+        for h in holes:
+            shell = shell.difference(h)
+        parts.append(shell)
+    ours = unary_union(parts) if parts else Polygon()
+    ref = eval(expr)
+    print(name, ref.area, ours.area, ours.symmetric_difference(ref).area, ref.length)
+)PY";
+
+// One polygon's points with every arc cut into chords of at most half a
+// degree.
+void fabconv_write_poly(std::ostream& out, DBD_GeomHdr* h)
+{
+    if (std::getenv("FABCONV_DUMP")) {
+        out << "#";
+        for (long i = 0; i < h->GetPointCount(); ++i) {
+            const DBD_GeomArc* a = h->GetArc(i);
+            out << " (" << h->GetPoint(i)->Get().x << ',' << h->GetPoint(i)->Get().y;
+            if (a)
+                out << " arc " << a->x << ',' << a->y << ',' << a->radius;
+            out << ')';
+        }
+        out << '\n';
+    }
+    out << "P";
+    const long n = h->GetPointCount();
+    for (long i = 0; i < n; ++i) {
+        const SYS_Point p = h->GetPoint(i)->Get();
+        out << ' ' << p.x << ' ' << p.y;
+        const DBD_GeomArc* a = h->GetArc(i);
+        if (!a || i + 1 >= n)
+            continue;
+        const SYS_Point q = h->GetPoint(i + 1)->Get();
+        const double r = std::fabs(double(a->radius));
+        double s = std::atan2(double(p.y) - a->y, double(p.x) - a->x);
+        double e = std::atan2(double(q.y) - a->y, double(q.x) - a->x);
+        if (a->radius > 0 && e <= s)
+            e += 2 * M_PI;
+        if (a->radius < 0 && e >= s)
+            e -= 2 * M_PI;
+        const int steps = std::max(2, int(std::fabs(e - s) / (M_PI / 360)));
+        for (int k = 1; k < steps; ++k) {
+            const double t = s + (e - s) * k / steps;
+            out << ' ' << a->x + r * std::cos(t) << ' ' << a->y + r * std::sin(t);
+        }
+    }
+    out << '\n';
+}
+
+void fabconv_write_list(std::ostream& out, DBD_GeomHdr* list)
+{
+    out.precision(12);
+    for (DBD_GeomHdr* h = list; h; h = SAS_ListNext(h)) {
+        if (h->GetNodeType() == SGN_CIRCLE) {
+            auto* c = static_cast<DB_Circle*>(h);
+            const long r = std::labs(c->GetRadius());
+            out << "C " << c->GetCenter().x << ' ' << c->GetCenter().y << ' ' << (c->IsClockwise() ? -r : r) << '\n';
+        } else if (h->GetNodeType() == SGN_POLYGON) {
+            fabconv_write_poly(out, h);
+        }
+    }
+}
+
+struct FabConvResult {
+    double ref_area = 0, area = 0, diff = 0, length = 0;
+};
+
+class RuleDbConvert : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        lyr_find(state->current_list, 30);
+        db = dff_db_acquire();
+        ASSERT_NE(db, nullptr);
+    }
+    void TearDown() override
+    {
+        for (ListHead* l : vertex_lists)
+            vtx_list_free(l, 1);
+        while (dff_db_use_count() > 0)
+            dff_db_release(nullptr);
+        apt_table_reset(state->apertures);
+        design_test::StartedDesign::TearDown();
+    }
+    // a round (type 1) or square (2) aperture at the table index
+    void aperture(int index, int type, std::int32_t size)
+    {
+        ASSERT_GE(apt_table_set_from_params(state->apertures, index, type, size, size, 0.0, nullptr, nullptr), 0);
+    }
+    ListHead* vertices(const std::vector<std::pair<std::int32_t, std::int32_t>>& pts)
+    {
+        ListHead* l = vtx_list_new();
+        for (auto [x, y] : pts)
+            vtx_append(l, x, y, 0);
+        vertex_lists.push_back(l);
+        return l;
+    }
+    static Item item(int kind, std::int32_t width, int aperture = -1, std::uint8_t flags = 0)
+    {
+        Item it{};
+        it.kind = std::uint8_t(kind);
+        it.width = width;
+        it.aperture = aperture;
+        it.flags = flags;
+        return it;
+    }
+    // the layer's copper merged, written for the oracle under the name
+    void layer_case(const std::string& name, long layer, const std::string& ref)
+    {
+        DBD_GeomHdr* merged = db->DFF_Check::Merge(db->GetFirstGeom(layer, 1), nullptr);
+        input << "case " << name << ' ' << ref << '\n';
+        fabconv_write_list(input, merged);
+        SAS_DeleteList(merged);
+        names.push_back(name);
+    }
+    void list_case(const std::string& name, RuleGeom* list, const std::string& ref)
+    {
+        input << "case " << name << ' ' << ref << '\n';
+        fabconv_write_list(input, rul_hdr(list));
+        names.push_back(name);
+    }
+    // every case within six units per unit of perimeter
+    void run_oracle()
+    {
+        apt_test::Dir dir;
+        const std::string in = dir.file("geoms.txt"), script = dir.file("conv_oracle.py");
+        std::ofstream(in) << input.str();
+        if (std::getenv("FABCONV_DUMP"))
+            std::ofstream(std::getenv("FABCONV_DUMP")) << input.str();
+        std::ofstream(script) << kFabConvOracle;
+        const std::string result =
+            apt_test::capture(std::string(KORVEL_PYTHON) + " '" + script + "' '" + in + "' 2>&1");
+        std::istringstream lines(result);
+        for (const std::string& name : names) {
+            std::string got;
+            FabConvResult r;
+            ASSERT_TRUE(lines >> got >> r.ref_area >> r.area >> r.diff >> r.length) << result;
+            EXPECT_EQ(got, name);
+            EXPECT_LE(r.diff, 6.0 * r.length) << name << " area " << r.area << " want " << r.ref_area;
+            EXPECT_GT(r.area, 0.0) << name;
+        }
+    }
+
+    RuleDb* db = nullptr;
+    std::vector<ListHead*> vertex_lists;
+    std::ostringstream input;
+    std::vector<std::string> names;
+};
+
+TEST_F(RuleDbConvert, ItemsMatchShapely)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    aperture(10, 1, 30000);
+    aperture(11, 1, 5000);
+    aperture(12, 2, 20000);
+    aperture(13, 1, 8000);
+
+    // a circle drawn with a 30,000 aperture: a disc of 25,000; with 5,000 a
+    // ring; with its own width a disc of its radius
+    Item c = item(kItemCircle, -1, 10);
+    c.u.circle = {100000, 50000, 10000};
+    ASSERT_EQ(dff_convert_item(state, &c, 1, 1, 0), 1);
+    layer_case("circle-wide-aperture", 1, "disc(100000, 50000, 25000)");
+    c.aperture = 11;
+    ASSERT_EQ(dff_convert_item(state, &c, 2, 1, 0), 1);
+    layer_case("circle-narrow-aperture", 2, "ring(100000, 50000, 10000, 5000)");
+    c.width = 4000;
+    ASSERT_EQ(dff_convert_item(state, &c, 3, 1, 0), 1);
+    layer_case("circle-own-width", 3, "disc(100000, 50000, 10000)");
+
+    // a two-segment line without round caps: two squares swept, not one path
+    Item line = item(kItemLine, 10000);
+    line.u.line.vertices = vertices({{0, 0}, {100000, 0}, {160000, 80000}});
+    ASSERT_EQ(dff_convert_item(state, &line, 4, 1, 0), 1);
+    layer_case("line-square-ends", 4, "swept([(0, 0), (100000, 0), (160000, 80000)], 5000, 5000)");
+    line.flags = 0x80;
+    ASSERT_EQ(dff_convert_item(state, &line, 5, 1, 0), 1);
+    layer_case("line-round-caps", 5, "path([(0, 0), (100000, 0), (160000, 80000)], 10000)");
+    // drawn with a square aperture: its square swept; with a round one a path
+    Item sq = item(kItemLine, -1, 12);
+    sq.u.line.vertices = line.u.line.vertices;
+    ASSERT_EQ(dff_convert_item(state, &sq, 6, 1, 0), 1);
+    layer_case("line-square-aperture", 6, "swept([(0, 0), (100000, 0), (160000, 80000)], 10000, 10000)");
+    sq.aperture = 13;
+    ASSERT_EQ(dff_convert_item(state, &sq, 7, 1, 0), 1);
+    layer_case("line-round-aperture", 7, "path([(0, 0), (100000, 0), (160000, 80000)], 8000)");
+
+    // rectangles: own width grows the box; a square aperture's band
+    Item rect = item(kItemRect, 3000);
+    rect.u.rect = {-50000, 40000, 50000, -40000};
+    ASSERT_EQ(dff_convert_item(state, &rect, 8, 1, 0), 1);
+    layer_case("rect-own-width", 8, "box(-53000, -43000, 53000, 43000)");
+    rect.width = -1;
+    rect.aperture = 12;
+    ASSERT_EQ(dff_convert_item(state, &rect, 9, 1, 0), 1);
+    layer_case("rect-square-aperture", 9,
+               "box(-60000, -50000, 60000, 50000).difference(box(-40000, -30000, 40000, 30000))");
+
+    // an arc with its own width, counter-clockwise from start to end
+    Item arc = item(kItemArc, 2000);
+    arc.u.arc = {0, 0, 50000, 50000, 0, 0, 50000};
+    ASSERT_EQ(dff_convert_item(state, &arc, 10, 1, 0), 1);
+    layer_case("arc", 10, "arc_path(0, 0, 50000, 0, 90, 2000)");
+
+    // a plain polygon with a void; a plane area gives nothing
+    Item poly = item(kItemPoly, 0);
+    poly.u.poly.vertices = vertices({{0, 0}, {200000, 0}, {200000, 200000}, {0, 200000}, {0, 0}});
+    Item hole = item(kItemPoly, 0);
+    hole.u.poly.vertices = vertices({{50000, 50000}, {50000, 100000}, {100000, 100000}, {100000, 50000}, {50000, 50000}});
+    ListHead voids{&hole, &hole, 1};
+    poly.u.poly.voids = &voids;
+    ASSERT_EQ(dff_convert_item(state, &poly, 11, 1, 0), 1);
+    layer_case("polygon-void", 11, "box(0, 0, 200000, 200000).difference(box(50000, 50000, 100000, 100000))");
+    poly.u.poly.subtype = 2;
+    EXPECT_EQ(dff_convert_item(state, &poly, 12, 1, 0), 0);
+    EXPECT_EQ(db->GetFirstGeom(12, 1), nullptr);
+
+    // a flash: the aperture's list moved to the flash position
+    ASSERT_EQ(dff_convert_flash(state, apt_table_get(state->apertures, 10), 300000, -70000, 13, 1), 1);
+    layer_case("flash-round", 13, "disc(300000, -70000, 15000)");
+    run_oracle();
+}
+
+TEST_F(RuleDbConvert, NcPathsMatchShapely)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    const std::int32_t tool = 1270000;
+    NcLoc locs[3]{};
+    const std::int32_t xs[3] = {0, 1500000, 3000000};
+    for (int i = 0; i < 3; ++i) {
+        locs[i].x = xs[i];
+        locs[i].y = 500000;
+        locs[i].kind = 1;
+        locs[i].next = i < 2 ? &locs[i + 1] : nullptr;
+        locs[i].prev = i > 0 ? &locs[i - 1] : nullptr;
+    }
+    NcSlotExt slot{};
+    slot.locs = ListHead{&locs[0], &locs[2], 3};
+    NcPath path{};
+    path.ext = &slot;
+    // a drilled slot: discs of the tool at every location
+    path.kind = 6;
+    ASSERT_EQ(dff_convert_nc_path(state, &path, tool, 14, 1), 1);
+    layer_case("drilled-slot", 14,
+               "unary_union([disc(0, 500000, 635000), disc(1500000, 500000, 635000), disc(3000000, 500000, 635000)])");
+    // a milled slot: one run swept by the tool
+    path.kind = 5;
+    ASSERT_EQ(dff_convert_nc_path(state, &path, tool, 15, 1), 1);
+    layer_case("milled-slot", 15, "path([(0, 500000), (1500000, 500000), (3000000, 500000)], 1270000)");
+    // a mill path: from the plunge to the extraction
+    NcLoc mill[4]{};
+    const int kinds[4] = {5, 0, 0, 4};
+    const std::int32_t mx[4] = {0, 400000, 400000, 0}, my[4] = {0, 0, 300000, 300000};
+    for (int i = 0; i < 4; ++i) {
+        mill[i].x = mx[i];
+        mill[i].y = my[i];
+        mill[i].kind = kinds[i];
+        mill[i].next = i < 3 ? &mill[i + 1] : nullptr;
+    }
+    NcMillLists lists{};
+    lists.expanded = ListHead{&mill[0], &mill[3], 4};
+    NcPath route{};
+    route.kind = 1;
+    route.ext = &lists;
+    ASSERT_EQ(dff_convert_nc_path(state, &route, 50000, 16, 1), 1);
+    layer_case("mill-path", 16, "path([(0, 0), (400000, 0), (400000, 300000), (0, 300000)], 50000)");
+    run_oracle();
+}
+
+TEST_F(RuleDbConvert, CompoundBuildersSubtractClearItems)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    Item outer = item(kItemRect, 0, -1, 0x01);
+    outer.u.rect = {0, 100000, 100000, 0};
+    Item inner = item(kItemRect, 0, -1, 0x01 | 0x02);
+    inner.u.rect = {25000, 75000, 75000, 25000};
+    Item disc = item(kItemCircle, 0, -1, 0x01);
+    disc.u.circle = {300000, 0, 20000};
+    // dark, clear, dark: the clear box cuts the first only
+    outer.next = &inner;
+    inner.next = &disc;
+    ListHead items{&outer, &disc, 3};
+    RuleGeom* merged = rul_geom_from_items(db, &items);
+    ASSERT_NE(merged, nullptr);
+    list_case("dark-clear-dark", merged,
+              "box(0, 0, 100000, 100000).difference(box(25000, 25000, 75000, 75000)).union(disc(300000, 0, 20000))");
+    rul_geom_free(merged);
+    // the aperture geometry list: one node per dark item
+    ListHead* cache = rul_outline_from_items(&items);
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->count, 2);
+    list_case("cache-first", rul_list_geom(cache, 0),
+              "box(0, 0, 100000, 100000).difference(box(25000, 25000, 75000, 75000))");
+    rul_list_free(cache);
+    run_oracle();
+
+    // a clear item first subtracts from nothing and leaves nothing
+    inner.next = nullptr;
+    ListHead clear_only{&inner, &inner, 1};
+    EXPECT_EQ(rul_geom_from_items(db, &clear_only), nullptr);
+    EXPECT_EQ(rul_outline_from_items(&clear_only), nullptr);
+}
+
+TEST(RuleDbConvertNoDatabase, ConvertersStoreNothing)
+{
+    ASSERT_EQ(dff_db_use_count(), 0);
+    Item c{};
+    c.kind = kItemCircle;
+    c.u.circle = {0, 0, 100};
+    ListHead items{&c, &c, 1};
+    EXPECT_EQ(dff_convert_item(nullptr, &c, 1, 1, 0), 0);
+    EXPECT_EQ(dff_item_geom(nullptr, &c, 0, 1), nullptr);
+    EXPECT_EQ(rul_outline_from_items(&items), nullptr);
+    EXPECT_EQ(rul_geom_from_items(nullptr, &items), nullptr);
+    EXPECT_EQ(dff_convert_nc_loc(0, 0, 100, 1, 1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,507 @@
+// Layer data into the rule database: whole layers and windows as copper or
+// mask records, thermals for a tie-width key, the meter's Cancel and layers
+// the database has no room for; and the thermal templates of the starved
+// thermal check with the tie width rule.
+#include <cmath>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "fabrules/dff_database.h"
+#include "fabrules/dff_geom.h"
+#include "fabrules/fabrules.h"
+#include "dff_records.h"
+#include "model/records.h"
+#include "plat/dialog.h"
+#include "plat/testdriver.h"
+#include "sas_area.h"
+#include "sas_polylist.h"
+#include "sdb_poly.h"
+#include "sdb_polyiter.h"
+#include "checks/checks.h"
+
+#include "design_fixture.h"
+
+namespace {
+
+constexpr int kFabLayRound = 10;   // table index of a 20,000 round aperture
+constexpr int kFabLayThermal = 11; // a thermal
+
+// Records of a type on a database layer.
+long fablay_records(long type, long layer)
+{
+    long n = 0;
+    DBC_Ctl* c = SDB::GetDefaultDB() ? SDB::GetDefaultDB()->GetCtl(type) : nullptr;
+    if (!c)
+        return 0;
+    if (type == DFF_TYPE_COPPER) {
+        ODB_DFF_Copper h;
+        for (int b = h.GetFirst(); b; b = h.GetNext())
+            n += h.GetLayerNumber() == layer;
+    } else if (type == DFF_TYPE_MASK) {
+        ODB_DFF_Mask h;
+        for (int b = h.GetFirst(); b; b = h.GetNext())
+            n += h.GetLayerNumber() == layer;
+    } else if (type == DFF_TYPE_THERMAL) {
+        ODB_DFF_Thermal h;
+        for (int b = h.GetFirst(); b; b = h.GetNext())
+            n += h.GetLayerNumber() == layer;
+    }
+    return n;
+}
+
+class RuleDbLayers : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        copper = lyr_find(state->current_list, 2);
+        copper->type = 0;
+        ASSERT_GE(apt_table_set_from_params(state->apertures, kFabLayRound, 1, 20000, 20000, 0.0, nullptr, nullptr),
+                  0);
+        ASSERT_GE(apt_table_set_from_params(state->apertures, kFabLayThermal, 5, 60000, 40000, 0.0, nullptr,
+                                            nullptr),
+                  0);
+        pad(0, 0, kFabLayRound);
+        pad(1000000, 0, kFabLayRound);
+        pad(0, 500000, kFabLayThermal);
+        DrawAttr attr{copper, -1, 0x80, 10000};
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 0, 0, 0);
+        vtx_append(v, 0, 300000, 0);
+        ASSERT_NE(itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1), nullptr);
+    }
+    void TearDown() override
+    {
+        while (dff_db_use_count() > 0)
+            dff_db_release(nullptr);
+        apt_table_reset(state->apertures);
+        design_test::StartedDesign::TearDown();
+    }
+    void pad(std::int32_t x, std::int32_t y, int index)
+    {
+        ASSERT_NE(pad_create(state, dsn_pad_list(state), x, y, copper, index, nullptr, 1), nullptr);
+    }
+    LayerRec* copper = nullptr;
+};
+
+TEST_F(RuleDbLayers, WholeLayersWindowsAndMasks)
+{
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    // the line and three pads; no meter for a blank title
+    EXPECT_EQ(dff_load_layer(state, copper, "  ", 0), 2);
+    // one record per outline: the thermal's four pieces are four
+    EXPECT_EQ(fablay_records(DFF_TYPE_COPPER, 2), 7);
+    EXPECT_EQ(fablay_records(DFF_TYPE_MASK, 2), 0);
+    EXPECT_EQ(fablay_records(DFF_TYPE_THERMAL, 2), 0);
+    // the merged copper: the line's path joins the pad at the origin; the
+    // far pad alone; the thermal's four pieces
+    DBD_GeomHdr* merged = db->DFF_Check::Merge(db->GetFirstGeom(2, DFF_TYPE_COPPER), nullptr);
+    int outlines = 0;
+    for (DBD_GeomHdr* g = merged; g; g = SAS_ListNext(g))
+        outlines += !g->IsClockwise();
+    EXPECT_EQ(outlines, 6);
+    SAS_DeleteList(merged);
+    db->DeleteAll(2);
+    // a window about the origin, grown by the thermal's 60,000: the pad and
+    // the line there; the far pad and the thermal stay out
+    Box window{-10000, 10000, 10000, -10000};
+    EXPECT_EQ(dff_load_layer_box(state, copper, &window, 0, ""), 2);
+    EXPECT_EQ(fablay_records(DFF_TYPE_COPPER, 2), 2);
+    db->DeleteAll(2);
+    // the whole range grown by the largest aperture still walks everything
+    Box whole{-715000000, 715000000, 715000000, -715000000};
+    EXPECT_EQ(dff_load_layer_box(state, copper, &whole, 0, ""), 2);
+    EXPECT_EQ(fablay_records(DFF_TYPE_COPPER, 2), 7);
+    // as mask records
+    EXPECT_EQ(dff_load_layer_mask(state, copper, ""), 2);
+    EXPECT_EQ(fablay_records(DFF_TYPE_MASK, 2), 7);
+    dff_db_release(db);
+}
+
+TEST_F(RuleDbLayers, ThermalKeyMakesThermalsOfTemplatedFlashes)
+{
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(dff_load_layer(state, copper, "", 50), 2);
+    // only the thermal aperture has a template
+    EXPECT_EQ(fablay_records(DFF_TYPE_THERMAL, 2), 1);
+    ODB_DFF_Thermal th;
+    ASSERT_TRUE(th.GetFirst());
+    EXPECT_EQ(th.GetLocation().origin.x, 0);
+    EXPECT_EQ(th.GetLocation().origin.y, 500000);
+    dff_db_release(db);
+}
+
+TEST_F(RuleDbLayers, CancelAndLayersOutsideTheDatabaseGiveMinusOne)
+{
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(dff_load_layer(state, copper, "Copying layer", 0), -1);
+    // a layer made after the database was built has no database layer: a
+    // conversion of it is taken as cancelled, never as clean
+    LayerRec* late = lyr_find(state->current_list, 40);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(dff_load_layer(state, late, "", 0), -1);
+    EXPECT_EQ(dff_load_layer_mask(state, late, ""), -1);
+    dff_db_release(db);
+    // without a rule database nothing is converted
+    EXPECT_EQ(dff_load_layer(state, copper, "", 0), -1);
+}
+
+class RuleDbTemplates : public design_test::StartedDesign {
+protected:
+    void TearDown() override
+    {
+        while (dff_db_use_count() > 0)
+            dff_db_release(nullptr);
+        design_test::StartedDesign::TearDown();
+    }
+};
+
+TEST_F(RuleDbTemplates, RegionsThermalsExtentsAndDeletion)
+{
+    EXPECT_EQ(dff_template_new(3), -1);  // no rule database
+    // the templates' regions lie on database layer 0
+    LayerRec* layer = lyr_find(state->current_list, 0);
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    // one tie of 1,000 at (1,000, 0) along 0 degrees: 980 wide less the
+    // library's 6, the rule's 500 long
+    ASSERT_EQ(dff_template_new(3), 3);
+    dff_template_add_region(3, 1000, 0, 50, 0.0, DbPoint{1000, 0});
+    Box b{};
+    ASSERT_EQ(dff_template_extents(&b, 3), 1);
+    EXPECT_EQ(b.minx, 1000);
+    EXPECT_EQ(b.maxx, 1500);
+    EXPECT_EQ(b.miny, -487);
+    EXPECT_EQ(b.maxy, 487);
+    // four ties from 45 degrees on a radius of 10,000: the regions point out
+    // along the diagonals
+    ASSERT_EQ(dff_template_for_spokes(4, 1000, 0, 50, 10000, 45.0, 4), 4);
+    ASSERT_EQ(dff_template_extents(&b, 4), 1);
+    const double reach = 10000 * M_SQRT1_2 + 500 * M_SQRT1_2 + 487 * M_SQRT1_2;
+    EXPECT_NEAR(b.maxx, reach, 2.0);
+    EXPECT_NEAR(b.minx, -reach, 2.0);
+    EXPECT_NEAR(b.maxy, reach, 2.0);
+    EXPECT_NEAR(b.miny, -reach, 2.0);
+    // thermals of a template; none of an unknown id
+    EXPECT_EQ(dff_thermal_create(4, layer, 100, 200), 1);
+    EXPECT_EQ(dff_thermal_create(99, layer, 100, 200), 0);
+    EXPECT_EQ(dff_template_extents(&b, 99), 0);
+    // deletion through the aperture's cell; a cell of -1 does nothing
+    int cell = 4, none = -1;
+    rul_thermal_template_delete(&none);
+    EXPECT_EQ(none, -1);
+    rul_thermal_template_delete(&cell);
+    EXPECT_EQ(cell, -1);
+    ODB_DFF_ThermalTemplate t;
+    EXPECT_FALSE(t.GetById(4));
+    EXPECT_TRUE(t.GetById(3));
+    dff_db_release(db);
+}
+
+// A copper square with two square voids at layer 3 and the same geometry in
+// a composite layer: pin-hole runs report both voids; the one exactly as
+// wide as the minimum size is dropped from the list.
+TEST_F(RuleDbTemplates, RunsConvertTheirTermsAndCollectTheirResults)
+{
+    lyr_find(state->current_list, 3);
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    // the whole range and an angle in the section's units
+    const Box whole{-715000000, 715000000, 715000000, -715000000};
+    const SYS_Box sb = dff_box_to_section(&whole);
+    EXPECT_EQ(sb.lowerLeft.x, -715000000);
+    EXPECT_EQ(sb.lowerLeft.y, -715000000);
+    EXPECT_EQ(sb.upperRight.x, 715000000);
+    EXPECT_EQ(sb.upperRight.y, 715000000);
+    const Box odd{-1, 4, 3, -2};
+    const Box back = dff_box_from_section(dff_box_to_section(&odd));
+    EXPECT_EQ(back.minx, -1);
+    EXPECT_EQ(back.maxy, 4);
+    EXPECT_EQ(back.maxx, 3);
+    EXPECT_EQ(back.miny, -2);
+    EXPECT_EQ(dff_angle_units(45.0), 81000000);
+    EXPECT_EQ(dff_angle_units(-0.0000005), 0);
+    EXPECT_EQ(dff_angle_units(-0.0000009), -1);
+
+    const std::int32_t m = unit_parse_to_db_cur(state, "0.25");
+    ASSERT_GT(m, 0);
+    auto square = [](std::int32_t x0, std::int32_t y0, std::int32_t side, int hole) {
+        SYS_Box b(SYS_Point(x0, y0), SYS_Point(x0 + side, y0 + side));
+        DBD_GeomHdr* p = BoxToPoly(b);
+        if (hole) {
+            static_cast<DB_Poly*>(p)->InvertCW();
+            p->SetClockwiseFlag(1);
+        }
+        return p;
+    };
+    auto plate = [&]() {
+        DBD_GeomHdr* outline = square(0, 0, 20 * m, 0);
+        DBD_GeomHdr* small = square(4 * m, 4 * m, m, 1);
+        DBD_GeomHdr* large = square(10 * m, 10 * m, 2 * m, 1);
+        SAS_SetListNext(outline, small);
+        SAS_SetListNext(small, large);
+        return outline;
+    };
+    ASSERT_EQ(db->WriteObjects(3, DFF_TYPE_COPPER, plate(), 0), 1);
+    const long composite = db->CreateCompositeLayer(1);
+    ASSERT_LT(composite, 0);
+    db->WriteObjects(composite, DFF_TYPE_COPPER, plate(), 0);
+    const Box around{-m, 21 * m, 21 * m, -m};
+    for (long layer : {3L, composite}) {
+        ListHead* found = nullptr;
+        EXPECT_EQ(dff_find_pin_holes(state, int(layer), &whole, 4 * m, &found, "L3"), 2) << layer << " m " << m;
+        dff_result_free(&found);
+        // the front ends delete a layer's results before each run
+        db->DeleteLayType(layer, DFF_TYPE_PINHOLE);
+        EXPECT_EQ(dff_find_pin_holes(state, int(layer), &around, 4 * m, &found, "L3"), 2) << layer;
+        ASSERT_NE(found, nullptr) << layer;
+        ASSERT_EQ(found->count, 1) << layer;
+        Box b{};
+        dff_result_box(static_cast<FoundBox*>(found->first), &b);
+        EXPECT_EQ(b.minx, 10 * m) << layer;
+        EXPECT_EQ(b.maxx, 12 * m) << layer;
+        EXPECT_EQ(b.miny, 10 * m) << layer;
+        EXPECT_EQ(b.maxy, 12 * m) << layer;
+        dff_result_free(&found);
+        EXPECT_EQ(found, nullptr);
+    }
+    // nothing found: no list at all
+    ListHead* none = reinterpret_cast<ListHead*>(&none);
+    const Box far{500000000, 500001000, 500001000, 500000000};
+    EXPECT_EQ(dff_find_slivers(state, 3, &far, m, &none, "L3"), 0);
+    EXPECT_EQ(none, nullptr);
+    dff_db_release(db);
+    // without a rule database a run finds nothing
+    EXPECT_EQ(dff_find_pin_holes(state, 3, &whole, 4 * m, &none, ""), 0);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST(RuleDbFoundBoxes, AppendUnlinkValuesAndFree)
+{
+    ListHead* list = lst_new_head();
+    ASSERT_EQ(dff_found_append(list, 1, 4, 3, 2), 1);
+    ASSERT_EQ(dff_found_append(list, 5, 8, 7, 6), 1);
+    auto* first = static_cast<FoundBox*>(list->first);
+    auto* second = first->next;
+    std::int32_t v[4] = {9, 9, 9, 9};
+    dff_result_values(second, v);
+    EXPECT_EQ(v[0], 5);
+    EXPECT_EQ(v[3], 6);
+    EXPECT_EQ(dff_result_fourth(second), 6);
+    EXPECT_EQ(dff_result_fourth(nullptr), -1);
+    dff_result_values(nullptr, v);
+    EXPECT_EQ(v[0] | v[1] | v[2] | v[3], 0);
+    Box b{1, 1, 1, 1};
+    dff_result_box(nullptr, &b);
+    EXPECT_EQ(b.minx | b.maxy | b.maxx | b.miny, 0);
+    // the tail taken out: the first is the tail again
+    EXPECT_EQ(dff_found_unlink(list, second), second);
+    EXPECT_EQ(list->last, first);
+    EXPECT_EQ(list->count, 1);
+    EXPECT_EQ(dff_found_unlink(list, second), nullptr);
+    mem_free(second, sizeof(FoundBox));
+    dff_result_free(&list);
+    EXPECT_EQ(list, nullptr);
+}
+
+TEST(RuleDbTieWidth, PercentOfTheSizePlusTheBase)
+{
+    EXPECT_EQ(dff_tie_width(50, 0, 1000), 500);
+    EXPECT_EQ(dff_tie_width(50, 0, 999), 499);
+    EXPECT_EQ(dff_tie_width(25, 100, 1000), 350);
+}
+
+}  // namespace
+
+namespace {
+
+// Reading rule database geometry back as items.
+class RuleDbReadBack : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        lyr_find(state->current_list, 4);
+        db = dff_db_acquire();
+        ASSERT_NE(db, nullptr);
+    }
+    void TearDown() override
+    {
+        while (dff_db_use_count() > 0)
+            dff_db_release(nullptr);
+        design_test::StartedDesign::TearDown();
+    }
+    static int fbrb_count(ListHead* l) { return l ? l->count : 0; }
+    RuleDb* db = nullptr;
+};
+
+TEST_F(RuleDbReadBack, RingsBecomePolygonsWithVoidsWhicheverComesFirst)
+{
+    for (int hole_first : {0, 1}) {
+        RuleGeom* outer = rul_circle_temp(0, 0, 10000, 0, 0);
+        RuleGeom* hole = rul_circle_temp(0, 0, 5000, 0, 1);
+        ASSERT_TRUE(rul_hdr(hole)->IsClockwise());
+        DBD_GeomHdr* first = rul_hdr(hole_first ? hole : outer);
+        SAS_SetListNext(first, rul_hdr(hole_first ? outer : hole));
+        ListHead* items = dff_geom_to_items(state, first, nullptr, 0, 0, nullptr);
+        ASSERT_NE(items, nullptr) << hole_first;
+        ASSERT_EQ(items->count, 1) << hole_first;
+        Item* it = itm_first(items);
+        // an outline circle comes back as a circle item, which keeps no
+        // voids: the ring is read as the outer disc then
+        if ((it->kind & 0x3F) == kItemPoly) {
+            EXPECT_EQ(fbrb_count(it->u.poly.voids), 1) << hole_first;
+        } else {
+            EXPECT_EQ(it->kind & 0x3F, kItemCircle);
+            EXPECT_EQ(it->u.circle.r, 10000);
+        }
+        EXPECT_EQ(it->flags, 0x81);
+        EXPECT_EQ(it->aperture, -1);
+        itm_list_free(items);
+        rul_geom_free(rul_tag(first));
+    }
+    // the ring as the engine makes it: a polygon outline with its void;
+    // the hole smaller than the arc deviation still comes back as a void
+    RuleGeom* ring = rul_circle_temp(0, 0, 1000000, 0, 0);
+    ASSERT_EQ(rul_geom_subtract(&ring, rul_circle_temp(0, 0, 5000, 0, 0)), 1);
+    ListHead* items = rul_geom_to_items(db, ring);
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->count, 1);
+    Item* it = itm_first(items);
+    ASSERT_EQ(it->kind & 0x3F, kItemPoly);
+    EXPECT_EQ(fbrb_count(it->u.poly.voids), 1);
+    itm_list_free(items);
+    rul_geom_free(ring);
+}
+
+TEST_F(RuleDbReadBack, ArcStepsModesAndTheDeviationSetting)
+{
+    // 0.0005 inch: 6,350 units; a radius of 635,000 steps by 16.2 degrees
+    EXPECT_DOUBLE_EQ(dff_arc_deviation(), 6350.0);
+    EXPECT_NEAR(dff_arc_step(635000, 6350), 16.22, 0.01);
+    // a deviation that is not a positive number takes the default, and
+    // every step is positive whatever the radius
+    for (const char* text : {"0", "-1", "abc", "", "nan"}) {
+        ini_write("Preferences", "Arc_Deviation", text);
+        EXPECT_DOUBLE_EQ(dff_arc_deviation(), 6350.0) << text;
+    }
+    ini_write("Preferences", "Arc_Deviation", "0.001");
+    EXPECT_DOUBLE_EQ(dff_arc_deviation(), 12700.0);
+    EXPECT_GT(dff_arc_step(100, 6350), 0.0);
+    EXPECT_GT(dff_arc_step(1000000000, 0), 0.0);
+    EXPECT_GT(dff_arc_step(0, 6350), 0.0);
+    ini_write("Preferences", "Arc_Deviation", "0");
+    // a half disc of radius 100,000: mode 1 encloses the arc with two
+    // pieces through the tangents' crossings at 45 and 135 degrees
+    for (int mode : {0, 1}) {
+        DB_Poly* half = DB_Poly::CreateTemp(0, 3);
+        ODB_PolyGeomIter pit;
+        pit.SetParent(&half->GetNode());
+        pit.AddCrnToTail(SYS_Point(100000, 0));
+        pit.AddArcCrnToTail(SYS_Point(0, 0), 100000, SYS_Point(-100000, 0));
+        pit.AddCrnToTail(SYS_Point(100000, 0));
+        half->SetFilledFlag(1);
+        ListHead* items = dff_geom_to_items(state, half, nullptr, mode, 0, nullptr);
+        ASSERT_NE(items, nullptr) << mode;
+        std::vector<DbPoint> pts;
+        for (VertexNode* v = vtx_first(itm_first(items)->u.poly.vertices); v; v = vtx_next(v))
+            pts.push_back(DbPoint{v->x, v->y});
+        if (mode == 1) {
+            ASSERT_EQ(pts.size(), 5u);
+            EXPECT_EQ(pts[1].x, 100000);
+            EXPECT_EQ(pts[1].y, 100000);
+            EXPECT_EQ(pts[2].x, -100000);
+            EXPECT_EQ(pts[2].y, 100000);
+        } else {
+            // chords within the deviation: the start, the points between
+            // the steps, the end and the closing point
+            const std::size_t steps = std::size_t(std::ceil(180.0 / dff_arc_step(100000, 6350)));
+            EXPECT_EQ(pts.size(), steps + 2);
+            for (const DbPoint& p : pts)
+                EXPECT_GE(p.y, 0);
+        }
+        itm_list_free(items);
+        SAS_DeleteList(half);
+    }
+}
+
+TEST_F(RuleDbReadBack, RegionsAtPointsAndExpandedOutlines)
+{
+    auto square = [](std::int32_t x0, std::int32_t side) {
+        SYS_Box b(SYS_Point(x0, 0), SYS_Point(x0 + side, side));
+        return BoxToPoly(b);
+    };
+    DBD_GeomHdr* a = square(0, 100000);
+    SAS_SetListNext(a, square(500000, 100000));
+    ASSERT_EQ(db->WriteObjects(4, DFF_TYPE_COPPER, a, 0), 1);
+    dff_layer_finish(state, 4);
+    DffRegionTable* table = dff_region_table(state, 4);
+    ASSERT_NE(table, nullptr);
+    DffRegion* left = dff_region_at(state, 50000, 50000, 4, table);
+    DffRegion* right = dff_region_at(state, 550000, 50000, 4, table);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_NE(left, right);
+    EXPECT_EQ(dff_region_at(state, 300000, 50000, 4, table), nullptr);
+    auto* net = reinterpret_cast<NetRec*>(&table);
+    left->net = net;
+    dff_region_relabel(table, nullptr, net);
+    EXPECT_EQ(left->net, nullptr);
+    dff_region_table_free(table);
+
+    // a square vertex list grown by 10,000: one polygon 120,000 wide
+    ListHead* v = vtx_list_new();
+    for (auto [x, y] : {std::pair{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}, {0, 0}})
+        vtx_append(v, x, y, 0);
+    ListHead* grown = dff_expand_poly(v, 10000, 0);
+    ASSERT_NE(grown, nullptr);
+    ASSERT_EQ(grown->count, 1);
+    Box b{};
+    itm_list_extents_strokes(&b, grown);
+    EXPECT_NEAR(b.minx, -10000, 2);
+    EXPECT_NEAR(b.maxx, 110000, 2);
+    EXPECT_NEAR(b.maxy, 110000, 2);
+    itm_list_free(grown);
+    vtx_list_free(v, 1);
+    // the outline's own use of the database was given back
+    EXPECT_EQ(dff_db_use_count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A negative plane's areas: the extents of its data filled, less its data
+// grown by 3 units: each pad a void, the two at the ends touching the edge.
+TEST_F(RuleDbLayers, PlaneAreasFillTheExtentsLessTheGrownData)
+{
+    LayerRec* plane = lyr_find(state->current_list, 5);
+    plane->type = 2;
+    ASSERT_GE(apt_table_set_from_params(state->apertures, 12, 1, 5000, 5000, 0.0, nullptr, nullptr), 0);
+    ASSERT_NE(pad_create(state, dsn_pad_list(state), 0, 0, plane, kFabLayRound, nullptr, 1), nullptr);
+    ASSERT_NE(pad_create(state, dsn_pad_list(state), 500000, 0, plane, kFabLayRound, nullptr, 1), nullptr);
+    ASSERT_NE(pad_create(state, dsn_pad_list(state), 250000, 0, plane, 12, nullptr, 1), nullptr);
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    ListHead* areas = dff_plane_to_areas(state, plane, nullptr, nullptr, "");
+    ASSERT_NE(areas, nullptr);
+    ASSERT_EQ(areas->count, 1);
+    Item* area = itm_first(areas);
+    ASSERT_EQ(area->kind & 0x3F, kItemPoly);
+    EXPECT_EQ(area->u.poly.subtype, 2);
+    EXPECT_EQ(area->layer, plane);
+    ASSERT_NE(area->u.poly.voids, nullptr);
+    EXPECT_EQ(area->u.poly.voids->count, 3);
+    Box b{};
+    itm_list_extents_strokes(&b, areas);
+    EXPECT_NEAR(b.minx, -10003, 2);
+    EXPECT_NEAR(b.maxx, 510003, 2);
+    itm_list_free(areas);
+    dff_db_release(db);
+}
+
+}  // namespace
