@@ -73,16 +73,6 @@ DffRegion* dff_region_at(AppState*, std::int32_t, std::int32_t, int, DffRegionTa
     return nullptr;
 }
 void dff_region_table_free(DffRegionTable*) { STANDIN(); }
-int cln_pad_removal_redundant(AppState*, const char*)
-{
-    STANDIN();
-    return 1;
-}
-int cln_pad_to_via(AppState*, int)
-{
-    STANDIN();
-    return 1;
-}
 void net_explode_one(AppState*, NetRec*, int) { STANDIN(); }
 // The short test's extents (editing tools), until they are built.
 ShortExtents* sel_short_prepare(AppState*, int* net_count)

@@ -39,14 +39,9 @@ int cmd_nc_change_explode_sr(AppState*) { STANDIN(); return 0; }
 int cmd_pinholedetect(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_tables_padstacks(AppState*) { STANDIN(); return 0; }
 int cmd_util_over_under(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_padremoval(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_pads2via(AppState*) { STANDIN(); return 0; }
-int cmd_util_removeredun(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_teardrp1(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_explode(AppState*, int) { STANDIN(); return 0; }
-int mc_padrem_redund(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_padremoval(AppState*) { STANDIN(); return 0; }
 int mc_pinhole_layer(AppState*) { STANDIN(); return 0; }
 int mc_quickpart_ChangePatternName(AppState*, const char*)
 {
