@@ -7,7 +7,6 @@
 void cln_list_a_free() { STANDIN(); }
 void cln_reset_flag() { STANDIN(); }
 int qpart_rename_pattern_dialog(AppState*) { STANDIN(); return 0; }
-int cln_pad_snap(AppState*, int, int, int) { STANDIN(); return 0; }
 int cln_query_command(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cln_quickpart_command(AppState*, int, int, int) { STANDIN(); return 0; }
 int cln_quickpart_match(AppState*, int, int, int, int, const char*)
@@ -16,9 +15,6 @@ int cln_quickpart_match(AppState*, int, int, int, int, const char*)
     return 0;
 }
 int cmd_edit_explode(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_edit_layers_snap_drill_to_pad(AppState*) { STANDIN(); return 0; }
-int cmd_edit_layers_snap_pad_to_drill(AppState*) { STANDIN(); return 0; }
-int cmd_edit_layers_snap_pad_to_pad(AppState*) { STANDIN(); return 0; }
 int cmd_edit_pin(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_edit_trim(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_custom(AppState*, int, int, int) { STANDIN(); return 0; }
