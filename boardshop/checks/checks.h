@@ -1340,8 +1340,6 @@ void dff_layer_finish(AppState* app, int db_layer);
 DffRegionTable* dff_region_table(AppState* app, int db_layer);
 DffRegion* dff_region_at(AppState* app, std::int32_t x, std::int32_t y, int db_layer, DffRegionTable* table);
 void dff_region_table_free(DffRegionTable* table);
-int cln_pad_removal_redundant(AppState* app, const char* dcodes);
-int cln_pad_to_via(AppState* app, int mode);
 void net_explode_one(AppState* app, NetRec* net, int drop_areas);
 
 // The drill holes of one NC drill layer met during an extraction: each hole

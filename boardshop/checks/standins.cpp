@@ -47,17 +47,7 @@ int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
 }
 
 // ---- net check, negative planes, extraction ----
-// The editing tools' pad clean-ups and net explode, until they are built.
-int cln_pad_removal_redundant(AppState*, const char*)
-{
-    STANDIN();
-    return 1;
-}
-int cln_pad_to_via(AppState*, int)
-{
-    STANDIN();
-    return 1;
-}
+// The editing tools' net explode, until it is built.
 void net_explode_one(AppState*, NetRec*, int) { STANDIN(); }
 // The short test's extents (editing tools), until they are built.
 ShortExtents* sel_short_prepare(AppState*, int* net_count)

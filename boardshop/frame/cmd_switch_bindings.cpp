@@ -186,8 +186,8 @@ const SwitchABinding cmd_switch_a_bindings[] = {
         if (ev == 0)
             (silk_clear_command)(s);
     }},
-    {643, [](AppState* s, int x, int y, int ev) { (cmd_util_padremoval)(s, x, y, ev); }},
-    {644, [](AppState* s, int x, int y, int ev) { (cmd_util_removeredun)(s, x, y, ev); }},
+    {643, [](AppState* s, int x, int y, int ev) { (cln_isolated_pads_command)(s, x, y, ev); }},
+    {644, [](AppState* s, int x, int y, int ev) { (cln_redundant_pads_command)(s, x, y, ev); }},
     {648, [](AppState* s, int x, int y, int ev) { (cmd_util_teardrp1)(s, x, y, ev); }},
     {655, [](AppState* s, int x, int y, int ev) { (cmd_util_bpart_create)(s, x, y, ev); }},
     {660, [](AppState* s, int x, int y, int ev) { (cln_quickpart_command)(s, x, y, ev); }},
@@ -456,7 +456,7 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
     {604, [](AppState* s) { (ed_switch_bn)(s); }},
     {605, [](AppState* s) { (ed_switch_nc)(s); }},
     {610, [](AppState* s) { (cmd_utilities_netlist_extract)(s); }},
-    {611, [](AppState* s) { (cmd_util_pads2via)(s); }},
+    {611, [](AppState* s) { (cln_pads_to_via_command)(s); }},
     {612, [](AppState* s) { (cmd_panelize)(s, 612); }},
     {613, [](AppState* s) { (cmd_panelize)(s, 613); }},
     {614, [](AppState* s) { (cmd_panelize)(s, 614); }},

@@ -133,6 +133,7 @@ void app_register_templates()
     res_register_photoplot_templates();
     res_register_prn_templates();
     res_register_tools_templates();
+    res_register_cleanup_templates();
     res_register_fabrules_templates();
     res_register_odb_templates();
     res_register_checks_templates();

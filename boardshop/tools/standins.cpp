@@ -7,7 +7,6 @@
 void cln_list_a_free() { STANDIN(); }
 void cln_reset_flag() { STANDIN(); }
 int qpart_rename_pattern_dialog(AppState*) { STANDIN(); return 0; }
-int cln_pad_snap(AppState*, int, int, int) { STANDIN(); return 0; }
 int cln_query_command(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cln_quickpart_command(AppState*, int, int, int) { STANDIN(); return 0; }
 int cln_quickpart_match(AppState*, int, int, int, int, const char*)
@@ -16,9 +15,6 @@ int cln_quickpart_match(AppState*, int, int, int, int, const char*)
     return 0;
 }
 int cmd_edit_explode(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_edit_layers_snap_drill_to_pad(AppState*) { STANDIN(); return 0; }
-int cmd_edit_layers_snap_pad_to_drill(AppState*) { STANDIN(); return 0; }
-int cmd_edit_layers_snap_pad_to_pad(AppState*) { STANDIN(); return 0; }
 int cmd_edit_pin(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_edit_trim(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_custom(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -39,14 +35,9 @@ int cmd_nc_change_explode_sr(AppState*) { STANDIN(); return 0; }
 int cmd_pinholedetect(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_tables_padstacks(AppState*) { STANDIN(); return 0; }
 int cmd_util_over_under(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_padremoval(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_pads2via(AppState*) { STANDIN(); return 0; }
-int cmd_util_removeredun(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_teardrp1(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_explode(AppState*, int) { STANDIN(); return 0; }
-int mc_padrem_redund(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_padremoval(AppState*) { STANDIN(); return 0; }
 int mc_pinhole_layer(AppState*) { STANDIN(); return 0; }
 int mc_quickpart_ChangePatternName(AppState*, const char*)
 {

@@ -316,22 +316,12 @@ int cmd_pinholedetect(AppState* app, int x, int y, int event);
 int cmd_tables_padstacks(AppState* app);
 // command 618
 int cmd_util_over_under(AppState* app, int x, int y, int event);
-// command 643
-int cmd_util_padremoval(AppState* app, int x, int y, int event);
-// command 611
-int cmd_util_pads2via(AppState* app);
-// command 644
-int cmd_util_removeredun(AppState* app, int x, int y, int event);
 // command 641
 int cmd_util_teardrop(AppState* app, int x, int y, int event);
 // command 648
 int cmd_util_teardrp1(AppState* app, int x, int y, int event);
 // macro command 10079
 int mc_explode(AppState* app, int a1);
-// macro command 10416
-int mc_padrem_redund(AppState* app, int a1, const char* text);
-// macro command 10170
-int mc_padremoval(AppState* app);
 // macro command 11065
 int mc_pinhole_layer(AppState* app);
 // macro command 10444
@@ -727,3 +717,43 @@ int sel_set_sectorize(AppState* app, int flag, int hundredths);
 int sel_set_void_sectorize_angle(AppState* app, int hundredths);
 // SECTORIZE_DLG's template
 void res_register_tools_templates();
+
+// ==== cleanup tools: pad removal (tools/cln_padremove.cpp)
+// command 643 (Remove Isolated Pads): removes redundant pads quietly, then
+// the pad window step; the run is "padremoval@"
+int cln_isolated_pads_command(AppState* app, int x, int y, int event);
+// "padremoval@" (10170): the selected pads that touch nothing on their
+// layer lose their pad there; 0, or 9 when cancelled
+int cln_pad_removal_isolated(AppState* app);
+// command 644 (Remove Redundant Pads): PAD_REMOVE_DLG, which posts
+// "padrem_redund2@"
+int cln_redundant_pads_command(AppState* app, int x, int y, int event);
+// extra flashes of one aperture at one place (within the tolerance) on each
+// layer that is on; the D-code range text (null: all); quiet shows no
+// summary and no redraw. 0, 1 when "padremov.err" cannot be written, 9
+// when cancelled
+int cln_pad_removal_redundant(AppState* app, std::int32_t tolerance, const char* dcodes, int quiet);
+// "padrem_redund2@" (10541) and "padrem_redund@" (10416, tolerance 0): the
+// settings stored (the text cut at 79 characters), then the removal
+int cln_pad_removal_redundant_run(AppState* app, std::int32_t tolerance, const char* dcodes);
+// PAD_REMOVE_DLG's template
+void res_register_cleanup_templates();
+
+// ==== cleanup tools: pads to vias (tools/cln_padtovia.cpp)
+struct LayerSet;
+// command 611 (Pads->Padstack): redundant pads removed quietly, then the
+// conversion
+int cln_pads_to_via_command(AppState* app);
+inline int cmd_util_pads2via(AppState* app) { return cln_pads_to_via_command(app); }
+// stacks of coincident pads on the electrical layers become vias; the flag
+// takes the design's through-drill layer alone (netlist extraction). 0, or
+// 9 when cancelled
+int cln_pad_to_via(AppState* app, int use_design_drill);
+// the three ways of finding stacks: 0, or 9 when cancelled
+int cln_p2v_by_layers(AppState* app);
+int cln_p2v_by_drills(AppState* app, LayerSet* set);
+int cln_p2v_by_insulators(AppState* app, LayerSet* set);
+// a set (in no list, number -1) of every electrical layer drilled by the
+// layer; null without electrical layers. Freed by lyr_set_free_through.
+LayerSet* lyr_set_make_through(AppState* app, LayerRec* drill_layer);
+void lyr_set_free_through(LayerSet* set);
