@@ -385,4 +385,50 @@ TEST_F(ChkDrcDialog, RulesFilesSavedAndLoaded)
     EXPECT_EQ(p->trk2trk, 4 * kMil);
 }
 
+// A design of graphic and NC data layers only: the mask and pad combos list
+// the graphic layers and Drill-Mask and Drill-Pad can be used. The dialog
+// opens on the first pass though another one is current.
+TEST_F(ChkDrcDialog, GraphicDesignAndTheFirstPass)
+{
+    for (LayerRec* l : {top, inner, bottom})
+        l->type = 4;
+    drills(10);
+    DrcPass* p = pass("DEFAULT");
+    pass("SECOND");
+    drc_state(state)->current_pass = 1;
+    drc_layer_sel_set_layer(&p->drill2mask_drill_lyr, nc);
+    drc_layer_sel_set_layer(&p->drill2mask_mask_lyr, inner);
+    drc_layer_sel_set_layer(&p->drill2pad_drill_lyr, nc);
+    drc_layer_sel_set_layer(&p->drill2pad_pad_lyr, bottom);
+    drc_layer_sel_set_layer(&p->spchk_drill_lyr, nc);
+    drc_layer_sel_set_layer(&p->spchk_copper_lyr, top);
+    std::vector<std::string> masks, pads, drills_listed;
+    bool drill_mask = false, drill_pad = false, top_mask = true;
+    int pass_shown = -1;
+    std::string mask_combo;
+    plat::expect_dialog("DRC_DLG", {call([&](plat::HWND d) {
+                                        masks = dlg_list(d, 1504, true);
+                                        pads = dlg_list(d, 1604, true);
+                                        drills_listed = dlg_list(d, 1503, true);
+                                        drill_mask = dlg_enabled(d, 1501);
+                                        drill_pad = dlg_enabled(d, 1601);
+                                        top_mask = dlg_enabled(d, 1402);
+                                        mask_combo = dlg_combo_text(d, 1504);
+                                        pass_shown = int(plat::SendDlgItemMessage(d, 1003, plat::LB_GETCURSEL, 0, 0));
+                                    }),
+                                    click(1903)});
+    drc_dialog_open(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(masks, (std::vector<std::string>{label(top), label(inner), label(bottom), "[All Mask]", "[Mask top]",
+                                               "[Mask bot]"}));
+    ASSERT_GE(pads.size(), 3u);
+    EXPECT_EQ(pads[2], label(bottom));
+    EXPECT_EQ(drills_listed, (std::vector<std::string>{label(nc), "[NC Primary]", "[NC Secondary]"}));
+    EXPECT_TRUE(drill_mask);
+    EXPECT_TRUE(drill_pad);
+    EXPECT_FALSE(top_mask);
+    EXPECT_EQ(mask_combo, label(inner));
+    EXPECT_EQ(pass_shown, 0);
+}
+
 }  // namespace
