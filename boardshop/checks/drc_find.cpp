@@ -138,7 +138,6 @@ int drc_query_show(AppState* app, plat::HWND window, DrcViolation* v)
     if (!window || !v)
         return 0;
     int row = kQryFirstLabel;
-    row = query_row(app, window, row, "Type:", drc_check_short_name(v->kind));
     row = query_row(app, window, row, "Clr:", fd_length(app, v->rule).c_str());
     row = query_row(app, window, row, v->value == 0 ? "SHORT" : "Dist:",
                     v->value == 0 ? "" : fd_length(app, v->value).c_str());
