@@ -709,6 +709,45 @@ void drc_histo_count_clear(int bin);
 void drc_histo_count_add(int bin);
 int drc_histo_count(int bin);
 
+// ---- finding violations: the find kind (also the kind drawn, 0 all) and the
+// current violation ----------------------------------------------------------------
+std::uint32_t drc_find_kind();
+// the find and draw kinds set, the current violation's drawing erased and
+// no current violation; nothing searched
+void drc_find_set_type(AppState* app, std::uint32_t kind);
+void drc_find_type(AppState* app, std::uint32_t kind);
+void drc_find_first(AppState* app);
+void drc_find_last(AppState* app);
+// next and previous wrap round the list to the current one itself
+void drc_find_next(AppState* app);
+void drc_find_prev(AppState* app);
+void drc_find_show_current(AppState* app);
+// the box zoomed to for the current violation, and for all matching ones;
+// 0 when there is none (else the number of violations united)
+int drc_find_zoom_box(AppState* app, Box* out);
+int drc_find_zoom_all_box(AppState* app, Box* out);
+void drc_find_zoom(AppState* app);
+void drc_find_zoom_all(AppState* app);
+void drc_find_delete(AppState* app);
+void drc_find_delete_all(AppState* app);
+// the matching violations copied onto the layer of that name, made or
+// emptied first; 0 when no layer could be had
+int drc_find_make_layer(AppState* app, const char* name);
+// a violation's rows in a query window ("Clr:", "Dist:" or "SHORT", "Pt1:",
+// "Pt2:")
+int drc_query_show(AppState* app, plat::HWND window, DrcViolation* violation);
+
+// ---- the violation browser and its dialogs ----------------------------------------
+// find_drc@ (the same as cmd_find_drc): opens the browser when there are
+// violations, closes it when there are none left
+int drc_find_open(AppState* app);
+plat::HWND drc_browser_window();
+// the current editor's show-violations flag
+int drc_show_violations(AppState* app);
+void drc_show_violations_set(AppState* app, int flag);
+// DRCMakeLayer: 1 after OK (the layer made from the violations)
+int drc_make_layer_dialog_open(AppState* app);
+
 // ---- the report file ---------------------------------------------------------------
 void drc_report_open(AppState* app);
 void drc_report_close(AppState* app);
@@ -737,7 +776,11 @@ struct DrcRunServices {
 };
 const DrcRunServices* drc_set_run_services(const DrcRunServices* services);
 const DrcRunServices* drc_run_services();
+// DRC_DLG: 1 when it ended with Run
 int drc_dialog_open(AppState* app);
+// Fits a pass to the current design (layers that went, checks that cannot
+// run here); 1 when nothing had to change.
+int drc_pass_validate(AppState* app, DrcPass* pass);
 int drc_histo_dialog_open(AppState* app);
 
 // the area of every check: the command's two points, {minx, maxy, maxx, miny}
@@ -1122,6 +1165,8 @@ int drc_part_spacing_dialog_open(AppState* app);
 void drc_part_spacing_apply(AppState* app, ListHead* working);
 // the checks' dialog templates (boardshop/res/)
 void res_register_checks_templates();
+// the DRC's dialogs (registered by the above)
+void res_register_drc_templates();
 
 // ---- the solder-bridge check (command 1003, macro commands 10625, 10696, 10697) ----
 struct FoundBox;

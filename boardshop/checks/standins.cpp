@@ -6,24 +6,13 @@
 #include "design/design.h"
 
 int check_marks_shown(AppState*) { STANDIN(); return 0; }
-int drc_browser_close(AppState*) { STANDIN(); return 0; }
 void lcmp_list_free() { STANDIN(); }
 void lcmp_reset_flag() { STANDIN(); }
 void net_list_a_free() { STANDIN(); }
 void net_list_b_free() { STANDIN(); }
 void net_reset_flag() { STANDIN(); }
 int tester_export_check(AppState*, int) { STANDIN(); return 0; }
-int cmd_find_drc(AppState*) { STANDIN(); return 0; }
 int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_view_drc(AppState*) { STANDIN(); return 0; }
-int mc_find_drcdelete(AppState*) { STANDIN(); return 0; }
-int mc_find_drcdeleteall(AppState*) { STANDIN(); return 0; }
-int mc_find_drcfirst(AppState*) { STANDIN(); return 0; }
-int mc_find_drcmakelayer(AppState*, const char*) { STANDIN(); return 0; }
-int mc_find_drcnext(AppState*) { STANDIN(); return 0; }
-int mc_find_drcprev(AppState*) { STANDIN(); return 0; }
-int mc_find_drctype(AppState*, int) { STANDIN(); return 0; }
-int mc_find_drczoom(AppState*) { STANDIN(); return 0; }
 int mc_layer_compare_layer(AppState*) { STANDIN(); return 0; }
 int mc_layer_compare_window(AppState*) { STANDIN(); return 0; }
 int mc_set_layercompareparms(int, int, int, int, int) { STANDIN(); return 0; }
@@ -70,6 +59,4 @@ int sel_padstack_exposed(AppState*, ListHead*, Padstack*, std::int32_t, std::int
     return 0;
 }
 
-// ---- DRC: the checks not built yet, and what the run calls of the dialog and the nets ----
-int drc_dialog_open(AppState*) { STANDIN(); return 0; }
-int drc_histo_dialog_open(AppState*) { STANDIN(); return 0; }
+

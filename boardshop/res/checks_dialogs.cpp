@@ -179,4 +179,5 @@ void res_register_checks_templates()
     register_dialog_template(chk_res_net_check_template());
     register_dialog_template(chk_res_net_extract_template());
     register_dialog_template(chk_res_net_find_template());
+    res_register_drc_templates();
 }

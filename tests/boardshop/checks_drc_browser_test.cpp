@@ -1,0 +1,253 @@
+// The DRC violation browser driven by hand: the kind list, the all and
+// stepping states, wrapping, deleting one and all, closing, the layer-name
+// dialog, view_drc@ and the histogram bins dialog.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "checks/checks.h"
+#include "frame/dialogs.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "plat/controls.h"
+#include "plat/dialog.h"
+#include "plat/msgbox.h"
+#include "plat/testdriver.h"
+#include "plat/window.h"
+
+#include "checks_drc_util.h"
+
+namespace {
+
+using drc_test::kMil;
+
+std::vector<std::string> br_test_posted()
+{
+    std::vector<std::string> out;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "macro")
+            out.push_back(e.text);
+    return out;
+}
+
+class ChkDrcBrowser : public drc_test::DrcDesign {
+  protected:
+    plat::HWND dlg = nullptr;
+
+    void SetUp() override
+    {
+        drc_test::DrcDesign::SetUp();
+        str_copy_n(top->name, "TOP", int(sizeof top->name));
+    }
+    void TearDown() override
+    {
+        drc_browser_close(state);
+        ui_pump_messages(state);
+        drc_find_set_type(state, 0);
+        drc_test::DrcDesign::TearDown();
+    }
+    // a violation of the kind between drill marks of 4 mils at x and x + 10 mils
+    DrcViolation* violation(std::uint32_t kind, std::int32_t x)
+    {
+        DrcViolationEnd a{}, b{};
+        a.layer = b.layer = top;
+        a.marker = drc_drill_mark_add(drc_marker_drills(), x, 0, 4 * kMil, 4 * kMil);
+        b.marker = drc_drill_mark_add(drc_marker_drills(), x + 10 * kMil, 0, 4 * kMil, 4 * kMil);
+        a.marker_kind = b.marker_kind = 46;
+        const std::int32_t where[4] = {x, 0, x + 10 * kMil, 0};
+        return drc_violation_add(state, kind, 0, 5 * kMil, 10 * kMil, where, &a,
+                                 drc_kind_has_two_objects(kind) ? &b : nullptr);
+    }
+    void open()
+    {
+        ASSERT_EQ(cmd_find_drc(state), 1);
+        dlg = drc_browser_window();
+        ASSERT_NE(dlg, nullptr);
+    }
+    void click(int id)
+    {
+        plat::SendMessage(dlg, plat::WM_COMMAND, plat::MAKEWPARAM(id, plat::BN_CLICKED),
+                          reinterpret_cast<plat::LPARAM>(plat::GetDlgItem(dlg, id)));
+    }
+    void choose(int entry)
+    {
+        plat::SendDlgItemMessage(dlg, 2001, plat::CB_SETCURSEL, plat::WPARAM(entry), 0);
+        plat::SendMessage(dlg, plat::WM_COMMAND, plat::MAKEWPARAM(2001, plat::CBN_SELCHANGE),
+                          reinterpret_cast<plat::LPARAM>(plat::GetDlgItem(dlg, 2001)));
+    }
+    std::vector<std::string> kinds()
+    {
+        std::vector<std::string> out;
+        const auto n = plat::SendDlgItemMessage(dlg, 2001, plat::CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; ++i) {
+            char text[64] = "";
+            plat::SendDlgItemMessage(dlg, 2001, plat::CB_GETLBTEXT, plat::WPARAM(i),
+                                     reinterpret_cast<plat::LPARAM>(text));
+            out.push_back(text);
+        }
+        return out;
+    }
+    int chosen() { return int(plat::SendDlgItemMessage(dlg, 2001, plat::CB_GETCURSEL, 0, 0)); }
+    std::string text() { return frame_ui::item_text(dlg, 2002); }
+    bool enabled(int id) { return plat::IsWindowEnabled(plat::GetDlgItem(dlg, id)) != 0; }
+    bool visible(int id) { return plat::IsWindowVisible(plat::GetDlgItem(dlg, id)) != 0; }
+};
+
+// Kinds 4 and 16 only: "All DRC Types", "Trk-Trk Clr", "Min Trk", all of
+// them shown; nothing opens without violations.
+TEST_F(ChkDrcBrowser, KindListHoldsTheKindsWithViolationsInOrder)
+{
+    EXPECT_EQ(cmd_find_drc(state), 0);
+    EXPECT_EQ(drc_browser_window(), nullptr);
+    violation(DRCF_MINTRK, 0);
+    violation(DRCF_TRKTRK, 100 * kMil);
+    violation(DRCF_TRKTRK, 200 * kMil);
+    open();
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"All DRC Types", "Trk-Trk Clr", "Min Trk"}));
+    EXPECT_EQ(chosen(), 0);
+    EXPECT_EQ(text(), "3 of 3 Visible");
+    EXPECT_TRUE(visible(2003));
+    EXPECT_FALSE(visible(2005));
+    EXPECT_TRUE(visible(2009));
+    EXPECT_FALSE(visible(2008));
+    EXPECT_TRUE(drc_show_violations(state));
+    choose(1);
+    EXPECT_EQ(drc_find_kind(), DRCF_TRKTRK);
+    EXPECT_EQ(text(), "2 of 2 Visible");
+}
+
+// One visible violation: Last disabled; after First "Error: 1 of 1" with
+// Next and Prev disabled. Three: Next on the last shows the first again.
+TEST_F(ChkDrcBrowser, SteppingStatesAndWrapping)
+{
+    DrcViolation* a = violation(DRCF_TRKTRK, 0);
+    violation(DRCF_MINTRK, 100 * kMil);
+    open();
+    choose(2);  // Min Trk alone
+    EXPECT_EQ(text(), "1 of 1 Visible");
+    EXPECT_TRUE(enabled(2003));
+    EXPECT_FALSE(enabled(2004));
+    click(2003);
+    EXPECT_EQ(text(), "Error: 1 of 1");
+    EXPECT_TRUE(visible(2005));
+    EXPECT_FALSE(enabled(2005));
+    EXPECT_FALSE(enabled(2006));
+    EXPECT_TRUE(enabled(2008));
+
+    DrcViolation* b = violation(DRCF_TRKTRK, 200 * kMil);
+    DrcViolation* c = violation(DRCF_TRKTRK, 300 * kMil);
+    choose(0);
+    choose(1);  // Trk-Trk Clr: a, b, c
+    click(2003);
+    EXPECT_EQ(drc_current(state), a);
+    click(2005);
+    click(2005);
+    EXPECT_EQ(drc_current(state), c);
+    EXPECT_EQ(text(), "Error: 3 of 3");
+    click(2005);
+    EXPECT_EQ(text(), "Error: 1 of 3");
+    EXPECT_EQ(drc_current(state), a);
+    click(2006);
+    EXPECT_EQ(text(), "Error: 3 of 3");
+    EXPECT_EQ(drc_current(state), c);
+    click(2006);
+    EXPECT_EQ(drc_current(state), b);
+    click(2007);
+    EXPECT_EQ(text(), "3 of 3 Visible");
+    const std::vector<std::string> posted = br_test_posted();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), "find_drcnext@"), 2);
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), "find_drcprev@"), 2);
+}
+
+// Deleting the only violation of the chosen kind switches to "All DRC
+// Types"; Delete All with it asks with the empty text and removes every
+// violation; find_drc@ then closes the browser.
+TEST_F(ChkDrcBrowser, DeletingOneAndAllThenClosing)
+{
+    violation(DRCF_TRKTRK, 0);
+    violation(DRCF_MINTRK, 100 * kMil);
+    violation(DRCF_MINTRK, 200 * kMil);
+    open();
+    choose(1);
+    click(2003);
+    click(2008);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"All DRC Types", "Min Trk"}));
+    EXPECT_EQ(chosen(), 0);
+    EXPECT_EQ(drc_find_kind(), 0u);
+    EXPECT_EQ(text(), "2 of 2 Visible");
+    plat::expect_box("Deleting DRC violations can NOT be undone!\n\nDelete all Violations?", plat::IDOK);
+    click(2009);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(drc_violations_count(state, 0), 0);
+    EXPECT_EQ(cmd_find_drc(state), 1);
+    ui_pump_messages(state);
+    EXPECT_EQ(drc_browser_window(), nullptr);
+    EXPECT_FALSE(plat::IsWindow(dlg));
+    EXPECT_FALSE(drc_show_violations(state));
+}
+
+// The delete question names the kind: 16384 reads like 32768; Cancel keeps
+// them.
+TEST_F(ChkDrcBrowser, DeleteQuestionOfAKind)
+{
+    violation(DRCF_PLDRILLCOP, 0);
+    open();
+    choose(1);
+    plat::expect_box("Delete all Unplated Drill to Copper clearance Violations?", plat::IDCANCEL);
+    click(2009);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(drc_violations_count(state, 0), 1);
+}
+
+// Make Layer offers "DRC" and makes the layer from the violations.
+TEST_F(ChkDrcBrowser, MakeLayerOffersDrc)
+{
+    violation(DRCF_TRKTRK, 0);
+    open();
+    std::string offered;
+    plat::expect_dialog("DRCMakeLayer", {plat::ui::call([&](plat::HWND d) { offered = frame_ui::item_text(d, 3001); }),
+                                         plat::ui::click(3002)});
+    click(2010);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(offered, "DRC");
+    EXPECT_NE(lyr_find_by_name(state->current_list, "DRC"), nullptr);
+    const std::vector<std::string> posted = br_test_posted();
+    EXPECT_NE(std::find(posted.begin(), posted.end(), "find_drcmakelayer@ DRC"), posted.end());
+}
+
+// view_drc@ flips the show-violations flag.
+TEST_F(ChkDrcBrowser, ViewDrcFlipsTheFlag)
+{
+    drc_show_violations_set(state, 0);
+    cmd_view_drc(state);
+    EXPECT_TRUE(drc_show_violations(state));
+    cmd_view_drc(state);
+    EXPECT_FALSE(drc_show_violations(state));
+}
+
+// The histogram dialog posts one drchisto_setdata@ per bin on Run (an
+// emptied edit keeps the bin's value) and nothing on Cancel.
+TEST_F(ChkDrcBrowser, HistogramDialogPostsEveryBin)
+{
+    namespace ui = plat::ui;
+    std::string unit;
+    plat::expect_dialog("DRCHISTO_DLG", {ui::click(1999)});
+    EXPECT_EQ(drc_histo_dialog_open(state), 0);
+    EXPECT_TRUE(br_test_posted().empty());
+    drc_state(state)->bins[1].max = 9 * kMil;
+    plat::expect_dialog("DRCHISTO_DLG", {ui::call([&](plat::HWND d) { unit = frame_ui::item_text(d, 1104); }),
+                                         ui::check(1000), ui::type(1005, "3"), ui::type(1010, "7"),
+                                         ui::type(1011, ""), ui::click(1025)});
+    EXPECT_EQ(drc_histo_dialog_open(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(unit, unit_name_cur(state));
+    const std::vector<std::string> posted = br_test_posted();
+    ASSERT_EQ(posted.size(), 4u);
+    EXPECT_EQ(posted[0].rfind("drchisto_setdata@ 0 1 38100 88900", 0), 0u) << posted[0];
+    EXPECT_NE(posted[1].find(" 114300 "), std::string::npos) << posted[1];
+    EXPECT_EQ(drc_state(state)->bins[0].min, 3 * kMil);
+    EXPECT_EQ(drc_state(state)->bins[1].max, 9 * kMil);
+}
+
+}  // namespace
