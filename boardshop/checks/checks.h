@@ -1342,7 +1342,6 @@ DffRegion* dff_region_at(AppState* app, std::int32_t x, std::int32_t y, int db_l
 void dff_region_table_free(DffRegionTable* table);
 int cln_pad_removal_redundant(AppState* app, const char* dcodes);
 int cln_pad_to_via(AppState* app, int mode);
-void net_explode_one(AppState* app, NetRec* net, int drop_areas);
 
 // The drill holes of one NC drill layer met during an extraction: each hole
 // keeps the net of the regions it passed through on every layer so far.

@@ -31,10 +31,12 @@ constexpr std::uint8_t kXrItemNegative = 0x02;  // an item drawn clear
 RuleDb* xr_db_acquire(AppState*) { return dff_db_acquire(); }
 void xr_db_release(AppState*, RuleDb* db) { dff_db_release(db); }
 
+void xr_explode_net(AppState* app, NetRec* net, int drop_areas) { expl_net(app, net, drop_areas); }
+
 const ChkExtractServices kXrRealServices = {
     xr_db_acquire,     xr_db_release,        dff_layer_convert,         dff_layer_add_drills,
     dff_layer_finish,  dff_region_table,     dff_region_at,             dff_region_table_free,
-    cln_pad_removal_redundant, cln_pad_to_via, net_explode_one,
+    cln_pad_removal_redundant, cln_pad_to_via, xr_explode_net,
 };
 const ChkExtractServices* xr_services = &kXrRealServices;
 

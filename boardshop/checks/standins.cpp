@@ -54,7 +54,7 @@ ListHead* dff_plane_to_areas(AppState*, LayerRec*, LayerRec*, LayerRec*, const c
     return nullptr;
 }
 // The rule-library bridge's layer conversion and region table, and the
-// editing tools' pad clean-ups and net explode, until they are built.
+// editing tools' pad clean-ups, until they are built.
 int dff_layer_convert(AppState*, LayerRec*, const char*, long*)
 {
     STANDIN();
@@ -83,7 +83,6 @@ int cln_pad_to_via(AppState*, int)
     STANDIN();
     return 1;
 }
-void net_explode_one(AppState*, NetRec*, int) { STANDIN(); }
 // The short test's extents (editing tools), until they are built.
 ShortExtents* sel_short_prepare(AppState*, int* net_count)
 {

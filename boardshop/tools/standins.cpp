@@ -26,7 +26,6 @@ int cmd_explode_flattenpanel(AppState*) { STANDIN(); return 0; }
 int cmd_explode_net(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_padstack(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_part(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_explode_panel(AppState*) { STANDIN(); return 0; }
 int cmd_explode_symbol(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_text(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_vector_polygon(AppState*, int, int, int)
@@ -34,7 +33,6 @@ int cmd_explode_vector_polygon(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_nc_change_explode_merge(AppState*) { STANDIN(); return 0; }
 int cmd_nc_change_explode_sr(AppState*) { STANDIN(); return 0; }
 int cmd_pinholedetect(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_tables_padstacks(AppState*) { STANDIN(); return 0; }
@@ -44,7 +42,6 @@ int cmd_util_pads2via(AppState*) { STANDIN(); return 0; }
 int cmd_util_removeredun(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_teardrp1(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_explode(AppState*, int) { STANDIN(); return 0; }
 int mc_padrem_redund(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_padremoval(AppState*) { STANDIN(); return 0; }
 int mc_pinhole_layer(AppState*) { STANDIN(); return 0; }
