@@ -20,7 +20,6 @@ int cmd_edit_layers_snap_drill_to_pad(AppState*) { STANDIN(); return 0; }
 int cmd_edit_layers_snap_pad_to_drill(AppState*) { STANDIN(); return 0; }
 int cmd_edit_layers_snap_pad_to_pad(AppState*) { STANDIN(); return 0; }
 int cmd_edit_pin(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_edit_trim(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_custom(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_flattenpanel(AppState*) { STANDIN(); return 0; }
 int cmd_explode_net(AppState*, int, int, int) { STANDIN(); return 0; }

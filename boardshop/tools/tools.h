@@ -474,6 +474,11 @@ void query_hide_rows(AppState* app, plat::HWND dialog, int first_label, int firs
 // hides the rows from next_row on, fits the dialog to the rows used and
 // closes the data log's row set
 void query_finish(AppState* app, plat::HWND dialog, int next_row);
+// A design-rule violation's rows (the check kind's name, its objects' layer
+// groups and places, clearance and distance, "SHORT" for none); the
+// violation is highlighted and the rows finished. The next row id.
+struct DrcViolation;
+int query_drc_text(AppState* app, plat::HWND dialog, DrcViolation* violation);
 plat::HWND query_open_dialog(AppState* app);
 void query_close_dialog(AppState* app);
 plat::HWND query_open_drc_window(AppState* app);
