@@ -959,7 +959,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {11061, [](AppState* s, const MacroArgs& a) { (mc_set_panel_dotpatternlineenable)(s, a.a1, a.a2); }},
     {11062, [](AppState* s, const MacroArgs& a) { (mc_set_panel_dotpatternystep)(s, a.a1); }},
     {11063, [](AppState* s, const MacroArgs& a) { (mc_set_panel_hatchpatternline)(s, a.a1, a.a2, a.a3, a.a4, a.a5); }},
-    {11064, [](AppState*, const MacroArgs& a) { (mc_setpinholeparms)(a.a1, a.a2, a.a3, a.a4); }},
+    {11064, [](AppState*, const MacroArgs& a) { (cln_pin_hole_set_params)(a.a1, a.a2, a.a3, a.a4); }},
     {11065, [](AppState* s, const MacroArgs&) { (mc_pinhole_layer)(s); }},
     {11066, [](AppState* s, const MacroArgs& a) { (mc_report_errors_print)(s, a.a1, a.a2, 10); }},
     {11067, [](AppState* s, const MacroArgs& a) { (mc_report_errors_save)(s, a.a1, a.a2, 10, a.text); }},

@@ -4,8 +4,6 @@
 
 #include "plat/standin.h"
 
-void cln_list_a_free() { STANDIN(); }
-void cln_reset_flag() { STANDIN(); }
 int qpart_rename_pattern_dialog(AppState*) { STANDIN(); return 0; }
 int cln_pad_snap(AppState*, int, int, int) { STANDIN(); return 0; }
 int cln_query_command(AppState*, int, int, int, int) { STANDIN(); return 0; }
@@ -73,7 +71,6 @@ int mc_set_over_under(int, int, int, int) { STANDIN(); return 0; }
 int mc_set_over_under_percent(int, int, int) { STANDIN(); return 0; }
 int mc_set_over_under_percent1(int, int, int) { STANDIN(); return 0; }
 int mc_set_SMTOnly(AppState*, int) { STANDIN(); return 0; }
-int mc_setpinholeparms(int, int, int, int) { STANDIN(); return 0; }
 int mc_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_teardrop_set(int, int, int) { STANDIN(); return 0; }
 int mc_teardrops(AppState*) { STANDIN(); return 0; }

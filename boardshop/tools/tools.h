@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include "plat/types.h"
 
 // Records of the frame.
@@ -16,10 +17,6 @@ struct LayerRec;
 struct ListHead;
 struct NetRec;
 
-// frees a program-wide list of the cleanup tools
-void cln_list_a_free();
-// sets a program-wide flag of the cleanup tools to 1
-void cln_reset_flag();
 // runs "QPART_RENAME_PATTERN_DLG"
 int qpart_rename_pattern_dialog(AppState* app);
 struct Via;
@@ -356,8 +353,6 @@ int mc_set_over_under_percent(int a1, int a2, int a3);
 int mc_set_over_under_percent1(int a1, int a2, int a3);
 // macro command 10608
 int mc_set_SMTOnly(AppState* app, int a1);
-// macro command 11064
-int mc_setpinholeparms(int a1, int a2, int a3, int a4);
 // macro command 10157
 int mc_teardrop(AppState* app, int a1, int percent, int flag);
 // macro command 10331
@@ -811,3 +806,33 @@ int expl_panel_command(AppState* app);
 int expl_nc_merged_command(AppState* app);
 inline int cmd_explode_panel(AppState* app) { return expl_panel_command(app); }
 inline int cmd_nc_change_explode_merge(AppState* app) { return expl_nc_merged_command(app); }
+
+// ---- pin holes ----
+// The settings of Find Pin Holes for the program run (setpinholeparms@,
+// 11064: the minimum size in database units and three switches).
+struct PinHoleSettings {
+    std::int32_t min_size;
+    std::int32_t electrical_only;
+    std::int32_t remove_old;
+    std::int32_t fix;
+};
+int cln_pin_hole_set_params(std::int32_t min_size, int electrical_only, int remove_old, int fix);
+const PinHoleSettings* cln_pin_hole_settings();
+// The run table: the run id of a minimum size, a size seen first getting the
+// largest id + 1 at the head of the table. The entries newest first (ids and
+// sizes up to room); their number.
+int cln_pin_hole_run_id(std::int32_t min_size);
+int cln_pin_hole_table_entries(std::int32_t* ids, std::int32_t* sizes, int room);
+// the design reset empties the table and lets the dialog load its defaults
+// once again
+void cln_pin_hole_table_clear();
+void cln_pin_hole_dialog_reset();
+int cln_pin_hole_dialog_first_use();
+// The "*PIN_HOLE_ERROR" section: written from the head of the table (nothing
+// for an empty one; 1 when a write fails, else 0); read up to the trailer,
+// each entry put at the head (so a saved and reopened table is reversed).
+// Reading answers 1 for a bad section: cut short, or an entry that is not
+// two numbers (what was read before stays).
+int cln_pin_hole_table_write(void* unused, std::FILE* file, const char* head, const char* item,
+                             const char* trailer);
+int cln_pin_hole_table_read(std::FILE* file, const char* trailer);

@@ -263,9 +263,10 @@ std::vector<TrapzPoint> trapz_list_points(ListHead* ring)
     return points;
 }
 
-}  // namespace
-
-TrapList* trap_from_points(const plat::POINT* points, const int* counts, int rings, int total)
+// Rings of device points (scaled by sx, sy) swept together; rings of fewer
+// than 3 points are passed over. Null for fewer than 3 points in all.
+TrapList* trapz_from_point_rings(const plat::POINT* points, const int* counts, int rings, int total, std::int32_t sx,
+                                 std::int32_t sy)
 {
     if (!points || !counts || rings <= 0 || total < 3)
         return nullptr;
@@ -278,12 +279,19 @@ TrapList* trap_from_points(const plat::POINT* points, const int* counts, int rin
         if (size > total - at)
             size = total - at;
         if (size >= 3)
-            trapz_ring_edges(points + at, size, kTrapScreenScale, -kTrapScreenScale, edges, &n);
+            trapz_ring_edges(points + at, size, sx, sy, edges, &n);
         at += size > 0 ? size : 0;
     }
     TrapList* list = trapz_run(edges, n);
     std::free(edges);
     return list;
+}
+
+}  // namespace
+
+TrapList* trap_from_points(const plat::POINT* points, const int* counts, int rings, int total)
+{
+    return trapz_from_point_rings(points, counts, rings, total, kTrapScreenScale, -kTrapScreenScale);
 }
 
 TrapList* trap_from_polygon(Item* polygon)
@@ -355,22 +363,7 @@ void trap_list_free(TrapList* list)
 
 GeoTrapezoids* geo_trapezoids(const plat::POINT* points, const int* counts, int rings, int total)
 {
-    if (!points || !counts || rings <= 0 || total < 3)
-        return nullptr;
-    auto* edges = static_cast<TrapzEdge*>(std::calloc(std::size_t(total), sizeof(TrapzEdge)));
-    if (!edges)
-        return nullptr;
-    int n = 0, at = 0;
-    for (int r = 0; r < rings && at < total; ++r) {
-        int size = counts[r];
-        if (size > total - at)
-            size = total - at;
-        if (size >= 3)
-            trapz_ring_edges(points + at, size, 1, 1, edges, &n);
-        at += size > 0 ? size : 0;
-    }
-    TrapList* list = trapz_run(edges, n);
-    std::free(edges);
+    TrapList* list = trapz_from_point_rings(points, counts, rings, total, 1, 1);
     if (!list || list->count == 0) {
         trap_list_free(list);
         return nullptr;

@@ -1053,7 +1053,7 @@ const ExpectedCalls kExpected[] = {
     {11061, {"mc_set_panel_dotpatternlineenable(S,11,22)"}},
     {11062, {"mc_set_panel_dotpatternystep(S,11)"}},
     {11063, {"mc_set_panel_hatchpatternline(S,11,22,33,44,55)"}},
-    {11064, {"mc_setpinholeparms(11,22,33,44)"}},
+    {11064, {"cln_pin_hole_set_params(11,22,33,44)"}},
     {11065, {"mc_pinhole_layer(S)"}},
     {11066, {"mc_report_errors_print(S,11,22,10)"}},
     {11067, {"mc_report_errors_save(S,11,22,10,txt)"}},

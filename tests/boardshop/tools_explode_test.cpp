@@ -412,4 +412,35 @@ TEST_F(ToolsExplode, CancelledPanelExplodeLosesNoCopies)
     EXPECT_EQ(app_sr_offset_count(1), 2) << "the offsets stay for what is still tagged";
 }
 
+// The Panel editor keeps group 1: untagged vias are exploded too, the pads
+// of group 2 are copied to its offset and untagged, group 1 stays as it is.
+TEST_F(ToolsExplode, KeepingOneGroupExplodesUntaggedViasAndCopiesTheOtherGroups)
+{
+    Padstack* p = padstack("K2", {l1, l2});
+    PadNode* kept = nullptr;
+    PadNode* other = nullptr;
+    unrecorded([&] {
+        via_create(state, dsn_via_list(state), 0, 0, p, nullptr);
+        kept = pad_create(state, design_pads(state), 500 * kExMil, 0, l1, round, nullptr, 1);
+        kept->sr = 1;
+        other = pad_create(state, design_pads(state), 900 * kExMil, 0, l1, round, nullptr, 1);
+        other->sr = 2;
+    });
+    app_sr_add_offset(state, 1, 0, 1000 * kExMil);
+    app_sr_add_offset(state, 2, 100 * kExMil, 0);
+    state->command->macro_running = 1;
+    EXPECT_EQ(expl_sr_keep_group(state, 1), 1);
+    state->command->macro_running = 0;
+    EXPECT_EQ(dsn_via_list(state)->count, 0) << "the untagged via is exploded";
+    int at_via = 0, copies = 0;
+    for (PadNode* pad : pads_of(design_pads(state))) {
+        at_via += pad->x == 0;
+        copies += pad->x == 1000 * kExMil;
+    }
+    EXPECT_EQ(at_via, 2) << "one pad per padstack layer";
+    EXPECT_EQ(copies, 1) << "group 2 copied to its offset";
+    EXPECT_EQ(kept->sr, 1) << "the kept group keeps its tag";
+    EXPECT_EQ(other->sr, 0);
+}
+
 }  // namespace
