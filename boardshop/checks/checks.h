@@ -1385,7 +1385,6 @@ void dff_layer_finish(AppState* app, int db_layer);
 DffRegionTable* dff_region_table(AppState* app, int db_layer);
 DffRegion* dff_region_at(AppState* app, std::int32_t x, std::int32_t y, int db_layer, DffRegionTable* table);
 void dff_region_table_free(DffRegionTable* table);
-void net_explode_one(AppState* app, NetRec* net, int drop_areas);
 
 // The drill holes of one NC drill layer met during an extraction: each hole
 // keeps the net of the regions it passed through on every layer so far.

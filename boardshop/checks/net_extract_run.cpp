@@ -33,10 +33,12 @@ void xr_db_release(AppState*, RuleDb* db) { dff_db_release(db); }
 // redundant pads removed quietly at tolerance 0
 int xr_pads_redundant(AppState* app, const char* dcodes) { return cln_pad_removal_redundant(app, 0, dcodes, 1); }
 
+void xr_explode_net(AppState* app, NetRec* net, int drop_areas) { expl_net(app, net, drop_areas); }
+
 const ChkExtractServices kXrRealServices = {
     xr_db_acquire,     xr_db_release,        dff_layer_convert,         dff_layer_add_drills,
     dff_layer_finish,  dff_region_table,     dff_region_at,             dff_region_table_free,
-    xr_pads_redundant, cln_pad_to_via, net_explode_one,
+    xr_pads_redundant, cln_pad_to_via, xr_explode_net,
 };
 const ChkExtractServices* xr_services = &kXrRealServices;
 

@@ -36,8 +36,6 @@ int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
 }
 
 // ---- net check, negative planes, extraction ----
-// The editing tools' net explode, until it is built.
-void net_explode_one(AppState*, NetRec*, int) { STANDIN(); }
 // The short test's extents (editing tools), until they are built.
 ShortExtents* sel_short_prepare(AppState*, int* net_count)
 {

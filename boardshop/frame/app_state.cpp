@@ -659,6 +659,8 @@ void reset_design(AppState* state)
     chk_lyrch_free();
     chk_bridge_free();
     chk_bridge_dialog_reset();
+    cln_pin_hole_table_clear();
+    cln_pin_hole_dialog_reset();
     if (d) {
         tf_fixture_clear(state, d->top_fixture);
         tf_fixture_clear(state, d->bottom_fixture);

@@ -16,3 +16,4 @@
 #include "nced/nced.h"
 #include "poly/poly.h"
 #include "testfix/testfix.h"
+#include "tools/tools.h"

@@ -544,3 +544,130 @@ int qry_component_rows(AppState* app, plat::HWND dialog, int row, Component* com
     r.add("Mirror:", qi_integer(component->mirror).c_str());
     return r.row;
 }
+
+// ---- design-rule violations ----
+
+namespace {
+
+const char* qd_check_name(std::uint32_t kind)
+{
+    static const struct {
+        std::uint32_t bit;
+        const char* name;
+    } kNames[] = {{1, "Pad To Pad"},      {2, "Track To Pad"},     {4, "Track To Track"},   {8, "Outline"},
+                  {16, "Min. Track"},     {32, "Min. Pad"},        {64, "Redund Pad"},      {128, "Pad to Mask"},
+                  {256, "Pad to Mask"},   {512, "Drill to Mask"},  {1024, "Drill to Pad"},  {2048, "Drill w/o Pad"},
+                  {4096, "Pad w/o Drill"}, {8192, "Untrmnated Trk"}, {16384, "Pltd Drl to Cop"},
+                  {32768, "Unpl Drl to Cop"}};
+    for (const auto& n : kNames)
+        if (n.bit == kind)
+            return n.name;
+    return "Unknown DRC";
+}
+
+// where a violation's object lies: a pad's or drill's point, a drawn
+// item's first point (a circle's or arc's centre, a text's origin)
+DbPoint qd_location(const DrcViolationEnd& end)
+{
+    if (!end.marker)
+        return DbPoint{};
+    if (end.marker_kind == 6) {
+        auto* pad = static_cast<PadNode*>(end.marker);
+        return DbPoint{pad->x, pad->y};
+    }
+    if (end.marker_kind == 46) {
+        auto* drill = static_cast<DrcDrillMark*>(end.marker);
+        return DbPoint{drill->x, drill->y};
+    }
+    auto* item = static_cast<Item*>(end.marker);
+    switch (itm_kind(item)) {
+    case kItemCircle:
+        return DbPoint{item->u.circle.cx, item->u.circle.cy};
+    case kItemArc:
+        return DbPoint{item->u.arc.cx, item->u.arc.cy};
+    case kItemText:
+        return DbPoint{item->u.text.x, item->u.text.y};
+    case kItemRect:
+        return DbPoint{item->u.rect.minx, item->u.rect.miny};
+    default: {
+        VertexNode* v = vtx_first(itm_vertices(item));
+        return v ? DbPoint{v->x, v->y} : DbPoint{};
+    }
+    }
+}
+
+void qd_distance_rows(QiRows& r, const DrcViolation* v)
+{
+    if (v->value != 0) {
+        qi_distance(r, "Dist:", v->value);
+        qi_point(r, "Pt1:", v->where[0], v->where[1]);
+        qi_point(r, "Pt2:", v->where[2], v->where[3]);
+    } else {
+        r.add("Dist:", "SHORT");
+        r.add("Pt1:", " ");
+        r.add("Pt2:", " ");
+    }
+}
+
+}  // namespace
+
+int query_drc_text(AppState* app, plat::HWND dialog, DrcViolation* violation)
+{
+    if (!violation)
+        return 0;
+    QiRows r{app, dialog, kQryFirstLabel};
+    const std::uint32_t t = violation->kind;
+    const char* type = qd_check_name(t);
+    switch (t) {
+    case 128:
+    case 256:
+    case 512:
+    case 1024: {
+        r.add("Type:", type);
+        qi_layer_group(r, violation->end1.layer);
+        DbPoint at = qd_location(violation->end1);
+        qi_point(r, "At:", at.x, at.y);
+        qi_layer_group(r, violation->end2.layer);
+        at = qd_location(violation->end2);
+        qi_point(r, "At:", at.x, at.y);
+        qi_distance(r, "MinAR:", violation->rule);
+        qi_distance(r, "AnRng:", violation->value);
+        break;
+    }
+    case 2048:
+    case 4096:
+    case 8192: {
+        r.add("Type:", type);
+        qi_layer_group(r, violation->end1.layer);
+        const DbPoint at = qd_location(violation->end1);
+        qi_point(r, "At:", at.x, at.y);
+        break;
+    }
+    case 16384:
+    case 32768:
+        r.add("Type:", type);
+        qi_layer_group(r, violation->end1.layer);
+        qi_layer_group(r, violation->end2.layer);
+        r.add("Type:", type);
+        qi_distance(r, "Clr:", violation->rule);
+        qd_distance_rows(r, violation);
+        break;
+    default: {
+        DrcPass* pass = drc_pass_find(app, violation->pass_id);
+        r.add("Pass:", pass ? drc_pass_name(pass) : "N/A");
+        // an outline check names the object that is not on the border layer
+        LayerRec* shown = violation->end1.layer;
+        if (t == 8 && shown && lyr_type(shown) == 6)
+            shown = violation->end2.layer;
+        qi_layer_group(r, shown);
+        r.add("Type:", type);
+        qi_distance(r, "Clr:", violation->rule);
+        if (t != 16 && t != 32)
+            qd_distance_rows(r, violation);
+        break;
+    }
+    }
+    sel_draw_check_marker(app, violation, 4);
+    query_finish(app, dialog, r.row);
+    return r.row;
+}

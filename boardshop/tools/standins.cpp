@@ -4,8 +4,6 @@
 
 #include "plat/standin.h"
 
-void cln_list_a_free() { STANDIN(); }
-void cln_reset_flag() { STANDIN(); }
 int qpart_rename_pattern_dialog(AppState*) { STANDIN(); return 0; }
 int cln_query_command(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cln_quickpart_command(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -16,13 +14,11 @@ int cln_quickpart_match(AppState*, int, int, int, int, const char*)
 }
 int cmd_edit_explode(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_edit_pin(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_edit_trim(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_custom(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_flattenpanel(AppState*) { STANDIN(); return 0; }
 int cmd_explode_net(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_padstack(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_part(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_explode_panel(AppState*) { STANDIN(); return 0; }
 int cmd_explode_symbol(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_text(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_vector_polygon(AppState*, int, int, int)
@@ -30,14 +26,12 @@ int cmd_explode_vector_polygon(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_nc_change_explode_merge(AppState*) { STANDIN(); return 0; }
 int cmd_nc_change_explode_sr(AppState*) { STANDIN(); return 0; }
 int cmd_pinholedetect(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_tables_padstacks(AppState*) { STANDIN(); return 0; }
 int cmd_util_over_under(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_teardrp1(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_explode(AppState*, int) { STANDIN(); return 0; }
 int mc_pinhole_layer(AppState*) { STANDIN(); return 0; }
 int mc_quickpart_ChangePatternName(AppState*, const char*)
 {
@@ -68,7 +62,6 @@ int mc_set_over_under(int, int, int, int) { STANDIN(); return 0; }
 int mc_set_over_under_percent(int, int, int) { STANDIN(); return 0; }
 int mc_set_over_under_percent1(int, int, int) { STANDIN(); return 0; }
 int mc_set_SMTOnly(AppState*, int) { STANDIN(); return 0; }
-int mc_setpinholeparms(int, int, int, int) { STANDIN(); return 0; }
 int mc_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_teardrop_set(int, int, int) { STANDIN(); return 0; }
 int mc_teardrops(AppState*) { STANDIN(); return 0; }

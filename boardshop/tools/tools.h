@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include "plat/types.h"
 
 // Records of the frame.
@@ -16,10 +17,6 @@ struct LayerRec;
 struct ListHead;
 struct NetRec;
 
-// frees a program-wide list of the cleanup tools
-void cln_list_a_free();
-// sets a program-wide flag of the cleanup tools to 1
-void cln_reset_flag();
 // runs "QPART_RENAME_PATTERN_DLG"
 int qpart_rename_pattern_dialog(AppState* app);
 struct Via;
@@ -298,16 +295,12 @@ int cmd_explode_part(AppState* app, int x, int y, int event);
 int cmd_explode_net(AppState* app, int x, int y, int event);
 // command 336
 int cmd_explode_padstack(AppState* app, int x, int y, int event);
-// command 337
-int cmd_explode_panel(AppState* app);
 // command 387
 int cmd_explode_symbol(AppState* app, int x, int y, int event);
 // command 340
 int cmd_explode_text(AppState* app, int x, int y, int event);
 // command 339
 int cmd_explode_vector_polygon(AppState* app, int x, int y, int event);
-// command 1266
-int cmd_nc_change_explode_merge(AppState* app);
 // command 1265
 int cmd_nc_change_explode_sr(AppState* app);
 // command 1005
@@ -320,8 +313,6 @@ int cmd_util_over_under(AppState* app, int x, int y, int event);
 int cmd_util_teardrop(AppState* app, int x, int y, int event);
 // command 648
 int cmd_util_teardrp1(AppState* app, int x, int y, int event);
-// macro command 10079
-int mc_explode(AppState* app, int a1);
 // macro command 11065
 int mc_pinhole_layer(AppState* app);
 // macro command 10444
@@ -352,8 +343,6 @@ int mc_set_over_under_percent(int a1, int a2, int a3);
 int mc_set_over_under_percent1(int a1, int a2, int a3);
 // macro command 10608
 int mc_set_SMTOnly(AppState* app, int a1);
-// macro command 11064
-int mc_setpinholeparms(int a1, int a2, int a3, int a4);
 // macro command 10157
 int mc_teardrop(AppState* app, int a1, int percent, int flag);
 // macro command 10331
@@ -470,6 +459,11 @@ void query_hide_rows(AppState* app, plat::HWND dialog, int first_label, int firs
 // hides the rows from next_row on, fits the dialog to the rows used and
 // closes the data log's row set
 void query_finish(AppState* app, plat::HWND dialog, int next_row);
+// A design-rule violation's rows (the check kind's name, its objects' layer
+// groups and places, clearance and distance, "SHORT" for none); the
+// violation is highlighted and the rows finished. The next row id.
+struct DrcViolation;
+int query_drc_text(AppState* app, plat::HWND dialog, DrcViolation* violation);
 plat::HWND query_open_dialog(AppState* app);
 void query_close_dialog(AppState* app);
 plat::HWND query_open_drc_window(AppState* app);
@@ -668,6 +662,36 @@ struct GeoTrapezoids {
 };
 GeoTrapezoids* geo_trapezoids(const plat::POINT* points, const int* counts, int rings, int total);
 void geo_trapezoids_free(GeoTrapezoids* list);
+// The same sweep as a list of trapezoids with horizontal top and bottom
+// sides, walked from first to last. Screen rings are swept at 16 times the
+// screen resolution with y upward: (x, y) enters as (16 x, -16 y).
+constexpr std::int32_t kTrapScreenScale = 16;
+struct Trapezoid {
+    Trapezoid* next;
+    std::int32_t lower_y, upper_y;
+    std::int32_t left_lower_x, left_upper_x;
+    std::int32_t right_lower_x, right_upper_x;
+};
+struct TrapList {
+    Trapezoid* first;
+    Trapezoid* last;
+    std::int32_t count;
+};
+struct ItemWalk;
+struct WalkDesc;
+// a plain polygon's outline and voids; null for another subtype, fewer than
+// 3 vertices in all, or no memory
+TrapList* trap_from_polygon(Item* polygon);
+// the walk's polygon with its fill polygons; null for a polygon that is not
+// plain or fewer than 4 vertices in all
+TrapList* trap_from_fill_walk(AppState* app, ItemWalk* cursor, const WalkDesc* entry);
+// rings of screen points; null for fewer than 3 points
+TrapList* trap_from_points(const plat::POINT* points, const int* counts, int rings, int total);
+// lower left, upper left, upper right, lower right; the screen form divides
+// by 16 (toward zero) and turns y down
+void trap_corners(const Trapezoid* trapezoid, plat::POINT* out);
+void trap_corners_screen(const Trapezoid* trapezoid, plat::POINT* out);
+void trap_list_free(TrapList* list);
 
 // ---- arc sectorization ----
 // Steps are degrees, counter-clockwise when positive. A zero or undefined
@@ -757,3 +781,87 @@ int cln_p2v_by_insulators(AppState* app, LayerSet* set);
 // layer; null without electrical layers. Freed by lyr_set_free_through.
 LayerSet* lyr_set_make_through(AppState* app, LayerRec* drill_layer);
 void lyr_set_free_through(LayerSet* set);
+// ---- explode ----
+// Structured objects become plain data of the current editor; every object
+// made from another takes over its step-and-repeat number. New items and
+// pads are registered in their layer indexes when the editor's lists are
+// the design's.
+struct PlacementTransform;
+struct SymbolInst;
+// macro commands "explode@" (10079, D-code -1) and "explode_FillCustPoly@"
+// (10615): the whole selection exploded, polygons of customs vector filled
+// with the D-code above 9; nets and polygons cannot be undone, the rest is
+// one undo step
+int expl_run(AppState* app, int dcode);
+// every selection entry exploded and taken out (a cancelled meter leaves the
+// rest); *out 1 when polygons of customs could not be filled
+int expl_selection(AppState* app, int components, int fill, int* out);
+// a net dissolved into loose items and pads (its vias one pad per layer),
+// its plane areas deleted with drop_planes 1
+int expl_net(AppState* app, NetRec* net, int drop_planes);
+inline int expl_net_drop_planes(AppState* app, NetRec* net) { return expl_net(app, net, 1); }
+inline int expl_net_keep_planes(AppState* app, NetRec* net) { return expl_net(app, net, 0); }
+// one pad per layer entry of the padstack at (x, y); the number made
+int expl_padstack_pads(AppState* app, std::int32_t x, std::int32_t y, Padstack* padstack, ListHead* pads,
+                       NetRec* net, int sr, int reg);
+int expl_via_pads(AppState* app, Via* via, ListHead* pads, NetRec* net, int reg);
+int expl_via_list_pads(AppState* app, ListHead* vias, ListHead* pads);
+// a component's pads, vias and graphics on the board (the component stays)
+int expl_component(AppState* app, Component* component);
+// one of its lists (0 graphics, 1 refdes texts, 2 device-name texts) placed
+// into the target
+int expl_comp_items(AppState* app, Component* component, int which, ListHead* target, int index);
+int expl_comp_list_items(AppState* app, ListHead* components, ListHead* target);
+// every item of the source copied through the placement; the number made
+int expl_items_placed(AppState* app, ListHead* source, const PlacementTransform* t, ListHead* target, int index);
+// a panel symbol's pads on every layer of their scope, and the whole symbol
+// into the panel (the instance stays)
+int expl_symbol_pads(AppState* app, SymbolInst* instance, ListHead* pads);
+int expl_symbol(AppState* app, SymbolInst* instance);
+// a merged design's NC data copied onto the board through the component's
+// placement (turned and mirrored about its location), rebuilt
+int expl_component_nc(AppState* app, Component* component);
+// Step-and-repeat data: every reference of the list copied once to each
+// offset of group n and the references released; 0 when the meter was
+// cancelled (the list still got every offset)
+int expl_sr_copy_group(AppState* app, int n, ListHead* list, int count);
+// the Panel editor's take-over of a design: data of every number but k
+// exploded or copied to its offsets
+int expl_sr_keep_group(AppState* app, int k);
+// commands 337 (Explode Panel) and 1266 (Explode NC merged PCB data); not
+// undoable. A cancelled Explode Panel keeps the offsets of the groups
+// still tagged.
+int expl_panel_command(AppState* app);
+int expl_nc_merged_command(AppState* app);
+inline int cmd_explode_panel(AppState* app) { return expl_panel_command(app); }
+inline int cmd_nc_change_explode_merge(AppState* app) { return expl_nc_merged_command(app); }
+
+// ---- pin holes ----
+// The settings of Find Pin Holes for the program run (setpinholeparms@,
+// 11064: the minimum size in database units and three switches).
+struct PinHoleSettings {
+    std::int32_t min_size;
+    std::int32_t electrical_only;
+    std::int32_t remove_old;
+    std::int32_t fix;
+};
+int cln_pin_hole_set_params(std::int32_t min_size, int electrical_only, int remove_old, int fix);
+const PinHoleSettings* cln_pin_hole_settings();
+// The run table: the run id of a minimum size, a size seen first getting the
+// largest id + 1 at the head of the table. The entries newest first (ids and
+// sizes up to room); their number.
+int cln_pin_hole_run_id(std::int32_t min_size);
+int cln_pin_hole_table_entries(std::int32_t* ids, std::int32_t* sizes, int room);
+// the design reset empties the table and lets the dialog load its defaults
+// once again
+void cln_pin_hole_table_clear();
+void cln_pin_hole_dialog_reset();
+int cln_pin_hole_dialog_first_use();
+// The "*PIN_HOLE_ERROR" section: written from the head of the table (nothing
+// for an empty one; 1 when a write fails, else 0); read up to the trailer,
+// each entry put at the head (so a saved and reopened table is reversed).
+// Reading answers 1 for a bad section: cut short, or an entry that is not
+// two numbers (what was read before stays).
+int cln_pin_hole_table_write(void* unused, std::FILE* file, const char* head, const char* item,
+                             const char* trailer);
+int cln_pin_hole_table_read(std::FILE* file, const char* trailer);

@@ -7,11 +7,20 @@
 // that cross the current height ordered by x and pairs them from the left
 // (first with second, third with fourth ...). Between two heights where an
 // edge starts or ends, a pair bounds one trapezoid; a pair that stays next
-// to each other and does not end grows upward without being cut.
+// to each other and does not end grows upward without being cut. When no
+// edge is left active while edges are still pending (rings lying wholly
+// above others), the sweep goes on at the next pending edge.
+//
+// Three inputs: a polygon item (outline and voids), a polygon of a layer
+// walk with its fill polygons, and rings of screen points, which are swept
+// at 16 times the screen resolution with y turned upward.
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
+#include "model/model.h"
+#include "model/records.h"
 #include "tools/tools.h"
 
 namespace {
@@ -101,41 +110,40 @@ void trapz_activate(TrapzEdge** pending, TrapzEdge** active, std::int32_t y)
     }
 }
 
-struct TrapzOut {
-    plat::POINT* corners = nullptr;
-    int count = 0;
-    int capacity = 0;
-};
-
 // lower left, upper left, upper right, lower right; 0 without memory
-int trapz_emit(TrapzOut* out, const TrapzEdge* left, const TrapzEdge* right, std::int32_t y0, std::int32_t y1)
+int trapz_emit(TrapList* out, const TrapzEdge* left, const TrapzEdge* right, std::int32_t y0, std::int32_t y1)
 {
-    if (out->count == out->capacity) {
-        int capacity = out->capacity ? 2 * out->capacity : 16;
-        void* grown = std::realloc(out->corners, sizeof(plat::POINT) * 4 * std::size_t(capacity));
-        if (!grown)
-            return 0;
-        out->corners = static_cast<plat::POINT*>(grown);
-        out->capacity = capacity;
-    }
-    plat::POINT* c = out->corners + 4 * out->count++;
-    c[0].x = trapz_x_at(left, y0);
-    c[0].y = y0;
-    c[1].x = trapz_x_at(left, y1);
-    c[1].y = y1;
-    c[2].x = trapz_x_at(right, y1);
-    c[2].y = y1;
-    c[3].x = trapz_x_at(right, y0);
-    c[3].y = y0;
+    auto* t = static_cast<Trapezoid*>(std::calloc(1, sizeof(Trapezoid)));
+    if (!t)
+        return 0;
+    t->lower_y = y0;
+    t->upper_y = y1;
+    t->left_lower_x = trapz_x_at(left, y0);
+    t->left_upper_x = trapz_x_at(left, y1);
+    t->right_lower_x = trapz_x_at(right, y0);
+    t->right_upper_x = trapz_x_at(right, y1);
+    if (out->last)
+        out->last->next = t;
+    else
+        out->first = t;
+    out->last = t;
+    ++out->count;
     return 1;
 }
 
-void trapz_sweep(TrapzEdge* pending, TrapzOut* out)
+void trapz_decompose(TrapzEdge* pending, TrapList* out)
 {
     TrapzEdge* active = nullptr;
     std::int32_t y = pending->lower_y;
     trapz_activate(&pending, &active, y);
-    while (active) {
+    for (;;) {
+        if (!active) {
+            // a gap in height: rings above it are swept from their lowest edge
+            if (!pending)
+                return;
+            y = pending->lower_y;
+            trapz_activate(&pending, &active, y);
+        }
         // pair from the left: even-odd filling
         for (TrapzEdge* e = active; e; e = e->next ? e->next->next : nullptr) {
             e->partner = e->next;
@@ -174,65 +182,207 @@ void trapz_sweep(TrapzEdge* pending, TrapzOut* out)
     }
 }
 
-}  // namespace
-
-GeoTrapezoids* geo_trapezoids(const plat::POINT* points, const int* counts, int rings, int total)
+// One ring's edges appended from its points (x, y scaled by sx, sy).
+template <class Point>
+void trapz_ring_edges(const Point* ring, int size, std::int32_t sx, std::int32_t sy, TrapzEdge* edges, int* n)
 {
-    if (!points || !counts || rings <= 0 || total < 3)
-        return nullptr;
-    auto* edges = static_cast<TrapzEdge*>(std::calloc(std::size_t(total), sizeof(TrapzEdge)));
-    auto* order = static_cast<TrapzEdge**>(std::calloc(std::size_t(total), sizeof(TrapzEdge*)));
-    if (!edges || !order) {
-        std::free(edges);
+    for (int i = 0; i < size; ++i) {
+        const std::int32_t ay = sy * std::int32_t(ring[i].y), by = sy * std::int32_t(ring[(i + 1) % size].y);
+        if (ay == by)
+            continue;
+        const std::int32_t ax = sx * std::int32_t(ring[i].x), bx = sx * std::int32_t(ring[(i + 1) % size].x);
+        TrapzEdge& e = edges[(*n)++];
+        e.upper_x = ay > by ? ax : bx;
+        e.upper_y = ay > by ? ay : by;
+        e.lower_x = ay > by ? bx : ax;
+        e.lower_y = ay > by ? by : ay;
+    }
+}
+
+// The sweep over the edges: a new list (possibly empty), null without memory.
+TrapList* trapz_run(TrapzEdge* edges, int n)
+{
+    auto* list = static_cast<TrapList*>(std::calloc(1, sizeof(TrapList)));
+    auto* order = static_cast<TrapzEdge**>(std::calloc(std::size_t(n > 0 ? n : 1), sizeof(TrapzEdge*)));
+    if (!list || !order) {
+        std::free(list);
         std::free(order);
         return nullptr;
     }
-    int n = 0, at = 0;
-    for (int r = 0; r < rings && at < total; ++r) {
-        int size = counts[r];
-        if (size > total - at)
-            size = total - at;
-        if (size >= 3) {
-            for (int i = 0; i < size; ++i) {
-                const plat::POINT& a = points[at + i];
-                const plat::POINT& b = points[at + (i + 1) % size];
-                if (a.y == b.y)
-                    continue;
-                TrapzEdge& e = edges[n];
-                const plat::POINT& up = a.y > b.y ? a : b;
-                const plat::POINT& lo = a.y > b.y ? b : a;
-                e.upper_x = up.x;
-                e.upper_y = up.y;
-                e.lower_x = lo.x;
-                e.lower_y = lo.y;
-                order[n] = &e;
-                ++n;
-            }
-        }
-        at += size > 0 ? size : 0;
-    }
-    TrapzOut out;
+    for (int i = 0; i < n; ++i)
+        order[i] = &edges[i];
     if (n >= 2) {
         trapz_heap_sort(order, n);
         for (int i = 0; i + 1 < n; ++i)
             order[i]->next = order[i + 1];
         order[n - 1]->next = nullptr;
-        trapz_sweep(order[0], &out);
+        trapz_decompose(order[0], list);
     }
     std::free(order);
-    std::free(edges);
-    if (!out.count) {
-        std::free(out.corners);
-        return nullptr;
-    }
-    auto* list = static_cast<GeoTrapezoids*>(std::calloc(1, sizeof(GeoTrapezoids)));
-    if (!list) {
-        std::free(out.corners);
-        return nullptr;
-    }
-    list->corners = out.corners;
-    list->count = out.count;
     return list;
+}
+
+struct TrapzPoint {
+    std::int32_t x, y;
+};
+
+// The vertices of a ring list as points; the closing vertex (equal to the
+// first) left out.
+int trapz_ring_points(ListHead* ring, TrapzPoint* out, int room)
+{
+    int n = 0;
+    for (VertexNode* v = vtx_first(ring); v && n < room; v = vtx_next(v))
+        out[n++] = TrapzPoint{v->x, v->y};
+    if (n > 1 && out[n - 1].x == out[0].x && out[n - 1].y == out[0].y)
+        --n;
+    return n;
+}
+
+// Rings of point lists swept together.
+TrapList* trapz_from_rings(std::vector<std::vector<TrapzPoint>>& rings)
+{
+    int total = 0;
+    for (const auto& r : rings)
+        total += int(r.size());
+    auto* edges = static_cast<TrapzEdge*>(std::calloc(std::size_t(total > 0 ? total : 1), sizeof(TrapzEdge)));
+    if (!edges)
+        return nullptr;
+    int n = 0;
+    for (const auto& r : rings)
+        if (r.size() >= 3)
+            trapz_ring_edges(r.data(), int(r.size()), 1, 1, edges, &n);
+    TrapList* list = trapz_run(edges, n);
+    std::free(edges);
+    return list;
+}
+
+std::vector<TrapzPoint> trapz_list_points(ListHead* ring)
+{
+    std::vector<TrapzPoint> points(std::size_t(ring ? vtx_count(ring) : 0));
+    points.resize(std::size_t(trapz_ring_points(ring, points.data(), int(points.size()))));
+    return points;
+}
+
+// Rings of device points (scaled by sx, sy) swept together; rings of fewer
+// than 3 points are passed over. Null for fewer than 3 points in all.
+TrapList* trapz_from_point_rings(const plat::POINT* points, const int* counts, int rings, int total, std::int32_t sx,
+                                 std::int32_t sy)
+{
+    if (!points || !counts || rings <= 0 || total < 3)
+        return nullptr;
+    auto* edges = static_cast<TrapzEdge*>(std::calloc(std::size_t(total), sizeof(TrapzEdge)));
+    if (!edges)
+        return nullptr;
+    int n = 0, at = 0;
+    for (int r = 0; r < rings && at < total; ++r) {
+        int size = counts[r];
+        if (size > total - at)
+            size = total - at;
+        if (size >= 3)
+            trapz_ring_edges(points + at, size, sx, sy, edges, &n);
+        at += size > 0 ? size : 0;
+    }
+    TrapList* list = trapz_run(edges, n);
+    std::free(edges);
+    return list;
+}
+
+}  // namespace
+
+TrapList* trap_from_points(const plat::POINT* points, const int* counts, int rings, int total)
+{
+    return trapz_from_point_rings(points, counts, rings, total, kTrapScreenScale, -kTrapScreenScale);
+}
+
+TrapList* trap_from_polygon(Item* polygon)
+{
+    if (!polygon || itm_kind(polygon) != kItemPoly || itm_poly_subtype(polygon) != 0)
+        return nullptr;
+    std::vector<std::vector<TrapzPoint>> rings;
+    rings.push_back(trapz_list_points(itm_vertices(polygon)));
+    for (Item* v = itm_first(itm_poly_voids(polygon)); v; v = itm_next(v))
+        rings.push_back(trapz_list_points(itm_vertices(v)));
+    int total = 0;
+    for (const auto& r : rings)
+        total += int(r.size());
+    return total >= 3 ? trapz_from_rings(rings) : nullptr;
+}
+
+TrapList* trap_from_fill_walk(AppState* app, ItemWalk* cursor, const WalkDesc* entry)
+{
+    if (!cursor || !entry || entry->subtype != 0)
+        return nullptr;
+    std::vector<std::vector<TrapzPoint>> rings(1);
+    WalkVertex v{};
+    for (int ok = walk_item_vertex_first(cursor, &v); ok; ok = walk_item_vertex_next(cursor, &v))
+        rings[0].push_back(TrapzPoint{v.x, v.y});
+    WalkDesc fill{};
+    for (int ok = walk_poly_fill_poly_first(app, cursor, &fill); ok; ok = walk_poly_fill_poly_next(app, cursor, &fill)) {
+        rings.emplace_back();
+        for (int more = walk_fill_item_vertex_first(cursor, &v); more; more = walk_fill_item_vertex_next(cursor, &v))
+            rings.back().push_back(TrapzPoint{v.x, v.y});
+    }
+    int total = 0;
+    for (auto& r : rings) {
+        if (r.size() > 1 && r.back().x == r.front().x && r.back().y == r.front().y)
+            r.pop_back();
+        total += int(r.size());
+    }
+    return total >= 4 ? trapz_from_rings(rings) : nullptr;
+}
+
+void trap_corners(const Trapezoid* t, plat::POINT* out)
+{
+    out[0] = plat::POINT{t->left_lower_x, t->lower_y};
+    out[1] = plat::POINT{t->left_upper_x, t->upper_y};
+    out[2] = plat::POINT{t->right_upper_x, t->upper_y};
+    out[3] = plat::POINT{t->right_lower_x, t->lower_y};
+}
+
+void trap_corners_screen(const Trapezoid* t, plat::POINT* out)
+{
+    trap_corners(t, out);
+    for (int i = 0; i < 4; ++i) {
+        // truncated toward zero, y turned down again
+        out[i].x = out[i].x / kTrapScreenScale;
+        out[i].y = -(out[i].y / kTrapScreenScale);
+    }
+}
+
+void trap_list_free(TrapList* list)
+{
+    if (!list)
+        return;
+    for (Trapezoid* t = list->first; t;) {
+        Trapezoid* next = t->next;
+        std::free(t);
+        t = next;
+    }
+    std::free(list);
+}
+
+GeoTrapezoids* geo_trapezoids(const plat::POINT* points, const int* counts, int rings, int total)
+{
+    TrapList* list = trapz_from_point_rings(points, counts, rings, total, 1, 1);
+    if (!list || list->count == 0) {
+        trap_list_free(list);
+        return nullptr;
+    }
+    auto* out = static_cast<GeoTrapezoids*>(std::calloc(1, sizeof(GeoTrapezoids)));
+    auto* corners = static_cast<plat::POINT*>(std::calloc(std::size_t(list->count) * 4, sizeof(plat::POINT)));
+    if (!out || !corners) {
+        std::free(out);
+        std::free(corners);
+        trap_list_free(list);
+        return nullptr;
+    }
+    int i = 0;
+    for (Trapezoid* t = list->first; t; t = t->next)
+        trap_corners(t, corners + 4 * i++);
+    out->corners = corners;
+    out->count = list->count;
+    trap_list_free(list);
+    return out;
 }
 
 void geo_trapezoids_free(GeoTrapezoids* list)

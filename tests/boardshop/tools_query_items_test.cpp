@@ -370,3 +370,70 @@ TEST_F(ToolsQueryPlaced, ComponentPinsAndComponents)
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of design-rule violations by check kind: a short (distance 0),
+// a plated-drill-to-copper clearance with its two type rows, a drill
+// without a pad, and an unknown pass.
+TEST_F(ToolsQueryPlaced, ViolationRowsByCheckKind)
+{
+    LayerRec* l1 = lyr_find(state->current_list, 0);
+    PadNode pad{};
+    pad.x = 100 * kQiMil;
+    pad.y = 200 * kQiMil;
+    DrcDrillMark drill{300 * kQiMil, 400 * kQiMil, 10 * kQiMil, 10 * kQiMil, nullptr};
+    struct Case {
+        const char* name;
+        std::uint32_t kind;
+        std::int32_t value;
+        QiRowList expect;
+    };
+    const std::vector<Case> cases = {
+        {"short",
+         4,
+         0,
+         {{"Pass:", "N/A"},
+          {"Layer:", "L3:TOP"},
+          {"Layer Type:", "Top"},
+          {"Type:", "Track To Track"},
+          {"Clr:", "8.00"},
+          {"Dist:", "SHORT"},
+          {"Pt1:", " "},
+          {"Pt2:", " "}}},
+        {"plated drill to copper",
+         16384,
+         5 * kQiMil,
+         {{"Type:", "Pltd Drl to Cop"},
+          {"Layer:", "L3:TOP"},
+          {"Layer Type:", "Top"},
+          {"Layer:", "L1:Layer_1"},
+          {"Layer Type:", lyr_type_name(lyr_type(l1), l1->nc_subtype)},
+          {"Type:", "Pltd Drl to Cop"},
+          {"Clr:", "8.00"},
+          {"Dist:", "5.00"},
+          {"Pt1:", "1.00:2.00"},
+          {"Pt2:", "3.00:4.00"}}},
+        {"drill without pad", 2048, 0, {{"Type:", "Drill w/o Pad"}, {"Layer:", "L3:TOP"}, {"Layer Type:", "Top"},
+                                        {"At:", "300.00:400.00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrcViolation v{};
+        v.kind = c.kind;
+        v.rule = 8 * kQiMil;
+        v.value = c.value;
+        v.pass_id = 77;
+        v.where[0] = 1 * kQiMil;
+        v.where[1] = 2 * kQiMil;
+        v.where[2] = 3 * kQiMil;
+        v.where[3] = 4 * kQiMil;
+        v.end1 = DrcViolationEnd{top, c.kind == 2048 ? static_cast<void*>(&drill) : static_cast<void*>(&pad), nullptr,
+                                 c.kind == 2048 ? 46 : 6};
+        v.end2 = DrcViolationEnd{l1, &pad, nullptr, 6};
+        const QiRowList rows = shown_rows(query_drc_text(state, dialog, &v));
+        EXPECT_EQ(rows, c.expect);
+    }
+}
+
+}  // namespace

@@ -8,9 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "model/model.h"
+#include "model/records.h"
 #include "tools/tools.h"
 
 #include "aperture_shape_util.h"
@@ -110,7 +113,10 @@ for line in open(sys.argv[1]):
     for r in rings.split(';'):
         v = list(map(int, r.split()))
         rs.append(list(zip(v[0::2], v[1::2])))
-    poly = Polygon(rs[0], rs[1:])
+    # even-odd filling of every ring: holes inside, rings elsewhere added
+    poly = Polygon(rs[0])
+    for r in rs[1:]:
+        poly = poly.symmetric_difference(Polygon(r))
     ts = []
     for t in traps.split(';'):
         v = list(map(int, t.split()))
@@ -130,7 +136,7 @@ TEST(ToolsTrapezoids, UnionOfTheTrapezoidsIsThePolygonByShapely)
         const char* name;
         std::vector<TrzRing> rings;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"star", {trz_star(0, 0, 7, 100000, 3.0)}},
         {"star_reversed_with_holes",
          {trz_star(5000, -3000, 5, 400000, 11.0), trz_circle(5000, -3000, 60000, 24, 1.0),
@@ -143,7 +149,21 @@ TEST(ToolsTrapezoids, UnionOfTheTrapezoidsIsThePolygonByShapely)
                    {500, 100}, {400, 100}, {400, 500}, {100, 500}, {0, 250}}}},
         {"large_coordinates",
          {trz_circle(300000000, -200000000, 40000000, 40, 0.0), trz_box(295000000, -205000000, 305000000, -195000000)}},
+        // rings wholly above a gap in height are swept too
+        {"stacked_rings", {trz_box(0, 0, 100000, 100000), trz_star(50000, 400000, 6, 90000, 7.0)}},
+        {"holed_then_three_above",
+         {trz_circle(0, 0, 200000, 32, 1.0), trz_circle(0, 0, 60000, 12, 3.0), trz_box(-50000, 300000, 50000, 350000),
+          trz_circle(0, 600000, 100000, 20, 2.0), trz_star(300000, 900000, 5, 80000, 9.0)}},
     };
+    // random stars with a hole, each with a second star above a gap
+    std::mt19937 rng(74);
+    std::uniform_real_distribution<double> radius(50000, 400000), turn(0, 360);
+    std::uniform_int_distribution<int> points(3, 9);
+    for (int i = 0; i < 6; ++i) {
+        const double r = radius(rng);
+        cases.push_back({"random", {trz_star(0, 0, points(rng), r, turn(rng)), trz_circle(0, 0, r / 6, 10, turn(rng)),
+                                    trz_star(0, int(3 * r), points(rng), r, turn(rng))}});
+    }
     frame_test::TempDir dir;
     std::string text;
     std::vector<std::string> names;
@@ -190,6 +210,52 @@ TEST(ToolsTrapezoids, UnionOfTheTrapezoidsIsThePolygonByShapely)
         EXPECT_LE(overlap, length) << name;
     }
     EXPECT_EQ(seen, names.size()) << out;
+}
+
+// The list form: screen rings map back exactly, polygon items give their
+// outline and voids, other subtypes nothing.
+TEST(ToolsTrapezoids, ListFormsOfScreenRingsAndPolygonItems)
+{
+    const std::vector<plat::POINT> screen = {{1, 1}, {5, 1}, {5, 3}, {1, 3}};
+    const int count = 4;
+    TrapList* list = trap_from_points(screen.data(), &count, 1, 4);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count, 1);
+    EXPECT_EQ(list->first->lower_y, -48) << "y turned upward at 16 times";
+    EXPECT_EQ(list->first->upper_y, -16);
+    plat::POINT c[4];
+    trap_corners_screen(list->first, c);
+    const std::vector<std::pair<long, long>> expect = {{1, 3}, {1, 1}, {5, 1}, {5, 3}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::make_pair(long(c[i].x), long(c[i].y)), expect[std::size_t(i)]) << i;
+    trap_list_free(list);
+
+    auto ring = [](int x0, int y0, int x1, int y1) {
+        ListHead* v = vtx_list_new();
+        for (auto p : std::vector<std::pair<int, int>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}})
+            vtx_append(v, p.first, p.second, 0);
+        return v;
+    };
+    const DrawAttr attr{nullptr, -1, 0, 0};
+    Item* polygon = itm_poly_new(ring(0, 0, 30, 30), &attr, 1, 0);
+    list = trap_from_polygon(polygon);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count, 1) << "a rectangle";
+    trap_list_free(list);
+    ListHead* voids = itm_poly_voids(polygon);
+    ASSERT_NE(voids, nullptr);
+    itm_list_append(voids, itm_poly_new(ring(10, 10, 20, 20), &attr, -1, 0));
+    list = trap_from_polygon(polygon);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count, 4) << "a square with a hole";
+    plat::POINT first[4];
+    trap_corners(list->first, first);
+    EXPECT_EQ(first[2].x, 30);
+    EXPECT_EQ(first[2].y, 10);
+    trap_list_free(list);
+    polygon->u.poly.subtype = 1;
+    EXPECT_EQ(trap_from_polygon(polygon), nullptr) << "a pattern-filled polygon";
+    itm_free(polygon);
 }
 
 }  // namespace

@@ -1,0 +1,446 @@
+// The explode engine: vias to pads per padstack layer with their group
+// number, bottom components (mirrored padstacks, arcs keeping their sense,
+// text angles), custom flashes as one intrinsic flash or placed geometry
+// (kept when nothing could be placed), texts to strokes, and nets; which
+// explodes undo in one step and which empty the journal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "checks/net_records.h"
+#include "design/design.h"
+#include "design/footprint.h"
+#include "display/text/text_style.h"
+#include "edit/edit.h"
+#include "frame/frame.h"
+#include "model/records.h"
+#include "plat/testdriver.h"
+#include "tools/tools.h"
+
+#include "design_fixture.h"
+#include "design_snapshot.h"
+
+namespace {
+
+constexpr std::int32_t kExMil = 12700;
+
+class ToolsExplode : public design_test::StartedDesign {
+protected:
+    LayerRec* l1 = nullptr;
+    LayerRec* l2 = nullptr;
+    LayerRec* l3 = nullptr;
+    LayerRec* l4 = nullptr;
+    ListHead selection{};
+    ListHead* saved_selection = nullptr;
+    int round = -1;
+
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        saved_selection = state->selection;
+        state->selection = &selection;
+        state->current_editor = kEditorCam;
+        state->settings->undo_on = 1;
+        undo_init(state);
+        undo_set_recording(1);
+        l1 = lyr_find(state->current_list, 0);
+        l2 = lyr_find(state->current_list, 1);
+        l3 = lyr_find(state->current_list, 2);
+        l4 = lyr_find(state->current_list, 3);
+        ASSERT_NE(l4, nullptr);
+        for (LayerRec* l : {l1, l2, l3, l4})
+            l->status = 0;
+        lyr_put_type(l1, 0);
+        lyr_put_type(l4, 3);
+        l1->partner = l4;
+        l4->partner = l1;
+        state->attr->layer = l1;
+        round = apt_table_find_or_add_shape(state->apertures, 1, 20 * kExMil, 20 * kExMil, 0.0, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        ref_list_unhighlight(&selection);
+        ref_release_list(&selection);
+        state->selection = saved_selection;
+        undo_clear_current(state);
+        undo_set_recording(1);
+        design_test::StartedDesign::TearDown();
+    }
+    template <class Fn>
+    void unrecorded(Fn fn)
+    {
+        undo_push_recording(0);
+        fn();
+        undo_pop_recording();
+    }
+    void select(ItemRef* ref) { edit_sel_add(state, ref); }
+    std::vector<PadNode*> pads_of(ListHead* list)
+    {
+        std::vector<PadNode*> out;
+        for (auto* p = static_cast<PadNode*>(list ? list->first : nullptr); p; p = p->next)
+            out.push_back(p);
+        return out;
+    }
+    // a padstack of the design's table with a pad on each layer
+    Padstack* padstack(const char* name, std::vector<LayerRec*> layers)
+    {
+        Padstack temp;
+        pst_init(&temp);
+        temp.layer_set = -1;
+        for (LayerRec* l : layers)
+            pst_set_layer_dcode(&temp, l, round);
+        Padstack* p = pst_find_or_add(state, &temp, name);
+        pst_release(&temp);
+        return p;
+    }
+    std::vector<LayerRec*> layers_of(Padstack* p)
+    {
+        std::vector<LayerRec*> out;
+        for (PadstackLayerEntry* e = p ? p->layers_first : nullptr; e; e = e->next)
+            out.push_back(e->layer);
+        return out;
+    }
+    // a custom aperture of one item list, its table index
+    int custom(const char* name, const std::vector<Item*>& items)
+    {
+        CapRec* cap = cap_add(cap_library(state, 0), name);
+        for (Item* it : items)
+            itm_list_append(cap->geometry, it);
+        return apt_table_find_or_add_shape(state->apertures, 6, 0, 0, 0.0, name, cap_library(state, 0));
+    }
+};
+
+TEST_F(ToolsExplode, ThreeLayerViaBecomesThreePadsWithItsGroupAndUndoesInOneStep)
+{
+    Padstack* p = padstack("V3", {l1, l2, l3});
+    ASSERT_NE(p, nullptr);
+    Via* via = nullptr;
+    unrecorded([&] {
+        via = via_create(state, dsn_via_list(state), 100 * kExMil, 200 * kExMil, p, nullptr);
+        via->sr = 7;
+    });
+    const std::string before = design_test::data_snapshot(state);
+    select(ref_make_via(dsn_via_list(state), via));
+    EXPECT_EQ(expl_run(state, -1), 1);
+    EXPECT_EQ(dsn_via_list(state)->count, 0);
+    const std::vector<PadNode*> pads = pads_of(design_pads(state));
+    ASSERT_EQ(pads.size(), 3u);
+    std::vector<LayerRec*> layers;
+    for (PadNode* pad : pads) {
+        EXPECT_EQ(pad->x, 100 * kExMil);
+        EXPECT_EQ(pad->y, 200 * kExMil);
+        EXPECT_EQ(pad->dcode, round);
+        EXPECT_EQ(pad->sr, 7) << "the pads take the via's group";
+        EXPECT_NE(pad->layer_ref, nullptr) << "registered on their layers";
+        layers.push_back(pad->layer);
+    }
+    EXPECT_EQ(layers, (std::vector<LayerRec*>{l1, l2, l3}));
+    EXPECT_EQ(selection.count, 0);
+    EXPECT_EQ(undo_replay_back(state), 1);
+    EXPECT_EQ(design_test::data_snapshot(state), before) << "one undo step takes it all back";
+}
+
+TEST_F(ToolsExplode, BottomComponentPlacesMirroredPadstacksArcsAndTexts)
+{
+    FootprintDef* footprint = lib_fp_create(dsn_footprint_list(state, 0), "SOIC");
+    Padstack* p = padstack("TH", {l1});
+    Component* c = nullptr;
+    unrecorded([&] {
+        c = cmp_create(state, dsn_component_list(state), footprint, 1000 * kExMil, 0, 90.7, 1, nullptr, nullptr);
+        c->sr = 3;
+        CompPin* pin = pin_create(state, cmp_pins(c), p, 50 * kExMil, 0, 2, -1, 0, "1");
+        ASSERT_NE(pin, nullptr);
+        const DrawAttr attr{l1, -1, 0x80, 5 * kExMil};
+        itm_arc_append(cmp_graphics(c), 0, 0, 100 * kExMil, 100 * kExMil, 0, 0, 100 * kExMil, &attr);
+        TextStyle style{};
+        style_copy(&state->settings->text_style, &style);
+        style.angle = 10.5;
+        style.height = 50 * kExMil;
+        TextStyle* shared = style_get_from(state, &style);
+        itm_text_append(cmp_refdes_items(c), "U1", 0, 0, 0, 0, shared, &attr);
+    });
+    select(ref_make_component(c));
+    EXPECT_EQ(expl_run(state, -1), 1);
+    EXPECT_EQ(dsn_component_list(state)->count, 0) << "the component goes";
+    ASSERT_EQ(dsn_via_list(state)->count, 1);
+    auto* via = static_cast<Via*>(dsn_via_list(state)->first);
+    EXPECT_EQ(via->sr, 3);
+    EXPECT_EQ(layers_of(via->padstack), (std::vector<LayerRec*>{l4})) << "the mirrored padstack's pad is on layer 4";
+    Item* arc = nullptr;
+    Item* text = nullptr;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+        if (itm_kind(it) == kItemArc)
+            arc = it;
+        if (itm_kind(it) == kItemText)
+            text = it;
+    }
+    ASSERT_NE(arc, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(arc->sr, 3);
+    EXPECT_EQ(text->sr, 3);
+    // the quarter arc from +x to +y: mirrored (y negated) then turned by
+    // 90.7 degrees; its counter-clockwise sweep still spans a quarter turn
+    const ItemArc a = arc->u.arc;
+    const double s = std::atan2(a.sy - a.cy, a.sx - a.cx), e = std::atan2(a.ey - a.cy, a.ex - a.cx);
+    double sweep = std::fmod(e - s + 4 * M_PI, 2 * M_PI);
+    EXPECT_NEAR(sweep, M_PI / 2, 1e-3) << "the arc keeps its sense";
+    // start is the mirrored +y end turned: -y turned by 90.7 degrees
+    const double start_angle = std::atan2(a.sy - a.cy, a.sx - a.cx) * 180 / M_PI;
+    EXPECT_NEAR(std::fmod(start_angle + 360.0, 360.0), std::fmod(-90.0 + 90.7 + 360.0, 360.0), 0.01);
+    EXPECT_DOUBLE_EQ(itm_text_style(text)->angle, 100.0) << "whole degrees: 10 + 90";
+    EXPECT_NE(itm_text_style(text)->flags & kStyleMirror, 0) << "a mirroring placement mirrors the text";
+}
+
+TEST_F(ToolsExplode, OneCircleCustomInIntrinsicsModeBecomesOneRoundFlash)
+{
+    state->settings->explode_customs = 1;
+    const DrawAttr attr{nullptr, -1, 0, 0};
+    const int cust = custom("DOT", {itm_circle_new(10 * kExMil, -5 * kExMil, 15 * kExMil, &attr)});
+    ASSERT_GE(cust, 0);
+    PadNode* pad = nullptr;
+    unrecorded([&] {
+        pad = pad_create(state, design_pads(state), 300 * kExMil, 400 * kExMil, l2, cust, nullptr, 1);
+        pad->sr = 9;
+    });
+    select(ref_make_pad(pad));
+    expl_run(state, -1);
+    const std::vector<PadNode*> pads = pads_of(design_pads(state));
+    ASSERT_EQ(pads.size(), 1u) << "the custom flash goes, one round flash comes";
+    PadNode* made = pads[0];
+    EXPECT_EQ(made->x, 310 * kExMil);
+    EXPECT_EQ(made->y, 395 * kExMil);
+    EXPECT_EQ(made->layer, l2);
+    EXPECT_EQ(made->sr, 9);
+    Aperture* a = apt_table_get(state->apertures, made->dcode);
+    EXPECT_EQ(apt_type(a), 1);
+    EXPECT_EQ(apt_size_x(a), 30 * kExMil);
+    EXPECT_EQ(itm_first(dsn_item_list(state)), nullptr) << "nothing else is made";
+}
+
+// Geometry that nothing can be made of (only a text) leaves the flash in
+// place; an empty geometry lets it go.
+TEST_F(ToolsExplode, CustomFlashStaysWhenNothingWasPlaced)
+{
+    state->settings->explode_customs = 1;
+    const DrawAttr attr{nullptr, -1, 0, 0};
+    struct Case {
+        const char* name;
+        bool text;
+        size_t pads_after;
+    };
+    for (const Case& k : {Case{"TXT", true, 1u}, Case{"EMPTY", false, 0u}}) {
+        SCOPED_TRACE(k.name);
+        std::vector<Item*> geometry;
+        if (k.text)
+            geometry.push_back(itm_text_new("A", 0, 0, 0, 0, style_get_from(state, &state->settings->text_style), &attr));
+        const int cust = custom(k.name, geometry);
+        ASSERT_GE(cust, 0);
+        PadNode* pad = nullptr;
+        unrecorded([&] { pad = pad_create(state, design_pads(state), 0, 0, l1, cust, nullptr, 1); });
+        select(ref_make_pad(pad));
+        expl_run(state, -1);
+        EXPECT_EQ(pads_of(design_pads(state)).size(), k.pads_after);
+        unrecorded([&] { pad_list_delete_all(state, design_pads(state), 1); });
+    }
+}
+
+TEST_F(ToolsExplode, CustomGeometryIsPlacedItemByItem)
+{
+    state->settings->explode_customs = 1;
+    const DrawAttr round_line{nullptr, -1, 0x80, 4 * kExMil};
+    const DrawAttr plain{nullptr, -1, 0, 0};
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 0, 0, 0);
+    vtx_append(v, 40 * kExMil, 0, 0);
+    Item* rect = itm_new(kItemRect, &plain);
+    itm_rect_set(rect, -10 * kExMil, -10 * kExMil, 10 * kExMil, -4 * kExMil);
+    std::vector<Item*> geometry{itm_line_new(v, &round_line), itm_circle_new(0, 20 * kExMil, 5 * kExMil, &plain),
+                                rect};
+    const int cust = custom("MIX", geometry);
+    PadNode* pad = nullptr;
+    unrecorded([&] { pad = pad_create(state, design_pads(state), 100 * kExMil, 0, l1, cust, nullptr, 1); });
+    select(ref_make_pad(pad));
+    expl_run(state, -1);
+    Item* line = itm_first(dsn_item_list(state));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(itm_next(line), nullptr);
+    Aperture* a = apt_table_get(state->apertures, itm_aperture(line));
+    EXPECT_EQ(apt_type(a), 1) << "a round-capped line takes a Round aperture of its width";
+    EXPECT_EQ(apt_size_x(a), 4 * kExMil);
+    VertexNode* first = vtx_first(itm_vertices(line));
+    EXPECT_EQ(first->x, 100 * kExMil);
+    EXPECT_NE(itm_index_prev(line), nullptr);
+    const std::vector<PadNode*> pads = pads_of(design_pads(state));
+    ASSERT_EQ(pads.size(), 2u) << "circle and rectangle become flashes";
+    EXPECT_EQ(apt_type(apt_table_get(state->apertures, pads[0]->dcode)), 1);
+    EXPECT_EQ(pads[0]->x, 100 * kExMil);
+    EXPECT_EQ(pads[0]->y, 20 * kExMil);
+    Aperture* r = apt_table_get(state->apertures, pads[1]->dcode);
+    EXPECT_EQ(apt_type(r), 3);
+    EXPECT_EQ(pads[1]->y, -7 * kExMil);
+}
+
+TEST_F(ToolsExplode, TextBecomesStrokesWithItsGroupAndUndoesInOneStep)
+{
+    Item* text = nullptr;
+    unrecorded([&] {
+        const DrawAttr attr{l1, -1, 0x80, 2 * kExMil};
+        text = itm_add_text(state, dsn_item_list(state), "HI", 0, 0, 0, 0,
+                            style_get_from(state, &state->settings->text_style), &attr, nullptr, 1);
+        text->sr = 4;
+    });
+    const std::string before = design_test::data_snapshot(state);
+    select(ref_make_item_on_layer(dsn_item_list(state), text, l1));
+    expl_run(state, -1);
+    int strokes = 0;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+        EXPECT_EQ(itm_kind(it), kItemLine);
+        EXPECT_EQ(it->sr, 4);
+        ++strokes;
+    }
+    EXPECT_GE(strokes, 3) << "H and I in strokes";
+    EXPECT_EQ(undo_replay_back(state), 1);
+    EXPECT_EQ(design_test::data_snapshot(state), before);
+}
+
+TEST_F(ToolsExplode, NetDissolvesAndEmptiesTheJournal)
+{
+    NetRec* net = nullptr;
+    Padstack* p = padstack("V2", {l1, l4});
+    unrecorded([&] {
+        net = net_create(state, net_list(state), "N1");
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 0, 0, 0);
+        vtx_append(v, 100 * kExMil, 0, 0);
+        const DrawAttr attr{l1, round, 0, -1};
+        itm_add_line(state, net_items(net), v, &attr, net, 1);
+        pad_create(state, net_pads(net), 0, 0, l1, round, net, 1);
+        via_create(state, net_vias(net), 100 * kExMil, 0, p, net);
+    });
+    // something journalled before: the explode clears it
+    unrecorded([] {});
+    pad_create(state, design_pads(state), 500 * kExMil, 0, l1, round, nullptr, 1);
+    ASSERT_GT(undo_journal_length(kEditorCam), 0);
+    PadNode* own = static_cast<PadNode*>(net_pads(net)->first);
+    select(ref_make_net(net));
+    select(ref_make_pad(own));
+    expl_run(state, -1);
+    EXPECT_EQ(net_list(state)->first, nullptr) << "the net goes";
+    EXPECT_EQ(undo_journal_length(kEditorCam), 0) << "nothing to undo";
+    Item* line = itm_first(dsn_item_list(state));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(itm_owner(line), nullptr);
+    // its own pad once (not exploded twice), the via's two, the loose one
+    std::vector<PadNode*> pads = pads_of(design_pads(state));
+    ASSERT_EQ(pads.size(), 4u);
+    for (PadNode* pad : pads)
+        EXPECT_EQ(pad->net, nullptr);
+}
+
+// Step-and-repeat data: a component of group 2 with offsets (100, 0) and
+// (200, 0) stays untagged at its place with one untagged copy at each.
+TEST_F(ToolsExplode, PanelExplodeCopiesAGroupToEachOffsetUntagged)
+{
+    FootprintDef* footprint = lib_fp_create(dsn_footprint_list(state, 0), "R");
+    unrecorded([&] {
+        Component* c = cmp_create(state, dsn_component_list(state), footprint, 10 * kExMil, 20 * kExMil, 0, 0,
+                                  nullptr, nullptr);
+        cmp_set_refdes(c, "R1");
+        c->sr = 2;
+        PadNode* p = pad_create(state, design_pads(state), 0, 0, l1, round, nullptr, 1);
+        p->sr = 2;
+    });
+    app_sr_add_offset(state, 1, 0, 0);
+    app_sr_add_offset(state, 2, 100 * kExMil, 0);
+    app_sr_add_offset(state, 2, 200 * kExMil, 0);
+    state->command->macro_running = 1;
+    EXPECT_EQ(expl_panel_command(state), 1);
+    state->command->macro_running = 0;
+    std::vector<std::int32_t> xs;
+    for (auto* c = static_cast<Component*>(dsn_component_list(state)->first); c; c = c->next) {
+        EXPECT_EQ(c->sr, 0);
+        EXPECT_EQ(c->y, 20 * kExMil);
+        xs.push_back(c->x);
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<std::int32_t>{10 * kExMil, 110 * kExMil, 210 * kExMil}));
+    const std::vector<PadNode*> pads = pads_of(design_pads(state));
+    ASSERT_EQ(pads.size(), 3u);
+    for (PadNode* p : pads)
+        EXPECT_EQ(p->sr, 0);
+    EXPECT_EQ(app_sr_count(), 0) << "the offset table is cleared";
+    EXPECT_EQ(undo_journal_length(kEditorCam), 0) << "not undoable";
+}
+
+// A cancel in the meter stops only between work lists: the components get
+// every offset, the pads of the group keep their tags, the offsets stay.
+TEST_F(ToolsExplode, CancelledPanelExplodeLosesNoCopies)
+{
+    FootprintDef* footprint = lib_fp_create(dsn_footprint_list(state, 0), "C");
+    constexpr int kParts = 11;
+    PadNode* pad = nullptr;
+    unrecorded([&] {
+        for (int i = 0; i < kParts; ++i) {
+            Component* c = cmp_create(state, dsn_component_list(state), footprint, i * 50 * kExMil, 0, 0, 0, nullptr,
+                                      nullptr);
+            char name[8];
+            std::snprintf(name, sizeof name, "C%d", i + 1);
+            cmp_set_refdes(c, name);
+            c->sr = 1;
+        }
+        pad = pad_create(state, design_pads(state), 0, 0, l1, round, nullptr, 1);
+        pad->sr = 1;
+    });
+    app_sr_add_offset(state, 1, 0, 1000 * kExMil);
+    app_sr_add_offset(state, 1, 0, 2000 * kExMil);
+    state->command->macro_running = 1;
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(expl_panel_command(state), 0);
+    state->command->macro_running = 0;
+    int components = 0;
+    for (auto* c = static_cast<Component*>(dsn_component_list(state)->first); c; c = c->next)
+        ++components;
+    EXPECT_EQ(components, 3 * kParts) << "every component at both offsets";
+    EXPECT_EQ(pad->sr, 1) << "the next work list keeps its tags";
+    EXPECT_EQ(pads_of(design_pads(state)).size(), 1u);
+    EXPECT_EQ(app_sr_offset_count(1), 2) << "the offsets stay for what is still tagged";
+}
+
+// The Panel editor keeps group 1: untagged vias are exploded too, the pads
+// of group 2 are copied to its offset and untagged, group 1 stays as it is.
+TEST_F(ToolsExplode, KeepingOneGroupExplodesUntaggedViasAndCopiesTheOtherGroups)
+{
+    Padstack* p = padstack("K2", {l1, l2});
+    PadNode* kept = nullptr;
+    PadNode* other = nullptr;
+    unrecorded([&] {
+        via_create(state, dsn_via_list(state), 0, 0, p, nullptr);
+        kept = pad_create(state, design_pads(state), 500 * kExMil, 0, l1, round, nullptr, 1);
+        kept->sr = 1;
+        other = pad_create(state, design_pads(state), 900 * kExMil, 0, l1, round, nullptr, 1);
+        other->sr = 2;
+    });
+    app_sr_add_offset(state, 1, 0, 1000 * kExMil);
+    app_sr_add_offset(state, 2, 100 * kExMil, 0);
+    state->command->macro_running = 1;
+    EXPECT_EQ(expl_sr_keep_group(state, 1), 1);
+    state->command->macro_running = 0;
+    EXPECT_EQ(dsn_via_list(state)->count, 0) << "the untagged via is exploded";
+    int at_via = 0, copies = 0;
+    for (PadNode* pad : pads_of(design_pads(state))) {
+        at_via += pad->x == 0;
+        copies += pad->x == 1000 * kExMil;
+    }
+    EXPECT_EQ(at_via, 2) << "one pad per padstack layer";
+    EXPECT_EQ(copies, 1) << "group 2 copied to its offset";
+    EXPECT_EQ(kept->sr, 1) << "the kept group keeps its tag";
+    EXPECT_EQ(other->sr, 0);
+}
+
+}  // namespace
