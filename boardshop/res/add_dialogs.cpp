@@ -1,4 +1,5 @@
-// The Add commands' dialogs: the net merge question of Add Via.
+// The Add commands' dialogs: the net merge question of Add Via, the names of
+// Add Part and its replace question.
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "plat/plat.h"
@@ -22,4 +23,33 @@ void res_register_add_templates()
         res_item(2, "BUTTON", "Cancel", 82, 112, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(via);
+
+    DialogTemplate part;
+    part.name = "ADD_COMP_DLG";
+    part.caption = "Add/Replace Part";
+    part.cx = 170;
+    part.cy = 70;
+    part.items = {
+        res_item(-1, "STATIC", "Device Name:", 8, 10, 56, 9),
+        res_item(1001, "EDIT", "", 66, 8, 96, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "RefDes Name:", 8, 28, 56, 9),
+        res_item(1002, "EDIT", "", 66, 26, 96, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1998, "BUTTON", "OK", 22, 48, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1999, "BUTTON", "Cancel", 92, 48, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(part);
+
+    // the replace question of a part laid onto pads and vias that differ
+    DialogTemplate replace;
+    replace.name = "ADDCOMP_REPLACE_DLG";
+    replace.caption = "Add Component";
+    replace.cx = 190;
+    replace.cy = 64;
+    replace.items = {
+        res_item(-1, "STATIC", "Pins don't match exactly to Vias/Pads\nReplace Anyway?", 8, 8, 174, 20),
+        res_item(6, "BUTTON", "Yes", 8, 40, 52, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1003, "BUTTON", "Always", 69, 40, 52, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(7, "BUTTON", "No", 130, 40, 52, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(replace);
 }
