@@ -497,10 +497,6 @@ int cmd_add_anchor(AppState* app, int x, int y, int event);
 int cmd_add_border(AppState* app, int x, int y, int event);
 // command 229
 int cmd_add_drill_sequence(AppState* app, int x, int y, int event);
-// command 210
-int cmd_add_flash(AppState* app, int x, int y, int event);
-// command 252
-int cmd_add_name(AppState* app, int x, int y, int event);
 // commands 255, 256, 1168
 int cmd_add_origin_marker(AppState* app, int x, int y, int event, int arg);
 // command 250
@@ -513,8 +509,6 @@ int cmd_add_polygon(AppState* app, int x, int y, int event);
 int cmd_add_polygon_alt(AppState* app, int x, int y, int event);
 // command 951
 int cmd_add_pouring(AppState* app, int x, int y, int event);
-// command 251
-int cmd_add_refdes(AppState* app, int x, int y, int event);
 // command 266
 int cmd_add_step_image(AppState* app, int x, int y, int event);
 // command 265
@@ -1075,3 +1069,19 @@ inline int addcomp_name2_reset(const char* name) { return addcomp_set_refdes_tex
 inline int refdes_exists_check(AppState* app, const char* text) { return refdes_is_duplicate(app, text); }
 inline int cmd_add_component(AppState* app, int x, int y, int event) { return add_part_cmd(app, x, y, event); }
 inline int cmd_add_comp(AppState* app, int x, int y, int event) { return add_comp_cmd(app, x, y, event); }
+
+// ==== Add commands: part texts and flashes
+// The Add-text height into the current text style (50 mil while unset) and
+// the toolbar's height field; every text-placing command calls it at its start.
+void add_text_height_begin(AppState* app);
+// a height above 0 kept as the Add-text height (at the end of a text command)
+void add_text_height_remember(std::int32_t height);
+// the Add-text height, 0 while unset; the reset unsets it
+std::int32_t add_text_height();
+void add_text_height_reset();
+int add_devname_cmd(AppState* app, int x, int y, int event);  // command 252
+int add_refdes_cmd(AppState* app, int x, int y, int event);   // command 251
+int add_flash_cmd(AppState* app, int x, int y, int event);    // command 210
+inline int cmd_add_name(AppState* app, int x, int y, int event) { return add_devname_cmd(app, x, y, event); }
+inline int cmd_add_refdes(AppState* app, int x, int y, int event) { return add_refdes_cmd(app, x, y, event); }
+inline int cmd_add_flash(AppState* app, int x, int y, int event) { return add_flash_cmd(app, x, y, event); }

@@ -22,8 +22,6 @@ int cmd_chamfer_fillet(AppState*, int, int, int, int, int)
 int cmd_add_anchor(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_border(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_drill_sequence(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_flash(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_name(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_origin_marker(AppState*, int, int, int, int)
 {
     STANDIN();
@@ -34,7 +32,6 @@ int cmd_add_poly_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon_alt(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_refdes(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_step_image(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_symbol(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_symbol_border(AppState*, int, int, int) { STANDIN(); return 0; }
