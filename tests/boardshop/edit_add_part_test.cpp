@@ -383,6 +383,44 @@ TEST_F(EditAddPart, SomePinsWithoutPadsAskBeforeThePartGoesDown)
     free_preview(preview);
 }
 
+// The click placement: ADD_COMP_DLG asks for the names at each click
+// (white space refused), places the part there through the posted
+// "addcomp_ok@" and offers the next free name at the next click.
+TEST_F(EditAddPart, TheClickPlacementAsksForTheNamesAtEachClick)
+{
+    NetRec* a = net_find_or_create(state, "A");
+    pad(a, top, 1000, 1000);
+    ASSERT_EQ(mc_openlibitem(state, 2, "RES"), 1);
+    // started as a replay does (no chooser), the clicks made by hand
+    state->command->macro_running = 1;
+    cmd_start(state, 227);
+    ASSERT_EQ(addcomp_prepare(state), 1);
+    state->command->macro_running = 0;
+    using plat::ui::type;
+    plat::expect_dialog("ADD_COMP_DLG", {type(1001, "10 K"), plat::ui::click(1998), type(1001, "10K"),
+                                         type(1002, "U5"), plat::ui::click(1998)});
+    plat::expect_box("Spaces are Illegal", plat::kDefaultButton);
+    click(1000 * kMil, 1000 * kMil, kEventPoint);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    ASSERT_EQ(parts().size(), 1u);
+    Component* c = parts()[0];
+    EXPECT_STREQ(cmp_refdes(c), "U5");
+    EXPECT_STREQ(cmp_device_name(c), "10K");
+    // placed with the part's own anchor at the click
+    EXPECT_EQ(c->x, 1000 * kMil);
+    EXPECT_EQ(at(c, pin(c, "1")).x, 1500);
+    // the next click offers U6; Cancel places nothing
+    plat::expect_dialog("ADD_COMP_DLG", {plat::ui::call([](plat::HWND dialog) {
+                                             char text[32] = "";
+                                             plat::GetDlgItemText(dialog, 1002, text, sizeof text);
+                                             EXPECT_STREQ(text, "U6");
+                                         }),
+                                         plat::ui::click(1999)});
+    click(2000 * kMil, 1000 * kMil, kEventPoint);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(parts().size(), 1u);
+}
+
 TEST(EditAddPartNames, ReferenceDesignatorsIncrementTheirFirstDigitRun)
 {
     struct Case {
