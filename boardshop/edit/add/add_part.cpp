@@ -228,6 +228,18 @@ void ap_name_preview(AppState* app)
     undo_pop_recording();
 }
 
+// a current name changed: the preview, when placed, drawn again with it
+int ap_rename(AppState* app, char* current, const char* name)
+{
+    if (g_ap.placed)
+        ap_draw_preview(app, 6);
+    ap_copy_text(current, name);
+    ap_name_preview(app);
+    if (g_ap.placed)
+        ap_draw_preview(app, 0);
+    return 1;
+}
+
 // the preview made a design part at its place: created with the design's
 // part, its position moved by the anchor's offset so that every pin lies
 // where the preview shows it
@@ -813,13 +825,7 @@ int addcomp_device_name(AppState* app, const char* text)
     for (char* p = name; *p; ++p)
         if (std::isspace(static_cast<unsigned char>(*p)))
             *p = '_';
-    if (g_ap.placed)
-        ap_draw_preview(app, 6);
-    ap_copy_text(g_ap_device, name);
-    ap_name_preview(app);
-    if (g_ap.placed)
-        ap_draw_preview(app, 0);
-    return 1;
+    return ap_rename(app, g_ap_device, name);
 }
 
 int addcomp_refdes(AppState* app, const char* text)
@@ -830,13 +836,7 @@ int addcomp_refdes(AppState* app, const char* text)
         return 0;
     if (ap_blank(name))
         name[0] = '\0';
-    if (g_ap.placed)
-        ap_draw_preview(app, 6);
-    ap_copy_text(g_ap_refdes, name);
-    ap_name_preview(app);
-    if (g_ap.placed)
-        ap_draw_preview(app, 0);
-    return 1;
+    return ap_rename(app, g_ap_refdes, name);
 }
 
 int addcomp_cancel(AppState* app)
