@@ -609,10 +609,12 @@ int cmd_util_draw2sym(AppState* app, int x, int y, int event);
 int cmd_util_panelcopper(AppState* app);
 // command 608
 int cmd_util_remove_covered_data(AppState* app, int x, int y, int event);
-// command 688
+// command 688: C2LYR_DLG, then "conv_composite2layer@" (composite, target)
 int cmd_utilities_composite_to_layer(AppState* app);
-// command 687
+// command 687: COMPO2LYR_DLG, then "composite2layer@" (composite, target, 0)
 int cmd_utilities_convert_composite(AppState* app);
+// COMPO2LYR_DLG's remembered composite and target back to none (a new job)
+void comp_to_layer_choice_reset();
 // macro command 10084
 int edit_layer_remove(AppState* app, int a1, int flag);
 // macro command 10581

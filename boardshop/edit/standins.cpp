@@ -63,8 +63,6 @@ int cmd_util_remove_covered_data(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_utilities_composite_to_layer(AppState*) { STANDIN(); return 0; }
-int cmd_utilities_convert_composite(AppState*) { STANDIN(); return 0; }
 int mc_10581(int) { STANDIN(); return 0; }
 int mc_add_symbinst_turn(AppState*) { STANDIN(); return 0; }
 int mc_alignpt_side(int) { STANDIN(); return 0; }
