@@ -171,8 +171,8 @@ TEST_F(EditAddPart, PlacedOverLoosePadsThePinsTakeTheirAperturesAndNetsAndThePad
     EXPECT_EQ(dsn_pad_list(state)->first, far);
     EXPECT_EQ(selection.first, nullptr);
     EXPECT_EQ(app_is_modified(state, kEditorCam), 1);
-    // the command ended and the design's part is placed from again
-    EXPECT_EQ(addcomp_current_part(state), res);
+    // the command ended: nothing is being placed
+    EXPECT_EQ(addcomp_current_part(state), nullptr);
     EXPECT_EQ(add_part_preview(), nullptr);
 }
 

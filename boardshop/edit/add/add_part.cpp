@@ -847,6 +847,8 @@ int addcomp_cancel(AppState* app)
     edit_sel_clear(app, 1);
     ap_free_preview(app);
     ap_free_scratch(app);
+    // the part belongs to the design, which may go before the next placement
+    g_ap.part = nullptr;
     g_ap.placed = false;
     g_ap.text = nullptr;
     app->session->edit_transform = EditTransform{};
