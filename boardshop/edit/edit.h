@@ -414,10 +414,6 @@ int edit_vertex_delete_check(AppState* app);
 int edit_vertex_add_check(AppState* app);
 // ==== end of vertex edit trials
 
-// sets or clears (null) the Add Part command's second remembered name
-int addcomp_name2_reset(const char* name);
-// sets or clears (null) the Add Part command's remembered part name
-int addcomp_name_reset(const char* name);
 // resets the eleven result records of Analyze Data
 void anl_results_reset();
 // arc conversion type: 0 circumscribed, 1 inscribed, 2 closest
@@ -470,8 +466,6 @@ int clr_palette_push();
 int clr_palette_pop();
 int clr_palette_load_ini();
 void clr_palette_reset_default();
-// the component attached to the cursor
-int component_at_cursor_draw(AppState* app);
 // probe definition chosen for test points; 0 or less for none
 int current_probe_id();
 // markers of the current drawing attributes; 0 when nothing to draw
@@ -489,8 +483,6 @@ DbPoint angle_lock_point(AppState* app, std::int32_t anchor_x, std::int32_t anch
                          std::int32_t y);
 // an X at the database origin when it is in sight
 void draw_origin_cross(AppState* app);
-// 1 (after telling the user) when the reference designator exists
-int refdes_exists_check(AppState* app, const char* text);
 // the current step image highlighted
 int stepimage_highlight_draw(AppState* app);
 // commands 1271-1274
@@ -503,16 +495,8 @@ int cmd_chamfer_fillet(AppState* app, int x, int y, int event, int nc,
 int cmd_add_anchor(AppState* app, int x, int y, int event);
 // command 267
 int cmd_add_border(AppState* app, int x, int y, int event);
-// command 227
-int cmd_add_comp(AppState* app, int x, int y, int event);
-// command 203
-int cmd_add_component(AppState* app, int x, int y, int event);
 // command 229
 int cmd_add_drill_sequence(AppState* app, int x, int y, int event);
-// command 210
-int cmd_add_flash(AppState* app, int x, int y, int event);
-// command 252
-int cmd_add_name(AppState* app, int x, int y, int event);
 // commands 255, 256, 1168
 int cmd_add_origin_marker(AppState* app, int x, int y, int event, int arg);
 // command 250
@@ -525,8 +509,6 @@ int cmd_add_polygon(AppState* app, int x, int y, int event);
 int cmd_add_polygon_alt(AppState* app, int x, int y, int event);
 // command 951
 int cmd_add_pouring(AppState* app, int x, int y, int event);
-// command 251
-int cmd_add_refdes(AppState* app, int x, int y, int event);
 // command 266
 int cmd_add_step_image(AppState* app, int x, int y, int event);
 // command 265
@@ -627,34 +609,18 @@ int cmd_util_draw2sym(AppState* app, int x, int y, int event);
 int cmd_util_panelcopper(AppState* app);
 // command 608
 int cmd_util_remove_covered_data(AppState* app, int x, int y, int event);
-// command 688
+// command 688: C2LYR_DLG, then "conv_composite2layer@" (composite, target)
 int cmd_utilities_composite_to_layer(AppState* app);
-// command 687
+// command 687: COMPO2LYR_DLG, then "composite2layer@" (composite, target, 0)
 int cmd_utilities_convert_composite(AppState* app);
+// COMPO2LYR_DLG's remembered composite and target back to none (a new job)
+void comp_to_layer_choice_reset();
 // macro command 10084
 int edit_layer_remove(AppState* app, int a1, int flag);
 // macro command 10581
 int mc_10581(int a1);
 // macro command 11081
 int mc_add_symbinst_turn(AppState* app);
-// macro command 10022
-int mc_addcomp(AppState* app);
-// macro command 10125
-int mc_addcomp_cancel(AppState* app);
-// macro command 10122
-int mc_addcomp_dev(AppState* app, const char* text);
-// macro command 10368
-int mc_addcomp_makecmp(AppState* app);
-// macro command 10365
-int mc_addcomp_mirror(AppState* app);
-// macro command 10124
-int mc_addcomp_ok(AppState* app);
-// macro command 10123
-int mc_addcomp_refdes(AppState* app, const char* text);
-// macro command 10363
-int mc_addcomp_setpart(AppState* app, const char* text);
-// macro command 10364
-int mc_addcomp_turn(AppState* app);
 // macro command 10354
 int mc_AddVia_Cancel(AppState* app);
 // macro command 10355
@@ -965,12 +931,6 @@ int comp_editor_run(AppState* app, plat::HWND parent);
 // ==== end of composites
 // the Add Pin command derives its next pin name afresh at its next start
 int addpin_name_reset(AppState* app);
-// ==== toolbar part list
-struct FootprintDef;
-// the footprint of the component the Add Component command is placing; null
-// when none
-FootprintDef* addcomp_current_part(AppState* app);
-// ==== end of toolbar part list
 
 // ==== Add commands: what every Add handler shares
 struct DrawAttr;
@@ -1033,3 +993,97 @@ inline int cmd_add_filledellipse(AppState* app, int x, int y, int event)
 {
     return add_filled_ellipse_cmd(app, x, y, event);
 }
+
+// ==== Add commands: Add Part, and part pins onto pads and vias
+struct Component;
+struct FootprintDef;
+// The reference designator's digit run (the first one) increased by 1 in
+// place (R9 -> R10, U12A -> U13A): 1, else 0 with the text unchanged (no
+// digit; the result would pass 31 characters or the number 32 bits). The
+// buffer holds 32 bytes.
+int refdes_increment(char* text);
+// incremented while a placed part bears it and it can be; 0
+int refdes_next_free(AppState* app, char* text);
+// 1 (after "... Already Exists. NO Change." unless a macro plays) when a
+// placed part bears it
+int refdes_is_duplicate(AppState* app, const char* text);
+// the current names of Add Part (31 characters; null empties)
+int addcomp_set_device_name_text(const char* text);
+int addcomp_set_refdes_text(const char* text);
+const char* addcomp_device_name_text();
+const char* addcomp_refdes_text();
+// 1 when pin name a sorts before b: by the numbers from their first digits
+// when both have digits and the numbers differ, else bytewise
+int pin_name_less(const char* a, const char* b);
+// the component's name and each of its refdes (device-name) texts set
+int cmp_set_refdes_texts(AppState* app, Component* component, const char* text);
+int cmp_set_device_name_texts(AppState* app, Component* component, const char* text);
+// the preview made from the part being placed at the point with the names
+Component* add_part_preview_at(AppState* app, std::int32_t x, std::int32_t y, const char* refdes,
+                               const char* device);
+Component* add_part_preview();
+int add_part_redraw_preview(AppState* app);
+// the part being placed, drawn at the cursor (rubber band 17)
+int component_at_cursor_draw(AppState* app);
+// the design's part Add Part places; null when none
+FootprintDef* addcomp_current_part(AppState* app);
+int add_part_cmd(AppState* app, int x, int y, int event);  // command 203
+int add_comp_cmd(AppState* app, int x, int y, int event);  // command 227
+int addcomp_prepare(AppState* app);                        // "addcomp@"
+int addcomp_device_name(AppState* app, const char* text);  // "addcomp_dev@"
+int addcomp_refdes(AppState* app, const char* text);       // "addcomp_refdes@"
+int addcomp_ok(AppState* app);                             // "addcomp_ok@"
+int addcomp_cancel(AppState* app);                         // "addcomp_cancel@"
+int addcomp_set_part(AppState* app, const char* name);     // "addcomp_setpart@"
+int addcomp_turn(AppState* app);                           // "addcomp_turn@"
+int addcomp_mirror(AppState* app);                         // "addcomp_mirror@"
+int addcomp_make_preview(AppState* app);                   // "addcomp_makecmp@"
+// "addcomp_ok@"'s placement at the command's first point; 0 for a duplicate
+int add_part_place_at_first_point(AppState* app, const char* refdes);
+// Before the preview is put down (1 at once while a macro plays): 1 when no
+// pin or every pin has a pad or via under it, else the OK/Cancel question.
+int add_part_check_pins(AppState* app);
+int add_part_check_pins_of(AppState* app, Component* component);
+// Each pin laid onto the first free pad (surface pin, on its outer layer)
+// or via (padstack pin) within half the pick distance: its aperture or
+// padstack and net taken, the pad or via gathered in the selection. With
+// replace, a pin without one empties the selection and fails (0), and a
+// mismatch asks "Replace Anyway?" (Yes, Always, No) while the ask flag is
+// set. 1 when something (with replace: everything) was taken.
+int cmp_pins_onto_pads(AppState* app, Component* component, int replace);
+// pins onto pads and vias, the taken ones deleted, the names set, the
+// silkscreen texts moved to the reference layers; 0 only when refused
+int cmp_attach_to_board(AppState* app, Component* component, int replace, const char* refdes, const char* device);
+// A design part made from the preview (the footprint given, else the
+// preview's) and attached; null, with nothing changed, when refused.
+Component* cmp_create_from_preview(AppState* app, Component* preview, std::int32_t x, std::int32_t y,
+                                   double rotation, int mirror, ListHead* pins, const char* refdes,
+                                   const char* device, int replace, FootprintDef* footprint);
+// texts and graphics on silkscreen layers moved to "Ref_Top" / "Ref_Bot"
+// (made when missing); how many moved
+int cmp_texts_to_ref_layers(AppState* app, Component* component);
+// the ask flag of the replace question ("Always" clears it)
+int add_part_ask_flag();
+void add_part_ask_again();
+// names the frame uses
+inline int addcomp_name_reset(const char* name) { return addcomp_set_device_name_text(name); }
+inline int addcomp_name2_reset(const char* name) { return addcomp_set_refdes_text(name); }
+inline int refdes_exists_check(AppState* app, const char* text) { return refdes_is_duplicate(app, text); }
+inline int cmd_add_component(AppState* app, int x, int y, int event) { return add_part_cmd(app, x, y, event); }
+inline int cmd_add_comp(AppState* app, int x, int y, int event) { return add_comp_cmd(app, x, y, event); }
+
+// ==== Add commands: part texts and flashes
+// The Add-text height into the current text style (50 mil while unset) and
+// the toolbar's height field; every text-placing command calls it at its start.
+void add_text_height_begin(AppState* app);
+// a height above 0 kept as the Add-text height (at the end of a text command)
+void add_text_height_remember(std::int32_t height);
+// the Add-text height, 0 while unset; the reset unsets it
+std::int32_t add_text_height();
+void add_text_height_reset();
+int add_devname_cmd(AppState* app, int x, int y, int event);  // command 252
+int add_refdes_cmd(AppState* app, int x, int y, int event);   // command 251
+int add_flash_cmd(AppState* app, int x, int y, int event);    // command 210
+inline int cmd_add_name(AppState* app, int x, int y, int event) { return add_devname_cmd(app, x, y, event); }
+inline int cmd_add_refdes(AppState* app, int x, int y, int event) { return add_refdes_cmd(app, x, y, event); }
+inline int cmd_add_flash(AppState* app, int x, int y, int event) { return add_flash_cmd(app, x, y, event); }

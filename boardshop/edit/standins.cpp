@@ -5,18 +5,14 @@
 #include "plat/standin.h"
 #include "display/display.h"
 
-int addcomp_name2_reset(const char*) { STANDIN(); return 0; }
-int addcomp_name_reset(const char*) { STANDIN(); return 0; }
 void anl_results_reset() { STANDIN(); }
 int arc_conv_type() { STANDIN(); return 0; }
 int chamfer_set_backoff(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_radius(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_min_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_max_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
-int component_at_cursor_draw(AppState*) { STANDIN(); return 0; }
 int current_probe_id() { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
-int refdes_exists_check(AppState*, const char*) { STANDIN(); return 0; }
 int stepimage_highlight_draw(AppState*) { STANDIN(); return 0; }
 int cmd_chamfer_fillet(AppState*, int, int, int, int, int)
 {
@@ -25,11 +21,7 @@ int cmd_chamfer_fillet(AppState*, int, int, int, int, int)
 }
 int cmd_add_anchor(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_border(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_comp(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_component(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_drill_sequence(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_flash(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_name(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_origin_marker(AppState*, int, int, int, int)
 {
     STANDIN();
@@ -40,7 +32,6 @@ int cmd_add_poly_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon_alt(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_refdes(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_step_image(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_symbol(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_symbol_border(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -72,19 +63,8 @@ int cmd_util_remove_covered_data(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_utilities_composite_to_layer(AppState*) { STANDIN(); return 0; }
-int cmd_utilities_convert_composite(AppState*) { STANDIN(); return 0; }
 int mc_10581(int) { STANDIN(); return 0; }
 int mc_add_symbinst_turn(AppState*) { STANDIN(); return 0; }
-int mc_addcomp(AppState*) { STANDIN(); return 0; }
-int mc_addcomp_cancel(AppState*) { STANDIN(); return 0; }
-int mc_addcomp_dev(AppState*, const char*) { STANDIN(); return 0; }
-int mc_addcomp_makecmp(AppState*) { STANDIN(); return 0; }
-int mc_addcomp_mirror(AppState*) { STANDIN(); return 0; }
-int mc_addcomp_ok(AppState*) { STANDIN(); return 0; }
-int mc_addcomp_refdes(AppState*, const char*) { STANDIN(); return 0; }
-int mc_addcomp_setpart(AppState*, const char*) { STANDIN(); return 0; }
-int mc_addcomp_turn(AppState*) { STANDIN(); return 0; }
 int mc_alignpt_side(int) { STANDIN(); return 0; }
 int mc_analyze_data(AppState*) { STANDIN(); return 0; }
 int mc_analyze_data_do_annular(int) { STANDIN(); return 0; }
@@ -163,7 +143,6 @@ int analysis_result(int, AnalysisResult* out)
 }
 int analysis_pad_count(int) { STANDIN(); return 0; }
 int addpin_name_reset(AppState*) { STANDIN(); return 0; }
-FootprintDef* addcomp_current_part(AppState*) { STANDIN(); return nullptr; }
 
 // A pin label's text at a point (the pin-name labels of pin renumbering).
 int draw_label(AppState*, std::int32_t, std::int32_t, const char*) { STANDIN(); return 0; }

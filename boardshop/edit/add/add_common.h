@@ -9,6 +9,7 @@
 #include "frame/frame.h"
 
 struct Item;
+struct LayerRec;
 struct ListHead;
 
 // The attributes a family started with or makes its items with: the
@@ -80,6 +81,9 @@ Item* add_make_arc(AppState* app, std::int32_t cx, std::int32_t cy, std::int32_t
 // the item drawn (in the background mode on a clear layer of the composite
 // shown).
 void add_item_made(AppState* app, Item* item);
+// the mode new data on the layer is drawn in: the background mode on a clear
+// layer of the composite shown, else the normal one
+int add_draw_mode_for_layer(AppState* app, LayerRec* layer);
 // The end of a command: rubber band none, aperture cursor off, finished,
 // the editor's normal toolbar.
 void add_end_command(AppState* app);

@@ -374,12 +374,17 @@ Item* add_make_arc(AppState* app, std::int32_t cx, std::int32_t cy, std::int32_t
     return itm_add_arc(app, items, cx, cy, r, sx, sy, ex, ey, &a->attr, nullptr, index);
 }
 
+int add_draw_mode_for_layer(AppState* app, LayerRec* layer)
+{
+    return add_layer_is_clear_in_view(app, layer) ? kAddModeBackground : kAddModeNormal;
+}
+
 void add_item_made(AppState* app, Item* item)
 {
     app_mark_modified(app);
     if (!item || app->settings->graphics_off)
         return;
-    draw_item(app, item, add_layer_is_clear_in_view(app, itm_layer(item)) ? kAddModeBackground : kAddModeNormal);
+    draw_item(app, item, add_draw_mode_for_layer(app, itm_layer(item)));
 }
 
 int add_close_polyline(AppState* app, const DrawAttr* attr, const DrawAttrEx* attrex)

@@ -393,12 +393,12 @@ const char* arctang_prompt(int sub)
     return add_prompt_join5("ARC", "-Tang", ": Enter", sub == 0 ? " tangent" : " second", " point");
 }
 
-const ShapeTwo kShapeRect{kAddKindRect, kFeedbackRect, rect_make, rect_prompt};
-const ShapeTwo kShapeCircle{kAddKindCircle, kFeedbackCircle, circle_make, circle_prompt};
-const ShapeTwo kShapeArcTang{kAddKindArc, kFeedbackTangent, arctang_make, arctang_prompt};
-const ShapeThree kShapeCircle3{kAddKindCircle, kFeedbackCircle1, kFeedbackCircle2, circle3_make, circle3_prompt};
-const ShapeThree kShapeArc{kAddKindArc, kFeedbackArcCentre, kFeedbackArcStart, arc_make, arc_prompt};
-const ShapeThree kShapeArc3{kAddKindArc, kFeedbackArc1, kFeedbackArc2, arc3_make, arc3_prompt};
+const ShapeTwo kShapesCmdRect{kAddKindRect, kFeedbackRect, rect_make, rect_prompt};
+const ShapeTwo kShapesCmdCircle{kAddKindCircle, kFeedbackCircle, circle_make, circle_prompt};
+const ShapeTwo kShapesCmdArcTang{kAddKindArc, kFeedbackTangent, arctang_make, arctang_prompt};
+const ShapeThree kShapesCmdCircle3{kAddKindCircle, kFeedbackCircle1, kFeedbackCircle2, circle3_make, circle3_prompt};
+const ShapeThree kShapesCmdArc{kAddKindArc, kFeedbackArcCentre, kFeedbackArcStart, arc_make, arc_prompt};
+const ShapeThree kShapesCmdArc3{kAddKindArc, kFeedbackArc1, kFeedbackArc2, arc3_make, arc3_prompt};
 
 // The common events of both families; 1 when the event was one of them.
 bool shape_common_event(AppState* app, int kind, int feedback_one, int event)
@@ -509,15 +509,15 @@ int add_line_cmd(AppState* app, int x, int y, int event)
 }
 
 
-int add_rect_cmd(AppState* app, int x, int y, int event) { return shape_two_points(app, x, y, event, kShapeRect); }
-int add_circle_cmd(AppState* app, int x, int y, int event) { return shape_two_points(app, x, y, event, kShapeCircle); }
+int add_rect_cmd(AppState* app, int x, int y, int event) { return shape_two_points(app, x, y, event, kShapesCmdRect); }
+int add_circle_cmd(AppState* app, int x, int y, int event) { return shape_two_points(app, x, y, event, kShapesCmdCircle); }
 int add_arctang_cmd(AppState* app, int x, int y, int event)
 {
-    return shape_two_points(app, x, y, event, kShapeArcTang);
+    return shape_two_points(app, x, y, event, kShapesCmdArcTang);
 }
 int add_circle3_cmd(AppState* app, int x, int y, int event)
 {
-    return shape_three_points(app, x, y, event, kShapeCircle3);
+    return shape_three_points(app, x, y, event, kShapesCmdCircle3);
 }
-int add_arc_cmd(AppState* app, int x, int y, int event) { return shape_three_points(app, x, y, event, kShapeArc); }
-int add_arc3_cmd(AppState* app, int x, int y, int event) { return shape_three_points(app, x, y, event, kShapeArc3); }
+int add_arc_cmd(AppState* app, int x, int y, int event) { return shape_three_points(app, x, y, event, kShapesCmdArc); }
+int add_arc3_cmd(AppState* app, int x, int y, int event) { return shape_three_points(app, x, y, event, kShapesCmdArc3); }
