@@ -83,7 +83,7 @@ TEST_F(NcOutSetup, SettersStoreTheirValues)
          },
          [](AppState* a) { return std::string(a->settings->output.tools_file[0]); }, ""},
         {"trailer name", [](AppState* a) { mc_nc_set_trailer_file(a, 1, "end.txt"); },
-         [](AppState*) { return std::string(nc_trailer_file_name(1)); }, "end.txt"},
+         [](AppState* a) { return std::string(a->settings->output.trailer_file[1]); }, "end.txt"},
         {"version 3", [](AppState* a) { mc_nc_set_version(a, 0, 3); },
          [](AppState* a) { return nco_int(a->settings->output.excellon_ver[0]); }, "3"},
         {"versions 0 and 9 ignored",
@@ -198,7 +198,6 @@ TEST_F(NcOutSetup, SettersStoreTheirValues)
     };
     for (const NcoSetterCase& c : cases) {
         app_job_defaults(state);
-        mc_nc_set_trailer_file(state, 1, nullptr);
         c.run(state);
         EXPECT_EQ(c.value(state), c.expected) << c.what;
     }
@@ -209,6 +208,8 @@ TEST_F(NcOutSetup, SetValuesSurviveSaveAndLoad)
     mc_nc_set_generate_header(state, 1, 1);
     mc_nc_set_header_file(state, 0, "c:\\nc\\drill.hdr");
     mc_nc_set_tool_file(state, 1, "mill tools.txt");
+    mc_nc_set_trailer_file(state, 0, "c:\\nc\\drill end.txt");
+    mc_nc_set_trailer_file(state, 1, "mill.end");
     mc_nc_set_version(state, 1, 2);
     mc_nc_set_t00(state, 0, 1);
     mc_nc_exp_drill_atc(state, 1);
@@ -237,6 +238,9 @@ TEST_F(NcOutSetup, SetValuesSurviveSaveAndLoad)
     EXPECT_EQ(after.generate_header[1], 1);
     EXPECT_STREQ(after.header[0], before.header[0]);
     EXPECT_STREQ(after.tools_file[1], "mill tools.txt");
+    EXPECT_STREQ(after.tools_file[0], "");
+    EXPECT_STREQ(after.trailer_file[0], "c:\\nc\\drill end.txt");
+    EXPECT_STREQ(after.trailer_file[1], "mill.end");
     EXPECT_EQ(after.excellon_ver[1], 2);
     EXPECT_EQ(after.excellon_t00[0], 1);
     EXPECT_EQ(after.drill_tool[1], 1);
