@@ -67,6 +67,11 @@ LayerRec* nced_check_mill_add(AppState* app, int tool_ref);
 // or unplated path as the editor's plating says, with the panel flag; one
 // undo step; 0 after telling the user why not
 int nced_add_drill_hit(AppState* app, std::int32_t x, std::int32_t y, int tool_ref, int panel);
+// 1 when merged PCBs placed in the design hold drill data (drill kinds) or
+// mill data (mill paths, milled slots and circles): the exports and the
+// drill sort leave them out until they are exploded
+int nc_merged_drill_data(AppState* app);
+int nc_merged_mill_data(AppState* app);
 
 // Records of other subsystems.
 struct ListHead;

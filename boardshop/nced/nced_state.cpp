@@ -359,3 +359,8 @@ int mc_nc_set_FirstOrLast(AppState* app, NcEditorState* nc, int a1)
         ui_toolbar_set_radio(app, 1206, 1207, a1 == 1);
     return 1;
 }
+
+// Merged PCBs are the placed definitions of a merged design (type 1).
+int nc_merged_drill_data(AppState* app) { return app ? nc_symbols_have_nc(app, 3) : 0; }
+int nc_merged_mill_data(AppState* app) { return app ? nc_symbols_have_nc(app, 2) : 0; }
+
