@@ -387,14 +387,25 @@ int cmd_util_drill_create(AppState* app);
 int mc_drill_create(AppState* app, int a1, const char* text);
 // macro command 10492
 int mc_drill_create_unplated(AppState* app, int a1, const char* text);
-// macro command 10146
+// macro command 10146: the pick-first-and-last flag of the drill sort
 int mc_drill_firstlast(int a1);
 // macro command 10202
 int mc_drill_new_report(AppState* app);
 // macro command 10092
 int mc_drill_sort(AppState* app, int a1, int a2, int a3, int a4);
-// macro command 10093
+// macro command 10093: scheme (0 ScanX, 1 ScanY, 2 Closest), scan width in
+// database units, drill layer number
 int mc_drill_sort_set(AppState* app, int a1, int a3, int a4);
+// The drill sort's settings, kept for the program run (the reset gives the
+// start values: ScanX, 50 mil, no layer, no picking).
+struct NcDrillSortSettings {
+    int scheme;
+    int scan_width;
+    int layer;
+    int first_last;
+};
+const NcDrillSortSettings* nced_drill_sort_settings();
+void nced_drill_sort_settings_reset();
 // macro command 10968
 int mc_gerber2mill_set_fix_errors(int a1);
 // macro command 10245

@@ -383,11 +383,44 @@ TEST_F(NcOutExport, DrillSortRecordsItsCommandsAndKeepsTheLastWidth)
     EXPECT_FALSE(width_enabled);
     EXPECT_NE(plat::ui_log_text().find("drill_sort_set@ 2 0 317500 9102"), std::string::npos) << plat::ui_log_text();
 
+    // the recorded commands set the sort's settings
+    EXPECT_EQ(nced_drill_sort_settings()->scheme, 2);
+    EXPECT_EQ(nced_drill_sort_settings()->scan_width, 317500);
+    EXPECT_EQ(nced_drill_sort_settings()->layer, 9102);
+    EXPECT_EQ(nced_drill_sort_settings()->first_last, 1);
+
     nced_test::posted_all().clear();
     plat::expect_dialog("DRILL_SORT_DLG", {click(1999)});
     EXPECT_EQ(nc_drill_sort_dialog(state), 0);
     EXPECT_TRUE(nced_test::posted_all().empty());
     nc_drill_sort_dialog_reset();
+    nced_drill_sort_settings_reset();
+}
+
+// A drill layer becomes current; a layer without drill data ends the
+// running command and stays off.
+TEST_F(NcOutExport, DrillSortSettingsMakeTheDrillLayerCurrent)
+{
+    nced_drill_sort_settings_reset();
+    EXPECT_EQ(nced_drill_sort_settings()->scheme, 0);
+    EXPECT_EQ(nced_drill_sort_settings()->scan_width, 635000);
+    EXPECT_EQ(nced_drill_sort_settings()->first_last, 0);
+    EXPECT_EQ(mc_drill_firstlast(1), 1);
+    EXPECT_EQ(nced_drill_sort_settings()->first_last, 1);
+    state->attr->layer = mill_only;
+    state->command->done = 0;
+    EXPECT_EQ(mc_drill_sort_set(state, 1, 317500, lyr_number(drill_only)), 1);
+    EXPECT_EQ(lyr_current_id(state), drill_only);
+    EXPECT_EQ(state->command->done, 0);
+    EXPECT_EQ(nced_drill_sort_settings()->scheme, 1);
+    EXPECT_EQ(nced_drill_sort_settings()->scan_width, 317500);
+    EXPECT_EQ(nced_drill_sort_settings()->layer, lyr_number(drill_only));
+    EXPECT_EQ(mc_drill_sort_set(state, 2, 1000, lyr_number(mill_only)), 0);
+    EXPECT_EQ(lyr_current_id(state), drill_only);
+    EXPECT_EQ(state->command->done, 1);
+    EXPECT_EQ(nced_drill_sort_settings()->layer, lyr_number(mill_only));
+    state->command->done = 0;
+    nced_drill_sort_settings_reset();
 }
 
 }  // namespace
