@@ -529,8 +529,10 @@ void dset_read_record(AppState* app, std::FILE* f, int k, int* mode)
         dset_read_kind_line(app, f, o.header, "Header definition not recognized");
         break;
     case DK_EXP_TOOLS_FILE:
-    case DK_EXP_TRAILER_FILE:
         dset_read_kind_line(app, f, o.tools_file, "Tool file definition not recognized");
+        break;
+    case DK_EXP_TRAILER_FILE:
+        dset_read_kind_line(app, f, o.trailer_file, "Tool file definition not recognized");
         break;
     case DK_MILL_COMMANDS:
         dset_read_ints(f, o.mill_commands, 5);
@@ -780,6 +782,11 @@ int dsn_write_settings(AppState* app, std::FILE* f)
         if (o.tools_file[i][0]
             && dsn_printf(f, "%s %s %s\n", dsn_keyword(DK_EXP_TOOLS_FILE), dsn_keyword(i ? DK_MILL : DK_DRILL),
                           o.tools_file[i]))
+            return 1;
+    for (int i = 0; i < 2; ++i)
+        if (o.trailer_file[i][0]
+            && dsn_printf(f, "%s %s %s\n", dsn_keyword(DK_EXP_TRAILER_FILE), dsn_keyword(i ? DK_MILL : DK_DRILL),
+                          o.trailer_file[i]))
             return 1;
     if (dset_kw_ints(f, DK_MILL_COMMANDS, o.mill_commands, 5, "")
         || dset_write_offsets(f, DK_MACHINE_OFFSETS, s->offsets_design)

@@ -335,6 +335,7 @@ struct OutputOptions {
     std::int32_t parse_tools[2];        // 0, 1 or 2
     char header[2][261];                // NC header line
     char tools_file[2][261];
+    char trailer_file[2][261];          // kept for the machines' set-up; no writer includes it
     std::int32_t mill_commands[5];      // defaults 0, 32, 45, 47, 1
     std::int32_t mill_addline_on;
     char mill_addline[80];

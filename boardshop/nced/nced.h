@@ -67,6 +67,11 @@ LayerRec* nced_check_mill_add(AppState* app, int tool_ref);
 // or unplated path as the editor's plating says, with the panel flag; one
 // undo step; 0 after telling the user why not
 int nced_add_drill_hit(AppState* app, std::int32_t x, std::int32_t y, int tool_ref, int panel);
+// 1 when merged PCBs placed in the design hold drill data (drill kinds) or
+// mill data (mill paths, milled slots and circles): the exports and the
+// drill sort leave them out until they are exploded
+int nc_merged_drill_data(AppState* app);
+int nc_merged_mill_data(AppState* app);
 
 // Records of other subsystems.
 struct ListHead;
@@ -382,14 +387,25 @@ int cmd_util_drill_create(AppState* app);
 int mc_drill_create(AppState* app, int a1, const char* text);
 // macro command 10492
 int mc_drill_create_unplated(AppState* app, int a1, const char* text);
-// macro command 10146
+// macro command 10146: the pick-first-and-last flag of the drill sort
 int mc_drill_firstlast(int a1);
 // macro command 10202
 int mc_drill_new_report(AppState* app);
 // macro command 10092
 int mc_drill_sort(AppState* app, int a1, int a2, int a3, int a4);
-// macro command 10093
+// macro command 10093: scheme (0 ScanX, 1 ScanY, 2 Closest), scan width in
+// database units, drill layer number
 int mc_drill_sort_set(AppState* app, int a1, int a3, int a4);
+// The drill sort's settings, kept for the program run (the reset gives the
+// start values: ScanX, 50 mil, no layer, no picking).
+struct NcDrillSortSettings {
+    int scheme;
+    int scan_width;
+    int layer;
+    int first_last;
+};
+const NcDrillSortSettings* nced_drill_sort_settings();
+void nced_drill_sort_settings_reset();
 // macro command 10968
 int mc_gerber2mill_set_fix_errors(int a1);
 // macro command 10245

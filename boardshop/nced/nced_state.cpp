@@ -359,3 +359,41 @@ int mc_nc_set_FirstOrLast(AppState* app, NcEditorState* nc, int a1)
         ui_toolbar_set_radio(app, 1206, 1207, a1 == 1);
     return 1;
 }
+
+// Merged PCBs are the placed definitions of a merged design (type 1).
+int nc_merged_drill_data(AppState* app) { return app ? nc_symbols_have_nc(app, 3) : 0; }
+int nc_merged_mill_data(AppState* app) { return app ? nc_symbols_have_nc(app, 2) : 0; }
+
+// ---- the drill sort's settings, as the drill sort dialog posts them ----
+
+namespace {
+
+constexpr NcDrillSortSettings kNcedSortStart = {0, 635000, -1, 0};
+NcDrillSortSettings g_nced_sort = kNcedSortStart;
+
+}  // namespace
+
+const NcDrillSortSettings* nced_drill_sort_settings() { return &g_nced_sort; }
+
+void nced_drill_sort_settings_reset() { g_nced_sort = kNcedSortStart; }
+
+int mc_drill_firstlast(int a1)
+{
+    g_nced_sort.first_last = a1;
+    return 1;
+}
+
+// The drill layer becomes current when it holds drill data; otherwise the
+// running command (the drill sort) ends.
+int mc_drill_sort_set(AppState* app, int a1, int a3, int a4)
+{
+    g_nced_sort.scheme = a1;
+    g_nced_sort.scan_width = a3;
+    g_nced_sort.layer = a4;
+    LayerRec* layer = app ? lyr_find(app->current_list, a4) : nullptr;
+    if (layer && nc_layer_has_drills(app, layer))
+        return lyr_make_current(app, a4);
+    if (app && app->command)
+        app->command->done = 1;
+    return 0;
+}

@@ -145,9 +145,7 @@ int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int mc_drill_firstlast(int) { STANDIN(); return 0; }
 int mc_drill_sort(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int mc_drill_sort_set(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_gerber2mill_set_fix_errors(int) { STANDIN(); return 0; }
 int mc_load_tab(AppState*, const char*) { STANDIN(); return 0; }
 int mc_nc_analysis_drill_errors(AppState*, int, int, int, int, int)

@@ -17,6 +17,7 @@
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 #include "model/model.h"
+#include "photoplot/gbr_export.h"
 #include "photoplot/photoplot.h"
 
 namespace {
@@ -864,6 +865,8 @@ int arl_load(AppState* app, const char* file, int empty_table)
         return 0;
     ui_cursor_wait();
     ui_flash(app, "Loading Aperture file %s", file);
+    // the list becomes the design's aperture file, proposed by Export Gerber
+    str_copy_n(gbr_export_gap_name(), file, kPathSize);
     app_mark_modified(app);
     const int ok = arl_convert_ex(app, file, g_arl_rule_path, empty_table);
     if (ok) {

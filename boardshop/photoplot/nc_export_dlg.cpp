@@ -568,6 +568,13 @@ int nc_export(AppState* app, int command)
         ui_message_box(app, mill ? "No Mill Data" : "No Drill Data", " ");
         return 0;
     }
+    const bool playing = app->command && app->command->macro_running;
+    if (!playing && (mill ? nc_merged_mill_data(app) : nc_merged_drill_data(app))
+        && ui_ask_ok_cancel(app,
+                            "NC Data data in Merged PCBs will not be exported\n(Explode NC Data to export it)\n\n"
+                            "Continue?",
+                            mill ? "Mill Data" : "Drill Data"))
+        return 0;
     int count = 0;
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))
         ++count;

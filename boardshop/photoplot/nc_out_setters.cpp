@@ -19,9 +19,6 @@ enum NcsToolOption { kNcsDetect, kNcsAtc, kNcsPlunge, kNcsRetract, kNcsSpindle, 
 constexpr int kNcsNameMax = 260;
 constexpr int kNcsAddLineMax = 79;
 
-// the trailer file names of drill and mill output, for the program run
-char g_ncs_trailer[2][kNcsNameMax + 1];
-
 OutputOptions* ncs_options(AppState* app) { return app && app->settings ? &app->settings->output : nullptr; }
 
 // stores value into *word; the design is modified when it changed
@@ -63,11 +60,6 @@ bool ncs_slot_ok(int slot) { return slot == 1 || slot == 2; }
 
 }  // namespace
 
-const char* nc_trailer_file_name(int output)
-{
-    return ncs_output_ok(output) ? g_ncs_trailer[output] : "";
-}
-
 int mc_nc_set_generate_header(AppState* app, int output, int value)
 {
     OutputOptions* o = ncs_options(app);
@@ -94,7 +86,8 @@ int mc_nc_set_tool_file(AppState* app, int output, const char* text)
 
 int mc_nc_set_trailer_file(AppState* app, int output, const char* text)
 {
-    return ncs_output_ok(output) ? ncs_store_name(app, g_ncs_trailer[output], text) : 0;
+    OutputOptions* o = ncs_options(app);
+    return o && ncs_output_ok(output) ? ncs_store_name(app, o->trailer_file[output], text) : 0;
 }
 
 int mc_nc_set_version(AppState* app, int output, int version)

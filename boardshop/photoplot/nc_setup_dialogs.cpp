@@ -123,7 +123,8 @@ void ncd_name_edit_init(HWND dlg, int id, const char* name)
 
 void ncd_browse(AppState* app, HWND dlg, int edit_id)
 {
-    const char* chosen = ui_file_dialog_modal(app, dlg, kNcdHeaderKind, 1);
+    // a file to be included: the open dialog (it must exist)
+    const char* chosen = ui_file_dialog_modal(app, dlg, kNcdHeaderKind, 0);
     if (chosen && chosen[0])
         plat::SetDlgItemText(dlg, edit_id, chosen);
 }

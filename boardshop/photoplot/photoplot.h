@@ -69,8 +69,6 @@ int arc_make_dirs(const char* path);
 int arc_run(const char* program, const char* const* args, const char* directory, const char* output);
 // the extraction root and the programs are looked up again (tests)
 void arc_forget();
-// the trailer file name of drill (0) or mill (1) output, for the program run
-const char* nc_trailer_file_name(int output);
 // command 168
 int cmd_file_setup_photoplotter(AppState* app);
 // command 167

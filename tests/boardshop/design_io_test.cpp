@@ -187,6 +187,7 @@ std::vector<DtripRow> dtrip_rows()
         {"EXP_PARSE_TOOLS", [](AppState* a) { return dtrip_ints(a->settings->output.parse_tools, 2); }},
         {"HEADER", [](AppState* a) { return std::string(a->settings->output.header[0]) + "|" + a->settings->output.header[1]; }},
         {"EXP_TOOLS_FILE", [](AppState* a) { return std::string(a->settings->output.tools_file[0]) + "|" + a->settings->output.tools_file[1]; }},
+        {"EXP_TRAILER_FILE", [](AppState* a) { return std::string(a->settings->output.trailer_file[0]) + "|" + a->settings->output.trailer_file[1]; }},
         {"MILL_COMMANDS", [](AppState* a) { return dtrip_ints(a->settings->output.mill_commands, 5); }},
         {"MACHINE_OFFSETS", [](AppState* a) { return dtrip_offsets(a->settings->offsets_design); }},
         {"PANEL_MACHINE_OFFSETS", [](AppState* a) { return dtrip_offsets(a->settings->offsets_panel); }},
@@ -336,6 +337,8 @@ void dtrip_set_all(AppState* a, LayerRec* layer)
     str_copy_n(o.header[1], "M48 mill header", sizeof o.header[1]);
     str_copy_n(o.tools_file[0], "drill.tls", sizeof o.tools_file[0]);
     str_copy_n(o.tools_file[1], "mill.tls", sizeof o.tools_file[1]);
+    str_copy_n(o.trailer_file[0], "drill.end", sizeof o.trailer_file[0]);
+    str_copy_n(o.trailer_file[1], "mill.end", sizeof o.trailer_file[1]);
     const std::int32_t mill[5] = {1, 33, 46, 48, 0};
     std::memcpy(o.mill_commands, mill, sizeof mill);
     const MachineOffset design[3] = {{1, 100, -200}, {1, 300, -400}, {0, 500, 600}};
@@ -805,6 +808,8 @@ TEST_F(DesignIo, OlderFormsSaveInTheCurrentForm)
     EXPECT_EQ(lyr_find_existing(layers(), 2)->type, 4);
     EXPECT_EQ(state->settings->output.parse_tools[0], 2);
     EXPECT_EQ(state->settings->output.parse_tools[1], 1);
+    EXPECT_STREQ(state->settings->output.trailer_file[1], "mill tools.txt");
+    EXPECT_STREQ(state->settings->output.tools_file[1], "");
     std::string saved = written_by([&](std::FILE* g) { dsn_write(state, g, "older_forms.pcb"); });
     EXPECT_EQ(saved, io_golden("older_forms.pcb", saved));
 

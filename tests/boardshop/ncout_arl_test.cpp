@@ -9,6 +9,7 @@
 #include "aperture/apt_shape.h"
 #include "frame/frame.h"
 #include "frame_ui_fixture.h"
+#include "photoplot/gbr_export.h"
 #include "photoplot/photoplot.h"
 
 namespace {
@@ -164,15 +165,21 @@ TEST_F(NcOutArl, MissingRuleOrListKeepsTheTableOnLoad)
     plat::expect_box("Cannot open the aperture list", plat::IDOK);
     EXPECT_EQ(mc_load_aperfile(state, work.file("none.txt").c_str()), 0);
     EXPECT_TRUE(defined(40));
-    // a good load empties the table first; a merge keeps it
+    // a good load empties the table first; a merge keeps it; each keeps
+    // its list as the design's aperture file
+    gbr_export_gap_name()[0] = '\0';
     frame_test::write_file(list, "D41 R 12\n");
     EXPECT_EQ(mc_load_aperfile(state, list.c_str()), 1);
     EXPECT_FALSE(defined(40));
     EXPECT_TRUE(defined(41));
-    frame_test::write_file(list, "D42 R 14\n");
-    EXPECT_EQ(mc_merge_aperfile(state, list.c_str(), 1), 1);
+    EXPECT_STREQ(gbr_export_gap_name(), list.c_str());
+    const std::string second = work.file("second.txt");
+    frame_test::write_file(second, "D42 R 14\n");
+    EXPECT_EQ(mc_merge_aperfile(state, second.c_str(), 1), 1);
     EXPECT_TRUE(defined(41));
     EXPECT_TRUE(defined(42));
+    EXPECT_STREQ(gbr_export_gap_name(), second.c_str());
+    gbr_export_gap_name()[0] = '\0';
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "design/design.h"
 #include "nced_fixture.h"
 #include "photoplot/photoplot.h"
 #include "testfix/testfix.h"
@@ -292,6 +293,54 @@ TEST_F(NcOutExport, NoDrillDataStopsBeforeTheDialog)
     EXPECT_EQ(nc_export(state, 138), 0);
 }
 
+// A merged PCB placed in the design with drill data: drill export asks
+// whether to go on without it (not while a macro plays); mill export, with
+// no merged mill data, asks nothing.
+TEST_F(NcOutExport, MergedPcbDrillDataAsksBeforeTheDialog)
+{
+    FootprintDef* merged = lib_fp_create(dsn_footprint_list(state, 0), "MERGED");
+    ASSERT_NE(merged, nullptr);
+    lib_fp_set_type(merged, 1);
+    NcPath* p = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+    nc_path_append(state, nc_data_layer_entry(lib_fp_nc_data(merged), drill_only), p);
+    nc_drill_add_hit(state, p, 0, 0);
+    EXPECT_EQ(nc_merged_drill_data(state), 0) << "not placed";
+    ListHead pins{};
+    ASSERT_NE(cmp_create(state, dsn_component_list(state), merged, kNxtInch, 0, 0, 0, &pins, nullptr), nullptr);
+    EXPECT_EQ(nc_merged_drill_data(state), 1);
+    EXPECT_EQ(nc_merged_mill_data(state), 0);
+
+    const char* question = "NC Data data in Merged PCBs will not be exported\n(Explode NC Data to export it)";
+    plat::expect_box(question, plat::IDCANCEL);
+    EXPECT_EQ(nc_export(state, 137), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    plat::expect_box(question, plat::IDOK);
+    plat::expect_dialog("EXPDRL_DLG", {click(1027)});
+    EXPECT_EQ(nc_export(state, 1111), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    plat::expect_dialog("EXPDRL_DLG", {click(1027)});
+    EXPECT_EQ(nc_export(state, 138), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    // a playing macro answers for the user
+    state->command->macro_running = 1;
+    plat::expect_dialog("EXPDRL_DLG", {click(1027)});
+    EXPECT_EQ(nc_export(state, 137), 0);
+    state->command->macro_running = 0;
+    EXPECT_EQ(plat::unexpected_report(), "");
+
+    // the mill question once merged mill data exist
+    NcPath* m = nc_path_new(state, 5, 3, 0, 0, 0, 0, 0);
+    nc_path_append(state, nc_data_layer_entry(lib_fp_nc_data(merged), mill_only), m);
+    nc_path_set_slot(m, 0, 0, kNxtInch, 0);
+    EXPECT_EQ(nc_merged_mill_data(state), 1);
+    plat::expect_box(question, plat::IDCANCEL);
+    EXPECT_EQ(nc_export(state, 138), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_TRUE(nced_test::posted_all().empty());
+    // the merged data name the fixture's layers, which go at its end
+    nc_data_clear(state, lib_fp_nc_data(merged));
+}
+
 // ---- Drill Sort ----
 
 TEST_F(NcOutExport, DrillSortWithoutADrillLayerShowsTheMessage)
@@ -334,11 +383,44 @@ TEST_F(NcOutExport, DrillSortRecordsItsCommandsAndKeepsTheLastWidth)
     EXPECT_FALSE(width_enabled);
     EXPECT_NE(plat::ui_log_text().find("drill_sort_set@ 2 0 317500 9102"), std::string::npos) << plat::ui_log_text();
 
+    // the recorded commands set the sort's settings
+    EXPECT_EQ(nced_drill_sort_settings()->scheme, 2);
+    EXPECT_EQ(nced_drill_sort_settings()->scan_width, 317500);
+    EXPECT_EQ(nced_drill_sort_settings()->layer, 9102);
+    EXPECT_EQ(nced_drill_sort_settings()->first_last, 1);
+
     nced_test::posted_all().clear();
     plat::expect_dialog("DRILL_SORT_DLG", {click(1999)});
     EXPECT_EQ(nc_drill_sort_dialog(state), 0);
     EXPECT_TRUE(nced_test::posted_all().empty());
     nc_drill_sort_dialog_reset();
+    nced_drill_sort_settings_reset();
+}
+
+// A drill layer becomes current; a layer without drill data ends the
+// running command and stays off.
+TEST_F(NcOutExport, DrillSortSettingsMakeTheDrillLayerCurrent)
+{
+    nced_drill_sort_settings_reset();
+    EXPECT_EQ(nced_drill_sort_settings()->scheme, 0);
+    EXPECT_EQ(nced_drill_sort_settings()->scan_width, 635000);
+    EXPECT_EQ(nced_drill_sort_settings()->first_last, 0);
+    EXPECT_EQ(mc_drill_firstlast(1), 1);
+    EXPECT_EQ(nced_drill_sort_settings()->first_last, 1);
+    state->attr->layer = mill_only;
+    state->command->done = 0;
+    EXPECT_EQ(mc_drill_sort_set(state, 1, 317500, lyr_number(drill_only)), 1);
+    EXPECT_EQ(lyr_current_id(state), drill_only);
+    EXPECT_EQ(state->command->done, 0);
+    EXPECT_EQ(nced_drill_sort_settings()->scheme, 1);
+    EXPECT_EQ(nced_drill_sort_settings()->scan_width, 317500);
+    EXPECT_EQ(nced_drill_sort_settings()->layer, lyr_number(drill_only));
+    EXPECT_EQ(mc_drill_sort_set(state, 2, 1000, lyr_number(mill_only)), 0);
+    EXPECT_EQ(lyr_current_id(state), drill_only);
+    EXPECT_EQ(state->command->done, 1);
+    EXPECT_EQ(nced_drill_sort_settings()->layer, lyr_number(mill_only));
+    state->command->done = 0;
+    nced_drill_sort_settings_reset();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "design/design.h"
 #include "frame/cmd.h"
+#include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "nced_fixture.h"
 #include "photoplot/photoplot.h"
@@ -83,7 +84,7 @@ TEST_F(NcOutSetup, SettersStoreTheirValues)
          },
          [](AppState* a) { return std::string(a->settings->output.tools_file[0]); }, ""},
         {"trailer name", [](AppState* a) { mc_nc_set_trailer_file(a, 1, "end.txt"); },
-         [](AppState*) { return std::string(nc_trailer_file_name(1)); }, "end.txt"},
+         [](AppState* a) { return std::string(a->settings->output.trailer_file[1]); }, "end.txt"},
         {"version 3", [](AppState* a) { mc_nc_set_version(a, 0, 3); },
          [](AppState* a) { return nco_int(a->settings->output.excellon_ver[0]); }, "3"},
         {"versions 0 and 9 ignored",
@@ -198,7 +199,6 @@ TEST_F(NcOutSetup, SettersStoreTheirValues)
     };
     for (const NcoSetterCase& c : cases) {
         app_job_defaults(state);
-        mc_nc_set_trailer_file(state, 1, nullptr);
         c.run(state);
         EXPECT_EQ(c.value(state), c.expected) << c.what;
     }
@@ -209,6 +209,8 @@ TEST_F(NcOutSetup, SetValuesSurviveSaveAndLoad)
     mc_nc_set_generate_header(state, 1, 1);
     mc_nc_set_header_file(state, 0, "c:\\nc\\drill.hdr");
     mc_nc_set_tool_file(state, 1, "mill tools.txt");
+    mc_nc_set_trailer_file(state, 0, "c:\\nc\\drill end.txt");
+    mc_nc_set_trailer_file(state, 1, "mill.end");
     mc_nc_set_version(state, 1, 2);
     mc_nc_set_t00(state, 0, 1);
     mc_nc_exp_drill_atc(state, 1);
@@ -237,6 +239,9 @@ TEST_F(NcOutSetup, SetValuesSurviveSaveAndLoad)
     EXPECT_EQ(after.generate_header[1], 1);
     EXPECT_STREQ(after.header[0], before.header[0]);
     EXPECT_STREQ(after.tools_file[1], "mill tools.txt");
+    EXPECT_STREQ(after.tools_file[0], "");
+    EXPECT_STREQ(after.trailer_file[0], "c:\\nc\\drill end.txt");
+    EXPECT_STREQ(after.trailer_file[1], "mill.end");
     EXPECT_EQ(after.excellon_ver[1], 2);
     EXPECT_EQ(after.excellon_t00[0], 1);
     EXPECT_EQ(after.drill_tool[1], 1);
@@ -339,6 +344,55 @@ TEST_F(NcOutSetup, ToolsPageRecordsItsChangesAndYesSavesDefaults)
                                          click(1999)});
     cmd_file_setup_mill_machine(state);
     EXPECT_FALSE(max_hits_on_mill);
+}
+
+// The browse buttons open the file dialog and put the chosen path in their
+// edit; a cancelled dialog leaves the edit as it was.
+TEST_F(NcOutSetup, BrowseButtonsPutTheChosenFileInTheEdit)
+{
+    out().generate_header[0] = 0;
+    out().generate_tools[1] = 0;
+    str_copy_n(out().tools_file[1], "old.tls", 261);
+    const std::string header = home.file("drill;1.hdr");
+    const std::string tools = home.file("mill 'tools'.hdr");
+    frame_test::write_file(header, "M48\n");
+    frame_test::write_file(tools, "T01C0.020\n");
+    // the file dialog remembers the kind's extension: put it back at the end
+    char kind_ext[16] = "";
+    nc_file_kind_ext(1019, kind_ext, int(sizeof kind_ext));
+    std::string after_cancel, after_pick;
+    plat::expect_dialog("SetupNCDrillDlg", {click(1023), click(1999)});
+    plat::expect_dialog("DRLHDR_DLG", {click(2312), call([&](plat::HWND dlg) {
+                                           after_pick = frame_ui::item_text(dlg, 2309);
+                                       }),
+                                       click(1998)});
+    plat::expect_file("open", {header});
+    plat::expect_box("Save Defaults?", plat::IDNO);
+    cmd_file_setup_drill_machine(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(after_pick, header);
+    EXPECT_EQ(nced_test::posted_all(), (std::vector<std::string>{"10210:0:" + header}));
+    EXPECT_EQ(std::string(out().header[0]), header);
+
+    nced_test::posted_all().clear();
+    plat::expect_dialog("SetupRouterDlg", {click(1025), click(1999)});
+    plat::expect_dialog("DRLTOOLS_DLG", {click(2313), call([&](plat::HWND dlg) {
+                                             after_cancel = frame_ui::item_text(dlg, 2310);
+                                         }),
+                                         click(2313), call([&](plat::HWND dlg) {
+                                             after_pick = frame_ui::item_text(dlg, 2310);
+                                         }),
+                                         click(1998)});
+    plat::expect_cancel("open");
+    plat::expect_file("open", {tools});
+    plat::expect_box("Save Defaults?", plat::IDNO);
+    cmd_file_setup_mill_machine(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(after_cancel, "old.tls");
+    EXPECT_EQ(after_pick, tools);
+    EXPECT_EQ(nced_test::posted_all(), (std::vector<std::string>{"10457:0:" + tools}));
+    EXPECT_EQ(std::string(out().tools_file[1]), tools);
+    file_kind_set_ext(1019, kind_ext);
 }
 
 TEST_F(NcOutSetup, MillDataPageWithOnlyADrillOriginRecordsTypedValues)
