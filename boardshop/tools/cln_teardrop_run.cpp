@@ -155,7 +155,8 @@ int td_run(AppState* app, int mode, int multiplier, int drc)
         td_finish(app, &run);
         undo_menu_redo_off(app);
         tdr_keep_loose_lines(app, &loose);
-        app_mark_modified(app);
+        if (most > 0)
+            app_mark_modified(app);
     } else {
         undo_take_back(app);
     }

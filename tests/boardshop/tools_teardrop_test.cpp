@@ -350,6 +350,12 @@ protected:
 TEST_F(ToolsTeardropRun, ACleanRunKeepsItsLinesAndNoReportAndARerunReplaces)
 {
     PadNode* pad = pad_at(0, 0, pad40);
+    // no line anywhere: nothing changes
+    select(pad);
+    app_clear_modified_all(state);
+    ASSERT_EQ(mc_teardrop(state, 2, 100, 0), 0);
+    EXPECT_FALSE(app_is_modified(state, state->current_editor));
+    EXPECT_FALSE(report_exists());
     line({0, 0}, tdt_mil(100, 0));
     select(pad);
     mc_teardrop_set(2, 100, 0);
