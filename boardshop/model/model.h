@@ -942,6 +942,19 @@ int pinlbl_draw_all(AppState* app);
 // every label a pin of the footprint at its location minus the origin; with
 // use_given 0 the origin is first the first label's via (0, 0 for a pad)
 int pinlbl_to_pins(AppState* app, FootprintDef* footprint, DbPoint* origin, int use_given);
+// QuickPart's pick list: one entry per picked pad (kind 6) or via (kind 7) in
+// pick order, names of at most 7 characters; picking an entry again renames it.
+int qp_pick_add(int kind, Via* via, PadNode* pad, const char* name);
+int qp_pick_count();
+void qp_pick_free();
+// the entry's name, null when the object was not picked
+const char* qp_pick_name(int kind, Via* via, PadNode* pad);
+// the entry's name beside the pad or via, and the pad or the via's padstack,
+// in drawing mode 2; drawn again it is erased
+int qp_pick_mark(AppState* app, int kind, Via* via, PadNode* pad);
+int qp_pick_mark_all(AppState* app);
+// one pin of the footprint per entry, at its location minus the origin
+int qp_pattern_pins(AppState* app, FootprintDef* footprint, const DbPoint* origin, int relative);
 // Placed components as the pick rows read them.
 // mirror code 0 or 3
 // The layer item index, walked in order: its nodes, each node's Item and

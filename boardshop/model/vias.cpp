@@ -198,12 +198,13 @@ struct PinLabel {
     PinLabel* next;
 };
 
-PinLabel* g_labels = nullptr;
+PinLabel* g_labels = nullptr;    // the part builder's labels
+PinLabel* g_qp_picks = nullptr;  // QuickPart's picked pins
 int g_numbering = 0;
 
-PinLabel* label_for(int kind, Via* via, PadNode* pad)
+PinLabel* label_for(PinLabel* head, int kind, Via* via, PadNode* pad)
 {
-    for (PinLabel* l = g_labels; l; l = l->next) {
+    for (PinLabel* l = head; l; l = l->next) {
         if (kind == kLabelVia ? l->kind == kLabelVia && l->via == via : l->kind == kind && l->pad == pad)
             return l;
     }
@@ -216,11 +217,10 @@ void vias_put_text(PinLabel* l, const char* text)
     std::snprintf(l->text, sizeof l->text, "%s", text ? text : "");
 }
 
-}  // namespace
-
-int pinlbl_set(int kind, Via* via, PadNode* pad, const char* text)
+// Renames the object's entry, else appends one at the tail.
+int vias_label_set(PinLabel*& head, int kind, Via* via, PadNode* pad, const char* text)
 {
-    PinLabel* l = label_for(kind, via, pad);
+    PinLabel* l = label_for(head, kind, via, pad);
     if (l) {
         vias_put_text(l, text);
         return 1;
@@ -231,51 +231,33 @@ int pinlbl_set(int kind, Via* via, PadNode* pad, const char* text)
     l->via = via;
     l->pad = pad;
     vias_put_text(l, text);
-    PinLabel* last = g_labels;
+    PinLabel* last = head;
     while (last && last->next)
         last = last->next;
     l->prev = last;
     if (last)
         last->next = l;
     else
-        g_labels = l;
+        head = l;
     return 1;
 }
 
-void pinlbl_clear()
+void vias_label_clear(PinLabel*& head)
 {
-    while (g_labels) {
-        PinLabel* next = g_labels->next;
-        mem_free(g_labels, sizeof(PinLabel));
-        g_labels = next;
+    while (head) {
+        PinLabel* next = head->next;
+        mem_free(head, sizeof(PinLabel));
+        head = next;
     }
 }
 
-const char* pinlbl_find(int kind, Via* via, PadNode* pad)
-{
-    PinLabel* l = label_for(kind, via, pad);
-    return l ? l->text : nullptr;
-}
-
-int pinlbl_count()
+int vias_label_count(const PinLabel* head)
 {
     int n = 0;
-    for (PinLabel* l = g_labels; l; l = l->next)
+    for (const PinLabel* l = head; l; l = l->next)
         ++n;
     return n;
 }
-
-int pinlbl_all_bottom_pads()
-{
-    if (!g_labels)
-        return 0;
-    for (PinLabel* l = g_labels; l; l = l->next)
-        if (l->kind == kLabelVia || !l->pad || lyr_type(l->pad->layer) != 3)
-            return 0;
-    return 1;
-}
-
-namespace {
 
 DbPoint label_location(const PinLabel* l)
 {
@@ -296,11 +278,57 @@ void label_draw(AppState* app, const PinLabel* l)
     }
 }
 
+// Each entry a pin at its location minus the origin: a via a padstack pin, a
+// pad a surface-mount pin with its D-code, on the bottom side off the Top.
+int vias_labels_to_pins(AppState* app, const PinLabel* head, FootprintDef* footprint, const DbPoint& origin)
+{
+    ListHead* pins = lib_fp_pins(footprint);
+    if (!pins)
+        return 0;
+    for (const PinLabel* l = head; l; l = l->next) {
+        DbPoint at = label_location(l);
+        std::int32_t x = at.x - origin.x;
+        std::int32_t y = at.y - origin.y;
+        if (l->kind == kLabelVia) {
+            pin_create(app, pins, l->via ? l->via->padstack : nullptr, x, y, kPinPadstack, -1, 0, l->text);
+        } else {
+            int side = l->pad && lyr_type(l->pad->layer) != 0 ? 1 : 0;
+            pin_create(app, pins, nullptr, x, y, kViasPinSingleDcode, l->pad ? l->pad->dcode : -1, side, l->text);
+        }
+    }
+    return 1;
+}
+
 }  // namespace
+
+int pinlbl_set(int kind, Via* via, PadNode* pad, const char* text)
+{
+    return vias_label_set(g_labels, kind, via, pad, text);
+}
+
+void pinlbl_clear() { vias_label_clear(g_labels); }
+
+const char* pinlbl_find(int kind, Via* via, PadNode* pad)
+{
+    PinLabel* l = label_for(g_labels, kind, via, pad);
+    return l ? l->text : nullptr;
+}
+
+int pinlbl_count() { return vias_label_count(g_labels); }
+
+int pinlbl_all_bottom_pads()
+{
+    if (!g_labels)
+        return 0;
+    for (PinLabel* l = g_labels; l; l = l->next)
+        if (l->kind == kLabelVia || !l->pad || lyr_type(l->pad->layer) != 3)
+            return 0;
+    return 1;
+}
 
 int pinlbl_draw(AppState* app, int kind, Via* via, PadNode* pad)
 {
-    PinLabel* l = label_for(kind, via, pad);
+    PinLabel* l = label_for(g_labels, kind, via, pad);
     if (!l)
         return 0;
     label_draw(app, l);
@@ -316,23 +344,51 @@ int pinlbl_draw_all(AppState* app)
 
 int pinlbl_to_pins(AppState* app, FootprintDef* footprint, DbPoint* origin, int use_given)
 {
-    ListHead* pins = lib_fp_pins(footprint);
-    if (!pins || !origin)
+    if (!origin)
         return 0;
     if (!use_given)
         *origin = g_labels && g_labels->kind == kLabelVia ? via_location(g_labels->via) : DbPoint{0, 0};
-    for (PinLabel* l = g_labels; l; l = l->next) {
-        DbPoint at = label_location(l);
-        std::int32_t x = at.x - origin->x;
-        std::int32_t y = at.y - origin->y;
-        if (l->kind == kLabelVia) {
-            pin_create(app, pins, l->via ? l->via->padstack : nullptr, x, y, kPinPadstack, -1, 0, l->text);
-        } else {
-            int side = l->pad && lyr_type(l->pad->layer) != 0 ? 1 : 0;
-            pin_create(app, pins, nullptr, x, y, kViasPinSingleDcode, l->pad ? l->pad->dcode : -1, side, l->text);
-        }
-    }
+    return vias_labels_to_pins(app, g_labels, footprint, *origin);
+}
+
+// ---- QuickPart pick list -------------------------------------------------
+
+int qp_pick_add(int kind, Via* via, PadNode* pad, const char* name)
+{
+    return vias_label_set(g_qp_picks, kind, via, pad, name);
+}
+
+int qp_pick_count() { return vias_label_count(g_qp_picks); }
+
+void qp_pick_free() { vias_label_clear(g_qp_picks); }
+
+const char* qp_pick_name(int kind, Via* via, PadNode* pad)
+{
+    PinLabel* l = label_for(g_qp_picks, kind, via, pad);
+    return l ? l->text : nullptr;
+}
+
+int qp_pick_mark(AppState* app, int kind, Via* via, PadNode* pad)
+{
+    PinLabel* l = label_for(g_qp_picks, kind, via, pad);
+    if (!l)
+        return 0;
+    label_draw(app, l);
     return 1;
+}
+
+int qp_pick_mark_all(AppState* app)
+{
+    for (PinLabel* l = g_qp_picks; l; l = l->next)
+        label_draw(app, l);
+    return 1;
+}
+
+int qp_pattern_pins(AppState* app, FootprintDef* footprint, const DbPoint* origin, int)
+{
+    if (!origin)
+        return 0;
+    return vias_labels_to_pins(app, g_qp_picks, footprint, *origin);
 }
 
 int pinlbl_set_numbering()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 struct AppState;
 struct Aperture;
@@ -96,3 +97,34 @@ int padloc_segment_hits_pad(const PadLocHit* hit, std::int32_t x1, std::int32_t 
                             std::int32_t y2);
 // the current item's vertices, placed; the count (out has room for all)
 int padloc_line_points(ItemWalk* walk, DbPoint* out);
+
+// Calls visit(column, row, hit) for every indexed pad of the group inside
+// the box; visit returns false to stop. A visited row may be deleted by
+// the visitor only through the returned "next" protocol, so the walk takes
+// the next row first.
+template <class Visit>
+inline bool padloc_walk_box(PadLocGroup* g, std::int64_t minx, std::int64_t miny, std::int64_t maxx,
+                            std::int64_t maxy, Visit visit)
+{
+    auto clamp = [](std::int64_t v) {
+        return std::int32_t(v < std::numeric_limits<std::int32_t>::min()   ? std::numeric_limits<std::int32_t>::min()
+                              : v > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                                             : v);
+    };
+    const std::int32_t x0 = clamp(minx), x1 = clamp(maxx), y0 = clamp(miny), y1 = clamp(maxy);
+    PadLocColumn* c = padloc_column_first(&g->columns, x0);
+    if (c && c->x > x1)
+        return true;
+    for (; c; c = padloc_column_next(c, x1)) {
+        PadLocRow* r = padloc_row_first(c, y0);
+        if (r && r->y > y1)
+            continue;
+        while (r) {
+            PadLocRow* next = padloc_row_next(r, y1);
+            if (!visit(c, r, PadLocHit{c->x, r->y, g}))
+                return false;
+            r = next;
+        }
+    }
+    return true;
+}

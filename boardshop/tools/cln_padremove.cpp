@@ -257,35 +257,6 @@ long prm_count_flashes(AppState* app, SelectionFilter* filter)
 
 // ---- isolated removal ---------------------------------------------------------
 
-// Calls visit(column, row, hit) for every indexed pad of the group inside
-// the box; visit returns false to stop. A visited row may be deleted by
-// the visitor only through the returned "next" protocol, so the walk takes
-// the next row first.
-template <class Visit>
-bool prm_walk_box(PadLocGroup* g, std::int64_t minx, std::int64_t miny, std::int64_t maxx, std::int64_t maxy,
-                  Visit visit)
-{
-    auto clamp = [](std::int64_t v) {
-        return std::int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-    };
-    const std::int32_t x0 = clamp(minx), x1 = clamp(maxx), y0 = clamp(miny), y1 = clamp(maxy);
-    PadLocColumn* c = padloc_column_first(&g->columns, x0);
-    if (c && c->x > x1)
-        return true;
-    for (; c; c = padloc_column_next(c, x1)) {
-        PadLocRow* r = padloc_row_first(c, y0);
-        if (r && r->y > y1)
-            continue;
-        while (r) {
-            PadLocRow* next = padloc_row_next(r, y1);
-            if (!visit(c, r, PadLocHit{c->x, r->y, g}))
-                return false;
-            r = next;
-        }
-    }
-    return true;
-}
-
 // Marks the pads that touch another selected pad, then takes them out.
 void prm_pads_touching_pads(PadLocGroup* groups)
 {
@@ -297,7 +268,7 @@ void prm_pads_touching_pads(PadLocGroup* groups)
                 for (PadLocGroup* h = groups; h; h = h->next) {
                     const std::int64_t rx = 2 * std::int64_t(g->half_x) + h->half_x;
                     const std::int64_t ry = 2 * std::int64_t(g->half_y) + h->half_y;
-                    const bool go_on = prm_walk_box(h, std::int64_t(px) - rx, std::int64_t(py) - ry,
+                    const bool go_on = padloc_walk_box(h, std::int64_t(px) - rx, std::int64_t(py) - ry,
                                                     std::int64_t(px) + rx, std::int64_t(py) + ry,
                                                     [&](PadLocColumn*, PadLocRow* q, const PadLocHit& hit) {
                                                         if (q == self)
@@ -381,7 +352,7 @@ bool prm_pads_touching_items(AppState* app, LayerRec* layer, PadLocGroup* groups
         const std::int32_t grow = own ? apt_max_dimension(own) / 2 : 0;
         for (PadLocGroup* g = groups; g; g = g->next) {
             const std::int64_t gx = std::int64_t(grow) + g->half_x, gy = std::int64_t(grow) + g->half_y;
-            prm_walk_box(g, std::int64_t(d.box.minx) - gx, std::int64_t(d.box.miny) - gy,
+            padloc_walk_box(g, std::int64_t(d.box.minx) - gx, std::int64_t(d.box.miny) - gy,
                          std::int64_t(d.box.maxx) + gx, std::int64_t(d.box.maxy) + gy,
                          [&](PadLocColumn* c, PadLocRow* row, const PadLocHit& hit) {
                              if (prm_item_distance(app, cursor, d, hit) <= 0)

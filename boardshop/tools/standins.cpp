@@ -62,8 +62,5 @@ int mc_set_over_under(int, int, int, int) { STANDIN(); return 0; }
 int mc_set_over_under_percent(int, int, int) { STANDIN(); return 0; }
 int mc_set_over_under_percent1(int, int, int) { STANDIN(); return 0; }
 int mc_set_SMTOnly(AppState*, int) { STANDIN(); return 0; }
-int mc_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_teardrop_set(int, int, int) { STANDIN(); return 0; }
-int mc_teardrops(AppState*) { STANDIN(); return 0; }
 
 int cln_query_found(AppState*) { STANDIN(); return 0; }

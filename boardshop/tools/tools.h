@@ -343,8 +343,17 @@ int mc_set_over_under_percent(int a1, int a2, int a3);
 int mc_set_over_under_percent1(int a1, int a2, int a3);
 // macro command 10608
 int mc_set_SMTOnly(AppState* app, int a1);
-// macro command 10157
+// macro command 10157: a run with that mode, multiplier 100 and DRC on
 int mc_teardrop(AppState* app, int a1, int percent, int flag);
+// The teardrop run on the selected pads (mode 1 pads, 3 delete old, else
+// lines; multiplier × 100; drc 1 tests new objects) as one undo step; the
+// report "teardrop.err" stays open for the command to close. 0, 1 report
+// not writable, 2 out of memory, 9 cancelled.
+int td_run(AppState* app, int mode, int multiplier, int drc);
+// closes the report: opened in the text editor with warnings, else deleted
+void td_report_close();
+// the warnings of the last run
+int td_report_warnings();
 // macro command 10331
 int mc_teardrop_set(int a1, int a2, int a3);
 // macro command 10330

@@ -502,7 +502,7 @@ LRESULT td_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 namespace {
 
-int td_run(AppState* state, int mode, const char* text, char* out, int size)
+int td_dialog_run(AppState* state, int mode, const char* text, char* out, int size)
 {
     if (!state || !state->settings)
         return 0;
@@ -537,15 +537,15 @@ int td_run(AppState* state, int mode, const char* text, char* out, int size)
 
 int txt_style_dialog(AppState* state)
 {
-    return td_run(state, 0, nullptr, nullptr, 0);
+    return td_dialog_run(state, 0, nullptr, nullptr, 0);
 }
 
 int txt_change_style_dialog(AppState* state)
 {
-    return td_run(state, 1, nullptr, nullptr, 0);
+    return td_dialog_run(state, 1, nullptr, nullptr, 0);
 }
 
 int txt_change_text_dialog(AppState* state, const char* text, char* out, int size)
 {
-    return td_run(state, 2, text, out, size);
+    return td_dialog_run(state, 2, text, out, size);
 }
