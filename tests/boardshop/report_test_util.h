@@ -1,6 +1,6 @@
 // Shared by the report tests: a saved report's lines, the stored page
-// printer the printouts go to (a macro plays, so no print dialog opens), and
-// the lines a report page holds on it.
+// printer the printouts go to (a macro plays, so no print dialog opens), the
+// lines a report page holds on it, and what a report window shows and posts.
 #pragma once
 
 #include <cstdio>
@@ -10,7 +10,9 @@
 #include "design/report.h"
 #include "frame/frame.h"
 #include "frame/printer.h"
+#include "plat/dialog.h"
 #include "plat/print.h"
+#include "plat/testdriver.h"
 
 namespace rpt_test {
 
@@ -60,6 +62,31 @@ inline int lines_per_page(AppState* state, plat::HWND owner)
     plat::AbortDoc(dc);
     rpt_print_end(state, dc);
     return n;
+}
+
+// the macro lines posted since the test driver's log held `from` entries
+inline std::vector<std::string> posted(std::size_t from = 0)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < plat::ui_log().size(); ++i)
+        if (plat::ui_log()[i].kind == "macro")
+            out.push_back(plat::ui_log()[i].text);
+    return out;
+}
+
+// a report window's row and column
+inline std::string cell(plat::HWND dlg, int row, int column)
+{
+    char text[256] = "";
+    plat::GetDlgItemText(dlg, kRptCell + 10 * row + column, text, sizeof text);
+    return text;
+}
+
+inline int scroll_max(plat::HWND dlg, int bar = kRptScroll)
+{
+    int lo = 0, hi = 0;
+    plat::GetScrollRange(plat::GetDlgItem(dlg, bar), plat::SB_CTL, &lo, &hi);
+    return hi;
 }
 
 }  // namespace rpt_test
