@@ -201,8 +201,9 @@ TEST_F(RwinReports, CopperWindowsScrollShowTheInHolesColumnsAndSaveThroughTheirC
             {plat::ui::call([&](plat::HWND dlg) {
                  EXPECT_EQ(rwin_text(dlg, kRptUnits), "Sq In");
                  EXPECT_EQ(rwin_text(dlg, kRptDate), "Wed Dec 16 10:00:00 2026");
-                 if (!c.panel)
+                 if (!c.panel) {
                      EXPECT_EQ(rwin_text(dlg, kRptHeading), "Composite");
+                 }
                  for (int h : c.in_holes)
                      EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(dlg, kRptHeading + h))) << h;
                  EXPECT_TRUE(rwin_shown(dlg, kRptScroll));
