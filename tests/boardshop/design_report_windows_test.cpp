@@ -65,12 +65,7 @@ protected:
         design_test::StartedDesign::SetUp();
         rpt_set_fixed_date("Wed Dec 16 10:00:00 2026");
         app_job_reset(state);
-        const std::string path = std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb";
-        std::FILE* f = std::fopen(path.c_str(), "r");
-        ASSERT_NE(f, nullptr) << path;
-        ASSERT_EQ(dsn_read(state, 0, f), 1);
-        std::fclose(f);
-        str_copy_n(state->file_names[state->current_editor], "fixture.pcb", kPathSize);
+        rpt_test::load(state, "examples/demo.pcb");
         state->command->macro_running = 0;
     }
     void TearDown() override

@@ -54,12 +54,7 @@ protected:
     void load(const std::string& relative)
     {
         app_job_reset(state);
-        const std::string path = std::string(KORVEL_SOURCE_DIR) + relative;
-        std::FILE* f = std::fopen(path.c_str(), "r");
-        ASSERT_NE(f, nullptr) << path;
-        ASSERT_EQ(dsn_read(state, 0, f), 1);
-        std::fclose(f);
-        str_copy_n(state->file_names[state->current_editor], "fixture.pcb", kPathSize);
+        rpt_test::load(state, relative);
     }
     std::string out(const char* name) const { return home.file(name); }
     // the saved text's lines after the project file and date lines

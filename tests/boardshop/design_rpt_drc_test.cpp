@@ -48,12 +48,9 @@ protected:
         design_test::StartedDesign::SetUp();
         rpt_set_fixed_date("Wed Dec 16 10:00:00 2026");
         undo_set_recording(0);
-        const std::string path = std::string(KORVEL_SOURCE_DIR) + "tests/data/design/reports_dcode.pcb";
-        std::FILE* f = std::fopen(path.c_str(), "r");
-        ASSERT_NE(f, nullptr) << path;
-        ASSERT_EQ(dsn_read(state, 0, f), 1);
-        std::fclose(f);
-        str_copy_n(state->file_names[state->current_editor], "fixture.pcb", kPathSize);
+        rpt_test::load(state, "tests/data/design/reports_dcode.pcb");
+        if (HasFatalFailure())
+            return;
         if (!state->drc_violations)
             state->drc_violations = own_list = lst_new();
         top = lyr_find_existing(state->current_list, 0);

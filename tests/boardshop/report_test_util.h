@@ -3,10 +3,13 @@
 // lines a report page holds on it, and what a report window shows and posts.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "design/design.h"
 #include "design/report.h"
 #include "frame/frame.h"
 #include "frame/printer.h"
@@ -15,6 +18,18 @@
 #include "plat/testdriver.h"
 
 namespace rpt_test {
+
+// A design file of the source tree read as the design, under the file name
+// "fixture.pcb" the reports' first line shows.
+inline void load(AppState* state, const std::string& relative)
+{
+    const std::string path = std::string(KORVEL_SOURCE_DIR) + relative;
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr) << path;
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    str_copy_n(state->file_names[state->current_editor], "fixture.pcb", kPathSize);
+}
 
 // the lines of a text; a last line without its line end is marked
 inline std::vector<std::string> lines(const std::string& text)
