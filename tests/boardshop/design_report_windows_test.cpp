@@ -1,7 +1,7 @@
 // Report windows driven as a person would: the netlist window with its form
 // dialog, the copper area and panel copper area windows, the panel window's
-// two tables, the symbol report's rows and window; Save, Print... and Enter
-// in each.
+// two tables, the symbol report's rows and window, the test point window;
+// Save, Print... and Enter in each.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -343,6 +343,47 @@ TEST_F(RwinReports, SymbolRowsShowTypeLocationAngleAndDrillLayerInTextAndWindow)
     plat::expect_box("No symbols in this project!", plat::kDefaultButton);
     EXPECT_EQ(cmd_report_symbol(state), 1);
     EXPECT_EQ(plat::ui_log().back().caption, "Report Symbol");
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// ---- test points ---------------------------------------------------------------------
+
+// The board's net is not tested; thirteen more nets make fourteen rows, which
+// this window scrolls by one (to the nets less 13).
+TEST_F(RwinReports, TestPointWindowSaysWhatIsUntestedScrollsAndPosts)
+{
+    for (int i = 0; i < 13; ++i)
+        ASSERT_NE(net_create(state, net_list(state), ("N" + std::to_string(i)).c_str()), nullptr);
+    const std::string path = out("tp.rpt");
+    plat::expect_dialog("REPORT_TESTPT_DLG",
+                        {plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(rwin_text(dlg, 1014), "Look for '<-' for features not tested.");
+                             EXPECT_EQ(rpt_test::scroll_max(dlg), 1);
+                             EXPECT_EQ(rpt_test::cell(dlg, 0, 0), "GND");
+                             EXPECT_EQ(rpt_test::cell(dlg, 0, 1), "55 - 0<-");
+                             EXPECT_EQ(rwin_text(dlg, kRptTotal1), "55 - 0");
+                         }),
+                         plat::ui::scroll(kRptScroll, plat::SB_PAGEDOWN),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test::cell(dlg, 0, 0), "N0"); }),
+                         rwin_enter(kRptSave), rwin_focus_moved_from(kRptSave), plat::ui::click(kRptPrint),
+                         plat::ui::click(kRptSave), plat::ui::click(kRptClose)});
+    plat::expect_dialog("NewPrintDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    plat::expect_file("save", {path});
+    EXPECT_EQ(cmd_report_testpt(state), 1);
+    EXPECT_EQ(rpt_test::posted(), (std::vector<std::string>{"report_testpt_print@", "report_testpt_save@ " + path}));
+    // nets without members: all tested
+    app_job_reset(state);
+    rpt_test::load(state, "tests/data/design/reports_dcode.pcb");
+    ASSERT_NE(net_create(state, net_list(state), "ALONE"), nullptr);
+    plat::expect_dialog("REPORT_TESTPT_DLG",
+                        {plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(rwin_text(dlg, 1014), "All features are tested.");
+                             EXPECT_EQ(rpt_test::scroll_max(dlg), 0);
+                         }),
+                         plat::ui::scroll(kRptScroll, plat::SB_LINEDOWN),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test::cell(dlg, 0, 0), "ALONE"); }),
+                         plat::ui::click(kRptClose)});
+    EXPECT_EQ(cmd_report_testpt(state), 1);
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
