@@ -99,6 +99,8 @@ int cmd_report_layercompare(AppState* app);
 int cmd_report_mill_errors(AppState* app);
 // command 1226
 int cmd_report_nctool(AppState* app);
+// the same window opened from the NC editor's tool-table dialog, over it
+int rpt_nc_tool(AppState* app);
 // command 535
 int cmd_report_net(AppState* app);
 // command 575

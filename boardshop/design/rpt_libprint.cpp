@@ -11,12 +11,6 @@
 #include "design/footprint.h"
 #include "design/report.h"
 #include "display/display.h"
-#include "display/draw/draw_ctx.h"
-#include "display/draw/editor_draw.h"
-#include "display/draw/flash_image.h"
-#include "display/draw/mode_draw.h"
-#include "display/draw/sym_draw.h"
-#include "display/symbols/symbols.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
 #include "frame/plat_all.h"
@@ -114,27 +108,6 @@ HFONT libp_font(HDC dc, int points, int unit)
 void libp_text(HDC dc, int x, int y, const char* text)
 {
     TextOut(dc, x, y, text, int(std::strlen(text)));
-}
-
-// One library item: its name, extents and drawing.
-struct LibpItem {
-    const char* name;
-    Box box;
-};
-
-void libp_draw_cap(AppState* app, CapRec* cap)
-{
-    if (!cap->geometry || !cap->geometry->first)
-        return;
-    FlashImage* table = nullptr;
-    HGDIOBJ pen = nullptr, brush = nullptr;
-    int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, 0, 0, &table, &pen, &brush, &del);
-    draw_use_draw_colour(app, lyr_first(app->current_list), ctx);
-    ctx->flash_pen_colour = ctx->draw_pen_colour;
-    ctx->flash_brush_colour = ctx->draw_brush_colour;
-    draw_item_list_offset(cap->geometry, 0, 0, 0, ctx);
-    draw_mode_end(app, ctx, table, pen, brush, del);
 }
 
 // Extents narrower than a mil (a lone pad's point) are shown a tenth of an
@@ -269,9 +242,9 @@ class LibpPrinter {
         Rectangle(dc_, x_, y_, x_ + l_.cell, y_ + l_.cell);
         libp_view_cell(app_, box, x_, y_, l_.cell);
         switch (library_.kind) {
-        case LibpKind::Cap: libp_draw_cap(app_, static_cast<CapRec*>(item)); break;
-        case LibpKind::Part: draw_footprint(app_, static_cast<FootprintDef*>(item), 14); break;
-        case LibpKind::Symbol: draw_symbol(app_, static_cast<SymbolDef*>(item), 0, 14); break;
+        case LibpKind::Cap: draw_library_cap(app_, static_cast<CapRec*>(item)); break;
+        case LibpKind::Part: draw_library_footprint(app_, static_cast<FootprintDef*>(item)); break;
+        case LibpKind::Symbol: draw_library_symbol(app_, static_cast<SymbolDef*>(item)); break;
         }
         SelectObject(dc_, small_);
         libp_text(dc_, x_, y_ + l_.cell + l_.label, name ? name : "");
@@ -301,7 +274,7 @@ class LibpPrinter {
             return 1;
         case LibpKind::Symbol: {
             SymbolListHead* list = dsn_symbol_list(app_, 0);
-            for (auto* s = static_cast<SymbolDef*>(list ? list->first : nullptr); s; s = s->next) {
+            for (auto* s = static_cast<SymbolDef*>(list ? list->first : nullptr); s; s = sym_next(s)) {
                 Box b{};
                 sym_items_box(s, &b);
                 if (!cell(sym_name(s), b, s))

@@ -9,6 +9,7 @@
 #include "design/design.h"
 #include "design/report.h"
 #include "frame/cmd.h"
+#include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 #include "model/model.h"
@@ -570,4 +571,18 @@ int cmd_report_nctool(AppState* app)
 {
     g_nct.app = app;
     return rpt_command(app, "REPORT: NC Tool Usage...", "REPORT_NCTOOL_DLG", nct_proc);
+}
+
+// The NC editor's tool-table dialog opens the window over itself: the
+// window active now owns it.
+int rpt_nc_tool(AppState* app)
+{
+    if (app->command && app->command->macro_running)
+        return 1;
+    g_nct.app = app;
+    HWND owner = GetActiveWindow();
+    if (!owner && app->window)
+        owner = app->window->main;
+    ui_dialog_modal(app->window ? app->window->instance : nullptr, "REPORT_NCTOOL_DLG", owner, nct_proc);
+    return 1;
 }

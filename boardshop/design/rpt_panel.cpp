@@ -211,20 +211,9 @@ void pnl_rpt_scroll(HWND dialog, int table, int code, int position)
     const int max = pnl_rpt_max(table);
     if (max <= 1)
         return;
-    int top = g_pnl_top[table];
-    switch (code) {
-    case SB_LINEUP: --top; break;
-    case SB_LINEDOWN: ++top; break;
-    case SB_PAGEUP: top -= kPnlTableRows; break;
-    case SB_PAGEDOWN: top += kPnlTableRows; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: top = position; break;
-    default: return;
-    }
-    if (top > max)
-        top = max;
+    const int top = rpt_scroll_target(g_pnl_top[table], code, position, kPnlTableRows, max);
     if (top < 0)
-        top = 0;
+        return;
     g_pnl_top[table] = top;
     SetScrollPos(GetDlgItem(dialog, table ? kPnlSymbolScroll : kRptScroll), SB_CTL, top, TRUE);
     pnl_rpt_show(dialog, table);

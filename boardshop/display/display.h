@@ -25,8 +25,10 @@ struct TextStyle;
 
 // Records of other subsystems.
 struct AlignPin;
+struct CapRec;
 struct Component;
 struct DbPoint;
+struct FootprintDef;
 struct Item;
 struct LayerRec;
 struct LibList;
@@ -263,6 +265,13 @@ int draw_net(AppState* app, NetRec* net, int mode);
 int draw_part_editor(AppState* app);
 int draw_cap_editor(AppState* app);
 int draw_symbol_editor(AppState* app);
+// Library previews into the current view (a printout maps the view onto a
+// catalogue cell): a footprint or symbol on every layer, unmirrored, without
+// pin labels; a custom aperture's geometry in the draw colour (0 when it has
+// none).
+int draw_library_footprint(AppState* app, FootprintDef* footprint);
+int draw_library_symbol(AppState* app, SymbolDef* symbol);
+int draw_library_cap(AppState* app, CapRec* cap);
 // redraws the whole view of the current editor
 int draw_redraw_view(AppState* app, int flag);
 // a text in the given attributes

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "design/design.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
@@ -458,6 +459,7 @@ LRESULT ttd_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         case kTtdCombine: ttd_combine(dlg); return TRUE;
         case kTtdSave: ttd_save(dlg); return TRUE;
         case kTtdLoad: ttd_load(dlg); return TRUE;
+        case kTtdReport: rpt_nc_tool(ttd_app()); return TRUE;
         case kTtdApply: ttd_apply(dlg); return TRUE;
         case kTtdOk: ttd_ok(dlg); return TRUE;
         case IDOK:

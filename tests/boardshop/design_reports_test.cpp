@@ -54,12 +54,7 @@ protected:
     void load(const std::string& relative)
     {
         app_job_reset(state);
-        const std::string path = std::string(KORVEL_SOURCE_DIR) + relative;
-        std::FILE* f = std::fopen(path.c_str(), "r");
-        ASSERT_NE(f, nullptr) << path;
-        ASSERT_EQ(dsn_read(state, 0, f), 1);
-        std::fclose(f);
-        str_copy_n(state->file_names[state->current_editor], "fixture.pcb", kPathSize);
+        rpt_test::load(state, relative);
     }
     std::string out(const char* name) const { return home.file(name); }
     // the saved text's lines after the project file and date lines
@@ -519,22 +514,6 @@ TEST_F(DesignReports, TestPointReportCountsFeaturesAndMarksTheUntested)
 
 // ---- windows ------------------------------------------------------------------------
 
-std::vector<std::string> rpt_test_posted()
-{
-    std::vector<std::string> out;
-    for (const plat::UiLogEntry& e : plat::ui_log())
-        if (e.kind == "macro")
-            out.push_back(e.text);
-    return out;
-}
-
-std::string rpt_test_cell(plat::HWND dlg, int row, int column)
-{
-    char text[128] = "";
-    plat::GetDlgItemText(dlg, kRptCell + 10 * row + column, text, sizeof text);
-    return text;
-}
-
 class ReportWindows : public DesignReports {
 protected:
     void SetUp() override
@@ -555,18 +534,8 @@ protected:
             cmp_set_refdes(c, ("X" + std::to_string(i)).c_str());
         }
     }
-    static int scroll_max(plat::HWND dlg)
-    {
-        int lo = 0, hi = 0;
-        plat::GetScrollRange(plat::GetDlgItem(dlg, kRptScroll), plat::SB_CTL, &lo, &hi);
-        return hi;
-    }
-    static std::string cell(plat::HWND dlg, int row, int column)
-    {
-        char text[128] = "";
-        plat::GetDlgItemText(dlg, kRptCell + 10 * row + column, text, sizeof text);
-        return text;
-    }
+    static int scroll_max(plat::HWND dlg) { return rpt_test::scroll_max(dlg); }
+    static std::string cell(plat::HWND dlg, int row, int column) { return rpt_test::cell(dlg, row, column); }
 };
 
 // 11 components and 3 more: fourteen rows, no scrolling; one more: one
@@ -628,7 +597,7 @@ TEST_F(ReportWindows, SaveAndPrintPostTheirMacroLines)
     plat::expect_dialog("REPORT_BOM_DLG", {plat::ui::click(kRptSave), plat::ui::click(kRptClose)});
     plat::expect_file("save", {path});
     EXPECT_EQ(cmd_report_bom(state), 1);
-    EXPECT_EQ(rpt_test_posted(), std::vector<std::string>{"report_bom_save@ " + path});
+    EXPECT_EQ(rpt_test::posted(), std::vector<std::string>{"report_bom_save@ " + path});
     EXPECT_TRUE(frame_test::exists(path));
 }
 
@@ -664,7 +633,7 @@ TEST_F(ReportWindows, DcodeLayerChoiceRecountsAndPrintPostsTheOptions)
                          plat::ui::click(kRptClose)});
     plat::expect_file("save", {out("d.rpt")});
     EXPECT_EQ(cmd_report_dcode(state), 1);
-    EXPECT_EQ(rpt_test_posted(), std::vector<std::string>{"report_dcode_save@ 0 0 0 " + out("d.rpt")});
+    EXPECT_EQ(rpt_test::posted(), std::vector<std::string>{"report_dcode_save@ 0 0 0 " + out("d.rpt")});
 }
 
 TEST_F(ReportWindows, NotesDialogAddsRenamesEditsAndDeletesThroughMacroCommands)
@@ -685,7 +654,7 @@ TEST_F(ReportWindows, NotesDialogAddsRenamesEditsAndDeletesThroughMacroCommands)
     plat::expect_dialog("NewPrintDlgBox", {plat::ui::click(plat::IDCANCEL)});
     EXPECT_EQ(notes_dialog(state), 1);
     EXPECT_EQ(plat::unexpected_report(), "");
-    EXPECT_EQ(rpt_test_posted(), (std::vector<std::string>{"startnote@ Parts", "addnoteline@ first",
+    EXPECT_EQ(rpt_test::posted(), (std::vector<std::string>{"startnote@ Parts", "addnoteline@ first",
                                                             "addnoteline@ second", "printallnotes@"}));
     Note* parts = note_find(notes_list(state), "parts", nullptr);
     ASSERT_NE(parts, nullptr);
@@ -710,7 +679,7 @@ TEST_F(ReportWindows, NotesEditOfANoteWithLinesClearsItFirst)
     plat::expect_box("No notes present in design", plat::kDefaultButton);
     EXPECT_EQ(notes_dialog(state), 1);
     EXPECT_EQ(plat::unexpected_report(), "");
-    EXPECT_EQ(rpt_test_posted(),
+    EXPECT_EQ(rpt_test::posted(),
               (std::vector<std::string>{"clearnote@ Keep", "addnoteline@ new", "startnote@ Kept", "copynote@ Keep",
                                         "deletenote@ Keep", "deletenote@ Kept"}));
     EXPECT_EQ(notes_first(state), nullptr);
@@ -749,7 +718,7 @@ TEST_F(ReportWindows, CentroidModeButtonFlipsToAllImagesAndSaveRecordsIt)
                          plat::ui::click(kRptSave), plat::ui::click(kRptClose)});
     plat::expect_file("save", {path});
     EXPECT_EQ(cmd_report_place(state), 1);
-    EXPECT_EQ(rpt_test_posted(), std::vector<std::string>{"report_centroid_save@ 1 " + path});
+    EXPECT_EQ(rpt_test::posted(), std::vector<std::string>{"report_centroid_save@ 1 " + path});
     EXPECT_EQ(rpt_test::lines(read_file(path)).size(), 2u + 2u + 22u);
     pnl_model_reset(panel);
 }
@@ -1059,18 +1028,18 @@ TEST_F(ErrorListReports, WindowFiltersByChoiceAndPostsModeAndNumber)
              EXPECT_EQ(entries, (std::vector<std::string>{"All Composites & Layers", "All Layers", "All On Layers",
                                                           "All Composites", "L1:Top", "L2:Bottom", "L3:SilkTop",
                                                           "C2: Composite_2"}));
-             EXPECT_EQ(rpt_test_cell(dlg, 0, 0), "L2:Bottom");
-             EXPECT_EQ(rpt_test_cell(dlg, 4, 0), "C2: Composite_2");
-             EXPECT_EQ(rpt_test_cell(dlg, 4, 3), "2.0000:3.0000");
+             EXPECT_EQ(rpt_test::cell(dlg, 0, 0), "L2:Bottom");
+             EXPECT_EQ(rpt_test::cell(dlg, 4, 0), "C2: Composite_2");
+             EXPECT_EQ(rpt_test::cell(dlg, 4, 3), "2.0000:3.0000");
              EXPECT_EQ(frame_ui::item_text(dlg, 1014), "Acid Traps Listed: 5");
          }),
          // scrolls until the last row stands at the top
          plat::ui::scroll(kRptScroll, plat::SB_PAGEDOWN),
-         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test_cell(dlg, 0, 0), "C2: Composite_2"); }),
+         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test::cell(dlg, 0, 0), "C2: Composite_2"); }),
          plat::ui::select(kRptLayers, 7),
          plat::ui::call([](plat::HWND dlg) {
-             EXPECT_EQ(rpt_test_cell(dlg, 0, 0), "C2: Composite_2");
-             EXPECT_EQ(rpt_test_cell(dlg, 1, 0), "");
+             EXPECT_EQ(rpt_test::cell(dlg, 0, 0), "C2: Composite_2");
+             EXPECT_EQ(rpt_test::cell(dlg, 1, 0), "");
              EXPECT_EQ(frame_ui::item_text(dlg, 1014), "Acid Traps Listed: 1");
              EXPECT_EQ(plat::GetScrollPos(plat::GetDlgItem(dlg, kRptScroll), plat::SB_CTL), 0);
          }),
@@ -1080,7 +1049,7 @@ TEST_F(ErrorListReports, WindowFiltersByChoiceAndPostsModeAndNumber)
          plat::ui::click(kRptClose)});
     plat::expect_file("save", {path});
     EXPECT_EQ(cmd_report_acidtraps(state), 1);
-    EXPECT_EQ(rpt_test_posted(),
+    EXPECT_EQ(rpt_test::posted(),
               (std::vector<std::string>{"report_acidtraps_save@ 5 1 " + path, "report_acidtraps_print@ 2 0"}));
     EXPECT_EQ(plat::LastPrintedPages().size(), 1u);
     EXPECT_EQ(rpt_test::lines(read_file(path)).back(), "Acid Traps Listed: 1");
@@ -1274,11 +1243,11 @@ TEST_F(NcToolReports, WindowListsTheTableAndItsLayersAndSortsThroughTheMacroComm
              EXPECT_EQ(combo(dlg, 1050), std::vector<std::string>{"1: Drills"});
              EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1050)));
              EXPECT_EQ(combo(dlg, 1051), (std::vector<std::string>{"All Layers", layer_label}));
-             EXPECT_EQ(rpt_test_cell(dlg, 0, 3), "100");
-             EXPECT_EQ(rpt_test_cell(dlg, 0, 5), "10");
-             EXPECT_EQ(rpt_test_cell(dlg, 1, 6), "3");
+             EXPECT_EQ(rpt_test::cell(dlg, 0, 3), "100");
+             EXPECT_EQ(rpt_test::cell(dlg, 0, 5), "10");
+             EXPECT_EQ(rpt_test::cell(dlg, 1, 6), "3");
              EXPECT_EQ(frame_ui::item_text(dlg, 1062), "13");
-             EXPECT_EQ(rpt_test_cell(dlg, 10, 6), "1.000");
+             EXPECT_EQ(rpt_test::cell(dlg, 10, 6), "1.000");
              EXPECT_EQ(frame_ui::item_text(dlg, 1064), "1.500");
              EXPECT_EQ(frame_ui::item_text(dlg, 1065), "Inches Cut");
              // two rows: no scrolling
@@ -1287,13 +1256,13 @@ TEST_F(NcToolReports, WindowListsTheTableAndItsLayersAndSortsThroughTheMacroComm
          plat::ui::select(1051, 1), plat::ui::click(kRptSave), plat::ui::click(1053),
          plat::ui::call([](plat::HWND dlg) {
              // by size: the 20 mil tool first
-             EXPECT_EQ(rpt_test_cell(dlg, 0, 1), "2");
-             EXPECT_EQ(rpt_test_cell(dlg, 1, 1), "1");
+             EXPECT_EQ(rpt_test::cell(dlg, 0, 1), "2");
+             EXPECT_EQ(rpt_test::cell(dlg, 1, 1), "1");
          }),
          plat::ui::click(kRptClose)});
     plat::expect_file("save", {path});
     EXPECT_EQ(cmd_report_nctool(state), 1);
-    EXPECT_EQ(rpt_test_posted(), (std::vector<std::string>{"report_nctool_save@ 3 1 " + path, "nc_sort_table@ 1 1 1"}));
+    EXPECT_EQ(rpt_test::posted(), (std::vector<std::string>{"report_nctool_save@ 3 1 " + path, "nc_sort_table@ 1 1 1"}));
     EXPECT_EQ(body(path)[0], std::string("Table:   Drills    Layer:   ") + lyr_name(drills));
     EXPECT_EQ(plat::unexpected_report(), "");
     // without tool tables
@@ -1316,19 +1285,19 @@ TEST_F(NcToolReports, WindowTablesScrollEachByItsOwnBar)
                         {plat::ui::call([](plat::HWND dlg) {
                              EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, kRptScroll)));
                              EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1057)));
-                             EXPECT_EQ(rpt_test_cell(dlg, 5, 1), "7");
+                             EXPECT_EQ(rpt_test::cell(dlg, 5, 1), "7");
                          }),
                          plat::ui::scroll(kRptScroll, plat::SB_PAGEDOWN),
                          plat::ui::call([](plat::HWND dlg) {
-                             EXPECT_EQ(rpt_test_cell(dlg, 0, 1), "5");
-                             EXPECT_EQ(rpt_test_cell(dlg, 4, 1), "9");
-                             EXPECT_EQ(rpt_test_cell(dlg, 5, 1), "");
-                             EXPECT_EQ(rpt_test_cell(dlg, 10, 1), "2");  // the mill rows stay
+                             EXPECT_EQ(rpt_test::cell(dlg, 0, 1), "5");
+                             EXPECT_EQ(rpt_test::cell(dlg, 4, 1), "9");
+                             EXPECT_EQ(rpt_test::cell(dlg, 5, 1), "");
+                             EXPECT_EQ(rpt_test::cell(dlg, 10, 1), "2");  // the mill rows stay
                          }),
                          plat::ui::scroll(kRptScroll, plat::SB_LINEDOWN),
-                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test_cell(dlg, 0, 1), "5"); }),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test::cell(dlg, 0, 1), "5"); }),
                          plat::ui::scroll(kRptScroll, plat::SB_LINEUP),
-                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test_cell(dlg, 0, 1), "4"); }),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test::cell(dlg, 0, 1), "4"); }),
                          plat::ui::click(kRptClose)});
     EXPECT_EQ(cmd_report_nctool(state), 1);
     EXPECT_EQ(plat::unexpected_report(), "");

@@ -48,12 +48,9 @@ protected:
         design_test::StartedDesign::SetUp();
         rpt_set_fixed_date("Wed Dec 16 10:00:00 2026");
         undo_set_recording(0);
-        const std::string path = std::string(KORVEL_SOURCE_DIR) + "tests/data/design/reports_dcode.pcb";
-        std::FILE* f = std::fopen(path.c_str(), "r");
-        ASSERT_NE(f, nullptr) << path;
-        ASSERT_EQ(dsn_read(state, 0, f), 1);
-        std::fclose(f);
-        str_copy_n(state->file_names[state->current_editor], "fixture.pcb", kPathSize);
+        rpt_test::load(state, "tests/data/design/reports_dcode.pcb");
+        if (HasFatalFailure())
+            return;
         if (!state->drc_violations)
             state->drc_violations = own_list = lst_new();
         top = lyr_find_existing(state->current_list, 0);
@@ -380,29 +377,6 @@ std::vector<std::string> rdt_entries(plat::HWND dlg, int id)
     return entries;
 }
 
-std::string rdt_cell(plat::HWND dlg, int row, int column)
-{
-    char text[128] = "";
-    plat::GetDlgItemText(dlg, kRptCell + 10 * row + column, text, sizeof text);
-    return text;
-}
-
-int rdt_scroll_max(plat::HWND dlg)
-{
-    int lo = 0, hi = 0;
-    plat::GetScrollRange(plat::GetDlgItem(dlg, kRptScroll), plat::SB_CTL, &lo, &hi);
-    return hi;
-}
-
-std::vector<std::string> rdt_posted()
-{
-    std::vector<std::string> out;
-    for (const plat::UiLogEntry& e : plat::ui_log())
-        if (e.kind == "macro")
-            out.push_back(e.text);
-    return out;
-}
-
 // The check list leaves out checks without violations; the layer list
 // offers the layers the chosen check's violations lie on; rows, scrolling,
 // the total line and the four recorded commands, which then run.
@@ -428,27 +402,27 @@ TEST_F(DrcReportPrint, WindowListsChecksAndLayersAndRecordsItsCommands)
                        (std::vector<std::string>{"All Layers", "All On Layers", "L1:Top", "L2:Bottom", "L3:SilkTop"}));
              EXPECT_EQ(frame_ui::item_text(dlg, kRptHeading + 10 + 4), "Aperture #1");
              EXPECT_EQ(frame_ui::item_text(dlg, kRptCountLine), "Total DRC Track to Track Violations: 16");
-             EXPECT_EQ(rdt_scroll_max(dlg), 15);
-             EXPECT_EQ(rdt_cell(dlg, 0, 2), "8.0");
-             EXPECT_EQ(rdt_cell(dlg, 1, 2), "3.0");
+             EXPECT_EQ(rpt_test::scroll_max(dlg), 15);
+             EXPECT_EQ(rpt_test::cell(dlg, 0, 2), "8.0");
+             EXPECT_EQ(rpt_test::cell(dlg, 1, 2), "3.0");
              EXPECT_EQ(frame_ui::item_text(dlg, kRptDate), "Wed Dec 16 10:00:00 2026");
          }),
          // position 1 shows the second violation on the first row
          plat::ui::scroll(kRptScroll, plat::SB_LINEDOWN),
-         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rdt_cell(dlg, 0, 2), "3.0"); }),
+         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test::cell(dlg, 0, 2), "3.0"); }),
          // pages of 13 rows, stopping at the last row
          plat::ui::scroll(kRptScroll, plat::SB_PAGEDOWN),
          plat::ui::scroll(kRptScroll, plat::SB_PAGEDOWN),
          plat::ui::call([](plat::HWND dlg) {
-             EXPECT_EQ(rdt_cell(dlg, 0, 5), "13:0");
-             EXPECT_EQ(rdt_cell(dlg, 1, 0), "");
+             EXPECT_EQ(rpt_test::cell(dlg, 0, 5), "13:0");
+             EXPECT_EQ(rpt_test::cell(dlg, 1, 0), "");
          }),
          // All On Layers: the Bottom/SilkTop pair goes
          plat::ui::select(kRptLayers, 1),
          plat::ui::call([](plat::HWND dlg) {
              EXPECT_EQ(frame_ui::item_text(dlg, kRptCountLine), "Total DRC Track to Track Violations: 15");
-             EXPECT_EQ(rdt_scroll_max(dlg), 14);
-             EXPECT_EQ(rdt_cell(dlg, 1, 2), "8.0");
+             EXPECT_EQ(rpt_test::scroll_max(dlg), 14);
+             EXPECT_EQ(rpt_test::cell(dlg, 1, 2), "8.0");
          }),
          // the second "Pad to Mask": the bottom mask's violation and its layers
          plat::ui::select(kRptDrcChecks, 4),
@@ -456,8 +430,8 @@ TEST_F(DrcReportPrint, WindowListsChecksAndLayersAndRecordsItsCommands)
              EXPECT_EQ(rdt_entries(dlg, kRptLayers),
                        (std::vector<std::string>{"All Layers", "All On Layers", "L2:Bottom", "L3:SilkTop"}));
              EXPECT_EQ(frame_ui::item_text(dlg, kRptHeading + 1), "Annular");
-             EXPECT_EQ(rdt_cell(dlg, 0, 4), "Sq 20.0");
-             EXPECT_EQ(rdt_scroll_max(dlg), 0);
+             EXPECT_EQ(rpt_test::cell(dlg, 0, 4), "Sq 20.0");
+             EXPECT_EQ(rpt_test::scroll_max(dlg), 0);
          }),
          plat::ui::select(kRptLayers, 3), plat::ui::click(kRptSave), plat::ui::click(kRptSaveAll),
          // printing on the stored printer, as a macro would
@@ -468,7 +442,7 @@ TEST_F(DrcReportPrint, WindowListsChecksAndLayersAndRecordsItsCommands)
     EXPECT_EQ(cmd_info_report_drc_violations(state), 1);
     state->command->macro_running = 0;
     EXPECT_EQ(plat::unexpected_report(), "");
-    EXPECT_EQ(rdt_posted(), (std::vector<std::string>{"report_drc_save@ 8 2 2 " + one, "report_drc_save_all@ 2 2 " + all,
+    EXPECT_EQ(rpt_test::posted(), (std::vector<std::string>{"report_drc_save@ 8 2 2 " + one, "report_drc_save_all@ 2 2 " + all,
                                                       "report_drc_print@ 8 2 2", "report_drc_print_all@ 2 2"}));
     EXPECT_EQ(rpt_test::lines(read_file(one)).back(), "Total DRC Pad to Mask Violations: 1");
     EXPECT_EQ(rpt_test::lines(read_file(all))[4], "Track to Track");
@@ -479,7 +453,7 @@ TEST_F(DrcReports, WindowWithoutViolationsShowsTheBoxAndCloses)
     plat::expect_box("Report DRC Violations", plat::kDefaultButton);
     cmd_info_report_drc_violations(state);
     EXPECT_EQ(plat::unexpected_report(), "");
-    EXPECT_TRUE(rdt_posted().empty());
+    EXPECT_TRUE(rpt_test::posted().empty());
 }
 
 }  // namespace

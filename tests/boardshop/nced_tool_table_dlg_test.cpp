@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/frame.h"
+#include "model/model.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "nced/nced.h"
@@ -468,6 +469,30 @@ TEST_F(NcedToolTableDlg, TwelveToolsScrollFromZeroToFour)
     EXPECT_EQ(high, 4);
     EXPECT_EQ(refs, (std::vector<std::string>{"5", "6", "7", "8", "9", "10", "11", "12", "13"}));
     EXPECT_TRUE(num_enabled);  // the new-tool row: only Tool Num takes input
+}
+
+// Report NC Tool opens the usage report over the editor; its Print posts the
+// chosen layer and the table, which asks for the printer.
+TEST_F(NcedToolTableDlg, ReportNcToolOpensTheUsageReportOverTheEditor)
+{
+    lyr_put_tool_table(layer, design);
+    HWND editor = nullptr, owner = nullptr;
+    std::string tables_shown;
+    expect_dialog("NC_TOOL_TBL_DLG", {ui::call([&](HWND d) { editor = d; }), ui::click(5035), ui::click(kCancel)});
+    expect_dialog("REPORT_NCTOOL_DLG", {ui::call([&](HWND d) {
+                                            owner = GetWindow(d, GW_OWNER);
+                                            char text[100] = {};
+                                            GetDlgItemText(d, 1050, text, sizeof text);
+                                            tables_shown = text;
+                                        }),
+                                        ui::select(1051, 1), ui::click(1005), ui::click(1006)});
+    expect_dialog("NewPrintDlgBox", {ui::click(IDCANCEL)});
+    const std::size_t from = ui_log().size();
+    EXPECT_EQ(nced_tool_table_dialog(state, 1), 5061);
+    EXPECT_EQ(owner, editor);
+    EXPECT_EQ(tables_shown, "1: Board");
+    EXPECT_EQ(posted_since(from), std::vector<std::string>{"report_nctool_print@ " + std::to_string(lyr_number(layer)) + " 1"});
+    EXPECT_EQ(unexpected_report(), "");
 }
 
 TEST_F(NcedToolTableDlg, TheCommandsOpenTheirTables)

@@ -4,6 +4,7 @@
 #include "aperture/aperture.h"
 #include "design/design.h"
 #include "design/footprint.h"
+#include "display/display.h"
 #include "display/draw/editor_draw.h"
 #include "display/draw/mode_draw.h"
 #include "display/text/font.h"
@@ -141,9 +142,18 @@ int draw_part_editor(AppState* app)
     return draw_footprint(app, dsn_part_footprint(app), 0);
 }
 
+int draw_library_footprint(AppState* app, FootprintDef* fp)
+{
+    return draw_footprint(app, fp, 14);
+}
+
 int draw_cap_editor(AppState* app)
 {
-    CapRec* cap = cap_doc(app);
+    return draw_library_cap(app, cap_doc(app));
+}
+
+int draw_library_cap(AppState* app, CapRec* cap)
+{
     if (!cap || !cap->geometry || !cap->geometry->first)
         return 0;
     FlashImage* table = nullptr;

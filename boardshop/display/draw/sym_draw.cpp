@@ -4,6 +4,7 @@
 // own NC data or the definition's drills.
 #include <algorithm>
 
+#include "display/display.h"
 #include "display/draw/marks.h"
 #include "display/draw/mode_draw.h"
 #include "display/draw/redraw.h"
@@ -214,6 +215,11 @@ int draw_symbol(AppState* app, SymbolDef* s, int to_device, int mode)
     const int aborted = ctx->aborted;
     draw_mode_end(app, ctx, table, pen, brush, del);
     return aborted;
+}
+
+int draw_library_symbol(AppState* app, SymbolDef* s)
+{
+    return draw_symbol(app, s, 0, 14);
 }
 
 int draw_symbol_editor(AppState* app)
