@@ -73,6 +73,12 @@ TEST_F(EditChangeValues, DcodeDialogSelectsByTypedPrefixAndMouse)
     EXPECT_EQ(chg_value_dialog(state, 315), 100);
     plat::expect_dialog("DCODE_DLG", {plat::ui::select(1997, 1)});
     EXPECT_EQ(chg_value_dialog(state, 315), 30);
+    // with D10 in the table, typing 1 then 0 stays on D10 (not D100)
+    const int d10 = apt_index_of_dcode(10);
+    ASSERT_EQ(apt_table_set_from_params(state->apertures, d10, 1, 10 * kMil, 0, 0.0, nullptr, nullptr), d10);
+    plat::expect_dialog("DCODE_DLG", {plat::ui::type(2100, "10"), plat::ui::click(1998)});
+    EXPECT_EQ(chg_value_dialog(state, 315), 10);
+    apt_table_clear(state->apertures, d10);
     plat::expect_dialog("DCODE_DLG", {plat::ui::click(1999)});
     EXPECT_EQ(chg_value_dialog(state, 315), -1);
     // the padstack list: numbers shown 1-based, unnamed ones "[Undefined]"
