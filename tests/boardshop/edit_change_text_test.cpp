@@ -2,7 +2,9 @@
 // length and refuses two-line text; the contents command posts the edited
 // string (an emptied one deletes the text, the right button abandons the
 // edit) and leaves the edited text's style current; Change Font posts the
-// chosen round aperture also for shape fonts and refuses a square one.
+// chosen round aperture also for shape fonts and refuses a square one;
+// Change Text Style's dialog step by events (OK applies the edited style,
+// Cancel clears the pick, multiple mode waits for group mode).
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -38,6 +40,32 @@ protected:
                                nullptr, 1);
         undo_pop_recording();
         return i;
+    }
+    // the text given a style of its own height
+    void give_height(Item* t, std::int32_t height)
+    {
+        TextStyle s{};
+        style_copy(t->u.text.style, &s);
+        s.height = height;
+        TextStyle* shared = style_get_from(state, &s);
+        style_release(state, t->u.text.style);
+        t->u.text.style = shared;
+    }
+    int selected()
+    {
+        int n = 0;
+        for (auto* r = static_cast<ItemRef*>(selection.first); r; r = r->next)
+            ++n;
+        return n;
+    }
+    // the height field of the style dialog, read while it is open
+    plat::UiAction read_height(std::string* out)
+    {
+        return plat::ui::call([out](plat::HWND dlg) {
+            char text[32] = "";
+            plat::GetDlgItemText(dlg, kTextDlgHeight, text, sizeof text);
+            *out = text;
+        });
     }
     bool in_design(Item* item)
     {
@@ -178,6 +206,89 @@ TEST_F(EditChangeText, FontCommandAsksFontThenRoundAperture)
             EXPECT_EQ(selection.first, nullptr) << k.name;
         cmd_event(state, 0, 0, kEventEnd);
     }
+}
+
+// Change Text Style by events, single picking: the picked text lends its
+// style to the style dialog; OK posts what the dialog changed and then
+// edit_chgtext_style@, which gives the text the edited style; Cancel posts
+// edit_chgtext_clearsel@. Either way the pick is cleared, the command keeps
+// picking and the user's own style is current again.
+TEST_F(EditChangeText, StyleDialogStepAppliesTheEditedStyleOrClears)
+{
+    Item* t = text("ABC", 0, 0);
+    give_height(t, 80 * kMil);
+    struct Case {
+        const char* name;
+        bool ok;
+        std::int32_t height_after;
+        const char* last_post;
+    } cases[] = {{"ok", true, 100 * kMil, "edit_chgtext_style@"},
+                 {"cancel", false, 100 * kMil, "edit_chgtext_clearsel@"}};
+    cmd_start(state, 329);
+    EXPECT_EQ(status(), "[TEXT: Single] Select Item..Press 'W' for Group Mode, 'A' for All");
+    for (const Case& k : cases) {
+        const std::int32_t shown_height = t->u.text.style->height;
+        std::string shown;
+        if (k.ok)
+            plat::expect_dialog("TEXT_DLG", {read_height(&shown), plat::ui::type(kTextDlgHeight, "100"),
+                                             plat::ui::click(kTextDlgOk)});
+        else
+            plat::expect_dialog("TEXT_DLG", {read_height(&shown), plat::ui::click(kTextDlgCancel)});
+        const std::size_t from = plat::ui_log().size();
+        click(5 * kMil, 5 * kMil, kEventPoint);
+        EXPECT_EQ(shown, unit_format_db(shown_height, 0, 1)) << k.name;
+        const std::vector<std::string> p = posted(from);
+        ASSERT_FALSE(p.empty()) << k.name;
+        EXPECT_EQ(p.back(), k.last_post) << k.name;
+        if (!k.ok)
+            EXPECT_EQ(p.size(), 1u) << k.name;
+        EXPECT_EQ(t->u.text.style->height, k.height_after) << k.name;
+        EXPECT_EQ(state->settings->text_style.height, 50 * kMil) << k.name;
+        EXPECT_EQ(selection.first, nullptr) << k.name;
+        EXPECT_FALSE(state->command->done) << k.name;
+        EXPECT_EQ(state->command->sub_state, 0) << k.name;
+    }
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_EQ(state->settings->text_style.height, 50 * kMil);
+}
+
+// In multiple mode the right button does nothing; group mode switched on
+// (a transparent command) lets it open the dialog for everything picked, and
+// every picked text takes the first one's style.
+TEST_F(EditChangeText, StyleInMultipleModeAppliesOnlyInGroupMode)
+{
+    Item* first = text("ABC", 0, 0);
+    Item* second = text("DEF", 0, 200 * kMil);
+    give_height(first, 80 * kMil);
+    state->session->select_mode = 0x40 | 1;
+    cmd_start(state, 329);
+    EXPECT_EQ(state->command->sub_state, 1);
+    EXPECT_EQ(status(), "[TEXT: Multiple] Select Item..");
+    click(5 * kMil, 5 * kMil, kEventPoint);
+    click(5 * kMil, 205 * kMil, kEventPoint);
+    EXPECT_EQ(selected(), 2);
+    std::size_t from = plat::ui_log().size();
+    click(0, 0, kEventBack);
+    EXPECT_TRUE(posted(from).empty());
+    EXPECT_EQ(selected(), 2);
+    EXPECT_FALSE(state->command->done);
+    cmd_start(state, 350);  // group mode on: back in the style command, window corners
+    ASSERT_EQ(state->command->id, 329);
+    EXPECT_EQ(state->command->sub_state, 2);
+    EXPECT_EQ(status(), "[TEXT: Window] Select 1st Corner..'C'=Xing 'W'=Sngle 'A'=All");
+    std::string shown;
+    plat::expect_dialog("TEXT_DLG", {read_height(&shown), plat::ui::click(kTextDlgOk)});
+    from = plat::ui_log().size();
+    click(0, 0, kEventBack);
+    EXPECT_EQ(shown, unit_format_db(80 * kMil, 0, 1));
+    ASSERT_FALSE(posted(from).empty());
+    EXPECT_EQ(posted(from).back(), "edit_chgtext_style@");
+    EXPECT_EQ(first->u.text.style->height, 80 * kMil);
+    EXPECT_EQ(second->u.text.style->height, 80 * kMil);
+    EXPECT_EQ(selection.first, nullptr);
+    EXPECT_EQ(state->settings->text_style.height, 50 * kMil);
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_EQ(state->session->select_mode & 0xC0, 0);
 }
 
 }  // namespace

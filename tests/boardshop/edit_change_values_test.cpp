@@ -2,7 +2,8 @@
 // dialog posting its apply command (D-code through DCODE_DLG, destination
 // through CHGDESLYR_DLG, cancel), and the apply handlers: D-code on lines,
 // arcs, pads and vias (padstacks derived, found equal, the full table's box
-// with Ignore), padstack, refused D-codes, and one undo step per change.
+// with Abort, Ignore, and Retry freeing one or nothing), padstack, refused
+// D-codes, and one undo step per change.
 #include <string>
 #include <vector>
 
@@ -72,6 +73,12 @@ TEST_F(EditChangeValues, DcodeDialogSelectsByTypedPrefixAndMouse)
     EXPECT_EQ(chg_value_dialog(state, 315), 100);
     plat::expect_dialog("DCODE_DLG", {plat::ui::select(1997, 1)});
     EXPECT_EQ(chg_value_dialog(state, 315), 30);
+    // with D10 in the table, typing 1 then 0 stays on D10 (not D100)
+    const int d10 = apt_index_of_dcode(10);
+    ASSERT_EQ(apt_table_set_from_params(state->apertures, d10, 1, 10 * kMil, 0, 0.0, nullptr, nullptr), d10);
+    plat::expect_dialog("DCODE_DLG", {plat::ui::type(2100, "10"), plat::ui::click(1998)});
+    EXPECT_EQ(chg_value_dialog(state, 315), 10);
+    apt_table_clear(state->apertures, d10);
     plat::expect_dialog("DCODE_DLG", {plat::ui::click(1999)});
     EXPECT_EQ(chg_value_dialog(state, 315), -1);
     // the padstack list: numbers shown 1-based, unnamed ones "[Undefined]"
@@ -174,42 +181,56 @@ TEST_F(EditChangeValues, FullPadstackTableAsksAbortIgnoreRetry)
     Via* vb = via_create(state, dsn_via_list(state), 300 * kMil, 0, b, nullptr);
     undo_pop_recording();
     Item* l = line(10);
+    PadNode* pad = pad_new_unjournalled(dsn_pad_list(state), 0, 0, top, kCvD12);
     struct Case {
         const char* name;
-        bool spare;      // a third padstack nothing uses (Retry clears it)
+        int spare;       // a further padstack nothing uses: 1 with a D-code (Retry clears
+                         // it), 2 a drill tool alone (undefined: Retry leaves it)
         int button;      // pressed in the box
         bool retry_enabled;
-        bool via_changed, line_changed;
+        bool via_changed, line_changed;  // line_changed: the pad's too
     } cases[] = {
-        {"ignore", false, 1992, false, false, true},
-        {"abort", false, 1998, false, false, false},
-        {"retry frees the unused one", true, 1999, true, true, true},
+        {"ignore", 0, 1992, false, false, true},
+        {"abort", 0, 1998, false, false, false},
+        {"retry with nothing to free gives up", 2, 1999, true, false, false},
+        {"retry frees the unused one", 1, 1999, true, true, true},
     };
     for (const Case& k : cases) {
         Padstack* spare = nullptr;
         if (k.spare) {
             spare = pst_list_append_new(small);
             ASSERT_NE(spare, nullptr);
-            pst_set_layer_dcode(spare, top, kCvSquare);
+            if (k.spare == 1)
+                pst_set_layer_dcode(spare, top, kCvSquare);
+            else
+                spare->drill_tool = 3;
         }
         select(ref_make_via_on_layer(dsn_via_list(state), va, top));
         select(ref_make_item(dsn_item_list(state), l));
+        select(ref_make_pad(pad));
         bool retry = !k.retry_enabled;
+        int focus = 0;
         plat::expect_dialog("DEV_OKIGNORECANCEL_DLG",
                             {plat::ui::call([&](plat::HWND dlg) {
                                  retry = plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1999)) != 0;
+                                 focus = plat::GetDlgCtrlID(plat::GetFocus());
                              }),
                              plat::ui::click(k.button)});
         cmd_macro_exec(state, 10077, 30, 0, 0, 0, 0, nullptr);
         EXPECT_EQ(retry, k.retry_enabled) << k.name;
+        EXPECT_EQ(focus, k.retry_enabled ? 1999 : 1992) << k.name;  // Retry, else Ignore
+        if (k.spare == 2)
+            EXPECT_EQ(spare->drill_tool, 3) << k.name;
         EXPECT_EQ(va->padstack != a, k.via_changed) << k.name;
         EXPECT_EQ(vb->padstack, b) << k.name;
         EXPECT_EQ(l->aperture == kCvRound, k.line_changed) << k.name;
+        EXPECT_EQ(pad_dcode(state, pad) == kCvRound, k.line_changed) << k.name;
         if (k.via_changed)
             EXPECT_EQ(va->padstack, spare) << k.name;
         undo_take_back(state);
         EXPECT_EQ(va->padstack, a) << k.name;
         EXPECT_EQ(l->aperture, kCvD12) << k.name;
+        EXPECT_EQ(pad_dcode(state, pad), kCvD12) << k.name;
     }
     via_delete(state, dsn_via_list(state), va);
     via_delete(state, dsn_via_list(state), vb);

@@ -1,13 +1,15 @@
 // Palette files and the colour picker: savecolors@ / loadcolors@ round trip
 // (the file read back by Python's struct: 100 bytes, checksum of the first
 // 96), refused files (version, checksum, offset, UNIX flags), a failed save
-// reported, the settings keys, the distinct picks, and the picker's results.
+// reported, the settings keys, the distinct picks, the picker's results and
+// its Save and Load, and File > Setup > Colors through the colour dialog.
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "edit/edit.h"
+#include "edit/palette/clr_custom.h"
 #include "frame/cmd.h"
 #include "plat/profile.h"
 
@@ -177,6 +179,87 @@ TEST_F(EditPaletteFiles, PickerResults)
         if (k.show_state != 3)
             EXPECT_EQ(label, k.show_state == 0 ? "Show" : "Hide") << k.name;
     }
+}
+
+// File > Setup > Colors: the dialog's custom colours hold the bright palette
+// entries first and come back in that order; confirmed, the palette (not the
+// colour chosen in the dialog) is written to the settings file; cancelled,
+// nothing changes. Either way the main window is enabled and has the focus.
+TEST_F(EditPaletteFiles, SetupColorsEditsThePaletteAsCustomColours)
+{
+    static const int kPaletteOfCustom[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
+    for (int i = 0; i < 16; ++i)
+        clr_palette_set(i, std::uint32_t(0x0A0000 + i));
+    std::uint32_t custom[16];
+    clr_custom_from_palette(custom);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(custom[k], std::uint32_t(0x0A0000 + kPaletteOfCustom[k])) << k;
+    for (int k = 0; k < 16; ++k)
+        custom[k] = std::uint32_t(0x0B0000 + k);
+    clr_palette_from_custom(custom);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(clr_palette_color(kPaletteOfCustom[k]), std::uint32_t(0x0B0000 + k)) << k;
+
+    auto key = [](int i) {
+        char name[16], value[16] = "";
+        std::snprintf(name, sizeof name, "Color_%02d", i + 1);
+        plat::GetPrivateProfileString("Colors", name, "", value, sizeof value, path_settings_file());
+        return std::string(value);
+    };
+    plat::WritePrivateProfileString("Colors", "Color_01", "ABCDEF", path_settings_file());
+    std::uint32_t before[16];
+    for (int i = 0; i < 16; ++i)
+        before[i] = clr_palette_color(i);
+    plat::HWND main = state->window->main;
+    ASSERT_NE(main, nullptr);
+    struct Case {
+        const char* name;
+        bool confirm;
+    } cases[] = {{"cancelled", false}, {"confirmed", true}};
+    for (const Case& k : cases) {
+        if (k.confirm)
+            plat::expect_color("color", 0x123456);
+        else
+            plat::expect_cancel("color");
+        const std::size_t from = plat::ui_log().size();
+        cmd_start(state, 166);
+        ASSERT_GT(plat::ui_log().size(), from) << k.name;
+        EXPECT_EQ(plat::ui_log()[from].kind, "color") << k.name;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(clr_palette_color(i), before[i]) << k.name << " " << i;
+        if (!k.confirm)
+            EXPECT_EQ(key(0), "ABCDEF");
+        else
+            for (int i = 0; i < 16; ++i) {
+                char want[16];
+                std::snprintf(want, sizeof want, "%06X", unsigned(before[i]));
+                EXPECT_EQ(key(i), want) << i;
+            }
+        EXPECT_TRUE(state->command->done) << k.name;
+        EXPECT_TRUE(plat::IsWindowEnabled(main)) << k.name;
+        EXPECT_EQ(plat::GetFocus(), main) << k.name;
+    }
+}
+
+// The picker's Save and Load buttons: a file chosen in the save dialog is
+// posted as savecolors@, one chosen in the open dialog as loadcolors@; the
+// picker stays open until a colour is clicked.
+TEST_F(EditPaletteFiles, PickerSavesAndLoadsThroughTheFileDialogs)
+{
+    const std::string path = dir.file("picked.pal");
+    clr_palette_set(5, 0x445566);
+    const std::size_t from = plat::ui_log().size();
+    plat::expect_dialog("COLOR_DLG", {plat::ui::click(2123), plat::ui::call([](plat::HWND) { clr_palette_reset_default(); }),
+                                      plat::ui::click(2124), plat::ui::click(3001)});
+    plat::expect_file("save", {path});
+    plat::expect_file("open", {path});
+    EXPECT_EQ(clr_pick_dialog(state, nullptr, nullptr, 1, "T"), 1);
+    std::vector<std::string> macros;
+    for (std::size_t i = from; i < plat::ui_log().size(); ++i)
+        if (plat::ui_log()[i].kind == "macro")
+            macros.push_back(plat::ui_log()[i].text);
+    EXPECT_EQ(macros, (std::vector<std::string>{"savecolors@ " + path, "loadcolors@ " + path}));
+    EXPECT_EQ(clr_palette_color(5), 0x445566u);
 }
 
 }  // namespace

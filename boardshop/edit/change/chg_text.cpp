@@ -109,6 +109,10 @@ void ct_filter_free(AppState* app)
     g_ct.filter = nullptr;
 }
 
+// After a change the next pick starts afresh: picking the same text again
+// finds it rather than the next object near the point.
+void ct_pick_afresh() { edit_filter_range_reset(g_ct.filter); }
+
 void ct_set_string(AppState* app, Item* item, const char* text)
 {
     ItemText& t = item->u.text;
@@ -202,6 +206,7 @@ void ct_contents_event(AppState* app, int x, int y, int event)
             buffer[0] = 0;
             ct_save_style(app, kCtContents);
             ct_clear(app);
+            ct_pick_afresh();
             c->sub_state = 0;
         }
         break;
@@ -297,6 +302,7 @@ void ct_dialog_step(AppState* app, int command)
         ct_style_dialog_step(app);
     else
         ct_font_dialog_step(app);
+    ct_pick_afresh();
 }
 
 void ct_band(AppState* app, bool on) { chg_band(app, &g_ct.window, on); }
@@ -436,6 +442,7 @@ void ct_both_event(AppState* app, int x, int y, int event, int command)
         if (txt_change_text_dialog(app, text->u.text.string, out, sizeof out))
             cmd_macro_post(app, 10078, 0, 0, 0, 0, 0, out);
         ct_clear(app);
+        ct_pick_afresh();
         break;
     }
     case kEventEnd:

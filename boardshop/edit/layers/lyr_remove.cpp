@@ -282,6 +282,9 @@ int lr_symbol_variant(AppState* app, int number, int keep)
         lyr_delete(app, list, layer);
         if (!lyr_first(list))
             lyr_put_number(lyr_new_last(list), 0);
+        // the Symbol editor draws on its layer-type attributes' layer
+        if (!lyr_current_id(app))
+            drawattr_set_layer(app, lyr_first(list));
         if (!app->attr->layer)
             app->attr->layer = lyr_first(list);
     }

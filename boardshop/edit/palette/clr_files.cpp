@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "edit/edit.h"
+#include "edit/palette/clr_custom.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
@@ -269,12 +270,24 @@ int mc_savecolors(const char* text) { return clr_palette_save_file(text); }
 
 int mc_loadcolors(const char* text) { return clr_palette_load_file(text); }
 
+constexpr int kCfCustomOrder[kCfColours] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
+
+void clr_custom_from_palette(std::uint32_t custom[16])
+{
+    for (int k = 0; k < kCfColours; ++k)
+        custom[k] = clr_palette_color(kCfCustomOrder[k]);
+}
+
+void clr_palette_from_custom(const std::uint32_t custom[16])
+{
+    for (int k = 0; k < kCfColours; ++k)
+        clr_palette_set(kCfCustomOrder[k], custom[k]);
+}
+
 int clr_setup_colors(AppState* app)
 {
-    static const int kOrder[kCfColours] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
     COLORREF custom[kCfColours];
-    for (int k = 0; k < kCfColours; ++k)
-        custom[k] = clr_palette_color(kOrder[k]);
+    clr_custom_from_palette(custom);
     HWND owner = app && app->window ? app->window->main : nullptr;
     CHOOSECOLOR cc;
     cc.hwndOwner = owner;
@@ -287,8 +300,7 @@ int clr_setup_colors(AppState* app)
     if (owner)
         EnableWindow(owner, TRUE);
     if (ok) {
-        for (int k = 0; k < kCfColours; ++k)
-            clr_palette_set(kOrder[k], custom[k]);
+        clr_palette_from_custom(custom);
         clr_palette_save_ini();
         if (app && app->window && app->window->layer_bar) {
             lyr_changed_notify(app);
