@@ -393,6 +393,36 @@ void dffrb_extend_nc(AppState* app, SYS_Box& b, LayerRec* nc_layer)
 
 }  // namespace
 
+namespace {
+
+// Plane areas below one square mil are crumbs the extents' corners leave
+// beside round-ended artwork, not copper anyone can use.
+constexpr double kDffRbCrumbArea2 = 2.0 * 12700.0 * 12700.0;
+
+// twice the area a closed vertex list encloses (straight edges)
+double dffrb_ring_area2(ListHead* vertices)
+{
+    VertexNode* first = vtx_first(vertices);
+    double sum = 0.0;
+    for (VertexNode* a = first; a; a = vtx_next(a)) {
+        VertexNode* b = vtx_next(a) ? vtx_next(a) : first;
+        sum += double(a->x) * double(b->y) - double(b->x) * double(a->y);
+    }
+    return std::fabs(sum);
+}
+
+void dffrb_drop_crumbs(ListHead* areas)
+{
+    for (Item* it = areas ? itm_first(areas) : nullptr; it;) {
+        Item* next = itm_next(it);
+        if (itm_kind(it) == kItemPoly && dffrb_ring_area2(it->u.poly.vertices) < kDffRbCrumbArea2)
+            itm_unlink_free(areas, it);
+        it = next;
+    }
+}
+
+}  // namespace
+
 ListHead* dff_plane_to_areas(AppState* app, LayerRec* plane, LayerRec* thru_drill, LayerRec* own_drill,
                              const char* title)
 {
@@ -426,6 +456,7 @@ ListHead* dff_plane_to_areas(AppState* app, LayerRec* plane, LayerRec* thru_dril
         if (added)
             db->DFF_Section::Merge(n, DFF_TYPE_COPPER);
         areas = dff_geom_to_items(app, db->GetFirstGeom(n, DFF_TYPE_COPPER), plane, 0, 2, nullptr);
+        dffrb_drop_crumbs(areas);
     }
     if (meter)
         ui_progress_close();
