@@ -175,12 +175,16 @@ def area(rings):
 def region(rings, inv):
     a = area(rings)
     return BIG.difference(a) if inv else a
+def grown(rings, inv, d):
+    # A complement grows where its polygons shrink (BIG's edge stays put).
+    a = area(rings)
+    return BIG.difference(a.buffer(-d, join_style=1, resolution=64)) if inv else a.buffer(d, join_style=1, resolution=64)
 def finish(c):
     if c is None:
         return
     op, ia, ib, ir, rs = c
     A, B = region(rs['A'], ia), region(rs['B'], ib)
-    want = A.union(B) if op == 'U' else A.difference(B) if op == 'S' else A.intersection(B) if op == 'X' else A.buffer(ib, join_style=1, resolution=64)
+    want = A.union(B) if op == 'U' else A.difference(B) if op == 'S' else A.intersection(B) if op == 'X' else grown(rs['A'], ia, ib)
     got = region(rs['R'], ir)
     print('%.3f' % want.symmetric_difference(got).area)
 case = None
@@ -261,6 +265,29 @@ TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
         r.Delete();
         SAS_DeleteList(la);
     }
+    // Growth of an inverted area (its polygons shrink), and growth by
+    // width: half the polygons' width 200 added to d's size, or d = 0 alone.
+    struct Grow {
+        int byWidth, inv;
+        long d, total;
+    };
+    const Grow grows[] = {{0, 1, 300, 300}, {0, 1, -200, -200}, {1, 0, 300, 400}, {1, 0, 0, 100}, {1, 1, -300, -400}, {1, 1, 200, 300}};
+    for (const Grow& g : grows) {
+        SCOPED_TRACE(std::to_string(g.byWidth) + " " + std::to_string(g.inv) + " " + std::to_string(g.d));
+        DBD_GeomHdr* la = SaList(ringsA);
+        for (DBD_GeomHdr* p = la; p; p = SAS_ListNext(p))
+            p->SetWidth(200);
+        SAS_Areas a, r;
+        a.SetProc(&engine);
+        a.LoadPolyList(la, g.inv);
+        EXPECT_EQ(g.byWidth ? r.ExpandByWidth(&a, g.d, 1) : r.ExpandArea(&a, g.d, 1), 1);
+        EXPECT_EQ(r.inverted, g.inv);
+        cases += "C G " + std::to_string(g.inv) + " " + std::to_string(g.total) + " " + std::to_string(r.inverted) + "\n" +
+                 SaRings('A', la) + SaRings('R', r.list);
+        ++n;
+        r.Delete();
+        SAS_DeleteList(la);
+    }
     // Without an operand or an engine: nothing.
     SAS_Areas x, y;
     EXPECT_EQ(x.UniteArea(&y, nullptr), 0);
@@ -276,6 +303,123 @@ TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
         ++seen;
     }
     EXPECT_EQ(seen, n);
+}
+
+// The protected steps of a scanner load, reached from a test.
+class SaLoader : public SAS_Areas {
+public:
+    using SAS_Areas::CreateScanList;
+    using SAS_Areas::LinkVoids;
+    using SAS_Areas::UnLinkVoids;
+};
+
+SYS_GeomNode* SaParent(DBD_GeomHdr* g)
+{
+    return DBM_Addr<SYS_GeomNode>(g->GetNode().GetNextRef());
+}
+
+TEST(SasAreas, LinkVoidsGroupsEachOutlinesVoidsAndUnlinkingRestores)
+{
+    pit::Scope s;
+    // A with two voids, B alone, C with one void.
+    DBD_GeomHdr* l = SaList({SaBox(0, 0, 100, 100), SaBox(10, 10, 20, 20, 1), SaBox(30, 30, 40, 40, 1),
+                             SaBox(200, 0, 300, 100), SaBox(400, 0, 500, 100), SaBox(410, 10, 420, 20, 1)});
+    std::vector<DBD_GeomHdr*> g;
+    for (DBD_GeomHdr* p = l; p; p = SAS_ListNext(p))
+        g.push_back(p);
+    ASSERT_EQ(g.size(), 6u);
+    SaLoader a;
+    a.LoadPolyList(l, 1);
+    DB_GeomGroup* first = a.LinkVoids(nullptr);
+    ASSERT_NE(first, nullptr);
+    auto* second = DB_GeomGroup::Of(SAS_ListNext(first));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(SAS_ListNext(second), nullptr);
+    EXPECT_EQ(first->GetItmCount(), 2);
+    EXPECT_EQ(second->GetItmCount(), 1);
+    EXPECT_EQ(first->GetItmDataPtr()[0].GetGeom(), &g[1]->GetNode());
+    EXPECT_EQ(first->GetItmDataPtr()[1].GetGeom(), &g[2]->GetNode());
+    EXPECT_EQ(second->GetItmDataPtr()[0].GetGeom(), &g[5]->GetNode());
+    // Outline and voids name the group; the group took the outline's
+    // former link (its own node: no parent); B keeps its own.
+    EXPECT_EQ(SaParent(g[0]), &first->GetNode());
+    EXPECT_EQ(SaParent(g[1]), &first->GetNode());
+    EXPECT_EQ(SaParent(g[2]), &first->GetNode());
+    EXPECT_EQ(SaParent(first), &g[0]->GetNode());
+    EXPECT_EQ(SaParent(g[3]), &g[3]->GetNode());
+    EXPECT_EQ(SaParent(g[5]), &second->GetNode());
+    // The list is unchanged.
+    DBD_GeomHdr* p = l;
+    for (DBD_GeomHdr* want : g) {
+        EXPECT_EQ(p, want);
+        p = SAS_ListNext(p);
+    }
+    // Undone: the groups are deleted (not their members), links restored.
+    EXPECT_EQ(a.UnLinkVoids(nullptr), 0);
+    for (DBD_GeomHdr* q : g)
+        EXPECT_EQ(SaParent(q), &q->GetNode());
+    // A list without voids gives no group.
+    SaLoader b;
+    b.LoadPolyList(g[3], 0);
+    SAS_SetListNext(g[4], nullptr);
+    EXPECT_EQ(b.LinkVoids(g[3]), nullptr);
+    SAS_SetListNext(g[4], g[5]);
+    SAS_DeleteList(l);
+}
+
+TEST(SasAreas, InitScanLoadsTheListAndRebuildsItInSweepOrder)
+{
+    pit::Scope s;
+    TieTableRestore tie;
+    struct Row {
+        unsigned long flags;
+        long mode;
+        int sweepOrder, widened;
+    };
+    const Row rows[] = {{0, 1, 0, 0}, {2, 1, 0, 0}, {1, 2, 0, 0}, {1 | 2, 2, 1, 0}, {1 | 2 | 4 | 8, 2, 1, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.flags);
+        // Listed right to left; the middle one hidden; widths 0, 300, 100.
+        DBD_GeomHdr* l = SaList({SaBox(2000, 0, 2500, 500), SaBox(1000, 0, 1500, 500), SaBox(0, 0, 500, 500)});
+        DBD_GeomHdr* right = l;
+        DBD_GeomHdr* mid = SAS_ListNext(l);
+        DBD_GeomHdr* left = SAS_ListNext(mid);
+        mid->SetWidth(300);
+        left->SetWidth(100);
+        SAS_Scan scan;
+        SaLoader a;
+        EXPECT_EQ(a.InitScan(&scan, r.flags), 0);
+        EXPECT_EQ(a.InitScan(nullptr, r.flags), 0);
+        a.LoadPolyList(l, 1);
+        if (r.sweepOrder)
+            mid->GetData()->dataFlags |= DBD_GD_SAS_HIDE;
+        EXPECT_EQ(a.InitScan(&scan, r.flags), 1);
+        EXPECT_EQ(scan.mode, r.mode);
+        EXPECT_GT(scan.eventCount, 0);
+        if (r.sweepOrder) {
+            // Left to right, the hidden one left out, linked both ways.
+            EXPECT_EQ(a.list, left);
+            EXPECT_EQ(scan.listHead, left);
+            EXPECT_EQ(SAS_ListNext(left), right);
+            EXPECT_EQ(SAS_ListNext(right), nullptr);
+            EXPECT_EQ(DBM_Addr<DBD_GeomHdr>(right->GetScanPrevRef()), left);
+            EXPECT_EQ(left->GetScanPrevRef(), 0u);
+            EXPECT_FALSE(left->GetData()->IsSASMarkFlag());
+            SAS_SetListNext(right, mid);
+            SAS_SetListNext(mid, nullptr);
+        }
+        // The masks' margin: the widest geometry swept.
+        if (r.flags & 1)
+            EXPECT_EQ(scan.winQuery.margin, r.widened ? 100 : 0);
+        if (r.widened)
+            EXPECT_EQ(scan.ymax, 600);
+        scan.Clear();
+        SAS_DeleteList(a.list);
+    }
+    // Sweep order of a scanner without events: none.
+    SAS_Scan empty;
+    SaLoader a;
+    EXPECT_EQ(a.CreateScanList(&empty), nullptr);
 }
 
 }  // namespace
