@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lcc_array.h"
+#include "area_rings_fixture.h"
 #include "polyiter_fixture.h"
 #include "python_oracle.h"
 #include "sas_area.h"
@@ -22,34 +23,7 @@
 namespace {
 
 using pit::Pt;
-using Ring = std::vector<Pt>;
-
-DBD_GeomHdr* SaList(const std::vector<Ring>& rings)
-{
-    DBD_GeomHdr* head = nullptr;
-    for (auto it = rings.rbegin(); it != rings.rend(); ++it) {
-        DB_Poly* p = DB_Poly::CreateTemp(static_cast<long>(it->size()), 0);
-        double a = 0;
-        for (size_t i = 0; i < it->size(); ++i) {
-            p->GetPoint(static_cast<long>(i))->x = static_cast<int32_t>((*it)[i].x);
-            p->GetPoint(static_cast<long>(i))->y = static_cast<int32_t>((*it)[i].y);
-            if (i + 1 < it->size())
-                a += double((*it)[i].x) * (*it)[i + 1].y - double((*it)[i + 1].x) * (*it)[i].y;
-        }
-        p->SetFilledFlag(1);
-        p->SetClockwiseFlag(a < 0);
-        SAS_SetListNext(p, head);
-        head = p;
-    }
-    return head;
-}
-
-Ring SaBox(long x0, long y0, long x1, long y1, int clockwise = 0)
-{
-    if (clockwise)
-        return pit::Corners({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}});
-    return pit::Corners({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
-}
+using arf::Ring;
 
 LCC_Array* SaSlice(const std::vector<DBD_GeomHdr*>& geoms)
 {
@@ -72,7 +46,7 @@ TEST(SasAreas, SetFlagsMarksOutlinesAndVoidsAlike)
     const Row rows[] = {{0, 0, 0x200000u}, {0, 1, 0x400000u}, {1, 0, 0x4000000u}, {1, 1, 0x8000000u}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.input) + "/" + std::to_string(r.inv));
-        DBD_GeomHdr* l = SaList({SaBox(0, 0, 100, 100), SaBox(10, 10, 20, 20, 1)});
+        DBD_GeomHdr* l = arf::List({arf::Box(0, 0, 100, 100), arf::Box(10, 10, 20, 20, 1)});
         // Old marks, the window marks of the checks among them, go first.
         l->GetData()->dataFlags |= 0x3000000u | 0x8000000u;
         EXPECT_EQ(SAS_Areas::SetFlags(l, r.input, r.inv), 1);
@@ -103,7 +77,7 @@ TEST(SasAreas, AddArrayToXWritesTheListLoadersEvents)
     UPD_Data* u = UPD_Data::Get();
     ASSERT_NE(u, nullptr);
     DB_Circle* c = DB_Circle::CreateTemp(SYS_Point(0, 0), 100);
-    DBD_GeomHdr* sq = SaList({SaBox(0, 0, 100, 100)});
+    DBD_GeomHdr* sq = arf::List({arf::Box(0, 0, 100, 100)});
     LCC_Array* arr = SaSlice({c, sq});
     u->inList.Clear();
     EXPECT_EQ(SAS_Areas::AddArrayToX(arr, 0, 1), 2);
@@ -126,7 +100,7 @@ TEST(SasAreas, AddArrayToXWritesTheListLoadersEvents)
 TEST(SasAreas, GetAreaBorrowsTheListOrTakesTheWindowEntries)
 {
     pit::Scope s;
-    DBD_GeomHdr* l = SaList({SaBox(0, 0, 100, 100), SaBox(1000, 0, 1100, 100)});
+    DBD_GeomHdr* l = arf::List({arf::Box(0, 0, 100, 100), arf::Box(1000, 0, 1100, 100)});
     SAS_Scan scan(0);
     ASSERT_EQ(InitScan(&scan, l, 0), 1);
     LCC_Array arr;
@@ -160,18 +134,8 @@ TEST(SasAreas, GetAreaBorrowsTheListOrTakesTheWindowEntries)
 // the symmetric difference between the result and shapely's.
 const char* const kSaOracle = R"PY(
 import sys
-from shapely.geometry import Polygon, box
-from shapely.ops import unary_union
+from shapely.geometry import box
 BIG = box(-10**6, -10**6, 10**6, 10**6)
-def area(rings):
-    parts = []
-    for r in rings:
-        p = Polygon(r)
-        if p.exterior.is_ccw or not parts:
-            parts.append([p])
-        else:
-            parts[-1].append(p)
-    return unary_union([g[0].difference(unary_union(g[1:])) for g in parts])
 def region(rings, inv):
     a = area(rings)
     return BIG.difference(a) if inv else a
@@ -201,33 +165,21 @@ for l in open(sys.argv[1]).read().split('\n'):
 finish(case)
 )PY";
 
-std::string SaRings(char tag, DBD_GeomHdr* list)
-{
-    std::ostringstream o;
-    for (DBD_GeomHdr* g = list; g; g = SAS_ListNext(g)) {
-        o << tag;
-        for (const oracle::DPoint& p : pit::Densify(pit::Read(g)))
-            o << ' ' << p.x << ' ' << p.y;
-        o << '\n';
-    }
-    return o.str();
-}
-
 TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
 {
     pit::Scope s;
     TieTableRestore tie;
     AreaData engine;
-    const std::vector<Ring> ringsA = {SaBox(0, 0, 4000, 3000), SaBox(1000, 1000, 2000, 2000, 1)};
-    const std::vector<Ring> ringsB = {SaBox(2500, -1000, 6000, 2000), SaBox(7000, 0, 8000, 1000)};
+    const std::vector<Ring> ringsA = {arf::Box(0, 0, 4000, 3000), arf::Box(1000, 1000, 2000, 2000, 1)};
+    const std::vector<Ring> ringsB = {arf::Box(2500, -1000, 6000, 2000), arf::Box(7000, 0, 8000, 1000)};
     std::string cases;
     int n = 0;
     for (char op : {'U', 'S', 'X'})
         for (int ia = 0; ia < 2; ++ia)
             for (int ib = 0; ib < 2; ++ib) {
                 SCOPED_TRACE(std::string(1, op) + std::to_string(ia) + std::to_string(ib));
-                DBD_GeomHdr* la = SaList(ringsA);
-                DBD_GeomHdr* lb = SaList(ringsB);
+                DBD_GeomHdr* la = arf::List(ringsA);
+                DBD_GeomHdr* lb = arf::List(ringsB);
                 SAS_Areas a, b, r;
                 a.SetProc(&engine);
                 a.LoadPolyList(la, ia);
@@ -240,7 +192,7 @@ TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
                 EXPECT_NE(r.list, nullptr);
                 std::ostringstream head;
                 head << "C " << op << ' ' << ia << ' ' << ib << ' ' << r.inverted << '\n';
-                cases += head.str() + SaRings('A', la) + SaRings('B', lb) + SaRings('R', r.list);
+                cases += head.str() + arf::Rings('A', la) + arf::Rings('B', lb) + arf::Rings('R', r.list);
                 ++n;
                 r.Delete();
                 SAS_DeleteList(la);
@@ -249,12 +201,12 @@ TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
     // Growth by 300, united, of a plain area ("G", the distance as b's
     // flag); and the queued copies without the union.
     {
-        DBD_GeomHdr* la = SaList(ringsA);
+        DBD_GeomHdr* la = arf::List(ringsA);
         SAS_Areas a, r;
         a.SetProc(&engine);
         a.LoadPolyList(la, 0);
         EXPECT_EQ(r.ExpandArea(&a, 300, 1), 1);
-        cases += "C G 0 300 0\n" + SaRings('A', la) + SaRings('R', r.list);
+        cases += "C G 0 300 0\n" + arf::Rings('A', la) + arf::Rings('R', r.list);
         ++n;
         r.Delete();
         EXPECT_EQ(r.ExpandArea(&a, 300, 0), 1);
@@ -274,7 +226,7 @@ TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
     const Grow grows[] = {{0, 1, 300, 300}, {0, 1, -200, -200}, {1, 0, 300, 400}, {1, 0, 0, 100}, {1, 1, -300, -400}, {1, 1, 200, 300}};
     for (const Grow& g : grows) {
         SCOPED_TRACE(std::to_string(g.byWidth) + " " + std::to_string(g.inv) + " " + std::to_string(g.d));
-        DBD_GeomHdr* la = SaList(ringsA);
+        DBD_GeomHdr* la = arf::List(ringsA);
         for (DBD_GeomHdr* p = la; p; p = SAS_ListNext(p))
             p->SetWidth(200);
         SAS_Areas a, r;
@@ -283,7 +235,7 @@ TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
         EXPECT_EQ(g.byWidth ? r.ExpandByWidth(&a, g.d, 1) : r.ExpandArea(&a, g.d, 1), 1);
         EXPECT_EQ(r.inverted, g.inv);
         cases += "C G " + std::to_string(g.inv) + " " + std::to_string(g.total) + " " + std::to_string(r.inverted) + "\n" +
-                 SaRings('A', la) + SaRings('R', r.list);
+                 arf::Rings('A', la) + arf::Rings('R', r.list);
         ++n;
         r.Delete();
         SAS_DeleteList(la);
@@ -294,7 +246,7 @@ TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
     EXPECT_EQ(x.CrossArea(&x, &y), 0);
     if (!oracle::HavePython())
         return;
-    std::istringstream in(oracle::RunPython(kSaOracle, cases));
+    std::istringstream in(oracle::RunPython(std::string(arf::kAreaPy) + kSaOracle, cases));
     double d = 0;
     int seen = 0;
     while (in >> d) {
@@ -322,8 +274,8 @@ TEST(SasAreas, LinkVoidsGroupsEachOutlinesVoidsAndUnlinkingRestores)
 {
     pit::Scope s;
     // A with two voids, B alone, C with one void.
-    DBD_GeomHdr* l = SaList({SaBox(0, 0, 100, 100), SaBox(10, 10, 20, 20, 1), SaBox(30, 30, 40, 40, 1),
-                             SaBox(200, 0, 300, 100), SaBox(400, 0, 500, 100), SaBox(410, 10, 420, 20, 1)});
+    DBD_GeomHdr* l = arf::List({arf::Box(0, 0, 100, 100), arf::Box(10, 10, 20, 20, 1), arf::Box(30, 30, 40, 40, 1),
+                             arf::Box(200, 0, 300, 100), arf::Box(400, 0, 500, 100), arf::Box(410, 10, 420, 20, 1)});
     std::vector<DBD_GeomHdr*> g;
     for (DBD_GeomHdr* p = l; p; p = SAS_ListNext(p))
         g.push_back(p);
@@ -380,7 +332,7 @@ TEST(SasAreas, InitScanLoadsTheListAndRebuildsItInSweepOrder)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.flags);
         // Listed right to left; the middle one hidden; widths 0, 300, 100.
-        DBD_GeomHdr* l = SaList({SaBox(2000, 0, 2500, 500), SaBox(1000, 0, 1500, 500), SaBox(0, 0, 500, 500)});
+        DBD_GeomHdr* l = arf::List({arf::Box(2000, 0, 2500, 500), arf::Box(1000, 0, 1500, 500), arf::Box(0, 0, 500, 500)});
         DBD_GeomHdr* right = l;
         DBD_GeomHdr* mid = SAS_ListNext(l);
         DBD_GeomHdr* left = SAS_ListNext(mid);

@@ -151,6 +151,23 @@ for l in open(sys.argv[1]).read().split('\n'):
     case['ABR'.index(f[0]) + 2].append((f[1], ring))
 )PY";
 
+// Every case within its allowed error and of sound form.
+void DfExpectOracle(const std::string& cases, int count)
+{
+    const std::string out = oracle::RunPython(kDfOracle, cases + "C -1 0\n");
+    std::istringstream in(out);
+    int seen = 0, op = 0;
+    double diff = 0, limit = 0;
+    std::string verdict;
+    while (in >> op >> diff >> limit >> verdict) {
+        SCOPED_TRACE("case " + std::to_string(seen) + " op " + std::to_string(op));
+        ++seen;
+        EXPECT_LE(diff, limit);
+        EXPECT_EQ(verdict, "ok");
+    }
+    EXPECT_EQ(seen, count) << out;
+}
+
 TEST(DffCheck, DefaultsAndDerivedLimits)
 {
     pit::Scope s;
@@ -303,18 +320,7 @@ TEST(DffCheck, ListOperationsAgreeWithShapely)
         c.DeletePolyList(b);
         c.DeletePolyList(r);
     }
-    const std::string out = oracle::RunPython(kDfOracle, cases + "C -1 0\n");
-    std::istringstream in(out);
-    int seen = 0, op = 0;
-    double diff = 0, limit = 0;
-    std::string verdict;
-    while (in >> op >> diff >> limit >> verdict) {
-        SCOPED_TRACE("case " + std::to_string(seen) + " op " + std::to_string(op));
-        ++seen;
-        EXPECT_LE(diff, limit);
-        EXPECT_EQ(verdict, "ok");
-    }
-    EXPECT_EQ(seen, count) << out;
+    DfExpectOracle(cases, count);
 }
 
 TEST(DffCheck, GrowthByWidthAndTheConsumingForms)
@@ -432,18 +438,7 @@ TEST(DffCheck, MergeOfDiscsInARowAgreesWithShapely)
         c.DeletePolyList(a);
         c.DeletePolyList(r);
     }
-    const std::string out = oracle::RunPython(kDfOracle, cases + "C -1 0\n");
-    std::istringstream in(out);
-    int seen = 0, op = 0;
-    double diff = 0, limit = 0;
-    std::string verdict;
-    while (in >> op >> diff >> limit >> verdict) {
-        SCOPED_TRACE("case " + std::to_string(seen));
-        ++seen;
-        EXPECT_LE(diff, limit);
-        EXPECT_EQ(verdict, "ok");
-    }
-    EXPECT_EQ(seen, count) << out;
+    DfExpectOracle(cases, count);
 }
 
 }  // namespace
