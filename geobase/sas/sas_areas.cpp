@@ -353,18 +353,7 @@ DBD_GeomHdr* SAS_Areas::CreateScanList(SAS_Scan* scan)
 {
     if (!scan || !scan->eventCount)
         return nullptr;
-    std::vector<DBD_GeomHdr*> order;
-    for (long i = 0; i < scan->eventCount; ++i) {
-        const XItem& e = scan->events.items[i];
-        if (e.GetType() != 0 || !e.data)
-            continue;
-        DBD_GeomData* d = e.GetNode();
-        DBD_GeomHdr* h = d->GetHeader();
-        if (!h || (d->dataFlags & (DBD_GD_SAS_HIDE | DBD_GD_SAS_DELETE | DBD_GD_SAS_MARK)))
-            continue;
-        d->SetSASMarkFlag(1);
-        order.push_back(h);
-    }
+    const std::vector<DBD_GeomHdr*> order = SAS_GeomsByInsertEvents(scan, DBD_GD_SAS_HIDE | DBD_GD_SAS_DELETE);
     for (DBD_GeomHdr* g : order)
         g->GetData()->SetSASMarkFlag(0);
     scan->listHead = SAS_LinkInOrder(order);
