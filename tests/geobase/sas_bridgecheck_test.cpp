@@ -43,7 +43,7 @@ Ring BcHole(long x0, long y0, long x1, long y1)
 struct BcSection : DFF_Check {
     std::vector<Ring> copper, mask;
     std::vector<std::vector<Ring>> thermals;
-    int asListed = 0, negative = 0, viaQuery = 0;
+    int asListed = 0, negative = 0, viaQuery = 0, clipToBox = 0;
     std::vector<Ring> errors;
     std::vector<SYS_GeomNode*> errorGroups;
     std::vector<DB_GeomGroup*> groups;
@@ -65,15 +65,24 @@ struct BcSection : DFF_Check {
         SAS_DeleteList(in);
         return r;
     }
-    int SetRegion(long layer, SYS_Box*) override
+    // With clipToBox, what lies in the box, as a window query serves it.
+    DBD_GeomHdr* Clip(DBD_GeomHdr* l, SYS_Box* box)
     {
-        regionList = Serve(layer == 2 ? mask : copper);
+        if (!clipToBox || !box || !l)
+            return l;
+        SYS_Box b = *box;
+        DBD_GeomHdr* bp = BoxToPoly(b);
+        return Cross(&l, &bp);
+    }
+    int SetRegion(long layer, SYS_Box* box) override
+    {
+        regionList = Clip(Serve(layer == 2 ? mask : copper), box);
         negativeLayer = negative;
         return 1;
     }
-    int SetMaskRegion(long, SYS_Box*) override
+    int SetMaskRegion(long, SYS_Box* box) override
     {
-        maskRegionList = Serve(mask);
+        maskRegionList = Clip(Serve(mask), box);
         return 1;
     }
     int SetThermalRegions(long, SYS_Box*) override
@@ -232,6 +241,56 @@ TEST(BridgeChecks, PadsCloserThanTheSizeInOneOpeningBridge)
         ++seen;
     }
     EXPECT_EQ(seen, static_cast<int>(rows.size()));
+}
+
+// The copper as a negative copy (a frame whose voids are the pads, the
+// layer marked negative) and a check box cutting a feature give the
+// counts of the plain layer.
+TEST(BridgeChecks, NegativeCopyAndABoxCuttingAPad)
+{
+    pit::Scope s;
+    TieTableRestore tie;
+    const std::vector<Ring> pads = {arf::Box(0, 0, 1000, 1000), arf::Box(1300, 0, 2300, 1000)};
+    const std::vector<Ring> far = {arf::Box(0, 0, 1000, 1000), arf::Box(3300, 0, 4300, 1000)};
+    const auto negative = [](const std::vector<Ring>& rings) {
+        std::vector<Ring> v = {arf::Box(-5000, -5000, 10000, 5000)};
+        for (const Ring& r : rings)
+            v.push_back(Ring(r.rbegin(), r.rend()));
+        return v;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Ring> copper;
+        int neg;
+        SYS_Box box;
+        long bridges;
+    };
+    const SYS_Box all(SYS_Point(-3000, -3000), SYS_Point(9000, 4000));
+    const std::vector<Row> rows = {
+        {"plain", pads, 0, all, 1},
+        {"negative copy", negative(pads), 1, all, 1},
+        {"negative copy, gap 2300", negative(far), 1, all, 0},
+        {"box cutting the second pad", pads, 0, SYS_Box(SYS_Point(-3000, -3000), SYS_Point(1800, 4000)), 1},
+        {"box cutting the first pad only", pads, 0, SYS_Box(SYS_Point(-3000, -3000), SYS_Point(500, 4000)), 0},
+        {"box between the pads", pads, 0, SYS_Box(SYS_Point(1050, -3000), SYS_Point(1250, 4000)), 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        BcSection c;
+        c.copper = r.copper;
+        c.mask = {arf::Box(-500, -500, 5000, 1500)};
+        c.asListed = 1;
+        c.negative = r.neg;
+        c.clipToBox = 1;
+        SYS_Box box = r.box;
+        EXPECT_EQ(c.FindSolderBridges(1, 2, &box, 1000), r.bridges);
+        // Errors lie in the gap, within the box.
+        for (const Ring& e : c.errors)
+            for (const Pt& p : e) {
+                EXPECT_GE(p.x, std::max<long>(box.lowerLeft.x, 1000) - 25);
+                EXPECT_LE(p.x, std::min<long>(box.upperRight.x, 1300) + 25);
+            }
+    }
 }
 
 // Two pads grown by 496 meet where their corner arcs cross, above and
