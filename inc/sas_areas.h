@@ -5,11 +5,23 @@
 // a union, difference, intersection or expansion as the object's own list.
 #pragma once
 
+#include "sysgeom.h"
+
 class AreaData;
+class DB_GeomGroup;
 class DBD_GeomHdr;
 class LCC_Array;
 class SAS_Scan;
-class SYS_Box;
+
+// A straight piece as the line proximity tests read it.
+struct SAS_LinePiece {
+    double dx = 0, dy = 0;   // direction, end less start
+    double len2 = 0;         // squared length
+    SYS_Point p0{0, 0}, p1{0, 0};
+    long ymin = 0, ymax = 0;
+
+    void Set(const SYS_Point& a, const SYS_Point& b);
+};
 
 class SAS_Areas {
 public:
@@ -58,12 +70,54 @@ public:
     int ExpandArea(SAS_Areas* src, long d, int calc);
     int ExpandByWidth(SAS_Areas* src, long d, int calc);
 
+    // Loads the list into a scanner; 0 without scanner or list. Flags: 1
+    // a full load through the shared sweep (8: geometry masks widened by
+    // the widest geometry; 2: voids grouped under their outlines and the
+    // scanner's list rebuilt in sweep order; 4: the slider's list data),
+    // else a simple load (2: voids grouped first).
+    int InitScan(SAS_Scan* scan, unsigned long flags);
+
+    // Proximity tests: 1 when the pieces come nearer than d (strictly),
+    // out the middle of the two nearest points (halves toward zero); 2
+    // when ends of the two pieces lie within 4 units of each other (out
+    // that end of the first); 0 otherwise. An arc runs from its start to
+    // its end about its centre, counter-clockwise for a positive radius;
+    // a negative direction flag takes the arc below a half turn between
+    // its ends instead.
+    static void ArcBox(const SYS_Point& p0, const SYS_Point& c, const SYS_Point& p1, long r, SYS_Box* box);
+    static int PointNearSeg(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, long d, SYS_Point* out);
+    static int SegEndNearSeg(const SYS_Point& a0, const SYS_Point& a1, const SYS_Point& b0, const SYS_Point& b1,
+                             long d, SYS_Point* out);
+    static int SegNearSeg(const SYS_Point& a0, const SYS_Point& a1, const SYS_Point& b0, const SYS_Point& b1,
+                          long d, SYS_Point* out, int flag);
+    static int PointNearArc(const SYS_Point& p, int f, const SYS_Point& a0, const SYS_Point& c, const SYS_Point& a1,
+                            long r, long d, SYS_Point* out);
+    static int ArcNearArc(int f1, const SYS_Point& s1, const SYS_Point& c1, const SYS_Point& e1, long r1, int f2,
+                          const SYS_Point& s2, const SYS_Point& c2, const SYS_Point& e2, long r2, long d,
+                          SYS_Point* out);
+    static int SegNearArc(const SYS_Point& s0, const SYS_Point& s1, int f, const SYS_Point& a0, const SYS_Point& c,
+                          const SYS_Point& a1, long r, long d, SYS_Point* out);
+    static int LineNearLineDir(const SAS_LinePiece& a, const SAS_LinePiece& b, long d, SYS_Point* out);
+    static int LineNearLine(SAS_LinePiece& a, SAS_LinePiece& b, long d, SYS_Point* out);
+
     AreaData* proc = nullptr;      // engine of the operations, borrowed
     DBD_GeomHdr* list = nullptr;   // the area's polygons
     int inverted = 0;              // the area is the complement of its polygons
     LCC_Array* array = nullptr;    // window-query array of the slice (entries lead with the geometry)
     int start = 0;                 // first entry of the slice
     int count = 0;                 // entries of the slice
+
+protected:
+    // The scanner's geometries in the order of their insert events (voids,
+    // marked and filled-flagged ones left out), linked both ways; it
+    // becomes the scanner's list. None for a scanner without events.
+    DBD_GeomHdr* CreateScanList(SAS_Scan* scan);
+    // Each outline's following voids gathered in a temporary group that
+    // becomes the outline's parent (and the voids'); the groups chained by
+    // their list links, the first returned. l none: this object's list.
+    DB_GeomGroup* LinkVoids(DBD_GeomHdr* l);
+    // Undoes LinkVoids: groups deleted, parents restored; returns 0.
+    int UnLinkVoids(DBD_GeomHdr* l);
 
 private:
     AreaData* Engine(const SAS_Areas* a, const SAS_Areas* b) const;

@@ -5,6 +5,9 @@
 // result list outline by outline.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "sysgeom.h"
 
 class DB_GeomGroup;
@@ -42,6 +45,10 @@ DBD_GeomHdr* FlattenGroupArg(DBD_GeomHdr* list);
 // order and widens its y extent by half the widest geometry. Point queries
 // use 59, region queries 0.
 int InitScan(SAS_Scan* scan, DBD_GeomHdr* list, unsigned long flags);
+// The geometries of a scanner's insert events, each once in the order of
+// its first event, marked (the SAS mark) as taken; those carrying a skip
+// bit or already marked are left out.
+std::vector<DBD_GeomHdr*> SAS_GeomsByInsertEvents(SAS_Scan* scan, uint32_t skip);
 // The polygon whose boundary lies at or nearest below p (the scanner is
 // prepared from the list when it holds no events); with stepOut, from a
 // void's boundary out to the outline around it. None when nothing lies

@@ -3,13 +3,16 @@
 #include "sas_areas.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "lcc_array.h"
 #include "sas_area.h"
+#include "sas_polylist.h"
 #include "sas_scan.h"
 #include "sysgeom.h"
 #include "sas_winquery.h"
 #include "sdb_geom.h"
+#include "sdb_group.h"
 
 namespace {
 
@@ -303,4 +306,122 @@ int SAS_Areas::ExpandArea(SAS_Areas* src, long d, int calc)
 int SAS_Areas::ExpandByWidth(SAS_Areas* src, long d, int calc)
 {
     return Expand(src, d, calc, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Loading an area into a scanner.
+
+namespace {
+
+// A geometry's parent link: its node's ring link.
+SYS_GeomNode* SaParentLink(DBD_GeomHdr* g)
+{
+    return DBM_Addr<SYS_GeomNode>(g->GetNode().GetNextRef());
+}
+
+}  // namespace
+
+int SAS_Areas::InitScan(SAS_Scan* scan, unsigned long flags)
+{
+    if (!scan || !list)
+        return 0;
+    if (!(flags & 1)) {
+        if (scan->eventCount || scan->events.used)
+            scan->Clear();
+        scan->mode = 0;
+        if (flags & 2)
+            LinkVoids(list);
+        scan->LoadSimNode(list);
+        return 1;
+    }
+    // Full load swept by the shared engine, its slider bound.
+    ::InitScan(scan, list, 2);
+    if (flags & 8)
+        SAS_Scan::CorrectGeomMask(scan);
+    if (flags & 2) {
+        LinkVoids(list);
+        list = CreateScanList(scan);
+    }
+    if (flags & 4) {
+        scan->slider.MakeListData();
+        scan->slider.GetFirstL();
+    }
+    return 1;
+}
+
+DBD_GeomHdr* SAS_Areas::CreateScanList(SAS_Scan* scan)
+{
+    if (!scan || !scan->eventCount)
+        return nullptr;
+    const std::vector<DBD_GeomHdr*> order = SAS_GeomsByInsertEvents(scan, DBD_GD_SAS_HIDE | DBD_GD_SAS_DELETE);
+    for (DBD_GeomHdr* g : order)
+        g->GetData()->SetSASMarkFlag(0);
+    scan->listHead = SAS_LinkInOrder(order);
+    return scan->listHead;
+}
+
+DB_GeomGroup* SAS_Areas::LinkVoids(DBD_GeomHdr* l)
+{
+    if (!l)
+        l = list;
+    DB_GeomGroup* first = nullptr;
+    DB_GeomGroup* last = nullptr;
+    for (DBD_GeomHdr* g = l; g;) {
+        DBD_GeomHdr* n = SAS_ListNext(g);
+        if (g->IsClockwise() || g->GetNodeType() == SGN_GROUP) {
+            g = n;
+            continue;
+        }
+        long k = 0;
+        for (DBD_GeomHdr* v = n; v && v->IsClockwise(); v = SAS_ListNext(v))
+            ++k;
+        if (!k) {
+            g = n;
+            continue;
+        }
+        DB_GeomGroup* grp = DB_GeomGroup::CreateTemp(0, k);
+        if (!grp)
+            break;
+        grp->GetNode().SetRoot(SaParentLink(g));
+        g->GetNode().SetRoot(&grp->GetNode());
+        DBD_GeomHdr* v = n;
+        for (long i = 0; i < k; ++i, v = SAS_ListNext(v)) {
+            grp->AddItm(DBD_GGroupData{DBM_Ref(&v->GetNode()), 0u, 0u});
+            v->GetNode().SetRoot(&grp->GetNode());
+        }
+        SAS_SetListNext(grp, nullptr);
+        if (last)
+            SAS_SetListNext(last, grp);
+        else
+            first = grp;
+        last = grp;
+        g = v;
+    }
+    return first;
+}
+
+int SAS_Areas::UnLinkVoids(DBD_GeomHdr* l)
+{
+    if (!l)
+        l = list;
+    for (DBD_GeomHdr* g = l; g; g = SAS_ListNext(g)) {
+        // A node without parent links to itself.
+        if (g->IsClockwise()) {
+            g->GetNode().SetRoot(&g->GetNode());
+            continue;
+        }
+        SYS_GeomNode* up = SaParentLink(g);
+        DB_GeomGroup* grp = up ? DB_GeomGroup::Of(DBD_GeomHdr::FromNode(up)) : nullptr;
+        if (!grp)
+            continue;
+        // Its members are the list's own voids: emptied before it goes.
+        for (long i = 0; i < grp->GetItmCount(); ++i)
+            grp->GetItmDataPtr()[i] = DBD_GGroupData{0u, 0u, 0u};
+        SYS_GeomNode* former = SaParentLink(grp);
+        g->GetNode().SetRoot(former ? former : &g->GetNode());
+        grp->GetNode().SetRoot(&grp->GetNode());
+        SAS_SetListNext(grp, nullptr);
+        grp->Delete();
+    }
+    return 0;
 }

@@ -141,6 +141,20 @@ uint32_t BcFlags(const DBD_GeomData* d)
     return d ? d->dataFlags : 0u;
 }
 
+// Replays a swept scanner's events in order: visit(slider, event, position
+// of its item) for each.
+template <class Visit>
+void BcReplay(SAS_Scan& scan, Visit&& visit)
+{
+    SAS_YSlider& sl = scan.slider;
+    sl.GetFirst();
+    while (sl.idx < sl.evCount) {
+        const XItem* e = sl.cur;
+        const int pos = sl.GetNext();
+        visit(sl, e, pos);
+    }
+}
+
 // The nearest item below position pos whose geometry carries one of the
 // bits; 0 when there is none.
 int BcNearestBelow(SAS_YSlider& sl, int pos, uint32_t bits)
@@ -200,21 +214,17 @@ void DFF_Check::SeparateLines(DBD_GeomHdr** copper, DBD_GeomHdr** mask)
         SAS_Scan scan(0);
         if (!BcLoadPair(scan, *copper, *mask, 0))
             return;
-        SAS_YSlider& sl = scan.slider;
-        sl.GetFirst();
-        while (sl.idx < sl.evCount) {
-            const XItem* e = sl.cur;
-            const int pos = sl.GetNext();
+        BcReplay(scan, [&](SAS_YSlider& sl, const XItem* e, int pos) {
             if (e->GetType() != 0 || e->GetDir() >= 1 || !(BcFlags(e->GetNode()) & kBcInput0))
-                continue;
+                return;
             DBD_GeomData* d = e->GetNode();
             if (d->dataFlags & kBcKept)
-                continue;
+                return;
             d->dataFlags |= kBcKept;
             const int below = BcNearestBelow(sl, pos, kBcInput1);
             if (DBD_GeomHdr* m = below ? openings.Of(BcItemData(sl, below)) : nullptr)
                 held[m].push_back(d->GetHeader());
-        }
+        });
     }
     // An opening with fewer than two pieces of copper goes, and so does a
     // piece in no kept opening; a void counts with its outline, not alone.
@@ -265,11 +275,7 @@ void DFF_Check::CrsFilter(DBD_GeomHdr** copper, DBD_GeomHdr** candidates)
         SAS_Scan scan(0);
         if (!BcLoadPair(scan, *copper, *candidates, 1))
             return;
-        SAS_YSlider& sl = scan.slider;
-        sl.GetFirst();
-        while (sl.idx < sl.evCount) {
-            const XItem* e = sl.cur;
-            const int pos = sl.GetNext();
+        BcReplay(scan, [&](SAS_YSlider& sl, const XItem* e, int pos) {
             const int type = e->GetType();
             if (type == 2) {
                 // A copper boundary and a candidate's cross.
@@ -279,15 +285,15 @@ void DFF_Check::CrsFilter(DBD_GeomHdr** copper, DBD_GeomHdr** candidates)
                     contact(gaps.Of(b), pieces.Of(a));
                 else if ((BcFlags(a) & kBcInput1) && (BcFlags(b) & kBcInput0))
                     contact(gaps.Of(a), pieces.Of(b));
-                continue;
+                return;
             }
             if (type != 0 || !(BcFlags(e->GetNode()) & kBcInput1) || (e->GetNode()->dataFlags & kBcKept))
-                continue;
+                return;
             // A candidate starting inside copper touches it.
             const int below = BcNearestBelow(sl, pos, kBcInput0);
             if (below && BcItemDir(sl, below) >= 1)
                 contact(gaps.Of(e->GetNode()), pieces.Of(BcItemData(sl, below)));
-        }
+        });
     }
     BcDropMarked(copper, 0);
     BcDropMarked(candidates, 0);
@@ -313,7 +319,9 @@ long DFF_Check::FindSolderBridges(long copperLayer, long maskLayer, SYS_Box* box
     for (DBD_GeomHdr* p = regionList; p; p = SAS_ListNext(p))
         StraightenPoly(p, 5.0);
     // The exposed copper: copper within the mask openings.
-    MakeAreaList(regionList, 1, nullptr);
+    // A negative layer lists where copper is not: its polygons are counted
+    // against their order, so that the engine traces their complement.
+    MakeAreaList(regionList, negativeLayer ? -1 : 1, nullptr);
     MakeWinList(maskRegionList, 1, nullptr);
     area.tempList = regionList;
     area.input1SecondList = maskRegionList;
@@ -406,11 +414,7 @@ long DFF_Check::FindStarvedThermals(long layer, SYS_Box* box, long mode)
             BcStage(thermalList);
         }
         BcSweep(scan, 1);
-        SAS_YSlider& sl = scan.slider;
-        sl.GetFirst();
-        while (sl.idx < sl.evCount) {
-            const XItem* e = sl.cur;
-            const int pos = sl.GetNext();
+        BcReplay(scan, [&](SAS_YSlider& sl, const XItem* e, int pos) {
             const int type = e->GetType();
             if (type == 2) {
                 // A window's outline crosses the copper boundary.
@@ -419,18 +423,18 @@ long DFF_Check::FindStarvedThermals(long layer, SYS_Box* box, long mode)
                 const int wa = (BcFlags(a) & kBcInput1) != 0, wb = (BcFlags(b) & kBcInput1) != 0;
                 if (a && b && wa != wb)
                     (wa ? a : b)->dataFlags |= kBcUncovered;
-                continue;
+                return;
             }
             DBD_GeomData* d = e->GetNode();
             if (type != 0 || e->GetDir() < 1 || !(BcFlags(d) & kBcInput1))
-                continue;
+                return;
             // Where the window starts: outside copper when the copper chain
             // below runs against its polygon's order, or when none lies
             // below on a positive layer.
             const int below = BcNearestBelow(sl, pos, kBcInput0);
             if (below ? BcItemDir(sl, below) < 1 : !negativeLayer)
                 d->dataFlags |= kBcUncovered;
-        }
+        });
     }
     const auto uncovered = [](DBD_GeomHdr* w) { return (w->GetData()->dataFlags & kBcUncovered) == kBcUncovered; };
     if (mode <= 0) {

@@ -182,6 +182,23 @@ int StraightenPoly(DBD_GeomHdr* poly, double tol)
 // ---------------------------------------------------------------------------
 // Scanners over polygon lists.
 
+std::vector<DBD_GeomHdr*> SAS_GeomsByInsertEvents(SAS_Scan* scan, uint32_t skip)
+{
+    std::vector<DBD_GeomHdr*> order;
+    for (long i = 0; i < scan->eventCount; ++i) {
+        const XItem& e = scan->events.items[i];
+        if (e.GetType() != 0 || !e.data)
+            continue;
+        DBD_GeomData* d = e.GetNode();
+        DBD_GeomHdr* h = d->GetHeader();
+        if (!h || (d->dataFlags & (skip | DBD_GD_SAS_MARK)))
+            continue;
+        d->SetSASMarkFlag(1);
+        order.push_back(h);
+    }
+    return order;
+}
+
 namespace {
 
 // The geometry list of a fully loaded scanner, rebuilt in the order of its
@@ -191,21 +208,10 @@ namespace {
 // its slicing set up again and every geometry given its slice mask.
 void PlRelinkByEvents(SAS_Scan* scan, DBD_GeomHdr* list)
 {
-    std::vector<DBD_GeomHdr*> order;
+    std::vector<DBD_GeomHdr*> order = SAS_GeomsByInsertEvents(scan, 0);
     long widest = 0;
-    for (long i = 0; i < scan->eventCount; ++i) {
-        const XItem& e = scan->events.items[i];
-        if (e.GetType() != 0 || !e.data)
-            continue;
-        DBD_GeomData* d = e.GetNode();
-        DBD_GeomHdr* h = d->GetHeader();
-        if (!h || d->IsSASMarkFlag())
-            continue;
-        d->SetSASMarkFlag(1);
-        if (!order.empty())
-            widest = std::max<long>(widest, d->GetWidth());
-        order.push_back(h);
-    }
+    for (size_t i = 1; i < order.size(); ++i)
+        widest = std::max<long>(widest, order[i]->GetWidth());
     for (DBD_GeomHdr* g = list; g; g = SAS_ListNext(g))
         if (!g->GetData() || !g->GetData()->IsSASMarkFlag())
             order.push_back(g);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lcc_array.h"
+#include "area_rings_fixture.h"
 #include "polyiter_fixture.h"
 #include "python_oracle.h"
 #include "sas_area.h"
@@ -22,34 +23,7 @@
 namespace {
 
 using pit::Pt;
-using Ring = std::vector<Pt>;
-
-DBD_GeomHdr* SaList(const std::vector<Ring>& rings)
-{
-    DBD_GeomHdr* head = nullptr;
-    for (auto it = rings.rbegin(); it != rings.rend(); ++it) {
-        DB_Poly* p = DB_Poly::CreateTemp(static_cast<long>(it->size()), 0);
-        double a = 0;
-        for (size_t i = 0; i < it->size(); ++i) {
-            p->GetPoint(static_cast<long>(i))->x = static_cast<int32_t>((*it)[i].x);
-            p->GetPoint(static_cast<long>(i))->y = static_cast<int32_t>((*it)[i].y);
-            if (i + 1 < it->size())
-                a += double((*it)[i].x) * (*it)[i + 1].y - double((*it)[i + 1].x) * (*it)[i].y;
-        }
-        p->SetFilledFlag(1);
-        p->SetClockwiseFlag(a < 0);
-        SAS_SetListNext(p, head);
-        head = p;
-    }
-    return head;
-}
-
-Ring SaBox(long x0, long y0, long x1, long y1, int clockwise = 0)
-{
-    if (clockwise)
-        return pit::Corners({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}});
-    return pit::Corners({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
-}
+using arf::Ring;
 
 LCC_Array* SaSlice(const std::vector<DBD_GeomHdr*>& geoms)
 {
@@ -72,7 +46,7 @@ TEST(SasAreas, SetFlagsMarksOutlinesAndVoidsAlike)
     const Row rows[] = {{0, 0, 0x200000u}, {0, 1, 0x400000u}, {1, 0, 0x4000000u}, {1, 1, 0x8000000u}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.input) + "/" + std::to_string(r.inv));
-        DBD_GeomHdr* l = SaList({SaBox(0, 0, 100, 100), SaBox(10, 10, 20, 20, 1)});
+        DBD_GeomHdr* l = arf::List({arf::Box(0, 0, 100, 100), arf::Box(10, 10, 20, 20, 1)});
         // Old marks, the window marks of the checks among them, go first.
         l->GetData()->dataFlags |= 0x3000000u | 0x8000000u;
         EXPECT_EQ(SAS_Areas::SetFlags(l, r.input, r.inv), 1);
@@ -103,7 +77,7 @@ TEST(SasAreas, AddArrayToXWritesTheListLoadersEvents)
     UPD_Data* u = UPD_Data::Get();
     ASSERT_NE(u, nullptr);
     DB_Circle* c = DB_Circle::CreateTemp(SYS_Point(0, 0), 100);
-    DBD_GeomHdr* sq = SaList({SaBox(0, 0, 100, 100)});
+    DBD_GeomHdr* sq = arf::List({arf::Box(0, 0, 100, 100)});
     LCC_Array* arr = SaSlice({c, sq});
     u->inList.Clear();
     EXPECT_EQ(SAS_Areas::AddArrayToX(arr, 0, 1), 2);
@@ -126,7 +100,7 @@ TEST(SasAreas, AddArrayToXWritesTheListLoadersEvents)
 TEST(SasAreas, GetAreaBorrowsTheListOrTakesTheWindowEntries)
 {
     pit::Scope s;
-    DBD_GeomHdr* l = SaList({SaBox(0, 0, 100, 100), SaBox(1000, 0, 1100, 100)});
+    DBD_GeomHdr* l = arf::List({arf::Box(0, 0, 100, 100), arf::Box(1000, 0, 1100, 100)});
     SAS_Scan scan(0);
     ASSERT_EQ(InitScan(&scan, l, 0), 1);
     LCC_Array arr;
@@ -160,27 +134,21 @@ TEST(SasAreas, GetAreaBorrowsTheListOrTakesTheWindowEntries)
 // the symmetric difference between the result and shapely's.
 const char* const kSaOracle = R"PY(
 import sys
-from shapely.geometry import Polygon, box
-from shapely.ops import unary_union
+from shapely.geometry import box
 BIG = box(-10**6, -10**6, 10**6, 10**6)
-def area(rings):
-    parts = []
-    for r in rings:
-        p = Polygon(r)
-        if p.exterior.is_ccw or not parts:
-            parts.append([p])
-        else:
-            parts[-1].append(p)
-    return unary_union([g[0].difference(unary_union(g[1:])) for g in parts])
 def region(rings, inv):
     a = area(rings)
     return BIG.difference(a) if inv else a
+def grown(rings, inv, d):
+    # A complement grows where its polygons shrink (BIG's edge stays put).
+    a = area(rings)
+    return BIG.difference(a.buffer(-d, join_style=1, resolution=64)) if inv else a.buffer(d, join_style=1, resolution=64)
 def finish(c):
     if c is None:
         return
     op, ia, ib, ir, rs = c
     A, B = region(rs['A'], ia), region(rs['B'], ib)
-    want = A.union(B) if op == 'U' else A.difference(B) if op == 'S' else A.intersection(B) if op == 'X' else A.buffer(ib, join_style=1, resolution=64)
+    want = A.union(B) if op == 'U' else A.difference(B) if op == 'S' else A.intersection(B) if op == 'X' else grown(rs['A'], ia, ib)
     got = region(rs['R'], ir)
     print('%.3f' % want.symmetric_difference(got).area)
 case = None
@@ -197,33 +165,21 @@ for l in open(sys.argv[1]).read().split('\n'):
 finish(case)
 )PY";
 
-std::string SaRings(char tag, DBD_GeomHdr* list)
-{
-    std::ostringstream o;
-    for (DBD_GeomHdr* g = list; g; g = SAS_ListNext(g)) {
-        o << tag;
-        for (const oracle::DPoint& p : pit::Densify(pit::Read(g)))
-            o << ' ' << p.x << ' ' << p.y;
-        o << '\n';
-    }
-    return o.str();
-}
-
 TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
 {
     pit::Scope s;
     TieTableRestore tie;
     AreaData engine;
-    const std::vector<Ring> ringsA = {SaBox(0, 0, 4000, 3000), SaBox(1000, 1000, 2000, 2000, 1)};
-    const std::vector<Ring> ringsB = {SaBox(2500, -1000, 6000, 2000), SaBox(7000, 0, 8000, 1000)};
+    const std::vector<Ring> ringsA = {arf::Box(0, 0, 4000, 3000), arf::Box(1000, 1000, 2000, 2000, 1)};
+    const std::vector<Ring> ringsB = {arf::Box(2500, -1000, 6000, 2000), arf::Box(7000, 0, 8000, 1000)};
     std::string cases;
     int n = 0;
     for (char op : {'U', 'S', 'X'})
         for (int ia = 0; ia < 2; ++ia)
             for (int ib = 0; ib < 2; ++ib) {
                 SCOPED_TRACE(std::string(1, op) + std::to_string(ia) + std::to_string(ib));
-                DBD_GeomHdr* la = SaList(ringsA);
-                DBD_GeomHdr* lb = SaList(ringsB);
+                DBD_GeomHdr* la = arf::List(ringsA);
+                DBD_GeomHdr* lb = arf::List(ringsB);
                 SAS_Areas a, b, r;
                 a.SetProc(&engine);
                 a.LoadPolyList(la, ia);
@@ -236,7 +192,7 @@ TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
                 EXPECT_NE(r.list, nullptr);
                 std::ostringstream head;
                 head << "C " << op << ' ' << ia << ' ' << ib << ' ' << r.inverted << '\n';
-                cases += head.str() + SaRings('A', la) + SaRings('B', lb) + SaRings('R', r.list);
+                cases += head.str() + arf::Rings('A', la) + arf::Rings('B', lb) + arf::Rings('R', r.list);
                 ++n;
                 r.Delete();
                 SAS_DeleteList(la);
@@ -245,12 +201,12 @@ TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
     // Growth by 300, united, of a plain area ("G", the distance as b's
     // flag); and the queued copies without the union.
     {
-        DBD_GeomHdr* la = SaList(ringsA);
+        DBD_GeomHdr* la = arf::List(ringsA);
         SAS_Areas a, r;
         a.SetProc(&engine);
         a.LoadPolyList(la, 0);
         EXPECT_EQ(r.ExpandArea(&a, 300, 1), 1);
-        cases += "C G 0 300 0\n" + SaRings('A', la) + SaRings('R', r.list);
+        cases += "C G 0 300 0\n" + arf::Rings('A', la) + arf::Rings('R', r.list);
         ++n;
         r.Delete();
         EXPECT_EQ(r.ExpandArea(&a, 300, 0), 1);
@@ -261,13 +217,36 @@ TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
         r.Delete();
         SAS_DeleteList(la);
     }
+    // Growth of an inverted area (its polygons shrink), and growth by
+    // width: half the polygons' width 200 added to d's size, or d = 0 alone.
+    struct Grow {
+        int byWidth, inv;
+        long d, total;
+    };
+    const Grow grows[] = {{0, 1, 300, 300}, {0, 1, -200, -200}, {1, 0, 300, 400}, {1, 0, 0, 100}, {1, 1, -300, -400}, {1, 1, 200, 300}};
+    for (const Grow& g : grows) {
+        SCOPED_TRACE(std::to_string(g.byWidth) + " " + std::to_string(g.inv) + " " + std::to_string(g.d));
+        DBD_GeomHdr* la = arf::List(ringsA);
+        for (DBD_GeomHdr* p = la; p; p = SAS_ListNext(p))
+            p->SetWidth(200);
+        SAS_Areas a, r;
+        a.SetProc(&engine);
+        a.LoadPolyList(la, g.inv);
+        EXPECT_EQ(g.byWidth ? r.ExpandByWidth(&a, g.d, 1) : r.ExpandArea(&a, g.d, 1), 1);
+        EXPECT_EQ(r.inverted, g.inv);
+        cases += "C G " + std::to_string(g.inv) + " " + std::to_string(g.total) + " " + std::to_string(r.inverted) + "\n" +
+                 arf::Rings('A', la) + arf::Rings('R', r.list);
+        ++n;
+        r.Delete();
+        SAS_DeleteList(la);
+    }
     // Without an operand or an engine: nothing.
     SAS_Areas x, y;
     EXPECT_EQ(x.UniteArea(&y, nullptr), 0);
     EXPECT_EQ(x.CrossArea(&x, &y), 0);
     if (!oracle::HavePython())
         return;
-    std::istringstream in(oracle::RunPython(kSaOracle, cases));
+    std::istringstream in(oracle::RunPython(std::string(arf::kAreaPy) + kSaOracle, cases));
     double d = 0;
     int seen = 0;
     while (in >> d) {
@@ -276,6 +255,123 @@ TEST(SasAreas, OperationsOnPlainAndInvertedAreasAgreeWithShapely)
         ++seen;
     }
     EXPECT_EQ(seen, n);
+}
+
+// The protected steps of a scanner load, reached from a test.
+class SaLoader : public SAS_Areas {
+public:
+    using SAS_Areas::CreateScanList;
+    using SAS_Areas::LinkVoids;
+    using SAS_Areas::UnLinkVoids;
+};
+
+SYS_GeomNode* SaParent(DBD_GeomHdr* g)
+{
+    return DBM_Addr<SYS_GeomNode>(g->GetNode().GetNextRef());
+}
+
+TEST(SasAreas, LinkVoidsGroupsEachOutlinesVoidsAndUnlinkingRestores)
+{
+    pit::Scope s;
+    // A with two voids, B alone, C with one void.
+    DBD_GeomHdr* l = arf::List({arf::Box(0, 0, 100, 100), arf::Box(10, 10, 20, 20, 1), arf::Box(30, 30, 40, 40, 1),
+                             arf::Box(200, 0, 300, 100), arf::Box(400, 0, 500, 100), arf::Box(410, 10, 420, 20, 1)});
+    std::vector<DBD_GeomHdr*> g;
+    for (DBD_GeomHdr* p = l; p; p = SAS_ListNext(p))
+        g.push_back(p);
+    ASSERT_EQ(g.size(), 6u);
+    SaLoader a;
+    a.LoadPolyList(l, 1);
+    DB_GeomGroup* first = a.LinkVoids(nullptr);
+    ASSERT_NE(first, nullptr);
+    auto* second = DB_GeomGroup::Of(SAS_ListNext(first));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(SAS_ListNext(second), nullptr);
+    EXPECT_EQ(first->GetItmCount(), 2);
+    EXPECT_EQ(second->GetItmCount(), 1);
+    EXPECT_EQ(first->GetItmDataPtr()[0].GetGeom(), &g[1]->GetNode());
+    EXPECT_EQ(first->GetItmDataPtr()[1].GetGeom(), &g[2]->GetNode());
+    EXPECT_EQ(second->GetItmDataPtr()[0].GetGeom(), &g[5]->GetNode());
+    // Outline and voids name the group; the group took the outline's
+    // former link (its own node: no parent); B keeps its own.
+    EXPECT_EQ(SaParent(g[0]), &first->GetNode());
+    EXPECT_EQ(SaParent(g[1]), &first->GetNode());
+    EXPECT_EQ(SaParent(g[2]), &first->GetNode());
+    EXPECT_EQ(SaParent(first), &g[0]->GetNode());
+    EXPECT_EQ(SaParent(g[3]), &g[3]->GetNode());
+    EXPECT_EQ(SaParent(g[5]), &second->GetNode());
+    // The list is unchanged.
+    DBD_GeomHdr* p = l;
+    for (DBD_GeomHdr* want : g) {
+        EXPECT_EQ(p, want);
+        p = SAS_ListNext(p);
+    }
+    // Undone: the groups are deleted (not their members), links restored.
+    EXPECT_EQ(a.UnLinkVoids(nullptr), 0);
+    for (DBD_GeomHdr* q : g)
+        EXPECT_EQ(SaParent(q), &q->GetNode());
+    // A list without voids gives no group.
+    SaLoader b;
+    b.LoadPolyList(g[3], 0);
+    SAS_SetListNext(g[4], nullptr);
+    EXPECT_EQ(b.LinkVoids(g[3]), nullptr);
+    SAS_SetListNext(g[4], g[5]);
+    SAS_DeleteList(l);
+}
+
+TEST(SasAreas, InitScanLoadsTheListAndRebuildsItInSweepOrder)
+{
+    pit::Scope s;
+    TieTableRestore tie;
+    struct Row {
+        unsigned long flags;
+        long mode;
+        int sweepOrder, widened;
+    };
+    const Row rows[] = {{0, 1, 0, 0}, {2, 1, 0, 0}, {1, 2, 0, 0}, {1 | 2, 2, 1, 0}, {1 | 2 | 4 | 8, 2, 1, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.flags);
+        // Listed right to left; the middle one hidden; widths 0, 300, 100.
+        DBD_GeomHdr* l = arf::List({arf::Box(2000, 0, 2500, 500), arf::Box(1000, 0, 1500, 500), arf::Box(0, 0, 500, 500)});
+        DBD_GeomHdr* right = l;
+        DBD_GeomHdr* mid = SAS_ListNext(l);
+        DBD_GeomHdr* left = SAS_ListNext(mid);
+        mid->SetWidth(300);
+        left->SetWidth(100);
+        SAS_Scan scan;
+        SaLoader a;
+        EXPECT_EQ(a.InitScan(&scan, r.flags), 0);
+        EXPECT_EQ(a.InitScan(nullptr, r.flags), 0);
+        a.LoadPolyList(l, 1);
+        if (r.sweepOrder)
+            mid->GetData()->dataFlags |= DBD_GD_SAS_HIDE;
+        EXPECT_EQ(a.InitScan(&scan, r.flags), 1);
+        EXPECT_EQ(scan.mode, r.mode);
+        EXPECT_GT(scan.eventCount, 0);
+        if (r.sweepOrder) {
+            // Left to right, the hidden one left out, linked both ways.
+            EXPECT_EQ(a.list, left);
+            EXPECT_EQ(scan.listHead, left);
+            EXPECT_EQ(SAS_ListNext(left), right);
+            EXPECT_EQ(SAS_ListNext(right), nullptr);
+            EXPECT_EQ(DBM_Addr<DBD_GeomHdr>(right->GetScanPrevRef()), left);
+            EXPECT_EQ(left->GetScanPrevRef(), 0u);
+            EXPECT_FALSE(left->GetData()->IsSASMarkFlag());
+            SAS_SetListNext(right, mid);
+            SAS_SetListNext(mid, nullptr);
+        }
+        // The masks' margin: the widest geometry swept.
+        if (r.flags & 1)
+            EXPECT_EQ(scan.winQuery.margin, r.widened ? 100 : 0);
+        if (r.widened)
+            EXPECT_EQ(scan.ymax, 600);
+        scan.Clear();
+        SAS_DeleteList(a.list);
+    }
+    // Sweep order of a scanner without events: none.
+    SAS_Scan empty;
+    SaLoader a;
+    EXPECT_EQ(a.CreateScanList(&empty), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lcc_array.h"
+#include "area_rings_fixture.h"
 #include "polyiter_fixture.h"
 #include "python_oracle.h"
 #include "sas_dffcheck.h"
@@ -27,52 +28,12 @@
 namespace {
 
 using pit::Pt;
-using Ring = std::vector<Pt>;
-
-DBD_GeomHdr* BcPoly(const Ring& pts)
-{
-    DB_Poly* p = DB_Poly::CreateTemp(static_cast<long>(pts.size()), 0);
-    for (size_t i = 0; i < pts.size(); ++i) {
-        p->GetPoint(static_cast<long>(i))->x = static_cast<int32_t>(pts[i].x);
-        p->GetPoint(static_cast<long>(i))->y = static_cast<int32_t>(pts[i].y);
-    }
-    p->SetFilledFlag(1);
-    return p;
-}
-
-// A list of the rings in order; a clockwise ring is marked as a void.
-DBD_GeomHdr* BcList(const std::vector<Ring>& rings)
-{
-    DBD_GeomHdr* head = nullptr;
-    for (auto it = rings.rbegin(); it != rings.rend(); ++it) {
-        DBD_GeomHdr* p = BcPoly(*it);
-        double a = 0;
-        for (size_t i = 0; i + 1 < it->size(); ++i)
-            a += double((*it)[i].x) * (*it)[i + 1].y - double((*it)[i + 1].x) * (*it)[i].y;
-        p->SetClockwiseFlag(a < 0);
-        SAS_SetListNext(p, head);
-        head = p;
-    }
-    return head;
-}
-
-std::vector<Ring> BcRead(DBD_GeomHdr* list)
-{
-    std::vector<Ring> v;
-    for (DBD_GeomHdr* g = list; g; g = SAS_ListNext(g))
-        v.push_back(pit::Read(g));
-    return v;
-}
-
-Ring BcBox(long x0, long y0, long x1, long y1)
-{
-    return pit::Corners({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
-}
+using arf::Ring;
 
 // The same box traced clockwise: a void.
 Ring BcHole(long x0, long y0, long x1, long y1)
 {
-    return pit::Corners({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}});
+    return arf::Box(x0, y0, x1, y1, 1);
 }
 
 // A check section: copper (layer 1) and mask openings or pads (layer 2) united by
@@ -82,7 +43,7 @@ Ring BcHole(long x0, long y0, long x1, long y1)
 struct BcSection : DFF_Check {
     std::vector<Ring> copper, mask;
     std::vector<std::vector<Ring>> thermals;
-    int asListed = 0, negative = 0, viaQuery = 0;
+    int asListed = 0, negative = 0, viaQuery = 0, clipToBox = 0;
     std::vector<Ring> errors;
     std::vector<SYS_GeomNode*> errorGroups;
     std::vector<DB_GeomGroup*> groups;
@@ -97,22 +58,31 @@ struct BcSection : DFF_Check {
     }
     DBD_GeomHdr* Serve(const std::vector<Ring>& rings)
     {
-        DBD_GeomHdr* in = rings.empty() ? nullptr : BcList(rings);
+        DBD_GeomHdr* in = rings.empty() ? nullptr : arf::List(rings);
         if (asListed || !in)
             return in;
         DBD_GeomHdr* r = Merge(in, nullptr);
         SAS_DeleteList(in);
         return r;
     }
-    int SetRegion(long layer, SYS_Box*) override
+    // With clipToBox, what lies in the box, as a window query serves it.
+    DBD_GeomHdr* Clip(DBD_GeomHdr* l, SYS_Box* box)
     {
-        regionList = Serve(layer == 2 ? mask : copper);
+        if (!clipToBox || !box || !l)
+            return l;
+        SYS_Box b = *box;
+        DBD_GeomHdr* bp = BoxToPoly(b);
+        return Cross(&l, &bp);
+    }
+    int SetRegion(long layer, SYS_Box* box) override
+    {
+        regionList = Clip(Serve(layer == 2 ? mask : copper), box);
         negativeLayer = negative;
         return 1;
     }
-    int SetMaskRegion(long, SYS_Box*) override
+    int SetMaskRegion(long, SYS_Box* box) override
     {
-        maskRegionList = Serve(mask);
+        maskRegionList = Clip(Serve(mask), box);
         return 1;
     }
     int SetThermalRegions(long, SYS_Box*) override
@@ -123,7 +93,7 @@ struct BcSection : DFF_Check {
             for (const std::vector<Ring>& t : thermals) {
                 DB_GeomGroup* g = DB_GeomGroup::CreateTemp(0, static_cast<long>(t.size()));
                 for (const Ring& r : t) {
-                    DBD_GeomHdr* w = BcPoly(r);
+                    DBD_GeomHdr* w = arf::Poly(r);
                     ODB_GeomGroupIter it(&g->GetNode());
                     it.AddGroupToTail(&w->GetNode(), nullptr, 0);
                     w->GetNode().SetRoot(&g->GetNode());
@@ -153,7 +123,7 @@ struct BcSection : DFF_Check {
     }
     int WriteErrors() override
     {
-        errors = BcRead(errorList);
+        errors = arf::Read(errorList);
         errorGroups.clear();
         for (DBD_GeomHdr* g = errorList; g; g = SAS_ListNext(g))
             errorGroups.push_back(g->GetNode().GetRoot());
@@ -183,16 +153,6 @@ def finish(c):
     zone = cu.buffer(g, resolution=64).buffer(-R, resolution=64).difference(cu).buffer(25)
     e = area(E)
     print('%.3f %.3f' % (e.difference(zone).area, e.intersection(cu.buffer(-25)).area))
-# Each outline (counter-clockwise) less the voids (clockwise) after it.
-def area(rings):
-    parts = []
-    for r in rings:
-        p = Polygon(r)
-        if p.exterior.is_ccw or not parts:
-            parts.append([p])
-        else:
-            parts[-1].append(p)
-    return unary_union([g[0].difference(unary_union(g[1:])) for g in parts])
 for l in open(sys.argv[1]).read().split('\n'):
     if not l:
         continue
@@ -206,18 +166,6 @@ for l in open(sys.argv[1]).read().split('\n'):
 finish(case)
 )PY";
 
-std::string BcRings(char tag, const std::vector<Ring>& rings)
-{
-    std::ostringstream o;
-    for (const Ring& r : rings) {
-        o << tag;
-        for (const oracle::DPoint& p : pit::Densify(r))
-            o << ' ' << p.x << ' ' << p.y;
-        o << '\n';
-    }
-    return o.str();
-}
-
 TEST(BridgeChecks, PadsCloserThanTheSizeInOneOpeningBridge)
 {
     pit::Scope s;
@@ -226,10 +174,10 @@ TEST(BridgeChecks, PadsCloserThanTheSizeInOneOpeningBridge)
     const auto row = [](std::vector<long> gaps) {
         std::vector<Ring> pads;
         long x = 0;
-        pads.push_back(BcBox(x, 0, x + 1000, 1000));
+        pads.push_back(arf::Box(x, 0, x + 1000, 1000));
         for (long g : gaps) {
             x += 1000 + g;
-            pads.push_back(BcBox(x, 0, x + 1000, 1000));
+            pads.push_back(arf::Box(x, 0, x + 1000, 1000));
         }
         return pads;
     };
@@ -242,22 +190,22 @@ TEST(BridgeChecks, PadsCloserThanTheSizeInOneOpeningBridge)
         long size, bridges;
     };
     const std::vector<Row> rows = {
-        {"gap 300 in one opening", row({300}), {BcBox(-500, -500, 3000, 1500)}, 1000, 1},
+        {"gap 300 in one opening", row({300}), {arf::Box(-500, -500, 3000, 1500)}, 1000, 1},
         {"gap 300, each pad in its own opening", row({300}),
-         {BcBox(-100, -100, 1100, 1100), BcBox(1200, -100, 2400, 1100)}, 1000, 0},
-        {"gap 1000, size 1200", row({1000}), {BcBox(-500, -500, 3500, 1500)}, 1200, 1},
-        {"gap 1000, size 800", row({1000}), {BcBox(-500, -500, 3500, 1500)}, 800, 0},
-        {"three pads, gaps 300 and 400", row({300, 400}), {BcBox(-500, -500, 4500, 1500)}, 1000, 2},
-        {"three pads, gaps 300 and 3000", row({300, 3000}), {BcBox(-500, -500, 6500, 1500)}, 1000, 1},
-        {"notch in one pad, the other far", {notched, BcBox(5000, 0, 6000, 1000)}, {BcBox(-500, -500, 6500, 1500)},
+         {arf::Box(-100, -100, 1100, 1100), arf::Box(1200, -100, 2400, 1100)}, 1000, 0},
+        {"gap 1000, size 1200", row({1000}), {arf::Box(-500, -500, 3500, 1500)}, 1200, 1},
+        {"gap 1000, size 800", row({1000}), {arf::Box(-500, -500, 3500, 1500)}, 800, 0},
+        {"three pads, gaps 300 and 400", row({300, 400}), {arf::Box(-500, -500, 4500, 1500)}, 1000, 2},
+        {"three pads, gaps 300 and 3000", row({300, 3000}), {arf::Box(-500, -500, 6500, 1500)}, 1000, 1},
+        {"notch in one pad, the other far", {notched, arf::Box(5000, 0, 6000, 1000)}, {arf::Box(-500, -500, 6500, 1500)},
          1000, 0},
-        {"opening over one pad and half the other", row({300}), {BcBox(-500, -500, 1800, 1500)}, 1000, 1},
-        {"opening over one pad only", row({300}), {BcBox(-500, -500, 1200, 1500)}, 1000, 0},
+        {"opening over one pad and half the other", row({300}), {arf::Box(-500, -500, 1800, 1500)}, 1000, 1},
+        {"opening over one pad only", row({300}), {arf::Box(-500, -500, 1200, 1500)}, 1000, 0},
         // A ring with an island in its void: two pieces of copper; the void
         // goes with its outline.
         {"island 300 inside a ring's void",
-         {BcBox(0, 0, 4000, 4000), BcHole(1000, 1000, 3000, 3000), BcBox(1300, 1300, 2700, 2700)},
-         {BcBox(-500, -500, 4500, 4500)}, 1000, 2},
+         {arf::Box(0, 0, 4000, 4000), BcHole(1000, 1000, 3000, 3000), arf::Box(1300, 1300, 2700, 2700)},
+         {arf::Box(-500, -500, 4500, 4500)}, 1000, 2},
     };
     std::string cases;
     for (const Row& r : rows) {
@@ -272,19 +220,19 @@ TEST(BridgeChecks, PadsCloserThanTheSizeInOneOpeningBridge)
         EXPECT_EQ(c.area.level1, 1);
         // The exposed copper for the oracle: the pads within the openings.
         BcSection e;
-        DBD_GeomHdr* cu = BcList(r.copper);
-        DBD_GeomHdr* mk = BcList(r.mask);
+        DBD_GeomHdr* cu = arf::List(r.copper);
+        DBD_GeomHdr* mk = arf::List(r.mask);
         DBD_GeomHdr* exposed = e.Cross(cu, mk);
         std::ostringstream head;
         head << "C " << c.grow1 << ' ' << c.reach1 << '\n';
-        cases += head.str() + BcRings('P', BcRead(exposed)) + BcRings('E', c.errors);
+        cases += head.str() + arf::Rings('P', arf::Read(exposed)) + arf::Rings('E', c.errors);
         SAS_DeleteList(exposed);
         SAS_DeleteList(cu);
         SAS_DeleteList(mk);
     }
     if (!oracle::HavePython())
         return;
-    std::istringstream in(oracle::RunPython(kBcOracle, cases));
+    std::istringstream in(oracle::RunPython(std::string(arf::kAreaPy) + kBcOracle, cases));
     double outside = 0, inside = 0;
     int seen = 0;
     while (in >> outside >> inside) {
@@ -295,6 +243,56 @@ TEST(BridgeChecks, PadsCloserThanTheSizeInOneOpeningBridge)
     EXPECT_EQ(seen, static_cast<int>(rows.size()));
 }
 
+// The copper as a negative copy (a frame whose voids are the pads, the
+// layer marked negative) and a check box cutting a feature give the
+// counts of the plain layer.
+TEST(BridgeChecks, NegativeCopyAndABoxCuttingAPad)
+{
+    pit::Scope s;
+    TieTableRestore tie;
+    const std::vector<Ring> pads = {arf::Box(0, 0, 1000, 1000), arf::Box(1300, 0, 2300, 1000)};
+    const std::vector<Ring> far = {arf::Box(0, 0, 1000, 1000), arf::Box(3300, 0, 4300, 1000)};
+    const auto negative = [](const std::vector<Ring>& rings) {
+        std::vector<Ring> v = {arf::Box(-5000, -5000, 10000, 5000)};
+        for (const Ring& r : rings)
+            v.push_back(Ring(r.rbegin(), r.rend()));
+        return v;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Ring> copper;
+        int neg;
+        SYS_Box box;
+        long bridges;
+    };
+    const SYS_Box all(SYS_Point(-3000, -3000), SYS_Point(9000, 4000));
+    const std::vector<Row> rows = {
+        {"plain", pads, 0, all, 1},
+        {"negative copy", negative(pads), 1, all, 1},
+        {"negative copy, gap 2300", negative(far), 1, all, 0},
+        {"box cutting the second pad", pads, 0, SYS_Box(SYS_Point(-3000, -3000), SYS_Point(1800, 4000)), 1},
+        {"box cutting the first pad only", pads, 0, SYS_Box(SYS_Point(-3000, -3000), SYS_Point(500, 4000)), 0},
+        {"box between the pads", pads, 0, SYS_Box(SYS_Point(1050, -3000), SYS_Point(1250, 4000)), 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        BcSection c;
+        c.copper = r.copper;
+        c.mask = {arf::Box(-500, -500, 5000, 1500)};
+        c.asListed = 1;
+        c.negative = r.neg;
+        c.clipToBox = 1;
+        SYS_Box box = r.box;
+        EXPECT_EQ(c.FindSolderBridges(1, 2, &box, 1000), r.bridges);
+        // Errors lie in the gap, within the box.
+        for (const Ring& e : c.errors)
+            for (const Pt& p : e) {
+                EXPECT_GE(p.x, std::max<long>(box.lowerLeft.x, 1000) - 25);
+                EXPECT_LE(p.x, std::min<long>(box.upperRight.x, 1300) + 25);
+            }
+    }
+}
+
 // Two pads grown by 496 meet where their corner arcs cross, above and
 // below the gap, not at the circles' other meeting points.
 TEST(BridgeChecks, GrownPadsMeetWhereTheirCornerArcsCross)
@@ -302,7 +300,7 @@ TEST(BridgeChecks, GrownPadsMeetWhereTheirCornerArcsCross)
     pit::Scope s;
     TieTableRestore tie;
     DFF_Check c;
-    DBD_GeomHdr* pads = BcList({BcBox(0, 0, 1000, 1000), BcBox(1300, 0, 2300, 1000)});
+    DBD_GeomHdr* pads = arf::List({arf::Box(0, 0, 1000, 1000), arf::Box(1300, 0, 2300, 1000)});
     DBD_GeomHdr* grown = c.Expand(pads, 496, 0, 0);
     ASSERT_NE(grown, nullptr);
     EXPECT_EQ(SAS_ListNext(grown), nullptr);
@@ -323,11 +321,11 @@ TEST(BridgeChecks, EmptyRegionsGiveNothingAndKeepNothing)
     pit::Scope s;
     TieTableRestore tie;
     BcSection noMask;
-    noMask.copper = {BcBox(0, 0, 1000, 1000), BcBox(1300, 0, 2300, 1000)};
+    noMask.copper = {arf::Box(0, 0, 1000, 1000), arf::Box(1300, 0, 2300, 1000)};
     EXPECT_EQ(noMask.FindSolderBridges(1, 2, nullptr, 1000), 0);
     EXPECT_EQ(noMask.regionList, nullptr);
     BcSection noCopper;
-    noCopper.mask = {BcBox(0, 0, 1000, 1000)};
+    noCopper.mask = {arf::Box(0, 0, 1000, 1000)};
     EXPECT_EQ(noCopper.FindSolderBridges(1, 2, nullptr, 1000), 0);
     EXPECT_EQ(noCopper.maskRegionList, nullptr);
 }
@@ -339,20 +337,20 @@ TEST(BridgeChecks, SeparateLinesKeepsOpeningsHoldingTwoPieces)
     DFF_Check c;
     // Opening 1 holds pads A and B, opening 2 holds C alone, D lies in no
     // opening; opening 3 holds a ring (outline and void) alone.
-    DBD_GeomHdr* copper = BcList({BcBox(0, 0, 100, 100), BcBox(200, 0, 300, 100), BcBox(1000, 0, 1100, 100),
-                                  BcBox(5000, 5000, 5100, 5100), BcBox(3000, 0, 3400, 400),
+    DBD_GeomHdr* copper = arf::List({arf::Box(0, 0, 100, 100), arf::Box(200, 0, 300, 100), arf::Box(1000, 0, 1100, 100),
+                                  arf::Box(5000, 5000, 5100, 5100), arf::Box(3000, 0, 3400, 400),
                                   BcHole(3100, 100, 3300, 300)});
     DBD_GeomHdr* mask =
-        BcList({BcBox(-50, -50, 350, 150), BcBox(950, -50, 1150, 150), BcBox(2900, -100, 3500, 500)});
+        arf::List({arf::Box(-50, -50, 350, 150), arf::Box(950, -50, 1150, 150), arf::Box(2900, -100, 3500, 500)});
     c.SeparateLines(&copper, &mask);
-    EXPECT_EQ(BcRead(copper), (std::vector<Ring>{BcBox(0, 0, 100, 100), BcBox(200, 0, 300, 100)}));
-    EXPECT_EQ(BcRead(mask), (std::vector<Ring>{BcBox(-50, -50, 350, 150)}));
+    EXPECT_EQ(arf::Read(copper), (std::vector<Ring>{arf::Box(0, 0, 100, 100), arf::Box(200, 0, 300, 100)}));
+    EXPECT_EQ(arf::Read(mask), (std::vector<Ring>{arf::Box(-50, -50, 350, 150)}));
     for (DBD_GeomHdr* g = copper; g; g = SAS_ListNext(g))
         EXPECT_EQ(g->GetData()->dataFlags & 0x80u, 0u);
     // Nothing happens with an empty list.
     DBD_GeomHdr* none = nullptr;
     c.SeparateLines(&copper, &none);
-    EXPECT_EQ(BcRead(copper).size(), 2u);
+    EXPECT_EQ(arf::Read(copper).size(), 2u);
     SAS_DeleteList(copper);
     SAS_DeleteList(mask);
 }
@@ -372,19 +370,19 @@ TEST(BridgeChecks, CrsFilterKeepsCandidatesTouchingTwoPieces)
     TieTableRestore tie;
     DFF_Check c;
     // Diamond pads A and B, C far away; a diamond ring E with its void.
-    DBD_GeomHdr* copper = BcList({BcDiamond(50, 50, 60), BcDiamond(250, 50, 60), BcDiamond(1000, 50, 60),
+    DBD_GeomHdr* copper = arf::List({BcDiamond(50, 50, 60), BcDiamond(250, 50, 60), BcDiamond(1000, 50, 60),
                                   BcDiamond(3500, 500, 400), BcDiamond(3500, 500, 200, 1)});
-    const std::vector<Ring> kept = {BcBox(70, 40, 230, 60)};
-    DBD_GeomHdr* candidates = BcList({
-        BcBox(70, 40, 230, 60),      // starts in A, crosses A and B: kept
-        BcBox(270, 40, 400, 60),     // starts in B, leaves it
-        BcBox(500, 500, 600, 600),   // touches nothing
-        BcBox(30, 40, 70, 60),       // inside A only
-        BcBox(3050, 480, 3350, 520), // crosses the ring's outline and its void: one piece
+    const std::vector<Ring> kept = {arf::Box(70, 40, 230, 60)};
+    DBD_GeomHdr* candidates = arf::List({
+        arf::Box(70, 40, 230, 60),      // starts in A, crosses A and B: kept
+        arf::Box(270, 40, 400, 60),     // starts in B, leaves it
+        arf::Box(500, 500, 600, 600),   // touches nothing
+        arf::Box(30, 40, 70, 60),       // inside A only
+        arf::Box(3050, 480, 3350, 520), // crosses the ring's outline and its void: one piece
     });
     c.CrsFilter(&copper, &candidates);
-    EXPECT_EQ(BcRead(candidates), kept);
-    EXPECT_EQ(BcRead(copper), (std::vector<Ring>{BcDiamond(50, 50, 60), BcDiamond(250, 50, 60)}));
+    EXPECT_EQ(arf::Read(candidates), kept);
+    EXPECT_EQ(arf::Read(copper), (std::vector<Ring>{BcDiamond(50, 50, 60), BcDiamond(250, 50, 60)}));
     SAS_DeleteList(copper);
     SAS_DeleteList(candidates);
 }
@@ -393,15 +391,15 @@ TEST(BridgeChecks, CrsFilterKeepsCandidatesTouchingTwoPieces)
 // (10000, 10000): north, east, south, west.
 std::vector<Ring> BcWindows(long cx, long cy)
 {
-    return {BcBox(cx - 100, cy + 300, cx + 100, cy + 700), BcBox(cx + 300, cy - 100, cx + 700, cy + 100),
-            BcBox(cx - 100, cy - 700, cx + 100, cy - 300), BcBox(cx - 700, cy - 100, cx - 300, cy + 100)};
+    return {arf::Box(cx - 100, cy + 300, cx + 100, cy + 700), arf::Box(cx + 300, cy - 100, cx + 700, cy + 100),
+            arf::Box(cx - 100, cy - 700, cx + 100, cy - 300), arf::Box(cx - 700, cy - 100, cx - 300, cy + 100)};
 }
 
 TEST(StarvedThermals, UncoveredWindowsReportedWholeOrPerThermal)
 {
     pit::Scope s;
     TieTableRestore tie;
-    const Ring plane = BcBox(0, 0, 20000, 20000);
+    const Ring plane = arf::Box(0, 0, 20000, 20000);
     // Voids of the plane: one holding the north window wholly, one cut by
     // the east window's edge, one holding the south window.
     const Ring northVoid = BcHole(9800, 10200, 10200, 10800);
@@ -502,23 +500,23 @@ int BcSensorsInChild()
                                        {350, 1000}, {0, 1000}, {0, 0}});
     {
         BcSection c;
-        c.copper = {slotted, BcBox(1300, 0, 2300, 1000), BcBox(0, 3000, 10000, 3300)};
-        c.mask = {BcBox(-500, -500, 2800, 1500)};
+        c.copper = {slotted, arf::Box(1300, 0, 2300, 1000), arf::Box(0, 3000, 10000, 3300)};
+        c.mask = {arf::Box(-500, -500, 2800, 1500)};
         c.thermals = {BcWindows(10000, 10000)};
         c.FindAcidTraps(1, nullptr, 1000, 45 * 1800000);
         c.FindSlivers(1, nullptr, 1000);
         double angle = M_PI / 4;
-        DBD_GeomHdr* cu = BcList(c.copper);
+        DBD_GeomHdr* cu = arf::List(c.copper);
         c.CheckMinAngle(cu, angle, nullptr);
         SAS_DeleteList(cu);
         c.asListed = 1;
         c.FindPinHoles(1, nullptr, 1000);
         if (c.FindSolderBridges(1, 2, nullptr, 1000) != 1)
             return 2;
-        c.copper = {BcBox(0, 0, 20000, 20000), BcHole(9800, 10200, 10200, 10800)};
+        c.copper = {arf::Box(0, 0, 20000, 20000), BcHole(9800, 10200, 10200, 10800)};
         if (c.FindStarvedThermals(1, nullptr, 0) != 1)
             return 3;
-        c.mask = {BcBox(0, 0, 1000, 1000)};
+        c.mask = {arf::Box(0, 0, 1000, 1000)};
         if (c.FindSilkScreenOverPads(1, 2, 100) != 1)
             return 4;
     }

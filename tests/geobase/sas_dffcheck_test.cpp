@@ -68,8 +68,17 @@ std::string DfText(char tag, DBD_GeomHdr* list)
     std::ostringstream o;
     for (DBD_GeomHdr* g = list; g; g = SAS_ListNext(g)) {
         o << tag << ' ' << (g->IsClockwise() ? 'h' : 'o');
-        for (const oracle::DPoint& p : pit::Densify(pit::Read(g)))
-            o << ' ' << p.x << ' ' << p.y;
+        if (g->GetNodeType() == SGN_CIRCLE) {
+            // A circle sampled counter-clockwise at 1024 points.
+            const auto* cir = static_cast<const DB_Circle*>(g);
+            const double r = std::abs(double(cir->GetRadius()));
+            for (int k = 0; k <= 1024; ++k)
+                o << ' ' << cir->GetCenter().x + r * std::cos(k * M_PI / 512) << ' '
+                  << cir->GetCenter().y + r * std::sin(k * M_PI / 512);
+        } else {
+            for (const oracle::DPoint& p : pit::Densify(pit::Read(g)))
+                o << ' ' << p.x << ' ' << p.y;
+        }
         o << '\n';
     }
     return o.str();
@@ -141,6 +150,23 @@ for l in open(sys.argv[1]).read().split('\n'):
     ring = list(zip(v[0::2], v[1::2]))
     case['ABR'.index(f[0]) + 2].append((f[1], ring))
 )PY";
+
+// Every case within its allowed error and of sound form.
+void DfExpectOracle(const std::string& cases, int count)
+{
+    const std::string out = oracle::RunPython(kDfOracle, cases + "C -1 0\n");
+    std::istringstream in(out);
+    int seen = 0, op = 0;
+    double diff = 0, limit = 0;
+    std::string verdict;
+    while (in >> op >> diff >> limit >> verdict) {
+        SCOPED_TRACE("case " + std::to_string(seen) + " op " + std::to_string(op));
+        ++seen;
+        EXPECT_LE(diff, limit);
+        EXPECT_EQ(verdict, "ok");
+    }
+    EXPECT_EQ(seen, count) << out;
+}
 
 TEST(DffCheck, DefaultsAndDerivedLimits)
 {
@@ -294,18 +320,7 @@ TEST(DffCheck, ListOperationsAgreeWithShapely)
         c.DeletePolyList(b);
         c.DeletePolyList(r);
     }
-    const std::string out = oracle::RunPython(kDfOracle, cases + "C -1 0\n");
-    std::istringstream in(out);
-    int seen = 0, op = 0;
-    double diff = 0, limit = 0;
-    std::string verdict;
-    while (in >> op >> diff >> limit >> verdict) {
-        SCOPED_TRACE("case " + std::to_string(seen) + " op " + std::to_string(op));
-        ++seen;
-        EXPECT_LE(diff, limit);
-        EXPECT_EQ(verdict, "ok");
-    }
-    EXPECT_EQ(seen, count) << out;
+    DfExpectOracle(cases, count);
 }
 
 TEST(DffCheck, GrowthByWidthAndTheConsumingForms)
@@ -369,6 +384,61 @@ TEST(DffCheck, GrowthByWidthAndTheConsumingForms)
     ASSERT_EQ(DfCount(boxes), 1);
     EXPECT_EQ(total(boxes), 10000.0);
     c.DeletePolyList(boxes);
+}
+
+}  // namespace
+
+namespace {
+
+// Discs in a row, each overlapping the next: the union is one outline.
+TEST(DffCheck, MergeOfDiscsInARowAgreesWithShapely)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no Python";
+    pit::Scope s;
+    TieTableRestore tie;
+    DFF_Check c;
+    struct Row {
+        long r, dx, dy, y0;
+        int n, asPolygons;
+    };
+    // Along x, along y and along a 3-4-5 diagonal; circles or two-arc
+    // polygons.
+    const Row rows[] = {{635000, 1000000, 0, 0, 3, 0},      {635000, 1000000, 0, 0, 3, 1},      {635000, 1000000, 0, 0, 2, 0},
+                        {635000, 1000000, 0, 0, 4, 0},      {635000, 0, 1000000, 0, 3, 0},      {635000, 0, 1000000, 0, 3, 1},
+                        {635000, 600000, 800000, 0, 3, 0},  {635000, 600000, 800000, 0, 3, 1},  {635000, -600000, 800000, 0, 3, 0},
+                        {635000, 1000000, 0, 500000, 3, 0}, {635000, 1000000, 0, 500000, 3, 1}, {635000, 1000000, 0, -500000, 3, 0}};
+    std::string cases;
+    int count = 0;
+    for (const Row& row : rows) {
+        std::vector<DBD_GeomHdr*> v;
+        for (int i = 0; i < row.n; ++i) {
+            const SYS_Point ctr(i * row.dx, row.y0 + i * row.dy);
+            if (!row.asPolygons) {
+                v.push_back(DB_Circle::CreateTemp(ctr, row.r));
+                continue;
+            }
+            // Two half-circle arcs.
+            DB_Poly* p = DB_Poly::CreateTemp(3, 0);
+            const SYS_Point pts[3] = {{ctr.x - row.r, ctr.y}, {ctr.x + row.r, ctr.y}, {ctr.x - row.r, ctr.y}};
+            for (int k = 0; k < 3; ++k) {
+                p->GetPoint(k)->x = pts[k].x;
+                p->GetPoint(k)->y = pts[k].y;
+            }
+            p->InsertArc(0, ctr, row.r);
+            p->InsertArc(1, ctr, row.r);
+            p->SetFilledFlag(1);
+            v.push_back(p);
+        }
+        DBD_GeomHdr* a = DfLink(v);
+        DBD_GeomHdr* r = c.Merge(a, nullptr);
+        EXPECT_EQ(DfCount(r), 1) << count;
+        cases += "C 0 0\n" + DfText('A', a) + DfText('R', r);
+        ++count;
+        c.DeletePolyList(a);
+        c.DeletePolyList(r);
+    }
+    DfExpectOracle(cases, count);
 }
 
 }  // namespace
