@@ -15,6 +15,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int err_read_bridge(AppState* app, std::FILE* f, int k) { return bridge_errors_r
 int err_read_lyrcmp(AppState* app, std::FILE* f, int k) { return lyrcmp_errors_read(app, f, k); }
 int err_read_starved(AppState* app, std::FILE* f, int k) { return starved_errors_read(app, f, k); }
 int err_read_lyrch(AppState*, std::FILE* f, int) { return chk_lyrch_read(f, "LYR_LYRCH_ERROR"); }
+int err_read_pin_runs(AppState*, std::FILE* f, int) { return cln_pin_hole_table_read(f, "*PIN_HOLE_ERROR_END"); }
 
 const ErrSectionKind kErrKinds[kErrListCount - 1] = {
     {"*ACID_TRAP_ERROR", nullptr, err_read_acid, DK_ACID_TRAP_ERROR, "*ACID_TRAPS2", "ACID_TRAP",
@@ -59,7 +61,7 @@ const ErrSectionKind kErrKinds[kErrListCount - 1] = {
      "*END_SILKSCR_ERRORS", 10},
     {nullptr, nullptr, nullptr, 0, "*ELECSOLD_ERRORS", "ELECSOLD_ERROR", "*END_ELECSOLD_ERRORS", 10},
     {nullptr, nullptr, nullptr, 0, "*PART2PART_ERRORS", "PART2PART_ERROR", "*END_PART2PART_ERRORS", 10},
-    {"*PIN_HOLE_ERROR", "*PIN_HOLE_ERROR_END", nullptr, 0, "*PIN_HOLES", "PIN_HOLE", "*END_PIN_HOLES", 10},
+    {"*PIN_HOLE_ERROR", "*PIN_HOLE_ERROR_END", err_read_pin_runs, 0, "*PIN_HOLES", "PIN_HOLE", "*END_PIN_HOLES", 10},
 };
 
 // Skips words up to and including the end word (any case); 0 at end of file.
@@ -158,6 +160,8 @@ int err_sections_write(AppState* app, std::FILE* f)
         if (kind == 2 && chk_bridge_write(f))
             return 1;
         if (kind == 7 && chk_lyrch_write(f, "*LYR_LYRCH_ERROR", "LYR_LYRCH_ERROR", "*LYR_LYRCH_ERROR_END"))
+            return 1;
+        if (kind == 10 && cln_pin_hole_table_write(nullptr, f, k.fix_head, "PIN_HOLE_ERROR", k.fix_end))
             return 1;
         if (err_list_section_write(app, f, kind, k.head, k.record, k.end, k.numbers == 12))
             return 1;

@@ -1,5 +1,6 @@
 // Dialog templates of the editing tools: the Arc/Circle Style dialog
-// (SECTORIZE_DLG) and the query dialog (QueryDlgBox).
+// (SECTORIZE_DLG), the query dialog (QueryDlgBox) and Pin Hole Detection
+// (PinHoleDLG).
 #include "plat/plat.h"
 #include "res/dialog_items.h"
 #include "tools/tools.h"
@@ -49,10 +50,36 @@ DialogTemplate tools_res_query()
     return t;
 }
 
+DialogTemplate tools_res_pin_hole()
+{
+    DialogTemplate t;
+    t.name = "PinHoleDLG";
+    t.caption = "Pin Hole Detection";
+    t.cx = 190;
+    t.cy = 150;
+    t.items = {
+        res_item(-1, "STATIC", "Find Pin Holes less than", 8, 10, 84, 10),
+        res_item(1001, "EDIT", "", 94, 8, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1002, "STATIC", "mils", 150, 10, 32, 10),
+        res_item(-1, "BUTTON", "Processing Control", 6, 26, 178, 50, BS_GROUPBOX),
+        res_item(1004, "BUTTON", "Copper (Electrical) Layers Only", 14, 38, 160, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1005, "BUTTON", "Remove Old Pin Holes", 14, 50, 160, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1006, "BUTTON", "Fix Pin Holes", 14, 62, 160, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Search Area", 6, 80, 178, 38, BS_GROUPBOX),
+        res_item(1007, "BUTTON", "Process Entire Layer", 14, 92, 160, 10, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1008, "BUTTON", "Window Area to Process", 14, 104, 160, 10, BS_RADIOBUTTON),
+        res_item(1011, "BUTTON", "Control Panel", 6, 128, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1009, "BUTTON", "OK", 72, 128, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1010, "BUTTON", "Cancel", 132, 128, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
 }  // namespace
 
 void res_register_tools_templates()
 {
     register_dialog_template(tools_res_sectorize());
     register_dialog_template(tools_res_query());
+    register_dialog_template(tools_res_pin_hole());
 }

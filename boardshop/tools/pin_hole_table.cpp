@@ -83,6 +83,8 @@ void cln_pin_hole_dialog_reset() { g_pin_dialog_first_use = 1; }
 
 int cln_pin_hole_dialog_first_use() { return g_pin_dialog_first_use; }
 
+void cln_pin_hole_dialog_set_used() { g_pin_dialog_first_use = 0; }
+
 int cln_pin_hole_set_params(std::int32_t min_size, int electrical_only, int remove_old, int fix)
 {
     g_pin_settings = PinHoleSettings{min_size, electrical_only, remove_old, fix};

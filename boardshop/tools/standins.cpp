@@ -27,12 +27,10 @@ int cmd_explode_vector_polygon(AppState*, int, int, int)
     return 0;
 }
 int cmd_nc_change_explode_sr(AppState*) { STANDIN(); return 0; }
-int cmd_pinholedetect(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_tables_padstacks(AppState*) { STANDIN(); return 0; }
 int cmd_util_over_under(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_teardrp1(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_pinhole_layer(AppState*) { STANDIN(); return 0; }
 int mc_quickpart_ChangePatternName(AppState*, const char*)
 {
     STANDIN();
@@ -64,3 +62,8 @@ int mc_set_over_under_percent1(int, int, int) { STANDIN(); return 0; }
 int mc_set_SMTOnly(AppState*, int) { STANDIN(); return 0; }
 
 int cln_query_found(AppState*) { STANDIN(); return 0; }
+
+// the rule library's pin-hole search, not built yet
+int dff_composite_prepare_data(AppState*, Composite*, const Box*, std::int32_t, const char*) { STANDIN(); return -1; }
+void dff_layer_set_negative(int) { STANDIN(); }
+void dff_layer_clear_results(int) { STANDIN(); }

@@ -866,6 +866,11 @@ int cln_pin_hole_table_entries(std::int32_t* ids, std::int32_t* sizes, int room)
 void cln_pin_hole_table_clear();
 void cln_pin_hole_dialog_reset();
 int cln_pin_hole_dialog_first_use();
+void cln_pin_hole_dialog_set_used();
+// PinHoleDLG: 1007 whole layers, 1008 window, 1010 cancel, 1011 control panel
+int cln_pin_hole_dialog(AppState* app);
+// command 1005 (pinholedetect@)
+int cln_pin_hole_command(AppState* app, int x, int y, int event);
 // The "*PIN_HOLE_ERROR" section: written from the head of the table (nothing
 // for an empty one; 1 when a write fails, else 0); read up to the trailer,
 // each entry put at the head (so a saved and reopened table is reversed).
@@ -874,3 +879,50 @@ int cln_pin_hole_dialog_first_use();
 int cln_pin_hole_table_write(void* unused, std::FILE* file, const char* head, const char* item,
                              const char* trailer);
 int cln_pin_hole_table_read(std::FILE* file, const char* trailer);
+
+// The run of Find Pin Holes. Whole layers (pinhole_layer@, 11065) search
+// the full coordinate range; a window run normalises its corners and loads
+// the copper near the window. With composite view on the current composite
+// is searched and nothing is fixed. The number of new pin holes.
+int cln_pin_hole_find(AppState* app, const Box* box, int window);
+int cln_pin_hole_run_window(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+int cln_pin_hole_run_layers(AppState* app);
+// set by a run that found pin holes outside a macro: the command opens the
+// error control panel when it ends
+int cln_pin_hole_found_flag();
+void cln_pin_hole_set_found_flag(int on);
+// What the run asks of the rule library: a database use, copies of a layer
+// or a composite (whole, or inside a load box), the negative mark, the
+// clearing of a layer's earlier results and the pin-hole search (its count,
+// the boxes through `out`).
+struct RuleDb;
+struct FoundBox;
+struct Composite;
+struct PinHoleServices {
+    RuleDb* (*db_acquire)();
+    void (*db_release)(RuleDb* db);
+    int (*prepare_data)(AppState* app, LayerRec* layer, const char* title);
+    int (*prepare_data_box)(AppState* app, LayerRec* layer, const Box* box, const char* title);
+    int (*prepare_composite)(AppState* app, Composite* composite, const Box* box, std::int32_t size,
+                             const char* title);
+    void (*set_negative)(int db_layer);
+    void (*clear_results)(int db_layer);
+    int (*find)(AppState* app, int db_layer, const Box* box, std::int32_t min_size, ListHead** out);
+    void (*result_box)(const FoundBox* entry, Box* out);
+    void (*result_free)(ListHead** list);
+};
+// null restores the rule library's; the one replaced
+const PinHoleServices* cln_set_pin_hole_services(const PinHoleServices* services);
+// the rule library's pin-hole search and its layer marks
+int dff_composite_prepare_data(AppState* app, Composite* composite, const Box* box, std::int32_t size,
+                               const char* title);
+void dff_layer_set_negative(int db_layer);
+void dff_layer_clear_results(int db_layer);
+// Shared with the acid-trap fix: the net of the first referenced object on a
+// net whose box meets the rectangle's bounds and whose shape lies within
+// 1 unit of it (null for none); a journalled filled copy of every polygon of
+// the list on the layer in the net's list (the design's without a net), the
+// last one made.
+class PEGeom;
+NetRec* cln_fix_area_net(AppState* app, ListHead* refs, PEGeom* rect);
+Item* cln_fix_add_polygons(AppState* app, ListHead* items, LayerRec* layer, NetRec* net);

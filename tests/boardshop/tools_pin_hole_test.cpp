@@ -9,10 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "design/design.h"
+#include "fabrules/fabrules.h"
 #include "frame/frame.h"
+#include "model/model.h"
 #include "tools/tools.h"
 
 #include "design_fixture.h"
+#include "design_test_util.h"
 
 namespace {
 
@@ -80,6 +84,29 @@ TEST_F(ToolsPinHole, RunIdsAreSharedPerSizeAndTheTableReversesOnReopen)
     EXPECT_EQ(ph_read(text.substr(text.find('\n') + 1)), 0);
     EXPECT_EQ(ph_table(), (PhTable{{1, 50800}, {2, 25400}, {3, 76200}})) << "each entry read goes to the head";
     EXPECT_EQ(cln_pin_hole_run_id(12700), 4) << "the largest id + 1";
+}
+
+TEST_F(ToolsPinHole, ASavedDesignReopensWithTheTableReversed)
+{
+    LayerRec* layer = dsn_map_layer_or_create(state->lists[0], 0);
+    ASSERT_NE(layer, nullptr);
+    err_append(10, layer, 1, 1, 1, 0, 0, 10, 10, 0, 0, -1);
+    cln_pin_hole_run_id(50800);
+    cln_pin_hole_run_id(25400);
+    const std::string saved =
+        design_test::written_by([&](std::FILE* f) { EXPECT_EQ(dsn_write(state, f, "p.pcb"), 0); });
+    EXPECT_NE(saved.find("*PIN_HOLE_ERROR\nPIN_HOLE_ERROR 2 25400\nPIN_HOLE_ERROR 1 50800\n*PIN_HOLE_ERROR_END\n"
+                         "*PIN_HOLES\n"),
+              std::string::npos)
+        << "the run table goes right before the pin-hole list";
+    err_free_all(state);
+    cln_pin_hole_table_clear();
+    std::FILE* f = design_test::stream_of(saved);
+    EXPECT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    EXPECT_EQ(ph_table(), (PhTable{{1, 50800}, {2, 25400}}));
+    EXPECT_EQ(err_count(10), 1) << "the list after the table still read";
+    err_free_all(state);
 }
 
 TEST_F(ToolsPinHole, ABadSectionStopsAndSaysSo)
