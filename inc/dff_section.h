@@ -58,6 +58,12 @@ public:
     long FindAcidTraps(long layer, SYS_Box box, long size, long angle);
     long FindSlivers(long layer, SYS_Box box, long width);
     long FindPinHoles(long layer, SYS_Box box, long size);
+    // Solder bridges between copper pieces exposed in one opening of the
+    // mask layer, written on the copper layer; starved thermals of the
+    // layer's thermals (those left with fewer than minTies covered check
+    // regions, every uncovered region for 0), each joined to its thermal.
+    long FindSolderBridges(long copperLayer, long maskLayer, SYS_Box box, long size);
+    long FindStarvedThermals(long layer, SYS_Box box, long minTies);
 
     // The scanner over a layer's geometry of a type, made or reloaded when
     // needed (bit 0 of the flags: a scanner loaded simply is loaded again);

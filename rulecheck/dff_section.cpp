@@ -445,6 +445,18 @@ long DFF_Section::FindPinHoles(long layer, SYS_Box box, long size)
                     [&] { return DFF_Check::FindPinHoles(layer, &box, size); });
 }
 
+long DFF_Section::FindSolderBridges(long copperLayer, long maskLayer, SYS_Box box, long size)
+{
+    return RunCheck("BridgeSect", copperLayer, &DFF_Section::WriteSolderBridgeError,
+                    [&] { return DFF_Check::FindSolderBridges(copperLayer, maskLayer, &box, size); });
+}
+
+long DFF_Section::FindStarvedThermals(long layer, SYS_Box box, long minTies)
+{
+    return RunCheck("ThermSect", layer, &DFF_Section::WriteStarvedThermalError,
+                    [&] { return DFF_Check::FindStarvedThermals(layer, &box, minTies); });
+}
+
 SAS_Scan* DFF_Section::GetScanner(long layer, long type, unsigned long flags)
 {
     if (IsCompositeLayer(layer)) {
@@ -542,7 +554,10 @@ DBD_GeomHdr* DFF_Section::SetRegionInt(long layer, SYS_Box* box, long type, long
 
 int DFF_Section::SetRegion(long layer, SYS_Box* box)
 {
-    SetRegionInt(layer, box, DFF_TYPE_COPPER, 0);
+    // After a mask region the region list is the mask's: a layer without
+    // copper must not leave the mask standing in for its copper.
+    if (!SetRegionInt(layer, box, DFF_TYPE_COPPER, 0) && regionList == maskRegionList)
+        regionList = nullptr;
     return 1;
 }
 
@@ -606,6 +621,9 @@ int DFF_Section::SetThermalRegions(long layer, SYS_Box* box)
     if (!entry)
         return 0;
     SAS_Scan* s = entry->GetScan();
+    // A scanner whose list is gone holds stale entries: it is emptied.
+    if (s && s->GetEventCount() && !(s->owner && !s->nested ? s->owner->GetFirstGeom() : s->listHead))
+        s->Clear();
     if ((!s || !s->GetEventCount()) && entry->GetFirstGeom()) {
         if (!s) {
             entry->InitializeScanner(0);  // made and loaded simply

@@ -21,6 +21,7 @@ namespace {
 constexpr double kDffRunAngleUnits = 1800000.0;
 constexpr long kDffRunEmpty = 1066800000;
 constexpr double kDffRunTolerance = 0.9;
+constexpr double kDffRunBridgeTolerance = 0.8;
 
 Box dffrun_box(const SYS_Box& b)
 {
@@ -83,7 +84,8 @@ ListHead* dffrun_collect(RuleDb* db, long type, long layer)
 // One run: the message shown while the section works, the results
 // collected (null when none); the section's count.
 template <class Run>
-int dffrun_run(AppState* app, long layer, long type, ListHead** out, const char* format, const char* text, Run run)
+int dffrun_run(AppState* app, long layer, long type, ListHead** out, const char* format, const char* text, Run run,
+               double tolerance = kDffRunTolerance)
 {
     if (out)
         *out = nullptr;
@@ -91,7 +93,7 @@ int dffrun_run(AppState* app, long layer, long type, ListHead** out, const char*
     if (!db)
         return 0;
     ui_flash(app, format, text ? text : "");
-    db->lenRatio = kDffRunTolerance;
+    db->lenRatio = tolerance;
     const long count = run(*db);
     if (count > 0 && out)
         *out = dffrun_collect(db, type, layer);
@@ -154,6 +156,64 @@ int dff_find_pin_holes(AppState* app, int layer, const Box* box, std::int32_t si
     return count;
 }
 
+int dff_find_solder_bridges(AppState* app, int mask_layer, int other_layer, const Box* box, std::int32_t distance,
+                            ListHead** out, const char* title)
+{
+    if (out)
+        *out = nullptr;
+    if (!box)
+        return 0;
+    const SYS_Box b = dff_box_to_section(box);
+    return dffrun_run(
+        app, other_layer, DFF_TYPE_SOLDERBRIDGE, out, "Searching for Solder Bridges: %s", title,
+        [&](RuleDb& db) { return db.DFF_Section::FindSolderBridges(other_layer, mask_layer, b, distance); },
+        kDffRunBridgeTolerance);
+}
+
+int dff_find_starved_thermals(AppState* app, int layer, const Box* box, std::int32_t size, ListHead** out,
+                              const char* text)
+{
+    if (out)
+        *out = nullptr;
+    RuleDb* db = dff_db_current();
+    if (!box || !db)
+        return 0;
+    const SYS_Box b = dff_box_to_section(box);
+    if (text)
+        ui_flash(app, "Searching for Starved Thermals: %s", text);
+    db->lenRatio = kDffRunTolerance;
+    const long count = db->DFF_Section::FindStarvedThermals(layer, b, size);
+    int entries = 0;
+    if (count > 0 && out) {
+        // one entry per thermal location and template, whatever number of
+        // its regions starved
+        ListHead* list = lst_new_head();
+        ODB_DFF_StarvedThermal s;
+        for (int bound = list ? s.GetFirst() : 0; bound; bound = s.GetNext()) {
+            if (s.GetLayerNumber() != layer)
+                continue;
+            ODB_DFF_Thermal th;
+            ODB_DFF_ThermalTemplate t;
+            if (!s.GetOwningDFF_Thermal(&th) || !th.GetOwningDFF_ThermalTemplate(&t))
+                continue;
+            const long id = t.GetId();
+            if (id == -1)
+                continue;
+            const SYS_Point at = th.GetLocation().origin;
+            dff_found_thermal_append(list, static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y),
+                                     static_cast<std::int32_t>(id));
+        }
+        if (list && !list->first)
+            lst_free_head(list);
+        else if (list)
+            *out = list;
+        entries = list && *out ? static_cast<int>(list->count) : 0;
+    }
+    if (text)
+        ui_flash_close(app);
+    return entries;
+}
+
 void dff_delete_acid_traps(int layer)
 {
     if (dff_db_current())
@@ -183,6 +243,39 @@ int dff_found_append(ListHead* list, std::int32_t min_x, std::int32_t max_y, std
     list->last = f;
     ++list->count;
     return 1;
+}
+
+int dff_found_thermal_append(ListHead* list, std::int32_t x, std::int32_t y, std::int32_t template_id)
+{
+    if (!list)
+        return 0;
+    for (auto* f = static_cast<FoundThermal*>(list->first); f; f = f->next)
+        if (f->x == x && f->y == y && f->template_id == template_id)
+            return 0;
+    auto* f = static_cast<FoundThermal*>(mem_alloc(sizeof(FoundThermal)));
+    if (!f)
+        return 0;
+    *f = FoundThermal{nullptr, x, y, template_id};
+    if (list->last)
+        static_cast<FoundThermal*>(list->last)->next = f;
+    else
+        list->first = f;
+    list->last = f;
+    ++list->count;
+    return 1;
+}
+
+void dff_found_thermal_free(ListHead** list)
+{
+    if (!list || !*list)
+        return;
+    for (auto* f = static_cast<FoundThermal*>((*list)->first); f;) {
+        FoundThermal* next = f->next;
+        mem_free(f, sizeof(FoundThermal));
+        f = next;
+    }
+    lst_free_head(*list);
+    *list = nullptr;
 }
 
 FoundBox* dff_found_unlink(ListHead* list, FoundBox* node)

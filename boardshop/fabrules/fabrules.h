@@ -350,9 +350,10 @@ inline int dff_layer_prepare_data_box(AppState* app, LayerRec* layer, const Box*
 {
     return dff_load_layer_box(app, layer, box, 0, title);
 }
-// The solder bridges between a mask copy and another layer's copy inside the
-// box closer than the distance: the count, the list through `out`; 0 on
-// failure.
+// The solder bridges between copper of another layer's copy exposed in one
+// opening of a mask copy, inside the box, closer than the distance: the
+// count the section reports, the found boxes (on the other layer) through
+// `out` (null when none); 0 without a rule database.
 int dff_find_solder_bridges(AppState* app, int mask_layer, int other_layer, const Box* box, std::int32_t distance,
                             ListHead** out, const char* title);
 // Runs of the check section on a database layer (a composite layer when
@@ -365,6 +366,19 @@ int dff_find_acid_traps(AppState* app, int layer, const Box* box, std::int32_t s
                         const char* text);
 int dff_find_slivers(AppState* app, int layer, const Box* box, std::int32_t width, ListHead** out, const char* text);
 int dff_find_pin_holes(AppState* app, int layer, const Box* box, std::int32_t size, ListHead** out, const char* text);
+// Starved thermals of the layer's thermals inside the box (those left with
+// fewer than `size` covered ties; every starved tie for 0), the message
+// shown only with a text: the number of distinct {location, template}
+// entries, the FoundThermal list through `out` (null when none).
+struct FoundThermal {
+    FoundThermal* next;
+    std::int32_t x, y, template_id;
+};
+int dff_find_starved_thermals(AppState* app, int layer, const Box* box, std::int32_t size, ListHead** out,
+                              const char* text);
+// a location with its template id appended unless already listed: 1 added
+int dff_found_thermal_append(ListHead* list, std::int32_t x, std::int32_t y, std::int32_t template_id);
+void dff_found_thermal_free(ListHead** list);
 // a layer's acid-trap and sliver results deleted before a new run
 void dff_delete_acid_traps(int layer);
 void dff_delete_slivers(int layer);

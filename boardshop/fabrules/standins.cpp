@@ -60,11 +60,3 @@ int rul_thermal_template_add_region(int, RuleDb*, DbPoint, std::int32_t, DbPoint
     return 0;
 }
 
-int dff_find_solder_bridges(AppState*, int, int, const Box*, std::int32_t, ListHead** out, const char*)
-{
-    STANDIN();
-    if (out)
-        *out = nullptr;
-    return 0;
-}
-
