@@ -32,7 +32,7 @@ protected:
         vtx_append(v, 100 * kMil, 0, 0);
         const DrawAttr a{top, -1, 0, 0};
         undo_push_recording(0);
-        itm_add_line(state, dsn_item_list(state), v, &a, nullptr, 0);
+        itm_add_line(state, dsn_item_list(state), v, &a, nullptr, 1);
         undo_pop_recording();
     }
     std::vector<std::string> posted()
