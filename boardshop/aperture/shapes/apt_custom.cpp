@@ -86,7 +86,11 @@ Box* AptCustom::extent_box(Box* out)
 void AptCustom::update_size()
 {
     Box b{0, 0, 0, 0};
-    if (std::fabs(rotation_deg) <= kAptAngleTol) {
+    if (cap_ && cap_->geometry && itm_first(cap_->geometry)) {
+        // the CAP's own Items are the unturned shape, arcs measured exactly
+        // (the merged outline strings them into chords)
+        itm_list_extents_strokes(&b, cap_->geometry);
+    } else if (std::fabs(rotation_deg) <= kAptAngleTol) {
         extent_box(&b);
     } else {
         PEGeom* flat = pe_outline_copy();
