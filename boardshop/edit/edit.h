@@ -615,6 +615,14 @@ int cmd_utilities_composite_to_layer(AppState* app);
 int cmd_utilities_convert_composite(AppState* app);
 // COMPO2LYR_DLG's remembered composite and target back to none (a new job)
 void comp_to_layer_choice_reset();
+// Area fill around the point on the active layer: the copper of other nets
+// (not the named net's; "" none) that encloses it, found in a raster of the
+// view, becomes the border of a pour with the polygon settings. 0 poured;
+// 1 no closed border around the point ("Border not closed..."); 2 no outline
+// could be built or the pour was cancelled ("Border not Found").
+struct PolyFillState;
+int areafill_pour(AppState* app, const char* net_name, const PolyFillState* settings, std::int32_t x,
+                  std::int32_t y);
 // macro command 10084
 int edit_layer_remove(AppState* app, int a1, int flag);
 // macro command 10581
