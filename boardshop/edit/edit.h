@@ -1073,12 +1073,6 @@ int cmp_texts_to_ref_layers(AppState* app, Component* component);
 // the ask flag of the replace question ("Always" clears it)
 int add_part_ask_flag();
 void add_part_ask_again();
-// names the frame uses
-inline int addcomp_name_reset(const char* name) { return addcomp_set_device_name_text(name); }
-inline int addcomp_name2_reset(const char* name) { return addcomp_set_refdes_text(name); }
-inline int refdes_exists_check(AppState* app, const char* text) { return refdes_is_duplicate(app, text); }
-inline int cmd_add_component(AppState* app, int x, int y, int event) { return add_part_cmd(app, x, y, event); }
-inline int cmd_add_comp(AppState* app, int x, int y, int event) { return add_comp_cmd(app, x, y, event); }
 
 // ==== Add commands: part texts and flashes
 // The Add-text height into the current text style (50 mil while unset) and
