@@ -615,6 +615,14 @@ int cmd_utilities_composite_to_layer(AppState* app);
 int cmd_utilities_convert_composite(AppState* app);
 // COMPO2LYR_DLG's remembered composite and target back to none (a new job)
 void comp_to_layer_choice_reset();
+// Area fill around the point on the active layer: the copper of other nets
+// (not the named net's; "" none) that encloses it, found in a raster of the
+// view, becomes the border of a pour with the polygon settings. 0 poured;
+// 1 no closed border around the point ("Border not closed..."); 2 no outline
+// could be built or the pour was cancelled ("Border not Found").
+struct PolyFillState;
+int areafill_pour(AppState* app, const char* net_name, const PolyFillState* settings, std::int32_t x,
+                  std::int32_t y);
 // macro command 10084
 int edit_layer_remove(AppState* app, int a1, int flag);
 // macro command 10581
@@ -1065,12 +1073,6 @@ int cmp_texts_to_ref_layers(AppState* app, Component* component);
 // the ask flag of the replace question ("Always" clears it)
 int add_part_ask_flag();
 void add_part_ask_again();
-// names the frame uses
-inline int addcomp_name_reset(const char* name) { return addcomp_set_device_name_text(name); }
-inline int addcomp_name2_reset(const char* name) { return addcomp_set_refdes_text(name); }
-inline int refdes_exists_check(AppState* app, const char* text) { return refdes_is_duplicate(app, text); }
-inline int cmd_add_component(AppState* app, int x, int y, int event) { return add_part_cmd(app, x, y, event); }
-inline int cmd_add_comp(AppState* app, int x, int y, int event) { return add_comp_cmd(app, x, y, event); }
 
 // ==== Add commands: part texts and flashes
 // The Add-text height into the current text style (50 mil while unset) and

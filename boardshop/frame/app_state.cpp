@@ -176,8 +176,8 @@ AppState* app_state_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC 
     undo_set_recording(1);
     attr_lists_reset();
     autofilm_reset();
-    addcomp_name_reset(nullptr);
-    addcomp_name2_reset(nullptr);
+    addcomp_set_device_name_text(nullptr);
+    addcomp_set_refdes_text(nullptr);
     err_free_all(s);
     return s;
 }
@@ -682,8 +682,9 @@ void app_job_reset(AppState* state)
     reset_design(state);
     nced_state_clear(state, state->nc_editor);
     cvd_rearm_defaults();
-    addcomp_name_reset(nullptr);
-    addcomp_name2_reset(nullptr);
+    addcomp_set_device_name_text(nullptr);
+    addcomp_set_refdes_text(nullptr);
+    comp_to_layer_choice_reset();
     Settings* s = state->settings;
     if (s->view_options[state->current_editor].film_box)
         s->view_options[state->current_editor].film_box = 0;

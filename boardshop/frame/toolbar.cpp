@@ -575,7 +575,7 @@ void tb_refdes(AppState* s, HWND tb)
         SetDlgItemText(tb, 1140, ui_toolbar_kept_refdes());
         return;
     }
-    if (refdes_exists_check(s, t.c_str())) {
+    if (refdes_is_duplicate(s, t.c_str())) {
         SetDlgItemText(tb, 1140, ui_toolbar_kept_refdes());
         return;
     }

@@ -97,6 +97,33 @@ TEST_F(EditCompToLayer, ATargetHoldingDataAsksFirst)
     EXPECT_EQ(posted().size(), 1u);
 }
 
+TEST_F(EditCompToLayer, ANewJobForgetsTheRememberedChoice)
+{
+    // OK with no target row chosen takes the remembered target
+    const auto no_target = plat::ui::call([](plat::HWND dialog) {
+        plat::SendDlgItemMessage(dialog, 4002, plat::LB_SETCURSEL, plat::WPARAM(-1), 0);
+    });
+    plat::expect_dialog("COMPO2LYR_DLG", {select_text(4002, "L1:Top"), plat::ui::click(4003)});
+    plat::expect_box("Selected layer has data on it!\n\nContinue?", plat::IDOK);
+    ASSERT_EQ(cmd_utilities_convert_composite(state), 1);
+    plat::expect_dialog("COMPO2LYR_DLG", {no_target, plat::ui::click(4003)});
+    plat::expect_box("Selected layer has data on it!\n\nContinue?", plat::IDOK);
+    ASSERT_EQ(cmd_utilities_convert_composite(state), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty()) << "the remembered L1 asked about its data";
+    ASSERT_EQ(posted().size(), 2u);
+    EXPECT_EQ(posted()[1], posted()[0]);
+    // a new job forgets it: the same OK makes a new layer without a question
+    app_job_reset(state);
+    if (!comp_first(state))
+        comp_set_name(comp_get_or_create(comp_list(state), 0), "Outer");
+    plat::expect_dialog("COMPO2LYR_DLG", {no_target, plat::ui::click(4003)});
+    ASSERT_EQ(cmd_utilities_convert_composite(state), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    const std::vector<std::string> lines = posted();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("-1"), std::string::npos) << lines.back();
+}
+
 TEST_F(EditCompToLayer, WithoutCompositesTheConversionSaysSo)
 {
     comp_list_free_all(comp_list(state));
