@@ -127,7 +127,7 @@ const std::string& arc_program(ArcProgram which)
                 end = dirs.size();
             std::string dir = dirs.substr(start, end - start);
             if (dir.empty())
-                dir = ".";
+                dir.assign(1, '.');
             const std::string candidate = dir + "/" + kArcProgramNames[which];
             struct stat st {};
             if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0) {
