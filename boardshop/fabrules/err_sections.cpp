@@ -134,6 +134,14 @@ int err_line_write(AppState* app, std::FILE* f, const char* record, const ErrorR
 
 }  // namespace
 
+int err_read_number_line(std::FILE* f, std::int32_t* out, int count)
+{
+    char line[kErrLineSize];
+    if (!err_read_line(f, line, sizeof line))
+        return -1;
+    return err_parse_numbers(line, out, count) ? 1 : 0;
+}
+
 int err_list_section_write(AppState* app, std::FILE* f, int index, const char* head, const char* record,
                            const char* end, int long_form)
 {
@@ -157,6 +165,12 @@ int err_sections_write(AppState* app, std::FILE* f)
     for (int kind = 0; kind < kErrListCount - 1; ++kind) {
         const ErrSectionKind& k = kErrKinds[kind];
         // The checks' parameter tables go right before their lists.
+        if (kind == 0 && acid_errors_write(f))
+            return 1;
+        if (kind == 1 && sliver_errors_write(f))
+            return 1;
+        if (kind == 4 && starved_errors_write(f))
+            return 1;
         if (kind == 2 && chk_bridge_write(f))
             return 1;
         if (kind == 7 && chk_lyrch_write(f, "*LYR_LYRCH_ERROR", "LYR_LYRCH_ERROR", "*LYR_LYRCH_ERROR_END"))

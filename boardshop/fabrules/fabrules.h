@@ -157,38 +157,122 @@ inline int lyr_check_reference(AppState* app) { return draw_layer_is_ref(app); }
 inline int lyr_current_takes_data(AppState* app) { return draw_layer_not_nc(app); }
 inline int lyr_warn_message(int which) { return draw_layer_message(which); }
 
-// frees a program-wide list of the error lists
-void err_list_a_free();
-void err_list_b_free();
-void err_list_c_free();
-// sets a program-wide flag of the error lists to 1
-void err_reset_flag_a();
-void err_reset_flag_b();
-void err_reset_flag_c();
+// ---- Acid trap, sliver and starved thermal checks ----
+// The run parameters the acid-trap and sliver runs take (all 0 until a
+// parameter command sets them; the last command issued decides the next run
+// of either kind): maximum size (database units), maximum angle (degrees),
+// the restrict flag (acid traps: copper layers only; slivers: mask layers
+// only), remove old entries first, fix what is found.
+struct TrapSliverParams {
+    std::int32_t size, angle, restrict_layers, remove_old, fix;
+};
+TrapSliverParams* trap_sliver_params();
+// setacidtrapparms1@, setsliverparms1@ and their older forms
+int mc_set_trap_sliver_parms(int size, int angle, int restrict_layers, int remove_old);
+// setacidtrapfix@, setsliverfix@
+int mc_set_trap_sliver_fix(int fix);
+// The parameter sets of the recorded errors, newest first; an entry's detail
+// is its set's id. A lookup answers the id of the set with the same values,
+// else adds one with the highest id + 1 at the head (0 when out of memory).
+struct AcidTrapParamSet {
+    AcidTrapParamSet* next;
+    std::int32_t id, size, angle;
+};
+struct SliverParamSet {
+    SliverParamSet* next;
+    std::int32_t id, width;
+};
+struct StarvedThermalParams {
+    StarvedThermalParams* next;
+    std::int32_t id, percent, min_ties;
+};
+std::int32_t acid_trap_param_id(std::int32_t size, std::int32_t angle);
+std::int32_t sliver_param_id(std::int32_t width);
+std::int32_t starved_param_id(std::int32_t percent, std::int32_t min_ties);
+AcidTrapParamSet* acid_trap_params_first();
+SliverParamSet* sliver_params_first();
+StarvedThermalParams* starved_params_first();
+// design reset: the lists emptied
+void acid_trap_params_free();
+void sliver_params_free();
+void starved_params_free();
+// Their design-file sections: writers 0 written (or nothing to write), 1 a
+// write failed; readers after the section word, up to the end word. A word
+// is cut to 79 characters, a line whose numbers do not all convert is
+// skipped, the end of the file ends the section keeping what was read.
+int acid_errors_write(std::FILE* stream);
+int sliver_errors_write(std::FILE* stream);
+int starved_errors_write(std::FILE* stream);
+int acid_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+int sliver_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+int starved_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 
-// Command handlers and macro-command entries: (state, x, y, event) for
-// interactive commands, the macro command's arguments for the rest.
-// command 1000
-int cmd_acidtrapdetect(AppState* app, int x, int y, int event);
-// commands 1001, 1002
-int cmd_sliverdetect(AppState* app, int x, int y, int event, int arg);
-// command 1004
-int cmd_starved_thermals(AppState* app, int x, int y, int event);
-// macro command 10702
+// Acid-trap (kind 1, error list 0) and sliver (kind 2, list 1) runs over
+// the layers that are on, or the current composite in composite view: the
+// entries found new (a message tells the counts unless a macro runs).
+constexpr int kAcidTrapRun = 1;
+constexpr int kSliverRun = 2;
+int trap_sliver_run(AppState* app, int kind, const Box* box, int window);
+// a window run on the box of two corners
+int trap_sliver_window(AppState* app, int kind, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// acid_trap_layer@, sliver_layer@: whole-layer runs
 int mc_acid_trap_layer(AppState* app);
-// macro command 10639
-int mc_set_trap_sliver_fix(int a1);
-// macro command 10560
-int mc_set_trap_sliver_parms(int a2, int a3, int a4, int a5);
-// macro command 10703
 int mc_sliver_layer(AppState* app);
-// macro command 10701
-int mc_starved_thermals_layer(AppState* app, int a1, int a2, int a3, int a4,
-                              int a5);
-// macro command 10700
-int mc_starved_thermals_window(AppState* app, int a1, int a2, int a3, int a4,
-                               int a5, int flag);
 
+// Acid Traps (command 1000) with its dialog AcidTrapDLG: the dialog's result
+// (1007 entire layer, 1008 window, 1010 cancel, 1011 control panel)
+int cmd_acidtrapdetect(AppState* app, int x, int y, int event);
+int acid_trap_dialog(AppState* app);
+// the run asks the command to open the panel when it ends
+void acid_trap_request_panel();
+// the next dialog takes its first-use values (design reset)
+void acid_trap_reset_settings();
+// Copper Slivers (1001, mask mode 0) and Mask Slivers (1002, mask mode 1)
+// with SliverDLG: its result (1005 entire layer, 1006 window, 1007 control
+// panel, 1009 cancel)
+int sliver_command(AppState* app, int x, int y, int event, int mask_mode);
+int sliver_dialog(AppState* app, int mask_mode);
+void sliver_request_panel();
+void sliver_reset_settings();
+// A length in the current unit from an edit control; -1 when the text is not
+// a valid non-negative number.
+std::int32_t dlg_read_size(AppState* app, void* dialog, int control);
+// the dialogs' first-use size: 0.2 mm in metric units, else 8 mils
+std::int32_t dlg_default_check_size(AppState* app);
+
+// Acid trap fill: a trap closed with new positive copper on the layer (the
+// layer's net when the fill touches it), or on the composite's last dark
+// layer; 1 with the last new item's id in *fix_target, else 0 (target 0,
+// design unchanged). w is the run's maximum size.
+int acid_trap_fill_layer(AppState* app, LayerRec* layer, std::int32_t w, const Box* trap, std::int32_t* fix_target);
+struct Composite;
+int acid_trap_fill_composite(AppState* app, Composite* composite, std::int32_t w, const Box* trap,
+                             std::int32_t* fix_target);
+// The plain polygon Items of a fill list copied, journalled and each with a
+// new item id, into the net's items (the design's without a net) under the
+// attributes; the last copy, null for none.
+struct Item;
+struct DrawAttr;
+struct NetRec;
+struct ListHead;
+Item* fab_fill_items_add(AppState* app, ListHead* items, const DrawAttr* attr, NetRec* net);
+// A mask sliver closed on a mask layer: 1 with the last new item's id, 0 on
+// another layer or when nothing was made.
+int mask_sliver_fill(AppState* app, LayerRec* layer, std::int32_t size, const Box* box, std::int32_t* new_item);
+
+// Find Starved Thermals (command 1004) with STARVED_THERMALS_INIT (5007
+// entire layer, 5008 window, 5009 control panel, 5011 cancel) and its macro
+// commands: percentage, delete existing, minimum-ties index, all negative
+// planes, fix. The window forms search the last picked box.
+int cmd_starved_thermals(AppState* app, int x, int y, int event);
+int starved_thermals_dialog(AppState* app);
+int mc_starved_thermals_layer(AppState* app, int percent, int delete_existing, int min_ties, int all_layers,
+                              int fix);
+int mc_starved_thermals_window(AppState* app, int percent, int delete_existing, int min_ties, int all_layers,
+                               int fix);
+void starved_thermals_reset_settings();
+// dialog templates of these commands (boardshop/res/)
+void res_register_fabrules_check_templates();
 
 // ---- Rule outlines of apertures (the fabrication-rule bridge) ----
 struct ListHead;
@@ -306,10 +390,9 @@ int err_sections_read(AppState* app, std::FILE* stream);
 // Words are cut to 79 characters; a line whose numbers do not all convert,
 // or whose owner number is negative or above the layer limit, is skipped.
 int err_list_section_read(AppState* app, std::FILE* stream, int index, const char* record, int numbers);
-// the older "*ACID_TRAP_ERROR", "*SLIVER_ERROR", "*STARVED_THERMAL_ERROR"
-int acid_errors_read(AppState* app, std::FILE* stream, int record_keyword);
-int sliver_errors_read(AppState* app, std::FILE* stream, int record_keyword);
-int starved_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+// The rest of a line as `count` 32-bit integers: 1 all converted, 0 not
+// (the line is consumed either way), -1 at the end of the file.
+int err_read_number_line(std::FILE* stream, std::int32_t* out, int count);
 
 // ---- Check runs on database copies of layers (the solder-bridge finder) ----
 struct LayerRec;

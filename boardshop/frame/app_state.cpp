@@ -654,6 +654,11 @@ void reset_design(AppState* state)
         pnl_model_reset(state->panel);
     drc_violations_clear(state);
     err_free_all(state);
+    acid_trap_params_free();
+    sliver_params_free();
+    starved_params_free();
+    acid_trap_reset_settings();
+    sliver_reset_settings();
     if (d && d->part_spacing_checks)
         drc_part_spacing_clear(d->part_spacing_checks);  // the rules name the design's footprints
     chk_lyrch_free();

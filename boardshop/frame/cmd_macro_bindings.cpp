@@ -491,8 +491,14 @@ const MacroBinding cmd_macro_bindings[] = {
     {10557, [](AppState* s, const MacroArgs&) { (mc_10557)(s); }},
     {10558, [](AppState* s, const MacroArgs&) { (mc_10558)(s); }},
     {10559, [](AppState* s, const MacroArgs&) { (mc_10559)(s); }},
-    {10560, [](AppState*, const MacroArgs& a) { (mc_set_trap_sliver_parms)(a.a2, a.a3, a.a4, a.a5); }},
-    {10561, [](AppState*, const MacroArgs& a) { (mc_set_trap_sliver_parms)(a.a2, 0, a.a3, a.a4); }},
+    {10560, [](AppState*, const MacroArgs& a) {
+        (mc_set_trap_sliver_parms)(a.a2, a.a3, a.a4, a.a5);
+        (mc_set_trap_sliver_fix)(0);
+    }},
+    {10561, [](AppState*, const MacroArgs& a) {
+        (mc_set_trap_sliver_parms)(a.a2, 0, a.a3, a.a4);
+        (mc_set_trap_sliver_fix)(0);
+    }},
     {10569, [](AppState* s, const MacroArgs& a) { (lyr_set_set_name)((lyr_set_at)((dsn_layer_sets)(s), a.a1), a.text); }},
     {10570, [](AppState* s, const MacroArgs& a) { (lyr_set_put_type)((lyr_set_at)((dsn_layer_sets)(s), a.a1), a.a2); }},
     {10571, [](AppState* s, const MacroArgs& a) { (mc_layerset_add)((dsn_layer_sets)(s), a.a1, a.a2, a.text); }},
@@ -616,7 +622,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10697, [](AppState* s, const MacroArgs& a) { (mc_solder_bridge_layer)(s, a.a1, a.a2); }},
     {10698, [](AppState* s, const MacroArgs&) { (mc_layer_compare_window)(s); }},
     {10699, [](AppState* s, const MacroArgs&) { (mc_layer_compare_layer)(s); }},
-    {10700, [](AppState* s, const MacroArgs& a) { (mc_starved_thermals_window)(s, a.a1, a.a2, a.a3, 0, 0, 0); }},
+    {10700, [](AppState* s, const MacroArgs& a) { (mc_starved_thermals_window)(s, a.a1, a.a2, a.a3, 0, 0); }},
     {10701, [](AppState* s, const MacroArgs& a) { (mc_starved_thermals_layer)(s, a.a1, a.a2, a.a3, 0, 0); }},
     {10702, [](AppState* s, const MacroArgs&) { (mc_acid_trap_layer)(s); }},
     {10703, [](AppState* s, const MacroArgs&) { (mc_sliver_layer)(s); }},
@@ -848,10 +854,10 @@ const MacroBinding cmd_macro_bindings[] = {
     {10956, [](AppState* s, const MacroArgs& a) { (mc_nc_set_drill_text_text)(s, (nc_add_settings)(s), a.text); }},
     {10957, [](AppState* s, const MacroArgs& a) { (mc_nc_set_drill_text_cmd)(s, (nc_add_settings)(s), a.a1); }},
     {10958, [](AppState*, const MacroArgs& a) { (sysvar_set_tool_ref)(a.a1); }},
-    {10959, [](AppState* s, const MacroArgs& a) { (mc_starved_thermals_window)(s, a.a1, a.a2, a.a3, a.a4, 0, 0); }},
+    {10959, [](AppState* s, const MacroArgs& a) { (mc_starved_thermals_window)(s, a.a1, a.a2, a.a3, a.a4, 0); }},
     {10960, [](AppState* s, const MacroArgs& a) { (mc_starved_thermals_layer)(s, a.a1, a.a2, a.a3, a.a4, 0); }},
     {10961, [](AppState* s, const MacroArgs& a) { (mc_conv_composite2layer)(s, a.a1, a.a2); }},
-    {10962, [](AppState* s, const MacroArgs& a) { (mc_starved_thermals_window)(s, a.a1, a.a2, a.a3, a.a4, a.a5, 0); }},
+    {10962, [](AppState* s, const MacroArgs& a) { (mc_starved_thermals_window)(s, a.a1, a.a2, a.a3, a.a4, a.a5); }},
     {10963, [](AppState* s, const MacroArgs& a) { (mc_starved_thermals_layer)(s, a.a1, a.a2, a.a3, a.a4, a.a5); }},
     {10964, [](AppState*, const MacroArgs& a) { (mc_analyze_data_do_pitch)(a.a1); }},
     {10965, [](AppState*, const MacroArgs& a) { (mc_analyze_data_do_space)(a.a1); }},

@@ -89,4 +89,5 @@ void res_register_fabrules_templates()
     register_dialog_template(silk_template(SilkVariant::Clear));
     register_dialog_template(silk_template(SilkVariant::CheckSilk));
     register_dialog_template(silk_template(SilkVariant::CheckSold));
+    res_register_fabrules_check_templates();
 }

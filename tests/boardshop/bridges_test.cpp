@@ -42,7 +42,7 @@ const StandInCase kStandIns[] = {
     {"rst_comp_grow", [] { return rst_comp_grow(5) == 0; }},
     {"nc_drill_layer_find", [] { return nc_drill_layer_find(nullptr, 0) == -1; }},
     {"fp_enter_check", [] { return fp_enter_check(nullptr) == 0; }},
-    {"mc_acid_trap_layer", [] { return mc_acid_trap_layer(nullptr) == 0; }},
+    {"mc_import_odb_rollback", [] { return mc_import_odb_rollback(nullptr) == 0; }},
 };
 
 }  // namespace
