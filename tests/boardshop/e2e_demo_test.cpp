@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +202,11 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
         if (after_rules || line == "*END_DRC_ERRORS")
             in_drc = false;
     }
+    // the acid-trap and sliver runs add the error-list block (its own test)
+    const auto block = std::find(rest.begin(), rest.end(), "*ERROR_LISTS");
+    const auto block_end = std::find(block, rest.end(), "*ERROR_LISTS_END");
+    ASSERT_NE(block_end, rest.end()) << "the error-list block";
+    rest.erase(block, block_end + (block_end + 1 != rest.end() && (block_end + 1)->empty() ? 2 : 1));
     got = rest;
     want.erase(std::remove_if(want.begin(), want.end(),
                               [](const std::string& l) { return l == "*DRC_ERRORS" || l == "*END_DRC_ERRORS"; }),
@@ -218,6 +224,25 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
     if (got == want)
         return;
     ADD_FAILURE() << "first difference (view, export files and name left out): " << e2e_first_difference(want, got);
+}
+
+// The acid traps and slivers the macro's runs found, with their parameter
+// sets, as the saved design's error-list block: a replay of the macro finds
+// the same lists.
+TEST_F(E2eDemo, ErrorListBlockEqualsItsGolden)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string saved = frame_test::read_file(out("demo-saved.pcb"));
+    const std::size_t from = saved.find("*ERROR_LISTS\n");
+    const std::size_t to = saved.find("*ERROR_LISTS_END\n");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    const std::string block = saved.substr(from, to + std::strlen("*ERROR_LISTS_END\n") - from);
+    if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
+        frame_test::write_file(std::string(keep) + "/error_lists.txt", block);
+    EXPECT_EQ(block, frame_test::read_file(e2e_source("tests/golden/demo/error_lists.txt")));
+    EXPECT_NE(block.find("\nACID_TRAP_ERROR 1 101600 45 0\n"), std::string::npos);
+    EXPECT_NE(block.find("\nSLIVER_ERROR 1 50800 0\n"), std::string::npos);
 }
 
 // The saved design opened again and saved under another name: the same
