@@ -6,6 +6,7 @@
 #include "design/design.h"
 #include "model/model.h"
 
+ListHead* dff_union_of_refs(AppState*, ItemRef*, std::int32_t, const char*) { STANDIN(); return nullptr; }
 void err_list_a_free() { STANDIN(); }
 void err_list_b_free() { STANDIN(); }
 void err_list_c_free() { STANDIN(); }
