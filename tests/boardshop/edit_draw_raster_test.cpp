@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "checks/checks.h"
 #include "poly/poly.h"
 #include "plat/plat.h"
 
@@ -109,11 +110,23 @@ protected:
         undo_pop_recording();
         return i;
     }
-    // a stroked square of 100 mil with a diagonal, its corner at (x, 0)
-    std::vector<Item*> area(int x)
+    Item* line(Mils pts, NetRec* net)
     {
-        return {line({{x, 0}, {x + 100, 0}}), line({{x + 100, 0}, {x + 100, 100}}),
-                line({{x + 100, 100}, {x, 100}}), line({{x, 100}, {x, 0}}), line({{x, 0}, {x + 100, 100}})};
+        ListHead* v = vtx_list_new();
+        for (auto [x, y] : pts)
+            vtx_append(v, x * kMil, y * kMil, 0);
+        DrawAttr attr{top, apt_index_of_dcode(10), 0x80, -1};
+        undo_push_recording(0);
+        Item* i = itm_add_line(state, net ? net_items(net) : dsn_item_list(state), v, &attr, net, 1);
+        undo_pop_recording();
+        return i;
+    }
+    // a stroked square of 100 mil with a diagonal, its corner at (x, 0)
+    std::vector<Item*> area(int x, NetRec* net = nullptr)
+    {
+        return {line({{x, 0}, {x + 100, 0}}, net), line({{x + 100, 0}, {x + 100, 100}}, net),
+                line({{x + 100, 100}, {x, 100}}, net), line({{x, 100}, {x, 0}}, net),
+                line({{x, 0}, {x + 100, 100}}, net)};
     }
     void pick(int x, int y) { click(x * kMil, y * kMil, kEventPoint); }
     std::vector<Item*> polygons()
@@ -180,6 +193,74 @@ TEST_F(EditDrawRaster, AClosedRingHasNoAntennaeAndCtrlDropsTheGroup)
         EXPECT_FALSE(itm_is_highlighted(i));
     cmd_event(state, 0, 0, kEventBack);  // no groups: the command ends
     EXPECT_EQ(state->command->done, 1);
+}
+
+// Window mode: a group from each unused draw in the box (both areas and the
+// trace between them are one group); draw2raster_cancel@ drops them all and
+// leaves the draws as they were.
+TEST_F(EditDrawRaster, AWindowGathersGroupsAndCancelDropsThemAll)
+{
+    const std::vector<Item*> a = area(0), b = area(300);
+    line({{100, 50}, {300, 50}});
+    const std::vector<Item*> c = area(600);
+    cmd_start(state, kD2rCmd);
+    state->session->select_mode |= 0x80;
+    pick(-10, -10);
+    pick(710, 110);
+    state->session->select_mode &= std::uint8_t(~0x80);
+    EXPECT_EQ(d2r_group_count(), 2) << "the joined areas, and the third apart";
+    for (Item* i : c)
+        EXPECT_TRUE(itm_is_highlighted(i));
+    cmd_macro_exec(state, 10614, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(d2r_group_count(), 0);
+    for (Item* i : items())
+        EXPECT_FALSE(itm_is_highlighted(i));
+    EXPECT_EQ(items().size(), 16u);
+    cmd_event(state, 0, 0, kEventEnd);
+}
+
+// One net: the polygon joins that net. Two nets: the question, whose Cancel
+// drops the group and whose OK converts into the design's own list.
+TEST_F(EditDrawRaster, TheGroupsNetDecidesWhereThePolygonGoes)
+{
+    struct Case {
+        const char* what;
+        bool second_net;
+        int answer;  // to the nets question, 0 none asked
+        int groups;
+        bool in_gnd;
+    };
+    const Case cases[] = {
+        {"one net", false, 0, 1, true},
+        {"two nets, Cancel", true, plat::IDCANCEL, 0, false},
+        {"two nets, OK", true, plat::IDOK, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        NetRec* gnd = net_find_or_create(state, "GND");
+        NetRec* vcc = net_find_or_create(state, "VCC");
+        area(0, gnd);
+        area(300, c.second_net ? vcc : gnd);
+        line({{100, 50}, {300, 50}}, gnd);
+        cmd_start(state, kD2rCmd);
+        if (c.answer)
+            plat::expect_box("Do you want to proceed with Line not in a Net", c.answer);
+        pick(50, 0);
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        EXPECT_EQ(d2r_group_count(), c.groups);
+        if (c.groups) {
+            plat::expect_box("Convert this data into a Raster Polygon?", plat::IDOK);
+            click(0, 0, kEventBack);
+            bool found = false;
+            for (Item* i = itm_first(net_items(gnd)); i; i = itm_next(i))
+                found = found || itm_kind(i) == 32;
+            EXPECT_EQ(found, c.in_gnd);
+            EXPECT_EQ(polygons().size(), c.in_gnd ? 0u : 1u) << "the design's own list";
+        }
+        cmd_event(state, 0, 0, kEventEnd);
+    }
 }
 
 // A plane area (fill class 4) passes the filter and is refused; raster
