@@ -5,6 +5,8 @@
 // are refused with the message, Ctrl drops a group, and converting replaces
 // the draws by the union's polygons with their voids in one undo step; an
 // outline or void of more than 16,000 vertices asks first.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
