@@ -265,6 +265,31 @@ TEST_F(EditDrawRaster, TheGroupsNetDecidesWhereThePolygonGoes)
     }
 }
 
+// Ctrl at a point where an unused draw lies over a grouped one: the picks
+// step on to the grouped draw, whose group is dropped; at a point with no
+// grouped draw the box says so.
+TEST_F(EditDrawRaster, CtrlStepsThroughTheDrawsAtThePoint)
+{
+    NetRec* gnd = net_find_or_create(state, "GND");
+    const std::vector<Item*> ring = area(0, gnd);
+    Item* antenna = line({{0, 50}, {-200, 50}});  // off the net, dropped as an antenna
+    cmd_start(state, kD2rCmd);
+    pick(50, 0);
+    ASSERT_EQ(d2r_group_count(), 1);
+    ASSERT_FALSE(itm_is_highlighted(antenna));
+    state->session->select_mode |= 0x40;
+    plat::expect_box("No selected data found", plat::IDOK);
+    pick(-150, 50);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(d2r_group_count(), 1);
+    pick(0, 50);
+    state->session->select_mode &= std::uint8_t(~0x40);
+    EXPECT_EQ(d2r_group_count(), 0);
+    for (Item* i : ring)
+        EXPECT_FALSE(itm_is_highlighted(i));
+    cmd_event(state, 0, 0, kEventEnd);
+}
+
 // A plane area (fill class 4) passes the filter and is refused; raster
 // polygons are not offered at all.
 TEST_F(EditDrawRaster, OtherPolygonClassesAreRefused)

@@ -464,20 +464,26 @@ void d2r_window(AppState* app, const Box& box)
     }
 }
 
-// Ctrl: the group holding the nearest accepted item at the point is dropped.
+// Ctrl: the group holding the nearest accepted item at the point is
+// dropped; repeated picks step through the items there until one repeats.
 void d2r_unselect(AppState* app, std::int32_t x, std::int32_t y)
 {
-    ItemRef* hit = pick_item_near(app, x, y, app_snap_distance(app), g_d2r.filter);
-    Item* item = d2r_item(hit);
-    for (std::size_t i = 0; item && i < g_d2r.groups.size(); ++i)
-        for (auto* r = static_cast<ItemRef*>(g_d2r.groups[i].refs->first); r; r = r->next)
-            if (d2r_item(r) == item) {
-                d2r_group_drop(app, g_d2r.groups[i]);
-                g_d2r.groups.erase(g_d2r.groups.begin() + std::ptrdiff_t(i));
-                ref_release(hit);
-                return;
-            }
-    ref_release(hit);
+    std::vector<Item*> seen;
+    for (;;) {
+        ItemRef* hit = pick_item_near(app, x, y, app_snap_distance(app), g_d2r.filter);
+        Item* item = d2r_item(hit);
+        ref_release(hit);
+        if (!item || std::find(seen.begin(), seen.end(), item) != seen.end())
+            break;
+        seen.push_back(item);
+        for (std::size_t i = 0; i < g_d2r.groups.size(); ++i)
+            for (auto* r = static_cast<ItemRef*>(g_d2r.groups[i].refs->first); r; r = r->next)
+                if (d2r_item(r) == item) {
+                    d2r_group_drop(app, g_d2r.groups[i]);
+                    g_d2r.groups.erase(g_d2r.groups.begin() + std::ptrdiff_t(i));
+                    return;
+                }
+    }
     ui_message_box(app, "No selected data found", kD2rTitle);
 }
 
