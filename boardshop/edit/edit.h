@@ -523,10 +523,47 @@ int cmd_add_testpt(AppState* app, int x, int y, int event);
 int cmd_add_via(AppState* app, int x, int y, int event);
 // command 200
 int cmd_add_wire(AppState* app, int x, int y, int event);
-// command 1027
-int cmd_analysis_silk_to_solder_spacing(AppState* app);
-// command 1028
-int cmd_analysis_solder_mask_to_trace_spacing(AppState* app);
+// Clear silkscreen (edit/silk/): the silkscreen layer copied as line strings
+// onto a new graphic layer "silk.gbr" and its lines cut back from the mask
+// layer's flashes (those the D-code range text passes; none: all) by the
+// clearance, stubs not longer than the minimum dropped; not undoable. 0 when
+// a layer is missing or has no extents (the stroked copy stays). Commands
+// 1027 and 1028 open CHECK_SILK_DLG or CHECK_SOLD_DLG unless a macro plays.
+int silk_clear(AppState* app, int silk_layer, int mask_layer, std::int32_t clearance, std::int32_t stub,
+               const char* filter);
+int silk_check_command(AppState* app);
+// Draw to Border (command 621, edit/drawconv/): picked lines and arcs chained
+// into the design's one-up border. brd_set_border (Draw2Border_Set_Border@,
+// the offset in database units) stores the closed chain grown by the offset
+// and finishes; brd_finish (Draw2Border_Cancel@) only finishes. The outline
+// of a vertex list grown by the offset is appended to out: 1 when the offset
+// could be applied, else 0 and the vertices as they are. The offset lasts
+// for the program run; the chain is the command's current outline.
+int brd_command(AppState* app, int x, int y, int event);
+int brd_set_border(AppState* app, std::int32_t offset);
+int brd_finish(AppState* app);
+int brd_offset_outline(AppState* app, ListHead* vertices, ListHead* out, std::int32_t offset);
+std::int32_t brd_offset();
+ListHead* brd_chain();
+inline int cmd_util_draw2border(AppState* app, int x, int y, int event) { return brd_command(app, x, y, event); }
+// Draw to Raster Polygon (command 663, edit/drawconv/): groups of the draws
+// of stroked areas, each replaced by solid polygons with voids, the union of
+// its shapes. draw2raster_ok@ converts every group (1 when all converted; a
+// failure drops that group and the later ones), draw2raster_cancel@ drops
+// every group, draw2raster_reject@ the last one. The union comes from the
+// rule front end; d2r_set_union puts another in its place (null: the rule
+// front end's again) and returns the one before.
+int d2r_command(AppState* app, int x, int y, int event);
+int d2r_convert_all(AppState* app);
+int d2r_cancel(AppState* app);
+int d2r_reject(AppState* app);
+int d2r_group_count();
+using D2rUnionFn = ListHead* (*)(AppState* app, ItemRef* first, std::int32_t grow, const char* title);
+D2rUnionFn d2r_set_union(D2rUnionFn fn);
+inline int cmd_util_draw2raster(AppState* app, int x, int y, int event) { return d2r_command(app, x, y, event); }
+int sold_check_command(AppState* app);
+inline int cmd_analysis_silk_to_solder_spacing(AppState* app) { return silk_check_command(app); }
+inline int cmd_analysis_solder_mask_to_trace_spacing(AppState* app) { return sold_check_command(app); }
 // commands 1100, 1101, 1102, 1103
 int cmd_bn_add_fixture_item(AppState* app, int x, int y, int event, int arg);
 // command 342
@@ -599,10 +636,6 @@ int cmd_segments_to_arcs(AppState* app, int x, int y, int event);
 int cmd_tables_composites(AppState* app);
 // command 1023
 int cmd_util_copper(AppState* app);
-// command 621
-int cmd_util_draw2border(AppState* app, int x, int y, int event);
-// command 663
-int cmd_util_draw2raster(AppState* app, int x, int y, int event);
 // command 620
 int cmd_util_draw2sym(AppState* app, int x, int y, int event);
 // command 1029
@@ -653,25 +686,12 @@ int mc_analyze_data_out_box(AppState* app, int a1, int a2, int a3, int a4);
 int mc_bn_change_pin_def(AppState* app, void* rec, int a1);
 // macro command 10607
 int mc_change_font(AppState* app, int a1, int a2, const char* text);
-// macro command 10325
-int mc_clearsilk(AppState* app, int a1, int a2, int a3, int a4,
-                 const char* text);
 // macro command 10580
 int mc_composite2layer(AppState* app, int a1, int a2, int a3);
 // macro command 10961
 int mc_conv_composite2layer(AppState* app, int a1, int a2);
 // macro command 10159
 int mc_copper(AppState* app, int a1, int a2, int a3, int a4);
-// macro command 11176
-int mc_Draw2Border_Cancel(AppState* app);
-// macro command 11175
-int mc_Draw2Border_Set_Border(AppState* app, int a1);
-// macro command 10614
-int mc_draw2raster_cancel(AppState* app);
-// macro command 10613
-int mc_draw2raster_ok(AppState* app);
-// macro command 10633
-int mc_draw2raster_reject(AppState* app);
 // macro command 11112
 int mc_Draw2SymCancel(AppState* app);
 // macro command 11111

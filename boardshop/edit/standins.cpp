@@ -38,12 +38,6 @@ int cmd_add_symbol_border(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_symbol_drill(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_testpt(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_wire(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_analysis_silk_to_solder_spacing(AppState*) { STANDIN(); return 0; }
-int cmd_analysis_solder_mask_to_trace_spacing(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
 {
     STANDIN();
@@ -54,8 +48,6 @@ int cmd_join_segs(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_segments_to_arcs(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_copper(AppState*) { STANDIN(); return 0; }
-int cmd_util_draw2border(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_draw2raster(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_draw2sym(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_panelcopper(AppState*) { STANDIN(); return 0; }
 int cmd_util_remove_covered_data(AppState*, int, int, int)
@@ -81,19 +73,9 @@ int mc_analyze_data_out_box(AppState*, int, int, int, int)
     STANDIN();
     return 0;
 }
-int mc_clearsilk(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_composite2layer(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_conv_composite2layer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_copper(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int mc_Draw2Border_Cancel(AppState*) { STANDIN(); return 0; }
-int mc_Draw2Border_Set_Border(AppState*, int) { STANDIN(); return 0; }
-int mc_draw2raster_cancel(AppState*) { STANDIN(); return 0; }
-int mc_draw2raster_ok(AppState*) { STANDIN(); return 0; }
-int mc_draw2raster_reject(AppState*) { STANDIN(); return 0; }
 int mc_Draw2SymCancel(AppState*) { STANDIN(); return 0; }
 int mc_Draw2SymDo(AppState*, int, int, int, const char*)
 {

@@ -322,6 +322,12 @@ void rul_geom_free(RuleGeom* geom);
 // when negative): a new list of polygon Items with their voids, 0 on
 // failure; by 0 the outline cleaned of its self-crossings
 ListHead* dff_expand_poly(ListHead* vertices, std::int32_t distance, int mode);
+// The referenced objects copied into the rule database, united per layer
+// (grown by grow) and read back as a new list of polygon Items with their
+// voids (the caller frees it); null when nothing results. The progress
+// meter shows the title.
+struct ItemRef;
+ListHead* dff_union_of_refs(AppState* app, ItemRef* first, std::int32_t grow, const char* title);
 
 // A layer's copper replaced by its union under "Merging Data: %s"; its
 // copper read back as plain polygon items (a new list, null for none); the

@@ -29,6 +29,20 @@ ListHead* dsn_via_list(AppState* state)
     return state && state->design ? static_cast<ListHead*>(state->design->words[30]) : nullptr;
 }
 
+ListHead* dsn_border_outline(AppState* state)
+{
+    return state && state->design ? static_cast<ListHead*>(state->design->words[33]) : nullptr;
+}
+
+void dsn_border_replace(AppState* state, ListHead* outline)
+{
+    if (!state || !state->design)
+        return;
+    if (auto* old = static_cast<ListHead*>(state->design->words[33]); old && old != outline)
+        vtx_list_free(old, 1);
+    state->design->words[33] = outline;
+}
+
 std::int32_t dsn_counter(AppState* state, int word)
 {
     if (!state || !state->design || word < kDsnItemIdCounter || word > kDsnPinCounter)

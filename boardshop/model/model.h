@@ -2426,8 +2426,10 @@ long walk_aperture_uses(AppState* app, LayerRec* layer, int aperture, int kind);
 // outline) on the layer whose aperture has the aperture's shape type (and
 // for custom apertures the same name).
 long walk_aperture_type_uses(AppState* app, LayerRec* layer, int aperture, int kind);
-// The vertex list of the design's border outline; null when there is none.
+// The vertex list of the design's one-up border (design word 33); null when
+// there is none. Replacing it frees the old list and keeps the new one.
 ListHead* dsn_border_outline(AppState* app);
+void dsn_border_replace(AppState* app, ListHead* outline);
 // ==== Layer sets and the stackup (model/layer_sets.cpp). Types: 0 MCM
 // ==== technology, 1 blind/buried via span, 2 user, 3 stackup; 4 answers
 // ==== "no set". Members are kept in ascending order; an empty slot has no

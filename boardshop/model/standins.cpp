@@ -30,4 +30,3 @@ int lyr_border_layer(AppState*, int, int) { STANDIN(); return -1; }
 int snap_object_point(AppState*, std::int32_t, std::int32_t, DbPoint*) { STANDIN(); return 0; }
 long walk_aperture_uses(AppState*, LayerRec*, int, int) { STANDIN(); return 0; }
 long walk_aperture_type_uses(AppState*, LayerRec*, int, int) { STANDIN(); return 0; }
-ListHead* dsn_border_outline(AppState*) { STANDIN(); return nullptr; }

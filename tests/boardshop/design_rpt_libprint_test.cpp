@@ -123,6 +123,8 @@ class LibPrintout : public design_test::StartedDesign {
     }
     void TearDown() override
     {
+        // the external library outlives the design: later tests start without its part
+        lib_fp_list_clear(state, dsn_footprint_list(state, 1));
         rpt_test::release_page_printer(state);
         rpt_set_fixed_date(nullptr);
         design_test::StartedDesign::TearDown();

@@ -131,7 +131,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 41);
+    EXPECT_EQ(named, 42);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -292,7 +292,8 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "top-274d.gbr",   "composite-274d.gbr", "composite-274d.c04", "top-274d.gap",
                                  "composite-274d.err", "top.dpf",          "composite.dpf",    "drill.drl",
                                  "drilltools.nct",     "bom.rpt",          "centroid.rpt",     "dcode.rpt",
-                                 "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt"};
+                                 "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt",
+                                 "silk.gbr"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)
@@ -552,6 +553,33 @@ TEST_F(E2eDemo, DrillProgramLoadsInGerbvWithOnlyItsSettingsNotices)
     }
     struct stat st;
     EXPECT_TRUE(::stat(png.c_str(), &st) == 0 && st.st_size > 0);
+}
+
+// The cleared silkscreen loads in gerbv without a word, and where gerbv
+// draws the top mask's flashes it draws none of it; the silkscreen as the
+// board has it does print over them.
+TEST_F(E2eDemo, ClearedSilkscreenLoadsInGerbvAndStaysOffTheMaskFlashes)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    const auto picture = [&](const char* gerber) {
+        const std::string png = dir_->file(std::string("overlap-") + gerber + ".png");
+        const std::string gerr = dir_->file(std::string("overlap-") + gerber + ".err");
+        e2e_gerbv_png(out(gerber), png, gerr, 400, -2.5, -2.5, 5.0, 5.0);
+        EXPECT_EQ(frame_test::read_file(gerr), "") << gerber;
+        return png;
+    };
+    const std::string mask = picture("masktop.gbr");
+    // dark pixels in both pictures: the lighter of the two stays dark
+    const auto overlap = [&](const std::string& silk) {
+        const std::string got = e2e_capture(std::string("'" KORVEL_MAGICK "' '") + silk + "' '" + mask +
+                                            "' -threshold 50% -compose lighten -composite -negate "
+                                            "-format '%[fx:round(mean*w*h)]' info:");
+        return std::atol(got.c_str());
+    };
+    EXPECT_EQ(overlap(picture("silk.gbr")), 0L);
+    EXPECT_GT(overlap(picture("silktop.gbr")), 100L) << "the board's silkscreen prints over the mask flashes";
 }
 
 TEST_F(E2eDemo, Rs274dFileLoadsWithOnlyItsFormatsNotices)
