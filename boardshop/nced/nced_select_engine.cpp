@@ -24,6 +24,9 @@ struct NseState {
 NseState g_nse;
 
 bool nse_mode(AppState* app, std::uint8_t bit) { return (app->session->select_mode & bit) != 0; }
+// the pick sub-state of the selection modes
+int nse_sub_state(bool group, bool multiple) { return group ? kNseFirstCorner : multiple ? kNseMulti : kNseSingle; }
+
 bool nse_empty(AppState* app) { return !app->selection || !app->selection->first; }
 
 void nse_end(AppState* app)
@@ -103,11 +106,11 @@ int nced_select_engine(AppState* app, int x, int y, int event, SelectionFilter* 
     switch (event) {
     case kEventStart:
         c->done = 0;
-        c->sub_state = kNseSingle;
         nced_selection_drop(app);
         edit_mode_group_only_off(app);
         g_nse.group = nse_mode(app, kNseGroup);
         g_nse.multiple = nse_mode(app, kNseMultiple);
+        c->sub_state = nse_sub_state(g_nse.group, g_nse.multiple);
         g_nse.saved_snap = app_snap_object_value(app);
         app_snap_object_set(app, 1);
         break;
@@ -154,7 +157,7 @@ int nced_select_engine(AppState* app, int x, int y, int event, SelectionFilter* 
         if (group != g_nse.group || multiple != g_nse.multiple) {
             g_nse.group = group;
             g_nse.multiple = multiple;
-            c->sub_state = group ? kNseFirstCorner : multiple ? kNseMulti : kNseSingle;
+            c->sub_state = nse_sub_state(group, multiple);
         }
         break;
     }
