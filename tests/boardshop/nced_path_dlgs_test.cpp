@@ -130,13 +130,17 @@ TEST_F(NcedPathDlgs, MillCheckQuestionNoKeepsToolAndCompensation)
 TEST_F(NcedPathDlgs, TheChangesOfOneOkAreOneUndoStep)
 {
     NcPath* p = route(1, 0, 0, 100 * kNccMil);
-    run(p, {ui::select_text(1001, "4:T4:40.0"), ui::check(1006), ui::type(1002, "10"), ui::click(1021)});
+    // an earlier step of its own
+    undo_begin_step(state);
+    undo_record_nc_path(state, layer, p);
+    p->feed_rate = 300;
+    run(p, {ui::select_text(1001, "4:T4:40.0"), ui::check(1006), ui::click(1021)});
     ASSERT_EQ(p->tool, 4);
     ASSERT_EQ(p->comp_side, 2);
     undo_take_back(state);
     EXPECT_EQ(p->tool, 1);
     EXPECT_EQ(p->comp_side, 0);
-    EXPECT_EQ(p->feed_rate, 0);
+    EXPECT_EQ(p->feed_rate, 300);
 }
 
 // The forms a slot may take follow the layer's table; the drilled form lists
