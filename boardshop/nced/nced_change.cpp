@@ -1,5 +1,5 @@
-// The NC change commands' frame (Change Drill Hit, Compensation, Pilot
-// Holes, Tool): the selection engine on the current NC layer, then the
+// The NC change commands' frame (Change Drill Hit, Mill Tab, Compensation,
+// Pilot Holes, Tool): the selection engine on the current NC layer, then the
 // command's small dialog, which posts one macro command that changes every
 // selected object as one undo step. Also the pick-filter classes the NC
 // property and change commands share.
@@ -39,7 +39,7 @@ constexpr ChClass kChClasses[] = {
     {kNcPathOperatorMsg, 55, 0},
 };
 
-enum ChCommand { kChDrillHit, kChCompensation, kChPilotHoles, kChTool, kChCommands };
+enum ChCommand { kChDrillHit, kChMillTab, kChCompensation, kChPilotHoles, kChTool, kChCommands };
 
 struct ChSpec {
     int id;
@@ -48,6 +48,7 @@ struct ChSpec {
 };
 constexpr ChSpec kChSpecs[kChCommands] = {
     {1204, "Chg Drill", "NC Change Drill Hit"},
+    {1205, "Chg Tab", "NC Change Mill Tab"},
     {1260, "Chg Comp", "NC Change Compensation"},
     {1261, "Chg PH", "NC Change Pilot Holes"},
     {1262, "Chg Tool", "Change Path Tool"},
@@ -68,11 +69,35 @@ LayerRec* ch_nc_layer(AppState* app)
     return layer && lyr_type(layer) == kChNcLayerType ? layer : nullptr;
 }
 
+// every NC data layer of the design in the filter; false when there is none
+bool ch_all_nc_layers(AppState* app, SelectionFilter* f)
+{
+    edit_filter_reset_layers(app, f, 0);
+    bool any = false;
+    for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))
+        if (lyr_type(l) == kChNcLayerType) {
+            edit_filter_set_layer(app, f, l, 1);
+            any = true;
+        }
+    return any;
+}
+
 void ch_filter_setup(AppState* app, ChCommand which, SelectionFilter* f)
 {
     edit_filter_range_reset(f);
-    nced_filter_current_layer(app, f);
+    if (which == kChMillTab)
+        ch_all_nc_layers(app, f);
+    else
+        nced_filter_current_layer(app, f);
     switch (which) {
+    case kChMillTab:
+        edit_filter_set_all_kinds(app, f, 0);
+        f->kinds[56] = 1;
+        edit_filter_set_kind(app, f, 59, 1);
+        edit_filter_set_all_tabs(app, f, 1);
+        if (edit_filter_parse_tabs(app, f, app->session->filter_texts[2]) != 0)
+            app->session->filter_texts[2][0] = 0;
+        break;
     case kChDrillHit:
         edit_filter_set_all_kinds(app, f, 0);
         f->kinds[56] = 1;
@@ -260,6 +285,53 @@ LRESULT ch_tool_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
+// NC_MILL_TAB_CHG_DLG: the design's tabs, the first selected tab's chosen.
+int g_ch_tab_first = 0;
+
+LRESULT ch_tab_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        ui_window_center(dlg);
+        ListHead* tabs = nc_tab_list(g_ch_dlg.app);
+        int at = 0, selected = 0;
+        for (auto* t = static_cast<MillTab*>(tabs ? tabs->first : nullptr); t; t = t->next, ++at) {
+            char label[64] = {};
+            nc_tab_label(t, label);
+            nced_dlg_combo_add(dlg, 1023, label);
+            if (t->id == g_ch_tab_first)
+                selected = at;
+        }
+        if (at > 0)
+            SendDlgItemMessage(dlg, 1023, CB_SETCURSEL, WPARAM(selected), 0);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case kChOk:
+        case IDOK: {
+            const std::string label = nced_dlg_combo_text(dlg, 1023);
+            const int id = label.empty() ? 0 : nc_tab_label_parse(label.c_str());
+            if (id != g_ch_tab_first)
+                cmd_macro_post(g_ch_dlg.app, 10774, id, 0, 0, 0, 0, nullptr);
+            EndDialog(dlg, 1);
+            return TRUE;
+        }
+        case kChCancel:
+        case IDCANCEL:
+            EndDialog(dlg, 0);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    case WM_CLOSE:
+        EndDialog(dlg, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
 int ch_modal(AppState* app, const char* name, DLGPROC proc, LPARAM arg)
 {
     return int(DialogBoxParam(app->window ? app->window->instance : nullptr, name,
@@ -278,6 +350,12 @@ int ch_dialog(AppState* app, ChCommand which, LayerRec* layer)
         LayerRec* first_layer = nullptr;
         NcPath* path = nullptr;
         return ch_first_selected(app, &first_layer, &path) ? nced_drill_hit_dialog(app, first_layer, path) : 0;
+    }
+    case kChMillTab: {
+        auto* first = static_cast<ItemRef*>(app->selection->first);
+        MillTab* tab = first && first->kind == 46 ? nc_loc_tab_ref(ref_nc_vertex(first)) : nullptr;
+        g_ch_tab_first = tab ? tab->id : 0;
+        return ch_modal(app, "NC_MILL_TAB_CHG_DLG", ch_tab_proc, 0);
     }
     case kChCompensation:
         return ch_modal(app, "NC_COMPENSATION_DLG", ch_comp_proc, 0);
@@ -313,7 +391,8 @@ void ch_selection_complete(AppState* app, ChCommand which, LayerRec* layer)
         return;
     run.empty_picks = 0;
     char label[300] = {};
-    lyr_label(layer, label);
+    if (layer)
+        lyr_label(layer, label);
     char text[400];
     std::snprintf(text, sizeof text, "Changes can only be made on the active layer, %s!", label);
     ui_message_box(app, text, kChSpecs[which].message_caption);
@@ -338,6 +417,10 @@ int ch_command(AppState* app, int x, int y, int event, ChCommand which)
             app->command->done = 1;
             return 1;
         }
+        if (which == kChMillTab && !ch_all_nc_layers(app, run.filter)) {
+            ch_end(app, which);
+            return 1;
+        }
         if (which == kChTool)
             ch_session_classes(app, kChEditClassNcOnly);
         ch_filter_setup(app, which, run.filter);
@@ -347,8 +430,8 @@ int ch_command(AppState* app, int x, int y, int event, ChCommand which)
     default:
         break;
     }
-    LayerRec* layer = ch_nc_layer(app);
-    if (!layer) {
+    LayerRec* layer = which == kChMillTab ? nced_current_layer(app) : ch_nc_layer(app);
+    if (!layer && which != kChMillTab) {
         if (event == kEventBack || event == kEventEnd) {
             ch_end(app, which);
             return 1;
@@ -439,6 +522,10 @@ void nced_path_reexpand(AppState* app, LayerRec* layer, NcPath* path)
 int cmd_nc_edit_change_drill_hit(AppState* app, int x, int y, int event)
 {
     return ch_command(app, x, y, event, kChDrillHit);
+}
+int cmd_nc_edit_change_mill_tab(AppState* app, int x, int y, int event)
+{
+    return ch_command(app, x, y, event, kChMillTab);
 }
 int cmd_nc_edit_change_compensation(AppState* app, int x, int y, int event)
 {

@@ -58,11 +58,6 @@ int cmd_nc_edit_addvtxatintersection(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_nc_edit_change_mill_tab(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_nc_edit_change_path_dir(AppState*, int, int, int)
 {
     STANDIN();

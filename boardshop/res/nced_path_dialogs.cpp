@@ -140,6 +140,13 @@ void res_register_nced_path_templates()
     pilot.items.push_back(npd_cancel(118, 28));
     register_dialog_template(pilot);
 
+    DialogTemplate tab = npd_template("NC_MILL_TAB_CHG_DLG", "Change Mill Tab", 50);
+    tab.items.push_back(res_item(-1, "STATIC", "New Mill Tab:", 8, 8, 60, 9));
+    tab.items.push_back(res_item(1023, "COMBOBOX", "", 70, 6, 130, 90, kNpdCombo));
+    tab.items.push_back(npd_ok(40, 28));
+    tab.items.push_back(npd_cancel(118, 28));
+    register_dialog_template(tab);
+
     DialogTemplate tool = npd_template("NC_PATH_TOOL", "Path Tool", 50);
     tool.items.push_back(res_item(-1, "STATIC", "Tool:", 8, 8, 60, 9));
     tool.items.push_back(res_item(1001, "COMBOBOX", "", 70, 6, 130, 90, kNpdCombo));

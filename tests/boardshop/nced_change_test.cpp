@@ -2,10 +2,12 @@
 // picks, the frame's messages and layer switch, the dialogs' tool lists, the
 // three path changes as one undo step each, a macro replay that opens no
 // dialog, and Change Drill Hit with its plating checks at vias and pins.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "checks/checks.h"
+#include "design/footprint.h"
 #include "nced_change_fixture.h"
 #include "nced/nced_change.h"
 #include "nced/nced_select_engine.h"
@@ -323,6 +325,124 @@ TEST_F(NcedChange, PlatingBareHitsAsksOnlyWithNets)
     cmd_macro_post(state, 10773, 3, 1, 0, 0, 0, nullptr);
     EXPECT_TRUE(locs(nc_path_locs(p)).empty());
     EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+}  // namespace
+
+namespace {
+
+class NcedChangeTab : public nced_change_test::Fixture {};
+
+// Change Mill Tab picks tab locations on any NC layer; its dialog shows the
+// picked location's tab and posts the chosen one; without an NC data layer
+// the command ends at once.
+TEST_F(NcedChangeTab, PicksATabAndPostsTheChosenOne)
+{
+    ListHead* tabs = nc_tab_list(state);
+    MillTab* first = nc_tab_add(state, tabs);
+    MillTab* second = nc_tab_add(state, tabs);
+    ASSERT_NE(second, nullptr);
+    NcPath* p = add(1, 1);
+    undo_push_recording(0);
+    ListHead* d = nc_mill_drawn_locs(p);
+    nc_loc_append_plunge(state, d, 0, 0);
+    nc_loc_append_tab(state, d, 500000, 0, first);
+    nc_loc_append_extract(state, d, 1000000, 0);
+    undo_pop_recording();
+    nc_path_expand(state, layer, p);
+    state->session->kind_masks[1] = 0;  // the path classes do not matter for tabs
+    cmd_start(state, 1205);
+    int shown = -1;
+    plat::expect_dialog("NC_MILL_TAB_CHG_DLG",
+                        {plat::ui::call([&](plat::HWND w) {
+                             shown = int(plat::SendDlgItemMessage(w, 1023, plat::CB_GETCURSEL, 0, 0));
+                         }),
+                         plat::ui::select(1023, 1), plat::ui::click(1021)});
+    const std::size_t from = plat::ui_log().size();
+    click(500000, 0);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(posted(from), std::vector<std::string>{"nc_change_mill_tab@ 2"});
+    cmd_event(state, 0, 0, kEventEnd);
+    layer->type = 0;
+    cmd_start(state, 1205);
+    EXPECT_TRUE(state->command->done);
+    layer->type = 21;
+    nc_tab_list_clear(tabs);
+}
+
+}  // namespace
+
+namespace {
+
+class NcedChangePins : public nced_change_test::Fixture {
+protected:
+    void TearDown() override
+    {
+        undo_set_recording(0);
+        cmp_list_delete_all(state, dsn_component_list(state), 0);
+        undo_set_recording(1);
+        while (fp.pins && fp.pins->first)
+            pin_delete(nullptr, fp.pins, static_cast<CompPin*>(fp.pins->first));
+        if (fp.pins)
+            lst_free_head(fp.pins);
+        for (ListHead* l : {fp.pads, fp.graphics, fp.refdes_items, fp.device_items})
+            if (l)
+                lst_free_head(l);
+        pst_free(ps);
+        nced_change_test::Fixture::TearDown();
+    }
+    // a component at the origin with padstack pins at (0, 0) and (100 mil, 0)
+    void place()
+    {
+        std::snprintf(fp.name, sizeof fp.name, "%s", "J1");
+        fp.pins = pin_list_new();
+        fp.pads = lst_new_counted();
+        fp.graphics = lst_new_counted();
+        fp.refdes_items = lst_new_counted();
+        fp.device_items = lst_new_counted();
+        ps = pst_new();
+        undo_push_recording(0);
+        ListHead* pins = pin_list_new();
+        pin_create(nullptr, pins, ps, 0, 0, 2, -1, 0, "1");
+        pin_create(nullptr, pins, ps, 100 * kNccMil, 0, 2, -1, 0, "2");
+        Component* c = cmp_create(state, dsn_component_list(state), &fp, 0, 0, 0.0, 0, pins, nullptr);
+        undo_pop_recording();
+        ASSERT_NE(c, nullptr);
+        c->box = Box{-10 * kNccMil, 10 * kNccMil, 110 * kNccMil, -10 * kNccMil};
+    }
+    FootprintDef fp{};
+    Padstack* ps = nullptr;
+};
+
+// Hits on component pins made unplated ask once for the change (Cancel
+// keeps them all); made plated they pass without a question, the pins
+// keeping their padstack.
+TEST_F(NcedChangePins, PinHitsAskOnceWhenMadeUnplated)
+{
+    place();
+    struct Case {
+        const char* name;
+        int from_kind, plated, answer;
+        int moved;
+    };
+    const Case cases[] = {
+        {"unplated, cancel", 2, 0, plat::IDCANCEL, 0},
+        {"unplated, ok", 2, 0, plat::IDOK, 2},
+        {"plated, no question", 3, 1, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NcPath* p = drill(c.from_kind, 3, {{0, 0}, {100 * kNccMil + 100, 0}});
+        for (NcLoc* h = static_cast<NcLoc*>(nc_path_locs(p)->first); h; h = h->next)
+            edit_sel_add(state, ref_make_nc_vertex(layer, p, h));
+        if (c.answer)
+            plat::expect_box("Changing drill hit(s) to unplated will result in unplated thru hole(s)!", c.answer);
+        cmd_macro_post(state, 10773, 3, c.plated, 0, 0, 0, nullptr);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_EQ(int(locs(nc_path_locs(p)).size()), 2 - c.moved);
+        nc_path_delete_all(state, layer, paths);
+    }
+    EXPECT_EQ(static_cast<CompPin*>(cmp_pins(cmp_first(state))->first)->padstack, ps);
 }
 
 }  // namespace

@@ -233,6 +233,29 @@ TEST_F(NcedPathDlgs, RefusedFieldsPostNothing)
     }
 }
 
+// A drilled text with characters the drill cannot make: OK keeps the
+// tested text (in capitals), Cancel brings back the path's text.
+TEST_F(NcedPathDlgs, UndrillableCharactersAskAndCancelRestores)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        std::vector<std::string> posts;
+    };
+    const Case cases[] = {
+        {"ok keeps", plat::IDOK, {"nc_set_path_text@ AB~"}},
+        {"cancel restores", plat::IDCANCEL, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NcPath* t = add(4, 2);
+        nc_path_set_text(t, "AB");
+        plat::expect_box("The following characters cannot be drilled", c.answer);
+        EXPECT_EQ(run(t, {ui::type(1020, "ab~"), ui::key(plat::VK_TAB), ui::click(1021)}), c.posts);
+        nc_path_delete_all(state, layer, paths);
+    }
+}
+
 // The drill path dialog: the plating radio's second label by the layer's NC
 // type, the nets warning, and the kind posted; as Change Drill Hit it posts
 // the drill-hit change with tool and plating flag instead.
