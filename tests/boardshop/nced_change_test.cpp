@@ -8,6 +8,7 @@
 
 #include "checks/checks.h"
 #include "design/footprint.h"
+#include "macro/macro.h"
 #include "nced_change_fixture.h"
 #include "nced/nced_change.h"
 #include "nced/nced_select_engine.h"
@@ -443,6 +444,40 @@ TEST_F(NcedChangePins, PinHitsAskOnceWhenMadeUnplated)
         nc_path_delete_all(state, layer, paths);
     }
     EXPECT_EQ(static_cast<CompPin*>(cmp_pins(cmp_first(state))->first)->padstack, ps);
+}
+
+}  // namespace
+
+namespace {
+
+class NcedChangeReplay : public nced_change_test::Fixture {
+protected:
+    frame_test::TempDir dir;
+};
+
+// A Change Tool recorded with its dialog replays from the macro file as the
+// pick followed by the posted command, without a dialog.
+TEST_F(NcedChangeReplay, RecordedChangeReplaysWithoutDialog)
+{
+    NcPath* mill = route(1, 0, 0, 100 * kNccMil);
+    const std::string script = dir.file("change.mac");
+    ASSERT_EQ(mac_record_start(state, script.c_str()), 1);
+    cmd_start(state, 1262);
+    plat::expect_dialog("NC_PATH_TOOL", {ui::select_text(1001, "6:T6:31.496063"), ui::click(1021)});
+    click(50 * kNccMil, 0);
+    cmd_event(state, 0, 0, kEventEnd);
+    ASSERT_EQ(mac_record_stop(state), 1);
+    ASSERT_EQ(mill->tool, 6);
+    const std::string text = frame_test::read_file(script);
+    EXPECT_NE(text.find("nc_change_tool@ 6"), std::string::npos) << text;
+    undo_take_back(state);
+    ASSERT_EQ(mill->tool, 1);
+    // a playing macro picks within the fixed distance (the test's view has no scale)
+    state->settings->fixed_distance_flag[kEditorNc] = 1;
+    mac_run_file(state, script.c_str(), 0, 0, 0, 0);
+    state->settings->fixed_distance_flag[kEditorNc] = 0;
+    EXPECT_EQ(mill->tool, 6) << text;
+    EXPECT_EQ(plat::unexpected_report(), "");
 }
 
 }  // namespace
