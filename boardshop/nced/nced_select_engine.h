@@ -8,7 +8,9 @@ struct SelectionFilter;
 
 // One event of the running command (x, y in database units). Sub-states in
 // the command record: 0 single pick, 1 multiple picks, 2 waiting for a
-// window's first corner, 3 for its second. Answers 1 when a selection is
+// window's first corner, 3 for its second; event 0 and a resume after the
+// selection modes changed take the one of the modes (a window bit alone is
+// left at the start). Answers 1 when a selection is
 // complete (it may be empty after a click that picked nothing). Events 3
 // and 4 may end the command (its done flag set): the modes are left, the
 // object snap given back, the selection emptied and the NC paths flagged

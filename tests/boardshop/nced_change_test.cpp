@@ -407,6 +407,10 @@ protected:
         pin_create(nullptr, pins, ps, 0, 0, 2, -1, 0, "1");
         pin_create(nullptr, pins, ps, 100 * kNccMil, 0, 2, -1, 0, "2");
         Component* c = cmp_create(state, dsn_component_list(state), &fp, 0, 0, 0.0, 0, pins, nullptr);
+        // the component keeps copies of the pins
+        while (pins->first)
+            pin_delete(nullptr, pins, static_cast<CompPin*>(pins->first));
+        lst_free_head(pins);
         undo_pop_recording();
         ASSERT_NE(c, nullptr);
         c->box = Box{-10 * kNccMil, 10 * kNccMil, 110 * kNccMil, -10 * kNccMil};

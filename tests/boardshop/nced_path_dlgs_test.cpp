@@ -126,6 +126,36 @@ TEST_F(NcedPathDlgs, MillCheckQuestionNoKeepsToolAndCompensation)
     }
 }
 
+// In millimetres the field is read in the rate unit its label shows:
+// millimetres per second for Excellon mill output, metres per minute for
+// Sieb & Meyer.
+TEST_F(NcedPathDlgs, MetricFeedRateIsReadInTheUnitShown)
+{
+    struct Case {
+        const char* name;
+        int format;
+        const char* caption;
+        std::vector<std::string> posts;
+    };
+    const Case cases[] = {
+        {"millimetres per second", 5, "MM/Sec", {"nc_set_path_feedrate@ 6250000"}},
+        {"metres per minute", 6, "M/Min", {"nc_set_path_feedrate@ 104166666"}},
+    };
+    state->settings->unit_system = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->settings->formats.type[2] = c.format;
+        NcPath* p = route(1, 0, 0, 100 * kNccMil);
+        std::string caption;
+        EXPECT_EQ(run(p, {ui::call([&](HWND d) { caption = frame_ui::item_text(d, 1003); }), ui::type(1002, "12.5"),
+                          ui::click(1021)}),
+                  c.posts);
+        EXPECT_EQ(caption, c.caption);
+        nc_path_delete_all(state, layer, paths);
+    }
+    state->settings->unit_system = 0;
+}
+
 // One OK's posts are one undo step.
 TEST_F(NcedPathDlgs, TheChangesOfOneOkAreOneUndoStep)
 {
