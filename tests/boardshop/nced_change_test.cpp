@@ -249,6 +249,30 @@ TEST_F(NcedChange, DrillHitsMoveToTheNewToolAndPlating)
     EXPECT_EQ(locs(nc_path_locs(kept)), std::vector<std::string>{"1:3810000,0"});
 }
 
+// Change Drill Hit picks one hit, opens the drill dialog titled for it on
+// the hit's path and posts the change, which moves that hit only.
+TEST_F(NcedChange, PickedHitChangesThroughTheDialog)
+{
+    NcPath* p = drill(2, 3, {{0, 0}, {100 * kNccMil, 0}});
+    NcPath* other_tool = drill(2, 2, {{100 * kNccMil, 0}});
+    state->session->filter_texts[1][0] = 0;
+    cmd_start(state, 1204);
+    std::string title;
+    plat::expect_dialog("Change Drill Hit", {ui::call([&](HWND d) {
+                                                 char text[80] = {};
+                                                 plat::GetWindowText(d, text, sizeof text);
+                                                 title = text;
+                                             }),
+                                             ui::select_text(1001, "5:T5:50.0"), ui::click(1021)});
+    const std::size_t from = plat::ui_log().size();
+    click(0, 0);
+    EXPECT_EQ(title, "Change Drill Hit");
+    EXPECT_EQ(posted(from), std::vector<std::string>{"nc_change_drill_hit@ 5 1"});
+    EXPECT_EQ(locs(nc_path_locs(p)), std::vector<std::string>{"1:1270000,0"});
+    EXPECT_EQ(locs(nc_path_locs(other_tool)).size(), 1u);
+    cmd_event(state, 0, 0, kEventEnd);
+}
+
 TEST_F(NcedChange, DrillHitsMadeIntoANewPath)
 {
     NcPath* p = drill(2, 3, {{0, 0}, {100 * kNccMil, 0}});
