@@ -185,6 +185,8 @@ TEST_F(NcedChange, LayerSwitchEmptiesTheSelection)
 TEST_F(NcedChange, MessagesOffTheLayerAndAfterFourEmptyPicks)
 {
     cmd_start(state, 1261);
+    const std::string prompt = frame_ui::item_text(state->window->status_bar, 1106);
+    EXPECT_EQ(prompt.rfind("[Chg PH: Single] Select Item..", 0), 0u) << prompt;
     for (int i = 0; i < 3; ++i)
         click(900 * kNccMil, 900 * kNccMil);
     plat::expect_box("Changes can only be made on the active layer, ", plat::IDOK);
