@@ -60,6 +60,49 @@ protected:
     }
 };
 
+// Each dialog's OK posts one command per changed property, in field order.
+TEST_F(NcedPathDlgs, EachDialogPostsItsChanges)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        std::vector<plat::UiAction> script;
+        std::vector<std::string> posts;
+    };
+    const std::vector<Case> cases = {
+        {"mill path",
+         1,
+         {ui::select_text(1001, "4:T4:40.0"), ui::select_text(1004, "3:T3:30.0"), ui::check(1006), ui::click(1021)},
+         {"nc_set_path_toolref@ 4", "nc_set_path_compensation@ 2 0", "nc_set_path_pilottoolref@ 3"}},
+        {"drilled text",
+         4,
+         {ui::check(1019), ui::type(1020, "xy"), ui::key(plat::VK_TAB), ui::click(1021)},
+         {"nc_set_path_text_direction@ 1", "nc_set_path_text@ XY"}},
+        {"drilled slot to milled", 6, {ui::check(1011), ui::click(1021)},
+         {"nc_set_path_toolref@ 1", "nc_set_path_type@ 5"}},
+        {"milled circle to drilled", 7, {ui::check(1012), ui::click(1021)},
+         {"nc_set_path_toolref@ 2", "nc_set_path_type@ 8"}},
+        {"operator message", 10, {ui::type(1020, "Stop here"), ui::click(1021)},
+         {"nc_set_path_msg_text@ Stop here"}},
+        {"nothing changed", 1, {ui::click(1021)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NcPath* p = nullptr;
+        switch (c.kind) {
+        case 1: p = route(1, 0, 0, 100 * kNccMil); break;
+        case 6: p = slot(6, 2, 0, 0, 100 * kNccMil, 0); break;
+        case 7: p = circle(7, 1, 0, 0, 1000000, 0); break;
+        default:
+            p = add(c.kind, 2);
+            nc_path_set_text(p, "AB");
+            break;
+        }
+        EXPECT_EQ(run(p, c.script), c.posts);
+        nc_path_delete_all(state, layer, paths);
+    }
+}
+
 // Feed-rate entries in inches per minute: the tool's default, a rate
 // truncated to database units per second, a rate past the limit refused
 // (the path keeps its rate).
