@@ -1098,6 +1098,9 @@ int grid_cell_level(GridCell* cell);
 // and lists; constructors give null when memory runs out.
 struct RefGroup;
 ItemRef* ref_alloc();
+// every field zero (kind, the four words, link and flag); every reference
+// the pool hands out, fresh or reused, has been cleared so
+void ref_clear(ItemRef* ref);
 ItemRef* ref_new(int kind, void* w1, void* w2, void* w3, void* w4);
 ItemRef* ref_copy(ItemRef* ref);
 // appends; releases the reference and gives null when that fails

@@ -24,9 +24,14 @@ ItemRef* ref_alloc()
         free_refs = r->next;
     else
         r = static_cast<ItemRef*>(mem_alloc(sizeof(ItemRef)));
-    if (r)
-        std::memset(r, 0, sizeof(ItemRef));
+    ref_clear(r);
     return r;
+}
+
+void ref_clear(ItemRef* ref)
+{
+    if (ref)
+        std::memset(ref, 0, sizeof(ItemRef));
 }
 
 ItemRef* ref_new(int kind, void* w1, void* w2, void* w3, void* w4)

@@ -556,7 +556,10 @@ int nc_path_withdraw(AppState* app, ListHead* list, NcPath* path)
 // and the selection mark stay with the path.
 int nc_path_swap(NcPath* path, NcPath* copy)
 {
-    if (!path || !copy || path->kind != copy->kind)
+    // kinds that share an extension record (plated and unplated drills,
+    // milled and drilled slots and circles) swap too: a kind change is undone so
+    auto ext_class = [](int kind) { return kind == 3 || kind == 6 || kind == 8 ? kind - 1 : kind; };
+    if (!path || !copy || ext_class(path->kind) != ext_class(copy->kind))
         return 0;
     const NcPath kept = *path;
     *path = *copy;

@@ -52,28 +52,8 @@ int cmd_nc_change_mill_first_last(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_nc_change_path_properties(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_nc_edit_add_millvtx(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_nc_edit_addvtxatintersection(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_edit_change_compensation(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_edit_change_drill_hit(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_edit_change_mill_tab(AppState*, int, int, int)
 {
     STANDIN();
     return 0;
@@ -83,12 +63,6 @@ int cmd_nc_edit_change_path_dir(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_nc_edit_change_pilot_holes(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_edit_change_tool(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_nc_edit_delete_mill_tab(AppState*, int, int, int)
 {
     STANDIN();
@@ -153,11 +127,7 @@ int mc_nc_analysis_drill_errors(AppState*, int, int, int, int, int)
     STANDIN();
     return 0;
 }
-int mc_nc_change_compensation(AppState*, int, int) { STANDIN(); return 0; }
-int mc_nc_change_drill_hit(AppState*, int, int) { STANDIN(); return 0; }
 int mc_nc_change_mill_tab(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_change_pilotholes(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_change_tool(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_gerber_to_mill(AppState*, int, int, int, int, int, const char*)
 {
     STANDIN();
@@ -177,14 +147,4 @@ int mc_nc_segregate_drills(AppState*, int, int, int, int, int)
     return 0;
 }
 int mc_nc_set_fix_drill_errors(int, int) { STANDIN(); return 0; }
-int mc_nc_set_path_circle_radius(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_set_path_circle_side(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_set_path_compensation(AppState*, int, int) { STANDIN(); return 0; }
-int mc_nc_set_path_feedrate(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_set_path_msg_text(AppState*, const char*) { STANDIN(); return 0; }
-int mc_nc_set_path_pilottoolref(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_set_path_text(AppState*, const char*) { STANDIN(); return 0; }
-int mc_nc_set_path_text_direction(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_set_path_toolref(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_set_path_type(AppState*, int) { STANDIN(); return 0; }
 int mc_save_tab(AppState*, const char*) { STANDIN(); return 0; }
