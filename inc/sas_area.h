@@ -336,8 +336,15 @@ public:
     ChainPoint* DelChain(ChainPoint* p);
     AreaTreeNode* DelTree(AreaTreeNode* n);
     // The result polygons of the tree: each outline followed by its voids,
-    // linked from resultHead (resultGroups keeps them for TreeToGroup).
+    // linked from resultHead (resultGroups keeps them for TreeToGroup). A
+    // region reaching outward (input 0 counted inside the result outside
+    // all geometry) lists the holes of the outside first, clockwise.
     void MakeResultList(AreaTreeNode* roots);
+    // The outside belongs to the result: level0 and level1 pass the
+    // operation's rule.
+    int ReachesOutward() const;
+    // Flattens the tree of the last sweep for MakeResultList.
+    void ArrangeTree();
     void SplitChain(AreaTreeNode* node, std::vector<std::vector<ChainPoint*>>* loops);
     DB_GeomGroup* TreeToGroup(AreaTreeNode* roots);
 

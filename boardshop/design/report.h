@@ -173,6 +173,28 @@ struct RptButtons {
 };
 int rpt_window_buttons(plat::HWND dialog, int id, const RptButtons& buttons);
 
+// A report window of rows over one report record: what differs between the
+// reports, driven by one window procedure. `init` (after the window is
+// centred) builds the record and fills the window, or refuses it; `options`
+// gives the Save and Print commands' options (none: zeros); `command` takes
+// the window's own controls. The Goto list is handled for views whose rows
+// have names. Closing frees the record and forgets the view.
+struct RptWindow {
+    AppState* app;
+    void* record;  // the report, null before init, when refused and after Close
+    RptView view;
+    int save_id, print_id;  // macro commands
+    bool print_options;     // the print command takes the options too
+    void (*init)(RptWindow* w, plat::HWND dialog);
+    void (*free_record)(void* record);
+    void (*options)(const RptWindow* w, int* a1, int* a2, int* a3);
+    void (*command)(RptWindow* w, plat::HWND dialog, int id, int notification);
+};
+plat::LRESULT rpt_window_proc(RptWindow* w, plat::HWND dialog, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp);
+// The window's project and date from the report's head, its rows from the
+// view, and the Goto list (every row's name when `all`, else each once).
+void rpt_window_show(RptWindow* w, plat::HWND dialog, const ReportHead* head, const RptView& view, int all);
+
 // Text limits of report fields (the field's bytes less one).
 void rpt_copy(char* out, int size, const char* text);
 

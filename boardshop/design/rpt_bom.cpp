@@ -237,9 +237,7 @@ int mc_report_bom_print(AppState* app)
 
 namespace {
 
-AppState* g_bom_app = nullptr;
-BomReport* g_bom = nullptr;
-RptView g_bom_view{};
+RptWindow g_bom_window{};
 
 const char* bom_cell(void* record, int row, int column)
 {
@@ -258,63 +256,33 @@ const char* bom_name(void* record, int row)
     return static_cast<BomReport*>(record)->rows[row].refdes;
 }
 
-void bom_init(HWND dialog)
+void bom_init(RptWindow* w, HWND dialog)
 {
-    ui_window_center(dialog);
-    if (!cmp_first(g_bom_app)) {
-        rpt_window_refuse(g_bom_app, dialog, "No device in this project!", kBomCaption);
+    if (!cmp_first(w->app)) {
+        rpt_window_refuse(w->app, dialog, "No device in this project!", kBomCaption);
         return;
     }
-    g_bom = bom_new(g_bom_app);
-    if (!g_bom) {
-        rpt_window_refuse(g_bom_app, dialog, nullptr, kBomCaption);
+    BomReport* r = bom_new(w->app);
+    if (!r) {
+        rpt_window_refuse(w->app, dialog, nullptr, kBomCaption);
         return;
     }
-    rpt_bom_fill(g_bom_app, g_bom);
-    SetDlgItemText(dialog, kRptProject, g_bom->head.project);
-    SetDlgItemText(dialog, kRptDate, g_bom->head.date);
-    g_bom_view = RptView{g_bom->last + 1, 0, 0, 5, bom_cell, g_bom, bom_name};
-    rpt_view_fill_goto(dialog, &g_bom_view, 1);
-    rpt_view_reset(dialog, &g_bom_view);
+    w->record = r;
+    rpt_bom_fill(w->app, r);
+    rpt_window_show(w, dialog, &r->head, RptView{r->last + 1, 0, 0, 5, bom_cell, r, bom_name}, 1);
 }
 
-void bom_forget()
-{
-    bom_free(g_bom);
-    g_bom = nullptr;
-}
+void bom_free_record(void* record) { bom_free(static_cast<BomReport*>(record)); }
 
-LRESULT bom_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
+LRESULT bom_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        bom_init(dialog);
-        return TRUE;
-    case WM_VSCROLL:
-        if (g_bom)
-            rpt_view_scroll(dialog, &g_bom_view, LOWORD(wp), short(HIWORD(wp)));
-        return TRUE;
-    case WM_COMMAND:
-        if (rpt_window_buttons(dialog, LOWORD(wp), RptButtons{g_bom_app, 10590, 10589, 0, 0, 0, false, bom_forget}))
-            return TRUE;
-        switch (LOWORD(wp)) {
-        case kRptGoto:
-            if (g_bom)
-                rpt_view_goto_command(dialog, &g_bom_view, HIWORD(wp));
-            break;
-        default:
-            break;
-        }
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return rpt_window_proc(&g_bom_window, dialog, msg, wp, lp);
 }
 
 }  // namespace
 
 int cmd_report_bom(AppState* app)
 {
-    g_bom_app = app;
+    g_bom_window = RptWindow{app, nullptr, {}, 10590, 10589, false, bom_init, bom_free_record, nullptr, nullptr};
     return rpt_command(app, "REPORT: BOM...", "REPORT_BOM_DLG", bom_proc);
 }

@@ -222,9 +222,7 @@ int mc_report_centroid_print(AppState* app)
 
 namespace {
 
-AppState* g_ctr_app = nullptr;
-CentroidReport* g_ctr = nullptr;
-RptView g_ctr_view{};
+RptWindow g_ctr_window{};
 
 // Columns: device, designator, image, side, location, centroid, angle.
 const char* ctr_cell(void* record, int row, int column)
@@ -248,91 +246,72 @@ void ctr_show_mode(HWND dialog)
 }
 
 // Rows of the mode in effect; 0 with nothing to show (the record is null).
-int ctr_rebuild(HWND dialog)
+int ctr_rebuild(RptWindow* w, HWND dialog)
 {
-    ctr_free(g_ctr);
-    g_ctr = ctr_new(g_ctr_app);
-    if (!g_ctr)
+    ctr_free(static_cast<CentroidReport*>(w->record));
+    auto* r = ctr_new(w->app);
+    w->record = r;
+    if (!r)
         return 0;
-    rpt_centroid_fill(g_ctr_app, g_ctr);
-    g_ctr_view = RptView{g_ctr->last + 1, 0, 0, 7, ctr_cell, g_ctr, ctr_name};
-    rpt_view_fill_goto(dialog, &g_ctr_view, 0);
-    rpt_view_reset(dialog, &g_ctr_view);
+    rpt_centroid_fill(w->app, r);
+    w->view = RptView{r->last + 1, 0, 0, 7, ctr_cell, r, ctr_name};
+    rpt_view_fill_goto(dialog, &w->view, 0);
+    rpt_view_reset(dialog, &w->view);
     ctr_show_mode(dialog);
     return 1;
 }
 
-void ctr_init(HWND dialog)
+void ctr_init(RptWindow* w, HWND dialog)
 {
-    ui_window_center(dialog);
-    const int panel = g_ctr_app->current_editor == kEditorPanel;
+    const int panel = w->app->current_editor == kEditorPanel;
     g_ctr_image_mode = panel ? 1 : 0;
-    ShowWindow(GetDlgItem(dialog, kRptMode), panel || ctr_image_count(g_ctr_app) > 0 ? SW_SHOW : SW_HIDE);
-    if (ctr_row_count(g_ctr_app) <= 0) {
-        rpt_window_refuse(g_ctr_app, dialog, "No device in this project!", "Report Centroid");
+    ShowWindow(GetDlgItem(dialog, kRptMode), panel || ctr_image_count(w->app) > 0 ? SW_SHOW : SW_HIDE);
+    if (ctr_row_count(w->app) <= 0) {
+        rpt_window_refuse(w->app, dialog, "No device in this project!", "Report Centroid");
         return;
     }
-    if (!ctr_rebuild(dialog)) {
-        rpt_window_refuse(g_ctr_app, dialog, nullptr, "Report Centroid");
+    if (!ctr_rebuild(w, dialog)) {
+        rpt_window_refuse(w->app, dialog, nullptr, "Report Centroid");
         return;
     }
-    SetDlgItemText(dialog, kRptProject, g_ctr->head.project);
-    SetDlgItemText(dialog, kRptDate, g_ctr->head.date);
+    const auto* r = static_cast<CentroidReport*>(w->record);
+    SetDlgItemText(dialog, kRptProject, r->head.project);
+    SetDlgItemText(dialog, kRptDate, r->head.date);
 }
 
-void ctr_flip_mode(HWND dialog)
+void ctr_flip_mode(RptWindow* w, HWND dialog)
 {
     g_ctr_image_mode = !g_ctr_image_mode;
-    if (!ctr_rebuild(dialog)) {
-        g_ctr_view = RptView{0, 0, -1, 7, ctr_cell, nullptr, ctr_name};
+    if (!ctr_rebuild(w, dialog)) {
+        w->view = RptView{0, 0, -1, 7, ctr_cell, nullptr, ctr_name};
         SendMessage(GetDlgItem(dialog, kRptGoto), CB_RESETCONTENT, 0, 0);
-        rpt_view_reset(dialog, &g_ctr_view);
+        rpt_view_reset(dialog, &w->view);
         ctr_show_mode(dialog);
     }
 }
 
-void ctr_forget()
+void ctr_free_record(void* record) { ctr_free(static_cast<CentroidReport*>(record)); }
+
+void ctr_options(const RptWindow*, int* a1, int*, int*) { *a1 = g_ctr_image_mode; }
+
+void ctr_command(RptWindow* w, HWND dialog, int id, int)
 {
-    ctr_free(g_ctr);
-    g_ctr = nullptr;
+    if (id == kRptMode)
+        ctr_flip_mode(w, dialog);
+    else if (id == kRptExtra)
+        cmd_macro_post(w->app, 10623, g_ctr_image_mode, 0, 0, 0, 0, "");
 }
 
-LRESULT ctr_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
+LRESULT ctr_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        ctr_init(dialog);
-        return TRUE;
-    case WM_VSCROLL:
-        rpt_view_scroll(dialog, &g_ctr_view, LOWORD(wp), short(HIWORD(wp)));
-        return TRUE;
-    case WM_COMMAND:
-        if (rpt_window_buttons(dialog, LOWORD(wp), RptButtons{g_ctr_app, 11083, 11082, g_ctr_image_mode, 0, 0, false, ctr_forget}))
-            return TRUE;
-        switch (LOWORD(wp)) {
-        case kRptGoto:
-            if (g_ctr)
-                rpt_view_goto_command(dialog, &g_ctr_view, HIWORD(wp));
-            break;
-        case kRptMode:
-            ctr_flip_mode(dialog);
-            break;
-        case kRptExtra:
-            cmd_macro_post(g_ctr_app, 10623, g_ctr_image_mode, 0, 0, 0, 0, "");
-            break;
-        default:
-            break;
-        }
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return rpt_window_proc(&g_ctr_window, dialog, msg, wp, lp);
 }
 
 }  // namespace
 
 int cmd_report_place(AppState* app)
 {
-    g_ctr_app = app;
+    g_ctr_window =
+        RptWindow{app, nullptr, {}, 11083, 11082, false, ctr_init, ctr_free_record, ctr_options, ctr_command};
     return rpt_command(app, "REPORT: Centroid...", "REPORT_CENTROID_DLG", ctr_proc);
 }

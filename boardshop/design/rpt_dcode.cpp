@@ -252,9 +252,7 @@ int mc_report_dcode_print(AppState* app, int layer, int all_on, int undefined_on
 
 namespace {
 
-AppState* g_dcr_app = nullptr;
-DcodeReport* g_dcr = nullptr;
-RptView g_dcr_view{};
+RptWindow g_dcr_window{};
 
 const char* dcr_cell(void* record, int row, int column)
 {
@@ -263,38 +261,40 @@ const char* dcr_cell(void* record, int row, int column)
     return cells[column];
 }
 
-void dcr_show(HWND dialog)
+void dcr_show(RptWindow* w, HWND dialog)
 {
+    auto* r = static_cast<DcodeReport*>(w->record);
     char date[32];
-    rpt_copy(g_dcr->head.date, int(sizeof g_dcr->head.date), rpt_date_text(date));
-    SetDlgItemText(dialog, kRptDate, g_dcr->head.date);
-    dcr_recount(g_dcr_app, g_dcr);
-    g_dcr_view = RptView{g_dcr->last + 1, 0, 0, 6, dcr_cell, g_dcr, nullptr};
-    rpt_view_reset(dialog, &g_dcr_view);
+    rpt_copy(r->head.date, int(sizeof r->head.date), rpt_date_text(date));
+    SetDlgItemText(dialog, kRptDate, r->head.date);
+    dcr_recount(w->app, r);
+    w->view = RptView{r->last + 1, 0, 0, 6, dcr_cell, r, nullptr};
+    rpt_view_reset(dialog, &w->view);
     char text[16];
-    std::snprintf(text, sizeof text, "%7d", int(g_dcr->total_flashes));
+    std::snprintf(text, sizeof text, "%7d", int(r->total_flashes));
     SetDlgItemText(dialog, kRptTotal1, text);
-    std::snprintf(text, sizeof text, "%7d", int(g_dcr->total_draws));
+    std::snprintf(text, sizeof text, "%7d", int(r->total_draws));
     SetDlgItemText(dialog, kRptTotal2, text);
 }
 
-void dcr_init(HWND dialog)
+void dcr_init(RptWindow* w, HWND dialog)
 {
-    ui_window_center(dialog);
-    if (!g_dcr_app->apertures || dcr_used_count(g_dcr_app, g_dcr_app->apertures) == 0) {
-        rpt_window_refuse(g_dcr_app, dialog, "No Dcode in this project!", kDcrCaption);
+    AppState* app = w->app;
+    if (!app->apertures || dcr_used_count(app, app->apertures) == 0) {
+        rpt_window_refuse(app, dialog, "No Dcode in this project!", kDcrCaption);
         return;
     }
-    g_dcr = dcr_new(g_dcr_app);
-    if (!g_dcr) {
-        rpt_window_refuse(g_dcr_app, dialog, nullptr, kDcrCaption);
+    auto* r = dcr_new(app);
+    if (!r) {
+        rpt_window_refuse(app, dialog, nullptr, kDcrCaption);
         return;
     }
-    SetDlgItemText(dialog, kRptProject, g_dcr->head.project);
+    w->record = r;
+    SetDlgItemText(dialog, kRptProject, r->head.project);
     HWND list = GetDlgItem(dialog, kRptLayers);
     SendMessage(list, CB_ADDSTRING, 0, LPARAM("All Layers"));
     SendMessage(list, CB_ADDSTRING, 0, LPARAM("All On Layers"));
-    for (LayerRec* l = lyr_first(g_dcr_app->current_list); l; l = lyr_next(l))
+    for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))
         if (lyr_status(l) == 0) {
             char label[128] = "";
             lyr_label(l, label);
@@ -302,65 +302,55 @@ void dcr_init(HWND dialog)
             SendMessage(list, CB_SETITEMDATA, WPARAM(i), LPARAM(l->number));
         }
     SendMessage(list, CB_SETCURSEL, 0, 0);
-    dcr_show(dialog);
+    dcr_show(w, dialog);
 }
 
-void dcr_choose_layer(HWND dialog)
+void dcr_choose_layer(RptWindow* w, HWND dialog)
 {
     HWND list = GetDlgItem(dialog, kRptLayers);
     const LRESULT i = SendMessage(list, CB_GETCURSEL, 0, 0);
     if (i == CB_ERR)
         return;
-    g_dcr->layer = nullptr;
-    g_dcr->all_on = i == 1;
+    auto* r = static_cast<DcodeReport*>(w->record);
+    r->layer = nullptr;
+    r->all_on = i == 1;
     if (i >= 2)
-        g_dcr->layer = lyr_find(g_dcr_app->current_list, int(SendMessage(list, CB_GETITEMDATA, WPARAM(i), 0)));
-    dcr_show(dialog);
+        r->layer = lyr_find(w->app->current_list, int(SendMessage(list, CB_GETITEMDATA, WPARAM(i), 0)));
+    dcr_show(w, dialog);
 }
 
-void dcr_forget()
+void dcr_free_record(void* record) { dcr_free(static_cast<DcodeReport*>(record)); }
+
+void dcr_options(const RptWindow* w, int* layer, int* all_on, int* undefined_only)
 {
-    dcr_free(g_dcr);
-    g_dcr = nullptr;
+    const auto* r = static_cast<const DcodeReport*>(w->record);
+    *layer = r && r->layer ? r->layer->number : -1;
+    *all_on = r ? r->all_on : 0;
+    *undefined_only = r ? r->undefined_only : 0;
 }
 
-LRESULT dcr_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
+void dcr_command(RptWindow* w, HWND dialog, int id, int notification)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        dcr_init(dialog);
-        return TRUE;
-    case WM_VSCROLL:
-        if (g_dcr)
-            rpt_view_scroll(dialog, &g_dcr_view, LOWORD(wp), short(HIWORD(wp)));
-        return TRUE;
-    case WM_COMMAND:
-        if (rpt_window_buttons(dialog, LOWORD(wp), RptButtons{g_dcr_app, 10586, 10585, g_dcr && g_dcr->layer ? g_dcr->layer->number : -1, g_dcr ? g_dcr->all_on : 0,
-                                     g_dcr ? g_dcr->undefined_only : 0, true, dcr_forget}))
-            return TRUE;
-        switch (LOWORD(wp)) {
-        case kRptLayers:
-            if (g_dcr && HIWORD(wp) == CBN_SELCHANGE)
-                dcr_choose_layer(dialog);
-            break;
-        case kRptExtra:
-            g_dcr->undefined_only = !g_dcr->undefined_only;
-            CheckDlgButton(dialog, kRptExtra, g_dcr->undefined_only ? BST_CHECKED : BST_UNCHECKED);
-            dcr_show(dialog);
-            break;
-        default:
-            break;
-        }
-        return TRUE;
-    default:
-        return FALSE;
+    auto* r = static_cast<DcodeReport*>(w->record);
+    if (id == kRptLayers) {
+        if (r && notification == CBN_SELCHANGE)
+            dcr_choose_layer(w, dialog);
+    } else if (id == kRptExtra) {
+        r->undefined_only = !r->undefined_only;
+        CheckDlgButton(dialog, kRptExtra, r->undefined_only ? BST_CHECKED : BST_UNCHECKED);
+        dcr_show(w, dialog);
     }
+}
+
+LRESULT dcr_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return rpt_window_proc(&g_dcr_window, dialog, msg, wp, lp);
 }
 
 }  // namespace
 
 int cmd_report_dcode(AppState* app)
 {
-    g_dcr_app = app;
+    g_dcr_window = RptWindow{app, nullptr, {}, 10586, 10585, true, dcr_init, dcr_free_record, dcr_options, dcr_command};
     return rpt_command(app, "REPORT: Dcode...", "REPORT_DCODE_DLG", dcr_proc);
 }

@@ -457,3 +457,48 @@ int rpt_window_buttons(HWND dialog, int id, const RptButtons& b)
         return 0;
     }
 }
+
+LRESULT rpt_window_proc(RptWindow* w, HWND dialog, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        ui_window_center(dialog);
+        w->init(w, dialog);
+        return TRUE;
+    case WM_VSCROLL:
+        if (w->view.cell)
+            rpt_view_scroll(dialog, &w->view, LOWORD(wp), short(HIWORD(wp)));
+        return TRUE;
+    case WM_COMMAND: {
+        const int id = LOWORD(wp);
+        if (id == kRptClose || id == IDCANCEL) {
+            if (w->free_record)
+                w->free_record(w->record);
+            w->record = nullptr;
+            w->view = RptView{};
+        }
+        int a[3] = {0, 0, 0};
+        if (w->options)
+            w->options(w, &a[0], &a[1], &a[2]);
+        if (rpt_window_buttons(dialog, id, RptButtons{w->app, w->save_id, w->print_id, a[0], a[1], a[2],
+                                                      w->print_options, nullptr}))
+            return TRUE;
+        if (id == kRptGoto && w->record && w->view.name)
+            rpt_view_goto_command(dialog, &w->view, HIWORD(wp));
+        else if (w->command)
+            w->command(w, dialog, id, HIWORD(wp));
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+void rpt_window_show(RptWindow* w, HWND dialog, const ReportHead* head, const RptView& view, int all)
+{
+    SetDlgItemText(dialog, kRptProject, head->project);
+    SetDlgItemText(dialog, kRptDate, head->date);
+    w->view = view;
+    rpt_view_fill_goto(dialog, &w->view, all);
+    rpt_view_reset(dialog, &w->view);
+}

@@ -254,9 +254,7 @@ LRESULT nl_form_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
     }
 }
 
-AppState* g_nl_app = nullptr;
-NetlistReport* g_nl = nullptr;
-RptView g_nl_view{};
+RptWindow g_nl_window{};
 
 const char* nl_cell(void* record, int row, int column)
 {
@@ -269,15 +267,14 @@ const char* nl_name(void* record, int row)
     return static_cast<NetlistReport*>(record)->rows[row].net;
 }
 
-void nl_init(HWND dialog)
+void nl_init(RptWindow* w, HWND dialog)
 {
-    ui_window_center(dialog);
-    if (!net_first(g_nl_app)) {
-        rpt_window_refuse(g_nl_app, dialog, "No Net in this project!", kNlCaption);
+    if (!net_first(w->app)) {
+        rpt_window_refuse(w->app, dialog, "No Net in this project!", kNlCaption);
         return;
     }
     int form = 2;
-    if (cmp_first(g_nl_app)) {
+    if (cmp_first(w->app)) {
         form = rpt_select_form(dialog, 2, &form) ? form : 0;
         if (form == 0) {
             EndDialog(dialog, 0);
@@ -286,50 +283,26 @@ void nl_init(HWND dialog)
     }
     for (int c = 1; c <= 4; ++c)
         SetDlgItemText(dialog, kRptHeading + c, form == 1 ? "Refdes:Pin" : "X:Y");
-    g_nl = nl_new(g_nl_app, form);
-    if (!g_nl) {
-        rpt_window_refuse(g_nl_app, dialog, nullptr, kNlCaption);
+    NetlistReport* r = nl_new(w->app, form);
+    if (!r) {
+        rpt_window_refuse(w->app, dialog, nullptr, kNlCaption);
         return;
     }
-    rpt_net_fill(g_nl_app, g_nl);
-    SetDlgItemText(dialog, kRptProject, g_nl->head.project);
-    SetDlgItemText(dialog, kRptDate, g_nl->head.date);
-    g_nl_view = RptView{g_nl->last + 1, 0, 0, 5, nl_cell, g_nl, nl_name};
-    rpt_view_fill_goto(dialog, &g_nl_view, 1);
-    rpt_view_reset(dialog, &g_nl_view);
+    w->record = r;
+    rpt_net_fill(w->app, r);
+    rpt_window_show(w, dialog, &r->head, RptView{r->last + 1, 0, 0, 5, nl_cell, r, nl_name}, 1);
 }
 
-void nl_forget()
+void nl_free_record(void* record) { nl_free(static_cast<NetlistReport*>(record)); }
+
+void nl_options(const RptWindow* w, int* form, int*, int*)
 {
-    nl_free(g_nl);
-    g_nl = nullptr;
+    *form = w->record ? static_cast<const NetlistReport*>(w->record)->form : 2;
 }
 
-LRESULT nl_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
+LRESULT nl_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        nl_init(dialog);
-        return TRUE;
-    case WM_VSCROLL:
-        if (g_nl)
-            rpt_view_scroll(dialog, &g_nl_view, LOWORD(wp), short(HIWORD(wp)));
-        return TRUE;
-    case WM_COMMAND:
-        if (rpt_window_buttons(dialog, LOWORD(wp), RptButtons{g_nl_app, 10592, 10591, g_nl ? g_nl->form : 2, 0, 0, true, nl_forget}))
-            return TRUE;
-        switch (LOWORD(wp)) {
-        case kRptGoto:
-            if (g_nl)
-                rpt_view_goto_command(dialog, &g_nl_view, HIWORD(wp));
-            break;
-        default:
-            break;
-        }
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return rpt_window_proc(&g_nl_window, dialog, msg, wp, lp);
 }
 
 }  // namespace
@@ -345,6 +318,6 @@ int rpt_select_form(HWND owner, int, int* form)
 
 int cmd_report_net(AppState* app)
 {
-    g_nl_app = app;
+    g_nl_window = RptWindow{app, nullptr, {}, 10592, 10591, true, nl_init, nl_free_record, nl_options, nullptr};
     return rpt_command(app, "REPORT: Netlist...", "REPORT_NETLIST_DLG", nl_proc);
 }

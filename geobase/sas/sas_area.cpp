@@ -650,7 +650,7 @@ int AreaData::RunOperation(int sub)
         return 0;
     subtract = sub;
     UpdateAlg();
-    FlattenTree(treeRoots, 1);
+    ArrangeTree();
     MakeResultList(treeRoots);
     resultList = resultHead;
     inputCount = resultCount = 0;
@@ -685,9 +685,32 @@ DB_GeomGroup* AreaData::CreateTree()
         return nullptr;
     UpdateAlg();
     inputCount = resultCount = 0;
-    FlattenTree(treeRoots, 1);
+    ArrangeTree();
     MakeResultList(treeRoots);
     return TreeToGroup(treeRoots);
+}
+
+int AreaData::ReachesOutward() const
+{
+    return level0 >= 1 && (subtract ? level1 == 0 : level1 >= 1);
+}
+
+void AreaData::ArrangeTree()
+{
+    // A region reaching outward has the holes of the outside as its top
+    // chains: the islands inside them come up beside them, so that the
+    // flattening leaves outlines whose children are voids, as for a region
+    // bounded all round.
+    if (ReachesOutward())
+        for (AreaTreeNode* r = treeRoots; r; r = r->next)
+            while (AreaTreeNode* c = r->child) {
+                r->child = c->next;
+                c->parent = nullptr;
+                c->level = r->level;
+                c->next = r->next;
+                r->next = c;
+            }
+    FlattenTree(treeRoots, 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -1139,6 +1162,30 @@ void AreaSimpleRings(const std::vector<ChainPoint*>& loop, std::vector<std::vect
     rings->push_back(std::move(path));
 }
 
+struct AreaBox {
+    double x0, y0, x1, y1;
+};
+
+// The extents of a loop, each arc taken as its whole circle.
+AreaBox AreaLoopBox(const std::vector<ChainPoint*>& loop)
+{
+    AreaBox b{1e300, 1e300, -1e300, -1e300};
+    const auto take = [&](double x0, double y0, double x1, double y1) {
+        b.x0 = std::min(b.x0, x0);
+        b.y0 = std::min(b.y0, y0);
+        b.x1 = std::max(b.x1, x1);
+        b.y1 = std::max(b.y1, y1);
+    };
+    for (const ChainPoint* p : loop) {
+        take(p->x, p->y, p->x, p->y);
+        if (const ChainArc* a = p->arc) {
+            const double r = std::fabs(double(a->radius));
+            take(a->x - r, a->y - r, a->x + r, a->y + r);
+        }
+    }
+    return b;
+}
+
 // A point of the loop strictly inside the outline, when one is.
 int AreaLoopInside(const std::vector<ChainPoint*>& loop, const DBD_GeomHdr* outline)
 {
@@ -1185,6 +1232,12 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
         std::vector<std::vector<ChainPoint*>> voidLoops;  // each void's points
     };
     std::vector<Group> groups;
+    std::vector<DBD_GeomHdr*> holes;  // of a region reaching outward, listed first
+    // Top-level voids of a region reaching outward that no outline of their
+    // own node holds: a hole of the outside, or a void of an island met
+    // elsewhere in the tree; decided once every outline is made.
+    std::vector<std::pair<DB_Poly*, std::vector<ChainPoint*>>> pending;
+    const int outward = ReachesOutward();
     std::vector<std::vector<ChainPoint*>> loops;
     const auto add = [&](std::vector<ChainPoint*>& loop, std::vector<size_t>& outlinesOfNode) {
         if (loop.size() < 2)
@@ -1203,13 +1256,20 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
             return;
         }
         // A void: of the outline of its node that holds it, else of the
-        // last outline made.
+        // last outline made; a top chain of a region reaching outward held
+        // by none of its node's outlines is a hole of the outside.
         size_t owner = groups.empty() ? 0 : groups.size() - 1;
+        bool held = false;
         for (size_t g : outlinesOfNode)
             if (AreaLoopInside(loop, groups[g].outline)) {
                 owner = g;
+                held = true;
                 break;
             }
+        if (outward && !held) {
+            pending.emplace_back(p, loop);
+            return;
+        }
         if (groups.empty()) {
             p->Delete();
             ++lostChains;
@@ -1263,6 +1323,32 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
                     c->poly = p;
             }
         }
+    }
+    // The innermost outline holding a pending void owns it; none: a hole.
+    std::vector<AreaBox> outlineBoxes;
+    if (!pending.empty())
+        for (const Group& g : groups)
+            outlineBoxes.push_back(AreaLoopBox(g.loop));
+    for (auto& [p, loop] : pending) {
+        const AreaBox b = AreaLoopBox(loop);
+        size_t owner = groups.size();
+        double ownerArea = 0;
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const AreaBox& o = outlineBoxes[g];
+            if (o.x0 > b.x0 || o.y0 > b.y0 || o.x1 < b.x1 || o.y1 < b.y1)
+                continue;
+            const double a = AreaLoopArea(groups[g].loop);
+            if ((owner == groups.size() || a < ownerArea) && AreaLoopInside(loop, groups[g].outline)) {
+                owner = g;
+                ownerArea = a;
+            }
+        }
+        if (owner == groups.size()) {
+            holes.push_back(p);
+            continue;
+        }
+        groups[owner].voids.push_back(p);
+        groups[owner].voidLoops.push_back(loop);
     }
     // A void touching its outline at two or more points parts the area:
     // the outline from one touching point to the next with the void from
@@ -1368,6 +1454,12 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
         prev = p;
         ++resultCount;
     };
+    for (DBD_GeomHdr* h : holes) {
+        link(h);
+        resultGroups.push_back(h);
+        resultGroups.push_back(nullptr);
+        resultGroups.push_back(nullptr);
+    }
     for (Group& g : groups) {
         link(g.outline);
         for (DBD_GeomHdr* v : g.voids)
@@ -1378,7 +1470,7 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
             resultGroups.push_back(v);
         resultGroups.push_back(nullptr);
     }
-    resultHead = groups.empty() ? nullptr : groups.front().outline;
+    resultHead = !holes.empty() ? holes.front() : groups.empty() ? nullptr : groups.front().outline;
 }
 
 DB_GeomGroup* AreaData::TreeToGroup(AreaTreeNode*)

@@ -318,10 +318,10 @@ long DFF_Check::FindSolderBridges(long copperLayer, long maskLayer, SYS_Box* box
     Statist::Start("Bridges", bcBridgeSensor, 0);
     for (DBD_GeomHdr* p = regionList; p; p = SAS_ListNext(p))
         StraightenPoly(p, 5.0);
-    // The exposed copper: copper within the mask openings.
-    // A negative layer lists where copper is not: its polygons are counted
-    // against their order, so that the engine traces their complement.
-    MakeAreaList(regionList, negativeLayer ? -1 : 1, nullptr);
+    // The exposed copper: copper within the mask openings. A negative
+    // layer's region reaches outward (its holes first): counted from 1
+    // outside.
+    MakeAreaList(regionList, 1, nullptr);
     MakeWinList(maskRegionList, 1, nullptr);
     area.tempList = regionList;
     area.input1SecondList = maskRegionList;

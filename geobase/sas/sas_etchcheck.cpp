@@ -177,7 +177,10 @@ void DFF_Check::FilterCandidates(DBD_GeomHdr* r2, double lenLimit, double c, lon
         errorList = r2;
         return;
     }
-    const int turnSign = negativeLayer ? 0 : 1;
+    // Candidates are outlines traced counter-clockwise on a negative layer
+    // too (its region reaches outward, but the pieces are bounded): a sharp
+    // corner turns left on both.
+    const int turnSign = 1;
     for (DBD_GeomHdr* t = r2, *next = nullptr; t; t = next) {
         next = SAS_ListNext(t);
         if ((lenRatio != 0 && t->GetLength() <= lenLimit) || !CornerFilter(t, c, reach, turnSign))

@@ -116,6 +116,8 @@ BOOL ChooseColor(CHOOSECOLOR* cc)
     CommonAnswer a = answer_common_dialog("color", "Color");
     if (!a.ok)
         return FALSE;
+    if (a.custom_slot >= 0 && a.custom_slot < 16 && cc->lpCustColors)
+        cc->lpCustColors[a.custom_slot] = a.color;
     cc->rgbResult = a.color;
     return TRUE;
 }

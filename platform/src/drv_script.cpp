@@ -324,9 +324,15 @@ void expect_file(std::string title_or_kind, std::vector<std::string> paths)
     expect_common(std::move(title_or_kind), CommonAnswer{true, std::move(paths), 0, {}});
 }
 
-void expect_color(std::string title_or_kind, COLORREF color)
+void expect_file(std::string title_or_kind, std::vector<std::string> paths,
+                 std::function<void(HWND)> meanwhile)
 {
-    expect_common(std::move(title_or_kind), CommonAnswer{true, {}, color, {}});
+    expect_common(std::move(title_or_kind), CommonAnswer{true, std::move(paths), 0, std::move(meanwhile)});
+}
+
+void expect_color(std::string title_or_kind, COLORREF color, int custom_slot)
+{
+    expect_common(std::move(title_or_kind), CommonAnswer{true, {}, color, {}, custom_slot});
 }
 
 void expect_common_ok(std::string title_or_kind) { expect_common(std::move(title_or_kind), CommonAnswer{true, {}, 0, {}}); }
@@ -363,7 +369,7 @@ CommonAnswer detail::answer_common_on(const char* kind, const char* title, HWND 
         batch_report(t.empty() ? k : t, k + " dialog cancelled");
     } else if (Expectation* e = next_expected(Expectation::Kind::Common, k, t)) {
         answer = e->common;
-        if (answer.look && dlg)
+        if (answer.look)
             answer.look(dlg);
     } else {
         driver_failure("unexpected " + k + " dialog \"" + t + "\"");

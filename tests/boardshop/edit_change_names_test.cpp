@@ -2,8 +2,10 @@
 // unique, net renames that ask to merge (also when the cut name matches),
 // refused net names, the name dialog's refusals; Update Part Pins with
 // mirrored padstacks; the Cap editor's width, end cap and polarity changes
-// through LINE_DLG and the Line Style dialog's posts.
+// through LINE_DLG and the Line Style dialog's posts; the Symbol editor's
+// drill edits recorded, taken back and played again.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "display/display.h"
 #include "display/symbols/symbols.h"
 #include "edit/change/chg_common.h"
+#include "frame/dialogs.h"
 
 #include "edit_change_fixture.h"
 
@@ -344,6 +347,95 @@ TEST_F(EditChangeNames, DrillEditRecordLoadsAndReplays)
     undo_push_recording(0);
     sym_hit_remove_all(state, &hits);
     undo_pop_recording();
+}
+
+// The Symbol editor's drill edits recorded as a person makes them (command,
+// pick, the drill dialog's setters, the apply command), taken back, then the
+// recorded file played: the pick loads the record from the restored drill and
+// the replayed setters give it the recorded values again.
+TEST_F(EditChangeNames, RecordedDrillEditsReplayAfterTheyAreTakenBack)
+{
+    // the Symbol editor entered as the program enters it, in a window of
+    // some size (the recording starts by switching to it again, which lays
+    // out the drawing area and needs the symbol library's folder)
+    panel_lib_path_set(dir.path().c_str());
+    const std::int32_t client[2] = {state->session->client_w, state->session->client_h};
+    state->session->client_w = 800;
+    state->session->client_h = 600;
+    ASSERT_EQ(ed_switch_symbol(state), 1);
+    ASSERT_EQ(state->current_editor, kEditorSymbol);
+    state->settings->snap_distance[kEditorSymbol] = 5000;
+    const SymDrillSettings saved = *state->sym_drill;
+    ListHead* hits = sym_doc_drill_hits(state);
+    ListHead* seqs = sym_doc_drill_seqs(state);
+    ASSERT_TRUE(hits && seqs);
+    // the second smallest tool; the kept word is not set by the dialog
+    const DrillSpec smallest{1, 0, 0, 1, 0, 7};
+    undo_push_recording(0);
+    SymDrillHit* hit = sym_hit_add(state, hits, 100 * kMil, 0, &smallest, 2);
+    SymDrillSeq* seq =
+        sym_drill_seq_add(state, seqs, 0, 300 * kMil, 200 * kMil, 300 * kMil, &smallest, &smallest, 2, 5);
+    undo_pop_recording();
+    ASSERT_TRUE(hit && seq);
+    // what a drill edit changes, as one text
+    auto spec_text = [](const DrillSpec& d) {
+        return std::to_string(d.kind) + "/" + std::to_string(d.size) + "/" + std::to_string(d.tool) + "/" +
+               std::to_string(d.rank) + "/" + std::to_string(d.threshold) + "/" + std::to_string(d.extra);
+    };
+    auto hit_text = [&] { return spec_text(hit->spec) + " p" + std::to_string(hit->plated); };
+    auto seq_text = [&] {
+        return spec_text(seq->first_spec) + " " + spec_text(seq->last_spec) + " p" + std::to_string(seq->plated) +
+               " h" + std::to_string(seq->hits);
+    };
+    struct Row {
+        const char* name;
+        int command;
+        std::int32_t x, y;  // the pick
+        const char* dialog;
+        std::vector<plat::UiAction> actions;
+        std::function<std::string()> text;
+        const char* edited;  // the text after the edit
+    } rows[] = {
+        {"single drill: 35 mil, unplated", 384, 100 * kMil, 0, "SYM_DRILL_SIZE_DLG",
+         {plat::ui::click(1003), plat::ui::type(1013, "35"), plat::ui::click(1061), plat::ui::click(1998)}, hit_text,
+         "3/444500/0/1/0/7 p3"},
+        {"sequence: 30 mil to the second largest", 383, 100 * kMil, 300 * kMil, "DRILL_SEQ_SIZE_DLG",
+         {plat::ui::click(1023), plat::ui::type(1033, "30"), plat::ui::click(1041), plat::ui::select(1051, 1),
+          plat::ui::click(1998)},
+         seq_text, "3/381000/0/1/0/7 2/0/0/1/715000000/7 p2 h0"},
+    };
+    for (const Row& r : rows) {
+        const std::string before = r.text();
+        const std::string script = dir.file("drill.mac");
+        ASSERT_EQ(mac_record_start(state, script.c_str()), 1) << r.name;
+        cmd_start(state, r.command);
+        plat::expect_dialog(r.dialog, r.actions);
+        click(r.x, r.y, kEventPoint);
+        cmd_event(state, 0, 0, kEventEnd);
+        ASSERT_EQ(mac_record_stop(state), 1) << r.name;
+        const std::string edited = r.text();
+        EXPECT_EQ(edited, r.edited) << r.name;
+        undo_take_back(state);
+        EXPECT_EQ(r.text(), before) << r.name;
+        const std::string recorded = frame_test::read_file(script);
+        EXPECT_NE(recorded.find(r.command == 384 ? "SymDrillEditDo@" : "DrillSeqEditDo@"), std::string::npos)
+            << recorded;
+        // playback starts from another record: the pick must load the drill's own
+        symdrill_reset(state->sym_drill);
+        mac_run_file(state, script.c_str(), 0, 0, 0, 0);
+        EXPECT_EQ(r.text(), edited) << r.name << "\n" << recorded;
+        EXPECT_EQ(selection.first, nullptr) << r.name;
+    }
+    *state->sym_drill = saved;
+    undo_push_recording(0);
+    sym_hit_remove_all(state, hits);
+    sym_drill_seq_delete_all(state, seqs);
+    undo_pop_recording();
+    panel_lib_path_set("");
+    ed_switch_cam(state);
+    state->session->client_w = client[0];
+    state->session->client_h = client[1];
+    view_relayout(state);
 }
 
 TEST_F(EditChangeNames, ObjectFramePicksAComponentAndOpensTheNameDialog)

@@ -2,7 +2,8 @@
 // (the file read back by Python's struct: 100 bytes, checksum of the first
 // 96), refused files (version, checksum, offset, UNIX flags), a failed save
 // reported, the settings keys, the distinct picks, the picker's results and
-// its Save and Load, and File > Setup > Colors through the colour dialog.
+// its Save and Load (Show/Hide and Cancel waiting while their file dialogs
+// are open), and File > Setup > Colors through the colour dialog.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -260,6 +261,61 @@ TEST_F(EditPaletteFiles, PickerSavesAndLoadsThroughTheFileDialogs)
             macros.push_back(plat::ui_log()[i].text);
     EXPECT_EQ(macros, (std::vector<std::string>{"savecolors@ " + path, "loadcolors@ " + path}));
     EXPECT_EQ(clr_palette_color(5), 0x445566u);
+}
+
+}  // namespace
+
+namespace {
+
+// While the picker's save or load dialog is open, Show/Hide, Cancel and the
+// close command reaching the picker do not end it: the chosen file is still
+// posted and the picker goes on until a colour is clicked.
+TEST_F(EditPaletteFiles, PickerIgnoresShowHideAndCancelWhileAFileDialogIsOpen)
+{
+    const std::string path = dir.file("open.pal");
+    struct Row {
+        const char* name;
+        int file_button;  // 2123 Save, 2124 Load
+        int button;       // what reaches the picker meanwhile
+        int show_state;
+    } rows[] = {
+        {"Hide during Save", 2123, 2122, 1},
+        {"Show during Load", 2124, 2122, 0},
+        {"Cancel during Save", 2123, 1999, 1},
+        {"close command during Load", 2124, plat::IDCANCEL, 1},
+    };
+    for (const Row& r : rows) {
+        const bool save = r.file_button == 2123;
+        if (save)
+            std::remove(path.c_str());
+        plat::HWND picker = nullptr;
+        int delivered = 0;
+        plat::expect_dialog("COLOR_DLG", {plat::ui::call([&](plat::HWND d) { picker = d; }),
+                                          plat::ui::click(r.file_button), plat::ui::click(3007)});
+        plat::expect_file(save ? "save" : "open", {path}, [&](plat::HWND) {
+            ASSERT_NE(picker, nullptr);
+            plat::SendMessage(picker, plat::WM_COMMAND, plat::MAKEWPARAM(plat::WORD(r.button), plat::BN_CLICKED),
+                              plat::LPARAM(plat::GetDlgItem(picker, r.button)));
+            ++delivered;
+        });
+        const std::size_t from = plat::ui_log().size();
+        EXPECT_EQ(clr_pick_dialog(state, nullptr, nullptr, r.show_state, "T"), 7) << r.name;
+        EXPECT_EQ(delivered, 1) << r.name;
+        std::vector<std::string> macros;
+        for (std::size_t i = from; i < plat::ui_log().size(); ++i)
+            if (plat::ui_log()[i].kind == "macro")
+                macros.push_back(plat::ui_log()[i].text);
+        EXPECT_EQ(macros, std::vector<std::string>{(save ? "savecolors@ " : "loadcolors@ ") + path}) << r.name;
+    }
+    // with no file dialog open the same buttons end the picker
+    struct After {
+        int button, show_state, result;
+    } after[] = {{2122, 1, -2}, {2122, 0, -3}, {1999, 1, -1}, {plat::IDCANCEL, 0, -1}};
+    for (const After& a : after) {
+        plat::expect_dialog("COLOR_DLG", {a.button == plat::IDCANCEL ? plat::ui::key(plat::VK_ESCAPE)
+                                                                      : plat::ui::click(a.button)});
+        EXPECT_EQ(clr_pick_dialog(state, nullptr, nullptr, a.show_state, "T"), a.result) << a.button;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The layer bar driven headless: opening and closing, one repaint for a
 // burst of layer changes, the mouse in the number and colour cells, the
 // All On / All Off buttons, scrolling the current layer into view, the tips
-// in the main window's title, and the rows' pixels against a golden image.
+// in the main window's title, the repaint in the colours File > Setup >
+// Colors edited, and the rows' pixels against a golden image.
 #include "frame_test_util.h"
 #include "model_layer_ui_util.h"
+
+#include "edit/edit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -188,6 +191,37 @@ TEST_F(ModelLayerBar, AddingLayersIsRefusedInTheProbeEditor)
     plat::expect_box("Not allowed to add layer(s) in FP editor.", plat::IDOK);
     EXPECT_EQ(lyr_bar_add_layers(state), 0);
     state->current_editor = editor;
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// File > Setup > Colors with the bar open: a palette colour edited in the
+// dialog's custom colours repaints the bar, whose draw and flash cells of
+// the layers using that index show the new colour; other rows keep theirs.
+TEST_F(ModelLayerBar, SetupColorsRepaintsTheBarInTheEditedColour)
+{
+    // row 2's layer draws and flashes in index 4, custom colour 2 of the dialog
+    ASSERT_EQ(lyr_draw_color(layer(2)), 4);
+    auto cell = [&](int row, int zone) {
+        int x = 0, y = 0;
+        EXPECT_EQ(lyr_bar_row_point(state, row, zone, &x, &y), 1);
+        plat::HDC dc = plat::GetDC(bar);
+        const plat::COLORREF c = plat::GetPixel(dc, x, y);
+        plat::ReleaseDC(bar, dc);
+        return c;
+    };
+    plat::UpdateWindow(bar);
+    const plat::COLORREF other = cell(1, 2);
+    ASSERT_EQ(cell(2, 2), clr_palette_color(4));
+    ASSERT_NE(clr_palette_color(4), plat::RGB(0x12, 0x34, 0x56));
+    plat::expect_color("color", plat::RGB(0x12, 0x34, 0x56), 2);
+    ASSERT_EQ(clr_setup_colors(state), 1);
+    EXPECT_EQ(clr_palette_color(4), plat::RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(lbart_pump(), 1);
+    plat::UpdateWindow(bar);
+    EXPECT_EQ(cell(2, 2), plat::RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(cell(2, 3), plat::RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(cell(1, 2), other);
+    clr_palette_reset_default();
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 

@@ -1,9 +1,11 @@
 // The area engine: union, intersection and difference of polygon sets with
 // holes and arcs, worked degenerate cases, and random sets against shapely
-// (area of the symmetric difference, validity, orientation, nesting).
+// (area of the symmetric difference, validity, orientation, nesting);
+// regions reaching outward listed by their holes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -60,13 +62,14 @@ double AreaSigned(const std::vector<Pt>& pts)
 }
 
 // Runs one operation: input 0 is a, input 1 is b (filled unless pen).
+// level0: the count of input 0 outside all geometry.
 AreaResult AreaRun(AreaOp op, const std::vector<AreaInput>& a, const std::vector<AreaInput>& b, long dist = 0,
-                   int pen = 0)
+                   int pen = 0, int level0 = 0)
 {
     AreaData d;
     std::vector<DB_Poly*> made;
     d.SetInput(1, op == kAreaUnion ? 1 : 0, 1);
-    d.SetInput(0, 0, 1);
+    d.SetInput(0, level0, 1);
     for (const AreaInput& in : a) {
         made.push_back(pit::Make(in.pts));
         made.back()->SetFilledFlag(!pen);
@@ -717,6 +720,131 @@ print(len(outs), sum(len(hs) for o, hs in outs), 'ok' if ok else 'bad', sum(p.ar
 )PY",
                                               text.str());
     EXPECT_EQ(out, "4 3 ok 1540000.0\n") << AreaDescribe(r);
+}
+
+// Input 0 counted 1 outside all geometry, its members removing area (a
+// negative layer's drawn data): the region reaches to infinity. It is
+// listed as its holes first, clockwise, then the islands inside them as
+// outlines, each followed by its voids; within a frame holding everything it
+// agrees with shapely's frame less the inputs.
+TEST(AreaEngine, RegionsReachingOutwardListTheirHolesFirst)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3 with shapely";
+    pit::Scope s;
+    AreaTieScope tie(areaTieTable);
+    const std::vector<Pt> half = {pit::A(0, 0, 500, 0, 500), pit::P(1000, 0), pit::P(0, 0)};
+    struct Case {
+        const char* name;
+        AreaOp op;
+        std::vector<AreaInput> a, b;  // a's sides: -1 removes area from the outside's 1
+        size_t holes, outlines, voids;
+    } cases[] = {
+        {"one square", kAreaUnion, {{AreaBox(0, 0, 1000, 1000), -1}}, {}, 1, 0, 0},
+        {"overlapping squares", kAreaUnion, {{AreaBox(0, 0, 1000, 1000), -1}, {AreaBox(500, 500, 1500, 1500), -1}},
+         {}, 1, 0, 0},
+        {"squares apart", kAreaUnion, {{AreaBox(0, 0, 1000, 1000), -1}, {AreaBox(3000, 0, 4000, 1000), -1}}, {}, 2,
+         0, 0},
+        {"squares touching at a corner", kAreaUnion,
+         {{AreaBox(0, 0, 1000, 1000), -1}, {AreaBox(1000, 1000, 2000, 2000), -1}}, {}, 2, 0, 0},
+        {"a ring: its void an island", kAreaUnion,
+         {{AreaBox(0, 0, 3000, 3000), -1}, {AreaBox(1000, 1000, 2000, 2000), 1}}, {}, 1, 1, 0},
+        {"a ring with an island in its void", kAreaUnion,
+         {{AreaBox(0, 0, 5000, 5000), -1}, {AreaBox(1000, 1000, 4000, 4000), 1}, {AreaBox(2000, 2000, 3000, 3000), -1}},
+         {}, 1, 1, 1},
+        {"islands in two holes", kAreaUnion,
+         {{AreaBox(0, 0, 3000, 3000), -1}, {AreaBox(1000, 1000, 2000, 2000), 1}, {AreaBox(5000, 0, 8000, 3000), -1},
+          {AreaBox(6000, 1000, 7000, 2000), 1}},
+         {}, 2, 2, 0},
+        {"a half disc", kAreaUnion, {{half, -1}}, {}, 1, 0, 0},
+        {"less input 1", kAreaSubtract, {{AreaBox(0, 0, 1000, 1000), -1}}, {{AreaBox(3000, 0, 4000, 1000), 1}}, 2, 0,
+         0},
+        // bounded again: input 1 is counted 0 outside
+        {"meeting input 1", kAreaCross, {{AreaBox(0, 0, 1000, 1000), -1}}, {{AreaBox(-500, -500, 500, 500), 1}}, 0, 1,
+         0},
+    };
+    std::ostringstream text;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AreaResult r = AreaRun(c.op, c.a, c.b, 0, 0, 1);
+        size_t holes = 0, outlines = 0, voids = 0;
+        for (size_t i = 0; i < r.rings.size(); ++i) {
+            EXPECT_EQ(r.clockwise[i], r.orders[i] < 0 ? 1 : 0) << i;
+            if (r.orders[i] > 0)
+                ++outlines;
+            else if (outlines)
+                ++voids;
+            else
+                ++holes;
+        }
+        EXPECT_EQ(holes, c.holes) << AreaDescribe(r);
+        EXPECT_EQ(outlines, c.outlines) << AreaDescribe(r);
+        EXPECT_EQ(voids, c.voids) << AreaDescribe(r);
+        text << "C " << int(c.op) << "\n";
+        for (const AreaInput& in : c.a)
+            text << AreaRingText(in.side > 0 ? "P" : "N", in.pts);
+        for (const AreaInput& in : c.b)
+            text << AreaRingText("B", in.pts);
+        size_t k = 0;
+        for (; k < r.rings.size() && r.orders[k] < 0; ++k)
+            text << AreaRingText("U", r.rings[k]);
+        for (; k < r.rings.size(); ++k)
+            text << AreaRingText(r.orders[k] > 0 ? "O" : "H", r.rings[k]);
+    }
+    text << "C -1\n";
+    // Input 0 counts 1 outside, -1 inside an N ring, +1 inside a P ring; the
+    // region holds count 1 (and, by the operation, input 1's rule).
+    const std::string out = oracle::RunPython(R"PY(
+import sys
+from shapely.geometry import Polygon, box
+from shapely.ops import unary_union
+frame = box(-20000, -20000, 30000, 30000)
+def ring(l):
+    v = [float(a) for a in l.split()[1:]]
+    return list(zip(v[0::2], v[1::2]))
+def finish(c):
+    op, ins, B, U, outs = c
+    region = frame
+    for sign, r in ins:
+        region = region.union(Polygon(r)) if sign > 0 else region.difference(Polygon(r))
+    ub = unary_union([Polygon(r) for r in B]) if B else Polygon()
+    want = region if op == 0 else (region.intersection(ub) if op == 1 else region.difference(ub))
+    got = frame.difference(unary_union([Polygon(r) for r in U]))
+    if not U:
+        got = Polygon()
+    got = unary_union([got] + [Polygon(o, hs) for o, hs in outs])
+    per = want.length + got.length
+    print('%.3f %.3f' % (got.symmetric_difference(want).area, per * 4))
+case = None
+for l in open(sys.argv[1]).read().split('\n'):
+    if not l:
+        continue
+    k = l[0]
+    if k == 'C':
+        if case:
+            finish(case)
+        case = [int(l.split()[1]), [], [], [], []]
+    elif k in 'PN':
+        case[1].append((1 if k == 'P' else -1, ring(l)))
+    elif k == 'B':
+        case[2].append(ring(l))
+    elif k == 'U':
+        case[3].append(ring(l))
+    elif k == 'O':
+        case[4].append((ring(l), []))
+    else:
+        case[4][-1][1].append(ring(l))
+)PY",
+                                              text.str());
+    std::istringstream in(out);
+    double diff = 0, limit = 0;
+    size_t seen = 0;
+    while (in >> diff >> limit) {
+        SCOPED_TRACE(cases[seen].name);
+        EXPECT_LE(diff, limit);
+        ++seen;
+    }
+    EXPECT_EQ(seen, std::size(cases)) << out;
 }
 
 TEST(AreaEngine, TreeGroupHoldsOutlinesWithVoidGroups)

@@ -2,7 +2,8 @@
 // hooks serve polygon lists: pads bridging in one mask opening and not in
 // two, gaps just below and above the size, a notch of one pad; the two list
 // filters on their own; thermal windows uncovered by voids, crossings and
-// missing copper, counted per thermal.
+// missing copper, counted per thermal; both on negative copies and with a
+// check box cutting a feature.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,10 +41,14 @@ Ring BcHole(long x0, long y0, long x1, long y1)
 // the frame, or served as listed (outlines followed by their voids); the
 // thermal windows in groups, one per thermal, as a list or as the entries
 // of a window query. Errors are kept as rings with the group they link to.
+// With `drawnNegative` layer 1 is a negative layer whose rings are what is
+// drawn (where copper is not): its region is their complement, traced as
+// the rule database's section traces it (drawn data counted against the
+// outside's 1), reaching outward.
 struct BcSection : DFF_Check {
     std::vector<Ring> copper, mask;
     std::vector<std::vector<Ring>> thermals;
-    int asListed = 0, negative = 0, viaQuery = 0, clipToBox = 0;
+    int asListed = 0, negative = 0, viaQuery = 0, clipToBox = 0, drawnNegative = 0;
     std::vector<Ring> errors;
     std::vector<SYS_GeomNode*> errorGroups;
     std::vector<DB_GeomGroup*> groups;
@@ -74,8 +79,31 @@ struct BcSection : DFF_Check {
         DBD_GeomHdr* bp = BoxToPoly(b);
         return Cross(&l, &bp);
     }
+    DBD_GeomHdr* Complement(const std::vector<Ring>& drawn)
+    {
+        DBD_GeomHdr* in = arf::List(drawn);
+        area.SetInput(1, 1, 1);
+        area.SetInput(0, 0, 1);
+        for (DBD_GeomHdr* g = in; g; g = SAS_ListNext(g))
+            area.AddPolygon(g, 0, 0, 0);
+        InverseArea(area.tempList);
+        area.level0 = 1;
+        area.CrossArea();
+        DBD_GeomHdr* r = area.resultList;
+        area.resultList = nullptr;
+        SAS_DeleteList(area.tempList);
+        area.tempList = nullptr;
+        area.level0 = 0;
+        SAS_DeleteList(in);
+        return r;
+    }
     int SetRegion(long layer, SYS_Box* box) override
     {
+        if (drawnNegative && layer != 2) {
+            regionList = copper.empty() ? nullptr : Complement(copper);
+            negativeLayer = 1;
+            return 1;
+        }
         regionList = Clip(Serve(layer == 2 ? mask : copper), box);
         negativeLayer = negative;
         return 1;
@@ -243,9 +271,9 @@ TEST(BridgeChecks, PadsCloserThanTheSizeInOneOpeningBridge)
     EXPECT_EQ(seen, static_cast<int>(rows.size()));
 }
 
-// The copper as a negative copy (a frame whose voids are the pads, the
-// layer marked negative) and a check box cutting a feature give the
-// counts of the plain layer.
+// The copper as a negative copy (drawn: a frame whose voids are the pads,
+// the layer negative) and a check box cutting a feature give the counts of
+// the plain layer.
 TEST(BridgeChecks, NegativeCopyAndABoxCuttingAPad)
 {
     pit::Scope s;
@@ -280,7 +308,7 @@ TEST(BridgeChecks, NegativeCopyAndABoxCuttingAPad)
         c.copper = r.copper;
         c.mask = {arf::Box(-500, -500, 5000, 1500)};
         c.asListed = 1;
-        c.negative = r.neg;
+        c.drawnNegative = r.neg;
         c.clipToBox = 1;
         SYS_Box box = r.box;
         EXPECT_EQ(c.FindSolderBridges(1, 2, &box, 1000), r.bridges);
@@ -464,6 +492,67 @@ TEST(StarvedThermals, UncoveredWindowsReportedWholeOrPerThermal)
     BcSection noCopper;
     noCopper.thermals = {BcWindows(0, 0)};
     EXPECT_EQ(noCopper.FindStarvedThermals(1, nullptr, 0), 0);
+}
+
+// A negative copy of the plane (its voids drawn, or a frame round it with
+// the plane as the frame's void and the plane's voids drawn) and a check box
+// cutting a void or the plane count the windows of the plain layer; beyond
+// the frame the negative layer is copper again.
+TEST(StarvedThermals, NegativeCopyAndABoxCuttingAFeatureCountAsThePlainLayer)
+{
+    pit::Scope s;
+    TieTableRestore tie;
+    const Ring plane = arf::Box(0, 0, 20000, 20000);
+    const Ring northVoid = BcHole(9800, 10200, 10200, 10800);
+    const Ring eastCut = BcHole(10500, 9800, 11000, 10200);
+    const Ring drawnNorth = arf::Box(9800, 10200, 10200, 10800);
+    const Ring drawnEast = arf::Box(10500, 9800, 11000, 10200);
+    const Ring frame = arf::Box(-5000, -5000, 25000, 25000);
+    const Ring frameVoid = BcHole(0, 0, 20000, 20000);
+    const SYS_Box none(SYS_Point(0, 0), SYS_Point(0, 0));
+    struct Row {
+        const char* name;
+        std::vector<Ring> copper;  // listed, or drawn on the negative layer
+        int drawnNegative;
+        SYS_Box box;  // none: no box
+        long cx, cy, mode;
+        long errors;
+    };
+    const std::vector<Row> rows = {
+        {"plain", {plane, northVoid, eastCut}, 0, none, 10000, 10000, 0, 2},
+        {"negative copy: the voids drawn", {drawnNorth, drawnEast}, 1, none, 10000, 10000, 0, 2},
+        {"negative copy: a frame round the plane", {frame, frameVoid, drawnNorth, drawnEast}, 1, none, 10000, 10000, 0,
+         2},
+        {"negative copy, n 3, one of four uncovered", {drawnNorth}, 1, none, 10000, 10000, 3, 0},
+        {"negative copy, n 3, two of four uncovered", {drawnNorth, drawnEast}, 1, none, 10000, 10000, 3, 2},
+        {"negative copy, in the frame's clear ring", {frame, frameVoid}, 1, none, 22500, 22500, 0, 4},
+        {"negative copy, beyond the frame", {frame, frameVoid}, 1, none, 30000, 30000, 0, 0},
+        {"box cutting the east void", {plane, northVoid, eastCut}, 0,
+         SYS_Box(SYS_Point(9000, 9000), SYS_Point(10800, 11000)), 10000, 10000, 0, 2},
+        {"box cutting the plane", {plane}, 0, SYS_Box(SYS_Point(8000, 8000), SYS_Point(12000, 12000)), 10000, 10000, 0,
+         0},
+        {"box cutting the plane, a void inside", {plane, northVoid}, 0,
+         SYS_Box(SYS_Point(8000, 8000), SYS_Point(12000, 12000)), 10000, 10000, 0, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        BcSection c;
+        c.asListed = 1;
+        c.copper = r.copper;
+        c.drawnNegative = r.drawnNegative;
+        c.thermals = {BcWindows(r.cx, r.cy)};
+        const bool boxed = r.box.upperRight.x > r.box.lowerLeft.x;
+        c.clipToBox = boxed;
+        SYS_Box box = r.box;
+        EXPECT_EQ(c.FindStarvedThermals(1, boxed ? &box : nullptr, r.mode), r.errors);
+        EXPECT_EQ(c.negativeLayer, r.drawnNegative);
+        for (const Ring& e : c.errors) {
+            bool found = false;
+            for (const Ring& w : c.thermals.front())
+                found = found || w == e;
+            EXPECT_TRUE(found);
+        }
+    }
 }
 
 // A profiler directory of its own for one test.

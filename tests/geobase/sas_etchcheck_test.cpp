@@ -1,9 +1,11 @@
 // The etching checks through a check frame whose region hook serves a
 // polygon list: acid traps in notches just sharper and just blunter than
 // the angle, none in a right-angled corner; slivers in a neck narrower than
-// the width and none in one wider; the corner filter and corner markers.
+// the width and none in one wider; the same on a negative copy of the
+// copper; the corner filter and corner markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -43,6 +45,10 @@ struct EcSection : DFF_Check {
     std::vector<std::vector<Pt>> pads;
     int asListed = 0;
     int negative = 0;
+    // Layer 1 negative, `copper` what is drawn on it (where copper is not):
+    // the region is its complement, reaching outward, traced as the rule
+    // database's section traces it.
+    int drawnNegative = 0;
     std::vector<std::vector<Pt>> errors;
 
     int SetRegion(long layer, SYS_Box*) override
@@ -53,6 +59,23 @@ struct EcSection : DFF_Check {
             DBD_GeomHdr* p = EcPoly(*it);
             SAS_SetListNext(p, in);
             in = p;
+        }
+        if (drawnNegative && layer != 2) {
+            area.SetInput(1, 1, 1);
+            area.SetInput(0, 0, 1);
+            for (DBD_GeomHdr* p = in; p; p = SAS_ListNext(p))
+                area.AddPolygon(p, 0, 0, 0);
+            InverseArea(area.tempList);
+            area.level0 = 1;
+            area.CrossArea();
+            regionList = area.resultList;
+            area.resultList = nullptr;
+            SAS_DeleteList(area.tempList);
+            area.tempList = nullptr;
+            area.level0 = 0;
+            SAS_DeleteList(in);
+            negativeLayer = 1;
+            return 1;
         }
         if (asListed) {
             for (DBD_GeomHdr* p = in; p; p = SAS_ListNext(p))
@@ -252,6 +275,64 @@ TEST(EtchChecks, SliversAreNecksNarrowerThanTheWidth)
             }
     }
     EcExpectInsideMorphology(cases, static_cast<int>(rows.size()));
+}
+
+// A negative copy of the copper (drawn: a frame whose void is the copper,
+// the layer negative) finds the traps and slivers of the plain layer, in
+// the same places; the frame's hole adds none.
+TEST(EtchChecks, ANegativeCopyFindsWhatThePlainLayerFinds)
+{
+    pit::Scope s;
+    TieTableRestore tie;
+    const auto dumbbell = [](long neck) {
+        const long lo = 10000 - neck / 2, hi = 10000 + neck / 2;
+        return pit::Corners({{0, 0}, {20000, 0}, {20000, lo}, {30000, lo}, {30000, 0}, {50000, 0}, {50000, 20000},
+                             {30000, 20000}, {30000, hi}, {20000, hi}, {20000, 20000}, {0, 20000}, {0, 0}});
+    };
+    const auto drawn = [](std::vector<Pt> copper) {
+        std::reverse(copper.begin(), copper.end());
+        return std::vector<std::vector<Pt>>{
+            pit::Corners({{-20000, -20000}, {80000, -20000}, {80000, 80000}, {-20000, 80000}, {-20000, -20000}}),
+            copper};
+    };
+    struct Row {
+        const char* name;
+        std::vector<Pt> copper;
+        int sliver;  // 0: acid traps at 45 degrees, 1: slivers
+        long found;
+    };
+    const std::vector<Row> rows = {
+        {"30 degree notch", EcNotched(30), 0, 1},
+        {"50 degree notch", EcNotched(50), 0, 0},
+        {"neck 1600 wide", dumbbell(1600), 1, 1},
+        {"neck 2400 wide", dumbbell(2400), 1, 0},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::vector<std::vector<Pt>>> found;
+        for (int negative : {0, 1}) {
+            SCOPED_TRACE(std::string(r.name) + (negative ? ", negative copy" : ""));
+            EcSection c;
+            c.drawnNegative = negative;
+            c.copper = negative ? drawn(r.copper) : std::vector<std::vector<Pt>>{r.copper};
+            const long n =
+                r.sliver ? c.FindSlivers(1, nullptr, 2000) : c.FindAcidTraps(1, nullptr, 2000, 45 * kEcDegree);
+            EXPECT_EQ(n, r.found);
+            EXPECT_EQ(c.negativeLayer, negative);
+            found.push_back(c.errors);
+        }
+        // the same candidates, within a unit
+        ASSERT_EQ(found[0].size(), found[1].size()) << r.name;
+        for (size_t i = 0; i < found[0].size(); ++i) {
+            double a = 0, b = 0;
+            for (int k = 0; k < 2; ++k) {
+                const std::vector<Pt>& v = found[size_t(k)][i];
+                double& sum = k ? b : a;
+                for (size_t j = 0; j + 1 < v.size(); ++j)
+                    sum += double(v[j].x) * v[j + 1].y - double(v[j + 1].x) * v[j].y;
+            }
+            EXPECT_NEAR(std::fabs(a), std::fabs(b), 0.01 * std::fabs(a) + 1000) << r.name;
+        }
+    }
 }
 
 TEST(EtchChecks, CornerFilterAndCornerMarkers)

@@ -110,6 +110,42 @@ TEST_F(DriverTest, ColourFolderAndCancelledDialogs)
     EXPECT_FALSE(GetOpenFileName(&ofn));
 }
 
+// A colour added to a custom box lands in the caller's custom colours (that
+// box only); a file dialog's `meanwhile` runs while it is open, before the
+// chosen path is written, with no window of its own headless.
+TEST_F(DriverTest, CustomColourBoxAndCodeRunWhileAFileDialogIsOpen)
+{
+    struct Row {
+        int slot;
+        int changed;  // the box that takes the colour, -1 none
+    } rows[] = {{3, 3}, {15, 15}, {-1, -1}, {16, -1}};
+    for (const Row& r : rows) {
+        COLORREF custom[16];
+        for (int i = 0; i < 16; ++i)
+            custom[i] = RGB(i, 0, 0);
+        expect_color("color", RGB(7, 8, 9), r.slot);
+        CHOOSECOLOR cc;
+        cc.lpCustColors = custom;
+        ASSERT_TRUE(ChooseColor(&cc)) << r.slot;
+        EXPECT_EQ(cc.rgbResult, RGB(7, 8, 9)) << r.slot;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(custom[i], i == r.changed ? RGB(7, 8, 9) : RGB(i, 0, 0)) << r.slot << " " << i;
+    }
+    char buf[64] = "";
+    int ran = 0;
+    expect_file("open", {"/a/b.pal"}, [&](HWND w) {
+        ++ran;
+        EXPECT_EQ(w, nullptr);
+        EXPECT_STREQ(buf, "");  // not answered yet
+    });
+    OPENFILENAME ofn;
+    ofn.lpstrFile = buf;
+    ofn.nMaxFile = sizeof buf;
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(ran, 1);
+    EXPECT_STREQ(buf, "/a/b.pal");
+}
+
 TEST_F(DriverTest, ModelessDialogIsDrivenWhileTheProgramPumpsItsQueue)
 {
     DialogTemplate t;

@@ -1,11 +1,13 @@
 // The solder-bridge and starved-thermal checks of the check section on
 // database layers: bridges written on the copper layer, boxes that miss or
-// hold the layers, starved thermals joined to their thermals, the thermal
-// scanner that lost its list, and the polygon at a point about a void.
+// hold the layers, starved thermals joined to their thermals, both on
+// negative copies too, the thermal scanner that lost its list, and the
+// polygon at a point about a void.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "rc_section_world.h"
@@ -184,33 +186,73 @@ TEST(DffSectionChecks, StarvedThermalsJoinTheirThermals)
         {"a box over the starved thermal", 0, SYS_Box(9000, 9000, 11000, 11000), 2},
         {"a box missing the thermals", 0, SYS_Box(-9000, -9000, -8000, -8000), 0},
     };
+    // Each row also on a negative copy of the layer: the plane's two voids
+    // drawn, the copper everywhere else.
+    for (const Row& r : rows) {
+        for (int negative : {0, 1}) {
+            SCOPED_TRACE(std::string(r.name) + (negative ? ", negative copy" : ""));
+            CkWorld w;
+            if (negative) {
+                w.db->WriteObjects(1, 1, CkList({CkBox(9800, 10200, 10200, 10800), CkBox(10500, 9800, 11000, 10200)}),
+                                   0);
+                w.db->SetNegativeLayer(1, 1);
+            } else {
+                w.db->WriteObjects(1, 1,
+                                   CkList({CkBox(0, 0, 20000, 20000), CkBox(9800, 10200, 10200, 10800, 1),
+                                           CkBox(10500, 9800, 11000, 10200, 1)}),
+                                   0);
+            }
+            const std::vector<DB_DFF_Thermal*> th = CkThermals({SYS_Point(10000, 10000), SYS_Point(5000, 5000)});
+            ASSERT_EQ(th.size(), 2u);
+            EXPECT_EQ(w.db->FindStarvedThermals(1, r.box, r.minTies), r.starved);
+            ASSERT_EQ(w.Count(8), r.starved);
+            for (DB_DFF_StarvedThermal* s : CkRecords<DB_DFF_StarvedThermal>(w, 8)) {
+                EXPECT_EQ(s->GetThermal(), th[0]);
+                EXPECT_EQ(s->GetGeomParent().GetLayerNumber(), 1);
+                const SYS_Box e = CkExtents(s);
+                EXPECT_TRUE((e.lowerLeft.y >= 10290 && e.lowerLeft.x >= 9890) ||
+                            (e.lowerLeft.x >= 10290 && e.lowerLeft.y >= 9890));
+            }
+            ODB_DFF_Thermal h;
+            ASSERT_TRUE(h.Rebind(th[0]));
+            EXPECT_EQ(h.GetDFF_StarvedThermalCount(), r.starved);
+            // The counters are back at four regions for the next run, and the
+            // layer's thermals are still the layer's.
+            for (DB_DFF_Thermal* t : th)
+                EXPECT_EQ(DB_GeomGroup::Of(t->GetGeomParent().GetGeom())->GetNode().GetIndex(), 4);
+            EXPECT_EQ(w.db->thermalList, nullptr);
+            EXPECT_NE(w.db->GetFirstGeom(1, 4), nullptr);
+        }
+    }
+}
+
+// Solder bridges on a negative copy of the pads (drawn: a frame whose voids
+// are the pads) are the plain layer's.
+TEST(DffSectionChecks, SolderBridgesOnANegativeCopy)
+{
+    const SYS_Box all(-100000, -100000, 100000, 100000);
+    struct Row {
+        const char* name;
+        long second;  // x of the second pad
+        long bridges;
+    } rows[] = {{"gap 300", 1300, 1}, {"gap 1300", 2300, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         CkWorld w;
         w.db->WriteObjects(1, 1,
-                           CkList({CkBox(0, 0, 20000, 20000), CkBox(9800, 10200, 10200, 10800, 1),
-                                   CkBox(10500, 9800, 11000, 10200, 1)}),
+                           CkList({CkBox(-5000, -5000, 10000, 5000), CkBox(0, 0, 1000, 1000, 1),
+                                   CkBox(r.second, 0, r.second + 1000, 1000, 1)}),
                            0);
-        const std::vector<DB_DFF_Thermal*> th = CkThermals({SYS_Point(10000, 10000), SYS_Point(5000, 5000)});
-        ASSERT_EQ(th.size(), 2u);
-        EXPECT_EQ(w.db->FindStarvedThermals(1, r.box, r.minTies), r.starved);
-        ASSERT_EQ(w.Count(8), r.starved);
-        for (DB_DFF_StarvedThermal* s : CkRecords<DB_DFF_StarvedThermal>(w, 8)) {
-            EXPECT_EQ(s->GetThermal(), th[0]);
-            EXPECT_EQ(s->GetGeomParent().GetLayerNumber(), 1);
-            const SYS_Box e = CkExtents(s);
-            EXPECT_TRUE((e.lowerLeft.y >= 10290 && e.lowerLeft.x >= 9890) ||
-                        (e.lowerLeft.x >= 10290 && e.lowerLeft.y >= 9890));
+        w.db->SetNegativeLayer(1, 1);
+        w.db->WriteObjects(2, 2, CkList({CkBox(-500, -500, 3800, 1500)}), 0);
+        EXPECT_EQ(w.db->FindSolderBridges(1, 2, all, 1000), r.bridges);
+        ASSERT_EQ(w.Count(7), r.bridges);
+        for (auto* bridge : CkRecords<DB_DFF_SolderBridge>(w, 7)) {
+            const SYS_Box e = CkExtents(bridge);
+            EXPECT_GE(e.lowerLeft.x, 1000 - 25);
+            EXPECT_LE(e.upperRight.x, 1300 + 25);
         }
-        ODB_DFF_Thermal h;
-        ASSERT_TRUE(h.Rebind(th[0]));
-        EXPECT_EQ(h.GetDFF_StarvedThermalCount(), r.starved);
-        // The counters are back at four regions for the next run, and the
-        // layer's thermals are still the layer's.
-        for (DB_DFF_Thermal* t : th)
-            EXPECT_EQ(DB_GeomGroup::Of(t->GetGeomParent().GetGeom())->GetNode().GetIndex(), 4);
-        EXPECT_EQ(w.db->thermalList, nullptr);
-        EXPECT_NE(w.db->GetFirstGeom(1, 4), nullptr);
+        EXPECT_EQ(w.db->regionList, nullptr);
     }
 }
 

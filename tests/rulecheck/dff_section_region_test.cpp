@@ -173,6 +173,49 @@ long SrErrors(const ComLyr* e)
     return n;
 }
 
+// A negative layer's region is the complement of its data (grown as a
+// positive layer's): the holes of the outside, clockwise, the area the
+// positive region has; a box takes the holes it meets. Pin holes on a
+// negative layer are its small drawn shapes.
+TEST(DffSectionRegion, ANegativeLayerIsTheComplementOfItsData)
+{
+    SrWorld w;
+    SrFill(w, 1);
+    SrFill(w, 3);
+    w.db->SetNegativeLayer(3, 1);
+    DBD_GeomHdr* pos = w.db->SetRegionInt(1, nullptr, 1, 0);
+    const double positive = SrArea(pos);
+    long outlines = 0;
+    for (DBD_GeomHdr* g = pos; g; g = SAS_ListNext(g))
+        outlines += g->IsClockwise() ? 0 : 1;
+    SAS_DeleteList(SrTake(w));
+    DBD_GeomHdr* neg = w.db->SetRegionInt(3, nullptr, 1, 0);
+    ASSERT_NE(neg, nullptr);
+    EXPECT_EQ(SrTake(w), neg);
+    EXPECT_EQ(w.db->negativeLayer, 1);
+    long holes = 0;
+    for (DBD_GeomHdr* g = neg; g; g = SAS_ListNext(g)) {
+        EXPECT_TRUE(g->IsClockwise());
+        ++holes;
+    }
+    EXPECT_EQ(holes, outlines);
+    EXPECT_NEAR(SrArea(neg), -positive, 1.0);
+    SAS_DeleteList(neg);
+    SYS_Box cut(4900, -100, 5100, 100);
+    DBD_GeomHdr* part = w.db->SetRegionInt(3, &cut, 1, 0);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(SAS_ListNext(part), nullptr);
+    EXPECT_TRUE(part->IsClockwise());
+    SAS_DeleteList(SrTake(w));
+
+    // the 100-unit square drawn: copper all round it, a pin hole at 400
+    w.db->WriteObjects(2, 1, SrTemp({{{950, 950}, {1050, 950}, {1050, 1050}, {950, 1050}, {950, 950}}, 0}), 0);
+    w.db->SetNegativeLayer(2, 1);
+    SYS_Box all(-10000, -10000, 10000, 10000);
+    EXPECT_EQ(w.db->FindPinHoles(2, all, 400), 1);
+    EXPECT_EQ(w.db->FindPinHoles(2, all, 50), 0);
+}
+
 TEST(DffSectionRegion, PinHolesOnADatabaseLayerAndOnACompositeLayer)
 {
     SrWorld w;

@@ -89,9 +89,15 @@ RunMode run_mode();
 void expect_dialog(std::string name_or_caption, std::vector<UiAction> actions);
 void expect_box(std::string caption_or_text, int answer);
 // Common dialogs by title or kind ("open", "save", "folder", "color",
-// "print"): the chosen paths, colour, or a cancel.
+// "print"): the chosen paths, colour, or a cancel. `meanwhile` runs while
+// the file dialog is open, before it answers (on its window, null when the
+// headless dialog has none): what other windows receive in that time. A
+// colour added to a custom-colour box first ("Add to Custom Colors") goes
+// into that box of the caller's custom colours (custom_slot 0-15).
 void expect_file(std::string title_or_kind, std::vector<std::string> paths);
-void expect_color(std::string title_or_kind, COLORREF color);
+void expect_file(std::string title_or_kind, std::vector<std::string> paths,
+                 std::function<void(HWND)> meanwhile);
+void expect_color(std::string title_or_kind, COLORREF color, int custom_slot = -1);
 void expect_common_ok(std::string title_or_kind);
 void expect_cancel(std::string title_or_kind);
 // The folder dialog (SHBrowseForFolder), with test code run on its window
@@ -129,7 +135,8 @@ struct CommonAnswer {
     bool ok = false;
     std::vector<std::string> paths;
     COLORREF color = 0;
-    std::function<void(HWND)> look;  // run on the dialog's window, when it has one
+    std::function<void(HWND)> look;  // run while the dialog is open, on its window (null when it has none)
+    int custom_slot = -1;            // colour dialog: the custom-colour box the colour was added to, -1 none
 };
 CommonAnswer answer_common_dialog(const char* kind, const char* title);
 
