@@ -836,3 +836,33 @@ void nced_loc_fix_corners(AppState* app, LayerRec* layer, ListHead* list, std::i
 // (Left: side 2). Journal recording off; 0 for an empty list.
 int nced_comp_fix_expanded(AppState* app, LayerRec* layer, std::int32_t distance, ListHead* list, int compensation,
                            int closure);
+
+// ---- reversing the cutting direction (nced_reverse.cpp) -------------------------
+// The list rebuilt back to front: a location reached by an arc becomes an
+// arc start with that arc's centre and radius turning the other way (a
+// plunge-and-arc for an extraction), extractions become plunges and plunges
+// extractions, tabs stay on their segment (a tab at the plunge before it
+// stays at the start); derived holes and symbol drills are left to the
+// expansion. Journalled as deletions and creations.
+int nced_loc_reverse(AppState* app, ListHead* list);
+// one path erased, reversed (mill path: its drawn list, then cleaned with
+// its compensation distance; milled slot: ends swapped; milled circle:
+// direction toggled; other kinds unchanged), expanded and drawn
+int nced_reverse_one_path(AppState* app, LayerRec* layer, NcPath* path);
+// command 1203: paths selected through the NC selection engine; every
+// completed selection posts "nc_reverse_path_direction@"
+int nced_reverse_path(AppState* app, int x, int y, int event);
+
+// ---- offset mill paths (nced_offset.cpp) -----------------------------------------
+// The mill path replaced at its place in the layer's list by a new one along
+// its offset (positive: left), compensation None and index 0, with its tool,
+// feed, sequence, panel flag and pilot holes; journalled, expanded, drawn. 0
+// (nothing changed) for another kind, a zero distance or a failed offset.
+int nced_offset_path(AppState* app, LayerRec* layer, NcPath* path, std::int32_t distance);
+// The distance is the path's compensation distance (use_assigned) or half
+// its tool size; the direction 1 left, 2 right, 0 the path's own
+// compensation (None offsets to the right).
+int nced_offset_by_params(AppState* app, LayerRec* layer, NcPath* path, int use_assigned, int direction);
+// the templates of OFFSET_MILL_PATH and OFFSET_MILL_PATH_DATA
+void res_register_nced_path_templates();
+

@@ -1,6 +1,7 @@
 // Stand-ins until this subsystem is built: each reports itself once and
 // returns what its callers treat as failure.
 #include "nced/nced.h"
+#include "nced/nced_select_engine.h"
 
 #include "plat/standin.h"
 #include "display/display.h"
@@ -16,27 +17,7 @@ int nc_report_settings_reset(AppState*, NcDrillReportSettings*)
     return 0;
 }
 int nc_toggle_compensation_view(AppState*) { STANDIN(); return 0; }
-int cmd_analysis_check_drill(AppState*) { STANDIN(); return 0; }
-int cmd_nc_add_drilled_circle(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_add_drilled_slot(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_nc_add_mill_path(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_add_mill_tab(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_add_milled_circle(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_add_milled_slot(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_add_operator_msg(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_add_optional_stop(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_nc_change_drill_first_last(AppState*, int, int, int)
 {
     STANDIN();
@@ -78,33 +59,18 @@ int cmd_nc_edit_change_mill_tab(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_nc_edit_change_path_dir(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_nc_edit_change_pilot_holes(AppState*, int, int, int)
 {
     STANDIN();
     return 0;
 }
 int cmd_nc_edit_change_tool(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_edit_delete_mill_tab(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_nc_edit_delete_millseg(AppState*, int, int, int)
 {
     STANDIN();
     return 0;
 }
 int cmd_nc_edit_delete_millvtx(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_edit_move_milltab(AppState*, int, int, int)
 {
     STANDIN();
     return 0;
@@ -131,11 +97,6 @@ int cmd_nc_show_mill_moves(AppState*, int, int, int, int)
     return 0;
 }
 int cmd_nc_sort_mill_paths(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_utils_offset_mill_path(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_nc_view_path_direction(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_define_mill_tabs(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_gerber_to_mill(AppState*) { STANDIN(); return 0; }
@@ -148,14 +109,8 @@ int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
 int mc_drill_sort(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_gerber2mill_set_fix_errors(int) { STANDIN(); return 0; }
 int mc_load_tab(AppState*, const char*) { STANDIN(); return 0; }
-int mc_nc_analysis_drill_errors(AppState*, int, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int mc_nc_change_compensation(AppState*, int, int) { STANDIN(); return 0; }
 int mc_nc_change_drill_hit(AppState*, int, int) { STANDIN(); return 0; }
-int mc_nc_change_mill_tab(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_change_pilotholes(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_change_tool(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_gerber_to_mill(AppState*, int, int, int, int, int, const char*)
@@ -163,20 +118,11 @@ int mc_nc_gerber_to_mill(AppState*, int, int, int, int, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_nc_offset_all_mill_paths(AppState*, int, int) { STANDIN(); return 0; }
-int mc_nc_offset_mill_path_data(AppState*, int, int) { STANDIN(); return 0; }
-int mc_nc_offset_mill_path_parms(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_reverse_path_direction(AppState*) { STANDIN(); return 0; }
 int mc_nc_segregate_drills(AppState*, int, int, int, int, int)
 {
     STANDIN();
     return 0;
 }
-int mc_nc_set_fix_drill_errors(int, int) { STANDIN(); return 0; }
 int mc_nc_set_path_circle_radius(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_set_path_circle_side(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_set_path_compensation(AppState*, int, int) { STANDIN(); return 0; }
@@ -188,3 +134,27 @@ int mc_nc_set_path_text_direction(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_set_path_toolref(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_set_path_type(AppState*, int) { STANDIN(); return 0; }
 int mc_save_tab(AppState*, const char*) { STANDIN(); return 0; }
+int cmd_analysis_check_drill(AppState*) { STANDIN(); return 0; }
+int cmd_nc_add_mill_tab(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nc_edit_delete_mill_tab(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_move_milltab(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_analysis_drill_errors(AppState*, int, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_change_mill_tab(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_set_fix_drill_errors(int, int) { STANDIN(); return 0; }
+int nced_select_engine(AppState*, int, int, int, SelectionFilter*, const char*)
+{
+    STANDIN();
+    return 0;
+}

@@ -142,5 +142,6 @@ void app_register_templates()
     res_register_nced_conversion_templates();
     res_register_nced_mill_templates();
     res_register_nced_table_templates();
+    res_register_nced_path_templates();
     res_register_nc_templates();
 }
