@@ -716,8 +716,9 @@ char* nced_drill_report_name(AppState* app, char* out, int size);
 struct NcLoc;
 // A drill hit (kind 1) of the path edited with the session's edit transform:
 // operations 2, 5, 6, 7 and 15 move it, 3 appends a moved copy to the path's
-// hits (the copy returned), 4 deletes it (journalled). Other kinds and
-// operations: nothing, null.
+// hits (the copy returned), 4 deletes it (journalled). A mill tab (kind 3)
+// deleted by operation 4 (nced_tab_delete_at). Other kinds and operations:
+// nothing, null.
 NcLoc* nced_loc_edit(AppState* app, LayerRec* layer, NcPath* path, NcLoc* loc, int op);
 
 // ---- mill-path geometry checks (nced_millcheck.cpp) -----------------------------
@@ -865,4 +866,30 @@ int nced_offset_path(AppState* app, LayerRec* layer, NcPath* path, std::int32_t 
 int nced_offset_by_params(AppState* app, LayerRec* layer, NcPath* path, int use_assigned, int direction);
 // the templates of OFFSET_MILL_PATH and OFFSET_MILL_PATH_DATA
 void res_register_nced_path_templates();
+
+// ---- mill tabs placed, moved, deleted and changed (nced_tabs.cpp) -----------------
+// Where the tab may go on the path for a pick at (x, y): 0 with the location
+// to insert after and the tab's point; 1 not a mill path, 2 vertices too
+// close, 3 too close to a plunge, 4 too close to an extraction, 5 too close
+// to another tab. The tab being moved does not count as another tab.
+int nced_tab_place(AppState* app, LayerRec* layer, NcPath* path, MillTab* tab, std::int32_t x, std::int32_t y,
+                   NcLoc** out_loc, DbPoint* out_point);
+// a tab location after loc at the point, one undo step; null without loc
+NcLoc* nced_tab_insert(AppState* app, LayerRec* layer, NcPath* path, MillTab* tab, NcLoc* loc, DbPoint point);
+// the message of a placement code 1..5 under the title; none while a macro plays
+void nced_tab_place_message(AppState* app, int code, const char* kind_name, const char* title);
+// the tab location of the list nearest to the point (strictly nearer wins)
+NcLoc* nced_tab_nearest(ListHead* list, std::int32_t x, std::int32_t y);
+// the path's tab location nearest to the location's position deleted
+// (journalled), the path flagged for re-expansion; 0 when it has no tab
+int nced_tab_delete_at(AppState* app, LayerRec* layer, NcPath* path, NcLoc* loc);
+// the old path's tab nearest to old_loc placed anew on the target path at
+// (x, y) (one undo step), then the old one deleted and both paths redrawn;
+// the new tab location, or null after the placement message
+NcLoc* nced_tab_move(AppState* app, LayerRec* layer, NcPath* old_path, NcLoc* old_loc, NcPath* new_path,
+                     std::int32_t x, std::int32_t y);
+// commands 1213, 1201 and 1251
+int nced_add_mill_tab(AppState* app, int x, int y, int event);
+int nced_delete_tab_cmd(AppState* app, int x, int y, int event);
+int nced_move_tab_cmd(AppState* app, int x, int y, int event);
 
