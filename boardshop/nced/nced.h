@@ -893,3 +893,28 @@ int nced_add_mill_tab(AppState* app, int x, int y, int event);
 int nced_delete_tab_cmd(AppState* app, int x, int y, int event);
 int nced_move_tab_cmd(AppState* app, int x, int y, int event);
 
+// ---- drill analysis (nced_drill_analysis.cpp, nced_drill_analysis_dlg.cpp) --------
+// The checks, clearance and fixes of the drill analysis, kept for the program
+// run, and the totals of the runs since the dialog's last OK.
+struct DrillRunSettings {
+    int check_overlapped, check_coincident, check_redundant, check_clearance;
+    std::int32_t clearance;     // database units
+    int delete_existing;        // drill errors of a layer deleted before its run
+    int delete_redundant;       // fix: the second of two redundant hits deleted
+    int delete_smaller;         // fix: the smaller of two coincident hits deleted
+    int found, fixed;
+};
+DrillRunSettings* nced_drill_run_settings();
+// "nc_set_fix_drill_errors@"
+int nced_set_fix_drill_errors(int delete_redundant, int delete_smaller);
+// "nc_analysis_drill_errors@": the layer's drill hits (panel-level in panel
+// mode, else board-level) checked pairwise under the progress meter; the
+// findings to error list 5, fixes as the settings say (one undo step). A
+// clearance of 0 switches the clearance check off. The number fixed.
+int nced_drill_analysis(AppState* app, int layer_number, int overlapped, int coincident, int redundant,
+                        std::int32_t clearance);
+// 1 when a hit of the tool number in a plated (error kind 6) or unplated
+// (other kinds) drill path of the layer lies within 1 unit of the box's centre
+int nced_drill_error_at(AppState* app, LayerRec* layer, int tool_number, int error_kind, const Box* box);
+// NC_DRILL_ANALYSIS (command 1237); 1 when it ended with OK
+int nced_drill_analysis_dialog(AppState* app);

@@ -134,13 +134,6 @@ int mc_nc_set_path_text_direction(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_set_path_toolref(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_set_path_type(AppState*, int) { STANDIN(); return 0; }
 int mc_save_tab(AppState*, const char*) { STANDIN(); return 0; }
-int cmd_analysis_check_drill(AppState*) { STANDIN(); return 0; }
-int mc_nc_analysis_drill_errors(AppState*, int, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_set_fix_drill_errors(int, int) { STANDIN(); return 0; }
 int nced_select_engine(AppState*, int, int, int, SelectionFilter*, const char*)
 {
     STANDIN();

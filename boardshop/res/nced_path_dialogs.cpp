@@ -1,4 +1,5 @@
-// The NC editor's path dialogs: Offset Mill Path and its per-path data.
+// The NC editor's path dialogs: Offset Mill Path and its per-path data, and
+// NC Drill Analysis.
 #include "frame/dialogs.h"
 #include "nced/nced.h"
 #include "plat/plat.h"
@@ -58,4 +59,37 @@ void res_register_nced_path_templates()
         res_item(1012, "BUTTON", "Cancel", 110, 98, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(d);
+
+    DialogTemplate a;
+    a.name = "NC_DRILL_ANALYSIS";
+    a.caption = "NC Drill Analysis";
+    a.cx = 270;
+    a.cy = 236;
+    a.items = {
+        res_item(-1, "BUTTON", "Check for", 6, 4, 258, 86, BS_GROUPBOX),
+        res_item(1000, "BUTTON", "Overlapped Drill Hits", 12, 14, 240, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1001, "BUTTON", "Coincident Drill Hits (Different Sizes)", 12, 26, 240, 12,
+                 BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1002, "BUTTON", "Delete Smaller Tool", 24, 38, 200, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1004, "BUTTON", "Redundant Drill Hits (Same Sizes)", 12, 50, 240, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1003, "BUTTON", "Delete Redundant Drill Hit", 24, 62, 200, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1005, "BUTTON", "Drill Hole to Drill Hole Clearance:", 12, 74, 140, 12,
+                 BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1006, "EDIT", "", 156, 74, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1007, "STATIC", "", 220, 76, 40, 9),
+        res_item(-1, "BUTTON", "Layers to Analyze", 6, 94, 258, 84, BS_GROUPBOX),
+        res_item(1010, "BUTTON", "", 12, 106, 220, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1011, "BUTTON", "", 12, 118, 220, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1012, "BUTTON", "", 12, 130, 220, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1013, "BUTTON", "", 12, 142, 220, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1014, "BUTTON", "", 12, 154, 220, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1015, "SCROLLBAR", "", 240, 106, 10, 60, SBS_VERT),
+        res_item(1016, "BUTTON", "Select All", 12, 182, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1017, "BUTTON", "Clear All", 80, 182, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1020, "BUTTON", "Delete Existing Drill Errors", 150, 182, 114, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1021, "BUTTON", "OK", 20, 212, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1022, "BUTTON", "Cancel", 100, 212, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1023, "BUTTON", "Control Panel", 180, 212, 70, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(a);
 }
