@@ -144,8 +144,9 @@ TEST_F(NcedDrillAnalysis, PairCases)
         EXPECT_EQ(run(c.clearance), c.fixed);
         EXPECT_EQ(errors(), c.want);
         EXPECT_EQ(nc_path_locs(a)->count, c.a_left);
-        if (b)
+        if (b) {
             EXPECT_EQ(nc_path_locs(b)->count, c.b_left);
+        }
         nc_path_delete_all(state, layer, lyr_nc_paths(layer));
     }
 }

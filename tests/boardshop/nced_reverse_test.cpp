@@ -141,8 +141,9 @@ TEST_F(NcedReverse, ReversingTwiceRestoresArcsAndTabs)
         EXPECT_NE(once, c.route);
         EXPECT_EQ(once.front().kind == 5 || once.front().kind == 6, true) << rev_describe(once);
         EXPECT_EQ(once.back().kind, 4) << rev_describe(once);
-        if (c.start_tab >= 0)
+        if (c.start_tab >= 0) {
             EXPECT_EQ(once[std::size_t(c.start_tab)], tab_at_plunge) << rev_describe(once);
+        }
         ASSERT_EQ(nced_loc_reverse(state, &list), 1);
         EXPECT_EQ(read(&list), c.route) << rev_describe(read(&list));
         nc_loc_delete_list(state, nullptr, &list);
