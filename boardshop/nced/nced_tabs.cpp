@@ -394,7 +394,7 @@ bool tabadd_perforation_tool(AppState* app, LayerRec* layer, MillTab* tab)
     else
         std::snprintf(text, sizeof text, "No perforation tool is available for tab %s!\n\nShould a %s %s DRILL tool be created?",
                       label, size, unit_name_cur(app));
-    const bool yes = ui_ask_yes_no(app, text, "NC Add Mill Tab") == plat::IDYES;
+    const bool yes = ui_ask_yes_no(app, text, "NC Add Mill Tab") == kAnswerYes;
     if (yes && table && nc_tool_find_or_add(table, tab->hole_size, mill_table ? 2 : 3))
         return true;
     if (!tab_playing(app))

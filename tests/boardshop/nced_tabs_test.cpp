@@ -164,6 +164,37 @@ TEST_F(NcedTabs, AddMillTabCommand)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// A perforated tab whose hole size the table lacks: No leaves the table as it
+// was and places nothing; Yes adds a drill tool of that size and the tab.
+TEST_F(NcedTabs, PerforationToolQuestion)
+{
+    tab->style = 2;
+    tab->hole_count = 3;
+    tab->hole_size = 5 * 12700;
+    tab->web = 5 * 12700;
+    NcPath* p = route({{0, 0}, {4000000, 0}, {4000000, 2000000}});
+    nc_path_expand(state, layer, p);
+    state->command->done = 0;
+    cmd_nc_add_mill_tab(state, 0, 0, 0);
+    const int tools = table->tools.count;
+    plat::expect_box("No perforation tool is available for tab 01:!\n\nShould a 5.0 mils DRILL tool be created?",
+                     plat::IDNO);
+    plat::expect_box("No perforation tool exists for the current tab, it cannot be added!", plat::IDOK);
+    cmd_nc_add_mill_tab(state, 2000000, 0, 1);
+    EXPECT_EQ(table->tools.count, tools);
+    EXPECT_EQ(locs(p), "5@0,0 0@4000000,0 4@4000000,2000000 ");
+    plat::expect_box("No perforation tool is available for tab 01:!\n\nShould a 5.0 mils DRILL tool be created?",
+                     plat::IDYES);
+    cmd_nc_add_mill_tab(state, 2000000, 0, 1);
+    EXPECT_EQ(table->tools.count, tools + 1);
+    NcTool* made = nc_tab_perf_tool_of_layer(layer, tab);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->type, 3);
+    EXPECT_EQ(locs(p).substr(0, 21), "5@0,0 3@2000000,0 0@4");
+    cmd_nc_add_mill_tab(state, 0, 0, 3);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 // A move whose new box meets only the moving tab's old box succeeds; a move
 // onto a drill path is refused with the kind's name and the tab stays.
 TEST_F(NcedTabs, MovesIgnoreTheMovingTab)
