@@ -610,7 +610,9 @@ void tabmove_point(AppState* app, std::int32_t x, std::int32_t y)
     edit_filter_set_flash_layer(app, g_tabedit.pick, g_tabedit.layer, 1);
     edit_filter_range_reset(g_tabedit.pick);
     ItemRef* ref = pick_item_near(app, x, y, r, g_tabedit.pick);
-    auto* target = ref && ref->kind == kTabObjPath ? static_cast<NcPath*>(ref->w2) : nullptr;
+    // a vertex picked (a tab or a corner within the pick box) stands for its path
+    auto* target = ref && (ref->kind == kTabObjPath || ref->kind == kTabObjVertex) ? static_cast<NcPath*>(ref->w2)
+                                                                                     : nullptr;
     if (ref)
         ref_release(ref);
     if (!target) {

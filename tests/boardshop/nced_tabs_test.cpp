@@ -212,6 +212,36 @@ TEST_F(NcedTabs, MovesIgnoreTheMovingTab)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// NC Move Tab by its events: three clicks on nothing give one message; a
+// picked tab stays attached after a move, so the next click moves it again;
+// the right button detaches it, a second one ends the command.
+TEST_F(NcedTabs, MoveTabCommand)
+{
+    NcPath* p = route({{0, 0}, {3000000, 0}, {3000000, 2000000}});
+    add_tab(p, 0, {1000000, 0}, tab);
+    nc_path_expand(state, layer, p);
+    state->command->done = 0;
+    cmd_nc_edit_move_milltab(state, 0, 0, 0);
+    const std::size_t from = plat::ui_log().size();
+    cmd_nc_edit_move_milltab(state, 50000000, 50000000, 1);
+    cmd_nc_edit_move_milltab(state, 50000000, 50000000, 1);
+    plat::expect_box("No mill tab found at selected location.  Check filter and ensure layer is on and object snap "
+                     "is set.",
+                     plat::IDOK);
+    cmd_nc_edit_move_milltab(state, 50000000, 50000000, 1);
+    EXPECT_EQ(boxes_since(from).size(), 1u);
+    cmd_nc_edit_move_milltab(state, 1000000, 0, 1);  // attached
+    cmd_nc_edit_move_milltab(state, 2000000, 0, 1);
+    EXPECT_EQ(locs(p), "5@0,0 3@2000000,0 0@3000000,0 4@3000000,2000000 ");
+    cmd_nc_edit_move_milltab(state, 1500000, 0, 1);
+    EXPECT_EQ(locs(p), "5@0,0 3@1500000,0 0@3000000,0 4@3000000,2000000 ");
+    cmd_nc_edit_move_milltab(state, 0, 0, 4);
+    EXPECT_EQ(state->command->done, 0);
+    cmd_nc_edit_move_milltab(state, 0, 0, 4);
+    EXPECT_EQ(state->command->done, 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 // The nearest tab goes, also through the selection edits' delete.
 TEST_F(NcedTabs, DeleteTakesTheNearestTab)
 {
