@@ -716,8 +716,9 @@ char* nced_drill_report_name(AppState* app, char* out, int size);
 struct NcLoc;
 // A drill hit (kind 1) of the path edited with the session's edit transform:
 // operations 2, 5, 6, 7 and 15 move it, 3 appends a moved copy to the path's
-// hits (the copy returned), 4 deletes it (journalled). Other kinds and
-// operations: nothing, null.
+// hits (the copy returned), 4 deletes it (journalled). A mill tab (kind 3)
+// deleted by operation 4 (nced_tab_delete_at). Other kinds and operations:
+// nothing, null.
 NcLoc* nced_loc_edit(AppState* app, LayerRec* layer, NcPath* path, NcLoc* loc, int op);
 
 // ---- mill-path geometry checks (nced_millcheck.cpp) -----------------------------
@@ -836,3 +837,84 @@ void nced_loc_fix_corners(AppState* app, LayerRec* layer, ListHead* list, std::i
 // (Left: side 2). Journal recording off; 0 for an empty list.
 int nced_comp_fix_expanded(AppState* app, LayerRec* layer, std::int32_t distance, ListHead* list, int compensation,
                            int closure);
+
+// ---- reversing the cutting direction (nced_reverse.cpp) -------------------------
+// The list rebuilt back to front: a location reached by an arc becomes an
+// arc start with that arc's centre and radius turning the other way (a
+// plunge-and-arc for an extraction), extractions become plunges and plunges
+// extractions, tabs stay on their segment (a tab at the plunge before it
+// stays at the start); derived holes and symbol drills are left to the
+// expansion. Journalled as deletions and creations.
+int nced_loc_reverse(AppState* app, ListHead* list);
+// one path erased, reversed (mill path: its drawn list, then cleaned with
+// its compensation distance; milled slot: ends swapped; milled circle:
+// direction toggled; other kinds unchanged), expanded and drawn
+int nced_reverse_one_path(AppState* app, LayerRec* layer, NcPath* path);
+// command 1203: paths selected through the NC selection engine; every
+// completed selection posts "nc_reverse_path_direction@"
+int nced_reverse_path(AppState* app, int x, int y, int event);
+
+// ---- offset mill paths (nced_offset.cpp) -----------------------------------------
+// The mill path replaced at its place in the layer's list by a new one along
+// its offset (positive: left), compensation None and index 0, with its tool,
+// feed, sequence, panel flag and pilot holes; journalled, expanded, drawn. 0
+// (nothing changed) for another kind, a zero distance or a failed offset.
+int nced_offset_path(AppState* app, LayerRec* layer, NcPath* path, std::int32_t distance);
+// The distance is the path's compensation distance (use_assigned) or half
+// its tool size; the direction 1 left, 2 right, 0 the path's own
+// compensation (None offsets to the right).
+int nced_offset_by_params(AppState* app, LayerRec* layer, NcPath* path, int use_assigned, int direction);
+// the templates of OFFSET_MILL_PATH and OFFSET_MILL_PATH_DATA
+void res_register_nced_path_templates();
+
+// ---- mill tabs placed, moved, deleted and changed (nced_tabs.cpp) -----------------
+// Where the tab may go on the path for a pick at (x, y): 0 with the location
+// to insert after and the tab's point; 1 not a mill path, 2 vertices too
+// close, 3 too close to a plunge, 4 too close to an extraction, 5 too close
+// to another tab. The tab being moved does not count as another tab.
+int nced_tab_place(AppState* app, LayerRec* layer, NcPath* path, MillTab* tab, std::int32_t x, std::int32_t y,
+                   NcLoc** out_loc, DbPoint* out_point);
+// a tab location after loc at the point, one undo step; null without loc
+NcLoc* nced_tab_insert(AppState* app, LayerRec* layer, NcPath* path, MillTab* tab, NcLoc* loc, DbPoint point);
+// the message of a placement code 1..5 under the title; none while a macro plays
+void nced_tab_place_message(AppState* app, int code, const char* kind_name, const char* title);
+// the tab location of the list nearest to the point (strictly nearer wins)
+NcLoc* nced_tab_nearest(ListHead* list, std::int32_t x, std::int32_t y);
+// the path's tab location nearest to the location's position deleted
+// (journalled), the path flagged for re-expansion; 0 when it has no tab
+int nced_tab_delete_at(AppState* app, LayerRec* layer, NcPath* path, NcLoc* loc);
+// the old path's tab nearest to old_loc placed anew on the target path at
+// (x, y) (one undo step), then the old one deleted and both paths redrawn;
+// the new tab location, or null after the placement message
+NcLoc* nced_tab_move(AppState* app, LayerRec* layer, NcPath* old_path, NcLoc* old_loc, NcPath* new_path,
+                     std::int32_t x, std::int32_t y);
+// commands 1213, 1201 and 1251
+int nced_add_mill_tab(AppState* app, int x, int y, int event);
+int nced_delete_tab_cmd(AppState* app, int x, int y, int event);
+int nced_move_tab_cmd(AppState* app, int x, int y, int event);
+
+// ---- drill analysis (nced_drill_analysis.cpp, nced_drill_analysis_dlg.cpp) --------
+// The checks, clearance and fixes of the drill analysis, kept for the program
+// run, and the totals of the runs since the dialog's last OK.
+struct DrillRunSettings {
+    int check_overlapped, check_coincident, check_redundant, check_clearance;
+    std::int32_t clearance;     // database units
+    int delete_existing;        // drill errors of a layer deleted before its run
+    int delete_redundant;       // fix: the second of two redundant hits deleted
+    int delete_smaller;         // fix: the smaller of two coincident hits deleted
+    int found, fixed;
+};
+DrillRunSettings* nced_drill_run_settings();
+// "nc_set_fix_drill_errors@"
+int nced_set_fix_drill_errors(int delete_redundant, int delete_smaller);
+// "nc_analysis_drill_errors@": the layer's drill hits (panel-level in panel
+// mode, else board-level) checked pairwise under the progress meter; the
+// findings to error list 5, fixes as the settings say (one undo step). A
+// clearance of 0 switches the clearance check off. The number fixed.
+int nced_drill_analysis(AppState* app, int layer_number, int overlapped, int coincident, int redundant,
+                        std::int32_t clearance);
+// 1 when a hit of the tool number in a plated (error kind 6) or unplated
+// (other kinds) drill path of the layer lies within 1 unit of the box's centre
+int nced_drill_error_at(AppState* app, LayerRec* layer, int tool_number, int error_kind, const Box* box);
+// NC_DRILL_ANALYSIS (command 1237); 1 when it ended with OK
+int nced_drill_analysis_dialog(AppState* app);

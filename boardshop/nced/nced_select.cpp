@@ -160,6 +160,10 @@ NcPath* nced_path_edit(AppState* app, LayerRec* layer, NcPath* path, int op)
 
 NcLoc* nced_loc_edit(AppState* app, LayerRec* layer, NcPath* path, NcLoc* loc, int op)
 {
+    if (app && path && loc && loc->kind == 3 && op == kSelNcDelete) {
+        nced_tab_delete_at(app, layer, path, loc);
+        return nullptr;
+    }
     if (!app || !app->session || !path || !loc || loc->kind != 1)
         return nullptr;
     ListHead* hits = nc_path_locs(path);

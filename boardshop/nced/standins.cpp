@@ -16,27 +16,7 @@ int nc_report_settings_reset(AppState*, NcDrillReportSettings*)
     return 0;
 }
 int nc_toggle_compensation_view(AppState*) { STANDIN(); return 0; }
-int cmd_analysis_check_drill(AppState*) { STANDIN(); return 0; }
-int cmd_nc_add_drilled_circle(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_add_drilled_slot(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_nc_add_mill_path(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_add_mill_tab(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_add_milled_circle(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_add_milled_slot(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_add_operator_msg(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_add_optional_stop(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_nc_change_drill_first_last(AppState*, int, int, int)
 {
     STANDIN();
@@ -58,27 +38,12 @@ int cmd_nc_edit_addvtxatintersection(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_nc_edit_change_path_dir(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_edit_delete_mill_tab(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_nc_edit_delete_millseg(AppState*, int, int, int)
 {
     STANDIN();
     return 0;
 }
 int cmd_nc_edit_delete_millvtx(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_edit_move_milltab(AppState*, int, int, int)
 {
     STANDIN();
     return 0;
@@ -105,11 +70,6 @@ int cmd_nc_show_mill_moves(AppState*, int, int, int, int)
     return 0;
 }
 int cmd_nc_sort_mill_paths(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_utils_offset_mill_path(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_nc_view_path_direction(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_define_mill_tabs(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_gerber_to_mill(AppState*) { STANDIN(); return 0; }
@@ -122,29 +82,14 @@ int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
 int mc_drill_sort(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_gerber2mill_set_fix_errors(int) { STANDIN(); return 0; }
 int mc_load_tab(AppState*, const char*) { STANDIN(); return 0; }
-int mc_nc_analysis_drill_errors(AppState*, int, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_change_mill_tab(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_gerber_to_mill(AppState*, int, int, int, int, int, const char*)
 {
     STANDIN();
     return 0;
 }
-int mc_nc_offset_all_mill_paths(AppState*, int, int) { STANDIN(); return 0; }
-int mc_nc_offset_mill_path_data(AppState*, int, int) { STANDIN(); return 0; }
-int mc_nc_offset_mill_path_parms(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_reverse_path_direction(AppState*) { STANDIN(); return 0; }
 int mc_nc_segregate_drills(AppState*, int, int, int, int, int)
 {
     STANDIN();
     return 0;
 }
-int mc_nc_set_fix_drill_errors(int, int) { STANDIN(); return 0; }
 int mc_save_tab(AppState*, const char*) { STANDIN(); return 0; }

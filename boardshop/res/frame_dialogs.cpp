@@ -86,6 +86,8 @@ DialogTemplate info()
 
 // the NC path property and change dialogs (nced_path_dialogs.cpp)
 void res_register_nced_path_templates();
+// the offset and drill-analysis dialogs (nced_path_ops_dialogs.cpp)
+void res_register_nced_path_ops_templates();
 // the ODB++ exchange's dialogs (odb_dialogs.cpp)
 void res_register_odb_templates();
 // the Add commands' dialogs (add_dialogs.cpp)
@@ -148,5 +150,6 @@ void app_register_templates()
     res_register_nced_mill_templates();
     res_register_nced_table_templates();
     res_register_nced_path_templates();
+    res_register_nced_path_ops_templates();
     res_register_nc_templates();
 }
