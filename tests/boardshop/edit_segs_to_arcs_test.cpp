@@ -254,3 +254,44 @@ TEST_F(EditSegsToArcs, ArcTypeMacroAndLayerWideMergeAndAbsorb)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditSegsToArcs, CommandConvertsAPickedLineAndAWindowAfterTheQuestion)
+{
+    std::vector<S2aPoint> p = circle_points(0, 0, 300 * kMil, 0.0, 30.0, 12);
+    p.back() = p.front();
+    line(p);
+    // single pick: the conversion is posted at once
+    cmd_start(state, 379);
+    EXPECT_EQ(status(), "Segments->Arc: Select Line, Right Button: Cancel ...");
+    std::size_t from = plat::ui_log().size();
+    click(300 * kMil, 0, kEventPoint);
+    EXPECT_EQ(posted(from), std::vector<std::string>{"edit_segments_to_arcs@ 0"});
+    EXPECT_EQ(of_kind(kItemArc).size(), 1u);
+    click(0, 0, kEventBack);
+    EXPECT_EQ(state->command->done, 1);
+    // window: two corners, then the right button asks
+    std::vector<S2aPoint> q = circle_points(2000 * kMil, 0, 300 * kMil, 0.0, 30.0, 12);
+    q.back() = q.front();
+    line(q);
+    state->session->select_mode |= 0x80;
+    cmd_start(state, 379);
+    EXPECT_EQ(status(), "Segments->Arc: Select Search Area, Right Button: Cancel ...");
+    click(1600 * kMil, -400 * kMil, kEventPoint);
+    EXPECT_EQ(status(), "Segments->Arc: Select Second Corner of Search Area...");
+    click(2400 * kMil, 400 * kMil, kEventPoint);
+    EXPECT_EQ(status(), "Segments->Arc: Cntl: Add/Delete, Right Button: Process...");
+    from = plat::ui_log().size();
+    plat::expect_box("Convert any segmented arcs in the selected items to true arcs?", plat::IDOK);
+    click(0, 0, kEventBack);
+    // back to the first corner: object snap off again
+    EXPECT_EQ(posted(from), (std::vector<std::string>{"edit_segments_to_arcs@ 0", "setsnap@ 0"}));
+    EXPECT_EQ(of_kind(kItemArc).size(), 2u);
+    EXPECT_TRUE(of_kind(kItemLine).empty());
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_EQ(state->session->select_mode & 0x80, 0x80);
+    state->session->select_mode &= ~0x80;
+}
+
+}  // namespace

@@ -531,7 +531,9 @@ void s2a_prompt(AppState* app)
         "Segments->Arc: Select Search Area, Right Button: Cancel ...",
         "Segments->Arc: Select Second Corner of Search Area...",
     };
-    app_snap_object_set(app, g_s2a.mode <= 1 ? 1 : 0);
+    const int snap = g_s2a.mode <= 1 ? 1 : 0;
+    if (app_snap_object_on(app) != snap)
+        app_snap_object_set(app, snap);
     ui_status_message(app, kPrompts[g_s2a.mode & 3]);
 }
 
