@@ -274,3 +274,33 @@ TEST_F(EditJoin, RejectedNetsQuestionPostsRejectAndDropsTheChain)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditJoin, WindowGathersEveryChainInTheBox)
+{
+    line({{0, 0}, {100 * kMil, 0}});
+    line({{100 * kMil, 0}, {200 * kMil, 0}});
+    line({{0, 50 * kMil}, {100 * kMil, 50 * kMil}});
+    line({{100 * kMil, 50 * kMil}, {100 * kMil, 150 * kMil}});
+    Item* outside = line({{900 * kMil, 0}, {1000 * kMil, 0}});
+    line({{1000 * kMil, 0}, {1100 * kMil, 0}});
+    state->session->select_mode |= 0x80;
+    cmd_start(state, 341);
+    EXPECT_EQ(status(), "Join: Pick 1st corner; 'W' = Single; Ctl to Unselect");
+    click(-10 * kMil, -10 * kMil, kEventPoint);
+    EXPECT_EQ(status(), "Join: Pick 2nd corner; 'W' = Single; Ctl to Unselect; Right Btn to 1st Corner");
+    click(300 * kMil, 200 * kMil, kEventPoint);
+    EXPECT_EQ(status(), "Join: Pick 1st corner; 'W' = Single; Ctl to Unselect; Right Btn to Join");
+    EXPECT_FALSE(itm_is_highlighted(outside));
+    plat::expect_box("Join these segments into 1 line?", plat::IDOK);
+    click(0, 0, kEventBack);
+    const std::vector<Item*> left = lines_of(dsn_item_list(state));
+    ASSERT_EQ(left.size(), 4u);
+    EXPECT_EQ(mils(itm_vertices(left[2])), (Mils{{0, 0}, {100, 0}, {200, 0}}));
+    EXPECT_EQ(mils(itm_vertices(left[3])), (Mils{{0, 50}, {100, 50}, {100, 150}}));
+    cmd_event(state, 0, 0, kEventEnd);
+    state->session->select_mode &= ~0x80;
+}
+
+}  // namespace
