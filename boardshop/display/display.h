@@ -584,8 +584,6 @@ int tstyle_mirror(TextStyle* style);
 int tstyle_fitted(TextStyle* style);
 // sets the text angle of a style (a scratch copy, never a shared style)
 TextStyle* tstyle_set_angle(TextStyle* style, double degrees);
-// a pin label's text at a point
-int draw_label(AppState* app, std::int32_t x, std::int32_t y, const char* text);
 // Placed symbol instances and symbol drills as the pick rows read them: the
 // instance list in force, an instance's box; the Symbol editor's drill
 // sequences (first and last drill points) and hits (x, y).

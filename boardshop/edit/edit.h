@@ -414,10 +414,73 @@ int edit_vertex_delete_check(AppState* app);
 int edit_vertex_add_check(AppState* app);
 // ==== end of vertex edit trials
 
+// ==== join segments (edit/lines/join.cpp)
+// Lines of one layer and D-code whose ends meet within the tolerance
+// (database units) become one line item per chain. The silent join: lines
+// only, no question about nets, meters "Gathering Lines to Join" and "Join:
+// Joining lines . . ." with progress; no undo step of its own. Afterwards the
+// list holds the references of the lines that joined no chain, then one
+// reference (kind 1) per new line. 0 when the gathering was cancelled
+// (nothing joined, every mark cleared).
+int join_lines(AppState* app, ListHead* list, std::int32_t tolerance, int progress);
+// the same with the given meter titles, and with each seed's aperture width
+// as the tolerance when fixed is 0
+int join_lines_collect(AppState* app, ListHead* list, int fixed, std::int32_t tolerance, int progress,
+                       const char* gather_title, const char* join_title);
+int join_segs_command(AppState* app, int x, int y, int event);  // command 341
+int join_ok(AppState* app);      // join_ok@ (10706): every chain joined in one undo step
+int join_cancel(AppState* app);  // join_cancel@ (10707): every chain dropped
+int join_reject(AppState* app);  // join_reject@ (10708): the last chain dropped
+// ==== end of join segments
+
+// ==== segments to arcs (edit/lines/segs_to_arcs.cpp; the arc finder in
+// ==== edit/lines/arc_finder.h)
+// the arc type of the conversions: 0 circumscribed, 1 inscribed, 2 closest
+int s2a_arc_type();
+// set_arc_conv_type@ (10300): the type, shown on the toolbar's button 1184
+int s2a_set_arc_type(AppState* app, int type);
+// edit_segments_to_arcs@ (10299): the selected lines joined (2 mil) and
+// converted in one undo step, taken back when the conversion is cancelled;
+// the selection is released
+int s2a_convert_selection(AppState* app, int type);
+// the lines of the list converted under the meter "Segment->Arcs"; the
+// tolerance is the given one, or (fixed 0) a fortieth of each line's largest
+// aperture size. 0 when cancelled. Converted lines' references are emptied.
+int s2a_convert_lines(AppState* app, ListHead* list, int type, int fixed, std::int32_t tolerance);
+// a layer's lines joined and converted with the tolerance, then its
+// continuing arcs merged and line vertices on an arc's circle absorbed
+int s2a_convert_layer(AppState* app, LayerRec* layer, int type, std::int32_t tolerance);
+int s2a_command(AppState* app, int x, int y, int event);  // command 379
+// ==== end of segments to arcs
+
+// ==== pin sequence and pin labels (edit/symbol/pin_sequence.cpp)
+struct TextStyle;
+// The pin name advanced in place: a leading number grows by one and the rest
+// stays (1A gives 2A), else the text from the first digit becomes that
+// number plus one (A9B gives A10); no digit: unchanged (0). Cut to size - 1
+// characters.
+int pin_name_increment(char* name, int size);
+// the pin named so (cut to the 7 characters of a pin name); the footprint's
+// pin that bore the name (case ignored) takes the pin's old one
+int cln_pin_rename_swap(AppState* app, CompPin* pin, const char* name);
+// command 314 (Part editor, Edit > Change > Pin Number)
+int cln_pin_sequence_command(AppState* app, int x, int y, int event);
+// the name the next click gives
+const char* cln_pin_sequence_name();
+// the label style: the current attributes without aperture or width, the
+// design's text settings in the simple font, 20 pixels high, centred
+int pin_label_style(AppState* app, DrawAttr* attr, TextStyle* style);
+// the text at the point in highlight (exclusive-or) mode: drawn twice it is gone
+int pin_label_draw(AppState* app, std::int32_t x, std::int32_t y, const char* text);
+// ==== end of pin sequence
+
+// set_ipc_cr@ (10176): the IPC record-end switch stored as given (0 pads
+// records to 80 columns, others end them with a line end); the current
+// editor's design is marked modified (edit/ipc_cr.cpp)
+int pref_set_ipc_cr(AppState* app, int value);
+
 // resets the eleven result records of Analyze Data
 void anl_results_reset();
-// arc conversion type: 0 circumscribed, 1 inscribed, 2 closest
-int arc_conv_type();
 int chamfer_set_backoff(AppState* app, std::int32_t value);
 int chamfer_set_radius(AppState* app, std::int32_t value);
 int chamfer_set_min_angle(AppState* app, std::int32_t value);
@@ -626,12 +689,8 @@ int lyr_copy_offset(AppState* app, int source, int target, std::int32_t ox, std:
 int lyr_copy_stroked(AppState* app, int source, int target);
 // command 166
 int cmd_file_setup_colors(AppState* app);
-// command 341
-int cmd_join_segs(AppState* app, int x, int y, int event);
 // command 324
 int cmd_layer_align(AppState* app, int x, int y, int event);
-// command 379
-int cmd_segments_to_arcs(AppState* app, int x, int y, int event);
 // command 704
 int cmd_tables_composites(AppState* app);
 // command 1023
@@ -736,14 +795,6 @@ int mc_edit_refdes(AppState* app, const char* text);
 int mc_edit_scale(AppState* app, int source, int target, int x_percent, int y_percent);
 // macro command 10080
 int mc_edit_sectorize(AppState* app);
-// macro command 10299
-int mc_edit_segments_to_arcs(AppState* app, int a1);
-// macro command 10707
-int mc_join_cancel(AppState* app);
-// macro command 10706
-int mc_join_ok(AppState* app);
-// macro command 10708
-int mc_join_reject(AppState* app);
 // macro command 10083
 int mc_layer_align_end(AppState* app, int ok);
 // macro command 10440
@@ -764,14 +815,10 @@ int mc_report_panelcopper_save(AppState* app, int a1, int a2, int a3, int a4,
 int mc_reset_composite(AppState* app, int a1);
 // macro command 10441
 int mc_savecolors(const char* text);
-// macro command 10300
-int mc_set_arc_conv_type(AppState* app, int a1);
 // macro command 10901
 int mc_set_compositemirrorstate(AppState* app, int a1, int a2);
 // macro command 10905
 int mc_set_compositenegativestate(AppState* app, int a1, int a2);
-// macro command 10176
-int mc_set_ipc_cr(AppState* app, int a1);
 // macro command 10304
 int mc_set_pintype(AppState* app, int a1);
 // macro command 10038

@@ -6,7 +6,6 @@
 #include "display/display.h"
 
 void anl_results_reset() { STANDIN(); }
-int arc_conv_type() { STANDIN(); return 0; }
 int chamfer_set_backoff(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_radius(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_min_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
@@ -44,9 +43,7 @@ int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
     return 0;
 }
 int cmd_break_vertex(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_join_segs(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_segments_to_arcs(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_copper(AppState*) { STANDIN(); return 0; }
 int cmd_util_draw2sym(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_panelcopper(AppState*) { STANDIN(); return 0; }
@@ -82,10 +79,6 @@ int mc_Draw2SymDo(AppState*, int, int, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_edit_segments_to_arcs(AppState*, int) { STANDIN(); return 0; }
-int mc_join_cancel(AppState*) { STANDIN(); return 0; }
-int mc_join_ok(AppState*) { STANDIN(); return 0; }
-int mc_join_reject(AppState*) { STANDIN(); return 0; }
 int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
 int mc_panelcopper(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_report_copper_print(AppState*, int, int, int, int)
@@ -108,8 +101,6 @@ int mc_report_panelcopper_save(AppState*, int, int, int, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_set_arc_conv_type(AppState*, int) { STANDIN(); return 0; }
-int mc_set_ipc_cr(AppState*, int) { STANDIN(); return 0; }
 int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }
 
@@ -126,5 +117,3 @@ int analysis_result(int, AnalysisResult* out)
 int analysis_pad_count(int) { STANDIN(); return 0; }
 int addpin_name_reset(AppState*) { STANDIN(); return 0; }
 
-// A pin label's text at a point (the pin-name labels of pin renumbering).
-int draw_label(AppState*, std::int32_t, std::int32_t, const char*) { STANDIN(); return 0; }

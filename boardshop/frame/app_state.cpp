@@ -213,6 +213,7 @@ void app_job_defaults(AppState* state)
     s->separators[2] = '/';
     s->text_flag3 = 1;
     s->net_name_counter = 0;
+    s->ipc_cr = 1;  // IPC records end with a line end
     std::memset(s->offsets_design, 0, sizeof s->offsets_design);
     std::memset(s->offsets_panel, 0, sizeof s->offsets_panel);
 

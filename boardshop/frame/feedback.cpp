@@ -23,6 +23,10 @@ namespace {
 
 constexpr COLORREF kLightGrey = 0xC0C0C0;
 constexpr int kCrossHalf = 8;  // the X marking an anchor point, pixels
+// The text shown beside the cursor (the caller's buffer, read at each draw)
+// and its offset from the cursor up and to the right, pixels.
+const char* g_fb_cursor_text = nullptr;
+constexpr int kCursorTextOffset = 24;
 
 // One exclusive-or drawing pass on the main window.
 struct XorPass {
@@ -523,6 +527,10 @@ void ui_feedback_toggle(AppState* s)
     }
     if (ss->feedback_kind == 40)
         draw_shape_preview(s, s->pointer->preview_shape, ss->cursor_x, ss->cursor_y, 2);
+    if (g_fb_cursor_text && *g_fb_cursor_text) {
+        const std::int32_t d = view_px_to_db(s, kCursorTextOffset);
+        pin_label_draw(s, ss->cursor_x + d, ss->cursor_y + d, g_fb_cursor_text);
+    }
     ui_cursor_draw(s);
 }
 
@@ -642,6 +650,18 @@ void ui_feedback_set_callback(AppState* s, void (*routine)(AppState*, void*, std
     s->pointer->feedback_callback = routine;
     s->pointer->callback_arg = arg;
     s->session->feedback_kind = 43;
+}
+
+void ui_cursor_text_set(AppState* s, const char* text)
+{
+    ui_feedback_erase(s);
+    g_fb_cursor_text = text;
+    ui_feedback_redraw(s);
+}
+
+void ui_cursor_text_default(AppState* s)
+{
+    ui_cursor_text_set(s, nullptr);
 }
 
 void ui_feedback_set_shape(AppState* s, void* shape)

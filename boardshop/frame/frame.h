@@ -1324,6 +1324,10 @@ void ui_feedback_set_callback(AppState* state,
                               void (*routine)(AppState* state, void* arg, std::int32_t x, std::int32_t y),
                               void* arg);
 void ui_feedback_set_shape(AppState* state, void* shape);
+// a text shown beside the cursor (the buffer is kept by pointer and read at
+// each draw); the default shows none
+void ui_cursor_text_set(AppState* state, const char* text);
+void ui_cursor_text_default(AppState* state);
 void ui_feedback_default_shape(AppState* state);
 void ui_cursor_kind_update(AppState* state);
 void ui_cursor_style_cycle(AppState* state);

@@ -836,7 +836,7 @@ void tb_click(AppState* s, HWND tb, int id)
     case 1157: case 1158: case 1171: case 1172: case 1173: case 1174: case 1175: case 1177: case 1178:
         tf_toolbar_command(s, id);
         break;
-    case 1184: tb_post(s, "set_arc_conv_type@", (arc_conv_type() + 1) % 3, nullptr, true); break;
+    case 1184: tb_post(s, "set_arc_conv_type@", (s2a_arc_type() + 1) % 3, nullptr, true); break;
     case 1187: tb_post(s, "nc_set_drill_text_cmd@", !nc_drill_text_vertical(s), nullptr, true); break;
     case 1190: tb_post(s, "nc_set_circ_inout@", !nc_circle_outside(s), nullptr, true); break;
     case 1191: tb_post(s, "nc_set_circ_dir@", nc_circle_clockwise(s) == 1 ? 0 : 1, nullptr, true); break;

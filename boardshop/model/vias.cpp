@@ -5,6 +5,7 @@
 #include "checks/checks.h"
 #include "design/design.h"
 #include "display/display.h"
+#include "edit/edit.h"
 #include "frame/frame.h"
 // after frame.h, whose records it names
 #include "frame/dialogs.h"
@@ -269,7 +270,7 @@ DbPoint label_location(const PinLabel* l)
 void label_draw(AppState* app, const PinLabel* l)
 {
     DbPoint at = label_location(l);
-    draw_label(app, at.x, at.y, l->text);
+    pin_label_draw(app, at.x, at.y, l->text);
     if (l->kind == kLabelVia) {
         if (l->via)
             draw_flash(app, at.x, at.y, l->via->padstack, kDrawModeLabel, 0);

@@ -13,7 +13,6 @@ int cln_quickpart_match(AppState*, int, int, int, int, const char*)
     return 0;
 }
 int cmd_edit_explode(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_edit_pin(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_custom(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_flattenpanel(AppState*) { STANDIN(); return 0; }
 int cmd_explode_net(AppState*, int, int, int) { STANDIN(); return 0; }

@@ -282,7 +282,6 @@ int cmd_edit_layers_snap_pad_to_drill(AppState* app);
 // command 345
 int cmd_edit_layers_snap_pad_to_pad(AppState* app);
 // command 314
-int cmd_edit_pin(AppState* app, int x, int y, int event);
 // commands 360, 361, 362, 363, 364
 int cmd_edit_trim(AppState* app, int x, int y, int event);
 // command 334

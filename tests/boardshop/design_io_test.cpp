@@ -306,7 +306,7 @@ void dtrip_set_all(AppState* a, LayerRec* layer)
     s->composite_id = 3;
     a->attr->layer = layer;
     a->attr->dcode = 17;
-    s->ipc_cr = 1;
+    s->ipc_cr = 0;  // a job starts with it on
     s->refresh_fonts = 1;
     const std::int32_t types[3] = {0, 4, 4};
     for (int i = 0; i < 3; ++i)
@@ -487,16 +487,17 @@ TEST_F(DesignIo, SettingsReaderRecordRules)
 {
     Settings* s = state->settings;
     s->formats.import_polarity = -1;
+    s->ipc_cr = 5;
     const std::string old_ext = file_kind_default_ext(1000);
     plat::expect_box("ABC", plat::IDOK);
     plat::expect_box("XYZ", plat::IDOK);
-    std::FILE* f = stream_of("MODE Fp unit 1 ipc_cr 1 EXP_PARSE_TOOLS 7 2 IMP_DEFAULTPOLARITY 0\n"
+    std::FILE* f = stream_of("MODE Fp unit 1 ipc_cr 0 EXP_PARSE_TOOLS 7 2 IMP_DEFAULTPOLARITY 0\n"
                              "HEADER ABC some line\nFEXT XYZ .q\nFEXT PCB abcde \n*end_settings after");
     EXPECT_EQ(dsn_read_settings(state, f), 1);
     EXPECT_EQ(next_word(f), "after");
     std::fclose(f);
     EXPECT_EQ(s->unit_system, 1) << "UNIT in any case";
-    EXPECT_EQ(s->ipc_cr, 0) << "IPC_CR only as spelled";
+    EXPECT_EQ(s->ipc_cr, 5) << "IPC_CR only as spelled";
     EXPECT_EQ(s->output.parse_tools[0], 1);
     EXPECT_EQ(s->output.parse_tools[1], 2);
     EXPECT_EQ(s->formats.import_polarity, -1);
