@@ -53,11 +53,9 @@ int cmd_break_vertex(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_join_segs(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_segments_to_arcs(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_copper(AppState*) { STANDIN(); return 0; }
 int cmd_util_draw2border(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_draw2raster(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_draw2sym(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_panelcopper(AppState*) { STANDIN(); return 0; }
 int cmd_util_remove_covered_data(AppState*, int, int, int)
 {
     STANDIN();
@@ -88,7 +86,6 @@ int mc_clearsilk(AppState*, int, int, int, int, const char*)
 }
 int mc_composite2layer(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_conv_composite2layer(AppState*, int, int) { STANDIN(); return 0; }
-int mc_copper(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_Draw2Border_Cancel(AppState*) { STANDIN(); return 0; }
 int mc_Draw2Border_Set_Border(AppState*, int) { STANDIN(); return 0; }
 int mc_draw2raster_cancel(AppState*) { STANDIN(); return 0; }
@@ -105,27 +102,6 @@ int mc_join_cancel(AppState*) { STANDIN(); return 0; }
 int mc_join_ok(AppState*) { STANDIN(); return 0; }
 int mc_join_reject(AppState*) { STANDIN(); return 0; }
 int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
-int mc_panelcopper(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int mc_report_copper_print(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_report_copper_save(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_report_panelcopper_print(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_report_panelcopper_save(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_set_arc_conv_type(AppState*, int) { STANDIN(); return 0; }
 int mc_set_ipc_cr(AppState*, int) { STANDIN(); return 0; }
 int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
@@ -133,7 +109,6 @@ int mc_setnetname(const char*) { STANDIN(); return 0; }
 
 int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
 int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }
-double copper_area_last() { STANDIN(); return 0.0; }
 int analysis_result(int, AnalysisResult* out)
 {
     STANDIN();

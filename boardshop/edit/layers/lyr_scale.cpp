@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "design/design.h"
+#include "design/footprint.h"
 #include "display/display.h"
 #include "display/text/text_style.h"
 #include "edit/edit.h"
