@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "design/design.h"
 #include "edit/copper/copper.h"
 #include "edit/edit.h"
 #include "frame/cmd.h"
@@ -27,6 +28,7 @@
 #include "aperture_shape_util.h"
 #include "design_fixture.h"
 #include "frame_test_util.h"
+#include "macro_test_util.h"
 
 namespace {
 
@@ -253,6 +255,59 @@ TEST_F(CopperArea, RefusedRunsSayWhyAndLeaveTheTotalZero)
     // 0.5 mil over 1000 mils is 2000 pixels: still accepted
     EXPECT_EQ(mc_copper(state, 6350, kCuInch, 0, 0), 0);
     EXPECT_NEAR(copper_last_total(), 1.0, 1e-9);
+}
+
+// The panel: the one-up copper once per step image, plus the panel's own.
+TEST_F(CopperArea, PanelCountsTheBoardOncePerImageAndAddsItsOwnCopper)
+{
+    pad(top, 0, 0, kCuInchSquare);
+    PanelModel* panel = state->panel;
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(pnl_image_add_at(state, i * 2 * kCuInch, 0, 0.0), nullptr);
+    // the panel's own pads are not registered on the design's layers
+    ASSERT_NE(pad_create(state, pnl_pads(panel), 0, 4 * kCuInch, top, kCuSquare, nullptr, 0), nullptr);
+    const std::int32_t p = 5 * kCuMil;
+    ASSERT_EQ(mc_panelcopper(state, p, kCuInch, 0, 0), 0);
+    const double panel_pad = 80.0 * 80.0 / 1e6;  // square inches
+    EXPECT_NEAR(copper_last_total(), 3 * 1.0 + panel_pad, 4 * 80.0 * 5 / 1e6);
+    pnl_model_reset(panel);
+}
+
+TEST_F(CopperArea, AValueWiderThanItsColumnIsShownWhole)
+{
+    const std::string wide = "123456789012345678901234.0000";  // "%7.4f" of an area beyond 10^23
+    rpt_copper_begin(0, 0, "Sq In");
+    ASSERT_EQ(rpt_copper_add("L1:Top", wide.c_str(), "", ""), 0);
+    ASSERT_EQ(rpt_copper_totals(wide.c_str(), "", ""), 0);
+    apt_test::Dir dir;
+    const std::string path = dir.file("wide.rpt");
+    ASSERT_EQ(rpt_copper_save(state, path.c_str()), 1);
+    std::ifstream in(path);
+    std::string line;
+    int whole = 0;
+    while (std::getline(in, line))
+        whole += line.find(wide) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(whole, 2);
+}
+
+// A macro measures and reads the total through "copperarea!"; a refused run
+// (resolution 0) gives 0 there, not the previous total.
+TEST_F(CopperArea, MacroReadsTheTotalAndARefusedRunGivesZero)
+{
+    pad(top, 0, 0, kCuInchSquare);
+    mac_test::Sandbox box;
+    plat::expect_box("Resolution must be greater than 0!", plat::IDOK);
+    mac_test::run(box,
+                  "open \"out.txt\" for output as #1\n"
+                  "copper@ 5, 1000, 0, 0, 0\n"  // lengths in the current unit, mils
+                  "print #1, copperarea!\n"
+                  "copper@ 0, 1000, 0, 0, 0\n"
+                  "print #1, copperarea!\n"
+                  "close #1\n",
+                  state);
+    EXPECT_EQ(box.read("out.txt"), "1.000000\n0.000000\n");
+    EXPECT_EQ(mac_test::error_reports(), "");
 }
 
 std::vector<std::string> copper_posted(std::size_t from)
