@@ -3,6 +3,7 @@
 // run the computation, showing, saving or printing the report.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "edit/copper/copper.h"
 #include "edit/edit.h"
@@ -11,6 +12,7 @@
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 #include "model/model.h"
+#include "model/records.h"
 #include "nc/nc.h"
 #include "poly/poly.h"
 
