@@ -14,6 +14,7 @@
 
 #include "aperture/aperture.h"
 #include "design/design.h"
+#include "design/report.h"
 #include "edit/copper/copper.h"
 #include "edit/edit.h"
 #include "frame/cmd.h"
@@ -58,7 +59,6 @@ protected:
         ASSERT_EQ(apt_table_set_from_params(state->apertures, kCuInchSquare, 2, kCuInch, 0, 0.0, nullptr, nullptr),
                   kCuInchSquare);
         state->command->macro_running = 1;  // no report window, as during playback
-        plat::test_begin();
     }
     void TearDown() override
     {
@@ -310,6 +310,25 @@ TEST_F(CopperArea, MacroReadsTheTotalAndARefusedRunGivesZero)
     EXPECT_EQ(mac_test::error_reports(), "");
 }
 
+// Cancel in the progress meter stops the run: a box says so, no report is
+// written and the last total is 0.
+TEST_F(CopperArea, CancelInTheMeterWritesNothingAndZeroesTheTotal)
+{
+    pad(top, 0, 0, kCuInchSquare);
+    ASSERT_EQ(mc_copper(state, 5 * kCuMil, kCuInch, 0, 0), 0);
+    ASSERT_GT(copper_last_total(), 0.9);
+    state->command->macro_running = 0;
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    plat::expect_box("Copper area computation cancelled.", plat::IDOK);
+    apt_test::Dir dir;
+    const std::string path = dir.file("cancelled.rpt");
+    EXPECT_EQ(mc_report_copper_save(state, 5 * kCuMil, kCuInch, 0, 0, path.c_str()), 1);
+    EXPECT_EQ(copper_last_total(), 0.0);
+    EXPECT_FALSE(std::ifstream(path).good());
+    EXPECT_EQ(plat::unused_expectations().size(), 0u);
+    state->command->macro_running = 1;
+}
+
 std::vector<std::string> copper_posted(std::size_t from)
 {
     std::vector<std::string> out;
@@ -349,6 +368,8 @@ TEST_F(CopperArea, DialogChecksItsNumbersThenPostsTheMacroLine)
                          plat::ui::type(1000, "abc"), plat::ui::click(1998), copper_shows(1000, "5.0"),
                          plat::ui::type(1000, "0.49"), plat::ui::click(1998), copper_shows(1000, "0.49"),
                          plat::ui::select(1003, 2), plat::ui::type(1000, "1"), plat::ui::click(1998)});
+    // the posted line runs and shows its report
+    plat::expect_dialog("REPORT_COPAREA_DLG", {plat::ui::click(kRptClose)});
     std::size_t from = plat::ui_log().size();
     cmd_start(state, 1023);
     EXPECT_EQ(copper_posted(from), (std::vector<std::string>{"copper@ 12700 25400000 0 787400"}));
