@@ -55,6 +55,10 @@ std::string cu_cut(const char* text, std::size_t bytes)
     return s;
 }
 
+// a value is kept whole: one wider than its column widens the line rather
+// than losing digits
+std::string cu_value(const char* text) { return text ? text : ""; }
+
 void cu_discard(CopperReport* r)
 {
     r->rows.clear();
@@ -68,7 +72,7 @@ int cu_add(CopperReport* r, const char* name, const char* const* cells, int n)
         CopperReport::Row row;
         row.name = cu_cut(name, 80);
         for (int i = 0; i < n; ++i)
-            row.cells[i] = cu_cut(cells[i], 20);
+            row.cells[i] = cu_value(cells[i]);
         r->rows.push_back(row);
     } catch (const std::bad_alloc&) {
         return 2;
@@ -165,9 +169,9 @@ int rpt_copper_add(const char* name, const char* on_layer, const char* in_holes,
 
 int rpt_copper_totals(const char* on_layer, const char* in_holes, const char* total)
 {
-    g_cu_cam.totals[0] = cu_cut(on_layer, 20);
-    g_cu_cam.totals[1] = cu_cut(in_holes, 20);
-    g_cu_cam.totals[2] = cu_cut(total, 20);
+    g_cu_cam.totals[0] = cu_value(on_layer);
+    g_cu_cam.totals[1] = cu_value(in_holes);
+    g_cu_cam.totals[2] = cu_value(total);
     return 0;
 }
 
@@ -218,7 +222,7 @@ int rpt_panelcopper_totals(const char* cam_layer, const char* cam_holes, const c
 {
     const char* cells[] = {cam_layer, cam_holes, panel_layer, panel_holes, total};
     for (int i = 0; i < kCuCells; ++i)
-        g_cu_panel.totals[i] = cu_cut(cells[i], 20);
+        g_cu_panel.totals[i] = cu_value(cells[i]);
     return 0;
 }
 

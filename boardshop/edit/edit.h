@@ -856,8 +856,21 @@ int edit_filter_has_flash_layer(SelectionFilter* filter, LayerRec* layer);
 int edit_filter_set_layer(AppState* app, SelectionFilter* filter, LayerRec* layer, int on);
 
 // ---- read by the macro language's system variables ----------------------------
-// The area of the last copper-area calculation.
-double copper_area_last();
+// Copper area (edit/copper/): a computation for the layers that are on or
+// the current composite (the panel form: one-up x step images + the panel's
+// own copper), output mode 0 show, 1 save to the file, 2 print. Refused
+// (resolution below 1, a tile of 2001 pixels or more, a composite without a
+// layer) or failed (no memory, cancelled) runs say so in a box and set the
+// last total to 0. Results 0 done, 1 refused or failed.
+int copper_run(AppState* app, std::int32_t resolution, std::int32_t side, int drill, std::int32_t thickness, int mode,
+               const char* file);
+int panelcopper_run(AppState* app, std::int32_t resolution, std::int32_t side, int drill, std::int32_t thickness,
+                    int mode, const char* file);
+// the total of the last computation ("copperarea!") and the last shown request
+double copper_last_total();
+inline double copper_area_last() { return copper_last_total(); }
+void copper_last_request(std::int32_t* resolution, std::int32_t* side, std::int32_t* drill,
+                         std::int32_t* thickness);
 // One measure of the last data analysis.
 constexpr int kAnalysisMinTrace = 0, kAnalysisMinLine = 1, kAnalysisMinPadRound = 2,
               kAnalysisMinPadSmt = 3, kAnalysisMinPadSmtWidth = 4, kAnalysisMinPadSmtLength = 5,

@@ -44,9 +44,7 @@ int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
 }
 int cmd_break_vertex(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_copper(AppState*) { STANDIN(); return 0; }
 int cmd_util_draw2sym(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_panelcopper(AppState*) { STANDIN(); return 0; }
 int cmd_util_remove_covered_data(AppState*, int, int, int)
 {
     STANDIN();
@@ -72,7 +70,6 @@ int mc_analyze_data_out_box(AppState*, int, int, int, int)
 }
 int mc_composite2layer(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_conv_composite2layer(AppState*, int, int) { STANDIN(); return 0; }
-int mc_copper(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_Draw2SymCancel(AppState*) { STANDIN(); return 0; }
 int mc_Draw2SymDo(AppState*, int, int, int, const char*)
 {
@@ -80,33 +77,11 @@ int mc_Draw2SymDo(AppState*, int, int, int, const char*)
     return 0;
 }
 int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
-int mc_panelcopper(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int mc_report_copper_print(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_report_copper_save(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_report_panelcopper_print(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_report_panelcopper_save(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }
 
 int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
 int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }
-double copper_area_last() { STANDIN(); return 0.0; }
 int analysis_result(int, AnalysisResult* out)
 {
     STANDIN();

@@ -476,6 +476,66 @@ int rst_stamp_fill_ring(RasterStamp* stamp, std::int32_t outer_radius, std::int3
 int rst_stamp_fill_target(RasterStamp* stamp, std::int32_t size, double rotation, int mode);
 // the outline Items scan-converted over the box; 0 on success
 int rst_stamp_fill_items(RasterCtx* ctx, RasterStamp* stamp, ListHead* items, const Box* box, int mode);
+// ---- Raster tiles: a square 1-bit raster swept over an area tile by tile,
+// drawn with layer data and counted (poly/rst_tiles.cpp, rst_draw.cpp). A
+// pixel is dark when its centre lies inside a shape; results 0, or 2 when
+// memory ran out.
+struct RasterBitmap;
+struct WalkDesc;
+// a composite entry's layer with its polarity, polygon stamps and item count
+struct RasterLayerNode {
+    RasterLayerNode* next;
+    LayerRec* layer;
+    int polarity;         // 1 dark, -1 clear
+    RasterStamp* stamps;  // the layer's polygons
+    long item_count;
+};
+struct ItemWalk;
+constexpr int kRstTileMoved = 7;  // the window moved onto another tile
+constexpr int kRstTilesDone = 8;  // the area is covered
+// the set-bit counts of every byte value, program-wide; 2 without memory
+int rst_bitcount_init();
+void rst_bitcount_free();
+// n = ceiling(side / resolution), plus 1 when even, pixels a side; 2 when
+// memory runs out (or the sizes make no raster), *out null
+int rst_bitmap_new_square(RasterBitmap** out, std::int32_t resolution, std::int32_t side);
+// frees the raster with the aperture stamps made for it; clears the pointer
+void rst_free_bitmap(RasterBitmap** slot);
+std::int32_t rst_resolution(RasterBitmap* raster);
+// the tile's side in units (pixels a side x resolution)
+std::int32_t rst_tile_side(RasterBitmap* raster);
+int rst_tile_first(RasterBitmap* raster, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+int rst_tile_next(RasterBitmap* raster, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+// the window of the current tile {minx, maxy, maxx, miny}
+Box rst_window(RasterBitmap* raster);
+// every pixel set (the padding bits of each row's last byte stay clear)
+void rst_fill(RasterBitmap* raster);
+// the set pixels, counted through the bit-count table; clears them all
+long rst_count_and_clear(RasterBitmap* raster);
+int rst_pixel_test(RasterBitmap* raster, int x, int y);
+// the drawing services: polarity 1 sets pixels, -1 clears them; clip, when
+// given, is the window a shape's box must touch (else the raster's window)
+int rst_draw_flash(AppState* app, RasterBitmap* raster, const Box* clip, Aperture* aperture, std::int32_t x,
+                   std::int32_t y, int polarity);
+int rst_draw_item(AppState* app, RasterBitmap* raster, const Box* clip, const WalkDesc* item, ItemWalk* cursor,
+                  int polarity);
+int rst_draw_stamps(RasterBitmap* raster, RasterStamp* stamps, int polarity);
+int rst_draw_panel_symbols(AppState* app, LayerRec* layer, RasterBitmap* raster, const Box* clip, int polarity);
+// a disc of the tool size at every drill hit (the board's NC drill paths of
+// the current layer list, else every padstack pin); the panel form takes the
+// panel's own NC drill paths and padstack pins
+int rst_clear_drills(AppState* app, int polarity, RasterBitmap* raster, const Box* clip);
+int rst_clear_panel_drills(AppState* app, int polarity, RasterBitmap* raster, const Box* clip);
+// a filled disc of the diameter centred on the point
+int rst_draw_disc(RasterBitmap* raster, std::int32_t x, std::int32_t y, std::int32_t diameter, int polarity);
+// the layer's solid polygons scanned once into stamps at the resolution, and
+// the number of the layer's items (every kind); the panel form walks the
+// panel's own items
+int rst_layer_stamps(AppState* app, LayerRec* layer, std::int32_t resolution, RasterStamp** out, long* item_count);
+int rst_panel_stamps(AppState* app, LayerRec* layer, std::int32_t resolution, RasterStamp** out, long* item_count);
+void rst_free_poly_stamps(RasterStamp** list);
+RasterLayerNode* rst_layer_node_new();
+void rst_free_layer_nodes(RasterLayerNode** list);
 // The panel model as the data model's walks read it: its symbol entries and
 // placed symbol instances, its step images and the design's place on it.
 struct DbPoint;

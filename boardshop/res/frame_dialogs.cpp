@@ -102,6 +102,8 @@ void res_register_palette_templates();
 void res_register_composite_templates();
 // Draw to Border (drawconv_dialogs.cpp)
 void res_register_drawconv_templates();
+// Analysis > Copper Area (copper_dialogs.cpp)
+void res_register_copper_templates();
 // the flying-probe adjacency distance dialogs (testfix_dialogs.cpp)
 void res_register_testfix_templates();
 
@@ -123,6 +125,7 @@ void app_register_templates()
     res_register_palette_templates();
     res_register_composite_templates();
     res_register_drawconv_templates();
+    res_register_copper_templates();
     res_register_testfix_templates();
     res_register_coord_template();
     res_register_poly_templates();

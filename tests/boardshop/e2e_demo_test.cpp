@@ -131,7 +131,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 42);
+    EXPECT_EQ(named, 43);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -293,7 +293,8 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "composite-274d.err", "top.dpf",          "composite.dpf",    "drill.drl",
                                  "drilltools.nct",     "bom.rpt",          "centroid.rpt",     "dcode.rpt",
                                  "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt",
-                                 "silk.gbr"};
+                                 "silk.gbr",
+                                 "copper.rpt"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)

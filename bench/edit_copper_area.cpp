@@ -1,0 +1,151 @@
+// Copper area of a dense layer at 1 mil: 4 x 3 inches of 5,000 round and
+// square pads and 3,000 two-segment traces, measured tile by tile through
+// "copper@"; beside it GEOS (the engine behind shapely) uniting the same
+// shapes (pads, traces buffered with round ends) and taking the union's area.
+// Both report their area in square inches for comparison.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "aperture/apt_shape.h"
+#include "edit/edit.h"
+#include "headless_view.h"
+#include "poly/poly.h"
+
+#ifdef KORVEL_HAVE_GEOS
+#include <geos_c.h>
+#endif
+
+namespace {
+
+constexpr std::int32_t kCuBenchMil = 12700;
+constexpr std::int32_t kCuBenchWide = 4000 * kCuBenchMil, kCuBenchHigh = 3000 * kCuBenchMil;
+constexpr int kCuBenchPads = 5000;
+constexpr int kCuBenchTraces = 3000;
+constexpr std::int32_t kCuBenchRound = 60 * kCuBenchMil, kCuBenchSquare = 50 * kCuBenchMil;
+constexpr std::int32_t kCuBenchTrace = 8 * kCuBenchMil;
+
+struct CuBenchScene {
+    struct Pad {
+        std::int32_t x, y;
+        bool square;
+    };
+    std::vector<Pad> pads;
+    std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> traces;
+};
+
+CuBenchScene cu_bench_scene()
+{
+    CuBenchScene s;
+    std::uint32_t seed = 7177;
+    auto rnd = [&seed](std::int32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return std::int32_t((seed >> 8) % std::uint32_t(n));
+    };
+    for (int i = 0; i < kCuBenchPads; ++i)
+        s.pads.push_back({rnd(kCuBenchWide), rnd(kCuBenchHigh), i % 3 == 0});
+    for (int i = 0; i < kCuBenchTraces; ++i) {
+        const std::int32_t x = rnd(kCuBenchWide - 400 * kCuBenchMil), y = rnd(kCuBenchHigh - 400 * kCuBenchMil);
+        const std::int32_t dx = rnd(300 * kCuBenchMil), dy = rnd(300 * kCuBenchMil);
+        s.traces.push_back({{x, y}, {x + dx, y}, {x + dx, y + dy}});
+    }
+    return s;
+}
+
+struct CuBenchApp : HeadlessView {
+    LayerRec* layer = nullptr;
+
+    explicit CuBenchApp(const CuBenchScene& scene) : HeadlessView(1000, kCuBenchWide)
+    {
+        if (!state)
+            return;
+        layer = show_layer(0);
+        if (!layer)
+            return;
+        state->command->macro_running = 1;  // no report window
+        Aperture* round = apt_create(kAptRound);
+        apt_set_size_x(round, kCuBenchRound);
+        const int round_index = apt_table_add(state->apertures, round);
+        apt_delete(round);
+        Aperture* square = apt_create(kAptSquare);
+        apt_set_size_x(square, kCuBenchSquare);
+        const int square_index = apt_table_add(state->apertures, square);
+        apt_delete(square);
+        for (const CuBenchScene::Pad& p : scene.pads)
+            pad_create(state, dsn_pad_list(state), p.x, p.y, layer, p.square ? square_index : round_index, nullptr,
+                       1);
+        const DrawAttr trace{layer, -1, 0x80, kCuBenchTrace};
+        for (const auto& t : scene.traces) {
+            ListHead* l = vtx_list_new();
+            for (const auto& [x, y] : t)
+                vtx_append(l, x, y, 0);
+            itm_add_line(state, dsn_item_list(state), l, &trace, nullptr, 1);
+        }
+    }
+};
+
+void BM_CopperAreaDenseLayerOneMil(benchmark::State& state)
+{
+    CuBenchApp app(cu_bench_scene());
+    if (!app.layer) {
+        state.SkipWithError("the application state could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        if (copper_run(app.state, kCuBenchMil, 1000 * kCuBenchMil, 0, 0, 0, nullptr) != 0) {
+            state.SkipWithError("the computation stopped");
+            break;
+        }
+    }
+    state.counters["sq_in"] = copper_last_total();
+}
+BENCHMARK(BM_CopperAreaDenseLayerOneMil)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef KORVEL_HAVE_GEOS
+void BM_GeosUnionAreaDenseLayer(benchmark::State& state)
+{
+    const CuBenchScene scene = cu_bench_scene();
+    GEOSContextHandle_t h = GEOS_init_r();
+    double area = 0;
+    for (auto _ : state) {
+        std::vector<GEOSGeometry*> shapes;
+        for (const CuBenchScene::Pad& p : scene.pads) {
+            GEOSGeometry* at = GEOSGeom_createPointFromXY_r(h, p.x, p.y);
+            if (p.square) {
+                const double r = kCuBenchSquare / 2.0;
+                GEOSGeom_destroy_r(h, at);
+                GEOSCoordSequence* ring = GEOSCoordSeq_create_r(h, 5, 2);
+                const double c[5][2] = {{p.x - r, p.y - r}, {p.x - r, p.y + r}, {p.x + r, p.y + r},
+                                        {p.x + r, p.y - r}, {p.x - r, p.y - r}};
+                for (unsigned i = 0; i < 5; ++i)
+                    GEOSCoordSeq_setXY_r(h, ring, i, c[i][0], c[i][1]);
+                shapes.push_back(GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, ring), nullptr, 0));
+            } else {
+                shapes.push_back(GEOSBuffer_r(h, at, kCuBenchRound / 2.0, 8));
+                GEOSGeom_destroy_r(h, at);
+            }
+        }
+        for (const auto& t : scene.traces) {
+            GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(t.size()), 2);
+            for (std::size_t i = 0; i < t.size(); ++i)
+                GEOSCoordSeq_setXY_r(h, seq, unsigned(i), t[i].first, t[i].second);
+            GEOSGeometry* line = GEOSGeom_createLineString_r(h, seq);
+            shapes.push_back(GEOSBuffer_r(h, line, kCuBenchTrace / 2.0, 8));
+            GEOSGeom_destroy_r(h, line);
+        }
+        GEOSGeometry* all =
+            GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, shapes.data(), unsigned(shapes.size()));
+        GEOSGeometry* u = GEOSUnaryUnion_r(h, all);
+        GEOSArea_r(h, u, &area);
+        GEOSGeom_destroy_r(h, u);
+        GEOSGeom_destroy_r(h, all);
+    }
+    GEOS_finish_r(h);
+    state.counters["sq_in"] = area / (12700000.0 * 12700000.0);
+}
+BENCHMARK(BM_GeosUnionAreaDenseLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+}  // namespace
