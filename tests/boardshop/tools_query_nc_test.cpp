@@ -1,0 +1,345 @@
+// Query rows of NC data, table-driven: a compensated mill path with its
+// feed rate, plunge and extraction, drill paths and drilled text with their
+// hits, slots and circles, stops and messages; vertex rows of a mill path
+// (point, arc, tab), a slot's vertex standing for its slot; the layer and
+// tool made current. Test points and step images.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "checks/checks.h"
+#include "checks/net_records.h"
+#include "frame/frame.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
+#include "nced/nced.h"
+#include "poly/panel_records.h"
+#include "testfix/testfix.h"
+#include "tools/tools.h"
+
+#include "design_fixture.h"
+#include "frame_ui_fixture.h"
+
+namespace {
+
+constexpr std::int32_t kQnMil = 12700;
+using QnRowList = std::vector<std::pair<std::string, std::string>>;
+
+class ToolsQueryNc : public design_test::StartedDesign {
+protected:
+    LayerRec* drills = nullptr;
+    NcToolTable* table = nullptr;
+    plat::HWND dialog = nullptr;
+    std::string nc_type;
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        undo_set_recording(0);
+        state->current_editor = kEditorCam;
+        state->settings->unit_system = 0;
+        state->settings->resolution = 100;
+        drills = lyr_find(state->current_list, 3);
+        ASSERT_NE(drills, nullptr);
+        lyr_change_name(drills, "NCD");
+        table = nc_tbl_add(state, nc_tbl_list(state), 1, 1, "Tools");
+        ASSERT_NE(table, nullptr);
+        lyr_put_tool_table(drills, table);
+        tool(1, 11, 20 * kQnMil, 0);
+        tool(2, 12, 50 * kQnMil, 1270000);  // 6 inches a minute
+        nc_type = lyr_type_name(lyr_type(drills), drills->nc_subtype);
+        dialog = query_open_dialog(state);
+        ASSERT_NE(dialog, nullptr);
+    }
+    void TearDown() override
+    {
+        query_close_dialog(state);
+        nc_path_list_release(state, drills, lyr_nc_paths(drills));
+        lyr_put_tool_table(drills, nullptr);
+        nc_tbl_delete_all(state);
+        undo_set_recording(1);
+        design_test::StartedDesign::TearDown();
+    }
+    void tool(int reference, int number, std::int32_t size, std::int32_t feed)
+    {
+        NcTool* t = nc_tool_find_or_add_ref(table, reference);
+        ASSERT_NE(t, nullptr);
+        t->number = number;
+        t->size = size;
+        t->feed_rate = feed;
+    }
+    std::string label(int reference)
+    {
+        char text[96] = "";
+        nc_tool_label(state, table, reference, text);
+        return text;
+    }
+    NcPath* path(int kind, int tool_ref)
+    {
+        NcPath* p = nc_path_new(state, kind, tool_ref, 0, 0, 0, 0, 0);
+        EXPECT_NE(p, nullptr);
+        nc_path_append(state, lyr_nc_paths(drills), p);
+        return p;
+    }
+    QnRowList shown(int next)
+    {
+        query_finish(state, dialog, next);
+        QnRowList out;
+        for (int id = kQryFirstLabel; id < next; ++id) {
+            const bool value_shown = plat::IsWindowVisible(plat::GetDlgItem(dialog, id + kQryValueOffset)) != 0;
+            out.emplace_back(frame_ui::item_text(dialog, id),
+                             value_shown ? frame_ui::item_text(dialog, id + kQryValueOffset) : std::string());
+        }
+        return out;
+    }
+    QnRowList head(const char* type, int tool_ref)
+    {
+        return {{"Type:", type}, {"Layer:", "L4:NCD"}, {"Layer Type:", nc_type}, {"Tool:", label(tool_ref)}};
+    }
+    static QnRowList join(QnRowList a, const QnRowList& b)
+    {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+};
+
+TEST_F(ToolsQueryNc, PathRowsByKind)
+{
+    const std::int32_t m = kQnMil;
+    struct Case {
+        const char* name;
+        std::function<NcPath*()> make;
+        std::function<QnRowList()> expect;
+    };
+    const Case cases[] = {
+        {"mill path compensated left, tool's feed rate",
+         [&] {
+             NcPath* p = path(1, 2);
+             p->comp_side = 1;
+             nc_loc_append_point(state, nc_mill_drawn_locs(p), 0, 0);
+             nc_loc_append_point(state, nc_mill_drawn_locs(p), 100 * m, 0);
+             nc_path_expand(state, drills, p);
+             return p;
+         },
+         [&] {
+             return join(head("Mill Path", 2), {{"Feedrate:", "6.000 Inch/Min"},
+                                                {"Compensate:", "Left"},
+                                                {"Comp Offset:", "25.00"},
+                                                {"Pilot Holes:", "No"},
+                                                {"Plunge:", "0.00:0.00"},
+                                                {"Extract:", "100.00:0.00"},
+                                                {"Path Length:", "100.00"}});
+         }},
+        {"mill path with comp values and pilot holes, no feed rate",
+         [&] {
+             table->use_comp = 1;
+             NcPath* p = path(1, 1);
+             p->comp_side = 2;
+             p->comp_index = 7;
+             nc_path_set_pilot_tool(p, 2);
+             nc_loc_append_point(state, nc_mill_drawn_locs(p), 0, 0);
+             nc_loc_append_point(state, nc_mill_drawn_locs(p), 0, 10 * m);
+             nc_path_expand(state, drills, p);
+             return p;
+         },
+         [&] {
+             QnRowList r = join(head("Mill Path", 1), {{"Feedrate:", "Tool Default"}, {"Compensate:", "Right"},
+                                                      {"Comp Index:", "07"}});
+             r.emplace_back("Comp Offset:", unit_format_db_cur_trimmed(state, nc_comp_offset(table, 1, 7)));
+             return join(r, {{"Pilot Holes:", "Yes"}, {"Tool:", label(2)}, {"Plunge:", "0.00:0.00"},
+                             {"Extract:", "0.00:10.00"}, {"Path Length:", "10.00"}});
+         }},
+        {"mill path not compensated",
+         [&] {
+             NcPath* p = path(1, 1);
+             p->feed_rate = 2540000;
+             nc_loc_append_point(state, nc_mill_drawn_locs(p), 0, 0);
+             nc_loc_append_point(state, nc_mill_drawn_locs(p), 30 * m, 40 * m);
+             nc_path_expand(state, drills, p);
+             return p;
+         },
+         [&] {
+             return join(head("Mill Path", 1), {{"Feedrate:", "12.000 Inch/Min"},
+                                                {"Compensate:", "No"},
+                                                {"Pilot Holes:", "No"},
+                                                {"Plunge:", "0.00:0.00"},
+                                                {"Extract:", "30.00:40.00"},
+                                                {"Path Length:", "50.00"}});
+         }},
+        {"plated drill path",
+         [&] {
+             NcPath* p = path(2, 1);
+             nc_drill_add_hit(state, p, 0, 0);
+             nc_drill_add_hit(state, p, 100 * m, 0);
+             nc_drill_add_hit(state, p, 100 * m, 100 * m);
+             return p;
+         },
+         [&] {
+             return join(head("Plated Drill Path", 1), {{"Start:", "0.00:0.00"},
+                                                        {"End:", "100.00:100.00"},
+                                                        {"Path Length:", "200.00"},
+                                                        {"Drill Hits:", "3"}});
+         }},
+        {"drilled slot",
+         [&] {
+             NcPath* p = path(6, 1);
+             nc_path_set_slot(p, 0, 0, 0, 60 * m);
+             nc_path_expand(state, drills, p);
+             return p;
+         },
+         [&] {
+             NcPath* p = static_cast<NcPath*>(lyr_nc_paths(drills)->last);
+             return join(head("Drilled Slot", 1), {{"Start:", "0.00:0.00"},
+                                                   {"End:", "0.00:60.00"},
+                                                   {"Path Length:", "60.00"},
+                                                   {"Drill Hits:", std::to_string(nc_path_hole_count(p))}});
+         }},
+        {"milled slot",
+         [&] {
+             NcPath* p = path(5, 2);
+             nc_path_set_slot(p, 0, 0, 80 * m, 0);
+             return p;
+         },
+         [&] {
+             return join(head("Milled Slot", 2), {{"Feedrate:", "6.000 Inch/Min"},
+                                                  {"Pilot Holes:", "No"},
+                                                  {"Start:", "0.00:0.00"},
+                                                  {"End:", "80.00:0.00"},
+                                                  {"Path Length:", "80.00"}});
+         }},
+        {"milled circle outside, clockwise",
+         [&] {
+             NcPath* p = path(7, 2);
+             nc_path_set_circle(p, 10 * m, 20 * m, 100 * m, 1, 1);
+             return p;
+         },
+         [&] {
+             NcPath* p = static_cast<NcPath*>(lyr_nc_paths(drills)->last);
+             char length[64];
+             std::snprintf(length, sizeof length, "%s",
+                           unit_format_db_cur_trimmed(state, std::int32_t(nc_path_length(state, drills, p))));
+             return join(head("Milled Circle", 2), {{"Feedrate:", "6.000 Inch/Min"},
+                                                    {"Pilot Holes:", "No"},
+                                                    {"Center:", "10.00:20.00"},
+                                                    {"Radius:", "100.00"},
+                                                    {"Path Length:", length},
+                                                    {"Side:", "Outside"},
+                                                    {"Direction:", "Clockwise"}});
+         }},
+        {"operator message",
+         [&] {
+             NcPath* p = path(10, 1);
+             nc_path_set_xy(p, 5 * m, 6 * m);
+             nc_path_set_text(p, "Turn the board");
+             return p;
+         },
+         [&] {
+             return QnRowList{{"Type:", "Operator Message"}, {"Layer:", "L4:NCD"}, {"Layer Type:", nc_type},
+                              {"Message At:", "5.00:6.00"},  {"Message:", "Turn the board"}};
+         }},
+        {"optional stop",
+         [&] {
+             NcPath* p = path(9, 1);
+             nc_path_set_xy(p, 7 * m, 8 * m);
+             return p;
+         },
+         [&] {
+             return QnRowList{{"Type:", "Optional Stop"}, {"Layer:", "L4:NCD"}, {"Layer Type:", nc_type},
+                              {"Stop At:", "7.00:8.00"}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->use_comp = 0;
+        NcPath* p = c.make();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(shown(qry_nc_path_rows(state, dialog, kQryFirstLabel, drills, p)), c.expect());
+    }
+}
+
+TEST_F(ToolsQueryNc, VertexRowsOfAMillPathAndASlotsVertexStandsForItsSlot)
+{
+    const std::int32_t m = kQnMil;
+    lyr_make_current(state, 0);
+    NcPath* route = path(1, 2);
+    ListHead* drawn = nc_mill_drawn_locs(route);
+    NcLoc* start = nc_loc_append_point(state, drawn, 0, 0);
+    NcLoc* arc = nc_loc_append_arc(state, drawn, 100 * m, 0, 100 * m, 50 * m, 50 * m, 1);
+    nc_loc_append_point(state, drawn, 100 * m, 100 * m);
+    ASSERT_NE(arc, nullptr);
+    const QnRowList vhead{{"Layer:", "L4:NCD"}, {"Layer Type:", nc_type}, {"Tool:", label(2)}};
+    QnRowList point{{"Type:", nc_loc_kind_name(drills, start, 1)}};
+    point = join(join(point, vhead), {{"At:", "0.00:0.00"}});
+    EXPECT_EQ(shown(qry_nc_vertex_rows(state, dialog, kQryFirstLabel, drills, route, start)), point);
+    EXPECT_EQ(lyr_current_id(state), drills) << "the NC layer became current";
+    EXPECT_EQ(nced_current_tool_ref(state), 2) << "and the path's tool";
+    QnRowList arc_rows{{"Type:", nc_loc_kind_name(drills, arc, 1)}};
+    arc_rows = join(join(arc_rows, vhead), {{"Start:", "100.00:0.00"},
+                                            {"End:", "100.00:100.00"},
+                                            {"Center:", "100.00:50.00"},
+                                            {"Radius:", "50.00"},
+                                            {"Direction:", "Clockwise"}});
+    EXPECT_EQ(shown(qry_nc_vertex_rows(state, dialog, kQryFirstLabel, drills, route, arc)), arc_rows);
+    // a slot's vertex shows the slot
+    NcPath* slot = path(6, 1);
+    nc_path_set_slot(slot, 0, 0, 0, 60 * m);
+    nc_path_expand(state, drills, slot);
+    ListHead* locs = nc_path_locs(slot);
+    ASSERT_TRUE(locs && locs->first);
+    const QnRowList slot_rows = shown(qry_nc_path_rows(state, dialog, kQryFirstLabel, drills, slot));
+    EXPECT_EQ(shown(qry_nc_vertex_rows(state, dialog, kQryFirstLabel, drills, slot, static_cast<NcLoc*>(locs->first))),
+              slot_rows);
+    EXPECT_EQ(slot_rows.front().second, "Drilled Slot");
+    EXPECT_EQ(nced_current_tool_ref(state), 1);
+}
+
+TEST_F(ToolsQueryNc, TestPointAndStepImageRows)
+{
+    NetRec* net = net_create(state, net_list(state), "GND");
+    const int d10 = apt_index_of_dcode(10);
+    TestPoint tp{};
+    tp.x = 10 * kQnMil;
+    tp.y = 20 * kQnMil;
+    tp.side = 2;
+    tp.aperture = d10;
+    tp.probed = 3;
+    tp.end_point = 1;
+    tp.net = net;
+    struct Case {
+        const char* name;
+        int editor;
+        NetRec* net;
+        int side;
+        int aperture;
+        QnRowList expect;
+    };
+    const Case cases[] = {
+        {"bottom, in the CAM editor", kEditorCam, net, 2, d10,
+         {{"Type:", "Test Point"}, {"At:", "10.00:20.00"}, {"Side:", "Bottom"}, {"Net:", "GND"}, {"Dcode:", "D10"},
+          {"Position:", "End Point"}}},
+        {"no net, no aperture, on the bed of nails", kEditorNails, nullptr, 7, -1,
+         {{"Type:", "Test Point"}, {"At:", "10.00:20.00"}, {"Side:", "Unknown"}, {"Net:", "Single pad net"},
+          {"Dcode:", "Unknown"}, {"Probed:", "Yes"}, {"Position:", "End Point"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->current_editor = c.editor;
+        tp.net = c.net;
+        tp.side = c.side;
+        tp.aperture = c.aperture;
+        EXPECT_EQ(shown(qry_test_point_rows(state, dialog, kQryFirstLabel, &tp)), c.expect);
+    }
+    state->current_editor = kEditorCam;
+    StepImage image{};
+    image.id = 4;
+    image.loc_x = 1000 * kQnMil;
+    image.loc_y = -50 * kQnMil;
+    image.angle = 90;
+    const QnRowList expect{{"Type:", "Step Image"}, {"Id:", "4"}, {"At:", "1000.00:-50.00"}, {"Angle:", "90.00"}};
+    EXPECT_EQ(shown(qry_step_image_rows(state, dialog, kQryFirstLabel, &image)), expect);
+}
+
+}  // namespace
