@@ -1,13 +1,16 @@
-// Query rows of NC paths and their vertices, test points and step images.
-// Querying NC data makes its layer and tool the current ones. Reads NcPath,
-// NcLoc, the layer's NcToolTable, TestPoint and StepImage; writes the query
-// dialog's rows.
+// Query rows of NC paths and their vertices, test points, step images, panel
+// symbols and symbol drills. Querying NC data makes its layer and tool the
+// current ones, a symbol drill the Symbol editor's drill settings. Reads
+// NcPath, NcLoc, the layer's NcToolTable, TestPoint, StepImage, SymbolInst,
+// SymDrillSeq and SymDrillHit; writes the query dialog's rows.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "display/symbols/symbols.h"
+#include "edit/edit.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "nc/nc.h"
@@ -171,6 +174,40 @@ bool qn_point_like(int kind)
     }
 }
 
+// a drill group: the label with the point, then the drill specification
+void qn_drill_group(QnRows& r, const char* label, std::int32_t x, std::int32_t y, const DrillSpec& spec)
+{
+    r.point(label, x, y);
+    char text[64];
+    const bool limited = spec.threshold >= 1 && spec.threshold < 715000000;
+    switch (spec.kind) {
+    case 1:
+    case 2: {
+        const char* base = spec.kind == 1 ? "Smallest" : "Largest";
+        if (spec.rank >= 1)
+            std::snprintf(text, sizeof text, "%s %c %d", base, spec.kind == 1 ? '+' : '-', spec.rank);
+        else
+            std::snprintf(text, sizeof text, "%s", base);
+        r.add("  Type", text);
+        if (limited)
+            r.distance(spec.kind == 1 ? "  Larger than" : "  Smaller than", spec.threshold);
+        break;
+    }
+    case 3:
+        r.add("  Type", "Tool Size");
+        r.distance("  Tool Size", spec.size);
+        break;
+    case 4:
+        r.add("  Type", "Tool Number");
+        r.integer("  Tool Num", spec.tool);
+        break;
+    default:
+        break;
+    }
+}
+
+const char* qn_plating(int plated) { return plated == 3 ? "UnPlated" : "Plated"; }
+
 }  // namespace
 
 int qry_nc_path_rows(AppState* app, plat::HWND dialog, int row, LayerRec* layer, NcPath* path)
@@ -269,5 +306,52 @@ int qry_step_image_rows(AppState* app, plat::HWND dialog, int row, StepImage* im
     char angle[32];
     std::snprintf(angle, sizeof angle, "%.2lf", image->angle);
     r.add("Angle:", angle);
+    return r.row;
+}
+
+int qry_panel_symbol_rows(AppState* app, plat::HWND dialog, int row, SymbolInst* instance)
+{
+    if (!app || !instance)
+        return row;
+    QnRows r{{app, dialog, row}};
+    SymbolDef* def = instance->symbol;
+    const char* type = def ? sym_type_name(def->type) : nullptr;
+    r.add("Type:", type ? type : "");
+    r.point("At:", instance->x, instance->y);
+    r.add("Name:", def && def->name ? def->name : "");
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2lf", instance->angle);
+    r.add("Angle:", text);
+    sym_nc_scope_text(instance, text, sizeof text);
+    r.add("Drill Data:", text);
+    return r.row;
+}
+
+int qry_drill_seq_rows(AppState* app, plat::HWND dialog, int row, SymDrillSeq* seq)
+{
+    if (!app || !seq)
+        return row;
+    QnRows r{{app, dialog, row}};
+    qn_drill_group(r, "First Drill", seq->x1, seq->y1, seq->first_spec);
+    qn_drill_group(r, "Last Drill", seq->x2, seq->y2, seq->last_spec);
+    r.add("Type", qn_plating(seq->plated));
+    if (seq->hits > 0)
+        r.integer("Num Hits:", seq->hits);
+    else
+        r.add("Num Hits:", "N/A");
+    if (app->sym_drill)
+        drill_seq_to_record(seq, app->sym_drill);
+    return r.row;
+}
+
+int qry_drill_hit_rows(AppState* app, plat::HWND dialog, int row, SymDrillHit* hit)
+{
+    if (!app || !hit)
+        return row;
+    QnRows r{{app, dialog, row}};
+    qn_drill_group(r, "Drill Hit", hit->x, hit->y, hit->spec);
+    r.add("Type", qn_plating(hit->plated));
+    if (app->sym_drill)
+        drill_hit_to_record(hit, app->sym_drill);
     return r.row;
 }

@@ -508,6 +508,14 @@ int qry_nc_path_rows(AppState* app, plat::HWND dialog, int row, LayerRec* layer,
 int qry_nc_vertex_rows(AppState* app, plat::HWND dialog, int row, LayerRec* layer, NcPath* path, NcLoc* loc);
 int qry_test_point_rows(AppState* app, plat::HWND dialog, int row, TestPoint* point);
 int qry_step_image_rows(AppState* app, plat::HWND dialog, int row, StepImage* image);
+// panel symbol, symbol drill sequence and drill hit rows; a queried drill
+// gives the Symbol editor's drill settings its plating and specifications
+struct SymbolInst;
+struct SymDrillSeq;
+struct SymDrillHit;
+int qry_panel_symbol_rows(AppState* app, plat::HWND dialog, int row, SymbolInst* instance);
+int qry_drill_seq_rows(AppState* app, plat::HWND dialog, int row, SymDrillSeq* seq);
+int qry_drill_hit_rows(AppState* app, plat::HWND dialog, int row, SymDrillHit* hit);
 // the combo box below the rows with a line "L%d: D%-4d %s" per layer with a
 // pad of the padstack, the first selected; the number of lines
 int qry_padstack_combo(AppState* app, plat::HWND dialog, Padstack* padstack);

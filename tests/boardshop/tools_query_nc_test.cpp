@@ -2,7 +2,9 @@
 // feed rate, plunge and extraction, drill paths and drilled text with their
 // hits, slots and circles, stops and messages; vertex rows of a mill path
 // (point, arc, tab), a slot's vertex standing for its slot; the layer and
-// tool made current. Test points and step images.
+// tool made current. Test points, step images, panel symbols, and symbol
+// drill sequences and hits with their drill specifications (which become
+// the Symbol editor's drill settings).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include "checks/checks.h"
 #include "checks/net_records.h"
+#include "display/symbols/symbols.h"
 #include "frame/frame.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -340,6 +343,73 @@ TEST_F(ToolsQueryNc, TestPointAndStepImageRows)
     image.angle = 90;
     const QnRowList expect{{"Type:", "Step Image"}, {"Id:", "4"}, {"At:", "1000.00:-50.00"}, {"Angle:", "90.00"}};
     EXPECT_EQ(shown(qry_step_image_rows(state, dialog, kQryFirstLabel, &image)), expect);
+}
+
+TEST_F(ToolsQueryNc, PanelSymbolRows)
+{
+    SymbolDef* def = sym_new("FID1", 0, 0);
+    ASSERT_NE(def, nullptr);
+    def->type = 3;
+    SymInst* inst = sym_inst_new(def, 100 * kQnMil, 200 * kQnMil, 45.5, nullptr);
+    ASSERT_NE(inst, nullptr);
+    const QnRowList expect{{"Type:", "Fiducial"}, {"At:", "100.00:200.00"}, {"Name:", "FID1"},
+                           {"Angle:", "45.50"},  {"Drill Data:", "None"}};
+    EXPECT_EQ(shown(qry_panel_symbol_rows(state, dialog, kQryFirstLabel, inst)), expect);
+    sym_inst_free(state, &inst);
+    sym_delete(state, &def);
+}
+
+TEST_F(ToolsQueryNc, SymbolDrillRowsAndTheDrillSettingsTheyGive)
+{
+    const std::int32_t m = kQnMil;
+    ASSERT_NE(state->sym_drill, nullptr);
+    struct Case {
+        const char* name;
+        DrillSpec spec;
+        QnRowList rows;  // after the group's point row
+    };
+    const Case cases[] = {
+        {"smallest", {1, 0, 0, 0, 0, 0}, {{"  Type", "Smallest"}}},
+        {"smallest + 2 larger than 10", {1, 0, 0, 2, 10 * m, 0}, {{"  Type", "Smallest + 2"}, {"  Larger than", "10.00"}}},
+        {"largest without limit", {2, 0, 0, 0, 715000000, 0}, {{"  Type", "Largest"}}},
+        {"largest - 1 smaller than 40", {2, 0, 0, 1, 40 * m, 0}, {{"  Type", "Largest - 1"}, {"  Smaller than", "40.00"}}},
+        {"tool size", {3, 25 * m, 0, 0, 0, 0}, {{"  Type", "Tool Size"}, {"  Tool Size", "25.00"}}},
+        {"tool number", {4, 0, 7, 0, 0, 0}, {{"  Type", "Tool Number"}, {"  Tool Num", "7"}}},
+        {"unknown kind", {9, 0, 0, 0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SymDrillHit hit{};
+        hit.x = 5 * m;
+        hit.y = 6 * m;
+        hit.spec = c.spec;
+        hit.plated = 3;
+        QnRowList expect{{"Drill Hit", "5.00:6.00"}};
+        expect.insert(expect.end(), c.rows.begin(), c.rows.end());
+        expect.emplace_back("Type", "UnPlated");
+        EXPECT_EQ(shown(qry_drill_hit_rows(state, dialog, kQryFirstLabel, &hit)), expect);
+        EXPECT_EQ(state->sym_drill->general.kind, c.spec.kind);
+        EXPECT_EQ(state->sym_drill->drill_type, 3);
+    }
+    SymDrillSeq seq{};
+    seq.x1 = 0;
+    seq.y1 = 0;
+    seq.x2 = 100 * m;
+    seq.y2 = 0;
+    seq.first_spec = DrillSpec{3, 25 * m, 0, 0, 0, 0};
+    seq.last_spec = DrillSpec{4, 0, 7, 0, 0, 0};
+    seq.plated = 2;
+    seq.hits = 0;
+    const QnRowList expect{{"First Drill", "0.00:0.00"}, {"  Type", "Tool Size"}, {"  Tool Size", "25.00"},
+                           {"Last Drill", "100.00:0.00"}, {"  Type", "Tool Number"}, {"  Tool Num", "7"},
+                           {"Type", "Plated"},            {"Num Hits:", "N/A"}};
+    EXPECT_EQ(shown(qry_drill_seq_rows(state, dialog, kQryFirstLabel, &seq)), expect);
+    EXPECT_EQ(state->sym_drill->first.kind, 3);
+    EXPECT_EQ(state->sym_drill->last.tool, 7);
+    EXPECT_EQ(state->sym_drill->drill_type, 2);
+    seq.hits = 5;
+    EXPECT_EQ(shown(qry_drill_seq_rows(state, dialog, kQryFirstLabel, &seq)).back(), (std::pair<std::string, std::string>{"Num Hits:", "5"}));
+    EXPECT_EQ(state->sym_drill->hits, 5);
 }
 
 }  // namespace
