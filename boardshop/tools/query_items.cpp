@@ -403,6 +403,23 @@ int qry_via_rows(AppState* app, plat::HWND dialog, int row, Via* via)
     return r.row;
 }
 
+int qry_via_dcode_rows(AppState* app, plat::HWND dialog, int row, Via* via)
+{
+    if (!app || !via || !via->padstack)
+        return row;
+    QiRows r{app, dialog, row};
+    r.add("Type:", "Via");
+    // the first of the padstack's layers that is on
+    for (PadstackLayerEntry* e = via->padstack->layers_first; e; e = e->next)
+        if (e->layer && e->layer->status == 0) {
+            if (e->dcode >= 0)
+                qi_layer_and_dcode(r, e->layer, e->dcode);
+            break;
+        }
+    qry_rows_point(r, "At:", via->x, via->y);
+    return r.row;
+}
+
 int qry_net_rows(AppState* app, plat::HWND dialog, int row, NetRec* net)
 {
     if (!app || !net)

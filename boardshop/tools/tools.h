@@ -516,6 +516,14 @@ struct SymDrillHit;
 int qry_panel_symbol_rows(AppState* app, plat::HWND dialog, int row, SymbolInst* instance);
 int qry_drill_seq_rows(AppState* app, plat::HWND dialog, int row, SymDrillSeq* seq);
 int qry_drill_hit_rows(AppState* app, plat::HWND dialog, int row, SymDrillHit* hit);
+// a via of a D-code query: its D-code on the padstack's first layer that is
+// on; a tooling pin (alignment pin, mill or drill origin)
+struct AlignPin;
+int qry_via_dcode_rows(AppState* app, plat::HWND dialog, int row, Via* via);
+int qry_tooling_pin_rows(AppState* app, plat::HWND dialog, int row, AlignPin* pin);
+// the rows of Settings' queried reference by its kind, finished (the rows
+// after the last hidden, the dialog fitted); the next row id
+int cln_query_item_text(AppState* app);
 // the combo box below the rows with a line "L%d: D%-4d %s" per layer with a
 // pad of the padstack, the first selected; the number of lines
 int qry_padstack_combo(AppState* app, plat::HWND dialog, Padstack* padstack);

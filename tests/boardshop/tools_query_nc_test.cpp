@@ -22,6 +22,7 @@
 #include "nced/nced.h"
 #include "poly/panel_records.h"
 #include "testfix/testfix.h"
+#include "aperture/aperture.h"
 #include "tools/tools.h"
 
 #include "design_fixture.h"
@@ -90,6 +91,11 @@ protected:
     QnRowList shown(int next)
     {
         query_finish(state, dialog, next);
+        return rows_until(next);
+    }
+    // the rows as they stand, unfinished
+    QnRowList rows_until(int next)
+    {
         QnRowList out;
         for (int id = kQryFirstLabel; id < next; ++id) {
             const bool value_shown = plat::IsWindowVisible(plat::GetDlgItem(dialog, id + kQryValueOffset)) != 0;
@@ -410,6 +416,70 @@ TEST_F(ToolsQueryNc, SymbolDrillRowsAndTheDrillSettingsTheyGive)
     seq.hits = 5;
     EXPECT_EQ(shown(qry_drill_seq_rows(state, dialog, kQryFirstLabel, &seq)).back(), (std::pair<std::string, std::string>{"Num Hits:", "5"}));
     EXPECT_EQ(state->sym_drill->hits, 5);
+}
+
+// The queried reference of Settings chooses the rows by its kind; the
+// rows are finished (the dialog keeps no row of an earlier query).
+TEST_F(ToolsQueryNc, QueriedReferenceChoosesTheRows)
+{
+    ASSERT_EQ(state->window->query1, dialog);
+    NcPath* route = path(1, 2);
+    NcLoc* at = nc_loc_append_point(state, nc_mill_drawn_locs(route), 0, 0);
+    nc_loc_append_point(state, nc_mill_drawn_locs(route), 10 * kQnMil, 0);
+    StepImage image{};
+    image.id = 2;
+    AlignPin origin{2, 0, 0, 5 * kQnMil, 6 * kQnMil, nullptr};
+    SymDrillHit hit{};
+    hit.plated = 2;
+    TestPoint tp{};
+    tp.aperture = -1;
+    Padstack* stack = pst_new();
+    const int d10 = apt_index_of_dcode(10);
+    ASSERT_EQ(apt_table_define(state->apertures, d10, 1, 10 * kQnMil, 10 * kQnMil, 0.0, 0, nullptr, nullptr), 1);
+    LayerRec* top = lyr_find(state->current_list, 0);
+    top->status = 0;
+    char top_label[64];
+    lyr_label(top, top_label);
+    pst_set_layer_dcode(stack, top, d10);
+    Via via{};
+    via.padstack = stack;
+    via.x = 7 * kQnMil;
+    ListHead* none = lst_new_counted();
+    struct Case {
+        const char* name;
+        ItemRef* ref;
+        QnRowList first;  // the rows expected first
+    };
+    ItemRef* via_ref = ref_make_via_on_layer(none, &via, top);
+    via_ref->kind = 22;
+    const Case cases[] = {
+        {"NC path", ref_make_nc_path(drills, route), {{"Type:", "Mill Path"}}},
+        {"NC vertex", ref_make_nc_vertex(drills, route, at), {{"Type:", nc_loc_kind_name(drills, at, 1)}}},
+        {"step image", ref_make_step_image(none, &image), {{"Type:", "Step Image"}, {"Id:", "2"}}},
+        {"mill origin", ref_make_align_pin(&origin), {{"Type:", "Mill Origin"}, {"At:", "5.00:6.00"}}},
+        {"drill hit", ref_make_drill_hit(none, &hit), {{"Drill Hit", "0.00:0.00"}}},
+        {"test point", ref_make_test_point(&tp, nullptr), {{"Type:", "Test Point"}}},
+        {"via of a D-code query", via_ref, {{"Type:", "Via"}, {"Layer:", top_label}}},
+        {"nothing", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->settings->queried_ref = c.ref;
+        const int next = cln_query_item_text(state);
+        const QnRowList rows = rows_until(next);
+        ASSERT_GE(rows.size(), c.first.size());
+        EXPECT_EQ(QnRowList(rows.begin(), rows.begin() + std::ptrdiff_t(c.first.size())), c.first);
+        EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(dialog, next))) << "the rows after the last are hidden";
+    }
+    state->settings->queried_ref = via_ref;
+    EXPECT_EQ(shown(cln_query_item_text(state)).back(), (std::pair<std::string, std::string>{"At:", "7.00:0.00"}));
+    EXPECT_EQ(apt_current_dcode(state), d10) << "the via's D-code became current";
+    state->settings->queried_ref = nullptr;
+    for (const Case& c : cases)
+        if (c.ref)
+            ref_release(c.ref);
+    lst_free_head(none);
+    pst_free(stack);
 }
 
 }  // namespace
