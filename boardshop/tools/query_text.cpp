@@ -14,11 +14,12 @@
 namespace {
 
 // the drawn-item rows of the current editor's flavour; the Part editor's
-// have no "Net:" row
+// lines have no "Net:" row
 int qt_item_rows(AppState* app, plat::HWND dialog, int row, ItemRef* ref, Item* item, int void_kind)
 {
     NetRec* net = ref_item_net(ref);
-    NetRec** holder = app->current_editor == kEditorPart ? nullptr : &net;
+    const bool part_line = app->current_editor == kEditorPart && item && itm_kind(item) == kItemLine;
+    NetRec** holder = part_line ? nullptr : &net;
     return qry_item_rows(app, dialog, row, item, void_kind, holder);
 }
 

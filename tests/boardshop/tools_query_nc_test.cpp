@@ -7,6 +7,7 @@
 // the Symbol editor's drill settings).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -474,7 +475,27 @@ TEST_F(ToolsQueryNc, QueriedReferenceChoosesTheRows)
     state->settings->queried_ref = via_ref;
     EXPECT_EQ(shown(cln_query_item_text(state)).back(), (std::pair<std::string, std::string>{"At:", "7.00:0.00"}));
     EXPECT_EQ(apt_current_dcode(state), d10) << "the via's D-code became current";
+    // a drawn line: a "Net:" row in the CAM editor, none in the Part editor
+    ListHead* items = lst_new_counted();
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 0, 0, 0);
+    vtx_append(v, 10 * kQnMil, 0, 0);
+    const DrawAttr attr{top, d10, 0x80, -1};
+    Item* line = itm_add_line(state, items, v, &attr, nullptr, 0);
+    ItemRef* line_ref = ref_make_item(items, line);
+    state->settings->queried_ref = line_ref;
+    for (int editor : {kEditorCam, kEditorPart}) {
+        state->current_editor = editor;
+        const QnRowList rows = shown(cln_query_item_text(state));
+        EXPECT_EQ(rows.front(), (std::pair<std::string, std::string>{"Type:", "Line"}));
+        const bool net_row = std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.first == "Net:"; });
+        EXPECT_EQ(net_row, editor == kEditorCam) << editor;
+    }
+    state->current_editor = kEditorCam;
     state->settings->queried_ref = nullptr;
+    ref_release(line_ref);
+    itm_list_delete_all(state, items, 0);
+    lst_free_head(items);
     for (const Case& c : cases)
         if (c.ref)
             ref_release(c.ref);
