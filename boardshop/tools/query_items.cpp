@@ -317,6 +317,91 @@ int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int voi
     return r.row;
 }
 
+// ---- custom aperture geometry (the Cap editor) ----
+
+namespace {
+
+void qi_cap_polarity(QiRows& r, Item* item) { r.add("Polrty:", item->flags & 0x02 ? "Negative" : "Positive"); }
+void qi_cap_ends(QiRows& r, Item* item) { r.add("Cap:", item->flags & 0x80 ? "Rnd Cap" : "No Cap"); }
+
+// the drawn width, or the aperture's size for an item drawn with one
+std::int32_t qi_cap_width(AppState* app, Item* item)
+{
+    if (item->width >= 0)
+        return item->width;
+    Aperture* a = apt_table_get(app->apertures, item->aperture);
+    return a ? apt_size_x(a) : 0;
+}
+
+}  // namespace
+
+int qry_cap_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind)
+{
+    if (!app || !item)
+        return row;
+    QiRows r{app, dialog, row};
+    char text[32];
+    switch (itm_kind(item)) {
+    case kItemLine:
+        r.add("Type:", "Line");
+        qry_rows_distance(r, "Width:", qi_cap_width(app, item));
+        std::snprintf(text, sizeof text, "%d", vtx_count(itm_vertices(item)) - 1);
+        r.add("Seg:", text);
+        qi_cap_polarity(r, item);
+        qi_cap_ends(r, item);
+        break;
+    case kItemRect: {
+        r.add("Type:", "Rectangle");
+        const Box b = itm_rect_box(item);
+        qry_rows_point(r, "LLeft:", b.minx, b.miny);
+        qry_rows_point(r, "URight:", b.maxx, b.maxy);
+        qry_rows_distance(r, "Width:", qi_cap_width(app, item));
+        qi_cap_polarity(r, item);
+        break;
+    }
+    case kItemCircle: {
+        r.add("Type:", "Round");
+        DbPoint c{};
+        std::int32_t radius = 0;
+        itm_circle_get(item, &c, &radius);
+        qry_rows_point(r, "Center:", c.x, c.y);
+        qry_rows_distance(r, "Radius:", radius);
+        qi_cap_polarity(r, item);
+        break;
+    }
+    case kItemArc: {
+        r.add("Type:", "Arc");
+        qry_rows_distance(r, "Width:", qi_cap_width(app, item));
+        DbPoint c{}, s{}, e{};
+        std::int32_t radius = 0;
+        itm_arc_get(item, &c, &radius, &s, &e);
+        qry_rows_point(r, "Center:", c.x, c.y);
+        qry_rows_distance(r, "Radius:", radius);
+        qry_rows_point(r, "Start:", s.x, s.y);
+        qry_rows_point(r, "End:", e.x, e.y);
+        qi_cap_polarity(r, item);
+        qi_cap_ends(r, item);
+        break;
+    }
+    case kItemText:
+        r.add("Type:", "Text");
+        break;
+    case kItemPoly: {
+        r.add("Type:", void_kind ? "Polygon Void" : "Polygon");
+        const FillSettings* settings = poly_fill_settings(item);
+        const int method = settings ? settings->word[kFwMethod] : kFillRaster;
+        r.add("Type:", method != kFillRaster ? "Vector" : "Raster");
+        std::snprintf(text, sizeof text, "%d", vtx_count(itm_vertices(item)) - 1);
+        r.add("Sides:", text);
+        qi_cap_polarity(r, item);
+        break;
+    }
+    default:
+        break;
+    }
+    return r.row;
+}
+
 // ---- pads, vias and nets ----
 
 namespace {

@@ -13,10 +13,12 @@
 
 namespace {
 
-// the drawn-item rows of the current editor's flavour; the Part editor's
-// lines have no "Net:" row
+// the drawn-item rows of the current editor's flavour: the Cap editor's
+// own; the Part editor's lines have no "Net:" row
 int qt_item_rows(AppState* app, plat::HWND dialog, int row, ItemRef* ref, Item* item, int void_kind)
 {
+    if (app->current_editor == kEditorCap)
+        return qry_cap_item_rows(app, dialog, row, item, void_kind);
     NetRec* net = ref_item_net(ref);
     const bool part_line = app->current_editor == kEditorPart && item && itm_kind(item) == kItemLine;
     NetRec** holder = part_line ? nullptr : &net;

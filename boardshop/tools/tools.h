@@ -486,6 +486,9 @@ void query_show_combo(plat::HWND dialog);
 // current ones. The next row id.
 // With a net holder, the "Net:" row (no value for a holder of no net).
 int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind, NetRec** net = nullptr);
+// the Cap editor's rows of custom aperture geometry (width, segments,
+// polarity, end caps); nothing is made current
+int qry_cap_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind);
 // rows of a pad, a via (its padstack's D-code on the current layer made
 // current, its pads per layer in the combo box) and a net with its wire
 // lengths and polygon areas on all layers and on those not Off

@@ -491,6 +491,10 @@ TEST_F(ToolsQueryNc, QueriedReferenceChoosesTheRows)
         const bool net_row = std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.first == "Net:"; });
         EXPECT_EQ(net_row, editor == kEditorCam) << editor;
     }
+    state->current_editor = kEditorCap;
+    const QnRowList cap_rows = shown(cln_query_item_text(state));
+    ASSERT_GE(cap_rows.size(), 3u);
+    EXPECT_EQ(cap_rows[2].first, "Seg:") << "the Cap editor's own rows";
     state->current_editor = kEditorCam;
     state->settings->queried_ref = nullptr;
     ref_release(line_ref);
