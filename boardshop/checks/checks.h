@@ -1437,13 +1437,10 @@ int chk_dcode_usable(AppState* app, int index);
 DbPoint chk_flash_connection_point(AppState* app, int index, std::int32_t x, std::int32_t y);
 
 // ---- the net check command (1022) ----------------------------------------------------
-// The short test's per-net extents: one record per net in list order, and
-// one for the data outside nets.
-struct ShortExtents {
-    NetRec* net;
-    Box box;
-    ShortExtents* next;
-};
+// The short test's per-net extents (the editing tools' net extent list, in
+// tools/tools.h): one record per net in list order, and one for the data
+// outside nets.
+struct ShortExtents;
 // The short test, settable for tests (null restores the real one); answers
 // the table used before. check: non-zero when cancelled.
 struct ChkNetCheckServices {
@@ -1452,8 +1449,6 @@ struct ChkNetCheckServices {
     int (*check)(AppState* app, NetRec* net, ShortExtents* first, int centre_line, DrawAttr* marks);
 };
 const ChkNetCheckServices* chk_set_net_check_services(const ChkNetCheckServices* services);
-ShortExtents* sel_short_prepare(AppState* app, int* net_count);
-void sel_short_free(ShortExtents* list);
 int fab_net_short_check(AppState* app, NetRec* net, ShortExtents* first, int centre_line, DrawAttr* marks);
 // every net checked into "netcheck.err" with the parameters in force; 0
 // when the log could not be opened or a plane analysis was cancelled
@@ -1503,8 +1498,6 @@ struct ChkExportServices {
     int (*ipc356_write)(AppState* app, std::FILE* f, int layout);
 };
 const ChkExportServices* chk_set_export_services(const ChkExportServices* services);
-int sel_flash_exposed(AppState* app, ListHead* net_items, LayerRec* layer, std::int32_t x, std::int32_t y, int dcode);
-int sel_padstack_exposed(AppState* app, ListHead* net_items, Padstack* padstack, std::int32_t x, std::int32_t y);
 int tf_ipc_net_write(AppState* app, std::FILE* f, int exposed, int zz, int side, const char* dcodes, int layout);
 int tf_ipc356_write(AppState* app, std::FILE* f, int layout);
 // the settings file beside a layout 3 netlist: the file name's extension

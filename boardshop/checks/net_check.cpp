@@ -20,6 +20,7 @@
 #include "plat/queue.h"
 #include "plat/msgbox.h"
 #include "plat/window.h"
+#include "tools/tools.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "frame/frame.h"
 #include "model/records.h"
 #include "plat/msgbox.h"
+#include "tools/tools.h"
 
 namespace {
 

@@ -34,27 +34,3 @@ int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
     STANDIN();
     return dsn_skip_section(stream, DK_S_LYR_COMPARE_ERROR_END);
 }
-
-// ---- net check, negative planes, extraction ----
-// The short test's extents (editing tools), until they are built.
-ShortExtents* sel_short_prepare(AppState*, int* net_count)
-{
-    STANDIN();
-    *net_count = 0;
-    return nullptr;
-}
-void sel_short_free(ShortExtents*) { STANDIN(); }
-// The coverage tests of the editing tools and the IPC writers of the test
-// fixtures, until they are built.
-int sel_flash_exposed(AppState*, ListHead*, LayerRec*, std::int32_t, std::int32_t, int)
-{
-    STANDIN();
-    return 0;
-}
-int sel_padstack_exposed(AppState*, ListHead*, Padstack*, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
-
-

@@ -356,6 +356,7 @@ struct OutputOptions {
     std::int32_t fire_film_size;        // "export_filmsize@": 1 writes the film-size command
 };
 
+struct ItemRef;
 struct Settings {
     double version;
     char version_text[16];
@@ -468,6 +469,7 @@ struct Settings {
     std::int32_t ipc_cr;                // "set_ipc_cr@"
     OutputOptions output;
     std::int32_t net_name_counter;      // the number of the next "$Net%d"
+    ItemRef* queried_ref;               // the object of the last query (its selection reference), or null
 };
 constexpr int kToolbarItems = 50;
 

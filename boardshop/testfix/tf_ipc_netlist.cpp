@@ -16,6 +16,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "testfix/testfix.h"
+#include "tools/tools.h"
 
 namespace {
 

@@ -393,6 +393,69 @@ int pst_dangling(AppState* app, ListHead* items, Padstack* padstack, std::int32_
     return count < 2 ? 1 : 0;
 }
 
+// ---- coverage of flashes by a net's items ----
+
+namespace {
+
+// 0 when none of the items on the layer touches the flash, 2 when their
+// union covers it, 1 otherwise
+int ncs_flash_coverage(AppState* app, ListHead* items, LayerRec* layer, std::int32_t x, std::int32_t y, int dcode)
+{
+    Aperture* own = app && items ? apt_table_get(app->apertures, dcode) : nullptr;
+    if (!own)
+        return 0;
+    Box flash_box{};
+    sel_flash_box(app, x, y, dcode, &flash_box);
+    NcsGeom cover;
+    bool touched = false;
+    for (Item* it = static_cast<Item*>(items->first); it; it = it->next) {
+        if (!itm_on_layer(it, layer))
+            continue;
+        Box b{};
+        itm_extents(&b, app, it);
+        if (!geo_boxes_overlap(&b, &flash_box) || !itm_touches_shape(app, x, y, own, it))
+            continue;
+        touched = true;
+        if (!cover.g)
+            cover.g = pe_new_list();
+        if (cover.g)
+            if (PEGeom* g = pe_from_item(it, app->apertures))
+                pe_add_geom(cover.g, g);
+    }
+    if (!touched)
+        return 0;
+    if (!cover.g || pe_list_size(cover.g) == 0)
+        return 1;
+    PEGeom* pieces = cover.g;
+    cover.g = nullptr;
+    NcsGeom merged(pe_merge(pieces, 1));
+    NcsGeom flash(ncs_flash_shape(own, x, y, 0));
+    if (!merged.g || !flash.g)
+        return 1;
+    NcsGeom rest(pe_subtract(flash.g, merged.g));
+    return rest.g && pe_list_size(rest.g) > 0 ? 1 : 2;
+}
+
+}  // namespace
+
+int sel_flash_exposed(AppState* app, ListHead* net_items, LayerRec* layer, std::int32_t x, std::int32_t y, int dcode)
+{
+    return ncs_flash_coverage(app, net_items, layer, x, y, dcode) < 2 ? 1 : 0;
+}
+
+int sel_padstack_exposed(AppState* app, ListHead* net_items, Padstack* padstack, std::int32_t x, std::int32_t y)
+{
+    if (!app || !padstack)
+        return 1;
+    int level = pst_touches_neg_plane(app, padstack);
+    for (PadstackLayerEntry* e = padstack->layers_first; e && level < 2; e = e->next) {
+        if (!e->layer || lyr_type(e->layer) == kNcsNegPlane || !apt_entry_defined(app, e->dcode))
+            continue;
+        level += ncs_flash_coverage(app, net_items, e->layer, x, y, e->dcode);
+    }
+    return level < 2 ? 1 : 0;
+}
+
 // ---- the NetCheck layer ----
 
 namespace {
@@ -539,19 +602,19 @@ int design_extents_all(AppState* app, Box* out)
     return any ? 1 : 0;
 }
 
-NetExtent* net_extent_list(AppState* app, int* count)
+ShortExtents* net_extent_list(AppState* app, int* count)
 {
     if (count)
         *count = 0;
     if (!net_first(app))
         return nullptr;
-    NetExtent* head = nullptr;
-    NetExtent** tail = &head;
+    ShortExtents* head = nullptr;
+    ShortExtents** tail = &head;
     for (NetRec* n = net_first(app); n; n = net_next(n)) {
-        auto* rec = static_cast<NetExtent*>(mem_alloc_or_die(sizeof(NetExtent)));
+        auto* rec = static_cast<ShortExtents*>(mem_alloc_or_die(sizeof(ShortExtents)));
         Box box{};
         net_extents(&box, app, n);
-        *rec = NetExtent{n, box.minx, box.maxy, box.maxx, box.miny, nullptr};
+        *rec = ShortExtents{n, box, nullptr};
         *tail = rec;
         tail = &rec->next;
         if (count)
@@ -559,18 +622,18 @@ NetExtent* net_extent_list(AppState* app, int* count)
     }
     Box all{};
     if (design_extents_all(app, &all)) {
-        auto* rec = static_cast<NetExtent*>(mem_alloc_or_die(sizeof(NetExtent)));
-        *rec = NetExtent{nullptr, all.minx, all.maxy, all.maxx, all.miny, nullptr};
+        auto* rec = static_cast<ShortExtents*>(mem_alloc_or_die(sizeof(ShortExtents)));
+        *rec = ShortExtents{nullptr, all, nullptr};
         *tail = rec;
     }
     return head;
 }
 
-void net_extent_list_free(NetExtent* list)
+void net_extent_list_free(ShortExtents* list)
 {
     while (list) {
-        NetExtent* next = list->next;
-        mem_free(list, sizeof(NetExtent));
+        ShortExtents* next = list->next;
+        mem_free(list, sizeof(ShortExtents));
         list = next;
     }
 }

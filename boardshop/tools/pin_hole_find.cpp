@@ -129,7 +129,8 @@ int ph_fix(AppState* app, PinHoleRunParams* run, LayerRec* layer, const Box& hol
             itm_list_free(temp);
         if (added) {
             ++run->fixed;
-            *item = added->id;
+            // a copied item has no id of its own yet; the entry names the fill by it
+            *item = added->id ? added->id : itm_id_assign(app, added);
             outcome = 2;
         }
     }

@@ -21,6 +21,7 @@
 #include "plat/plat.h"
 #include "poly/fill_settings.h"
 #include "poly/poly.h"
+#include "tools/query_rows.h"
 #include "tools/tools.h"
 
 namespace {
@@ -29,12 +30,7 @@ constexpr int kQiUnitMm = 1;
 constexpr std::size_t kQiSizeText = 80;     // at most this much of an aperture's size text
 constexpr double kQiAngleShown = 0.001;     // degrees: smaller aperture rotations show no row
 
-struct QiRows {
-    AppState* app;
-    plat::HWND dialog;
-    int row;
-    void add(const char* label, const char* value = nullptr) { row = query_row(app, dialog, row, label, value); }
-};
+using QiRows = QryRows;
 
 // the unit names: messages 11 (mils), 10 (millimetres), 9 (inches) of module 2
 const char* qi_unit_name(int message)
@@ -66,23 +62,6 @@ void qi_area(QiRows& r, const char* label, double square_db_units)
     std::snprintf(text, sizeof text, "%s Sq %s", unit_format_fixed(square_db_units / (per * per), qi_resolution(r.app)),
                   qi_unit_name(mm ? 10 : 9));
     r.add(label, text);
-}
-
-void qi_point(QiRows& r, const char* label, std::int32_t x, std::int32_t y)
-{
-    r.add(label, unit_format_xy(x, y, r.app->settings->unit_system, qi_resolution(r.app)));
-}
-
-void qi_distance(QiRows& r, const char* label, std::int32_t v) { r.add(label, unit_format_db_cur_trimmed(r.app, v)); }
-
-void qi_layer_group(QiRows& r, LayerRec* layer)
-{
-    if (!layer)
-        return;
-    char text[64];
-    lyr_label(layer, text);
-    r.add("Layer:", text);
-    r.add("Layer Type:", lyr_type_name(lyr_type(layer), layer->nc_subtype));
 }
 
 void qi_dcode_group(QiRows& r, int index)
@@ -121,7 +100,7 @@ void qi_make_current(AppState* app, LayerRec* layer, int index)
 void qi_layer_and_dcode(QiRows& r, LayerRec* layer, int index)
 {
     qi_make_current(r.app, layer, index);
-    qi_layer_group(r, layer);
+    qry_rows_layer_group(r, layer);
     qi_dcode_group(r, index);
 }
 
@@ -150,7 +129,7 @@ void qi_text_rows(QiRows& r, Item* item, LayerRec* layer, int index)
         r.add("Dcode Size:", "Not Applicable");
     }
     const DbPoint at = itm_text_origin(item);
-    qi_point(r, "Start:", at.x, at.y);
+    qry_rows_point(r, "Start:", at.x, at.y);
     TextStyle* style = itm_text_style(item);
     if (!style)
         return;
@@ -158,6 +137,23 @@ void qi_text_rows(QiRows& r, Item* item, LayerRec* layer, int index)
 }
 
 }  // namespace
+
+void qry_rows_point(QryRows& r, const char* label, std::int32_t x, std::int32_t y)
+{
+    r.add(label, unit_format_xy(x, y, r.app->settings->unit_system, qi_resolution(r.app)));
+}
+
+void qry_rows_distance(QryRows& r, const char* label, std::int32_t v) { r.add(label, unit_format_db_cur_trimmed(r.app, v)); }
+
+void qry_rows_layer_group(QryRows& r, LayerRec* layer)
+{
+    if (!layer)
+        return;
+    char text[64];
+    lyr_label(layer, text);
+    r.add("Layer:", text);
+    r.add("Layer Type:", lyr_type_name(lyr_type(layer), layer->nc_subtype));
+}
 
 int qry_font_name_cut(const char* name, char* out, int size)
 {
@@ -189,8 +185,8 @@ int qry_text_style_rows(AppState* app, plat::HWND dialog, int* row, TextStyle* s
         if (full > 0)
             cap = std::int32_t(std::int64_t(style->height) * (f->ascent - f->leading) / full);
     }
-    qi_distance(r, "Height:", style->height);
-    qi_distance(r, "Cap Height:", cap);
+    qry_rows_distance(r, "Height:", style->height);
+    qry_rows_distance(r, "Cap Height:", cap);
     char text[64];
     if (!fitted) {
         std::snprintf(text, sizeof text, "%.2lf", style->angle);
@@ -200,9 +196,9 @@ int qry_text_style_rows(AppState* app, plat::HWND dialog, int* row, TextStyle* s
     r.add("Slant:", text);
     r.add("Fitted:", fitted ? "Yes" : "No");
     r.add("Mirror:", (style->flags & kStyleMirror) ? "Yes" : "No");
-    qi_distance(r, "Char Space:", style->char_space);
+    qry_rows_distance(r, "Char Space:", style->char_space);
     if (!fitted) {
-        qi_distance(r, "Line Space:", style->line_space);
+        qry_rows_distance(r, "Line Space:", style->line_space);
         const char* h = (style->just & kJustLeft) ? "Left" : (style->just & kJustRight) ? "Right" : "Center";
         const char* v = (style->just & kJustBase) ? "Baseline"
                         : (style->just & kJustTop)  ? "Top"
@@ -231,9 +227,9 @@ int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int voi
     case kItemLine:
         r.add("Type:", "Line");
         if (index < 0) {
-            qi_distance(r, "Width:", attr.width);
+            qry_rows_distance(r, "Width:", attr.width);
             qi_make_current(app, layer, -1);
-            qi_layer_group(r, layer);
+            qry_rows_layer_group(r, layer);
         } else {
             qi_layer_and_dcode(r, layer, index);
         }
@@ -245,8 +241,8 @@ int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int voi
         r.add("Type:", "Rectangle");
         qi_layer_and_dcode(r, layer, index);
         const Box b = itm_rect_box(item);
-        qi_point(r, "LLeft:", b.minx, b.miny);
-        qi_point(r, "URight:", b.maxx, b.maxy);
+        qry_rows_point(r, "LLeft:", b.minx, b.miny);
+        qry_rows_point(r, "URight:", b.maxx, b.maxy);
         break;
     }
     case kItemCircle: {
@@ -255,8 +251,8 @@ int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int voi
         DbPoint c{};
         std::int32_t radius = 0;
         itm_circle_get(item, &c, &radius);
-        qi_point(r, "Center:", c.x, c.y);
-        qi_distance(r, "Radius:", radius);
+        qry_rows_point(r, "Center:", c.x, c.y);
+        qry_rows_distance(r, "Radius:", radius);
         break;
     }
     case kItemArc: {
@@ -265,10 +261,10 @@ int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int voi
         DbPoint c{}, s{}, e{};
         std::int32_t radius = 0;
         itm_arc_get(item, &c, &radius, &s, &e);
-        qi_point(r, "Center:", c.x, c.y);
-        qi_distance(r, "Radius:", radius);
-        qi_point(r, "Start:", s.x, s.y);
-        qi_point(r, "End:", e.x, e.y);
+        qry_rows_point(r, "Center:", c.x, c.y);
+        qry_rows_distance(r, "Radius:", radius);
+        qry_rows_point(r, "Start:", s.x, s.y);
+        qry_rows_point(r, "End:", e.x, e.y);
         // the counter-clockwise length, rounded half away from zero
         qi_length(r, "Arc Length:", std::round(geo_arc_length_f(c.x, c.y, s.x, s.y, e.x, e.y)));
         break;
@@ -313,6 +309,91 @@ int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int voi
         qi_layer_and_dcode(r, layer, fill_dcode);
         qi_net_row(r, net);
         qi_area(r, "Polygon Area:", area);
+        break;
+    }
+    default:
+        break;
+    }
+    return r.row;
+}
+
+// ---- custom aperture geometry (the Cap editor) ----
+
+namespace {
+
+void qi_cap_polarity(QiRows& r, Item* item) { r.add("Polrty:", item->flags & 0x02 ? "Negative" : "Positive"); }
+void qi_cap_ends(QiRows& r, Item* item) { r.add("Cap:", item->flags & 0x80 ? "Rnd Cap" : "No Cap"); }
+
+// the drawn width, or the aperture's size for an item drawn with one
+std::int32_t qi_cap_width(AppState* app, Item* item)
+{
+    if (item->width >= 0)
+        return item->width;
+    Aperture* a = apt_table_get(app->apertures, item->aperture);
+    return a ? apt_size_x(a) : 0;
+}
+
+}  // namespace
+
+int qry_cap_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind)
+{
+    if (!app || !item)
+        return row;
+    QiRows r{app, dialog, row};
+    char text[32];
+    switch (itm_kind(item)) {
+    case kItemLine:
+        r.add("Type:", "Line");
+        qry_rows_distance(r, "Width:", qi_cap_width(app, item));
+        std::snprintf(text, sizeof text, "%d", vtx_count(itm_vertices(item)) - 1);
+        r.add("Seg:", text);
+        qi_cap_polarity(r, item);
+        qi_cap_ends(r, item);
+        break;
+    case kItemRect: {
+        r.add("Type:", "Rectangle");
+        const Box b = itm_rect_box(item);
+        qry_rows_point(r, "LLeft:", b.minx, b.miny);
+        qry_rows_point(r, "URight:", b.maxx, b.maxy);
+        qry_rows_distance(r, "Width:", qi_cap_width(app, item));
+        qi_cap_polarity(r, item);
+        break;
+    }
+    case kItemCircle: {
+        r.add("Type:", "Round");
+        DbPoint c{};
+        std::int32_t radius = 0;
+        itm_circle_get(item, &c, &radius);
+        qry_rows_point(r, "Center:", c.x, c.y);
+        qry_rows_distance(r, "Radius:", radius);
+        qi_cap_polarity(r, item);
+        break;
+    }
+    case kItemArc: {
+        r.add("Type:", "Arc");
+        qry_rows_distance(r, "Width:", qi_cap_width(app, item));
+        DbPoint c{}, s{}, e{};
+        std::int32_t radius = 0;
+        itm_arc_get(item, &c, &radius, &s, &e);
+        qry_rows_point(r, "Center:", c.x, c.y);
+        qry_rows_distance(r, "Radius:", radius);
+        qry_rows_point(r, "Start:", s.x, s.y);
+        qry_rows_point(r, "End:", e.x, e.y);
+        qi_cap_polarity(r, item);
+        qi_cap_ends(r, item);
+        break;
+    }
+    case kItemText:
+        r.add("Type:", "Text");
+        break;
+    case kItemPoly: {
+        r.add("Type:", void_kind ? "Polygon Void" : "Polygon");
+        const FillSettings* settings = poly_fill_settings(item);
+        const int method = settings ? settings->word[kFwMethod] : kFillRaster;
+        r.add("Type:", method != kFillRaster ? "Vector" : "Raster");
+        std::snprintf(text, sizeof text, "%d", vtx_count(itm_vertices(item)) - 1);
+        r.add("Sides:", text);
+        qi_cap_polarity(r, item);
         break;
     }
     default:
@@ -368,14 +449,14 @@ int qry_pad_rows(AppState* app, plat::HWND dialog, int row, PadNode* pad)
     QiRows r{app, dialog, row};
     NetRec* net = pad->net;
     r.add("Type:", net ? "Pad" : "Flash");
-    qi_point(r, "At:", pad->x, pad->y);
+    qry_rows_point(r, "At:", pad->x, pad->y);
     r.add("Type:", apt_is_smd(apt_table_get(app->apertures, pad->dcode)) ? "SMT Pad" : "Thru Hole");
     qi_net_row(r, &net);
     if (net)
         qi_position_row(r, flash_has_one_connection_or_none(app, net_items_of(app, &net), pad->layer, pad->x, pad->y,
                                                             pad->dcode) != 0);
     if (pad_has_scope(pad)) {
-        qi_layer_group(r, pad->layer);
+        qry_rows_layer_group(r, pad->layer);
         static const char* const kScopes[] = {"Not Defined", "All Layers", "All Electrical Layers",
                                               "All Layers of Type", "Current Layer"};
         const int scope = pad_layer_scope(pad);
@@ -396,7 +477,7 @@ int qry_via_rows(AppState* app, plat::HWND dialog, int row, Via* via)
     NetRec* net = via->net;
     r.add("Type:", "Padstack");
     r.add("Name:", p->name);
-    qi_point(r, "At:", via->x, via->y);
+    qry_rows_point(r, "At:", via->x, via->y);
     r.add("Id:", qi_integer(p->number + 1).c_str());
     qi_net_row(r, &net);
     if (net)
@@ -404,6 +485,23 @@ int qry_via_rows(AppState* app, plat::HWND dialog, int row, Via* via)
     LayerRec* current = lyr_current_id(app);
     qi_make_current(app, current, pst_dcode_of_layer(p, current));
     qry_padstack_combo(app, dialog, p);
+    return r.row;
+}
+
+int qry_via_dcode_rows(AppState* app, plat::HWND dialog, int row, Via* via)
+{
+    if (!app || !via || !via->padstack)
+        return row;
+    QiRows r{app, dialog, row};
+    r.add("Type:", "Via");
+    // the first of the padstack's layers that is on
+    for (PadstackLayerEntry* e = via->padstack->layers_first; e; e = e->next)
+        if (e->layer && e->layer->status == 0) {
+            if (e->dcode >= 0)
+                qi_layer_and_dcode(r, e->layer, e->dcode);
+            break;
+        }
+    qry_rows_point(r, "At:", via->x, via->y);
     return r.row;
 }
 
@@ -477,7 +575,7 @@ int qry_pin_rows(AppState* app, plat::HWND dialog, int row, Component* component
     r.add("Type:", "Cmp. Pin");
     std::int32_t x = pin->x, y = pin->y;
     sel_component_place_xy(component, &x, &y);
-    qi_point(r, "At:", x, y);
+    qry_rows_point(r, "At:", x, y);
     r.add("Pin #:", pin->name);
     const bool mirrored = component->mirror != 0;
     int index = -1;
@@ -534,7 +632,7 @@ int qry_component_rows(AppState* app, plat::HWND dialog, int row, Component* com
     QiRows r{app, dialog, row};
     FootprintDef* fp = component->footprint;
     r.add("Type:", fp && fp->shared ? "Merged PCB" : "Component");
-    qi_point(r, "At:", component->x, component->y);
+    qry_rows_point(r, "At:", component->x, component->y);
     r.add("Name:", fp ? fp->name : nullptr);
     r.add("Dev:", component->device_name);
     r.add("Ref:", component->refdes);
@@ -599,9 +697,9 @@ DbPoint qd_location(const DrcViolationEnd& end)
 void qd_distance_rows(QiRows& r, const DrcViolation* v)
 {
     if (v->value != 0) {
-        qi_distance(r, "Dist:", v->value);
-        qi_point(r, "Pt1:", v->where[0], v->where[1]);
-        qi_point(r, "Pt2:", v->where[2], v->where[3]);
+        qry_rows_distance(r, "Dist:", v->value);
+        qry_rows_point(r, "Pt1:", v->where[0], v->where[1]);
+        qry_rows_point(r, "Pt2:", v->where[2], v->where[3]);
     } else {
         r.add("Dist:", "SHORT");
         r.add("Pt1:", " ");
@@ -624,32 +722,32 @@ int query_drc_text(AppState* app, plat::HWND dialog, DrcViolation* violation)
     case 512:
     case 1024: {
         r.add("Type:", type);
-        qi_layer_group(r, violation->end1.layer);
+        qry_rows_layer_group(r, violation->end1.layer);
         DbPoint at = qd_location(violation->end1);
-        qi_point(r, "At:", at.x, at.y);
-        qi_layer_group(r, violation->end2.layer);
+        qry_rows_point(r, "At:", at.x, at.y);
+        qry_rows_layer_group(r, violation->end2.layer);
         at = qd_location(violation->end2);
-        qi_point(r, "At:", at.x, at.y);
-        qi_distance(r, "MinAR:", violation->rule);
-        qi_distance(r, "AnRng:", violation->value);
+        qry_rows_point(r, "At:", at.x, at.y);
+        qry_rows_distance(r, "MinAR:", violation->rule);
+        qry_rows_distance(r, "AnRng:", violation->value);
         break;
     }
     case 2048:
     case 4096:
     case 8192: {
         r.add("Type:", type);
-        qi_layer_group(r, violation->end1.layer);
+        qry_rows_layer_group(r, violation->end1.layer);
         const DbPoint at = qd_location(violation->end1);
-        qi_point(r, "At:", at.x, at.y);
+        qry_rows_point(r, "At:", at.x, at.y);
         break;
     }
     case 16384:
     case 32768:
         r.add("Type:", type);
-        qi_layer_group(r, violation->end1.layer);
-        qi_layer_group(r, violation->end2.layer);
+        qry_rows_layer_group(r, violation->end1.layer);
+        qry_rows_layer_group(r, violation->end2.layer);
         r.add("Type:", type);
-        qi_distance(r, "Clr:", violation->rule);
+        qry_rows_distance(r, "Clr:", violation->rule);
         qd_distance_rows(r, violation);
         break;
     default: {
@@ -659,9 +757,9 @@ int query_drc_text(AppState* app, plat::HWND dialog, DrcViolation* violation)
         LayerRec* shown = violation->end1.layer;
         if (t == 8 && shown && lyr_type(shown) == 6)
             shown = violation->end2.layer;
-        qi_layer_group(r, shown);
+        qry_rows_layer_group(r, shown);
         r.add("Type:", type);
-        qi_distance(r, "Clr:", violation->rule);
+        qry_rows_distance(r, "Clr:", violation->rule);
         if (t != 16 && t != 32)
             qd_distance_rows(r, violation);
         break;

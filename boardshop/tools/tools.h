@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include "model/model.h"
 #include "plat/types.h"
 
 // Records of the frame.
@@ -484,6 +485,9 @@ void query_show_combo(plat::HWND dialog);
 // current ones. The next row id.
 // With a net holder, the "Net:" row (no value for a holder of no net).
 int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind, NetRec** net = nullptr);
+// the Cap editor's rows of custom aperture geometry (width, segments,
+// polarity, end caps); nothing is made current
+int qry_cap_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind);
 // rows of a pad, a via (its padstack's D-code on the current layer made
 // current, its pads per layer in the combo box) and a net with its wire
 // lengths and polygon areas on all layers and on those not Off
@@ -495,6 +499,33 @@ int qry_net_rows(AppState* app, plat::HWND dialog, int row, NetRec* net);
 // component, with its pads in the combo box) and of a component
 int qry_pin_rows(AppState* app, plat::HWND dialog, int row, Component* component, CompPin* pin);
 int qry_component_rows(AppState* app, plat::HWND dialog, int row, Component* component);
+// NC path rows (kinds 1..10) and NC vertex rows (only mill and drill paths:
+// another path's vertex gives its path's rows); both make the layer and the
+// path's tool current
+struct NcPath;
+struct NcLoc;
+struct TestPoint;
+struct StepImage;
+int qry_nc_path_rows(AppState* app, plat::HWND dialog, int row, LayerRec* layer, NcPath* path);
+int qry_nc_vertex_rows(AppState* app, plat::HWND dialog, int row, LayerRec* layer, NcPath* path, NcLoc* loc);
+int qry_test_point_rows(AppState* app, plat::HWND dialog, int row, TestPoint* point);
+int qry_step_image_rows(AppState* app, plat::HWND dialog, int row, StepImage* image);
+// panel symbol, symbol drill sequence and drill hit rows; a queried drill
+// gives the Symbol editor's drill settings its plating and specifications
+struct SymbolInst;
+struct SymDrillSeq;
+struct SymDrillHit;
+int qry_panel_symbol_rows(AppState* app, plat::HWND dialog, int row, SymbolInst* instance);
+int qry_drill_seq_rows(AppState* app, plat::HWND dialog, int row, SymDrillSeq* seq);
+int qry_drill_hit_rows(AppState* app, plat::HWND dialog, int row, SymDrillHit* hit);
+// a via of a D-code query: its D-code on the padstack's first layer that is
+// on; a tooling pin (alignment pin, mill or drill origin)
+struct AlignPin;
+int qry_via_dcode_rows(AppState* app, plat::HWND dialog, int row, Via* via);
+int qry_tooling_pin_rows(AppState* app, plat::HWND dialog, int row, AlignPin* pin);
+// the rows of Settings' queried reference by its kind, finished (the rows
+// after the last hidden, the dialog fitted); the next row id
+int cln_query_item_text(AppState* app);
 // the combo box below the rows with a line "L%d: D%-4d %s" per layer with a
 // pad of the padstack, the first selected; the number of lines
 int qry_padstack_combo(AppState* app, plat::HWND dialog, Padstack* padstack);
@@ -652,13 +683,23 @@ int design_extents_all(AppState* app, Box* out);
 // One record per net in the design's order, then one with no net holding the
 // whole design's box when there is data; count the net records. Null when
 // the design has no net.
-struct NetExtent {
+struct ShortExtents {
     NetRec* net;
-    std::int32_t minx, maxy, maxx, miny;  // the box
-    NetExtent* next;
+    Box box;
+    ShortExtents* next;
 };
-NetExtent* net_extent_list(AppState* app, int* count);
-void net_extent_list_free(NetExtent* list);
+ShortExtents* net_extent_list(AppState* app, int* count);
+void net_extent_list_free(ShortExtents* list);
+// the net check's names for the same list
+inline ShortExtents* sel_short_prepare(AppState* app, int* net_count) { return net_extent_list(app, net_count); }
+inline void sel_short_free(ShortExtents* list) { net_extent_list_free(list); }
+// Coverage of a flash by a net's drawn items on a layer: 1 unless those
+// items cover the flash completely (an empty or null list covers nothing).
+int sel_flash_exposed(AppState* app, ListHead* net_items, LayerRec* layer, std::int32_t x, std::int32_t y, int dcode);
+// 1 while the padstack's exposure stays below 2: 1 when it connects to a
+// negative plane, plus on each of its other layers with a usable D-code 0
+// (free), 1 (partly covered) or 2 (covered) by the net's items there.
+int sel_padstack_exposed(AppState* app, ListHead* net_items, Padstack* padstack, std::int32_t x, std::int32_t y);
 
 // Trapezoids covering filled device rings (the boundary first, voids after,
 // alternate filling); rings of fewer than 3 points are passed over. Each

@@ -23,6 +23,7 @@
 #include "plat/messages.h"
 #include "plat/msgbox.h"
 #include "plat/queue.h"
+#include "tools/tools.h"
 #include "plat/testdriver.h"
 
 #include "design_fixture.h"

@@ -39,29 +39,6 @@ constexpr int kNsTestVia = 11;     // 30 mil round
 constexpr int kNsTestThin = 12;    // 10 mil round, drawing aperture
 constexpr int kNsTestSquare = 13;  // 20 mil square
 
-// The per-net boxes the net check hands over: one record per net, then one
-// for the data of no net.
-ShortExtents* ns_test_prepare(AppState* app, int* count)
-{
-    NetExtent* list = net_extent_list(app, count);
-    ShortExtents* head = nullptr;
-    ShortExtents** tail = &head;
-    for (NetExtent* e = list; e; e = e->next) {
-        *tail = new ShortExtents{e->net, Box{e->minx, e->maxy, e->maxx, e->miny}, nullptr};
-        tail = &(*tail)->next;
-    }
-    net_extent_list_free(list);
-    return head;
-}
-void ns_test_free(ShortExtents* list)
-{
-    while (list) {
-        ShortExtents* next = list->next;
-        delete list;
-        list = next;
-    }
-}
-
 class NetShorts : public design_test::StartedDesign {
 protected:
     LayerRec* top = nullptr;
@@ -147,9 +124,9 @@ protected:
     int check(NetRec* n, int centre_line = 0)
     {
         int count = 0;
-        ShortExtents* boxes = ns_test_prepare(state, &count);
+        ShortExtents* boxes = sel_short_prepare(state, &count);
         const int stopped = net_check_shorts(state, n, boxes, centre_line, &marks);
-        ns_test_free(boxes);
+        sel_short_free(boxes);
         return stopped;
     }
     std::string log_text()
@@ -432,7 +409,7 @@ TEST_F(NetShorts, TheLogOfSeveralShortsMatchesTheGolden)
 // from the earlier net.
 TEST_F(NetShorts, TheAllNetsCheckWritesItsShortsToNetcheckErr)
 {
-    const ChkNetCheckServices services = {ns_test_prepare, ns_test_free, fab_net_short_check};
+    const ChkNetCheckServices services = {sel_short_prepare, sel_short_free, fab_net_short_check};
     frame_test::TempDir dir;
     const std::filesystem::path cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -221,6 +222,67 @@ TEST_F(ToolsNetcheck, ThermalPadsConnectToANegativePlane)
     pst_release(&via);
 }
 
+// Exposure of a 60 mil round flash at the origin on layer 1 by the net's
+// items: 2 covered, 1 partly, 0 free; the flash is exposed below 2.
+TEST_F(ToolsNetcheck, FlashAndPadstackExposureByTheNetsItems)
+{
+    const std::int32_t m = kNcMil;
+    auto box = [&](LayerRec* layer, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+        ListHead* v = vtx_list_new();
+        for (DbPoint p : std::vector<DbPoint>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}})
+            vtx_append(v, p.x, p.y, 0);
+        const DrawAttr attr{layer, -1, 0, 0};
+        itm_add_poly(state, items, v, &attr, 1, 0, nullptr, 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+        int level;  // on layer 1
+    } rows[] = {
+        {"nothing", [] {}, 0},
+        {"a square on layer 2", [&] { box(l2, -50 * m, -50 * m, 50 * m, 50 * m); }, 0},
+        {"a thin line ending in the flash", [&] { spoke(0, 300 * m, 10 * m); }, 1},
+        {"a square over half of it", [&] { box(l1, 0, -50 * m, 50 * m, 50 * m); }, 1},
+        {"a square around it", [&] { box(l1, -50 * m, -50 * m, 50 * m, 50 * m); }, 2},
+        {"two halves together", [&] { box(l1, -50 * m, -50 * m, 1 * m, 50 * m); box(l1, -1 * m, -50 * m, 50 * m, 50 * m); }, 2},
+        {"two halves with a gap", [&] { box(l1, -50 * m, -50 * m, -1 * m, 50 * m); box(l1, 1 * m, -50 * m, 50 * m, 50 * m); }, 1},
+        {"a line wider than the flash through it", [&] { line(l1, {{-100 * m, 0}, {100 * m, 0}}, 80 * m); }, 2},
+        {"a line as wide as the flash through it", [&] { line(l1, {{-100 * m, 0}, {100 * m, 0}}, 60 * m); }, 2},
+    };
+    Padstack via;
+    pst_init(&via);
+    via.layer_set = -1;
+    pst_set_layer_dcode(&via, l1, pad60);
+    pst_set_layer_dcode(&via, l3, pad60);
+    for (const auto& r : rows) {
+        itm_list_delete_all(state, items, 0);
+        r.draw();
+        EXPECT_EQ(sel_flash_exposed(state, items, l1, 0, 0, pad60), r.level < 2 ? 1 : 0) << r.name;
+        EXPECT_EQ(sel_padstack_exposed(state, items, &via, 0, 0), r.level < 2 ? 1 : 0) << r.name;
+    }
+    EXPECT_EQ(sel_flash_exposed(state, nullptr, l1, 0, 0, pad60), 1) << "no net items";
+    EXPECT_EQ(sel_padstack_exposed(state, items, nullptr, 0, 0), 1) << "no padstack";
+    // partly covered on one layer only: exposed, unless a thermal on a
+    // negative plane adds its one
+    itm_list_delete_all(state, items, 0);
+    box(l3, 0, -50 * m, 50 * m, 50 * m);
+    EXPECT_EQ(sel_padstack_exposed(state, items, &via, 0, 0), 1) << "partly on layer 3";
+    box(l1, -50 * m, -50 * m, 0, 50 * m);
+    EXPECT_EQ(sel_padstack_exposed(state, items, &via, 0, 0), 0) << "partly on layers 1 and 3";
+    itm_list_delete_all(state, items, 0);
+    box(l3, 0, -50 * m, 50 * m, 50 * m);
+    LayerRec* l4 = lyr_find(state->current_list, 3);
+    ASSERT_NE(l4, nullptr);
+    lyr_put_type(l4, 2);
+    const int thermal = add_aperture(5, 80 * kNcMil, 60 * kNcMil);
+    pst_set_layer_dcode(&via, l4, thermal);
+    EXPECT_EQ(sel_padstack_exposed(state, items, &via, 0, 0), 0) << "and connected to the plane";
+    box(l4, -50 * m, -50 * m, 50 * m, 50 * m);
+    pst_set_layer_dcode(&via, l4, pad60);
+    EXPECT_EQ(sel_padstack_exposed(state, items, &via, 0, 0), 1) << "a plane's coverage does not count";
+    pst_release(&via);
+}
+
 TEST_F(ToolsNetcheck, SpanPadstacksReachOnlyTheirMembers)
 {
     LayerSetList* sets = dsn_layer_sets(state);
@@ -285,7 +347,7 @@ TEST_F(ToolsNetcheck, NetCheckLayerIsMadeOnceAndReusedUnasked)
     itm_delete(state, dsn_item_list(state), onit, 0);
 }
 
-TEST_F(ToolsNetcheck, NetExtentsOfAViaOnlyNet)
+TEST_F(ToolsNetcheck, ShortExtentssOfAViaOnlyNet)
 {
     NetRec* net = net_create(state, net_list(state), "N1");
     ASSERT_NE(net, nullptr);
@@ -314,13 +376,13 @@ TEST_F(ToolsNetcheck, NetExtentsOfAViaOnlyNet)
     EXPECT_EQ(net_pinrefs_of(state, &none), nullptr);
     EXPECT_EQ(net_items_of(state, nullptr), nullptr);
     int count = 0;
-    NetExtent* list = net_extent_list(state, &count);
+    ShortExtents* list = net_extent_list(state, &count);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(list->net, net);
     ASSERT_NE(list->next, nullptr) << "the whole design's record";
     EXPECT_EQ(list->next->net, nullptr);
-    EXPECT_EQ(list->next->maxx, 1030 * kNcMil);
+    EXPECT_EQ(list->next->box.maxx, 1030 * kNcMil);
     net_extent_list_free(list);
     slist_unlink_at<Via>(net->vias, nullptr, nullptr);
     free(via);

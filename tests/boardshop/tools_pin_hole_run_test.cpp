@@ -154,14 +154,15 @@ protected:
         const DrawAttr attr{layer, -1, 0, 0};
         square = itm_add_poly(state, net_items(net),
                               chk_test::points_list({{0, 0}, {400 * kPhrMil, 0}, {400 * kPhrMil, 400 * kPhrMil},
-                                                     {0, 400 * kPhrMil}}),
+                                                     {0, 400 * kPhrMil}, {0, 0}}),
                               &attr, 1, 0, net, 1);
         ASSERT_NE(square, nullptr);
         itm_poly_append(itm_poly_void_list(square),
                         chk_test::points_list({{hole.minx, hole.miny},
                                                {hole.maxx, hole.miny},
                                                {hole.maxx, hole.maxy},
-                                               {hole.minx, hole.maxy}}),
+                                               {hole.minx, hole.maxy},
+                                               {hole.minx, hole.miny}}),
                         &attr, -1, 0);
         phr_double.holes = {hole};
     }
@@ -186,13 +187,13 @@ protected:
         return out;
     }
     // the area of the hole's box not covered by copper
-    double open_area()
+    double open_area() { return open_area_in(hole); }
+    double open_area_in(const Box& b)
     {
         oracle::Paths copper;
         phr_copper(net_items(net), layer, &copper);
         phr_copper(dsn_item_list(state), layer, &copper);
-        const oracle::Paths box{{{hole.minx, hole.miny}, {hole.maxx, hole.miny}, {hole.maxx, hole.maxy},
-                                 {hole.minx, hole.maxy}}};
+        const oracle::Paths box{{{b.minx, b.miny}, {b.maxx, b.miny}, {b.maxx, b.maxy}, {b.minx, b.maxy}}};
         return std::abs(phr_area(oracle::Clip(box, copper, oracle::Difference)));
     }
 };
@@ -211,6 +212,7 @@ TEST_F(ToolsPinHoleRun, FixNegativePlaneAndRecordOnly)
     const Case cases[] = {
         {"negative plane", 2, 1, "Fixed 0 of 1 Pin Holes found!", {"1 0"}, false, {0}},
         {"fix off", 0, 0, "Found 1 new Pin Holes!", {"1 1"}, false, {}},
+        {"fix on copper", 0, 1, "Fixed 1 of 1 Pin Holes found!", {"1 2 item"}, true, {}},
     };
     const double open_before = open_area();
     ASSERT_NEAR(open_before, 40.0 * 30.0 * kPhrMil * kPhrMil, 1.0) << "the void is open at first";
@@ -239,6 +241,31 @@ TEST_F(ToolsPinHoleRun, FixNegativePlaneAndRecordOnly)
     const Box& whole = phr_double.searched.back();
     EXPECT_EQ(whole.minx, -715000000);
     EXPECT_EQ(whole.maxy, 715000000);
+}
+
+// A void far inside a large copper area: no outline of the copper reaches
+// into the box the fix takes its data from.
+TEST_F(ToolsPinHoleRun, AVoidFarFromTheCopperEdgeIsFilled)
+{
+    const std::int32_t m = kPhrMil;
+    const Box deep{1480 * m, 1520 * m, 1520 * m, 1480 * m};
+    const DrawAttr attr{layer, -1, 0, 0};
+    Item* plane = itm_add_poly(state, net_items(net),
+                               chk_test::points_list({{1000 * m, 1000 * m}, {2000 * m, 1000 * m}, {2000 * m, 2000 * m},
+                                                      {1000 * m, 2000 * m}, {1000 * m, 1000 * m}}),
+                               &attr, 1, 0, net, 1);
+    ASSERT_NE(plane, nullptr);
+    itm_poly_append(itm_poly_void_list(plane),
+                    chk_test::points_list({{deep.minx, deep.miny}, {deep.maxx, deep.miny}, {deep.maxx, deep.maxy},
+                                           {deep.minx, deep.maxy}, {deep.minx, deep.miny}}),
+                    &attr, -1, 0);
+    phr_double.holes = {deep};
+    ASSERT_NEAR(open_area_in(deep), 40.0 * 40.0 * m * m, 1.0);
+    cln_pin_hole_set_params(50 * m, 1, 1, 1);
+    plat::expect_box("Fixed 1 of 1 Pin Holes found!", plat::IDOK);
+    EXPECT_EQ(cln_pin_hole_run_layers(state), 1);
+    EXPECT_EQ(open_area_in(deep), 0.0) << "no hole left in the box";
+    EXPECT_EQ(entries(), (std::vector<std::string>{"1 2 item"}));
 }
 
 TEST_F(ToolsPinHoleRun, ASecondRunOfTheSameSizeMergesAndANewSizeGetsTheNextId)

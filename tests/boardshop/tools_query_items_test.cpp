@@ -165,6 +165,45 @@ TEST_F(ToolsQueryItems, RowsOfEachKindByTable)
     EXPECT_EQ(value(rows, "Type:", 1), "Raster") << "a plain polygon";
 }
 
+// The Cap editor's rows of custom aperture geometry, whole.
+TEST_F(ToolsQueryItems, CapEditorRowsOfEachKind)
+{
+    const std::int32_t m = kQiMil;
+    const DrawAttr negative_round{top, -1, 0x82, 8 * m};
+    const DrawAttr plain{top, -1, 0, 4 * m};
+    Item* line = itm_add_line(state, items, points({{0, 0}, {30 * m, 0}, {30 * m, 40 * m}}), &negative_round, nullptr, 0);
+    Item* circle = itm_add_circle(state, items, 5 * m, 5 * m, 3 * m, &plain, nullptr, 0);
+    Item* arc = itm_add_arc(state, items, 0, 0, 10 * m, 10 * m, 0, 0, 10 * m, &plain, nullptr, 0);
+    Item* poly = itm_add_poly(state, items, points({{0, 0}, {10 * m, 0}, {10 * m, 10 * m}, {0, 0}}), &plain, 1, 0,
+                              nullptr, 0);
+    const struct {
+        const char* name;
+        Item* item;
+        int void_kind;
+        QiRowList expect;
+    } cases[] = {
+        {"negative round-capped line", line, 0,
+         {{"Type:", "Line"}, {"Width:", "8.00"}, {"Seg:", "2"}, {"Polrty:", "Negative"}, {"Cap:", "Rnd Cap"}}},
+        {"circle", circle, 0, {{"Type:", "Round"}, {"Center:", "5.00:5.00"}, {"Radius:", "3.00"}, {"Polrty:", "Positive"}}},
+        {"arc", arc, 0,
+         {{"Type:", "Arc"}, {"Width:", "4.00"}, {"Center:", "0.00:0.00"}, {"Radius:", "10.00"}, {"Start:", "10.00:0.00"},
+          {"End:", "0.00:10.00"}, {"Polrty:", "Positive"}, {"Cap:", "No Cap"}}},
+        {"raster polygon", poly, 0, {{"Type:", "Polygon"}, {"Type:", "Raster"}, {"Sides:", "3"}, {"Polrty:", "Positive"}}},
+        {"the polygon as a void", poly, 34,
+         {{"Type:", "Polygon Void"}, {"Type:", "Raster"}, {"Sides:", "3"}, {"Polrty:", "Positive"}}},
+    };
+    lyr_make_current(state, 0);
+    for (const auto& c : cases) {
+        const int next = qry_cap_item_rows(state, dialog, kQryFirstLabel, c.item, c.void_kind);
+        query_finish(state, dialog, next);
+        QiRowList rows;
+        for (int id = kQryFirstLabel; id < next; ++id)
+            rows.emplace_back(frame_ui::item_text(dialog, id), frame_ui::item_text(dialog, id + kQryValueOffset));
+        EXPECT_EQ(rows, c.expect) << c.name;
+    }
+    EXPECT_NE(lyr_current_id(state), top) << "nothing is made current";
+}
+
 TEST_F(ToolsQueryItems, TextRowsAndFontNamesCut)
 {
     const struct {
