@@ -3,7 +3,6 @@
 // the drawing-area layout, resizes, the ring of previous views and the main
 // window's paint handler. Works on the EditorView records of the
 // SessionState.
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -306,10 +305,6 @@ void view_layout_area(AppState* s, int W, int H)
             ax = W / 2 + l / 2;
         }
     }
-    // A window smaller than its bars keeps a one-pixel area: a negative
-    // area turns the pick radius negative and every pick finds nothing.
-    aw = std::max(aw, 1);
-    ah = std::max(ah, 1);
     const EditorView& cur = current_view(s);
     bool changed = cur.area_w != aw || cur.area_h != ah;
     for (EditorView& v : s->session->views) {
