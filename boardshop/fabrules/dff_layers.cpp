@@ -1,12 +1,16 @@
 // Layer data into the rule database: a layer's items and flashes, whole or
 // inside a window, as copper (with thermals for a tie-width key) or mask
-// records on the layer's database layer, under a progress meter that the
-// user can cancel.
+// records on the layer's database layer, and a composite's layers into its
+// composite layer, under a progress meter that the user can cancel; a
+// window with one flash replaced for the thermal rotation test; the
+// negative mark and the clearing of a layer's results.
 #include "fabrules/dff_database.h"
 #include "fabrules/dff_geom.h"
 #include "fabrules/fabrules.h"
 
 #include <algorithm>
+
+#include "dff_records.h"
 
 #include "aperture/aperture.h"
 #include "frame/frame.h"
@@ -15,6 +19,8 @@
 #include "photoplot/photoplot.h"
 #include "checks/checks.h"
 #include "display/text/text_style.h"
+#include "edit/edit.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -185,31 +191,36 @@ void dffload_walked(AppState* app, ItemWalk* cursor, WalkDesc* d, long layer, in
     dff_convert_item(app, &it, layer, copper, 0);
 }
 
-// Converts the layer (or its window); the database number, -1 when
-// cancelled or outside the database.
-int dffload_run(AppState* app, LayerRec* layer, const Box* window, int key, const char* title, int copper)
+// The window grown on every side, kept within the coordinate range.
+Box dffload_grown(const Box& window, std::int64_t g)
 {
-    const long number = dffload_number(layer);
-    if (number < 0 || !app)
-        return -1;
-    Box grown{};
-    DffLoadWalk w{app, layer, nullptr};
-    if (window) {
-        const std::int64_t g = dffload_largest_aperture(w);
-        auto clamp = [](std::int64_t v) {
-            return std::int32_t(std::clamp<std::int64_t>(v, -kDffLoadWhole, kDffLoadWhole));
-        };
-        grown = Box{clamp(std::int64_t(window->minx) - g), clamp(std::int64_t(window->maxy) + g),
-                    clamp(std::int64_t(window->maxx) + g), clamp(std::int64_t(window->miny) - g)};
-        w.window = &grown;
-    }
-    DffLoadMeter meter;
-    if (!dffload_blank(title)) {
-        ui_progress_close();
-        ui_progress(title, 0);
-        meter.on = true;
-        meter.total = dffload_count(w);
-    }
+    auto clamp = [](std::int64_t v) {
+        return std::int32_t(std::clamp<std::int64_t>(v, -kDffLoadWhole, kDffLoadWhole));
+    };
+    return Box{clamp(std::int64_t(window.minx) - g), clamp(std::int64_t(window.maxy) + g),
+               clamp(std::int64_t(window.maxx) + g), clamp(std::int64_t(window.miny) - g)};
+}
+
+void dffload_open_meter(DffLoadMeter& meter, const char* title)
+{
+    if (dffload_blank(title))
+        return;
+    ui_progress_close();
+    ui_progress(title, 0);
+    meter.on = true;
+}
+
+// The walk's items, then its flashes, into database layer `number`; a flash
+// gets a thermal of its aperture's template for a non-zero key. With a
+// replaced flash only the flash at its place with its D-code is flashed with
+// the replacement and gets the thermal. False when the meter was cancelled.
+struct DffLoadSwap {
+    std::int32_t x, y;
+    int aperture, replacement;
+};
+bool dffload_convert(AppState* app, const DffLoadWalk& w, long number, int key, int copper, DffLoadMeter& meter,
+                     const DffLoadSwap* swap = nullptr, LayerRec* target = nullptr)
+{
     ItemWalk* items = nullptr;
     auto* desc = new WalkDesc{};
     bool cancelled = false;
@@ -222,27 +233,121 @@ int dffload_run(AppState* app, LayerRec* layer, const Box* window, int key, cons
         }
     }
     delete desc;
+    if (cancelled)
+        return false;
     FlashWalk* flashes = nullptr;
     WalkFlash f{};
     RuleDb* db = dff_db_current();
-    for (int s = cancelled ? kWalkEnd : w.first_flash(&flashes, &f); s == kWalkDelivered;
-         s = walk_flash_next(app, flashes, &f)) {
-        Aperture* a = apt_table_get(app->apertures, f.aperture);
+    for (int s = w.first_flash(&flashes, &f); s == kWalkDelivered; s = walk_flash_next(app, flashes, &f)) {
+        int index = f.aperture;
+        bool thermal = key != 0 && copper;
+        if (swap) {
+            const bool hit = f.x == swap->x && f.y == swap->y && f.aperture == swap->aperture;
+            index = hit ? swap->replacement : f.aperture;
+            thermal = thermal && hit;
+        }
+        Aperture* a = apt_table_get(app->apertures, index);
         dff_convert_flash(app, a, f.x, f.y, number, copper);
-        if (key && copper && a) {
-            const int id = apt_thermal_template(a, db, key, f.aperture);
+        if (thermal && a) {
+            const int id = apt_thermal_template(a, db, key, index);
             if (id != -1)
-                dff_thermal_create(id, layer, f.x, f.y);
+                dff_thermal_create(id, target ? target : w.layer, f.x, f.y);
         }
         if (!meter.advance()) {
             walk_flash_free(flashes);
-            cancelled = true;
-            break;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Converts the layer (or its window); the database number, -1 when
+// cancelled or outside the database.
+int dffload_run(AppState* app, LayerRec* layer, const Box* window, int key, const char* title, int copper)
+{
+    const long number = dffload_number(layer);
+    if (number < 0 || !app)
+        return -1;
+    Box grown{};
+    DffLoadWalk w{app, layer, nullptr};
+    if (window) {
+        grown = dffload_grown(*window, dffload_largest_aperture(w));
+        w.window = &grown;
+    }
+    DffLoadMeter meter;
+    dffload_open_meter(meter, title);
+    if (meter.on)
+        meter.total = dffload_count(w);
+    const bool done = dffload_convert(app, w, number, key, copper, meter);
+    if (meter.on)
+        ui_progress_close();
+    return done ? int(number) : -1;
+}
+
+// The composite's key in the check section's composite table: above every
+// layer number of the design.
+long dffload_composite_key(AppState* app, Composite* composite)
+{
+    return lyr_max_number(app->current_list) + 100L + comp_number(composite);
+}
+
+// The composite's layers (inside the window grown by the largest aperture
+// of the table) into its composite layer: a dark background starts from the
+// layers' extents grown by the margin; dark entries are added, clear ones
+// subtracted, in order. The composite layer; -1 when cancelled or when the
+// layer cannot be made.
+int dffload_composite(AppState* app, Composite* composite, const Box* window, std::int32_t margin,
+                      const char* title)
+{
+    RuleDb* db = dff_db_current();
+    if (!app || !composite || !db)
+        return -1;
+    Box grown{};
+    const Box* within = nullptr;
+    if (window) {
+        grown = dffload_grown(*window, apt_table_largest_dimension(app->apertures));
+        within = &grown;
+    }
+    DffLoadMeter meter;
+    dffload_open_meter(meter, title);
+    for (CompositeLayer* e = comp_layer_first(composite); meter.on && e; e = comp_layer_next(e))
+        if (e->layer)
+            meter.total += dffload_count(DffLoadWalk{app, e->layer, within});
+    long result = db->CreateCompositeLayer(dffload_composite_key(app, composite));
+    if (result >= 0 || !db->GetComDB().GetByLay(-result)) {
+        result = -1;
+    } else {
+        if (comp_background(composite) == 1) {
+            Box extents{};
+            sel_box_empty(&extents);
+            int data = 0;
+            for (CompositeLayer* e = comp_layer_first(composite); e; e = comp_layer_next(e))
+                if (e->layer && sel_layer_extents(app, e->layer, &extents))
+                    data = 1;
+            if (data) {
+                const Box start = dffload_grown(extents, window ? 0 : margin);
+                SYS_Box box = dff_box_to_section(&start);
+                db->Create(&box, result, DFF_TYPE_COPPER);
+            }
+        }
+        for (CompositeLayer* e = comp_layer_first(composite); e; e = comp_layer_next(e)) {
+            if (!e->layer)
+                continue;
+            const long number = dffload_number(e->layer);
+            if (number < 0 ||
+                !dffload_convert(app, DffLoadWalk{app, e->layer, within}, number, 0, 1, meter)) {
+                result = -1;
+                break;
+            }
+            if (comp_layer_polarity(e) == -1)
+                db->SubtractLayer(result, number, DFF_TYPE_COPPER);
+            else
+                db->AddLayer(result, number, DFF_TYPE_COPPER);
         }
     }
     if (meter.on)
         ui_progress_close();
-    return cancelled ? -1 : int(number);
+    return int(result);
 }
 
 }  // namespace
@@ -272,4 +377,44 @@ int dff_layer_convert(AppState* app, LayerRec* layer, const char* title, long* c
     if (count)
         *count = app && layer ? dffload_count(DffLoadWalk{app, layer, nullptr}) : 0;
     return dff_load_layer(app, layer, title, 0);
+}
+
+int dff_load_composite(AppState* app, Composite* composite, std::int32_t margin, const char* title)
+{
+    return dffload_composite(app, composite, nullptr, margin, title);
+}
+
+int dff_load_composite_box(AppState* app, Composite* composite, const Box* window, const char* title)
+{
+    return window ? dffload_composite(app, composite, window, 0, title) : -1;
+}
+
+int dff_load_layer_box_flash(AppState* app, LayerRec* source, LayerRec* target, const Box* window, std::int32_t x,
+                             std::int32_t y, int aperture, int replacement, int key)
+{
+    const long number = dffload_number(target);
+    if (number < 0 || !app || !source || !window)
+        return -1;
+    DffLoadWalk w{app, source, nullptr};
+    const Box grown = dffload_grown(*window, dffload_largest_aperture(w));
+    w.window = &grown;
+    DffLoadMeter none;
+    const DffLoadSwap swap{x, y, aperture, replacement};
+    return dffload_convert(app, w, number, key, 1, none, &swap, target) ? kWalkEnd : -1;
+}
+
+void dff_set_negative_layer(int db_layer)
+{
+    if (RuleDb* db = dff_db_current())
+        db->SetNegativeLayer(db_layer, 1);
+}
+
+void dff_clear_results(int db_layer)
+{
+    RuleDb* db = dff_db_current();
+    if (!db)
+        return;
+    for (long type : {DFF_TYPE_ACIDTRAP, DFF_TYPE_SLIVER, DFF_TYPE_SOLDERBRIDGE, DFF_TYPE_STARVEDTHERMAL,
+                      DFF_TYPE_PINHOLE})
+        db->DeleteLayType(db_layer, type);
 }

@@ -422,6 +422,36 @@ int dff_load_layer(AppState* app, LayerRec* layer, const char* title, int key);
 int dff_load_layer_box(AppState* app, LayerRec* layer, const Box* window, int key, const char* title);
 int dff_load_layer_mask(AppState* app, LayerRec* layer, const char* title);
 int dff_load_layer_mask_box(AppState* app, LayerRec* layer, const Box* window, const char* title);
+// A composite's layers into its composite layer of the check section (the
+// key: highest layer number + 100 + the composite's number): a dark
+// background starts as the layers' extents grown by the margin (the window
+// form: by 0), dark entries are added and clear ones subtracted in order;
+// the window form converts only inside the window grown by the largest
+// aperture of the table. The composite layer (negative); -1 when cancelled,
+// without a rule database, or when the layer cannot be made.
+int dff_load_composite(AppState* app, Composite* composite, std::int32_t margin, const char* title);
+int dff_load_composite_box(AppState* app, Composite* composite, const Box* window, const char* title);
+// the runs' form: the window when given, else the whole with the margin
+inline int dff_composite_prepare_data(AppState* app, Composite* composite, const Box* window, std::int32_t margin,
+                                      const char* title)
+{
+    return window ? dff_load_composite_box(app, composite, window, title)
+                  : dff_load_composite(app, composite, margin, title);
+}
+// A window of the source layer into the target layer's database layer as
+// copper, without a meter: the flash at exactly (x, y) with the D-code is
+// flashed with the replacement and gets a thermal of its template for the
+// key; every other flash keeps its D-code and gets none. kWalkEnd when
+// done; -1 without a rule database or for a target outside it.
+int dff_load_layer_box_flash(AppState* app, LayerRec* source, LayerRec* target, const Box* window, std::int32_t x,
+                             std::int32_t y, int aperture, int replacement, int key);
+// A database layer marked as holding negative data (its regions are the
+// inverse of its data); the result records of types 5 to 9 on a database
+// layer deleted (every layer's for 0; a composite layer's error list).
+void dff_set_negative_layer(int db_layer);
+void dff_clear_results(int db_layer);
+inline void dff_layer_set_negative(int db_layer) { dff_set_negative_layer(db_layer); }
+inline void dff_layer_clear_results(int db_layer) { dff_clear_results(db_layer); }
 // the names the solder-bridge check calls them by
 inline int dff_layer_prepare(AppState* app, LayerRec* layer, const char* title)
 {

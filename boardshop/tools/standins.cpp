@@ -61,8 +61,3 @@ int mc_set_over_under_percent1(int, int, int) { STANDIN(); return 0; }
 int mc_set_SMTOnly(AppState*, int) { STANDIN(); return 0; }
 
 int cln_query_found(AppState*) { STANDIN(); return 0; }
-
-// the rule library's pin-hole search, not built yet
-int dff_composite_prepare_data(AppState*, Composite*, const Box*, std::int32_t, const char*) { STANDIN(); return -1; }
-void dff_layer_set_negative(int) { STANDIN(); }
-void dff_layer_clear_results(int) { STANDIN(); }

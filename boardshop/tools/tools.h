@@ -953,11 +953,6 @@ struct PinHoleServices {
 };
 // null restores the rule library's; the one replaced
 const PinHoleServices* cln_set_pin_hole_services(const PinHoleServices* services);
-// the rule library's pin-hole search and its layer marks
-int dff_composite_prepare_data(AppState* app, Composite* composite, const Box* box, std::int32_t size,
-                               const char* title);
-void dff_layer_set_negative(int db_layer);
-void dff_layer_clear_results(int db_layer);
 // Shared with the acid-trap fix: the net of the first referenced object on a
 // net whose box meets the rectangle's bounds and whose shape lies within
 // 1 unit of it (null for none); a journalled filled copy of every polygon of

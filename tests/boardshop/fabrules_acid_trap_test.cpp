@@ -103,6 +103,7 @@ protected:
     void TearDown() override
     {
         state->command->macro_running = 0;
+        state->settings->composite_view = 0;
         err_close_panel(state);
         err_free_all(state);
         acid_trap_params_free();
@@ -281,6 +282,56 @@ TEST_F(AcidTrap, CompositeEndingInAClearLayer)
     EXPECT_EQ(fill->layer, added);
     EXPECT_EQ(target, fill->id);
     EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// Composite view on: the run converts the current composite into its
+// composite layer and finds the trap there, owned by the composite; a clear
+// layer cutting the notch away leaves none; a window about the notch finds
+// it too.
+TEST_F(AcidTrap, CompositeRunsFindTheTrapInTheComposite)
+{
+    ASSERT_NE(polygon(at_notched_square(), top), nullptr);
+    LayerRec* cut = layer(1, 4);
+    state->settings->composite_view = 1;
+    state->settings->composite_id = 0;
+    Composite* c = comp_get_or_create(comp_list(state), 0);
+    ASSERT_NE(c, nullptr);
+    struct Case {
+        const char* name;
+        bool clear_cut, window;
+        const char* message;
+        int found;
+    };
+    const Case cases[] = {
+        {"the composite of the copper layer", false, false, "Found 1 new Acid Traps!", 1},
+        {"a window about the notch", false, true, "Found 1 new Acid Traps!", 1},
+        {"a clear layer cutting the notch away", true, false, "Found no new Acid Traps!", 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        comp_free_layers(c);
+        comp_append_layer(c, top, 1, 0);
+        if (k.clear_cut) {
+            ASSERT_NE(polygon({{-100000, 1100000}, {2100000, 1100000}, {2100000, 2100000}, {-100000, 2100000}, {-100000, 1100000}}, cut),
+                      nullptr);
+            comp_append_layer(c, cut, -1, 0);
+        }
+        params(1, 0);
+        plat::expect_box(k.message, plat::IDOK);
+        const int found = k.window ? trap_sliver_window(state, kAcidTrapRun, 800000, 1100000, 1200000, 2100000)
+                                   : mc_acid_trap_layer(state);
+        EXPECT_EQ(found, k.found);
+        ASSERT_EQ(err_count(0), k.found);
+        if (k.found) {
+            const ErrorRec* e = err_list_head(0)->first;
+            EXPECT_EQ(e->owner, c);
+            EXPECT_GE(e->min_y, kAtTip - 50);
+            EXPECT_LE(e->max_y, 2000000);
+            EXPECT_LT(e->min_x, 1000000);
+            EXPECT_GT(e->max_x, 1000000);
+        }
+        EXPECT_EQ(plat::unexpected_report(), "");
+    }
 }
 
 // The dialog's refusals, each with its focus; OK passes the settings on.

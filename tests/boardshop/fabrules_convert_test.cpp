@@ -14,7 +14,12 @@
 #include "aperture/apt_shape.h"
 #include "fabrules/dff_database.h"
 #include "fabrules/dff_geom.h"
+#include "dff_records.h"
+#include "edit/edit.h"
 #include "fabrules/fabrules.h"
+#include "frame/frame.h"
+#include "plat/dialog.h"
+#include "plat/testdriver.h"
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
@@ -390,6 +395,103 @@ TEST_F(RuleDbConvert, CompoundBuildersSubtractClearItems)
     ListHead clear_only{&inner, &inner, 1};
     EXPECT_EQ(rul_geom_from_items(db, &clear_only), nullptr);
     EXPECT_EQ(rul_outline_from_items(&clear_only), nullptr);
+}
+
+// Composites into their composite layers: square A on layer 20, square B
+// overlapping it on 21, small square C inside A on 22; dark entries add,
+// clear ones subtract, a dark background starts from the layers' extents
+// grown by the margin; a window takes only what meets it.
+TEST_F(RuleDbConvert, CompositesMatchShapely)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    state->current_editor = kEditorCam;
+    auto square = [&](int number, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+        LayerRec* l = lyr_find(state->current_list, number);
+        l->type = 0;
+        l->status = 0;
+        l->flash_visible = l->draw_visible = 1;
+        ListHead* v = vtx_list_new();
+        for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}})
+            vtx_append(v, x, y, 0);
+        const DrawAttr attr{l, -1, 0, 0};
+        EXPECT_NE(itm_add_poly(state, dsn_item_list(state), v, &attr, 1, 0, nullptr, 1), nullptr);
+        return l;
+    };
+    LayerRec* a = square(20, 0, 0, 1000000, 1000000);
+    LayerRec* b = square(21, 500000, 500000, 1500000, 1500000);
+    LayerRec* c = square(22, 200000, 200000, 400000, 400000);
+    LayerRec* empty = lyr_find(state->current_list, 23);
+    ASSERT_LT(apt_table_largest_dimension(state->apertures), 300000);
+    const std::string sa = "box(0, 0, 1000000, 1000000)", sb = "box(500000, 500000, 1500000, 1500000)",
+                      sc = "box(200000, 200000, 400000, 400000)";
+    const Box near_a{50000, 150000, 150000, 50000};
+    struct Case {
+        const char* name;
+        int background;
+        std::vector<std::pair<LayerRec*, int>> entries;
+        std::int32_t margin;
+        const Box* window;
+        std::string ref;
+    };
+    const Case cases[] = {
+        {"dark-entries-unite", -1, {{a, 1}, {b, 1}}, 0, nullptr, sa + ".union(" + sb + ")"},
+        {"clear-entry-cuts", -1, {{a, 1}, {c, -1}}, 0, nullptr, sa + ".difference(" + sc + ")"},
+        {"dark-background-grown-by-margin", 1, {{b, 1}, {c, -1}}, 50000, nullptr,
+         "box(150000, 150000, 1550000, 1550000).difference(" + sc + ")"},
+        {"layer-used-twice", -1, {{a, 1}, {c, -1}, {c, 1}}, 0, nullptr, sa},
+        {"window-takes-what-meets-it", -1, {{a, 1}, {b, 1}}, 0, &near_a, sa},
+        {"dark-background-in-a-window-margin-0", 1, {{a, -1}, {b, 1}}, 50000, &near_a,
+         "box(0, 0, 1500000, 1500000).difference(" + sa + ")"},
+    };
+    int number = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Composite* comp = comp_get_or_create(comp_list(state), number);
+        ASSERT_NE(comp, nullptr);
+        comp_set_background(comp, k.background);
+        for (auto [layer, polarity] : k.entries)
+            comp_append_layer(comp, layer, polarity, 0);
+        const int got = dff_composite_prepare_data(state, comp, k.window, k.margin, "");
+        // the key lies above every layer number: composite n of a design
+        // whose highest layer is 30 has key 130 + n, entry 131 + n
+        EXPECT_EQ(got, -(lyr_max_number(state->current_list) + 100 + number + 1));
+        layer_case(k.name, got, k.ref);
+        for (LayerRec* l : {a, b, c})
+            db->DeleteAll(l->number);
+        ++number;
+    }
+    run_oracle();
+
+    // a layer used twice is converted twice
+    Composite* twice = comp_get_or_create(comp_list(state), number++);
+    comp_append_layer(twice, c, -1, 0);
+    comp_append_layer(twice, c, 1, 0);
+    ASSERT_LT(dff_load_composite(state, twice, 0, ""), 0);
+    long records = 0;
+    ODB_DFF_Copper h;
+    for (int bound = h.GetFirst(); bound; bound = h.GetNext())
+        records += h.GetLayerNumber() == c->number;
+    EXPECT_EQ(records, 2);
+    // a dark background over layers without data stays empty
+    Composite* bare = comp_get_or_create(comp_list(state), number++);
+    comp_set_background(bare, 1);
+    comp_append_layer(bare, empty, 1, 0);
+    const int bare_layer = dff_load_composite(state, bare, 50000, "");
+    ASSERT_LT(bare_layer, 0);
+    EXPECT_EQ(db->GetFirstGeom(bare_layer, DFF_TYPE_COPPER), nullptr);
+    // Cancel in the meter; no window for the window form
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(dff_load_composite(state, twice, 0, "Prepare Data in Composite"), -1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(dff_load_composite_box(state, twice, nullptr, ""), -1);
+    // a layer made after the database was built: as a cancel
+    Composite* late = comp_get_or_create(comp_list(state), number++);
+    comp_append_layer(late, lyr_find(state->current_list, 45), 1, 0);
+    EXPECT_EQ(dff_load_composite(state, late, 0, ""), -1);
+    // without a rule database
+    while (dff_db_use_count() > 0)
+        dff_db_release(nullptr);
+    EXPECT_EQ(dff_load_composite(state, twice, 0, ""), -1);
 }
 
 TEST(RuleDbConvertNoDatabase, ConvertersStoreNothing)

@@ -150,6 +150,111 @@ TEST_F(RuleDbLayers, CancelAndLayersOutsideTheDatabaseGiveMinusOne)
     EXPECT_EQ(dff_load_layer(state, copper, "", 0), -1);
 }
 
+// One flash replaced in a window for the thermal rotation test: the items
+// and the window's flashes go to the target layer; only the flash at the
+// place with the D-code takes the replacement and, for a key, its thermal.
+TEST_F(RuleDbLayers, WindowWithOneFlashReplaced)
+{
+    LayerRec* target = lyr_find(state->current_list, 3);
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    // about the origin: the round pad there and the line (the window grown
+    // by the layer's largest aperture keeps the thermal at 500,000 out)
+    const Box window{-10000, 10000, 10000, -10000};
+    struct Case {
+        const char* name;
+        std::int32_t x, y;
+        int aperture, replacement, key;
+        long thermals, copper;
+    };
+    const Case cases[] = {
+        {"the flash replaced, with its thermal", 0, 0, kFabLayRound, kFabLayThermal, 50, 1, 5},
+        {"replaced without a key: no thermal", 0, 0, kFabLayRound, kFabLayThermal, 0, 0, 5},
+        {"another D-code at the place: kept", 0, 0, kFabLayThermal, kFabLayThermal, 50, 0, 2},
+        {"another place: kept", 1, 0, kFabLayRound, kFabLayThermal, 50, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dff_load_layer_box_flash(state, copper, target, &window, c.x, c.y, c.aperture, c.replacement,
+                                           c.key),
+                  kWalkEnd);
+        EXPECT_EQ(fablay_records(DFF_TYPE_THERMAL, 3), c.thermals);
+        EXPECT_EQ(fablay_records(DFF_TYPE_COPPER, 3), c.copper);
+        EXPECT_EQ(fablay_records(DFF_TYPE_COPPER, 2), 0) << "nothing on the source's database layer";
+        if (c.thermals) {
+            ODB_DFF_Thermal th;
+            ASSERT_TRUE(th.GetFirst());
+            EXPECT_EQ(th.GetLocation().origin.x, 0);
+            EXPECT_EQ(th.GetLocation().origin.y, 0);
+        }
+        db->DeleteAll(3);
+    }
+    // a target the database has no room for
+    EXPECT_EQ(dff_load_layer_box_flash(state, copper, lyr_find(state->current_list, 40), &window, 0, 0,
+                                       kFabLayRound, kFabLayThermal, 50),
+              -1);
+    dff_db_release(db);
+}
+
+// Result records of one type on a database layer.
+template <class H>
+long fablay_count(long layer)
+{
+    long n = 0;
+    H h;
+    for (int b = h.GetFirst(); b; b = h.GetNext())
+        n += h.GetLayerNumber() == layer;
+    return n;
+}
+
+// The negative mark of a database layer; clearing a layer's results keeps
+// its copper and every other layer's results; a composite layer's results
+// are its error list.
+TEST_F(RuleDbLayers, NegativeMarkAndClearingResults)
+{
+    lyr_find(state->current_list, 4);
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    dff_set_negative_layer(3);
+    EXPECT_EQ(db->IsNegativeLayer(3), 1);
+    EXPECT_EQ(db->IsNegativeLayer(4), 0);
+    dff_layer_set_negative(4);
+    EXPECT_EQ(db->IsNegativeLayer(4), 1);
+
+    auto square = []() {
+        SYS_Box b(SYS_Point(0, 0), SYS_Point(1000, 1000));
+        return BoxToPoly(b);
+    };
+    const long types[] = {DFF_TYPE_COPPER, DFF_TYPE_ACIDTRAP, DFF_TYPE_SLIVER, DFF_TYPE_SOLDERBRIDGE,
+                          DFF_TYPE_STARVEDTHERMAL, DFF_TYPE_PINHOLE};
+    for (long layer : {3L, 4L})
+        for (long type : types)
+            ASSERT_EQ(db->WriteObjects(layer, type, square(), 0), 1) << layer << " " << type;
+    auto counts = [](long layer) {
+        return std::vector<long>{fablay_count<ODB_DFF_Copper>(layer),        fablay_count<ODB_DFF_AcidTrap>(layer),
+                                 fablay_count<ODB_DFF_Sliver>(layer),        fablay_count<ODB_DFF_SolderBridge>(layer),
+                                 fablay_count<ODB_DFF_StarvedThermal>(layer), fablay_count<ODB_DFF_PinHole>(layer)};
+    };
+    ASSERT_EQ(counts(3), (std::vector<long>{1, 1, 1, 1, 1, 1}));
+    dff_clear_results(3);
+    EXPECT_EQ(counts(3), (std::vector<long>{1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(counts(4), (std::vector<long>{1, 1, 1, 1, 1, 1}));
+    dff_layer_clear_results(4);
+    EXPECT_EQ(counts(4), (std::vector<long>{1, 0, 0, 0, 0, 0}));
+
+    const long composite = db->CreateCompositeLayer(7);
+    db->WriteObjects(composite, DFF_TYPE_COPPER, square(), 0);
+    db->WriteObjects(composite, DFF_TYPE_PINHOLE, square(), 0);
+    ASSERT_NE(db->GetFirstGeom(composite, DFF_TYPE_PINHOLE), nullptr);
+    dff_clear_results(int(composite));
+    EXPECT_EQ(db->GetFirstGeom(composite, DFF_TYPE_PINHOLE), nullptr);
+    EXPECT_NE(db->GetFirstGeom(composite, DFF_TYPE_COPPER), nullptr);
+    dff_db_release(db);
+    // without a rule database both do nothing
+    dff_set_negative_layer(3);
+    dff_clear_results(3);
+}
+
 class RuleDbTemplates : public design_test::StartedDesign {
 protected:
     void TearDown() override

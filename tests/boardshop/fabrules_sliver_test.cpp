@@ -195,6 +195,30 @@ TEST_F(Sliver, CopperNeckFoundInListOne)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// Composite view on: the neck is found in the current composite's layer,
+// owned by the composite.
+TEST_F(Sliver, CopperNeckFoundInTheComposite)
+{
+    LayerRec* top = layer(0, 0);
+    ASSERT_NE(polygon(kSlNeck, top), nullptr);
+    state->settings->composite_view = 1;
+    state->settings->composite_id = 0;
+    Composite* c = comp_get_or_create(comp_list(state), 0);
+    ASSERT_NE(c, nullptr);
+    comp_append_layer(c, top, 1, 0);
+    cmd_macro_post(state, 11008, 2000, 0, 1, 1, 0, "");
+    plat::expect_box("Fixed 0 of 1 Slivers found!", plat::IDOK);
+    EXPECT_EQ(mc_sliver_layer(state), 1);
+    ASSERT_EQ(err_count(1), 1);
+    const ErrorRec* e = err_list_head(1)->first;
+    EXPECT_EQ(e->owner, c);
+    EXPECT_LE(e->min_x, 70000) << "the box holds the neck";
+    EXPECT_GE(e->max_x, 80000);
+    EXPECT_LE(e->min_y, 9200);
+    EXPECT_GE(e->max_y, 10800);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 // shapely: the openings' union before and after the fill, and the closing
 // of the openings by d with round corners; prints the area the fill adds
 // and the area the closing adds
