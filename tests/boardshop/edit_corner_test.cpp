@@ -191,7 +191,13 @@ TEST_F(EditCorner, FilletCentreNeedsOneCrossingNearTheRadius)
     ASSERT_TRUE(corner_fillet_centre({100 * kMil, 0}, {500 * kMil, 0}, {0, 100 * kMil}, {0, 300 * kMil}, r, &c));
     EXPECT_EQ(c.x, 100 * kMil);
     EXPECT_EQ(c.y, 100 * kMil);
-    // tangent points 2 mil too far out: the centre lies more than a mil off
+    // half a mil out: the centre is 0.5 mil off the radius, taken
+    const std::int32_t half = 100 * kMil + kMil / 2;
+    ASSERT_TRUE(corner_fillet_centre({half, 0}, {500 * kMil, 0}, {0, half}, {0, 300 * kMil}, r, &c));
+    EXPECT_EQ(c.x, half);
+    // one mil out: the perpendiculars meet at their ends, 1 mil off, refused
+    EXPECT_FALSE(corner_fillet_centre({101 * kMil, 0}, {500 * kMil, 0}, {0, 101 * kMil}, {0, 300 * kMil}, r, &c));
+    // tangent points 2 mil too far out: the perpendiculars do not reach
     EXPECT_FALSE(corner_fillet_centre({102 * kMil, 0}, {500 * kMil, 0}, {0, 102 * kMil}, {0, 300 * kMil}, r, &c));
     // parallel legs: the perpendiculars never cross
     EXPECT_FALSE(corner_fillet_centre({100 * kMil, 0}, {500 * kMil, 0}, {100 * kMil, 50 * kMil},
