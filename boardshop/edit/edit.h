@@ -481,10 +481,11 @@ int pref_set_ipc_cr(AppState* app, int value);
 
 // resets the eleven result records of Analyze Data
 void anl_results_reset();
-int chamfer_set_backoff(AppState* app, std::int32_t value);
-int chamfer_set_radius(AppState* app, std::int32_t value);
-int chamfer_set_min_angle(AppState* app, std::int32_t value);
-int chamfer_set_max_angle(AppState* app, std::int32_t value);
+// chamfer and fillet settings for the program run (edit/corner/)
+int corner_set_backoff(AppState* app, std::int32_t value);
+int corner_set_radius(AppState* app, std::int32_t value);
+int corner_set_min_angle(AppState* app, std::int32_t value);
+int corner_set_max_angle(AppState* app, std::int32_t value);
 // RGB of palette entry 0..15; entry 0's colour out of range
 std::uint32_t clr_palette_color(int index);
 // the colour chooser "Colors for Draws|Flashes on Layer %d" (number + 1,
@@ -548,9 +549,9 @@ DbPoint angle_lock_point(AppState* app, std::int32_t anchor_x, std::int32_t anch
 void draw_origin_cross(AppState* app);
 // the current step image highlighted
 int stepimage_highlight_draw(AppState* app);
-// commands 1271-1274
-int cmd_chamfer_fillet(AppState* app, int x, int y, int event, int nc,
-                       int chamfer);
+// commands 1271-1274: chamfer (chamfer 1) or fillet of line vertices (nc 0)
+// or NC mill path points (nc 1) (edit/corner/)
+int corner_command(AppState* app, int x, int y, int event, int nc, int chamfer);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.

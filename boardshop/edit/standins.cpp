@@ -6,18 +6,9 @@
 #include "display/display.h"
 
 void anl_results_reset() { STANDIN(); }
-int chamfer_set_backoff(AppState*, std::int32_t) { STANDIN(); return 0; }
-int chamfer_set_radius(AppState*, std::int32_t) { STANDIN(); return 0; }
-int chamfer_set_min_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
-int chamfer_set_max_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
 int current_probe_id() { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
 int stepimage_highlight_draw(AppState*) { STANDIN(); return 0; }
-int cmd_chamfer_fillet(AppState*, int, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_add_anchor(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_border(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_drill_sequence(AppState*, int, int, int) { STANDIN(); return 0; }

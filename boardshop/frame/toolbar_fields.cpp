@@ -624,14 +624,14 @@ static void tf_show_distance(AppState* s, int id, std::int32_t value)
 int ui_toolbar_show_backoff(AppState* s, std::int32_t distance)
 {
     tf_show_distance(s, 1209, distance);
-    chamfer_set_backoff(s, distance);
+    corner_set_backoff(s, distance);
     return 1;
 }
 
 int ui_toolbar_show_radius(AppState* s, std::int32_t distance)
 {
     tf_show_distance(s, 1211, distance);
-    chamfer_set_radius(s, distance);
+    corner_set_radius(s, distance);
     return 1;
 }
 
@@ -651,7 +651,7 @@ int ui_toolbar_set_min_angle(AppState* s, int a)
     static const int kValues[4] = {90, 75, 60, 45};
     if (HWND tb = tf_toolbar(s))
         tf_select(tb, 1213, entry);
-    chamfer_set_min_angle(s, kValues[entry]);
+    corner_set_min_angle(s, kValues[entry]);
     return entry;
 }
 
@@ -661,7 +661,7 @@ int ui_toolbar_set_max_angle(AppState* s, int a)
     static const int kValues[4] = {90, 105, 120, 135};
     if (HWND tb = tf_toolbar(s))
         tf_select(tb, 1215, entry);
-    chamfer_set_max_angle(s, kValues[entry]);
+    corner_set_max_angle(s, kValues[entry]);
     return entry;
 }
 
