@@ -10,41 +10,7 @@ namespace {
 
 using nced_change_test::kNccMil;
 
-class NcedPickCommands : public nced_change_test::Fixture {
-protected:
-    void SetUp() override
-    {
-        nced_change_test::Fixture::SetUp();
-        tabs = nc_tab_list(state);
-        nc_tab_list_clear(tabs);
-        tab = nc_tab_add(state, tabs);
-        tab->style = 1;
-        tab->width = 10 * kNccMil;
-        tab->cutter_size = 10 * kNccMil;
-    }
-    void TearDown() override
-    {
-        nced_change_test::Fixture::TearDown();
-        nc_tab_list_clear(tabs);
-    }
-    // an open route from (x, 0) 300 mil to the right with tabs at 100 and
-    // 200 mil
-    NcPath* tabbed(std::int32_t x)
-    {
-        NcPath* p = add(1, 1);
-        undo_push_recording(0);
-        ListHead* d = nc_mill_drawn_locs(p);
-        nc_loc_append_plunge(state, d, x, 0);
-        nc_loc_append_tab(state, d, x + 100 * kNccMil, 0, tab);
-        nc_loc_append_tab(state, d, x + 200 * kNccMil, 0, tab);
-        nc_loc_append_extract(state, d, x + 300 * kNccMil, 0);
-        undo_pop_recording();
-        nc_path_expand(state, layer, p);
-        return p;
-    }
-    ListHead* tabs = nullptr;
-    MillTab* tab = nullptr;
-};
+using NcedPickCommands = nced_change_test::Fixture;
 
 // Single pick reverses the route at once; multiple picks gather two routes
 // until a pick meets nothing, then reverse both. Each posts one
