@@ -469,9 +469,16 @@ int nc_delete_redundant_hits(AppState* app, int layer_number)
 {
     if (!app || !ncx_yes("DrillParams", "Delete_Redundant_Drill_Hits", "Yes"))
         return 0;
-    // The duplicate search of the drill analysis finds nothing to remove
-    // until that analysis exists; a count above 0 is reported.
-    const int removed = 0;
+    // the drill analysis in its duplicate-removal form: redundant hits only,
+    // with their fix on and the coincident-hit fix off for the call
+    int delete_redundant = 0, delete_smaller = 0;
+    nc_drill_search_options(&delete_redundant, &delete_smaller);
+    nc_set_drill_search_options(1, 0);
+    const int done = app->command ? app->command->done : 0;
+    const int removed = nc_drill_error_search(app, layer_number, 0, 0, 1, 0);
+    if (app->command)
+        app->command->done = done;  // the search ends a command; the export is none
+    nc_set_drill_search_options(delete_redundant, delete_smaller);
     LayerRec* layer = lyr_find_existing(app->current_list, layer_number);
     if (removed > 0 && layer) {
         char label[64] = "", text[200];

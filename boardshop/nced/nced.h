@@ -337,8 +337,17 @@ int cmd_nc_edit_move_milltab(AppState* app, int x, int y, int event);
 int cmd_nc_edit_move_millvtx(AppState* app, int x, int y, int event);
 // command 1275
 int cmd_nc_edit_move_plunge_extract(AppState* app, int x, int y, int event);
-// command 1278
+// command 1278: selected mill paths of the current NC data layer converted
+// with the toolbar's arc type as one undo step
 int cmd_nc_edit_segments_to_arcs(AppState* app, int x, int y, int event);
+// Runs of points and plunges (tabs passed over) of a mill path's drawn list,
+// each ended by the next location of another kind, handed to the arc finder
+// with a tolerance of the tool size / 40; every arc found replaces its inner
+// locations and its first location by one arc location. The arcs made.
+int nced_segs_to_arcs_path(AppState* app, LayerRec* layer, NcPath* path, int type);
+// the selected NC paths converted in selection order under a progress
+// meter, re-expanded and drawn highlighted; the arcs made
+int nced_segs_to_arcs_selection(AppState* app, int type);
 // command 1235
 int cmd_nc_set_sr_image_order(AppState* app);
 // commands 1256, 1257
@@ -913,6 +922,21 @@ int nced_set_fix_drill_errors(int delete_redundant, int delete_smaller);
 // clearance of 0 switches the clearance check off. The number fixed.
 int nced_drill_analysis(AppState* app, int layer_number, int overlapped, int coincident, int redundant,
                         std::int32_t clearance);
+inline int nc_drill_error_search(AppState* app, int layer_number, int overlapped, int coincident, int redundant,
+                                 std::int32_t clearance)
+{
+    return nced_drill_analysis(app, layer_number, overlapped, coincident, redundant, clearance);
+}
+// the two fix switches of the search (delete redundant, delete smaller)
+inline void nc_drill_search_options(int* delete_redundant, int* delete_smaller)
+{
+    *delete_redundant = nced_drill_run_settings()->delete_redundant;
+    *delete_smaller = nced_drill_run_settings()->delete_smaller;
+}
+inline int nc_set_drill_search_options(int delete_redundant, int delete_smaller)
+{
+    return nced_set_fix_drill_errors(delete_redundant, delete_smaller);
+}
 // 1 when a hit of the tool number in a plated (error kind 6) or unplated
 // (other kinds) drill path of the layer lies within 1 unit of the box's centre
 int nced_drill_error_at(AppState* app, LayerRec* layer, int tool_number, int error_kind, const Box* box);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fabrules/fabrules.h"
 #include "nced_fixture.h"
 #include "nc/nc_writer.h"
 
@@ -336,6 +337,65 @@ TEST_F(NcExport, GerbvReadsTheRoutProgramComplainingOnlyOfRoutCodes)
                           line.find("rout") != std::string::npos;
         EXPECT_TRUE(rout) << line;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Duplicate drill hits before a drill export: with the switch on, the
+// redundant hit (same spot, same tool) goes and the count is told in a
+// timed box; a coincident hit of another size stays, whatever the
+// analysis's own fix switches were, and those switches come back after the
+// call; with the switch off nothing is searched.
+TEST_F(NcExport, DuplicateHitsAreRemovedWithTheFixSwitchesRestored)
+{
+    tool(table, 1, 3, kNcxtInch / 50);
+    tool(table, 2, 3, kNcxtInch / 40);
+    struct Case {
+        const char* name;
+        const char* setting;
+        int removed;
+        std::size_t hits_left, other_left;
+    };
+    const Case cases[] = {
+        {"switch on", "Yes", 1, 2, 1},
+        {"switch off", "No", 0, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NcPath* small = drill(2, 1, {{1.0, 1.0}, {1.0, 1.0}, {2.0, 2.0}});
+        NcPath* large = drill(2, 2, {{2.0, 2.0}});
+        ini_write("DrillParams", "Delete_Redundant_Drill_Hits", c.setting);
+        nced_set_fix_drill_errors(0, 1);
+        std::string told, title;
+        if (c.removed)
+            plat::expect_dialog("tMessageBox", {plat::ui::call([&](plat::HWND d) {
+                                                    char text[300] = {};
+                                                    plat::GetDlgItemText(d, 1001, text, int(sizeof text));
+                                                    told = text;
+                                                    plat::GetWindowText(d, text, int(sizeof text));
+                                                    title = text;
+                                                }),
+                                                plat::ui::click(1002)});
+        EXPECT_EQ(nc_delete_redundant_hits(state, number), c.removed);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        if (c.removed) {
+            char label[64] = "";
+            lyr_label(layer, label);
+            EXPECT_EQ(told, std::string("Deleted 1 duplicate drill hits on layer ") + label
+                                + "\nUse Info | Find | Drill errors to review changes");
+            EXPECT_EQ(title, "Drill Export");
+        }
+        EXPECT_EQ(std::size_t(nc_path_locs(small)->count), c.hits_left);
+        EXPECT_EQ(std::size_t(nc_path_locs(large)->count), c.other_left);
+        EXPECT_EQ(nced_drill_run_settings()->delete_redundant, 0);
+        EXPECT_EQ(nced_drill_run_settings()->delete_smaller, 1);
+        nc_path_list_release(state, layer, lyr_nc_paths(layer));
+    }
+    ini_write("DrillParams", "Delete_Redundant_Drill_Hits", "Yes");
+    nced_set_fix_drill_errors(1, 1);
+    err_free_all(state);
 }
 
 }  // namespace
