@@ -764,6 +764,12 @@ void AreaSweep::TestPair(int lo, int exchanged)
                 continue;
             if (std::fabs(xs[i] - cur.x) <= kAswSnap && std::fabs(ys[i] - cur.y) <= kAswSnap)
                 continue;
+            // Two pieces leaving the current point together were ordered
+            // there by their tangents. Steep ones, fitted through their
+            // rounded ends, may pass a few units above or below the point
+            // and meet just right of it: that is their common start.
+            if (std::fabs(xs[i] - cur.x) <= kAswSnap && AswSame(a->start, cur) && AswSame(b->start, cur))
+                continue;
             to = xs[i];
             toY = ys[i];
         }

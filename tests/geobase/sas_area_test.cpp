@@ -1158,6 +1158,13 @@ TEST(AreaEngine, SelfOverlappingOutlinesKeepEveryChainAndAgreeWithTheirWinding)
          pit::Corners({{-24903915, -1955440}, {-24894081, -2053214}, {-24894125, -2053472}, {-24894079, -2053720},
                        {-24894155, -2053980}, {-24766755, -3043723}, {-24766825, -3043988}, {-24903915, -1955440}}),
          1500},
+        // Two steep arcs leaving a notch between two joins, each fitted
+        // through its rounded ends, meet a few units off the notch just
+        // right of it: their start, not a crossing.
+        {"grown notch between joins: steep arcs meeting beside their start",
+         pit::Corners({{-3131661, 714316}, {-3132111, 715490}, {-3147310, 752721}, {-3147255, 753015},
+                       {-3147330, 753256}, {-3147262, 753555}, {-3149733, 759333}, {-3131661, 714316}}),
+         1500},
     };
     std::ostringstream text;
     for (const Row& r : rows) {
@@ -1195,3 +1202,81 @@ TEST(AreaEngine, SelfOverlappingOutlinesKeepEveryChainAndAgreeWithTheirWinding)
 }
 
 }  // namespace
+
+namespace {
+
+// Shoelace area of a Clipper loop (positive counter-clockwise) and its length.
+double AreaClipperLoopArea(const oracle::Path& p, double* length)
+{
+    double s = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const oracle::IntPoint& a = p[i];
+        const oracle::IntPoint& b = p[(i + 1) % p.size()];
+        s += double(a.X) * double(b.Y) - double(b.X) * double(a.Y);
+        *length += std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+    }
+    return s / 2;
+}
+
+}  // namespace
+
+// Jagged outlines grown by half a width and united: every chain comes back,
+// with Clipper's round offset's outlines, holes and area (within 4 units
+// along the outline). The inputs are shrunk from the plane ring of the
+// area benchmark, where each lost a chain.
+TEST(AreaEngine, GrownJaggedOutlinesMatchClipperOffsets)
+{
+    KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
+    pit::Scope s;
+    struct Row {
+        const char* name;
+        std::vector<SYS_Point> pts;  // closed
+    };
+    const Row rows[] = {
+        // Two steep arcs leave a notch between two joins; fitted through
+        // their rounded ends, they meet a few units off the notch just
+        // right of it.
+        {"notch between joins",
+         {{-3131661, 714316}, {-3132111, 715490}, {-3147310, 752721}, {-3147255, 753015}, {-3147330, 753256},
+          {-3147262, 753555}, {-3149733, 759333}, {-3131661, 714316}}},
+        {"spike",
+         {{-24532550, 4298055}, {-24533421, 4295931}, {-24533354, 4295658}, {-24533390, 4295409},
+          {-24532550, 4298055}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        DB_Poly* g = DB_Poly::Create(static_cast<long>(r.pts.size()), 1, r.pts.data(), 0, 0);
+        g->SetFilledFlag(1);
+        AreaData d;
+        d.SetInput(1, 1, 1);
+        d.SetInput(0, 0, 1);
+        d.AddPolygon(g, 1500, 1, 0);
+        d.CrossArea();
+        EXPECT_EQ(d.lostChains, 0);
+        double area = 0;
+        long outlines = 0, voids = 0;
+        for (DBD_GeomHdr* h = d.resultList; h; h = SAS_ListNext(h)) {
+            area += SGU::PolyArea(h) * 38100.0 * 38100.0;
+            ++(h->IsClockwise() ? voids : outlines);
+        }
+        SAS_DeleteList(d.resultList);
+        d.resultList = nullptr;
+        g->Delete();
+
+        oracle::Path in;
+        for (size_t i = 0; i + 1 < r.pts.size(); ++i)
+            in.push_back({r.pts[i].x, r.pts[i].y});
+        const oracle::Paths want =
+            oracle::Offset({in}, 1500.0, oracle::JoinRound, oracle::EndClosedPolygon, 2, 0.25);
+        double wantArea = 0, length = 0;
+        long wantOutlines = 0, wantHoles = 0;
+        for (const oracle::Path& p : want) {
+            const double a = AreaClipperLoopArea(p, &length);
+            wantArea += a;
+            ++(a > 0 ? wantOutlines : wantHoles);
+        }
+        EXPECT_EQ(outlines, wantOutlines);
+        EXPECT_EQ(voids, wantHoles);
+        EXPECT_NEAR(area, wantArea, 4 * length);
+    }
+}
