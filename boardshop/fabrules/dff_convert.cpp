@@ -150,18 +150,27 @@ DB_Poly* dffconv_path(const std::vector<SYS_Point>& pts, std::int32_t width)
     return pts.size() < 2 ? nullptr : dffconv_points(pts, width, 0);
 }
 
+// The boundary of an area closed: designs store polygons without
+// repeating the first point, and an open boundary reads as a stroke.
+std::vector<SYS_Point> dffconv_closed(std::vector<SYS_Point> pts)
+{
+    if (pts.size() > 2 && (pts.front().x != pts.back().x || pts.front().y != pts.back().y))
+        pts.push_back(pts.front());
+    return pts;
+}
+
 // A plain polygon with its voids: the outline then each void, filled, width
 // 0, the voids against the outline (all swapped with invert).
 DBD_GeomHdr* dffconv_poly_with_voids(Item* item, int invert)
 {
     DffConvChain chain;
-    DB_Poly* outline = dffconv_points(dffconv_vertices(item->u.poly.vertices), 0, 1);
+    DB_Poly* outline = dffconv_points(dffconv_closed(dffconv_vertices(item->u.poly.vertices)), 0, 1);
     if (!outline)
         return nullptr;
     dffconv_orient(outline, invert);
     chain.add(outline);
     for (Item* v = item->u.poly.voids ? itm_first(item->u.poly.voids) : nullptr; v; v = itm_next(v)) {
-        DB_Poly* hole = dffconv_points(dffconv_vertices(v->u.poly.vertices), 0, 1);
+        DB_Poly* hole = dffconv_points(dffconv_closed(dffconv_vertices(v->u.poly.vertices)), 0, 1);
         dffconv_orient(hole, !invert);
         chain.add(hole);
     }

@@ -202,11 +202,9 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
         if (after_rules || line == "*END_DRC_ERRORS")
             in_drc = false;
     }
-    // the acid-trap and sliver runs add the error-list block (its own test)
-    const auto block = std::find(rest.begin(), rest.end(), "*ERROR_LISTS");
-    const auto block_end = std::find(block, rest.end(), "*ERROR_LISTS_END");
-    ASSERT_NE(block_end, rest.end()) << "the error-list block";
-    rest.erase(block, block_end + (block_end + 1 != rest.end() && (block_end + 1)->empty() ? 2 : 1));
+    // the acid-trap and sliver runs find nothing on this board: no
+    // error-list block (its own test)
+    EXPECT_EQ(std::find(rest.begin(), rest.end(), "*ERROR_LISTS"), rest.end());
     got = rest;
     want.erase(std::remove_if(want.begin(), want.end(),
                               [](const std::string& l) { return l == "*DRC_ERRORS" || l == "*END_DRC_ERRORS"; }),
@@ -226,23 +224,17 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
     ADD_FAILURE() << "first difference (view, export files and name left out): " << e2e_first_difference(want, got);
 }
 
-// The acid traps and slivers the macro's runs found, with their parameter
-// sets, as the saved design's error-list block: a replay of the macro finds
-// the same lists.
-TEST_F(E2eDemo, ErrorListBlockEqualsItsGolden)
+// The sample board's copper has no acid trap and no sliver: the macro's
+// runs over both copper layers enter nothing, so the saved design holds no
+// error-list block, while its DRC errors are there.
+TEST_F(E2eDemo, SampleBoardHasNoAcidTrapsOrSlivers)
 {
     ASSERT_EQ(status_, 0) << err();
     const std::string saved = frame_test::read_file(out("demo-saved.pcb"));
-    const std::size_t from = saved.find("*ERROR_LISTS\n");
-    const std::size_t to = saved.find("*ERROR_LISTS_END\n");
-    ASSERT_NE(from, std::string::npos);
-    ASSERT_NE(to, std::string::npos);
-    const std::string block = saved.substr(from, to + std::strlen("*ERROR_LISTS_END\n") - from);
-    if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
-        frame_test::write_file(std::string(keep) + "/error_lists.txt", block);
-    EXPECT_EQ(block, frame_test::read_file(e2e_source("tests/golden/demo/error_lists.txt")));
-    EXPECT_NE(block.find("\nACID_TRAP_ERROR 1 101600 45 0\n"), std::string::npos);
-    EXPECT_NE(block.find("\nSLIVER_ERROR 1 50800 0\n"), std::string::npos);
+    EXPECT_EQ(saved.find("*ERROR_LISTS\n"), std::string::npos);
+    EXPECT_EQ(saved.find("\nACID_TRAP "), std::string::npos);
+    EXPECT_EQ(saved.find("\nSLIVER "), std::string::npos);
+    EXPECT_NE(saved.find("*DRC_ERRORS\n"), std::string::npos);
 }
 
 // The saved design opened again and saved under another name: the same

@@ -314,6 +314,16 @@ TEST_F(RuleDbConvert, ItemsMatchShapely)
     // a flash: the aperture's list moved to the flash position
     ASSERT_EQ(dff_convert_flash(state, apt_table_get(state->apertures, 10), 300000, -70000, 13, 1), 1);
     layer_case("flash-round", 13, "disc(300000, -70000, 15000)");
+    // designs store polygons without repeating the first point: still areas
+    Item open_poly = item(kItemPoly, 0);
+    open_poly.u.poly.vertices = vertices({{0, 0}, {200000, 0}, {200000, 200000}, {0, 200000}});
+    Item open_hole = item(kItemPoly, 0);
+    open_hole.u.poly.vertices = vertices({{50000, 50000}, {50000, 100000}, {100000, 100000}, {100000, 50000}});
+    ListHead open_voids{&open_hole, &open_hole, 1};
+    open_poly.u.poly.voids = &open_voids;
+    ASSERT_EQ(dff_convert_item(state, &open_poly, 14, 1, 0), 1);
+    layer_case("polygon-open-boundary", 14,
+               "box(0, 0, 200000, 200000).difference(box(50000, 50000, 100000, 100000))");
     run_oracle();
 }
 

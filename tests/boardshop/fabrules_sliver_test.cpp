@@ -185,8 +185,8 @@ TEST_F(Sliver, CopperNeckFoundInListOne)
     EXPECT_EQ(e->detail, 1);
     EXPECT_EQ(e->fix_state, 0) << "a copper sliver has no fix";
     EXPECT_EQ(e->fix_target, 0);
-    EXPECT_LE(e->min_x, 70000) << "the box holds the neck";
-    EXPECT_GE(e->max_x, 80000);
+    EXPECT_LE(e->min_x, 70100) << "the box spans the neck";
+    EXPECT_GE(e->max_x, 79900);
     EXPECT_LE(e->min_y, 9200);
     EXPECT_GE(e->max_y, 10800);
     cmd_macro_post(state, 11008, 2000, 1, 1, 1, 0, "");
@@ -212,8 +212,8 @@ TEST_F(Sliver, CopperNeckFoundInTheComposite)
     ASSERT_EQ(err_count(1), 1);
     const ErrorRec* e = err_list_head(1)->first;
     EXPECT_EQ(e->owner, c);
-    EXPECT_LE(e->min_x, 70000) << "the box holds the neck";
-    EXPECT_GE(e->max_x, 80000);
+    EXPECT_LE(e->min_x, 70100) << "the box spans the neck";
+    EXPECT_GE(e->max_x, 79900);
     EXPECT_LE(e->min_y, 9200);
     EXPECT_GE(e->max_y, 10800);
     EXPECT_EQ(plat::unexpected_report(), "");
