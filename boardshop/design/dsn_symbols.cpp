@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kSymNameChars = 256;
 constexpr int kSymPadFields = 6;
+// The border spacing of a symbol made from drawn data; written only when
+// set, so files of symbols without one read the same everywhere.
+constexpr const char* kSymSpacingWord = "SYMBOL_SPACING";
 
 int sym_is(const char* word, int keyword) { return str_icompare(word, dsn_keyword(keyword)) == 0; }
 int sym_is_exactly(const char* word, int keyword) { return std::strcmp(word, dsn_keyword(keyword)) == 0; }
@@ -157,6 +160,10 @@ int sym_read_body(AppState* app, SymbolDef* symbol, int pad_mode, std::FILE* str
                 Box box{v[0], v[3], v[2], v[1]};
                 sym_box_set(symbol, &box);
             }
+        } else if (str_icompare(word, kSymSpacingWord) == 0) {
+            std::int32_t v = 0;
+            if (dsn_read_int(stream, &v))
+                sym_set_spacing(app, symbol, v);
         } else if (sym_is(word, DK_S_GRAPHIC)) {
             r = dsn_read_graphic_section(app, sym_items(symbol), nullptr, stream, 1, 0, nullptr);
         } else if (sym_is(word, DK_S_SYMBOL_DRILLS)) {
@@ -320,6 +327,8 @@ int dsn_write_symbol(AppState* app, SymbolDef* symbol, int, std::FILE* stream)
         || dsn_write_kw_int(stream, DK_TYPE, sym_type(symbol))
         || dsn_printf(stream, "%s %ld %ld %ld %ld\n", dsn_keyword(DK_SYMBOL_OUTLINE), long(box.minx), long(box.miny),
                       long(box.maxx), long(box.maxy)))
+        return 1;
+    if (sym_spacing(symbol) && dsn_printf(stream, "%s %ld\n", kSymSpacingWord, long(sym_spacing(symbol))))
         return 1;
     if (dsn_write_graphic_section(app, sym_items(symbol), stream) || dsn_write_symbol_pads(sym_pads(symbol), stream)
         || dsn_write_symbol_drills(sym_drills(symbol), stream)

@@ -78,6 +78,9 @@ int sym_box(SymbolDef* symbol, Box* out);
 int sym_items_box(SymbolDef* symbol, Box* out);
 int sym_type(SymbolDef* symbol);
 int sym_set_type(SymbolDef* symbol, int type);
+// the border spacing (database units, 0 none) kept with the definition
+std::int32_t sym_spacing(SymbolDef* symbol);
+int sym_set_spacing(AppState* app, SymbolDef* symbol, std::int32_t spacing);
 ListHead* sym_items(SymbolDef* symbol);
 ListHead* sym_pads(SymbolDef* symbol);
 ListHead* sym_drill_seqs(SymbolDef* symbol);

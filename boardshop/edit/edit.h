@@ -696,8 +696,22 @@ int cmd_layer_align(AppState* app, int x, int y, int event);
 int cmd_tables_composites(AppState* app);
 // command 1023
 int cmd_util_copper(AppState* app);
-// command 620
-int cmd_util_draw2sym(AppState* app, int x, int y, int event);
+// ==== Draw to Symbol (edit/symbol/draw_to_symbol.cpp): picked drawn data
+// copied into a symbol of the design's list, centred on the middle of its
+// extents. Command 620; Draw2SymDo@ (11111) and Draw2SymCancel@ (11112).
+// Treatments are the destination scopes 1..4 of the copies.
+int cln_draw2sym_command(AppState* app, int x, int y, int event);
+// the symbol named emptied (or appended), filled from the selection, given
+// the spacing (database units) and type; the selection released
+int cln_draw2sym_do(AppState* app, int treatment, std::int32_t spacing, int type, const char* name);
+int cln_draw2sym_cancel(AppState* app);
+// a non-empty list drawn normally, unmarked and released
+int cln_draw2sym_release(AppState* app, ListHead* list);
+// the references copied, moved by minus the middle of their extents: items
+// and pads onto the symbol layers of their layer's type, flashes of pins,
+// vias and components on every layer that is On, NC vertices as drill hits
+int cln_draw2sym_copy(AppState* app, ListHead* selection, int treatment, ListHead* items, ListHead* pads,
+                      ListHead* drills);
 // command 1029
 int cmd_util_panelcopper(AppState* app);
 // command 608
@@ -752,10 +766,6 @@ int mc_composite2layer(AppState* app, int a1, int a2, int a3);
 int mc_conv_composite2layer(AppState* app, int a1, int a2);
 // macro command 10159
 int mc_copper(AppState* app, int a1, int a2, int a3, int a4);
-// macro command 11112
-int mc_Draw2SymCancel(AppState* app);
-// macro command 11111
-int mc_Draw2SymDo(AppState* app, int a1, int a2, int a3, const char* text);
 // macro command 11094
 int mc_DrillSeqEditDo(AppState* app);
 // macro command 10281

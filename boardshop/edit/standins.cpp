@@ -35,7 +35,6 @@ int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
 }
 int cmd_break_vertex(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_draw2sym(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_remove_covered_data(AppState*, int, int, int)
 {
     STANDIN();
@@ -61,12 +60,6 @@ int mc_analyze_data_out_box(AppState*, int, int, int, int)
 }
 int mc_composite2layer(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_conv_composite2layer(AppState*, int, int) { STANDIN(); return 0; }
-int mc_Draw2SymCancel(AppState*) { STANDIN(); return 0; }
-int mc_Draw2SymDo(AppState*, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
 int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }

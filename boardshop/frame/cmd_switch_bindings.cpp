@@ -179,7 +179,7 @@ const SwitchABinding cmd_switch_a_bindings[] = {
     {609, [](AppState* s, int x, int y, int ev) { (cmd_begin_draw2custom)(s, x, y, ev); }},
     {618, [](AppState* s, int x, int y, int ev) { (cmd_util_over_under)(s, x, y, ev); }},
     {619, [](AppState* s, int x, int y, int ev) { (cmd_util_draw2flash1)(s, x, y, ev); }},
-    {620, [](AppState* s, int x, int y, int ev) { (cmd_util_draw2sym)(s, x, y, ev); }},
+    {620, [](AppState* s, int x, int y, int ev) { (cln_draw2sym_command)(s, x, y, ev); }},
     {621, [](AppState* s, int x, int y, int ev) { (cmd_util_draw2border)(s, x, y, ev); }},
     {641, [](AppState* s, int x, int y, int ev) { (cmd_util_teardrop)(s, x, y, ev); }},
     {642, [](AppState* s, int, int, int ev) {

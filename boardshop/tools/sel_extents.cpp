@@ -614,13 +614,17 @@ int sel_net_extents(AppState* app, NetRec* net, Box* out)
     return ext_is_empty(*out) ? 0 : 1;
 }
 
-int sel_selection_extents(AppState* app, Box* out)
+int sel_list_extents(AppState* app, ListHead* list, Box* out)
 {
     sel_box_empty(out);
-    ListHead* list = app ? app->selection : nullptr;
     for (ItemRef* r = list ? static_cast<ItemRef*>(list->first) : nullptr; r; r = r->next)
         ext_ref(app, r, out);
     return ext_is_empty(*out) ? 0 : 1;
+}
+
+int sel_selection_extents(AppState* app, Box* out)
+{
+    return sel_list_extents(app, app ? app->selection : nullptr, out);
 }
 
 int drill_seq_extents(Box* out, AppState*, SymDrillSeq* seq)

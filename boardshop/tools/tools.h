@@ -111,8 +111,9 @@ int sel_all_extents_bare(AppState* app, Box* box);
 int sel_layer_set_extents(AppState* app, LayerSet* layers, Box* box, Box* copy_out = nullptr);
 // a net's items, pads, vias and pins
 int sel_net_extents(AppState* app, NetRec* net, Box* out);
-// every reference of the current selection
+// every reference of the current selection, or of a reference list
 int sel_selection_extents(AppState* app, Box* out);
+int sel_list_extents(AppState* app, ListHead* list, Box* out);
 // boxes of symbol drill sequences (both ends) and hits, 635000 each way
 struct SymDrillSeq;
 struct SymDrillHit;

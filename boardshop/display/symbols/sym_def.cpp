@@ -161,6 +161,16 @@ int sym_set_type(SymbolDef* symbol, int type)
     return 1;
 }
 
+std::int32_t sym_spacing(SymbolDef* symbol) { return symbol ? symbol->spacing : 0; }
+
+int sym_set_spacing(AppState*, SymbolDef* symbol, std::int32_t spacing)
+{
+    if (!symbol)
+        return 0;
+    symbol->spacing = spacing;
+    return 1;
+}
+
 ListHead* sym_items(SymbolDef* symbol) { return symbol ? &symbol->items : nullptr; }
 ListHead* sym_pads(SymbolDef* symbol) { return symbol ? &symbol->pads : nullptr; }
 ListHead* sym_drill_seqs(SymbolDef* symbol) { return symbol ? &symbol->drill_seqs : nullptr; }
@@ -177,6 +187,7 @@ int sym_copy(AppState* app, SymbolDef* from, SymbolDef* to)
     to->ref_y = from->ref_y;
     std::memcpy(to->box, from->box, sizeof to->box);
     to->type = from->type;
+    to->spacing = from->spacing;
     itm_list_copy(app, &from->items, &to->items);
     pad_list_copy(app, &to->pads, &from->pads, 0);
     sym_drill_seq_copy_all(app, &from->drill_seqs, &to->drill_seqs);
@@ -196,6 +207,7 @@ int sym_clear(AppState* app, SymbolDef* symbol)
     undo_pop_recording();
     std::memset(symbol->box, 0, sizeof symbol->box);
     symbol->type = 0;
+    symbol->spacing = 0;
     return 1;
 }
 

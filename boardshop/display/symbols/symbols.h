@@ -15,6 +15,7 @@ struct SymbolDef {
     std::int32_t ref_x, ref_y;    // placed at an instance's position
     std::int32_t box[4];          // {min x, max y, max x, min y}; all zero: not set
     std::int32_t type;            // 0 None .. 4 Pinning Hole
+    std::int32_t spacing;         // border spacing asked when it was made, database units
     ListHead items;               // Items; their extended attributes carry a layer scope
     ListHead pads;                // pads with their own layer scope byte
     ListHead drill_seqs;          // SymDrillSeq
