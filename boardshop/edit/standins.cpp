@@ -5,7 +5,6 @@
 #include "plat/standin.h"
 #include "display/display.h"
 
-void anl_results_reset() { STANDIN(); }
 int chamfer_set_backoff(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_radius(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_min_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
@@ -53,21 +52,6 @@ int cmd_util_remove_covered_data(AppState*, int, int, int)
 int mc_10581(int) { STANDIN(); return 0; }
 int mc_add_symbinst_turn(AppState*) { STANDIN(); return 0; }
 int mc_alignpt_side(int) { STANDIN(); return 0; }
-int mc_analyze_data(AppState*) { STANDIN(); return 0; }
-int mc_analyze_data_do_annular(int) { STANDIN(); return 0; }
-int mc_analyze_data_do_drilltoline(int) { STANDIN(); return 0; }
-int mc_analyze_data_do_pitch(int) { STANDIN(); return 0; }
-int mc_analyze_data_do_space(int) { STANDIN(); return 0; }
-int mc_analyze_data_in_box(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analyze_data_out_box(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int mc_composite2layer(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_conv_composite2layer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_Draw2SymCancel(AppState*) { STANDIN(); return 0; }
@@ -82,13 +66,5 @@ int mc_setnetname(const char*) { STANDIN(); return 0; }
 
 int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
 int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }
-int analysis_result(int, AnalysisResult* out)
-{
-    STANDIN();
-    if (out)
-        *out = AnalysisResult{0, -1, 0, 0, 0, 0, 0, nullptr, nullptr, 0};
-    return 0;
-}
-int analysis_pad_count(int) { STANDIN(); return 0; }
 int addpin_name_reset(AppState*) { STANDIN(); return 0; }
 
