@@ -282,8 +282,9 @@ TEST_F(Analysis, SpacingWithoutNetsMeasuresEveryPair)
         ASSERT_EQ(ana_run_whole(state), 1);
         const AnalysisResult r = read(kAnalysisMinSpacing);
         EXPECT_EQ(r.valid, c.valid);
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(r.size, 5 * kAnMil);
+        }
     }
 }
 
@@ -302,8 +303,9 @@ TEST_F(Analysis, PitchNeedsThePitchAndTheSpacingOption)
         ASSERT_EQ(ana_run_whole(state), 1);
         const AnalysisResult r = read(kAnalysisMinSmtPitch);
         EXPECT_EQ(r.valid, c.valid) << c.pitch << c.space;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(r.size, 30 * kAnMil);
+        }
     }
 }
 
