@@ -479,8 +479,23 @@ int pin_label_draw(AppState* app, std::int32_t x, std::int32_t y, const char* te
 // editor's design is marked modified (edit/ipc_cr.cpp)
 int pref_set_ipc_cr(AppState* app, int value);
 
-// resets the eleven result records of Analyze Data
-void anl_results_reset();
+// ==== data analysis (edit/analysis/)
+// resets the eleven result records (at start-up and before each run)
+void ana_results_reset();
+inline void anl_results_reset() { ana_results_reset(); }
+// analyze_data_do_pitch@, _space@, _annular@, _drilltoline@: store flag != 0
+// and return it; the options last for the program run
+int ana_set_do_pitch(int flag);
+int ana_set_do_space(int flag);
+int ana_set_do_annular(int flag);
+int ana_set_do_drilltoline(int flag);
+// analyze_data@ (everything), analyze_data_in_box@ (objects inside or touching
+// the box from lower-left (x1, y1) to upper-right (x2, y2), taken as given)
+// and analyze_data_out_box@ (objects not wholly inside)
+int ana_run_whole(AppState* app);
+int ana_run_in_box(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+int ana_run_out_box(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// ==== end of data analysis
 // chamfer and fillet settings for the program run (edit/corner/)
 int corner_set_backoff(AppState* app, std::int32_t value);
 int corner_set_radius(AppState* app, std::int32_t value);
@@ -742,20 +757,6 @@ int mc_AddVia_Cancel(AppState* app);
 int mc_AddVia_Ok(AppState* app, int a1, int a2);
 // macro command 10515
 int mc_alignpt_side(int a1);
-// macro command 10767
-int mc_analyze_data(AppState* app);
-// macro command 10966
-int mc_analyze_data_do_annular(int a1);
-// macro command 10967
-int mc_analyze_data_do_drilltoline(int a1);
-// macro command 10964
-int mc_analyze_data_do_pitch(int a1);
-// macro command 10965
-int mc_analyze_data_do_space(int a1);
-// macro command 10768
-int mc_analyze_data_in_box(AppState* app, int a1, int a2, int a3, int a4);
-// macro command 10769
-int mc_analyze_data_out_box(AppState* app, int a1, int a2, int a3, int a4);
 // macro command 10640
 int mc_bn_change_pin_def(AppState* app, void* rec, int a1);
 // macro command 10607

@@ -5,7 +5,6 @@
 #include "plat/standin.h"
 #include "display/display.h"
 
-void anl_results_reset() { STANDIN(); }
 int current_probe_id() { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
 int stepimage_highlight_draw(AppState*) { STANDIN(); return 0; }
@@ -43,21 +42,6 @@ int cmd_util_remove_covered_data(AppState*, int, int, int)
 int mc_10581(int) { STANDIN(); return 0; }
 int mc_add_symbinst_turn(AppState*) { STANDIN(); return 0; }
 int mc_alignpt_side(int) { STANDIN(); return 0; }
-int mc_analyze_data(AppState*) { STANDIN(); return 0; }
-int mc_analyze_data_do_annular(int) { STANDIN(); return 0; }
-int mc_analyze_data_do_drilltoline(int) { STANDIN(); return 0; }
-int mc_analyze_data_do_pitch(int) { STANDIN(); return 0; }
-int mc_analyze_data_do_space(int) { STANDIN(); return 0; }
-int mc_analyze_data_in_box(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analyze_data_out_box(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int mc_composite2layer(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_conv_composite2layer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
@@ -66,13 +50,5 @@ int mc_setnetname(const char*) { STANDIN(); return 0; }
 
 int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
 int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }
-int analysis_result(int, AnalysisResult* out)
-{
-    STANDIN();
-    if (out)
-        *out = AnalysisResult{0, -1, 0, 0, 0, 0, 0, nullptr, nullptr, 0};
-    return 0;
-}
-int analysis_pad_count(int) { STANDIN(); return 0; }
 int addpin_name_reset(AppState*) { STANDIN(); return 0; }
 
