@@ -792,6 +792,16 @@ int sel_set_void_sectorize_angle(AppState* app, int hundredths);
 // SECTORIZE_DLG's template
 void res_register_tools_templates();
 
+// ==== cleanup tools: line segment cleanup (tools/cln_lines.cpp)
+// The layer's lines touching the box (database units), phases titled "of
+// phases". Explode: every line of three or more vertices becomes two-point
+// lines. Overlap: straight parallel pieces of one D-code and width lose
+// their overlaps and touching pieces are chained; pieces reaching out of the
+// box are joined again by the silent join. 1, or 0 when cancelled (or the
+// join failed); changes are journalled in the caller's undo step.
+int cln_explode_lines(AppState* app, LayerRec* layer, const Box* box, int phases);
+int cln_overlap_phase(AppState* app, LayerRec* layer, const Box* box, int phases);
+
 // ==== cleanup tools: pad removal (tools/cln_padremove.cpp)
 // command 643 (Remove Isolated Pads): removes redundant pads quietly, then
 // the pad window step; the run is "padremoval@"
