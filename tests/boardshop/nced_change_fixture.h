@@ -29,6 +29,10 @@ protected:
         layer->status = 0;
         paths = lyr_nc_paths(layer);
         state->settings->snap_distance[kEditorNc] = 5000;
+        // a window of some size: picks measure their reach in its pixels
+        state->session->client_w = 800;
+        state->session->client_h = 600;
+        view_relayout(state);
         state->settings->unit_system = 0;
         state->settings->resolution = 10;
         state->session->select_mode = 0;

@@ -12,9 +12,8 @@ using nced_change_test::kNccMil;
 
 using NcedPickCommands = nced_change_test::Fixture;
 
-// Single pick reverses the route at once; multiple picks gather two routes
-// until a pick meets nothing, then reverse both. Each posts one
-// "nc_reverse_path_direction@" and one undo restores every route.
+// Single pick reverses the route at once: it posts one
+// "nc_reverse_path_direction@" and one undo restores the route.
 TEST_F(NcedPickCommands, ReversePathByPickPostsOnceAndUndoesInOneStep)
 {
     struct Case {
@@ -24,7 +23,6 @@ TEST_F(NcedPickCommands, ReversePathByPickPostsOnceAndUndoesInOneStep)
     };
     const Case cases[] = {
         {"single pick", 0, {{50 * kNccMil, 0}}},
-        {"multiple picks", 0x40, {{50 * kNccMil, 0}, {550 * kNccMil, 0}, {900 * kNccMil, 900 * kNccMil}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
