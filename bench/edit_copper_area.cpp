@@ -12,6 +12,7 @@
 #include "aperture/apt_shape.h"
 #include "edit/edit.h"
 #include "headless_view.h"
+#include "random_board.h"
 #include "poly/poly.h"
 
 #ifdef KORVEL_HAVE_GEOS
@@ -27,31 +28,11 @@ constexpr int kCuBenchTraces = 3000;
 constexpr std::int32_t kCuBenchRound = 60 * kCuBenchMil, kCuBenchSquare = 50 * kCuBenchMil;
 constexpr std::int32_t kCuBenchTrace = 8 * kCuBenchMil;
 
-struct CuBenchScene {
-    struct Pad {
-        std::int32_t x, y;
-        bool square;
-    };
-    std::vector<Pad> pads;
-    std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> traces;
-};
+using CuBenchScene = BenchBoard;
 
 CuBenchScene cu_bench_scene()
 {
-    CuBenchScene s;
-    std::uint32_t seed = 7177;
-    auto rnd = [&seed](std::int32_t n) {
-        seed = seed * 1664525u + 1013904223u;
-        return std::int32_t((seed >> 8) % std::uint32_t(n));
-    };
-    for (int i = 0; i < kCuBenchPads; ++i)
-        s.pads.push_back({rnd(kCuBenchWide), rnd(kCuBenchHigh), i % 3 == 0});
-    for (int i = 0; i < kCuBenchTraces; ++i) {
-        const std::int32_t x = rnd(kCuBenchWide - 400 * kCuBenchMil), y = rnd(kCuBenchHigh - 400 * kCuBenchMil);
-        const std::int32_t dx = rnd(300 * kCuBenchMil), dy = rnd(300 * kCuBenchMil);
-        s.traces.push_back({{x, y}, {x + dx, y}, {x + dx, y + dy}});
-    }
-    return s;
+    return bench_random_board(7177, kCuBenchWide, kCuBenchHigh, kCuBenchPads, kCuBenchTraces, 3, kCuBenchMil);
 }
 
 struct CuBenchApp : HeadlessView {
@@ -74,7 +55,7 @@ struct CuBenchApp : HeadlessView {
         const int square_index = apt_table_add(state->apertures, square);
         apt_delete(square);
         for (const CuBenchScene::Pad& p : scene.pads)
-            pad_create(state, dsn_pad_list(state), p.x, p.y, layer, p.square ? square_index : round_index, nullptr,
+            pad_create(state, dsn_pad_list(state), p.x, p.y, layer, p.marked ? square_index : round_index, nullptr,
                        1);
         const DrawAttr trace{layer, -1, 0x80, kCuBenchTrace};
         for (const auto& t : scene.traces) {
@@ -113,7 +94,7 @@ void BM_GeosUnionAreaDenseLayer(benchmark::State& state)
         std::vector<GEOSGeometry*> shapes;
         for (const CuBenchScene::Pad& p : scene.pads) {
             GEOSGeometry* at = GEOSGeom_createPointFromXY_r(h, p.x, p.y);
-            if (p.square) {
+            if (p.marked) {
                 const double r = kCuBenchSquare / 2.0;
                 GEOSGeom_destroy_r(h, at);
                 GEOSCoordSequence* ring = GEOSCoordSeq_create_r(h, 5, 2);

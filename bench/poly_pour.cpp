@@ -12,6 +12,7 @@
 #include "aperture/apt_shape.h"
 #include "checks/checks.h"
 #include "headless_view.h"
+#include "random_board.h"
 #include "poly/poly.h"
 
 #ifdef KORVEL_HAVE_GEOS
@@ -28,31 +29,11 @@ constexpr std::int32_t kPourPadSize = 60 * kPourMil;
 constexpr std::int32_t kPourTraceWidth = 10 * kPourMil;
 constexpr std::int32_t kPourClearance = 10 * kPourMil;
 
-struct PourScene {
-    struct Pad {
-        std::int32_t x, y;
-        bool on_net;
-    };
-    std::vector<Pad> pads;
-    std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> traces;
-};
+using PourScene = BenchBoard;
 
 PourScene pour_scene()
 {
-    PourScene s;
-    std::uint32_t seed = 4242;
-    auto rnd = [&seed](std::int32_t n) {
-        seed = seed * 1664525u + 1013904223u;
-        return std::int32_t((seed >> 8) % std::uint32_t(n));
-    };
-    for (int i = 0; i < kPourPads; ++i)
-        s.pads.push_back({rnd(kPourWide), rnd(kPourHigh), i % 5 == 0});
-    for (int i = 0; i < kPourTraces; ++i) {
-        const std::int32_t x = rnd(kPourWide - 400 * kPourMil), y = rnd(kPourHigh - 400 * kPourMil);
-        const std::int32_t dx = rnd(300 * kPourMil), dy = rnd(300 * kPourMil);
-        s.traces.push_back({{x, y}, {x + dx, y}, {x + dx, y + dy}});
-    }
-    return s;
+    return bench_random_board(4242, kPourWide, kPourHigh, kPourPads, kPourTraces, 5, kPourMil);
 }
 
 struct PourApp : HeadlessView {
@@ -75,7 +56,7 @@ struct PourApp : HeadlessView {
         NetRec* gnd = net_find_or_create(state, "GND");
         ui_toolbar_set_net_name(state, "GND");
         for (const PourScene::Pad& p : scene.pads)
-            pad_create(state, dsn_pad_list(state), p.x, p.y, layer, pad_index, p.on_net ? gnd : nullptr, 1);
+            pad_create(state, dsn_pad_list(state), p.x, p.y, layer, pad_index, p.marked ? gnd : nullptr, 1);
         const DrawAttr trace{layer, -1, 0x80, kPourTraceWidth};
         for (const auto& t : scene.traces) {
             ListHead* l = vtx_list_new();
@@ -134,7 +115,7 @@ void BM_GeosPourPlane(benchmark::State& state)
     for (auto _ : state) {
         std::vector<GEOSGeometry*> grown;
         for (const PourScene::Pad& p : scene.pads) {
-            if (p.on_net)
+            if (p.marked)
                 continue;
             GEOSGeometry* at = GEOSGeom_createPointFromXY_r(h, p.x, p.y);
             grown.push_back(GEOSBuffer_r(h, at, kPourPadSize / 2.0 + kPourClearance, 8));
