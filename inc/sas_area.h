@@ -327,6 +327,16 @@ public:
     int CalculateArea3();
     int CalculateMultiArea();
 
+    // The multi-area sweep: the input scanner's own events replayed, every
+    // piece that chkFunc finds visible written into resultScan as an open
+    // polyline with side bits.
+    int Init();
+    static int IsVisible(SAS_YItem* item);
+    static int SetVisible(SAS_YItem* below, SAS_YItem* item);
+    DBD_GeomHdr* WriteVisLine(int pos, SYS_Point* pt);
+    void LinkToScanner(DBD_GeomHdr* g);
+    int WriteXi(DBD_GeomHdr* g, short end, short pos);
+
     // Chains and tree.
     int WriteSegment(SAS_Seg* seg, int hasBranch, const SYS_Point& pt);
     int InsertBranch(SAS_Seg* seg, const SYS_Point& pt);
@@ -348,10 +358,25 @@ public:
     void SplitChain(AreaTreeNode* node, std::vector<std::vector<ChainPoint*>>* loops);
     DB_GeomGroup* TreeToGroup(AreaTreeNode* roots);
 
+    // Per slider item of the multi-area sweep: the point up to which its
+    // boundary is written, its start event in the result scanner (-1 none),
+    // whether it is visible, its order position and the point index of its
+    // geometry reached so far.
+    struct VisInfo {
+        int32_t x, y;
+        int32_t startEvent;
+        int32_t visible;
+        int32_t order;
+        int32_t index;
+    };
+
     int (*chkFunc)(SAS_YItem*, SAS_YItem*) = nullptr;
     SAS_YSlider* slider = nullptr;
     SAS_Scan* scan = nullptr;        // input scanner, owned
     SAS_Scan* resultScan = nullptr;  // a caller's result scanner
+    std::vector<VisInfo> visInfo;    // during CalculateMultiArea only
+    DBD_GeomHdr* movedList = nullptr;  // tempList as Init gave it to scan
+    int ownBars = 0;                   // bars was made here and is deleted here
     int refCount = 0;                // SAS_Area handles sharing this engine
     int inputCount = 0;
     int resultCount = 0;
@@ -410,6 +435,11 @@ long AreaGeomEvents(DBD_GeomHdr* g, XItemArr& arr);
 long AddGeomEvents(XItemArr* arr, DBD_GeomHdr* g, short side0, short side1);
 // The same bits, then the geometry loaded into the scanner (LoadNode).
 long LoadGeomSides(SAS_Scan* scan, DBD_GeomHdr* g, short side0, short side1);
+
+// The chain memory of the last area run (none before the first, or once
+// its engine is gone), lent to test hatching.
+LCC_PageMem* AreaChainMem();
+void ForgetAreaChainMem();
 
 // Flattens one level of the tree under roots: afterwards outlines carry only
 // voids as children.

@@ -26,6 +26,11 @@ public:
     int16_t clipHigh;
     int32_t next;  // slot of the item above (0: the floor)
     int32_t prev;  // slot of the item below (doubly linked form)
+    // Counts of the multi-area sweep: the second-list bit of the item's
+    // geometry, the input counts just above the item and the item's own
+    // changes of them when crossed upward.
+    uint32_t word;
+    int32_t count0, count1, delta0, delta1;
 };
 
 class V_Line {

@@ -130,13 +130,21 @@ AreaData::AreaData()
 
 AreaData::~AreaData()
 {
+    if (AreaChainMem() == &pointMem)
+        ForgetAreaChainMem();
     SAS_DeleteList(tempList);
     tempList = nullptr;
     if (resultScan) {
         resultScan->Clear();
+        SAS_DeleteList(resultScan->listHead);
+        resultScan->listHead = nullptr;
         delete resultScan;
     }
+    if (ownBars)
+        delete bars;
+    DBD_GeomHdr* moved = scan && scan->listHead == movedList ? movedList : nullptr;
     delete scan;
+    SAS_DeleteList(moved);
     pointMem.DelAll();
     nodeMem.DelAll();
 }
@@ -144,18 +152,29 @@ AreaData::~AreaData()
 void AreaData::Clear()
 {
     chkFunc = nullptr;
+    visInfo.clear();
+    if (ownBars)
+        delete bars;
+    ownBars = 0;
     bars = nullptr;
     barMask = 0;
     inputCount = resultCount = 0;
     levelBase = 0;
     input0List = input0SecondList = input1List = input1SecondList = plainList = nullptr;
-    if (resultScan)
+    if (resultScan) {
         resultScan->Clear();
+        SAS_DeleteList(resultScan->listHead);
+        resultScan->listHead = nullptr;
+    }
+    DBD_GeomHdr* moved = scan && scan->listHead == movedList ? movedList : nullptr;
     if (!scan)
         scan = new SAS_Scan(0);
     else
         scan->Clear();
     scan->listHead = nullptr;
+    // The inputs the multi-area sweep took over from tempList.
+    SAS_DeleteList(moved);
+    movedList = nullptr;
     slider = &scan->slider;
     SAS_DeleteList(tempList);
     tempList = nullptr;
@@ -553,11 +572,29 @@ void AreaData::Flush()
     e->ResetTouched();
 }
 
+namespace {
+
+// The chain memory of the last area run, for test hatching.
+LCC_PageMem* areaChainMem = nullptr;
+
+}  // namespace
+
+LCC_PageMem* AreaChainMem()
+{
+    return areaChainMem;
+}
+
+void ForgetAreaChainMem()
+{
+    areaChainMem = nullptr;
+}
+
 int AreaData::UpdateAlg()
 {
     engine = UPD_Data::Get() ? sas_shared.engine : nullptr;
     if (!engine || !scan)
         return 0;
+    areaChainMem = &pointMem;
     resultCount = 0;
     lostChains = 0;
     AreaSweep* e = engine;

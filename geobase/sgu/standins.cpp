@@ -52,11 +52,4 @@ int AreaData::CalculateArea3()
     return 0;
 }
 
-int AreaData::CalculateMultiArea()
-{
-    STANDIN();
-    SGU_MISSING();
-    return 0;
-}
-
 #undef SGU_MISSING
