@@ -69,35 +69,35 @@ ChainPoint* ChainLink(const ChainPoint* end)
     return end && !end->next ? reinterpret_cast<ChainPoint*>(end->arc) : nullptr;
 }
 
+namespace {
+
+// One point turned by (c, s); a quarter turn swaps without arithmetic.
+void HatchTurn(int32_t& x, int32_t& y, double c, double s)
+{
+    const long px = x, py = y;
+    if (c != 0) {
+        x = static_cast<int32_t>(HatchNint(px * c - py * s));
+        y = static_cast<int32_t>(HatchNint(py * c + px * s));
+    } else if (s > 0) {
+        x = static_cast<int32_t>(-py);
+        y = static_cast<int32_t>(px);
+    } else {
+        x = static_cast<int32_t>(py);
+        y = static_cast<int32_t>(-px);
+    }
+}
+
+}  // namespace
+
 void RotateChain(ChainPoint* first, double c, double s)
 {
     if (c == 1.0)
         return;
     for (ChainPoint* p = first; p; p = p->next) {
-        const long x = p->x, y = p->y;
+        HatchTurn(p->x, p->y, c, s);
         ChainArc* a = p->next ? p->arc : nullptr;
-        if (c != 0) {
-            p->x = static_cast<int32_t>(HatchNint(x * c - y * s));
-            p->y = static_cast<int32_t>(HatchNint(y * c + x * s));
-        } else if (s > 0) {
-            p->x = static_cast<int32_t>(-y);
-            p->y = static_cast<int32_t>(x);
-        } else {
-            p->x = static_cast<int32_t>(y);
-            p->y = static_cast<int32_t>(-x);
-        }
         if (a && a->refs > 0) {
-            const long ax = a->x, ay = a->y;
-            if (c != 0) {
-                a->x = static_cast<int32_t>(HatchNint(ax * c - ay * s));
-                a->y = static_cast<int32_t>(HatchNint(ay * c + ax * s));
-            } else if (s > 0) {
-                a->x = static_cast<int32_t>(-ay);
-                a->y = static_cast<int32_t>(ax);
-            } else {
-                a->x = static_cast<int32_t>(ay);
-                a->y = static_cast<int32_t>(-ax);
-            }
+            HatchTurn(a->x, a->y, c, s);
             a->refs = -a->refs;
         }
     }

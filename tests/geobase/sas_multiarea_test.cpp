@@ -356,3 +356,37 @@ TEST(MultiAreaSweep, BarFrameFromTwoGeometries)
         b->Delete();
     }
 }
+
+TEST(MultiAreaSweep, RandomCirclesAndBoxesGiveTheirUnionBoundaryWithArcs)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3 with shapely";
+    pit::Scope s;
+    std::mt19937 rng(1141);
+    std::uniform_int_distribution<long> pos(2000, 9000), size(400, 3000);
+    std::ostringstream text;
+    int cases = 0;
+    for (int t = 0; t < 12; ++t) {
+        std::vector<MasInput> in;
+        for (int i = 0; i < 3 + t % 3; ++i) {
+            const long x = pos(rng), y = pos(rng), r = size(rng);
+            if (i % 2 == 0)
+                in.push_back({{A(x - r, y, x, y, r), A(x + r, y, x, y, r), P(x - r, y)}, 0});
+            else
+                in.push_back({MasBox(x, y, x + r, y + size(rng)), 0});
+        }
+        if (t % 2) {
+            const long x = pos(rng), y = pos(rng);
+            in.push_back({MasBox(x, y, x + size(rng), y + size(rng)), 1});
+        }
+        const std::vector<MasPiece> pieces = MasRun(in, 0);
+        int arcs = 0;
+        for (const MasPiece& p : pieces)
+            for (const Pt& q : p.pts)
+                arcs += q.r != 0;
+        EXPECT_GT(arcs, 0);
+        text << MasCaseText(in, pieces);
+        ++cases;
+    }
+    MasCheckWithShapely(text.str(), cases);
+}
