@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "polyiter_fixture.h"
 #include "python_oracle.h"
 #include "sas_area.h"
 #include "sas_hatch.h"
@@ -379,4 +380,35 @@ TEST(Hatching, ChainModeCutsEveryChainIntoTaggedStretches)
         EXPECT_GT(stretches[0], 5);
         EXPECT_GT(stretches[1], 5);
     }
+}
+
+TEST(Hatching, TreeTestHatchesTheLastRunsChainsAndGivesThemBack)
+{
+    std::vector<std::pair<int32_t, int32_t>> before, after;
+    pit::Scope s;
+    {
+        AreaData d;
+        DB_Poly* sq = pit::Make(pit::Corners({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}));
+        sq->SetFilledFlag(1);
+        d.AddPolygon(sq, 0, 1, 0);
+        ASSERT_EQ(d.UpdateAlg(), 1);
+        EXPECT_EQ(AreaChainMem(), &d.pointMem);
+        ASSERT_TRUE(d.treeRoots);
+        for (ChainPoint* p = d.treeRoots->first; p; p = p->next)
+            before.push_back({p->x, p->y});
+        SYS_Point o(7, 11);
+        HatchTreeTest(d.treeRoots, &o, 100);
+        for (ChainPoint* p = d.treeRoots->first; p; p = p->next)
+            after.push_back({p->x, p->y});
+        sq->Delete();
+    }
+    // The chains are back in place (the two turns round to whole units).
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_GE(before.size(), 4u);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(after[i].first, before[i].first, 1);
+        EXPECT_NEAR(after[i].second, before[i].second, 1);
+    }
+    EXPECT_EQ(AreaChainMem(), nullptr);
+    HatchTreeTest(nullptr, nullptr, 100);
 }
