@@ -1122,6 +1122,10 @@ int cmp_set_device_name_texts(AppState* app, Component* component, const char* t
 Component* add_part_preview_at(AppState* app, std::int32_t x, std::int32_t y, const char* refdes,
                                const char* device);
 Component* add_part_preview();
+// another command's part drawn at the cursor (feedback 17): the preview
+// freed and replaced by the component (unjournalled, owned from now on);
+// null only frees it
+void addcomp_set_cursor_part(AppState* app, Component* component);
 int add_part_redraw_preview(AppState* app);
 // the part being placed, drawn at the cursor (rubber band 17)
 int component_at_cursor_draw(AppState* app);

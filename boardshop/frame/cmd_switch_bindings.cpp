@@ -181,14 +181,14 @@ const SwitchABinding cmd_switch_a_bindings[] = {
     {619, [](AppState* s, int x, int y, int ev) { (cmd_util_draw2flash1)(s, x, y, ev); }},
     {620, [](AppState* s, int x, int y, int ev) { (cln_draw2sym_command)(s, x, y, ev); }},
     {621, [](AppState* s, int x, int y, int ev) { (cmd_util_draw2border)(s, x, y, ev); }},
-    {641, [](AppState* s, int x, int y, int ev) { (cmd_util_teardrop)(s, x, y, ev); }},
+    {641, [](AppState* s, int x, int y, int ev) { (td_select_command)(s, x, y, ev); }},
     {642, [](AppState* s, int, int, int ev) {
         if (ev == 0)
             (silk_clear_command)(s);
     }},
     {643, [](AppState* s, int x, int y, int ev) { (cln_isolated_pads_command)(s, x, y, ev); }},
     {644, [](AppState* s, int x, int y, int ev) { (cln_redundant_pads_command)(s, x, y, ev); }},
-    {648, [](AppState* s, int x, int y, int ev) { (cmd_util_teardrp1)(s, x, y, ev); }},
+    {648, [](AppState* s, int x, int y, int ev) { (td_command)(s, x, y, ev); }},
     {655, [](AppState* s, int x, int y, int ev) { (cmd_util_bpart_create)(s, x, y, ev); }},
     {660, [](AppState* s, int x, int y, int ev) { (cln_quickpart_command)(s, x, y, ev); }},
     {661, [](AppState* s, int x, int y, int ev) { (cmd_util_autodraw2flash)(s, x, y, ev); }},

@@ -1,5 +1,10 @@
 // Dialog templates of the cleanup tools: Redundant Pad Removal
-// (PAD_REMOVE_DLG) and Pad Snap (PAD_SNAP_DLG).
+// (PAD_REMOVE_DLG), Pad Snap (PAD_SNAP_DLG) and QuickPart's reference
+// designator and pattern renaming (QPART_REFDES_DLG, QPART_RENAME_PATTERN_DLG),
+// and Teardrop (TEARDROP_DLG with its pictures).
+#include <utility>
+#include <vector>
+
 #include "plat/plat.h"
 #include "res/dialog_items.h"
 #include "tools/tools.h"
@@ -62,10 +67,110 @@ DialogTemplate cleanup_res_pad_snap()
     return t;
 }
 
+DialogTemplate cleanup_res_qpart_refdes()
+{
+    DialogTemplate t;
+    t.name = "QPART_REFDES_DLG";
+    t.caption = "Quick Part";
+    t.cx = 150;
+    t.cy = 48;
+    t.items = {
+        res_item(-1, "STATIC", "Ref. Des. :", 6, 8, 40, 9),
+        res_item(2001, "EDIT", "", 48, 6, 96, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1998, "BUTTON", "OK", 20, 28, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(1999, "BUTTON", "Cancel", 80, 28, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+DialogTemplate cleanup_res_qpart_rename()
+{
+    DialogTemplate t;
+    t.name = "QPART_RENAME_PATTERN_DLG";
+    t.caption = "Rename Pin Pattern";
+    t.cx = 160;
+    t.cy = 150;
+    t.items = {
+        res_item(-1, "STATIC", "Select Pattern to Rename", 6, 4, 148, 9),
+        res_item(1997, "LISTBOX", "", 6, 14, 148, 76, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "New Name (<ENTER> to Rename):", 6, 94, 148, 9),
+        res_item(2001, "EDIT", "", 6, 104, 148, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1998, "BUTTON", "OK", 24, 128, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1999, "BUTTON", "Cancel", 86, 128, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+DialogTemplate cleanup_res_teardrop()
+{
+    DialogTemplate t;
+    t.name = "TEARDROP_DLG";
+    t.caption = "Teardrop";
+    t.cx = 250;
+    t.cy = 170;
+    t.items = {
+        res_item(1000, "BUTTON", "&Line Teardrops", 6, 6, 90, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(1001, "BUTTON", "&Pad Teardrops", 6, 20, 90, 10, BS_AUTORADIOBUTTON),
+        res_item(1002, "BUTTON", "&Delete Old Teardrops", 6, 34, 90, 10, BS_AUTORADIOBUTTON),
+        res_item(1005, "STATIC", "Line Offset Multiple", 6, 52, 70, 9),
+        res_item(1006, "EDIT", "", 80, 50, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1008, "BUTTON", "Apply DRC to Teardrop", 6, 70, 110, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1009, "STATIC", "Track to Track", 12, 86, 60, 9),
+        res_item(1010, "EDIT", "", 74, 84, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1015, "STATIC", "", 118, 86, 24, 9),
+        res_item(1011, "STATIC", "Track to Pad", 12, 102, 60, 9),
+        res_item(1012, "EDIT", "", 74, 100, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1016, "STATIC", "", 118, 102, 24, 9),
+        res_item(1013, "STATIC", "Pad to Pad", 12, 118, 60, 9),
+        res_item(1014, "EDIT", "", 74, 116, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1017, "STATIC", "", 118, 118, 24, 9),
+        res_item(100, "STATIC", "", 150, 6, 94, 60, SS_BLACKFRAME),
+        res_item(101, "STATIC", "", 150, 72, 94, 60, SS_BLACKFRAME),
+        res_item(1998, "BUTTON", "OK", 66, 148, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(1999, "BUTTON", "Cancel", 134, 148, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+// The dialog's two pictures, 96 x 64 pixels on white: a round pad with a
+// track running into it through a teardrop's V (lines), and a round pad with
+// a smaller round pad overlapping it where the track joins (pads).
+void cleanup_register_teardrop_picture(const char* name, bool snowman)
+{
+    constexpr int kW = 96, kH = 64;
+    std::vector<BYTE> px(std::size_t(kW * kH * 4), 0xFF);
+    auto inside = [snowman](double x, double y) {
+        const double pad = (x - 28) * (x - 28) + (y - 32) * (y - 32);
+        if (pad <= 18.0 * 18.0)
+            return true;
+        if (x >= 28 && x <= 96 && y >= 29 && y <= 35)
+            return true;  // the track
+        if (snowman)
+            return (x - 50) * (x - 50) + (y - 32) * (y - 32) <= 10.0 * 10.0;
+        // the V from the track's sides at x = 62 back to the pad's tangents
+        const double half = 3 + (62 - x) * 0.45;
+        return x >= 28 && x <= 62 && y >= 32 - half && y <= 32 + half;
+    };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (inside(x + 0.5, y + 0.5)) {
+                BYTE* p = &px[std::size_t((y * kW + x) * 4)];
+                p[0] = 0x00;  // blue
+                p[1] = 0x80;  // green
+                p[2] = 0xC0;  // red: copper
+            }
+    register_bitmap(name, kW, kH, std::move(px));
+}
+
 }  // namespace
 
 void res_register_cleanup_templates()
 {
+    register_dialog_template(cleanup_res_teardrop());
+    cleanup_register_teardrop_picture("TeardropBmp", false);
+    cleanup_register_teardrop_picture("SnowmanBmp", true);
     register_dialog_template(cleanup_res_pad_remove());
     register_dialog_template(cleanup_res_pad_snap());
+    register_dialog_template(cleanup_res_qpart_refdes());
+    register_dialog_template(cleanup_res_qpart_rename());
 }

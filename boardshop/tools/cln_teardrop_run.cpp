@@ -192,6 +192,10 @@ int mc_teardrop_set(int mode, int multiplier, int drc)
     return 1;
 }
 
+int td_run_mode() { return g_tdr.mode; }
+int td_run_multiplier() { return g_tdr.multiplier; }
+int td_run_drc() { return g_tdr.drc; }
+
 int mc_teardrops(AppState* app) { return tdr_macro_run(app, g_tdr.mode, g_tdr.multiplier, g_tdr.drc); }
 
 int mc_teardrop(AppState* app, int mode, int multiplier, int drc) { return tdr_macro_run(app, mode, multiplier, drc); }

@@ -4,14 +4,7 @@
 
 #include "plat/standin.h"
 
-int qpart_rename_pattern_dialog(AppState*) { STANDIN(); return 0; }
 int cln_query_command(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int cln_quickpart_command(AppState*, int, int, int) { STANDIN(); return 0; }
-int cln_quickpart_match(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_edit_explode(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_custom(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_flattenpanel(AppState*) { STANDIN(); return 0; }
@@ -28,23 +21,6 @@ int cmd_explode_vector_polygon(AppState*, int, int, int)
 int cmd_nc_change_explode_sr(AppState*) { STANDIN(); return 0; }
 int cmd_tables_padstacks(AppState*) { STANDIN(); return 0; }
 int cmd_util_over_under(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_teardrp1(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_quickpart_ChangePatternName(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_quickpart_Mirror(AppState*) { STANDIN(); return 0; }
-int mc_quickpart_NewPattern(AppState*, const char*) { STANDIN(); return 0; }
-int mc_quickpart_SetPatternName(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_quickpart_SetPinInLine(AppState*, int) { STANDIN(); return 0; }
-int mc_quickpart_SetRefDes(AppState*, const char*) { STANDIN(); return 0; }
-int mc_quickpart_Turn(AppState*) { STANDIN(); return 0; }
 int mc_remove_covered_data_layer(AppState*, int, int, int, int)
 {
     STANDIN();

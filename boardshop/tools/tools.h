@@ -270,11 +270,32 @@ int cln_pad_snap(AppState* app, int a1, int a2, int a3);
 // commands 497, 498, 499, 500, 501, 502, 503, 504, 505, 506, 507, 508, 509,
 // 570, 571, 1219, 1220, 1221, 1222, 1223
 int cln_query_command(AppState* app, int x, int y, int event, int arg);
-// command 660
+// QuickPart, command 660, and its macro commands: NewPattern 10442,
+// SetPatternName 10443, ChangePatternName 10444, MatchPattern 10445 (x, y,
+// angle, mirrored, reference designator), SetPinInLine 10447, Turn 10448,
+// Mirror 10449, SetRefDes 10450. Names longer than a field are cut (pattern
+// 15 characters); a pin name that cannot advance is kept.
 int cln_quickpart_command(AppState* app, int x, int y, int event);
-// macro command 10445
-int cln_quickpart_match(AppState* app, int a1, int a2, int a3, int a4,
-                        const char* text);
+int cln_quickpart_new_pattern(AppState* app, const char* name);
+int cln_quickpart_set_pattern(AppState* app, const char* name);
+int cln_quickpart_rename_pattern(AppState* app, const char* name);
+int cln_quickpart_match(AppState* app, int x, int y, int angle, int mirrored, const char* refdes);
+int cln_quickpart_set_inline(AppState* app, int flag);
+int cln_quickpart_turn(AppState* app);
+int cln_quickpart_mirror(AppState* app);
+int cln_quickpart_set_refdes(AppState* app, const char* text);
+// the running QuickPart record (0 / empty when none): state 100, 101, 102
+int cln_quickpart_state();
+int cln_quickpart_angle();
+int cln_quickpart_mirrored();
+int cln_quickpart_through();
+int cln_quickpart_in_line();
+const char* cln_quickpart_refdes();
+const char* cln_quickpart_pin_name();
+const char* cln_quickpart_pattern();
+// the pin-name advance (A9 -> A10, 1B -> 2) within size bytes; 0, name kept,
+// without a digit or when it would not fit
+int cln_quickpart_advance_name(char* name, int size);
 // command 333
 int cmd_edit_explode(AppState* app, int x, int y, int event);
 // command 347
@@ -310,26 +331,8 @@ int cmd_pinholedetect(AppState* app, int x, int y, int event);
 int cmd_tables_padstacks(AppState* app);
 // command 618
 int cmd_util_over_under(AppState* app, int x, int y, int event);
-// command 641
-int cmd_util_teardrop(AppState* app, int x, int y, int event);
-// command 648
-int cmd_util_teardrp1(AppState* app, int x, int y, int event);
 // macro command 11065
 int mc_pinhole_layer(AppState* app);
-// macro command 10444
-int mc_quickpart_ChangePatternName(AppState* app, const char* text);
-// macro command 10449
-int mc_quickpart_Mirror(AppState* app);
-// macro command 10442
-int mc_quickpart_NewPattern(AppState* app, const char* text);
-// macro command 10443
-int mc_quickpart_SetPatternName(AppState* app, const char* text);
-// macro command 10447
-int mc_quickpart_SetPinInLine(AppState* app, int a1);
-// macro command 10450
-int mc_quickpart_SetRefDes(AppState* app, const char* text);
-// macro command 10448
-int mc_quickpart_Turn(AppState* app);
 // macro command 10705
 int mc_remove_covered_data_layer(AppState* app, int a1, int a2, int a3,
                                  int a4);
@@ -357,6 +360,15 @@ void td_report_close();
 int td_report_warnings();
 // macro command 10331
 int mc_teardrop_set(int a1, int a2, int a3);
+// the stored run values: mode, multiplier × 100, DRC flag
+int td_run_mode();
+int td_run_multiplier();
+int td_run_drc();
+// Utilities > Teardrop, command 648: TEARDROP_DLG, then pad windows and the
+// run; command 641: pad windows, then the dialog (the selection stays for a
+// following "teardrops@" under a macro)
+int td_command(AppState* app, int x, int y, int event);
+int td_select_command(AppState* app, int x, int y, int event);
 // macro command 10330
 int mc_teardrops(AppState* app);
 

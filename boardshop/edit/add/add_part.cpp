@@ -612,6 +612,12 @@ Component* add_part_preview()
     return g_ap.preview;
 }
 
+void addcomp_set_cursor_part(AppState* app, Component* component)
+{
+    ap_free_preview(app);
+    g_ap.preview = component;
+}
+
 FootprintDef* addcomp_current_part(AppState*)
 {
     return g_ap.part;
