@@ -79,6 +79,16 @@ protected:
         }
         return DbPoint{0, 0};
     }
+    // the sample board as a/board.pcb and b/board.pcb; its text
+    std::string two_copies()
+    {
+        const std::string board = frame_test::read_file(e2e_source("examples/demo.pcb"));
+        ::mkdir(dir.file("a").c_str(), 0777);
+        ::mkdir(dir.file("b").c_str(), 0777);
+        frame_test::write_file(dir.file("a/board.pcb"), board);
+        frame_test::write_file(dir.file("b/board.pcb"), board);
+        return board;
+    }
     std::string save(const std::string& path)
     {
         std::FILE* f = std::fopen(path.c_str(), "w");
@@ -93,12 +103,8 @@ protected:
 
 TEST_F(E2eReplay, RecordedModifySessionReplaysHeadlessToTheSameDesign)
 {
-    const std::string board = frame_test::read_file(e2e_source("examples/demo.pcb"));
+    const std::string board = two_copies();
     ASSERT_FALSE(board.empty());
-    ::mkdir(dir.file("a").c_str(), 0777);
-    ::mkdir(dir.file("b").c_str(), 0777);
-    frame_test::write_file(dir.file("a/board.pcb"), board);
-    frame_test::write_file(dir.file("b/board.pcb"), board);
     open_board(dir.file("a/board.pcb"));
     const DbPoint first = line_midpoint(0), second = line_midpoint(3);
     ASSERT_NE(first.x | first.y, 0);
@@ -147,12 +153,8 @@ namespace {
 // copy leaves the same design, and the saved file reads back with the hits.
 TEST_F(E2eReplay, RecordedDrillHitsReplayAndSurviveSaveAndReopen)
 {
-    const std::string board = frame_test::read_file(e2e_source("examples/demo.pcb"));
+    const std::string board = two_copies();
     ASSERT_FALSE(board.empty());
-    ::mkdir(dir.file("a").c_str(), 0777);
-    ::mkdir(dir.file("b").c_str(), 0777);
-    frame_test::write_file(dir.file("a/board.pcb"), board);
-    frame_test::write_file(dir.file("b/board.pcb"), board);
     const DbPoint at{4000 * kErpMil, 1500 * kErpMil};
     // the NC editor on the drill layer (layer 7, "NCDrill")
     auto open_in_nc_editor = [&](const std::string& path) {

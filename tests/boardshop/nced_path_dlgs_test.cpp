@@ -356,19 +356,9 @@ TEST_F(NcedPathDlgs, DrillPathDialogPostsTheKindOrTheDrillHitChange)
 // its own; one undo gives the path its tool back.
 TEST_F(NcedPathDlgs, DrillToolChangeKeepsDerivedHolesWithTheOldTool)
 {
-    NcPath* mill = route(1, 0, 0, 100 * kNccMil);
-    nc_path_set_pilot_tool(mill, 3);
-    nc_path_expand(state, layer, mill);
-    NcPath* holes = nullptr;
-    for (NcPath* p : all_paths())
-        if (p->kind == 3 && p->tool == 3)
-            holes = p;
+    NcPath* holes = pilot_holes_and_hit();
     ASSERT_NE(holes, nullptr);
-    undo_push_recording(0);
-    nc_drill_add_hit(state, holes, 500 * kNccMil, 0);
-    undo_pop_recording();
-    const std::vector<std::string> before = locs(nc_path_locs(holes));
-    ASSERT_EQ(before, (std::vector<std::string>{"7:0,0", "1:6350000,0"}));
+    ASSERT_EQ(locs(nc_path_locs(holes)), (std::vector<std::string>{"7:0,0", "1:6350000,0"}));
     EXPECT_EQ(run(holes, {ui::select_text(1001, "5:T5:50.0"), ui::click(1021)}),
               (std::vector<std::string>{"nc_set_path_toolref@ 5"}));
     EXPECT_EQ(holes->tool, 5);
