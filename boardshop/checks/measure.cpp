@@ -420,7 +420,7 @@ int chk_measure_objects(AppState* app, int x, int y, int event)
         c->sub_state = 0;
         c->done = 0;
         ms_state.first = ms_state.second = nullptr;
-        ms_state.saved_snap = app_snap_object_value(app);
+        ms_state.saved_snap = app_snap_object_on(app);
         app_snap_object_set(app, 1);
         if (ms_state.filter)
             edit_filter_free(app, ms_state.filter);

@@ -314,7 +314,7 @@ int cmd_util_net_check(AppState* app, int x, int y, int event)
             nk_end(app);
             break;
         }
-        nk_state.saved_snap = app_snap_object_value(app);
+        nk_state.saved_snap = app_snap_object_on(app);
         app_snap_object_set(app, 1);
         nk_state.picking = true;
         if (nk_state.filter)

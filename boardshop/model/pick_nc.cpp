@@ -206,11 +206,15 @@ ItemRef* find_nc_row(AppState* app, SelectionFilter* f, int kind, Candidates can
         return nullptr;
     }
     ItemRef* found = nullptr;
-    bool hit = candidates([&](const NcMark& m) {
+    // every object is walked in order: a resumed pick passes the cursor's
+    // object whether or not it lies in the new box
+    bool hit = candidates([&](const NcMark& m, auto hits) {
         if (!passed) {
             passed = m.layer == mark.layer && m.path == mark.path && m.loc == mark.loc;
             return false;
         }
+        if (!hits())
+            return false;
         f->cursor_kind = kind;
         pick_cursor_set(f, kPickCurLayer, m.layer);
         pick_cursor_set(f, kPickCurOwner, m.path);
@@ -236,9 +240,10 @@ ItemRef* pick_find_nc_locations(AppState* app, std::int32_t minx, std::int32_t m
         [&](auto offer) {
             return each_path(app, f, [&](LayerRec* layer, NcPath* path) {
                 for (NcLoc* loc = nc_loc_first(path); loc; loc = nc_loc_next(loc)) {
-                    DbPoint p = nc_loc_point(loc);
-                    if (edit_filter_nc_location_ok(app, f, path, loc) && geo_point_in_box(p.x, p.y, &box) &&
-                        offer(NcMark{layer, path, loc}))
+                    if (offer(NcMark{layer, path, loc}, [&] {
+                            DbPoint p = nc_loc_point(loc);
+                            return edit_filter_nc_location_ok(app, f, path, loc) && geo_point_in_box(p.x, p.y, &box);
+                        }))
                         return true;
                 }
                 return false;
@@ -279,9 +284,11 @@ ItemRef* pick_find_nc_paths(AppState* app, std::int32_t minx, std::int32_t maxy,
         app, f, 45,
         [&](auto offer) {
             return each_path(app, f, [&](LayerRec* layer, NcPath* path) {
-                Box e = path_extents(path);
-                return edit_filter_nc_path_ok(app, f, path) && geo_boxes_overlap(&e, &box) &&
-                       path_hit(app, path, box, e) && offer(NcMark{layer, path, nullptr});
+                return offer(NcMark{layer, path, nullptr}, [&] {
+                    Box e = path_extents(path);
+                    return edit_filter_nc_path_ok(app, f, path) && geo_boxes_overlap(&e, &box) &&
+                           path_hit(app, path, box, e);
+                });
             });
         },
         [](const NcMark& m) { return ref_make_nc_path(m.layer, m.path); });

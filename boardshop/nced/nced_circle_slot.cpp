@@ -199,7 +199,7 @@ void ncs_start(AppState* app, int kind)
         nc_path_set_slot(g_ncs.shape, 0, 0, 0, 0);
     }
     ncs_feedback_on(app);
-    g_ncs.saved_snap = app_snap_object_value(app);
+    g_ncs.saved_snap = app_snap_object_on(app);
     app_snap_object_set(app, 1);
 }
 

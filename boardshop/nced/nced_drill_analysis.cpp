@@ -77,6 +77,18 @@ void drill_report(DrillCheck& c, int code, int tool, const Box& box, int kind)
                            box.miny - kDrillMarkGrow);
 }
 
+// The checked hit h itself goes (both drawings erased first); the code of
+// a fixed finding.
+int drill_delete_own(DrillCheck& c, NcLoc*& h, NcPath* b_path, NcLoc* l)
+{
+    drill_erase(c.app, c.layer, c.path, h);
+    drill_erase(c.app, c.layer, b_path, l);
+    nc_loc_delete(c.app, c.layer, nc_path_locs(c.path), &h);
+    ++c.fixed;
+    c.deleted = 1;
+    return 2;
+}
+
 // One pair: h of A against l of B; true when the scan of B stops here.
 // *l_deleted is set when l was deleted.
 bool drill_check_pair(DrillCheck& c, NcLoc*& h, NcPath* b_path, NcLoc* l, std::int32_t b, int t, bool* l_deleted)
@@ -107,20 +119,10 @@ bool drill_check_pair(DrillCheck& c, NcLoc*& h, NcPath* b_path, NcLoc* l, std::i
         drill_report(c, 0, 0, Box{hp.x - half, hp.y + half, hp.x + half, hp.y - half}, own_kind);
         return true;
     }
-    ListHead* own = nc_path_locs(c.path);
     if (a == b) {
         if (!c.redundant)
             return false;
-        int code = 1;
-        if (c.delete_redundant) {
-            drill_erase(c.app, c.layer, c.path, h);
-            drill_erase(c.app, c.layer, b_path, l);
-            nc_loc_delete(c.app, c.layer, own, &h);
-            ++c.fixed;
-            c.deleted = 1;
-            code = 2;
-        }
-        drill_report(c, code, c.tool_number, bh, own_kind);
+        drill_report(c, c.delete_redundant ? drill_delete_own(c, h, b_path, l) : 1, c.tool_number, bh, own_kind);
         return !b_drill;
     }
     if (!c.coincident)
@@ -143,16 +145,7 @@ bool drill_check_pair(DrillCheck& c, NcLoc*& h, NcPath* b_path, NcLoc* l, std::i
         drill_report(c, code, t, bh, b_path->kind == 2 ? kDrillKindPlated : kDrillKindUnplated);
         return false;
     }
-    int code = 1;
-    if (c.delete_smaller) {
-        drill_erase(c.app, c.layer, c.path, h);
-        drill_erase(c.app, c.layer, b_path, l);
-        nc_loc_delete(c.app, c.layer, own, &h);
-        ++c.fixed;
-        c.deleted = 1;
-        code = 2;
-    }
-    drill_report(c, code, c.tool_number, bh, own_kind);
+    drill_report(c, c.delete_smaller ? drill_delete_own(c, h, b_path, l) : 1, c.tool_number, bh, own_kind);
     return false;
 }
 

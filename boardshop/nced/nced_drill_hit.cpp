@@ -59,7 +59,7 @@ int cmd_nc_add_drill_hit(AppState* app, int x, int y, int event)
         ui_toolbar_layout_nc_drill_hit(app, int(nced_plated_add(state)));
         nced_tool_filter_begin(app, state, kNcedToolDrill);
         ncdh_marker_on(app);
-        g_ncdh_saved_snap = app_snap_object_value(app);
+        g_ncdh_saved_snap = app_snap_object_on(app);
         app_snap_object_set(app, 1);
         break;
     case 1:

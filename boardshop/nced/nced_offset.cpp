@@ -253,7 +253,7 @@ bool off_filter_begin(AppState* app)
     if (LayerRec* layer = nced_current_layer(app))
         edit_filter_add_shown_layer(app, f, layer);
     g_offcmd.filter = f;
-    g_offcmd.saved_snap = app_snap_object_value(app);
+    g_offcmd.saved_snap = app_snap_object_on(app);
     app_snap_object_set(app, 1);
     return true;
 }

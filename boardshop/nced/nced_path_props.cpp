@@ -285,7 +285,7 @@ int cmd_nc_change_path_properties(AppState* app, int x, int y, int event)
         edit_filter_free(app, g_pp.filter);
         g_pp.filter = edit_filter_new(app);
         edit_filter_set_accept(g_pp.filter, pp_accept, nullptr, 1);
-        g_pp.saved_snap = app_snap_object_value(app);
+        g_pp.saved_snap = app_snap_object_on(app);
         app_snap_object_set(app, 1);
         break;
     case kEventPoint:

@@ -204,7 +204,7 @@ int nced_reverse_path(AppState* app, int x, int y, int event)
         ui_toolbar_add(app, 1128);
         ui_toolbar_add(app, 1153);
         ui_toolbar_arrange(app);
-        g_ncrev.saved_snap = app_snap_object_value(app);
+        g_ncrev.saved_snap = app_snap_object_on(app);
         app_snap_object_set(app, 1);
         break;
     case 6:

@@ -229,7 +229,7 @@ int cmd_nc_edit_segments_to_arcs(AppState* app, int x, int y, int event)
         }
         ncsa_filter(app);
         nc_comp_suppress(app, nullptr);
-        g_ncsa.saved_snap = app_snap_object_value(app);
+        g_ncsa.saved_snap = app_snap_object_on(app);
         app_snap_object_set(app, 1);
         ncsa_toolbar(app);
         nced_select_engine(app, x, y, event, g_ncsa.filter, kNcsaCaption);

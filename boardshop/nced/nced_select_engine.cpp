@@ -111,7 +111,7 @@ int nced_select_engine(AppState* app, int x, int y, int event, SelectionFilter* 
         g_nse.group = nse_mode(app, kNseGroup);
         g_nse.multiple = nse_mode(app, kNseMultiple);
         c->sub_state = nse_sub_state(g_nse.group, g_nse.multiple);
-        g_nse.saved_snap = app_snap_object_value(app);
+        g_nse.saved_snap = app_snap_object_on(app);
         app_snap_object_set(app, 1);
         break;
     case kEventPoint:

@@ -142,7 +142,7 @@ void stop_start(AppState* app, int kind)
     g_stop = StopCommand{};
     g_stop.kind = kind;
     app->command->done = 0;
-    g_stop.saved_snap = app_snap_object_value(app);
+    g_stop.saved_snap = app_snap_object_on(app);
     app_snap_object_set(app, 1);
     g_stop.filter = edit_filter_new(app);
     if (!g_stop.filter) {

@@ -483,7 +483,7 @@ int nced_add_mill_tab(AppState* app, int x, int y, int event)
         }
         edit_filter_set_all_kinds(app, g_tabadd.filter, 0);
         edit_filter_set_nc_paths(app, g_tabadd.filter, 1);
-        g_tabadd.saved_snap = app_snap_object_value(app);
+        g_tabadd.saved_snap = app_snap_object_on(app);
         app_snap_object_set(app, 1);
         ui_feedback_set_callback(app, tabadd_feedback, nullptr);
         break;
@@ -636,7 +636,7 @@ int nced_delete_tab_cmd(AppState* app, int x, int y, int event)
     if (event == 0) {
         app->command->done = 0;
         g_tabedit = TabEditCommand{};
-        g_tabedit.saved_snap = app_snap_object_value(app);
+        g_tabedit.saved_snap = app_snap_object_on(app);
         app->session->filter_texts[2][0] = '\0';
         if (!tabedit_filters(app)) {
             tabedit_end(app);
@@ -653,7 +653,8 @@ int nced_delete_tab_cmd(AppState* app, int x, int y, int event)
     if (event == 6)
         tabedit_limit(app);
     edit_modify(app, x, y, event, kTabDeleteOp, g_tabedit.window, g_tabedit.pick);
-    edit_select_engine(app, kTabDeleteOp, 0, 0, "DELETE TAB");
+    const std::uint8_t mode = app->session->select_mode;
+    edit_select_engine(app, kTabDeleteOp, (mode & 0x80) != 0, (mode & 0x40) != 0, "DELETE TAB");
     if (app->command->done) {
         tabedit_end(app);
         nc_expand_dirty(app);
@@ -667,7 +668,7 @@ int nced_move_tab_cmd(AppState* app, int x, int y, int event)
     case 0:
         app->command->done = 0;
         g_tabedit = TabEditCommand{};
-        g_tabedit.saved_snap = app_snap_object_value(app);
+        g_tabedit.saved_snap = app_snap_object_on(app);
         if (!tabedit_filters(app)) {
             tabedit_end(app);
             return 1;

@@ -214,7 +214,7 @@ int cmd_nced_add_drill_text(AppState* app, int x, int y, int event)
         nc_path_set_vertical(g_nctext.preview, state ? int(state->text_vertical) : 0);
         nc_path_set_text(g_nctext.preview, state ? state->drill_text : nullptr);
         nctext_preview_expand(app);
-        g_nctext.saved_snap = app_snap_object_value(app);
+        g_nctext.saved_snap = app_snap_object_on(app);
         app_snap_object_set(app, 1);
         nctext_feedback_on(app);
         break;

@@ -401,6 +401,10 @@ int sel_apply_ref(AppState* app, ItemRef* r, int op)
         sel_journal_ref(app, op, 45, r->w1, r->w2, nullptr, nullptr);
         nced_path_edit(app, static_cast<LayerRec*>(r->w1), ref_nc_path(r), op);
         break;
+    case 46:  // a hit or a mill tab: journalled with its path
+        sel_journal_ref(app, op, 46, r->w2, r->w3, nullptr, nullptr);
+        nced_loc_edit(app, static_cast<LayerRec*>(r->w1), ref_nc_path(r), ref_nc_vertex(r), op);
+        break;
     case 50:
         sel_journal_ref(app, op, 50, r->w1, r->w2, r->w3, r->w4);
         sel_symbol_inst_apply(app, list, ref_symbol_instance(r), op);
@@ -457,6 +461,10 @@ int sel_copy_repeat(AppState* app, ListHead* out, std::int32_t dx, std::int32_t 
                 break;
             case 45:
                 sel_copy_ref_append(out, r, nced_path_edit(app, static_cast<LayerRec*>(r->w1), ref_nc_path(r), 3));
+                break;
+            case 46:
+                sel_copy_ref_append(out, r,
+                                    nced_loc_edit(app, static_cast<LayerRec*>(r->w1), ref_nc_path(r), ref_nc_vertex(r), 3));
                 break;
             case 50:
                 sel_copy_ref_append(out, r, sel_symbol_inst_apply(app, owner, ref_symbol_instance(r), 3));

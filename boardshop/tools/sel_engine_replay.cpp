@@ -6,6 +6,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nced/nced.h"
 #include "tools/tools.h"
 
 int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void* record)
@@ -46,6 +47,12 @@ int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void
         return 1;
     case kUndoSymDrillSeq:
         sel_drill_seq_apply(app, static_cast<ListHead*>(owner), static_cast<SymDrillSeq*>(record), operation);
+        return 1;
+    case kUndoNcPath:  // journalled with its layer
+        nced_path_edit(app, static_cast<LayerRec*>(owner), static_cast<NcPath*>(record), operation);
+        return 1;
+    case kUndoNcLoc:  // a hit, journalled with its path
+        nced_loc_edit(app, nullptr, static_cast<NcPath*>(owner), static_cast<NcLoc*>(record), operation);
         return 1;
     case kUndoVertexLine:
     case kUndoVertexPoly:

@@ -15,6 +15,8 @@
 #include "macro/macro.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 
 #include "design_fixture.h"
 #include "e2e_util.h"
@@ -77,6 +79,16 @@ protected:
         }
         return DbPoint{0, 0};
     }
+    // the sample board as a/board.pcb and b/board.pcb; its text
+    std::string two_copies()
+    {
+        const std::string board = frame_test::read_file(e2e_source("examples/demo.pcb"));
+        ::mkdir(dir.file("a").c_str(), 0777);
+        ::mkdir(dir.file("b").c_str(), 0777);
+        frame_test::write_file(dir.file("a/board.pcb"), board);
+        frame_test::write_file(dir.file("b/board.pcb"), board);
+        return board;
+    }
     std::string save(const std::string& path)
     {
         std::FILE* f = std::fopen(path.c_str(), "w");
@@ -91,12 +103,8 @@ protected:
 
 TEST_F(E2eReplay, RecordedModifySessionReplaysHeadlessToTheSameDesign)
 {
-    const std::string board = frame_test::read_file(e2e_source("examples/demo.pcb"));
+    const std::string board = two_copies();
     ASSERT_FALSE(board.empty());
-    ::mkdir(dir.file("a").c_str(), 0777);
-    ::mkdir(dir.file("b").c_str(), 0777);
-    frame_test::write_file(dir.file("a/board.pcb"), board);
-    frame_test::write_file(dir.file("b/board.pcb"), board);
     open_board(dir.file("a/board.pcb"));
     const DbPoint first = line_midpoint(0), second = line_midpoint(3);
     ASSERT_NE(first.x | first.y, 0);
@@ -138,6 +146,69 @@ TEST_F(E2eReplay, RecordedModifySessionReplaysHeadlessToTheSameDesign)
 }  // namespace
 
 namespace {
+
+// Drill hits added by clicks in the NC editor while the recorder runs:
+// two clicks on one point of the sample board's NC drill layer give two hits
+// of one path, each click one undo step. The recorded file played on a fresh
+// copy leaves the same design, and the saved file reads back with the hits.
+TEST_F(E2eReplay, RecordedDrillHitsReplayAndSurviveSaveAndReopen)
+{
+    const std::string board = two_copies();
+    ASSERT_FALSE(board.empty());
+    const DbPoint at{4000 * kErpMil, 1500 * kErpMil};
+    // the NC editor on the drill layer (layer 7, "NCDrill")
+    auto open_in_nc_editor = [&](const std::string& path) {
+        if (state->current_editor != kEditorCam)
+            ASSERT_EQ(ed_switch_cam(state), 1);
+        open_board(path);
+        ASSERT_EQ(ed_switch_nc(state), 1);
+        LayerRec* drills = lyr_find(state->lists[0], 7);
+        ASSERT_NE(drills, nullptr);
+        drawattr_set_layer(state, drills);
+    };
+    // the hits at the point: the number of paths holding them, and of hits
+    auto hits_at = [&](int* path_count) {
+        int hits = 0;
+        *path_count = 0;
+        for (NcPath* p = nc_layer_first_path(lyr_find(state->lists[0], 7)); p; p = p->next) {
+            int here = 0;
+            ListHead* locs = p->kind == 2 || p->kind == 3 ? nc_path_locs(p) : nullptr;
+            for (auto* l = static_cast<NcLoc*>(locs ? locs->first : nullptr); l; l = l->next)
+                here += l->kind == 1 && l->x == at.x && l->y == at.y ? 1 : 0;
+            hits += here;
+            *path_count += here ? 1 : 0;
+        }
+        return hits;
+    };
+    int paths = 0;
+    open_in_nc_editor(dir.file("a/board.pcb"));
+    const std::string script = dir.file("b/session.mac");
+    ASSERT_EQ(mac_record_start(state, script.c_str()), 1);
+    cmd_macro_post(state, 10283, 2, 0, 0, 0, 0, nullptr);  // the 40 mil drill, as the toolbar sets it
+    cmd_start(state, 1206);
+    click(at.x, at.y);
+    click(at.x, at.y);
+    cmd_event(state, 0, 0, kEventEnd);
+    ASSERT_EQ(mac_record_stop(state), 1);
+    EXPECT_EQ(hits_at(&paths), 2);
+    EXPECT_EQ(paths, 1);
+    undo_replay_back(state);
+    EXPECT_EQ(hits_at(&paths), 1);
+    undo_replay_forward(state);
+    EXPECT_EQ(hits_at(&paths), 2);
+    const std::string expected = save(dir.file("a/out.pcb"));
+
+    const std::string text = frame_test::read_file(script);
+    ASSERT_NE(text.find("axy@"), std::string::npos) << text;
+    open_in_nc_editor(dir.file("b/board.pcb"));
+    mac_run_file(state, script.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(save(dir.file("b/out.pcb")), expected) << text;
+
+    ASSERT_EQ(ed_switch_cam(state), 1);
+    open_board(dir.file("a/out.pcb"));
+    EXPECT_EQ(hits_at(&paths), 2);
+    EXPECT_EQ(paths, 1);
+}
 
 // The design file without the lines that describe the window it was shown
 // in (the view's extent and the status bar differ between the test's window

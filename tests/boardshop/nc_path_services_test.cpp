@@ -320,6 +320,26 @@ TEST_F(NcPathServices, LengthsByKind)
     EXPECT_EQ(nc_path_length(s, layer, nullptr), 0);
 }
 
+// A compensated route is as long as the tool centre runs: on the inner side
+// of its corner the two legs lose the tool radius each, on the outer side
+// each reaches the radius further to the mitred corner.
+TEST_F(NcPathServices, CompensatedRoutesMeasureTheirToolCentre)
+{
+    tool(1, 2, 10000);
+    for (int side : {0, 1, 2}) {
+        SCOPED_TRACE(side);
+        NcPath* route = add(1, 1);
+        route->comp_side = side;
+        ListHead* drawn = nc_mill_drawn_locs(route);
+        nc_loc_append_plunge(s, drawn, 0, 0);
+        nc_loc_append_point(s, drawn, 100000, 0);
+        nc_loc_append_extract(s, drawn, 100000, 50000);
+        nc_path_expand(s, layer, route);
+        const double want = side == 0 ? 150000 : side == 1 ? 140000 : 160000;
+        EXPECT_NEAR(double(nc_path_length(s, layer, route)), want, 10);
+    }
+}
+
 TEST_F(NcPathServices, DrawnRoutesSnapToTheMillOutputGrid)
 {
     // inch, 4 decimals: multiples of 1270 units

@@ -89,6 +89,24 @@ protected:
         nc_path_expand(state, layer, p);
         return p;
     }
+    // a square route with pilot holes of tool 3; the drill path holding them
+    // with a hit of its own at (500 mil, 0) after the pilot hole
+    NcPath* pilot_holes_and_hit()
+    {
+        NcPath* mill = route(1, 0, 0, 100 * kNccMil);
+        nc_path_set_pilot_tool(mill, 3);
+        nc_path_expand(state, layer, mill);
+        NcPath* holes = nullptr;
+        for (NcPath* p : all_paths())
+            if (p->kind == 3 && p->tool == 3)
+                holes = p;
+        if (!holes)
+            return nullptr;
+        undo_push_recording(0);
+        nc_drill_add_hit(state, holes, 500 * kNccMil, 0);
+        undo_pop_recording();
+        return holes;
+    }
     NcPath* circle(int kind, int tool_ref, std::int32_t cx, std::int32_t cy, std::int32_t r, int outside)
     {
         NcPath* p = add(kind, tool_ref);

@@ -12,6 +12,7 @@
 #include "aperture_shape_util.h"
 #include "fabrules/fabrules.h"
 #include "nced_fixture.h"
+#include "poly/poly.h"
 #include "test_tools.h"
 
 namespace {
@@ -149,6 +150,32 @@ TEST_F(NcedDrillAnalysis, PairCases)
         }
         nc_path_delete_all(state, layer, lyr_nc_paths(layer));
     }
+}
+
+// In the Panel editor the panel's own hits are checked against the board's
+// hits as every step image places them: a panel hit on a smaller placed hit
+// is only reported (code 0), never deleting the board's hit; a smaller panel
+// hit on a larger placed one is deleted.
+TEST_F(NcedDrillAnalysis, PanelHitsMeetThePlacedBoardHits)
+{
+    PanelModel* panel = state->panel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(pnl_image_add_at(state, 0, 0, 0.0), nullptr);
+    ASSERT_NE(pnl_image_add_at(state, 2000000, 0, 0.0), nullptr);
+    NcPath* board = drill(1, {{100000, 0}});  // 20 mil
+    NcPath* big = drill(2, {{100000, 0}});    // 30 mil, on the first image's copy
+    big->panel = 1;
+    NcPath* small = drill(3, {{2100000, 0}});  // 10 mil, on the second image's copy
+    small->panel = 1;
+    nced_set_fix_drill_errors(1, 1);
+    state->current_editor = kEditorPanel;
+    EXPECT_EQ(run(0), 1);
+    state->current_editor = kEditorNc;
+    EXPECT_EQ(errors(), (std::vector<std::string>{"0/0/6", "2/13/6"}));
+    EXPECT_EQ(nc_path_locs(board)->count, 1);
+    EXPECT_EQ(nc_path_locs(big)->count, 1);
+    EXPECT_EQ(nc_path_locs(small)->count, 0);
+    pnl_model_reset(panel);
 }
 
 // A hit touching a drilled slot gives one finding for the slot: the scan of

@@ -275,6 +275,20 @@ TEST_F(NcedOffset, DialogsPostTheChoicesAndRefuseABadDistance)
     EXPECT_EQ(route_text(nc_mill_drawn_locs(path_at(0))), "5@0,-38100 4@1000000,-38100 ");
     cmd_nc_utils_offset_mill_path(state, 0, 0, 3);
     EXPECT_EQ(state->command->done, 1);
+
+    // individually by parameters: the assigned distance (half the 10 mil
+    // tool) to the left, no dialog at the pick
+    nced_test::posted_all().clear();
+    plat::expect_dialog("OFFSET_MILL_PATH", {plat::ui::check(1001), plat::ui::check(1004), plat::ui::check(1005),
+                                             plat::ui::check(1008), plat::ui::click(1011)});
+    cmd_nc_utils_offset_mill_path(state, 0, 0, 0);
+    EXPECT_EQ(state->command->done, 0);
+    ASSERT_GE(nced_test::posted_all().size(), 1u);
+    EXPECT_EQ(nced_test::posted_all()[0], "10860:1");
+    cmd_nc_utils_offset_mill_path(state, 500000, -38100, 1);
+    EXPECT_EQ(route_text(nc_mill_drawn_locs(path_at(0))), "5@0,25400 4@1000000,25400 ");
+    EXPECT_EQ(path_at(0)->comp_side, 0);
+    cmd_nc_utils_offset_mill_path(state, 0, 0, 3);
     EXPECT_EQ(plat::unexpected_report(), "");
     cmd_macro_set_trace(nullptr);
 }

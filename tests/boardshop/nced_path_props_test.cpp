@@ -31,15 +31,8 @@ protected:
 // mill path it carried stays with the old tool in a path of its own.
 TEST_F(NcedPathProps, DrillToolChangeLeavesPilotHolesWithTheOldTool)
 {
-    NcPath* mill = route(1, 0, 0, 100 * kNccMil);
-    nc_path_set_pilot_tool(mill, 3);
-    nc_path_expand(state, layer, mill);
-    NcPath* holes = nullptr;
-    for (NcPath* p : all_paths())
-        if (p->kind == 3 && p->tool == 3)
-            holes = p;
+    NcPath* holes = pilot_holes_and_hit();
     ASSERT_NE(holes, nullptr);
-    nc_drill_add_hit(state, holes, 500 * kNccMil, 0);
     ASSERT_EQ(locs(nc_path_locs(holes)), (std::vector<std::string>{"7:0,0", "1:6350000,0"}));
     nced_props_set(layer, holes);
     exec(10757, 5);

@@ -1,6 +1,7 @@
 // NC commands driven by pick events as a user gives them: Reverse Path
 // Direction (1203) on the NC selection engine posts its macro command for
-// each completed selection; each change is one undo step.
+// each completed selection, Delete Tab (1201) removes the tab clicked on;
+// each change is one undo step.
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ using nced_change_test::kNccMil;
 
 using NcedPickCommands = nced_change_test::Fixture;
 
-// Single pick reverses the route at once: it posts one
-// "nc_reverse_path_direction@" and one undo restores the route.
+// Single pick reverses the route at once; multiple picks gather two routes
+// until a pick meets nothing, then reverse both. Each posts one
+// "nc_reverse_path_direction@" and one undo restores every route.
 TEST_F(NcedPickCommands, ReversePathByPickPostsOnceAndUndoesInOneStep)
 {
     struct Case {
@@ -23,6 +25,8 @@ TEST_F(NcedPickCommands, ReversePathByPickPostsOnceAndUndoesInOneStep)
     };
     const Case cases[] = {
         {"single pick", 0, {{50 * kNccMil, 0}}},
+        {"single pick on a vertical side", 0, {{100 * kNccMil, 50 * kNccMil}}},
+        {"multiple picks", 0x40, {{50 * kNccMil, 0}, {550 * kNccMil, 0}, {900 * kNccMil, 900 * kNccMil}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,6 +56,45 @@ TEST_F(NcedPickCommands, ReversePathByPickPostsOnceAndUndoesInOneStep)
         undo_set_recording(1);
     }
     state->session->select_mode = 0;
+}
+
+// A click right on a tab of a route deletes that tab and leaves the other;
+// one undo puts it back.
+TEST_F(NcedPickCommands, DeleteTabByClickRemovesItInOneUndoStep)
+{
+    ListHead* tabs = nc_tab_list(state);
+    nc_tab_list_clear(tabs);
+    MillTab* tab = nc_tab_add(state, tabs);
+    tab->style = 1;
+    tab->width = 254000;
+    tab->cutter_size = 127000;
+    NcPath* p = route(1, 0, 0, 100 * kNccMil);
+    ListHead* drawn = nc_mill_drawn_locs(p);
+    undo_push_recording(0);
+    auto* first = static_cast<NcLoc*>(drawn->first);
+    nc_loc_insert_data(state, drawn, first, 3, 50 * kNccMil, 0, tab, 0);
+    nc_loc_insert_data(state, drawn, first->next->next, 3, 100 * kNccMil, 50 * kNccMil, tab, 0);
+    undo_pop_recording();
+    nc_path_expand(state, layer, p);
+    const std::vector<std::string> before = locs(drawn);
+    ASSERT_EQ(before.size(), 7u);
+    app_snap_object_apply(state, 1);
+    cmd_start(state, 1201);
+    click(50 * kNccMil, 0);
+    std::vector<std::string> expected = before;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(locs(drawn), expected);
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_EQ(state->command->done, 1);
+    EXPECT_EQ(app_snap_object_on(state), 1);  // the switch, not the pick distance
+    EXPECT_EQ(plat::unexpected_report(), "");
+    undo_replay_back(state);
+    EXPECT_EQ(locs(drawn), before);
+    undo_set_recording(0);
+    nc_path_delete_all(state, layer, paths);
+    undo_clear_all(state);
+    undo_set_recording(1);
+    nc_tab_list_clear(tabs);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "edit/edit.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "nced/nced.h"
+#include "tools/tools.h"
 #include "nced_test_util.h"
 
 namespace {
@@ -229,6 +231,59 @@ TEST_F(NcedSelect, SingleHitsMoveCopyAndDelete)
     NcLoc* p = nc_loc_append_plunge(state, nc_mill_drawn_locs(mill), 5, 5);
     EXPECT_EQ(nced_loc_edit(state, layer, mill, p, 5), nullptr);
     EXPECT_EQ(p->x, 5);
+}
+
+// Through the selection edit engine: a path and a single hit moved as one
+// step that one undo puts back and a redo repeats; a selected tab deleted
+// leaves its route.
+TEST_F(NcedSelect, TheEngineMovesPathsAndHitsUndoablyAndDeletesTabs)
+{
+    ListHead selection{};
+    ListHead* saved_selection = state->selection;
+    state->selection = &selection;
+    state->settings->undo_on = 1;
+    undo_init(state);
+    undo_set_recording(1);
+    NcPath* drill = path(2, 1);
+    nc_drill_add_hit(state, drill, 100, 200);
+    NcLoc* second = nc_drill_add_hit(state, drill, 300, 400);
+    NcPath* slot = path(5, 1);
+    nc_path_set_slot(slot, 0, 0, 300, 0);
+    auto slot_text = [&] {
+        DbPoint a{}, b{};
+        nc_path_slot(slot, &a, &b);
+        return std::to_string(a.x) + "," + std::to_string(a.y) + "-" + std::to_string(b.x) + "," + std::to_string(b.y);
+    };
+    undo_journals_clear(state);
+    edit_sel_add(state, ref_make_nc_path(layer, slot));
+    edit_sel_add(state, ref_make_nc_vertex(layer, drill, second));
+    move(1000, 2000, 0, 0, 0.0, 0);
+    sel_apply_current(state, 0, 2);
+    EXPECT_EQ(slot_text(), "1000,2000-1300,2000");
+    EXPECT_EQ(locs(nc_path_locs(drill)), "1@100,200 1@1300,2400 ");
+    undo_replay_back(state);
+    EXPECT_EQ(slot_text(), "0,0-300,0");
+    EXPECT_EQ(locs(nc_path_locs(drill)), "1@100,200 1@300,400 ");
+    undo_replay_forward(state);
+    EXPECT_EQ(slot_text(), "1000,2000-1300,2000");
+    EXPECT_EQ(locs(nc_path_locs(drill)), "1@100,200 1@1300,2400 ");
+    edit_sel_clear(state, 0);
+
+    MillTab* tab = nc_tab_add(state, tabs);
+    NcPath* mill = path(1, 1);
+    ListHead* drawn = nc_mill_drawn_locs(mill);
+    nc_loc_append_plunge(state, drawn, 0, 0);
+    NcLoc* t = nc_loc_insert_data(state, drawn, static_cast<NcLoc*>(drawn->last), 3, 1000, 0, tab, 0);
+    nc_loc_append_extract(state, drawn, 2000, 0);
+    edit_sel_add(state, ref_make_nc_vertex(layer, mill, t));
+    sel_apply_current(state, 6, 4);
+    edit_sel_clear(state, 0);
+    EXPECT_EQ(locs(drawn), "5@0,0 4@2000,0 ");
+    undo_replay_back(state);
+    EXPECT_EQ(locs(drawn), "5@0,0 3@1000,0 4@2000,0 ");
+    undo_set_recording(0);
+    undo_clear_all(state);
+    state->selection = saved_selection;
 }
 
 class NcedSelectToLayer : public NcedSelect {

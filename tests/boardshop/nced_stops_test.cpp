@@ -127,4 +127,39 @@ TEST_F(NcedStops, MessagesGoBeforeOrAfterTheirFeature)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// The rubber band follows a chosen feature and comes back at a resume on
+// the same layer; a layer changed while the command was set aside drops the
+// feature, and the next picks choose and place on the new layer.
+TEST_F(NcedStops, ALayerChangeAtResumeDropsTheChosenFeature)
+{
+    cmd_nc_add_optional_stop(state, 0, 0, 0);
+    EXPECT_EQ(state->session->feedback_kind, 0);
+    cmd_nc_add_optional_stop(state, 0, 0, 1);  // the first drill path
+    const int band = state->session->feedback_kind;
+    EXPECT_NE(band, 0);
+    cmd_nc_add_optional_stop(state, 0, 0, 5);
+    cmd_nc_add_optional_stop(state, 0, 0, 6);
+    EXPECT_EQ(state->session->feedback_kind, band);
+
+    cmd_nc_add_optional_stop(state, 0, 0, 5);
+    LayerRec* other = lyr_find(state->lists[0], 9101);
+    ASSERT_NE(other, nullptr);
+    nc_layer_with(table, other);
+    NcPath* there = nc_path_new(state, 2, 2, 0, 0, 0, 7, 0);
+    nc_path_append(state, lyr_nc_paths(other), there);
+    nc_drill_add_hit(state, there, 0, 0);
+    cmd_nc_add_optional_stop(state, 0, 0, 6);
+    EXPECT_EQ(state->session->feedback_kind, 0);
+    cmd_nc_add_optional_stop(state, 0, 0, 1);  // picks on the new layer
+    EXPECT_EQ(state->session->feedback_kind, band);
+    cmd_nc_add_optional_stop(state, 400000, 500000, 1);
+    EXPECT_EQ(order(), "D1 D2 ");
+    ASSERT_NE(there->next, nullptr);
+    EXPECT_EQ(there->next->kind, 9);
+    EXPECT_EQ(there->next->sequence, 7);
+    cmd_nc_add_optional_stop(state, 0, 0, 3);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    nc_path_delete_all(state, other, lyr_nc_paths(other));
+}
+
 }  // namespace
