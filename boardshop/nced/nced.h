@@ -1055,3 +1055,22 @@ int nced_path_intersections(AppState* app, LayerRec* layer, NcPath* path);
 int nced_add_intersections(AppState* app, ListHead* selection);
 // command 1276
 int nced_add_intersections_cmd(AppState* app, int x, int y, int event);
+// ---- moving the plunge of a closed path (nced_plunge_move.cpp) -----------------
+// 0 open, 1 closed, 2 the end lies on the first segment, 3 the start on the
+// last one, 4 both
+int nced_path_loop_class(ListHead* list);
+// the segment start for a new plunge at the pick (a pick in a tab's box: the
+// tab's position on its segment) and the point
+NcLoc* nced_plunge_candidate(AppState* app, LayerRec* layer, NcPath* path, ListHead* list, std::int32_t x,
+                             std::int32_t y, DbPoint* out);
+// a copy of the location appended with its kind fitted to its new place
+void nced_append_adjusted(AppState* app, ListHead* list, NcLoc* loc);
+// the path rebuilt to plunge at the point on the segment starting at s, one
+// undo step; 1 when rebuilt
+int nced_move_plunge(AppState* app, LayerRec* layer, NcPath* path, NcLoc* s, std::int32_t x, std::int32_t y, int cls);
+// 1..4 the class of the path picked (with layer, path, segment start and
+// point); 0 only open paths, 5 not allowed there, 6 nothing, 7 no NC layer on
+int nced_pick_plunge_path(AppState* app, std::int32_t x, std::int32_t y, SelectionFilter* filter, LayerRec** layer,
+                          NcPath** path, NcLoc** s, DbPoint* point);
+// command 1275
+int nced_move_plunge_cmd(AppState* app, int x, int y, int event);

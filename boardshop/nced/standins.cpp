@@ -29,11 +29,6 @@ int cmd_nc_change_mill_first_last(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_nc_edit_move_plunge_extract(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_nc_set_sr_image_order(AppState*) { STANDIN(); return 0; }
 int cmd_nc_show_mill_moves(AppState*, int, int, int, int)
 {
