@@ -43,14 +43,6 @@ double vm_ccw(double from, double to)
     return d;
 }
 
-struct VmPick {
-    LayerRec* layer = nullptr;
-    NcPath* path = nullptr;
-    NcLoc* vertex = nullptr;
-    NcLoc* first = nullptr;
-    DbPoint at{};
-};
-
 }  // namespace
 
 // ---- tab re-placement and the move itself ----------------------------------------------
@@ -278,7 +270,7 @@ NcLoc* vm_stand_in(NcPath* path, NcLoc* picked)
     return best ? best : picked;
 }
 
-int vm_pick(AppState* app, NcedEditFrame* frame, std::int32_t x, std::int32_t y, VmPick* pick, const char* title)
+int vm_pick(AppState* app, NcedEditFrame* frame, std::int32_t x, std::int32_t y, VmPickRecord* pick, const char* title)
 {
     ItemRef* ref = nced_edit_frame_pick(app, frame, x, y);
     if (!ref) {
@@ -485,9 +477,10 @@ void vm_point(AppState* app, std::int32_t x, std::int32_t y)
     }
     DbPoint at{x, y};
     snap_object_point(app, x, y, &at);
-    VmPick p;
+    VmPickRecord p;
     if (vm_pick(app, &g_vm.frame, at.x, at.y, &p, vm_title())) {
-        g_vm.pick = VmPickRecord{p.layer, p.path, p.vertex, p.first, at};
+        p.at = at;
+        g_vm.pick = p;
         g_vm.attached = 1;
     }
 }
