@@ -942,3 +942,135 @@ inline int nc_set_drill_search_options(int delete_redundant, int delete_smaller)
 int nced_drill_error_at(AppState* app, LayerRec* layer, int tool_number, int error_kind, const Box* box);
 // NC_DRILL_ANALYSIS (command 1237); 1 when it ended with OK
 int nced_drill_analysis_dialog(AppState* app);
+
+// ---- drawing mill paths (nced_mill_geom.cpp, nced_mill_path.cpp) ------------------
+// The end of the segment that starts at the list's last location for the
+// cursor, by the editor's segment type and tangent flag and the angle lock;
+// an arc start's centre, radius and direction are rewritten on it. pending:
+// set for an L0 arc, whose third point is still to come.
+DbPoint nced_mill_segment_end(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, int* pending);
+// a vertex of the current segment type appended (a plunge of the fitting
+// kind into an empty list)
+NcLoc* nced_mill_append_vertex(AppState* app, ListHead* list, std::int32_t x, std::int32_t y);
+// the vertex the cursor gives appended: 1; for a pending arc nothing is
+// appended and its ends go to a and b: 2; 0 when it could not be made
+int nced_mill_add_vertex(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, DbPoint* a, DbPoint* b);
+// the pending arc from a to b through the point: b appended when the list
+// ends at a, else the first location at a made an arc start; 1 done
+int nced_mill_define_arc(AppState* app, ListHead* list, DbPoint a, DbPoint b, std::int32_t x, std::int32_t y);
+// the arc starting at l made to lead into s, tangent at l (and at s when
+// one circle allows both); 1 done
+int nced_mill_tangent_arc_to(AppState* app, NcLoc* l, NcLoc* s);
+// What a click at the point meets of the layer's mill paths (joined ones and
+// the other panel mode's left out): 0 nothing, 1 a vertex (its location and
+// position), 2 a segment (its start and the nearest point on it).
+int nced_mill_find_near(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y, NcPath** path, NcLoc** loc,
+                        DbPoint* point);
+// a closed loop's list rotated to start and end at the location
+int nced_mill_rotate_loop(AppState* app, ListHead* list, NcLoc* r);
+// 1 for a mill path whose drawn list has two or more locations, the first
+// and last at one position
+int nced_mill_is_loop(NcPath* path);
+
+// ---- view toggles and vertex edits (nced_vertex_edit.cpp) ------------------------
+// "With Compensation" (1216) and the path-direction marks (1217)
+int nced_view_compensation_toggle(AppState* app);
+int nced_view_direction_toggle(AppState* app);
+// real-to-real steps of a mill path's drawn list (0 for no list)
+int nced_segment_count(ListHead* list);
+// the path's segment nearest to the point: its start (null for none), the
+// nearest point on it; the distance, 715,000,000 without a segment
+std::int32_t nced_nearest_segment(AppState* app, std::int32_t x, std::int32_t y, NcPath* path, NcLoc** start,
+                                  DbPoint* nearest);
+// Journalled list edits: the first segment gone (its second vertex the
+// plunge), the last one gone (an extraction at the vertex before it), a
+// middle vertex gone (the new segment straight).
+int nced_delete_first_segment(AppState* app, LayerRec* layer, ListHead* list);
+int nced_delete_last_segment(AppState* app, LayerRec* layer, ListHead* list);
+int nced_delete_middle_vertex(AppState* app, LayerRec* layer, ListHead* list, NcLoc* vertex);
+// the segment starting at s deleted; one inside the path splits it in two
+int nced_delete_segment(AppState* app, LayerRec* layer, NcPath* path, NcLoc* s);
+// commands 1252 and 1255
+int nced_delete_vertex_cmd(AppState* app, int x, int y, int event);
+int nced_delete_segment_cmd(AppState* app, int x, int y, int event);
+// What the path edit commands share: their pick filter (kinds 1 paths, 2
+// locations; limited to the NC layers shown), the compensated view off and
+// object snap on while they run, the miss count.
+struct SelectionFilter;
+struct NcedEditFrame {
+    SelectionFilter* filter = nullptr;
+    std::int32_t saved_snap = 0;
+    int misses = 0;
+    int active = 0;
+};
+int nced_edit_frame_begin(AppState* app, NcedEditFrame* frame, int (*accept)(AppState*, ItemRef*, void*), int kinds);
+void nced_edit_frame_toolbar(AppState* app);
+void nced_edit_frame_end(AppState* app, NcedEditFrame* frame);
+// the command's message on every third miss in a row (none while a macro plays)
+void nced_edit_frame_miss(AppState* app, NcedEditFrame* frame, const char* text, const char* title);
+ItemRef* nced_edit_frame_pick(AppState* app, NcedEditFrame* frame, std::int32_t x, std::int32_t y);
+// after a change: design modified, the filters' range states reset
+void nced_edit_frame_changed(AppState* app, NcedEditFrame* frame);
+// The vertex being moved: its layer, path, location (the attached vertex),
+// the location first picked, and where it was put last.
+struct VmPickRecord {
+    LayerRec* layer = nullptr;
+    NcPath* path = nullptr;
+    NcLoc* vertex = nullptr;
+    NcLoc* first = nullptr;
+    DbPoint at{};
+};
+// the pick filter's test: points, tabs, ends and plunges of mill paths, an
+// arc start between two arcs of one circle and direction, a slot's two ends
+int nced_vertex_movable(AppState* app, ItemRef* ref, void* data);
+// the position a vertex takes for the cursor: on the circle of the arc
+// arriving at it or leaving it, else the cursor under the angle lock
+DbPoint nced_vertex_target(AppState* app, NcLoc* vertex, std::int32_t x, std::int32_t y);
+// One undo step: a mill path's vertex moved with its tabs re-placed (those
+// that no longer fit deleted and reported once), or a slot replaced by one
+// with that end moved. 1 when moved.
+int nced_move_vertex(AppState* app, LayerRec* layer, NcPath* path, NcLoc* vertex, std::int32_t x, std::int32_t y);
+// the moved vertex picked again at the point on the same path; 0 (record
+// cleared) when it is not found there
+int nced_repick_vertex(AppState* app, NcedEditFrame* frame, std::int32_t x, std::int32_t y, VmPickRecord* record);
+// the location after which a new one at the point keeps the segment from s
+// to e in order (by distance along a line, by angle along an arc)
+NcLoc* nced_insert_position(NcLoc* s, NcLoc* e, std::int32_t x, std::int32_t y);
+// a vertex at the point in the segment starting at s (an arc split into two
+// arcs of its circle), one undo step; null when none was made
+NcLoc* nced_insert_vertex(AppState* app, LayerRec* layer, NcPath* path, NcLoc* s, std::int32_t x, std::int32_t y);
+// the usable point nearest to the click on the mill paths under it; an
+// existing vertex or a point inside a tab is refused with a message
+int nced_find_insert_point(AppState* app, SelectionFilter* filter, std::int32_t x, std::int32_t y, LayerRec** layer,
+                           NcPath** path, NcLoc** s, DbPoint* point);
+// commands 1253 and 1254
+int nced_move_vertex_cmd(AppState* app, int x, int y, int event);
+int nced_add_vertex_cmd(AppState* app, int x, int y, int event);
+// ---- vertices at intersections (nced_intersect.cpp) ---------------------------
+// crossings and touches of the path with itself / with the layer's other
+// mill paths become vertices of both; the vertices added
+int nced_self_intersections(AppState* app, NcPath* path);
+int nced_path_intersections(AppState* app, LayerRec* layer, NcPath* path);
+// the selected mill paths, one undo step; 1 when any vertex was added
+int nced_add_intersections(AppState* app, ListHead* selection);
+// command 1276
+int nced_add_intersections_cmd(AppState* app, int x, int y, int event);
+// ---- moving the plunge of a closed path (nced_plunge_move.cpp) -----------------
+// 0 open, 1 closed, 2 the end lies on the first segment, 3 the start on the
+// last one, 4 both
+int nced_path_loop_class(ListHead* list);
+// the segment start for a new plunge at the pick (a pick in a tab's box: the
+// tab's position on its segment) and the point
+NcLoc* nced_plunge_candidate(AppState* app, LayerRec* layer, NcPath* path, ListHead* list, std::int32_t x,
+                             std::int32_t y, DbPoint* out);
+// a copy of the location appended with its kind fitted to its new place
+void nced_append_adjusted(AppState* app, ListHead* list, NcLoc* loc);
+// the path rebuilt to plunge at the point on the segment starting at s, one
+// undo step; 1 when rebuilt
+int nced_move_plunge(AppState* app, LayerRec* layer, NcPath* path, NcLoc* s, std::int32_t x, std::int32_t y, int cls);
+// 1..4 the class of the path picked (with layer, path, segment start and
+// point); 0 only open paths, 5 not allowed there, 6 nothing, 7 no NC layer on
+int nced_pick_plunge_path(AppState* app, std::int32_t x, std::int32_t y, SelectionFilter* filter, LayerRec** layer,
+                          NcPath** path, NcLoc** s, DbPoint* point);
+// command 1275
+int nced_move_plunge_cmd(AppState* app, int x, int y, int event);

@@ -6,7 +6,6 @@
 #include "display/display.h"
 #include "design/design.h"
 
-int nc_compensation_data_flag() { STANDIN(); return 0; }
 int nced_tool_highlight_draw(AppState*) { STANDIN(); return 0; }
 int nc_drill_report_refresh(AppState*) { STANDIN(); return 0; }
 int nc_report_settings_init(NcDrillReportSettings*) { STANDIN(); return 0; }
@@ -15,8 +14,6 @@ int nc_report_settings_reset(AppState*, NcDrillReportSettings*)
     STANDIN();
     return 0;
 }
-int nc_toggle_compensation_view(AppState*) { STANDIN(); return 0; }
-int cmd_nc_add_mill_path(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_nc_change_drill_first_last(AppState*, int, int, int)
 {
     STANDIN();
@@ -32,32 +29,6 @@ int cmd_nc_change_mill_first_last(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_nc_edit_add_millvtx(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_edit_addvtxatintersection(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_edit_delete_millseg(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_edit_delete_millvtx(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_edit_move_millvtx(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_nc_edit_move_plunge_extract(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_nc_set_sr_image_order(AppState*) { STANDIN(); return 0; }
 int cmd_nc_show_mill_moves(AppState*, int, int, int, int)
 {
@@ -65,7 +36,6 @@ int cmd_nc_show_mill_moves(AppState*, int, int, int, int)
     return 0;
 }
 int cmd_nc_sort_mill_paths(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_view_path_direction(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_define_mill_tabs(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_gerber_to_mill(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_segregate_drills(AppState*) { STANDIN(); return 0; }
