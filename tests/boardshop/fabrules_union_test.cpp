@@ -289,4 +289,35 @@ TEST_F(RuleDbUnion, AnItemGrownByADistance)
     run_oracle();
 }
 
+// A composite (a square less a smaller one, beside a second square)
+// converted, then merged and read back as polygons on the target layer.
+TEST_F(RuleDbUnion, ACompositeMergedAndReadBack)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    Item* big = polygon(2, {{0, 0}, {400000, 0}, {400000, 400000}, {0, 400000}}, {});
+    Item* small = polygon(3, {{100000, 100000}, {200000, 100000}, {200000, 200000}, {100000, 200000}}, {});
+    Item* beside = polygon(4, {{300000, 300000}, {600000, 300000}, {600000, 600000}, {300000, 600000}}, {});
+    ASSERT_TRUE(big && small && beside);
+    Composite* comp = comp_get_or_create(comp_list(state), 0);
+    ASSERT_NE(comp, nullptr);
+    comp_set_background(comp, -1);
+    comp_append_layer(comp, layers[2], 1, 0);
+    comp_append_layer(comp, layers[3], -1, 0);
+    comp_append_layer(comp, layers[4], 1, 0);
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    // not converted yet: nothing to merge
+    EXPECT_EQ(dff_merge_composite(state, layers[2], comp, nullptr), nullptr);
+    ASSERT_LT(dff_load_composite(state, comp, 0, ""), 0);
+    ListHead* merged = keep(dff_merge_composite(state, layers[2], comp, nullptr));
+    dff_db_release(db);
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(count_on(merged, layers[2]), 1);
+    items_case("composite", merged, layers[2],
+               "box(0, 0, 400000, 400000).difference(box(100000, 100000, 200000, 200000))"
+               ".union(box(300000, 300000, 600000, 600000))");
+    run_oracle();
+    EXPECT_EQ(dff_merge_composite(state, layers[2], comp, nullptr), nullptr) << "no database";
+}
+
 }  // namespace
