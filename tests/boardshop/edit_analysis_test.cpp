@@ -38,6 +38,8 @@ constexpr int kAnD10 = 10, kAnD8 = 11, kAnD4 = 12, kAnRound60 = 13, kAnRect = 14
 class Analysis : public design_test::StartedDesign {
 protected:
     LayerRec* top = nullptr;
+    LayerRec* drills = nullptr;
+    NcToolTable* table = nullptr;
     std::ostringstream shapes;  // the board as the oracle reads it
 
     void SetUp() override
@@ -65,6 +67,11 @@ protected:
     }
     void TearDown() override
     {
+        if (drills) {
+            nc_path_list_release(state, drills, lyr_nc_paths(drills));
+            lyr_put_tool_table(drills, nullptr);
+            nc_tbl_free(&table);
+        }
         EXPECT_EQ(plat::unexpected_report(), "");
         state->command->macro_running = 0;
         ana_set_do_pitch(1);
@@ -82,6 +89,21 @@ protected:
         return l;
     }
     NetRec* net(const char* name) { return net_create(state, net_list(state), name); }
+    // a drill path of tool 3 of the size (mils) on NC layer 2, released at the end
+    NcPath* drill_path(std::int32_t mils)
+    {
+        drills = layer(2, 21);
+        ListHead tables{};
+        table = nc_tbl_add(state, &tables, 1, 1, "T");
+        if (!table)
+            return nullptr;
+        nc_list_unlink(&tables, table);
+        lyr_put_tool_table(drills, table);
+        nc_tool_set_size(nc_tool_find_or_add_ref(table, 3), mils * kAnMil);
+        NcPath* path = nc_path_new(state, 2, 3, 0, 0, 0, 0, 0);
+        nc_path_append(state, lyr_nc_paths(drills), path);
+        return path;
+    }
     // a two-point line drawn with a round D-code, coordinates in mils
     void line(int index, std::int32_t diameter, int x0, int y0, int x1, int y1, NetRec* on = nullptr)
     {
@@ -156,15 +178,8 @@ TEST_F(Analysis, PassesMatchShapelyDistancesOfTheBufferedShapes)
     pad(kAnSquare, 2500, 30, b);
     pad(kAnSquare, 2600, 0, nullptr);      // no net: not counted among the pads
 
-    LayerRec* drills = layer(2, 21);
-    ListHead tables{};
-    NcToolTable* table = nc_tbl_add(state, &tables, 1, 1, "T");
-    ASSERT_NE(table, nullptr);
-    nc_list_unlink(&tables, table);
-    lyr_put_tool_table(drills, table);
-    nc_tool_set_size(nc_tool_find_or_add_ref(table, 3), 20 * kAnMil);
-    NcPath* path = nc_path_new(state, 2, 3, 0, 0, 0, 0, 0);
-    nc_path_append(state, lyr_nc_paths(drills), path);
+    NcPath* path = drill_path(20);
+    ASSERT_NE(path, nullptr);
     const DbPoint hits[] = {{500 * kAnMil, 80 * kAnMil}, {1300 * kAnMil, 300 * kAnMil}};
     for (DbPoint h : hits) {
         nc_drill_add_hit(state, path, h.x, h.y);
@@ -258,9 +273,6 @@ print(spacing, d2t)
     EXPECT_NEAR(gap.size, spacing, 2);
     EXPECT_NEAR(d2.size, d2t, 2);
 
-    nc_path_list_release(state, drills, lyr_nc_paths(drills));
-    lyr_put_tool_table(drills, nullptr);
-    nc_tbl_free(&table);
 }
 
 // The annular ring of a drill in a pad: the distance between the pad's and
@@ -325,15 +337,8 @@ TEST_F(Analysis, AnnularRingMatchesShapelyBoundaryDistances)
 
     // the pass: one hit in the round pad, one outside every pad
     pad(kAnRound60, 0, 0, nullptr);
-    LayerRec* drills = layer(2, 21);
-    ListHead tables{};
-    NcToolTable* table = nc_tbl_add(state, &tables, 1, 1, "T");
-    ASSERT_NE(table, nullptr);
-    nc_list_unlink(&tables, table);
-    lyr_put_tool_table(drills, table);
-    nc_tool_set_size(nc_tool_find_or_add_ref(table, 3), 20 * kAnMil);
-    NcPath* path = nc_path_new(state, 2, 3, 0, 0, 0, 0, 0);
-    nc_path_append(state, lyr_nc_paths(drills), path);
+    NcPath* path = drill_path(20);
+    ASSERT_NE(path, nullptr);
     nc_drill_add_hit(state, path, 5 * kAnMil, 3 * kAnMil);
     nc_drill_add_hit(state, path, 2000 * kAnMil, 0);
     ASSERT_EQ(ana_run_whole(state), 1);
@@ -349,9 +354,6 @@ TEST_F(Analysis, AnnularRingMatchesShapelyBoundaryDistances)
     EXPECT_EQ(read(kAnalysisMinAnnularRing).valid, 0);
     ana_set_do_annular(1);
 
-    nc_path_list_release(state, drills, lyr_nc_paths(drills));
-    lyr_put_tool_table(drills, nullptr);
-    nc_tbl_free(&table);
 }
 
 // Spacing between two draws 5 mils apart: measured in a design without nets,
