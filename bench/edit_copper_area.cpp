@@ -15,9 +15,7 @@
 #include "random_board.h"
 #include "poly/poly.h"
 
-#ifdef KORVEL_HAVE_GEOS
-#include <geos_c.h>
-#endif
+#include "geos_board.h"
 
 namespace {
 
@@ -91,31 +89,8 @@ void BM_GeosUnionAreaDenseLayer(benchmark::State& state)
     GEOSContextHandle_t h = GEOS_init_r();
     double area = 0;
     for (auto _ : state) {
-        std::vector<GEOSGeometry*> shapes;
-        for (const CuBenchScene::Pad& p : scene.pads) {
-            GEOSGeometry* at = GEOSGeom_createPointFromXY_r(h, p.x, p.y);
-            if (p.marked) {
-                const double r = kCuBenchSquare / 2.0;
-                GEOSGeom_destroy_r(h, at);
-                GEOSCoordSequence* ring = GEOSCoordSeq_create_r(h, 5, 2);
-                const double c[5][2] = {{p.x - r, p.y - r}, {p.x - r, p.y + r}, {p.x + r, p.y + r},
-                                        {p.x + r, p.y - r}, {p.x - r, p.y - r}};
-                for (unsigned i = 0; i < 5; ++i)
-                    GEOSCoordSeq_setXY_r(h, ring, i, c[i][0], c[i][1]);
-                shapes.push_back(GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, ring), nullptr, 0));
-            } else {
-                shapes.push_back(GEOSBuffer_r(h, at, kCuBenchRound / 2.0, 8));
-                GEOSGeom_destroy_r(h, at);
-            }
-        }
-        for (const auto& t : scene.traces) {
-            GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(t.size()), 2);
-            for (std::size_t i = 0; i < t.size(); ++i)
-                GEOSCoordSeq_setXY_r(h, seq, unsigned(i), t[i].first, t[i].second);
-            GEOSGeometry* line = GEOSGeom_createLineString_r(h, seq);
-            shapes.push_back(GEOSBuffer_r(h, line, kCuBenchTrace / 2.0, 8));
-            GEOSGeom_destroy_r(h, line);
-        }
+        std::vector<GEOSGeometry*> shapes =
+            bench_geos_shapes(h, scene, kCuBenchRound, kCuBenchSquare, kCuBenchTrace);
         GEOSGeometry* all =
             GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, shapes.data(), unsigned(shapes.size()));
         GEOSGeometry* u = GEOSUnaryUnion_r(h, all);

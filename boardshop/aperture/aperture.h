@@ -666,6 +666,12 @@ std::int32_t apt_distance_to_flash(Aperture* a, Aperture* b, std::int32_t ax,
                                    std::int32_t ay, std::int32_t bx,
                                    std::int32_t by, DbPoint* on_a,
                                    DbPoint* on_b);
+// Both apertures' outlines at their points: the distance between the
+// outlines (0 or more) and the closest points (points[0] on the first,
+// points[1] on the second); 1 when they overlap or touch or the first
+// outline contains the second point. Without both: 0, distance 715000000.
+int apt_distance(Aperture* a, Aperture* b, std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by,
+                 DbPoint* points, std::int32_t* distance);
 // 1 touching; without both: not touching, distance 715000000
 int apt_flash_gap(Aperture* a, Aperture* b, std::int32_t ax, std::int32_t ay,
                   std::int32_t bx, std::int32_t by, DbPoint* on_a,

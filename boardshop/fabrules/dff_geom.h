@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sysgeom.h"
 
@@ -74,3 +75,12 @@ double dff_arc_step(double radius, double deviation);
 struct LayerRec;
 ListHead* dff_geom_to_items(AppState* app, DBD_GeomHdr* list, LayerRec* layer, int mode, int subtype,
                             const char* title);
+
+// The referenced objects into their layers' database layers as copper (the
+// selection conversion); the layers met are added to the list once each. 1
+// when the meter was cancelled, else 0.
+struct ItemRef;
+int dff_load_refs_on(AppState* app, ItemRef* first, const char* title, std::vector<LayerRec*>* layers);
+// The composite's key in the check section's composite table.
+struct Composite;
+long dff_composite_key(AppState* app, Composite* composite);

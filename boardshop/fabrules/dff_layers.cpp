@@ -9,6 +9,7 @@
 #include "fabrules/fabrules.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "dff_records.h"
 
@@ -20,6 +21,8 @@
 #include "checks/checks.h"
 #include "display/text/text_style.h"
 #include "edit/edit.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "tools/tools.h"
 
 namespace {
@@ -350,7 +353,177 @@ int dffload_composite(AppState* app, Composite* composite, const Box* window, st
     return int(result);
 }
 
+// The layer a referenced object lies on (the extents-only kinds as their
+// full forms; a void on its polygon's layer).
+LayerRec* dffload_ref_layer(ItemRef* ref)
+{
+    ItemRef alias = *ref;
+    alias.next = nullptr;
+    if (ref->kind == 12 || ref->kind == 34)
+        alias.kind = 1;
+    else if (ref->kind == 13)
+        alias.kind = 6;
+    else if (ref->kind == 14)
+        alias.kind = 7;
+    return ref_object_layer(&alias);
+}
+
+// A flash of the D-code at the point; nothing for no D-code.
+void dffload_flash_at(AppState* app, int dcode, DbPoint at, long number)
+{
+    if (dcode >= 0)
+        dff_convert_flash(app, apt_table_get(app->apertures, dcode), at.x, at.y, number, 1);
+}
+
+// One referenced object as copper of its layer's database layer.
+void dffload_ref(AppState* app, ItemRef* ref, LayerRec* layer, long number)
+{
+    switch (ref->kind) {
+    case 1:
+    case 12:
+        dff_convert_item(app, static_cast<Item*>(ref->w2), number, 1, 1);
+        return;
+    case 34:
+        if (Item* hole = ref_void(ref)) {
+            // the void's area, turned round as a clear polygon is
+            Item v = *hole;
+            v.kind = kItemPoly;
+            v.flags = std::uint8_t(v.flags | 0x02);
+            v.u.poly.subtype = 0;
+            v.u.poly.voids = nullptr;
+            dff_convert_item(app, &v, number, 1, 1);
+        }
+        return;
+    case 3:
+    case 19:
+        if (CompPin* pin = ref_pin(ref)) {
+            Component* c = ref_component(ref);
+            const DbPoint at = c ? cmp_place_point(c, DbPoint{pin->x, pin->y}) : DbPoint{pin->x, pin->y};
+            dffload_flash_at(app, pin_dcode_on_layer(pin, layer), at, number);
+        }
+        return;
+    case 6:
+    case 13:
+        if (auto* pad = static_cast<PadNode*>(ref->w1))
+            dffload_flash_at(app, pad->dcode, DbPoint{pad->x, pad->y}, number);
+        return;
+    case 35:
+        if (auto* pad = static_cast<PadNode*>(ref->w2)) {
+            auto* c = static_cast<Component*>(ref->w1);
+            const DbPoint at = c ? cmp_place_point(c, DbPoint{pad->x, pad->y}) : DbPoint{pad->x, pad->y};
+            dffload_flash_at(app, pad->dcode, at, number);
+        }
+        return;
+    case 7:
+    case 14:
+    case 22:
+        if (auto* via = static_cast<Via*>(ref->w2))
+            if (via->padstack)
+                dffload_flash_at(app, pst_dcode_of_layer(via->padstack, layer), via_location(via), number);
+        return;
+    case 9:
+    case 30: {
+        Item* item = ref_item(ref);
+        VertexNode* v = static_cast<VertexNode*>(ref->w3);
+        if (item && v)
+            dffload_flash_at(app, item->aperture, vtx_location(v), number);
+        return;
+    }
+    case 10:
+    case 31: {
+        // the segment to the next vertex (round the ring for a polygon's
+        // closing side), drawn as the item is
+        Item* item = ref_item(ref);
+        VertexNode* from = static_cast<VertexNode*>(ref->w3);
+        VertexNode* to = from ? vtx_next(from) : nullptr;
+        if (!to && item && itm_kind(item) == kItemPoly)
+            to = vtx_first(itm_vertices(item));
+        if (!item || !from || !to || to == from)
+            return;
+        ListHead* two = vtx_list_new();
+        if (!two)
+            return;
+        const DbPoint a = vtx_location(from), b = vtx_location(to);
+        vtx_append(two, a.x, a.y, 0);
+        vtx_append(two, b.x, b.y, 0);
+        Item seg{};
+        seg.kind = kItemLine;
+        seg.aperture = item->aperture;
+        seg.flags = item->flags;
+        seg.width = item->width;
+        seg.u.line.vertices = two;
+        dff_convert_item(app, &seg, number, 1, 0);
+        vtx_list_free(two, 1);
+        return;
+    }
+    case 15:
+    case 16:
+    case 17: {
+        // the component's item as placed, an unjournalled copy
+        auto* c = static_cast<Component*>(ref->w1);
+        Item* item = ref_item(ref);
+        ListHead* placed = c && item ? lst_new_counted() : nullptr;
+        if (!placed)
+            return;
+        undo_push_recording(0);
+        if (Item* copy = itm_copy_transform(app, item, c, placed, nullptr, 0, 0, 0))
+            dff_convert_item(app, copy, number, 1, 1);
+        itm_list_free(placed);
+        undo_pop_recording();
+        return;
+    }
+    case 45:
+        if (NcPath* path = ref_nc_path(ref))
+            dff_convert_nc_path(app, path, nc_path_tool_size(app, path), number, 1);
+        return;
+    case 46: {
+        NcPath* path = ref_nc_path(ref);
+        NcLoc* loc = ref_nc_vertex(ref);
+        DbPoint at{};
+        if (path && loc && nc_loc_pos(loc, &at))
+            dff_convert_nc_loc(at.x, at.y, nc_path_tool_size(app, path), number, 1);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
 }  // namespace
+
+int dff_load_refs_on(AppState* app, ItemRef* first, const char* title, std::vector<LayerRec*>* layers)
+{
+    if (!app || !dff_db_current())
+        return 0;
+    DffLoadMeter meter;
+    dffload_open_meter(meter, title);
+    for (ItemRef* r = first; meter.on && r; r = r->next)
+        ++meter.total;
+    bool cancelled = false;
+    for (ItemRef* r = first; r && !cancelled; r = r->next) {
+        LayerRec* layer = dffload_ref_layer(r);
+        const long number = dffload_number(layer);
+        if (number >= 0) {
+            dffload_ref(app, r, layer, number);
+            if (layers && std::find(layers->begin(), layers->end(), layer) == layers->end())
+                layers->push_back(layer);
+        }
+        cancelled = !meter.advance();
+    }
+    if (meter.on)
+        ui_progress_close();
+    return cancelled ? 1 : 0;
+}
+
+long dff_composite_key(AppState* app, Composite* composite)
+{
+    return dffload_composite_key(app, composite);
+}
+
+int dff_load_refs(AppState* app, ItemRef* first, const char* title)
+{
+    return dff_load_refs_on(app, first, title, nullptr);
+}
 
 int dff_load_layer(AppState* app, LayerRec* layer, const char* title, int key)
 {

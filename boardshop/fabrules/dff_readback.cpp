@@ -18,6 +18,7 @@
 #include "checks/checks.h"
 #include "dff_records.h"
 #include "frame/dialogs.h"
+#include "edit/edit.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -260,6 +261,80 @@ ListHead* dff_expand_poly(ListHead* vertices, std::int32_t distance, int mode)
     }
     dff_db_release(db);
     return items;
+}
+
+ListHead* dff_expand_item(AppState* app, Item* item, std::int32_t distance, int mode)
+{
+    if (!app || !item)
+        return nullptr;
+    RuleDb* db = dff_db_acquire();
+    if (!db)
+        return nullptr;
+    std::int32_t width = item->width;
+    if (width < 0) {
+        Aperture* a = item->aperture >= 0 ? apt_table_get(app->apertures, item->aperture) : nullptr;
+        width = a ? apt_size_x(a) : 0;
+    }
+    ListHead* items = nullptr;
+    if (DBD_GeomHdr* g = rul_hdr(dff_item_geom(app, item, width, item->flags & 0x81))) {
+        // strokes keep their width: grown from their edges, not their middles
+        DBD_GeomHdr* grown = db->DFF_Check::Expand(g, distance, 0, 1);
+        SAS_DeleteList(g);
+        items = grown ? dff_geom_to_items(app, grown, item->layer, mode, 0, nullptr) : nullptr;
+        SAS_DeleteList(grown);
+    }
+    dff_db_release(db);
+    return items;
+}
+
+ListHead* dff_union_of_refs(AppState* app, ItemRef* first, std::int32_t gap, const char* title)
+{
+    if (!app || !first)
+        return nullptr;
+    RuleDb* db = dff_db_acquire();
+    if (!db)
+        return nullptr;
+    std::vector<LayerRec*> met;
+    ListHead* result = nullptr;
+    if (dff_load_refs_on(app, first, title, &met) == 0) {
+        // the design's layers in their order
+        for (LayerRec* layer = lyr_first(app->current_list); layer; layer = lyr_next(layer)) {
+            if (std::find(met.begin(), met.end(), layer) == met.end())
+                continue;
+            dff_merge_layer(app, layer);
+            if (gap != 0) {
+                db->DFF_Section::Expand(layer->number, DFF_TYPE_COPPER, gap, 0, 0);
+                db->DFF_Section::Expand(layer->number, DFF_TYPE_COPPER, -gap, 0, 0);
+            }
+            ListHead* items = dff_read_layer(app, layer, nullptr);
+            if (!items)
+                continue;
+            if (!result) {
+                result = items;
+                continue;
+            }
+            undo_push_recording(0);
+            itm_list_move(app, items, result, 0);
+            undo_pop_recording();
+            lst_free_head(items);
+        }
+    }
+    dff_db_release(db);
+    return result;
+}
+
+ListHead* dff_merge_composite(AppState* app, LayerRec* target, Composite* composite, const char* title)
+{
+    RuleDb* db = dff_db_current();
+    if (!app || !db || !composite)
+        return nullptr;
+    const long layer = db->GetCompositeLayer(dff_composite_key(app, composite));
+    if (layer >= 0)
+        return nullptr;
+    ui_flash(app, "Merging Data: %s", composite->name);
+    db->DFF_Section::Merge(layer, DFF_TYPE_COPPER);
+    ui_flash_close(app);
+    return dff_geom_to_items(app, db->GetFirstGeom(layer, DFF_TYPE_COPPER), target, 0, 0, title);
 }
 
 void dff_merge_layer(AppState* app, LayerRec* layer)

@@ -323,11 +323,31 @@ void rul_geom_free(RuleGeom* geom);
 // failure; by 0 the outline cleaned of its self-crossings
 ListHead* dff_expand_poly(ListHead* vertices, std::int32_t distance, int mode);
 // The referenced objects copied into the rule database, united per layer
-// (grown by grow) and read back as a new list of polygon Items with their
-// voids (the caller frees it); null when nothing results. The progress
-// meter shows the title.
+// (with a non-zero gap grown by it and shrunk back, closing narrower gaps)
+// and read back as a new list of polygon Items with their voids on their
+// layers (the caller frees it); null when nothing results, when cancelled
+// or without a rule database. The progress meter shows the title.
 struct ItemRef;
-ListHead* dff_union_of_refs(AppState* app, ItemRef* first, std::int32_t grow, const char* title);
+ListHead* dff_union_of_refs(AppState* app, ItemRef* first, std::int32_t gap, const char* title);
+// The referenced objects (a list linked through their next words) each on
+// its own layer's database layer as copper, by reference kind; under a
+// meter for a title that is not blank: 1 when cancelled, else 0.
+int dff_load_refs(AppState* app, ItemRef* first, const char* title);
+// An item as geometry drawn with its own width (or its aperture's X size),
+// grown by the distance (shrunk when negative) and read back on its layer
+// with the arc mode (0 chords, 1 enclosing polylines): a new item list, null
+// when nothing results.
+struct Item;
+ListHead* dff_expand_item(AppState* app, Item* item, std::int32_t distance, int mode);
+inline ListHead* dff_grow_polygon(AppState* app, Item* item, std::int32_t distance, int mode)
+{
+    return dff_expand_item(app, item, distance, mode);
+}
+// The composite's composite layer (converted before, in this use of the
+// rule database) merged under "Merging Data: %s" and read back as plain
+// polygons on the target layer; null when it holds nothing.
+struct Composite;
+ListHead* dff_merge_composite(AppState* app, LayerRec* target, Composite* composite, const char* title);
 
 // A layer's copper replaced by its union under "Merging Data: %s"; its
 // copper read back as plain polygon items (a new list, null for none); the

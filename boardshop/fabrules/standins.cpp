@@ -6,7 +6,6 @@
 #include "design/design.h"
 #include "model/model.h"
 
-ListHead* dff_union_of_refs(AppState*, ItemRef*, std::int32_t, const char*) { STANDIN(); return nullptr; }
 int cmd_starved_thermals(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_starved_thermals_layer(AppState*, int, int, int, int, int)
 {

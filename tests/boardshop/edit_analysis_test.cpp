@@ -14,6 +14,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design/design.h"
+#include "edit/analysis/analysis.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -23,6 +24,7 @@
 #include "plat/testdriver.h"
 
 #include "aperture_shape_util.h"
+#include "test_tools.h"
 #include "design_fixture.h"
 #include "macro_test_util.h"
 
@@ -36,6 +38,8 @@ constexpr int kAnD10 = 10, kAnD8 = 11, kAnD4 = 12, kAnRound60 = 13, kAnRect = 14
 class Analysis : public design_test::StartedDesign {
 protected:
     LayerRec* top = nullptr;
+    LayerRec* drills = nullptr;
+    NcToolTable* table = nullptr;
     std::ostringstream shapes;  // the board as the oracle reads it
 
     void SetUp() override
@@ -63,6 +67,11 @@ protected:
     }
     void TearDown() override
     {
+        if (drills) {
+            nc_path_list_release(state, drills, lyr_nc_paths(drills));
+            lyr_put_tool_table(drills, nullptr);
+            nc_tbl_free(&table);
+        }
         EXPECT_EQ(plat::unexpected_report(), "");
         state->command->macro_running = 0;
         ana_set_do_pitch(1);
@@ -80,6 +89,21 @@ protected:
         return l;
     }
     NetRec* net(const char* name) { return net_create(state, net_list(state), name); }
+    // a drill path of tool 3 of the size (mils) on NC layer 2, released at the end
+    NcPath* drill_path(std::int32_t mils)
+    {
+        drills = layer(2, 21);
+        ListHead tables{};
+        table = nc_tbl_add(state, &tables, 1, 1, "T");
+        if (!table)
+            return nullptr;
+        nc_list_unlink(&tables, table);
+        lyr_put_tool_table(drills, table);
+        nc_tool_set_size(nc_tool_find_or_add_ref(table, 3), mils * kAnMil);
+        NcPath* path = nc_path_new(state, 2, 3, 0, 0, 0, 0, 0);
+        nc_path_append(state, lyr_nc_paths(drills), path);
+        return path;
+    }
     // a two-point line drawn with a round D-code, coordinates in mils
     void line(int index, std::int32_t diameter, int x0, int y0, int x1, int y1, NetRec* on = nullptr)
     {
@@ -154,15 +178,8 @@ TEST_F(Analysis, PassesMatchShapelyDistancesOfTheBufferedShapes)
     pad(kAnSquare, 2500, 30, b);
     pad(kAnSquare, 2600, 0, nullptr);      // no net: not counted among the pads
 
-    LayerRec* drills = layer(2, 21);
-    ListHead tables{};
-    NcToolTable* table = nc_tbl_add(state, &tables, 1, 1, "T");
-    ASSERT_NE(table, nullptr);
-    nc_list_unlink(&tables, table);
-    lyr_put_tool_table(drills, table);
-    nc_tool_set_size(nc_tool_find_or_add_ref(table, 3), 20 * kAnMil);
-    NcPath* path = nc_path_new(state, 2, 3, 0, 0, 0, 0, 0);
-    nc_path_append(state, lyr_nc_paths(drills), path);
+    NcPath* path = drill_path(20);
+    ASSERT_NE(path, nullptr);
     const DbPoint hits[] = {{500 * kAnMil, 80 * kAnMil}, {1300 * kAnMil, 300 * kAnMil}};
     for (DbPoint h : hits) {
         nc_drill_add_hit(state, path, h.x, h.y);
@@ -256,9 +273,87 @@ print(spacing, d2t)
     EXPECT_NEAR(gap.size, spacing, 2);
     EXPECT_NEAR(d2.size, d2t, 2);
 
-    nc_path_list_release(state, drills, lyr_nc_paths(drills));
-    lyr_put_tool_table(drills, nullptr);
-    nc_tbl_free(&table);
+}
+
+// The annular ring of a drill in a pad: the distance between the pad's and
+// the drill's outlines against shapely's boundary distance, the flag for a
+// pad holding the hit or crossing the drill, and a D-code without an
+// aperture; then the drills pass keeps the smallest ring of the hits that
+// lie in a pad.
+TEST_F(Analysis, AnnularRingMatchesShapelyBoundaryDistances)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    const struct {
+        const char* name;
+        int index;
+        std::int32_t tool, hx, hy;  // mils; the pad at the origin
+        int flag;
+        const char* pad;            // the pad for shapely, in mils
+    } cases[] = {
+        {"round-off-centre", kAnRound60, 20, 5, 3, 1, "Point(0, 0).buffer(30, 1024)"},
+        {"square-off-centre", kAnSquare, 4, 1, 2, 1, "box(-5, -5, 5, 5)"},
+        {"drill-crosses-rectangle", kAnRect, 20, 0, 0, 1, "box(-2.5, -15, 2.5, 15)"},
+        {"drill-beside-pad", kAnRound60, 20, 50, 0, 0, "Point(0, 0).buffer(30, 1024)"},
+    };
+    std::ostringstream in;
+    std::vector<std::int32_t> got;
+    for (const auto& c : cases) {
+        DbPoint points[2]{};
+        std::int32_t ring = -1;
+        EXPECT_EQ(ana_ring_width(state, c.index, DbPoint{0, 0}, c.tool * kAnMil,
+                                 DbPoint{c.hx * kAnMil, c.hy * kAnMil}, points, &ring),
+                  c.flag)
+            << c.name;
+        EXPECT_GE(ring, 0) << c.name;
+        // the closest points lie the ring apart
+        EXPECT_NEAR(geo_distance(points[0].x, points[0].y, points[1].x, points[1].y), ring, 2) << c.name;
+        got.push_back(ring);
+        in << c.pad << ";Point(" << c.hx << ", " << c.hy << ").buffer(" << c.tool / 2.0 << ", 1024)\n";
+    }
+    // no aperture behind the D-code: far and not counted
+    int empty = 20;
+    while (apt_table_get(state->apertures, empty))
+        ++empty;
+    DbPoint points[2]{};
+    std::int32_t far = 0;
+    EXPECT_EQ(ana_ring_width(state, empty, DbPoint{0, 0}, 20 * kAnMil, DbPoint{0, 0}, points, &far), 0);
+    EXPECT_EQ(far, 715000000);
+
+    apt_test::Dir dir;
+    const std::string py = dir.file("rings.py"), data = dir.file("rings.txt");
+    std::ofstream(py) << "import sys\nfrom shapely.geometry import Point, box\n"
+                         "for line in open(sys.argv[1]):\n"
+                         "    pad, drill = [eval(e) for e in line.split(';')]\n"
+                         "    print(0.0 if pad.boundary.intersects(drill.boundary) else "
+                         "pad.boundary.distance(drill.boundary))\n";
+    std::ofstream(data) << in.str();
+    std::istringstream want(
+        apt_test::capture(std::string("'") + KORVEL_PYTHON + "' '" + py + "' '" + data + "' 2>&1"));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        double mils = -1;
+        ASSERT_TRUE(want >> mils) << want.str();
+        EXPECT_NEAR(got[i], mils * kAnMil, 3) << cases[i].name;
+    }
+
+    // the pass: one hit in the round pad, one outside every pad
+    pad(kAnRound60, 0, 0, nullptr);
+    NcPath* path = drill_path(20);
+    ASSERT_NE(path, nullptr);
+    nc_drill_add_hit(state, path, 5 * kAnMil, 3 * kAnMil);
+    nc_drill_add_hit(state, path, 2000 * kAnMil, 0);
+    ASSERT_EQ(ana_run_whole(state), 1);
+    const AnalysisResult ring = read(kAnalysisMinAnnularRing);
+    EXPECT_EQ(ring.valid, 1);
+    EXPECT_EQ(ring.size, got[0]);
+    EXPECT_EQ(ring.aperture, kAnRound60);
+    EXPECT_EQ(ring.layer, top);
+    EXPECT_NEAR(geo_distance(ring.x1, ring.y1, ring.x2, ring.y2), ring.size, 2);
+    // the option off: no ring measured
+    ana_set_do_annular(0);
+    ASSERT_EQ(ana_run_whole(state), 1);
+    EXPECT_EQ(read(kAnalysisMinAnnularRing).valid, 0);
+    ana_set_do_annular(1);
+
 }
 
 // Spacing between two draws 5 mils apart: measured in a design without nets,

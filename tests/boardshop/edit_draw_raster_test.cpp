@@ -178,6 +178,37 @@ TEST_F(EditDrawRaster, ATraceBetweenTwoAreasJoinsThemAndADanglingOneIsDropped)
     cmd_event(state, 0, 0, kEventEnd);
 }
 
+// Through the rule front end's real union: the stroked square with its
+// diagonal becomes one polygon over the strokes' extents with the two
+// triangles inside as voids.
+TEST_F(EditDrawRaster, TheRealUnionTurnsAStrokedSquareIntoAPolygonWithTwoVoids)
+{
+    d2r_set_union(nullptr);
+    area(0);
+    cmd_start(state, kD2rCmd);
+    pick(50, 0);
+    EXPECT_EQ(d2r_group_count(), 1);
+    plat::expect_box("Convert this data into a Raster Polygon?", plat::IDOK);
+    click(0, 0, kEventBack);
+    EXPECT_EQ(d2r_group_count(), 0);
+    ASSERT_EQ(items().size(), 1u) << "the five draws replaced";
+    ASSERT_EQ(polygons().size(), 1u);
+    Item* p = polygons()[0];
+    EXPECT_EQ(p->layer, top);
+    Box b{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX};
+    for (VertexNode* v = vtx_first(itm_vertices(p)); v; v = vtx_next(v))
+        b = Box{std::min(b.minx, v->x), std::max(b.maxy, v->y), std::max(b.maxx, v->x), std::min(b.miny, v->y)};
+    EXPECT_NEAR(b.minx, -5 * kMil, 2);
+    EXPECT_NEAR(b.miny, -5 * kMil, 2);
+    EXPECT_NEAR(b.maxx, 105 * kMil, 2);
+    EXPECT_NEAR(b.maxy, 105 * kMil, 2);
+    int voids = 0;
+    for (Item* v = itm_first(itm_poly_voids(p)); v; v = itm_next(v))
+        ++voids;
+    EXPECT_EQ(voids, 2);
+    cmd_event(state, 0, 0, kEventEnd);
+}
+
 TEST_F(EditDrawRaster, AClosedRingHasNoAntennaeAndCtrlDropsTheGroup)
 {
     const std::vector<Item*> ring = {line({{0, 0}, {100, 0}}), line({{100, 0}, {100, 100}}),

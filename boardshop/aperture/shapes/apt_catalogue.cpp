@@ -379,6 +379,27 @@ int apt_flash_gap(Aperture* a, Aperture* b, std::int32_t ax, std::int32_t ay, st
     }
     return a->flash_gap(b, bx, by, ax, ay, on_b, on_a, distance);
 }
+int apt_distance(Aperture* a, Aperture* b, std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by,
+                 DbPoint* points, std::int32_t* distance)
+{
+    DbPoint on_a{ax, ay}, on_b{bx, by};
+    std::int32_t d = kAptBig;
+    int flag = 0;
+    if (a && b) {
+        // measured from the second's side, so that the containment asked
+        // about is the first outline holding the second point; a second
+        // inside the first comes back negative
+        flag = apt_flash_gap(b, a, bx, by, ax, ay, &on_b, &on_a, &d);
+        d = d < 0 ? -d : d;
+    }
+    if (points) {
+        points[0] = on_a;
+        points[1] = on_b;
+    }
+    if (distance)
+        *distance = d;
+    return flag;
+}
 void apt_scale(AppState* app, Aperture* a, double percent)
 {
     if (a)

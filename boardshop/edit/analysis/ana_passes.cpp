@@ -514,6 +514,32 @@ void ana_drill_to_trace(AppState* app, AnalyzeResults* results, LayerRec* nc_lay
     ref_release(drill);
 }
 
+// The hit against every flash of the copper layers that are on whose
+// aperture box at the flash holds the hit position (edges included).
+void ana_annular_ring(AppState* app, AnalyzeResults* results, DbPoint at, std::int32_t tool)
+{
+    AnalyzeResult& r = results->record[kAnaAnnular];
+    for (LayerRec* l = lyr_first_on(app->current_list); l; l = lyr_next_on(l)) {
+        if (!ana_layer_is_copper(l))
+            continue;
+        FlashWalk* flash = nullptr;
+        WalkFlash f{};
+        for (int s = walk_flash_first(app, l, &flash, &f); s == kWalkDelivered;
+             s = walk_flash_next(app, flash, &f)) {
+            if (!apt_table_valid_index(app->apertures, f.aperture))
+                continue;
+            const Box b = ana_flash_box(app, f.aperture, f.x, f.y);
+            if (at.x < b.minx || at.x > b.maxx || at.y < b.miny || at.y > b.maxy)
+                continue;
+            DbPoint points[2]{};
+            std::int32_t ring = 0;
+            const int flag = ana_ring_width(app, f.aperture, DbPoint{f.x, f.y}, tool, at, points, &ring);
+            if ((flag || ring == 0) && ring >= 0 && ring < r.size)
+                ana_record(r, ring, f.aperture, points[0], points[1], l, nullptr);
+        }
+    }
+}
+
 void ana_drill_hit(AppState* app, AnalyzeResults* results, const Box& scope, int mode, LayerRec* layer,
                    NcPath* path, NcLoc* loc)
 {
@@ -522,6 +548,8 @@ void ana_drill_hit(AppState* app, AnalyzeResults* results, const Box& scope, int
     const Box hit{at.x - tool / 2, at.y + tool / 2, at.x + tool / 2, at.y - tool / 2};
     if (!ana_pad_in_scope(hit, at.x, at.y, scope, mode))
         return;
+    if (ana_options()->annular)
+        ana_annular_ring(app, results, at, tool);
     if (ana_options()->drill_to_line)
         ana_drill_to_trace(app, results, layer, path, loc, tool);
     AnalyzeResult& r = results->record[kAnaDrill];
@@ -603,4 +631,13 @@ int ana_run(AppState* app, AnalyzeResults* results, const Box* box, int mode)
     }
     undo_set_recording(recording);
     return 1;
+}
+
+int ana_ring_width(AppState* app, int dcode, DbPoint flash, std::int32_t tool, DbPoint hit, DbPoint points[2],
+                   std::int32_t* distance)
+{
+    Aperture* pad = app && apt_table_valid_index(app->apertures, dcode) ? apt_table_get(app->apertures, dcode)
+                                                                        : nullptr;
+    Aperture* drill = app && tool > 0 ? apt_temp_round(app->temp_apertures, tool) : nullptr;
+    return apt_distance(pad, drill, flash.x, flash.y, hit.x, hit.y, points, distance);
 }

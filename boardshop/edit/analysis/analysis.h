@@ -55,6 +55,13 @@ int ana_run(AppState* app, AnalyzeResults* results, const Box* box, int mode);
 int ana_layer_is_copper(LayerRec* layer);
 // the record's size when valid, else 500 mil
 std::int32_t ana_search_margin(const AnalyzeResult* record);
+// The ring of a drill of the tool size at the hit in the flash of the
+// D-code: the distance between the pad's and the drill's outlines and the
+// closest points (on the pad, on the drill); 1 when the pad holds the hit
+// or the outlines touch or overlap. Distance 715,000,000 and 0 for a
+// D-code without an aperture.
+int ana_ring_width(AppState* app, int dcode, DbPoint flash, std::int32_t tool, DbPoint hit, DbPoint points[2],
+                   std::int32_t* distance);
 // records into the spacing record when 0 < distance < its size
 int ana_note_spacing(AnalyzeResults* results, std::int32_t distance, DbPoint p1, DbPoint p2, LayerRec* layer,
                      NetRec* net, NetRec* net2);

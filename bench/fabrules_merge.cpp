@@ -1,0 +1,129 @@
+// A copper layer of 50,000 objects (30,000 round and square pads, 20,000
+// two-segment round-ended traces on 6 x 4 inches) converted into the rule
+// database, merged and read back as polygon items; beside it GEOS (the
+// engine behind shapely's unary_union) uniting the same shapes. Both report
+// the union's area in square inches and its outline count.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "aperture/apt_shape.h"
+#include "fabrules/fabrules.h"
+#include "headless_view.h"
+#include "random_board.h"
+
+#include "geos_board.h"
+
+namespace {
+
+constexpr std::int32_t kMgMil = 12700;
+constexpr std::int32_t kMgWide = 6000 * kMgMil, kMgHigh = 4000 * kMgMil;
+constexpr int kMgPads = 30000, kMgTraces = 20000;
+constexpr std::int32_t kMgRound = 40 * kMgMil, kMgSquare = 30 * kMgMil, kMgTrace = 8 * kMgMil;
+constexpr double kMgSquareInch = 12700000.0 * 12700000.0;
+
+BenchBoard mg_scene() { return bench_random_board(5151, kMgWide, kMgHigh, kMgPads, kMgTraces, 3, kMgMil); }
+
+struct MgApp : HeadlessView {
+    LayerRec* layer = nullptr;
+
+    explicit MgApp(const BenchBoard& scene) : HeadlessView(1000, kMgWide)
+    {
+        if (!state)
+            return;
+        layer = show_layer(0);
+        if (!layer)
+            return;
+        const int round = apt_table_set_from_params(state->apertures, 10, kAptRound, kMgRound, kMgRound, 0.0,
+                                                    nullptr, nullptr);
+        const int square = apt_table_set_from_params(state->apertures, 11, kAptSquare, kMgSquare, kMgSquare, 0.0,
+                                                     nullptr, nullptr);
+        for (const BenchBoard::Pad& p : scene.pads)
+            pad_create(state, dsn_pad_list(state), p.x, p.y, layer, p.marked ? square : round, nullptr, 1);
+        const DrawAttr trace{layer, -1, 0x80, kMgTrace};
+        for (const auto& t : scene.traces) {
+            ListHead* l = vtx_list_new();
+            for (const auto& [x, y] : t)
+                vtx_append(l, x, y, 0);
+            itm_add_line(state, dsn_item_list(state), l, &trace, nullptr, 1);
+        }
+    }
+};
+
+// twice the signed area of a closed vertex list
+double mg_area2(ListHead* vertices)
+{
+    double sum = 0;
+    VertexNode* first = vtx_first(vertices);
+    for (VertexNode* a = first; a; a = vtx_next(a)) {
+        VertexNode* b = vtx_next(a) ? vtx_next(a) : first;
+        sum += double(a->x) * b->y - double(b->x) * a->y;
+    }
+    return sum;
+}
+
+void BM_RuleDbConvertMergeReadBack(benchmark::State& st)
+{
+    MgApp app(mg_scene());
+    if (!app.layer) {
+        st.SkipWithError("the application state could not be made");
+        return;
+    }
+    double area = 0;
+    int outlines = 0;
+    for (auto _ : st) {
+        RuleDb* db = dff_db_acquire();
+        if (!db) {
+            st.SkipWithError("no rule database");
+            break;
+        }
+        dff_load_layer(app.state, app.layer, "", 0);
+        dff_merge_layer(app.state, app.layer);
+        ListHead* items = dff_read_layer(app.state, app.layer, nullptr);
+        dff_db_release(db);
+        st.PauseTiming();
+        area = 0;
+        outlines = 0;
+        for (Item* i = items ? itm_first(items) : nullptr; i; i = itm_next(i)) {
+            ++outlines;
+            area += std::fabs(mg_area2(itm_vertices(i))) / 2;
+            for (Item* v = itm_first(itm_poly_voids(i)); v; v = itm_next(v))
+                area -= std::fabs(mg_area2(itm_vertices(v))) / 2;
+        }
+        if (items)
+            itm_list_free(items);
+        st.ResumeTiming();
+    }
+    st.counters["sq_in"] = area / kMgSquareInch;
+    st.counters["outlines"] = outlines;
+}
+BENCHMARK(BM_RuleDbConvertMergeReadBack)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef KORVEL_HAVE_GEOS
+void BM_GeosUnaryUnionSameShapes(benchmark::State& st)
+{
+    const BenchBoard scene = mg_scene();
+    GEOSContextHandle_t h = GEOS_init_r();
+    double area = 0;
+    int outlines = 0;
+    for (auto _ : st) {
+        std::vector<GEOSGeometry*> shapes = bench_geos_shapes(h, scene, kMgRound, kMgSquare, kMgTrace);
+        GEOSGeometry* all =
+            GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, shapes.data(), unsigned(shapes.size()));
+        GEOSGeometry* u = GEOSUnaryUnion_r(h, all);
+        GEOSArea_r(h, u, &area);
+        outlines = GEOSGetNumGeometries_r(h, u);
+        GEOSGeom_destroy_r(h, u);
+        GEOSGeom_destroy_r(h, all);
+    }
+    GEOS_finish_r(h);
+    st.counters["sq_in"] = area / kMgSquareInch;
+    st.counters["outlines"] = outlines;
+}
+BENCHMARK(BM_GeosUnaryUnionSameShapes)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+}  // namespace
