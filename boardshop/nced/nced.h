@@ -942,3 +942,8 @@ inline int nc_set_drill_search_options(int delete_redundant, int delete_smaller)
 int nced_drill_error_at(AppState* app, LayerRec* layer, int tool_number, int error_kind, const Box* box);
 // NC_DRILL_ANALYSIS (command 1237); 1 when it ended with OK
 int nced_drill_analysis_dialog(AppState* app);
+// Drawn items showing an NC data layer's (type 21) drills and mill paths,
+// added to that layer for an export (messages under the title), and removed
+// again; other layers are left unchanged. 1 on success.
+int nc_layer_to_items(AppState* app, LayerRec* layer, const char* title);
+int nc_layer_items_remove(AppState* app, LayerRec* layer);
