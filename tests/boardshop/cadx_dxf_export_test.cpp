@@ -261,6 +261,7 @@ TEST_F(DxfExportTest, SegmentWidthsFollowTheRectangleAperture)
         double want_mils;
     } cases[] = {
         {"horizontal", {1000 * kDxfxMil, 0}, 50}, {"vertical", {0, 1000 * kDxfxMil}, 10}, {"diagonal", {1000 * kDxfxMil, 1000 * kDxfxMil}, 42.426},
+        {"shallow", {1000 * kDxfxMil, 500 * kDxfxMil}, 49.193},
     };
     for (const auto& c : cases) {
         itm_list_delete_all(state, dsn_item_list(state), 1);
