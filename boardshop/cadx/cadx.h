@@ -95,7 +95,7 @@ int mc_export_dxf_setroundasdonut(int a1);
 // macro command 10817: read the file into the DXF model (first argument 1
 // replacing, 0 appending)
 int mc_import_dxf(AppState* app, int replace, const char* text);
-// the templates DXF_IMPORT_DLG and DXF_BLOCKS_DLG (boardshop/res)
+// the templates DXF_IMPORT_DLG, DXF_BLOCKS_DLG and DXF_EXPORT_DLG (boardshop/res)
 void res_register_cadx_templates();
 // macro command 10810
 int mc_import_dxf_circlethreshold(int a1);
@@ -162,6 +162,9 @@ int dxf_write_solid(DxfWriter* writer, const DbPoint& p0, const DbPoint& p1, con
 // the target figure: size, bar width, ring outer and inner diameters
 int dxf_write_target(DxfWriter* writer, std::int32_t size, std::int32_t bar, std::int32_t ring_outer,
                      std::int32_t ring_inner, double rotation);
+// an aperture's outline items merged into polygons by the polygon engine and
+// written as the item-list writer writes them (the list is left as it is)
+int dxf_write_outline(DxfWriter* writer, ListHead* items);
 // ---- the device pin dialog's working copy and handlers
 struct ListHead;
 struct DevPinWork;

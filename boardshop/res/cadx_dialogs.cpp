@@ -1,5 +1,6 @@
-// Templates of the DXF import dialogs: DXF Import (units, scale, polygons,
-// arcs, blocks, texts and lines) and the Block List of the drawing's blocks.
+// Templates of the DXF dialogs: DXF Import (units, scale, polygons, arcs,
+// blocks, texts and lines), the Block List of the drawing's blocks and DXF
+// Export (line mode, round flashes, layers).
 #include "cadx/cadx.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
@@ -109,4 +110,22 @@ void res_register_cadx_templates()
     b.items.push_back(res_item(1998, "BUTTON", "OK", 196, 168, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP));
     b.items.push_back(res_item(1999, "BUTTON", "Cancel", 262, 168, 60, 14, BS_PUSHBUTTON | WS_TABSTOP));
     register_dialog_template(b);
+
+    DialogTemplate e;
+    e.name = "DXF_EXPORT_DLG";
+    e.caption = "DXF Export";
+    e.cx = 220;
+    e.cy = 190;
+    e.items = {
+        res_item(1182, "BUTTON", "Output lines with rounds\nat corners and ends", 8, 6, 130, 20,
+                 kCadxCheck),
+        res_item(-1, "BUTTON", "Output round flashes", 8, 30, 130, 38, BS_GROUPBOX),
+        res_item(1183, "BUTTON", "As circles", 16, 40, 110, 12, kCadxRadio | WS_GROUP | WS_TABSTOP),
+        res_item(1184, "BUTTON", "As filled donuts", 16, 52, 110, 12, kCadxRadio),
+        res_item(-1, "STATIC", "Select layers to be exported", 8, 74, 130, 9),
+        res_item(1186, "LISTBOX", "", 8, 84, 130, 96, LBS_MULTIPLESEL | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1998, "BUTTON", "OK", 150, 8, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(1999, "BUTTON", "Cancel", 150, 26, 60, 14, kCadxPush),
+    };
+    register_dialog_template(e);
 }

@@ -131,7 +131,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 43);
+    EXPECT_EQ(named, 44);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -286,7 +286,7 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "drilltools.nct",     "bom.rpt",          "centroid.rpt",     "dcode.rpt",
                                  "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt",
                                  "silk.gbr",
-                                 "copper.rpt"};
+                                 "copper.rpt",         "demo.dxf"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)
@@ -651,6 +651,66 @@ TEST_F(E2eDemo, GerbvPictureOfEachLayerMatchesItsPrintedPage)
             EXPECT_GT(dark_page, 1000L);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The DXF export of the demo read by ezdxf: the layer table's names and
+// colours, the blocks, the entity counts per layer and the extents against
+// their golden summary (checked by hand against the board's layer colours),
+// and every flash of the board's layers an INSERT on its layer at its place.
+TEST_F(E2eDemo, DxfExportReadsBackWithEzdxf)
+{
+    ASSERT_EQ(status_, 0) << err();
+    if (std::system((std::string(KORVEL_PYTHON) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "python3 with ezdxf is not available";
+    const std::string report = dir_->file("demo-dxf.txt");
+    ASSERT_EQ(std::system((std::string(KORVEL_PYTHON) + " '" + e2e_source("tests/data/dxf/read_export.py") + "' '" +
+                           out("demo.dxf") + "' > '" + report + "'")
+                              .c_str()),
+              0);
+    std::string summary;
+    std::set<std::string> inserts;
+    for (const std::string& line : e2e_lines(frame_test::read_file(report))) {
+        if (line.rfind("insert ", 0) == 0) {
+            // layer and position; the block name is the export's own
+            const std::size_t name = line.find(' ', 7), place = line.find(' ', name + 1);
+            inserts.insert(line.substr(7, name - 7) + line.substr(place));
+        } else {
+            summary += line + "\n";
+        }
+    }
+    if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
+        frame_test::write_file(std::string(keep) + "/demo-dxf.txt", summary);
+    EXPECT_EQ(summary, frame_test::read_file(e2e_source("tests/golden/demo/demo-dxf.txt")));
+    open_board();
+    int flashes = 0;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l)) {
+        std::string name = lyr_name(l);
+        for (char& c : name)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        FlashWalk* cursor = nullptr;
+        WalkFlash f{};
+        for (int st = walk_flash_first(state, l, &cursor, &f); st == kWalkDelivered;
+             st = walk_flash_next(state, cursor, &f)) {
+            // the script's trimmed form of the same numbers
+            auto trim = [](std::string v) {
+                while (!v.empty() && v.back() == '0')
+                    v.pop_back();
+                if (!v.empty() && v.back() == '.')
+                    v.pop_back();
+                return v == "-0" ? std::string("0") : v;
+            };
+            char x[40], y[40];
+            std::snprintf(x, sizeof x, "%.6f", f.x / 12700000.0);
+            std::snprintf(y, sizeof y, "%.6f", f.y / 12700000.0);
+            ++flashes;
+            EXPECT_TRUE(inserts.count(name + " " + trim(x) + " " + trim(y))) << name << " " << x << " " << y;
+        }
+    }
+    EXPECT_GT(flashes, 50);
 }
 
 }  // namespace

@@ -478,7 +478,7 @@ int Aperture::write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3)
 
 int Aperture::write_dxf(DxfWriter* writer)
 {
-    return dxf_write_items(writer, outline_items());
+    return dxf_write_outline(writer, outline_items());
 }
 
 int Aperture::write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx, int* status)

@@ -287,7 +287,7 @@ int AptTarget::write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3)
 
 int AptTarget::write_dxf(DxfWriter* writer)
 {
-    return dxf_write_target(writer, diameter, diameter / 12, diameter / 2, diameter / 3, rotation_deg);
+    return dxf_write_target(writer, diameter, diameter / 6, diameter / 2, diameter / 3, rotation_deg);
 }
 
 ListHead* AptTarget::polygon_outline_items()
