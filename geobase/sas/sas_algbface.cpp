@@ -228,38 +228,49 @@ AreaSector* av_side(AlgbPoly* p, const AreaVertex* v)
 
 }  // namespace
 
+namespace {
+
+// Runs a check on a face and, through the far sides of its island pieces,
+// on every face nested inside it (each once); 0 at the first failure.
+template <class Check>
+int av_nested_all(const AreaVertex* top, Check check)
+{
+    std::vector<const AreaVertex*> seen{top};
+    std::vector<const AreaVertex*> todo{top};
+    while (!todo.empty()) {
+        const AreaVertex* v = todo.back();
+        todo.pop_back();
+        if (!check(v))
+            return 0;
+        for (PolyList* n = v->island; n; n = n->next)
+            for (AreaSector* s : av_cycle(av_side(n->poly, v))) {
+                AreaVertex* f = s->GetPoly()->GetVertex(s->GetId() ? 0 : 1);
+                if (!f || f == v || f->IsFree() || std::find(seen.begin(), seen.end(), f) != seen.end())
+                    continue;
+                seen.push_back(f);
+                todo.push_back(f);
+            }
+    }
+    return 1;
+}
+
+}  // namespace
+
 int AreaVertex::CheckCorrectFlags() const
 {
     if (!poly)
         return 1;
-    std::vector<const AreaVertex*> seen{this};
-    std::vector<const AreaVertex*> todo{this};
-    while (!todo.empty()) {
-        const AreaVertex* v = todo.back();
-        todo.pop_back();
+    return av_nested_all(this, [](const AreaVertex* v) {
         const unsigned t = v->flags;
         for (AreaSector* s : av_cycle(av_side(v->poly, v))) {
             const uint32_t m = s->GetPoly()->GetSideBits(s->GetId());
             const bool ok = ((m & 0x3000000u) && (t & 1)) || ((m & 0x600000u) && (t & 2)) ||
                             ((m & 0xc000000u) && (t & 4));
             if (!ok)
-                return 0;
+                return false;
         }
-        for (PolyList* n = v->island; n; n = n->next)
-            for (AreaSector* s : av_cycle(av_side(n->poly, v))) {
-                AreaVertex* f = s->GetPoly()->GetVertex(s->GetId() ? 0 : 1);
-                if (!f || f == v || f->IsFree())
-                    continue;
-                bool known = false;
-                for (const AreaVertex* k : seen)
-                    known = known || k == f;
-                if (!known) {
-                    seen.push_back(f);
-                    todo.push_back(f);
-                }
-            }
-    }
-    return 1;
+        return true;
+    });
 }
 
 namespace {
@@ -339,31 +350,14 @@ int AreaVertex::SameCrossContour() const
 {
     if (!poly)
         return 1;
-    std::vector<const AreaVertex*> seen{this};
-    std::vector<const AreaVertex*> todo{this};
-    while (!todo.empty()) {
-        const AreaVertex* v = todo.back();
-        todo.pop_back();
+    return av_nested_all(this, [](const AreaVertex* v) {
         const std::vector<AreaSector*> c = av_cycle(av_side(v->poly, v));
         for (size_t i = 0; i < c.size(); ++i)
             for (size_t j = i + 1; j < c.size(); ++j)
                 if (c[i]->GetPoly() != c[j]->GetPoly() && !av_pieces_apart(c[i]->GetPoly(), c[j]->GetPoly()))
-                    return 0;
-        for (PolyList* n = v->island; n; n = n->next)
-            for (AreaSector* s : av_cycle(av_side(n->poly, v))) {
-                AreaVertex* f = s->GetPoly()->GetVertex(s->GetId() ? 0 : 1);
-                if (!f || f == v || f->IsFree())
-                    continue;
-                bool known = false;
-                for (const AreaVertex* k : seen)
-                    known = known || k == f;
-                if (!known) {
-                    seen.push_back(f);
-                    todo.push_back(f);
-                }
-            }
-    }
-    return 1;
+                    return false;
+        return true;
+    });
 }
 
 int AreaVertex::CheckIslandsIn() const
@@ -401,6 +395,38 @@ void AreaVertex::D_Vtx() const
 // ---------------------------------------------------------------------------
 // Point walk over one piece.
 
+namespace {
+
+// The point walk shared by both iterators: first and last in data order,
+// the current point, the direction.
+DBD_GeomPoint* pw_first(DBD_GeomPoint* first, DBD_GeomPoint* last, DBD_GeomPoint*& cur, int dir)
+{
+    if (dir < 0 && !cur)
+        return nullptr;
+    cur = dir > 0 ? first : last;
+    return cur;
+}
+
+DBD_GeomPoint* pw_last(DBD_GeomPoint* first, DBD_GeomPoint* last, DBD_GeomPoint*& cur, int dir)
+{
+    if (dir > 0 && !cur)
+        return nullptr;
+    cur = dir > 0 ? last : first;
+    return cur;
+}
+
+DBD_GeomPoint* pw_step(DBD_GeomPoint* first, DBD_GeomPoint* last, DBD_GeomPoint*& cur, int dir, int by)
+{
+    const int d = dir * by;
+    if (!cur || cur == (d > 0 ? last : first))
+        return nullptr;
+    cur += d;
+    return cur;
+}
+
+}  // namespace
+
+
 AlgbPolyIter& AlgbPolyIter::operator=(const AlgbPolyIter& o)
 {
     hdr = o.hdr;
@@ -433,34 +459,22 @@ uint32_t AlgbPolyIter::GetBoundType() const
 
 DBD_GeomPoint* AlgbPolyIter::GetFirst()
 {
-    if (dir < 0 && !cur)
-        return nullptr;
-    cur = dir > 0 ? first : last;
-    return cur;
+    return pw_first(first, last, cur, dir);
 }
 
 DBD_GeomPoint* AlgbPolyIter::GetLast()
 {
-    if (dir > 0 && !cur)
-        return nullptr;
-    cur = dir > 0 ? last : first;
-    return cur;
+    return pw_last(first, last, cur, dir);
 }
 
 DBD_GeomPoint* AlgbPolyIter::GetNext()
 {
-    if (!cur || cur == (dir > 0 ? last : first))
-        return nullptr;
-    cur += dir;
-    return cur;
+    return pw_step(first, last, cur, dir, 1);
 }
 
 DBD_GeomPoint* AlgbPolyIter::GetPrev()
 {
-    if (!cur || cur == (dir > 0 ? first : last))
-        return nullptr;
-    cur -= dir;
-    return cur;
+    return pw_step(first, last, cur, dir, -1);
 }
 
 int AlgbPolyIter::GetArc(SYS_Point* centre, long* radius) const
@@ -712,34 +726,22 @@ uint32_t AreaVertexIter::GetBoundType() const
 
 DBD_GeomPoint* AreaVertexIter::GetFirst()
 {
-    if (dir < 0 && !cur)
-        return nullptr;
-    cur = dir > 0 ? first : last;
-    return cur;
+    return pw_first(first, last, cur, dir);
 }
 
 DBD_GeomPoint* AreaVertexIter::GetLast()
 {
-    if (dir > 0 && !cur)
-        return nullptr;
-    cur = dir > 0 ? last : first;
-    return cur;
+    return pw_last(first, last, cur, dir);
 }
 
 DBD_GeomPoint* AreaVertexIter::GetNext()
 {
-    if (!cur || cur == (dir > 0 ? last : first))
-        return nullptr;
-    cur += dir;
-    return cur;
+    return pw_step(first, last, cur, dir, 1);
 }
 
 DBD_GeomPoint* AreaVertexIter::GetPrev()
 {
-    if (!cur || cur == (dir > 0 ? first : last))
-        return nullptr;
-    cur -= dir;
-    return cur;
+    return pw_step(first, last, cur, dir, -1);
 }
 
 DBD_GeomPoint* AreaVertexIter::GetFirstSeg()
