@@ -489,4 +489,5 @@ private:
     void DestroyLayers();
     int QueueHalfCircles(DBD_GeomHdr* g, long r, short a, short b, short c, int count);
     int IntegrityDump(SAS_Scan* s, AlgbPoly* p, int dumped);
+    AreaVertex* SeekFace(DBD_GeomHdr* g);
 };

@@ -578,15 +578,11 @@ AreaVertex* AlgbMap::GetVertex(SYS_Point* p, int layer)
     return b ? b->GetRightVertex() : nullptr;
 }
 
-AreaVertex* AlgbMap::GetFirstVertex(int layer)
+// The first piece from g on that represents its left face: the cursor
+// moves there (or is cleared at the end of the list).
+AreaVertex* AlgbMap::SeekFace(DBD_GeomHdr* g)
 {
-    SetCurrentLayer(layer);
-    cursorPiece = nullptr;
-    cursorFace = nullptr;
-    LayerData* l = GetLayer(layer);
-    if (!l || !l->scan)
-        return nullptr;
-    for (DBD_GeomHdr* g = l->scan->listHead; g; g = SAS_ListNext(g)) {
+    for (; g; g = SAS_ListNext(g)) {
         AlgbPoly* p = AlgbPoly::Of(g);
         AreaVertex* v = p->GetLeftVertex();
         if (v && v->poly == p) {
@@ -595,25 +591,21 @@ AreaVertex* AlgbMap::GetFirstVertex(int layer)
             return v;
         }
     }
+    cursorPiece = nullptr;
+    cursorFace = nullptr;
     return nullptr;
+}
+
+AreaVertex* AlgbMap::GetFirstVertex(int layer)
+{
+    SetCurrentLayer(layer);
+    LayerData* l = GetLayer(layer);
+    return SeekFace(l && l->scan ? l->scan->listHead : nullptr);
 }
 
 AreaVertex* AlgbMap::GetNextVertex()
 {
-    if (!cursorPiece)
-        return nullptr;
-    for (DBD_GeomHdr* g = SAS_ListNext(cursorPiece->GetHeader()); g; g = SAS_ListNext(g)) {
-        AlgbPoly* p = AlgbPoly::Of(g);
-        AreaVertex* v = p->GetLeftVertex();
-        if (v && v->poly == p) {
-            cursorPiece = p;
-            cursorFace = v;
-            return v;
-        }
-    }
-    cursorPiece = nullptr;
-    cursorFace = nullptr;
-    return nullptr;
+    return cursorPiece ? SeekFace(SAS_ListNext(cursorPiece->GetHeader())) : nullptr;
 }
 
 MultiRegion* AlgbMap::GetMultiReg(int layer)
