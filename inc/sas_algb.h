@@ -445,7 +445,6 @@ public:
     void D_Poly(AreaVertex*, int) {}
 
     // Debug output (plain text files).
-    static int PutPolyline(DBD_GeomHdr* g, const char* path, const char* mode);
     static int F_Vtx(AreaVertex* v, const char* path, const char* mode);
     int F_Level(int layer, const char* path, char*);
     void TestTimeIterator(int layer);
