@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "sas_area.h"
+#include "sas_handle.h"
 #include "sdb_polyiter.h"
 #include "sysgeom.h"
 #include "systrans.h"
@@ -163,69 +164,6 @@ public:
     // 1e-5, never changed).
     static SAS_Low_Cross& SharedCross();
 
-};
-
-// A handle to shared area data (none until the first geometry is added).
-class SAS_Area {
-public:
-    SAS_Area() = default;
-    SAS_Area(const SAS_Area& o) : m_data(o.m_data)
-    {
-        if (m_data)
-            ++m_data->refCount;
-    }
-    SAS_Area& operator=(const SAS_Area& o)
-    {
-        if (o.m_data == m_data)  // the same share (or this handle itself)
-            return *this;
-        AreaData* d = o.m_data;
-        if (d)
-            ++d->refCount;
-        Release();
-        m_data = d;
-        return *this;
-    }
-    ~SAS_Area() { Release(); }
-
-    void Clear()
-    {
-        if (m_data)
-            m_data->Clear();
-    }
-    void SetDecMode(int m)
-    {
-        if (m_data)
-            m_data->SetDecMode(m);
-    }
-    void SetStaticSl(int s)
-    {
-        if (m_data)
-            m_data->SetStaticSl(s);
-    }
-    void SetBars(BarHdrs* b, unsigned mask)
-    {
-        if (m_data)
-            m_data->SetBars(b, mask);
-    }
-    void SetChkFunc(int (*f)(SAS_YItem*, SAS_YItem*))
-    {
-        if (m_data)
-            m_data->SetChkFunc(f);
-    }
-    int CalculateAreas() { return m_data ? m_data->CalculateAreas() : 0; }
-    int MultiAreas() { return m_data ? m_data->MultiAreas() : 0; }
-    DB_GeomGroup* CreateTree() { return m_data ? m_data->CreateTree() : nullptr; }
-    int AddGeomCent(DBD_GeomHdr* g, short mode);
-    AreaData* GetData() const { return m_data; }
-
-private:
-    void Release()
-    {
-        if (m_data && --m_data->refCount <= 0)
-            delete m_data;
-        m_data = nullptr;
-    }
-    AreaData* m_data = nullptr;
 };
 
 // Mode bits of the offset engine.
