@@ -271,9 +271,9 @@ void dxfx_nc_layers(DxfWriter* w, int add)
         if (lyr_type(l) != kDxfxNcData || !dxfx_listed(w, lyr_number(l)))
             continue;
         if (add)
-            nc_layer_to_items(w->app, l, kDxfxTitle);
+            nced_export_begin(w->app, l, w->app->window ? w->app->window->main : nullptr);
         else
-            nc_layer_items_remove(w->app, l);
+            nced_export_end(w->app, l);
     }
 }
 

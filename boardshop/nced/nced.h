@@ -1074,8 +1074,3 @@ int nced_pick_plunge_path(AppState* app, std::int32_t x, std::int32_t y, Selecti
                           NcPath** path, NcLoc** s, DbPoint* point);
 // command 1275
 int nced_move_plunge_cmd(AppState* app, int x, int y, int event);
-// Drawn items showing an NC data layer's (type 21) drills and mill paths,
-// added to that layer for an export (messages under the title), and removed
-// again; other layers are left unchanged. 1 on success.
-int nc_layer_to_items(AppState* app, LayerRec* layer, const char* title);
-int nc_layer_items_remove(AppState* app, LayerRec* layer);

@@ -58,5 +58,3 @@ int mc_nc_segregate_drills(AppState*, int, int, int, int, int)
     return 0;
 }
 int mc_save_tab(AppState*, const char*) { STANDIN(); return 0; }
-int nc_layer_to_items(AppState*, LayerRec*, const char*) { STANDIN(); return 0; }
-int nc_layer_items_remove(AppState*, LayerRec*) { STANDIN(); return 0; }
