@@ -7,26 +7,3 @@
 #include "model/model.h"
 
 ListHead* dff_union_of_refs(AppState*, ItemRef*, std::int32_t, const char*) { STANDIN(); return nullptr; }
-int cmd_starved_thermals(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_starved_thermals_layer(AppState*, int, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_starved_thermals_window(AppState*, int, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int stt_recognise_thermal(Aperture*, DbPoint*, std::int32_t*, std::int32_t*, double*, DbPoint*, int*)
-{
-    STANDIN();
-    return 0;
-}
-int rul_thermal_template_add_region(int, RuleDb*, DbPoint, std::int32_t, DbPoint, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
-
