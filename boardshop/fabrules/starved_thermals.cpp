@@ -147,6 +147,8 @@ plat::LRESULT st_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPA
         const int id = plat::LOWORD(wp);
         if (id == kStOnLayers || id == kStAllLayers)
             plat::CheckRadioButton(dlg, kStOnLayers, kStAllLayers, id);
+        else if (id == kStFix || id == kStDelete)
+            st_check(dlg, id, !st_checked(dlg, id));
         else
             fab_dialog_command(dlg, id, kStIds, st_ok);
         return 1;

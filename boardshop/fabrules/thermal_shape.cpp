@@ -92,11 +92,21 @@ double ts_box_area(PEGeom* g)
     return (double(b.maxx) - b.minx) * (double(b.maxy) - b.miny);
 }
 
+std::vector<PEGeom*> ts_members(PEGeom* g);
+
+// The narrowest distance between two pieces (or lists of pieces) and the
+// midpoint of its nearest points.
 TsGap ts_gap(PEGeom* a, PEGeom* b)
 {
-    DbPoint p{}, q{};
-    const std::int32_t d = pe_distance(a, b, &p, &q);
-    return TsGap{d, ts_mid(p, q)};
+    TsGap best{-1, DbPoint{0, 0}};
+    for (PEGeom* x : ts_members(a))
+        for (PEGeom* y : ts_members(b)) {
+            DbPoint p{}, q{};
+            const std::int32_t d = pe_distance(x, y, &p, &q);
+            if (best.width < 0 || d < best.width)
+                best = TsGap{d, ts_mid(p, q)};
+        }
+    return best;
 }
 
 // The results from the gaps in counter-clockwise order from the first tie.
@@ -174,6 +184,8 @@ bool ts_two(TsOwned& own, const std::vector<PEGeom*>& p, std::int32_t h, std::in
     for (const DbPoint& k : corners)
         pe_add_vtx(band, k.x, k.y);
     pe_close_poly(band);
+    if (pe_poly_direction(band) != pe_poly_direction(p[0]))
+        pe_reverse(band);
     PEGeom* r0 = own.keep(pe_subtract(p[0], band));
     PEGeom* r1 = own.keep(pe_subtract(p[1], band));
     if (ts_empty(r0) || ts_empty(r1))
