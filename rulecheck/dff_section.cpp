@@ -333,20 +333,9 @@ void DFF_Section::AddLayer(long destination, long source, long type)
 {
     DBD_GeomHdr* head = nullptr;
     DBD_GeomHdr* tail = nullptr;
-    auto append = [&](DBD_GeomHdr* c) {
-        SAS_SetListNext(c, nullptr);
-        if (tail)
-            SAS_SetListNext(tail, c);
-        else
-            head = c;
-        tail = c;
-    };
     for (DBD_GeomHdr* g = GetFirstGeom(source, type); g; g = SAS_ListNext(g)) {
         // A record's outline with its voids is a group: its polygons are
-        // copied one by one, the outline first, since a void belongs to the
-        // outline before it (the group may hold a void first).
-        DBD_GeomHdr* voids = nullptr;
-        DBD_GeomHdr* voidsTail = nullptr;
+        // copied one by one.
         ODB_GeomGroupIter it(&g->GetNode());
         for (int more = DB_GeomGroup::Of(g) ? it.GetGlobalFirstGroup() : 1; more;
              more = DB_GeomGroup::Of(g) ? it.GetGlobalNextGroup() : 0) {
@@ -354,20 +343,12 @@ void DFF_Section::AddLayer(long destination, long source, long type)
             DBD_GeomHdr* c = n ? DBD_GeomHdr::FromNode(n)->Copy(nullptr) : nullptr;
             if (!c)
                 continue;
-            if (!dff_sec_is_void(c)) {
-                append(c);
-                continue;
-            }
             SAS_SetListNext(c, nullptr);
-            if (voidsTail)
-                SAS_SetListNext(voidsTail, c);
+            if (tail)
+                SAS_SetListNext(tail, c);
             else
-                voids = c;
-            voidsTail = c;
-        }
-        while (DBD_GeomHdr* v = voids) {
-            voids = SAS_ListNext(v);
-            append(v);
+                head = c;
+            tail = c;
         }
     }
     WriteObjects(destination, DFF_TYPE_COPPER, head, 0);

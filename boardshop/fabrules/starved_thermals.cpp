@@ -225,12 +225,18 @@ bool st_near(std::int32_t x, std::int32_t y, std::int32_t px, std::int32_t py)
     return x - px <= 1 && px - x <= 1 && y - py <= 1 && py - y <= 1;
 }
 
-PadNode* st_pad_in(ListHead* list, LayerRec* layer, std::int32_t x, std::int32_t y)
+// The pad of the layer at the place, the one flashing the starved thermal's
+// aperture first (a clearance flashed at the same place is not it).
+PadNode* st_pad_in(ListHead* list, LayerRec* layer, std::int32_t x, std::int32_t y, int aperture)
 {
+    PadNode* any = nullptr;
     for (auto* p = list ? static_cast<PadNode*>(list->first) : nullptr; p; p = p->next)
-        if (p->layer == layer && !p->removed && st_near(p->x, p->y, x, y))
-            return p;
-    return nullptr;
+        if (p->layer == layer && !p->removed && st_near(p->x, p->y, x, y)) {
+            if (p->dcode == aperture)
+                return p;
+            any = any ? any : p;
+        }
+    return any;
 }
 
 Via* st_via_in(ListHead* list, std::int32_t x, std::int32_t y)
@@ -242,17 +248,17 @@ Via* st_via_in(ListHead* list, std::int32_t x, std::int32_t y)
 }
 
 // Pads of the layer first, then vias, then component pins.
-StObject st_find_object(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y)
+StObject st_find_object(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y, int aperture)
 {
     StObject o;
     ListHead* pads = pad_list_of_editor(app, nullptr);
-    if ((o.pad = st_pad_in(pads, layer, x, y)) != nullptr) {
+    if ((o.pad = st_pad_in(pads, layer, x, y, aperture)) != nullptr) {
         o.kind = 1;
         o.list = pads;
         return o;
     }
     for (NetRec* n = net_first(app); n; n = net_next(n))
-        if ((o.pad = st_pad_in(net_pads(n), layer, x, y)) != nullptr) {
+        if ((o.pad = st_pad_in(net_pads(n), layer, x, y, aperture)) != nullptr) {
             o.kind = 1;
             o.list = net_pads(n);
             return o;
@@ -449,7 +455,7 @@ void st_record(AppState* app, StRun& run, LayerRec* layer, ListHead* results, co
         ++done;
         if (meter)
             ui_progress(nullptr, 100 * done / count);
-        StObject o = st_find_object(app, layer, f->x, f->y);
+        StObject o = st_find_object(app, layer, f->x, f->y, f->template_id);
         if (!o.kind)
             continue;
         std::int32_t state = 1, target = 0, extra = -1;

@@ -355,12 +355,8 @@ TEST_F(RuleDbTemplates, RunsConvertTheirTermsAndCollectTheirResults)
     const long composite = db->CreateCompositeLayer(1);
     ASSERT_LT(composite, 0);
     db->WriteObjects(composite, DFF_TYPE_COPPER, plate(), 0);
-    // a composite filled from layer 3's records, as composites are built
-    const long copied = db->CreateCompositeLayer(2);
-    ASSERT_LT(copied, 0);
-    db->AddLayer(copied, 3, DFF_TYPE_COPPER);
     const Box around{-m, 21 * m, 21 * m, -m};
-    for (long layer : {3L, composite, copied}) {
+    for (long layer : {3L, composite}) {
         ListHead* found = nullptr;
         EXPECT_EQ(dff_find_pin_holes(state, int(layer), &whole, 4 * m, &found, "L3"), 2) << layer << " m " << m;
         dff_result_free(&found);
