@@ -1821,11 +1821,11 @@ struct AptTemplateOps {
     int (*for_spokes)(int id, std::int32_t width, std::int32_t ring, int percentage, std::int32_t radius,
                       double first_angle, int spokes);
     void (*remove)(int* id);
-    // drawn geometry read as a thermal, and its spoke regions
-    int (*recognise)(Aperture* aperture, DbPoint* centre, std::int32_t* outer_radius, std::int32_t* inner_radius,
-                     double* first_angle, DbPoint* spoke_at, int* spokes);
-    int (*add_spoke)(int id, RuleDb* db, DbPoint spoke_at, std::int32_t spoke_width, DbPoint centre,
-                     std::int32_t outer_radius, std::int32_t inner_radius);
+    // drawn geometry read as a thermal: the first tie's point on the inner
+    // radius, the tie width and length, the first tie's angle, the angle
+    // step and the tie count
+    int (*recognise)(Aperture* aperture, DbPoint* tie_point, std::int32_t* tie_width, std::int32_t* tie_length,
+                     double* first_angle, double* step, int* count);
 };
 // the table the shapes use from now on (null: the rule library's); answers
 // the one used before
@@ -1841,6 +1841,7 @@ struct AptCustom : Aperture {
     CapRec* cap_ = nullptr;
     std::int32_t template_id = -1;
     RuleDb* template_db = nullptr;
+    std::int32_t template_key = 0;    // the tie-width percentage of the template
     std::int32_t template_state = 0;  // 0 not analysed, 1 a thermal, 2 not one
 
     AptCustom() = default;

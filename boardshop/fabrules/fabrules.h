@@ -387,16 +387,15 @@ int dff_template_extents(Box* out, int id);
 // The tie width rule: trunc(percent x 0.01 x size) + base.
 std::int32_t dff_tie_width(int percent, std::int32_t base, std::int32_t size);
 inline int rul_thermal_template_new(int index) { return dff_template_new(index); }
-// The starved-thermal code's reading of drawn geometry as a thermal relief:
-// 1 with the centre, the outer and inner radius, the first spoke's angle
-// (degrees), a point on the first spoke and the spoke count
+// A drawn thermal relief read off the aperture's outline (two to four ring
+// pieces symmetric about its centre): 1 with the first tie's point on the
+// inner radius, the tie width (the narrowest gap less twice the ties'
+// largest deviation from even spacing), the tie length (outer less inner
+// radius), the first tie's angle (degrees), the angle step (180 for two
+// ties, 90 for three and four) and the tie count; 0 when it is no thermal.
 struct Aperture;
-int stt_recognise_thermal(Aperture* aperture, DbPoint* centre, std::int32_t* outer_radius,
-                          std::int32_t* inner_radius, double* first_angle, DbPoint* spoke_at, int* spokes);
-// one spoke check region of a recognised thermal in the rule database: the
-// point on the spoke, the spoke's width, the centre and the two radii
-int rul_thermal_template_add_region(int id, RuleDb* db, DbPoint spoke_at, std::int32_t spoke_width,
-                                    DbPoint centre, std::int32_t outer_radius, std::int32_t inner_radius);
+int stt_recognise_thermal(Aperture* aperture, DbPoint* tie_point, std::int32_t* tie_width, std::int32_t* tie_length,
+                          double* first_angle, double* step, int* count);
 
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when

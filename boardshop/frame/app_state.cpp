@@ -660,6 +660,7 @@ void reset_design(AppState* state)
     starved_params_free();
     acid_trap_reset_settings();
     sliver_reset_settings();
+    starved_thermals_reset_settings();
     if (d && d->part_spacing_checks)
         drc_part_spacing_clear(d->part_spacing_checks);  // the rules name the design's footprints
     chk_lyrch_free();

@@ -53,31 +53,25 @@ void apt_tmpl_fake_delete(int* id)
     *id = -1;
 }
 
-// a thermal centred at (10, 20), radii 500 and 300, first spoke at 0
-// degrees through (410, 20), four spokes
-int apt_tmpl_fake_recognise(Aperture*, DbPoint* centre, std::int32_t* ro, std::int32_t* ri, double* first,
-                            DbPoint* at, int* spokes)
+// three ties: the first at 30 degrees through (260, 150), 200 wide and 150
+// long, a step of 90 degrees
+int apt_tmpl_fake_recognise(Aperture*, DbPoint* tie, std::int32_t* width, std::int32_t* length, double* first,
+                            double* step, int* count)
 {
     apt_tmpl_rec->calls.push_back({'k', 0, 0, 0, 0, 0.0, {0, 0}, 0, 0});
     if (!apt_tmpl_rec->recognised)
         return 0;
-    *centre = DbPoint{10, 20};
-    *ro = 500;
-    *ri = 300;
-    *first = 0.0;
-    *at = DbPoint{410, 20};
-    *spokes = 4;
+    *tie = DbPoint{260, 150};
+    *width = 200;
+    *length = 150;
+    *first = 30.0;
+    *step = 90.0;
+    *count = 3;
     return 1;
 }
 
-int apt_tmpl_fake_spoke(int id, RuleDb*, DbPoint at, std::int32_t width, DbPoint, std::int32_t ro, std::int32_t)
-{
-    apt_tmpl_rec->calls.push_back({'p', id, width, 0, 0, 0.0, at, ro, 0});
-    return 1;
-}
-
-const AptTemplateOps kAptTmplFakeOps = {apt_tmpl_fake_new,    apt_tmpl_fake_region,    apt_tmpl_fake_spokes,
-                                        apt_tmpl_fake_delete, apt_tmpl_fake_recognise, apt_tmpl_fake_spoke};
+const AptTemplateOps kAptTmplFakeOps = {apt_tmpl_fake_new, apt_tmpl_fake_region, apt_tmpl_fake_spokes,
+                                        apt_tmpl_fake_delete, apt_tmpl_fake_recognise};
 
 class AptThermalTemplate : public ::testing::Test {
 protected:
@@ -296,25 +290,24 @@ TEST_F(AptThermalTemplate, RectThermalAxisGapsStayCentred)
                             {{100000, 90.0, {0, 200000}}, {100000, 270.0, {0, -200000}}}, 0);
 }
 
-TEST_F(AptThermalTemplate, CustomThermalIsReadOncePerDatabase)
+TEST_F(AptThermalTemplate, CustomThermalIsReadOncePerDatabaseAndKey)
 {
     auto* c = static_cast<AptCustom*>(apt_create(kAptCustom));
     made.push_back(c);
     auto* db = reinterpret_cast<RuleDb*>(&rec);
-    EXPECT_EQ(c->thermal_template(db, 0, 8), 108);
-    // recognised, made, four spokes turned about the centre by 90 degrees
-    ASSERT_EQ(rec.calls.size(), 6u);
+    EXPECT_EQ(c->thermal_template(db, 40, 8), 108);
+    // recognised, made, one region per tie: every step from the first, the
+    // tie point turned about the centre
+    ASSERT_EQ(rec.calls.size(), 5u);
     EXPECT_EQ(rec.calls[0].kind, 'k');
     EXPECT_EQ(rec.calls[1].kind, 'n');
-    const DbPoint want[4] = {{410, 20}, {10, 420}, {-390, 20}, {10, -380}};
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(rec.calls[2 + k].kind, 'p');
-        EXPECT_EQ(rec.calls[2 + k].width, 200);
-        EXPECT_EQ(rec.calls[2 + k].at.x, want[k].x);
-        EXPECT_EQ(rec.calls[2 + k].at.y, want[k].y);
-    }
-    EXPECT_EQ(c->thermal_template(db, 0, 8), 108);
-    EXPECT_EQ(rec.calls.size(), 6u);
+    apt_tmpl_expect_regions(regions(), 108, 200, 40,
+                            {{150, 30.0, {260, 150}}, {150, 120.0, {-150, 260}}, {150, 210.0, {-260, -150}}}, 0);
+    EXPECT_EQ(c->thermal_template(db, 40, 8), 108);
+    EXPECT_EQ(rec.calls.size(), 5u);
+    // another percentage: the template is made again
+    EXPECT_EQ(c->thermal_template(db, 60, 8), 108);
+    EXPECT_EQ(rec.calls.size(), 11u);
 }
 
 TEST_F(AptThermalTemplate, CustomNotAThermalIsNeverReadAgain)

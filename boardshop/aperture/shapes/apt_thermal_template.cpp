@@ -9,9 +9,8 @@
 
 namespace {
 
-const AptTemplateOps kAptTmplLibraryOps = {dff_template_new,        dff_template_add_region,
-                                           dff_template_for_spokes, rul_thermal_template_delete,
-                                           stt_recognise_thermal,   rul_thermal_template_add_region};
+const AptTemplateOps kAptTmplLibraryOps = {dff_template_new, dff_template_add_region, dff_template_for_spokes,
+                                           rul_thermal_template_delete, stt_recognise_thermal};
 const AptTemplateOps* apt_tmpl_ops = &kAptTmplLibraryOps;
 
 // A gap edge's crossing with the centred rectangle of half sizes (hx, hy),
@@ -200,33 +199,32 @@ void AptCustom::free_thermal_template()
     template_state = 0;
 }
 
-// A drawn thermal relief: the geometry is analysed once per rule database;
-// what is not a thermal stays so until the shape changes.
-int AptCustom::thermal_template(RuleDb* db, int, int index)
+// A drawn thermal relief: the geometry is analysed once per rule database
+// and tie-width percentage; what is not a thermal stays so until the shape
+// changes. One region per tie, every step from the first, as wide as the
+// tie and required to keep the percentage of it beyond the tie length.
+int AptCustom::thermal_template(RuleDb* db, int key, int index)
 {
     if (template_state == 2)
         return template_id;
-    if (template_id != -1 && template_db == db)
+    if (template_id != -1 && template_db == db && template_key == key)
         return template_id;
     free_thermal_template();
     template_db = db;
-    DbPoint centre{0, 0}, at{0, 0};
-    std::int32_t ro = 0, ri = 0;
-    double first = 0.0;
+    template_key = key;
+    DbPoint tie{0, 0};
+    std::int32_t width = 0, length = 0;
+    double first = 0.0, step = 0.0;
     int count = 0;
-    if (!apt_tmpl_ops->recognise(this, &centre, &ro, &ri, &first, &at, &count)) {
+    if (!apt_tmpl_ops->recognise(this, &tie, &width, &length, &first, &step, &count)) {
         template_state = 2;
         return -1;
     }
     template_state = 1;
     template_id = apt_tmpl_ops->make(index);
-    if (template_id == -1 || count < 1)
+    if (template_id == -1)
         return template_id;
-    // the recognised spokes are as wide as the ring
-    double step = 360.0 / count;
-    for (int k = 0; k < count; ++k) {
-        DbPoint p = k == 0 ? at : geo_rotate_about(centre.x, centre.y, at.x, at.y, step * k);
-        apt_tmpl_ops->add_spoke(template_id, db, p, ro - ri, centre, ro, ri);
-    }
+    for (int k = 0; k < count; ++k)
+        apt_tmpl_ops->add_region(template_id, width, length, key, first + step * k, apt_tmpl_turned(tie, step * k));
     return template_id;
 }
