@@ -30,7 +30,8 @@ CompositeList* dread_composites(AppState* app)
 } // namespace
 
 // Old NC layer types (9 plated drill, 10 mill, 15 unplated drill) become NC
-// data layers; every mill path is cleaned before the paths are expanded.
+// data layers; every mill path is cleaned and the panel symbols' drill copies
+// are added before the paths are expanded.
 void dsn_read_post_nc(AppState* app, std::FILE* stream)
 {
     for (LayerRec* l = lyr_nth(app->lists[0], 0); l; l = l->next)
@@ -47,6 +48,9 @@ void dsn_read_post_nc(AppState* app, std::FILE* stream)
         std::fseek(stream, pos, SEEK_SET);
     }
     nced_load_cleanup_all(app);
+    // the panel symbols' drills get their copies on the NC layers (copies are
+    // not saved; those already there are kept)
+    nced_add_all_symbol_drills(app);
     nc_expand_all(app);
     if (!nc_paths_tools_defined(app))
         ui_message_box_timed(app, "NC Data exists which has no defined tool!", "Read PCB", 48, kRdTimedSeconds);

@@ -572,6 +572,8 @@ void reset_design(AppState* state)
         name[0] = '\0';
     // 3.
     if (d) {
+        // the panel symbols' drills and their copies, while the NC layers exist
+        nced_strip_all_symbol_drills(state);
         lib_fp_clear_part_editor(state);
         d->anchor_set = d->anchor_x = d->anchor_y = 0;
         // the one-up border read with the database settings goes with them

@@ -282,6 +282,7 @@ int ed_switch(AppState* s, int to)
         copy_view(s, to, from);
     } else if (to == kEditorPanel) {
         pnl_enter_refresh(s->panel);
+        nced_rebuild_all_symbol_drills(s);
         view_recompute_area(s);
         view_size_from_stored(s, to);
         nc_drill_report_refresh(s);

@@ -399,6 +399,15 @@ void swap_change(AppState* app, UndoRec* r)
         nc_path_swap(static_cast<NcPath*>(r->record), static_cast<NcPath*>(r->before));
         nc_path_set_changed(static_cast<NcPath*>(r->record));
         break;
+    case kUndoNcLoc: {  // a location moved between two lists
+        void* back = nullptr;
+        nc_loc_swap_lists(static_cast<ListHead*>(r->owner), static_cast<ListHead*>(r->after),
+                          static_cast<NcLoc*>(r->record), static_cast<NcLoc*>(r->before), &back);
+        r->before = back;
+        nc_path_set_changed(nc_loc_list_owner(app, static_cast<ListHead*>(r->owner)));
+        nc_path_set_changed(nc_loc_list_owner(app, static_cast<ListHead*>(r->after)));
+        break;
+    }
     case kUndoMillTab: {
         auto* tab = static_cast<MillTab*>(r->before);
         nc_loc_swap_tab(static_cast<NcLoc*>(r->record), &tab);

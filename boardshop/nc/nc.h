@@ -715,7 +715,9 @@ inline int nc_path_drop_expansion(NcPath* path) { return nc_withdraw_derived(nul
 // the head when that is gone), changed flag set; a created one taken out.
 int nc_path_restore(ListHead* list, NcPath* previous, NcPath* path);
 int nc_path_withdraw(AppState* app, ListHead* list, NcPath* path);
-// exchanges contents with a changed-record copy; links and mark stay
+// exchanges contents with a changed-record copy; links and mark stay, and so
+// do a drill path's hits (journalled on their own; the copy holds no derived
+// holes)
 int nc_path_swap(NcPath* path, NcPath* copy);
 int nc_path_set_changed(NcPath* path);
 // kind 1 the expanded list, 2 and 3 the hits, 4 the text hits, 5 to 8 the
@@ -815,6 +817,14 @@ NcLoc* nc_loc_append_copy(AppState* app, ListHead* list, NcLoc* symbol_drill);
 // links an unlinked location, journalled as created
 int nc_loc_link_after(AppState* app, ListHead* list, NcLoc* after, NcLoc* loc);
 int nc_loc_move_to_end(AppState* app, ListHead* list, NcLoc* loc);
+// moves a location from one list to another after "after" (at the head for
+// none), journalled as one change record of kind 46 (the two lists, the
+// location, the place it left) that owns nothing
+int nc_loc_move_after(AppState* app, ListHead* from, ListHead* to, NcLoc* after, NcLoc* loc);
+// the journal's replay of a move: the location leaves whichever of the two
+// lists holds it for the other, after "after" (at the head for none, at the
+// end when "after" is gone); the place it left goes to *left
+int nc_loc_swap_lists(ListHead* a, ListHead* b, NcLoc* loc, NcLoc* after, void** left);
 int nc_loc_unlink(ListHead* list, NcLoc* loc);
 // unlinks and journals (freed at once, the owning path marked changed, when
 // recording is off); clears the pointer

@@ -213,6 +213,30 @@ int nc_loc_link_after(AppState* app, ListHead* list, NcLoc* after, NcLoc* loc)
     return 1;
 }
 
+int nc_loc_move_after(AppState* app, ListHead* from, ListHead* to, NcLoc* after, NcLoc* loc)
+{
+    if (!from || !to || from == to || !loc || !ncl_in_list(from, loc) || (after && !ncl_in_list(to, after)))
+        return 0;
+    NcLoc* prev = loc->prev;
+    nc_loc_unlink(from, loc);
+    ncl_link(to, after, loc);
+    undo_record(app, kUndoChanged, kUndoNcLoc, from, loc, prev, to);
+    return 1;
+}
+
+int nc_loc_swap_lists(ListHead* a, ListHead* b, NcLoc* loc, NcLoc* after, void** left)
+{
+    ListHead* from = ncl_in_list(a, loc) ? a : ncl_in_list(b, loc) ? b : nullptr;
+    if (!from)
+        return 0;
+    ListHead* to = from == a ? b : a;
+    if (left)
+        *left = loc->prev;
+    nc_loc_unlink(from, loc);
+    ncl_link(to, !after || ncl_in_list(to, after) ? after : static_cast<NcLoc*>(to->last), loc);
+    return 1;
+}
+
 int nc_loc_move_to_end(AppState* app, ListHead* list, NcLoc* loc)
 {
     if (!nc_loc_link_after(app, list, list ? static_cast<NcLoc*>(list->last) : nullptr, loc))

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "plat/font.h"
 #include "plat/gdi.h"
@@ -568,6 +569,8 @@ int nc_path_swap(NcPath* path, NcPath* copy)
     path->mark = kept.mark;
     *copy = kept;
     copy->next = copy->prev = nullptr;
+    if (ext_class(path->kind) == 2)
+        std::swap(path->ext, copy->ext);
     return 1;
 }
 

@@ -168,8 +168,7 @@ void pp_move_derived(AppState* app, LayerRec* layer, NcPath* path, int old_tool)
             if (!target || target == path)
                 return;
             ListHead* to = nc_path_locs(target);
-            nc_loc_unlink(hits, loc);
-            nc_loc_link_after(app, to, static_cast<NcLoc*>(to->last), loc);
+            nc_loc_move_after(app, hits, to, static_cast<NcLoc*>(to->last), loc);
         }
         loc = next;
     }

@@ -12,6 +12,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc_records.h"
+#include "nced/nced.h"
 #include "plat/msgbox.h"
 #include "tools/tools.h"
 
@@ -238,6 +239,30 @@ PadNode* sel_pad_copy_to_layer(AppState* app, ItemRef* ref)
     return made;
 }
 
+namespace {
+
+// Moves a selected NC path or hit onto a graphical layer: converted by the
+// NC editor, then the source deleted (journalled) and its reference taken
+// out of the list and released. What cannot be converted (a mill vertex) is
+// left as it is rather than lost.
+void stl_nc_to_layer(AppState* app, ListHead* list, ItemRef* ref)
+{
+    auto* layer = static_cast<LayerRec*>(ref->w1);
+    auto* path = static_cast<NcPath*>(ref->w2);
+    if (!nced_ref_to_gerber(app, nullptr, ref, stl_target(app)))
+        return;
+    if (ref->kind == 45) {
+        draw_nc_path(app, layer, path, 6);
+        nced_path_edit(app, layer, path, 4);
+    } else {
+        nced_loc_edit(app, layer, path, static_cast<NcLoc*>(ref->w3), 4);
+    }
+    ref_list_remove(list, ref);
+    ref_release(ref);
+}
+
+}  // namespace
+
 int sel_list_to_layer(AppState* app, ListHead* list)
 {
     for (auto* r = list ? static_cast<ItemRef*>(list->first) : nullptr; r;) {
@@ -246,6 +271,8 @@ int sel_list_to_layer(AppState* app, ListHead* list)
             sel_item_to_layer(app, r);
         else if (r->kind == 6)
             sel_pad_to_layer(app, r);
+        else if (r->kind == 45 || r->kind == 46)
+            stl_nc_to_layer(app, list, r);
         else if (stl_passed_over(r->kind))
             app->session->not_affected = 1;
         if (!sel_progress(app, list, 1))
@@ -280,6 +307,10 @@ int sel_list_copy_to_layer(AppState* app, ListHead* list, ListHead* out)
             ref_list_append(out, made);
             break;
         }
+        case 45:
+        case 46:
+            nced_ref_to_gerber(app, out, r, stl_target(app));
+            break;
         default:
             if (stl_passed_over(r->kind)) {
                 ref_list_append(out, ref_copy(r));

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "display/display.h"
+#include "design/dsn_load.h"
 #include "display/symbols/symbols.h"
 #include "nced_fixture.h"
+#include "poly/panel_records.h"
 
 namespace {
 
@@ -242,6 +246,52 @@ TEST_F(NcedPanel, CopiesFollowThePlacementAndGoWithTheirSources)
     EXPECT_TRUE(holes().empty());
     EXPECT_EQ(instance->nc_data->count, 0);
     EXPECT_EQ(undo_count(state), steps);
+}
+
+
+// Copies are not saved: a panel path holding only copies writes nothing, and
+// reading the design adds the copies of every placed instance once (a second
+// read, as a merge does, makes none twice); stripping all instances takes
+// their holes and copies away.
+TEST_F(NcedPanel, ReadingTheDesignAddsTheUnsavedCopiesOnce)
+{
+    ListHead placed{};
+    placed.first = placed.last = instance;
+    placed.count = 1;
+    PanelModel panel{};
+    panel.symbol_insts = &placed;
+    PanelModel* saved_panel = state->panel;
+    state->panel = &panel;
+    const DrillSpec small = smallest(0, 0), large = largest(0, 0);
+    sym_hit_add(state, &symbol->drills, 100, 200, &small, 2);
+    sym_hit_add(state, &symbol->drills, 300, 400, &large, 2);
+    nced_symbol_drills_build(state, layer, instance);
+    ASSERT_TRUE(copies().empty());
+    std::FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    // the fixture's table has no export order yet: the read says so once
+    std::string told;
+    plat::expect_dialog("tMessageBox", {plat::ui::call([&](plat::HWND d) {
+                                            char text[300] = {};
+                                            plat::GetDlgItemText(d, 1001, text, int(sizeof text));
+                                            told = text;
+                                        }),
+                                        plat::ui::click(1002)});
+    dsn_read_post_nc(state, stream);
+    EXPECT_EQ(told, "Invalid Tool Export Order found and reset!");
+    EXPECT_EQ(copies().size(), 2u);
+    for (auto* p = static_cast<NcPath*>(lyr_nc_paths(layer)->first); p; p = p->next)
+        if (p->panel) {
+            EXPECT_EQ(nc_sect_write_path(state, stream, 1, p), 0);
+            EXPECT_EQ(std::ftell(stream), 0) << "a path of copies only is not written";
+        }
+    dsn_read_post_nc(state, stream);
+    EXPECT_EQ(copies().size(), 2u);
+    std::fclose(stream);
+    nced_strip_all_symbol_drills(state);
+    EXPECT_TRUE(copies().empty());
+    EXPECT_TRUE(holes().empty());
+    state->panel = saved_panel;
 }
 
 }  // namespace

@@ -353,25 +353,41 @@ TEST_F(NcedPathDlgs, DrillPathDialogPostsTheKindOrTheDrillHitChange)
 
 // A drill path's tool changed in its dialog: its own hit takes the new tool,
 // the pilot hole of a route it carried stays with the old tool in a path of
-// its own; one undo gives the path its tool back.
+// its own; one undo gives back the path's tool and the pilot hole where it
+// stood (still the route's), a redo repeats the change.
 TEST_F(NcedPathDlgs, DrillToolChangeKeepsDerivedHolesWithTheOldTool)
 {
     NcPath* holes = pilot_holes_and_hit();
     ASSERT_NE(holes, nullptr);
     ASSERT_EQ(locs(nc_path_locs(holes)), (std::vector<std::string>{"7:0,0", "1:6350000,0"}));
+    auto* pilot = static_cast<NcLoc*>(nc_path_locs(holes)->first);
+    NcLoc* plunge = nc_loc_link_of(pilot);
+    ASSERT_NE(plunge, nullptr);
+    const std::vector<NcPath*> before = all_paths();
     EXPECT_EQ(run(holes, {ui::select_text(1001, "5:T5:50.0"), ui::click(1021)}),
               (std::vector<std::string>{"nc_set_path_toolref@ 5"}));
-    EXPECT_EQ(holes->tool, 5);
-    EXPECT_EQ(locs(nc_path_locs(holes)), (std::vector<std::string>{"1:6350000,0"}));
-    std::vector<std::string> old_tool;
-    for (NcPath* p : all_paths())
-        if (p != holes && p->kind == 3 && p->tool == 3)
-            old_tool = locs(nc_path_locs(p));
-    EXPECT_EQ(old_tool, (std::vector<std::string>{"7:0,0"}));
-    // the change undone: the path has its tool back and its own hit
-    undo_take_back(state);
-    EXPECT_EQ(holes->tool, 3);
-    EXPECT_EQ(locs(nc_path_locs(holes)), (std::vector<std::string>{"1:6350000,0"}));
+    auto changed = [&] {
+        EXPECT_EQ(holes->tool, 5);
+        EXPECT_EQ(locs(nc_path_locs(holes)), (std::vector<std::string>{"1:6350000,0"}));
+        std::vector<std::string> old_tool;
+        for (NcPath* p : all_paths())
+            if (p != holes && p->kind == 3 && p->tool == 3)
+                old_tool = locs(nc_path_locs(p));
+        EXPECT_EQ(old_tool, (std::vector<std::string>{"7:0,0"}));
+        EXPECT_EQ(all_paths().size(), before.size() + 1);
+    };
+    changed();
+    for (int round = 0; round < 2; ++round) {
+        undo_replay_back(state);
+        EXPECT_EQ(holes->tool, 3);
+        EXPECT_EQ(locs(nc_path_locs(holes)), (std::vector<std::string>{"7:0,0", "1:6350000,0"}));
+        EXPECT_EQ(nc_path_locs(holes)->first, pilot);
+        EXPECT_EQ(nc_loc_link_of(pilot), plunge);
+        EXPECT_EQ(nc_loc_link_of(plunge), pilot);
+        EXPECT_EQ(all_paths(), before);
+        undo_replay_forward(state);
+        changed();
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "nced_fixture.h"
 #include "photoplot/photoplot.h"
 #include "plat/profile.h"
+#include "tools/tools.h"
 #include "e2e_util.h"
 #include "gbr_format_util.h"
 
@@ -229,6 +230,65 @@ TEST_F(NcedToGerber, ReferencesToAHitAndToAPath)
     EXPECT_EQ(made->count, 3);
     ref_release(vertex);
     ref_release(whole);
+    ref_release_list(made);
+    lst_free_head(made);
+}
+
+// Copy and move to a graphical layer through the selection engine's loops:
+// a copied hit and path become flashes with their references in the out
+// list and the NC data stays; a moved hit and path become flashes, the
+// sources are deleted in the journal and their references leave the list;
+// a mill vertex, which makes no flash, is neither converted nor deleted.
+TEST_F(NcedToGerber, CopyAndMoveToAGraphicalLayerConvertTheSelection)
+{
+    NcPath* hits = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_nc_paths(layer), hits);
+    nc_drill_add_hit(state, hits, 0, 0);
+    NcLoc* second = nc_drill_add_hit(state, hits, 300000, 0);
+    NcPath* other = nc_path_new(state, 2, 3, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_nc_paths(layer), other);
+    nc_drill_add_hit(state, other, 0, 500000);
+    NcPath* route = nc_path_new(state, 1, 2, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_nc_paths(layer), route);
+    NcLoc* corner = nc_loc_append_plunge(state, nc_mill_drawn_locs(route), 0, 0);
+    nc_loc_append_extract(state, nc_mill_drawn_locs(route), 100000, 0);
+    LayerRec* target = lyr_find(state->lists[0], 9133);
+    target->type = 1;
+    state->session->move_to_layer = target;
+    ListHead* selection = lst_new();
+    ref_list_append(selection, ref_make_nc_vertex(layer, hits, second));
+    ref_list_append(selection, ref_make_nc_path(layer, other));
+    ref_list_append(selection, ref_make_nc_vertex(layer, route, corner));
+
+    ListHead* made = lst_new();
+    EXPECT_EQ(sel_list_copy_to_layer(state, selection, made), 1);
+    EXPECT_EQ(count_pads(target), 2);
+    EXPECT_EQ(made->count, 2);
+    EXPECT_EQ(nc_path_locs(hits)->count, 2);
+    EXPECT_EQ(selection->count, 3);
+
+    state->settings->undo_on = 1;
+    undo_init(state);
+    undo_set_recording(1);
+    undo_begin_step(state);
+    EXPECT_EQ(sel_list_to_layer(state, selection), 1);
+    EXPECT_EQ(count_pads(target), 4);
+    EXPECT_EQ(nc_path_locs(hits)->count, 1);
+    std::vector<NcPath*> left;
+    for (auto* p = static_cast<NcPath*>(lyr_nc_paths(layer)->first); p; p = p->next)
+        left.push_back(p);
+    EXPECT_EQ(left, (std::vector<NcPath*>{hits, route}));
+    ASSERT_EQ(selection->count, 1);
+    EXPECT_EQ(static_cast<ItemRef*>(selection->first)->w3, corner);
+    EXPECT_EQ(nc_mill_drawn_locs(route)->count, 2);
+    undo_replay_back(state);
+    EXPECT_EQ(nc_path_locs(hits)->count, 2);
+    EXPECT_EQ(lyr_nc_paths(layer)->count, 3);
+    undo_set_recording(0);
+    undo_clear_all(state);
+    state->session->move_to_layer = nullptr;
+    ref_release_list(selection);
+    lst_free_head(selection);
     ref_release_list(made);
     lst_free_head(made);
 }
