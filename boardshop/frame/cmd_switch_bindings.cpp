@@ -356,6 +356,8 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
     {110, [](AppState* s) { (cmd_library_item_save_as)(s); }},
     {117, [](AppState* s) { (file_new_panel_command)(s); }},
     {118, [](AppState* s) { (cmd_refresh_symbols)(s); }},
+    {120, [](AppState* s) { (cmd_file_import_hpgl)(s); }},
+    {121, [](AppState* s) { (cmd_file_import_hpgl)(s); }},
     {128, [](AppState* s) { (cmd_file_import_dxf)(s); }},
     {129, [](AppState* s) { (cmd_file_import_append_dxf)(s); }},
     {130, [](AppState* s) { (gbr_export)(s); }},
