@@ -835,7 +835,7 @@ int hc_cmd_pe(HpglReader* r)
         // double (it can pass 64 bits)
         if (digits == 0)
             sign = digit & 1;
-        if (digits <= 10 || last) {
+        if (digits < 10 || last) {
             acc += digit * weight;
             weight *= base;
         }

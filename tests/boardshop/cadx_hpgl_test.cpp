@@ -201,7 +201,12 @@ TEST_F(FmtScaleTest, ForwardedPointsReachThePlotStream)
 
 TEST_F(HpglImportTest, OneInchLineWithTheRoundOfPenOne)
 {
+    state->settings->formats.unit[0] = 1;
+    state->settings->formats.decimal_digits[0] = 3;
     ASSERT_EQ(import("line.plt"), 1);
+    // slot 0 counted 1e-5 inch for the import only
+    EXPECT_EQ(state->settings->formats.unit[0], 1);
+    EXPECT_EQ(state->settings->formats.decimal_digits[0], 3);
     std::vector<Item*> lines = items(kItemLine);
     ASSERT_EQ(lines.size(), 1u);
     std::vector<DbPoint> p = hp_points(itm_vertices(lines[0]));
@@ -414,19 +419,19 @@ TEST_F(HpglImportTest, EncodedPolylinesInBothModes)
 {
     ASSERT_EQ(import("pe8.plt"), 1);
     std::vector<Item*> lines = items(kItemLine);
-    ASSERT_EQ(lines.size(), 3u);
-    // (1016, 0) drawn; a pen-up move by (0, 1016); then (1016, 0) more
+    ASSERT_EQ(lines.size(), 2u);
+    // relative: (1016, 0) drawn; a pen-up move by (0, 1016); (1016, 0) more
     std::vector<DbPoint> a = hp_points(itm_vertices(lines[0]));
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(a[1].x, hp_db(1016));
     std::vector<DbPoint> b = hp_points(itm_vertices(lines[1]));
-    ASSERT_EQ(b.size(), 2u);
+    ASSERT_EQ(b.size(), 3u);
     EXPECT_EQ(b[0].y, hp_db(1016));
     EXPECT_EQ(b[1].x, hp_db(2032));
-    // three fractional bits, absolute: (500.5, 250.25) rounded to one decimal
-    std::vector<DbPoint> c = hp_points(itm_vertices(lines[2]));
-    EXPECT_EQ(c.back().x, hp_db(500.5));
-    EXPECT_EQ(c.back().y, hp_db(250.3));
+    // then three fractional bits and "=": (500.5, 250.25) absolute, rounded
+    // to one decimal
+    EXPECT_EQ(b[2].x, hp_db(500.5));
+    EXPECT_EQ(b[2].y, hp_db(250.3));
 
     app_job_reset(state);
     state->attr->layer = lyr_find(state->current_list, 0);
@@ -502,15 +507,15 @@ TEST_F(HpglImportTest, ScaleDialogBringsHugeDataIntoTheDatabase)
     using namespace plat::ui;
     plat::expect_file("open", {hp_data("huge.plt")});
     plat::expect_dialog("HPGLSIZEDLG", {click(1998)});
-    plat::expect_dialog("HPGLSCALEDLG", {type(503, "0.000001"), click(1998)});
+    plat::expect_dialog("HPGLSCALEDLG", {type(503, "0.00005"), click(1998)});
     cmd_file_import_hpgl(state);
     EXPECT_TRUE(plat::unused_expectations().empty());
     std::vector<Item*> lines = items(kItemLine);
     ASSERT_EQ(lines.size(), 1u);
     std::vector<DbPoint> p = hp_points(itm_vertices(lines[0]));
-    // from the origin, a millionth of 1e9 plotter units
+    // from the origin, 0.00005 of 1e9 plotter units
     EXPECT_EQ(p[0].x, 0);
-    EXPECT_NEAR(p[1].x, std::floor(1e9 * 100000.0 / 1016 + 0.5) * 1e-6 * 127, 127);
+    EXPECT_NEAR(p[1].x, std::floor(1e9 * 100000.0 / 1016 + 0.5) * 5e-5 * 127, 127);
 }
 
 TEST_F(HpglImportTest, ARecordedImportReplaysAskingNothing)

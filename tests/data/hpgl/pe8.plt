@@ -1,1 +1,1 @@
-IN;SP1;PA0,0;PEoÞ¿<¿oÞoÞ¿;PE>Å=G|Àcý;
+IN;SP1;PA0,0;PD;PR;PEoÞ¿<¿oÞoÞ¿;PE>Å=G|Àcý;
