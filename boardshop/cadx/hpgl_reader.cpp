@@ -354,7 +354,8 @@ void hpgl_pair(HpglReader* r, double x, double y)
                 r->sub.push_back(HpglPolyPoint{cpx, cpy, 0});
             } else {
                 double ox = 0, oy = 0;
-                hpgl_to_out(r, cpx, cpy, 0, &ox, &oy);
+                // the start of a drawn path counts as drawn
+                hpgl_to_out(r, cpx, cpy, 1, &ox, &oy);
                 if (!r->measuring)
                     fmt_move(r->app, ox, oy, hpgl_pen_dcode(r), r->attr);
             }
