@@ -27,6 +27,7 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_pads_font pads_font boardshop_core"
   "fuzz_accel accel boardshop_core"
   "fuzz_dxf dxf boardshop_core"
+  "fuzz_hpgl hpgl boardshop_core"
   "fuzz_gencad gencad boardshop_core"
   "fuzz_mentor mentor boardshop_core"
   "fuzz_bmp bmp platform"

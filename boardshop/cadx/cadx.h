@@ -243,3 +243,39 @@ char* accel_indent(char* buffer, char ch, int n);
 double accel_rad_to_deg(double x);
 // clears the net link of every pin of every part of the list
 void tango_clear_pin_nets(LibList* parts);
+
+// ---- Output-format coordinates and the plot-stream forwarding ----
+// Format slots: the unit code (0 or 2 inches, 1 millimetres, 3 database
+// units) and the decimal digits (0 to 6) of the settings' output formats.
+constexpr int kFmtSlots = 3;
+// answered by fmt_point_to_db and the forwarding when a value was clamped
+constexpr int kFmtOutOfRange = 19;
+// added, in format units, to every point of fmt_point_to_db while on
+struct FmtOrigin {
+    int on;
+    double x, y;
+};
+FmtOrigin* fmt_origin();
+// the slot's unit as unit_to_db counts it (1 mm, 2 inches, 3 database units)
+int fmt_slot_unit(AppState* app, int slot);
+// value format units of the slot in database units, clamped to the
+// database limit (unit_out_of_range then says so)
+std::int32_t fmt_to_db(AppState* app, double value, int slot);
+// 0, or kFmtOutOfRange when either coordinate was clamped
+int fmt_point_to_db(AppState* app, int slot, double x, double y, DbPoint* out);
+// slot 0 points to the plot stream; each answers its (last) conversion
+void fmt_flush(AppState* app, int attr);
+int fmt_text(AppState* app, double x, double y, const char* text, int attr);
+int fmt_move(AppState* app, double x, double y, int dcode, int attr);
+int fmt_move_plain(AppState* app, double x, double y, int value, int attr, int extra);
+int fmt_draw(AppState* app, double x, double y, int dcode, int attr);
+int fmt_poly_vertex(AppState* app, double x, double y, int dcode, int attr);
+int fmt_flash(AppState* app, double x, double y, int dcode, int attr);
+int fmt_arc(AppState* app, double cx, double cy, double sx, double sy, double ex, double ey, int direction,
+            int dcode, int attr);
+// ---- HPGL and HP-GL/2 import ----
+// commands 120 and 121
+int cmd_file_import_hpgl(AppState* app);
+// macro command hpgl_in@ (10016): sheet-size index, the scale factor as a
+// length of that many inches (0 none), 0 and the path
+int mc_hpgl_in(AppState* app, int sheet, std::int32_t scale, int unused, const char* path);

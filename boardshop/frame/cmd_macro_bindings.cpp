@@ -58,6 +58,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10010, [](AppState* s, const MacroArgs& a) { (mc_setvmfill)(s, a.a1); }},
     {10011, [](AppState* s, const MacroArgs& a) { (view_set_transparency)(s, a.a1); }},
     {10014, [](AppState* s, const MacroArgs& a) { (set_net_extract)(s, a.a1); }},
+    {10016, [](AppState* s, const MacroArgs& a) { (mc_hpgl_in)(s, a.a1, a.a2, a.a3, a.text); }},
     {10018, [](AppState* s, const MacroArgs&) { (file_new_design)(s); }},
     {10019, [](AppState* s, const MacroArgs& a) { (file_open_design)(s, a.text); }},
     {10020, [](AppState* s, const MacroArgs&) { (file_new_panel)(s); }},

@@ -1,6 +1,7 @@
 // Templates of the DXF dialogs: DXF Import (units, scale, polygons, arcs,
 // blocks, texts and lines), the Block List of the drawing's blocks and DXF
-// Export (line mode, round flashes, layers).
+// Export (line mode, round flashes, layers); the HPGL import's sheet size
+// and scale.
 #include "cadx/cadx.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
@@ -128,4 +129,34 @@ void res_register_cadx_templates()
         res_item(1999, "BUTTON", "Cancel", 150, 26, 60, 14, kCadxPush),
     };
     register_dialog_template(e);
+
+    DialogTemplate sz;
+    sz.name = "HPGLSIZEDLG";
+    sz.caption = "Sheet size";
+    sz.cx = 200;
+    sz.cy = 120;
+    sz.items = {
+        res_item(-1, "STATIC", "The file you have selected does not contain information about plot size.", 8, 6,
+                 184, 18),
+        res_item(-1, "STATIC", "Please choose plot sheet size", 8, 26, 184, 9),
+        res_item(8001, "LISTBOX", "", 8, 38, 110, 70, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1998, "BUTTON", "OK", 130, 38, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(1999, "BUTTON", "Cancel", 130, 56, 60, 14, kCadxPush),
+        res_item(1992, "BUTTON", "Cancel All", 130, 74, 60, 14, kCadxPush),
+    };
+    register_dialog_template(sz);
+
+    DialogTemplate sc;
+    sc.name = "HPGLSCALEDLG";
+    sc.caption = "Enter Scale";
+    sc.cx = 200;
+    sc.cy = 80;
+    sc.items = {
+        res_item(-1, "STATIC", "The HPGL data will not fit within the database boundaries", 8, 6, 184, 18),
+        res_item(-1, "STATIC", "Please enter scale factor:", 8, 28, 100, 9),
+        res_item(503, "EDIT", "", 110, 26, 60, 12, kCadxEdit),
+        res_item(1998, "BUTTON", "OK", 40, 56, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(1999, "BUTTON", "Cancel", 110, 56, 50, 14, kCadxPush),
+    };
+    register_dialog_template(sc);
 }

@@ -171,6 +171,7 @@ const ExpectedCalls kExpected[] = {
     {10010, {"mc_setvmfill(S,11)"}},
     {10011, {"view_set_transparency(S,11)"}},
     {10014, {"set_net_extract(S,11)"}},
+    {10016, {"mc_hpgl_in(S,11,22,33,txt)"}},
     {10018, {"file_new_design(S)"}},
     {10019, {"file_open_design(S,txt)"}},
     {10020, {"file_new_panel(S)"}},
@@ -1188,8 +1189,8 @@ const ExpectedCalls kExpectedA[] = {
     {104, {}},
     {111, {}},
     {112, {}},
-    {120, {}},
-    {121, {}},
+    {120, {"cmd_file_import_hpgl(S)"}},
+    {121, {"cmd_file_import_hpgl(S)"}},
     {200, {"cmd_add_wire(S,1,2,0)"}},
     {202, {"cmd_add_via(S,1,2,0)"}},
     {203, {"add_part_cmd(S,1,2,0)"}},
@@ -1732,8 +1733,8 @@ TEST(CmdMacroExec, EveryBoundIdentifierReachesItsHandler)
     std::set<int> bound;
     for (int i = 0; i < fake::cmd_macro_binding_count; ++i)
         bound.insert(fake::cmd_macro_bindings[i].id);
-    EXPECT_EQ(fake::cmd_macro_binding_count, 1021);
-    EXPECT_EQ(bound.size(), 1021u);
+    EXPECT_EQ(fake::cmd_macro_binding_count, 1022);
+    EXPECT_EQ(bound.size(), 1022u);
     EXPECT_EQ(bound, expected_ids);
     EXPECT_EQ(*bound.begin(), 10000);
     EXPECT_LE(*bound.rbegin(), 11190);

@@ -1,0 +1,236 @@
+// HPGL import: the menu commands Import HPGL and HPGL2 (one driver for
+// both), the macro command hpgl_in@ that replays an import asking nothing,
+// and the sheet-size and scale dialogs.
+#include "cadx/cadx.h"
+#include "cadx/hpgl_internal.h"
+#include "frame/cmd.h"
+#include "frame/dialogs.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "plat/plat.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+constexpr int kHpglFileKind = 1009;
+constexpr int kHpglMacro = 10016;
+constexpr int kHpglSizeList = 8001, kHpglScaleEdit = 503;
+constexpr int kHpglOk = 1998, kHpglCancel = 1999, kHpglCancelAll = 1992;
+constexpr double kHpglInch = 12700000.0; // database units
+
+const char* const hi_kSheetNames[kHpglSheets] = {"A (11 x 8.5 in)", "B (17 x 11 in)", "C (22 x 17 in)",
+                                                 "D (34 x 22 in)", "E (44 x 34 in)"};
+
+bool hi_read_whole(const char* path, std::vector<unsigned char>* out)
+{
+    std::FILE* f = path && *path ? std::fopen(path, "rb") : nullptr;
+    if (!f)
+        return false;
+    unsigned char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        out->insert(out->end(), buffer, buffer + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+// the measuring pass over the data: extents, fit and the set-up seen
+void hi_measure(HpglReader* r, AppState* app, const std::vector<unsigned char>& data, int sheet)
+{
+    hpgl_reader_init(r, app, data.data(), data.size());
+    if (sheet >= 0)
+        hpgl_sheet_p2(sheet, &r->sheet_p2x, &r->sheet_p2y);
+    hpgl_reset(r);
+    r->measuring = 1;
+    hpgl_run(r);
+}
+
+// ---- the dialogs ------------------------------------------------------------------
+
+int hi_g_sheet_choice = 0;
+
+LRESULT hi_size_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        ui_window_center(dlg);
+        for (const char* name : hi_kSheetNames)
+            SendDlgItemMessage(dlg, kHpglSizeList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        SendDlgItemMessage(dlg, kHpglSizeList, LB_SETCURSEL, 0, 0);
+        return TRUE;
+    case WM_CLOSE:
+        EndDialog(dlg, 0);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case kHpglOk:
+        case IDOK: {
+            int row = int(SendDlgItemMessage(dlg, kHpglSizeList, LB_GETCURSEL, 0, 0));
+            hi_g_sheet_choice = row >= 0 && row < kHpglSheets ? row : 0;
+            EndDialog(dlg, 1);
+            return TRUE;
+        }
+        case kHpglCancel:
+        case IDCANCEL:
+            EndDialog(dlg, 0);
+            return TRUE;
+        case kHpglCancelAll:
+            EndDialog(dlg, 2);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
+double hi_g_scale_choice = 0;
+
+LRESULT hi_scale_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        ui_window_center(dlg);
+        char text[64];
+        std::snprintf(text, sizeof text, "%g", hi_g_scale_choice);
+        SetDlgItemText(dlg, kHpglScaleEdit, text);
+        return TRUE;
+    }
+    case WM_CLOSE:
+        EndDialog(dlg, 0);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case kHpglOk:
+        case IDOK: {
+            char text[64] = "";
+            GetDlgItemText(dlg, kHpglScaleEdit, text, int(sizeof text));
+            double v = std::atof(text);
+            hi_g_scale_choice = std::isfinite(v) && v > 0 ? v : 0;
+            EndDialog(dlg, 1);
+            return TRUE;
+        }
+        case kHpglCancel:
+        case IDCANCEL:
+            EndDialog(dlg, 0);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
+int hi_run_dialog(AppState* app, const char* name, DLGPROC proc)
+{
+    return int(DialogBoxParam(app->window ? app->window->instance : nullptr, name,
+                              app->window ? app->window->main : nullptr, proc, 0));
+}
+
+// a factor that brings the measured span within the database
+double hi_suggested_factor(const HpglReader* r)
+{
+    double span = std::fmax(r->ext_xmax - r->ext_xmin, r->ext_ymax - r->ext_ymin);
+    if (span <= 0)
+        return 1;
+    return std::floor(kHpglFitLimit / span * 1e6) / 1e6;
+}
+
+} // namespace
+
+int cmd_file_import_hpgl(AppState* app)
+{
+    ui_feedback_erase(app);
+    const char* chosen = ui_file_dialog(app, kHpglFileKind, 0);
+    if (app->command)
+        app->command->done = 1;
+    if (!chosen || !*chosen) {
+        ui_feedback_redraw(app);
+        return 1;
+    }
+    char path[kPathSize];
+    str_copy_n(path, chosen, sizeof path);
+    std::vector<unsigned char> data;
+    if (!hi_read_whole(path, &data)) {
+        ui_message_box_style(app, "Unable to read the HPGL file", "Import HPGL", MB_OK | MB_TASKMODAL);
+        return 1;
+    }
+    OutputFormats saved = app->settings->formats;
+    app->settings->formats.unit[0] = 0;
+    app->settings->formats.decimal_digits[0] = 5;
+    auto* r = new HpglReader();
+    int sheet = 0;
+    hi_measure(r, app, data, -1);
+    bool go = true;
+    if (r->known_commands && !r->seen_ip && !r->seen_ps) {
+        hi_g_sheet_choice = 0;
+        int answer = hi_run_dialog(app, "HPGLSIZEDLG", hi_size_proc);
+        if (answer == 2)
+            go = false;
+        else if (answer == 1)
+            sheet = hi_g_sheet_choice;
+        if (go && sheet != 0)
+            hi_measure(r, app, data, sheet);
+    }
+    std::int32_t scale = 0;
+    if (go && r->not_fit) {
+        hi_g_scale_choice = hi_suggested_factor(r);
+        if (hi_run_dialog(app, "HPGLSCALEDLG", hi_scale_proc) == 1 && hi_g_scale_choice > 0)
+            scale = unit_to_db(hi_g_scale_choice, 2);
+    }
+    delete r;
+    app->settings->formats = saved;
+    if (go)
+        cmd_macro_post(app, kHpglMacro, sheet, scale, 0, 0, 0, path);
+    ui_feedback_redraw(app);
+    return 1;
+}
+
+int mc_hpgl_in(AppState* app, int sheet, std::int32_t scale, int, const char* path)
+{
+    std::vector<unsigned char> data;
+    if (!hi_read_whole(path, &data)) {
+        ui_message_box_style(app, "Unable to read the HPGL file", "Import HPGL", MB_OK | MB_TASKMODAL);
+        return 0;
+    }
+    OutputFormats saved = app->settings->formats;
+    app->settings->formats.unit[0] = 0;
+    app->settings->formats.decimal_digits[0] = 5;
+    auto* r = new HpglReader();
+    hi_measure(r, app, data, sheet);
+    int status = 1;
+    if (r->known_commands == 0) {
+        ui_message_box_style(app, "The file holds no HPGL commands; nothing was imported.", "Import HPGL",
+                             MB_OK | MB_TASKMODAL);
+        status = 0;
+    } else {
+        bool use_sheet = !r->seen_ip && !r->seen_ps;
+        double xmin = r->ext_xmin, ymin = r->ext_ymin;
+        hpgl_reader_init(r, app, data.data(), data.size());
+        if (use_sheet)
+            hpgl_sheet_p2(sheet, &r->sheet_p2x, &r->sheet_p2y);
+        hpgl_reset(r);
+        if (scale > 0) {
+            // the data brought to the origin, then scaled
+            r->user_scale = 1;
+            r->user_factor = scale / kHpglInch;
+            r->user_off_x = xmin;
+            r->user_off_y = ymin;
+        }
+        undo_begin_step(app);
+        hpgl_run(r);
+        fmt_flush(app, r->attr);
+        ui_redraw_view(app);
+    }
+    delete r;
+    app->settings->formats = saved;
+    return status;
+}

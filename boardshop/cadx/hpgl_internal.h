@@ -1,0 +1,109 @@
+// The HPGL and HP-GL/2 interpreter: reader state, parameters, the command
+// table and the coordinate pipeline shared by the command handlers and the
+// import driver.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+struct AppState;
+
+struct HpglParam {
+    double value;
+    char* text; // a quoted text (heap copy), or null for a number
+    HpglParam* next;
+};
+
+struct HpglPen {
+    int number;
+    double width; // plotter units
+};
+
+struct HpglAperture {
+    double width; // plotter units
+    int index;    // D-code table index
+};
+
+struct HpglPolyPoint {
+    double x, y; // plotter units
+    int down;
+};
+using HpglSubPoly = std::vector<HpglPolyPoint>;
+
+// one per import; the input is the file read whole
+struct HpglReader {
+    AppState* app;
+    const unsigned char* data;
+    std::size_t size, pos;
+    // mode flags
+    int relative, pen_down, poly_mode, measuring, new_path, edge_drawn, seen_in, drawing, pen_up, ip_two,
+        seen_sc, empty_rect;
+    int pe_absolute_next, pe_fraction;
+    int terminator;
+    int pen, pen_index;
+    int scaling;
+    double win_xmin, win_ymin, win_xmax, win_ymax;
+    int attr;
+    double rotation;
+    int width_unit; // 0 metric, 1 relative
+    double cur_x, cur_y;
+    double p1x, p1y, p2x, p2y;
+    double page_x, page_y, size_x, size_y;
+    // extents in 1e-5 inch
+    double ext_xmin, ext_ymin, ext_xmax, ext_ymax;
+    int ext_set, not_fit;
+    int user_scale;
+    double user_factor, user_off_x, user_off_y;
+    double max_text_height; // centimetres
+    std::vector<HpglPen> pens;
+    std::vector<HpglAperture> apertures;
+    HpglSubPoly sub;
+    std::vector<HpglSubPoly> subs;
+    // the driver's: the file set IP or PS; the sheet's P2 the reset uses;
+    // mnemonics found in the table
+    int seen_ip, seen_ps;
+    double sheet_p2x, sheet_p2y;
+    int known_commands;
+};
+
+constexpr int kHpglEof = -1;
+constexpr int kHpglNumberChars = 64; // a number's text; later characters skipped
+constexpr int kHpglQuotedChars = 159;
+constexpr int kHpglLabelChars = 158;
+constexpr double kHpglParamMin = -1073741824.0;
+constexpr double kHpglParamMax = 1073741823.0;
+constexpr double kHpglFitLimit = 5629921.0; // the database limit in 1e-5 inch
+constexpr double kHpglTolerance = 0.00001;
+
+int hpgl_peek(HpglReader* r);
+int hpgl_get(HpglReader* r);
+// parameters up to the next letter, ESC or the end; 0 when a node could not
+// be made (the list then ends early)
+int hpgl_read_params(HpglReader* r, HpglParam** out);
+void hpgl_free_params(HpglParam* list);
+int hpgl_param_count(const HpglParam* list);
+void hpgl_reset(HpglReader* r);
+double hpgl_reduce_angle(double angle);
+// plotter units to the 1e-5 inch of the output (steps 3 to 5); widens the
+// extents when drawn
+void hpgl_to_out(HpglReader* r, double px, double py, int drawn, double* ox, double* oy);
+// user units to plotter units (scaling and rotation)
+void hpgl_user_to_plotter(HpglReader* r, double x, double y, double* px, double* py);
+// a PW width in plotter units (metric x 40, relative of the P1-P2 diagonal)
+double hpgl_pen_width_units(HpglReader* r, double w);
+// the D-code of the current pen's aperture
+int hpgl_pen_dcode(HpglReader* r);
+// the D-code of a Round aperture of the width in plotter units
+int hpgl_width_dcode(HpglReader* r, double width);
+// one coordinate pair of PA, PR, PD, PU and PE (absolute user units)
+void hpgl_pair(HpglReader* r, double x, double y);
+// a command handler by its two upper-case letters, or null
+using HpglHandler = int (*)(HpglReader*);
+HpglHandler hpgl_find_command(const char* mnemonic);
+// the mnemonic loop over the whole input
+void hpgl_run(HpglReader* r);
+// reader over a buffer (not copied); reset done
+void hpgl_reader_init(HpglReader* r, AppState* app, const unsigned char* data, std::size_t size);
+// P2 of the sheet sizes of the size dialog, index 0 to 4
+constexpr int kHpglSheets = 5;
+void hpgl_sheet_p2(int sheet, double* x, double* y);

@@ -1,0 +1,407 @@
+// HPGL reader: parameters, reset, the coordinate pipeline, pens and their
+// apertures, pen movement and the mnemonic loop.
+#include "aperture/aperture.h"
+#include "cadx/cadx.h"
+#include "cadx/hpgl_internal.h"
+#include "frame/frame.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int hr_kEsc = 27;
+
+double hr_round_away(double v)
+{
+    return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+}
+
+bool hr_is_letter(int c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool hr_is_digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool hr_append_param(HpglParam*** tail, double value, const char* text)
+{
+    auto* node = static_cast<HpglParam*>(std::calloc(1, sizeof(HpglParam)));
+    if (!node)
+        return false;
+    node->value = value;
+    if (text) {
+        node->text = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+        if (!node->text) {
+            std::free(node);
+            return false;
+        }
+        std::strcpy(node->text, text);
+    }
+    **tail = node;
+    *tail = &node->next;
+    return true;
+}
+
+// a number's characters: digits, points and an exponent, control characters
+// dropped; the text kept to kHpglNumberChars
+void hr_read_number(HpglReader* r, char* text)
+{
+    int n = 0;
+    auto keep = [&](int c) {
+        if (n < kHpglNumberChars)
+            text[n++] = char(c);
+    };
+    keep(hpgl_get(r));
+    for (;;) {
+        int c = hpgl_peek(r);
+        if (hr_is_digit(c) || c == '.') {
+            keep(hpgl_get(r));
+        } else if (c >= 0 && c < 32 && c != hr_kEsc) {
+            hpgl_get(r);
+        } else if ((c == 'e' || c == 'E') && r->pos + 1 < r->size) {
+            // an exponent only when a digit (or a signed digit) follows
+            int d = r->data[r->pos + 1];
+            int d2 = r->pos + 2 < r->size ? r->data[r->pos + 2] : -1;
+            if (!(hr_is_digit(d) || ((d == '+' || d == '-') && hr_is_digit(d2))))
+                break;
+            keep(hpgl_get(r));
+            keep(hpgl_get(r));
+        } else {
+            break;
+        }
+    }
+    text[n] = '\0';
+}
+
+} // namespace
+
+int hpgl_peek(HpglReader* r)
+{
+    return r->pos < r->size ? r->data[r->pos] : kHpglEof;
+}
+
+int hpgl_get(HpglReader* r)
+{
+    return r->pos < r->size ? r->data[r->pos++] : kHpglEof;
+}
+
+int hpgl_read_params(HpglReader* r, HpglParam** out)
+{
+    *out = nullptr;
+    HpglParam** tail = out;
+    for (;;) {
+        int c = hpgl_peek(r);
+        if (c == kHpglEof || c == hr_kEsc || hr_is_letter(c))
+            return 1;
+        if (hr_is_digit(c) || c == '+' || c == '-' || c == '.') {
+            char text[kHpglNumberChars + 1];
+            hr_read_number(r, text);
+            bool has_digit = false;
+            for (const char* p = text; *p && !has_digit; ++p)
+                has_digit = hr_is_digit(*p);
+            if (!has_digit)
+                continue;
+            double v = 0;
+            if (std::sscanf(text, "%lf", &v) != 1)
+                continue;
+            if (std::isnan(v))
+                v = 0;
+            if (v < kHpglParamMin)
+                v = kHpglParamMin;
+            if (v > kHpglParamMax)
+                v = kHpglParamMax;
+            if (!hr_append_param(&tail, v, nullptr))
+                return 0;
+        } else if (c == '"') {
+            hpgl_get(r);
+            char text[kHpglQuotedChars + 1];
+            int n = 0;
+            for (int q = hpgl_get(r); q != kHpglEof && q != '"'; q = hpgl_get(r))
+                if (n < kHpglQuotedChars)
+                    text[n++] = char(q);
+            text[n] = '\0';
+            if (!hr_append_param(&tail, 1.0, text))
+                return 0;
+        } else {
+            hpgl_get(r);
+        }
+    }
+}
+
+void hpgl_free_params(HpglParam* list)
+{
+    while (list) {
+        HpglParam* next = list->next;
+        std::free(list->text);
+        std::free(list);
+        list = next;
+    }
+}
+
+int hpgl_param_count(const HpglParam* list)
+{
+    int n = 0;
+    for (; list; list = list->next)
+        ++n;
+    return n;
+}
+
+void hpgl_reset(HpglReader* r)
+{
+    r->pens.clear();
+    r->apertures.clear();
+    r->sub.clear();
+    r->subs.clear();
+    r->relative = r->pen_down = r->poly_mode = 0;
+    r->new_path = 1;
+    r->edge_drawn = r->drawing = r->ip_two = r->seen_sc = r->empty_rect = 0;
+    r->pen_up = 1;
+    r->pe_absolute_next = 0;
+    r->pe_fraction = 0;
+    r->terminator = 3;
+    r->pen = 1;
+    r->pen_index = -1;
+    r->scaling = 0;
+    r->win_xmin = 254;
+    r->win_ymin = 254;
+    r->win_xmax = 10922;
+    r->win_ymax = 8382;
+    r->attr = 0;
+    r->rotation = 0;
+    r->width_unit = 0;
+    r->cur_x = r->cur_y = 0;
+    r->p1x = r->p1y = 254;
+    r->p2x = r->sheet_p2x > 0 ? r->sheet_p2x : 10922;
+    r->p2y = r->sheet_p2y > 0 ? r->sheet_p2y : 8382;
+    r->page_x = r->page_y = 0;
+    r->size_x = r->p2x - r->p1x;
+    r->size_y = 0;
+    char text[32] = "";
+    ini_read("HPGL", "MaxTextHeight", "2.54", text, int(sizeof text));
+    r->max_text_height = std::atof(text);
+    for (int pen = 1; pen <= 16; ++pen)
+        r->pens.push_back(HpglPen{pen, double(pen + 10)});
+}
+
+void hpgl_reader_init(HpglReader* r, AppState* app, const unsigned char* data, std::size_t size)
+{
+    r->app = app;
+    r->data = data;
+    r->size = size;
+    r->pos = 0;
+    r->measuring = 0;
+    r->ext_xmin = r->ext_ymin = r->ext_xmax = r->ext_ymax = 0;
+    r->ext_set = r->not_fit = 0;
+    r->user_scale = 0;
+    r->user_factor = 1;
+    r->user_off_x = r->user_off_y = 0;
+    r->seen_in = 0;
+    r->seen_ip = r->seen_ps = 0;
+    r->sheet_p2x = r->sheet_p2y = 0;
+    r->known_commands = 0;
+    hpgl_reset(r);
+}
+
+void hpgl_sheet_p2(int sheet, double* x, double* y)
+{
+    static const double kP2[kHpglSheets][2] = {
+        {10922, 8382}, {17018, 10922}, {22098, 17018}, {34290, 22098}, {44450, 34290}};
+    if (sheet < 0 || sheet >= kHpglSheets)
+        sheet = 0;
+    *x = kP2[sheet][0];
+    *y = kP2[sheet][1];
+}
+
+double hpgl_reduce_angle(double angle)
+{
+    while (std::fabs(angle) > 360)
+        angle = angle > 0 ? angle - 360 : angle + 360;
+    return angle;
+}
+
+// ---- the coordinate pipeline -----------------------------------------------------
+
+void hpgl_user_to_plotter(HpglReader* r, double x, double y, double* px, double* py)
+{
+    if (r->scaling) {
+        x = (x - r->win_xmin) * (r->p2x - r->p1x) / (r->win_xmax - r->win_xmin) + r->p1x;
+        y = (y - r->win_ymin) * (r->p2y - r->p1y) / (r->win_ymax - r->win_ymin) + r->p1y;
+    }
+    int turns = r->rotation == 90 ? 1 : r->rotation == 180 ? 2 : r->rotation == 270 ? 3 : 0;
+    if (turns) {
+        double cx = (r->page_x + r->size_x) / 2, cy = (r->page_y + r->size_y) / 2;
+        for (int i = 0; i < turns; ++i) {
+            double dx = x - cx, dy = y - cy;
+            x = cx - dy;
+            y = cy + dx;
+        }
+    }
+    *px = x;
+    *py = y;
+}
+
+void hpgl_to_out(HpglReader* r, double px, double py, int drawn, double* ox, double* oy)
+{
+    // 64-bit arithmetic throughout: huge points only raise the flag
+    double x = hr_round_away(px * 100000.0 / 1016.0), y = hr_round_away(py * 100000.0 / 1016.0);
+    if (r->user_scale && !r->measuring) {
+        x = hr_round_away((x - r->user_off_x) * r->user_factor);
+        y = hr_round_away((y - r->user_off_y) * r->user_factor);
+    }
+    if (std::fabs(x) > kHpglFitLimit || std::fabs(y) > kHpglFitLimit)
+        r->not_fit = 1;
+    if (drawn) {
+        if (!r->ext_set) {
+            r->ext_xmin = r->ext_xmax = x;
+            r->ext_ymin = r->ext_ymax = y;
+            r->ext_set = 1;
+        } else {
+            r->ext_xmin = std::fmin(r->ext_xmin, x);
+            r->ext_xmax = std::fmax(r->ext_xmax, x);
+            r->ext_ymin = std::fmin(r->ext_ymin, y);
+            r->ext_ymax = std::fmax(r->ext_ymax, y);
+        }
+    }
+    *ox = x;
+    *oy = y;
+}
+
+// ---- pens and apertures --------------------------------------------------------------
+
+int hpgl_width_dcode(HpglReader* r, double width)
+{
+    for (const HpglAperture& a : r->apertures)
+        if (std::fabs(a.width - width) < kHpglTolerance)
+            return apt_dcode_of_index(a.index);
+    ApertureTable* table = r->app->apertures;
+    double units = std::fmax(1.0, hr_round_away(width * 100000.0 / 1016.0)) * 127.0;
+    Aperture* round = apt_create(1);
+    if (!round)
+        return -1;
+    apt_set_size_x(round, std::int32_t(std::fmin(units, 715000000.0)));
+    int index = apt_table_find(table, round);
+    if (index < 0) {
+        int wanted = r->pen - 1;
+        if (wanted >= 0 && wanted < apt_table_capacity(table) && !apt_table_entry_defined(table, wanted)) {
+            Aperture* held = round;
+            round = nullptr;
+            index = apt_table_set(table, wanted, &held) >= 0 ? wanted : -1;
+        } else {
+            index = apt_table_add(table, round);
+        }
+    }
+    if (round)
+        apt_delete(round);
+    if (index < 0)
+        return -1;
+    r->apertures.push_back(HpglAperture{width, index});
+    return apt_dcode_of_index(index);
+}
+
+int hpgl_pen_dcode(HpglReader* r)
+{
+    double width = hpgl_pen_width_units(r, r->width_unit ? 0.1 : 0.35);
+    for (const HpglPen& p : r->pens)
+        if (p.number == r->pen)
+            width = p.width;
+    int dcode = hpgl_width_dcode(r, width);
+    r->pen_index = dcode >= 0 ? apt_index_of_dcode(dcode) : -1;
+    return dcode;
+}
+
+// ---- pen movement ------------------------------------------------------------------------
+
+namespace {
+
+void hr_poly_add(HpglReader* r, double px, double py, int down)
+{
+    // leading pen-up moves only place the sub-polygon's first point
+    bool only_moves = !r->sub.empty();
+    for (const HpglPolyPoint& p : r->sub)
+        only_moves = only_moves && !p.down;
+    if (!down && only_moves) {
+        r->sub.assign(1, HpglPolyPoint{px, py, 0});
+        return;
+    }
+    if (!r->sub.empty()) {
+        const HpglPolyPoint& last = r->sub.back();
+        if (std::fabs(last.x - px) < kHpglTolerance && std::fabs(last.y - py) < kHpglTolerance)
+            return;
+    }
+    r->sub.push_back(HpglPolyPoint{px, py, down});
+}
+
+} // namespace
+
+void hpgl_pair(HpglReader* r, double x, double y)
+{
+    if (r->pen_down || r->poly_mode) {
+        double cpx = 0, cpy = 0;
+        hpgl_user_to_plotter(r, r->cur_x, r->cur_y, &cpx, &cpy);
+        if (r->new_path) {
+            r->new_path = 0;
+            if (r->poly_mode) {
+                // a sub-polygon of more than its first point is kept
+                if (r->sub.size() > 1)
+                    r->subs.push_back(r->sub);
+                r->sub.clear();
+                r->sub.push_back(HpglPolyPoint{cpx, cpy, 0});
+            } else {
+                double ox = 0, oy = 0;
+                // the start of a drawn path counts as drawn
+                hpgl_to_out(r, cpx, cpy, 1, &ox, &oy);
+                if (!r->measuring)
+                    fmt_move(r->app, ox, oy, hpgl_pen_dcode(r), r->attr);
+            }
+        }
+        double px = 0, py = 0;
+        hpgl_user_to_plotter(r, x, y, &px, &py);
+        if (r->poly_mode) {
+            hr_poly_add(r, px, py, r->pen_down);
+            double ox = 0, oy = 0;
+            hpgl_to_out(r, px, py, r->pen_down, &ox, &oy);
+        } else {
+            double ox = 0, oy = 0;
+            hpgl_to_out(r, px, py, 1, &ox, &oy);
+            if (!r->measuring)
+                fmt_draw(r->app, ox, oy, hpgl_pen_dcode(r), r->attr);
+        }
+    }
+    r->cur_x = x;
+    r->cur_y = y;
+}
+
+// ---- the mnemonic loop ----------------------------------------------------------------------
+
+void hpgl_run(HpglReader* r)
+{
+    for (int c = hpgl_get(r); c != kHpglEof; c = hpgl_get(r)) {
+        if (!hr_is_letter(c))
+            continue;
+        int d = hpgl_peek(r);
+        if (!hr_is_letter(d))
+            continue;
+        hpgl_get(r);
+        char mnemonic[3] = {char(std::toupper(c)), char(std::toupper(d)), '\0'};
+        HpglHandler handler = hpgl_find_command(mnemonic);
+        if (!handler) {
+            HpglParam* skipped = nullptr;
+            hpgl_read_params(r, &skipped);
+            hpgl_free_params(skipped);
+            continue;
+        }
+        ++r->known_commands;
+        handler(r);
+        bool movement = !std::strcmp(mnemonic, "PA") || !std::strcmp(mnemonic, "PR") ||
+                        !std::strcmp(mnemonic, "PD") || !std::strcmp(mnemonic, "PU") ||
+                        !std::strcmp(mnemonic, "PE");
+        if (!movement)
+            r->new_path = 1;
+    }
+}

@@ -1,0 +1,528 @@
+// HPGL import: the parameter reader's bounds, format scaling and its
+// forwarding to the plot stream, and hand-written plot files imported
+// through hpgl_in@: pens and their apertures, relative moves, labels and
+// text settings, arcs and circles (turned by RO), rectangles, wedges and
+// filled polygons with voids, scaling, the encoded polyline in both modes,
+// out-of-range data; the sheet-size and scale dialogs; a recorded import
+// replayed asking nothing.
+#include "aperture/aperture.h"
+#include "cadx/cadx.h"
+#include "cadx/hpgl_internal.h"
+#include "design_fixture.h"
+#include "display/text/text_style.h"
+#include "frame/cmd.h"
+#include "frame_test_util.h"
+#include "macro/macro.h"
+#include "model/model.h"
+#include "model/records.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// plotter units to database units as the import converts them
+std::int32_t hp_db(double plotter)
+{
+    double e5 = plotter * 100000.0 / 1016.0;
+    e5 = e5 < 0 ? -std::floor(-e5 + 0.5) : std::floor(e5 + 0.5);
+    return std::int32_t(e5 * 127);
+}
+
+std::string hp_data(const char* name)
+{
+    return std::string(KORVEL_TEST_DATA) + "/hpgl/" + name;
+}
+
+std::vector<DbPoint> hp_points(ListHead* list)
+{
+    std::vector<DbPoint> out;
+    int n = vtx_count(list);
+    VertexNode* v = vtx_first(list);
+    for (int k = 0; v && k < n; ++k, v = vtx_next(v))
+        out.push_back(vtx_location(v));
+    return out;
+}
+
+class HpglImportTest : public design_test::StartedDesign {
+  protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        top_ = lyr_find(state->current_list, 0);
+        ASSERT_NE(top_, nullptr);
+        state->attr->layer = top_;
+    }
+    int import(const char* name, int sheet = 0, std::int32_t scale = 0)
+    {
+        return mc_hpgl_in(state, sheet, scale, 0, hp_data(name).c_str());
+    }
+    std::vector<Item*> items(int kind)
+    {
+        std::vector<Item*> out;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+            if (itm_kind(it) == kind)
+                out.push_back(it);
+        return out;
+    }
+    std::vector<PadNode*> pads()
+    {
+        std::vector<PadNode*> out;
+        for (PadNode* p = pad_first(dsn_pad_list(state)); p; p = pad_next(p))
+            out.push_back(p);
+        return out;
+    }
+    Aperture* aperture_of(int index) { return apt_table_get(state->apertures, index); }
+    LayerRec* top_ = nullptr;
+};
+
+// ---- parameters -------------------------------------------------------------------
+
+struct HpParamCase {
+    const char* text;
+    std::vector<double> want;
+};
+
+TEST(HpglParams, NumbersAreClampedBoundedAndQuotedTextsKept)
+{
+    const std::string long_zeros = std::string(200, '0') + "1,5";
+    const std::vector<HpParamCase> cases = {
+        {"1e9999", {1073741823.0}},
+        {"-1e9999", {-1073741824.0}},
+        {"10,-20.5;", {10, -20.5}},
+        {"1\r\n0 , 3", {10, 3}},         // control characters inside a number are dropped
+        {"\"ab\"\"\",7", {1.0, 1.0, 7}}, // a quoted text counts 1.0; "" is an empty text
+        {long_zeros.c_str(), {0, 5}},    // a number's text is kept to 64 characters
+        {"+-.,2", {2}},                  // no digit: no number
+        {"12PA5", {12}},                 // a letter ends the list
+    };
+    for (const HpParamCase& c : cases) {
+        HpglReader r{};
+        std::string text = c.text;
+        hpgl_reader_init(&r, nullptr, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        HpglParam* list = nullptr;
+        ASSERT_EQ(hpgl_read_params(&r, &list), 1) << c.text;
+        std::vector<double> got;
+        for (HpglParam* p = list; p; p = p->next)
+            got.push_back(p->value);
+        hpgl_free_params(list);
+        EXPECT_EQ(got, c.want) << c.text;
+    }
+}
+
+TEST(HpglParams, AnglesAreReducedKeepingTheirSign)
+{
+    EXPECT_EQ(hpgl_reduce_angle(720), 360);
+    EXPECT_EQ(hpgl_reduce_angle(400), 40);
+    EXPECT_EQ(hpgl_reduce_angle(-400), -40);
+    EXPECT_EQ(hpgl_reduce_angle(-90), -90);
+}
+
+// ---- format scaling -------------------------------------------------------------------
+
+class FmtScaleTest : public design_test::StartedDesign {};
+
+TEST_F(FmtScaleTest, FormatUnitsBecomeDatabaseUnits)
+{
+    struct Case {
+        int unit, digits;
+        double value;
+        std::int32_t want;
+    };
+    const std::vector<Case> cases = {
+        {0, 5, 100000, 12700000}, {0, 5, -254, -32258}, {2, 5, 100000, 12700000},
+        {1, 0, 3, 1500000},       {3, 2, 1234, 12},     {0, 5, 6000000, 715000000},
+    };
+    for (const Case& c : cases) {
+        state->settings->formats.unit[1] = c.unit;
+        state->settings->formats.decimal_digits[1] = c.digits;
+        EXPECT_EQ(fmt_to_db(state, c.value, 1), c.want) << c.unit << " " << c.digits << " " << c.value;
+    }
+    state->settings->formats.unit[0] = 0;
+    state->settings->formats.decimal_digits[0] = 5;
+    DbPoint p{};
+    EXPECT_EQ(fmt_point_to_db(state, 0, 6000000, 0, &p), kFmtOutOfRange);
+    EXPECT_EQ(p.x, 715000000);
+    EXPECT_EQ(fmt_point_to_db(state, 0, 0, 100, &p), 0);
+    EXPECT_EQ(p.y, 12700);
+    // the origin offset joins every point while it is on
+    fmt_origin()->on = 1;
+    fmt_origin()->x = 100000;
+    fmt_origin()->y = 0;
+    EXPECT_EQ(fmt_point_to_db(state, 0, 0, 0, &p), 0);
+    *fmt_origin() = FmtOrigin{0, 0, 0};
+    EXPECT_EQ(p.x, 12700000);
+}
+
+TEST_F(FmtScaleTest, ForwardedPointsReachThePlotStream)
+{
+    state->settings->formats.unit[0] = 0;
+    state->settings->formats.decimal_digits[0] = 5;
+    state->attr->layer = lyr_find(state->current_list, 0);
+    int round = apt_table_find_or_add_shape(state->apertures, 1, 127000, 127000, 0, nullptr, nullptr);
+    ASSERT_GE(round, 0);
+    const int dcode = apt_dcode_of_index(round);
+    EXPECT_EQ(fmt_move(state, 0, 0, dcode, 0), 0);
+    EXPECT_EQ(fmt_draw(state, 100000, 0, dcode, 0), 0);
+    EXPECT_EQ(fmt_draw(state, 100000, 6000000, dcode, 0), kFmtOutOfRange);
+    fmt_flush(state, 0);
+    EXPECT_EQ(fmt_arc(state, 0, 0, 1000, 0, 0, 1000, 4, dcode, 0), 0);
+    EXPECT_EQ(fmt_flash(state, 500, 500, dcode, 0), 0);
+    int lines = 0, arcs = 0;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+        if (itm_kind(it) == kItemLine) {
+            ++lines;
+            std::vector<DbPoint> p = hp_points(itm_vertices(it));
+            ASSERT_EQ(p.size(), 3u);
+            EXPECT_EQ(p[1].x, 12700000);
+            EXPECT_EQ(p[2].y, 715000000);
+        } else if (itm_kind(it) == kItemArc) {
+            ++arcs;
+            DbPoint c{}, s{}, e{};
+            std::int32_t r = 0;
+            itm_arc_get(it, &c, &r, &s, &e);
+            EXPECT_EQ(r, 127000);
+            EXPECT_EQ(s.x, 127000);
+            EXPECT_EQ(e.y, 127000);
+        }
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(arcs, 1);
+    PadNode* pad = pad_first(dsn_pad_list(state));
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad_location(pad).x, 63500);
+}
+
+// ---- imported files -----------------------------------------------------------------------
+
+TEST_F(HpglImportTest, OneInchLineWithTheRoundOfPenOne)
+{
+    state->settings->formats.unit[0] = 1;
+    state->settings->formats.decimal_digits[0] = 3;
+    ASSERT_EQ(import("line.plt"), 1);
+    // slot 0 counted 1e-5 inch for the import only
+    EXPECT_EQ(state->settings->formats.unit[0], 1);
+    EXPECT_EQ(state->settings->formats.decimal_digits[0], 3);
+    std::vector<Item*> lines = items(kItemLine);
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<DbPoint> p = hp_points(itm_vertices(lines[0]));
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].x, 0);
+    EXPECT_EQ(p[1].x, 12700000);
+    Aperture* a = aperture_of(itm_aperture(lines[0]));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(apt_type(a), 1);
+    EXPECT_EQ(apt_size_x(a), 137541);
+    // defined at the pen's own entry
+    EXPECT_EQ(itm_aperture(lines[0]), 0);
+}
+
+TEST_F(HpglImportTest, RelativePairsDrawFromTheCurrentPosition)
+{
+    ASSERT_EQ(import("relative.plt"), 1);
+    std::vector<Item*> lines = items(kItemLine);
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<DbPoint> p = hp_points(itm_vertices(lines[0]));
+    const std::vector<std::pair<double, double>> want = {{1016, 1016}, {1116, 1016}, {1116, 1116}};
+    ASSERT_EQ(p.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(p[i].x, hp_db(want[i].first)) << i;
+        EXPECT_EQ(p[i].y, hp_db(want[i].second)) << i;
+    }
+}
+
+TEST_F(HpglImportTest, PenWidthsInMillimetresAndRelativeUnits)
+{
+    ASSERT_EQ(import("pens.plt"), 1);
+    std::vector<Item*> lines = items(kItemLine);
+    ASSERT_EQ(lines.size(), 2u);
+    // 0.5 mm = 20 plotter units; relative 1 % of the P1-P2 diagonal
+    const double diagonal = std::hypot(10922 - 254, 8382 - 254);
+    EXPECT_EQ(apt_size_x(aperture_of(itm_aperture(lines[0]))),
+              std::int32_t(std::floor(20 * 100000.0 / 1016 + 0.5)) * 127);
+    EXPECT_EQ(apt_size_x(aperture_of(itm_aperture(lines[1]))),
+              std::int32_t(std::floor(diagonal * 0.01 * 100000.0 / 1016 + 0.5)) * 127);
+}
+
+TEST_F(HpglImportTest, LabelsAndTextSettings)
+{
+    ASSERT_EQ(import("label.plt"), 1);
+    std::vector<Item*> texts = items(kItemText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_STREQ(itm_text_string(texts[0]), "ABC");
+    EXPECT_EQ(itm_text_origin(texts[0]).x, hp_db(1016));
+    EXPECT_EQ(itm_text_origin(texts[0]).y, hp_db(2032));
+    // SI0.5,3.0 with the 2.54 cm maximum: 25.4 mm
+    EXPECT_EQ(itm_text_style(texts[0])->height, 12700000);
+
+    app_job_reset(state);
+    state->attr->layer = lyr_find(state->current_list, 0);
+    ASSERT_EQ(import("text.plt"), 1);
+    texts = items(kItemText);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_STREQ(itm_text_string(texts[0]), "up");
+    EXPECT_DOUBLE_EQ(itm_text_style(texts[0])->angle, 90.0);
+    EXPECT_STREQ(itm_text_string(texts[1]), "right");
+    EXPECT_DOUBLE_EQ(itm_text_style(texts[1])->angle, 0.0);
+    // SR: 2 % of P2y - P1y plotter units
+    EXPECT_EQ(itm_text_style(texts[1])->height,
+              std::int32_t(std::floor((8382 - 254) * 0.02 / 1016 * 12700000 + 0.5)));
+    EXPECT_STREQ(itm_text_string(texts[2]), "turned");
+    EXPECT_DOUBLE_EQ(itm_text_style(texts[2])->angle, 90.0);
+}
+
+TEST_F(HpglImportTest, FullWedgeFlashesARound)
+{
+    ASSERT_EQ(import("wedge.plt"), 1);
+    std::vector<PadNode*> p = pads();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(pad_location(p[0]).x, hp_db(2032));
+    Aperture* a = aperture_of(pad_dcode_raw(p[0]));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(apt_type(a), 1);
+    EXPECT_EQ(apt_size_x(a), 2499995); // 200 plotter units
+}
+
+struct HpArc {
+    DbPoint c, s, e;
+    std::int32_t r;
+};
+
+HpArc hp_arc(Item* it)
+{
+    HpArc a{};
+    itm_arc_get(it, &a.c, &a.r, &a.s, &a.e);
+    return a;
+}
+
+TEST_F(HpglImportTest, ArcsRelativeArcsAndCircles)
+{
+    ASSERT_EQ(import("arcs.plt"), 1);
+    std::vector<Item*> arcs = items(kItemArc);
+    ASSERT_EQ(arcs.size(), 2u);
+    // AA0,0,90 from (1000, 0): counter-clockwise to (0, 1000)
+    HpArc a = hp_arc(arcs[0]);
+    EXPECT_EQ(a.c.x, 0);
+    EXPECT_EQ(a.r, hp_db(1000));
+    EXPECT_EQ(a.s.x, hp_db(1000));
+    EXPECT_EQ(a.e.y, hp_db(1000));
+    // AR-1000,0,-90 from (3000, 0): clockwise to (2000, -1000), kept
+    // counter-clockwise from the end
+    HpArc b = hp_arc(arcs[1]);
+    EXPECT_NEAR(b.c.x, hp_db(2000), 200);  // the arc keeps a centre fitting its radius
+    EXPECT_EQ(b.s.x, hp_db(2000));
+    EXPECT_EQ(b.s.y, hp_db(-1000));
+    EXPECT_EQ(b.e.x, hp_db(3000));
+    std::vector<Item*> circles = items(kItemCircle);
+    ASSERT_EQ(circles.size(), 1u);
+    DbPoint c{};
+    std::int32_t r = 0;
+    itm_circle_get(circles[0], &c, &r);
+    EXPECT_EQ(c.x, hp_db(5000));
+    EXPECT_NEAR(r, hp_db(500), 1);
+}
+
+TEST_F(HpglImportTest, RotationTurnsArcsAboutThePlotCentre)
+{
+    ASSERT_EQ(import("rotated.plt"), 1);
+    std::vector<Item*> arcs = items(kItemArc);
+    ASSERT_EQ(arcs.size(), 1u);
+    // PS10000,5000 turns points about (5000, 2500): the centre (0, 0) lands
+    // on (10000, 5000), the arc still counter-clockwise from (9000, 5000)
+    HpArc a = hp_arc(arcs[0]);
+    EXPECT_EQ(a.c.x, hp_db(10000));
+    EXPECT_EQ(a.c.y, hp_db(5000));
+    EXPECT_EQ(a.s.x, hp_db(9000));
+    EXPECT_EQ(a.s.y, hp_db(5000));
+    EXPECT_EQ(a.e.x, hp_db(10000));
+    EXPECT_EQ(a.e.y, hp_db(4000));
+    std::vector<Item*> circles = items(kItemCircle);
+    ASSERT_EQ(circles.size(), 1u);
+    DbPoint c{};
+    std::int32_t r = 0;
+    itm_circle_get(circles[0], &c, &r);
+    EXPECT_EQ(c.x, hp_db(7000));
+    EXPECT_EQ(c.y, hp_db(2000));
+}
+
+double hp_ring_area(ListHead* list)
+{
+    std::vector<DbPoint> p = hp_points(list);
+    double a = 0;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        a += double(p[j].x) * p[i].y - double(p[i].x) * p[j].y;
+    return std::fabs(a / 2);
+}
+
+TEST_F(HpglImportTest, PolygonModeFillsWithVoidsAndEdges)
+{
+    ASSERT_EQ(import("polygon.plt"), 1);
+    std::vector<Item*> polys = items(kItemPoly);
+    ASSERT_EQ(polys.size(), 1u);
+    const double side = hp_db(2000), hole = hp_db(1500) - hp_db(500);
+    EXPECT_NEAR(hp_ring_area(itm_vertices(polys[0])), side * side, side * side * 1e-6);
+    ListHead* voids = itm_poly_void_list(polys[0]);
+    ASSERT_NE(voids, nullptr);
+    std::vector<Item*> v;
+    for (Item* it = itm_first(voids); it; it = itm_next(it))
+        v.push_back(it);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_NEAR(hp_ring_area(itm_vertices(v[0])), hole * hole, hole * hole * 1e-6);
+    // EP: each sub-polygon's edges as a line
+    std::vector<Item*> lines = items(kItemLine);
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST_F(HpglImportTest, RectanglesAndWedges)
+{
+    ASSERT_EQ(import("rects.plt"), 1);
+    // EA, EW and ER edged; RA, WG and RR filled
+    EXPECT_EQ(items(kItemLine).size(), 3u);
+    std::vector<Item*> polys = items(kItemPoly);
+    ASSERT_EQ(polys.size(), 3u);
+    const double w = hp_db(3000) - hp_db(1000), h = hp_db(2000) - hp_db(1000);
+    EXPECT_NEAR(hp_ring_area(itm_vertices(polys[0])), w * h, w * h * 1e-6);
+    // a quarter wedge of radius 500 drawn in 6-degree steps
+    const double r = hp_db(500);
+    const double sector = 0.5 * r * r * 15 * std::sin(6 * 3.14159265358979 / 180);
+    EXPECT_NEAR(hp_ring_area(itm_vertices(polys[1])), sector, sector * 1e-4);
+}
+
+TEST_F(HpglImportTest, ScalingTypes)
+{
+    ASSERT_EQ(import("scale.plt"), 1);
+    std::vector<Item*> lines = items(kItemLine);
+    ASSERT_EQ(lines.size(), 3u);
+    // type 0: (0..100) onto P1-P2 (0..4000)
+    std::vector<DbPoint> a = hp_points(itm_vertices(lines[0]));
+    EXPECT_EQ(a[1].x, hp_db(4000));
+    EXPECT_EQ(a[1].y, hp_db(4000));
+    // type 1: x 0..100 and y 0..50 widened to 100 along y about the middle:
+    // y runs -25..75, so y = 0 lands at 1000
+    std::vector<DbPoint> b = hp_points(itm_vertices(lines[1]));
+    EXPECT_EQ(b[0].y, hp_db(1000));
+    EXPECT_EQ(b[1].x, hp_db(4000));
+    // type 2: factors 2 and 4 plotter units per user unit... (xmin 0)
+    std::vector<DbPoint> c = hp_points(itm_vertices(lines[2]));
+    EXPECT_EQ(c[1].x, hp_db(10 * 4000.0 / (4000.0 / 2)));
+    EXPECT_EQ(c[1].y, hp_db(10 * 4000.0 / (4000.0 / 4)));
+}
+
+TEST_F(HpglImportTest, EncodedPolylinesInBothModes)
+{
+    ASSERT_EQ(import("pe8.plt"), 1);
+    std::vector<Item*> lines = items(kItemLine);
+    ASSERT_EQ(lines.size(), 2u);
+    // relative: (1016, 0) drawn; a pen-up move by (0, 1016); (1016, 0) more
+    std::vector<DbPoint> a = hp_points(itm_vertices(lines[0]));
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[1].x, hp_db(1016));
+    std::vector<DbPoint> b = hp_points(itm_vertices(lines[1]));
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].y, hp_db(1016));
+    EXPECT_EQ(b[1].x, hp_db(2032));
+    // then three fractional bits and "=": (500.5, 250.25) absolute, rounded
+    // to one decimal
+    EXPECT_EQ(b[2].x, hp_db(500.5));
+    EXPECT_EQ(b[2].y, hp_db(250.3));
+
+    app_job_reset(state);
+    state->attr->layer = lyr_find(state->current_list, 0);
+    ASSERT_EQ(import("pe7.plt"), 1);
+    lines = items(kItemLine);
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<DbPoint> d = hp_points(itm_vertices(lines[0]));
+    EXPECT_EQ(d[1].x, hp_db(1016));
+    EXPECT_EQ(d[1].y, hp_db(-508));
+}
+
+TEST_F(HpglImportTest, OutOfRangeDataOnlyRaisesTheFlag)
+{
+    std::vector<unsigned char> wide;
+    for (const char* name : {"huge.plt", "pewide.plt", "longnumber.plt"}) {
+        std::string text = frame_test::read_file(hp_data(name));
+        HpglReader r{};
+        hpgl_reader_init(&r, state, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        r.measuring = 1;
+        hpgl_run(&r);
+        EXPECT_EQ(r.not_fit, std::string(name) != "longnumber.plt") << name;
+    }
+    // imported unscaled the points are clamped to the database
+    ASSERT_EQ(import("huge.plt"), 1);
+    std::vector<Item*> lines = items(kItemLine);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(hp_points(itm_vertices(lines[0]))[1].x, 715000000);
+    // a 200-character number: its first 64 characters count
+    app_job_reset(state);
+    state->attr->layer = lyr_find(state->current_list, 0);
+    ASSERT_EQ(import("longnumber.plt"), 1);
+    lines = items(kItemLine);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(hp_points(itm_vertices(lines[0]))[0].x, 0);
+    EXPECT_EQ(hp_points(itm_vertices(lines[0]))[0].y, hp_db(5));
+}
+
+TEST_F(HpglImportTest, AFileWithoutCommandsAddsNothingAndSaysSo)
+{
+    plat::expect_box("The file holds no HPGL commands; nothing was imported.", plat::IDOK);
+    EXPECT_EQ(import("nothing.plt"), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(itm_first(dsn_item_list(state)), nullptr);
+}
+
+// ---- the command, its dialogs and the replay ------------------------------------------------
+
+std::vector<std::pair<int, int>> g_hp_posted;
+
+void hp_trace(AppState*, int id, int a1, const char*)
+{
+    g_hp_posted.push_back({id, a1});
+}
+
+TEST_F(HpglImportTest, SheetSizeDialogChoosesOrCancelsAll)
+{
+    using namespace plat::ui;
+    cmd_macro_set_trace(hp_trace);
+    plat::expect_file("open", {hp_data("line.plt")});
+    plat::expect_dialog("HPGLSIZEDLG", {select(8001, 2), click(1998)});
+    cmd_file_import_hpgl(state);
+    plat::expect_file("open", {hp_data("line.plt")});
+    plat::expect_dialog("HPGLSIZEDLG", {click(1992)});
+    cmd_file_import_hpgl(state);
+    cmd_macro_set_trace(nullptr);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(g_hp_posted, (std::vector<std::pair<int, int>>{{10016, 2}}));
+    EXPECT_EQ(items(kItemLine).size(), 1u);
+}
+
+TEST_F(HpglImportTest, ScaleDialogBringsHugeDataIntoTheDatabase)
+{
+    using namespace plat::ui;
+    plat::expect_file("open", {hp_data("huge.plt")});
+    plat::expect_dialog("HPGLSIZEDLG", {click(1998)});
+    plat::expect_dialog("HPGLSCALEDLG", {type(503, "0.00005"), click(1998)});
+    cmd_file_import_hpgl(state);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    std::vector<Item*> lines = items(kItemLine);
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<DbPoint> p = hp_points(itm_vertices(lines[0]));
+    // from the origin, 0.00005 of 1e9 plotter units
+    EXPECT_EQ(p[0].x, 0);
+    EXPECT_NEAR(p[1].x, std::floor(1e9 * 100000.0 / 1016 + 0.5) * 5e-5 * 127, 127);
+}
+
+TEST_F(HpglImportTest, ARecordedImportReplaysAskingNothing)
+{
+    frame_test::TempDir dir;
+    const std::string macro = dir.file("replay.mac");
+    frame_test::write_file(macro, "hpgl_in@ 1,0,0,\"" + hp_data("line.plt") + "\"\n");
+    mac_run_file(state, macro.c_str(), 0, 0, 0, 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(items(kItemLine).size(), 1u);
+}
+
+} // namespace

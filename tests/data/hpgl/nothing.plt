@@ -1,0 +1,1 @@
+no plot data here, only 12345 and ;
