@@ -1,7 +1,8 @@
 // Dialog templates of the cleanup tools: Redundant Pad Removal
 // (PAD_REMOVE_DLG), Pad Snap (PAD_SNAP_DLG) and QuickPart's reference
 // designator and pattern renaming (QPART_REFDES_DLG, QPART_RENAME_PATTERN_DLG),
-// and Teardrop (TEARDROP_DLG with its pictures).
+// Teardrop (TEARDROP_DLG with its pictures) and Remove Covered Data
+// (CVD_DATA_REMOVAL_INIT).
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,31 @@ DialogTemplate cleanup_res_qpart_rename()
     return t;
 }
 
+DialogTemplate cleanup_res_covered_data()
+{
+    DialogTemplate t;
+    t.name = "CVD_DATA_REMOVAL_INIT";
+    t.caption = "Remove Covered Data";
+    t.cx = 200;
+    t.cy = 124;
+    t.items = {
+        res_item(-1, "STATIC", "Tolerance:", 6, 8, 44, 9),
+        res_item(5001, "EDIT", "", 52, 6, 70, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(5002, "STATIC", "", 126, 8, 60, 9),
+        res_item(5003, "BUTTON", "Delete Pads Covered by Graphics", 6, 24, 188, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(5004, "BUTTON", "Delete Graphics Covered by Pads", 6, 36, 188, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Redundant Data", 6, 50, 90, 44, BS_GROUPBOX),
+        res_item(5007, "BUTTON", "Move to New Layer", 12, 62, 80, 10, BS_RADIOBUTTON | WS_TABSTOP),
+        res_item(5008, "BUTTON", "Delete", 12, 76, 80, 10, BS_RADIOBUTTON),
+        res_item(-1, "BUTTON", "Search Control", 102, 50, 92, 44, BS_GROUPBOX),
+        res_item(5005, "BUTTON", "Process Entire Layer", 108, 62, 84, 10, BS_RADIOBUTTON | WS_TABSTOP),
+        res_item(5006, "BUTTON", "Window Area to Process", 108, 76, 84, 10, BS_RADIOBUTTON),
+        res_item(5009, "BUTTON", "OK", 40, 102, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(5010, "BUTTON", "Cancel", 110, 102, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
 DialogTemplate cleanup_res_teardrop()
 {
     DialogTemplate t;
@@ -173,4 +199,5 @@ void res_register_cleanup_templates()
     register_dialog_template(cleanup_res_pad_snap());
     register_dialog_template(cleanup_res_qpart_refdes());
     register_dialog_template(cleanup_res_qpart_rename());
+    register_dialog_template(cleanup_res_covered_data());
 }

@@ -333,12 +333,6 @@ int cmd_tables_padstacks(AppState* app);
 int cmd_util_over_under(AppState* app, int x, int y, int event);
 // macro command 11065
 int mc_pinhole_layer(AppState* app);
-// macro command 10705
-int mc_remove_covered_data_layer(AppState* app, int a1, int a2, int a3,
-                                 int a4);
-// macro command 10704
-int mc_remove_covered_data_window(AppState* app, int a1, int a2, int a3,
-                                  int a4);
 // macro command 10065
 int mc_set_over_under(int a1, int a2, int a3, int a4);
 // macro command 11168
@@ -813,6 +807,27 @@ void res_register_tools_templates();
 // join failed); changes are journalled in the caller's undo step.
 int cln_explode_lines(AppState* app, LayerRec* layer, const Box* box, int phases);
 int cln_overlap_phase(AppState* app, LayerRec* layer, const Box* box, int phases);
+
+// ==== cleanup tools: covered data removal (tools/cln_covered.cpp)
+// command 608: the dialog, then whole layers (10705 posted) or windows
+// (10704 posted per window)
+int cln_covered_data_command(AppState* app, int x, int y, int event);
+// CVD_DATA_REMOVAL_INIT: 5005 whole layer, 5006 window, 5010 cancel
+int cln_covered_data_dialog(AppState* app);
+// "remove_covered_data_layer@" (10705) and "remove_covered_data_window@"
+// (10704, the stored window): every On layer; 1, 0 when a layer failed
+int cln_covered_data_layers(AppState* app, std::int32_t tolerance, int pads_flag, int graphics_flag, int move);
+int cln_covered_data_window(AppState* app, std::int32_t tolerance, int pads_flag, int graphics_flag, int move);
+// One layer inside the box, phases 1 to 6 in one undo step (rolled back on
+// failure); 1 on success, 0 when cancelled or failed. *count: objects found.
+int cln_covered_data_remove(AppState* app, LayerRec* layer, const Box* box, std::int32_t tolerance, int pads_flag,
+                            int graphics_flag, int move, int* count);
+// The same without undo step, question or report, deleting what is found.
+int cln_redundant_data_remove(AppState* app, LayerRec* layer, const Box* box, std::int32_t tolerance, int pads_flag,
+                              int graphics_flag);
+// the search window, normalised {minx, maxy, maxx, miny}
+void cln_window_set(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+Box cln_window_get();
 
 // ==== cleanup tools: pad removal (tools/cln_padremove.cpp)
 // command 643 (Remove Isolated Pads): removes redundant pads quietly, then
