@@ -94,7 +94,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10062, [](AppState* s, const MacroArgs& a) { (mc_part_modify)(s, a.a1); }},
     {10063, [](AppState*, const MacroArgs&) {  }},
     {10064, [](AppState* s, const MacroArgs& a) { (mc_dcode_filter)(s->apertures, a.text); }},
-    {10065, [](AppState*, const MacroArgs& a) { (mc_set_over_under)(a.a1, a.a2, a.a3, a.a4); }},
+    {10065, [](AppState* s, const MacroArgs& a) { (cln_set_over_under)(s, a.a1, a.a2, a.a3, a.a4); }},
     {10066, [](AppState*, const MacroArgs& a) { (mc_via_filter)(a.text); }},
     {10068, [](AppState* s, const MacroArgs& a) { (mc_set_fplib)(s, a.a1); }},
     {10069, [](AppState* s, const MacroArgs& a) { (mc_set_caplib)(s, a.a1); }},
@@ -538,7 +538,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10605, [](AppState*, const MacroArgs& a) { (mc_print_SetOutputAllBlack)(a.text); }},
     {10606, [](AppState*, const MacroArgs& a) { (mc_PlotLayerAlign)(a.text); }},
     {10607, [](AppState* s, const MacroArgs& a) { (mc_change_font)(s, a.a1, a.a2, a.text); }},
-    {10608, [](AppState* s, const MacroArgs& a) { (mc_set_SMTOnly)(s, a.a1); }},
+    {10608, [](AppState* s, const MacroArgs& a) { (cln_set_smt_only)(s, a.a1); }},
     {10609, [](AppState* s, const MacroArgs&) { (fp_export)(s); }},
     {10610, [](AppState* s, const MacroArgs&) { (select_all_extents)(s); }},
     {10611, [](AppState* s, const MacroArgs& a) { (mc_raster2vect_dcode)(s, a.a1); }},
@@ -1069,7 +1069,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {11165, [](AppState* s, const MacroArgs&) { (mc_set_layer_ords)(s); }},
     {11166, [](AppState* s, const MacroArgs& a) { (mc_nc_combine_tool)(s, a.a1, a.a2, a.a3); }},
     {11167, [](AppState* s, const MacroArgs& a) { (app_export_equal_set)(s, a.a1); }},
-    {11168, [](AppState*, const MacroArgs& a) { (mc_set_over_under_percent)(a.a1, a.a2, a.a3); }},
+    {11168, [](AppState* s, const MacroArgs& a) { (cln_set_over_under_percent)(s, a.a1, a.a2, a.a3); }},
     {11169, [](AppState* s, const MacroArgs& a) { (edit_find_symbol)(s, a.text); }},
     {11170, [](AppState* s, const MacroArgs& a) { (mc_drc_LoadPass)(s, a.text); }},
     {11171, [](AppState* s, const MacroArgs& a) { (mc_drc_SavePass)(s, a.a1, a.text); }},
@@ -1090,7 +1090,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {11187, [](AppState* s, const MacroArgs& a) { (mc_nc_exp_drill_Exc_toolingoffset)(s, a.a1); }},
     {11188, [](AppState* s, const MacroArgs& a) { (mc_nc_exp_mill_Exc_toolingoffset)(s, a.a1); }},
     {11189, [](AppState*, const MacroArgs& a) { (sysvar_set_hit_number)(a.a1); }},
-    {11190, [](AppState*, const MacroArgs& a) { (mc_set_over_under_percent1)(a.a1, a.a2, a.a3); }},
+    {11190, [](AppState* s, const MacroArgs& a) { (cln_set_over_under_percent1)(s, a.a1, a.a2, a.a3); }},
 };
 // clang-format on
 

@@ -177,7 +177,7 @@ const SwitchABinding cmd_switch_a_bindings[] = {
     {607, [](AppState* s, int, int, int) { (ed_switch_panel)(s); }},
     {608, [](AppState* s, int x, int y, int ev) { (cln_covered_data_command)(s, x, y, ev); }},
     {609, [](AppState* s, int x, int y, int ev) { (cmd_begin_draw2custom)(s, x, y, ev); }},
-    {618, [](AppState* s, int x, int y, int ev) { (cmd_util_over_under)(s, x, y, ev); }},
+    {618, [](AppState* s, int x, int y, int ev) { (cln_over_under_command)(s, x, y, ev); }},
     {619, [](AppState* s, int x, int y, int ev) { (cmd_util_draw2flash1)(s, x, y, ev); }},
     {620, [](AppState* s, int x, int y, int ev) { (cln_draw2sym_command)(s, x, y, ev); }},
     {621, [](AppState* s, int x, int y, int ev) { (cmd_util_draw2border)(s, x, y, ev); }},

@@ -1,8 +1,8 @@
 // Dialog templates of the cleanup tools: Redundant Pad Removal
 // (PAD_REMOVE_DLG), Pad Snap (PAD_SNAP_DLG) and QuickPart's reference
 // designator and pattern renaming (QPART_REFDES_DLG, QPART_RENAME_PATTERN_DLG),
-// Teardrop (TEARDROP_DLG with its pictures) and Remove Covered Data
-// (CVD_DATA_REMOVAL_INIT).
+// Teardrop (TEARDROP_DLG with its pictures), Remove Covered Data
+// (CVD_DATA_REMOVAL_INIT) and Over/Under Size (OVER_UNDER_DLG).
 #include <utility>
 #include <vector>
 
@@ -127,6 +127,31 @@ DialogTemplate cleanup_res_covered_data()
     return t;
 }
 
+DialogTemplate cleanup_res_over_under()
+{
+    DialogTemplate t;
+    t.name = "OVER_UNDER_DLG";
+    t.caption = "Over/Under Size";
+    t.cx = 220;
+    t.cy = 130;
+    t.items = {
+        res_item(1001, "BUTTON", "Template Layer...", 6, 6, 70, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1002, "EDIT", "", 80, 7, 134, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1003, "BUTTON", "Target Layer...", 6, 24, 70, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1004, "EDIT", "", 80, 25, 134, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1005, "BUTTON", "Amount", 6, 44, 60, 10, BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(1006, "BUTTON", "Percent", 6, 56, 60, 10, BS_RADIOBUTTON),
+        res_item(1007, "BUTTON", "Enlarge by", 80, 44, 60, 10, BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(1008, "BUTTON", "Reduce by", 80, 56, 60, 10, BS_RADIOBUTTON),
+        res_item(1009, "EDIT", "", 80, 72, 70, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1010, "STATIC", "", 154, 74, 60, 9),
+        res_item(1013, "STATIC", "", 6, 92, 208, 9),
+        res_item(1011, "BUTTON", "OK", 50, 110, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(1012, "BUTTON", "Cancel", 120, 110, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
 DialogTemplate cleanup_res_teardrop()
 {
     DialogTemplate t;
@@ -200,4 +225,5 @@ void res_register_cleanup_templates()
     register_dialog_template(cleanup_res_qpart_refdes());
     register_dialog_template(cleanup_res_qpart_rename());
     register_dialog_template(cleanup_res_covered_data());
+    register_dialog_template(cleanup_res_over_under());
 }

@@ -3,14 +3,18 @@
 // A run is made of numbered phases: lines exploded, pads checked, drawn
 // items checked (small ones first), the found objects deleted or moved, then
 // overlapping line pieces removed and the pieces cut at a window's edge
-// joined again. Each layer of a command run is one undo step, rolled back
-// when a phase fails or is cancelled. The same engine without the
-// interactive parts is the Remove Redundant Data service.
+// joined again. An object that served as cover for a removed one is never
+// removed itself, so that all that goes lies under data that stays. Each
+// layer of a command run is one undo step, rolled back when a phase fails or
+// is cancelled. The same engine without the interactive parts is the Remove
+// Redundant Data service.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -74,7 +78,15 @@ struct CvdRun {
     int graphics_flag;
     int count = 0;  // objects found covered
     ListHead result{};
+    // objects that covered a removed one: they stay, so that everything
+    // removed lies under data that is kept
+    std::set<std::tuple<int, void*, void*, void*, void*>> covering{};
 };
+
+std::tuple<int, void*, void*, void*, void*> cvd_key(const ItemRef* r)
+{
+    return {r->kind, r->w1, r->w2, r->w3, r->w4};
+}
 
 bool cvd_macro_running(AppState* app) { return app->command && app->command->macro_running; }
 
@@ -221,15 +233,17 @@ bool cvd_plain_polygon(ItemRef* n)
 // C wholly inside a plain polygon of the index. A shape that only touches
 // or crosses the outline (distance 0) is left to the union test, so that a
 // pad half under a polygon is never taken for covered.
-bool cvd_quick_covered(CvdRun& run, ItemRef* c, const Box& cb)
+bool cvd_quick_covered(CvdRun& run, ItemRef* c, const Box& cb, std::vector<ItemRef*>* cover)
 {
     GridCell* cursor = nullptr;
     for (ItemRef* n = spatial_grid_query_first(kCvdGrid, cb.minx, cb.maxy, cb.maxx, cb.miny, &cursor); n;
          n = grid_query(kCvdGrid, cb.minx, cb.maxy, cb.maxx, cb.miny, n, &cursor)) {
         if (cvd_same(n, c) || !cvd_plain_polygon(n) || !cvd_box_inside(cb, cvd_extents(run.app, n)))
             continue;
-        if (cvd_polygon_distance(run.app, c, ref_item(n)) < 0)
+        if (cvd_polygon_distance(run.app, c, ref_item(n)) < 0) {
+            cover->push_back(n);
             return true;
+        }
     }
     return false;
 }
@@ -243,7 +257,7 @@ std::int32_t cvd_touch_distance(AppState* app, ItemRef* a, ItemRef* b)
 }
 
 // C inside the union of the objects touching it, grown by the tolerance.
-bool cvd_union_covered(CvdRun& run, ItemRef* c, const Box& cb)
+bool cvd_union_covered(CvdRun& run, ItemRef* c, const Box& cb, std::vector<ItemRef*>* cover)
 {
     const std::int32_t t = run.tolerance;
     std::vector<ItemRef*> near;
@@ -295,17 +309,21 @@ bool cvd_union_covered(CvdRun& run, ItemRef* c, const Box& cb)
     }
     pe_delete_geom(own);
     pe_delete_geom(grown);
+    if (covered)
+        *cover = near;
     return covered;
 }
 
-// C's own reference leaves the index and joins the result, highlighted;
-// a reference no longer indexed (highlighted before, or found already)
-// changes nothing.
-void cvd_mark(CvdRun& run, ItemRef* c, const Box& cb)
+// C's own reference leaves the index and joins the result, highlighted,
+// and what covered it may no longer go; a reference no longer indexed
+// (highlighted before, or found already) changes nothing.
+void cvd_mark(CvdRun& run, ItemRef* c, const Box& cb, const std::vector<ItemRef*>& cover)
 {
     ItemRef* own = grid_remove(kCvdGrid, c, &cb);
     if (!own)
         return;
+    for (ItemRef* n : cover)
+        run.covering.insert(cvd_key(n));
     own->next = nullptr;
     ref_list_append(&run.result, own);
     ref_set_highlight(own, 1);
@@ -318,9 +336,12 @@ void cvd_mark(CvdRun& run, ItemRef* c, const Box& cb)
 
 void cvd_test(CvdRun& run, ItemRef* c)
 {
+    if (run.covering.count(cvd_key(c)))
+        return;
     const Box cb = cvd_extents(run.app, c);
-    if (cvd_quick_covered(run, c, cb) || cvd_union_covered(run, c, cb))
-        cvd_mark(run, c, cb);
+    std::vector<ItemRef*> cover;
+    if (cvd_quick_covered(run, c, cb, &cover) || cvd_union_covered(run, c, cb, &cover))
+        cvd_mark(run, c, cb, cover);
 }
 
 // Tests the candidates in order; false when cancelled.

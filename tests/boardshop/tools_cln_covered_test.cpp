@@ -129,6 +129,23 @@ TEST_F(ToolsCoveredData, PadsUnderGraphicsByTheQuickAndTheUnionTest)
     EXPECT_EQ(lines_on(top), 2);
 }
 
+// A pad on the inner corner of an L-shaped polygon lies inside the polygon's
+// box and touches its outline, but a quarter of it is outside: it stays.
+TEST_F(ToolsCoveredData, APadAcrossAnInnerCornerStays)
+{
+    ListHead* ring = vtx_list_new();
+    const int c[][2] = {{0, 0}, {100, 0}, {100, 50}, {50, 50}, {50, 100}, {0, 100}, {0, 0}};
+    for (const auto& p : c)
+        vtx_append(ring, p[0] * kCvtMil, p[1] * kCvtMil, 0);
+    const DrawAttr a{top, -1, 0, -1};
+    itm_add_poly(state, dsn_item_list(state), ring, &a, 1, 0, nullptr, 1);
+    PadNode* corner = pad(50 * kCvtMil, 50 * kCvtMil);
+    PadNode* inside = pad(25 * kCvtMil, 25 * kCvtMil);
+    ASSERT_EQ(cln_covered_data_layers(state, 0, 1, 0, 0), 1);
+    EXPECT_TRUE(has_pad(corner));
+    EXPECT_FALSE(has_pad(inside));
+}
+
 TEST_F(ToolsCoveredData, SelectedObjectsNeverGoNorCover)
 {
     PadNode* a = pad(0, 0);
