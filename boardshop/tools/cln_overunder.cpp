@@ -368,8 +368,10 @@ void ou_corner(AppState* app, int x, int y)
         return;
     }
     ou_feedback_off(app);
-    if (ou.filter && app->selection &&
-        pick_add_area(app, ou.corner1.x, ou.corner1.y, x, y, 1, ou.filter, app->selection) > 0)
+    const std::int32_t minx = std::min(ou.corner1.x, x), maxx = std::max(ou.corner1.x, x);
+    const std::int32_t miny = std::min(ou.corner1.y, y), maxy = std::max(ou.corner1.y, y);
+    if (ou.filter && app->selection && pick_add_area(app, minx, maxy, maxx, miny, 1, ou.filter, app->selection) > 0 &&
+        app->selection->first)
         cln_over_under_size(app, &ou.record);
     edit_sel_clear(app, 1);
     ou_finish(app);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "frame/cmd.h"
 #include "model/records.h"
 #include "oracles/oracles.h"
 #include "plat/testdriver.h"
@@ -189,6 +190,35 @@ TEST_F(ToolsOverUnder, PadsAndLinesAreCopiedResizedOntoTheTarget)
     for (PadNode* m : pads_on(mask))
         fifteen = fifteen || apt_size_x(apt(m->dcode)) == 15 * kOutMil;
     EXPECT_TRUE(fifteen);
+}
+
+// The command takes one window on the template layer (macro playback: no
+// dialog), copies what lies in or crosses it and ends; SMT only switches the
+// drawn items off.
+TEST_F(ToolsOverUnder, TheCommandCopiesTheWindowOnce)
+{
+    pad(0, 0, round10);
+    pad(500 * kOutMil, 0, round10);
+    line(-20 * kOutMil, 20 * kOutMil, 20 * kOutMil, 20 * kOutMil, round8);
+    edit_sel_clear(state, 1);
+    ASSERT_EQ(cln_set_over_under(state, 0, 1, 2 * kOutMil, 0), 1);
+    for (int smt = 0; smt < 2; ++smt) {
+        cmd_start(state, 618);
+        ASSERT_FALSE(state->command->done);
+        if (smt)
+            cln_set_smt_only(state, 1);
+        click(-50 * kOutMil, -50 * kOutMil, kEventPoint);
+        click(50 * kOutMil, 50 * kOutMil, kEventPoint);
+        EXPECT_TRUE(state->command->done) << "one window per run";
+        EXPECT_EQ(ref_list_count(state->selection), 0);
+    }
+    // the pad inside the window, once per run; with SMT only when its
+    // aperture is a surface-mount shape
+    const std::size_t smt = apt_is_smd(apt(round10)) ? 1 : 0;
+    EXPECT_EQ(pads_on(mask).size(), 1 + smt);
+    EXPECT_EQ(items_on(mask).size(), 1u) << "the line only without SMT only";
+    for (PadNode* m : pads_on(mask))
+        EXPECT_EQ(apt_size_x(apt(m->dcode)), 12 * kOutMil);
 }
 
 oracle::Paths out_loop(ListHead* ring)
