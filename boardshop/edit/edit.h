@@ -729,8 +729,6 @@ int cln_draw2sym_copy(AppState* app, ListHead* selection, int treatment, ListHea
                       ListHead* drills);
 // command 1029
 int cmd_util_panelcopper(AppState* app);
-// command 608
-int cmd_util_remove_covered_data(AppState* app, int x, int y, int event);
 // command 688: C2LYR_DLG, then "conv_composite2layer@" (composite, target)
 int cmd_utilities_composite_to_layer(AppState* app);
 // command 687: COMPO2LYR_DLG, then "composite2layer@" (composite, target, 0)

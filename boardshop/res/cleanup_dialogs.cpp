@@ -1,7 +1,8 @@
 // Dialog templates of the cleanup tools: Redundant Pad Removal
 // (PAD_REMOVE_DLG), Pad Snap (PAD_SNAP_DLG) and QuickPart's reference
 // designator and pattern renaming (QPART_REFDES_DLG, QPART_RENAME_PATTERN_DLG),
-// and Teardrop (TEARDROP_DLG with its pictures).
+// Teardrop (TEARDROP_DLG with its pictures), Remove Covered Data
+// (CVD_DATA_REMOVAL_INIT) and Over/Under Size (OVER_UNDER_DLG).
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,56 @@ DialogTemplate cleanup_res_qpart_rename()
     return t;
 }
 
+DialogTemplate cleanup_res_covered_data()
+{
+    DialogTemplate t;
+    t.name = "CVD_DATA_REMOVAL_INIT";
+    t.caption = "Remove Covered Data";
+    t.cx = 200;
+    t.cy = 124;
+    t.items = {
+        res_item(-1, "STATIC", "Tolerance:", 6, 8, 44, 9),
+        res_item(5001, "EDIT", "", 52, 6, 70, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(5002, "STATIC", "", 126, 8, 60, 9),
+        res_item(5003, "BUTTON", "Delete Pads Covered by Graphics", 6, 24, 188, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(5004, "BUTTON", "Delete Graphics Covered by Pads", 6, 36, 188, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Redundant Data", 6, 50, 90, 44, BS_GROUPBOX),
+        res_item(5007, "BUTTON", "Move to New Layer", 12, 62, 80, 10, BS_RADIOBUTTON | WS_TABSTOP),
+        res_item(5008, "BUTTON", "Delete", 12, 76, 80, 10, BS_RADIOBUTTON),
+        res_item(-1, "BUTTON", "Search Control", 102, 50, 92, 44, BS_GROUPBOX),
+        res_item(5005, "BUTTON", "Process Entire Layer", 108, 62, 84, 10, BS_RADIOBUTTON | WS_TABSTOP),
+        res_item(5006, "BUTTON", "Window Area to Process", 108, 76, 84, 10, BS_RADIOBUTTON),
+        res_item(5009, "BUTTON", "OK", 40, 102, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(5010, "BUTTON", "Cancel", 110, 102, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+DialogTemplate cleanup_res_over_under()
+{
+    DialogTemplate t;
+    t.name = "OVER_UNDER_DLG";
+    t.caption = "Over/Under Size";
+    t.cx = 220;
+    t.cy = 130;
+    t.items = {
+        res_item(1001, "BUTTON", "Template Layer...", 6, 6, 70, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1002, "EDIT", "", 80, 7, 134, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1003, "BUTTON", "Target Layer...", 6, 24, 70, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1004, "EDIT", "", 80, 25, 134, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1005, "BUTTON", "Amount", 6, 44, 60, 10, BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(1006, "BUTTON", "Percent", 6, 56, 60, 10, BS_RADIOBUTTON),
+        res_item(1007, "BUTTON", "Enlarge by", 80, 44, 60, 10, BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(1008, "BUTTON", "Reduce by", 80, 56, 60, 10, BS_RADIOBUTTON),
+        res_item(1009, "EDIT", "", 80, 72, 70, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1010, "STATIC", "", 154, 74, 60, 9),
+        res_item(1013, "STATIC", "", 6, 92, 208, 9),
+        res_item(1011, "BUTTON", "OK", 50, 110, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(1012, "BUTTON", "Cancel", 120, 110, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
 DialogTemplate cleanup_res_teardrop()
 {
     DialogTemplate t;
@@ -173,4 +224,6 @@ void res_register_cleanup_templates()
     register_dialog_template(cleanup_res_pad_snap());
     register_dialog_template(cleanup_res_qpart_refdes());
     register_dialog_template(cleanup_res_qpart_rename());
+    register_dialog_template(cleanup_res_covered_data());
+    register_dialog_template(cleanup_res_over_under());
 }

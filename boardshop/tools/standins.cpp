@@ -20,20 +20,5 @@ int cmd_explode_vector_polygon(AppState*, int, int, int)
 }
 int cmd_nc_change_explode_sr(AppState*) { STANDIN(); return 0; }
 int cmd_tables_padstacks(AppState*) { STANDIN(); return 0; }
-int cmd_util_over_under(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_remove_covered_data_layer(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_remove_covered_data_window(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_set_over_under(int, int, int, int) { STANDIN(); return 0; }
-int mc_set_over_under_percent(int, int, int) { STANDIN(); return 0; }
-int mc_set_over_under_percent1(int, int, int) { STANDIN(); return 0; }
-int mc_set_SMTOnly(AppState*, int) { STANDIN(); return 0; }
 
 int cln_query_found(AppState*) { STANDIN(); return 0; }

@@ -329,24 +329,8 @@ int cmd_nc_change_explode_sr(AppState* app);
 int cmd_pinholedetect(AppState* app, int x, int y, int event);
 // command 701
 int cmd_tables_padstacks(AppState* app);
-// command 618
-int cmd_util_over_under(AppState* app, int x, int y, int event);
 // macro command 11065
 int mc_pinhole_layer(AppState* app);
-// macro command 10705
-int mc_remove_covered_data_layer(AppState* app, int a1, int a2, int a3,
-                                 int a4);
-// macro command 10704
-int mc_remove_covered_data_window(AppState* app, int a1, int a2, int a3,
-                                  int a4);
-// macro command 10065
-int mc_set_over_under(int a1, int a2, int a3, int a4);
-// macro command 11168
-int mc_set_over_under_percent(int a1, int a2, int a3);
-// macro command 11190
-int mc_set_over_under_percent1(int a1, int a2, int a3);
-// macro command 10608
-int mc_set_SMTOnly(AppState* app, int a1);
 // macro command 10157: a run with that mode, multiplier 100 and DRC on
 int mc_teardrop(AppState* app, int a1, int percent, int flag);
 // The teardrop run on the selected pads (mode 1 pads, 3 delete old, else
@@ -813,6 +797,59 @@ void res_register_tools_templates();
 // join failed); changes are journalled in the caller's undo step.
 int cln_explode_lines(AppState* app, LayerRec* layer, const Box* box, int phases);
 int cln_overlap_phase(AppState* app, LayerRec* layer, const Box* box, int phases);
+
+// ==== cleanup tools: covered data removal (tools/cln_covered.cpp)
+// command 608: the dialog, then whole layers (10705 posted) or windows
+// (10704 posted per window)
+int cln_covered_data_command(AppState* app, int x, int y, int event);
+// CVD_DATA_REMOVAL_INIT: 5005 whole layer, 5006 window, 5010 cancel
+int cln_covered_data_dialog(AppState* app);
+// "remove_covered_data_layer@" (10705) and "remove_covered_data_window@"
+// (10704, the stored window): every On layer; 1, 0 when a layer failed
+int cln_covered_data_layers(AppState* app, std::int32_t tolerance, int pads_flag, int graphics_flag, int move);
+int cln_covered_data_window(AppState* app, std::int32_t tolerance, int pads_flag, int graphics_flag, int move);
+// One layer inside the box, phases 1 to 6 in one undo step (rolled back on
+// failure); 1 on success, 0 when cancelled or failed. *count: objects found.
+int cln_covered_data_remove(AppState* app, LayerRec* layer, const Box* box, std::int32_t tolerance, int pads_flag,
+                            int graphics_flag, int move, int* count);
+// The same without undo step, question or report, deleting what is found.
+int cln_redundant_data_remove(AppState* app, LayerRec* layer, const Box* box, std::int32_t tolerance, int pads_flag,
+                              int graphics_flag);
+// the search window, normalised {minx, maxy, maxx, miny}
+void cln_window_set(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+Box cln_window_get();
+
+// ==== cleanup tools: over/under size (tools/cln_overunder.cpp)
+// The record the dialog and the set macros write and the window pick reads.
+struct OverUnderParams {
+    std::int32_t template_layer;  // layer numbers
+    std::int32_t target_layer;
+    std::int32_t reduce;        // 1 reduce, 0 enlarge
+    std::int32_t percent_mode;  // 1 by percentage, 0 by amount
+    std::int32_t amount;        // database units, positive
+    double percentage;          // 100.0 is the same size
+};
+OverUnderParams* cln_over_under_params();
+// command 618
+int cln_over_under_command(AppState* app, int x, int y, int event);
+// OVER_UNDER_DLG: 1 after OK, 0 after Cancel
+int cln_over_under_dialog(AppState* app);
+// "set_over_under@" (10065), "set_over_under_percent1@" (11190, hundredths
+// of a percent), "set_over_under_percent@" (11168, whole percent): 1 stored,
+// 0 refused (amount 0 or less, percentage 0 or less or 100)
+int cln_set_over_under(AppState* app, int template_layer, int target_layer, std::int32_t amount, int reduce);
+int cln_set_over_under_percent1(AppState* app, int template_layer, int target_layer, int hundredths);
+int cln_set_over_under_percent(AppState* app, int template_layer, int target_layer, int percent);
+// "set_SMTOnly@" (10608)
+int cln_set_smt_only(AppState* app, int on);
+int cln_smt_only();
+// The record applied to the current selection as one undo step.
+int cln_over_under_size(AppState* app, const OverUnderParams* record);
+// The resized D-code index of an aperture (drawn items: shape change
+// allowed); -1 when none could be found or added. The one-mil warning is
+// shown once until rearmed (each command run rearms it).
+int cln_over_under_dcode(AppState* app, int index, const OverUnderParams* record, int allow_round);
+void cln_over_under_warning_rearm();
 
 // ==== cleanup tools: pad removal (tools/cln_padremove.cpp)
 // command 643 (Remove Isolated Pads): removes redundant pads quietly, then
