@@ -32,7 +32,7 @@ struct AcLine {
 
 struct AcInput {
     std::vector<Pt> pts;
-    int input;  // 0, or 1 for a window (counted against its turn)
+    int input;  // 0, 1 for a window (counted against its turn), 2 input 0's second list
 };
 
 std::vector<Pt> AcBox(long x0, long y0, long x1, long y1)
@@ -56,7 +56,8 @@ std::vector<AcLine> AcRun(const std::vector<AcInput>& in, int* events = nullptr,
     for (const AcInput& m : in) {
         DB_Poly* g = pit::Make(m.pts);
         g->SetFilledFlag(1);
-        d.AddGeom(g, static_cast<short>(m.input ? 0 : 1), static_cast<short>(m.input ? -1 : 0), 0);
+        d.AddGeom(g, static_cast<short>(m.input == 1 ? 0 : 1), static_cast<short>(m.input == 1 ? -1 : 0),
+                  static_cast<short>(m.input == 2));
     }
     for (const std::vector<Pt>& p : plain)
         d.AddGeom(pit::Make(p), 0, 0, 0);
@@ -98,7 +99,7 @@ std::string AcCaseText(const std::vector<AcInput>& in, const std::vector<AcLine>
     std::ostringstream o;
     o << "C\n";
     for (const AcInput& m : in) {
-        o << (m.input ? "W" : "Z");
+        o << (m.input == 1 ? "W" : "Z");
         for (const auto& q : pit::Densify(m.pts))
             o << " " << q.x << " " << q.y;
         o << "\n";
@@ -438,6 +439,15 @@ TEST(AreaCalculation, InputZeroOutsideEveryWindowGivesNothing)
     // With a negative level the outside counts -level windows: one window
     // opens nothing where two are needed.
     EXPECT_TRUE(AcRun({{AcBox(500, 500, 600, 600), 1}}, nullptr, {}, nullptr, 0, -2).empty());
+    // Second-list geometry (attribute 2) is boundary wherever input 1 is
+    // absent on one side, even inside other input 0, and nowhere else.
+    EXPECT_TRUE(AcRun({{AcBox(0, 0, 100, 100), 2}, {AcBox(500, 500, 600, 600), 1}}).size() == 2u);
+    const std::vector<AcLine> inner = AcRun({{AcBox(0, 0, 300, 300), 0}, {AcBox(100, 100, 200, 200), 2},
+                                             {AcBox(-100, -100, 400, 400), 1}});
+    int second = 0;
+    for (const AcLine& l : inner)
+        second += (l.flags & 0x100000u) != 0;
+    EXPECT_EQ(second, 2);
     AreaData d;
     EXPECT_EQ(d.CalculateArea3(), 0);
     d.SetDecMode(2);
@@ -458,9 +468,15 @@ TEST(AreaCalculation, HorizontalBarsCatchPointsFiveUnitsAway)
         for (const Pt& q : l.pts)
             EXPECT_TRUE(q.y == 100 || q.y == 294) << q.y;
     const std::vector<AcLine> low = AcRun({{AcBox(0, -95, 500, 6), 1}}, nullptr, plain);
+    ASSERT_EQ(low.size(), 2u);
     for (const AcLine& l : low)
         for (const Pt& q : l.pts)
             EXPECT_TRUE(q.y == -100 || q.y == 6) << q.y;
+    const std::vector<AcLine> mid = AcRun({{AcBox(0, 106, 500, 195), 1}}, nullptr, plain);
+    ASSERT_EQ(mid.size(), 2u);
+    for (const AcLine& l : mid)
+        for (const Pt& q : l.pts)
+            EXPECT_TRUE(q.y == 106 || q.y == 200) << q.y;
 }
 
 TEST(AreaCalculation, PolylinesOutsideTheFlaggedBarsAreDropped)
