@@ -65,6 +65,7 @@ struct AreaTreeNode {
 struct OpenEnd {
     OpenEnd* next;
     AreaTreeNode* node;
+    ChainRec* chain;  // the area calculation's chain record instead of a node
 };
 
 // ---------------------------------------------------------------------------
@@ -327,6 +328,16 @@ public:
     int CalculateArea3();
     int CalculateMultiArea();
 
+    // The area calculation: the boundary of the inputs as x-monotone
+    // polylines written into resultScan, each with the side bits of what
+    // lies above and below it; the writer strings the sweep's boundary
+    // pieces into chains kept in chainHead's list.
+    int UpdateAlg3();
+    int WriteSeg3(SAS_Seg* seg, int mode, const SYS_Point& p);
+    ChainRec* chainTail = nullptr;
+    ChainRec* chainHead = nullptr;
+    ChainRec* chainAnchor = nullptr;
+
     // The multi-area sweep: the input scanner's own events replayed, every
     // piece that chkFunc finds visible written into resultScan as an open
     // polyline with side bits.
@@ -444,8 +455,9 @@ void ForgetAreaChainMem();
 // Flattens one level of the tree under roots: afterwards outlines carry only
 // voids as children.
 void FlattenTree(AreaTreeNode* roots, int depth);
-// A temporary polygon of the chain; none for fewer than 2 points.
-DB_Poly* ChainToPoly(ChainPoint* p);
+// A temporary polygon of the chain; none for fewer than 2 points. A last
+// point within the end snap of the first becomes the first when snapClose.
+DB_Poly* ChainToPoly(ChainPoint* p, int snapClose = 1);
 
 // Removes repeated points and the inner points of runs of equal x, then of
 // equal y, keeping points next to arcs; the number removed.

@@ -5,6 +5,7 @@
 
 #include "sysgeom.h"
 
+class AreaData;
 class DBD_GeomHdr;
 class SAS_YItem;
 class XItem;
@@ -27,3 +28,6 @@ long GetBarFrame(DBD_GeomHdr* a, DBD_GeomHdr* b, SYS_Point* origin, double* ux, 
 // 1 when the event's run has a vertical piece at p.x whose y span holds
 // p.y; 0 for a circle.
 int PassesVerticallyAt(const XItem* e, const SYS_Point* p);
+// Without a bar set, one made (and owned) by the engine from the first two
+// plain geometries when it has two: its frame set when they give one.
+void MakeFrameBars(AreaData* d);

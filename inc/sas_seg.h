@@ -19,6 +19,7 @@ class ODB_PolyGeomIter;
 struct AreaTreeNode;
 class SAS_Scan;
 class SAS_Seg;
+struct ChainRec;
 class SAS_YSlider;
 class SYS_GeomNode;
 class SYS_Transform;
@@ -288,6 +289,8 @@ public:
     int attr = 0;
     AreaTreeNode* branch = nullptr;
     AreaCross* crossList = nullptr;
+    // The boundary chain pending on the piece in the area calculation.
+    ChainRec* chain = nullptr;
 };
 
 // Direction of the step from p to q in (x, then y) order: +1, -1 or 0.

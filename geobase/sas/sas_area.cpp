@@ -1079,7 +1079,7 @@ void FlattenTree(AreaTreeNode* roots, int depth)
     }
 }
 
-DB_Poly* ChainToPoly(ChainPoint* p)
+DB_Poly* ChainToPoly(ChainPoint* p, int snapClose)
 {
     long n = 0;
     for (ChainPoint* q = p; q; q = q->next)
@@ -1100,7 +1100,7 @@ DB_Poly* ChainToPoly(ChainPoint* p)
     ChainPoint* last = p;
     while (last->next)
         last = last->next;
-    if (AreaNear(p, SYS_Point(last->x, last->y))) {
+    if (snapClose && AreaNear(p, SYS_Point(last->x, last->y))) {
         pts[n - 1].x = p->x;
         pts[n - 1].y = p->y;
     }

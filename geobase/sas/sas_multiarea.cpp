@@ -278,6 +278,19 @@ int AreaData::SetVisible(SAS_YItem* below, SAS_YItem* it)
 // ---------------------------------------------------------------------------
 // Preparation and the sweep.
 
+void MakeFrameBars(AreaData* d)
+{
+    if (!d->plainList || !SAS_ListNext(d->plainList) || d->bars)
+        return;
+    d->bars = new BarHdrs;
+    d->ownBars = 1;
+    SYS_Point origin(0, 0);
+    double ux = 1, uy = 0;
+    long pitch = 0;
+    if (GetBarFrame(d->plainList, SAS_ListNext(d->plainList), &origin, &ux, &uy, &pitch))
+        d->bars->SetBar(ux, uy, pitch, origin, 0);
+}
+
 int AreaData::Init()
 {
     if (!slider || !scan || !resultScan)
@@ -290,15 +303,7 @@ int AreaData::Init()
     scan->listHead = nullptr;
     SAS_DeleteList(owned);
     movedList = nullptr;
-    if (plainList && SAS_ListNext(plainList) && !bars) {
-        bars = new BarHdrs;
-        ownBars = 1;
-        SYS_Point origin(0, 0);
-        double ux = 1, uy = 0;
-        long pitch = 0;
-        if (GetBarFrame(plainList, SAS_ListNext(plainList), &origin, &ux, &uy, &pitch))
-            bars->SetBar(ux, uy, pitch, origin, 0);
-    }
+    MakeFrameBars(this);
     if (engine) {
         engine->inList.Clear();
         AddListEvents(tempList);
