@@ -19,6 +19,7 @@ constexpr int kNcDrillCircle = 8;
 constexpr int kLocArc = 2;
 constexpr int kLocArcB = 6;
 constexpr int kLocTab = 3;
+constexpr int kLocPerforation = 8;
 constexpr int kLocLine = 0;
 constexpr int kLocLineB = 5;
 
@@ -46,15 +47,28 @@ void pick_nc_slot_set(AppState* app, std::int32_t x1, std::int32_t y1, std::int3
 
 bool is_arc(int loc_kind) { return loc_kind == kLocArc || loc_kind == kLocArcB; }
 
-// A mill step from one location to the next meets the box: an end inside,
-// or the step crossing it (the ends, or the point twice, go into the slot).
+// A mill step from a location to the next real one meets the box: an end
+// inside, or the step crossing it (the ends, or the point twice, go into
+// the slot). The location the step leaves decides its form: an arc start
+// (kinds 2, 6) makes an arc, anything else a straight step. The area test
+// takes only steps leaving a point or a plunge (0, 5) or an arc start.
 bool step_meets(AppState* app, NcLoc* from, NcLoc* to, const Box& box, bool edges_only)
 {
     DbPoint a = nc_loc_point(from), b = nc_loc_point(to);
-    int kind = nc_loc_kind(to);
+    int kind = nc_loc_kind(from);
     if (is_arc(kind)) {
         ArcGeom arc{};
-        if (!nc_step_arc(from, to, &arc) || !geo_box_meets_arc(&box, &arc))
+        if (!nc_step_arc(from, to, &arc))
+            return false;
+        if (!edges_only && geo_point_in_box(b.x, b.y, &box)) {
+            pick_nc_slot_set(app, b.x, b.y, b.x, b.y);
+            return true;
+        }
+        if (!edges_only && geo_point_in_box(a.x, a.y, &box)) {
+            pick_nc_slot_set(app, a.x, a.y, a.x, a.y);
+            return true;
+        }
+        if (!geo_box_meets_arc(&box, &arc))
             return false;
         pick_nc_slot_set(app, a.x, a.y, b.x, b.y);
         return true;
@@ -72,27 +86,32 @@ bool step_meets(AppState* app, NcLoc* from, NcLoc* to, const Box& box, bool edge
     return false;
 }
 
+// Tabs are no step ends: every real location steps to the next real one.
 bool mill_meets(AppState* app, NcPath* path, const Box& box, bool area_test)
 {
-    NcLoc* prev = nullptr;
-    for (NcLoc* loc = nc_loc_first(path); loc; prev = loc, loc = nc_loc_next(loc)) {
-        if (!area_test && nc_loc_kind(loc) == kLocTab) {
+    bool first = true;
+    for (NcLoc* loc = nc_loc_first(path); loc; loc = nc_loc_next(loc)) {
+        const int kind = nc_loc_kind(loc);
+        if (kind == kLocTab || kind == kLocPerforation) {
             Box tab{};
-            if (nc_tab_box(nc_loc_tab(loc), &tab) && geo_boxes_overlap(&tab, &box)) {
+            if (kind == kLocTab && !area_test && nc_tab_box(nc_loc_tab(loc), &tab) && geo_boxes_overlap(&tab, &box)) {
                 DbPoint p = nc_loc_point(loc);
                 pick_nc_slot_set(app, p.x, p.y, p.x, p.y);
                 return true;
             }
+            continue;
         }
-        if (prev && step_meets(app, prev, loc, box, area_test))
-            return true;
-        if (!prev && !area_test) {
+        if (first && !area_test) {
             DbPoint p = nc_loc_point(loc);
             if (geo_point_in_box(p.x, p.y, &box)) {
                 pick_nc_slot_set(app, p.x, p.y, p.x, p.y);
                 return true;
             }
         }
+        first = false;
+        NcLoc* to = nc_loc_next_real(loc);
+        if (to && step_meets(app, loc, to, box, area_test))
+            return true;
     }
     return false;
 }

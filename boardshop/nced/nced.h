@@ -417,8 +417,6 @@ const NcDrillSortSettings* nced_drill_sort_settings();
 void nced_drill_sort_settings_reset();
 // macro command 10968
 int mc_gerber2mill_set_fix_errors(int a1);
-// macro command 10245
-int mc_load_tab(AppState* app, const char* text);
 // macro command 10907
 int mc_nc_add_drilled_text(AppState* app, int a1, int a2, int a3, int a4,
                            int a5, const char* text);
@@ -514,8 +512,6 @@ int mc_nc_set_path_toolref(AppState* app, int a1);
 int mc_nc_set_path_type(AppState* app, int a1);
 // macro command 10864
 int mc_nc_set_start_end(AppState* app, int which, int a1, int a2);
-// macro command 10246
-int mc_save_tab(AppState* app, const char* text);
 // macro command 10889
 int mc_set_current_tabid(AppState* app, NcEditorState* nc, int a1);
 // macro command 10283, 10888
@@ -1074,3 +1070,20 @@ int nced_pick_plunge_path(AppState* app, std::int32_t x, std::int32_t y, Selecti
                           NcPath** path, NcLoc** s, DbPoint* point);
 // command 1275
 int nced_move_plunge_cmd(AppState* app, int x, int y, int event);
+// ---- mill tab table files (nced_tab_file.cpp) ----------------------------------
+// The writer: 1 when the whole file was written and closed in place; an
+// unopenable path or a failed write leaves no file and answers 0.
+int nced_tab_file_write(AppState* app, ListHead* list, const char* path);
+// The reader: tabs matched by name updated, others appended with the next
+// id (none past 99); lengths in the file's unit line, else the current
+// unit. 0 when the file cannot be opened.
+int nced_tab_file_read(AppState* app, ListHead* list, const char* path);
+// "save_tab@" and "load_tab@": the tab dialog's working list while it is
+// open and no macro plays, else the design's list. A failed save is
+// reported (a batch run fails) and answers 0.
+int nced_save_tab_cmd(AppState* app, const char* path);
+int nced_load_tab_cmd(AppState* app, const char* path);
+inline int mc_save_tab(AppState* app, const char* text) { return nced_save_tab_cmd(app, text); }
+inline int mc_load_tab(AppState* app, const char* text) { return nced_load_tab_cmd(app, text); }
+// the dialog's working list while it is open, null when it closes
+void nced_tab_set_working_list(ListHead* list);

@@ -46,7 +46,6 @@ int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
 }
 int mc_drill_sort(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_gerber2mill_set_fix_errors(int) { STANDIN(); return 0; }
-int mc_load_tab(AppState*, const char*) { STANDIN(); return 0; }
 int mc_nc_gerber_to_mill(AppState*, int, int, int, int, int, const char*)
 {
     STANDIN();
@@ -57,4 +56,3 @@ int mc_nc_segregate_drills(AppState*, int, int, int, int, int)
     STANDIN();
     return 0;
 }
-int mc_save_tab(AppState*, const char*) { STANDIN(); return 0; }

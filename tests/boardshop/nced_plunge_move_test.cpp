@@ -1,7 +1,8 @@
 // NC Move Plunge/Extract on fixture paths of each class: a closed rectangle
-// opened mid-edge, an end lying on the first segment, ends overlapping by
-// 50 mil (the overlap kept past the new plunge), the current plunge picked
-// (nothing changes) and an open path refused with its message.
+// opened mid-edge (also on its last edge), an end lying on the first
+// segment, ends overlapping by 50 mil (the overlap kept past the new
+// plunge), the current plunge picked (nothing changes) and an open path
+// refused with its message.
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ TEST_F(NcedPlungeMove, ClassesRebuildAroundTheNewPlunge)
          1,
          {m / 2, m},
          {"5:635000,1270000", "0:0,1270000", "0:0,0", "0:1270000,0", "0:1270000,1270000", "4:635000,1270000"}},
+        {"closed rectangle, last edge",
+         {{5, 0, 0}, {0, m, 0}, {0, m, m}, {0, 0, m}, {4, 0, 0}},
+         1,
+         {0, m / 2},
+         {"5:0,635000", "0:0,0", "0:1270000,0", "0:1270000,1270000", "0:0,1270000", "4:0,635000"}},
         {"end on the first segment",
          {{5, 0, 0}, {0, 2 * m, 0}, {0, 2 * m, m}, {0, m, m}, {4, m, 0}},
          2,

@@ -3,7 +3,7 @@
 // one-segment path; moving a rectangle's corner with the tab proportions
 // kept, a short edge losing its tab with one message, a vertex held on its
 // circle, a slot's end moved in one undo step; adding vertices and the two
-// refusals; the view toggles.
+// refusals; clicks on arcs and last segments; the view toggles.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -199,12 +199,11 @@ TEST_F(NcedVertexEdit, ArcVerticesStayOnTheirCircleAndSlotEndsMove)
     EXPECT_EQ(slots, 1);
 }
 
-// A new vertex splits a line where clicked (after the tab before it) or an
-// arc into two arcs of its circle; a click on a vertex or inside a tab is
-// refused.
+// A new vertex splits a line where clicked (after the tab before it); a
+// click on a vertex or inside a tab is refused.
 TEST_F(NcedVertexEdit, AddVertexSplitsAndRefuses)
 {
-    NcPath* p = path_of({{5, 0, 0}, {3, kVeM / 2, 0}, {0, 2 * kVeM, 0}, {2, 2 * kVeM, kVeM, 2 * kVeM, 2 * kVeM, kVeM, 1}, {4, 2 * kVeM, 3 * kVeM}});
+    NcPath* p = path_of({{5, 0, 0}, {3, kVeM / 2, 0}, {0, 2 * kVeM, 0}, {4, 2 * kVeM, kVeM}});
     cmd_start(state, 1254);
     const std::size_t from = plat::ui_log().size();
     plat::expect_box("NC Add Vertex", plat::IDOK);
@@ -212,24 +211,56 @@ TEST_F(NcedVertexEdit, AddVertexSplitsAndRefuses)
     plat::expect_box("NC Add Vertex", plat::IDOK);
     click(kVeM / 2 + 1000, 0);
     EXPECT_EQ(box_count(from), 2u);
-    EXPECT_EQ(drawn(p).size(), 5u);
+    EXPECT_EQ(drawn(p).size(), 4u);
     click(kVeM + kVeM / 2, 0);  // inserted after the tab, then attached
     back();
     ListHead* d = nc_mill_drawn_locs(p);
     auto* l = static_cast<NcLoc*>(d->first)->next->next;
     EXPECT_EQ(l->kind, 0);
     EXPECT_EQ(l->x, kVeM + kVeM / 2);
-    cmd_event(state, 0, 0, kEventEnd);
-    // the arc from (2M, M) clockwise about (2M, 2M) to (2M, 3M), split at its middle
-    NcLoc* arc = static_cast<NcLoc*>(d->last)->prev;
-    ASSERT_EQ(arc->kind, 2);
-    NcLoc* made = nced_insert_vertex(state, layer, p, arc, kVeM, 2 * kVeM);
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(nc_arc_radius(made), kVeM);
-    EXPECT_EQ(nc_arc_dir(made), 1);
-    std::vector<std::string> after = drawn(p);
-    ASSERT_EQ(after.size(), 7u) << ::testing::PrintToString(after);
-    EXPECT_EQ(after[5], "2:1270000,2540000");
+}
+
+// A click finds arcs and a route's last segment: an arc splits into two
+// arcs of its circle, a last segment (into the extraction) takes a point.
+TEST_F(NcedVertexEdit, AddVertexOnArcsAndLastSegments)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::int32_t>> rows;
+        DbPoint pick;
+        std::vector<std::string> result;
+    };
+    const Case cases[] = {
+        // clockwise about (2M, 2M) from (2M, M) to (2M, 3M), split at its middle
+        {"an arc into the extraction",
+         {{5, 0, 0}, {0, 2 * kVeM, 0}, {2, 2 * kVeM, kVeM, 2 * kVeM, 2 * kVeM, kVeM, 1}, {4, 2 * kVeM, 3 * kVeM}},
+         {kVeM, 2 * kVeM},
+         {"5:0,0", "0:2540000,0", "2:2540000,1270000", "2:1270000,2540000", "4:2540000,3810000"}},
+        {"an arc between two lines",
+         {{5, 0, 0}, {2, kVeM, 0, kVeM, kVeM, kVeM, 1}, {0, kVeM, 2 * kVeM}, {4, 2 * kVeM, 2 * kVeM}},
+         {0, kVeM},
+         {"5:0,0", "2:1270000,0", "2:0,1270000", "0:1270000,2540000", "4:2540000,2540000"}},
+        {"a last straight segment",
+         {{5, 0, 0}, {0, kVeM, 0}, {4, kVeM, 2 * kVeM}},
+         {kVeM, kVeM},
+         {"5:0,0", "0:1270000,0", "0:1270000,1270000", "4:1270000,2540000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NcPath* p = path_of(c.rows);
+        cmd_start(state, 1254);
+        click(c.pick.x, c.pick.y);
+        back();
+        cmd_event(state, 0, 0, kEventEnd);
+        EXPECT_EQ(drawn(p), c.result);
+        for (NcLoc* l = static_cast<NcLoc*>(nc_mill_drawn_locs(p)->first); l; l = l->next)
+            if (l->kind == 2)
+                EXPECT_EQ(nc_arc_radius(l), kVeM);
+        undo_set_recording(0);
+        nc_path_delete_all(state, layer, paths);
+        undo_clear_all(state);
+        undo_set_recording(1);
+    }
 }
 
 TEST_F(NcedVertexEdit, ViewTogglesFlipTheirSettings)
