@@ -11,6 +11,7 @@
 
 #include "aperture/aperture.h"
 #include "design/design.h"
+#include "design/footprint.h"
 #include "design/lib_dialogs.h"
 #include "display/display.h"
 #include "display/symbols/symbols.h"
