@@ -294,6 +294,9 @@ TEST_F(Analysis, AnnularRingMatchesShapelyBoundaryDistances)
         {"square-off-centre", kAnSquare, 4, 1, 2, 1, "box(-5, -5, 5, 5)"},
         {"drill-crosses-rectangle", kAnRect, 20, 0, 0, 1, "box(-2.5, -15, 2.5, 15)"},
         {"drill-beside-pad", kAnRound60, 20, 50, 0, 0, "Point(0, 0).buffer(30, 1024)"},
+        // a drill larger than its pad swallows it whole: no ring left
+        {"drill-swallows-square", kAnSquare, 30, 1, 2, 1, "box(-5, -5, 5, 5)"},
+        {"drill-swallows-round", kAnRound60, 80, 5, 3, 1, "Point(0, 0).buffer(30, 1024)"},
     };
     std::ostringstream in;
     std::vector<std::int32_t> got;
@@ -324,8 +327,8 @@ TEST_F(Analysis, AnnularRingMatchesShapelyBoundaryDistances)
     std::ofstream(py) << "import sys\nfrom shapely.geometry import Point, box\n"
                          "for line in open(sys.argv[1]):\n"
                          "    pad, drill = [eval(e) for e in line.split(';')]\n"
-                         "    print(0.0 if pad.boundary.intersects(drill.boundary) else "
-                         "pad.boundary.distance(drill.boundary))\n";
+                         "    touch = pad.boundary.intersects(drill.boundary) or drill.contains(pad)\n"
+                         "    print(0.0 if touch else pad.boundary.distance(drill.boundary))\n";
     std::ofstream(data) << in.str();
     std::istringstream want(
         apt_test::capture(std::string("'") + KORVEL_PYTHON + "' '" + py + "' '" + data + "' 2>&1"));

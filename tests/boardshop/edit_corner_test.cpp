@@ -312,6 +312,29 @@ TEST_F(EditCorner, SinglePickOnAPadAsksAndNoKeepsTheCorner)
     EXPECT_FALSE(frame_test::exists(dir.file("chamfer.err")));
 }
 
+// Multiple picking gathers the picked corners and works them all, in one
+// undo step, when a pick adds nothing.
+TEST_F(EditCorner, MultiplePicksAreWorkedTogetherByAnEmptyPick)
+{
+    Item* l = line({{0, 300}, {0, 0}, {500, 0}, {500, 300}});
+    const Mils before{{0, 300}, {0, 0}, {500, 0}, {500, 300}};
+    state->session->select_mode |= 0x40;
+    cmd_start(state, 1271);
+    click(0, 0, kEventPoint);
+    click(500 * kMil, 0, kEventPoint);
+    EXPECT_EQ(mils(itm_vertices(l)), before);
+    const int steps = undo_count(state);
+    click(250 * kMil, 200 * kMil, kEventPoint);
+    EXPECT_EQ(mils(itm_vertices(l)), (Mils{{0, 300}, {0, 100}, {100, 0}, {400, 0}, {500, 100}, {500, 300}}));
+    EXPECT_EQ(undo_count(state), steps + 1);
+    EXPECT_FALSE(frame_test::exists(dir.file("chamfer.err")));
+    if (state->command->id && !state->command->done)
+        cmd_event(state, 0, 0, kEventEnd);
+    state->session->select_mode &= std::uint8_t(~0x40);
+    undo_take_back(state);
+    EXPECT_EQ(mils(itm_vertices(l)), before);
+}
+
 TEST_F(EditCorner, MillPathCornerIsChamferedOrFilletedInOneUndoStep)
 {
     struct Loc {
@@ -362,6 +385,68 @@ TEST_F(EditCorner, MillPathCornerIsChamferedOrFilletedInOneUndoStep)
             EXPECT_EQ(data->cy, 100 * kMil);
             EXPECT_EQ(data->radius, 100 * kMil);
             EXPECT_EQ(data->direction, 0);  // counter-clockwise from (0, 100) to (100, 0)
+        }
+        EXPECT_EQ(undo_count(state), steps + 1) << k.name;
+        undo_take_back(state);
+        EXPECT_EQ(locs(), before) << k.name;
+        undo_push_recording(0);
+        nc_data_release(state);
+        undo_pop_recording();
+    }
+}
+
+// A closed route's plunge at its closing location: the corner between the
+// last leg and the first; the route then starts and ends at B, the cut or
+// arc coming in from A.
+TEST_F(EditCorner, ClosingPlungeOfAClosedRouteIsWorkedWithBothEnds)
+{
+    struct Loc {
+        int kind;
+        int x, y;  // mils
+        bool operator==(const Loc&) const = default;
+    };
+    struct Case {
+        const char* name;
+        int chamfer;
+        std::vector<Loc> want;
+    } cases[] = {
+        {"chamfer", 1, {{5, 100, 0}, {0, 500, 0}, {0, 500, 500}, {0, 0, 500}, {0, 0, 100}, {0, 100, 0}, {4, 100, 0}}},
+        {"fillet", 0, {{5, 100, 0}, {0, 500, 0}, {0, 500, 500}, {0, 0, 500}, {0, 0, 100}, {2, 100, 0}, {4, 100, 0}}},
+    };
+    for (const Case& k : cases) {
+        ListHead* paths = lyr_nc_paths(top);
+        NcPath* route = nc_path_new(state, 1, 1, 0, 0, 0, 0, 0);
+        ASSERT_NE(route, nullptr);
+        undo_push_recording(0);
+        nc_path_append(state, paths, route);
+        ListHead* drawn = nc_mill_drawn_locs(route);
+        NcLoc* plunge = nc_loc_append_plunge(state, drawn, 0, 0);
+        nc_loc_append_point(state, drawn, 500 * kMil, 0);
+        nc_loc_append_point(state, drawn, 500 * kMil, 500 * kMil);
+        nc_loc_append_point(state, drawn, 0, 500 * kMil);
+        nc_loc_append_point(state, drawn, 0, 0);
+        nc_loc_append_extract(state, drawn, 0, 0);
+        undo_pop_recording();
+        auto locs = [&] {
+            std::vector<Loc> out;
+            for (auto* l = static_cast<NcLoc*>(drawn->first); l; l = l->next)
+                out.push_back({l->kind, l->x / kMil, l->y / kMil});
+            return out;
+        };
+        const std::vector<Loc> before = locs();
+        corner_settings() = CornerSettings{};
+        corner_settings().nc = 1;
+        corner_settings().chamfer = k.chamfer;
+        plunge->mark = 1;
+        ref_append_new(state->selection, ref_make_nc_vertex(top, route, plunge));
+        const int steps = undo_count(state);
+        ASSERT_EQ(corner_apply(state, state->selection, 0), 1) << k.name;
+        EXPECT_EQ(locs(), k.want) << k.name;
+        if (!k.chamfer) {
+            NcLoc* arc = static_cast<NcLoc*>(drawn->last)->prev;
+            ASSERT_EQ(arc->kind, 2);
+            EXPECT_EQ(nc_arc_data(arc)->cx, 100 * kMil);
+            EXPECT_EQ(nc_arc_data(arc)->cy, 100 * kMil);
         }
         EXPECT_EQ(undo_count(state), steps + 1) << k.name;
         undo_take_back(state);

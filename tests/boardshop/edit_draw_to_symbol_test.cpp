@@ -5,14 +5,18 @@
 // button; the symbol's border spacing survives a save and older records
 // without it still read.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "aperture/aperture.h"
 #include "design/design.h"
+#include "design/footprint.h"
 #include "design/lib_dialogs.h"
 #include "display/display.h"
 #include "display/symbols/symbols.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "plat/testdriver.h"
 
 #include "edit_change_fixture.h"
@@ -156,6 +160,94 @@ TEST_F(EditDrawToSymbol, CopyCentresOnTheExtentsAndKeepsTheTreatment)
 
 // While a macro plays no dialog opens: the recorded Draw2SymDo@ line makes
 // the symbol, its spacing given in the macro's unit (mils).
+// Vias and component pins give a pad for each layer that is On where they
+// flash, with that layer's D-code; NC vertices give drill hits of their
+// path's tool size, unplated for an unplated drill path; a component
+// reference shows no flash of its own and gives nothing.
+TEST_F(EditDrawToSymbol, ViasPinsAndDrillHitsAreCopiedByTheirFlashesAndTools)
+{
+    Padstack* thru = pst_nth(state->padstack_tables[0], 0);
+    ASSERT_NE(thru, nullptr);
+    LayerRec* bottom = lyr_find(state->current_list, 1);
+    LayerRec* drills = lyr_find(state->current_list, 2);
+    ASSERT_NE(bottom, nullptr);
+    ASSERT_NE(drills, nullptr);
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        pst_set_layer_dcode(thru, l, -1);
+    // the padstack flashes D-code 0 on top; bottom is Off
+    pst_set_layer_dcode(thru, top, 0);
+    pst_set_layer_dcode(thru, bottom, 0);
+    lyr_put_type(bottom, 1);
+    bottom->status = 1;
+    lyr_put_type(drills, 21);
+    drills->status = 0;
+
+    undo_push_recording(0);
+    Via* via = via_create(state, dsn_via_list(state), -200 * kMil, 0, thru, nullptr);
+    FootprintDef footprint{};
+    std::snprintf(footprint.name, sizeof footprint.name, "R");
+    ListHead pins{};
+    pin_create(state, &pins, thru, 0, 0, 2, -1, 0, "1");
+    Component* part = cmp_create(state, dsn_component_list(state), &footprint, 200 * kMil, 0, 0.0, 0, &pins, nullptr);
+    while (pins.first)
+        pin_delete(state, &pins, static_cast<CompPin*>(pins.first));
+    ListHead tables{};
+    NcToolTable* table = nc_tbl_add(state, &tables, 1, 1, "T");
+    ASSERT_NE(table, nullptr);
+    nc_list_unlink(&tables, table);
+    lyr_put_tool_table(drills, table);
+    nc_tool_set_size(nc_tool_find_or_add_ref(table, 3), 20 * kMil);
+    NcPath* path = nc_path_new(state, 3, 3, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_nc_paths(drills), path);
+    NcLoc* up = nc_drill_add_hit(state, path, 0, 300 * kMil);
+    NcLoc* down = nc_drill_add_hit(state, path, 0, -300 * kMil);
+    undo_pop_recording();
+    ASSERT_NE(via, nullptr);
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+
+    ListHead selection{};
+    ref_list_append(&selection, ref_make_via(dsn_via_list(state), via));
+    ref_list_append(&selection, ref_make_comp_pin(part, static_cast<CompPin*>(cmp_pins(part)->first)));
+    ref_list_append(&selection, ref_make_component(part));
+    ref_list_append(&selection, ref_make_nc_vertex(drills, path, up));
+    ref_list_append(&selection, ref_make_nc_vertex(drills, path, down));
+    SymbolDef* s = sym_append_new(dsn_symbol_list(state, 0), "MIX");
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(cln_draw2sym_copy(state, &selection, 2, sym_items(s), sym_pads(s), sym_drills(s)), 1);
+
+    // the via and the pin on top only, 400 mils apart, about the centre
+    const auto pts = pad_points(s);
+    ASSERT_EQ(pts.size(), 2u);
+    EXPECT_EQ(pts[1].x - pts[0].x, 400 * kMil);
+    EXPECT_EQ(pts[0].y, pts[1].y);
+    for (auto* p = static_cast<PadNode*>(sym_pads(s)->first); p; p = pad_next_raw(p)) {
+        EXPECT_EQ(pad_dcode_raw(p), 0);
+        EXPECT_EQ(lyr_type(pad_layer(p)), 0);
+        EXPECT_EQ(pad_layer_scope(p), 2);
+        EXPECT_EQ(pad_scope_type(p), 0);
+    }
+    // the hits: tool size, unplated, 600 mils apart, midway between the pads
+    std::vector<SymDrillHit*> hits;
+    for (auto* h = static_cast<SymDrillHit*>(sym_drills(s)->first); h; h = h->next)
+        hits.push_back(h);
+    ASSERT_EQ(hits.size(), 2u);
+    for (SymDrillHit* h : hits) {
+        EXPECT_EQ(h->spec.size, 20 * kMil);
+        EXPECT_EQ(h->plated, 3);
+        EXPECT_EQ(h->x - pts[0].x, 200 * kMil);
+    }
+    EXPECT_EQ(std::abs(hits[0]->y - hits[1]->y), 600 * kMil);
+
+    ref_release_list(&selection);
+    undo_push_recording(0);
+    nc_path_list_release(state, drills, lyr_nc_paths(drills));
+    undo_pop_recording();
+    lyr_put_tool_table(drills, nullptr);
+    nc_tbl_free(&table);
+}
+
 TEST_F(EditDrawToSymbol, RecordedRunReplaysWithoutTheDialog)
 {
     pad(1000, 2000);

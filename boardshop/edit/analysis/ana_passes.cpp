@@ -15,6 +15,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
+#include "poly/poly.h"
 #include "tools/tools.h"
 
 namespace {
@@ -585,6 +586,22 @@ void ana_pass_drills(AppState* app, AnalyzeResults* results, const Box& scope, i
     ui_progress(title, -1);
 }
 
+// 1 when nothing of the pad at the flash lies outside the drill at the hit
+int ana_drill_swallows_pad(Aperture* pad, DbPoint flash, Aperture* drill, DbPoint hit)
+{
+    PEGeom* mine = pe_move_copy(apt_pe_outline(pad), flash.x, flash.y);
+    PEGeom* hole = pe_move_copy(apt_pe_outline(drill), hit.x, hit.y);
+    int swallowed = 0;
+    if (mine && hole) {
+        PEGeom* rest = pe_subtract(mine, hole);
+        swallowed = rest ? 0 : 1;
+        pe_delete_geom(rest);
+    }
+    pe_delete_geom(mine);
+    pe_delete_geom(hole);
+    return swallowed;
+}
+
 }  // namespace
 
 int ana_layer_is_copper(LayerRec* layer)
@@ -639,5 +656,17 @@ int ana_ring_width(AppState* app, int dcode, DbPoint flash, std::int32_t tool, D
     Aperture* pad = app && apt_table_valid_index(app->apertures, dcode) ? apt_table_get(app->apertures, dcode)
                                                                         : nullptr;
     Aperture* drill = app && tool > 0 ? apt_temp_round(app->temp_apertures, tool) : nullptr;
-    return apt_distance(pad, drill, flash.x, flash.y, hit.x, hit.y, points, distance);
+    std::int32_t d = kAnaFar;
+    int flag = apt_distance(pad, drill, flash.x, flash.y, hit.x, hit.y, points, &d);
+    if (pad && drill && d > 0 && ana_drill_swallows_pad(pad, flash, drill, hit)) {
+        // the drill breaks out all round: no ring is left, marked where the
+        // pad comes nearest the drill's edge
+        d = 0;
+        flag = 1;
+        if (points)
+            points[1] = points[0];
+    }
+    if (distance)
+        *distance = d;
+    return flag;
 }

@@ -58,8 +58,9 @@ std::int32_t ana_search_margin(const AnalyzeResult* record);
 // The ring of a drill of the tool size at the hit in the flash of the
 // D-code: the distance between the pad's and the drill's outlines and the
 // closest points (on the pad, on the drill); 1 when the pad holds the hit
-// or the outlines touch or overlap. Distance 715,000,000 and 0 for a
-// D-code without an aperture.
+// or the outlines touch or overlap. A drill that holds the whole pad
+// leaves no ring: distance 0, flag 1, both points on the pad. Distance
+// 715,000,000 and 0 for a D-code without an aperture.
 int ana_ring_width(AppState* app, int dcode, DbPoint flash, std::int32_t tool, DbPoint hit, DbPoint points[2],
                    std::int32_t* distance);
 // records into the spacing record when 0 < distance < its size

@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::int32_t kCornerMil = 12700;
 constexpr int kCornerRefLineVertex = 9, kCornerRefNcLoc = 46;
-constexpr int kCornerNcMillPath = 1, kCornerNcPoint = 0, kCornerNcArc = 2, kCornerNcPlungeArc = 6;
+constexpr int kCornerNcMillPath = 1, kCornerNcPoint = 0, kCornerNcArc = 2, kCornerNcPlunge = 5, kCornerNcPlungeArc = 6;
 constexpr std::uint8_t kCornerWindowBit = 0x80, kCornerMultipleBit = 0x40;
 
 // The settings for the program run and the running command's state.
@@ -508,17 +508,35 @@ NcLoc* corner_nc_loc(ItemRef* r)
     return path && path->kind == kCornerNcMillPath ? ref_nc_vertex(r) : nullptr;
 }
 
-// The neighbours of a path point whose previous location is no arc.
-bool corner_nc_neighbours(ItemRef* r, NcLoc** p, NcLoc** n)
+// The corner of an NC location: P and N its neighbours, V the location
+// that gives way to the new points. A path point whose previous location is
+// no arc is its own V. A plunge at the path's closing location takes the
+// closing location as V (the earliest of the locations the path ends with
+// there, a plain point) and the location before it as P; N follows the
+// plunge.
+bool corner_nc_neighbours(ItemRef* r, NcLoc** p, NcLoc** v, NcLoc** n)
 {
-    NcLoc* v = corner_nc_loc(r);
-    if (!v)
+    NcLoc* at = corner_nc_loc(r);
+    if (!at)
         return false;
-    if (v->kind == kCornerNcPoint) {
-        *p = v->prev, *n = v->next;
-        return *p && *n && (*p)->kind != kCornerNcArc && (*p)->kind != kCornerNcPlungeArc;
+    if (at->kind == kCornerNcPoint) {
+        *p = at->prev, *v = at, *n = at->next;
+    } else if (at->kind == kCornerNcPlunge) {
+        NcLoc* close = static_cast<NcLoc*>(nc_mill_drawn_locs(ref_nc_path(r))->last);
+        auto here = [at](const NcLoc* l) { return l && l != at && l->x == at->x && l->y == at->y; };
+        if (!here(close))
+            return false;
+        while (here(close->prev))
+            close = close->prev;
+        if (close->kind != kCornerNcPoint)
+            return false;
+        *p = close->prev, *v = close, *n = at->next;
+        if (*p == at || *n == close)
+            return false;
+    } else {
+        return false;
     }
-    return false;
+    return *p && *n && (*p)->kind != kCornerNcArc && (*p)->kind != kCornerNcPlungeArc;
 }
 
 VertexNode corner_nc_vertex(const NcLoc* l)
@@ -530,31 +548,40 @@ VertexNode corner_nc_vertex(const NcLoc* l)
 
 std::int32_t corner_check_nc(ItemRef* r)
 {
-    NcLoc *p = nullptr, *n = nullptr;
-    if (!corner_nc_neighbours(r, &p, &n))
+    NcLoc *p = nullptr, *v = nullptr, *n = nullptr;
+    if (!corner_nc_neighbours(r, &p, &v, &n))
         return -1;
-    const VertexNode vp = corner_nc_vertex(p), vv = corner_nc_vertex(ref_nc_vertex(r)), vn = corner_nc_vertex(n);
+    const VertexNode vp = corner_nc_vertex(p), vv = corner_nc_vertex(v), vn = corner_nc_vertex(n);
     return corner_check(&vp, &vv, &vn, p->mark != 0);
 }
 
+// Replaces a location by one of its kind at another point (journalled).
+void corner_nc_replace(AppState* app, LayerRec* layer, ListHead* list, NcLoc* loc, const DbPoint& to)
+{
+    nc_loc_insert_after(app, list, loc, loc->kind, to.x, to.y);
+    nc_loc_delete(app, layer, list, &loc);
+}
+
 // Chamfer (A and B joined straight) or fillet (a point at B, an arc to A) of
-// one NC corner; V deleted, the path flagged for re-expansion.
+// one NC corner; V deleted, the path flagged for re-expansion. At a closing
+// plunge the path then starts at B: the plunge and the locations that ended
+// the path at the corner move there.
 void corner_nc_work(AppState* app, ItemRef* r, std::int32_t d)
 {
-    NcLoc *p = nullptr, *n = nullptr;
-    if (!corner_nc_neighbours(r, &p, &n))
+    NcLoc *p = nullptr, *v = nullptr, *n = nullptr;
+    if (!corner_nc_neighbours(r, &p, &v, &n))
         return;
     NcPath* path = ref_nc_path(r);
     LayerRec* layer = static_cast<LayerRec*>(r->w1);
     ListHead* list = nc_mill_drawn_locs(path);
-    NcLoc* v = ref_nc_vertex(r);
+    NcLoc* picked = ref_nc_vertex(r);
     const VertexNode vp = corner_nc_vertex(p), vv = corner_nc_vertex(v), vn = corner_nc_vertex(n);
     const DbPoint a = corner_toward(&vv, &vp, d), b = corner_toward(&vv, &vn, d);
-    v->mark = 0;
+    picked->mark = 0;
+    NcLoc* end = nullptr;  // the last new location of the corner
     if (g_corner.settings.chamfer) {
-        nc_loc_insert_after(app, list, v, kCornerNcPoint, b.x, b.y);
+        end = nc_loc_insert_after(app, list, v, kCornerNcPoint, b.x, b.y);
         nc_loc_insert_after(app, list, p, kCornerNcPoint, a.x, a.y);
-        nc_loc_delete(app, layer, list, &v);
     } else {
         DbPoint c{};
         if (!corner_fillet_centre(b, DbPoint{vn.x, vn.y}, a, DbPoint{vp.x, vp.y}, g_corner.settings.radius, &c))
@@ -562,8 +589,17 @@ void corner_nc_work(AppState* app, ItemRef* r, std::int32_t d)
         NcLoc* at_a = nc_loc_insert_after(app, list, p, kCornerNcPoint, a.x, a.y);
         // from A round to B the short way
         const int cw = corner_sweep_ccw(c, a, b) > 180.0 ? 1 : 0;
-        nc_loc_insert_arc(app, list, at_a, kCornerNcArc, b.x, b.y, c.x, c.y, g_corner.settings.radius, cw, 0);
-        nc_loc_delete(app, layer, list, &v);
+        end = nc_loc_insert_arc(app, list, at_a, kCornerNcArc, b.x, b.y, c.x, c.y, g_corner.settings.radius, cw, 0);
+    }
+    nc_loc_delete(app, layer, list, &v);
+    if (picked->kind == kCornerNcPlunge && end) {
+        for (NcLoc* l = end->next; l;) {
+            NcLoc* next = l->next;
+            if (l->x == vv.x && l->y == vv.y)
+                corner_nc_replace(app, layer, list, l, b);
+            l = next;
+        }
+        corner_nc_replace(app, layer, list, picked, b);
     }
     nc_path_set_changed(path);
     app_mark_modified(app);
@@ -635,14 +671,16 @@ void corner_mark_and_show(AppState* app, ListHead* from)
     draw_ref_list(app, from, 4);
 }
 
-// Collects the area's vertices into the selection, marked and highlighted.
-void corner_collect(AppState* app, const Box& box, int crossing, int outside)
+// Collects the area's vertices into the selection, marked and highlighted;
+// the number of references it added.
+int corner_collect(AppState* app, const Box& box, int crossing, int outside)
 {
     ListHead* found = pick_items_collect(app, box.minx, box.maxy, box.maxx, box.miny, crossing, outside,
                                          g_corner.filter);
     if (!found)
-        return;
+        return 0;
     corner_mark_and_show(app, found);
+    int added = 0;
     while (auto* r = static_cast<ItemRef*>(found->first)) {
         ref_list_remove(found, r);
         if (ref_list_find(app->selection, r)) {
@@ -650,8 +688,10 @@ void corner_collect(AppState* app, const Box& box, int crossing, int outside)
             continue;
         }
         ref_list_append(app->selection, r);
+        ++added;
     }
     lst_free_head(found);
+    return added;
 }
 
 void corner_finish(AppState* app)
@@ -723,8 +763,10 @@ bool corner_select(AppState* app, std::int32_t x, std::int32_t y, int event)
             if (half < 3)
                 half = 2;
             const Box box{x - half, y + half, x + half, y - half};
-            corner_collect(app, box, 1, 0);
-            return c->sub_state == 0;
+            // a pick that adds nothing is ready too: in multiple picking it
+            // works the vertices picked so far
+            const int added = corner_collect(app, box, 1, 0);
+            return c->sub_state == 0 || added == 0;
         }
     case kEventBack:
         if (c->sub_state == 0) {
