@@ -68,7 +68,7 @@ bool qp_macro_playing(AppState* app) { return app->command && app->command->macr
 
 void qp_copy_text(char* out, int size, const char* text)
 {
-    std::snprintf(out, std::size_t(size), "%s", text ? text : "");
+    str_copy_n(out, text ? text : "", size);
 }
 
 // ---- names ---------------------------------------------------------------------------------
@@ -465,7 +465,9 @@ void qp_generated_name(AppState* app, char* out, int size)
     std::snprintf(stem, sizeof stem, "%d%s", qp_pick_count(), g_qp->through ? "thru" : "smt");
     LibList* library = dsn_footprint_list(app, 0);
     for (int n = 1;; ++n) {
-        std::snprintf(out, std::size_t(size), "%s.%d", stem, n);
+        char name[48];
+        std::snprintf(name, sizeof name, "%s.%d", stem, n);
+        str_copy_n(out, name, size);
         if (!lib_footprint_find(library, out))
             return;
     }
