@@ -4,6 +4,7 @@
 #include "display/text/text_style.h"
 #include "frame/frame.h"
 #include "model/model.h"
+#include "poly/poly.h"
 
 #include <cmath>
 #include <cstring>
@@ -249,17 +250,6 @@ void hc_edge_buffer(HpglReader* r)
 // a sub-polygon in output units, closed
 using hc_OutRing = std::vector<DbPoint>;
 
-bool hc_ring_contains(const hc_OutRing& ring, DbPoint p)
-{
-    bool inside = false;
-    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        double xi = ring[i].x, yi = ring[i].y, xj = ring[j].x, yj = ring[j].y;
-        if ((yi > p.y) != (yj > p.y) && p.x < (xj - xi) * (p.y - yi) / (yj - yi) + xi)
-            inside = !inside;
-    }
-    return inside;
-}
-
 double hc_ring_area(const hc_OutRing& ring)
 {
     double a = 0;
@@ -268,14 +258,20 @@ double hc_ring_area(const hc_OutRing& ring)
     return std::fabs(a / 2);
 }
 
-// a ring as a pen-up move and polygon vertices; extra 1 an outline, 0 a void
-void hc_fill_output(HpglReader* r, const hc_OutRing& ring, int extra)
+// an engine geometry's vertices as a pen-up move and polygon vertices; extra
+// 1 an outline, 0 a void
+void hc_fill_output(HpglReader* r, PEGeom* line, int extra)
 {
-    // the move's point is the outline's first vertex
-    fmt_move_plain(r->app, ring[0].x, ring[0].y, 0, r->attr, extra);
-    for (std::size_t i = 1; i < ring.size(); ++i)
-        fmt_poly_vertex(r->app, ring[i].x, ring[i].y, 0, r->attr);
-    fmt_poly_vertex(r->app, ring[0].x, ring[0].y, 0, r->attr);
+    PEGeom* v = pe_first_vtx(line);
+    if (!v)
+        return;
+    const DbPoint first = pe_vertex_to_point(v);
+    fmt_move_plain(r->app, first.x, first.y, 0, r->attr, extra);
+    for (v = pe_next_vtx(v); v; v = pe_next_vtx(v)) {
+        const DbPoint p = pe_vertex_to_point(v);
+        fmt_poly_vertex(r->app, p.x, p.y, 0, r->attr);
+    }
+    fmt_poly_vertex(r->app, first.x, first.y, 0, r->attr);
 }
 
 std::int32_t hc_clamp32(double v)
@@ -283,8 +279,10 @@ std::int32_t hc_clamp32(double v)
     return std::int32_t(std::fmax(-2147483647.0, std::fmin(2147483647.0, v)));
 }
 
-// every sub-polygon filled: a ring inside an odd number of others is a void
-// of the smallest ring holding it
+// The buffer filled by the odd-even rule: the polygon engine combines the
+// sub-polygons one by one by exclusive or (a place inside an odd number of
+// them is filled), which also resolves sub-polygons that overlap or cross
+// themselves; each outline goes out followed by its voids.
 void hc_fill_buffer(HpglReader* r)
 {
     std::vector<HpglSubPoly> all = r->subs;
@@ -306,26 +304,36 @@ void hc_fill_buffer(HpglReader* r)
     }
     if (r->measuring || rings.empty())
         return;
-    const std::size_t n = rings.size();
-    std::vector<int> depth(n, 0);
-    std::vector<long> holder(n, -1);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j) {
-            if (i == j || hc_ring_area(rings[j]) <= hc_ring_area(rings[i]) ||
-                !hc_ring_contains(rings[j], rings[i][0]))
-                continue;
-            ++depth[i];
-            if (holder[i] < 0 || hc_ring_area(rings[j]) < hc_ring_area(rings[std::size_t(holder[i])]))
-                holder[i] = long(j);
+    PEGeom* filled = nullptr;
+    for (const hc_OutRing& ring : rings) {
+        PEGeom* poly = pe_new_poly();
+        if (!poly)
+            break;
+        for (const DbPoint& p : ring)
+            pe_add_vtx(poly, p.x, p.y);
+        pe_close_poly(poly);
+        PEGeom* next = nullptr;
+        if (filled) {
+            next = pe_xor(filled, poly);
+            pe_delete_geom(poly);
+        } else {
+            // a lone ring merged, so that one crossing itself comes apart
+            PEGeom* one = pe_new_list();
+            if (one && pe_add_geom(one, poly))
+                next = pe_merge(one, 1);
+            else
+                pe_delete_geom(poly);
+            pe_delete_geom(one);
         }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (depth[i] % 2)
-            continue;
-        hc_fill_output(r, rings[i], 1);
-        for (std::size_t k = 0; k < n; ++k)
-            if (depth[k] % 2 && holder[k] == long(i))
-                hc_fill_output(r, rings[k], 0);
+        pe_delete_geom(filled);
+        filled = next;
     }
+    for (PEGeom* g = filled ? pe_first_geom(filled) : nullptr; g; g = pe_next_geom(g)) {
+        hc_fill_output(r, g, 1);
+        for (PEGeom* v = pe_first_void(g); v; v = pe_next_void(v))
+            hc_fill_output(r, v, 0);
+    }
+    pe_delete_geom(filled);
     fmt_flush(r->app, r->attr);
 }
 

@@ -239,6 +239,7 @@ int pe_relation(PEGeom* a, PEGeom* b) { return int(ZemPE_Relation(a, b)); }
 PEGeom* pe_merge(PEGeom* list, int consume) { return list ? ZemPE_Merge(list, consume) : nullptr; }
 PEGeom* pe_subtract(PEGeom* a, PEGeom* b) { return ZemPE_Subtract(a, b); }
 PEGeom* pe_overlap(PEGeom* a, PEGeom* b) { return ZemPE_Overlap(a, b); }
+PEGeom* pe_xor(PEGeom* a, PEGeom* b) { return a && b ? ZemPE_Xor(a, b) : nullptr; }
 PEGeom* pe_copy(PEGeom* geom) { return geom ? ZemPE_Copy(geom) : nullptr; }
 
 PEGeom* pe_over_under_poly(PEGeom* geom, std::int32_t distance, int corner, int flag)

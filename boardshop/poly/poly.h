@@ -289,6 +289,7 @@ int pe_relation(PEGeom* a, PEGeom* b);
 PEGeom* pe_merge(PEGeom* list, int consume);
 PEGeom* pe_subtract(PEGeom* a, PEGeom* b);
 PEGeom* pe_overlap(PEGeom* a, PEGeom* b);
+PEGeom* pe_xor(PEGeom* a, PEGeom* b);  // the area inside exactly one of them; null when empty
 PEGeom* pe_copy(PEGeom* geom);
 PEGeom* pe_over_under_poly(PEGeom* geom, std::int32_t distance, int corner, int flag);
 PEGeom* pe_offset_line_to_line(PEGeom* line, std::int32_t distance, int side);

@@ -15,6 +15,7 @@
 #include "macro/macro.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "poly_test_util.h"
 
 #include <cmath>
 #include <cstdint>
@@ -375,6 +376,58 @@ TEST_F(HpglImportTest, PolygonModeFillsWithVoidsAndEdges)
     // EP: each sub-polygon's edges as a line
     std::vector<Item*> lines = items(kItemLine);
     EXPECT_EQ(lines.size(), 2u);
+}
+
+// The sub-polygons of oddeven.plt: a square holding a square holding a
+// square, two squares that overlap, a bow tie crossing itself.
+const std::vector<std::vector<int>> kHpOddEvenRings = {
+    {0, 0, 3000, 0, 3000, 3000, 0, 3000},
+    {500, 500, 2500, 500, 2500, 2500, 500, 2500},
+    {1000, 1000, 2000, 1000, 2000, 2000, 1000, 2000},
+    {4000, 0, 5000, 0, 5000, 1000, 4000, 1000},
+    {4500, 500, 5500, 500, 5500, 1500, 4500, 1500},
+    {6000, 0, 7000, 1000, 7000, 0, 6000, 1000},
+};
+
+// shapely's area of the odd-even fill of the rings, one ring per input line
+const char* const kHpOddEvenOracle = R"PY(
+import sys
+from functools import reduce
+from shapely.geometry import Polygon
+from shapely.validation import make_valid
+rings = []
+for line in open(sys.argv[1]):
+    v = [float(t) for t in line.split()]
+    if v:
+        rings.append(make_valid(Polygon(list(zip(v[0::2], v[1::2])))))
+print(reduce(lambda a, b: a.symmetric_difference(b), rings).area)
+)PY";
+
+TEST_F(HpglImportTest, FillIsOddEvenAsShapelyFillsTheSubPolygons)
+{
+    ASSERT_EQ(import("oddeven.plt"), 1);
+    std::string input;
+    for (const std::vector<int>& ring : kHpOddEvenRings) {
+        for (int v : ring)
+            input += std::to_string(hp_db(v)) + " ";
+        input += "\n";
+    }
+    const std::vector<double> want = poly_test::oracle(kHpOddEvenOracle, input);
+    ASSERT_EQ(want.size(), 1u) << "the shapely oracle did not answer";
+    double got = 0;
+    int outlines = 0;
+    for (Item* p : items(kItemPoly)) {
+        ++outlines;
+        got += hp_ring_area(itm_vertices(p));
+        if (ListHead* voids = itm_poly_void_list(p))
+            for (Item* v = itm_first(voids); v; v = itm_next(v))
+                got -= hp_ring_area(itm_vertices(v));
+    }
+    EXPECT_NEAR(got, want[0], want[0] * 1e-6);
+    // the frame with its void, the island, the two L shapes (one outline
+    // when they keep their touching corners together) and the two triangles
+    EXPECT_GE(outlines, 5);
+    EXPECT_LE(outlines, 6);
 }
 
 TEST_F(HpglImportTest, RectanglesAndWedges)

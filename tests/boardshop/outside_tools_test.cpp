@@ -18,6 +18,7 @@ TEST(OutsideTools, EveryRequiredToolWasFoundAtConfigure)
         {"ImageMagick convert", KORVEL_MAGICK, "imagemagick"},
         {"ImageMagick compare", KORVEL_COMPARE, "imagemagick"},
         {"python3", KORVEL_PYTHON, "python3"},
+        {"hp2xx", KORVEL_HP2XX, "hp2xx"},
     };
     for (const auto& t : tools)
         EXPECT_NE(std::string(t.path), "") << t.name << " (Debian package " << t.package
