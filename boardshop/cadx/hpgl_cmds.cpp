@@ -250,25 +250,16 @@ void hc_edge_buffer(HpglReader* r)
 // a sub-polygon in output units, closed
 using hc_OutRing = std::vector<DbPoint>;
 
-double hc_ring_area(const hc_OutRing& ring)
+// a ring as a pen-up move and polygon vertices; extra 1 an outline, 0 a void
+void hc_fill_output(HpglReader* r, ListHead* ring, int extra)
 {
-    double a = 0;
-    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
-        a += double(ring[j].x) * ring[i].y - double(ring[i].x) * ring[j].y;
-    return std::fabs(a / 2);
-}
-
-// an engine geometry's vertices as a pen-up move and polygon vertices; extra
-// 1 an outline, 0 a void
-void hc_fill_output(HpglReader* r, PEGeom* line, int extra)
-{
-    PEGeom* v = pe_first_vtx(line);
+    VertexNode* v = vtx_first(ring);
     if (!v)
         return;
-    const DbPoint first = pe_vertex_to_point(v);
+    const DbPoint first = vtx_location(v);
     fmt_move_plain(r->app, first.x, first.y, 0, r->attr, extra);
-    for (v = pe_next_vtx(v); v; v = pe_next_vtx(v)) {
-        const DbPoint p = pe_vertex_to_point(v);
+    for (v = vtx_next(v); v; v = vtx_next(v)) {
+        const DbPoint p = vtx_location(v);
         fmt_poly_vertex(r->app, p.x, p.y, 0, r->attr);
     }
     fmt_poly_vertex(r->app, first.x, first.y, 0, r->attr);
@@ -279,10 +270,58 @@ std::int32_t hc_clamp32(double v)
     return std::int32_t(std::fmax(-2147483647.0, std::fmin(2147483647.0, v)));
 }
 
+// The engine's merge of the ring, walked forwards or backwards: it keeps
+// the parts the walk goes round counter-clockwise.
+PEGeom* hc_ring_merge(const hc_OutRing& ring, bool backwards)
+{
+    PEGeom* poly = pe_new_poly();
+    PEGeom* one = pe_new_list();
+    if (!poly || !one) {
+        pe_delete_geom(poly);
+        pe_delete_geom(one);
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const DbPoint& p = ring[backwards ? ring.size() - 1 - i : i];
+        pe_add_vtx(poly, p.x, p.y);
+    }
+    pe_close_poly(poly);
+    if (pe_add_geom(one, poly) != 0) {
+        pe_delete_geom(poly);
+        pe_delete_geom(one);
+        return nullptr;
+    }
+    return pe_merge(one, 1);  // the list consumed
+}
+
+// The area a ring encloses by the odd-even rule: a ring that crosses itself
+// goes round some parts one way and some the other, so the parts of both
+// walks are united (for a ring wound once everywhere, which is every
+// practical one, that is exactly the odd-even area).
+PEGeom* hc_ring_area_geom(const hc_OutRing& ring)
+{
+    PEGeom* forwards = hc_ring_merge(ring, false);
+    PEGeom* backwards = hc_ring_merge(ring, true);
+    if (!forwards || !backwards)
+        return forwards ? forwards : backwards;
+    PEGeom* both = pe_new_list();
+    if (!both) {
+        pe_delete_geom(forwards);
+        pe_delete_geom(backwards);
+        return nullptr;
+    }
+    // a list added is taken apart into the new one; one refused stays ours
+    if (pe_add_geom(both, forwards) != 0)
+        pe_delete_geom(forwards);
+    if (pe_add_geom(both, backwards) != 0)
+        pe_delete_geom(backwards);
+    return pe_merge(both, 1);
+}
+
 // The buffer filled by the odd-even rule: the polygon engine combines the
 // sub-polygons one by one by exclusive or (a place inside an odd number of
-// them is filled), which also resolves sub-polygons that overlap or cross
-// themselves; each outline goes out followed by its voids.
+// them is filled), which also resolves sub-polygons that overlap; each
+// outline goes out followed by its voids.
 void hc_fill_buffer(HpglReader* r)
 {
     std::vector<HpglSubPoly> all = r->subs;
@@ -299,39 +338,41 @@ void hc_fill_buffer(HpglReader* r)
             if (ring.empty() || p.x != ring.back().x || p.y != ring.back().y)
                 ring.push_back(p);
         }
-        if (ring.size() >= 3 && hc_ring_area(ring) > 0)
+        if (ring.size() >= 3)
             rings.push_back(ring);
     }
     if (r->measuring || rings.empty())
         return;
     PEGeom* filled = nullptr;
     for (const hc_OutRing& ring : rings) {
-        PEGeom* poly = pe_new_poly();
-        if (!poly)
-            break;
-        for (const DbPoint& p : ring)
-            pe_add_vtx(poly, p.x, p.y);
-        pe_close_poly(poly);
-        PEGeom* next = nullptr;
+        PEGeom* area = hc_ring_area_geom(ring);
+        if (!area)
+            continue;
+        PEGeom* next = area;
         if (filled) {
-            next = pe_xor(filled, poly);
-            pe_delete_geom(poly);
-        } else {
-            // a lone ring merged, so that one crossing itself comes apart
-            PEGeom* one = pe_new_list();
-            if (one && pe_add_geom(one, poly))
-                next = pe_merge(one, 1);
-            else
-                pe_delete_geom(poly);
-            pe_delete_geom(one);
+            next = pe_xor(filled, area);
+            pe_delete_geom(area);
+            pe_delete_geom(filled);
         }
-        pe_delete_geom(filled);
         filled = next;
     }
-    for (PEGeom* g = filled ? pe_first_geom(filled) : nullptr; g; g = pe_next_geom(g)) {
-        hc_fill_output(r, g, 1);
-        for (PEGeom* v = pe_first_void(g); v; v = pe_next_void(v))
-            hc_fill_output(r, v, 0);
+    // the engine keeps rectangles and circles as such: its own conversion
+    // gives every piece as vertex rings, then dropped unrecorded
+    ListHead* pieces = filled ? lst_new_counted() : nullptr;
+    if (pieces) {
+        undo_push_recording(0);
+        pe_geom_to_items(filled, nullptr, 0, pieces);
+        for (Item* p = itm_first(pieces); p; p = itm_next(p)) {
+            if (itm_kind(p) != kItemPoly)
+                continue;
+            hc_fill_output(r, itm_vertices(p), 1);
+            if (ListHead* voids = itm_poly_void_list(p))
+                for (Item* v = itm_first(voids); v; v = itm_next(v))
+                    hc_fill_output(r, itm_vertices(v), 0);
+        }
+        itm_list_delete_all(r->app, pieces, 0);
+        undo_pop_recording();
+        lst_free_head(pieces);
     }
     pe_delete_geom(filled);
     fmt_flush(r->app, r->attr);

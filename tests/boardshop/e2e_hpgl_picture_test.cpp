@@ -18,16 +18,17 @@ using namespace e2e_test;
 
 constexpr int kHpPageDpi = 150;  // the page printer's resolution at 1:1
 
-// `png` cut to the box of its dark pixels and widened with white to w by h
-// pixels from its upper left corner
+// `png` cut to the box of its dark pixels
 void hp_trim(const std::string& png, const std::string& out)
 {
     e2e_system("'" KORVEL_MAGICK "' '" + png + "' -fill black +opaque white -trim +repage '" + out + "'");
 }
 
+// `png` widened with white to w by h pixels about its centre (the pens'
+// widths differ, so the boxes differ by a pixel or two on every side)
 void hp_extend(const std::string& png, int w, int h)
 {
-    e2e_system("'" KORVEL_MAGICK "' '" + png + "' -background white -gravity NorthWest -extent " + std::to_string(w) +
+    e2e_system("'" KORVEL_MAGICK "' '" + png + "' -background white -gravity Center -extent " + std::to_string(w) +
                "x" + std::to_string(h) + " '" + png + "'");
 }
 
