@@ -319,6 +319,75 @@ TEST_F(ToolsTeardropEngine, AFlatEntryIsReportedAndACornerGetsOneLeg)
 }
 
 
+// A track that passes through a pad gets a teardrop on each side: round and
+// rectangular pads, straight through, slanted, and with a vertex inside.
+// Each V's tip lies half a width outside the outline; a round pad's legs
+// touch the circle of half size - hw, a rectangle's legs end on its edge
+// (Boost.Geometry distances).
+TEST_F(ToolsTeardropEngine, ATrackPassingThroughAPadGetsOneOnEachSide)
+{
+    KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
+    const double hw = 5.0 * kTdtMil;
+    const oracle::DPoint centre{0, 0};
+    oracle::Polygon rect_outline;
+    rect_outline.outer = {{-30.0 * kTdtMil, -20.0 * kTdtMil}, {-30.0 * kTdtMil, 20.0 * kTdtMil},
+                          {30.0 * kTdtMil, 20.0 * kTdtMil},   {30.0 * kTdtMil, -20.0 * kTdtMil},
+                          {-30.0 * kTdtMil, -20.0 * kTdtMil}};
+    struct Case {
+        const char* name;
+        bool round;
+        std::vector<DbPoint> track;
+    };
+    const std::vector<Case> cases = {
+        {"round, straight through", true, {tdt_mil(-100, 0), tdt_mil(100, 0)}},
+        {"round, slanted off centre", true, {tdt_mil(-100, -40), tdt_mil(100, 20)}},
+        {"round, a vertex at the centre", true, {tdt_mil(0, -100), {0, 0}, tdt_mil(100, 0)}},
+        {"rectangle, across its length", false, {tdt_mil(-100, 5), tdt_mil(100, 5)}},
+        {"rectangle, across its width", false, {tdt_mil(-10, -100), tdt_mil(-10, 100)}},
+        {"rectangle, slanted", false, {tdt_mil(-100, -20), tdt_mil(100, 10)}},
+        {"rectangle, a vertex inside", false, {tdt_mil(-100, 3), tdt_mil(2, 3), tdt_mil(2, -100)}},
+    };
+    for (const Case& c : cases) {
+        pad_at(0, 0, c.round ? pad40 : rect60);
+        ListHead* v = vtx_list_new();
+        for (const DbPoint& p : c.track)
+            vtx_append(v, p.x, p.y, 0);
+        DrawAttr attr{top, line10, 0, -1};
+        ASSERT_NE(itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1), nullptr) << c.name;
+        ASSERT_EQ(make(2, 100), 0) << c.name;
+        const auto pieces = loose_lines();
+        ASSERT_EQ(pieces.size(), 2u) << c.name;
+        oracle::Ring track;
+        for (const DbPoint& p : c.track)
+            track.push_back({double(p.x), double(p.y)});
+        for (const auto& piece : pieces) {
+            ASSERT_GE(piece.size(), 2u) << c.name;
+            const DbPoint tip = piece[1];  // V tips and single legs alike
+            const oracle::DPoint t{double(tip.x), double(tip.y)};
+            EXPECT_NEAR(oracle::DistanceToLine(t, track), 0.0, 1.0) << c.name << ": the tip on the track";
+            if (c.round) {
+                ASSERT_EQ(piece.size(), 3u) << c.name;
+                EXPECT_NEAR(std::hypot(t.x, t.y), 20.0 * kTdtMil + hw, 1.0) << c.name;
+                for (int leg : {0, 2}) {
+                    const oracle::Ring l{{double(piece[leg].x), double(piece[leg].y)}, t};
+                    EXPECT_NEAR(oracle::DistanceToLine(centre, l), 15.0 * kTdtMil, 1.0) << c.name << " leg " << leg;
+                }
+            } else {
+                EXPECT_NEAR(oracle::Distance(t, rect_outline), hw, 1.0) << c.name;
+                for (std::size_t leg = 0; leg < piece.size(); leg += 2) {
+                    const oracle::DPoint e{double(piece[leg].x), double(piece[leg].y)};
+                    EXPECT_NEAR(oracle::Distance(e, rect_outline), 0.0, 1.0) << c.name << " leg " << leg;
+                }
+            }
+        }
+        EXPECT_EQ(run.warnings, 0) << c.name;
+        itm_list_free_items(&loose);
+        itm_list_delete_all(state, dsn_item_list(state), 1);
+        pad_list_delete_all(state, dsn_pad_list(state), 1);
+        padloc_free(&groups);
+    }
+}
+
 // The run through its macro commands, in a temporary working directory.
 class ToolsTeardropRun : public ToolsTeardropEngine {
 protected:
