@@ -173,7 +173,7 @@ class ToolsTeardropEngine : public design_test::StartedDesign {
 protected:
     std::vector<std::pair<LayerRec*, int>> saved_types;
     LayerRec* top = nullptr;
-    int pad40 = -1, line10 = -1, rect60 = -1;
+    int pad40 = -1, line10 = -1, rect60 = -1, square40 = -1;
     PadLocGroup* groups = nullptr;
     ListHead loose{};
     TdRun run;
@@ -194,6 +194,9 @@ protected:
         ASSERT_EQ(apt_table_define(state->apertures, pad40, 1, 40 * kTdtMil, 40 * kTdtMil, 0.0, 0, nullptr, nullptr), 1);
         ASSERT_EQ(apt_table_define(state->apertures, line10, 1, 10 * kTdtMil, 10 * kTdtMil, 0.0, 0, nullptr, nullptr), 1);
         ASSERT_EQ(apt_table_define(state->apertures, rect60, 3, 60 * kTdtMil, 40 * kTdtMil, 0.0, 0, nullptr, nullptr), 1);
+        square40 = apt_index_of_dcode(13);
+        ASSERT_EQ(apt_table_define(state->apertures, square40, 2, 40 * kTdtMil, 40 * kTdtMil, 0.0, 0, nullptr, nullptr),
+                  1);
         run.loose_lines = &loose;
     }
     void TearDown() override
@@ -319,11 +322,11 @@ TEST_F(ToolsTeardropEngine, AFlatEntryIsReportedAndACornerGetsOneLeg)
 }
 
 
-// A track that passes through a pad gets a teardrop on each side: round and
-// rectangular pads, straight through, slanted, and with a vertex inside.
-// Each V's tip lies half a width outside the outline; a round pad's legs
-// touch the circle of half size - hw, a rectangle's legs end on its edge
-// (Boost.Geometry distances).
+// A track that passes through a pad gets a teardrop on each side: round,
+// square and rectangular pads, straight through, slanted, and with a vertex
+// inside. Each V's tip lies half a width outside the outline; the legs of a
+// round (and, by the round rule, a square) pad touch the circle of half size
+// - hw, a rectangle's legs end on its edge (Boost.Geometry distances).
 TEST_F(ToolsTeardropEngine, ATrackPassingThroughAPadGetsOneOnEachSide)
 {
     KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
@@ -335,20 +338,22 @@ TEST_F(ToolsTeardropEngine, ATrackPassingThroughAPadGetsOneOnEachSide)
                           {-30.0 * kTdtMil, -20.0 * kTdtMil}};
     struct Case {
         const char* name;
-        bool round;
+        int pad;  // 0 round, 1 square, 2 rectangle
         std::vector<DbPoint> track;
     };
     const std::vector<Case> cases = {
-        {"round, straight through", true, {tdt_mil(-100, 0), tdt_mil(100, 0)}},
-        {"round, slanted off centre", true, {tdt_mil(-100, -40), tdt_mil(100, 20)}},
-        {"round, a vertex at the centre", true, {tdt_mil(0, -100), {0, 0}, tdt_mil(100, 0)}},
-        {"rectangle, across its length", false, {tdt_mil(-100, 5), tdt_mil(100, 5)}},
-        {"rectangle, across its width", false, {tdt_mil(-10, -100), tdt_mil(-10, 100)}},
-        {"rectangle, slanted", false, {tdt_mil(-100, -20), tdt_mil(100, 10)}},
-        {"rectangle, a vertex inside", false, {tdt_mil(-100, 3), tdt_mil(2, 3), tdt_mil(2, -100)}},
+        {"round, straight through", 0, {tdt_mil(-100, 0), tdt_mil(100, 0)}},
+        {"round, slanted off centre", 0, {tdt_mil(-100, -40), tdt_mil(100, 20)}},
+        {"round, a vertex at the centre", 0, {tdt_mil(0, -100), {0, 0}, tdt_mil(100, 0)}},
+        {"square, straight through", 1, {tdt_mil(0, -100), tdt_mil(0, 100)}},
+        {"rectangle, across its length", 2, {tdt_mil(-100, 5), tdt_mil(100, 5)}},
+        {"rectangle, across its width", 2, {tdt_mil(-10, -100), tdt_mil(-10, 100)}},
+        {"rectangle, slanted", 2, {tdt_mil(-100, -20), tdt_mil(100, 10)}},
+        {"rectangle, a vertex inside", 2, {tdt_mil(-100, 3), tdt_mil(2, 3), tdt_mil(2, -100)}},
     };
     for (const Case& c : cases) {
-        pad_at(0, 0, c.round ? pad40 : rect60);
+        const bool round = c.pad < 2;
+        pad_at(0, 0, c.pad == 0 ? pad40 : c.pad == 1 ? square40 : rect60);
         ListHead* v = vtx_list_new();
         for (const DbPoint& p : c.track)
             vtx_append(v, p.x, p.y, 0);
@@ -365,7 +370,7 @@ TEST_F(ToolsTeardropEngine, ATrackPassingThroughAPadGetsOneOnEachSide)
             const DbPoint tip = piece[1];  // V tips and single legs alike
             const oracle::DPoint t{double(tip.x), double(tip.y)};
             EXPECT_NEAR(oracle::DistanceToLine(t, track), 0.0, 1.0) << c.name << ": the tip on the track";
-            if (c.round) {
+            if (round) {
                 ASSERT_EQ(piece.size(), 3u) << c.name;
                 EXPECT_NEAR(std::hypot(t.x, t.y), 20.0 * kTdtMil + hw, 1.0) << c.name;
                 for (int leg : {0, 2}) {
