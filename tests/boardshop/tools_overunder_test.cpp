@@ -446,6 +446,32 @@ TEST_F(ToolsOverUnder, SmtOnlyTakesSurfaceMountShapesAndPins)
     pst_reset_all(state->padstack_tables[0]);
 }
 
+// Template and target one layer: the resized copies join the unchanged data
+// there. An empty window copies nothing and ends the command.
+TEST_F(ToolsOverUnder, ASameLayerTargetAddsBesideAndAnEmptyWindowDoesNothing)
+{
+    PadNode* p = pad(0, 0, round10);
+    edit_sel_clear(state, 1);
+    ASSERT_EQ(cln_set_over_under(state, 0, 0, 2 * kOutMil, 0), 1);
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty window" : "window over the pad");
+        cmd_start(state, 618);
+        const std::int32_t at = empty ? 500 * kOutMil : 0;
+        click(at - 20 * kOutMil, -20 * kOutMil, kEventPoint);
+        click(at + 20 * kOutMil, 20 * kOutMil, kEventPoint);
+        EXPECT_TRUE(state->command->done);
+        const auto on_top = pads_on(top);
+        ASSERT_EQ(on_top.size(), empty ? 1u : 2u);
+        if (!empty) {
+            PadNode* made = on_top[0] == p ? on_top[1] : on_top[0];
+            EXPECT_EQ(made->x, 0);
+            EXPECT_EQ(apt_size_x(apt(made->dcode)), 12 * kOutMil);
+            EXPECT_EQ(apt_size_x(apt(p->dcode)), 10 * kOutMil) << "the template pad stays";
+        }
+        EXPECT_TRUE(pads_on(mask).empty());
+    }
+}
+
 oracle::Paths out_loop(ListHead* ring)
 {
     oracle::Path p;
