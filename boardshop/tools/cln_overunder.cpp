@@ -159,6 +159,13 @@ void ou_filled_polygon(AppState* app, Item* item, Component* placement, LayerRec
         pairs.emplace_back(old, made);
         return made;
     };
+    // the fill words hold D-code numbers (0 none), the strokes and flashes
+    // table indices
+    auto resized_dcode = [&](int dcode) {
+        const int index = dcode > 0 ? apt_index_of_dcode(dcode) : -1;
+        const int made = index >= 0 ? resized(index) : -1;
+        return made >= 0 ? apt_dcode_of_index(made) : dcode;
+    };
     const int own = resized(itm_aperture(item));
     DrawAttr attr{};
     itm_get_attr(item, &attr);
@@ -169,8 +176,8 @@ void ou_filled_polygon(AppState* app, Item* item, Component* placement, LayerRec
     if (!copy)
         return;
     for (int i = 0; i < 3; ++i)
-        poly_fill_line_dcode_set(app, copy, i, resized(poly_fill_line_dcode_get(copy, i)));
-    poly_fill_dcode_set(app, copy, resized(poly_fill_dcode_get(app, copy)));
+        poly_fill_line_dcode_set(app, copy, i, resized_dcode(poly_fill_line_dcode_get(copy, i)));
+    poly_fill_dcode_set(app, copy, resized_dcode(poly_fill_dcode_get(app, copy)));
     poly_fill_layer_set(copy, lyr_number(target));
     int fill_class = -1;
     poly_fill_class(copy, &fill_class);
@@ -225,10 +232,11 @@ void ou_pin(AppState* app, ItemRef* ref, LayerRec* tmpl, LayerRec* target, const
         ou_pad(app, target, at.x, at.y, pin_dcode_on_layer_placed(app, c, pin, tmpl), r);
         return;
     }
-    // a bottom-side part: every layer whose partner is the template
+    // a bottom-side part: its pin's own D-code on every layer whose partner
+    // is the template (the footprint's Top is the board's Bottom)
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))
         if (lyr_partner(l) == tmpl)
-            ou_pad(app, target, at.x, at.y, pin_dcode_on_layer_placed(app, c, pin, l), r);
+            ou_pad(app, target, at.x, at.y, pin_dcode_on_layer(pin, l), r);
 }
 
 void ou_apply_ref(AppState* app, ItemRef* ref, LayerRec* tmpl, LayerRec* target, const OverUnderParams* r)

@@ -131,7 +131,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 44);
+    EXPECT_EQ(named, 46);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -285,7 +285,7 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "composite-274d.err", "top.dpf",          "composite.dpf",    "drill.drl",
                                  "drilltools.nct",     "bom.rpt",          "centroid.rpt",     "dcode.rpt",
                                  "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt",
-                                 "silk.gbr",
+                                 "silk.gbr",           "top-over.gbr",     "top-teardrops.gbr",
                                  "copper.rpt",         "demo.dxf"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
@@ -573,6 +573,60 @@ TEST_F(E2eDemo, ClearedSilkscreenLoadsInGerbvAndStaysOffTheMaskFlashes)
     };
     EXPECT_EQ(overlap(picture("silk.gbr")), 0L);
     EXPECT_GT(overlap(picture("silktop.gbr")), 100L) << "the board's silkscreen prints over the mask flashes";
+}
+
+// The oversized top copper and the top copper after the teardrops load in
+// gerbv without a word. Each covers every dark pixel of the top copper as
+// the board has it and adds some: the oversized layer all round, the
+// teardrops only about the two ground vias the thin bus tracks pass through.
+TEST_F(E2eDemo, OversizedAndTeardropLayersCoverTheTopCopper)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    // the whole board, 0.2 inch around, at 200 dots per inch
+    const int dpi = 200;
+    const double x0 = -0.2, y0 = -0.2, wi = 5.2, hi = 4.0;
+    const auto picture = [&](const char* gerber) {
+        const std::string png = dir_->file(std::string("cover-") + gerber + ".png");
+        const std::string gerr = dir_->file(std::string("cover-") + gerber + ".err");
+        e2e_gerbv_png(out(gerber), png, gerr, dpi, x0, y0, wi, hi);
+        EXPECT_EQ(frame_test::read_file(gerr), "") << gerber;
+        return png;
+    };
+    const std::string top = picture("top.gbr");
+    // pixels dark in `dark` and light in `light`, the dark of `light` grown
+    // by `forgive` pixels first, optionally with boxes (ImageMagick draw
+    // rectangles) left out
+    const auto dark_not_dark = [&](const std::string& dark, const std::string& light, int forgive,
+                                   const std::string& boxes) {
+        const std::string grow = forgive ? " -morphology Erode Square:" + std::to_string(forgive) : "";
+        const std::string got = e2e_capture(std::string("'" KORVEL_MAGICK "' '") + dark +
+                                            "' -threshold 50% -negate \\( '" + light + "' -threshold 50%" + grow +
+                                            " \\) -compose multiply -composite" +
+                                            (boxes.empty() ? "" : " -fill black -draw '" + boxes + "'") +
+                                            " -format '%[fx:round(mean*w*h)]' info:");
+        return std::atol(got.c_str());
+    };
+    // 2 mil a side is 0.4 pixel: gerbv's 45-degree strokes of the two
+    // widths may come out alike, so the oversized picture is forgiven one
+    // pixel; a missing object is many
+    const std::string over = picture("top-over.gbr");
+    EXPECT_EQ(dark_not_dark(top, over, 1, ""), 0L) << "the oversized layer covers the top copper";
+    EXPECT_GT(dark_not_dark(over, top, 0, ""), 5000L);
+    const std::string drops = picture("top-teardrops.gbr");
+    EXPECT_EQ(dark_not_dark(top, drops, 0, ""), 0L) << "the teardrops take nothing away";
+    EXPECT_GT(dark_not_dark(drops, top, 0, ""), 20L);
+    // the two vias (board units) with 0.12 inch about each
+    std::string boxes;
+    for (const double vx : {28e6, 40e6}) {
+        const double px = (vx / kE2eUnitsPerInch - x0) * dpi, py = (y0 + hi - 20e6 / kE2eUnitsPerInch) * dpi;
+        const double r = 0.12 * dpi;
+        char box[96];
+        std::snprintf(box, sizeof box, "rectangle %.0f,%.0f %.0f,%.0f ", px - r, py - r, px + r, py + r);
+        boxes += box;
+    }
+    EXPECT_EQ(dark_not_dark(drops, top, 0, boxes), 0L) << "teardrops elsewhere than about the two vias";
 }
 
 TEST_F(E2eDemo, Rs274dFileLoadsWithOnlyItsFormatsNotices)

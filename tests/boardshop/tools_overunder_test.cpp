@@ -3,19 +3,28 @@
 // keeps its shape; the one-mil warning shows once; pads, vias and lines are
 // copied onto the target resized; a plain polygon grown by 4 mils contains
 // its outline offset 2 mils round and lies within it offset square
-// (Clipper); the dialog refuses 100 percent and posts 100.5 as 10050.
+// (Clipper); vias and pins become pads of their D-code on the template
+// layer (a bottom-side part's from its footprint's other side); pattern
+// fills keep their class with every fill aperture resized; SMT only copies
+// surface-mount shapes and pins; the dialog refuses 100 percent and posts
+// 100.5 as 10050.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "design/footprint.h"
 #include "frame/cmd.h"
 #include "model/records.h"
 #include "oracles/oracles.h"
 #include "plat/testdriver.h"
+#include "poly/fill_settings.h"
+#include "poly/poly.h"
 #include "tools/tools.h"
 
 #include "edit_add_fixture.h"
@@ -219,6 +228,248 @@ TEST_F(ToolsOverUnder, TheCommandCopiesTheWindowOnce)
     EXPECT_EQ(items_on(mask).size(), 1u) << "the line only without SMT only";
     for (PadNode* m : pads_on(mask))
         EXPECT_EQ(apt_size_x(apt(m->dcode)), 12 * kOutMil);
+}
+
+// Vias and component pins: a pad on the target of the object's D-code on the
+// template layer, grown. A bottom-side part's pins take their footprint's
+// Top D-code for the board's Bottom and its Bottom D-code for the board's
+// Top.
+TEST_F(ToolsOverUnder, ViasAndPinsBecomePadsOfTheirTemplateLayerDcode)
+{
+    LayerRec* bottom = lyr_find(state->current_list, 2);
+    ASSERT_NE(bottom, nullptr);
+    lyr_put_type(bottom, 3);
+    top->partner = bottom;
+    bottom->partner = top;
+    // a padstack round on Top, rectangular on Bottom
+    Padstack* stack = pst_nth(state->padstack_tables[0], 1);
+    ASSERT_NE(stack, nullptr);
+    pst_set_layer_dcode(stack, top, round10);
+    pst_set_layer_dcode(stack, bottom, rect);
+    pst_set_name(stack, "P");
+    stack->in_use = 1;
+    Via* via = via_create(state, dsn_via_list(state), 0, 0, stack, nullptr);
+    ASSERT_NE(via, nullptr);
+    FootprintDef fp{};
+    std::snprintf(fp.name, sizeof fp.name, "MIX");
+    fp.pins = pin_list_new();
+    CompPin* smt_pin = pin_create(nullptr, fp.pins, nullptr, 0, 0, 1, rect, 0, "1");
+    CompPin* thru_pin = pin_create(nullptr, fp.pins, stack, 50 * kOutMil, 0, 2, -1, 0, "2");
+    ASSERT_TRUE(smt_pin && thru_pin);
+    Component* up = cmp_create(state, dsn_component_list(state), &fp, 200 * kOutMil, 0, 0.0, 0, fp.pins, nullptr);
+    Component* down = cmp_create(state, dsn_component_list(state), &fp, 400 * kOutMil, 0, 0.0, 1, fp.pins, nullptr);
+    ASSERT_TRUE(up && down);
+    const auto select_all = [&] {
+        edit_sel_clear(state, 1);
+        edit_sel_add(state, ref_make_via(dsn_via_list(state), via));
+        for (Component* c : {up, down})
+            for (CompPin* p : {smt_pin, thru_pin})
+                edit_sel_add(state, ref_make_comp_pin(c, p));
+    };
+    // each made pad as "x y width height" in mils
+    const auto made = [&] {
+        std::vector<std::string> out;
+        for (PadNode* m : pads_on(mask))
+            out.push_back(std::to_string(m->x / kOutMil) + " " + std::to_string(m->y / kOutMil) + " " +
+                          std::to_string(apt_size_x(apt(m->dcode)) / kOutMil) + " " +
+                          std::to_string(apt_size_y(apt(m->dcode)) / kOutMil));
+        std::sort(out.begin(), out.end());
+        pad_list_delete_all(state, dsn_pad_list(state), 1);
+        return out;
+    };
+    const DbPoint down_thru = cmp_place_point(down, DbPoint{thru_pin->x, thru_pin->y});
+    const std::string down_thru_at =
+        std::to_string(down_thru.x / kOutMil) + " " + std::to_string(down_thru.y / kOutMil) + " ";
+    ASSERT_EQ(cln_set_over_under(state, 0, 1, 4 * kOutMil, 0), 1);
+    select_all();
+    ASSERT_EQ(cln_over_under_size(state, cln_over_under_params()), 1);
+    std::vector<std::string> want = {"0 0 14 14", "200 0 14 24", "250 0 14 14", down_thru_at + "14 24"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(made(), want) << "from Top: the via, the top part's pins, the bottom part's through pin (its "
+                               "padstack's Bottom pad)";
+    ASSERT_EQ(cln_set_over_under(state, 2, 1, 4 * kOutMil, 0), 1);
+    select_all();
+    ASSERT_EQ(cln_over_under_size(state, cln_over_under_params()), 1);
+    want = {"0 0 14 24", "250 0 14 24", "400 0 14 24", down_thru_at + "14 14"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(made(), want) << "from Bottom: the via, the top part's through pin, the bottom part's pins";
+    edit_sel_clear(state, 1);
+    cmp_list_delete_all(state, dsn_component_list(state), 0);
+    while (fp.pins->first)
+        pin_delete(nullptr, fp.pins, static_cast<CompPin*>(fp.pins->first));
+    lst_free_head(fp.pins);
+    via_list_delete_all(state, dsn_via_list(state));
+    pst_reset_all(state->padstack_tables[0]);
+}
+
+// Pattern-filled polygons keep their fill class on the target: hatch strokes
+// and the border get the resized apertures of their old ones, a solid fill is
+// made again with the resized D-code, D-code fill flashes are resized; the
+// fill words name the resized D-codes and the target layer.
+TEST_F(ToolsOverUnder, PatternFilledPolygonsGetResizedFillApertures)
+{
+    const int d_round10 = apt_dcode_of_index(round10), d_rect = apt_dcode_of_index(rect);
+    const int d_round8 = apt_dcode_of_index(round8);
+    struct Case {
+        const char* name;
+        int type;
+        int line_dcode;  // hatch lines / D-code rows
+        int fill_class;
+    } cases[] = {
+        {"hatched", kFillHatched, d_round8, 2},
+        {"solid", kFillSolid, 0, 1},
+        {"D-code", kFillDcode, d_rect, 3},
+    };
+    ASSERT_EQ(cln_set_over_under(state, 0, 1, 4 * kOutMil, 0), 1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ListHead* ring = vtx_list_new();
+        for (const auto& c : {std::pair{0, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}})
+            vtx_append(ring, c.first * kOutMil, c.second * kOutMil, 0);
+        const DrawAttr a{top, -1, 0, -1};
+        Item* poly = itm_add_poly(state, dsn_item_list(state), ring, &a, 1, 0, nullptr, 1);
+        ASSERT_NE(poly, nullptr);
+        FillSettings fs{};
+        fill_settings_defaults(&fs, kFillVector, 1);
+        fs.word[kFwType] = k.type;
+        fs.word[kFwDcode] = d_round10;
+        for (int i = 0; i < 3; ++i)
+            fs.word[kFwLineDcode + i] = k.type == kFillDcode && i > 0 ? 0 : k.line_dcode;
+        if (k.type == kFillDcode) {
+            fs.word[kFwStep] = 30 * kOutMil;
+            fs.word[kFwStep + 2] = 30 * kOutMil;
+        }
+        ASSERT_EQ(poly_fill_list(state, poly, &fs), 0);
+        int fill_class = -1;
+        ASSERT_EQ(poly_fill_class(poly, &fill_class), 0);
+        ASSERT_EQ(fill_class, k.fill_class);
+        edit_sel_add(state, ref_make_item(dsn_item_list(state), poly));
+        ASSERT_EQ(cln_over_under_size(state, cln_over_under_params()), 1);
+        edit_sel_clear(state, 1);
+        const auto copies = items_on(mask);
+        ASSERT_EQ(copies.size(), 1u);
+        Item* copy = copies[0];
+        ASSERT_EQ(poly_fill_class(copy, &fill_class), 0);
+        EXPECT_EQ(fill_class, k.fill_class);
+        FillSettings* got = poly_fill_settings(copy);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->word[kFwLayer], 1);
+        // the D-code words name apertures 4 mils larger
+        const auto size_of_dcode = [&](int dcode) { return apt_size_x(apt(apt_index_of_dcode(dcode))); };
+        EXPECT_EQ(size_of_dcode(got->word[kFwDcode]), 14 * kOutMil);
+        if (k.line_dcode) {
+            EXPECT_EQ(size_of_dcode(got->word[kFwLineDcode]), apt_size_x(apt(apt_index_of_dcode(k.line_dcode))) +
+                                                                 4 * kOutMil);
+        } else {
+            EXPECT_EQ(got->word[kFwLineDcode], 0) << "no D-code stays none";
+        }
+        if (k.type == kFillDcode) {
+            EXPECT_EQ(got->word[kFwLineDcode + 1], 0);
+            ListHead* flashes = nullptr;
+            ASSERT_EQ(poly_fill_flashes(copy, &flashes), 0);
+            ASSERT_GT(flashes->count, 0);
+            for (auto* f = static_cast<PadNode*>(flashes->first); f; f = f->next) {
+                EXPECT_EQ(apt_size_x(apt(f->dcode)), 14 * kOutMil);
+                EXPECT_EQ(apt_size_y(apt(f->dcode)), 24 * kOutMil);
+            }
+        } else {
+            ListHead* strokes = nullptr;
+            ASSERT_EQ(poly_fill_strokes(copy, &strokes), 0);
+            ListHead* before = nullptr;
+            ASSERT_EQ(poly_fill_strokes(poly, &before), 0);
+            ASSERT_GT(strokes->count, 0);
+            std::vector<std::int32_t> want, sizes;
+            for (Item* st = itm_first(before); st; st = itm_next(st))
+                want.push_back(apt_size_x(apt(st->aperture)) + 4 * kOutMil);
+            for (Item* st = itm_first(strokes); st; st = itm_next(st))
+                sizes.push_back(apt_size_x(apt(st->aperture)));
+            if (k.type == kFillHatched) {
+                EXPECT_EQ(sizes, want) << "each stroke resized from its own aperture";
+            } else {
+                for (std::int32_t sz : sizes)
+                    EXPECT_EQ(sz, 14 * kOutMil) << "made again with the resized D-code";
+            }
+        }
+        // the template keeps its fill
+        EXPECT_EQ(poly_fill_settings(poly)->word[kFwDcode], d_round10);
+        itm_list_delete_all(state, dsn_item_list(state), 1);
+        pad_list_delete_all(state, dsn_pad_list(state), 1);
+    }
+}
+
+// SMT only: of the flashes in the window only surface-mount shapes go over,
+// and of the pins only surface-mount pins (a through pin of the same shape
+// stays behind); without it both pins and every pad go over.
+TEST_F(ToolsOverUnder, SmtOnlyTakesSurfaceMountShapesAndPins)
+{
+    ASSERT_FALSE(apt_is_smd(apt(round10)));
+    ASSERT_TRUE(apt_is_smd(apt(rect)));
+    Padstack* stack = pst_nth(state->padstack_tables[0], 1);
+    ASSERT_NE(stack, nullptr);
+    pst_set_layer_dcode(stack, top, rect);
+    pst_set_name(stack, "P");
+    stack->in_use = 1;
+    FootprintDef fp{};
+    std::snprintf(fp.name, sizeof fp.name, "MIX");
+    fp.pins = pin_list_new();
+    pin_create(nullptr, fp.pins, nullptr, 0, 0, 1, rect, 0, "1");
+    pin_create(nullptr, fp.pins, stack, 40 * kOutMil, 0, 2, -1, 0, "2");
+    ASSERT_NE(cmp_create(state, dsn_component_list(state), &fp, 0, 60 * kOutMil, 0.0, 0, fp.pins, nullptr), nullptr);
+    pad(0, 0, round10);
+    pad(40 * kOutMil, 0, rect);
+    edit_sel_clear(state, 1);
+    ASSERT_EQ(cln_set_over_under(state, 0, 1, 2 * kOutMil, 0), 1);
+    std::vector<std::vector<std::string>> runs;
+    for (int smt = 0; smt < 2; ++smt) {
+        cmd_start(state, 618);
+        if (smt)
+            cln_set_smt_only(state, 1);
+        click(-50 * kOutMil, -50 * kOutMil, kEventPoint);
+        click(100 * kOutMil, 100 * kOutMil, kEventPoint);
+        ASSERT_TRUE(state->command->done);
+        std::vector<std::string> at;
+        for (PadNode* m : pads_on(mask))
+            at.push_back(std::to_string(m->x / kOutMil) + "," + std::to_string(m->y / kOutMil));
+        std::sort(at.begin(), at.end());
+        runs.push_back(at);
+        pad_list_delete_all(state, dsn_pad_list(state), 1);
+        pad(0, 0, round10);
+        pad(40 * kOutMil, 0, rect);
+        edit_sel_clear(state, 1);
+    }
+    EXPECT_EQ(runs[0], (std::vector<std::string>{"0,0", "0,60", "40,0", "40,60"}));
+    EXPECT_EQ(runs[1], (std::vector<std::string>{"0,60", "40,0"})) << "the SMT pin and the rectangular pad";
+    cmp_list_delete_all(state, dsn_component_list(state), 0);
+    while (fp.pins->first)
+        pin_delete(nullptr, fp.pins, static_cast<CompPin*>(fp.pins->first));
+    lst_free_head(fp.pins);
+    pst_reset_all(state->padstack_tables[0]);
+}
+
+// Template and target one layer: the resized copies join the unchanged data
+// there. An empty window copies nothing and ends the command.
+TEST_F(ToolsOverUnder, ASameLayerTargetAddsBesideAndAnEmptyWindowDoesNothing)
+{
+    PadNode* p = pad(0, 0, round10);
+    edit_sel_clear(state, 1);
+    ASSERT_EQ(cln_set_over_under(state, 0, 0, 2 * kOutMil, 0), 1);
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty window" : "window over the pad");
+        cmd_start(state, 618);
+        const std::int32_t at = empty ? 500 * kOutMil : 0;
+        click(at - 20 * kOutMil, -20 * kOutMil, kEventPoint);
+        click(at + 20 * kOutMil, 20 * kOutMil, kEventPoint);
+        EXPECT_TRUE(state->command->done);
+        const auto on_top = pads_on(top);
+        ASSERT_EQ(on_top.size(), empty ? 1u : 2u);
+        if (!empty) {
+            PadNode* made = on_top[0] == p ? on_top[1] : on_top[0];
+            EXPECT_EQ(made->x, 0);
+            EXPECT_EQ(apt_size_x(apt(made->dcode)), 12 * kOutMil);
+            EXPECT_EQ(apt_size_x(apt(p->dcode)), 10 * kOutMil) << "the template pad stays";
+        }
+        EXPECT_TRUE(pads_on(mask).empty());
+    }
 }
 
 oracle::Paths out_loop(ListHead* ring)

@@ -173,7 +173,7 @@ class ToolsTeardropEngine : public design_test::StartedDesign {
 protected:
     std::vector<std::pair<LayerRec*, int>> saved_types;
     LayerRec* top = nullptr;
-    int pad40 = -1, line10 = -1, rect60 = -1;
+    int pad40 = -1, line10 = -1, rect60 = -1, square40 = -1;
     PadLocGroup* groups = nullptr;
     ListHead loose{};
     TdRun run;
@@ -194,6 +194,9 @@ protected:
         ASSERT_EQ(apt_table_define(state->apertures, pad40, 1, 40 * kTdtMil, 40 * kTdtMil, 0.0, 0, nullptr, nullptr), 1);
         ASSERT_EQ(apt_table_define(state->apertures, line10, 1, 10 * kTdtMil, 10 * kTdtMil, 0.0, 0, nullptr, nullptr), 1);
         ASSERT_EQ(apt_table_define(state->apertures, rect60, 3, 60 * kTdtMil, 40 * kTdtMil, 0.0, 0, nullptr, nullptr), 1);
+        square40 = apt_index_of_dcode(13);
+        ASSERT_EQ(apt_table_define(state->apertures, square40, 2, 40 * kTdtMil, 40 * kTdtMil, 0.0, 0, nullptr, nullptr),
+                  1);
         run.loose_lines = &loose;
     }
     void TearDown() override
@@ -318,6 +321,77 @@ TEST_F(ToolsTeardropEngine, AFlatEntryIsReportedAndACornerGetsOneLeg)
     run.report = nullptr;
 }
 
+
+// A track that passes through a pad gets a teardrop on each side: round,
+// square and rectangular pads, straight through, slanted, and with a vertex
+// inside. Each V's tip lies half a width outside the outline; the legs of a
+// round (and, by the round rule, a square) pad touch the circle of half size
+// - hw, a rectangle's legs end on its edge (Boost.Geometry distances).
+TEST_F(ToolsTeardropEngine, ATrackPassingThroughAPadGetsOneOnEachSide)
+{
+    KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
+    const double hw = 5.0 * kTdtMil;
+    const oracle::DPoint centre{0, 0};
+    oracle::Polygon rect_outline;
+    rect_outline.outer = {{-30.0 * kTdtMil, -20.0 * kTdtMil}, {-30.0 * kTdtMil, 20.0 * kTdtMil},
+                          {30.0 * kTdtMil, 20.0 * kTdtMil},   {30.0 * kTdtMil, -20.0 * kTdtMil},
+                          {-30.0 * kTdtMil, -20.0 * kTdtMil}};
+    struct Case {
+        const char* name;
+        int pad;  // 0 round, 1 square, 2 rectangle
+        std::vector<DbPoint> track;
+    };
+    const std::vector<Case> cases = {
+        {"round, straight through", 0, {tdt_mil(-100, 0), tdt_mil(100, 0)}},
+        {"round, slanted off centre", 0, {tdt_mil(-100, -40), tdt_mil(100, 20)}},
+        {"round, a vertex at the centre", 0, {tdt_mil(0, -100), {0, 0}, tdt_mil(100, 0)}},
+        {"square, straight through", 1, {tdt_mil(0, -100), tdt_mil(0, 100)}},
+        {"rectangle, across its length", 2, {tdt_mil(-100, 5), tdt_mil(100, 5)}},
+        {"rectangle, across its width", 2, {tdt_mil(-10, -100), tdt_mil(-10, 100)}},
+        {"rectangle, slanted", 2, {tdt_mil(-100, -20), tdt_mil(100, 10)}},
+        {"rectangle, a vertex inside", 2, {tdt_mil(-100, 3), tdt_mil(2, 3), tdt_mil(2, -100)}},
+    };
+    for (const Case& c : cases) {
+        const bool round = c.pad < 2;
+        pad_at(0, 0, c.pad == 0 ? pad40 : c.pad == 1 ? square40 : rect60);
+        ListHead* v = vtx_list_new();
+        for (const DbPoint& p : c.track)
+            vtx_append(v, p.x, p.y, 0);
+        DrawAttr attr{top, line10, 0, -1};
+        ASSERT_NE(itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1), nullptr) << c.name;
+        ASSERT_EQ(make(2, 100), 0) << c.name;
+        const auto pieces = loose_lines();
+        ASSERT_EQ(pieces.size(), 2u) << c.name;
+        oracle::Ring track;
+        for (const DbPoint& p : c.track)
+            track.push_back({double(p.x), double(p.y)});
+        for (const auto& piece : pieces) {
+            ASSERT_GE(piece.size(), 2u) << c.name;
+            const DbPoint tip = piece[1];  // V tips and single legs alike
+            const oracle::DPoint t{double(tip.x), double(tip.y)};
+            EXPECT_NEAR(oracle::DistanceToLine(t, track), 0.0, 1.0) << c.name << ": the tip on the track";
+            if (round) {
+                ASSERT_EQ(piece.size(), 3u) << c.name;
+                EXPECT_NEAR(std::hypot(t.x, t.y), 20.0 * kTdtMil + hw, 1.0) << c.name;
+                for (int leg : {0, 2}) {
+                    const oracle::Ring l{{double(piece[leg].x), double(piece[leg].y)}, t};
+                    EXPECT_NEAR(oracle::DistanceToLine(centre, l), 15.0 * kTdtMil, 1.0) << c.name << " leg " << leg;
+                }
+            } else {
+                EXPECT_NEAR(oracle::Distance(t, rect_outline), hw, 1.0) << c.name;
+                for (std::size_t leg = 0; leg < piece.size(); leg += 2) {
+                    const oracle::DPoint e{double(piece[leg].x), double(piece[leg].y)};
+                    EXPECT_NEAR(oracle::Distance(e, rect_outline), 0.0, 1.0) << c.name << " leg " << leg;
+                }
+            }
+        }
+        EXPECT_EQ(run.warnings, 0) << c.name;
+        itm_list_free_items(&loose);
+        itm_list_delete_all(state, dsn_item_list(state), 1);
+        pad_list_delete_all(state, dsn_pad_list(state), 1);
+        padloc_free(&groups);
+    }
+}
 
 // The run through its macro commands, in a temporary working directory.
 class ToolsTeardropRun : public ToolsTeardropEngine {
