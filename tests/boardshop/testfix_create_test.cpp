@@ -117,7 +117,8 @@ public:
                 nc_path_list_release(state, l, lyr_nc_paths(l));
                 NcToolTable* table = l->tool_table;
                 lyr_put_tool_table(l, nullptr);
-                nc_tbl_free(&table);
+                if (table)
+                    nc_tbl_free(&table);
             }
             lyr_put_type(l, 4);
         }
@@ -764,6 +765,49 @@ TEST_F(TfCreateDialogs, DeletingAllTestPointsAsksFirst)
         ASSERT_GT(plat::ui_log().size(), from);
         EXPECT_EQ(plat::ui_log()[from].caption, "Confirmation - Delete");
     }
+}
+
+// In the bed-of-nails editor with mask and NC layers: the mask and offset
+// switches are open and the stagger row is shown; a bad stagger distance is
+// emptied; OK stores the stagger rule directly. The command then
+// extracts single point nets first and staggers after the run.
+TEST_F(TfCreateDialogs, InTheFixtureEditorTheStaggerIsShownAndRun)
+{
+    layer_of_type(11);
+    layer_of_type(12);
+    layer_of_type(21);
+    const int editor = state->current_editor;
+    state->current_editor = 4;
+    plat::expect_dialog(
+        "FILTER_DIALOG",
+        {plat::ui::call([](plat::HWND dlg) {
+             EXPECT_TRUE(tc_enabled(dlg, kTpFilTopMask));
+             EXPECT_TRUE(tc_enabled(dlg, kTpFilBottomMask));
+             EXPECT_TRUE(tc_enabled(dlg, kTpFilOffsetSize));
+             EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(dlg, kTpFilStagger)));
+             EXPECT_EQ(tc_text(dlg, kTpFilStaggerDist), "100.0") << "the rule's threshold";
+         }),
+         plat::ui::type(kTpFilStaggerDist, "8o"), plat::ui::key(plat::VK_TAB),
+         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(tc_text(dlg, kTpFilStaggerDist), ""); }),
+         plat::ui::type(kTpFilStaggerDist, "80"), plat::ui::check(kTpFilStagger), plat::ui::check(kTpFilTopMask),
+         plat::ui::check(kTpFilSingleNets), plat::ui::click(kTpFilOk)});
+    plat::expect_dialog("MeterDlgBox", {});
+    const std::size_t from = plat::ui_log().size();
+    EXPECT_EQ(tp_create_cmd(state, rule), 1);
+    state->current_editor = editor;
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(rule->stagger.do_stagger, 1);
+    EXPECT_EQ(rule->stagger.threshold, 80 * kTcMil);
+    EXPECT_EQ(rule->gen_filter.apply_top_mask, 1);
+    std::vector<std::string> run;
+    const std::vector<plat::UiLogEntry>& log = plat::ui_log();
+    for (std::size_t k = from; k < log.size(); ++k) {
+        if (log[k].kind == "macro" && log[k].text.rfind("testpt_genfil", 0) != 0 &&
+            log[k].text.rfind("testpt_sidefil", 0) != 0 && log[k].text.rfind("testpt_minsizefil", 0) != 0)
+            run.push_back(log[k].text);
+    }
+    EXPECT_EQ(run, (std::vector<std::string>{"singlenetextract@", "testpt_startcreatefil@", "testpt_create@",
+                                             "testpt_stagger@", "view_settestpt@ 1", "testpt_endcreatefil@"}));
 }
 
 }  // namespace
