@@ -610,7 +610,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10681, [](AppState* s, const MacroArgs& a) { (tf_rule_set_max_oversize)((dsn_test_point_record)(s), a.a1); }},
     {10682, [](AppState* s, const MacroArgs& a) { (mc_bn_droppin)(s, a.a1); }},
     {10683, [](AppState* s, const MacroArgs& a) { (mc_bn_drill)(s, (tf_fixture_by_side)(s, a.a1)); }},
-    {10685, [](AppState* s, const MacroArgs&) { (mc_testpt_create)(s, (dsn_test_point_record)(s), (dsn_pad_list)(s)); }},
+    {10685, [](AppState* s, const MacroArgs&) { (mc_testpt_create)(s, (dsn_test_point_record)(s), (net_list)(s)); }},
     {10686, [](AppState* s, const MacroArgs&) { (mc_testpt_stagger)(s); }},
     {10687, [](AppState*, const MacroArgs&) { (mc_testpt_endcreatefil)(); }},
     {10688, [](AppState*, const MacroArgs& a) { (mc_set_trap_sliver_fix)(a.a1); }},

@@ -830,7 +830,7 @@ void tb_click(AppState* s, HWND tb, int id)
     case 1170: tb_post_id(s, 10559, 1, false); break;
     case 1159:
         cmd_interrupt(s);
-        tp_filter_dialog(s);
+        tp_filter_dialog(s, s->window ? s->window->main : nullptr, tf_rule_of(s));
         cmd_continue(s);
         break;
     case 1157: case 1158: case 1171: case 1172: case 1173: case 1174: case 1175: case 1177: case 1178:

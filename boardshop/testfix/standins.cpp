@@ -7,7 +7,6 @@
 
 int fp_enter_check(AppState*) { STANDIN(); return 0; }
 int tf_align_points_draw(AppState*) { STANDIN(); return 0; }
-int tp_filter_dialog(AppState*) { STANDIN(); return 0; }
 int tf_toolbar_command(AppState*, int) { STANDIN(); return 0; }
 int tf_probe_circle_draw(AppState*, std::int32_t, std::int32_t) { STANDIN(); return 0; }
 int bn_enter_check(AppState*) { STANDIN(); return 0; }
@@ -56,9 +55,6 @@ int cmd_fped_edit_delete_all_alignment_pins(AppState*)
     STANDIN();
     return 0;
 }
-int cmd_fped_edit_delete_all_test_points(AppState*) { STANDIN(); return 0; }
-int cmd_fped_file_create_test_points(AppState*) { STANDIN(); return 0; }
-int cmd_fped_file_new(AppState*) { STANDIN(); return 0; }
 int cmd_fped_file_test_point_attribs_colors(AppState*)
 {
     STANDIN();
@@ -102,10 +98,3 @@ int mc_flyprobe_probotout(AppState*, int, int, int, int, const char*)
     return 0;
 }
 int mc_testpt2gerber(AppState*) { STANDIN(); return 0; }
-int mc_testpt_create(AppState*, FixtureRule*, ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_testpt_endcreatefil() { STANDIN(); return 0; }
-int mc_testpt_startcreatefil(AppState*, FixtureRule*) { STANDIN(); return 0; }

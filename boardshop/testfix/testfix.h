@@ -383,6 +383,71 @@ int tp_stagger_reverse(AppState* app, struct ItemRef* picked);
 int tp_stagger_reversed();
 int mc_testpt_stagger(AppState* app);
 
+// ---- test point creation --------------------------------------------------------------
+// Object types of the filter check: a component pin (object the pin, with
+// its component), a pad, a via, a pin reference node {pin, component}.
+constexpr int kTpObjPin = 3;
+constexpr int kTpObjPad = 6;
+constexpr int kTpObjVia = 7;
+constexpr int kTpObjPinRef = 24;
+// Whether a candidate may carry a test point: 1 yes, else the refusal code
+// 2..9. The side may leave narrowed from 3 to 1 or 2; the end-point flag is
+// set; a via or pin gets its aperture (a pad's comes in).
+int tp_filter_check(AppState* app, FixtureRule* rule, NetRec* net, void* object, Component* component,
+                    int object_type, int* side, int* end_point, int* aperture);
+// the "No-Add" box of a refusal code (codes outside 2..9 show nothing)
+int tp_filter_refusal_message(AppState* app, int code);
+// The working data of a creation run: the sides' D-code selections of each
+// type from the rule's texts and the solder-mask indexes; freed at the end.
+int tp_filter_run_start(AppState* app, FixtureRule* rule);
+int tp_filter_run_end();
+// the side of a box farthest from a point: 1 left, 2 right, 3 down, 4 up
+// (ties in that order)
+int tp_widest_side(const Box* box, std::int32_t x, std::int32_t y);
+// Moves a point off the drill hole of the NC data layers inside its pad
+// (aperture -1 or smaller than min size: unchanged); the last hole found wins.
+void tp_offset_from_drill(AppState* app, std::int32_t* x, std::int32_t* y, int aperture, std::int32_t min_size);
+// the test points of one net's pads, vias and pins under the filter
+int tp_create_for_net(AppState* app, FixtureRule* rule, NetRec* net);
+// Every net under a meter; a cancel removes the points this run made.
+// 1 done, 0 cancelled.
+int tp_create_all(AppState* app, FixtureRule* rule, ListHead* nets);
+// The Create Test Points command: the option and filter dialogs, then the
+// creation run's macro commands.
+int tp_create_cmd(AppState* app, FixtureRule* rule);
+// TEST_POINT_OPTION_DLG
+constexpr int kTpOptRecreate = 101;
+constexpr int kTpOptAdd = 102;
+// FILTER_DIALOG: per type a row {top, bottom, "Dcode Filter", min size}
+// starting at these ids, then the general switches
+constexpr int kTpFilViaTop = 100;
+constexpr int kTpFilPadTop = 104;
+constexpr int kTpFilThTop = 108;
+constexpr int kTpFilSmtTop = 112;
+constexpr int kTpFilTopMask = 116;
+constexpr int kTpFilBottomMask = 117;
+constexpr int kTpFilAllPoints = 118;
+constexpr int kTpFilEndPoints = 119;
+constexpr int kTpFilTestAll = 120;
+constexpr int kTpFilOffset = 121;
+constexpr int kTpFilSingleNets = 122;
+constexpr int kTpFilStagger = 123;
+constexpr int kTpFilOk = 124;
+constexpr int kTpFilCancel = 125;
+constexpr int kTpFilUnit = 126;
+constexpr int kTpFilStaggerDist = 206;
+constexpr int kTpFilStaggerUnit = 207;
+constexpr int kTpFilOffsetSize = 208;
+constexpr int kTpFilOffsetUnit = 209;
+// TPFIL_DCODE_DIALOG
+constexpr int kTpDcBoth = 201;
+constexpr int kTpDcTop = 202;
+constexpr int kTpDcBottom = 203;
+constexpr int kTpDcOk = 204;
+constexpr int kTpDcCancel = 205;
+// FILTER_DIALOG on the rule: 1 OK (the editor is then modified), 0 Cancel
+int tp_filter_dialog(AppState* app, plat::HWND owner, FixtureRule* rule);
+
 // ---- probe and stiffener definitions ---------------------------------------------------
 ProbeDef* tf_pindef_new();
 void tf_pindef_append(ListHead* list, ProbeDef* def);
@@ -964,8 +1029,6 @@ int tf_visibility(AppState* app);
 int tf_export(AppState* app);
 // flying-probe toolbar "Export"
 int fp_export(AppState* app);
-// runs "FILTER_DIALOG"
-int tp_filter_dialog(AppState* app);
 // the fixture or flying-probe command of a toolbar button (1157, 1158,
 // 1171..1175, 1177, 1178)
 int tf_toolbar_command(AppState* app, int control);
@@ -1077,7 +1140,7 @@ int mc_flyprobe_setswapy(AppState* app, int a1);
 // macro command 10955
 int mc_testpt2gerber(AppState* app);
 // macro command 10685
-int mc_testpt_create(AppState* app, FixtureRule* tp, ListHead* pads);
+int mc_testpt_create(AppState* app, FixtureRule* tp, ListHead* nets);
 // macro command 10687
 int mc_testpt_endcreatefil();
 // macro command 10756

@@ -89,7 +89,9 @@ bool tm_side_passes(AppState* app, const TmIndex& index, int aperture, std::int3
 {
     if (index.flashes.empty())
         return true;
-    const Box near{x - kTmSearch, y + kTmSearch, x + kTmSearch, y - kTmSearch};
+    // the flashes the probe disc can reach from the point's search box
+    const std::int32_t reach = kTmSearch + kTmProbeRadius;
+    const Box near{x - reach, y + reach, x + reach, y - reach};
     Box candidate{};
     if (!tm_flash_box(app, aperture, x, y, &candidate))
         candidate = near;

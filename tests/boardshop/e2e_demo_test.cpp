@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -194,7 +195,16 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
     bool in_drc = false;
     std::vector<std::string> rest;
     bool after_rules = false;  // the blank line that closes the rules section
+    // the test point run adds a block to the nets it tested: set aside too
+    std::vector<std::string> points;
+    bool in_points = false;
     for (const std::string& line : got) {
+        in_points = in_points || line == "TFTESTPTS";
+        if (in_points) {
+            points.push_back(line);
+            in_points = line != "END_TFTESTPTS";
+            continue;
+        }
         if (line == "*DRC_RULES1" || line == "*DRC_ERRORS")
             in_drc = true;
         (in_drc || (after_rules && line.empty()) ? drc : rest).push_back(line);
@@ -209,6 +219,29 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
     want.erase(std::remove_if(want.begin(), want.end(),
                               [](const std::string& l) { return l == "*DRC_ERRORS" || l == "*END_DRC_ERRORS"; }),
                want.end());
+    // every point whole: not probed, tested where its object is (no drill
+    // offset), through vias and pins from either side
+    int point_count = 0;
+    std::map<std::string, std::string> fields;
+    for (const std::string& line : points) {
+        if (line == "TFTESTPT") {
+            fields.clear();
+        } else if (line == "END_TFTESTPT") {
+            ++point_count;
+            SCOPED_TRACE(fields["OBJLOC"]);
+            EXPECT_EQ(fields["PROBED"], "0");
+            EXPECT_EQ(fields["PROBEDSIDE"], "3");
+            EXPECT_EQ(fields["LOC"], fields["OBJLOC"]);
+            const std::string code = fields["OBJCODE"];
+            EXPECT_TRUE(code == "1" || code == "2" || code == "3" || code == "4") << code;
+            if (code == "1" || code == "3")
+                EXPECT_EQ(fields["Side"], "3");
+            EXPECT_NE(fields["ID"], "");
+        } else if (const std::size_t blank = line.find(' '); blank != std::string::npos) {
+            fields[line.substr(0, blank)] = line.substr(blank + 1);
+        }
+    }
+    EXPECT_GT(point_count, 0) << "the run made test points";
     ASSERT_FALSE(drc.empty());
     EXPECT_EQ(drc.front(), "*DRC_RULES1");
     EXPECT_NE(std::find(drc.begin(), drc.end(), "*DRC_ERRORS"), drc.end());
