@@ -20,12 +20,3 @@ int AreaData::CalculateArea2()
         SSM_AssertFailed("Not implemented", "sas/SAS_Standins", __LINE__, static_cast<SSM_FailureType>(2), 0);
     return 0;
 }
-
-int AreaDecomposition(SAS_Scan*, int)
-{
-    STANDIN();
-    static int reported = 0;
-    if (!reported++)
-        SSM_AssertFailed("Not implemented", "sas/SAS_Standins", __LINE__, static_cast<SSM_FailureType>(2), 0);
-    return 0;
-}

@@ -622,8 +622,7 @@ TEST_F(AlgbMapTest, AddGeomGrowsClosedOutlinesOutwardAndClosesThem)
         EXPECT_NEAR(b.lowerLeft.x, -50, 2);
         EXPECT_NEAR(b.upperRight.y, 1050, 2);
         g->Delete();
-        SAS_DeleteList(map.engine.input0List);
-        map.engine.Clear();
+        map.engine.Clear();  // deletes what is still queued
     }
 }
 
@@ -643,7 +642,6 @@ TEST_F(AlgbMapTest, AddGeomWithoutGrowthSplitsCirclesAndFlattensArcs)
     EXPECT_EQ(c->GetRadius(), 500);
     EXPECT_EQ(c->GetCenter(), SYS_Point(0, 0));
     c->Delete();
-    SAS_DeleteList(map.engine.input0List);
     map.engine.Clear();
 
     // A polygon with an arc loses it in place and is queued itself.
