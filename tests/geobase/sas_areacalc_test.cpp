@@ -3,7 +3,8 @@
 // filtering, and random polygon and circle sets inside an input-1 window
 // against shapely: the polylines bound exactly the free region (window minus
 // input 0), each is x-monotone, its side bits name what lies on each side,
-// and the faces they enclose on their free sides unite to that region.
+// and the faces they enclose on their free sides unite to that region, found
+// both by position and by the side bits alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,7 +117,11 @@ std::string AcCaseText(const std::vector<AcInput>& in, const std::vector<AcLine>
 // Per case: length of the polylines and of the free region's boundary, the
 // Hausdorff distance between them, the side-bit faults, and the area of the
 // symmetric difference between the free region and the faces found on the
-// polylines' free sides, with the region's area.
+// polylines' free sides, with the region's area; then, with the faces typed
+// by the side bits of the polylines around them, the symmetric difference of
+// the free faces and the free region, the area of input-0 faces outside the
+// union and of input-1 faces inside the windows, and the faces whose
+// polylines disagree on their type.
 const char* const kAcOracle = R"PY(
 import sys, math
 from shapely.geometry import Polygon, Point, LineString, MultiLineString
@@ -168,8 +173,36 @@ def finish(c):
     faces = list(polygonize(unary_union(ml))) if lines else []
     got = unary_union([fc for fc in faces if any(fc.contains(s) for s in seeds)]) if faces else Polygon()
     h = ml.hausdorff_distance(bound) if lines else (0 if bound.is_empty else 1e9)
-    print('%.2f %.2f %.2f %d %.2f %.2f' % (ml.length, bound.length, h, faults,
-          got.symmetric_difference(free).area, free.area))
+    # Faces typed by the side bits of the polylines around them: a face on
+    # the upper (left) side of a piece takes that side's bits.
+    typed = {'zero': [], 'free': [], 'one': []}
+    mixed = 0
+    for fc in faces:
+        votes = set()
+        ring = fc.exterior
+        for p, f in lines:
+            for i in range(len(p) - 1):
+                (x0, y0), (x1, y1) = p[i], p[i + 1]
+                l = math.hypot(x1 - x0, y1 - y0)
+                if l < 12:
+                    continue
+                mx, my = (x0 + x1) / 2, (y0 + y1) / 2
+                if ring.distance(Point(mx, my)) > 0.5:
+                    continue
+                nx, ny = -(y1 - y0) / l, (x1 - x0) / l
+                for side, bits in ((1, ABOVE), (-1, BELOW)):
+                    if fc.contains(Point(mx + side * nx, my + side * ny)):
+                        votes |= {k for k, b in bits.items() if f & b}
+        if len(votes) == 1:
+            typed[votes.pop()].append(fc)
+        else:
+            mixed += 1
+    tf = unary_union(typed['free']) if typed['free'] else Polygon()
+    tz = unary_union(typed['zero']) if typed['zero'] else Polygon()
+    to = unary_union(typed['one']) if typed['one'] else Polygon()
+    print('%.2f %.2f %.2f %d %.2f %.2f %.2f %.2f %d' % (ml.length, bound.length, h, faults,
+          got.symmetric_difference(free).area, free.area, tf.symmetric_difference(free).area,
+          tz.difference(u0).area + to.intersection(w).area, mixed))
 case = None
 for l in open(sys.argv[1]).read().split('\n'):
     if not l:
@@ -191,9 +224,9 @@ void AcCheckWithShapely(const std::string& text, int count)
 {
     const std::string out = oracle::RunPython(kAcOracle, text);
     std::istringstream in(out);
-    double got = 0, want = 0, hausdorff = 0, diff = 0, area = 0;
-    int faults = 0, seen = 0;
-    while (in >> got >> want >> hausdorff >> faults >> diff >> area) {
+    double got = 0, want = 0, hausdorff = 0, diff = 0, area = 0, typedDiff = 0, misplaced = 0;
+    int faults = 0, seen = 0, mixed = 0;
+    while (in >> got >> want >> hausdorff >> faults >> diff >> area >> typedDiff >> misplaced >> mixed) {
         SCOPED_TRACE("case " + std::to_string(seen));
         ++seen;
         // Crossings are rounded to whole units: a unit or so per crossing.
@@ -201,6 +234,11 @@ void AcCheckWithShapely(const std::string& text, int count)
         EXPECT_LE(hausdorff, 2.0);
         EXPECT_EQ(faults, 0);
         EXPECT_LE(diff, 0.002 * area + 200.0);
+        // Typed by the side bits alone, the free faces unite to the window
+        // difference and the input-0 faces lie inside the union.
+        EXPECT_LE(typedDiff, 0.002 * area + 200.0);
+        EXPECT_LE(misplaced, 0.002 * area + 200.0);
+        EXPECT_EQ(mixed, 0);
     }
     EXPECT_EQ(seen, count) << out;
 }
