@@ -15,7 +15,9 @@
 
 #include "sas_algb.h"
 #include "sas_area.h"
+#include "sas_hatch.h"
 #include "sas_multiarea.h"
+#include "sas_order.h"
 #include "sas_scan.h"
 #include "sdb_poly.h"
 #include "sdb_profiler.h"
@@ -593,6 +595,283 @@ int AreaData::CalculateArea3()
     }
     e->ResetTouched();
     levelBase = 0;
+    return static_cast<int>(resultScan->eventCount);
+}
+
+// ---------------------------------------------------------------------------
+// The older calculation: the outline tree of the inputs cut into chains that
+// run left to right, hatched along the bar lines when two plain geometries
+// give a frame.
+
+namespace {
+
+// Side bits of a chain that keeps the result on its left: free below for a
+// chain running right, above once it is turned round.
+constexpr uint32_t kBrtFreeRight = 0x1000000u;
+constexpr uint32_t kBrtFreeBits = 0x3000000u;
+
+// The chains of one closed loop: cut where the (x, then y) direction of its
+// steps turns; a chain running backward is turned round (arc radii negated,
+// free side bits exchanged).
+void BrtLoopChains(DBD_GeomHdr* g, LCC_PageMem& mem, std::vector<std::pair<ChainPoint*, uint32_t>>& out)
+{
+    long n = g->GetPointCount();
+    const DBD_GeomPoint* pts = g->GetFirstPoint();
+    if (n >= 2 && pts[0].x == pts[n - 1].x && pts[0].y == pts[n - 1].y)
+        --n;
+    if (n < 2)
+        return;
+    auto at = [&](long i) { return pts[((i % n) + n) % n].Get(); };
+    std::vector<int> dir(static_cast<size_t>(n));
+    int any = 0;
+    for (long i = 0; i < n; ++i) {
+        dir[static_cast<size_t>(i)] = SAS_StepDir(at(i), at(i + 1));
+        any |= dir[static_cast<size_t>(i)] != 0;
+    }
+    if (!any)
+        return;
+    // Start after a turn, so that no chain wraps round the loop's start.
+    long s = 0;
+    for (long i = 0; i < n; ++i) {
+        long j = i - 1;
+        while (dir[static_cast<size_t>(((j % n) + n) % n)] == 0 && j > i - n)
+            --j;
+        const int before = dir[static_cast<size_t>(((j % n) + n) % n)];
+        if (dir[static_cast<size_t>(i)] != 0 && before != dir[static_cast<size_t>(i)]) {
+            s = i;
+            break;
+        }
+    }
+    struct Step {
+        SYS_Point p;
+        const DBD_GeomArc* arc;  // of the piece from p onward
+    };
+    std::vector<Step> chain;
+    int cur = 0;
+    auto flush = [&]() {
+        if (chain.size() >= 2) {
+            const bool back = cur < 0;
+            if (back) {
+                std::reverse(chain.begin(), chain.end());
+                // The arc of a piece moves to its other end.
+                for (size_t k = 0; k + 1 < chain.size(); ++k)
+                    chain[k].arc = chain[k + 1].arc;
+                chain.back().arc = nullptr;
+            }
+            ChainPoint* first = nullptr;
+            ChainPoint* prev = nullptr;
+            for (size_t k = 0; k < chain.size(); ++k) {
+                ChainPoint* q = BrtNewPoint(mem, chain[k].p.x, chain[k].p.y);
+                if (!q)
+                    return;
+                if (k + 1 < chain.size() && chain[k].arc) {
+                    if (ChainArc* a = static_cast<ChainArc*>(mem.NewItem())) {
+                        const int32_t r = chain[k].arc->radius;
+                        *a = ChainArc{chain[k].arc->x, chain[k].arc->y, back ? -r : r, 1};
+                        q->arc = a;
+                    }
+                }
+                (prev ? prev->next : first) = q;
+                prev = q;
+            }
+            out.push_back({first, back ? kBrtFreeRight ^ kBrtFreeBits : kBrtFreeRight});
+        }
+        chain.clear();
+    };
+    for (long k = 0; k < n; ++k) {
+        const long i = s + k;
+        const int d = dir[static_cast<size_t>(i % n)];
+        if (d == 0)
+            continue;
+        if (d != cur) {
+            flush();
+            cur = d;
+            chain.push_back({at(i), nullptr});
+        }
+        chain.back().arc = g->GetArc(i % n);
+        chain.push_back({at(i + 1), nullptr});
+    }
+    flush();
+}
+
+// Order of two result events at one point: circles by their direction bit,
+// pieces by SegOrderAtPoint; coincident pieces compare equal, the one without
+// free side bits marked filled.
+bool BrtEventBefore(const XItem& a, const XItem& b)
+{
+    const SYS_Point p = a.GetPnt(), q = b.GetPnt();
+    if (p.x != q.x || p.y != q.y)
+        return p.x < q.x || (p.x == q.x && p.y < q.y);
+    DBD_GeomData* da = a.GetNode();
+    DBD_GeomData* db = b.GetNode();
+    if (da == db)
+        return a.GetDir() > b.GetDir();
+    GeomSeg sa, sb;
+    if (!sa.SetItem(&a, nullptr) || !sb.SetItem(&b, nullptr))
+        return false;
+    const int c = SegOrderAtPoint(sa, sb, p);
+    if (c == 0) {
+        DBD_GeomHdr* ha = da->GetHeader();
+        DBD_GeomHdr* hb = db->GetHeader();
+        if (!(da->dataFlags & kBrtFreeBits))
+            static_cast<DB_Poly*>(ha)->SetFilledFlag(1);
+        else if (!(db->dataFlags & kBrtFreeBits))
+            static_cast<DB_Poly*>(hb)->SetFilledFlag(1);
+        return false;
+    }
+    return c < 0;
+}
+
+}  // namespace
+
+int AreaData::CalculateArea2()
+{
+    static short sensor = 0, treeSensor = 0, hatchSensor = 0;
+    SttSensor timing("Area2", sensor);
+    if (!scan || !resultScan)
+        return 0;
+    engine = UPD_Data::Get() ? sas_shared.engine : nullptr;
+    if (!engine)
+        return 0;
+    // Geometries without input-1 or side bits are plain; the others are
+    // counted as input 0.
+    DBD_GeomHdr* keep = nullptr;
+    DBD_GeomHdr* plainTail = plainList;
+    while (plainTail && SAS_ListNext(plainTail))
+        plainTail = SAS_ListNext(plainTail);
+    for (DBD_GeomHdr* g = tempList; g;) {
+        DBD_GeomHdr* next = SAS_ListNext(g);
+        SAS_SetListNext(g, nullptr);
+        DBD_GeomData* d = g->GetData();
+        const uint32_t f = d->dataFlags;
+        if (!(f & 0xF000000u)) {
+            (plainTail ? SAS_SetListNext(plainTail, g) : void(plainList = g));
+            plainTail = g;
+        } else {
+            uint32_t bits = 0;
+            if (f & 0x6000000u)
+                bits |= 0x400000u;
+            if (f & 0x9000000u)
+                bits |= 0x200000u;
+            d->dataFlags = (f & ~0xF600000u) | bits;
+            SAS_SetListNext(g, keep);
+            keep = g;
+        }
+        g = next;
+    }
+    tempList = keep;
+    decMode = 0;
+    resultScan->xmin = scan->xmin;
+    resultScan->ymin = scan->ymin;
+    resultScan->xmax = scan->xmax;
+    resultScan->ymax = scan->ymax;
+
+    // The tree, with the outside counted once as input 0.
+    const int savedLevel0 = level0;
+    level0 = 1;
+    {
+        SttSensor treeTiming("Tree", treeSensor);
+        UpdateAlg();
+    }
+    ArrangeTree();
+    MakeResultList(treeRoots);
+    level0 = savedLevel0;
+    SAS_DeleteList(tempList);
+    tempList = nullptr;
+
+    std::vector<std::pair<ChainPoint*, uint32_t>> chains;
+    for (DBD_GeomHdr* g = resultHead; g; g = SAS_ListNext(g))
+        BrtLoopChains(g, pointMem, chains);
+    SAS_DeleteList(resultHead);
+    resultHead = resultList = nullptr;
+    resultGroups.clear();
+
+    // Result polylines with their side bits (none for hatch lines).
+    std::vector<std::pair<DBD_GeomHdr*, uint32_t>> pieces;
+    SYS_Point origin(0, 0);
+    double ux = 1, uy = 0;
+    long pitch = 0;
+    if (plainList && SAS_ListNext(plainList) &&
+        GetBarFrame(plainList, SAS_ListNext(plainList), &origin, &ux, &uy, &pitch) && pitch > 0) {
+        SttSensor hatchTiming("HATCH", hatchSensor);
+        Hatch h;
+        h.SetChainMem(&pointMem);
+        h.chainMode = 1;
+        h.SetHatch(&origin, pitch, std::atan2(uy, ux) * 180.0 / 3.14159265358979323846, 0);
+        for (const auto& [first, flags] : chains)
+            h.AddChain(first, flags);
+        h.CreateHatch();
+        for (ChnPntHdr* c = h.chains; c; c = c->next)
+            if (DB_Poly* g = ChainToPoly(c->first, 0))
+                pieces.push_back({g, static_cast<uint32_t>(c->tag)});
+        // The hatch points pair up along each line: inside from one to the
+        // next.
+        for (int k = 0; k + 1 < h.GetCount(); k += 2) {
+            SYS_Point a = h.points[k], b = h.points[k + 1];
+            if (a == b)
+                continue;
+            if (b.x < a.x || (b.x == a.x && b.y < a.y))
+                std::swap(a, b);
+            DB_Poly* g = DB_Poly::CreateTemp(2, 0);
+            if (!g)
+                continue;
+            g->GetFirstPoint()[0] = DBD_GeomPoint{static_cast<int32_t>(a.x), static_cast<int32_t>(a.y), 0};
+            g->GetFirstPoint()[1] = DBD_GeomPoint{static_cast<int32_t>(b.x), static_cast<int32_t>(b.y), 0};
+            pieces.push_back({g, 0u});
+        }
+    } else {
+        for (const auto& [first, flags] : chains)
+            if (DB_Poly* g = ChainToPoly(first, 0))
+                pieces.push_back({g, flags});
+    }
+
+    DBD_GeomHdr* tail = resultScan->listHead;
+    while (tail && SAS_ListNext(tail))
+        tail = SAS_ListNext(tail);
+    std::vector<DBD_GeomHdr*> made;
+    resultCount = 0;
+    for (const auto& [g, flags] : pieces) {
+        if (bars && bars->n > 0 && !bars->GeomInBar(g, barMask)) {
+            g->Delete();
+            continue;
+        }
+        g->GetData()->dataFlags |= flags;
+        (tail ? SAS_SetListNext(tail, g) : void(resultScan->listHead = g));
+        tail = g;
+        made.push_back(g);
+        ++resultCount;
+    }
+    AreaSweep* e = engine;
+    e->Init(nullptr);
+    if (resultCount > 0) {
+        XItemArr& arr = e->inList;
+        arr.Clear();
+        DBD_GeomHdr* before = nullptr;
+        for (DBD_GeomHdr* g : made) {
+            XItem* x = arr.Expand(1);
+            if (!x)
+                break;
+            x += arr.used - 1;
+            *x = XItem(&g->GetNode(), 0, 0);
+            x->SetDir(1);
+            g->SetScanPrevRef(before ? DBM_Ref(before) : 0);
+            before = g;
+        }
+        resultScan->SortX();
+        std::stable_sort(arr.items, arr.items + arr.used, BrtEventBefore);
+        resultScan->Update();
+        resultScan->slider.Init(resultScan);
+    }
+    if (staticSl != 0)
+        resultScan->SetDiSl(staticSl);
+    else
+        resultScan->slider.MakeListData();
+    resultScan->slider.GetFirstL();
+    resultScan->winQuery.bands.InitRng(resultScan->ymin, resultScan->ymax);
+    for (DBD_GeomHdr* g = resultScan->listHead; g; g = SAS_ListNext(g))
+        SAS_SetGeomMask(resultScan, g);
+    inputCount = resultCount = 0;
+    e->ResetTouched();
     return static_cast<int>(resultScan->eventCount);
 }
 

@@ -595,4 +595,178 @@ TEST(AreaCalculation, RandomCirclesAndBoxesInAWindowKeepTheirArcs)
     AcCheckWithShapely(text.str(), cases);
 }
 
+// The older calculation: input-1 windows become the free region; its
+// boundary comes out as x-monotone polylines that carry only the free bit of
+// their free side, and, with a frame of two plain geometries, is cut at the
+// bar lines, the inside of each bar line coming out as a hatch line.
+struct A2Line {
+    std::vector<Pt> pts;
+    uint32_t flags;
+};
+
+std::vector<A2Line> A2Run(const std::vector<std::vector<Pt>>& windows, const std::vector<std::vector<Pt>>& plain,
+                          int* events)
+{
+    AreaData d;
+    SAS_Scan result(0);
+    d.SetInput(1, 1, 1);
+    for (const std::vector<Pt>& w : windows) {
+        DB_Poly* g = pit::Make(w);
+        g->SetFilledFlag(1);
+        d.AddPolygon(g, 0, 1, 0);
+        g->Delete();
+    }
+    d.SetInput(0, 0, 1);
+    for (const std::vector<Pt>& p : plain)
+        d.AddGeom(pit::Make(p), 0, 0, 0);
+    d.resultScan = &result;
+    *events = d.CalculateArea2();
+    EXPECT_EQ(d.tempList, nullptr);
+    std::vector<A2Line> out;
+    for (DBD_GeomHdr* g = result.listHead; g; g = SAS_ListNext(g))
+        out.push_back({pit::Read(g), g->GetData()->GetFlags()});
+    EXPECT_EQ(*events, 2 * static_cast<int>(out.size()));
+    result.Clear();
+    SAS_DeleteList(result.listHead);
+    result.listHead = nullptr;
+    d.resultScan = nullptr;
+    return out;
+}
+
+// Per case: the free faces found by the free bits (a face beside a piece on
+// the piece's free side), their symmetric difference with the windows'
+// union and that union's area; the faces no piece names free or not free
+// both ways (or not at all).
+const char* const kA2Oracle = R"PY(
+import sys, math
+from shapely.geometry import Polygon, Point, LineString
+from shapely.ops import unary_union, polygonize
+def pts(v):
+    return list(zip(v[0::2], v[1::2]))
+def finish(c):
+    if c is None:
+        return
+    wins, lines = c
+    u = unary_union([Polygon(w) for w in wins])
+    faces = list(polygonize(unary_union([LineString(p) for p, f in lines])))
+    free, mixed = [], 0
+    for fc in faces:
+        votes = set()
+        for p, f in lines:
+            if not f & 0x3000000:
+                continue
+            for i in range(len(p) - 1):
+                (x0, y0), (x1, y1) = p[i], p[i + 1]
+                l = math.hypot(x1 - x0, y1 - y0)
+                if l < 4 or fc.exterior.distance(Point((x0 + x1) / 2, (y0 + y1) / 2)) > 0.5:
+                    continue
+                nx, ny = -(y1 - y0) / l, (x1 - x0) / l
+                mx, my = (x0 + x1) / 2, (y0 + y1) / 2
+                if fc.contains(Point(mx + nx, my + ny)):
+                    votes.add(bool(f & 0x2000000))
+                if fc.contains(Point(mx - nx, my - ny)):
+                    votes.add(bool(f & 0x1000000))
+        # A face of a few units at a rounded bar crossing has no piece long
+        # enough to judge: it counts as free when inside the windows.
+        if not votes and fc.area < 20:
+            votes.add(u.contains(fc.representative_point()))
+        if len(votes) != 1:
+            mixed += 1
+        elif votes.pop():
+            free.append(fc)
+    got = unary_union(free) if free else Polygon()
+    print('%.2f %.2f %d' % (got.symmetric_difference(u).area, u.area, mixed))
+case = None
+for l in open(sys.argv[1]).read().split('\n'):
+    if not l:
+        continue
+    v = l.split()
+    if v[0] == 'C':
+        finish(case)
+        case = [[], []]
+    elif v[0] == 'W':
+        case[0].append(pts([float(a) for a in v[1:]]))
+    elif v[0] == 'L':
+        case[1].append((pts([float(a) for a in v[2:]]), int(v[1])))
+finish(case)
+)PY";
+
+TEST(AreaCalculation2, WindowsGiveTheirBoundaryWithFreeSidesAndCutAtBarLines)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3 with shapely";
+    pit::Scope s;
+    std::mt19937 rng(2120);
+    std::uniform_int_distribution<long> pos(0, 900), size(60, 500);
+    // Plain geometries outside everything give horizontal bar lines at
+    // y = 100 k.
+    const std::vector<std::vector<Pt>> frame = {pit::Corners({{-5000, 0}, {-4000, 0}}),
+                                                pit::Corners({{-5000, 100}, {-4990, 100}})};
+    std::ostringstream text;
+    int cases = 0;
+    for (int t = 0; t < 16; ++t) {
+        std::vector<std::vector<Pt>> wins;
+        for (int i = 0; i < 1 + t % 4; ++i) {
+            const long x = pos(rng), y = pos(rng), w = size(rng), h = size(rng);
+            wins.push_back(i % 2 ? pit::Corners({{x, y}, {x + w, y + h / 3}, {x + w / 4, y + h}, {x, y}})
+                                 : AcBox(x, y, x + w, y + h));
+        }
+        const bool hatched = t % 2 == 1;
+        int events = 0;
+        const std::vector<A2Line> lines = A2Run(wins, hatched ? frame : std::vector<std::vector<Pt>>{}, &events);
+        ASSERT_FALSE(lines.empty());
+        int hatchLines = 0;
+        for (const A2Line& l : lines) {
+            for (size_t i = 0; i + 1 < l.pts.size(); ++i) {
+                const Pt &a = l.pts[i], &b = l.pts[i + 1];
+                EXPECT_TRUE(a.x < b.x || (a.x == b.x && a.y < b.y));
+            }
+            const uint32_t side = l.flags & 0xF600000u;
+            if (hatched) {
+                // Every piece lies within one bar; hatch lines on a bar line.
+                long lo = l.pts[0].y, hi = lo;
+                for (const Pt& q : l.pts)
+                    lo = std::min(lo, q.y), hi = std::max(hi, q.y);
+                EXPECT_LE(hi - (lo - ((lo % 100) + 100) % 100), 100) << lo << " " << hi;
+                if (side == 0) {
+                    ++hatchLines;
+                    EXPECT_EQ(lo, hi);
+                    EXPECT_EQ(((lo % 100) + 100) % 100, 0);
+                }
+            } else {
+                EXPECT_TRUE(side == 0x2000000u || side == 0x1000000u) << side;
+            }
+        }
+        if (hatched)
+            EXPECT_GT(hatchLines, 0);
+        text << "C\n";
+        for (const auto& w : wins) {
+            text << "W";
+            for (const Pt& q : w)
+                text << " " << q.x << " " << q.y;
+            text << "\n";
+        }
+        for (const A2Line& l : lines) {
+            text << "L " << (l.flags & 0xF600000u);
+            for (const Pt& q : l.pts)
+                text << " " << q.x << " " << q.y;
+            text << "\n";
+        }
+        ++cases;
+    }
+    std::istringstream in(oracle::RunPython(kA2Oracle, text.str()));
+    double diff = 0, area = 0;
+    int mixed = 0, seen = 0;
+    while (in >> diff >> area >> mixed) {
+        SCOPED_TRACE("case " + std::to_string(seen));
+        EXPECT_LE(diff, 0.002 * area + 50.0);
+        EXPECT_EQ(mixed, 0);
+        ++seen;
+    }
+    EXPECT_EQ(seen, cases);
+    // Without both scanners nothing happens.
+    AreaData d;
+    EXPECT_EQ(d.CalculateArea2(), 0);
+}
+
 }  // namespace
