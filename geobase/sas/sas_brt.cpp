@@ -1423,6 +1423,32 @@ void DecompState::Merge()
     if (!scan->nested)
         for (DBD_GeomHdr* g : split)
             g->Delete();
+
+    // A vertex moved onto a vertical bar line puts its cuts' events beside
+    // events of another x: the merged order would not hold, so the events
+    // are built anew from the geometry list.
+    int sorted = 1;
+    for (size_t i = 1; i < out.size() && sorted; ++i) {
+        const SYS_Point a = out[i - 1].GetPnt(), b = out[i].GetPnt();
+        sorted = a.x < b.x || (a.x == b.x && a.y <= b.y);
+    }
+    if (!sorted && UPD_Data::Get()) {
+        XItemArr& in = UPD_Data::Get()->inList;
+        in.Clear();
+        for (DBD_GeomHdr* g : order) {
+            XItem* x = in.Expand(1);
+            if (!x)
+                break;
+            x += in.used - 1;
+            *x = XItem(&g->GetNode(), 0, 0);
+            x->SetDir(1);
+        }
+        scan->SortX();
+        const long level = scan->editLevel;
+        scan->editLevel = 1;  // no crossing tests
+        scan->Update();
+        scan->editLevel = level;
+    }
 }
 
 void DecompState::Finish(int flags)

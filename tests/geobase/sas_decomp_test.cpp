@@ -246,6 +246,32 @@ TEST(AreaDecomposition, HorizontalBarsStopCutsWithoutSplitting)
     d.Replay();
 }
 
+TEST(AreaDecomposition, VerticalBarsMoveVerticesOntoTheirLines)
+{
+    pit::Scope s;
+    // Vertical bar lines at x = 2 + 100 k: every vertex but the joints lies
+    // 2 units from one and moves onto it; the point after a moved vertex is
+    // not examined. The cuts' events still come in order.
+    BarHdrs bars;
+    bars.SetBar(0, 1, 100, SYS_Point(2, 0), 0);
+    sas_shared.bars = &bars;
+    DcScan d(kDcFrame);
+    const int examined = AreaDecomposition(&d.scan, 2);
+    sas_shared.bars = nullptr;
+    EXPECT_EQ(examined, 3);
+    std::vector<DcLine> bounds, cuts;
+    d.Read(bounds, cuts);
+    std::vector<std::vector<Pt>> got;
+    for (const DcLine& c : cuts)
+        got.push_back(c.pts);
+    const std::vector<std::vector<Pt>> want = {
+        DcPts({{102, 0}, {102, 120}}), DcPts({{102, 120}, {102, 204}}), DcPts({{402, 150}, {402, 413}}),
+        DcPts({{702, 0}, {702, 100}}),
+    };
+    EXPECT_EQ(got, want);
+    d.Replay();
+}
+
 TEST(AreaDecomposition, NothingWithoutScannerModeOrLoneVertex)
 {
     pit::Scope s;
