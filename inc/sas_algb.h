@@ -166,9 +166,11 @@ public:
 private:
     // The 40-byte head of a data block: counts, width, header, flags, a
     // spare word, then the two sides where other blocks keep work points.
-    alignas(8) unsigned char head[40];
+    // Blocks sit on 4-byte boundaries in their pages: the view asks no more.
+    alignas(4) unsigned char head[40];
 };
 static_assert(sizeof(AlgbPoly) == sizeof(DBD_GeomData));
+static_assert(alignof(AlgbPoly) <= alignof(DBD_GeomData));
 
 // Point walk over one piece in a chosen direction.
 class AlgbPolyIter {

@@ -296,7 +296,10 @@ public:
     AreaData(const AreaData&) = delete;
     AreaData& operator=(const AreaData&) = delete;
 
+    // Deletes the geometries still queued on the input lists and the
+    // engine-owned ones, and empties every list and result.
     void Clear();
+    void DeleteQueuedInputs();
     int SetInput(int which, int level, int sign);
     int AddPolygon(DBD_GeomHdr* geom, long dist, short side, short orient);
     void AddGeomInt(DBD_GeomHdr* geom, short side);

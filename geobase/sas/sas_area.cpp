@@ -132,6 +132,7 @@ AreaData::~AreaData()
 {
     if (AreaChainMem() == &pointMem)
         ForgetAreaChainMem();
+    DeleteQueuedInputs();
     SAS_DeleteList(tempList);
     tempList = nullptr;
     if (resultScan) {
@@ -160,7 +161,7 @@ void AreaData::Clear()
     barMask = 0;
     inputCount = resultCount = 0;
     levelBase = 0;
-    input0List = input0SecondList = input1List = input1SecondList = plainList = nullptr;
+    DeleteQueuedInputs();
     if (resultScan) {
         resultScan->Clear();
         SAS_DeleteList(resultScan->listHead);
@@ -190,6 +191,16 @@ void AreaData::Clear()
     subtract = 0;
     // Events queued for a run that never came are dropped by the next run.
     directEvents = 0;
+}
+
+// Geometries queued on the input lists were handed over for a calculation,
+// which deletes them after its sweep: those no run took are deleted here.
+void AreaData::DeleteQueuedInputs()
+{
+    for (DBD_GeomHdr** list : {&input0List, &input0SecondList, &input1List, &input1SecondList, &plainList}) {
+        SAS_DeleteList(*list);
+        *list = nullptr;
+    }
 }
 
 void AreaData::SetDecMode(int m)

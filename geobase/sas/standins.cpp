@@ -11,21 +11,3 @@ int AlgbMap::CreateStem1(SAS_Scan*)
     STANDIN();
     return 0;
 }
-
-int AreaData::CalculateArea2()
-{
-    STANDIN();
-    static int reported = 0;
-    if (!reported++)
-        SSM_AssertFailed("Not implemented", "sas/SAS_Standins", __LINE__, static_cast<SSM_FailureType>(2), 0);
-    return 0;
-}
-
-int AreaDecomposition(SAS_Scan*, int)
-{
-    STANDIN();
-    static int reported = 0;
-    if (!reported++)
-        SSM_AssertFailed("Not implemented", "sas/SAS_Standins", __LINE__, static_cast<SSM_FailureType>(2), 0);
-    return 0;
-}

@@ -320,6 +320,92 @@ TEST_F(AlgbMapTest, RandomLayersGiveShapelysFacesAndPointAnswers)
     }
 }
 
+// Two layers computed by the map itself from queued inputs: per layer one
+// window of input 1 with rectangles of input 0 inside it (on a grid, so
+// that input 0 never meets input 1 alone). The faces of each layer against
+// shapely's polygonize of the grid edges that part two classes.
+TEST_F(AlgbMapTest, UpdateLayerOnRandomTwoLayerInputsGivesShapelysFaces)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python";
+    auto queue = [&](const Rect& r) {
+        const SYS_Point pts[5] = {SYS_Point(r.x0, r.y0), SYS_Point(r.x1, r.y0), SYS_Point(r.x1, r.y1),
+                                  SYS_Point(r.x0, r.y1), SYS_Point(r.x0, r.y0)};
+        DB_Poly* g = DB_Poly::CreateTemp(0, 5);
+        g->SetTemp(5, pts);
+        g->SetFilledFlag(1);
+        // Input 0 counted with its turn; a window against it opens input 1.
+        EXPECT_GT(map.AddGeom(g, static_cast<short>(r.input == 0), static_cast<short>(r.input == 1 ? -1 : 0), 0), 0);
+    };
+    std::mt19937 rng(4130);
+    std::uniform_int_distribution<long> pos(0, 40), size(1, 12), win(30, 50);
+    int checked = 0;
+    for (int round = 0; round < 4; ++round) {
+        std::vector<Rect> sets[2];
+        for (int layer = 0; layer < 2; ++layer) {
+            const long wx = 20 * pos(rng), wy = 20 * pos(rng), ww = 20 * win(rng), wh = 20 * win(rng);
+            std::vector<Rect>& rs = sets[layer];
+            rs.push_back({wx, wy, wx + ww, wy + wh, 1});
+            // No two edges on one line: coincident edges of input 0 are
+            // left out (the calculation gives a zero-width free sliver
+            // between them).
+            std::set<long> xs = {wx, wx + ww}, ys = {wy, wy + wh};
+            const int n = 3 + static_cast<int>(rng() % 6);
+            for (int i = 0; i < n;) {
+                const long w = 20 * size(rng), h = 20 * size(rng);
+                const long x = wx + 20 + 20 * static_cast<long>(rng() % static_cast<unsigned>((ww - w - 40) / 20 + 1));
+                const long y = wy + 20 + 20 * static_cast<long>(rng() % static_cast<unsigned>((wh - h - 40) / 20 + 1));
+                if (xs.count(x) || xs.count(x + w) || ys.count(y) || ys.count(y + h))
+                    continue;
+                xs.insert({x, x + w});
+                ys.insert({y, y + h});
+                rs.push_back({x, y, x + w, y + h, 0});
+                ++i;
+            }
+            for (const Rect& r : rs)
+                queue(r);
+            EXPECT_GT(map.UpdateLayer(layer), 0);
+            EXPECT_EQ(map.engine.input0List, nullptr);
+        }
+        for (int layer = 0; layer < 2; ++layer) {
+            SCOPED_TRACE("round " + std::to_string(round) + " layer " + std::to_string(layer));
+            const std::vector<Rect>& rs = sets[layer];
+            EXPECT_EQ(map.IntegrityTest(layer), 1);
+            std::ostringstream in;
+            for (const Rect& r : rs)
+                in << "R " << r.input << " " << r.x0 << " " << r.y0 << " " << r.x1 << " " << r.y1 << "\n";
+            for (const Piece& p : GridPieces(rs))
+                in << "S " << p.a.x << " " << p.a.y << " " << p.b.x << " " << p.b.y << "\n";
+            std::istringstream out(oracle::RunPython(kFaceOracle, in.str()));
+            std::vector<std::string> want, got;
+            std::string tag;
+            while (out >> tag) {
+                int t = 0, h = 0;
+                double a = 0;
+                out >> t >> a >> h;
+                // Input 1 alone is a face only around an island.
+                if (t != 4 || h > 0) {
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, "%d %.0f %d", t, a, h);
+                    want.push_back(buf);
+                }
+            }
+            for (AreaVertex* v = map.GetFirstVertex(layer); v; v = map.GetNextVertex()) {
+                const FaceInfo f = Describe(v);
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%d %.0f %d", f.type, f.area, f.islands);
+                got.push_back(buf);
+            }
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, want);
+            EXPECT_GT(got.size(), 1u);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 8);
+}
+
 // Two nested rectangles of input 0 and a free hole: an outline of four
 // pieces around a hole of four pieces.
 std::vector<Rect> FrameRects()
@@ -622,8 +708,7 @@ TEST_F(AlgbMapTest, AddGeomGrowsClosedOutlinesOutwardAndClosesThem)
         EXPECT_NEAR(b.lowerLeft.x, -50, 2);
         EXPECT_NEAR(b.upperRight.y, 1050, 2);
         g->Delete();
-        SAS_DeleteList(map.engine.input0List);
-        map.engine.Clear();
+        map.engine.Clear();  // deletes what is still queued
     }
 }
 
@@ -643,7 +728,6 @@ TEST_F(AlgbMapTest, AddGeomWithoutGrowthSplitsCirclesAndFlattensArcs)
     EXPECT_EQ(c->GetRadius(), 500);
     EXPECT_EQ(c->GetCenter(), SYS_Point(0, 0));
     c->Delete();
-    SAS_DeleteList(map.engine.input0List);
     map.engine.Clear();
 
     // A polygon with an arc loses it in place and is queued itself.

@@ -3,7 +3,8 @@
 // filtering, and random polygon and circle sets inside an input-1 window
 // against shapely: the polylines bound exactly the free region (window minus
 // input 0), each is x-monotone, its side bits name what lies on each side,
-// and the faces they enclose on their free sides unite to that region.
+// and the faces they enclose on their free sides unite to that region, found
+// both by position and by the side bits alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,7 +117,11 @@ std::string AcCaseText(const std::vector<AcInput>& in, const std::vector<AcLine>
 // Per case: length of the polylines and of the free region's boundary, the
 // Hausdorff distance between them, the side-bit faults, and the area of the
 // symmetric difference between the free region and the faces found on the
-// polylines' free sides, with the region's area.
+// polylines' free sides, with the region's area; then, with the faces typed
+// by the side bits of the polylines around them, the symmetric difference of
+// the free faces and the free region, the area of input-0 faces outside the
+// union and of input-1 faces inside the windows, and the faces whose
+// polylines disagree on their type.
 const char* const kAcOracle = R"PY(
 import sys, math
 from shapely.geometry import Polygon, Point, LineString, MultiLineString
@@ -168,8 +173,36 @@ def finish(c):
     faces = list(polygonize(unary_union(ml))) if lines else []
     got = unary_union([fc for fc in faces if any(fc.contains(s) for s in seeds)]) if faces else Polygon()
     h = ml.hausdorff_distance(bound) if lines else (0 if bound.is_empty else 1e9)
-    print('%.2f %.2f %.2f %d %.2f %.2f' % (ml.length, bound.length, h, faults,
-          got.symmetric_difference(free).area, free.area))
+    # Faces typed by the side bits of the polylines around them: a face on
+    # the upper (left) side of a piece takes that side's bits.
+    typed = {'zero': [], 'free': [], 'one': []}
+    mixed = 0
+    for fc in faces:
+        votes = set()
+        ring = fc.exterior
+        for p, f in lines:
+            for i in range(len(p) - 1):
+                (x0, y0), (x1, y1) = p[i], p[i + 1]
+                l = math.hypot(x1 - x0, y1 - y0)
+                if l < 12:
+                    continue
+                mx, my = (x0 + x1) / 2, (y0 + y1) / 2
+                if ring.distance(Point(mx, my)) > 0.5:
+                    continue
+                nx, ny = -(y1 - y0) / l, (x1 - x0) / l
+                for side, bits in ((1, ABOVE), (-1, BELOW)):
+                    if fc.contains(Point(mx + side * nx, my + side * ny)):
+                        votes |= {k for k, b in bits.items() if f & b}
+        if len(votes) == 1:
+            typed[votes.pop()].append(fc)
+        else:
+            mixed += 1
+    tf = unary_union(typed['free']) if typed['free'] else Polygon()
+    tz = unary_union(typed['zero']) if typed['zero'] else Polygon()
+    to = unary_union(typed['one']) if typed['one'] else Polygon()
+    print('%.2f %.2f %.2f %d %.2f %.2f %.2f %.2f %d' % (ml.length, bound.length, h, faults,
+          got.symmetric_difference(free).area, free.area, tf.symmetric_difference(free).area,
+          tz.difference(u0).area + to.intersection(w).area, mixed))
 case = None
 for l in open(sys.argv[1]).read().split('\n'):
     if not l:
@@ -191,9 +224,9 @@ void AcCheckWithShapely(const std::string& text, int count)
 {
     const std::string out = oracle::RunPython(kAcOracle, text);
     std::istringstream in(out);
-    double got = 0, want = 0, hausdorff = 0, diff = 0, area = 0;
-    int faults = 0, seen = 0;
-    while (in >> got >> want >> hausdorff >> faults >> diff >> area) {
+    double got = 0, want = 0, hausdorff = 0, diff = 0, area = 0, typedDiff = 0, misplaced = 0;
+    int faults = 0, seen = 0, mixed = 0;
+    while (in >> got >> want >> hausdorff >> faults >> diff >> area >> typedDiff >> misplaced >> mixed) {
         SCOPED_TRACE("case " + std::to_string(seen));
         ++seen;
         // Crossings are rounded to whole units: a unit or so per crossing.
@@ -201,6 +234,11 @@ void AcCheckWithShapely(const std::string& text, int count)
         EXPECT_LE(hausdorff, 2.0);
         EXPECT_EQ(faults, 0);
         EXPECT_LE(diff, 0.002 * area + 200.0);
+        // Typed by the side bits alone, the free faces unite to the window
+        // difference and the input-0 faces lie inside the union.
+        EXPECT_LE(typedDiff, 0.002 * area + 200.0);
+        EXPECT_LE(misplaced, 0.002 * area + 200.0);
+        EXPECT_EQ(mixed, 0);
     }
     EXPECT_EQ(seen, count) << out;
 }
@@ -555,6 +593,180 @@ TEST(AreaCalculation, RandomCirclesAndBoxesInAWindowKeepTheirArcs)
         ++cases;
     }
     AcCheckWithShapely(text.str(), cases);
+}
+
+// The older calculation: input-1 windows become the free region; its
+// boundary comes out as x-monotone polylines that carry only the free bit of
+// their free side, and, with a frame of two plain geometries, is cut at the
+// bar lines, the inside of each bar line coming out as a hatch line.
+struct A2Line {
+    std::vector<Pt> pts;
+    uint32_t flags;
+};
+
+std::vector<A2Line> A2Run(const std::vector<std::vector<Pt>>& windows, const std::vector<std::vector<Pt>>& plain,
+                          int* events)
+{
+    AreaData d;
+    SAS_Scan result(0);
+    d.SetInput(1, 1, 1);
+    for (const std::vector<Pt>& w : windows) {
+        DB_Poly* g = pit::Make(w);
+        g->SetFilledFlag(1);
+        d.AddPolygon(g, 0, 1, 0);
+        g->Delete();
+    }
+    d.SetInput(0, 0, 1);
+    for (const std::vector<Pt>& p : plain)
+        d.AddGeom(pit::Make(p), 0, 0, 0);
+    d.resultScan = &result;
+    *events = d.CalculateArea2();
+    EXPECT_EQ(d.tempList, nullptr);
+    std::vector<A2Line> out;
+    for (DBD_GeomHdr* g = result.listHead; g; g = SAS_ListNext(g))
+        out.push_back({pit::Read(g), g->GetData()->GetFlags()});
+    EXPECT_EQ(*events, 2 * static_cast<int>(out.size()));
+    result.Clear();
+    SAS_DeleteList(result.listHead);
+    result.listHead = nullptr;
+    d.resultScan = nullptr;
+    return out;
+}
+
+// Per case: the free faces found by the free bits (a face beside a piece on
+// the piece's free side), their symmetric difference with the windows'
+// union and that union's area; the faces no piece names free or not free
+// both ways (or not at all).
+const char* const kA2Oracle = R"PY(
+import sys, math
+from shapely.geometry import Polygon, Point, LineString
+from shapely.ops import unary_union, polygonize
+def pts(v):
+    return list(zip(v[0::2], v[1::2]))
+def finish(c):
+    if c is None:
+        return
+    wins, lines = c
+    u = unary_union([Polygon(w) for w in wins])
+    faces = list(polygonize(unary_union([LineString(p) for p, f in lines])))
+    free, mixed = [], 0
+    for fc in faces:
+        votes = set()
+        for p, f in lines:
+            if not f & 0x3000000:
+                continue
+            for i in range(len(p) - 1):
+                (x0, y0), (x1, y1) = p[i], p[i + 1]
+                l = math.hypot(x1 - x0, y1 - y0)
+                if l < 4 or fc.exterior.distance(Point((x0 + x1) / 2, (y0 + y1) / 2)) > 0.5:
+                    continue
+                nx, ny = -(y1 - y0) / l, (x1 - x0) / l
+                mx, my = (x0 + x1) / 2, (y0 + y1) / 2
+                if fc.contains(Point(mx + nx, my + ny)):
+                    votes.add(bool(f & 0x2000000))
+                if fc.contains(Point(mx - nx, my - ny)):
+                    votes.add(bool(f & 0x1000000))
+        # A face of a few units at a rounded bar crossing has no piece long
+        # enough to judge: it counts as free when inside the windows.
+        if not votes and fc.area < 20:
+            votes.add(u.contains(fc.representative_point()))
+        if len(votes) != 1:
+            mixed += 1
+        elif votes.pop():
+            free.append(fc)
+    got = unary_union(free) if free else Polygon()
+    print('%.2f %.2f %d' % (got.symmetric_difference(u).area, u.area, mixed))
+case = None
+for l in open(sys.argv[1]).read().split('\n'):
+    if not l:
+        continue
+    v = l.split()
+    if v[0] == 'C':
+        finish(case)
+        case = [[], []]
+    elif v[0] == 'W':
+        case[0].append(pts([float(a) for a in v[1:]]))
+    elif v[0] == 'L':
+        case[1].append((pts([float(a) for a in v[2:]]), int(v[1])))
+finish(case)
+)PY";
+
+TEST(AreaCalculation2, WindowsGiveTheirBoundaryWithFreeSidesAndCutAtBarLines)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3 with shapely";
+    pit::Scope s;
+    std::mt19937 rng(2120);
+    std::uniform_int_distribution<long> pos(0, 900), size(60, 500);
+    // Plain geometries outside everything give horizontal bar lines at
+    // y = 100 k.
+    const std::vector<std::vector<Pt>> frame = {pit::Corners({{-5000, 0}, {-4000, 0}}),
+                                                pit::Corners({{-5000, 100}, {-4990, 100}})};
+    std::ostringstream text;
+    int cases = 0;
+    for (int t = 0; t < 16; ++t) {
+        std::vector<std::vector<Pt>> wins;
+        for (int i = 0; i < 1 + t % 4; ++i) {
+            const long x = pos(rng), y = pos(rng), w = size(rng), h = size(rng);
+            wins.push_back(i % 2 ? pit::Corners({{x, y}, {x + w, y + h / 3}, {x + w / 4, y + h}, {x, y}})
+                                 : AcBox(x, y, x + w, y + h));
+        }
+        const bool hatched = t % 2 == 1;
+        int events = 0;
+        const std::vector<A2Line> lines = A2Run(wins, hatched ? frame : std::vector<std::vector<Pt>>{}, &events);
+        ASSERT_FALSE(lines.empty());
+        int hatchLines = 0;
+        for (const A2Line& l : lines) {
+            for (size_t i = 0; i + 1 < l.pts.size(); ++i) {
+                const Pt &a = l.pts[i], &b = l.pts[i + 1];
+                EXPECT_TRUE(a.x < b.x || (a.x == b.x && a.y < b.y));
+            }
+            const uint32_t side = l.flags & 0xF600000u;
+            if (hatched) {
+                // Every piece lies within one bar; hatch lines on a bar line.
+                long lo = l.pts[0].y, hi = lo;
+                for (const Pt& q : l.pts)
+                    lo = std::min(lo, q.y), hi = std::max(hi, q.y);
+                EXPECT_LE(hi - (lo - ((lo % 100) + 100) % 100), 100) << lo << " " << hi;
+                if (side == 0) {
+                    ++hatchLines;
+                    EXPECT_EQ(lo, hi);
+                    EXPECT_EQ(((lo % 100) + 100) % 100, 0);
+                }
+            } else {
+                EXPECT_TRUE(side == 0x2000000u || side == 0x1000000u) << side;
+            }
+        }
+        if (hatched)
+            EXPECT_GT(hatchLines, 0);
+        text << "C\n";
+        for (const auto& w : wins) {
+            text << "W";
+            for (const Pt& q : w)
+                text << " " << q.x << " " << q.y;
+            text << "\n";
+        }
+        for (const A2Line& l : lines) {
+            text << "L " << (l.flags & 0xF600000u);
+            for (const Pt& q : l.pts)
+                text << " " << q.x << " " << q.y;
+            text << "\n";
+        }
+        ++cases;
+    }
+    std::istringstream in(oracle::RunPython(kA2Oracle, text.str()));
+    double diff = 0, area = 0;
+    int mixed = 0, seen = 0;
+    while (in >> diff >> area >> mixed) {
+        SCOPED_TRACE("case " + std::to_string(seen));
+        EXPECT_LE(diff, 0.002 * area + 50.0);
+        EXPECT_EQ(mixed, 0);
+        ++seen;
+    }
+    EXPECT_EQ(seen, cases);
+    // Without both scanners nothing happens.
+    AreaData d;
+    EXPECT_EQ(d.CalculateArea2(), 0);
 }
 
 }  // namespace

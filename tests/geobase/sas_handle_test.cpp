@@ -7,6 +7,7 @@
 
 #include "polyiter_fixture.h"
 #include "sas_handle.h"
+#include "sdb_ctl.h"
 #include "sdb_poly.h"
 
 namespace {
@@ -64,6 +65,46 @@ TEST(AreaHandle, FirstInputMakesTheEngineAndTheLastHandleDestroysIt)
     EXPECT_GT(a.AddGeomCent(g, 0), 0);
     EXPECT_NE(g->GetData()->GetFlags() & 0x800000u, 0u);
     EXPECT_EQ(ReleaseArea(nullptr), nullptr);
+}
+
+// Temporary geometries alive in the scope's database.
+long LiveTemps(pit::Scope& s)
+{
+    return static_cast<DBC_TempGeomCtl*>(s.db)->GetGeomCount();
+}
+
+TEST(AreaHandle, QueuedInputsGoWithTheEngineOrItsClear)
+{
+    pit::Scope s;
+    const long before = LiveTemps(s);
+    auto square = [] {
+        const SYS_Point pts[5] = {SYS_Point(0, 0), SYS_Point(100, 0), SYS_Point(100, 100), SYS_Point(0, 100),
+                                  SYS_Point(0, 0)};
+        DB_Poly* g = DB_Poly::CreateTemp(0, 5);
+        g->SetTemp(5, pts);
+        return g;
+    };
+    auto queue = [&](SAS_Area& a) {
+        EXPECT_GT(a.AddGeom(square(), 1, 0, 0), 0);
+        EXPECT_GT(a.AddGeom(square(), 1, 0, 1), 0);
+        EXPECT_GT(a.AddGeom(square(), 0, -1, 0), 0);
+        EXPECT_GT(a.AddGeom(square(), 0, 1, 1), 0);
+        EXPECT_GT(a.AddGeom(square(), 0, 0, 0), 0);  // a plain geometry
+    };
+    {
+        SAS_Area a;
+        queue(a);
+        SAS_Area b(a);
+        EXPECT_EQ(LiveTemps(s), before + 5);
+    }
+    // The last handle destroyed the engine with its queued inputs.
+    EXPECT_EQ(LiveTemps(s), before);
+    SAS_Area c;
+    queue(c);
+    c.Clear();
+    EXPECT_EQ(LiveTemps(s), before);
+    EXPECT_EQ(c.GetData()->input0List, nullptr);
+    EXPECT_EQ(c.GetData()->plainList, nullptr);
 }
 
 TEST(AreaHandle, ReleaseDestroysAtTheLastReference)
