@@ -753,9 +753,14 @@ int DFF_Section::SetThermalRegions(long layer, SYS_Box* box)
     if (!entry)
         return 0;
     SAS_Scan* s = entry->GetScan();
-    // A scanner whose list is gone holds stale entries: it is emptied.
+    // A scanner whose list is gone, or changed since it was loaded, holds
+    // stale entries: it is emptied.
     if (s && s->GetEventCount() && !(s->owner && !s->nested ? s->owner->GetFirstGeom() : s->listHead))
         s->Clear();
+    if (s && entry->GetUpdateFlag()) {
+        s->Clear();
+        entry->ClearUpdateFlag();
+    }
     if ((!s || !s->GetEventCount()) && entry->GetFirstGeom()) {
         if (!s) {
             entry->InitializeScanner(0);  // made and loaded simply

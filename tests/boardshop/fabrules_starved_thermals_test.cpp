@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -253,6 +254,66 @@ TEST_F(StarvedThermals, ComponentPinsAreKindsThreeAndFour)
     EXPECT_DOUBLE_EQ(apt_rotation(turned), 45.0);
     plat::expect_box("Found 0 Starved Thermals!", plat::IDOK);
     EXPECT_EQ(mc_starved_thermals_layer(state, 50, 1, 0, 1, 0), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// Round clearances of 300,000 on the ring of a large thermal (outer
+// 4,000,000, inner 3,600,000: ties 200,000 wide, 11.25 degrees apart
+// 370,000 on the ring) block one tie at every angle of the series but the
+// last: the fix goes
+// through all seven and keeps 78.75 degrees; the six apertures made for
+// the rejected angles leave the table.
+TEST_F(StarvedThermals, TheFixTriesEveryAngleUpTo78Point75)
+{
+    constexpr int kLarge = 24;
+    ASSERT_GE(apt_table_set_from_params(state->apertures, kLarge, 5, 4000000, 3600000, 0.0, nullptr, nullptr), 0);
+    PadNode* p = pad(0, 0, kLarge);
+    // the ties of the thermal turned by each angle lie at 45 + angle + k x 90
+    // degrees; one clearance on the ring's middle on one of them, away from the
+    // ties at 33.75 + k x 90 that the last angle gives
+    for (double at : {225.0, 0.0, 112.5, 67.5, 191.25, 236.25, 258.75}) {
+        const double r = at * M_PI / 180;
+        pad(std::int32_t(std::lround(1900000 * std::cos(r))), std::int32_t(std::lround(1900000 * std::sin(r))),
+            kStClear);
+    }
+    const int free_index = apt_table_first_free(state->apertures);
+    plat::expect_box("Fixed 1 of the 1 Starved Thermals found!", plat::IDOK);
+    EXPECT_EQ(mc_starved_thermals_layer(state, 50, 1, 0, 1, 1), 1);
+    ASSERT_EQ(err_count(4), 1);
+    const ErrorRec* e = err_list_head(4)->first;
+    EXPECT_EQ(e->fix_state, 2);
+    PadNode* fixed = pad_find_by_id_in_editor(state, e->fix_target);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_NE(fixed, p);
+    EXPECT_DOUBLE_EQ(apt_rotation(apt_table_get(state->apertures, fixed->dcode)), 78.75);
+    EXPECT_EQ(fixed->dcode, free_index + 6) << "made after the six rejected ones";
+    for (int k = free_index; k < fixed->dcode; ++k)
+        EXPECT_EQ(apt_table_entry_defined(state->apertures, k), 0) << "the rejected one at " << k << " left the table";
+    plat::expect_box("Found 0 Starved Thermals!", plat::IDOK);
+    EXPECT_EQ(mc_starved_thermals_layer(state, 50, 1, 0, 1, 0), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// Small clearances (40,000) on the ring of the fixture's thermal: a
+// candidate's thermal on the scratch layer replaces the one tested before
+// it, and each check sees only its own (a stale index of the deleted one
+// was read). No angle frees every tie here.
+TEST_F(StarvedThermals, EachCandidateIsCheckedWithItsOwnThermal)
+{
+    constexpr int kDot = 24;
+    ASSERT_GE(apt_table_set_from_params(state->apertures, kDot, 1, 40000, 0, 0.0, nullptr, nullptr), 0);
+    PadNode* p = pad(0, 0);
+    for (double at : {225.0, 0.0, 112.5, 67.5, 191.25, 236.25, 258.75}) {
+        const double r = at * M_PI / 180;
+        pad(std::int32_t(std::lround(400000 * std::cos(r))), std::int32_t(std::lround(400000 * std::sin(r))), kDot);
+    }
+    const int free_index = apt_table_first_free(state->apertures);
+    plat::expect_box("Fixed 0 of the 1 Starved Thermals found!", plat::IDOK);
+    EXPECT_EQ(mc_starved_thermals_layer(state, 10, 1, 0, 1, 1), 1);
+    ASSERT_EQ(err_count(4), 1);
+    EXPECT_EQ(err_list_head(4)->first->fix_state, 0);
+    EXPECT_EQ(p->dcode, kStThermal);
+    EXPECT_EQ(apt_table_first_free(state->apertures), free_index);
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
