@@ -6,6 +6,7 @@
 #include "dff_records.h"
 #include "sas_area.h"
 #include "sas_polylist.h"
+#include "sdb_poly.h"
 #include "sas_scan.h"
 #include "sdb_group.h"
 #include "sdb_layer.h"
@@ -15,7 +16,11 @@
 #include "systrans.h"
 
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -62,6 +67,128 @@ void dff_sec_write_grouped(DBD_GeomHdr* p, long layer)
         grp->Delete();
         SAS_SetListNext(last, after);
     }
+}
+
+// A geometry's bounds: a circle's square, a polygon's vertices (an arc's
+// bulge is not looked at: the bounds only pick candidates).
+SYS_Box dff_sec_bounds(const DBD_GeomHdr* g)
+{
+    if (g->GetNodeType() == SGN_CIRCLE) {
+        const DB_Circle* c = static_cast<const DB_Circle*>(g);
+        const SYS_Point m = c->GetCenter();
+        const long r = std::labs(c->GetRadius());
+        return SYS_Box(SYS_Point(m.x - r, m.y - r), SYS_Point(m.x + r, m.y + r));
+    }
+    if (g->GetPointCount() == 0)
+        return SYS_Box();
+    SYS_Box b(g->GetPoint(0)->Get(), g->GetPoint(0)->Get());
+    for (long k = 1, n = g->GetPointCount(); k < n; ++k) {
+        const SYS_Point p = g->GetPoint(k)->Get();
+        b.lowerLeft.x = std::min(b.lowerLeft.x, p.x);
+        b.lowerLeft.y = std::min(b.lowerLeft.y, p.y);
+        b.upperRight.x = std::max(b.upperRight.x, p.x);
+        b.upperRight.y = std::max(b.upperRight.y, p.y);
+    }
+    return b;
+}
+
+bool dff_sec_box_holds(const SYS_Box& outer, const SYS_Box& inner)
+{
+    return outer.lowerLeft.x <= inner.lowerLeft.x && outer.lowerLeft.y <= inner.lowerLeft.y &&
+           inner.upperRight.x <= outer.upperRight.x && inner.upperRight.y <= outer.upperRight.y;
+}
+
+// Whether the point lies inside the outline: a circle by its radius, a
+// polygon by crossings of its vertex chain (arcs taken as their chords).
+bool dff_sec_holds_point(const DBD_GeomHdr* g, const SYS_Point& p)
+{
+    if (g->GetNodeType() == SGN_CIRCLE) {
+        const DB_Circle* c = static_cast<const DB_Circle*>(g);
+        const double dx = double(p.x) - c->GetCenter().x, dy = double(p.y) - c->GetCenter().y;
+        const double r = double(std::labs(c->GetRadius()));
+        return dx * dx + dy * dy < r * r;
+    }
+    bool inside = false;
+    const long n = g->GetPointCount();
+    for (long i = 0, j = n - 1; i < n; j = i++) {
+        const SYS_Point a = g->GetPoint(i)->Get(), b = g->GetPoint(j)->Get();
+        if ((a.y > p.y) != (b.y > p.y) &&
+            double(p.x) < (double(b.x) - a.x) * (double(p.y) - a.y) / (double(b.y) - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// The polygons in an order that puts each outline before its own voids, as
+// the check section reads a list: a void belongs to the innermost outline
+// holding it. A layer's scan list gives the voids wherever the scan put
+// them (often before their outline), and a merge's records need not group
+// a void with its own outline. A void no outline holds goes as an outline.
+std::vector<DBD_GeomHdr*> dff_sec_outlines_first(const std::vector<DBD_GeomHdr*>& members)
+{
+    std::vector<SYS_Box> bounds;
+    bounds.reserve(members.size());
+    for (DBD_GeomHdr* g : members)
+        bounds.push_back(dff_sec_bounds(g));
+    // the outlines of each record: a void is looked for there first
+    std::map<const SYS_GeomNode*, std::vector<size_t>> recordOutlines;
+    std::vector<size_t> allOutlines;
+    for (size_t k = 0; k < members.size(); ++k)
+        if (!dff_sec_is_void(members[k])) {
+            allOutlines.push_back(k);
+            if (const SYS_GeomNode* record = members[k]->GetOwnerNode())
+                recordOutlines[record].push_back(k);
+        }
+    // the outline each void goes after, by index; -1 none
+    std::vector<long> owner(members.size(), -1);
+    std::vector<std::vector<size_t>> voids(members.size());
+    for (size_t v = 0; v < members.size(); ++v) {
+        if (!dff_sec_is_void(members[v]) || members[v]->GetPointCount() == 0)
+            continue;
+        const SYS_Point probe = members[v]->GetPoint(0)->Get();
+        auto innermost = [&](const std::vector<size_t>& candidates) {
+            double smallest = 0;
+            for (size_t o : candidates) {
+                if (!dff_sec_box_holds(bounds[o], bounds[v]))
+                    continue;
+                const SYS_Box& b = bounds[o];
+                const double area =
+                    double(b.upperRight.x - b.lowerLeft.x) * double(b.upperRight.y - b.lowerLeft.y);
+                if ((owner[v] < 0 || area < smallest) && dff_sec_holds_point(members[o], probe)) {
+                    owner[v] = long(o);
+                    smallest = area;
+                }
+            }
+        };
+        const SYS_GeomNode* record = members[v]->GetOwnerNode();
+        const auto own = record ? recordOutlines.find(record) : recordOutlines.end();
+        if (own != recordOutlines.end())
+            innermost(own->second);
+        if (owner[v] < 0)
+            innermost(allOutlines);
+        if (owner[v] >= 0)
+            voids[size_t(owner[v])].push_back(v);
+    }
+    // Outlines from the lower left on, as the sweep's own results come: the
+    // composite layer's region loses the voids of an outline listed after
+    // one that lies further up or right.
+    std::vector<size_t> outlines;
+    for (size_t k = 0; k < members.size(); ++k)
+        if (owner[k] < 0)
+            outlines.push_back(k);
+    std::stable_sort(outlines.begin(), outlines.end(), [&](size_t a, size_t b) {
+        const SYS_Point& p = bounds[a].lowerLeft;
+        const SYS_Point& q = bounds[b].lowerLeft;
+        return p.x != q.x ? p.x < q.x : p.y < q.y;
+    });
+    std::vector<DBD_GeomHdr*> order;
+    order.reserve(members.size());
+    for (size_t k : outlines) {
+        order.push_back(members[k]);
+        for (size_t v : voids[k])
+            order.push_back(members[v]);
+    }
+    return order;
 }
 
 // Deletes the record geometry lists' headers and clears the list.
@@ -331,25 +458,30 @@ void DFF_Section::Create(SYS_Box* box, long layer, long type)
 
 void DFF_Section::AddLayer(long destination, long source, long type)
 {
-    DBD_GeomHdr* head = nullptr;
-    DBD_GeomHdr* tail = nullptr;
+    // A record's outline with its voids is a group: its polygons are copied
+    // one by one.
+    std::vector<DBD_GeomHdr*> members;
     for (DBD_GeomHdr* g = GetFirstGeom(source, type); g; g = SAS_ListNext(g)) {
-        // A record's outline with its voids is a group: its polygons are
-        // copied one by one.
         ODB_GeomGroupIter it(&g->GetNode());
         for (int more = DB_GeomGroup::Of(g) ? it.GetGlobalFirstGroup() : 1; more;
              more = DB_GeomGroup::Of(g) ? it.GetGlobalNextGroup() : 0) {
             SYS_GeomNode* n = DB_GeomGroup::Of(g) ? it.GetCurentGeom() : &g->GetNode();
-            DBD_GeomHdr* c = n ? DBD_GeomHdr::FromNode(n)->Copy(nullptr) : nullptr;
-            if (!c)
-                continue;
-            SAS_SetListNext(c, nullptr);
-            if (tail)
-                SAS_SetListNext(tail, c);
-            else
-                head = c;
-            tail = c;
+            if (n)
+                members.push_back(DBD_GeomHdr::FromNode(n));
         }
+    }
+    DBD_GeomHdr* head = nullptr;
+    DBD_GeomHdr* tail = nullptr;
+    for (DBD_GeomHdr* g : dff_sec_outlines_first(members)) {
+        DBD_GeomHdr* c = g->Copy(nullptr);
+        if (!c)
+            continue;
+        SAS_SetListNext(c, nullptr);
+        if (tail)
+            SAS_SetListNext(tail, c);
+        else
+            head = c;
+        tail = c;
     }
     WriteObjects(destination, DFF_TYPE_COPPER, head, 0);
 }
@@ -621,9 +753,14 @@ int DFF_Section::SetThermalRegions(long layer, SYS_Box* box)
     if (!entry)
         return 0;
     SAS_Scan* s = entry->GetScan();
-    // A scanner whose list is gone holds stale entries: it is emptied.
+    // A scanner whose list is gone, or changed since it was loaded, holds
+    // stale entries: it is emptied.
     if (s && s->GetEventCount() && !(s->owner && !s->nested ? s->owner->GetFirstGeom() : s->listHead))
         s->Clear();
+    if (s && entry->GetUpdateFlag()) {
+        s->Clear();
+        entry->ClearUpdateFlag();
+    }
     if ((!s || !s->GetEventCount()) && entry->GetFirstGeom()) {
         if (!s) {
             entry->InitializeScanner(0);  // made and loaded simply

@@ -72,6 +72,10 @@ int ts_fix(AppState* app, TrapSliverRun& run, LayerRec* layer, const Box& box, b
     if (run.kind == kAcidTrapRun) {
         if (!run.fix || cancelled)
             return 1;
+        // the fill is positive copper, which a negative plane would draw as
+        // clearance
+        if (!run.composite && layer && lyr_type(layer) == 2)
+            return 0;
         const int made = run.composite
                              ? acid_trap_fill_composite(app, static_cast<Composite*>(run.owner), run.size, &box, target)
                              : acid_trap_fill_layer(app, layer, run.size, &box, target);
@@ -128,15 +132,19 @@ void ts_process(AppState* app, TrapSliverRun& run, int db_layer, LayerRec* layer
     if (run.remove_old)
         err_clear_layer(app, run.owner);
     ListHead* results = nullptr;
+    const int type = layer ? lyr_type(layer) : -1;
     if (run.kind == kSliverRun) {
         dff_delete_slivers(db_layer);
-        const int type = layer ? lyr_type(layer) : -1;
         if (!run.composite && (ts_mask_type(type) || type == 2))
             if (RuleDb* db = dff_db_current())
                 db->SetNegativeLayer(db_layer, 1);
         dff_find_slivers(app, db_layer, &run.box, run.size, &results, label);
     } else {
         dff_delete_acid_traps(db_layer);
+        // a negative plane's copper is what its clearances leave
+        if (!run.composite && type == 2)
+            if (RuleDb* db = dff_db_current())
+                db->SetNegativeLayer(db_layer, 1);
         dff_find_acid_traps(app, db_layer, &run.box, run.size, double(run.angle), &results, label);
     }
     if (results)

@@ -195,6 +195,55 @@ TEST_F(AcidTrap, RunMessagesFillAndUndo)
     EXPECT_NE(static_cast<Item*>(dsn_item_list(state)->last)->id, fill_id);
 }
 
+// shapely: the closing of the copper near the trap box grown by w / 2 with
+// round and with mitred corners; prints the area the fill added, the round
+// closing's notch area and the mitred one's
+const char* const kAtStyleOracle = R"PY(
+import sys
+from shapely.geometry import Polygon, box
+from shapely.ops import unary_union
+def polys(text):
+    return unary_union([Polygon(list(zip(v[0::2], v[1::2]))).buffer(0)
+                        for v in ([int(t) for t in p.split()] for p in text.split(';')) if len(v) >= 6])
+lines = open(sys.argv[1]).read().split('\n')
+before, after = polys(lines[0]), polys(lines[1])
+w = float(lines[2])
+tb = [float(t) for t in lines[3].split()]
+b2 = box(tb[0] - w / 2, tb[3] - w / 2, tb[2] + w / 2, tb[1] + w / 2)
+def notch(style):
+    closing = before.buffer(w, join_style=style).buffer(-w, join_style=style).difference(before)
+    return sum(p.area for p in getattr(closing, 'geoms', [closing]) if not p.is_empty and p.intersects(b2))
+print(after.area - before.area, notch(1), notch(2))
+)PY";
+
+// A slot wider than 2w closes nowhere with square corners; with round ones
+// the closing rounds its inner corners. Without a pad the square style goes
+// first, finds nothing near the slot's bottom, and the round style fills
+// the corners.
+TEST_F(AcidTrap, TheSecondCornerStyleFillsWhatTheFirstLeaves)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    ASSERT_NE(polygon({{0, 0}, {2000000, 0}, {2000000, 2000000}, {1200000, 2000000}, {1200000, 1250000},
+                       {800000, 1250000}, {800000, 2000000}, {0, 2000000}},
+                      top),
+              nullptr);
+    const std::string before = at_polys(dsn_item_list(state), top);
+    const Box trap{800000, 1300000, 1200000, 1250000};
+    std::int32_t target = 0;
+    ASSERT_EQ(acid_trap_fill_layer(state, top, kAtSize, &trap, &target), 1);
+    EXPECT_EQ(target, static_cast<Item*>(dsn_item_list(state)->last)->id);
+    std::ostringstream in;
+    in << before << "\n"
+       << at_polys(dsn_item_list(state), top) << "\n"
+       << kAtSize << "\n"
+       << trap.minx << " " << trap.maxy << " " << trap.maxx << " " << trap.miny << "\n";
+    const std::vector<double> o = poly_test::oracle(kAtStyleOracle, in.str());
+    ASSERT_EQ(o.size(), 3u);
+    EXPECT_LT(o[2], 1.0) << "square corners close nothing here";
+    EXPECT_GT(o[1], 0.2 * kAtSize * double(kAtSize)) << "round corners fill the slot's two inner corners";
+    EXPECT_NEAR(o[0], o[1], 0.1 * o[1]) << "the fill is the round closing's";
+}
+
 // The fill on a layer: what it refuses and whose net it takes. Each case
 // has a layer of its own.
 TEST_F(AcidTrap, FillRefusesJoinsAndTakesThePadsNet)
@@ -491,6 +540,83 @@ TEST_F(AcidTrap, WindowPicksTwoWindowsAndTheRightButton)
     EXPECT_NE(err_panel_window(0), nullptr);
     EXPECT_EQ(plat::unexpected_report(), "");
     state->ready = 0;
+}
+
+// Clicking the check boxes toggles them: all three off, then on again.
+TEST_F(AcidTrap, DialogCheckBoxesToggleWhenClicked)
+{
+    using namespace plat::ui;
+    for (const char* posted : {"setacidtrapparms1@ 101600 45 0 0 0", "setacidtrapparms1@ 101600 45 1 1 1"}) {
+        SCOPED_TRACE(posted);
+        const std::size_t before = at_posted().size();
+        plat::expect_dialog("AcidTrapDLG", {click(1004), click(1005), click(1006), click(1009)});
+        EXPECT_EQ(acid_trap_dialog(state), 1007);
+        const std::vector<std::string> now = at_posted();
+        ASSERT_EQ(now.size(), before + 1);
+        EXPECT_EQ(now.back(), posted);
+    }
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// With entries in list 0 the Control Panel button opens the list's panel
+// and ends the command without a run.
+TEST_F(AcidTrap, ControlPanelOpensThePanelAndEnds)
+{
+    using namespace plat::ui;
+    err_set_list(0);
+    err_append(0, top, 1, 1, 1, 0, 1, 2, 3, 4, 5, 0);
+    state->session->select_mode = 0x40;
+    plat::expect_dialog("AcidTrapDLG", {click(1011)});
+    state->command->id = 1000;
+    cmd_acidtrapdetect(state, 0, 0, 0);
+    EXPECT_EQ(state->command->done, 1);
+    EXPECT_NE(err_panel_window(0), nullptr);
+    EXPECT_EQ(state->session->select_mode, 0x40);
+    EXPECT_EQ(at_posted(), std::vector<std::string>{});
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// A negative plane: the copper is what the clearances leave, so the sharp
+// tip of a clearance chevron (30 degrees, 40,000 thick) is a trap in the
+// copper. With copper-only off the run finds it; the fill, positive data
+// that would close the chevron's inner corner, is not offered there.
+TEST_F(AcidTrap, NegativePlaneTrapIsTheClearancesWedge)
+{
+    top->status = 1;
+    LayerRec* plane = layer(1, 2);
+    const std::vector<DbPoint> notch = at_notched_square();
+    constexpr std::int32_t kInner = 155000;  // the inner corner above the tip
+    const auto h = std::int32_t(std::lround((750000 - kInner) * std::tan(15 * M_PI / 180)));
+    ASSERT_NE(polygon({notch[3], notch[4], notch[5], {1000000 - h, 2000000}, {1000000, kAtTip + kInner},
+                       {1000000 + h, 2000000}},
+                      plane),
+              nullptr);
+    const int items = dsn_item_list(state)->count;
+    struct Step {
+        const char* name;
+        int fix;
+        const char* message;
+        std::vector<std::string> entries;
+    };
+    const Step steps[] = {
+        {"finding", 0, "Found 1 new Acid Traps!", {"1 1"}},
+        {"fixing", 1, "Fixed 0 of 1 Acid Traps found!", {"1 0"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        cmd_macro_post(state, 11007, kAtSize, 45, 0, 1, s.fix, "");
+        plat::expect_box(s.message, plat::IDOK);
+        EXPECT_EQ(mc_acid_trap_layer(state), 1);
+        EXPECT_EQ(entries(), s.entries);
+        EXPECT_EQ(dsn_item_list(state)->count, items) << "nothing drawn";
+        EXPECT_EQ(plat::unexpected_report(), "");
+    }
+    const ErrorRec* e = err_list_head(0)->first;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->owner, plane);
+    EXPECT_LE(e->min_y, kAtTip + 1000) << "at the wedge's tip";
+    EXPECT_LT(e->min_x, 1000000);
+    EXPECT_GT(e->max_x, 1000000);
 }
 
 }  // namespace

@@ -307,6 +307,29 @@ TEST_F(RuleDbTemplates, RegionsThermalsExtentsAndDeletion)
     dff_db_release(db);
 }
 
+// An axis-parallel square as a database polygon; a hole runs clockwise.
+DBD_GeomHdr* fablay_square(std::int32_t x0, std::int32_t y0, std::int32_t side, int hole)
+{
+    SYS_Box b(SYS_Point(x0, y0), SYS_Point(x0 + side, y0 + side));
+    DBD_GeomHdr* p = BoxToPoly(b);
+    if (hole) {
+        static_cast<DB_Poly*>(p)->InvertCW();
+        p->SetClockwiseFlag(1);
+    }
+    return p;
+}
+
+// A 20m plate at (x0, 0) with voids of m and 2m: the outline, then its voids.
+DBD_GeomHdr* fablay_plate(std::int32_t x0, std::int32_t m)
+{
+    DBD_GeomHdr* outline = fablay_square(x0, 0, 20 * m, 0);
+    DBD_GeomHdr* small = fablay_square(x0 + 4 * m, 4 * m, m, 1);
+    DBD_GeomHdr* large = fablay_square(x0 + 10 * m, 10 * m, 2 * m, 1);
+    SAS_SetListNext(outline, small);
+    SAS_SetListNext(small, large);
+    return outline;
+}
+
 // A copper square with two square voids at layer 3 and the same geometry in
 // a composite layer: pin-hole runs report both voids; the one exactly as
 // wide as the minimum size is dropped from the list.
@@ -334,27 +357,10 @@ TEST_F(RuleDbTemplates, RunsConvertTheirTermsAndCollectTheirResults)
 
     const std::int32_t m = unit_parse_to_db_cur(state, "0.25");
     ASSERT_GT(m, 0);
-    auto square = [](std::int32_t x0, std::int32_t y0, std::int32_t side, int hole) {
-        SYS_Box b(SYS_Point(x0, y0), SYS_Point(x0 + side, y0 + side));
-        DBD_GeomHdr* p = BoxToPoly(b);
-        if (hole) {
-            static_cast<DB_Poly*>(p)->InvertCW();
-            p->SetClockwiseFlag(1);
-        }
-        return p;
-    };
-    auto plate = [&]() {
-        DBD_GeomHdr* outline = square(0, 0, 20 * m, 0);
-        DBD_GeomHdr* small = square(4 * m, 4 * m, m, 1);
-        DBD_GeomHdr* large = square(10 * m, 10 * m, 2 * m, 1);
-        SAS_SetListNext(outline, small);
-        SAS_SetListNext(small, large);
-        return outline;
-    };
-    ASSERT_EQ(db->WriteObjects(3, DFF_TYPE_COPPER, plate(), 0), 1);
+    ASSERT_EQ(db->WriteObjects(3, DFF_TYPE_COPPER, fablay_plate(0, m), 0), 1);
     const long composite = db->CreateCompositeLayer(1);
     ASSERT_LT(composite, 0);
-    db->WriteObjects(composite, DFF_TYPE_COPPER, plate(), 0);
+    db->WriteObjects(composite, DFF_TYPE_COPPER, fablay_plate(0, m), 0);
     const Box around{-m, 21 * m, 21 * m, -m};
     for (long layer : {3L, composite}) {
         ListHead* found = nullptr;
@@ -383,6 +389,44 @@ TEST_F(RuleDbTemplates, RunsConvertTheirTermsAndCollectTheirResults)
     // without a rule database a run finds nothing
     EXPECT_EQ(dff_find_pin_holes(state, 3, &whole, 4 * m, &none, ""), 0);
     EXPECT_EQ(none, nullptr);
+}
+
+// The plate of the test above written to layer 3 and copied into composites:
+// straight from the layer's records, and again after the layer was merged.
+// A copy finds the same pin holes as the layer itself.
+TEST_F(RuleDbTemplates, CompositeCopiedFromALayerFindsItsPinHoles)
+{
+    lyr_find(state->current_list, 3);
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    const std::int32_t m = unit_parse_to_db_cur(state, "0.25");
+    ASSERT_GT(m, 0);
+    // two plates side by side, so that the copy has two records to keep apart
+    DBD_GeomHdr* plates = fablay_plate(0, m);
+    SAS_SetListNext(SAS_ListNext(SAS_ListNext(plates)), fablay_plate(40 * m, m));
+    ASSERT_EQ(db->WriteObjects(3, DFF_TYPE_COPPER, plates, 0), 1);
+
+    const Box whole{-715000000, 715000000, 715000000, -715000000};
+    const Box around{-m, 21 * m, 61 * m, -m};
+    const long copied = db->CreateCompositeLayer(2);
+    ASSERT_LT(copied, 0);
+    db->AddLayer(copied, 3, DFF_TYPE_COPPER);
+    db->Merge(3, DFF_TYPE_COPPER);
+    const long merged = db->CreateCompositeLayer(3);
+    ASSERT_LT(merged, 0);
+    db->AddLayer(merged, 3, DFF_TYPE_COPPER);
+    for (long layer : {3L, copied, merged}) {
+        ListHead* found = nullptr;
+        EXPECT_EQ(dff_find_pin_holes(state, int(layer), &whole, 4 * m, &found, "L3"), 4) << layer;
+        dff_result_free(&found);
+        db->DeleteLayType(layer, DFF_TYPE_PINHOLE);
+        // the voids exactly as wide as the minimum size are dropped
+        EXPECT_EQ(dff_find_pin_holes(state, int(layer), &around, 4 * m, &found, "L3"), 4) << layer;
+        ASSERT_NE(found, nullptr) << layer;
+        EXPECT_EQ(found->count, 2) << layer;
+        dff_result_free(&found);
+    }
+    dff_db_release(db);
 }
 
 TEST(RuleDbFoundBoxes, AppendUnlinkValuesAndFree)

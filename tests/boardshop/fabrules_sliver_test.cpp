@@ -219,6 +219,79 @@ TEST_F(Sliver, CopperNeckFoundInTheComposite)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// Mask mode: clicking Fix Slivers and Remove Old Slivers toggles them; the
+// next opening shows them off and a click turns them on again.
+TEST_F(Sliver, DialogCheckBoxesToggleWhenClicked)
+{
+    using namespace plat::ui;
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        bool fix_shown = !on, remove_shown = !on;
+        plat::expect_dialog("SliverDLG", {call([&](plat::HWND dlg) {
+                                              fix_shown = plat::IsDlgButtonChecked(dlg, 1003) != 0;
+                                              remove_shown = plat::IsDlgButtonChecked(dlg, 1004) != 0;
+                                          }),
+                                          click(1003), click(1004), click(1008)});
+        EXPECT_EQ(sliver_dialog(state, 1), 1005);
+        EXPECT_EQ(fix_shown, !on);
+        EXPECT_EQ(remove_shown, !on);
+        const TrapSliverParams* p = trap_sliver_params();
+        EXPECT_EQ(p->fix, on);
+        EXPECT_EQ(p->remove_old, on);
+    }
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// A mask layer holds the openings: the mask between two openings is a
+// sliver when narrower than the size. The run finds the dam, fixes it with
+// the mask sliver fill and enters it in list 1 with the fill as its target;
+// run again, it finds nothing.
+TEST_F(Sliver, MaskSliverRunFindsAndFixesTheDam)
+{
+    LayerRec* mask = layer(1, 11);
+    ASSERT_NE(polygon(rect(0, 0, 400000, 400000), mask), nullptr);
+    ASSERT_NE(polygon(rect(450000, 0, 850000, 400000), mask), nullptr);
+    cmd_macro_post(state, 11008, 10 * kSlMil, 1, 1, 1, 0, "");
+    plat::expect_box("Fixed 1 of 1 Slivers found!", plat::IDOK);
+    EXPECT_EQ(mc_sliver_layer(state), 1);
+    ASSERT_EQ(err_count(1), 1);
+    const ErrorRec* e = err_list_head(1)->first;
+    EXPECT_EQ(e->owner, mask);
+    EXPECT_EQ(e->fix_state, 2);
+    EXPECT_EQ(e->fix_kind, 5);
+    ASSERT_NE(e->fix_target, 0);
+    auto* fill = static_cast<Item*>(dsn_item_list(state)->last);
+    EXPECT_EQ(e->fix_target, fill->id);
+    EXPECT_EQ(fill->layer, mask);
+    EXPECT_LE(e->min_x, 400000) << "the box spans the dam";
+    EXPECT_GE(e->max_x, 450000);
+    plat::expect_box("Found no new Slivers!", plat::IDOK);
+    EXPECT_EQ(mc_sliver_layer(state), 0);
+    EXPECT_EQ(err_count(1), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// A negative plane: two clearances 1,600 apart leave a copper neck between
+// them, found by a copper sliver run; the clearances themselves are wide.
+TEST_F(Sliver, NegativePlaneNeckBetweenClearances)
+{
+    LayerRec* plane = layer(2, 2);
+    ASSERT_NE(polygon(rect(0, 0, 50000, 20000), plane), nullptr);
+    ASSERT_NE(polygon(rect(0, 21600, 50000, 40000), plane), nullptr);
+    cmd_macro_post(state, 11008, 2000, 0, 1, 0, 0, "");
+    plat::expect_box("Found 1 new Slivers!", plat::IDOK);
+    EXPECT_EQ(mc_sliver_layer(state), 1);
+    ASSERT_EQ(err_count(1), 1);
+    const ErrorRec* e = err_list_head(1)->first;
+    EXPECT_EQ(e->owner, plane);
+    EXPECT_EQ(e->fix_state, 0);
+    EXPECT_LE(e->min_y, 20000) << "the box spans the neck";
+    EXPECT_GE(e->max_y, 21600);
+    EXPECT_LT(e->min_x, 50000);
+    EXPECT_GT(e->max_x, 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 // shapely: the openings' union before and after the fill, and the closing
 // of the openings by d with round corners; prints the area the fill adds
 // and the area the closing adds

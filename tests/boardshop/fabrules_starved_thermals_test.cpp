@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "design/footprint.h"
 #include "checks/checks.h"
 #include "edit/edit.h"
 #include "fabrules/fabrules.h"
@@ -203,6 +206,117 @@ TEST_F(StarvedThermals, AFixNoAngleFreesLeavesTheTableAsItWas)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// Component pins: a padstack pin is kind 3, a surface pin lying at the
+// place (found first) kind 4; the fix gives a padstack pin a padstack with
+// the turned thermal on the plane, and the check then passes.
+TEST_F(StarvedThermals, ComponentPinsAreKindsThreeAndFour)
+{
+    FootprintDef footprint{};
+    std::strcpy(footprint.name, "U");
+    Padstack* thermal = stack(kStThermal);
+    // placed at (x, y): the pin at (100,000, 0) of the footprint lands on
+    // (x + 100,000, y)
+    auto part = [&](std::int32_t x, std::int32_t y, bool surface_first) {
+        ListHead pins{};
+        if (surface_first)
+            pin_create(state, &pins, nullptr, 100000, 0, 1, kStThermal, 0, "1");
+        pin_create(state, &pins, thermal, 100000, 0, 2, -1, 0, "2");
+        Component* c = cmp_create(state, dsn_component_list(state), &footprint, x, y, 0.0, 0, &pins, nullptr);
+        while (pins.first)
+            pin_delete(state, &pins, static_cast<CompPin*>(pins.first));
+        pad(x + 100000 + kStTie, y + kStTie, kStClear);
+        return c;
+    };
+    Component* through = part(0, 0, false);
+    part(3000000, 0, true);
+    ASSERT_NE(through, nullptr);
+    plat::expect_box("Found 2 Starved Thermals!", plat::IDOK);
+    EXPECT_EQ(mc_starved_thermals_layer(state, 50, 1, 0, 1, 0), 2);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"100000 0 3 1", "3100000 0 4 1"}));
+
+    // the fix, on the padstack pin alone
+    cmp_delete(state, dsn_component_list(state), cmp_next(through), 0);
+    auto* pin = static_cast<CompPin*>(cmp_pins(through)->first);
+    ASSERT_NE(pin, nullptr);
+    plat::expect_box("Fixed 1 of the 1 Starved Thermals found!", plat::IDOK);
+    EXPECT_EQ(mc_starved_thermals_layer(state, 50, 1, 0, 1, 1), 1);
+    ASSERT_EQ(err_count(4), 1);
+    const ErrorRec* e = err_list_head(4)->first;
+    EXPECT_EQ(e->fix_kind, 3);
+    EXPECT_EQ(e->fix_state, 2);
+    EXPECT_NE(e->fix_target, 0);
+    EXPECT_EQ(e->fix_target, pin->pin_id);
+    ASSERT_NE(pin_padstack(pin), thermal) << "a padstack with the turned thermal";
+    EXPECT_EQ(e->fix_extra, pst_number(pin_padstack(pin)));
+    Aperture* turned = apt_table_get(state->apertures, pst_dcode_of_layer(pin_padstack(pin), plane));
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(apt_type(turned), 5);
+    EXPECT_DOUBLE_EQ(apt_rotation(turned), 45.0);
+    plat::expect_box("Found 0 Starved Thermals!", plat::IDOK);
+    EXPECT_EQ(mc_starved_thermals_layer(state, 50, 1, 0, 1, 0), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// Round clearances of 300,000 on the ring of a large thermal (outer
+// 4,000,000, inner 3,600,000: ties 200,000 wide, 11.25 degrees apart
+// 370,000 on the ring) block one tie at every angle of the series but the
+// last: the fix goes
+// through all seven and keeps 78.75 degrees; the six apertures made for
+// the rejected angles leave the table.
+TEST_F(StarvedThermals, TheFixTriesEveryAngleUpTo78Point75)
+{
+    constexpr int kLarge = 24;
+    ASSERT_GE(apt_table_set_from_params(state->apertures, kLarge, 5, 4000000, 3600000, 0.0, nullptr, nullptr), 0);
+    PadNode* p = pad(0, 0, kLarge);
+    // the ties of the thermal turned by each angle lie at 45 + angle + k x 90
+    // degrees; one clearance on the ring's middle on one of them, away from the
+    // ties at 33.75 + k x 90 that the last angle gives
+    for (double at : {225.0, 0.0, 112.5, 67.5, 191.25, 236.25, 258.75}) {
+        const double r = at * M_PI / 180;
+        pad(std::int32_t(std::lround(1900000 * std::cos(r))), std::int32_t(std::lround(1900000 * std::sin(r))),
+            kStClear);
+    }
+    const int free_index = apt_table_first_free(state->apertures);
+    plat::expect_box("Fixed 1 of the 1 Starved Thermals found!", plat::IDOK);
+    EXPECT_EQ(mc_starved_thermals_layer(state, 50, 1, 0, 1, 1), 1);
+    ASSERT_EQ(err_count(4), 1);
+    const ErrorRec* e = err_list_head(4)->first;
+    EXPECT_EQ(e->fix_state, 2);
+    PadNode* fixed = pad_find_by_id_in_editor(state, e->fix_target);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_NE(fixed, p);
+    EXPECT_DOUBLE_EQ(apt_rotation(apt_table_get(state->apertures, fixed->dcode)), 78.75);
+    EXPECT_EQ(fixed->dcode, free_index + 6) << "made after the six rejected ones";
+    for (int k = free_index; k < fixed->dcode; ++k)
+        EXPECT_EQ(apt_table_entry_defined(state->apertures, k), 0) << "the rejected one at " << k << " left the table";
+    plat::expect_box("Found 0 Starved Thermals!", plat::IDOK);
+    EXPECT_EQ(mc_starved_thermals_layer(state, 50, 1, 0, 1, 0), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// Small clearances (40,000) on the ring of the fixture's thermal: a
+// candidate's thermal on the scratch layer replaces the one tested before
+// it, and each check sees only its own (a stale index of the deleted one
+// was read). No angle frees every tie here.
+TEST_F(StarvedThermals, EachCandidateIsCheckedWithItsOwnThermal)
+{
+    constexpr int kDot = 24;
+    ASSERT_GE(apt_table_set_from_params(state->apertures, kDot, 1, 40000, 0, 0.0, nullptr, nullptr), 0);
+    PadNode* p = pad(0, 0);
+    for (double at : {225.0, 0.0, 112.5, 67.5, 191.25, 236.25, 258.75}) {
+        const double r = at * M_PI / 180;
+        pad(std::int32_t(std::lround(400000 * std::cos(r))), std::int32_t(std::lround(400000 * std::sin(r))), kDot);
+    }
+    const int free_index = apt_table_first_free(state->apertures);
+    plat::expect_box("Fixed 0 of the 1 Starved Thermals found!", plat::IDOK);
+    EXPECT_EQ(mc_starved_thermals_layer(state, 10, 1, 0, 1, 1), 1);
+    ASSERT_EQ(err_count(4), 1);
+    EXPECT_EQ(err_list_head(4)->first->fix_state, 0);
+    EXPECT_EQ(p->dcode, kStThermal);
+    EXPECT_EQ(apt_table_first_free(state->apertures), free_index);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 // Equal percentage and index share a set; a change adds the next id at the
 // front.
 TEST_F(StarvedThermals, RunsShareParameterSetsByValue)
@@ -322,6 +436,24 @@ TEST_F(StarvedThermals, WindowPickSearchesTheLastPick)
     state->command->macro_running = 1;
     EXPECT_EQ(mc_starved_thermals_window(state, 50, 1, 0, 0, 0), 1) << "the last pick again";
     EXPECT_EQ(mc_starved_thermals_layer(state, 50, 1, 0, 0, 0), 2);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// With entries in list 4 the dialog's Control Panel opens the panel of the
+// list and ends the command.
+TEST_F(StarvedThermals, ControlPanelOpensThePanelAndEnds)
+{
+    using namespace plat::ui;
+    err_append(4, plane, 1, 1, 1, 0, 1, 2, 3, 4, 1, -1);
+    err_set_list(4);
+    state->session->select_mode = 0x40;
+    plat::expect_dialog("STARVED_THERMALS_INIT", {click(5009)});
+    state->command->id = 1004;
+    cmd_starved_thermals(state, 0, 0, 0);
+    EXPECT_EQ(state->command->done, 1);
+    EXPECT_NE(err_panel_window(4), nullptr);
+    EXPECT_EQ(state->session->select_mode, 0x40);
+    EXPECT_EQ(st_posted(), std::vector<std::string>{}) << "no run";
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
