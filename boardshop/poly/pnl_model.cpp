@@ -220,6 +220,18 @@ ListHead* pnl_attributes(AppState* app)
     return app && app->panel ? app->panel->attributes : nullptr;
 }
 
+// Before the attribute table opens on the panel: the panel's attribute list
+// exists (made again when it went missing).
+int pnl_attr_prepare(AppState* app, const char*)
+{
+    PanelModel* panel = app ? app->panel : nullptr;
+    if (!panel)
+        return 0;
+    if (!panel->attributes)
+        panel->attributes = lst_new_counted();
+    return panel->attributes ? 1 : 0;
+}
+
 ListHead* pnl_align_pins(PanelModel* panel) { return panel ? panel->align_pins : nullptr; }
 
 ListHead* pnl_image_list(PanelModel* panel) { return panel ? &panel->images.head : nullptr; }

@@ -16,7 +16,6 @@ int filmbox_draw(AppState*, std::int32_t, std::int32_t, std::int32_t,
     STANDIN();
     return 0;
 }
-int pnl_attr_prepare(AppState*, const char*) { STANDIN(); return 0; }
 int afilm_command(AppState*) { STANDIN(); return 0; }
 int mc_compare_bitmaps(AppState*, int, int, int, const char*)
 {

@@ -229,6 +229,19 @@ TEST_F(PanelCommands, SymbolCommandsWorkOnTheCurrentSymbol)
     sym_remove(state, app_symbol_list(state, 0), def);
 }
 
+TEST_F(PanelCommands, TheAttributeTableFindsThePanelsAttributeList)
+{
+    EXPECT_EQ(pnl_attr_prepare(nullptr, "Panel"), 0);
+    ListHead* kept = panel->attributes;
+    panel->attributes = nullptr;
+    EXPECT_EQ(pnl_attr_prepare(state, "Panel"), 1);
+    EXPECT_NE(pnl_attributes(state), nullptr);
+    lst_free_head(panel->attributes);
+    panel->attributes = kept;
+    EXPECT_EQ(pnl_attr_prepare(state, "Panel"), 1);
+    EXPECT_EQ(pnl_attributes(state), kept);
+}
+
 TEST_F(PanelCommands, TheRepanelizeMenuCommandsEndAtOnce)
 {
     for (int which : {612, 614}) {

@@ -185,7 +185,10 @@ TEST_F(PanelSymbols, TheSectionReadsBackAndDropsUnknownSymbols)
               "PE_SYMBOLHORZOFFSET 2\nPE_SYMBOLVERTOFFSET 0\nPE_SYMBOLOFFSET 6350000 12700000\n"
               "PE_SYMBOLNCLYR_RANK 1\nPE_SYMBOLNCLYRID 3\nPE_SYMBOLPLACED 1\nPE_SYMBOLLOC 5 6\n"
               "*END_PE_SYMBOL\n\n*END_PE_SYMBOLS\n\n");
-    // an unknown symbol and an over-long name drop their blocks
+    // an unknown symbol and an over-long name drop their blocks (the name
+    // cut to the read buffer would find this symbol)
+    SymbolDef* cut = sym_append_new(app_symbol_list(state, 0), std::string(263, 'F').c_str());
+    ASSERT_NE(cut, nullptr);
     const std::string text = first.substr(0, first.size() - 17) + "*PE_SYMBOL 4\nPE_SYMBOLNAME Nowhere\n*END_PE_SYMBOL\n" +
                              "*PE_SYMBOL 5\nPE_SYMBOLNAME " + std::string(300, 'F') + "\n*END_PE_SYMBOL\n" +
                              "*END_PE_SYMBOLS\n";
@@ -201,6 +204,7 @@ TEST_F(PanelSymbols, TheSectionReadsBackAndDropsUnknownSymbols)
     EXPECT_EQ(panel_test::stream_text(again), first);
     std::fclose(again);
     pnl_symbols_clear(&read);
+    sym_remove(state, app_symbol_list(state, 0), cut);
 }
 
 }  // namespace
