@@ -13,6 +13,7 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_design design boardshop_core"
   "fuzz_library library boardshop_core"
   "fuzz_defaults defaults boardshop_core"
+  "fuzz_panel_defaults panel_defaults boardshop_core"
   "fuzz_apt_line apt_line boardshop_core"
   "fuzz_nc_words nc_words boardshop_core"
   "fuzz_fill_pattern fill_pattern boardshop_core"

@@ -647,6 +647,15 @@ ListHead* dsn_outline(AppState* app)
     return app && app->design ? static_cast<ListHead*>(app->design->words[kDsnOutline]) : nullptr;
 }
 
+ListHead* dsn_outline_exchange(AppState* app, ListHead* vertices)
+{
+    if (!app || !app->design)
+        return nullptr;
+    ListHead* old = dsn_outline(app);
+    app->design->words[kDsnOutline] = vertices;
+    return old;
+}
+
 int dsn_set_outline(AppState* app, ListHead* vertices)
 {
     if (!app || !app->design || !vertices)

@@ -2413,6 +2413,9 @@ ListHead* geo_segment_outline(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                               std::int32_t ry, int mode);
 // the design's stored outline (Design word 33), null when none
 ListHead* dsn_outline(AppState* app);
+// puts another vertex list in the board outline's place for a moment; the
+// one it replaced (the caller puts it back the same way)
+ListHead* dsn_outline_exchange(AppState* app, ListHead* vertices);
 int dsn_set_outline(AppState* app, ListHead* vertices);
 
 // ---- read by the macro language's system variables ----------------------------

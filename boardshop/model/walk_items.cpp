@@ -233,18 +233,18 @@ int wi_step(AppState* app, ItemWalk* w, WalkDesc* d)
                 w->started = 1;
                 w->vent = pnl_vent_first_on_layer(panel, w->layer);
                 w->vent_list = 0;
-                w->item = itm_first(pnl_vent_item_list(w->vent));
+                w->item = itm_first(pnl_vent_items(panel, w->vent));
             } else if (w->item) {
                 w->item = itm_next(w->item);
             }
             while (w->vent && !w->item) {
                 if (w->vent_list == 0) {
                     w->vent_list = 1;
-                    w->item = itm_first(pnl_vent_line_list(w->vent));
+                    w->item = itm_first(pnl_vent_outline_items(w->vent));
                 } else {
                     w->vent = pnl_vent_next_on_layer(w->vent, w->layer);
                     w->vent_list = 0;
-                    w->item = itm_first(pnl_vent_item_list(w->vent));
+                    w->item = itm_first(pnl_vent_items(panel, w->vent));
                 }
             }
             if (w->item) {

@@ -12,6 +12,7 @@ struct AppState;
 struct Design;
 struct LayerRec;
 struct PanelSymbol;
+struct SymbolInst;
 
 // The panel's size and borders and the step-array parameters. Lengths in
 // database units (2 nm); a box is {left, top, right, bottom}.
@@ -68,32 +69,91 @@ struct StepImageList {
     std::int32_t next_id;                 // starts at 1
 };
 
-// A layer a vent applies to.
+// A layer a vent applies to, with the layer's label as it was when added.
 struct VentLayer {
     VentLayer* prev;
     VentLayer* next;
     LayerRec* layer;
+    char label[48];                       // "L%d:%s" of the layer
 };
 struct VentLayerList {
     VentLayer* first;
     VentLayer* last;
     std::int32_t count;
 };
-// A venting of the panel's free area on some layers: its filled area as
-// polygon Items and the strokes derived from them.
+// One hatch line of a vent's pattern.
+struct VentHatchLine {
+    std::uint8_t enabled;                 // 1
+    std::int32_t width;
+    std::int32_t spacing;
+    double angle;                         // degrees, kept within -0.001 .. 180.001
+    std::int32_t aperture;                // aperture-table index, -1 none yet
+};
+// One dot row of a vent's pattern.
+struct VentDotLine {
+    std::uint8_t enabled;                 // 1
+    std::int32_t shape;                   // aperture shape type, 1 round
+    std::int32_t size;
+    std::int32_t x_step;
+    std::int32_t x_offset;
+    std::int32_t aperture;                // aperture-table index, -1 none yet
+};
+// Marks a vent puts on the polygon Items of its filled area (their polygon
+// flags word): every area polygon, patterned, drawn clear.
+constexpr std::uint8_t kVentMarkArea = 1, kVentMarkPattern = 2, kVentMarkClear = 4;
+// A venting of the panel's free area on some layers: dots, hatch lines or
+// solid copper between the panel edge and the images, kept clear of the
+// placed symbols; or only a frame along the edge ("galvanic").
 struct PanelVent {
     PanelVent* prev;
     PanelVent* next;
     char name[80];                        // one word, at most 79 characters
     VentLayerList layers;                 // layers the vent applies to
-    ListHead* rendered_items;             // the vent's filled area (polygon Items)
-    ListHead* outline_items;              // derived border strokes (line Items)
+    std::int32_t panel_offset;            // kept from the panel edge
+    std::int32_t image_offset;            // kept from each image's outline
+    std::int32_t symbol_offset;           // kept from each placed symbol's box
+    std::int32_t galvanic_width;          // width of the galvanic frame
+    std::int32_t pattern_offset_x, pattern_offset_y;  // the pattern's phase, never negative
+    std::uint8_t galvanic;                // 1: only a frame along the panel edge
+    std::uint8_t offset_pattern;          // 1: the phase comes from the pattern offset
+    std::uint8_t outline;                 // 1: border and holes of a hatched vent stroked
+    std::uint8_t no_partials;             // 1: dots rendered into panel Items on request
+    std::int32_t polarity;                // 1: drawn clear
+    std::int32_t pattern;                 // 0 solid, 1 dots, 2 hatch
+    VentHatchLine hatch[3];
+    ListHead* hatch_items;                // spare list of the hatch pattern
+    VentDotLine dots[2];
+    std::int32_t dot_y_step;              // between successive dot rows
+    ListHead* dot_items;                  // spare list of the dot pattern
+    ListHead* rendered_items;             // the vent's filled area, built once
+    ListHead* outline_items;              // border strokes, rebuilt on demand
+    ListHead* boundary;                   // board outline grown by the image offset
 };
 struct PanelVentList {
     PanelVent* first;
     PanelVent* last;
     std::int32_t count;
     std::int32_t counter;
+};
+// A placement rule for one library symbol on the panel: at an absolute
+// location, or at offsets from the panel's edges or centre.
+struct SymbolDef;
+struct PanelSymbol {
+    PanelSymbol* prev;
+    PanelSymbol* next;
+    std::int32_t id;                      // 0 until the list assigns one
+    std::uint8_t absolute;                // 1: the offset is the location
+    std::uint8_t placed;                  // 1: an instance exists for this rule
+    std::uint8_t moved;                   // the next placement moves the instance
+    std::int32_t horz_mode;               // 0 from the left, 1 centred, 2 from the right
+    std::int32_t vert_mode;               // 0 from the bottom, 1 centred, 2 from the top
+    std::int32_t offset_x, offset_y;
+    std::int32_t loc_x, loc_y;            // where it was last placed
+    double angle;                         // degrees
+    SymbolDef* definition;
+    SymbolInst* instance;                 // the placed instance, or null
+    std::int32_t nc_rank;                 // 1: a secondary NC layer of its own
+    LayerRec* nc_layer;                   // receives the symbol's drills
 };
 struct PanelSymbolList {
     PanelSymbol* first;

@@ -21,21 +21,6 @@ namespace {
 
 constexpr double kMdlSameAngle = 0.001;  // degrees: images this close count as equally turned
 
-void mdl_vents_free(PanelVentList* vents)
-{
-    while (PanelVent* v = vents->first) {
-        vents->first = v->next;
-        while (VentLayer* l = v->layers.first) {
-            v->layers.first = l->next;
-            mem_free(l, sizeof *l);
-        }
-        itm_list_free(v->rendered_items);
-        itm_list_free(v->outline_items);
-        mem_free(v, sizeof *v);
-    }
-    *vents = PanelVentList{};
-}
-
 void mdl_items_empty(ListHead* items)
 {
     itm_list_free_items(items);
@@ -57,9 +42,13 @@ void mdl_insts_empty(AppState* app, ListHead* insts)
         sym_inst_delete(app, insts, static_cast<SymInst*>(insts->first));
 }
 
+}  // namespace
+
 // The extents of the design's own data, whatever editor is current.
-int mdl_design_extents(AppState* app, Box* box)
+int pnl_design_extents(AppState* app, Box* box)
 {
+    if (!app || !box)
+        return 0;
     const int editor = app->current_editor;
     ListHead* list = app->current_list;
     app->current_editor = kEditorCam;
@@ -69,8 +58,6 @@ int mdl_design_extents(AppState* app, Box* box)
     app->current_list = list;
     return found;
 }
-
-}  // namespace
 
 // ---- life -------------------------------------------------------------------------------------
 
@@ -113,7 +100,8 @@ void pnl_model_free(PanelModel* panel)
     att_list_free(panel->attributes);
     lst_free_head(panel->symbol_insts);
     align_pin_list_free(app, panel->align_pins);
-    mdl_vents_free(&panel->vents);
+    pnl_vents_clear(&panel->vents);
+    pnl_symbols_clear(&panel->symbols);
     mem_free(panel->params, sizeof(PanelParams));
     mem_free(panel, sizeof *panel);
 }
@@ -128,9 +116,9 @@ int pnl_model_reset(PanelModel* panel)
     mdl_items_empty(panel->items);
     mdl_pads_empty(panel->pads);
     align_pin_list_free_points(panel->align_pins);
-    panel->symbols.next_id = 1;
+    pnl_symbols_clear(&panel->symbols);
     panel->current_symbol = nullptr;
-    mdl_vents_free(&panel->vents);
+    pnl_vents_clear(&panel->vents);
     panel->current_vent = nullptr;
     att_list_clear(panel->attributes);
     mdl_insts_empty(app, panel->symbol_insts);
@@ -169,7 +157,7 @@ int pnl_enter(PanelModel* panel)
         pnl_bitblt_read(panel);
     }
     Box ext{};
-    if (!app->design || !mdl_design_extents(app, &ext))
+    if (!app->design || !pnl_design_extents(app, &ext))
         return 0;
     Design* d = app->design;
     if (!d->anchor_set) {
@@ -201,6 +189,7 @@ int pnl_enter(PanelModel* panel)
         p->image_h = ext.maxy - ext.miny;
         pnl_outline_changed(panel);
     }
+    pnl_vents_compute_boundaries(app, panel);
     return 1;
 }
 
@@ -229,6 +218,18 @@ ListHead* pnl_pads(PanelModel* panel) { return panel ? panel->pads : nullptr; }
 ListHead* pnl_attributes(AppState* app)
 {
     return app && app->panel ? app->panel->attributes : nullptr;
+}
+
+// Before the attribute table opens on the panel: the panel's attribute list
+// exists (made again when it went missing).
+int pnl_attr_prepare(AppState* app, const char*)
+{
+    PanelModel* panel = app ? app->panel : nullptr;
+    if (!panel)
+        return 0;
+    if (!panel->attributes)
+        panel->attributes = lst_new_counted();
+    return panel->attributes ? 1 : 0;
 }
 
 ListHead* pnl_align_pins(PanelModel* panel) { return panel ? panel->align_pins : nullptr; }

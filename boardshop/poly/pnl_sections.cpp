@@ -202,7 +202,11 @@ int pnl_sections_write(PanelModel* panel, std::FILE* f)
         dsn_write_graphic_section(app, panel->items, f) || dsn_write_pads(panel->pads, f) ||
         dsn_write_symbol_instances(app, f, panel->symbol_insts))
         return 1;
+    if (panel->symbols.first && pnl_symbols_write(&panel->symbols, f))
+        return 1;
     if (panel->images.head.first && pnl_images_write(&panel->images, f))
+        return 1;
+    if (panel->vents.first && pnl_vents_write(&panel->vents, f))
         return 1;
     if (dsn_write_marker_points(f, panel->align_pins) || park_positions_write(f, panel))
         return 1;
@@ -234,11 +238,12 @@ int pnl_sections_read(PanelModel* panel, std::FILE* f, const char* word, char* b
         else if (sec_is(token, "*PE_IMAGES"))
             pnl_images_read(app, &panel->images, f);
         else if (sec_is(token, "*PE_VENTS"))
-            sec_skip_to(f, "*END_PEVENTS");
+            pnl_vents_read(app, &panel->vents, f);
         else if (sec_is(token, "*MARKER_POINTS"))
             dsn_read_marker_section(app, f, token, panel->align_pins);
         else if (sec_is(token, "*PARK_POSITIONS"))
             park_positions_read(f, panel);
     }
+    pnl_symbols_link_instances(&panel->symbols, panel->symbol_insts);
     return 1;
 }

@@ -22,16 +22,6 @@ bool sf_is(const char* word, const char* keyword)
     return strcasecmp(word, keyword) == 0;
 }
 
-// Skips words until the closing keyword; 0 at end of file.
-int sf_skip_to(std::FILE* f, const char* end)
-{
-    char word[kSfWordSize];
-    while (dsn_read_word(f, word, int(sizeof word)))
-        if (sf_is(word, end))
-            return 1;
-    return 0;
-}
-
 }  // namespace
 
 int pnl_settings_write(const PanelParams* p, std::FILE* f)
@@ -130,10 +120,4 @@ int pnl_load_defaults_file(PanelModel* panel)
     const int ok = pnl_settings_file_read(panel->state, f, panel->params, &panel->symbols);
     std::fclose(f);
     return ok;
-}
-
-// Panel symbols are not kept yet: their section is read past.
-int pnl_symbols_read_section(AppState*, std::FILE* f, PanelSymbolList*)
-{
-    return sf_skip_to(f, "*END_PE_SYMBOLS");
 }

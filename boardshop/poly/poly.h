@@ -807,6 +807,84 @@ PanelVent* pnl_vent_next_on_layer(PanelVent* vent, LayerRec* layer);
 ListHead* pnl_vent_item_list(PanelVent* vent);
 ListHead* pnl_vent_line_list(PanelVent* vent);
 
+// ---- Panel vents (poly/pnl_vents.cpp) ----
+// The list owns its vents; removing destroys. Vent names are one word of at
+// most 79 characters.
+struct FillSettings;
+struct PanelVentList;
+PanelVent* pnl_vent_new();
+void pnl_vent_destroy(PanelVent* vent);
+int pnl_vents_append(PanelVentList* list, PanelVent* vent);
+int pnl_vents_remove(PanelVentList* list, PanelVent* vent);
+int pnl_vents_clear(PanelVentList* list);
+PanelVent* pnl_vents_find(PanelVentList* list, const char* name);
+// 1 when the name can be a vent's: one word, 1 to 79 characters
+int pnl_vent_name_valid(const char* name);
+int pnl_vent_set_name(PanelVent* vent, const char* name);
+// kind 1 or 2 clears galvanic; 0 clears offset pattern, outline, no partials
+int pnl_vent_set_pattern(PanelVent* vent, int kind);
+// the built area and strokes dropped (built again on the next request)
+int pnl_vent_forget_area(PanelVent* vent);
+// the layer of that number (design layers), not twice
+int pnl_vent_add_layer(AppState* app, PanelVent* vent, int number);
+int pnl_vent_remove_layer(PanelVent* vent, int number);
+int pnl_vent_clear_layers(PanelVent* vent);
+int pnl_vents_drop_layer(PanelModel* panel, LayerRec* layer);
+// the fill settings of the vent's pattern (apertures made when missing)
+int pnl_vent_fill_settings(PanelVent* vent, AppState* app, int* pattern_flag, FillSettings* out);
+// a hatch angle within -0.001 .. 180.001 by adding or subtracting 180
+double pnl_vent_wrap_angle(double angle);
+int pnl_vent_boundary(PanelVent* vent, AppState* app, ListHead* outline);
+int pnl_vents_compute_boundaries(AppState* app, PanelModel* panel);
+int pnl_vents_drop_boundaries(PanelModel* panel);
+// the filled area, built once (owned by the vent)
+ListHead* pnl_vent_render(PanelVent* vent, AppState* app, const Box* panel_box);
+// the areas the vent keeps clear, united: a new list the caller frees
+ListHead* pnl_vent_clearances(PanelModel* panel, PanelVent* vent);
+// the filled area with fresh clearances as its voids (owned by the vent)
+ListHead* pnl_vent_items(PanelModel* panel, PanelVent* vent);
+// the stroked border and holes of an outlined hatch vent (owned), or null
+ListHead* pnl_vent_outline_items(PanelVent* vent);
+int pnl_vent_is_clear(PanelVent* vent);
+std::int32_t pnl_vent_panel_offset(PanelVent* vent);
+// "do_panel_rendervents@": partial-free dot vents into panel Items
+int pnl_render_vents(AppState* app);
+// "*PE_VENT" blocks (after the keyword) and the "*PE_VENTS" section
+PanelVent* pnl_vent_read(AppState* app, std::FILE* stream);
+int pnl_vent_write(PanelVent* vent, std::FILE* stream);
+int pnl_vents_read(AppState* app, PanelVentList* list, std::FILE* stream);
+int pnl_vents_write(PanelVentList* list, std::FILE* stream);
+
+// ---- Panel symbols (poly/pnl_symbols.cpp) ----
+struct PanelSymbol;
+struct PanelSymbolList;
+struct SymbolDef;
+PanelSymbol* pnl_symbol_new();
+PanelSymbol* pnl_symbol_new_def(SymbolDef* definition);
+void pnl_symbol_free(PanelSymbol* symbol);
+// an id of 0 takes the next id; a higher one raises it
+int pnl_symbols_append(PanelSymbolList* list, PanelSymbol* symbol);
+PanelSymbol* pnl_symbols_find(PanelSymbolList* list, std::int32_t id);
+PanelSymbol* pnl_symbols_find_by_name(PanelSymbolList* list, const char* text);
+PanelSymbol* pnl_symbols_find_by_instance(PanelSymbolList* list, SymInst* instance);
+// the definition's name, "" without one
+const char* pnl_symbol_name(PanelSymbol* symbol);
+int pnl_symbols_remove(PanelSymbolList* list, PanelSymbol* symbol);
+int pnl_symbols_clear(PanelSymbolList* list);
+int pnl_symbol_set_instance(PanelSymbol* symbol, SymInst* instance);
+// where the rule puts its symbol on the panel's box
+DbPoint pnl_symbol_location(PanelSymbol* symbol, const Box* panel_box);
+// "place_panel_symbols@"
+int pnl_place_symbols(AppState* app);
+int pnl_symbols_link_instances(PanelSymbolList* list, ListHead* instances);
+PanelSymbol* pnl_symbol_read(AppState* app, std::FILE* stream);
+int pnl_symbol_write(PanelSymbol* symbol, std::FILE* stream);
+int pnl_symbols_write(PanelSymbolList* list, std::FILE* stream);
+// the extents of the design's own data, whatever editor is current
+int pnl_design_extents(AppState* app, Box* box);
+// Autofilm's menu command (613)
+int afilm_command(AppState* app);
+
 // ---- The panel model (poly/pnl_model.cpp, pnl_params.cpp, pnl_images.cpp) ----
 // One PanelModel per run (poly/panel_records.h holds the layouts). Every
 // operation accepts a null model, image or list and answers 0 or null.

@@ -286,6 +286,40 @@ TEST_F(PanelView, ANegativePanelSymbolIsThePanelAreaLessItsMarginWithItsShapesCu
     panel.params = nullptr;
 }
 
+// A solid vent on a shown layer fills the panel less its edge offset, with
+// the images' boxes kept clear.
+TEST_F(PanelView, AVentFillsThePanelAroundTheImagesOnItsLayer)
+{
+    PanelParams params{};
+    pnl_params_init(&params);
+    params.width = 400000;
+    params.height = 300000;
+    panel.params = &params;
+    panel.state = state;
+    PanelVent* v = pnl_vent_new();
+    ASSERT_NE(v, nullptr);
+    pnl_vent_set_name(v, "Copper");
+    v->panel_offset = 20000;
+    ASSERT_EQ(pnl_vent_add_layer(state, v, lyr_number(a)), 1);
+    panel.vents = PanelVentList{v, v, 1, 1};
+    pvt_poly(a, 0, 0, 1000, 1000);  // layer a has data of its own
+    EXPECT_EQ(draw_redraw_view(state, 0), 0);
+    const plat::COLORREF vent = clr_palette_color(2);
+    // (50,000, 250,000) is vented; within 20,000 of the edge is not
+    EXPECT_EQ(px(50, 50), vent);
+    EXPECT_EQ(px(10, 290), kPvtWhite);
+    // the middle of each image's box is kept clear
+    for (const StepImage& im : images) {
+        const Box& pb = im.placed_box;
+        const int x = int((std::int64_t(pb.minx) + pb.maxx) / 2000), y = 300 - int((std::int64_t(pb.miny) + pb.maxy) / 2000);
+        EXPECT_NE(px(x, y), vent) << im.id;
+    }
+    panel.vents = PanelVentList{};
+    pnl_vent_destroy(v);
+    panel.params = nullptr;
+    panel.state = nullptr;
+}
+
 TEST_F(PanelView, AStepImageInAModeIsTheCircuitThroughItsPlacementOrItsOutline)
 {
     pvt_poly(b, 20000, 40000, 80000, 90000);

@@ -105,8 +105,8 @@ protected:
             std::fclose(file_);
         state->panel = saved_panel_;
         itm_list_free_items(&items_);
-        itm_list_free_items(&vent_items_);
-        itm_list_free_items(&vent_lines_);
+        itm_list_free(vent_.rendered_items);
+        itm_list_free(vent_.outline_items);
         for (SymInst* inst = static_cast<SymInst*>(instances_.first); inst;) {
             SymInst* next = sym_inst_next(inst);
             sym_inst_free(state, &inst);
@@ -162,19 +162,36 @@ protected:
         itm_add_line(state, sym_items(coupon_), gvnt_segment(x0, y0, x1, y1), &a, nullptr, 0);
         sym_inst_append(&instances_, sym_inst_new(coupon_, 0, 0, 0, nullptr));
     }
-    // a vent on the layer; its Items go to vent_items_ and vent_lines_
+    // a vent on the layer; its area's Items go to vent_items_ (kept as they
+    // are: they carry no vent mark, so the walk gives them no clearances)
     void vent()
     {
         vent_layer_.layer = layer_;
         vent_.layers = VentLayerList{&vent_layer_, &vent_layer_, 1};
-        vent_.rendered_items = &vent_items_;
-        vent_.outline_items = &vent_lines_;
+        vent_.rendered_items = vent_items_ = lst_new_counted();
         panel_.vents = PanelVentList{&vent_, &vent_, 1, 1};
+    }
+    // An outlined hatch vent's own area on a 3 in panel: a frame 1 in wide
+    // (the galvanic clearance is the void 1000 to 2000 mil), its border and
+    // void stroked as the derived lines.
+    Item* outlined_vent()
+    {
+        params_.width = params_.height = 3000 * kGvntMil;
+        panel_.params = &params_;
+        vent();
+        vent_.pattern = 2;
+        vent_.outline = 1;
+        vent_.galvanic = 1;
+        vent_.galvanic_width = 1000 * kGvntMil;
+        vent_.hatch[0] = VentHatchLine{1, 0, 0, 0.0, d10_};
+        Item* poly = vent_polygon(0, 0);
+        itm_poly_set_flag(poly, kVentMarkArea);
+        return poly;
     }
     Item* vent_polygon(int subtype, std::uint32_t flags)
     {
         DrawAttr a{layer_, -1, std::int32_t(flags), 0};
-        Item* poly = itm_add_poly(state, &vent_items_, gvnt_box(0, 0, 3000, 3000), &a, 1, subtype, nullptr, 0);
+        Item* poly = itm_add_poly(state, vent_items_, gvnt_box(0, 0, 3000, 3000), &a, 1, subtype, nullptr, 0);
         itm_poly_append(itm_poly_void_list(poly), gvnt_box(1000, 1000, 2000, 2000), &a, 1, 0);
         return poly;
     }
@@ -182,8 +199,8 @@ protected:
     PanelModel* saved_panel_ = nullptr;
     ListHead items_{};
     ListHead instances_{};
-    ListHead vent_items_{};
-    ListHead vent_lines_{};
+    ListHead* vent_items_ = nullptr;
+    PanelParams params_{};
     PanelVent vent_{};
     VentLayer vent_layer_{};
     SymbolDef* symbol_ = nullptr;
@@ -200,8 +217,8 @@ TEST_F(GbrPanelLayer, VentAccessorsFollowTheLayersEachVentLists)
     LayerRec* other = lyr_get_by_type_index(state->current_list, 4, 10);
     ASSERT_NE(other, nullptr);
     PanelVent first{}, second{};
-    VentLayer on_other{nullptr, nullptr, other};
-    VentLayer on_layer{nullptr, nullptr, layer_};
+    VentLayer on_other{nullptr, nullptr, other, {}};
+    VentLayer on_layer{nullptr, nullptr, layer_, {}};
     first.layers = VentLayerList{&on_other, &on_other, 1};
     second.layers = VentLayerList{&on_layer, &on_layer, 1};
     first.next = &second;
@@ -226,29 +243,26 @@ TEST_F(GbrPanelLayer, VentAccessorsFollowTheLayersEachVentLists)
 TEST_F(GbrPanelLayer, ThePanelWalkMarksTheVentItemsItDelivers)
 {
     panel_line(0, 0, 100, 0);
-    vent();
-    Item* poly = vent_polygon(0, 0);
-    DrawAttr a = attr();
-    Item* line = itm_add_line(state, &vent_lines_, gvnt_segment(0, 0, 3000, 0), &a, nullptr, 0);
+    Item* poly = outlined_vent();
     std::vector<std::pair<Item*, PanelVent*>> seen;
     ItemWalk* w = nullptr;
     WalkDesc d{};
     for (int st = walk_items_first_panel(state, layer_, &w, &d); st == kWalkDelivered; st = walk_items_next(state, w, &d))
         seen.emplace_back(walk_items_current(w), walk_items_vent(w));
-    ASSERT_EQ(seen.size(), 3u);
+    // the panel's line, the vent's area, then its border and void strokes
+    ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0].first, static_cast<Item*>(items_.first));
     EXPECT_EQ(seen[0].second, nullptr);
     EXPECT_EQ(seen[1], std::make_pair(poly, &vent_));
-    EXPECT_EQ(seen[2], std::make_pair(line, &vent_));
+    ASSERT_NE(vent_.outline_items, nullptr);
+    EXPECT_EQ(seen[2], std::make_pair(itm_first(vent_.outline_items), &vent_));
+    EXPECT_EQ(seen[3], std::make_pair(itm_next(itm_first(vent_.outline_items)), &vent_));
 }
 
 TEST_F(GbrPanelLayer, APlainVentIsWrittenOnceByTheVentStepWithItsVoidClear)
 {
     panel_line(4000, 0, 4500, 0);
-    vent();
-    vent_polygon(0, 0);
-    DrawAttr a = attr();
-    itm_add_line(state, &vent_lines_, gvnt_segment(0, 3500, 3000, 3500), &a, nullptr, 0);
+    outlined_vent();
     for (int mode : {2, 3}) {
         std::fclose(file_);
         file_ = std::fopen(path_.c_str(), "wb");
@@ -256,10 +270,11 @@ TEST_F(GbrPanelLayer, APlainVentIsWrittenOnceByTheVentStepWithItsVoidClear)
         g_gbr_polarity = 0;
         gbr_layer_entry(state, lyr_number(layer_), -1, path_.c_str(), file_, 0, mode);
         std::vector<std::string> blocks = gvnt_blocks(written());
-        // the vent first, then the panel's own data (mode 2 then stops at
-        // the image grid, as this panel has no step image)
-        EXPECT_EQ(blocks, (std::vector<std::string>{"LPD", "G36 X0Y0", "LPC", "G36 X1000Y1000", "LPD", "X0Y3500D02",
-                                                    "X4000Y0D02"}))
+        // the vent first (its area, the void its galvanic clearance makes,
+        // then its border and void stroked), then the panel's own data (mode
+        // 2 then stops at the image grid, as this panel has no step image)
+        EXPECT_EQ(blocks, (std::vector<std::string>{"LPD", "G36 X0Y0", "LPC", "G36 X1000Y1000", "LPD", "X0Y0D02",
+                                                    "X1000Y1000D02", "X4000Y0D02"}))
             << "mode " << mode << "\n"
             << written();
     }

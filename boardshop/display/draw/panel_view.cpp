@@ -97,6 +97,28 @@ void pv_panel_symbols(AppState* app, PanelModel* panel, LayerRec* layer, DrawCtx
     }
 }
 
+// the panel's vents on the layer, drawn as panel symbols are: the filled
+// area with fresh clearances as its voids, the clearances in the clear
+// colour and the stroked border; a clear vent is the panel's area less its
+// edge offset with the vent's shapes cut out
+void pv_vents(AppState* app, PanelModel* panel, LayerRec* layer, DrawCtx* ctx, FlashImage* table)
+{
+    for (PanelVent* v = pnl_vent_first_on_layer(panel, layer); v && !ctx->aborted;
+         v = pnl_vent_next_on_layer(v, layer)) {
+        ListHead* items = pnl_vent_items(panel, v);
+        if (!items || !items->first)
+            continue;
+        PanelSymbolDraw d{};
+        d.items = items;
+        d.fill = pnl_vent_clearances(panel, v);
+        d.items_b = pnl_vent_outline_items(v);
+        d.negative = pnl_vent_is_clear(v);
+        d.margin = pnl_vent_panel_offset(v);
+        draw_panel_symbol(app, ctx, table, panel, &d);
+        itm_list_free(d.fill);
+    }
+}
+
 // the instances' definitions on the layer, placed: items or pads
 void pv_instances(AppState* app, PanelModel* panel, LayerRec* layer, int pads, DrawCtx* ctx, FlashImage* table)
 {
@@ -566,6 +588,7 @@ void draw_panel_layer(AppState* app, DrawCtx* ctx, LayerRec* layer, FlashImage* 
     layer_objects_make(ctx, &o);
     pv_select(ctx, o.draw_pen, o.draw_brush);
     pv_panel_symbols(app, panel, layer, ctx, table);
+    pv_vents(app, panel, layer, ctx, table);
     pv_items(app, panel->items, layer, ctx, table);
     pv_instances(app, panel, layer, 0, ctx, table);
     gdi_batch_flush(ctx->cache, ctx->dc);

@@ -1,0 +1,357 @@
+// Panel vents: pattern switches, the fill settings of dot and hatch
+// patterns, the vented area against shapely (images, placed symbols, the
+// galvanic frame), rendering partial-free dot vents, and the "*PE_VENT"
+// block read back to the same bytes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "display/display.h"
+#include "display/symbols/symbols.h"
+#include "model/records.h"
+#include "poly/fill_settings.h"
+
+#include "panel_fixture.h"
+#include "poly_test_util.h"
+#include "test_tools.h"
+
+namespace {
+
+using panel_test::kInch;
+
+TEST(PanelVentRecord, APatternKindClearsTheFlagsItExcludes)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        int galvanic, offset, outline, no_partials;  // after
+    };
+    const Case cases[] = {
+        {"solid clears the pattern flags", 0, 1, 0, 0, 0},
+        {"dots clear galvanic", 1, 0, 1, 1, 1},
+        {"hatch clears galvanic", 2, 0, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        PanelVent* v = pnl_vent_new();
+        ASSERT_NE(v, nullptr);
+        v->galvanic = v->offset_pattern = v->outline = v->no_partials = 1;
+        pnl_vent_set_pattern(v, c.kind);
+        EXPECT_EQ(v->pattern, c.kind) << c.name;
+        EXPECT_EQ(v->galvanic, c.galvanic) << c.name;
+        EXPECT_EQ(v->offset_pattern, c.offset) << c.name;
+        EXPECT_EQ(v->outline, c.outline) << c.name;
+        EXPECT_EQ(v->no_partials, c.no_partials) << c.name;
+        pnl_vent_destroy(v);
+    }
+}
+
+TEST(PanelVentRecord, NamesAreOneWordOfAtMost79Characters)
+{
+    const struct {
+        std::string name;
+        int valid;
+    } cases[] = {
+        {"Vent1", 1}, {std::string(79, 'v'), 1}, {std::string(80, 'v'), 0}, {"two words", 0}, {"tab\there", 0}, {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pnl_vent_name_valid(c.name.c_str()), c.valid) << c.name;
+}
+
+TEST(PanelVentRecord, HatchAnglesAreWrappedByHalfTurns)
+{
+    const double cases[][2] = {{270.0, 90.0}, {180.0, 180.0}, {-45.0, 135.0}, {-0.0005, -0.0005}, {540.5, 0.5}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(pnl_vent_wrap_angle(c[0]), c[1], 1e-9) << c[0];
+}
+
+class PanelVents : public panel_test::PanelFixture {
+protected:
+    void TearDown() override
+    {
+        if (coupon_) {
+            pnl_model_reset(panel);
+            sym_delete(state, &coupon_);
+        }
+        panel_test::PanelFixture::TearDown();
+    }
+    PanelVent* vent(const char* name)
+    {
+        PanelVent* v = pnl_vent_new();
+        pnl_vent_set_name(v, name);
+        pnl_vents_append(&panel->vents, v);
+        return v;
+    }
+    // a 1 in square symbol placed with its lower-left corner at (x, y)
+    void coupon_at(std::int32_t x, std::int32_t y)
+    {
+        if (!coupon_) {
+            coupon_ = sym_new("Coupon", 0, 0);
+            const Box box{0, kInch, kInch, 0};
+            sym_box_set(coupon_, &box);
+        }
+        sym_inst_append(panel->symbol_insts, sym_inst_new(coupon_, x, y, 0.0, nullptr));
+    }
+    static double area(ListHead* items)
+    {
+        double a = 0;
+        for (Item* it = itm_first(items); it; it = itm_next(it))
+            a += poly_item_area(it);
+        return a;
+    }
+    SymbolDef* coupon_ = nullptr;
+};
+
+TEST_F(PanelVents, DotAndHatchPatternsAskForTheirAperturesAndWords)
+{
+    PanelVent* v = vent("Dots");
+    pnl_vent_set_pattern(v, 1);
+    v->dots[0] = VentDotLine{1, 1, 254000, 1270000, 0, -1};
+    v->dots[1] = VentDotLine{1, 2, 381000, 1270000, 635000, -1};
+    v->dot_y_step = 1100000;
+    v->offset_pattern = 1;
+    v->pattern_offset_x = 1000;
+    v->pattern_offset_y = 2000;
+    FillSettings fs{};
+    int flag = -1;
+    ASSERT_EQ(pnl_vent_fill_settings(v, state, &flag, &fs), 1);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(fs.word[kFwType], kFillDcode);
+    EXPECT_EQ(fs.word[kFwMethod], kFillVector);
+    ASSERT_GE(v->dots[0].aperture, 0);
+    ASSERT_GE(v->dots[1].aperture, 0);
+    Aperture* square = apt_table_get(state->apertures, v->dots[1].aperture);
+    EXPECT_EQ(apt_type(square), 2);
+    EXPECT_EQ(apt_size_x(square), 381000);
+    EXPECT_EQ(fs.word[6], apt_dcode_of_index(v->dots[0].aperture));
+    EXPECT_EQ(fs.word[7], apt_dcode_of_index(v->dots[1].aperture));
+    EXPECT_EQ(fs.word[13], 635000);
+    EXPECT_EQ(fs.word[15], 1270000);
+    EXPECT_EQ(fs.word[17], 1100000);
+    EXPECT_EQ(fs.word[kFwFlags] & kFillFlagPhase, kFillFlagPhase);
+    EXPECT_EQ(fs.word[20], 1000);
+    EXPECT_EQ(fs.word[21], 2000);
+    // the aperture is made once
+    const int index = v->dots[0].aperture;
+    pnl_vent_fill_settings(v, state, &flag, &fs);
+    EXPECT_EQ(v->dots[0].aperture, index);
+
+    PanelVent* h = vent("Hatch");
+    pnl_vent_set_pattern(h, 2);
+    h->hatch[0] = VentHatchLine{1, 127000, 1270000, 45.5, -1};
+    h->hatch[1] = VentHatchLine{0, 127000, 1270000, 90.0, -1};
+    h->hatch[2] = VentHatchLine{1, 254000, 2540000, 134.4, -1};
+    ASSERT_EQ(pnl_vent_fill_settings(h, state, &flag, &fs), 1);
+    EXPECT_EQ(fs.word[kFwType], kFillHatched);
+    EXPECT_EQ(fs.word[9], 46);  // 45.5 degrees, half away from zero
+    EXPECT_EQ(fs.word[10], 0);  // a disabled line stays out
+    EXPECT_EQ(fs.word[11], 134);
+    EXPECT_EQ(h->hatch[1].aperture, -1);
+    EXPECT_EQ(apt_size_x(apt_table_get(state->apertures, h->hatch[2].aperture)), 254000);
+    EXPECT_EQ(fs.word[17], 2540000);
+    EXPECT_EQ(fs.word[kFwFlags] & kFillFlagPhase, 0);
+
+    PanelVent* solid = vent("Solid");
+    ASSERT_EQ(pnl_vent_fill_settings(solid, state, &flag, &fs), 1);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(fs.word[kFwType], kFillSolid);
+    EXPECT_EQ(fs.word[kFwMethod], kFillRaster);
+}
+
+// The vented area is the panel box less its edge offset and less the
+// images' outlines and the grown boxes of the placed symbols; a galvanic
+// vent keeps only the frame. Areas in square inches against shapely.
+TEST_F(PanelVents, TheVentedAreaMatchesShapely)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    panel_size(10 * kInch, 8 * kInch);
+    ASSERT_NE(image_at(kInch, kInch, 2 * kInch, 2 * kInch), nullptr);
+    StepImage* second = image_at(5 * kInch, 2 * kInch, 2 * kInch, 2 * kInch);
+    ASSERT_NE(second, nullptr);
+    coupon_at(kInch / 2, 3 * kInch);
+    PanelVent* v = vent("Solid");
+    v->panel_offset = kInch / 10;
+    v->symbol_offset = kInch / 4;
+    const double unit = double(kInch) * double(kInch) / 1e6;  // square inch in poly_item_area's units
+
+    const std::string script = R"(
+import sys
+from shapely.geometry import box
+from shapely.ops import unary_union
+for line in open(sys.argv[1]):
+    v = [float(x) for x in line.split()]
+    outer = box(*v[0:4])
+    holes = [box(*v[i:i + 4]) for i in range(4, len(v), 4)]
+    print(outer.difference(unary_union(holes)).area)
+)";
+    // outer box, then the clearances: the images and the grown symbol
+    const std::string images = " 1 1 3 3 5 2 7 4 0.25 2.75 1.75 4.25";
+    std::ostringstream in;
+    in << "0.1 0.1 9.9 7.9" << images << "\n";
+    // galvanic: the frame between 0.1 and 1.1 in from the edge
+    in << "0.1 0.1 9.9 7.9 1.1 1.1 8.9 6.9 0.25 2.75 1.75 4.25\n";
+    // the second image moved onto the first
+    in << "0.1 0.1 9.9 7.9 1 1 3 3 2 1 4 3 0.25 2.75 1.75 4.25\n";
+    const std::vector<double> want = poly_test::oracle(script, in.str());
+    ASSERT_EQ(want.size(), 3u);
+
+    const double solid = area(pnl_vent_items(panel, v)) / unit;
+    EXPECT_NEAR(solid, want[0], 1e-6);
+
+    PanelVent* g = vent("Frame");
+    g->panel_offset = kInch / 10;
+    g->symbol_offset = kInch / 4;
+    g->galvanic = 1;
+    g->galvanic_width = kInch;
+    EXPECT_NEAR(area(pnl_vent_items(panel, g)) / unit, want[1], 1e-6);
+
+    // the clearances are taken afresh each time the items are asked for
+    second->loc_x = 2 * kInch;
+    second->loc_y = kInch;
+    pnl_image_recompute_boxes(second);
+    EXPECT_NEAR(area(pnl_vent_items(panel, v)) / unit, want[2], 1e-6);
+}
+
+TEST_F(PanelVents, AnImageOffsetGrowsTheBoundaryTheImagesKeepClearOf)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    panel_size(10 * kInch, 8 * kInch);
+    ASSERT_NE(image_at(kInch, kInch, 2 * kInch, 2 * kInch), nullptr);
+    PanelVent* v = vent("Grown");
+    v->image_offset = kInch / 5;
+    pnl_vents_compute_boundaries(state, panel);
+    ASSERT_NE(v->boundary, nullptr);
+    const double unit = double(kInch) * double(kInch) / 1e6;
+    const std::vector<double> want = poly_test::oracle(R"(
+from shapely.geometry import box
+print(box(0, 0, 10, 8).difference(box(1, 1, 3, 3).buffer(0.2, join_style=2)).area)
+)",
+                                                       "");
+    ASSERT_EQ(want.size(), 1u);
+    // the rule library grows the outline with sharp corners
+    EXPECT_NEAR(area(pnl_vent_items(panel, v)) / unit, want[0], 1e-6);
+    pnl_vents_drop_boundaries(panel);
+    EXPECT_EQ(v->boundary, nullptr);
+}
+
+TEST_F(PanelVents, APartialFreeDotVentShowsNothingUntilItIsRendered)
+{
+    panel_size(4 * kInch, 3 * kInch);
+    LayerRec* layer = lyr_find(state->lists[0], 0);
+    ASSERT_NE(layer, nullptr);
+    PanelVent* v = vent("Dots");
+    pnl_vent_set_pattern(v, 1);
+    v->no_partials = 1;
+    v->dots[0] = VentDotLine{1, 1, 254000, 2540000, 0, -1};
+    v->dots[1].enabled = 0;
+    v->dot_y_step = 2540000;
+    ASSERT_EQ(pnl_vent_add_layer(state, v, 0), 1);
+    EXPECT_EQ(pnl_vent_add_layer(state, v, 0), 0);  // not twice
+    ListHead* shown = pnl_vent_items(panel, v);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(itm_first(shown), nullptr);
+    const int before = panel->items->count;
+    ASSERT_EQ(pnl_render_vents(state), 1);
+    ASSERT_GT(panel->items->count, before);
+    int pads = 0;
+    for (Item* it = itm_first(panel->items); it; it = itm_next(it)) {
+        EXPECT_EQ(it->layer, layer);
+        ListHead* flashes = nullptr;
+        if (poly_fill_flashes(it, &flashes) == 0 && flashes)
+            pads += flashes->count;
+    }
+    EXPECT_GT(pads, 0);
+}
+
+TEST_F(PanelVents, AnOutlinedHatchVentStrokesItsBorderAndHoles)
+{
+    panel_size(10 * kInch, 8 * kInch);
+    ASSERT_NE(image_at(kInch, kInch, 2 * kInch, 2 * kInch), nullptr);
+    PanelVent* v = vent("Hatch");
+    pnl_vent_set_pattern(v, 2);
+    v->outline = 1;
+    v->hatch[0] = VentHatchLine{1, 127000, 2540000, 45.0, -1};
+    v->hatch[1] = VentHatchLine{1, 254000, 2540000, 135.0, -1};
+    v->hatch[2].enabled = 0;
+    ASSERT_NE(pnl_vent_items(panel, v), nullptr);
+    ListHead* lines = pnl_vent_outline_items(v);
+    ASSERT_NE(lines, nullptr);
+    // the border and the one hole, with the widest line's aperture
+    EXPECT_EQ(lines->count, 2);
+    for (Item* it = itm_first(lines); it; it = itm_next(it)) {
+        EXPECT_EQ(it->aperture, v->hatch[1].aperture);
+        EXPECT_EQ(it->width, -1);
+    }
+    v->outline = 0;
+    EXPECT_EQ(pnl_vent_outline_items(v), nullptr);
+}
+
+TEST_F(PanelVents, TheVentBlockReadsBackToTheSameBytes)
+{
+    PanelVent* v = vent("Plating_A");
+    pnl_vent_set_pattern(v, 2);
+    v->panel_offset = 127000;
+    v->image_offset = 254000;
+    v->symbol_offset = 381000;
+    v->galvanic_width = 12700000;
+    v->pattern_offset_x = 10;
+    v->pattern_offset_y = 20;
+    v->polarity = 1;
+    v->outline = 1;
+    v->hatch[1] = VentHatchLine{0, 127000, 2540000, 45.5, 7};
+    v->dots[1] = VentDotLine{1, 2, 254000, 1270000, 635000, 3};
+    v->dot_y_step = 1270000;
+    ASSERT_NE(lyr_find(state->lists[0], 0), nullptr);
+    ASSERT_NE(lyr_find(state->lists[0], 2), nullptr);
+    ASSERT_EQ(pnl_vent_add_layer(state, v, 0), 1);
+    ASSERT_EQ(pnl_vent_add_layer(state, v, 2), 1);
+    vent("Second");
+    std::FILE* f = std::tmpfile();
+    ASSERT_EQ(pnl_vents_write(&panel->vents, f), 0);
+    const std::string first = panel_test::stream_text(f);
+    std::fclose(f);
+    EXPECT_NE(first.find("*PE_VENT Plating_A\nVENTPANELOFFSET 127000\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("VENTDOTPATLINE 2 1 Square 254000 1270000 635000 3\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("VENTHATCHPATLINE 2 0 127000 2540000 45.500000 7\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("*PE_VENTLAYERS\nVENTLAYER 1\nVENTLAYER 3\n*END_PE_VENTLAYERS\n"), std::string::npos)
+        << first;
+    EXPECT_EQ(first.substr(first.size() - 14), "*END_PEVENTS\n\n") << first;
+
+    PanelVentList read{};
+    std::FILE* in = panel_test::text_stream(first);
+    char word[32] = "";
+    ASSERT_EQ(std::fscanf(in, "%31s", word), 1);
+    ASSERT_EQ(pnl_vents_read(state, &read, in), 1);
+    std::fclose(in);
+    ASSERT_EQ(read.count, 2);
+    std::FILE* again = std::tmpfile();
+    ASSERT_EQ(pnl_vents_write(&read, again), 0);
+    EXPECT_EQ(panel_test::stream_text(again), first);
+    std::fclose(again);
+    pnl_vents_clear(&read);
+}
+
+// Names are read within the room of the record: a longer one drops its
+// block, the blocks after it are read; negative pattern offsets read as 0.
+TEST_F(PanelVents, AnOverlongNameDropsItsBlock)
+{
+    const std::string text = "*PE_VENT " + std::string(100, 'n') +
+                             "\nVENTPANELOFFSET 5\n*PE_VENTLAYERS\nVENTLAYER 1\n*END_PE_VENTLAYERS\n*END_PE_VENT\n"
+                             "*PE_VENT " +
+                             std::string(79, 'k') +
+                             "\nVENTPATTERNOFFSET -4 9\nVENTPANELOFFSET 6\n*END_PE_VENT\n*END_PEVENTS\n";
+    PanelVentList read{};
+    std::FILE* in = panel_test::text_stream(text);
+    ASSERT_EQ(pnl_vents_read(state, &read, in), 1);
+    std::fclose(in);
+    ASSERT_EQ(read.count, 1);
+    EXPECT_EQ(std::string(read.first->name), std::string(79, 'k'));
+    EXPECT_EQ(read.first->panel_offset, 6);
+    EXPECT_EQ(read.first->pattern_offset_x, 0);
+    EXPECT_EQ(read.first->pattern_offset_y, 9);
+    pnl_vents_clear(&read);
+}
+
+}  // namespace
