@@ -22,11 +22,6 @@ int mc_add_panel_image(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_add_panel_symbol(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_add_panel_vent(AppState*, const char*) { STANDIN(); return 0; }
 int mc_add_panel_vent_layer(AppState*, int) { STANDIN(); return 0; }
-int mc_compare_bitmaps(AppState*, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_del_all_panel_images(AppState*) { STANDIN(); return 0; }
 int mc_del_all_panel_symbols(AppState*) { STANDIN(); return 0; }
 int mc_del_all_panel_vent_layers(AppState*) { STANDIN(); return 0; }
@@ -55,8 +50,6 @@ int mc_panel_spread(int, int) { STANDIN(); return 0; }
 int mc_panelization(AppState*) { STANDIN(); return 0; }
 int mc_place_panel_symbol(AppState*, int) { STANDIN(); return 0; }
 int mc_place_panel_symbols(AppState*) { STANDIN(); return 0; }
-int mc_set_bitmap1_forcompare(AppState*, const char*) { STANDIN(); return 0; }
-int mc_set_bitmap2_forcompare(AppState*, const char*) { STANDIN(); return 0; }
 int mc_set_minimum_image_spacing(AppState*, int, int) { STANDIN(); return 0; }
 int mc_set_panel_border_spacing(AppState*, int, int, int, int)
 {
@@ -118,11 +111,6 @@ int mc_set_panel_vent_patternoffsets(AppState*, int, int)
 int mc_set_panel_vent_polarity(AppState*, int) { STANDIN(); return 0; }
 int mc_setfilmbox(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_setfilmboxorigin(AppState*, int) { STANDIN(); return 0; }
-int mc_write_bitmap(AppState*, int, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 int pnl_element_set_symbol(void*, void*)
 {
@@ -130,17 +118,6 @@ int pnl_element_set_symbol(void*, void*)
     return 0;
 }
 
-int rst_comp_enabled() { STANDIN(); return 0; }
-std::int32_t rst_comp_shrink(std::int32_t) { STANDIN(); return 0; }
-std::int32_t rst_comp_grow(std::int32_t) { STANDIN(); return 0; }
-RasterStamp* rst_stamp_new(RasterCtx*, Aperture*, std::int32_t, std::int32_t, int, int) { STANDIN(); return nullptr; }
-int rst_stamp_tiny(RasterStamp*) { STANDIN(); return 1; }
-int rst_stamp_rows(RasterStamp*) { STANDIN(); return 0; }
-int rst_stamp_cols(RasterStamp*) { STANDIN(); return 0; }
-void rst_stamp_free(RasterStamp**) { STANDIN(); }
-int rst_stamp_fill_disc(RasterStamp*, int) { STANDIN(); return 2; }
-int rst_stamp_fill_all(RasterStamp*, int, int, int, int) { STANDIN(); return 1; }
-int rst_stamp_fill_items(RasterCtx*, RasterStamp*, ListHead*, const Box*, int) { STANDIN(); return 1; }
 void* pnl_first_symbol(PanelModel*) { STANDIN(); return nullptr; }
 void* pnl_symbol_next(void*) { STANDIN(); return nullptr; }
 int pnl_symbol_on_layer(void*, LayerRec*) { STANDIN(); return 0; }
@@ -149,11 +126,6 @@ ListHead* pnl_symbol_items_b(void*) { STANDIN(); return nullptr; }
 ListHead* pnl_symbol_fill_items(PanelModel*, void*) { STANDIN(); return nullptr; }
 int pnl_symbol_negative(void*) { STANDIN(); return 0; }
 std::int32_t pnl_symbol_margin(void*) { STANDIN(); return 0; }
-int rst_stamp_fill_oblong(RasterStamp*, int) { STANDIN(); return 1; }
-int rst_stamp_fill_octagon(RasterStamp*, int) { STANDIN(); return 1; }
-int rst_stamp_fill_diamond(RasterStamp*, int) { STANDIN(); return 1; }
-int rst_stamp_fill_ring(RasterStamp*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
-int rst_stamp_fill_target(RasterStamp*, std::int32_t, double, int) { STANDIN(); return 1; }
 
 int pnl_refresh_model(AppState*) { STANDIN(); return 0; }
 void* pnl_symbol_ref_find(PanelModel*, SymInst*) { STANDIN(); return nullptr; }
