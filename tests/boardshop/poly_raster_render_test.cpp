@@ -160,7 +160,7 @@ TEST_F(RasterRender, DarkAreaMatchesTheUnionOfTheLayersShapes)
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->pixel, pixel);
         const double dark = double(rst_count(b)) * double(pixel) * double(pixel);
-        EXPECT_NEAR(dark, area, length * pixel);
+        EXPECT_NEAR(dark, area, length * pixel / 4);
         // the void is clear, the polygon around it dark
         const auto px = [&](std::int32_t x) { return int(rst_rdiv(pixel, std::int64_t(x) - b->minx)); };
         const auto py = [&](std::int32_t y) { return int(rst_rdiv(pixel, std::int64_t(y) - b->miny)); };
