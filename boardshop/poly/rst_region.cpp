@@ -20,8 +20,8 @@ struct FloodEntry {
 };
 
 // neighbour bits of FloodEntry::mask
-constexpr std::uint8_t kUpLeft = 0x80, kUp = 0x40, kUpRight = 0x20, kRight = 0x10;
-constexpr std::uint8_t kDownRight = 0x08, kDown = 0x04, kDownLeft = 0x02, kLeft = 0x01;
+constexpr std::uint8_t kRrgUpLeft = 0x80, kRrgUp = 0x40, kRrgUpRight = 0x20, kRrgRight = 0x10;
+constexpr std::uint8_t kRrgDownRight = 0x08, kRrgDown = 0x04, kRrgDownLeft = 0x02, kRrgLeft = 0x01;
 
 constexpr std::uint32_t kRrgQueueStep = 5000;  // entries the queue starts with and grows by
 
@@ -130,25 +130,25 @@ int rrg_fill(RasterBitmap* src, RasterBitmap* second, int x, int y, DbPoint* low
         const int ex = e.x, ey = e.y;
         const bool up = ey < h - 1, down = ey > 0, left = ex > 0, right = ex < w - 1;
         bool ul = false, u = false, ur = false, r = false, dr = false, d = false, dl = false;
-        if ((e.mask & kUpLeft) && up && left)
+        if ((e.mask & kRrgUpLeft) && up && left)
             ul = take(src, second, ex - 1, ey + 1, 0xE3);
-        if ((e.mask & kUp) && up)
+        if ((e.mask & kRrgUp) && up)
             u = take(src, second, ex, ey + 1, ul ? 0x20 : 0xE0);
-        if ((e.mask & kUpRight) && up && right)
+        if ((e.mask & kRrgUpRight) && up && right)
             ur = take(src, second, ex + 1, ey + 1, u ? 0x38 : ul ? 0x78 : 0xF8);
-        if ((e.mask & kRight) && right)
+        if ((e.mask & kRrgRight) && right)
             r = take(src, second, ex + 1, ey, ur ? 0x08 : 0x38);
-        if ((e.mask & kDownRight) && down && right)
+        if ((e.mask & kRrgDownRight) && down && right)
             dr = take(src, second, ex + 1, ey - 1, r ? 0x0E : ur ? 0x1E : 0x3E);
-        if ((e.mask & kDown) && down)
+        if ((e.mask & kRrgDown) && down)
             d = take(src, second, ex, ey - 1, dr ? 0x02 : 0x0E);
-        if ((e.mask & kDownLeft) && down && left) {
+        if ((e.mask & kRrgDownLeft) && down && left) {
             std::uint8_t m = d ? 0x83 : dr ? 0x87 : 0x8F;
             if (ul)
-                m = std::uint8_t(m & ~kUpLeft);
+                m = std::uint8_t(m & ~kRrgUpLeft);
             dl = take(src, second, ex - 1, ey - 1, m);
         }
-        if ((e.mask & kLeft) && left)
+        if ((e.mask & kRrgLeft) && left)
             take(src, second, ex - 1, ey, ul ? (dl ? 0x00 : 0x02) : (dl ? 0x80 : 0x83));
     }
     const bool ok = !g_rrg_queue.failed;
