@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "poly/poly.h"
 #include "poly/raster_records.h"
 
 namespace {
