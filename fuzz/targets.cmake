@@ -32,6 +32,7 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_gencad gencad boardshop_core"
   "fuzz_mentor mentor boardshop_core"
   "fuzz_bmp bmp platform"
+  "fuzz_raster_bmp raster_bmp boardshop_core"
   "fuzz_profile profile platform"
   "fuzz_aoi_ini aoi_ini boardshop_core"
   "fuzz_aoi_job aoi_job boardshop_core"

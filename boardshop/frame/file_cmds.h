@@ -47,6 +47,9 @@ int log_summary_off(AppState* state);
 int log_summary_text(AppState* state, const char* text);
 void log_summary_entry(AppState* state, int count, const char* const* texts);
 int log_data_is_on();
+// the first two lines of every log file: "' Vantorix KIND Log File Version:
+// 1.0" and the program identification line
+void log_file_header(std::FILE* f, const char* kind, AppState* state);
 int log_summary_is_on();
 // Switches both logs off and forgets their names and records (tests).
 void log_reset();

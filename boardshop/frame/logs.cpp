@@ -38,12 +38,6 @@ bool logs_blank(const char* s)
     return true;
 }
 
-void logs_header(std::FILE* f, const char* kind, AppState* state)
-{
-    const char* ident = out_version_line(state);
-    std::fprintf(f, "' Vantorix %s Log File Version: 1.0\n' %s\n", kind, ident ? ident : "");
-}
-
 // A name that does not fit a path cannot be opened; it is refused like a
 // file that cannot be created (a cut name would be another file).
 bool logs_name_fits(const char* name, int extra)
@@ -59,6 +53,12 @@ void logs_record_free()
 }
 
 }  // namespace
+
+void log_file_header(std::FILE* f, const char* kind, AppState* state)
+{
+    const char* ident = out_version_line(state);
+    std::fprintf(f, "' Vantorix %s Log File Version: 1.0\n' %s\n", kind, ident ? ident : "");
+}
 
 int log_data_is_on() { return g_data_on ? 1 : 0; }
 
@@ -76,7 +76,7 @@ int log_data_on(AppState* state, const char* name)
         ui_message_box(state, "Failed to open file, turning logging off.", "Data Logging");
         return 0;
     }
-    logs_header(f, "Data", state);
+    log_file_header(f, "Data", state);
     std::fclose(f);
     g_data_on = true;
     const char* texts[2] = {"Data Logging on. ", g_data_name};
@@ -175,7 +175,7 @@ int log_summary_on(AppState* state, const char* name)
         ui_message_box(state, "Failed to open file, turning logging off.", "Summary Logging");
         return 0;
     }
-    logs_header(f, "Summary", state);
+    log_file_header(f, "Summary", state);
     std::fclose(f);
     g_summary_on = true;
     return 1;

@@ -70,9 +70,12 @@ int mc_add_panel_symbol(AppState* app, int a1, const char* text);
 int mc_add_panel_vent(AppState* app, const char* text);
 // macro command 11050
 int mc_add_panel_vent_layer(AppState* app, int a1);
-// macro command 10973
-int mc_compare_bitmaps(AppState* app, int a1, int a2, int a3,
-                       const char* text);
+// macro command 10973 (rst_compare_bitmaps_cmd)
+int rst_compare_bitmaps_cmd(AppState* state, int n, int report, int difference, const char* name);
+inline int mc_compare_bitmaps(AppState* app, int a1, int a2, int a3, const char* text)
+{
+    return rst_compare_bitmaps_cmd(app, a1, a2, a3, text);
+}
 // macro command 11044
 int mc_del_all_panel_images(AppState* app);
 // macro command 11029
@@ -149,10 +152,11 @@ int mc_polypatstep(AppState* app, int a1, int a2);
 int mc_raster2vect_cancel(AppState* app);
 // macro command 10611
 int mc_raster2vect_dcode(AppState* app, int a1);
-// macro command 10971
-int mc_set_bitmap1_forcompare(AppState* app, const char* text);
-// macro command 10972
-int mc_set_bitmap2_forcompare(AppState* app, const char* text);
+// macro commands 10971 and 10972 (rst_set_bitmap1_cmd, rst_set_bitmap2_cmd)
+int rst_set_bitmap1_cmd(AppState* state, const char* name);
+int rst_set_bitmap2_cmd(AppState* state, const char* name);
+inline int mc_set_bitmap1_forcompare(AppState* app, const char* text) { return rst_set_bitmap1_cmd(app, text); }
+inline int mc_set_bitmap2_forcompare(AppState* app, const char* text) { return rst_set_bitmap2_cmd(app, text); }
 // macro command 11026
 int mc_set_minimum_image_spacing(AppState* app, int a1, int a2);
 // macro command 11025
@@ -213,9 +217,13 @@ int mc_set_panel_vent_polarity(AppState* app, int a1);
 int mc_setfilmbox(AppState* app, int a1, int a2, int a3, int a4);
 // macro command 10400
 int mc_setfilmboxorigin(AppState* app, int a1);
-// macro command 10970
-int mc_write_bitmap(AppState* app, int a1, int a2, int a3, int a4, int a5,
-                    const char* text);
+// macro command 10970 (rst_write_bitmap_cmd)
+int rst_write_bitmap_cmd(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                         std::int32_t pixel, const char* name);
+inline int mc_write_bitmap(AppState* app, int a1, int a2, int a3, int a4, int a5, const char* text)
+{
+    return rst_write_bitmap_cmd(app, a1, a2, a3, a4, a5, text);
+}
 
 struct FillSettings;
 // Panel records and polygon fill settings as the data model and its
@@ -495,24 +503,45 @@ struct ItemWalk;
 constexpr int kRstTileMoved = 7;  // the window moved onto another tile
 constexpr int kRstTilesDone = 8;  // the area is covered
 // the set-bit counts of every byte value, program-wide; 2 without memory
-int rst_bitcount_init();
-void rst_bitcount_free();
-// n = ceiling(side / resolution), plus 1 when even, pixels a side; 2 when
-// memory runs out (or the sizes make no raster), *out null
-int rst_bitmap_new_square(RasterBitmap** out, std::int32_t resolution, std::int32_t side);
-// frees the raster with the aperture stamps made for it; clears the pointer
+int rst_popcount_init();
+void rst_popcount_free();
+// ceiling(size / pixel), plus 1 when even, pixels a side; 2 when memory runs
+// out (or the sizes make no bitmap), *out null
+int rst_bitmap_create_square(RasterBitmap** out, std::int32_t pixel, std::int32_t size);
+// frees the bitmap with the aperture stamps made for it; clears the pointer
 void rst_free_bitmap(RasterBitmap** slot);
-std::int32_t rst_resolution(RasterBitmap* raster);
-// the tile's side in units (pixels a side x resolution)
-std::int32_t rst_tile_side(RasterBitmap* raster);
-int rst_tile_first(RasterBitmap* raster, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
-int rst_tile_next(RasterBitmap* raster, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
-// the window of the current tile {minx, maxy, maxx, miny}
-Box rst_window(RasterBitmap* raster);
+// the window's lower-left corner; 7
+int rst_bitmap_set_origin(RasterBitmap* b, std::int32_t minx, std::int32_t miny);
+// one tile right, at the right edge back to the left one tile up: 7, or 8
+// when the area is covered
+int rst_bitmap_next_tile(RasterBitmap* b, std::int32_t left, std::int32_t top, std::int32_t right,
+                         std::int32_t overlap);
 // every pixel set (the padding bits of each row's last byte stay clear)
-void rst_fill(RasterBitmap* raster);
-// the set pixels, counted through the bit-count table; clears them all
-long rst_count_and_clear(RasterBitmap* raster);
+void rst_bitmap_fill(RasterBitmap* b);
+// the set pixels, counted through the bit-count table, cleared as counted
+long rst_count_clear(RasterBitmap* b);
+// the pixel size and the window's side (pixels a side x pixel size) of a
+// square bitmap, and its window {minx, maxy, maxx, miny}
+std::int32_t rst_resolution(RasterBitmap* raster);
+std::int32_t rst_tile_side(RasterBitmap* raster);
+Box rst_window(RasterBitmap* raster);
+// the names the copper area's tile walk uses
+inline int rst_bitcount_init() { return rst_popcount_init(); }
+inline void rst_bitcount_free() { rst_popcount_free(); }
+inline int rst_bitmap_new_square(RasterBitmap** out, std::int32_t resolution, std::int32_t side)
+{
+    return rst_bitmap_create_square(out, resolution, side);
+}
+inline int rst_tile_first(RasterBitmap* raster, std::int32_t left, std::int32_t, std::int32_t, std::int32_t bottom)
+{
+    return rst_bitmap_set_origin(raster, left, bottom);
+}
+inline int rst_tile_next(RasterBitmap* raster, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t)
+{
+    return rst_bitmap_next_tile(raster, left, top, right, 0);
+}
+inline void rst_fill(RasterBitmap* raster) { rst_bitmap_fill(raster); }
+inline long rst_count_and_clear(RasterBitmap* raster) { return rst_count_clear(raster); }
 int rst_pixel_test(RasterBitmap* raster, int x, int y);
 // the drawing services: polarity 1 sets pixels, -1 clears them; clip, when
 // given, is the window a shape's box must touch (else the raster's window)

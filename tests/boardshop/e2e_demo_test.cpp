@@ -130,9 +130,13 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
             continue;
         ++named;
         struct stat st;
-        EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
+        // the difference bitmap of two equal bitmaps is made and left empty
+        if (name == "topcmp.bmp")
+            EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size == 0) << name;
+        else
+            EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 46);
+    EXPECT_EQ(named, 50);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -319,7 +323,7 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "drilltools.nct",     "bom.rpt",          "centroid.rpt",     "dcode.rpt",
                                  "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt",
                                  "silk.gbr",           "top-over.gbr",     "top-teardrops.gbr",
-                                 "copper.rpt",         "demo.dxf"};
+                                 "copper.rpt",         "demo.dxf",         "topcmp.rpt"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)
@@ -686,6 +690,26 @@ TEST_F(E2eDemo, Rs274dFileLoadsWithOnlyItsFormatsNotices)
         EXPECT_TRUE(expected) << line;
     }
     EXPECT_GT(lines, 0);
+}
+
+// The top copper's bitmap: a 1-bit picture of the window, which gerbv's
+// picture of top.gbr over the same window at the same 1,000 pixels an inch
+// matches but for edge pixels.
+TEST_F(E2eDemo, TopBitmapMatchesGerbvsPictureOfTheTopGerber)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    EXPECT_EQ(e2e_capture("'" KORVEL_MAGICK "' '" + out("top1.bmp") + "' -format '%w %h %z' info:"), "4751 3801 1");
+    // pixel centres from -100 to 4650 mil and -100 to 3700 mil: the window
+    // starts half a pixel lower and further left
+    const std::string gpng = dir_->file("top-bitmap.png"), gerr = dir_->file("top-bitmap.err");
+    e2e_gerbv_png(out("top.gbr"), gpng, gerr, 1000, -0.1005, -0.1005, 4.751, 3.801);
+    EXPECT_EQ(frame_test::read_file(gerr), "");
+    const E2ePictureDiff d = e2e_compare_pictures(out("top1.bmp"), gpng, dir_->file("top-bitmap"));
+    EXPECT_TRUE(d.agree()) << d.counts << " differing " << d.differing << ", after erosion " << d.eroded
+                           << ", far " << d.first_only << " and " << d.second_only;
+    EXPECT_GT(d.first_dark, 0);
 }
 
 TEST_F(E2eDemo, GerbvPictureOfEachLayerMatchesItsPrintedPage)

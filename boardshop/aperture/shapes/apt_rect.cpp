@@ -44,13 +44,11 @@ int AptRectangle::raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t
     return 1;
 }
 
-int AptRectangle::raster_fill_fast(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode)
+int AptRectangle::raster_fill_fast(RasterCtx*, RasterStamp* stamp, Aperture*, int)
 {
-    // the whole rectangle is marked only where the shape is the whole
-    // rectangle; rounded and chamfered corners come from their outline
-    if (type() == kAptRectangle)
-        return rst_stamp_fill_all(stamp, 0, rst_stamp_rows(stamp) - 1, 0, rst_stamp_cols(stamp) - 1);
-    return apt_raster_fill_outline(ctx, stamp, from, mode);
+    // the whole width by height rectangle, also for the rounded and chamfered
+    // variants (their corners are not drawn at these rotations)
+    return rst_stamp_fill_all(stamp, 0, rst_stamp_rows(stamp) - 1, 0, rst_stamp_cols(stamp) - 1);
 }
 
 std::int32_t AptRectangle::min_width() { return width < height ? width : height; }
