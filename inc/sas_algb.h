@@ -69,6 +69,22 @@ struct PolyList {
     PolyList* next;
 };
 
+// A stem slot: the face of one stem layer at the stem's place and the
+// next slot naming the same face (the face's stem list). A stem record is
+// k + 1 slots (slot 0 the stem layer's, slot i the stem layer with stem id
+// i), then the application part, whose first 8 bytes hold the position.
+struct VertexList {
+    AreaVertex* face;
+    VertexList* next;
+};
+
+// One point of CreateStemsByPoints.
+struct StemHead {
+    long x;
+    long y;
+    AreaVertex* face;
+};
+
 // A face: the head of a face record (the application may make the record
 // larger, SetApplVertexSize). Face records live in the record arena.
 class AreaVertex {
@@ -100,6 +116,10 @@ public:
     void NewFlag(unsigned bits) { flags = bits; }
     void InsertIsland(PolyList* node);
     void InvertIslandList();
+    // The stem on this face's stem list at the point (id: the face's layer
+    // stem id, k: the number of stem layers), as the address of its slot
+    // 1; none when no stem stands there.
+    VertexList* GetStemByPoint(const SYS_Point& p, int id, int k) const;
 
     // Consistency checks: 1 when they pass.
     int CheckCorrectFlags() const;
@@ -164,9 +184,10 @@ public:
     void InitIter(const AreaVertex* v, class AlgbPolyIter& it);
 
 private:
-    // The 40-byte head of a data block: counts, width, header, flags, a
+    // The 40-byte head of a data block (4-byte aligned, as the database
+    // places blocks): counts, width, header, flags, a
     // spare word, then the two sides where other blocks keep work points.
-    alignas(8) unsigned char head[40];
+    alignas(4) unsigned char head[40];
 };
 static_assert(sizeof(AlgbPoly) == sizeof(DBD_GeomData));
 
