@@ -470,8 +470,35 @@ public:
     int F_Level(int layer, const char* path, char*);
     void TestTimeIterator(int layer);
 
-    // Grid stems (the stem layer's calculation).
+    // Stems. UpdStemSize numbers the stem layers (flag value 1) and sizes
+    // the stem store; slot accessors answer 0 for a layer without stem id.
+    int UpdStemSize();
+    int GetStemId(int layer);
+    VertexList* NewStem();
+    void DeleteStem(VertexList* stem);
+    void FreeAllStem();
+    void DeleteAllStem();
+    LCC_PageMem* GetStemPageMemPtr() { return &stems; }
+    VertexList* GetFirstStem();
+    VertexList* GetNextStem();
+    int SetStemVertex(VertexList* stem, AreaVertex* face, int layer);
+    AreaVertex* GetStemVertex(VertexList* stem, int layer);
+    int SetStemPosition(VertexList* stem, const SYS_Point& p);
+    SYS_Point GetStemPosition(VertexList* stem);
+    VertexList* GetTopStem(VertexList* slot, int layer);
+    void InvertStemList();
+    // Grid stems inside the stem layer's faces (the argument is not used).
     int CreateStem1(SAS_Scan* scan);
+    // Stems at given points; the stems are reached through the faces'
+    // stem lists, the result is always null.
+    VertexList* CreateStemsByPoints(StemHead* points, int n);
+    // Sets slot `slot` of every stem of the chain (linked through slot 0's
+    // second word) to the face of the scanner's pieces at its position.
+    void FillStems(SAS_Scan* scan, VertexList* chain, int slot, int slots);
+    // Marks the points lying inside the faces of a stem of face a (and of
+    // face b on its layer, when given); the number marked.
+    int ViasCanBePlaced(AreaVertex* a, AreaVertex* b, const SYS_Point pts[], int marks[], int n);
+    VertexList* GetStemChain() const { return stemChain; }
 
     LayerData* layers = nullptr;      // layer count records
     LayerData* current = nullptr;
@@ -502,6 +529,7 @@ public:
     unsigned expansion = 0;           // SGU_ExpandMode bits for AddGeom
     int sideInputCount = 0;
     AreaVertex mixedFace;
+    VertexList* stemChain = nullptr;  // stems of the last sweep, in creation order
 
 private:
     int Index(int layer) const { return layer >= 0 ? layer : layerNumber - layer; }
@@ -510,4 +538,10 @@ private:
     int QueueHalfCircles(DBD_GeomHdr* g, long r, short a, short b, short c, int count);
     int IntegrityDump(SAS_Scan* s, AlgbPoly* p, int dumped);
     AreaVertex* SeekFace(DBD_GeomHdr* g);
+    // The stem layer's area and faces; 0 when no stems can be made.
+    int StemLayerCalc(int keepPlain);
+    // Links a candidate stem into its faces' stem lists unless one of the
+    // two newest stems on its first named face names the same faces.
+    int InsertStemIfNew(VertexList* stem, int slots, int first);
+    int StemSlots() const { return stemLayerCount + 1; }
 };
