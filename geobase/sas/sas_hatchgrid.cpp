@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr long kBound = 1066800000;
+constexpr long kHgBound = 1066800000;
 
 // Grid height at or toward y0 from v: trunc((v - y0) / dy) dy + y0.
 long GridY(long v, long y0, long dy)
@@ -474,15 +474,15 @@ void SAS_HatchCrossVtx::SetCrossVtx(VertexList* sl, int n, long x0, long stepA)
 {
     step = stepA;
     Clear();
-    xMin = -kBound;
-    xMax = kBound;
+    xMin = -kHgBound;
+    xMax = kHgBound;
     if (!sl || n < 0 || step < 1 || NamedFaces(sl, n) > kMaxSets)
         return;
     for (int i = 0; i < n; ++i) {
         const AreaVertex* f = sl[i].face;
         if (!f)
             continue;
-        long left = -kBound, right = -kBound;
+        long left = -kHgBound, right = -kHgBound;
         if (AlgbPoly* p = f->GetPoly()) {
             DBD_GeomHdr* h = p->GetHeader();
             if (h->GetData()->IsCircle()) {
@@ -493,7 +493,7 @@ void SAS_HatchCrossVtx::SetCrossVtx(VertexList* sl, int n, long x0, long stepA)
                 AreaVertexIter it;
                 it.SetVertex(f, -1);
                 it.GetFirstPoly();
-                left = h->GetPointCount() > 0 ? h->GetFirstPoint()->x : -kBound;
+                left = h->GetPointCount() > 0 ? h->GetFirstPoint()->x : -kHgBound;
                 do {
                     DBD_GeomHdr* g = it.piece->GetHeader();
                     if (g->GetPointCount() > 0)
@@ -542,7 +542,7 @@ void SAS_HatchCrossVtx::SetCrossVtx(AreaVertex* const* faces, int n, long x0, lo
     if (!faces || n < 0 || n > kMaxSets || step < 1)
         return;
     for (int i = 0; i < n; ++i) {
-        Remake(i, faces[i], xMin, kBound);
+        Remake(i, faces[i], xMin, kHgBound);
         xMin = std::max(xMin, slots[i].set->GetX0());
         slots[i].set->PrepareAllForCrossing(i + 1);
         count = i + 1;
@@ -598,7 +598,7 @@ int SAS_HatchCrossVtx::GetNextVert(long* x)
 int SAS_HatchCrossVtx::GetNextY(long* y)
 {
     int best = -1;
-    long by = kBound;
+    long by = kHgBound;
     for (int i = 0; i < count; ++i) {
         const SAS_HatchVertItem* t = slots[i].cur;
         if (!t)
@@ -651,7 +651,7 @@ SYS_Point* SAS_HatchCrossVtx::GetNearestGridPoint(long y0, long dy, const SYS_Po
 {
     if (!out || dy < 1)
         return nullptr;
-    long d = kBound;
+    long d = kHgBound;
     int found = 0;
     long g = GridY(t.y, y0, dy);
     if (t.y - g > dy / 2)
@@ -660,7 +660,7 @@ SYS_Point* SAS_HatchCrossVtx::GetNearestGridPoint(long y0, long dy, const SYS_Po
     for (int ok = GetFirstVert(&x); ok; ok = GetNextVert(&x)) {
         if (d < std::labs(t.x - x))
             break;
-        long e = kBound;
+        long e = kHgBound;
         while (GetNextPiece(&a, &b)) {
             if (g < a) {
                 long g1 = GridY(a, y0, dy);
@@ -704,7 +704,7 @@ long SAS_HatchCrossVtx::GetGridPoints(long y0, long dy, LCC_Array* out)
             if (g < a)
                 g += dy;
             for (; g <= b; g += dy) {
-                if (g == -kBound - 1)
+                if (g == -kHgBound - 1)
                     continue;
                 const SYS_Point p(x, g);
                 if (out->Insert(out->GetCount(), &p, 1))

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr long kBound = 1066800000;
+constexpr long kStemBound = 1066800000;
 
 // Smallest position of the grid through origin with step s at or above v.
 long GridAtOrAbove(double v, long origin, long s)
@@ -177,8 +177,8 @@ private:
     std::vector<Crossing> col;
     long colX = 0;
     int have = 0;
-    long firstX = kBound;
-    long lastX = -kBound;
+    long firstX = kStemBound;
+    long lastX = -kStemBound;
 };
 
 }  // namespace
@@ -518,7 +518,7 @@ int AlgbMap::ViasCanBePlaced(AreaVertex* a, AreaVertex* b, const SYS_Point pts[]
 {
     if (n <= 0 || !pts || !marks)
         return 0;
-    long xmin = kBound, xmax = -kBound;
+    long xmin = kStemBound, xmax = -kStemBound;
     for (int i = 0; i < n; ++i) {
         marks[i] = 0;
         xmin = std::min(xmin, static_cast<long>(pts[i].x));
