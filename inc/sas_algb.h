@@ -499,6 +499,14 @@ public:
     // face b on its layer, when given); the number marked.
     int ViasCanBePlaced(AreaVertex* a, AreaVertex* b, const SYS_Point pts[], int marks[], int n);
     VertexList* GetStemChain() const { return stemChain; }
+    // Links every stem of the stem chain into the layer's faces: its slot for
+    // the layer names the face above the highest piece below the stem (a
+    // piece through the stem is below when the stem's direction, kept in
+    // slot k, is at least as steep).
+    int LinkStems1(LayerData* layer);
+    // The direction of the boundary piece a sweep stem was found on.
+    static void SetStemDirection(VertexList* slot, long dx, long dy);
+    static void GetStemDirection(const VertexList* slot, long* dx, long* dy);
 
     LayerData* layers = nullptr;      // layer count records
     LayerData* current = nullptr;

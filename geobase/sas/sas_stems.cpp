@@ -548,3 +548,93 @@ int AlgbMap::ViasCanBePlaced(AreaVertex* a, AreaVertex* b, const SYS_Point pts[]
     }
     return count;
 }
+
+// ---------------------------------------------------------------------------
+// Linking sweep stems to a stem layer.
+
+void AlgbMap::SetStemDirection(VertexList* slot, long dx, long dy)
+{
+    std::memcpy(static_cast<void*>(&slot->face), &dx, sizeof dx);
+    std::memcpy(static_cast<void*>(&slot->next), &dy, sizeof dy);
+}
+
+void AlgbMap::GetStemDirection(const VertexList* slot, long* dx, long* dy)
+{
+    std::memcpy(dx, &slot->face, sizeof *dx);
+    std::memcpy(dy, &slot->next, sizeof *dy);
+}
+
+namespace {
+
+// Slope of a piece where it leaves x to the right (the tangent of an arc).
+double PieceSlopeAt(AlgbPoly* p, long x)
+{
+    DBD_GeomHdr* h = p->GetHeader();
+    const long n = h->GetPointCount();
+    for (long i = 0; i + 1 < n; ++i) {
+        const DBD_GeomPoint& a = *h->GetPoint(i);
+        const DBD_GeomPoint& b = *h->GetPoint(i + 1);
+        if (a.x <= x && x < b.x) {
+            if (const DBD_GeomArc* arc = h->GetArc(i)) {
+                const double y = SegmentY(a, b, arc, x);
+                const double dy = y - arc->y;
+                if (dy != 0)
+                    return -(static_cast<double>(x) - arc->x) / dy;
+            }
+            return static_cast<double>(b.y - a.y) / static_cast<double>(b.x - a.x);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int AlgbMap::LinkStems1(LayerData* layer)
+{
+    static short sensor = -1;
+    SttSensor timer("LinkStems1", sensor);
+    if (!layer)
+        return 0;
+    const int id = layer->stemId, k = stemLayerCount;
+    if (id < 0 || id > k)
+        return 0;
+    if (!layer->scan || layer->scan->eventCount <= 0) {
+        if (id != 0)
+            for (VertexList* s = stemChain; s; s = s[0].next)
+                s[id] = VertexList{nullptr, nullptr};
+        return 0;
+    }
+    LayerCursor cursor(layer->scan, id);
+    for (VertexList* s = stemChain; s; s = s[0].next) {
+        long dx = 0, dy = 0;
+        GetStemDirection(&s[k], &dx, &dy);
+        const double slope = dx != 0 ? static_cast<double>(dy) / static_cast<double>(dx)
+                                     : (dy < 1 ? -static_cast<double>(kStemBound) : static_cast<double>(kStemBound));
+        const SYS_Point p = GetStemPosition(s);
+        const double py = p.y;
+        AlgbPoly* below = nullptr;
+        for (const Crossing& c : cursor.Column(p.x)) {
+            // Pieces ending at the stem's x are behind the sweep.
+            if (c.piece->GetHeader()->GetLastPoint()->x <= p.x)
+                continue;
+            int isBelow;
+            if (c.lo < c.hi)
+                isBelow = c.hi < py - 0.5;  // a vertical through the point is above
+            else if (std::fabs(c.lo - py) <= 0.5)
+                isBelow = slope >= PieceSlopeAt(c.piece, p.x);
+            else
+                isBelow = c.lo < py;
+            if (isBelow)
+                below = c.piece;
+        }
+        AreaVertex* f = below ? below->GetLeftVertex() : nullptr;
+        if (f) {
+            s[id].face = f;
+            s[id].next = static_cast<VertexList*>(f->GetStemList());
+            f->SetStemList(&s[id]);
+        } else {
+            s[id] = VertexList{nullptr, nullptr};
+        }
+    }
+    return 0;
+}

@@ -295,4 +295,49 @@ TEST_F(StemTest, StemsAtPointsNameFacesOnTwoLayers)
     EXPECT_EQ(map.GetVertex(&r, 0), nullptr);
 }
 
+TEST_F(StemTest, SweepStemsLinkToTheFaceAboveThePieceBelow)
+{
+    Layer(0, {Box(-500, -500, 500, 500)}, {Box(5, 5, 95, 95)});
+    SYS_Point in(50, 50), out(200, 50);
+    AreaVertex* box = map.GetVertex(&in, 0);
+    AreaVertex* free0 = map.GetVertex(&out, 0);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(free0, nullptr);
+    ASSERT_NE(box, free0);
+    struct Case {
+        SYS_Point p;
+        long dx, dy;
+        AreaVertex* want;
+    } cases[] = {
+        {{50, 50}, 1, 0, box},
+        {{50, 5}, 1, 0, box},     // on the bottom edge, as steep: the edge is below
+        {{50, 5}, 1, -1, free0},  // less steep: the edge is above
+        {{50, 95}, 1, 1, free0},  // on the top edge, steeper: above the box
+        {{5, 50}, 0, 1, box},     // on the west edge: the vertical counts as above
+        {{200, 50}, 0, -1, free0},
+    };
+    std::vector<VertexList*> chain;
+    for (const Case& c : cases) {
+        VertexList* s = map.NewStem();
+        ASSERT_NE(s, nullptr);
+        map.SetStemPosition(s, c.p);
+        AlgbMap::SetStemDirection(&s[2], c.dx, c.dy);
+        if (!chain.empty())
+            chain.back()[0].next = s;
+        chain.push_back(s);
+    }
+    map.stemChain = chain[0];
+    map.LinkStems1(map.GetLayer(0));
+    for (size_t i = 0; i < chain.size(); ++i) {
+        EXPECT_EQ(chain[i][1].face, cases[i].want) << i;
+        if (cases[i].want)
+            EXPECT_NE(cases[i].want->GetStemByPoint(cases[i].p, 1, 2), nullptr) << i;
+    }
+    // A layer without events empties the slots.
+    map.LinkStems1(map.GetLayer(1));
+    for (VertexList* s : chain)
+        EXPECT_EQ(s[2].face, nullptr);
+    map.stemChain = nullptr;
+}
+
 }  // namespace
