@@ -125,8 +125,10 @@ public:
     int CheckCorrectFlags() const;
     int SameCrossContour() const;
     int CheckIslandsIn() const;
-    // Debug drawing on the debug drawing surface.
+    // Debug drawing on the debug drawing surface; D_VtxZ first clears the
+    // view and fits it to the face's box widened by twice its width.
     void D_Vtx() const;
+    void D_VtxZ() const;
 
     PolyList* island;  // island cycles, one node each
     void* stemList;    // first stem slot naming this face
@@ -285,6 +287,8 @@ public:
     int PointIsInOutline(SYS_Point& p, long eps);
     int PointIsInArea(SYS_Point& p, long eps);
     int GetNumPoly();
+    // The first word of the current stem slot, 0 when there is none.
+    AreaVertex* GetCommonArea() const;
     int GetLayer() const { return static_cast<int>(layer); }
 
     DBD_GeomHdr* hdr = nullptr;    // owning header of the current piece
@@ -467,6 +471,11 @@ public:
 
     // Debug output (plain text files).
     static int F_Vtx(AreaVertex* v, const char* path, const char* mode);
+    // Writes a geometry (mode starting with 'L': the list from it) as text;
+    // the number written in list mode, else 0.
+    static int PutPolyline(DBD_GeomHdr* g, const char* path, const char* mode);
+    // Draws the faces of layer |layer| by type colour.
+    void D_Level(int layer);
     int F_Level(int layer, const char* path, char*);
     void TestTimeIterator(int layer);
 
