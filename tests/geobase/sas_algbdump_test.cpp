@@ -10,6 +10,8 @@
 #include "polyiter_fixture.h"
 #include "sas_algb.h"
 #include "sas_scan.h"
+#include "sdb_database.h"
+#include "uidraw.h"
 #include "sdb_poly.h"
 
 namespace {
@@ -47,6 +49,67 @@ TEST(AlgbDump, PutPolylineWritesOneGeometryOrTheList)
     a->Delete();
     c->Delete();
     std::remove(path.c_str());
+}
+
+// A database whose drawing surface records what is drawn.
+struct DrawLog final : UI_DrawArea {
+    void StartXORDraw() override {}
+    void EndXORDraw() override {}
+    void XORPenColor(const long& c) override { log += "c" + std::to_string(c) + " "; }
+    void XORMoveTo(const SYS_Point&) override { log += "m "; }
+    void XORLineTo(const SYS_Point&) override { log += "l "; }
+    void GetVP(SYS_Box& b) override { b = SYS_Box(-1, -1, 1, 1); }
+    void EraseRect(SYS_Box) override { log += "erase "; }
+    void FitRectToWindow(SYS_Box& b) override
+    {
+        log += "fit " + std::to_string(b.lowerLeft.x) + "," + std::to_string(b.lowerLeft.y) + "," +
+               std::to_string(b.upperRight.x) + "," + std::to_string(b.upperRight.y) + " ";
+    }
+    std::string log;
+};
+
+struct DrawDb final : DBS_Database {
+    DrawDb() : DBS_Database(2, 3, 1) {}
+    DBS_Database* GetDB() override { return this; }
+    UI_DrawArea* GetDrawArea() override { return &area; }
+    DrawLog area;
+};
+
+TEST(AlgbDump, LevelAndZoomedFaceDrawing)
+{
+    DrawDb* db = new DrawDb;
+    SDB::SetDefaultDB(db);
+    {
+        AlgbMap map;
+        map.SetApplVertexSize(static_cast<int>(sizeof(AreaVertex)));
+        map.SetLayerNumber(1);
+        auto box = [](long x0, long y0, long x1, long y1) {
+            const SYS_Point p[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+            DB_Poly* g = DB_Poly::CreateTemp(0, 5);
+            g->SetTemp(5, p);
+            return g;
+        };
+        map.AddGeom(box(-500, -500, 500, 500), 0, -1, 0);
+        map.AddGeom(box(5, 5, 95, 95), 1, 0, 0);
+        ASSERT_GT(map.UpdateLayer(0), 0);
+        SYS_Point in(50, 50);
+        AreaVertex* f = map.GetVertex(&in, 0);
+        ASSERT_NE(f, nullptr);
+        db->area.log.clear();
+        f->D_VtxZ();
+        const std::string zoom = db->area.log;
+        db->area.log.clear();
+        map.D_Level(0);
+        const std::string level = db->area.log;
+        // The view is cleared and fitted to the box widened by twice its
+        // width; the face's two pieces in the colour of input 0.
+        EXPECT_EQ(zoom, "erase fit -175,-175,275,275 c9 m l l m l l c15 ");
+        // Every piece once: the free face's outline and the upper box piece
+        // (its island, from its left side), then the lower box piece.
+        EXPECT_EQ(level, "c10 m l l m l l m l l c9 m l l c15 ");
+    }
+    SDB::SetDefaultDB(nullptr);
+    delete db;
 }
 
 }  // namespace
