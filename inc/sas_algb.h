@@ -513,6 +513,9 @@ public:
     // piece through the stem is below when the stem's direction, kept in
     // slot k, is at least as steep).
     int LinkStems1(LayerData* layer);
+    // Links the first stem of every stem-layer face into the layer, found
+    // at the first point of the face's representative piece.
+    int LinkStems0(LayerData* layer);
     // The direction of the boundary piece a sweep stem was found on.
     static void SetStemDirection(VertexList* slot, long dx, long dy);
     static void GetStemDirection(const VertexList* slot, long* dx, long* dy);

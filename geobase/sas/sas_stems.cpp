@@ -589,14 +589,84 @@ double PieceSlopeAt(AlgbPoly* p, long x)
 
 }  // namespace
 
+namespace {
+
+// The highest piece of the cursor's column below p; a piece through p is
+// below when slope is at least its own, a vertical through p is above.
+AlgbPoly* PieceBelow(LayerCursor& cursor, const SYS_Point& p, double slope)
+{
+    const double py = p.y;
+    AlgbPoly* below = nullptr;
+    for (const Crossing& c : cursor.Column(p.x)) {
+        // Pieces ending at p's x are behind the sweep.
+        if (c.piece->GetHeader()->GetLastPoint()->x <= p.x)
+            continue;
+        int isBelow;
+        if (c.lo < c.hi)
+            isBelow = c.hi < py - 0.5;
+        else if (std::fabs(c.lo - py) <= 0.5)
+            isBelow = slope >= PieceSlopeAt(c.piece, p.x);
+        else
+            isBelow = c.lo < py;
+        if (isBelow)
+            below = c.piece;
+    }
+    return below;
+}
+
+}  // namespace
+
+int AlgbMap::LinkStems0(LayerData* layer)
+{
+    static short sensor = -1;
+    SttSensor timer("LinkStems0", sensor);
+    if (!layer || !layer->scan || layer->scan->eventCount <= 0)
+        return 0;
+    // Slot 0 is the stem layer's own.
+    const int id = layer->stemId;
+    if (id < 1 || id > stemLayerCount)
+        return 0;
+    // The stem layer's faces by the first point of their representative
+    // piece, left to right, so one sweep of the layer serves them all.
+    struct Entry {
+        AreaVertex* face;
+        SYS_Point p;
+        double slope;
+    };
+    std::vector<Entry> entries;
+    for (AreaVertex* f = GetFirstVertex(-2); f; f = GetNextVertex()) {
+        AlgbPoly* rep = f->GetPoly();
+        if (!rep || !f->GetStemList() || rep->GetCount() < 1)
+            continue;
+        const SYS_Point p = rep->GetHeader()->GetFirstPoint()->Get();
+        entries.push_back({f, p, PieceSlopeAt(rep, p.x)});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.p.x < b.p.x; });
+    LayerCursor cursor(layer->scan, id);
+    for (const Entry& e : entries) {
+        VertexList* stem = static_cast<VertexList*>(e.face->GetStemList());
+        AlgbPoly* below = PieceBelow(cursor, e.p, e.slope);
+        AreaVertex* f = below ? below->GetLeftVertex() : nullptr;
+        if (f) {
+            stem[id].face = f;
+            stem[id].next = static_cast<VertexList*>(f->GetStemList());
+            f->SetStemList(&stem[id]);
+        } else {
+            stem[id] = VertexList{nullptr, nullptr};
+        }
+    }
+    return 0;
+}
+
 int AlgbMap::LinkStems1(LayerData* layer)
 {
     static short sensor = -1;
     SttSensor timer("LinkStems1", sensor);
     if (!layer)
         return 0;
+    // Slot 0 is the stem layer's own (and links the chain).
     const int id = layer->stemId, k = stemLayerCount;
-    if (id < 0 || id > k)
+    if (id < 1 || id > k)
         return 0;
     if (!layer->scan || layer->scan->eventCount <= 0) {
         if (id != 0)
@@ -610,23 +680,7 @@ int AlgbMap::LinkStems1(LayerData* layer)
         GetStemDirection(&s[k], &dx, &dy);
         const double slope = dx != 0 ? static_cast<double>(dy) / static_cast<double>(dx)
                                      : (dy < 1 ? -static_cast<double>(kStemBound) : static_cast<double>(kStemBound));
-        const SYS_Point p = GetStemPosition(s);
-        const double py = p.y;
-        AlgbPoly* below = nullptr;
-        for (const Crossing& c : cursor.Column(p.x)) {
-            // Pieces ending at the stem's x are behind the sweep.
-            if (c.piece->GetHeader()->GetLastPoint()->x <= p.x)
-                continue;
-            int isBelow;
-            if (c.lo < c.hi)
-                isBelow = c.hi < py - 0.5;  // a vertical through the point is above
-            else if (std::fabs(c.lo - py) <= 0.5)
-                isBelow = slope >= PieceSlopeAt(c.piece, p.x);
-            else
-                isBelow = c.lo < py;
-            if (isBelow)
-                below = c.piece;
-        }
+        AlgbPoly* below = PieceBelow(cursor, GetStemPosition(s), slope);
         AreaVertex* f = below ? below->GetLeftVertex() : nullptr;
         if (f) {
             s[id].face = f;

@@ -340,4 +340,30 @@ TEST_F(StemTest, SweepStemsLinkToTheFaceAboveThePieceBelow)
     map.stemChain = nullptr;
 }
 
+TEST_F(StemTest, FaceStemsLinkAtTheFirstPointOfTheFace)
+{
+    Layer(0, {Box(-500, -500, 500, 500)}, {Box(5, 5, 95, 95)});
+    Layer(-2, {Box(-500, -500, 500, 500)}, {Box(5, 5, 95, 95)});
+    // Layer 1 is computed after the stems: a wider window and a box over
+    // the first corner of layer 0's box.
+    Layer(1, {Box(-600, -600, 600, 600)}, {Box(0, 0, 50, 50)});
+    SYS_Point corner(-500, -500), inBox(5, 5);
+    AreaVertex* free1 = map.GetVertex(&corner, 1);
+    AreaVertex* box1 = map.GetVertex(&inBox, 1);
+    ASSERT_NE(free1, nullptr);
+    ASSERT_NE(box1, nullptr);
+    ASSERT_NE(free1, box1);
+    map.LinkStems0(map.GetLayer(1));
+    int linked = 0;
+    for (AreaVertex* f = map.GetFirstVertex(-2); f; f = map.GetNextVertex()) {
+        auto* stem = static_cast<VertexList*>(f->GetStemList());
+        ASSERT_NE(stem, nullptr);
+        AreaVertex* want = f->GetVertexType() == kFaceInput0 ? box1 : free1;
+        EXPECT_EQ(stem[2].face, want);
+        EXPECT_EQ(want->GetStemList(), &stem[2]);
+        ++linked;
+    }
+    EXPECT_EQ(linked, 2);
+}
+
 }  // namespace
