@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "sas_area.h"
 #include "sas_dump.h"
@@ -95,6 +96,26 @@ int DrvTwoPieces(DBD_GeomHdr* g, long w, SGU_Expand& ex, DB_Poly** first, DB_Pol
     return 1;
 }
 
+// A temporary copy of a geometry with its own arc records.
+DBD_GeomHdr* DrvCopy(DBD_GeomHdr* g)
+{
+    if (g->GetData()->IsCircle())
+        return DB_Circle::CreateTemp(static_cast<const DB_Circle*>(g));
+    const long n = g->GetPointCount();
+    DB_Poly* p = DB_Poly::CreateTemp(0, n);
+    if (!p)
+        return nullptr;
+    std::vector<SYS_Point> pts;
+    for (long i = 0; i < n; ++i)
+        pts.push_back(g->GetPoint(i)->Get());
+    p->SetTemp(n, pts.data());
+    for (long i = 0; i + 1 < n; ++i)
+        if (const DBD_GeomArc* a = g->GetArc(i))
+            p->InsertArc(i, a->GetCenter(), a->radius);
+    p->GetData()->dataFlags |= g->GetData()->GetFlags() & ~0xFu;
+    return p;
+}
+
 void DrvAddHatchLine(SAS_Area& h, const SYS_Point& a, const SYS_Point& b)
 {
     if (DB_Poly* g = DrvTwoPoints(a, b)) {
@@ -173,9 +194,7 @@ void MultiAlgTst(SAS_Reg* reg, long width, SYS_Point* p1, SYS_Point* p2, SYS_Poi
             // The geometry joins as a centre line. The calculation deletes
             // what it is given, so it takes a copy: the region's geometry
             // stays the caller's.
-            if (DB_Poly* copy = DB_Poly::CreateTemp(0, g->GetPointCount() + 1)) {
-                copy->GetData()->CopyFrom(g->GetData(), g->GetData()->GetUsedSize());
-                copy->GetData()->header = SYS_Arena::ToRef(copy);
+            if (DBD_GeomHdr* copy = DrvCopy(g)) {
                 copy->GetData()->dataFlags |= 0x800000u;
                 AreaData* d = h.GetData();
                 if (!d || !d->AddGeom(copy, 0, 0, 1))
