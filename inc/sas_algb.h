@@ -69,6 +69,22 @@ struct PolyList {
     PolyList* next;
 };
 
+// A stem slot: the face of one stem layer at the stem's place and the
+// next slot naming the same face (the face's stem list). A stem record is
+// k + 1 slots (slot 0 the stem layer's, slot i the stem layer with stem id
+// i), then the application part, whose first 8 bytes hold the position.
+struct VertexList {
+    AreaVertex* face;
+    VertexList* next;
+};
+
+// One point of CreateStemsByPoints.
+struct StemHead {
+    long x;
+    long y;
+    AreaVertex* face;
+};
+
 // A face: the head of a face record (the application may make the record
 // larger, SetApplVertexSize). Face records live in the record arena.
 class AreaVertex {
@@ -100,13 +116,19 @@ public:
     void NewFlag(unsigned bits) { flags = bits; }
     void InsertIsland(PolyList* node);
     void InvertIslandList();
+    // The stem on this face's stem list at the point (id: the face's layer
+    // stem id, k: the number of stem layers), as the address of its slot
+    // 1; none when no stem stands there.
+    VertexList* GetStemByPoint(const SYS_Point& p, int id, int k) const;
 
     // Consistency checks: 1 when they pass.
     int CheckCorrectFlags() const;
     int SameCrossContour() const;
     int CheckIslandsIn() const;
-    // Debug drawing on the debug drawing surface.
+    // Debug drawing on the debug drawing surface; D_VtxZ first clears the
+    // view and fits it to the face's box widened by twice its width.
     void D_Vtx() const;
+    void D_VtxZ() const;
 
     PolyList* island;  // island cycles, one node each
     void* stemList;    // first stem slot naming this face
@@ -164,9 +186,9 @@ public:
     void InitIter(const AreaVertex* v, class AlgbPolyIter& it);
 
 private:
-    // The 40-byte head of a data block: counts, width, header, flags, a
+    // The 40-byte head of a data block (4-byte aligned, as the database
+    // places blocks): counts, width, header, flags, a
     // spare word, then the two sides where other blocks keep work points.
-    // Blocks sit on 4-byte boundaries in their pages: the view asks no more.
     alignas(4) unsigned char head[40];
 };
 static_assert(sizeof(AlgbPoly) == sizeof(DBD_GeomData));
@@ -266,6 +288,8 @@ public:
     int PointIsInOutline(SYS_Point& p, long eps);
     int PointIsInArea(SYS_Point& p, long eps);
     int GetNumPoly();
+    // The first word of the current stem slot, 0 when there is none.
+    AreaVertex* GetCommonArea() const;
     int GetLayer() const { return static_cast<int>(layer); }
 
     DBD_GeomHdr* hdr = nullptr;    // owning header of the current piece
@@ -448,11 +472,54 @@ public:
 
     // Debug output (plain text files).
     static int F_Vtx(AreaVertex* v, const char* path, const char* mode);
+    // Writes a geometry (mode starting with 'L': the list from it) as text;
+    // the number written in list mode, else 0.
+    static int PutPolyline(DBD_GeomHdr* g, const char* path, const char* mode);
+    // Draws the faces of layer |layer| by type colour.
+    void D_Level(int layer);
     int F_Level(int layer, const char* path, char*);
     void TestTimeIterator(int layer);
 
-    // Grid stems (the stem layer's calculation).
+    // Stems. UpdStemSize numbers the stem layers (flag value 1) and sizes
+    // the stem store; slot accessors answer 0 for a layer without stem id.
+    int UpdStemSize();
+    int GetStemId(int layer);
+    VertexList* NewStem();
+    void DeleteStem(VertexList* stem);
+    void FreeAllStem();
+    void DeleteAllStem();
+    LCC_PageMem* GetStemPageMemPtr() { return &stems; }
+    VertexList* GetFirstStem();
+    VertexList* GetNextStem();
+    int SetStemVertex(VertexList* stem, AreaVertex* face, int layer);
+    AreaVertex* GetStemVertex(VertexList* stem, int layer);
+    int SetStemPosition(VertexList* stem, const SYS_Point& p);
+    SYS_Point GetStemPosition(VertexList* stem);
+    VertexList* GetTopStem(VertexList* slot, int layer);
+    void InvertStemList();
+    // Grid stems inside the stem layer's faces (the argument is not used).
     int CreateStem1(SAS_Scan* scan);
+    // Stems at given points; the stems are reached through the faces'
+    // stem lists, the result is always null.
+    VertexList* CreateStemsByPoints(StemHead* points, int n);
+    // Sets slot `slot` of every stem of the chain (linked through slot 0's
+    // second word) to the face of the scanner's pieces at its position.
+    void FillStems(SAS_Scan* scan, VertexList* chain, int slot, int slots);
+    // Marks the points lying inside the faces of a stem of face a (and of
+    // face b on its layer, when given); the number marked.
+    int ViasCanBePlaced(AreaVertex* a, AreaVertex* b, const SYS_Point pts[], int marks[], int n);
+    VertexList* GetStemChain() const { return stemChain; }
+    // Links every stem of the stem chain into the layer's faces: its slot for
+    // the layer names the face above the highest piece below the stem (a
+    // piece through the stem is below when the stem's direction, kept in
+    // slot k, is at least as steep).
+    int LinkStems1(LayerData* layer);
+    // Links the first stem of every stem-layer face into the layer, found
+    // at the first point of the face's representative piece.
+    int LinkStems0(LayerData* layer);
+    // The direction of the boundary piece a sweep stem was found on.
+    static void SetStemDirection(VertexList* slot, long dx, long dy);
+    static void GetStemDirection(const VertexList* slot, long* dx, long* dy);
 
     LayerData* layers = nullptr;      // layer count records
     LayerData* current = nullptr;
@@ -483,6 +550,7 @@ public:
     unsigned expansion = 0;           // SGU_ExpandMode bits for AddGeom
     int sideInputCount = 0;
     AreaVertex mixedFace;
+    VertexList* stemChain = nullptr;  // stems of the last sweep, in creation order
 
 private:
     int Index(int layer) const { return layer >= 0 ? layer : layerNumber - layer; }
@@ -491,4 +559,10 @@ private:
     int QueueHalfCircles(DBD_GeomHdr* g, long r, short a, short b, short c, int count);
     int IntegrityDump(SAS_Scan* s, AlgbPoly* p, int dumped);
     AreaVertex* SeekFace(DBD_GeomHdr* g);
+    // The stem layer's area and faces; 0 when no stems can be made.
+    int StemLayerCalc(int keepPlain);
+    // Links a candidate stem into its faces' stem lists unless one of the
+    // two newest stems on its first named face names the same faces.
+    int InsertStemIfNew(VertexList* stem, int slots, int first);
+    int StemSlots() const { return stemLayerCount + 1; }
 };

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "sas_lowcross.h"
+#include "sdb_database.h"
+#include "uidraw.h"
 #include "sdb_debugdraw.h"
 #include "sdb_polyiter.h"
 #include "sgu.h"
@@ -997,4 +999,28 @@ int AreaVertexIter::GetNumPoly()
     for (PolyList* n = face->island; n; n = n->next)
         count += static_cast<int>(av_cycle(av_side(n->poly, face)).size());
     return count;
+}
+
+AreaVertex* AreaVertexIter::GetCommonArea() const
+{
+    return stemSlot ? static_cast<const VertexList*>(stemSlot)->face : nullptr;
+}
+
+void AreaVertex::D_VtxZ() const
+{
+    DBS_Database* db = SDB::GetDefaultDB();
+    UI_DrawArea* area = db ? db->GetDrawArea() : nullptr;
+    if (area) {
+        SYS_Box vp = SYS_Box::Void();
+        area->GetVP(vp);
+        area->EraseRect(vp);
+        AreaVertexIter it;
+        it.SetVertex(this, -1);
+        SYS_Box box = SYS_Box::Void();
+        if (it.GetBox(&box) && box.GetWidth() >= 0) {
+            box.Expand(2 * box.GetWidth());
+            area->FitRectToWindow(box);
+        }
+    }
+    D_Vtx();
 }

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "sas_dump.h"
+#include "sdb_database.h"
+#include "sdb_layer.h"
+#include "sysconv.h"
 #include "sas_scan.h"
 #include "sdb_debugdraw.h"
 #include "sdb_memory.h"
@@ -885,4 +888,93 @@ void AlgbMap::TestTimeIterator(int layer)
                         }
                     } while (it.GetNextPiece());
         }
+}
+
+namespace {
+
+void am_put_point(FILE* f, const SYS_Convert& conv, const SYS_Point& origin, long x, long y)
+{
+    char bx[SYS_Convert::BufferSize], by[SYS_Convert::BufferSize];
+    conv.Base2Str(bx, x - origin.x);
+    conv.Base2Str(by, y - origin.y);
+    std::fprintf(f, "(%s,%s)", bx, by);
+}
+
+void am_put_length(FILE* f, const SYS_Convert& conv, long v)
+{
+    char b[SYS_Convert::BufferSize];
+    conv.Base2Str(b, v);
+    std::fputs(b, f);
+}
+
+}  // namespace
+
+int AlgbMap::PutPolyline(DBD_GeomHdr* g, const char* path, const char* mode)
+{
+    if (!g || !path || !mode)
+        return 0;
+    const int list = mode[0] == 'L';
+    FILE* f = std::fopen(path, list ? "w" : mode);
+    if (!f)
+        return 0;
+    DBS_Database* db = SDB::GetDefaultDB();
+    const SYS_Point origin = db ? db->GetOrigin() : SYS_Point(0, 0);
+    const SYS_Convert conv(db ? db->GetUnitType() : SYS_UNIT_MILS, SYS_Point(0, 0));
+    const DBL_Layer* pageLayer = g->GetData()->GetLayer();
+    std::fprintf(f, "------------------\n");
+    std::fprintf(f, "  * Layer %ld\n", pageLayer ? const_cast<DBL_Layer*>(pageLayer)->GetLayerNumber() : 0L);
+    int written = 0;
+    for (DBD_GeomHdr* h = g; h; h = list ? SAS_ListNext(h) : nullptr) {
+        if (h->GetData()->IsCircle()) {
+            const auto* c = static_cast<const DB_Circle*>(h);
+            std::fprintf(f, "Circle:  Center ");
+            am_put_point(f, conv, origin, c->GetCenter().x, c->GetCenter().y);
+            std::fprintf(f, "  Radius ");
+            am_put_length(f, conv, c->GetRadius());
+            std::fprintf(f, "\n");
+        } else {
+            const long n = h->GetPointCount();
+            for (long i = 0; i < n; ++i) {
+                if (i > 0) {
+                    if (const DBD_GeomArc* a = h->GetArc(i - 1)) {
+                        std::fprintf(f, "Arc ");
+                        am_put_point(f, conv, origin, a->x, a->y);
+                        std::fprintf(f, "  Radius ");
+                        am_put_length(f, conv, a->radius);
+                        std::fprintf(f, "\n");
+                    } else {
+                        std::fprintf(f, "\n");
+                    }
+                }
+                am_put_point(f, conv, origin, h->GetPoint(i)->x, h->GetPoint(i)->y);
+            }
+            std::fprintf(f, "\n");
+        }
+        std::fprintf(f, "\n");
+        ++written;
+    }
+    std::fclose(f);
+    return list ? written : 0;
+}
+
+void AlgbMap::D_Level(int layer)
+{
+    const int index = layer < 0 ? -layer : layer;
+    const int saved = currentIndex;
+    for (AreaVertex* v = GetFirstVertex(index); v; v = GetNextVertex()) {
+        const int t = v->GetVertexType();
+        D_Color(t == kFaceFree ? 10 : t == kFaceInput0 ? 9 : t == kFaceInput1 ? 12 : 13);
+        AreaVertexIter it;
+        it.SetVertex(v, -1);
+        int side = 0;
+        for (AlgbPoly* p = it.GetFirstPoly(&side); p; p = it.GetNextLeft(&side))
+            if (layer < 0 || side == 0 || !p->GetLeftVertex())
+                ::D_Poly(p->GetHeader());
+        for (it.GetFirstIsland(); it.curIsland; it.GetNextIsland())
+            for (AlgbPoly* p = it.GetIslandPoly(&side); p; p = it.GetNextLeft(&side))
+                if (side == 0)
+                    ::D_Poly(p->GetHeader());
+    }
+    D_Color(15);
+    SetCurrentLayer(saved);
 }
