@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "fabrules/fabrules.h"
 #include "frame/cmd.h"
 #include "nced_fixture.h"
 
@@ -236,6 +237,41 @@ TEST_F(NcedGerberMill, MillPathDialogsAndUseForAll)
     LayerRec* target = made_layer();
     ASSERT_EQ(paths_of(target), std::vector<std::string>{"1:10:2"});
     EXPECT_EQ(static_cast<NcPath*>(lyr_nc_paths(target)->first)->comp_side, 1);
+    EXPECT_EQ(unexpected_report(), "");
+}
+
+// The mill path dialog on a table without drill tools or index values:
+// Pilot Holes disabled; Left shows the note on compensating by the tool
+// radius, None hides it again and leaves the scratch error list empty.
+TEST_F(NcedGerberMill, MillPathDialogCompensationControls)
+{
+    aperture(10, 10 * kG2mTestMil);
+    line(source, 10, {{0, 0}, {400 * kG2mTestMil, 0}});
+    bool pilot = true, note_none = true, note_left = false, note_after = true;
+    std::string note;
+    int errors = -1;
+    const auto note_shown = [](HWND d) { return IsWindowVisible(GetDlgItem(d, 1046)) != 0; };
+    expect_dialog("NC_G2M_MILL_PROP_DLG", {ui::call([&](HWND d) {
+                                               pilot = IsWindowEnabled(GetDlgItem(d, 1032)) != 0;
+                                               note_none = note_shown(d);
+                                           }),
+                                           ui::check(1043), ui::call([&](HWND d) {
+                                               note_left = note_shown(d);
+                                               note = frame_ui::item_text(d, 1046);
+                                           }),
+                                           ui::check(1041), ui::call([&](HWND d) {
+                                               note_after = note_shown(d);
+                                               errors = err_count(11);
+                                           }),
+                                           ui::click(1020)});
+    EXPECT_EQ(convert(), 1);
+    EXPECT_FALSE(pilot);
+    EXPECT_FALSE(note_none);
+    EXPECT_TRUE(note_left);
+    EXPECT_EQ(note, "No Compensation Index Table, compensate by tool radius.");
+    EXPECT_FALSE(note_after);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(static_cast<NcPath*>(lyr_nc_paths(made_layer())->first)->comp_side, 0);
     EXPECT_EQ(unexpected_report(), "");
 }
 
