@@ -1087,3 +1087,42 @@ inline int mc_save_tab(AppState* app, const char* text) { return nced_save_tab_c
 inline int mc_load_tab(AppState* app, const char* text) { return nced_load_tab_cmd(app, text); }
 // the dialog's working list while it is open, null when it closes
 void nced_tab_set_working_list(ListHead* list);
+// ---- the mill tab dialog (nced_tab_dlg.cpp) --------------------------------------
+// command 638: MILL_TAB_CREATE_DLG on a copy of the design's tabs; after OK
+// that recorded a change, every NC path is expanded again. 1 for that OK.
+int nced_define_tabs(AppState* app);
+plat::LRESULT nced_tab_dlg_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp);
+// OK: one macro command per changed group of each tab (and "delete_tab@"
+// for tabs gone); 1 when anything was recorded.
+int nced_tab_dlg_apply(AppState* app, ListHead* working);
+// 0 when the user refused the perforation tools a newly perforated (or
+// resized) tab needs on the layers that place it; the tools are added on OK
+int nced_tab_perf_tool_check(AppState* app, MillTab* working, MillTab* design);
+int nced_tab_dlg_draw_preview(AppState* app, plat::HWND dlg, ListHead* working);
+// the preview of a tab (null: the area black) into area of dc
+int nced_tab_preview_paint(AppState* app, plat::HDC dc, const plat::RECT* area, MillTab* tab);
+
+// ---- Gerber to mill (nced_gerber_mill.cpp, nced_gerber_mill_dlg.cpp,
+// nced_g2m_props.cpp) --------------------------------------------------------------
+// "nc_gerber_to_mill@": the lines, arcs and circles of the source that pass
+// the D-code filter made mill paths and milled circles of the target (-1 a
+// new layer) with the table (0 a new one); the number of features added
+int nced_gerber_to_mill(AppState* app, int source, int target, int table, int remove_redundant, int convert_arcs,
+                        const char* dcodes);
+// the conversion's correct-errors switch ("gerber2mill_set_fix_errors@")
+int nced_g2m_fix_errors();
+// Joins the mill paths of the list end to end (ends that meet, then ends a
+// quarter of the tool size apart) under "Joining Paths"; 0 when cancelled.
+int nced_g2m_join(AppState* app, LayerRec* layer, NcToolTable* table, ListHead* paths);
+// a route whose ends lie within a quarter of its tool size closed; 1 closed
+int nced_g2m_close_ends(AppState* app, NcToolTable* table, NcPath* path);
+// the tool of the size (Either or Mill), else the table's first mill tool
+NcTool* nced_g2m_tool_for(NcToolTable* table, std::int32_t size);
+// The property dialogs: 1 accepted, 0 dropped; with "use for all" remembered
+// the remembered settings are applied without a dialog.
+void nced_g2m_props_reset();
+int nced_g2m_circle_props(AppState* app, LayerRec* source, LayerRec* target, NcPath* circle);
+int nced_g2m_mill_props(AppState* app, LayerRec* source, LayerRec* target, NcPath* path);
+// a milled circle's radius: the drawn one on the centreline, else moved half
+// a tool out of an inside circle, into an outside one
+std::int32_t nced_g2m_circle_radius(int centerline, int outside, std::int32_t drawn, std::int32_t tool);

@@ -36,8 +36,6 @@ int cmd_nc_show_mill_moves(AppState*, int, int, int, int)
     return 0;
 }
 int cmd_nc_sort_mill_paths(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nced_tables_define_mill_tabs(AppState*) { STANDIN(); return 0; }
-int cmd_nced_utilities_gerber_to_mill(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_segregate_drills(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
 {
@@ -45,12 +43,6 @@ int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
     return 0;
 }
 int mc_drill_sort(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int mc_gerber2mill_set_fix_errors(int) { STANDIN(); return 0; }
-int mc_nc_gerber_to_mill(AppState*, int, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_nc_segregate_drills(AppState*, int, int, int, int, int)
 {
     STANDIN();

@@ -10,6 +10,8 @@ using namespace plat;
 
 void res_register_nced_park_template();
 void res_register_nced_tool_table_templates();
+void res_register_nced_tab_template();
+void res_register_nced_g2m_templates();
 
 namespace {
 constexpr int kNcedOrderList = 1001;  // the drawn list of TOOL_EXPORT_ORDER
@@ -44,6 +46,35 @@ void res_register_nced_conversion_templates()
         res_item(1021, "BUTTON", "Cancel", 140, 190, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(g2d);
+
+    DialogTemplate g2m;
+    g2m.name = "GERBER_TO_NCMILL";
+    g2m.caption = "Gerber to NC Mill";
+    g2m.cx = 260;
+    g2m.cy = 204;
+    g2m.items = {
+        res_item(-1, "STATIC", "Source Layer:", 8, 8, 90, 9),
+        res_item(1000, "COMBOBOX", "", 100, 6, 152, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(-1, "STATIC", "Target Layer:", 8, 26, 90, 9),
+        res_item(1001, "COMBOBOX", "", 100, 24, 152, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(-1, "STATIC", "Tool Table:", 8, 44, 90, 9),
+        res_item(1002, "COMBOBOX", "", 100, 42, 100, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(1003, "BUTTON", "Tool Tables", 204, 41, 48, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "STATIC", "Dcodes:", 8, 62, 90, 9),
+        res_item(1004, "EDIT", "", 100, 60, 152, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "0 or BLANK = All", 8, 78, 244, 9),
+        res_item(-1, "STATIC", "#, #,...  Include", 8, 88, 244, 9),
+        res_item(-1, "STATIC", "#:#,...  Range", 8, 98, 244, 9),
+        res_item(-1, "STATIC", "-#, -#:#,...  Exclude", 8, 108, 244, 9),
+        res_item(-1, "STATIC", "Examples:  70, 11:20, -15, 22   and   -20:30, 25", 8, 118, 244, 9),
+        res_item(1005, "BUTTON", "Remove Redundant Data", 8, 134, 200, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1006, "BUTTON", "Convert Sectorized Arcs to True Arcs", 8, 150, 200, 12,
+                 BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1020, "BUTTON", "OK", 60, 180, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1021, "BUTTON", "Cancel", 140, 180, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(g2m);
+    res_register_nced_g2m_templates();
 
     DialogTemplate n2g;
     n2g.name = "NCDATA_TO_GERBER";
@@ -120,6 +151,7 @@ void res_register_nced_table_templates()
     register_dialog_template(comp);
     res_register_nced_park_template();
     res_register_nced_tool_table_templates();
+    res_register_nced_tab_template();
 
     DialogTemplate del;
     del.name = "NC_TBL_DELETE_DLG";

@@ -136,7 +136,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 50);
+    EXPECT_EQ(named, 52);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -323,7 +323,8 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "drilltools.nct",     "bom.rpt",          "centroid.rpt",     "dcode.rpt",
                                  "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt",
                                  "silk.gbr",           "top-over.gbr",     "top-teardrops.gbr",
-                                 "copper.rpt",         "demo.dxf",         "topcmp.rpt"};
+                                 "copper.rpt",         "demo.dxf",         "topcmp.rpt",       "tabs.mtb",
+                                 "border-mill.gbr"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)
@@ -664,6 +665,30 @@ TEST_F(E2eDemo, OversizedAndTeardropLayersCoverTheTopCopper)
         boxes += box;
     }
     EXPECT_EQ(dark_not_dark(drops, top, 0, boxes), 0L) << "teardrops elsewhere than about the two vias";
+}
+
+// The Border layer milled and drawn back from its NC data: gerbv draws the
+// same outline as from the layer itself, after thresholding and up to one
+// pixel along edges.
+TEST_F(E2eDemo, BorderMilledAndDrawnBackMatchesTheBorder)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    const auto picture = [&](const char* gerber) {
+        const std::string png = dir_->file(std::string("mill-") + gerber + ".png");
+        const std::string gerr = dir_->file(std::string("mill-") + gerber + ".err");
+        e2e_gerbv_png(out(gerber), png, gerr, 300, -0.2, -0.2, 5.2, 4.0);
+        EXPECT_EQ(frame_test::read_file(gerr), "") << gerber;
+        return png;
+    };
+    const E2ePictureDiff d =
+        e2e_compare_pictures(picture("border.gbr"), picture("border-mill.gbr"), dir_->file("mill-compare"));
+    ASSERT_TRUE(d.read) << d.counts;
+    EXPECT_EQ(d.eroded, 0.0) << "pixels differing, then left after erosion: " << d.counts;
+    EXPECT_EQ(d.first_only, 0L);
+    EXPECT_EQ(d.second_only, 0L);
+    EXPECT_GT(d.first_dark, 1000L) << "the outline is drawn";
 }
 
 TEST_F(E2eDemo, Rs274dFileLoadsWithOnlyItsFormatsNotices)
