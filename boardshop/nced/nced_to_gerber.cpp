@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kNc2gLayerTypeNc = 21;
 constexpr int kNc2gItemFlags = 128;  // round end caps
-constexpr int kNc2gLayerGraphic = 1;
+constexpr int kNc2gLayerGraphic = 4;
 
 // What one layer's export made, removed again when the export ends.
 struct Nc2gExport {

@@ -5,6 +5,7 @@
 // the design's text styles as they were. The file is also read by ezdxf.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include "macro/macro.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 
 namespace {
 
@@ -448,6 +451,58 @@ TEST_F(DxfExportTest, ARecordedExportReplaysToTheSameFile)
     std::remove(path.c_str());
     mac_run_file(state, macro.c_str(), 0, 0, 0, 0);
     EXPECT_EQ(frame_test::read_file(path), first);
+}
+
+// An NC data layer goes out as its drawing: each hit a flash of an aperture
+// of the tool's size, beside the layer's own flash. After the export the
+// layer holds its NC data and its own flash again, nothing of the drawing.
+TEST_F(DxfExportTest, NcDataLayersGoOutAsTheirDrawingAndKeepOnlyTheirData)
+{
+    ini_write("Show Messages", "NC_Data_Export_Aperture_Creation_Warning", "NO");
+    LayerRec* drills = lyr_find(state->current_list, 7);
+    ASSERT_NE(drills, nullptr);
+    drills->type = 21;
+    str_copy_n(drills->name, "NCDrill", sizeof drills->name);
+    NcToolTable* table = nc_tbl_add(state, nc_tbl_list(state), 1, 3, "Drills");
+    ASSERT_NE(table, nullptr);
+    NcTool* tool = nc_tool_new();
+    tool->reference = tool->number = 1;
+    tool->type = 3;
+    nc_tool_set_size(tool, 35 * kDxfxMil);
+    nc_tool_append(table, tool);
+    lyr_put_tool_table(drills, table);
+    NcPath* hits = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+    ASSERT_EQ(nc_path_append(state, lyr_nc_paths(drills), hits), 1);
+    nc_drill_add_hit(state, hits, 100 * kDxfxMil, 200 * kDxfxMil);
+    nc_drill_add_hit(state, hits, 300 * kDxfxMil, 200 * kDxfxMil);
+    PadNode* own = pad_create(state, dsn_pad_list(state), 500 * kDxfxMil, 0, drills, round_, nullptr, 1);
+    ASSERT_NE(own, nullptr);
+    auto pads_on_layer = [&] {
+        int n = 0;
+        for (auto* p = static_cast<PadNode*>(dsn_pad_list(state)->first); p; p = p->next)
+            n += p->layer == drills;
+        return n;
+    };
+
+    const std::string text = export_layers({7});
+    std::vector<std::string> at;
+    for (const DxfxEntity& e : dxfx_section(text, "ENTITIES"))
+        if (e.type == "INSERT") {
+            EXPECT_EQ(e.get(8), "NCDRILL");
+            at.push_back(e.get(10) + "," + e.get(20));
+        }
+    std::sort(at.begin(), at.end());
+    EXPECT_EQ(at, (std::vector<std::string>{"0.100000,0.200000", "0.300000,0.200000", "0.500000,0.000000"}));
+    // the hits' aperture: a 35 mil round flash, its block a circle of radius 17.5 mil
+    bool tool_block = false;
+    for (const DxfxEntity& e : dxfx_section(text, "BLOCKS"))
+        tool_block = tool_block || (e.type == "CIRCLE" && e.get(40) == "0.017500");
+    EXPECT_TRUE(tool_block);
+
+    EXPECT_EQ(pads_on_layer(), 1) << "only the layer's own flash is left";
+    EXPECT_EQ(static_cast<PadNode*>(dsn_pad_list(state)->first), own);
+    EXPECT_EQ(nc_path_locs(hits)->count, 2);
+    ini_write("Show Messages", "NC_Data_Export_Aperture_Creation_Warning", "YES");
 }
 
 // ---- failures ----

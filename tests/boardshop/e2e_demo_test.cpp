@@ -136,7 +136,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 52);
+    EXPECT_EQ(named, 54);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -293,10 +293,17 @@ TEST_F(E2eDemo, SavedDesignReopensAndSavesIdentically)
     EXPECT_TRUE(got == want) << "first difference: " << e2e_first_difference(want, got);
 }
 
+// A line as the C library's ctime writes a date: "Thu Dec 17 00:48:14 2026".
+bool e2e_ctime_line(const std::string& line)
+{
+    return line.size() == 24 && line[3] == ' ' && line[7] == ' ' && line[10] == ' ' && line[13] == ':' &&
+           line[16] == ':' && line[19] == ' ' && std::isdigit(static_cast<unsigned char>(line[23]));
+}
+
 // A written file with what changes from run to run masked: the lines that
 // carry the program's version, build and date, the design's name, the date
-// the export log opens with, a DPF file's comment lines and a report's
-// project file line.
+// the export log opens with, a drill report's date, a DPF file's comment
+// lines and a report's project file line.
 std::string e2e_masked(const std::string& text, bool log, bool dpf = false)
 {
     std::string out;
@@ -304,7 +311,7 @@ std::string e2e_masked(const std::string& text, bool log, bool dpf = false)
     for (const std::string& line : e2e_lines(text)) {
         const bool varying = line.find("(Build ") != std::string::npos || line.find("Date:") != std::string::npos ||
                              line.find("Database:") != std::string::npos ||
-                             line.rfind("Project file name:", 0) == 0 || (log && first) ||
+                             line.rfind("Project file name:", 0) == 0 || (log && first) || e2e_ctime_line(line) ||
                              (dpf && line.rfind(";", 0) == 0);
         out += varying ? std::string("(masked)") : line;
         out += '\n';
@@ -324,7 +331,7 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt",
                                  "silk.gbr",           "top-over.gbr",     "top-teardrops.gbr",
                                  "copper.rpt",         "demo.dxf",         "topcmp.rpt",       "tabs.mtb",
-                                 "border-mill.gbr"};
+                                 "border-mill.gbr",    "demo-saved.rpt",   "drills.gbr"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)
@@ -689,6 +696,27 @@ TEST_F(E2eDemo, BorderMilledAndDrawnBackMatchesTheBorder)
     EXPECT_EQ(d.first_only, 0L);
     EXPECT_EQ(d.second_only, 0L);
     EXPECT_GT(d.first_dark, 1000L) << "the outline is drawn";
+}
+
+// The drills made from the padstacks, drawn onto a Graphic layer: gerbv
+// reads that layer's RS-274-X without a word and draws every hole the drill
+// report counts (65 round flashes, apart from each other).
+TEST_F(E2eDemo, PadstackDrillsDrawnAsFlashesLoadInGerbv)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    const std::string report = frame_test::read_file(out("demo-saved.rpt"));
+    EXPECT_NE(report.find("\nTotal:                    65                 0\n"), std::string::npos) << report;
+    const std::string png = dir_->file("drills.png");
+    const std::string gerr = dir_->file("drills.err");
+    e2e_gerbv_png(out("drills.gbr"), png, gerr, 100, -0.5, -0.5, 6.0, 5.0);
+    EXPECT_EQ(frame_test::read_file(gerr), "");
+    // ImageMagick counts the dark blobs of gerbv's picture
+    const std::string blobs = e2e_capture(std::string("'" KORVEL_MAGICK "' '") + png +
+                                          "' -threshold 50% -negate -define connected-components:verbose=true "
+                                          "-connected-components 8 -format '' info: | grep -c ' gray(255)\\| srgb(255,255,255)'");
+    EXPECT_EQ(std::atoi(blobs.c_str()), 65) << blobs;
 }
 
 TEST_F(E2eDemo, Rs274dFileLoadsWithOnlyItsFormatsNotices)

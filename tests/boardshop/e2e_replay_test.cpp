@@ -6,8 +6,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "design/design.h"
 #include "edit/edit.h"
@@ -208,6 +210,128 @@ TEST_F(E2eReplay, RecordedDrillHitsReplayAndSurviveSaveAndReopen)
     open_board(dir.file("a/out.pcb"));
     EXPECT_EQ(hits_at(&paths), 2);
     EXPECT_EQ(paths, 1);
+}
+
+// Hits of one tool at one point, added plated, unplated and in the Panel
+// editor's NC data, lie in three paths apart; pilot holes given to the route
+// of NCRout make Find Tool of the pilot tool select the route's plunges.
+// The recorded session played on a fresh copy leaves the same design, and
+// both hold after a save and a reopen.
+TEST_F(E2eReplay, RecordedPlatedUnplatedPanelHitsAndPilotHolesReplay)
+{
+    const std::string board = two_copies();
+    ASSERT_FALSE(board.empty());
+    const DbPoint at{4000 * kErpMil, 1500 * kErpMil};
+    const DbPoint route_start{30000000, 500000};  // the plunge of NCRout's route
+    auto open_in_nc_editor = [&](const std::string& path) {
+        if (state->current_editor != kEditorCam)
+            ASSERT_EQ(ed_switch_cam(state), 1);
+        open_board(path);
+        ASSERT_EQ(ed_switch_nc(state), 1);
+        drawattr_set_layer(state, lyr_find(state->lists[0], 7));
+    };
+    // the drill paths of NCDrill holding hits at the point: "kind/panel flag/tool/hits"
+    auto paths_at = [&] {
+        std::vector<std::string> out;
+        for (NcPath* p = nc_layer_first_path(lyr_find(state->lists[0], 7)); p; p = p->next) {
+            int here = 0;
+            ListHead* locs = p->kind == 2 || p->kind == 3 ? nc_path_locs(p) : nullptr;
+            for (auto* l = static_cast<NcLoc*>(locs ? locs->first : nullptr); l; l = l->next)
+                here += l->kind == 1 && l->x == at.x && l->y == at.y ? 1 : 0;
+            if (here)
+                out.push_back(std::to_string(p->kind) + "/" + std::to_string(p->panel) + "/" +
+                              std::to_string(p->tool) + "/" + std::to_string(here));
+        }
+        return out;
+    };
+    // Find Tool of tool 2 on NCRout: "45:path kind" per path, "46:path kind:location kind" per location
+    auto find_tool_2 = [&] {
+        drawattr_set_layer(state, lyr_find(state->lists[0], 8));
+        cmd_macro_exec(state, 10283, 2, 0, 0, 0, 0, nullptr);
+        cmd_start(state, 1225);
+        std::vector<std::string> out;
+        for (auto* r = static_cast<ItemRef*>(state->selection->first); r; r = r->next) {
+            std::string one = std::to_string(r->kind) + ":" + std::to_string(static_cast<NcPath*>(r->w2)->kind);
+            if (r->kind == 46)
+                one += ":" + std::to_string(static_cast<NcLoc*>(r->w3)->kind);
+            out.push_back(one);
+        }
+        cmd_event(state, 0, 0, kEventEnd);
+        return out;
+    };
+    const std::vector<std::string> apart = {"2/0/2/1", "3/0/2/1", "2/1/2/1"};
+    // the Panel editor asks for its library folder (cancelled here) and
+    // would say that the board has no panelization anchor
+    const char* kFolderQuestion = "Before completing this operation, you need to choose";
+    ini_write("Show Messages", "Panelization_Anchor_Set_Warning", "No");
+
+    open_in_nc_editor(dir.file("a/board.pcb"));
+    // before: NCRout's unplated drills of tool 2 and the perforation holes its tool drills
+    const std::vector<std::string> before = find_tool_2();
+    EXPECT_EQ(std::count(before.begin(), before.end(), "45:3"), 1);
+    EXPECT_EQ(std::count(before.begin(), before.end(), "46:1:5"), 0) << "the route has no pilot holes yet";
+    drawattr_set_layer(state, lyr_find(state->lists[0], 7));
+    const std::string script = dir.file("b/session.mac");
+    ASSERT_EQ(mac_record_start(state, script.c_str()), 1);
+    // pilot holes of tool 2 (the pilot list's first tool after "None") for
+    // the route: a single pick opens the dialog
+    cmd_macro_post(state, 10001, 8, 0, 0, 0, 0, nullptr);
+    cmd_start(state, 1261);
+    plat::expect_dialog("NC_PILOT_HOLES", {plat::ui::select(1004, 1), plat::ui::click(1021)});
+    click(route_start.x, route_start.y);
+    cmd_event(state, 0, 0, kEventEnd);
+    // hits of the 40 mil drill on NCDrill, plated and then tented
+    cmd_macro_post(state, 10001, 7, 0, 0, 0, 0, nullptr);
+    cmd_macro_post(state, 10283, 2, 0, 0, 0, 0, nullptr);
+    for (int plated : {1, 0}) {
+        cmd_macro_post(state, 10823, plated, 0, 0, 0, 0, nullptr);  // the Plated / Tented pair
+        cmd_start(state, 1206);
+        click(at.x, at.y);
+        cmd_event(state, 0, 0, kEventEnd);
+    }
+    // into the Panel editor and from there into the NC editor: panel data
+    plat::expect_box(kFolderQuestion, plat::IDCANCEL);
+    cmd_start(state, 607);
+    ASSERT_EQ(state->current_editor, kEditorPanel);
+    cmd_start(state, 605);
+    ASSERT_EQ(state->current_editor, kEditorNc);
+    cmd_macro_post(state, 10001, 7, 0, 0, 0, 0, nullptr);
+    cmd_macro_post(state, 10283, 2, 0, 0, 0, 0, nullptr);
+    cmd_macro_post(state, 10823, 1, 0, 0, 0, 0, nullptr);
+    cmd_start(state, 1206);
+    click(at.x, at.y);
+    cmd_event(state, 0, 0, kEventEnd);
+    ASSERT_EQ(mac_record_stop(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(paths_at(), apart);
+    const std::string expected = save(dir.file("a/out.pcb"));
+
+    const std::string text = frame_test::read_file(script);
+    open_in_nc_editor(dir.file("b/board.pcb"));
+    plat::expect_box(kFolderQuestion, plat::IDCANCEL);
+    mac_run_file(state, script.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(paths_at(), apart) << text;
+    EXPECT_EQ(save(dir.file("b/out.pcb")), expected) << text;
+
+    // after: both saved designs reopened in the NC editor keep the paths
+    // apart, and Find Tool selects what it did and the route's plunge,
+    // which the pilot tool drills
+    auto with_plunge = [&](const std::vector<std::string>& found) {
+        std::vector<std::string> rest;
+        for (const std::string& f : found)
+            if (f != "46:1:5")
+                rest.push_back(f);
+        return std::count(found.begin(), found.end(), "46:1:5") == 1 && rest == before;
+    };
+    for (const char* saved : {"a/out.pcb", "b/out.pcb"}) {
+        SCOPED_TRACE(saved);
+        open_in_nc_editor(dir.file(saved));
+        EXPECT_EQ(paths_at(), apart);
+        const std::vector<std::string> after = find_tool_2();
+        EXPECT_TRUE(with_plunge(after)) << testing::PrintToString(after);
+    }
+    ASSERT_EQ(ed_switch_cam(state), 1);
+    ini_write("Show Messages", "Panelization_Anchor_Set_Warning", "Yes");
 }
 
 // The design file without the lines that describe the window it was shown

@@ -307,4 +307,45 @@ TEST_F(NcedFind, FindCommandsFollowTheToolbarBetweenSuspendAndResume)
     EXPECT_FALSE(nc_path_is_highlighted(drills));
 }
 
+// While each command runs, the status line says what it waits for: from
+// its start, after a point and again after a suspend and a resume (another
+// command's prompt may have stood there in between).
+TEST_F(NcedFind, CommandsPromptOnTheStatusLineWhileTheyRun)
+{
+    NcToolTable* t = nc_tbl_add(state, tables, 4, 1, "Prompts");
+    tool(t, 1, 3);
+    nc_layer_with(t);
+    nced_set_current_table(state, nc, 4);
+    MillTab* tab = nc_tab_add(state, nc_tab_list(state));
+    ASSERT_NE(tab, nullptr);
+    mc_set_current_tabid(state, nc, tab->id);
+    // a use of the tool and of the tab, so that neither find tells the user anything
+    nc_drill_add_hit(state, path(layer, 2, 1), 0, 0);
+    nc_loc_append_tab(state, nc_mill_drawn_locs(path(layer, 1, 1)), 1000, 0, tab);
+
+    struct Case {
+        const char* name;
+        int (*command)(AppState*, int, int, int);
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"add drill hit", cmd_nc_add_drill_hit, "NC Add Drill - Enter Drill Location..."},
+        {"find tool", cmd_nced_info_find_tool, "NC Find Tool, Select Tool..."},
+        {"find tab", cmd_nced_info_find_tabs, "NC Find Tab, Select Tab..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_status_message(state, "Another command...");
+        c.command(state, 0, 0, 0);
+        EXPECT_EQ(std::string(state->settings->prompt), c.prompt);
+        for (int event : {1, 5, 6}) {
+            ui_status_message(state, "Another command...");
+            c.command(state, 100, 200, event);
+            EXPECT_EQ(std::string(state->settings->prompt), c.prompt) << "event " << event;
+        }
+        c.command(state, 0, 0, 3);
+        EXPECT_EQ(state->command->done, 1);
+    }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "display/symbols/symbols.h"
 #include "nced_fixture.h"
 #include "poly/panel_records.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -63,10 +64,10 @@ protected:
         std::int32_t x, y, size;
         int kind;
     };
-    std::vector<Hole> holes()
+    std::vector<Hole> holes(SymbolInst* of = nullptr)
     {
         std::vector<Hole> out;
-        ListHead* paths = nc_data_entry_paths(nc_data_entry_find(instance->nc_data, layer));
+        ListHead* paths = nc_data_entry_paths(nc_data_entry_find((of ? of : instance)->nc_data, layer));
         for (auto* p = paths ? static_cast<NcPath*>(paths->first) : nullptr; p; p = p->next)
             for (auto* l = static_cast<NcLoc*>(nc_path_locs(p)->first); l; l = l->next) {
                 EXPECT_EQ(l->kind, 10);
@@ -292,6 +293,52 @@ TEST_F(NcedPanel, ReadingTheDesignAddsTheUnsavedCopiesOnce)
     EXPECT_TRUE(copies().empty());
     EXPECT_TRUE(holes().empty());
     state->panel = saved_panel;
+}
+
+// The instances placed on the panel: entering the Panel editor brings their
+// drills up to date with the tools now in use, and a design reset takes
+// their drills and copies away while the NC layers they lie on still exist.
+TEST_F(NcedPanel, EnteringThePanelEditorRebuildsAndAResetStripsThePlacedInstances)
+{
+    const DrillSpec large = largest(0, 0);
+    sym_hit_add(state, &symbol->drills, 300, 400, &large, 2);
+    ListHead* placed = pnl_symbol_inst_list(state->panel);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(placed->count, 0);
+    SymbolInst* on_panel = sym_inst_add(state, placed, symbol, 1000000, 0, 0, lst_new());
+    ASSERT_NE(on_panel, nullptr);
+    nced_symbol_drills_build(state, layer, on_panel);
+    nced_add_symbol_drills(state, on_panel);
+    ASSERT_EQ(holes(on_panel).size(), 1u);
+    EXPECT_EQ(holes(on_panel)[0].size, 50 * kNcpTestMil);
+    // the copy's drill path on the layer
+    auto copy_tool_size = [&] {
+        for (auto* p = static_cast<NcPath*>(lyr_nc_paths(layer)->first); p; p = p->next)
+            if (p->panel && nc_path_locs(p)->count)
+                return nc_layer_tool_size(layer, p->tool);
+        return 0;
+    };
+    EXPECT_EQ(copy_tool_size(), 50 * kNcpTestMil);
+
+    // an 80 mil tool comes into use: the drill goes stale until the Panel editor is entered
+    NcTool* big = tool(table, 9, 3, 80 * kNcpTestMil);
+    NcPath* used = nc_path_new(state, 2, big->reference, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_nc_paths(layer), used);
+    nc_drill_add_hit(state, used, -6000000, 0);
+    EXPECT_EQ(holes(on_panel)[0].size, 50 * kNcpTestMil);
+    // the symbol library has no folder yet: its question is cancelled
+    plat::expect_box("Before completing this operation, you need to choose", plat::IDCANCEL);
+    ASSERT_EQ(ed_switch_panel(state), 1);
+    ASSERT_EQ(holes(on_panel).size(), 1u);
+    EXPECT_EQ(holes(on_panel)[0].size, 80 * kNcpTestMil);
+    const std::vector<NcLoc*> now = copies();
+    ASSERT_EQ(now.size(), 1u) << "the old copy went, the new one came";
+    EXPECT_EQ(nc_loc_link_of(now[0])->link, now[0]);
+    EXPECT_EQ(copy_tool_size(), 80 * kNcpTestMil);
+
+    ASSERT_EQ(ed_switch_cam(state), 1);
+    app_job_reset(state);
+    EXPECT_EQ(placed->count, 0);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(NcedToGerber, HitsBecomeFlashesOfANewApertureOnANewLayer)
     EXPECT_EQ(mc_nc_ncdata_to_gerber(state, layer->number, -1), 1);
     LayerRec* made = lyr_find_existing(state->lists[0], highest + 1);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->type, 1);
+    EXPECT_EQ(made->type, 4) << "a Graphic layer";
     EXPECT_EQ(made->status, 0);
     EXPECT_EQ(std::string(made->name), "Layer_" + std::to_string(highest + 2));
     const int aperture =
