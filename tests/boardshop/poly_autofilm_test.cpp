@@ -369,3 +369,91 @@ TEST_F(Autofilm, NoDataTooSmallAndCancel)
 }
 
 }  // namespace
+
+namespace {
+
+// "panel_spacing@" keeps border and spacing as the defaults and in the
+// settings file, where the next run after a reset finds them; a reset frees
+// the kept record and starts the film numbers again.
+TEST_F(Autofilm, SpacingDefaultsOutliveAReset)
+{
+    EXPECT_EQ(afilm_kept(), nullptr);
+    mc_panel_spacing(kInch / 4, kInch / 8, kInch / 2, kInch / 3, 1);
+    ASSERT_NE(afilm_kept(), nullptr);
+    EXPECT_EQ(afilm_kept()->mode, kAfilmOffset);
+    char text[64] = "";
+    ini_read("Panelize Preferences", "Default_Border_Space", "", text, sizeof text);
+    EXPECT_STREQ(text, "3175000:1587500");
+    ini_read("Panelize Preferences", "Default_Image_Space", "", text, sizeof text);
+    EXPECT_STREQ(text, "6350000:4233333");
+    autofilm_reset();
+    EXPECT_EQ(afilm_kept(), nullptr);
+    EXPECT_EQ(afilm_film_number(), 1);
+    EXPECT_EQ(afilm_working()->mode, kAfilmSpaceBetween);
+    ini_write("Panelize Preferences", "Default_Border_Space", "100:200");
+    afilm_read_defaults();
+    std::int32_t border[2] = {}, spacing[2] = {};
+    afilm_defaults(border, spacing);
+    EXPECT_EQ(border[0], 100);
+    EXPECT_EQ(border[1], 200);
+    EXPECT_EQ(spacing[0], kInch / 2);
+    EXPECT_EQ(spacing[1], 4233333);
+}
+
+// "setfilmbox@" stores the corners, remembers the size with the origin mode
+// and marks the design modified; "setfilmboxorigin@" places the box again.
+TEST_F(Autofilm, FilmBoxCommands)
+{
+    Settings* s = state->settings;
+    s->filmbox_count = 0;
+    s->output.filmbox_origin = 2;
+    app_clear_modified(state, kEditorCam);
+    EXPECT_EQ(mc_setfilmbox(state, 0, 3 * kInch, 4 * kInch, 0), 1);
+    EXPECT_EQ(s->film_box[0], 0);
+    EXPECT_EQ(s->film_box[1], 3 * kInch);
+    EXPECT_EQ(s->film_box[2], 4 * kInch);
+    EXPECT_EQ(s->film_box[3], 0);
+    ASSERT_EQ(s->filmbox_count, 1);
+    EXPECT_EQ(s->filmbox_sizes[0][0], 4 * kInch);
+    EXPECT_EQ(s->filmbox_sizes[0][1], 3 * kInch);
+    EXPECT_EQ(s->filmbox_sizes[0][2], 2);
+    EXPECT_EQ(app_is_modified(state, kEditorCam), 1);
+    EXPECT_EQ(mc_setfilmboxorigin(state, 7), 1);
+    EXPECT_EQ(s->output.filmbox_origin, 3);
+    EXPECT_EQ(s->film_box[0], -2 * kInch);
+    EXPECT_EQ(s->film_box[1], 3 * kInch / 2);
+    EXPECT_EQ(s->film_box[2], 2 * kInch);
+    EXPECT_EQ(s->film_box[3], -3 * kInch / 2);
+}
+
+// The outline layers' data when any holds some, else every layer's; the
+// items of a work mark.
+TEST_F(Autofilm, OutlineAndMarkedExtents)
+{
+    Box box{};
+    EXPECT_EQ(afilm_outline_extents(state, &box), 1);
+    EXPECT_EQ(box.minx, kX0);
+    EXPECT_EQ(box.maxy, kY0 + kInch);
+    LayerRec* outline = draw_test::layer_shown(state, kLayers + 1, 2, 2);
+    lyr_put_type(outline, 6);
+    EXPECT_EQ(afilm_outline_extents(state, &box), 1);
+    EXPECT_EQ(box.minx, kX0);
+    draw_test::list_rect_poly(state, dsn_item_list(state), outline, -kInch, -kInch, 5 * kInch, 5 * kInch);
+    EXPECT_EQ(afilm_outline_extents(state, &box), 1);
+    EXPECT_EQ(box.minx, -kInch);
+    EXPECT_EQ(box.miny, -kInch);
+    EXPECT_EQ(box.maxx, 5 * kInch);
+    EXPECT_EQ(box.maxy, 5 * kInch);
+
+    EXPECT_EQ(afilm_marked_extents(&box, state, 7), 0);
+    Item* marked = draw_test::list_line(state, dsn_item_list(state), lyr_find(state->current_list, 3), 0,
+                                        {{0, 0}, {kInch, 2 * kInch}});
+    marked->group = 7;
+    EXPECT_EQ(afilm_marked_extents(&box, state, 7), 1);
+    EXPECT_EQ(box.minx, 0);
+    EXPECT_EQ(box.miny, 0);
+    EXPECT_EQ(box.maxx, kInch);
+    EXPECT_EQ(box.maxy, 2 * kInch);
+}
+
+}  // namespace
