@@ -913,6 +913,12 @@ int pnl_symbols_write(PanelSymbolList* list, std::FILE* stream);
 int pnl_design_extents(AppState* app, Box* box);
 // Autofilm's menu command (613)
 int afilm_command(AppState* app);
+// The box of every pad, item and component whose work mark equals the mark,
+// with all paths of every NC data layer; the empty box and 0 for nothing.
+int afilm_marked_extents(Box* out, AppState* app, int mark);
+// The type-6 (outline) layers' data when any holds some, else all layers'
+// data; 0 for nothing.
+int afilm_outline_extents(AppState* app, Box* out);
 
 // ---- The panel model (poly/pnl_model.cpp, pnl_params.cpp, pnl_images.cpp) ----
 // One PanelModel per run (poly/panel_records.h holds the layouts). Every

@@ -1,6 +1,6 @@
 // Templates of the polygon fill dialogs: Area Fill Settings (clearance, flood
-// resolution, target layer, islands and fill to border), Polygon Settings
-// and the pattern editor.
+// resolution, target layer, islands and fill to border), Polygon Settings,
+// the pattern editor and Autofilm.
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "plat/plat.h"
@@ -106,4 +106,29 @@ void res_register_poly_templates()
         res_item(1999, "BUTTON", "Cancel", 164, 190, 60, 16, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(e);
+
+    DialogTemplate a;
+    a.name = "AUTOFILM_DLG";
+    a.caption = "Autofilm";
+    a.cx = 236;
+    a.cy = 150;
+    a.items = {
+        res_item(-1, "STATIC", "Panel Dimension", 8, 10, 70, 9),
+        res_item(1002, "EDIT", "", 82, 8, 100, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1003, "STATIC", "", 188, 10, 40, 9),
+        res_item(-1, "STATIC", "Border Spacing", 8, 28, 70, 9),
+        res_item(1014, "EDIT", "", 82, 26, 100, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1015, "STATIC", "", 188, 28, 40, 9),
+        res_item(-1, "STATIC", "Image Spacing", 8, 46, 70, 9),
+        res_item(1004, "EDIT", "", 82, 44, 100, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1005, "STATIC", "", 188, 46, 40, 9),
+        res_item(1006, "BUTTON", "Space Between", 8, 64, 70, 12, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1007, "BUTTON", "Offset", 82, 64, 60, 12, BS_AUTORADIOBUTTON),
+        res_item(1032, "BUTTON", "Center images", 8, 82, 80, 12, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP),
+        res_item(1018, "BUTTON", "Target Layer", 8, 100, 70, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1019, "EDIT", "", 82, 101, 100, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1998, "BUTTON", "OK", 54, 126, 60, 16, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1999, "BUTTON", "Cancel", 122, 126, 60, 16, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(a);
 }
