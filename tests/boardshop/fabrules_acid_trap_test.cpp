@@ -15,6 +15,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "edit/edit.h"
+#include "fabrules/dff_database.h"
 #include "fabrules/fabrules.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
@@ -193,6 +194,23 @@ TEST_F(AcidTrap, RunMessagesFillAndUndo)
     undo_replay_back(state);
     EXPECT_EQ(dsn_item_list(state)->count, 1) << "Undo removes the fill";
     EXPECT_NE(static_cast<Item*>(dsn_item_list(state)->last)->id, fill_id);
+}
+
+// No rule database could be built: each kind's run stops with the memory
+// text under its title instead of a count, and lists nothing.
+TEST_F(AcidTrap, NoRuleDatabaseStopsWithTheMemoryText)
+{
+    ASSERT_NE(polygon(at_notched_square(), top), nullptr);
+    params(1, 0);
+    for (int (*run)(AppState*) : {mc_acid_trap_layer, mc_sliver_layer}) {
+        dff_db_inject_failure(1);
+        plat::expect_box(msg_status_text(7), plat::IDOK);
+        EXPECT_EQ(run(state), 0);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        dff_db_inject_failure(0);
+    }
+    EXPECT_EQ(err_list_head(0)->first, nullptr);
+    EXPECT_EQ(err_list_head(1)->first, nullptr);
 }
 
 // The fill on a layer: what it refuses and whose net it takes. Each case
