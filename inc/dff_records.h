@@ -1565,6 +1565,51 @@ int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, unsi
 // field names the handle.
 DBU_Data* DFF_InterfaceChainLast(DBU_Data* e);
 
+// The checks of the handle code at a check level (ssmcheck.h): level 1 tests
+// only what the operations always test, level 2 adds the state checks. The
+// level is the template argument, so the main program's copy and the
+// libraries' copies stay apart. Each answers 1 when the operation goes on.
+template <int Level>
+struct DFF_HandleChecks {
+    static constexpr bool kFull = Level >= 2;
+    // Registers a node in a record's interface ring; 0 when not registered.
+    static int Register(DBR_IntList& list, DBR_IntNode* node)
+    {
+        if constexpr (kFull) {
+            if (!SSM_StateCheck(node != nullptr, "Invalid parameter", "SDB_List_Inline", 118))
+                return 0;
+            DBR_IntNode* head = list.GetHead();
+            if (!SSM_StateCheck(!head || head->GetNextNode(), "Registration list is corrupted", "SDB_List_Inline", 124))
+                return 0;
+        }
+        return node ? list.Register(node) : 0;
+    }
+    static void Unregister(DBR_IntList& list, DBR_IntNode* node)
+    {
+        if constexpr (kFull)
+            if (!SSM_StateCheck(node != nullptr, "Invalid parameter", "SDB_List_Inline", 151))
+                return;
+        if (node)
+            list.Unregister(node);
+    }
+    // An operation that reaches the handle's record.
+    static int Bound(const void* rec)
+    {
+        if constexpr (kFull)
+            return SSM_StateCheck(rec != nullptr, "Invalid object", "SDB_Interface_Inline", 97);
+        return 1;
+    }
+    // A flag operation on the record's slot; `write` for changing flags.
+    static int LiveSlot(uint32_t state, int write)
+    {
+        if constexpr (kFull)
+            return SSM_StateCheck(!(state & DFF_REC_MOVED),
+                                  write ? "Attempt to corrupt free slot" : "Attempt to access free slot",
+                                  "SDB_Interface_Inline", write ? 262 : 247);
+        return 1;
+    }
+};
+
 // An interface node that is a record handle: it knows the record whose
 // interface list it may be in.
 class DFF_RecordNode : public DBR_IntNode {
@@ -1577,6 +1622,9 @@ public:
 
 template <class H, class R, class D>
 class DBI_FixHnd : public DFF_RecordNode {
+protected:
+    using Checks = DFF_HandleChecks<SDB_CHECK_LEVEL>;
+
 public:
     DBI_FixHnd() = default;
     // A copy is bound to the same record, unregistered, without undo entry.
@@ -1590,8 +1638,11 @@ public:
     ~DBI_FixHnd() override
     {
         if (IsRegistered() && m_rec)
-            m_rec->GetIntList().Unregister(this);
+            Checks::Unregister(m_rec->GetIntList(), this);
         DBS_Database* db = SDB::GetDefaultDB();
+        if constexpr (Checks::kFull)
+            if (m_undo)
+                SSM_StateCheck(db != nullptr, "Access to deleted DB", "SDB_Interface_Inline", 171);
         if (m_undo && db && db->IsDBUndoEnabled())
             db->DestroyInterfaceRecords(m_undo);
         m_undo = nullptr;
@@ -1619,11 +1670,11 @@ public:
     {
         R* to = static_cast<R*>(e->GetObject());
         if (m_rec && IsRegistered())
-            m_rec->GetIntList().Unregister(this);
+            Checks::Unregister(m_rec->GetIntList(), this);
         e->SetObjectRef(DBM_Ref(m_rec));
         m_rec = to;
         if (to)
-            to->GetIntList().Register(this);
+            Checks::Register(to->GetIntList(), this);
     }
     // The log discards entry e of this handle's chain: the chain closes over
     // it, and e becomes an empty entry.
@@ -1655,16 +1706,22 @@ public:
     {
         int registered = 0;
         if (m_rec && IsRegistered()) {
-            m_rec->GetIntList().Unregister(this);
+            Checks::Unregister(m_rec->GetIntList(), this);
             registered = 1;
         }
         m_rec = r;
         if (registered && r)
-            r->GetIntList().Register(this);
+            Checks::Register(r->GetIntList(), this);
         return r != nullptr;
     }
 
-    DBR_Group* GetGroupHandle() override { return nullptr; }
+    // A result record is never part of a group.
+    DBR_Group* GetGroupHandle() override
+    {
+        if constexpr (Checks::kFull)
+            SSM_StateCheck(false, "Object cannot be used as part of a group", "SDB_Relationships_Inline", 61);
+        return nullptr;
+    }
     long GetType() const override { return R::GetType(); }
     int OnDelete() override
     {
@@ -1673,10 +1730,19 @@ public:
     }
     void OnDeleteInterface() override
     {
+        if (!Checks::Bound(m_rec))
+            return;
+        if constexpr (Checks::kFull)
+            if (m_undo && !SSM_StateCheck(IsRegistered(), "Unregistered node", "SDB_Interface_Inline", 402))
+                return;
         if (m_undo)
             RecordInterfaceEntry();
     }
-    void OnRecordHeader() override { RecordInterfaceEntry(); }
+    void OnRecordHeader() override
+    {
+        if (Checks::Bound(m_rec))
+            RecordInterfaceEntry();
+    }
     void OnUpdatePointers() override
     {
         if (m_rec && m_rec->IsMoved())
@@ -1688,18 +1754,30 @@ public:
 private:
     unsigned long ProcessGetGraFlag(long layer) override
     {
-        return layer == -2 && m_rec ? (m_rec->GetState() & DFF_REC_GRA_MASK) : 0;
+        if (layer != -2 || !Checks::Bound(m_rec) || !m_rec || !Checks::LiveSlot(m_rec->GetState(), 0))
+            return 0;
+        return m_rec->GetState() & DFF_REC_GRA_MASK;
     }
     int ProcessGraFlag(unsigned long flags, int on, long layer) override { return Flags(flags, on, layer != -2); }
     int ProcessPartFlag(unsigned long flags, int on) override { return Flags(flags, on, 1); }
     void ProcessPickPoint(SYS_Point* p, long) override
     {
-        if (!SSM_Check(p != nullptr, "Invalid parameter(s)", "SDB_Interface_Inline", 543))
+        if constexpr (Checks::kFull) {
+            if (!SSM_ArgCheck(p != nullptr, "Invalid parameter(s)", "SDB_Interface_Inline", 543) || !p)
+                return;
+        } else if (!SSM_Check(p != nullptr, "Invalid parameter(s)", "SDB_Interface_Inline", 543)) {
             return;
-        SDB_PickPoint::SetRecordPickPoint(m_rec->GetIntList(), *p);
+        }
+        if (!Checks::Bound(m_rec) || !m_rec)
+            return;
+        int made = SDB_PickPoint::SetRecordPickPoint(m_rec->GetIntList(), *p);
+        if constexpr (Checks::kFull)
+            SSM_StateCheck(made != 0, "Out of memory", "SDB_Interface_Inline", 551);
     }
     void ProcessRedraw(long, SYS_Box* box) override
     {
+        if (!Checks::Bound(m_rec) || !m_rec)
+            return;
         if (box) {
             if (DBS_Database* db = m_rec->GetCtl()->GetDB())
                 db->Redraw(*box);
@@ -1712,6 +1790,9 @@ private:
     }
     int Flags(unsigned long flags, int on, int whole)
     {
+        if constexpr (Checks::kFull)
+            if (!Checks::Bound(m_rec) || !m_rec || !Checks::LiveSlot(m_rec->GetState(), 1))
+                return 0;
         auto* ctl = static_cast<DBC_FixHdrCtl<R>*>(m_rec->GetCtl());
         return DFF_ProcessFlags(m_rec, ctl, ctl, flags, on, whole);
     }
@@ -1741,8 +1822,10 @@ protected:
     DBU_Data* m_undo = nullptr;
 };
 
+// Inline, like the rest of the handle code: it binds through the copy of
+// the deliverable that runs it.
 template <class H, class R, class D>
-int DBI_FixHnd<H, R, D>::SetByGeometry(const DBD_GeomHdr& g)
+inline int DBI_FixHnd<H, R, D>::SetByGeometry(const DBD_GeomHdr& g)
 {
     SYS_GeomNode* owner = g.GetOwnerNode();
     if (!owner || DBM_Page::Of(owner)->GetKindWord() != R::GetType())
@@ -1790,8 +1873,19 @@ public:
     int operator==(const ODB_Obj& o) const { return this->m_rec == o.m_rec; }
     int operator!=(const ODB_Obj& o) const { return this->m_rec != o.m_rec; }
     D* GetData() const { return this->m_rec->GetData(); }
-    DBC_Ctl* GetControl() const { return this->m_rec->GetCtl(); }
-    DBS_Database* GetDB() const { return this->m_rec->GetCtl()->GetDB(); }
+    // The control of the record's page.
+    DBC_Ctl* GetControl() const
+    {
+        if constexpr (Base::Checks::kFull)
+            if (!Base::Checks::Bound(this->m_rec) || !this->m_rec)
+                return nullptr;
+        return this->m_rec->GetCtl();
+    }
+    DBS_Database* GetDB() const
+    {
+        DBC_Ctl* c = GetControl();
+        return c ? c->GetDB() : nullptr;
+    }
     unsigned long GetGraFlags() const { return this->m_rec->GetState() & DFF_REC_GRA_MASK; }
     void RecordModifyData() { this->m_rec->RecordModifyData(); }
     DFF_Key GetKey() const { return DFF_Key{DBM_Ref(this->m_rec), DBM_Ref(this->m_rec)}; }
@@ -1864,7 +1958,14 @@ public:
         return 1;
     }
     void GetGeomIter(ODB_GeomIter& it) const { this->m_rec->GetGeomParent().GetGeomIter(it); }
-    void GetGeomGroupIter(ODB_GeomGroupIter& it) const { this->m_rec->GetGeomParent().GetGeomGroupIter(it); }
+    void GetGeomGroupIter(ODB_GeomGroupIter& it) const
+    {
+        if constexpr (Base::Checks::kFull)
+            if (!SSM_StateCheck(this->m_rec != nullptr, "Invalid parameter(s)", "SDB_Interface_Inline", 588) ||
+                !this->m_rec)
+                return;
+        this->m_rec->GetGeomParent().GetGeomGroupIter(it);
+    }
     void GetPolyGeomIter(ODB_PolyGeomIter& it) const { this->m_rec->GetGeomParent().GetPolyGeomIter(it); }
     long GetLayerDepth() const { return this->m_rec->GetGeomParent().GetLayerDepth(); }
     long GetLayerNumber() const { return this->m_rec->GetGeomParent().GetLayerNumber(); }
@@ -1926,7 +2027,8 @@ public:
     // without regard to case; unregistered first, unbound when none does.
     int GetByName(const SYS_String& name)
     {
-        Unregister();
+        if (this->m_rec)
+            Unregister();
         const char* text = name;
         DBC_Ctl* c = GetTypeCtl();
         for (R* r = c ? static_cast<R*>(c->OnGetFirstHeader()) : nullptr; r; r = DBM_Addr<R>(r->GetNextRef())) {
@@ -1946,7 +2048,7 @@ public:
         if (node && node->IsRegistered() && this->m_rec)
             for (DBR_IntNode *head = this->m_rec->GetIntList().GetHead(), *n = head; n;) {
                 if (n == node) {
-                    this->m_rec->GetIntList().Unregister(node);
+                    Base::Checks::Unregister(this->m_rec->GetIntList(), node);
                     return;
                 }
                 n = n->GetNextNode() == head ? nullptr : n->GetNextNode();
@@ -1961,12 +2063,15 @@ public:
     void Register()
     {
         if (this->m_rec)
-            this->m_rec->GetIntList().Register(this);
+            Base::Checks::Register(this->m_rec->GetIntList(), this);
     }
+    // Leaves the record's interface ring; the handle must be bound.
     void Unregister()
     {
+        if (!Base::Checks::Bound(this->m_rec))
+            return;
         if (this->m_rec && this->IsRegistered())
-            this->m_rec->GetIntList().Unregister(this);
+            Base::Checks::Unregister(this->m_rec->GetIntList(), this);
     }
     int GetPrev() { return this->Rebind(DBM_Addr<R>(this->m_rec->GetPrevRef())); }
     // Steps through the type's live records: the first, then each next (the
@@ -2000,8 +2105,8 @@ public:
             return;
         if (node->IsRegistered())
             if (auto* h = dynamic_cast<DFF_RecordNode*>(node); h && h->GetBoundRecord())
-                h->GetBoundRecord()->GetIntList().Unregister(node);
-        this->m_rec->GetIntList().Register(node);
+                Base::Checks::Unregister(h->GetBoundRecord()->GetIntList(), node);
+        Base::Checks::Register(this->m_rec->GetIntList(), node);
     }
     // Destroys the first node of the list that answers the key.
     void RemoveNode(int key)
@@ -2100,6 +2205,11 @@ void DFF_DeleteOnLayer(long layer)
     }
 }
 
+// Every handle class has its type title out of line in rulecheck: that makes
+// it the class's key function, so the virtual table, and with it every
+// virtual operation a handle dispatches to, is rulecheck's own even for
+// handles that other deliverables make.
+//
 // DeleteAll: the records of the type whose geometry lies on the layer
 // (every one for 0); on a composite layer the check section's lists of the
 // type.
@@ -2108,6 +2218,7 @@ void DFF_DeleteOnLayer(long layer)
     public:                                                                      \
         ODB_##Name() = default;                                                  \
         explicit ODB_##Name(DB_##Name* r) { Rebind(r); }                         \
+        SYS_String GetTypeTitle() override;                                      \
         static void DeleteAll(long layer)                                        \
         {                                                                        \
             if (layer < 0)                                                       \
@@ -2149,6 +2260,7 @@ class ODB_DFF_StarvedThermal;
 class ODB_DFF_ThermalTemplate
     : public ODB_Obj<ODB_DFF_ThermalTemplate, DB_DFF_ThermalTemplate, DB_DFF_ThermalTemplateData> {
 public:
+    SYS_String GetTypeTitle() override;
     ODB_DFF_ThermalTemplate() = default;
     explicit ODB_DFF_ThermalTemplate(DB_DFF_ThermalTemplate* r) { Rebind(r); }
 
@@ -2199,6 +2311,7 @@ public:
 
 class ODB_DFF_Thermal : public ODB_Obj<ODB_DFF_Thermal, DB_DFF_Thermal, DB_DFF_ThermalData> {
 public:
+    SYS_String GetTypeTitle() override;
     ODB_DFF_Thermal() = default;
     explicit ODB_DFF_Thermal(DB_DFF_Thermal* r) { Rebind(r); }
 
@@ -2236,6 +2349,7 @@ public:
 class ODB_DFF_StarvedThermal
     : public ODB_Obj<ODB_DFF_StarvedThermal, DB_DFF_StarvedThermal, DB_DFF_StarvedThermalData> {
 public:
+    SYS_String GetTypeTitle() override;
     ODB_DFF_StarvedThermal() = default;
     explicit ODB_DFF_StarvedThermal(DB_DFF_StarvedThermal* r) { Rebind(r); }
 

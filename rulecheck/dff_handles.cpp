@@ -19,3 +19,17 @@ void DFF_GeomMove(const DBD_GeomParent& owner, const SYS_Point& offset)
     if (it.IsValid())
         it.Move(offset);
 }
+
+// The handle classes' key functions (dff_records.h).
+#define DFF_HANDLE_TITLE(Name) \
+    SYS_String ODB_##Name::GetTypeTitle() { return DB_##Name::GetTypeTitle(); }
+DFF_HANDLE_TITLE(DFF_Copper)
+DFF_HANDLE_TITLE(DFF_Mask)
+DFF_HANDLE_TITLE(DFF_ThermalTemplate)
+DFF_HANDLE_TITLE(DFF_Thermal)
+DFF_HANDLE_TITLE(DFF_AcidTrap)
+DFF_HANDLE_TITLE(DFF_Sliver)
+DFF_HANDLE_TITLE(DFF_SolderBridge)
+DFF_HANDLE_TITLE(DFF_StarvedThermal)
+DFF_HANDLE_TITLE(DFF_PinHole)
+#undef DFF_HANDLE_TITLE

@@ -503,8 +503,10 @@ int st_run(AppState* app, int percent, int remove_old, int min_ties, int all_lay
     }
     RuleDb* db = dff_db_acquire();
     if (!db) {
+        // out of memory: the run stops with the memory text
         if (run.temp)
             lyr_delete(app, app->current_list, run.temp);
+        ui_message_box(app, msg_status_text(7), kStTitle);
         return 0;
     }
     if (run.temp)

@@ -35,6 +35,7 @@ struct TrapSliverRun {
     std::int32_t angle;
     Box box;
     void* owner;                // the layer or composite the entries belong to
+    std::int32_t no_database;   // 1: no rule database could be built
 };
 
 const char* ts_kind_name(const TrapSliverRun& run) { return run.kind == kAcidTrapRun ? "Acid Trap" : "Sliver"; }
@@ -154,8 +155,10 @@ void ts_process(AppState* app, TrapSliverRun& run, int db_layer, LayerRec* layer
 void ts_layer_run(AppState* app, TrapSliverRun& run)
 {
     RuleDb* db = dff_db_acquire();
-    if (!db)
+    if (!db) {
+        run.no_database = 1;
         return;
+    }
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l)) {
         if (!ts_layer_selected(run, l))
             continue;
@@ -180,8 +183,10 @@ void ts_layer_run(AppState* app, TrapSliverRun& run)
 void ts_composite_run(AppState* app, TrapSliverRun& run)
 {
     RuleDb* db = dff_db_acquire();
-    if (!db)
+    if (!db) {
+        run.no_database = 1;
         return;
+    }
     auto* composite = static_cast<Composite*>(run.owner);
     char label[kCompositeLabelChars], title[192];
     comp_label(composite, label);
@@ -222,6 +227,11 @@ int trap_sliver_run(AppState* app, int kind, const Box* box, int window)
         ts_composite_run(app, run);
     else
         ts_layer_run(app, run);
+    if (run.no_database) {
+        // out of memory: the run stops with the memory text, nothing found
+        ui_message_box(app, msg_status_text(7), ts_kind_name(run));
+        return 0;
+    }
     if (run.found > 0)
         app_mark_modified(app);
     if (ts_macro_running(app))

@@ -15,6 +15,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "edit/edit.h"
+#include "fabrules/dff_database.h"
 #include "fabrules/fabrules.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
@@ -242,6 +243,23 @@ TEST_F(AcidTrap, TheSecondCornerStyleFillsWhatTheFirstLeaves)
     EXPECT_LT(o[2], 1.0) << "square corners close nothing here";
     EXPECT_GT(o[1], 0.2 * kAtSize * double(kAtSize)) << "round corners fill the slot's two inner corners";
     EXPECT_NEAR(o[0], o[1], 0.1 * o[1]) << "the fill is the round closing's";
+}
+
+// No rule database could be built: each kind's run stops with the memory
+// text under its title instead of a count, and lists nothing.
+TEST_F(AcidTrap, NoRuleDatabaseStopsWithTheMemoryText)
+{
+    ASSERT_NE(polygon(at_notched_square(), top), nullptr);
+    params(1, 0);
+    for (int (*run)(AppState*) : {mc_acid_trap_layer, mc_sliver_layer}) {
+        dff_db_inject_failure(1);
+        plat::expect_box(msg_status_text(7), plat::IDOK);
+        EXPECT_EQ(run(state), 0);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        dff_db_inject_failure(0);
+    }
+    EXPECT_EQ(err_list_head(0)->first, nullptr);
+    EXPECT_EQ(err_list_head(1)->first, nullptr);
 }
 
 // The fill on a layer: what it refuses and whose net it takes. Each case

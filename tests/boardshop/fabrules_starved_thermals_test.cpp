@@ -15,6 +15,7 @@
 #include "design/footprint.h"
 #include "checks/checks.h"
 #include "edit/edit.h"
+#include "fabrules/dff_database.h"
 #include "fabrules/fabrules.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
@@ -360,6 +361,25 @@ TEST_F(StarvedThermals, ADesignWithoutPlanesGivesTheMessage)
     cmd_starved_thermals(state, 0, 0, 0);
     EXPECT_EQ(state->command->done, 1);
     EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// No rule database could be built: the run stops with the memory text and
+// leaves no scratch layer behind.
+TEST_F(StarvedThermals, NoRuleDatabaseStopsWithTheMemoryText)
+{
+    int layers = 0;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        ++layers;
+    dff_db_inject_failure(1);
+    plat::expect_box(msg_status_text(7), plat::IDOK);
+    EXPECT_EQ(mc_starved_thermals_layer(state, 50, 1, 0, 1, 1), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(err_list_head(4)->first, nullptr);
+    int after = 0;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        ++after;
+    EXPECT_EQ(after, layers);
+    dff_db_inject_failure(0);
 }
 
 // The dialog's refusals with their focus; OK on the entire layer posts the

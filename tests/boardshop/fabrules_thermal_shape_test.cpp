@@ -103,6 +103,57 @@ TEST_F(ThermalShape, ShapesWithoutTiesAreNoThermal)
     EXPECT_EQ(ts_analyse(nullptr).ok, 0);
 }
 
+// The square, square-round and simple thermals read as their own ties too;
+// a ring cut once (one piece) or five times (five pieces) is no thermal.
+TEST_F(ThermalShape, OtherThermalShapesAndPieceCounts)
+{
+    struct Case {
+        const char* what;
+        int type, spokes;
+        double spoke;
+        int count;  // 0: no thermal
+        double step;
+        std::int32_t width;
+    };
+    const Case cases[] = {
+        {"square, four ties", kAptThermalSquare, 4, 0.0, 4, 90.0, 100000},
+        {"square, four ties at 45", kAptThermalSquare, 4, 45.0, 4, 90.0, 100000},
+        {"square, two ties", kAptThermalSquare, 2, 0.0, 2, 180.0, 100000},
+        {"square-round, four ties", kAptThermalSqRound, 4, 0.0, 4, 90.0, 100000},
+        {"square-round, four ties at 45", kAptThermalSqRound, 4, 45.0, 4, 90.0, 100000},
+        {"round, one cut", kAptThermalRound, 1, 0.0, 0, 0.0, 0},
+        {"round, five pieces", kAptThermalRound, 5, 0.0, 0, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* t = static_cast<AptThermalRound*>(apt_create(c.type));
+        t->outer = 1000000;
+        t->inner = 600000;
+        t->gap = 100000;
+        t->spokes = c.spokes;
+        t->square_ends = 1;
+        t->set_spoke_angle(c.spoke);
+        made.push_back(t);
+        const TsAnalysis r = ts_analyse(t);
+        ASSERT_EQ(r.ok, c.count ? 1 : 0);
+        if (!c.count)
+            continue;
+        EXPECT_EQ(r.count, c.count);
+        EXPECT_DOUBLE_EQ(r.step, c.step);
+        EXPECT_NEAR(ts_mod(r.first - c.spoke + 1.0, c.step), 1.0, 0.5) << r.first;
+        EXPECT_NEAR(r.width, c.width, 2000);
+    }
+    // the simple thermal: four ties from 45 degrees, half the ring wide
+    Aperture* simple = apt_from_params(5, 1000000, 600000, 0.0, nullptr, nullptr);
+    made.push_back(simple);
+    const TsAnalysis r = ts_analyse(simple);
+    ASSERT_EQ(r.ok, 1);
+    EXPECT_EQ(r.count, 4);
+    EXPECT_DOUBLE_EQ(r.step, 90.0);
+    EXPECT_NEAR(ts_mod(r.first - 45.0 + 1.0, 90.0), 1.0, 0.5) << r.first;
+    EXPECT_NEAR(r.width, 200000, 2000);
+}
+
 TEST(ThermalTieWidthRule, PercentOfTheSizePlusTheBase)
 {
     EXPECT_EQ(dff_tie_width(50, 0, 1000), 500);

@@ -370,3 +370,24 @@ TEST(DffHandles, BindByGeometry)
 }
 
 }  // namespace
+
+// The libraries compile the handle code with argument checks only: an
+// unbound handle's unregistering and the group question report nothing here
+// (the program's full-check copy reports both).
+TEST(DffHandles, ArgumentCheckBuildMakesNoStateChecks)
+{
+    RcWorld w;
+    DB_DFF_Copper* a = w.copper->Create();
+    ReportWatch watch;
+    ODB_DFF_Copper unbound;
+    unbound.Unregister();
+    EXPECT_EQ(unbound.ODB_DFF_Copper::Base::GetGroupHandle(), nullptr);
+    {
+        ODB_DFF_Copper h(a);
+        h.Register();
+        EXPECT_EQ(h.ODB_DFF_Copper::Base::GetGroupHandle(), nullptr);
+        h.Unbind();
+    }
+    EXPECT_TRUE(watch.messages.empty());
+    EXPECT_EQ(a->GetIntList().GetCount(), 0);
+}
