@@ -439,7 +439,17 @@ TEST_F(StemTest, SweepStemsStandWhereExactlyOneSourceIsFree)
         map.AddGeom(Make(window.pts), 0, -1, 0);
         for (const Shape& s : shapes[0])
             map.AddGeom(Make(s.pts), 1, 0, 0);
+        // The sweep leaves the layers' point location as it was.
+        std::vector<AreaVertex*> before;
+        for (long i = 0; i < 60; ++i) {
+            SYS_Point q(7 * i + 1, 13 * (i % 23) + 2);
+            before.push_back(map.GetVertex(&q, static_cast<int>(i % 2)));
+        }
         EXPECT_EQ(map.CreateStem0(), 0);
+        for (long i = 0; i < 60; ++i) {
+            SYS_Point q(7 * i + 1, 13 * (i % 23) + 2);
+            EXPECT_EQ(map.GetVertex(&q, static_cast<int>(i % 2)), before[static_cast<size_t>(i)]) << i;
+        }
         std::vector<VertexList*> stems = Stems(map);
         ASSERT_FALSE(stems.empty());
         for (VertexList* s : stems) {
