@@ -78,6 +78,15 @@ struct VertexList {
     VertexList* next;
 };
 
+// The slots of the map's stem records as a layer's faces see them: the
+// stem layers' slots first..last, and the slot through which this layer's
+// faces list their stems (id; -1 when the layer has none).
+struct StemLayerRange {
+    int16_t first = 1;
+    int16_t last = 0;
+    int32_t id = -1;
+};
+
 // One point of CreateStemsByPoints.
 struct StemHead {
     long x;
@@ -290,6 +299,15 @@ public:
     int GetNumPoly();
     // The first word of the current stem slot, 0 when there is none.
     AreaVertex* GetCommonArea() const;
+    // Stem-list cursor over the face's stems: the range record tells the
+    // face's slot (AlgbMap::GetStemRange); the first and next stem's record
+    // (its slot 0), none at the end; the stem layers' slot range; the face
+    // the current stem names in slot i.
+    void SetStemRange(const StemLayerRange* r) { layerRange = r; }
+    VertexList* GetFirstLayList();
+    VertexList* GetNextLayList();
+    int GetLayerRange(int* first, int* last) const;
+    AreaVertex* GetLayerVtx(int i) const;
     int GetLayer() const { return static_cast<int>(layer); }
 
     DBD_GeomHdr* hdr = nullptr;    // owning header of the current piece
@@ -301,9 +319,9 @@ public:
     AreaSector* side = nullptr;    // current side
     AreaSector* startSide = nullptr;  // a cycle walk ends back here
     PolyList* curIsland = nullptr;
-    void* stemSlot = nullptr;      // stem-list cursor
-    void* stemBase = nullptr;
-    void* layerRange = nullptr;
+    void* stemSlot = nullptr;      // stem-list cursor: the face's slot of the current stem
+    void* stemBase = nullptr;      // that stem's slot 0
+    const StemLayerRange* layerRange = nullptr;
     int dir = 0;
     long layer = -1;
 
@@ -364,6 +382,7 @@ public:
     unsigned flags = 0;         // application flags (1 stem layer, 16 may be empty)
     int index = 0;
     int stemId = -1;
+    StemLayerRange stemRange;   // set by UpdStemSize
     AreaVertex outer;           // the unbounded face: top-level islands only
     AlgbFaceStore faces;
     LCC_PageMem islands;        // PolyList nodes
@@ -484,6 +503,8 @@ public:
     // the stem store; slot accessors answer 0 for a layer without stem id.
     int UpdStemSize();
     int GetStemId(int layer);
+    // The stem slot range record of a layer (none for a missing layer).
+    const StemLayerRange* GetStemRange(int layer);
     VertexList* NewStem();
     void DeleteStem(VertexList* stem);
     void FreeAllStem();
@@ -499,6 +520,8 @@ public:
     void InvertStemList();
     // Grid stems inside the stem layer's faces (the argument is not used).
     int CreateStem1(SAS_Scan* scan);
+    // Stems by a sweep over the overlay of the stem layers.
+    int CreateStem0();
     // Stems at given points; the stems are reached through the faces'
     // stem lists, the result is always null.
     VertexList* CreateStemsByPoints(StemHead* points, int n);

@@ -12,8 +12,10 @@
 #include "sas_seg.h"
 #include "sdb_polyiter.h"
 
+class AlgbMap;
 class SAS_Scan;
 class SAS_YItem;
+struct VertexList;
 class SAS_YSlider;
 
 // A filed crossing of two pieces, lower one below at the sweep line.
@@ -68,6 +70,12 @@ public:
     SAS_Seg* SetSlSeg(SAS_YSlider* sl, int i);
     SAS_Seg* GetSlSeg(SAS_YSlider* sl, int item);
     int GetSegmentsA();
+    // Forgets every source scanner (nothing of theirs is changed).
+    void ClearSources();
+    // Sweeps the sources together (the map's stem layer first, then its stem
+    // layers) and makes a stem above every boundary piece where exactly one
+    // source is free; the first stem of the chain, or null.
+    VertexList* IntScaners(AlgbMap* map);
     // Binds area list k (0 to the source count - 1) to the geometry list
     // starting at first (its scan order), at that geometry's first point.
     int SetAreaList(int k, DBD_GeomHdr* first);

@@ -528,7 +528,8 @@ int AreaVertexIter::SetVertex(const AreaVertex* v, long layerArg)
 {
     face = const_cast<AreaVertex*>(v);
     curIsland = nullptr;
-    stemSlot = stemBase = layerRange = nullptr;
+    stemSlot = stemBase = nullptr;
+    layerRange = nullptr;
     layer = layerArg;
     if (!v)
         return 0;
@@ -1004,6 +1005,40 @@ int AreaVertexIter::GetNumPoly()
 AreaVertex* AreaVertexIter::GetCommonArea() const
 {
     return stemSlot ? static_cast<const VertexList*>(stemSlot)->face : nullptr;
+}
+
+VertexList* AreaVertexIter::GetFirstLayList()
+{
+    stemSlot = face && layerRange && layerRange->id >= 0 ? face->stemList : nullptr;
+    stemBase = stemSlot ? static_cast<VertexList*>(stemSlot) - layerRange->id : nullptr;
+    return static_cast<VertexList*>(stemBase);
+}
+
+VertexList* AreaVertexIter::GetNextLayList()
+{
+    if (!stemSlot || !layerRange)
+        return nullptr;
+    stemSlot = static_cast<VertexList*>(stemSlot)->next;
+    stemBase = stemSlot ? static_cast<VertexList*>(stemSlot) - layerRange->id : nullptr;
+    return static_cast<VertexList*>(stemBase);
+}
+
+int AreaVertexIter::GetLayerRange(int* firstSlot, int* lastSlot) const
+{
+    if (!layerRange)
+        return 0;
+    if (firstSlot)
+        *firstSlot = layerRange->first;
+    if (lastSlot)
+        *lastSlot = layerRange->last;
+    return 1;
+}
+
+AreaVertex* AreaVertexIter::GetLayerVtx(int i) const
+{
+    if (!stemBase || !layerRange || i < 0 || i > layerRange->last)
+        return nullptr;
+    return static_cast<const VertexList*>(stemBase)[i].face;
 }
 
 void AreaVertex::D_VtxZ() const

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "sas_algb.h"
 #include "sas_hatchgrid.h"
 #include "sas_order.h"
 #include "sas_scan.h"
+#include "sas_update.h"
 #include "sdb_profiler.h"
 
 namespace {
@@ -199,6 +201,11 @@ int AlgbMap::UpdStemSize()
             stemTable[k] = &layers[i];
         }
     stemLayerCount = k;
+    // Every layer's faces read their stems through its slot: the stem
+    // layers' own, slot 0 for the stem layer.
+    for (int i = 0; i < layerNumber + 3; ++i)
+        layers[i].stemRange = StemLayerRange{1, static_cast<int16_t>(k),
+                                             i == layerNumber + 2 ? 0 : (layers[i].stemId >= 1 ? layers[i].stemId : -1)};
     if (k > 0) {
         addressed = &layers[layerNumber + 1];
         stemUnionIndex = layerNumber + 1;
@@ -220,6 +227,12 @@ int AlgbMap::GetStemId(int layer)
 {
     LayerData* l = GetLayer(layer);
     return l ? l->stemId : -1;
+}
+
+const StemLayerRange* AlgbMap::GetStemRange(int layer)
+{
+    LayerData* l = GetLayer(layer);
+    return l ? &l->stemRange : nullptr;
 }
 
 VertexList* AlgbMap::NewStem()
@@ -690,5 +703,338 @@ int AlgbMap::LinkStems1(LayerData* layer)
             s[id] = VertexList{nullptr, nullptr};
         }
     }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Stems by a sweep over the overlay of the stem layers.
+
+namespace {
+
+// One segment of a boundary piece: from a to b (a.x <= b.x), straight or on
+// an arc.
+struct OverlaySeg {
+    DBD_GeomPoint a;
+    DBD_GeomPoint b;
+    const DBD_GeomArc* arc;
+};
+
+double OverlayY(const OverlaySeg& s, double x)
+{
+    if (s.a.x == s.b.x)
+        return s.a.y;
+    if (s.arc) {
+        const double r = s.arc->radius, dx = x - s.arc->x;
+        const double h = std::sqrt(std::max(0.0, r * r - dx * dx));
+        return s.arc->radius > 0 ? s.arc->y - h : s.arc->y + h;
+    }
+    return s.a.y + (x - s.a.x) * static_cast<double>(s.b.y - s.a.y) / static_cast<double>(s.b.x - s.a.x);
+}
+
+// Slope of a segment where it leaves x to the right.
+double OverlaySlope(const OverlaySeg& s, double x)
+{
+    if (s.a.x == s.b.x)
+        return static_cast<double>(kStemBound);
+    if (s.arc) {
+        const double dy = OverlayY(s, x) - s.arc->y;
+        if (dy != 0)
+            return -(x - s.arc->x) / dy;
+        return s.arc->radius > 0 ? -static_cast<double>(kStemBound) : static_cast<double>(kStemBound);
+    }
+    return static_cast<double>(s.b.y - s.a.y) / static_cast<double>(s.b.x - s.a.x);
+}
+
+// x values where a line y = k x + m meets the circle (cx, cy, r).
+void LineCircleX(double k, double m, double cx, double cy, double r, std::vector<double>& out)
+{
+    const double A = 1 + k * k, B = 2 * (k * (m - cy) - cx), C = cx * cx + (m - cy) * (m - cy) - r * r;
+    const double d = B * B - 4 * A * C;
+    if (d < 0)
+        return;
+    const double s = std::sqrt(d);
+    out.push_back((-B - s) / (2 * A));
+    out.push_back((-B + s) / (2 * A));
+}
+
+// The points where two segments meet, rounded to the grid of units.
+void SegCrossings(const OverlaySeg& s, const OverlaySeg& t, std::vector<SYS_Point>& out)
+{
+    const double lo = std::max(s.a.x, t.a.x), hi = std::min(s.b.x, t.b.x);
+    if (lo > hi)
+        return;
+    const bool sv = s.a.x == s.b.x, tv = t.a.x == t.b.x;
+    if (sv || tv) {
+        // A vertical meets the other where that one passes its x.
+        if (sv && tv)
+            return;
+        const OverlaySeg& v = sv ? s : t;
+        const OverlaySeg& o = sv ? t : s;
+        const double y = OverlayY(o, v.a.x);
+        if (y >= std::min(v.a.y, v.b.y) && y <= std::max(v.a.y, v.b.y))
+            out.push_back(SYS_Point(v.a.x, std::lround(y)));
+        return;
+    }
+    std::vector<double> xs;
+    auto line = [](const OverlaySeg& q, double* k, double* m) {
+        *k = static_cast<double>(q.b.y - q.a.y) / static_cast<double>(q.b.x - q.a.x);
+        *m = q.a.y - *k * q.a.x;
+    };
+    if (!s.arc && !t.arc) {
+        double k1, m1, k2, m2;
+        line(s, &k1, &m1);
+        line(t, &k2, &m2);
+        if (k1 != k2)
+            xs.push_back((m2 - m1) / (k1 - k2));
+    } else if (!s.arc || !t.arc) {
+        const OverlaySeg& l = s.arc ? t : s;
+        const DBD_GeomArc* c = s.arc ? s.arc : t.arc;
+        double k, m;
+        line(l, &k, &m);
+        LineCircleX(k, m, c->x, c->y, c->radius, xs);
+    } else {
+        const double c1x = s.arc->x, c1y = s.arc->y, r1 = s.arc->radius;
+        const double c2x = t.arc->x, c2y = t.arc->y, r2 = t.arc->radius;
+        const double C = c1x * c1x - c2x * c2x + c1y * c1y - c2y * c2y - r1 * r1 + r2 * r2;
+        if (c1y != c2y)
+            LineCircleX(-(c1x - c2x) / (c1y - c2y), C / (2 * (c1y - c2y)), c1x, c1y, r1, xs);
+        else if (c1x != c2x)
+            xs.push_back(C / (2 * (c1x - c2x)));
+    }
+    for (double x : xs) {
+        if (x < lo - 1e-9 || x > hi + 1e-9)
+            continue;
+        const double y1 = OverlayY(s, x), y2 = OverlayY(t, x);
+        if (std::fabs(y1 - y2) <= 1.0)
+            out.push_back(SYS_Point(std::lround(x), std::lround(y1)));
+    }
+}
+
+// A boundary piece of one source with its count change crossed upward.
+struct OverlayPiece {
+    AlgbPoly* poly;
+    int src;
+    int change;
+    std::vector<OverlaySeg> segs;
+    long x1, x2;
+};
+
+// Where a piece stands at an event point p: 0 not active, 1 below p, 2
+// through p, 3 above p; its y, the slope and segment it leaves p on.
+struct OverlayAt {
+    int where;
+    double y;
+    double slope;
+    const OverlaySeg* seg;
+};
+
+OverlayAt PieceAtPoint(const OverlayPiece& pc, const SYS_Point& p, double tol)
+{
+    OverlayAt r{0, 0, 0, nullptr};
+    const long x = p.x;
+    if (x < pc.x1 || x > pc.x2)
+        return r;
+    // A piece starting at p's x above p is not inserted yet.
+    if (pc.segs.front().a.x == x && pc.segs.front().a.y > p.y)
+        return r;
+    for (size_t i = 0; i < pc.segs.size(); ++i) {
+        const OverlaySeg& s = pc.segs[i];
+        if (s.b.x < x)
+            continue;
+        if (s.a.x == s.b.x) {
+            const long lo = std::min(s.a.y, s.b.y), hi = std::max(s.a.y, s.b.y);
+            if (p.y < lo)
+                return OverlayAt{3, static_cast<double>(lo), static_cast<double>(kStemBound), &s};
+            if (p.y < hi)
+                return OverlayAt{2, static_cast<double>(p.y), static_cast<double>(kStemBound), &s};
+            continue;
+        }
+        if (s.a.x <= x && x < s.b.x) {
+            const double y = OverlayY(s, static_cast<double>(x)), slope = OverlaySlope(s, static_cast<double>(x));
+            const double py = p.y;
+            if (std::fabs(y - py) <= tol * std::max(1.0, std::fabs(slope)))
+                return OverlayAt{2, py, slope, &s};
+            return OverlayAt{y < py ? 1 : 3, y, slope, &s};
+        }
+        // The segment ends at x: the piece goes on from there, or ends.
+        if (i + 1 == pc.segs.size() && s.b.y > p.y)
+            return OverlayAt{3, static_cast<double>(s.b.y), OverlaySlope(s, static_cast<double>(x)), &s};
+    }
+    return r;
+}
+
+int SegKind(const OverlaySeg* s)
+{
+    return s->a.x == s->b.x ? 1 : s->arc ? 4 : 2;
+}
+
+// Two segments on different curves: different kinds, lines of different
+// slope, or arcs of a different centre or radius.
+int DifferentCurves(const OverlayAt& a, const OverlayAt& b)
+{
+    const int ka = SegKind(a.seg), kb = SegKind(b.seg);
+    if (ka != kb)
+        return 1;
+    if (ka == 2) {
+        const OverlaySeg &s = *a.seg, &t = *b.seg;
+        return static_cast<double>(s.b.y - s.a.y) * static_cast<double>(t.b.x - t.a.x) !=
+               static_cast<double>(t.b.y - t.a.y) * static_cast<double>(s.b.x - s.a.x);
+    }
+    if (ka == 4)
+        return a.seg->arc->x != b.seg->arc->x || a.seg->arc->y != b.seg->arc->y ||
+               a.seg->arc->radius != b.seg->arc->radius;
+    return 0;
+}
+
+}  // namespace
+
+void UPD_Data::ClearSources()
+{
+    for (int j = 0; slTable && j <= kMaxSources; ++j)
+        slTable[j] = nullptr;
+    srcCount = 0;
+}
+
+VertexList* UPD_Data::IntScaners(AlgbMap* map)
+{
+    static short sensor = -1;
+    SttSensor timer("IntScaners", sensor);
+    if (!map || !slTable)
+        return nullptr;
+    const int k = map->stemLayerCount;
+    // Slot k keeps a stem's direction and slot 0 the chain: they must differ.
+    if (k < 1 || srcCount != k + 1)
+        return nullptr;
+    std::vector<OverlayPiece> pieces;
+    for (int j = 0; j < srcCount; ++j) {
+        SAS_Scan* s = slTable[j] ? slTable[j]->scan : nullptr;
+        if (!s)
+            continue;
+        for (DBD_GeomHdr* g = s->listHead; g; g = SAS_ListNext(g)) {
+            const long n = g->GetPointCount();
+            if (n < 2 || g->GetData()->IsCircle())
+                continue;
+            OverlayPiece pc;
+            pc.poly = AlgbPoly::Of(g);
+            pc.src = j;
+            // Crossed upward, a piece with its free side above lowers the
+            // count and one with it below raises it: outside, where every
+            // source is covered by input 1, the count is the bottom's 1, and
+            // it is 0 where exactly one source is free.
+            pc.change = (AlgbSideType(pc.poly, 1) == kFaceFree ? 1 : 0) - (AlgbSideType(pc.poly, 0) == kFaceFree ? 1 : 0);
+            for (long i = 0; i + 1 < n; ++i)
+                pc.segs.push_back(OverlaySeg{*g->GetPoint(i), *g->GetPoint(i + 1), g->GetArc(i)});
+            pc.x1 = g->GetFirstPoint()->x;
+            pc.x2 = g->GetLastPoint()->x;
+            if (pc.x1 > pc.x2)
+                continue;
+            pieces.push_back(std::move(pc));
+        }
+    }
+    // Event points: every point of a piece, and every crossing of two pieces
+    // of different sources (a loose point, rounded).
+    struct Event {
+        SYS_Point p;
+        int loose;
+    };
+    std::vector<Event> events;
+    for (const OverlayPiece& pc : pieces)
+        for (const OverlaySeg& s : pc.segs) {
+            events.push_back({SYS_Point(s.a.x, s.a.y), 0});
+            events.push_back({SYS_Point(s.b.x, s.b.y), 0});
+        }
+    std::vector<SYS_Point> cross;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+            const OverlayPiece &u = pieces[i], &v = pieces[j];
+            if (u.src == v.src || u.x2 < v.x1 || v.x2 < u.x1)
+                continue;
+            for (const OverlaySeg& s : u.segs)
+                for (const OverlaySeg& t : v.segs)
+                    SegCrossings(s, t, cross);
+        }
+    for (const SYS_Point& c : cross)
+        events.push_back({c, 1});
+    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return a.p.x != b.p.x ? a.p.x < b.p.x : a.p.y != b.p.y ? a.p.y < b.p.y : a.loose > b.loose;
+    });
+    VertexList* head = nullptr;
+    VertexList* tail = nullptr;
+    std::vector<std::pair<OverlayAt, const OverlayPiece*>> column;
+    for (size_t e = 0; e < events.size(); ++e) {
+        if (e > 0 && events[e].p.x == events[e - 1].p.x && events[e].p.y == events[e - 1].p.y)
+            continue;
+        const SYS_Point p = events[e].p;
+        const double tol = events[e].loose ? 1.0 : 0.5;
+        column.clear();
+        for (const OverlayPiece& pc : pieces) {
+            const OverlayAt at = PieceAtPoint(pc, p, tol);
+            if (at.where)
+                column.push_back({at, &pc});
+        }
+        // The order just right of p: by height, pieces through p by the
+        // slope they leave it on (a vertical highest).
+        std::stable_sort(column.begin(), column.end(), [](const auto& a, const auto& b) {
+            return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.slope < b.first.slope;
+        });
+        int count = 1;
+        for (size_t i = 0; i < column.size(); ++i) {
+            count += column[i].second->change;
+            if (i + 1 >= column.size())
+                break;
+            const OverlayAt &a = column[i].first, &b = column[i + 1].first;
+            // Both pieces of the pair go through p: the range the point changed.
+            if (a.where != 2 || b.where != 2 || count != 0 || SegKind(a.seg) == 1 || !DifferentCurves(a, b))
+                continue;
+            VertexList* stem = map->NewStem();
+            if (!stem)
+                break;
+            AlgbMap::SetStemDirection(&stem[k], a.seg->b.x - p.x, a.seg->b.y - p.y);
+            for (size_t j = i + 1; j-- > 0;)
+                if (column[j].second->src == 0) {
+                    stem[0].face = column[j].second->poly->GetLeftVertex();
+                    break;
+                }
+            map->SetStemPosition(stem, p);
+            stem[0].next = nullptr;
+            if (tail)
+                tail[0].next = stem;
+            else
+                head = stem;
+            tail = stem;
+        }
+    }
+    return head;
+}
+
+int AlgbMap::CreateStem0()
+{
+    if (!StemLayerCalc(0))
+        return 0;
+    UPD_Data* engine2 = UPD_Data::Get();
+    if (!engine2)
+        return 0;
+    engine2->ClearSources();
+    engine2->AddScan(GetLayer(-2)->scan);
+    if (sideInputCount != 0)
+        for (int i = 1; i <= stemLayerCount; ++i)
+            if (stemTable[i]->scan)
+                engine2->AddScan(stemTable[i]->scan);
+    stemChain = engine2->IntScaners(this);
+    engine2->ClearSources();
+    for (int i = 1; i <= stemLayerCount; ++i)
+        LinkStems1(stemTable[i]);
+    // Each stem joins its stem-layer face; the chain links give way to the
+    // face's list.
+    for (VertexList* s = stemChain; s;) {
+        VertexList* n = s[0].next;
+        AreaVertex* f = s[0].face;
+        s[0].next = f ? static_cast<VertexList*>(f->GetStemList()) : nullptr;
+        if (f)
+            f->SetStemList(&s[0]);
+        s = n;
+    }
+    stemChain = nullptr;
+    sideInputCount = 0;
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "polyiter_fixture.h"
 #include "python_oracle.h"
 #include "sas_algb.h"
+#include "sas_update.h"
 #include "sdb_poly.h"
 
 namespace {
@@ -364,6 +365,213 @@ TEST_F(StemTest, FaceStemsLinkAtTheFirstPointOfTheFace)
         ++linked;
     }
     EXPECT_EQ(linked, 2);
+}
+
+// Stems of the overlay sweep against shapely: for every stem the region
+// where each source has the type of the face the stem names exists next to
+// its position ("ok"), and every connected place where exactly one source
+// is free holds a stem ("cover"). Sources: 0 the stem layer, then the
+// layers; every source has the window W, input-0 shapes S, the rest input 1.
+const char* const kOverlayOracle = R"PY(
+import sys
+from shapely.geometry import Polygon, Point, box
+from shapely.ops import unary_union
+shapes = {0: [], 1: [], 2: []}
+stems = []
+win = None
+for l in open(sys.argv[1]).read().split('\n'):
+    v = l.split()
+    if not v:
+        continue
+    if v[0] == 'W':
+        win = box(*map(float, v[1:5]))
+    elif v[0] == 'S':
+        c = list(map(float, v[2:]))
+        shapes[int(v[1])].append(Polygon(list(zip(c[0::2], c[1::2]))))
+    elif v[0] == 'T':
+        stems.append((float(v[1]), float(v[2]), [int(t) for t in v[3:]]))
+far = box(-1e6, -1e6, 1e6, 1e6)
+region = {}
+for s in shapes:
+    u = unary_union(shapes[s]).intersection(win)
+    region[s] = {1: win.difference(u), 2: u, 4: far.difference(win)}
+for x, y, types in stems:
+    r = far
+    for s, t in enumerate(types):
+        r = r.intersection(region[s][t])
+    print('ok' if r.intersection(Point(x, y).buffer(3)).area > 0.5 else 'bad')
+free = [region[s][1] for s in shapes]
+one = unary_union([free[s].difference(unary_union([free[t] for t in shapes if t != s])) for s in shapes])
+parts = list(getattr(one, 'geoms', [one]))
+for p in parts:
+    if p.area < 1:
+        continue
+    near = any(p.distance(Point(x, y)) < 1.0 for x, y, _ in stems)
+    print('cover' if near else 'miss')
+print('end')
+)PY";
+
+TEST_F(StemTest, SweepStemsStandWhereExactlyOneSourceIsFree)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python";
+    for (unsigned seed : {3u, 11u, 29u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<long> pos(0, 20), size(2, 9), kind(0, 2);
+        std::vector<Shape> shapes[3];
+        std::ostringstream in;
+        const Shape window = Box(-1000, -1000, 1000, 1000);
+        in << "W -1000 -1000 1000 1000\n";
+        for (int src = 0; src < 3; ++src)
+            for (int i = 0; i < 4; ++i) {
+                const long x = 10 * pos(rng) + 5, y = 10 * pos(rng) + 5, w = 10 * size(rng), h = 10 * size(rng);
+                Shape s = kind(rng) == 0 ? Shape{{{x, y}, {x + w, y}, {x, y + h}, {x, y}}} : Box(x, y, x + w, y + h);
+                in << "S " << src;
+                for (size_t k = 0; k + 1 < s.pts.size(); ++k)
+                    in << " " << s.pts[k].x << " " << s.pts[k].y;
+                in << "\n";
+                shapes[src].push_back(s);
+            }
+        Layer(0, {window}, shapes[1]);
+        Layer(1, {window}, shapes[2]);
+        // The stem layer's inputs stay queued for the sweep.
+        map.AddGeom(Make(window.pts), 0, -1, 0);
+        for (const Shape& s : shapes[0])
+            map.AddGeom(Make(s.pts), 1, 0, 0);
+        // The sweep leaves the layers' point location as it was.
+        std::vector<AreaVertex*> before;
+        for (long i = 0; i < 60; ++i) {
+            SYS_Point q(7 * i + 1, 13 * (i % 23) + 2);
+            before.push_back(map.GetVertex(&q, static_cast<int>(i % 2)));
+        }
+        EXPECT_EQ(map.CreateStem0(), 0);
+        for (long i = 0; i < 60; ++i) {
+            SYS_Point q(7 * i + 1, 13 * (i % 23) + 2);
+            EXPECT_EQ(map.GetVertex(&q, static_cast<int>(i % 2)), before[static_cast<size_t>(i)]) << i;
+        }
+        std::vector<VertexList*> stems = Stems(map);
+        ASSERT_FALSE(stems.empty());
+        for (VertexList* s : stems) {
+            const SYS_Point p = map.GetStemPosition(s);
+            in << "T " << p.x << " " << p.y;
+            int free = 0;
+            for (int slot = 0; slot < 3; ++slot) {
+                AreaVertex* f = s[slot].face;
+                ASSERT_NE(f, nullptr) << p.x << "," << p.y << " slot " << slot;
+                in << " " << f->GetVertexType();
+                free += f->GetVertexType() == kFaceFree;
+                // The face holds the position (on its boundary at most) and
+                // lists the stem.
+                if (f->GetPoly()) {
+                    AreaVertexIter it;
+                    it.SetVertex(f, -1);
+                    SYS_Point q = p;
+                    EXPECT_NE(it.PointIsInArea(q, 1), 0) << p.x << "," << p.y << " slot " << slot;
+                }
+                int listed = 0;
+                for (auto* l = static_cast<VertexList*>(f->GetStemList()); l; l = l->next)
+                    listed += l == &s[slot];
+                EXPECT_EQ(listed, 1) << p.x << "," << p.y << " slot " << slot;
+            }
+            EXPECT_EQ(free, 1) << p.x << "," << p.y;
+            in << "\n";
+        }
+        std::istringstream out(oracle::RunPython(kOverlayOracle, in.str()));
+        std::string w;
+        for (VertexList* s : stems) {
+            out >> w;
+            const SYS_Point p = map.GetStemPosition(s);
+            EXPECT_EQ(w, "ok") << p.x << "," << p.y;
+        }
+        int covered = 0;
+        while (out >> w && w != "end") {
+            EXPECT_EQ(w, "cover");
+            ++covered;
+        }
+        EXPECT_EQ(w, "end") << out.str();
+        EXPECT_GT(covered, 0);
+        for (int layer : {0, 1, -2})
+            map.Clear(layer);
+    }
+}
+
+TEST_F(StemTest, SweepNeedsEveryStemLayersScanner)
+{
+    Layer(0, {Box(-500, -500, 500, 500)}, {Box(5, 5, 95, 95)});
+    Layer(1, {Box(-500, -500, 500, 500)}, {Box(45, 5, 195, 95)});
+    map.AddGeom(Make(Box(-500, -500, 500, 500).pts), 0, -1, 0);
+    map.AddGeom(Make(Box(25, 25, 75, 75).pts), 1, 0, 0);
+    EXPECT_EQ(map.CreateStem0(), 0);
+    EXPECT_FALSE(Stems(map).empty());
+    // The sweep reset the side input count: with nothing queued on an
+    // input-0 side the stem layers take no part, the sweep holds one
+    // scanner of three and makes nothing.
+    map.AddGeom(Make(Box(-500, -500, 500, 500).pts), 0, -1, 0);
+    EXPECT_EQ(map.CreateStem0(), 0);
+    EXPECT_TRUE(Stems(map).empty());
+    EXPECT_EQ(UPD_Data::Get()->IntScaners(&map), nullptr);
+    EXPECT_EQ(UPD_Data::Get()->IntScaners(nullptr), nullptr);
+}
+
+TEST_F(StemTest, FaceWalkReadsTheFacesStems)
+{
+    Layer(0, {Box(-500, -500, 500, 500)}, {Box(5, 5, 95, 95)});
+    Layer(1, {Box(-500, -500, 500, 500)}, {Box(45, 5, 195, 95)});
+    StemHead heads[3] = {{60, 50, nullptr}, {70, 60, nullptr}, {150, 50, nullptr}};
+    map.CreateStemsByPoints(heads, 3);
+    SYS_Point p(60, 50);
+    AreaVertex* a = map.GetVertex(&p, 0);
+    AreaVertex* b = map.GetVertex(&p, 1);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    // Layer 1's second box face holds the stems at (60, 50), (70, 60) and
+    // (150, 50); layer 0's box the first two.
+    struct Case {
+        AreaVertex* face;
+        int layer;
+        size_t stems;
+    } cases[] = {{a, 0, 2}, {b, 1, 3}};
+    for (const Case& c : cases) {
+        AreaVertexIter it;
+        it.SetVertex(c.face, -1);
+        EXPECT_EQ(it.GetFirstLayList(), nullptr);  // no range record yet
+        it.SetStemRange(map.GetStemRange(c.layer));
+        int first = 0, last = 0;
+        ASSERT_EQ(it.GetLayerRange(&first, &last), 1);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(last, 2);
+        std::vector<VertexList*> walked;
+        for (VertexList* s = it.GetFirstLayList(); s; s = it.GetNextLayList()) {
+            walked.push_back(s);
+            EXPECT_EQ(it.GetCommonArea(), c.face);
+            EXPECT_EQ(it.GetLayerVtx(c.layer + 1), c.face);
+            EXPECT_EQ(it.GetLayerVtx(1), s[1].face);
+            EXPECT_EQ(it.GetLayerVtx(2), s[2].face);
+            EXPECT_EQ(it.GetLayerVtx(3), nullptr);
+            EXPECT_EQ(it.GetLayerVtx(-1), nullptr);
+        }
+        EXPECT_EQ(it.GetLayerVtx(1), nullptr);  // past the end
+        std::vector<VertexList*> want;
+        for (auto* l = static_cast<VertexList*>(c.face->GetStemList()); l; l = l->next)
+            want.push_back(map.GetTopStem(l, c.layer));
+        EXPECT_EQ(walked, want);
+        EXPECT_EQ(walked.size(), c.stems);
+        std::set<std::pair<long, long>> at;
+        for (VertexList* s : walked) {
+            SYS_Point q = map.GetStemPosition(s);
+            at.insert({q.x, q.y});
+            EXPECT_EQ(s[1].face, map.GetVertex(&q, 0));
+            EXPECT_EQ(s[2].face, map.GetVertex(&q, 1));
+        }
+        EXPECT_EQ(at.size(), c.stems);
+    }
+    // A layer without stem slot reads none.
+    AreaVertexIter it;
+    it.SetVertex(a, -1);
+    it.SetStemRange(map.GetStemRange(-1));
+    EXPECT_EQ(it.GetFirstLayList(), nullptr);
+    EXPECT_EQ(it.GetCommonArea(), nullptr);
 }
 
 }  // namespace
