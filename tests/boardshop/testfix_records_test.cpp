@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design/design.h"
 #include "frame/frame.h"
@@ -268,6 +269,55 @@ TEST(TestfixRecords, DeflectionAllowanceByAngleAndByDistance)
     EXPECT_EQ(tf_pindef_deflection_ok(&rule, 1, 0, 0, 1270001, 0, 1.0), 0);
     EXPECT_EQ(tf_pindef_deflection_ok(&rule, 2, 0, 0, 0, 0, 1.0), 0);
     tf_pindefs_clear(&rule.probe_defs);
+}
+
+// The definition for a feature: the smallest PADMAX above the aperture's
+// smaller side among the definitions whose range and TYPE fit; ties keep the
+// earlier one; one inch or more of slack is never taken.
+TEST(TestfixRecords, ProbeDefinitionChoiceBySizeAndType)
+{
+    TfrFixture f("TfrPindefChoice");
+    constexpr std::int32_t mil = 12700;
+    struct Ap {
+        int dcode, type, x, y;  // mils
+    };
+    const Ap apertures[] = {{30, 1, 50, 0}, {31, 3, 120, 70}, {32, 1, 20, 0},
+                            {33, 1, 150, 0}, {34, 1, 80, 0},  {35, 1, 30, 0}};
+    for (const Ap& a : apertures)
+        ASSERT_EQ(apt_table_set_from_params(f.s->apertures, a.dcode, a.type, a.x * mil, a.y * mil, 0.0, nullptr,
+                                            nullptr),
+                  a.dcode);
+    struct Def {
+        int id, type, padmin, padmax;  // mils
+    };
+    const Def defs[] = {{1, 1, 30, 80}, {2, 3, 40, 60}, {3, 2, 0, 200}, {4, 3, 0, 1100}, {5, 3, 40, 60}};
+    ListHead list{};
+    for (const Def& d : defs) {
+        ProbeDef* p = tf_pindef_new();
+        p->id = d.id;
+        p->type = d.type;
+        p->padmin = d.padmin * mil;
+        p->padmax = d.padmax * mil;
+        tf_pindef_append(&list, p);
+    }
+    struct Case {
+        const char* name;
+        int dcode, feature, id;
+    };
+    const Case cases[] = {
+        {"round 50, thru: tie of 2 and 5 keeps 2", 30, 1, 2},
+        {"round 50, SMT", 30, 2, 2},
+        {"rectangle 120 x 70 takes its smaller side", 31, 1, 1},
+        {"rectangle, SMT pad", 31, 4, 3},
+        {"round 20: only an inch of slack fits", 32, 1, 0},
+        {"round 150: under an inch of slack", 33, 3, 4},
+        {"at PADMAX", 34, 1, 1},
+        {"at PADMIN", 35, 1, 1},
+        {"no type takes feature 5", 30, 5, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tf_pindef_choose(f.s, &list, c.dcode, c.feature), c.id) << c.name;
+    tf_pindefs_clear(&list);
 }
 
 TEST(TestfixRecords, PinNetNamesAreCutAndHolesReadBack)
