@@ -96,7 +96,7 @@ int dspt_symbol_library(AppState* app, std::FILE* f, int)
 int dspt_marker_points(AppState* app, std::FILE* f, int)
 {
     // the design's own points; a panel block reads the panel's
-    return dsn_read_marker_points(app, f, app->design ? app->design->align_pins : nullptr);
+    return dsn_read_marker_points(app, f, app && app->design ? app->design->align_pins : nullptr);
 }
 
 int dspt_component(AppState* app, std::FILE* f, int) { return dsn_read_component(app, 0, f); }

@@ -13,6 +13,8 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "testfix/testfix.h"
 
 #include "design_test_util.h"
@@ -146,6 +148,28 @@ TEST(TestfixRecords, ClearingAllTestPointsTakesTheirProbes)
     EXPECT_EQ(tp_clear_all(f.s), 1);
     EXPECT_EQ(tp_any(f.s), 0);
     EXPECT_EQ(tf_pin_count(tf_fixture_probes(tf_top_fixture(f.s))), 0);
+}
+
+// An older file's fixture drill tools inside the rule go into the design's
+// fixture drill table, and the rule's later words are still read.
+TEST(TestfixRecords, RuleReadsOlderFixtureDrillToolsIntoTheFixtureTable)
+{
+    TfrFixture f("TfrRuleOldTools");
+    FixtureRule* rule = tf_rule_of(f.s);
+    ASSERT_NE(rule, nullptr);
+    std::FILE* in = design_test::stream_of("USEDEFLANGLE 2\n*DRILLTOOLS1\n*DRILLTOOL1 1 900000 10 1\n"
+                                           "*END_DRILLTOOLS\nTFDRLRULE\nMAXOVERSIZE 5\nEND_TFDRLRULE\n"
+                                           "*END_TESTFIXTURE_RULE\n");
+    EXPECT_EQ(tf_rule_read(f.s, rule, in), 1);
+    std::fclose(in);
+    EXPECT_EQ(rule->use_defl_angle, 2);
+    EXPECT_EQ(rule->max_oversize, 5);
+    NcToolTable* table = nc_tbl_find_by_name(nc_tbl_list(f.s), "Test Fixture Drill Tools");
+    ASSERT_NE(table, nullptr);
+    NcTool* tool = nc_tool_find(table, 1);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->size, 900000);
+    nc_tbl_delete(f.s, nc_tbl_list(f.s), &table);
 }
 
 TEST(TestfixRecords, FixtureSizeViewWordsAndTheirMacroCommands)
