@@ -95,7 +95,8 @@ int dspt_symbol_library(AppState* app, std::FILE* f, int)
 
 int dspt_marker_points(AppState* app, std::FILE* f, int)
 {
-    return dsn_read_marker_points(app, f, tf_align_pin_list(app));
+    // the design's own points; a panel block reads the panel's
+    return dsn_read_marker_points(app, f, app && app->design ? app->design->align_pins : nullptr);
 }
 
 int dspt_component(AppState* app, std::FILE* f, int) { return dsn_read_component(app, 0, f); }

@@ -109,6 +109,8 @@ AppState* app_job_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc
     app_name_slots_clear(s);
     s->lists[0] = lst_new_or_die();
     s->lists[1] = lst_new_or_die();
+    for (ListHead*& markers : s->marker_lists)
+        markers = lst_new_or_die();
     app_lists_clear(s);
 
     // 5.

@@ -139,6 +139,10 @@ struct AppState {
     ListHead* lists[2];
     std::int32_t further[16];           // owned by the Parts that use them
     std::int32_t part_library_slot;     // current part library: 0 project, 1 external
+    // marker points of the running program, per editor: a list {first,
+    // last} ordered by number, and the current marker
+    ListHead* marker_lists[kEditorCount];
+    struct AlignPin* current_markers[kEditorCount];
 };
 
 // Window handles and colours; 27 words.

@@ -429,7 +429,7 @@ void view_paint(AppState* s)
     if (st->grid_visible[e])
         draw_grid(s, 10);
     ui_end_paint(s);
-    tf_tooling_points_draw(s);
+    marker_draw_all(s);
     if (ss->relative_mode)
         coord_marker(s, ss->rel_origin[e][0], ss->rel_origin[e][1], 4);
     ui_cursor_arrow();

@@ -1,6 +1,8 @@
 // Dialog templates of the tester outputs: the flying-probe adjacency
 // distance setup and its one-value editor; the test point creation options,
-// the test point selection filter and its D-code lists.
+// the test point selection filter and its D-code lists; the visibility of
+// both fixtures, one fixture's view settings, and the test point colour and
+// size.
 #include <vector>
 
 #include "frame/dialogs.h"
@@ -128,4 +130,84 @@ void res_register_testfix_templates()
         res_item(kTpDcCancel, "BUTTON", "Cancel", 148, 116, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(dcodes);
+
+    DialogTemplate all;
+    all.name = "TFVIEWALL_DLG";
+    all.caption = "Visibility";
+    all.cx = 200;
+    all.cy = 150;
+    all.items = {
+        res_item(-1, "BUTTON", "Top Fixture", 6, 4, 188, 26, BS_GROUPBOX),
+        res_item(kTfVaTopShown, "BUTTON", "Visible", 14, 15, 60, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(kTfVaTopSettings, "BUTTON", "Settings", 120, 13, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Bottom Fixture", 6, 34, 188, 26, BS_GROUPBOX),
+        res_item(kTfVaBottomShown, "BUTTON", "Visible", 14, 45, 60, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(kTfVaBottomSettings, "BUTTON", "Settings", 120, 43, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Test Points", 6, 64, 188, 58, BS_GROUPBOX),
+        res_item(kTfVaTpTop, "BUTTON", "Top", 14, 76, 50, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(kTfVaTpBottom, "BUTTON", "Bottom", 14, 90, 50, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(kTfVaTpThru, "BUTTON", "Thru", 14, 104, 50, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(kTfVaTpSize, "BUTTON", "Size", 120, 76, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kTfVaTpColor, "BUTTON", "Color", 120, 96, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kTfVaClose, "BUTTON", "Close", 70, 130, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(all);
+
+    DialogTemplate view;
+    view.name = "TFVIEW_DLG";
+    view.caption = "Fixture View Settings";
+    view.cx = 220;
+    view.cy = 170;
+    view.items = {
+        res_item(kTfVwPlates, "BUTTON", "Plates", 10, 8, 80, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(kTfVwGrids, "BUTTON", "Grids", 10, 22, 80, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(kTfVwProbes, "BUTTON", "Probes", 10, 36, 80, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(kTfVwCircles, "BUTTON", "Circles", 22, 50, 70, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(kTfVwCenterLine, "BUTTON", "Center Line", 22, 64, 70, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(kTfVwStiffeners, "BUTTON", "Stiffeners", 10, 78, 80, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(kTfVwViolations, "BUTTON", "Violations", 10, 92, 80, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(-1, "STATIC", "Grid Points", 110, 10, 60, 9),
+        res_item(kTfVwGridSwatch, "STATIC", "", 176, 8, 30, 12, SS_BLACKFRAME),
+        res_item(-1, "STATIC", "Probes", 110, 28, 60, 9),
+        res_item(kTfVwProbeSwatch, "STATIC", "", 176, 26, 30, 12, SS_BLACKFRAME),
+        res_item(-1, "STATIC", "Stiffeners", 110, 46, 60, 9),
+        res_item(kTfVwToolSwatch, "STATIC", "", 176, 44, 30, 12, SS_BLACKFRAME),
+        res_item(-1, "STATIC", "Grid Point Size", 10, 114, 60, 9),
+        res_item(kTfVwSize, "EDIT", "", 74, 112, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kTfVwUnit, "STATIC", "", 128, 114, 40, 9),
+        res_item(kTfVwOk, "BUTTON", "OK", 50, 146, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kTfVwCancel, "BUTTON", "Cancel", 114, 146, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(view);
+
+    DialogTemplate colour;
+    colour.name = "TEST_POINT_COLOR_DLG";
+    colour.caption = "Test Point View Color";
+    colour.cx = 150;
+    colour.cy = 90;
+    colour.items = {
+        res_item(-1, "STATIC", "Top", 10, 10, 50, 9),
+        res_item(kTpClTop, "STATIC", "", 70, 8, 40, 12, SS_BLACKFRAME),
+        res_item(-1, "STATIC", "Bottom", 10, 28, 50, 9),
+        res_item(kTpClBottom, "STATIC", "", 70, 26, 40, 12, SS_BLACKFRAME),
+        res_item(-1, "STATIC", "Thru", 10, 46, 50, 9),
+        res_item(kTpClThru, "STATIC", "", 70, 44, 40, 12, SS_BLACKFRAME),
+        res_item(kTpClOk, "BUTTON", "OK", 14, 68, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kTpClCancel, "BUTTON", "Cancel", 80, 68, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(colour);
+
+    DialogTemplate size;
+    size.name = "TEST_POINT_SIZE_DLG";
+    size.caption = "Test Point Size";
+    size.cx = 200;
+    size.cy = 64;
+    size.items = {
+        res_item(-1, "STATIC", "Size of Test Point Graphic:", 8, 10, 100, 9),
+        res_item(kTpSzSize, "EDIT", "", 110, 8, 44, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kTpSzUnit, "STATIC", "", 158, 10, 36, 9),
+        res_item(kTpSzOk, "BUTTON", "OK", 36, 40, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kTpSzCancel, "BUTTON", "Cancel", 108, 40, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(size);
 }

@@ -7,9 +7,27 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nced/nced.h"
+#include "poly/poly.h"
 #include "testfix/testfix.h"
 
-ListHead* tf_align_pin_list(AppState* app) { return app && app->design ? app->design->align_pins : nullptr; }
+ListHead* tf_align_pin_list(AppState* app)
+{
+    if (!app)
+        return nullptr;
+    if (app->current_editor == kEditorPanel || (app->current_editor == kEditorNc && nced_panel_mode(app)))
+        return pnl_align_pins(app->panel);
+    return app->design ? app->design->align_pins : nullptr;
+}
+
+int tf_align_points_draw(AppState* app)
+{
+    ListHead* list = tf_align_pin_list(app);
+    int n = 0;
+    for (auto* p = list ? static_cast<AlignPin*>(list->first) : nullptr; p; p = p->next)
+        n += draw_align_point(app, p, 0);
+    return n;
+}
 
 AlignPin* align_pin_new(AppState* app, ListHead* list, int kind, int side, int number, std::int32_t x,
                         std::int32_t y)

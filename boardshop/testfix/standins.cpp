@@ -6,7 +6,6 @@
 #include "plat/standin.h"
 
 int fp_enter_check(AppState*) { STANDIN(); return 0; }
-int tf_align_points_draw(AppState*) { STANDIN(); return 0; }
 int tf_toolbar_command(AppState*, int) { STANDIN(); return 0; }
 int tf_probe_circle_draw(AppState*, std::int32_t, std::int32_t) { STANDIN(); return 0; }
 int bn_enter_check(AppState*) { STANDIN(); return 0; }
@@ -29,7 +28,6 @@ int tf_drill(AppState*) { STANDIN(); return 0; }
 int tf_visibility(AppState*) { STANDIN(); return 0; }
 int tf_export(AppState*) { STANDIN(); return 0; }
 int fp_export(AppState*) { STANDIN(); return 0; }
-int tf_tooling_points_draw(AppState*) { STANDIN(); return 0; }
 int cmd_bn_delete_all(AppState*, int) { STANDIN(); return 0; }
 int cmd_bn_export_choose(AppState*) { STANDIN(); return 0; }
 int cmd_bn_move_fixture_origin(AppState*, int, int, int, int)
@@ -50,17 +48,6 @@ int cmd_bned_info_find_unprobed_test_points(AppState*)
 }
 int cmd_bned_view_fixture_extent(AppState*) { STANDIN(); return 0; }
 int cmd_fp_export_choose(AppState*) { STANDIN(); return 0; }
-int cmd_fped_edit_delete_all_alignment_pins(AppState*)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_fped_file_test_point_attribs_colors(AppState*)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_fped_file_test_point_attribs_size(AppState*) { STANDIN(); return 0; }
 int cmd_tester_export(AppState*, int) { STANDIN(); return 0; }
 int mc_bn_circuitline_init(AppState*) { STANDIN(); return 0; }
 int mc_bn_delete_all(AppState*, ListHead*) { STANDIN(); return 0; }

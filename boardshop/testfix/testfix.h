@@ -448,6 +448,53 @@ constexpr int kTpDcCancel = 205;
 // FILTER_DIALOG on the rule: 1 OK (the editor is then modified), 0 Cancel
 int tp_filter_dialog(AppState* app, plat::HWND owner, FixtureRule* rule);
 
+// ---- view dialogs of fixtures and test points -------------------------------------------
+// TFVIEWALL_DLG ("Visibility")
+constexpr int kTfVaTopShown = 1001;
+constexpr int kTfVaTopSettings = 1002;
+constexpr int kTfVaBottomShown = 1003;
+constexpr int kTfVaBottomSettings = 1004;
+constexpr int kTfVaTpTop = 1005;
+constexpr int kTfVaTpBottom = 1006;
+constexpr int kTfVaTpThru = 1007;
+constexpr int kTfVaTpSize = 1008;
+constexpr int kTfVaTpColor = 1009;
+constexpr int kTfVaClose = 1010;
+// TFVIEW_DLG (one fixture's view settings)
+constexpr int kTfVwPlates = 1003;
+constexpr int kTfVwGrids = 1004;
+constexpr int kTfVwProbes = 1005;
+constexpr int kTfVwViolations = 1006;
+constexpr int kTfVwOk = 1007;
+constexpr int kTfVwCancel = 1008;
+constexpr int kTfVwStiffeners = 1009;
+constexpr int kTfVwGridSwatch = 1010;
+constexpr int kTfVwProbeSwatch = 1011;
+constexpr int kTfVwToolSwatch = 1012;
+constexpr int kTfVwSize = 1013;
+constexpr int kTfVwUnit = 1014;
+constexpr int kTfVwCircles = 1015;
+constexpr int kTfVwCenterLine = 1016;
+// TEST_POINT_COLOR_DLG
+constexpr int kTpClOk = 101;
+constexpr int kTpClCancel = 102;
+constexpr int kTpClTop = 103;
+constexpr int kTpClBottom = 104;
+constexpr int kTpClThru = 105;
+// TEST_POINT_SIZE_DLG
+constexpr int kTpSzOk = 201;
+constexpr int kTpSzCancel = 202;
+constexpr int kTpSzSize = 203;
+constexpr int kTpSzUnit = 204;
+// Both fixtures' visibility and the test points': every box posted on Close
+int tf_view_all_dialog(AppState* app);
+// One fixture's view settings: 1 OK (posted), 0 Cancel
+int tf_view_dialog(AppState* app, plat::HWND owner, Fixture* fixture);
+// Test point colours and marker size of the rule: 1 OK (posted and the test
+// points redrawn), 0 Cancel or no rule
+int tp_color_cmd(AppState* app, FixtureRule* rule);
+int tp_size_cmd(AppState* app, FixtureRule* rule);
+
 // ---- probe and stiffener definitions ---------------------------------------------------
 ProbeDef* tf_pindef_new();
 void tf_pindef_append(ListHead* list, ProbeDef* def);
@@ -640,7 +687,8 @@ double tf_axis_min_end_distance(AxisLine a, AxisLine b);
 double tf_axis_distance(AxisLine a, AxisLine b);
 
 // ---- alignment pins, tooling origins, marker points -------------------------------------
-// the point list in force: the design's
+// the point list in force: the panel's in the Panel editor and in the NC
+// editor on panel-level data, else the design's
 ListHead* tf_align_pin_list(AppState* app);
 // A new point appended to the list (journalled as created); number -1: for
 // kind 1 one more than the largest number of the list's points with that
@@ -695,10 +743,8 @@ int mc_addmarker(AppState* app, int number, int x, int y, int size);
 int mc_delmarker(AppState* app, int number);
 int mc_clearmarkers(AppState* app);
 int mc_currentmarker(AppState* app, int number);
-// every alignment or tooling point of the list in force
+// every alignment or tooling point of the list in force, as its editor shows it
 int tf_align_points_draw(AppState* app);
-// the current editor's tooling points
-int tf_tooling_points_draw(AppState* app);
 
 // ---- flying-probe rules ----------------------------------------------------------------
 constexpr std::int32_t kFpDefaultAdjDistance = 317500;  // 25 mils

@@ -13,18 +13,17 @@ namespace {
 
 constexpr int kMkMarkerKind = 4;
 
-// one list and one current marker per editor (0 CAM .. 7 Symbol)
-ListHead g_mk_lists[kEditorCount];
-AlignPin* g_mk_current[kEditorCount];
-
+// the lists and current markers live in the program state, one per editor
 int mk_editor(AppState* app)
 {
     return app && app->current_editor >= 0 && app->current_editor < kEditorCount ? app->current_editor : 0;
 }
 
+ListHead* mk_list(AppState* app, int editor) { return app ? app->marker_lists[editor] : nullptr; }
+
 AlignPin* mk_find(ListHead* list, int number)
 {
-    for (auto* m = static_cast<AlignPin*>(list->first); m; m = m->next)
+    for (auto* m = list ? static_cast<AlignPin*>(list->first) : nullptr; m; m = m->next)
         if (m->number == number)
             return m;
     return nullptr;
@@ -32,7 +31,9 @@ AlignPin* mk_find(ListHead* list, int number)
 
 void mk_free_list(AppState* app, int editor, bool erase)
 {
-    ListHead* list = &g_mk_lists[editor];
+    ListHead* list = mk_list(app, editor);
+    if (!list)
+        return;
     for (auto* m = static_cast<AlignPin*>(list->first); m;) {
         AlignPin* next = m->next;
         if (erase)
@@ -40,8 +41,8 @@ void mk_free_list(AppState* app, int editor, bool erase)
         tf_free_bytes(m, sizeof(AlignPin));
         m = next;
     }
-    *list = ListHead{};
-    g_mk_current[editor] = nullptr;
+    list->first = list->last = nullptr;
+    app->current_markers[editor] = nullptr;
 }
 
 }  // namespace
@@ -49,7 +50,9 @@ void mk_free_list(AppState* app, int editor, bool erase)
 AlignPin* marker_add(AppState* app, int number, std::int32_t x, std::int32_t y, std::int32_t size)
 {
     const int e = mk_editor(app);
-    ListHead* list = &g_mk_lists[e];
+    ListHead* list = mk_list(app, e);
+    if (!list)
+        return nullptr;
     AlignPin* m = mk_find(list, number);
     if (m) {
         draw_marker(app, m);  // erased where it stood
@@ -66,7 +69,7 @@ AlignPin* marker_add(AppState* app, int number, std::int32_t x, std::int32_t y, 
     m->x = x;
     m->y = y;
     m->side = size;
-    g_mk_current[e] = m;
+    app->current_markers[e] = m;
     draw_marker(app, m);
     return m;
 }
@@ -74,14 +77,14 @@ AlignPin* marker_add(AppState* app, int number, std::int32_t x, std::int32_t y, 
 int marker_delete(AppState* app, int number)
 {
     const int e = mk_editor(app);
-    ListHead* list = &g_mk_lists[e];
+    ListHead* list = mk_list(app, e);
     AlignPin* m = mk_find(list, number);
     if (!m)
         return 0;
     AlignPin* next = m->next;
     slist_unlink_at(list, slist_prev_of(list, m), next);
-    if (g_mk_current[e] == m)
-        g_mk_current[e] = next ? next : static_cast<AlignPin*>(list->first);
+    if (app->current_markers[e] == m)
+        app->current_markers[e] = next ? next : static_cast<AlignPin*>(list->first);
     draw_marker(app, m);
     tf_free_bytes(m, sizeof(AlignPin));
     return 1;
@@ -92,16 +95,16 @@ void marker_clear_current(AppState* app) { mk_free_list(app, mk_editor(app), tru
 int marker_make_current(AppState* app, int number)
 {
     const int e = mk_editor(app);
-    AlignPin* m = mk_find(&g_mk_lists[e], number);
+    AlignPin* m = mk_find(mk_list(app, e), number);
     if (!m)
         return 0;
-    g_mk_current[e] = m;
+    app->current_markers[e] = m;
     return 1;
 }
 
 int marker_current(AppState* app, DbPoint* out)
 {
-    AlignPin* m = g_mk_current[mk_editor(app)];
+    AlignPin* m = app ? app->current_markers[mk_editor(app)] : nullptr;
     if (!m)
         return 0;
     if (out)
@@ -113,18 +116,23 @@ std::int32_t marker_size(const AlignPin* point) { return point && point->kind ==
 
 void marker_draw_all(AppState* app)
 {
-    for (auto* m = static_cast<AlignPin*>(g_mk_lists[mk_editor(app)].first); m; m = m->next)
+    ListHead* list = mk_list(app, mk_editor(app));
+    for (auto* m = list ? static_cast<AlignPin*>(list->first) : nullptr; m; m = m->next)
         draw_marker(app, m);
 }
 
-int marker_any(AppState* app) { return g_mk_lists[mk_editor(app)].first ? 1 : 0; }
+int marker_any(AppState* app)
+{
+    ListHead* list = mk_list(app, mk_editor(app));
+    return list && list->first ? 1 : 0;
+}
 
-ListHead* marker_list(AppState* app) { return &g_mk_lists[mk_editor(app)]; }
+ListHead* marker_list(AppState* app) { return mk_list(app, mk_editor(app)); }
 
-void marker_clear_all_editors(AppState*)
+void marker_clear_all_editors(AppState* app)
 {
     for (int e = 0; e < kEditorCount; ++e)
-        mk_free_list(nullptr, e, false);
+        mk_free_list(app, e, false);
 }
 
 int mc_addmarker(AppState* app, int number, int x, int y, int size)

@@ -179,7 +179,7 @@ int tf_rule_write(AppState*, FixtureRule* rule, std::FILE* stream)
            tf_line(stream, "*END_TESTFIXTURE_RULE");
 }
 
-int tf_rule_read(AppState*, FixtureRule* rule, std::FILE* stream)
+int tf_rule_read(AppState* app, FixtureRule* rule, std::FILE* stream)
 {
     if (!rule)
         return dsn_skip_section(stream, DK_S_END_TESTFIXTURE_RULE);
@@ -215,9 +215,11 @@ int tf_rule_read(AppState*, FixtureRule* rule, std::FILE* stream)
         } else if (tf_word_is(word, "TFDRLRULE")) {
             tf_keys_read(stream, "END_TFDRLRULE", kDrill, 2, rule, [](const char*) {});
         } else if (tf_word_is(word, "*DRILLTOOLS1")) {
-            // an older drill tool list: the tool-table section reader does not
-            // take this form, so it is passed over
-            dsn_skip_section(stream, DK_S_END_DRILLTOOLS);
+            // an older file's fixture drills: into the design's fixture drill table
+            if (!app)
+                dsn_skip_section(stream, DK_S_END_DRILLTOOLS);
+            else
+                dsn_read_fixture_old_drill_tools(app, stream);
         }
     }
     return 0;

@@ -1,6 +1,7 @@
 // The Create Test Points command with its option dialog, the test point
 // selection filter dialog (FILTER_DIALOG) with its D-code lists
-// (TPFIL_DCODE_DIALOG), and the two commands that delete all test points.
+// (TPFIL_DCODE_DIALOG), the two commands that delete all test points and
+// the one that deletes all alignment pins.
 // Every change the filter dialog makes goes through a macro command.
 #include <cstring>
 #include <string>
@@ -388,4 +389,15 @@ int cmd_fped_file_new(AppState* app)
 int cmd_fped_edit_delete_all_test_points(AppState* app)
 {
     return td_delete_all(app, "Ok to delete all existing test points? Cancel to abort.", false);
+}
+
+int cmd_fped_edit_delete_all_alignment_pins(AppState* app)
+{
+    if (!align_pin_exists(app, 1, 1) && !align_pin_exists(app, 1, 2) && !align_pin_exists(app, 1, 3))
+        return 0;
+    if (ui_message_box_style(nullptr, "Ok to delete all existing alignment pins? Cancel to abort.",
+                             "Confirmation - Delete", plat::MB_OKCANCEL | plat::MB_TASKMODAL) == plat::IDCANCEL)
+        return 0;
+    cmd_macro_post(app, kTdAlignClear, 0, 0, 0, 0, 0, "");
+    return 1;
 }

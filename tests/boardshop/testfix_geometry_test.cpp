@@ -14,7 +14,10 @@
 #include "geobase/python_oracle.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "plat/testdriver.h"
 #include "testfix/testfix.h"
+
+#include "frame_ui_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +339,67 @@ TEST(TestfixGeometry, GridPointSearchTiesTakenPointsAndPreferences)
     // farther than one spacing from every point
     EXPECT_EQ(tf_grid_find_point(pts, 150, 500, 100, 100, 0, 1), nullptr);
     tf_grid_free(grid);
+}
+
+// The grid's assignment flags follow the probe pins' top points exactly, under
+// the meter; a cancel stops the walk and answers 0; no points answers 1.
+class TfGridReset : public frame_ui::Fixture {};
+
+TEST_F(TfGridReset, FlagsFollowThePinTopsAndACancelStops)
+{
+    constexpr std::int32_t mil = 12700;
+    ::Fixture fixture{};
+    fixture.side = 1;
+    EXPECT_EQ(tf_grid_reset_assignments(nullptr, &fixture), 1) << "no grid";
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fputs("TFGRID\nSPACING 1270000 1270000\nEND_TFGRID\nEND_TFGRIDS\n", f);
+    std::rewind(f);
+    ASSERT_EQ(tf_grids_read(&fixture.grids, f), 1);
+    std::fclose(f);
+    FixturePlate plate{};
+    const std::int32_t box[4] = {0, 2000 * mil, 2000 * mil, 0};
+    std::memcpy(plate.dimension, box, sizeof box);
+    tf_grids_regenerate(&plate, &fixture.grids);
+    auto* grid = static_cast<FixtureGrid*>(fixture.grids.first);
+    ASSERT_GT(tf_grid_point_count(grid), 100);
+    auto* first = static_cast<GridPoint*>(grid->points->first);
+    GridPoint* second = first->next;
+    GridPoint* third = second->next;
+    for (auto* p = first; p; p = p->next)
+        p->assigned = 1;
+    // one pin held exactly at the first point, one a unit off the second,
+    // one whose tip (not its top) is on the third
+    ProbePin pins[3] = {};
+    pins[0].top_x = first->x;
+    pins[0].top_y = first->y;
+    pins[1].top_x = second->x + 1;
+    pins[1].top_y = second->y;
+    pins[2].tip_x = third->x;
+    pins[2].tip_y = third->y;
+    pins[2].top_x = third->x + 5 * mil;
+    pins[0].next = &pins[1];
+    pins[1].next = &pins[2];
+    fixture.probes.first = &pins[0];
+    fixture.probes.last = &pins[2];
+
+    plat::expect_dialog("MeterDlgBox", {});
+    EXPECT_EQ(tf_grid_reset_assignments(nullptr, &fixture), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    int taken = 0;
+    for (auto* p = first; p; p = p->next)
+        taken += p->assigned;
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(first->assigned, 1);
+
+    for (auto* p = first; p; p = p->next)
+        p->assigned = 7;
+    plat::expect_dialog("MeterDlgBox", {plat::ui::wait(2), plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(tf_grid_reset_assignments(nullptr, &fixture), 0);
+    auto* last = static_cast<GridPoint*>(grid->points->last);
+    EXPECT_EQ(last->assigned, 7) << "the walk stopped before the end";
+    fixture.probes = ListHead{};
+    tf_grids_clear(&fixture.grids);
 }
 
 }  // namespace

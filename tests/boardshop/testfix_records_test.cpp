@@ -7,11 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design/design.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "testfix/testfix.h"
 
 #include "design_test_util.h"
@@ -147,6 +150,28 @@ TEST(TestfixRecords, ClearingAllTestPointsTakesTheirProbes)
     EXPECT_EQ(tf_pin_count(tf_fixture_probes(tf_top_fixture(f.s))), 0);
 }
 
+// An older file's fixture drill tools inside the rule go into the design's
+// fixture drill table, and the rule's later words are still read.
+TEST(TestfixRecords, RuleReadsOlderFixtureDrillToolsIntoTheFixtureTable)
+{
+    TfrFixture f("TfrRuleOldTools");
+    FixtureRule* rule = tf_rule_of(f.s);
+    ASSERT_NE(rule, nullptr);
+    std::FILE* in = design_test::stream_of("USEDEFLANGLE 2\n*DRILLTOOLS1\n*DRILLTOOL1 1 900000 10 1\n"
+                                           "*END_DRILLTOOLS\nTFDRLRULE\nMAXOVERSIZE 5\nEND_TFDRLRULE\n"
+                                           "*END_TESTFIXTURE_RULE\n");
+    EXPECT_EQ(tf_rule_read(f.s, rule, in), 1);
+    std::fclose(in);
+    EXPECT_EQ(rule->use_defl_angle, 2);
+    EXPECT_EQ(rule->max_oversize, 5);
+    NcToolTable* table = nc_tbl_find_by_name(nc_tbl_list(f.s), "Test Fixture Drill Tools");
+    ASSERT_NE(table, nullptr);
+    NcTool* tool = nc_tool_find(table, 1);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->size, 900000);
+    nc_tbl_delete(f.s, nc_tbl_list(f.s), &table);
+}
+
 TEST(TestfixRecords, FixtureSizeViewWordsAndTheirMacroCommands)
 {
     TfrFixture f("TfrFixture");
@@ -268,6 +293,55 @@ TEST(TestfixRecords, DeflectionAllowanceByAngleAndByDistance)
     EXPECT_EQ(tf_pindef_deflection_ok(&rule, 1, 0, 0, 1270001, 0, 1.0), 0);
     EXPECT_EQ(tf_pindef_deflection_ok(&rule, 2, 0, 0, 0, 0, 1.0), 0);
     tf_pindefs_clear(&rule.probe_defs);
+}
+
+// The definition for a feature: the smallest PADMAX above the aperture's
+// smaller side among the definitions whose range and TYPE fit; ties keep the
+// earlier one; one inch or more of slack is never taken.
+TEST(TestfixRecords, ProbeDefinitionChoiceBySizeAndType)
+{
+    TfrFixture f("TfrPindefChoice");
+    constexpr std::int32_t mil = 12700;
+    struct Ap {
+        int dcode, type, x, y;  // mils
+    };
+    const Ap apertures[] = {{30, 1, 50, 0}, {31, 3, 120, 70}, {32, 1, 20, 0},
+                            {33, 1, 150, 0}, {34, 1, 80, 0},  {35, 1, 30, 0}};
+    for (const Ap& a : apertures)
+        ASSERT_EQ(apt_table_set_from_params(f.s->apertures, a.dcode, a.type, a.x * mil, a.y * mil, 0.0, nullptr,
+                                            nullptr),
+                  a.dcode);
+    struct Def {
+        int id, type, padmin, padmax;  // mils
+    };
+    const Def defs[] = {{1, 1, 30, 80}, {2, 3, 40, 60}, {3, 2, 0, 200}, {4, 3, 0, 1100}, {5, 3, 40, 60}};
+    ListHead list{};
+    for (const Def& d : defs) {
+        ProbeDef* p = tf_pindef_new();
+        p->id = d.id;
+        p->type = d.type;
+        p->padmin = d.padmin * mil;
+        p->padmax = d.padmax * mil;
+        tf_pindef_append(&list, p);
+    }
+    struct Case {
+        const char* name;
+        int dcode, feature, id;
+    };
+    const Case cases[] = {
+        {"round 50, thru: tie of 2 and 5 keeps 2", 30, 1, 2},
+        {"round 50, SMT", 30, 2, 2},
+        {"rectangle 120 x 70 takes its smaller side", 31, 1, 1},
+        {"rectangle, SMT pad", 31, 4, 3},
+        {"round 20: only an inch of slack fits", 32, 1, 0},
+        {"round 150: under an inch of slack", 33, 3, 4},
+        {"at PADMAX", 34, 1, 1},
+        {"at PADMIN", 35, 1, 1},
+        {"no type takes feature 5", 30, 5, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tf_pindef_choose(f.s, &list, c.dcode, c.feature), c.id) << c.name;
+    tf_pindefs_clear(&list);
 }
 
 TEST(TestfixRecords, PinNetNamesAreCutAndHolesReadBack)
