@@ -2076,6 +2076,7 @@ int undo_recording();
 // journals a record; 0 when recording is off (the caller keeps what it offered)
 int undo_record(AppState* app, int op, int kind, void* owner, void* record, void* before, void* after);
 int undo_begin_step(AppState* app);
+int undo_forget_owner(int kind, void* owner);  // records of the kind lose the owner
 int undo_record_attr(AppState* app, Item* item);
 int undo_record_attr_ex(AppState* app, Item* item);
 int undo_record_pad_dcode(AppState* app, PadNode* pad);

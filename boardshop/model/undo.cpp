@@ -934,6 +934,23 @@ void undo_trim(AppState* app)
 
 }  // namespace
 
+// A record that only points at a record the journal does not own (kind 59's
+// panel symbol rule) must not outlive it: every journal's records of the kind
+// that name the owner keep nothing to act on, so replaying them does nothing.
+int undo_forget_owner(int kind, void* owner)
+{
+    if (!owner)
+        return 0;
+    int forgotten = 0;
+    for (Journal& j : g_journals)
+        for (UndoNode* n = j.sentinel ? j.sentinel->next : nullptr; n; n = n->next)
+            if (n->rec->kind == kind && n->rec->owner == owner) {
+                n->rec->owner = nullptr;
+                ++forgotten;
+            }
+    return forgotten;
+}
+
 int undo_begin_step(AppState* app)
 {
     if (!g_recording)

@@ -505,6 +505,10 @@ int mc_set_panel_dotpatternline(AppState* app, int row, int shape, int size, int
     if (!v || row < 0 || row > 1)
         return 0;
     VentDotLine& d = v->dots[row];
+    // the row's aperture is of its old shape and size: a new one makes the
+    // next fill take an aperture of its own (the old one stays in the table)
+    if (d.shape != shape || d.size != size)
+        d.aperture = -1;
     d.shape = shape;
     d.size = size;
     d.x_step = x_step;
@@ -532,6 +536,8 @@ int mc_set_panel_hatchpatternline(AppState* app, int line, int enabled, int widt
     if (!v || line < 0 || line > 2)
         return 0;
     VentHatchLine& h = v->hatch[line];
+    if (h.width != width)  // the line's aperture is of the old width
+        h.aperture = -1;
     h.enabled = enabled != 0;
     h.width = width;
     h.spacing = spacing;

@@ -114,7 +114,7 @@ PanelSymbol* pnl_symbols_find_by_instance(PanelSymbolList* list, SymInst* instan
     return nullptr;
 }
 
-// unlinked and freed
+// unlinked and freed; the journal's links to it are dropped
 int pnl_symbols_remove(PanelSymbolList* list, PanelSymbol* s)
 {
     if (!list || !s)
@@ -128,6 +128,8 @@ int pnl_symbols_remove(PanelSymbolList* list, PanelSymbol* s)
     else
         list->last = s->prev;
     --list->count;
+    // the journal keeps rule links of deleted instances; none may outlive the rule
+    undo_forget_owner(kUndoPanelSymbolLink, s);
     pnl_symbol_free(s);
     return 1;
 }

@@ -22,6 +22,7 @@
 
 namespace {
 
+constexpr int kVntShapeTypes = 30;         // aperture shape types 0..29
 constexpr int kVntWordSize = 264;          // a word of the section; longer ones are cut
 constexpr int kVntNameSize = 80;           // name room, terminator included
 constexpr int kVntShapeRound = 1;
@@ -676,11 +677,59 @@ void vnt_read_layers(AppState* app, PanelVent* v, std::FILE* f)
     }
 }
 
+bool vnt_is_shape_name(const char* text)
+{
+    for (int type = 0; type < kVntShapeTypes; ++type)
+        if (strcasecmp(apt_type_long_name(type), text) == 0)
+            return true;
+    return false;
+}
+
+// Whether the text is the start of a shape name of more words, ending
+// before one of its blanks ("Thermal" of "Thermal Round").
+bool vnt_starts_longer_name(const char* text)
+{
+    const std::size_t n = std::strlen(text);
+    for (int type = 0; type < kVntShapeTypes; ++type) {
+        const char* name = apt_type_long_name(type);
+        if (std::strlen(name) > n && name[n] == ' ' && strncasecmp(name, text, n) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A shape name as written: its first word, then each next word while the
+// words so far begin a longer name; a word that extends none is left unread.
+bool vnt_read_shape_name(std::FILE* f, char* out, int size)
+{
+    if (!dsn_read_word(f, out, size))
+        return false;
+    char word[kVntWordSize];
+    while (vnt_starts_longer_name(out)) {
+        const long at = std::ftell(f);
+        if (at < 0 || !dsn_read_word(f, word, int(sizeof word)))
+            break;
+        const std::size_t used = std::strlen(out);
+        if (used + 1 + std::strlen(word) + 1 > std::size_t(size)) {
+            std::fseek(f, at, SEEK_SET);
+            break;
+        }
+        out[used] = ' ';
+        std::memcpy(out + used + 1, word, std::strlen(word) + 1);
+        if (!vnt_is_shape_name(out) && !vnt_starts_longer_name(out)) {
+            out[used] = 0;
+            std::fseek(f, at, SEEK_SET);
+            break;
+        }
+    }
+    return true;
+}
+
 void vnt_read_dot_row(std::FILE* f, PanelVent* v)
 {
     std::int32_t row = 0, vals[3] = {0, 0, 0}, enabled = 0, index = 0;
     char shape[kVntWordSize];
-    if (!dsn_read_int(f, &row) || !dsn_read_int(f, &enabled) || !dsn_read_word(f, shape, int(sizeof shape)) ||
+    if (!dsn_read_int(f, &row) || !dsn_read_int(f, &enabled) || !vnt_read_shape_name(f, shape, int(sizeof shape)) ||
         dsn_read_ints(f, vals, 3) != 3 || !dsn_read_int(f, &index) || row < 1 || row > 2)
         return;
     VentDotLine& d = v->dots[row - 1];

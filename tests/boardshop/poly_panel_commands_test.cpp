@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "aperture/aperture.h"
 #include "display/display.h"
 #include "display/symbols/symbols.h"
 #include "frame/cmd.h"
 #include "model/records.h"
 #include "plat/testdriver.h"
+#include "poly/fill_settings.h"
 
 #include "panel_fixture.h"
 
@@ -131,11 +133,9 @@ TEST_F(PanelCommands, VentCommandsWorkOnTheCurrentVent)
     EXPECT_EQ(v->hatch[2].width, 127000);
     EXPECT_DOUBLE_EQ(v->hatch[2].angle, 90.0);
 
-    v->dots[1].aperture = 4;
     run(11060, 1, 2, 254000, 1270000, 635000);
     EXPECT_EQ(v->dots[1].shape, 2);
     EXPECT_EQ(v->dots[1].x_offset, 635000);
-    EXPECT_EQ(v->dots[1].aperture, 4);  // the row keeps its aperture
     run(11060, 2, 2, 1, 1, 1);
     run(11061, 0, 0);
     EXPECT_EQ(v->dots[0].enabled, 0);
@@ -177,6 +177,55 @@ TEST_F(PanelCommands, VentCommandsWorkOnTheCurrentVent)
     EXPECT_EQ(panel->vents.count, 1);
     run(11048);
     EXPECT_EQ(panel->vents.count, 0);
+}
+
+// A dot row or hatch line keeps its aperture while its shape and size stay;
+// a new shape or size makes the next fill take an aperture of its own.
+TEST_F(PanelCommands, ADotRowOrHatchLineOfANewSizeFillsWithANewAperture)
+{
+    run(11046, 0, 0, 0, 0, 0, "Vent_A");
+    PanelVent* v = panel->current_vent;
+    ASSERT_NE(v, nullptr);
+    FillSettings fs{};
+    auto fill = [&](int pattern) {
+        v->pattern = pattern;
+        pnl_vent_fill_settings(v, state, nullptr, &fs);
+    };
+    const struct {
+        const char* name;
+        int shape, size, type, size_x, same;
+    } dots[] = {
+        {"first fill", 2, 254000, 2, 254000, 0},
+        {"the same row again", 2, 254000, 2, 254000, 1},
+        {"a new size", 2, 381000, 2, 381000, 0},
+        {"a new shape", 1, 381000, 1, 381000, 0},
+    };
+    int before = -1;
+    for (const auto& c : dots) {
+        run(11060, 1, c.shape, c.size, 1270000, 0);
+        fill(1);
+        const int index = v->dots[1].aperture;
+        ASSERT_GE(index, 0) << c.name;
+        EXPECT_EQ(index == before, c.same == 1) << c.name;
+        EXPECT_EQ(apt_type(apt_table_get(state->apertures, index)), c.type) << c.name;
+        EXPECT_EQ(apt_size_x(apt_table_get(state->apertures, index)), c.size_x) << c.name;
+        EXPECT_EQ(fs.word[7], apt_dcode_of_index(index)) << c.name;
+        before = index;
+    }
+    const struct {
+        const char* name;
+        int width, same;
+    } lines[] = {{"first fill", 127000, 0}, {"the same width", 127000, 1}, {"a new width", 254000, 0}};
+    before = -1;
+    for (const auto& c : lines) {
+        run(11063, 0, 1, c.width, 1270000, 4500);
+        fill(2);
+        const int index = v->hatch[0].aperture;
+        ASSERT_GE(index, 0) << c.name;
+        EXPECT_EQ(index == before, c.same == 1) << c.name;
+        EXPECT_EQ(apt_size_x(apt_table_get(state->apertures, index)), c.width) << c.name;
+        before = index;
+    }
 }
 
 // A name that could not be read back as one vent name is refused.

@@ -129,6 +129,36 @@ TEST_F(PanelSymbols, PlacingTwiceMakesNoSecondInstanceAndAMovedRuleMovesIt)
     EXPECT_EQ(s->placed, 0);
 }
 
+// Rules are not journalled: a rule deleted after its instance was deleted
+// leaves the journal nothing to relink, and undo gives the instance back
+// alone and redo takes it out again (one rule deleted by its command, the
+// others with the whole list).
+TEST_F(PanelSymbols, UndoingAnInstanceDeletionAfterItsRuleWentTouchesNoRule)
+{
+    for (int whole_list = 0; whole_list < 2; ++whole_list) {
+        PanelSymbol* s = rule(0, kInch);
+        rule(2, kInch);
+        ASSERT_EQ(pnl_place_symbols(state), 1);
+        SymInst* inst = s->instance;
+        ASSERT_NE(inst, nullptr);
+        undo_set_recording(1);
+        undo_begin_step(state);
+        sym_inst_delete(state, panel->symbol_insts, inst);
+        EXPECT_EQ(s->placed, 0);
+        if (whole_list)
+            EXPECT_EQ(mc_del_all_panel_symbols(state), 1);
+        else
+            EXPECT_EQ(mc_del_panel_symbol(state, s->id), 1);
+        EXPECT_EQ(undo_replay_back(state), 1);
+        EXPECT_EQ(instances(), 2) << whole_list;
+        EXPECT_EQ(pnl_symbol_ref_find(panel, inst), nullptr) << whole_list;
+        EXPECT_EQ(undo_replay_forward(state), 1);
+        undo_set_recording(0);
+        EXPECT_EQ(instances(), 1) << whole_list;
+        pnl_model_reset(panel);
+    }
+}
+
 TEST_F(PanelSymbols, TwoRulesOfRankOneShareOneNewSecondaryNcLayer)
 {
     const int highest = lyr_number(static_cast<LayerRec*>(state->lists[0]->last));

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "aperture/aperture.h"
 #include "display/display.h"
 #include "display/symbols/symbols.h"
 #include "model/records.h"
@@ -330,6 +331,62 @@ TEST_F(PanelVents, TheVentBlockReadsBackToTheSameBytes)
     ASSERT_EQ(pnl_vents_write(&read, again), 0);
     EXPECT_EQ(panel_test::stream_text(again), first);
     std::fclose(again);
+    pnl_vents_clear(&read);
+}
+
+// Shape names of more than one word ("Thermal Round", "Thermal Sq Rnd") are
+// written as they are and read back whole, the numbers after them in place;
+// a one-word name followed by something that extends no name leaves the
+// following keyword to the block.
+TEST_F(PanelVents, DotRowsOfShapeNamesWithBlanksReadBack)
+{
+    const int shapes[] = {1, 5, 11, 13, 24, 26, 27};
+    for (int shape : shapes) {
+        PanelVent* v = vent("Rows");
+        v->dots[0] = VentDotLine{1, shape, 254000, 1270000, 635000, 3};
+        v->dots[1] = VentDotLine{0, 1, 127000, 2540000, 0, -1};
+        v->dot_y_step = 1100000;
+        std::FILE* f = std::tmpfile();
+        ASSERT_EQ(pnl_vents_write(&panel->vents, f), 0);
+        const std::string first = panel_test::stream_text(f);
+        std::fclose(f);
+        const std::string line = std::string("VENTDOTPATLINE 1 1 ") + apt_type_long_name(shape) +
+                                 " 254000 1270000 635000 3\n";
+        EXPECT_NE(first.find(line), std::string::npos) << first;
+        PanelVentList read{};
+        std::FILE* in = panel_test::text_stream(first);
+        char word[32] = "";
+        ASSERT_EQ(std::fscanf(in, "%31s", word), 1);
+        ASSERT_EQ(pnl_vents_read(state, &read, in), 1);
+        std::fclose(in);
+        ASSERT_EQ(read.count, 1) << shape;
+        const VentDotLine& d = read.first->dots[0];
+        EXPECT_EQ(d.shape, shape);
+        EXPECT_EQ(d.size, 254000) << shape;
+        EXPECT_EQ(d.x_step, 1270000) << shape;
+        EXPECT_EQ(d.x_offset, 635000) << shape;
+        EXPECT_EQ(d.aperture, 3) << shape;
+        EXPECT_EQ(read.first->dots[1].size, 127000) << shape;
+        EXPECT_EQ(read.first->dot_y_step, 1100000) << shape;
+        std::FILE* again = std::tmpfile();
+        ASSERT_EQ(pnl_vents_write(&read, again), 0);
+        EXPECT_EQ(panel_test::stream_text(again), first);
+        std::fclose(again);
+        pnl_vents_clear(&read);
+        pnl_vents_clear(&panel->vents);
+    }
+    const std::string cut = "*PE_VENTS\n*PE_VENT Cut\nVENTDOTPATLINE 1 1 Thermal VENTDOTPATYSTEP 77\n"
+                            "VENTDOTPATLINE 2 1 Thermal Round\n*END_PE_VENT\n*END_PEVENTS\n";
+    PanelVentList read{};
+    std::FILE* in = panel_test::text_stream(cut);
+    char word[32] = "";
+    ASSERT_EQ(std::fscanf(in, "%31s", word), 1);
+    ASSERT_EQ(pnl_vents_read(state, &read, in), 1);
+    std::fclose(in);
+    ASSERT_EQ(read.count, 1);
+    EXPECT_EQ(read.first->dot_y_step, 77);
+    EXPECT_EQ(read.first->dots[0].shape, 1);  // rows without their numbers stay as made
+    EXPECT_EQ(read.first->dots[1].shape, 1);
     pnl_vents_clear(&read);
 }
 
