@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "aperture_shape_util.h"
 #include "frame_ui_fixture.h"
 #include "edit/edit.h"
 #include "model/model.h"
@@ -52,6 +53,10 @@ protected:
     void SetUp() override
     {
         frame_ui::Fixture::SetUp();
+        // the polygon engine runs for the whole program, as start-up starts
+        // it: engine calls nested in others (an offset inside a merge) would
+        // otherwise free the pools the caller's geometry lives in
+        apt_test::engine();
         app_editor_docs_create(state);
         state->design = app_design();
         // the run's first job made the selection list; later jobs need one

@@ -181,14 +181,30 @@ TEST_F(NcedGerberMill, ACircleBecomesAMilledCircle)
 TEST_F(NcedGerberMill, CancelledJoiningKeepsTheCircles)
 {
     aperture(10, 10 * kG2mTestMil);
-    // apart from the lines: covered-data removal fails on a circle under a line
-    circle(source, 10, 2000 * kG2mTestMil, 2000 * kG2mTestMil, 50 * kG2mTestMil);
+    // under the first line's end: the redundant-data removal tests it
+    // against the union of both lines
+    circle(source, 10, 0, 0, 2 * kG2mTestMil);
     line(source, 10, {{0, 0}, {400 * kG2mTestMil, 0}});
     line(source, 10, {{400 * kG2mTestMil, 0}, {400 * kG2mTestMil, 300 * kG2mTestMil}});
     state->command->macro_running = 1;
     expect_dialog("StatusCancelDlg", {ui::click(IDCANCEL)});
     EXPECT_EQ(convert(-1, 0), 1);
     EXPECT_EQ(paths_of(made_layer()), std::vector<std::string>{"7:10:0"});
+}
+
+// With the arc conversion the two touching lines are joined into one path
+// (undo off: the joined lines are freed); the circle under the first line's
+// end stays a milled circle.
+TEST_F(NcedGerberMill, ArcConversionJoinsTouchingLines)
+{
+    aperture(10, 10 * kG2mTestMil);
+    circle(source, 10, 0, 0, 2 * kG2mTestMil);
+    line(source, 10, {{0, 0}, {400 * kG2mTestMil, 0}});
+    line(source, 10, {{400 * kG2mTestMil, 0}, {400 * kG2mTestMil, 300 * kG2mTestMil}});
+    state->command->macro_running = 1;
+    EXPECT_EQ(convert(), 2);
+    EXPECT_EQ(paths_of(made_layer()), (std::vector<std::string>{"7:10:0", "1:10:3"}));
+    EXPECT_EQ(items_on(source), 3);
 }
 
 // A 100 mil circle with a 20 mil tool: Circle Edge gives 60 mil inside and

@@ -264,6 +264,38 @@ TEST_F(ToolsCoveredData, TinyGraphicsAreTested)
     EXPECT_EQ(lines_on(top), 1);
 }
 
+// A drawn circle (8 mil pen, radius 1 mil: a 5 mil disc) under the ends of
+// two touching 8 mil lines sticks out of their round ends by 1 mil: it goes
+// only when the tolerance reaches that far; half off a line it stays.
+TEST_F(ToolsCoveredData, ACircleUnderALinesEnd)
+{
+    struct Case {
+        std::int32_t x, y, tolerance;
+        bool stays;
+    };
+    const Case cases[] = {
+        {0, 0, kCvtMil / 2, true},
+        {0, 0, kCvtMil + 100, false},
+        {100 * kCvtMil, 0, kCvtMil + 100, false},
+        {50 * kCvtMil, 4 * kCvtMil, kCvtMil + 100, true},
+    };
+    const DrawAttr a{top, d8, 0, -1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x / kCvtMil) + "," + std::to_string(c.y / kCvtMil) + " tolerance " +
+                     std::to_string(c.tolerance));
+        itm_list_delete_all(state, dsn_item_list(state), 1);
+        line({{0, 0}, {100 * kCvtMil, 0}});
+        line({{100 * kCvtMil, 0}, {100 * kCvtMil, 100 * kCvtMil}});
+        ASSERT_NE(itm_add_circle(state, dsn_item_list(state), c.x, c.y, kCvtMil, &a, nullptr, 1), nullptr);
+        ASSERT_EQ(cln_covered_data_layers(state, c.tolerance, 0, 0, 0), 1);
+        int circles = 0;
+        for (Item* i : items())
+            circles += itm_kind(i) == kItemCircle ? 1 : 0;
+        EXPECT_EQ(circles, c.stays ? 1 : 0);
+        EXPECT_EQ(lines_on(top), 2);
+    }
+}
+
 // ---- random boards against Clipper -----------------------------------------
 
 oracle::Paths cvt_stroke(const std::vector<std::pair<std::int32_t, std::int32_t>>& pts, double half)

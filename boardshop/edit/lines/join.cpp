@@ -347,6 +347,9 @@ Item* join_group_apply(AppState* app, JoinGroup* g)
         if (Item* item = join_ref_item(r))
             itm_unhighlight(item);
     sel_apply_list_plain(app, &g->refs, 15, 4);
+    // the lines are deleted (freed when no undo step records them): their
+    // references go before the group is dropped, which would touch them
+    ref_release_list(&g->refs);
     Item* line = nullptr;
     if (JoinResult* res = g->result) {
         const DrawAttr attr{res->layer, res->dcode, 1, -1};
