@@ -335,8 +335,8 @@ TEST_F(NcedTabDlg, PreviewMatchesTheReferenceImage)
     draw_test::Canvas cv(240, 100);
     RECT area{0, 0, 240, 100};
     ASSERT_EQ(nced_tab_preview_paint(state, cv.dc, &area, t), 1);
-    // kept in the working folder, to look at when it differs
-    const std::string got = "nced_tab_preview_got.png";
+    frame_test::TempDir dir;
+    const std::string got = dir.file("nced_tab_preview_got.png");
     ASSERT_TRUE(SaveBitmapPNG(cv.bm, got.c_str()));
     const std::string ref = std::string(KORVEL_SOURCE_DIR) + "tests/golden/boardshop/nced_tab_preview.png";
     ASSERT_TRUE(std::filesystem::exists(ref)) << ref;
