@@ -323,7 +323,7 @@ VertexList* AreaVertex::GetStemByPoint(const SYS_Point& p, int id, int k) const
     for (auto* slot = static_cast<VertexList*>(stemList); slot; slot = slot->next) {
         VertexList* stem = slot - id;
         SYS_Point pos;
-        std::memcpy(&pos, stem + k + 1, sizeof pos);
+        std::memcpy(static_cast<void*>(&pos), static_cast<const void*>(stem + k + 1), sizeof pos);
         if (pos.x == p.x && pos.y == p.y)
             return stem + 1;
     }
