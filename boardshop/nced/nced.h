@@ -380,6 +380,9 @@ int cmd_nced_tables_delete_nc_tool_table(AppState* app);
 int nced_tool_table_choose(AppState* app);
 // command 1227
 int cmd_nced_utilities_gerber_to_drill(AppState* app);
+// a new last layer of the NC type, its file named after it with the
+// extension of the file kind (drill 1002, mill 1003)
+LayerRec* nced_new_nc_layer(ListHead* layers, int file_kind);
 // command 1228
 int cmd_nced_utilities_gerber_to_mill(AppState* app);
 // command 1229

@@ -22,6 +22,11 @@ inline void nced_dlg_combo_add(plat::HWND dlg, int id, const char* text)
     plat::SendDlgItemMessage(dlg, id, plat::CB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(text));
 }
 
+// Fills the combo box with the labels of the layers a conversion can take
+// from (not NC or scratch layers, not unused ones without a tool table),
+// selecting the current layer, else the first that is on; 0 when none.
+int nced_dlg_fill_source_layers(struct AppState* app, plat::HWND dlg, int id);
+
 // the internal number of a layer label, -1 for any other text ("New Layer")
 inline int nced_dlg_layer_number(const std::string& label)
 {

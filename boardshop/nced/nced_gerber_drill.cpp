@@ -30,19 +30,6 @@ constexpr int kNcg2dDrillFileKind = 1002;
 constexpr std::int32_t kNcg2dRedundant = 1270;  // 0.1 mil: flashes this close are one
 constexpr std::int32_t kNcg2dNoAperture = 1270000;  // 100 mil for an entry without an aperture
 
-LayerRec* ncg2d_new_nc_layer(ListHead* layers)
-{
-    LayerRec* layer = lyr_new_last(layers);
-    if (!layer)
-        return nullptr;
-    layer->type = kNcg2dLayerTypeNc;
-    char file[sizeof layer->file_name];
-    str_copy_n(file, layer->name, int(sizeof file));
-    path_default_ext(file, path_kind_ext(kNcg2dDrillFileKind));
-    str_copy_n(layer->file_name, file, int(sizeof layer->file_name));
-    return layer;
-}
-
 // Copies of the source's flashes that pass the filter, as pads of the target.
 std::vector<PadNode*> ncg2d_copy_flashes(AppState* app, LayerRec* source, LayerRec* target,
                                         const std::vector<std::uint8_t>& flags)
@@ -107,6 +94,19 @@ NcTool* ncg2d_tool_for(AppState* app, NcToolTable* table, int index)
 
 }  // namespace
 
+LayerRec* nced_new_nc_layer(ListHead* layers, int file_kind)
+{
+    LayerRec* layer = lyr_new_last(layers);
+    if (!layer)
+        return nullptr;
+    layer->type = kNcg2dLayerTypeNc;
+    char file[sizeof layer->file_name];
+    str_copy_n(file, layer->name, int(sizeof file));
+    path_default_ext(file, path_kind_ext(file_kind));
+    str_copy_n(layer->file_name, file, int(sizeof layer->file_name));
+    return layer;
+}
+
 int nced_gerber_to_drill(AppState* app, int source_number, int target_number, int table_number, int plated,
                          int remove_redundant, const char* dcodes)
 {
@@ -121,7 +121,7 @@ int nced_gerber_to_drill(AppState* app, int source_number, int target_number, in
     LayerRec* target = target_number >= 0 ? lyr_find_existing(layers, target_number) : nullptr;
     const bool created = !target;
     if (created)
-        target = ncg2d_new_nc_layer(layers);
+        target = nced_new_nc_layer(layers, kNcg2dDrillFileKind);
     if (target && !lyr_tool_table(target)) {
         ListHead* tables = nc_tbl_list(app);
         NcToolTable* table = nc_tbl_find(tables, table_number);

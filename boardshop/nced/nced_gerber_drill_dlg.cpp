@@ -81,26 +81,7 @@ void ncg2d_fill_targets(HWND dlg)
 // 0 when no layer qualifies as a source.
 int ncg2d_fill_sources(HWND dlg)
 {
-    AppState* app = g_ncg2d_dlg.app;
-    LayerRec* current = app->attr ? app->attr->layer : nullptr;
-    int n = 0, selected = -1, first_on = -1;
-    char label[300];
-    for (LayerRec* l = lyr_first(app->current_list); l; l = l->next) {
-        if (l->type == kNcg2dDlgLayerNc || l->type == kNcg2dDlgLayerTemp ||
-            (lyr_is_unused(app, l) && !lyr_tool_table(l)) || !lyr_label(l, label))
-            continue;
-        nced_dlg_combo_add(dlg, kNcg2dDlgSource, label);
-        if (l == current)
-            selected = n;
-        if (first_on < 0 && lyr_status(l) == 0)
-            first_on = n;
-        ++n;
-    }
-    if (!n)
-        return 0;
-    SendDlgItemMessage(dlg, kNcg2dDlgSource, CB_SETCURSEL,
-                       WPARAM(selected >= 0 ? selected : first_on >= 0 ? first_on : 0), 0);
-    return 1;
+    return nced_dlg_fill_source_layers(g_ncg2d_dlg.app, dlg, kNcg2dDlgSource);
 }
 
 void ncg2d_ok(HWND dlg)
@@ -161,6 +142,28 @@ LRESULT ncg2d_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 }
 
 }  // namespace
+
+int nced_dlg_fill_source_layers(AppState* app, HWND dlg, int id)
+{
+    LayerRec* current = app->attr ? app->attr->layer : nullptr;
+    int n = 0, selected = -1, first_on = -1;
+    char label[300];
+    for (LayerRec* l = lyr_first(app->current_list); l; l = l->next) {
+        if (l->type == kNcg2dDlgLayerNc || l->type == kNcg2dDlgLayerTemp ||
+            (lyr_is_unused(app, l) && !lyr_tool_table(l)) || !lyr_label(l, label))
+            continue;
+        nced_dlg_combo_add(dlg, id, label);
+        if (l == current)
+            selected = n;
+        if (first_on < 0 && lyr_status(l) == 0)
+            first_on = n;
+        ++n;
+    }
+    if (!n)
+        return 0;
+    SendDlgItemMessage(dlg, id, CB_SETCURSEL, WPARAM(selected >= 0 ? selected : first_on >= 0 ? first_on : 0), 0);
+    return 1;
+}
 
 int cmd_nced_utilities_gerber_to_drill(AppState* app)
 {

@@ -39,19 +39,6 @@ constexpr int kG2mMaxReference = 100;
 
 int g_g2m_fix_errors = 0;  // "Correct Errors Caused by Compensation", for the program run
 
-LayerRec* g2m_new_nc_layer(ListHead* layers)
-{
-    LayerRec* layer = lyr_new_last(layers);
-    if (!layer)
-        return nullptr;
-    layer->type = kG2mLayerTypeNc;
-    char file[sizeof layer->file_name];
-    str_copy_n(file, layer->name, int(sizeof file));
-    path_default_ext(file, path_kind_ext(kG2mMillFileKind));
-    str_copy_n(layer->file_name, file, int(sizeof layer->file_name));
-    return layer;
-}
-
 // the kind without the highlight mark
 int g2m_kind(const Item* item)
 {
@@ -408,7 +395,7 @@ int nced_gerber_to_mill(AppState* app, int source_number, int target_number, int
     LayerRec* target = target_number >= 0 ? lyr_find_existing(layers, target_number) : nullptr;
     const bool created = !target;
     if (created)
-        target = g2m_new_nc_layer(layers);
+        target = nced_new_nc_layer(layers, kG2mMillFileKind);
     if (!target) {
         view_restore(app, &view);
         undo_pop_recording();

@@ -69,26 +69,7 @@ void g2md_fill_targets(HWND dlg)
 // 0 when no layer qualifies as a source.
 int g2md_fill_sources(HWND dlg)
 {
-    AppState* app = g_g2md_app;
-    LayerRec* current = app->attr ? app->attr->layer : nullptr;
-    int n = 0, selected = -1, first_on = -1;
-    char label[300];
-    for (LayerRec* l = lyr_first(app->current_list); l; l = l->next) {
-        if (l->type == kG2mdLayerNc || l->type == kG2mdLayerTemp || (lyr_is_unused(app, l) && !lyr_tool_table(l)) ||
-            !lyr_label(l, label))
-            continue;
-        nced_dlg_combo_add(dlg, kG2mdSource, label);
-        if (l == current)
-            selected = n;
-        if (first_on < 0 && lyr_status(l) == 0)
-            first_on = n;
-        ++n;
-    }
-    if (!n)
-        return 0;
-    SendDlgItemMessage(dlg, kG2mdSource, CB_SETCURSEL,
-                       WPARAM(selected >= 0 ? selected : first_on >= 0 ? first_on : 0), 0);
-    return 1;
+    return nced_dlg_fill_source_layers(g_g2md_app, dlg, kG2mdSource);
 }
 
 void g2md_tool_tables(HWND dlg)
