@@ -236,7 +236,18 @@ std::int32_t pe_distance(PEGeom* a, PEGeom* b, DbPoint* on_a, DbPoint* on_b)
 
 int pe_relation(PEGeom* a, PEGeom* b) { return int(ZemPE_Relation(a, b)); }
 
-PEGeom* pe_merge(PEGeom* list, int consume) { return list ? ZemPE_Merge(list, consume) : nullptr; }
+// A consuming merge takes its list whatever it holds: the engine keeps an
+// empty list alive, so the binding deletes it then.
+PEGeom* pe_merge(PEGeom* list, int consume)
+{
+    if (!list)
+        return nullptr;
+    const bool engine_takes = pe_is_list(list) && pe_first_geom(list);
+    PEGeom* merged = ZemPE_Merge(list, consume);
+    if (consume && !engine_takes && pe_is_list(list))
+        pe_delete_geom(list);
+    return merged;
+}
 PEGeom* pe_subtract(PEGeom* a, PEGeom* b) { return ZemPE_Subtract(a, b); }
 PEGeom* pe_overlap(PEGeom* a, PEGeom* b) { return ZemPE_Overlap(a, b); }
 PEGeom* pe_xor(PEGeom* a, PEGeom* b) { return a && b ? ZemPE_Xor(a, b) : nullptr; }

@@ -8,6 +8,7 @@
 #include "plat/plat.h"
 #include "plat/testdriver_gtest.h"
 
+#include "aperture_shape_util.h"
 #include "frame_test_util.h"
 
 #include <string>
@@ -37,6 +38,10 @@ protected:
     void SetUp() override
     {
         plat::UiTest::SetUp();
+        // the polygon engine runs for the whole program, as start-up starts
+        // it: engine calls nested in others (an offset inside a merge) would
+        // otherwise free the pools the caller's geometry lives in
+        apt_test::engine();
         // A private home holding the settings file and the message file.
         setenv("KORVEL", home.path().c_str(), 1);
         frame_test::write_file(home.file("korvel.msg"),

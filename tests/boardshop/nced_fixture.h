@@ -53,10 +53,6 @@ protected:
     void SetUp() override
     {
         frame_ui::Fixture::SetUp();
-        // the polygon engine runs for the whole program, as start-up starts
-        // it: engine calls nested in others (an offset inside a merge) would
-        // otherwise free the pools the caller's geometry lives in
-        apt_test::engine();
         app_editor_docs_create(state);
         state->design = app_design();
         // the run's first job made the selection list; later jobs need one

@@ -6,6 +6,7 @@
 
 #include "aperture_shape_util.h"
 #include "poly/poly.h"
+#include "pe_obj.h"
 
 namespace {
 
@@ -61,6 +62,14 @@ TEST(PeBind, JoinTakesTheHandleAndMergeKeepsOrTakes)
     PEGeom* taken = pe_merge(list, 1);
     ASSERT_NE(taken, nullptr);
     pe_delete_geom(taken);
+    // an empty list handed over is taken too; one kept stays alive
+    const std::int32_t lists = ZemPEObj::m_AllocTable[ZemPEObj::ObjPEList].liveCount;
+    EXPECT_EQ(pe_merge(pe_new_list(), 1), nullptr);
+    EXPECT_EQ(ZemPEObj::m_AllocTable[ZemPEObj::ObjPEList].liveCount, lists);
+    PEGeom* empty = pe_new_list();
+    EXPECT_EQ(pe_merge(empty, 0), nullptr);
+    EXPECT_EQ(pe_list_size(empty), 0);
+    pe_delete_geom(empty);
     EXPECT_EQ(pe_dist_to_point(nullptr, 0, 0, nullptr, nullptr), 0);
     EXPECT_EQ(pe_copy(nullptr), nullptr);
 }
