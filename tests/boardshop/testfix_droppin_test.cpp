@@ -215,7 +215,8 @@ TEST_F(TfDropPins, NoNetsAndNoUsableFixture)
 }
 
 // A thru point goes to the bottom fixture only when the top one is unusable;
-// a usable top fixture that refuses the point leaves it unprobed.
+// a usable top fixture that refuses the point leaves it unprobed, though the
+// bottom one could take it.
 TEST_F(TfDropPins, ThruPointsTryTheBottomOnlyWithoutAUsableTop)
 {
     state->command->macro_running = 1;
@@ -228,10 +229,12 @@ TEST_F(TfDropPins, ThruPointsTryTheBottomOnlyWithoutAUsableTop)
     EXPECT_EQ(tf_pin_count(&bottom->probes), 1);
     EXPECT_EQ(top->probes.first, nullptr);
 
-    TestPoint* far = point(net, 3, 1050, 1050);  // 70.7 mil from every grid point
+    // a usable top fixture whose 1-inch grid leaves the point 707 mil off,
+    // though the bottom's 100-mil grid has a point right on it
+    TestPoint* far = point(net, 3, 1500, 1500);
     tf_fixture_clear(state, top);
     stack(top, 4);
-    static_cast<ProbeDef*>(rule->probe_defs.first)->maxdeflection_dist = 10 * kDpMil;
+    tf_grid_set_spacing(static_cast<FixtureGrid*>(top->grids.first), 1000 * kDpMil, 1000 * kDpMil);
     expect_meters();
     EXPECT_EQ(tf_drop_pins(state, 0), 1);
     EXPECT_EQ(far->probed, 0);

@@ -150,21 +150,19 @@ TEST_F(TfViolations, PairTestsByDistanceAndMode)
     EXPECT_EQ(tf_pair_breakout(a, b, &top->plates), kTfPairNone);
 }
 
-// Leaning pins pass each other in space when their axes are apart, though
-// their tips are close.
+// A pin leaning over to another's top collides in space though the tips
+// are 300 mil apart; standing upright there it does not.
 TEST_F(TfViolations, CollisionFollowsTheAxesNotTheTips)
 {
     plates(top, 4);
     ProbePin* a = pin(top, 1, 0, 0);
-    ProbePin* b = pin(top, 2, 0, 0);
-    // b leans away: tip 100 mil off, top 300 mil off, its box over both
-    b->tip_x = 100 * kVnMil;
-    b->top_x = 300 * kVnMil;
+    ProbePin* b = pin(top, 2, 300 * kVnMil, 0);
+    b->top_x = 0;
     const std::int32_t box[4] = {-10 * kVnMil, 10 * kVnMil, 310 * kVnMil, -10 * kVnMil};
     tf_pin_set_bbox(b, box);
-    EXPECT_EQ(tf_pair_collision(defs, a, b, tf_plates_total_thick(&top->plates)), kTfPairNone);
-    b->tip_x = 0;
     EXPECT_EQ(tf_pair_collision(defs, a, b, tf_plates_total_thick(&top->plates)), kTfPairCollision);
+    b->top_x = 300 * kVnMil;
+    EXPECT_EQ(tf_pair_collision(defs, a, b, tf_plates_total_thick(&top->plates)), kTfPairNone);
 }
 
 // A run refills the error list, reports each pair once with the union of
