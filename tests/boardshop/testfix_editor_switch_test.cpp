@@ -188,3 +188,30 @@ TEST_F(TfEditors, RecreateWarningOutsidePlaybackOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// Entering the bed-of-nails editor from the flying-probe editor keeps the
+// states saved before the first; a drawing layer deleted inside (as drilling
+// again removes plate drill layers) is not put back.
+TEST_F(TfEditors, SecondEntryKeepsTheFirstStatesAndADeletedLayerIsNotPutBack)
+{
+    net_create(state, net_list(state), "N1");
+    layers[4]->status = 1;
+    drawattr_set_layer(state, layers[1]);
+    ASSERT_EQ(fp_editor_enter(state), 1);
+    ASSERT_EQ(bn_editor_enter(state), 1);
+    bn_editor_leave(state);
+    EXPECT_EQ(statuses(), (std::vector<int>{0, 0, 0, 1, 1}));
+    EXPECT_EQ(state->attr->layer, layers[1]);
+
+    LayerRec* extra = lyr_find(state->current_list, 9);
+    ASSERT_NE(extra, nullptr);
+    drawattr_set_layer(state, extra);
+    ASSERT_EQ(bn_editor_enter(state), 1);
+    ASSERT_EQ(lyr_delete(state, state->current_list, extra), 1);
+    bn_editor_leave(state);
+    EXPECT_EQ(state->attr->layer, layers[0]) << "the Top layer chosen on entry stays";
+}
+
+}  // namespace
