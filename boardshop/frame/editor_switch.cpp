@@ -149,7 +149,7 @@ int ed_switch(AppState* s, int to)
 
     ref_release_list(s->session->selections[from]);
     if (to == kEditorProbe || to == kEditorNails) {
-        int ok = to == kEditorProbe ? fp_enter_check(s) : bn_enter_check(s);
+        int ok = to == kEditorProbe ? fp_editor_enter(s) : bn_editor_enter(s);
         if (ok != 1) {
             c->done = 1;
             return 0;
@@ -162,9 +162,9 @@ int ed_switch(AppState* s, int to)
             save_states(s, kMapPart);
             s->attr->layer = g_cam_layer;
         } else if (from == kEditorProbe) {
-            fp_leave_restore(s);
+            fp_editor_leave(s);
         } else if (from == kEditorNails) {
-            bn_leave_restore(s);
+            bn_editor_leave(s);
         } else if (from == kEditorNc) {
             g_nc_compensation = app_nc_compensation(s);
             if (!g_nc_compensation)

@@ -12,8 +12,11 @@
 
 using namespace plat;
 
+void res_register_testfix_nav_templates();
+
 void res_register_testfix_templates()
 {
+    res_register_testfix_nav_templates();
     DialogTemplate setup;
     setup.name = "FLYPROBE_ADJDIST_DLG";
     setup.caption = "Adjacency Distance Setup";

@@ -197,12 +197,12 @@ struct AlignPin {
     AlignPin* next;
 };
 
-// One {key, value} pair of a small list; the editor switch keeps its saved
-// layer states in such lists.
+// One {key, value} node of a small chain (imap_*); the test editors keep
+// their saved layer states in such a chain.
 struct KvPair {
-    KvPair* next;
     std::intptr_t key;
     std::intptr_t value;
+    KvPair* next;
 };
 
 // ---- test points -----------------------------------------------------------------------
@@ -1041,24 +1041,8 @@ int tp_mask_check_sides(AppState* app, int apply_top, int apply_bottom, std::int
                         std::int32_t bottom_max, int aperture, std::int32_t x, std::int32_t y, int* side);
 
 // ---- editors, toolbars and commands not built yet ----------------------------------------
-// ready to enter the flying-probe editor; 1 when the switch may go on
-int fp_enter_check(AppState* app);
-// ready to enter the bed-of-nails editor; 1 when the switch may go on
-int bn_enter_check(AppState* app);
-// puts back the layer states and drawing layer saved on entry
-int fp_leave_restore(AppState* app);
-// ends fixture editing, fixture layers off, then as fp_leave_restore
-int bn_leave_restore(AppState* app);
 // resets the session's flying-probe settings
 int fp_settings_reset(AppState* app);
-// appends a pair
-KvPair* kv_append(ListHead* list, std::intptr_t key, std::intptr_t value);
-// the pair of a key, or null
-KvPair* kv_find(ListHead* list, std::intptr_t key);
-// the value of a key, 0 when absent
-std::intptr_t kv_value(ListHead* list, std::intptr_t key);
-// frees the whole list
-int kv_free(ListHead* list);
 // toolbar "Config"
 int tf_config(AppState* app);
 // toolbar "Test Pt" / "Create"
@@ -1191,3 +1175,78 @@ int mc_testpt_create(AppState* app, FixtureRule* tp, ListHead* nets);
 int mc_testpt_endcreatefil();
 // macro command 10756
 int mc_testpt_startcreatefil(AppState* app, FixtureRule* tp);
+
+// ---- violation check, error and unprobed navigators, drop pins, test editors -----------
+// Pair test results.
+constexpr int kTfPairBreakout = 1;
+constexpr int kTfPairCollision = 2;
+constexpr int kTfPairNone = 3;
+// The violation check of a fixture: mode 0 collisions, 1 breakouts, 2 both
+// (breakouts only of pairs that do not collide); refills the error list,
+// shows the summary. 1 when it ran to the end, 0 when cancelled.
+int tf_check_violations(AppState* app, Fixture* fixture, int mode);
+int tf_pair_check(ListHead* defs, ProbePin* a, ProbePin* b, ListHead* plates, int mode);
+int tf_pair_collision(ListHead* defs, ProbePin* a, ProbePin* b, std::int64_t total_thick);
+int tf_pair_breakout(ProbePin* a, ProbePin* b, ListHead* plates);
+// the check in mode 2; 1 when the fixture's error list is then not empty
+int tf_fixture_check(AppState* app, Fixture* fixture);
+// the box of an error (or of a record keeping one at the same place), zeros for none
+void rec_words3_6(std::int32_t out[4], const FixtureError* error);
+// zooms to an error's two probe pins; nothing when either is gone
+int tf_error_zoom(AppState* app, Fixture* fixture, FixtureError* error);
+// the modeless error navigator TFERRNAV
+int tf_errnav_open(AppState* app);
+void tf_errnav_close_window(AppState* app);
+plat::HWND tf_errnav_window();
+constexpr int kTfEnSide = 1001;
+constexpr int kTfEnBreakouts = 1002;
+constexpr int kTfEnCollisions = 1003;
+constexpr int kTfEnFirst = 1004;
+constexpr int kTfEnNext = 1005;
+constexpr int kTfEnClose = 1006;
+// toolbar "Check"
+int tf_tool_check(AppState* app);
+// Drop pins ("bn_droppin@" with the preference: 1 the closest grid point,
+// 0 the closest unassigned one); one pin for one test point.
+int tf_drop_pins(AppState* app, int preference);
+int tf_drop_pin_for_tp(AppState* app, TestPoint* tp, Fixture* fixture, std::int64_t total_thick, int preference);
+int tf_droppin_pref();
+void tf_droppin_pref_set(int preference);
+int tf_probe_defs_cover_test_points(AppState* app);
+// TFDRPPINPREF_DLG: 1 OK (preference stored), 0 Cancel
+int tf_droppin_pref_run(AppState* app);
+constexpr int kTfDpText = 101;
+constexpr int kTfDpDeflections = 102;
+constexpr int kTfDpMultiple = 103;
+constexpr int kTfDpOk = 104;
+constexpr int kTfDpCancel = 105;
+// toolbar "Drop Pins"
+int tf_tool_drop_pins(AppState* app);
+// the "Test feature report" of test points no probe definition serves
+int tf_testfeature_report_dialog(plat::HWND window);
+// The unprobed test point navigator TFDRPPIN_MISS.
+int tf_unprobed_open(AppState* app, int count);
+int tf_unprobed_cmd(AppState* app);
+void tf_unprobed_close_window(AppState* app);
+plat::HWND tf_unprobed_window();
+void tf_navigators_close(AppState* app);
+TestPoint* tf_unprobed_find_first(AppState* app);
+TestPoint* tf_unprobed_find_next(AppState* app);
+int tf_unprobed_show(AppState* app, TestPoint* tp);
+constexpr int kTfUpFirst = 1004;
+constexpr int kTfUpNext = 1005;
+constexpr int kTfUpClose = 1006;
+constexpr int kTfUpCount = 1007;
+// Entering and leaving the test editors: 1 when the editor may open, else
+// 2 (no net) or 3 (no outer layer).
+int fp_editor_enter(AppState* app);
+int bn_editor_enter(AppState* app);
+void fp_editor_leave(AppState* app);
+void bn_editor_leave(AppState* app);
+// a plate drill layer: NC data named "TFTPLATE_..." or "TFBPLATE_..."
+int tf_is_plate_drill_layer(LayerRec* layer);
+// Chains of {key, value} nodes.
+KvPair* imap_append(ListHead* head, std::intptr_t key, std::intptr_t value);
+void imap_free(KvPair* first);
+KvPair* imap_find(KvPair* first, std::intptr_t key);
+std::intptr_t imap_value(KvPair* first, std::intptr_t key);

@@ -41,7 +41,7 @@ const StandInCase kStandIns[] = {
     {"stepimage_highlight_draw", [] { return stepimage_highlight_draw(nullptr) == 0; }},
     {"pnl_find_step_highlight_draw", [] { return pnl_find_step_highlight_draw(nullptr) == 0; }},
     {"nc_drill_layer_find", [] { return nc_drill_layer_find(nullptr, 0) == -1; }},
-    {"fp_enter_check", [] { return fp_enter_check(nullptr) == 0; }},
+    {"mc_flyprobe_export_zem", [] { return mc_flyprobe_export_zem(nullptr, "") == 0; }},
     {"mc_import_odb_rollback", [] { return mc_import_odb_rollback(nullptr) == 0; }},
 };
 

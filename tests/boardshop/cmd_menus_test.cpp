@@ -323,7 +323,9 @@ TEST_F(CmdMenus, EditorSwitchesSelectTheirMenuBars)
     ed_switch_cam(s);
     EXPECT_EQ(s->current_editor, kEditorCam);
     // The probe and nails editors are entered only when their entry check
-    // agrees (it does not while no fixture data exists).
+    // agrees (it does not without a net, and says so).
+    plat::expect_box("No net in database, please do netlist extract.", plat::kDefaultButton);
+    plat::expect_box("No net in database, please do netlist extract.", plat::kDefaultButton);
     ed_switch_fp(s);
     ed_switch_bn(s);
     EXPECT_EQ(s->current_editor, kEditorCam);
