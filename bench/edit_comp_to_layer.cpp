@@ -1,19 +1,20 @@
 // Composite->Layer through the polygon engine on a 6 x 4 inch composite:
-// a dark layer of 3,000 square pads and 1,500 two-segment traces, a clear
-// layer of 400 square knock-outs; beside it Clipper doing the same work on
-// the same scene: the dark shapes united, the clear ones united, and the
-// second cut from the first. The dark area left by both is reported.
+// a dark layer of 3,000 square pads and 1,500 two-segment traces of a round
+// D-code, a clear layer of 400 square knock-outs; beside it Clipper doing
+// the same work on the same scene: the dark shapes united, the clear ones
+// united, and the second cut from the first. The dark area left by both is
+// reported (the engine's result measured by its own union, untimed).
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "aperture/aperture.h"
 #include "edit/edit.h"
 #include "headless_view.h"
 #include "poly/poly.h"
-#include "random_board.h"
 #include "tools/tools.h"
 
 #ifdef KORVEL_HAVE_CLIPPER
@@ -28,15 +29,28 @@ constexpr int kC2lPads = 3000, kC2lTraces = 1500, kC2lHoles = 400;
 constexpr std::int32_t kC2lPadSize = 60 * kC2lMil, kC2lHoleSize = 120 * kC2lMil;
 constexpr std::int32_t kC2lTraceWidth = 10 * kC2lMil;
 
+// Pads and knock-outs anywhere on the board, L-shaped traces up to 300 mils
+// each way; the raw Mersenne twister output, so every machine gets the same.
 struct C2lScene {
-    BenchBoard dark;
-    BenchBoard clear;  // only the pads: the knock-outs' centres
+    std::vector<std::pair<std::int32_t, std::int32_t>> pads, holes;
+    std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> traces;
 };
 
 C2lScene c2l_scene()
 {
-    return {bench_random_board(777, kC2lWide, kC2lHigh, kC2lPads, kC2lTraces, 1000000, kC2lMil),
-            bench_random_board(991, kC2lWide, kC2lHigh, kC2lHoles, 0, 1000000, kC2lMil)};
+    std::mt19937 rng(777);
+    auto rnd = [&rng](std::int32_t n) { return std::int32_t(rng() % std::uint32_t(n)); };
+    C2lScene s;
+    for (int i = 0; i < kC2lPads; ++i)
+        s.pads.emplace_back(rnd(kC2lWide), rnd(kC2lHigh));
+    for (int i = 0; i < kC2lTraces; ++i) {
+        const std::int32_t x = rnd(kC2lWide - 400 * kC2lMil), y = rnd(kC2lHigh - 400 * kC2lMil);
+        const std::int32_t dx = rnd(300 * kC2lMil), dy = rnd(300 * kC2lMil);
+        s.traces.push_back({{x, y}, {x + dx, y}, {x + dx, y + dy}});
+    }
+    for (int i = 0; i < kC2lHoles; ++i)
+        s.holes.emplace_back(rnd(kC2lWide), rnd(kC2lHigh));
+    return s;
 }
 
 struct C2lApp : HeadlessView {
@@ -53,42 +67,23 @@ struct C2lApp : HeadlessView {
             return;
         const int pad = apt_table_set_from_params(state->apertures, 10, 2, kC2lPadSize, 0, 0.0, nullptr, nullptr);
         const int hole = apt_table_set_from_params(state->apertures, 11, 2, kC2lHoleSize, 0, 0.0, nullptr, nullptr);
-        for (const BenchBoard::Pad& p : scene.dark.pads)
-            pad_create(state, dsn_pad_list(state), p.x, p.y, dark, pad, nullptr, 1);
-        const DrawAttr trace{dark, -1, 0x80, kC2lTraceWidth};
-        for (const auto& t : scene.dark.traces) {
+        for (const auto& [x, y] : scene.pads)
+            pad_create(state, dsn_pad_list(state), x, y, dark, pad, nullptr, 1);
+        const int round = apt_table_set_from_params(state->apertures, 12, 1, kC2lTraceWidth, 0, 0.0, nullptr, nullptr);
+        const DrawAttr trace{dark, round, 0x80, -1};
+        for (const auto& t : scene.traces) {
             ListHead* l = vtx_list_new();
             for (const auto& [x, y] : t)
                 vtx_append(l, x, y, 0);
             itm_add_line(state, dsn_item_list(state), l, &trace, nullptr, 1);
         }
-        for (const BenchBoard::Pad& p : scene.clear.pads)
-            pad_create(state, dsn_pad_list(state), p.x, p.y, clear, hole, nullptr, 1);
+        for (const auto& [x, y] : scene.holes)
+            pad_create(state, dsn_pad_list(state), x, y, clear, hole, nullptr, 1);
         comp_edit(state, 0, 0, dark->number, 1, "Bench");
         comp_edit(state, 0, 1, clear->number, -1, nullptr);
         comp_set_background(comp_find(comp_list(state), 0), -1);
     }
 };
-
-// the dark area of a layer: polygons less their voids, lines as strokes of
-// the trace width (their overlaps counted twice; a close figure)
-double c2l_layer_area(AppState* app, LayerRec* layer)
-{
-    double area = 0;
-    for (Item* it = itm_first(dsn_item_list(app)); it; it = itm_next(it)) {
-        if (it->layer != layer)
-            continue;
-        if (itm_kind(it) == kItemPoly) {
-            area += poly_item_area(it) * 1e6;
-        } else if (itm_kind(it) == kItemLine) {
-            VertexNode* a = vtx_first(itm_vertices(it));
-            for (VertexNode* b = vtx_next(a); b; a = b, b = vtx_next(b))
-                area += std::hypot(double(b->x) - a->x, double(b->y) - a->y) * kC2lTraceWidth;
-            area += 3.14159265358979 * kC2lTraceWidth * kC2lTraceWidth / 4;
-        }
-    }
-    return area;
-}
 
 void BM_CompToLayerEngine(benchmark::State& state)
 {
@@ -106,8 +101,32 @@ void BM_CompToLayerEngine(benchmark::State& state)
             break;
         }
         state.PauseTiming();
+        // the result's dark area: the engine's union of everything on it
         LayerRec* result = lyr_find_existing(app.state->current_list, made);
-        area = c2l_layer_area(app.state, result);
+        PEGeom* all = pe_new_list();
+        auto take = [&](PEGeom* g) {
+            if (!g)
+                return;
+            if (pe_is_list(g) ? pe_join(all, &g) != 0 : pe_add_geom(all, g) != 0)
+                pe_delete_geom(g);
+        };
+        for (Item* it = itm_first(dsn_item_list(app.state)); all && it; it = itm_next(it))
+            if (it->layer == result)
+                take(pe_from_item(it, app.state->apertures));
+        for (PadNode* p = pad_first_on_layer(dsn_pad_list(app.state), result); all && p;
+             p = pad_next_on_layer(p, result))
+            take(pe_aperture_at(app.state, app.state->apertures, p->x, p->y, p->dcode));
+        PEGeom* united = all ? pe_merge(all, 1) : nullptr;
+        area = 0;
+        ListHead* pieces = lst_new_counted();
+        if (united && pieces) {
+            pe_geom_to_items(united, nullptr, 0, pieces);
+            for (Item* p = itm_first(pieces); p; p = itm_next(p))
+                area += poly_item_area(p) * 1e6;
+        }
+        pe_delete_geom(united);
+        if (pieces)
+            itm_list_free(pieces);
         edit_layer_remove_quiet(app.state, made, 0);
         state.ResumeTiming();
     }
@@ -128,10 +147,10 @@ void BM_ClipperDifference(benchmark::State& state)
     double area = 0;
     for (auto _ : state) {
         ClipperLib::Paths dark, clear, united, holes, left;
-        for (const BenchBoard::Pad& p : scene.dark.pads)
-            dark.push_back(c2l_square(p.x, p.y, kC2lPadSize));
+        for (const auto& [x, y] : scene.pads)
+            dark.push_back(c2l_square(x, y, kC2lPadSize));
         ClipperLib::ClipperOffset strokes;
-        for (const auto& t : scene.dark.traces) {
+        for (const auto& t : scene.traces) {
             ClipperLib::Path line;
             for (const auto& [x, y] : t)
                 line.push_back({x, y});
@@ -141,8 +160,8 @@ void BM_ClipperDifference(benchmark::State& state)
         strokes.ArcTolerance = 635;
         strokes.Execute(stroked, kC2lTraceWidth / 2.0);
         dark.insert(dark.end(), stroked.begin(), stroked.end());
-        for (const BenchBoard::Pad& p : scene.clear.pads)
-            clear.push_back(c2l_square(p.x, p.y, kC2lHoleSize));
+        for (const auto& [x, y] : scene.holes)
+            clear.push_back(c2l_square(x, y, kC2lHoleSize));
         ClipperLib::Clipper c;
         c.AddPaths(dark, ClipperLib::ptSubject, true);
         c.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);

@@ -32,6 +32,7 @@ constexpr int kCtHole = 12;   // square 100 mil
 constexpr const char* kCtShapes = R"(L 20 1000 300 1800 300 1800 1200
 L 20 2000 300 2200 300 2200 800
 L 20 1000 1800 1300 1800
+L 20 2000 1000 2300 1000 2300 1300
 B 300 300 700 700
 B 300 1400 700 2200
 CLEAR
@@ -85,6 +86,8 @@ protected:
         track(dark, {{1000, 300}, {1800, 300}, {1800, 1200}});
         track(dark, {{2000, 300}, {2200, 300}, {2200, 800}});
         track(dark, {{1000, 1800}, {1300, 1800}});
+        // drawn with a width of its own, not with the aperture
+        track(dark, {{2000, 1000}, {2300, 1000}, {2300, 1300}}, 20);
         pad_create(state, dsn_pad_list(state), 500 * kMil, 500 * kMil, dark, kCtPad, nullptr, 1);
         rect(dark, 300, 1400, 700, 2200);
         pad_create(state, dsn_pad_list(state), 500 * kMil, 500 * kMil, clear, kCtHole, nullptr, 1);
@@ -109,12 +112,13 @@ protected:
         l->status = 0;
         return l;
     }
-    void track(LayerRec* l, std::vector<std::pair<int, int>> points)
+    // a round-ended track of D10, or of its own width in mils
+    void track(LayerRec* l, std::vector<std::pair<int, int>> points, int width = -1)
     {
         ListHead* v = vtx_list_new();
         for (auto [x, y] : points)
             vtx_append(v, x * kMil, y * kMil, 0);
-        const DrawAttr a{l, kCtTrack, 0x80, -1};
+        const DrawAttr a{l, width < 0 ? kCtTrack : -1, 0x80, width < 0 ? -1 : width * kMil};
         itm_add_line(state, dsn_item_list(state), v, &a, nullptr, 1);
     }
     void rect(LayerRec* l, int x0, int y0, int x1, int y1)
@@ -221,11 +225,19 @@ TEST_F(EditCompToLayerRun, TheEngineRoadCutsTheClearDataOutOfANewLayer)
                                       "composite layers are untouched.\nResult is on Layer ") +
                               label + ".");
     // the composite's layers are untouched
-    EXPECT_EQ(on(dark).size(), 4u);
+    EXPECT_EQ(on(dark).size(), 5u);
     EXPECT_EQ(on(clear).size(), 3u);
     // the untouched track split and joined again; the crossed one's second
-    // segment stays a line; the covered short track is gone
-    EXPECT_EQ(lines(result), (std::vector<std::vector<int>>{{2, 1800, 300, 1800, 1200}, {3, 2000, 300, 2200, 800}}));
+    // segment stays a line; the covered short track is gone; the track of
+    // its own width keeps it, in single segments (a joined line would be
+    // drawn with no D-code)
+    EXPECT_EQ(lines(result), (std::vector<std::vector<int>>{{2, 1800, 300, 1800, 1200},
+                                                            {2, 2000, 1000, 2300, 1000},
+                                                            {2, 2300, 1000, 2300, 1300},
+                                                            {3, 2000, 300, 2200, 800}}));
+    for (Item* it : on(result))
+        if (itm_kind(it) == kItemLine)
+            EXPECT_EQ(it->width < 0 ? it->aperture : it->width, it->width < 0 ? kCtTrack : 20 * kMil);
     // the pad: a polygon with one void of the hole's size
     int holed = 0;
     for (Item* it : on(result)) {
@@ -274,8 +286,11 @@ TEST_F(EditCompToLayerRun, OntoATargetWithDataAndUnderADarkBackground)
     EXPECT_EQ(lyr_count(state->current_list), layers);
     EXPECT_EQ(lyr_max_number(state->current_list), clear->number);
     ASSERT_GT(on(top).size(), 3u);
-    EXPECT_EQ(lines(top), (std::vector<std::vector<int>>{
-                              {2, 0, 2400, 100, 2400}, {2, 1800, 300, 1800, 1200}, {3, 2000, 300, 2200, 800}}));
+    EXPECT_EQ(lines(top), (std::vector<std::vector<int>>{{2, 0, 2400, 100, 2400},
+                                                         {2, 1800, 300, 1800, 1200},
+                                                         {2, 2000, 1000, 2300, 1000},
+                                                         {2, 2300, 1000, 2300, 1300},
+                                                         {3, 2000, 300, 2200, 800}}));
     EXPECT_NE(boxes()[0].find("Result is on Layer L1:"), std::string::npos) << boxes()[0];
 
     Box all{};

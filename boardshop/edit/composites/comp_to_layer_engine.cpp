@@ -342,7 +342,9 @@ bool ce_copy_positive(CeRun& run, LayerRec* layer)
     return go_on;
 }
 
-// Every line filed within the box joined end to end.
+// Every line filed within the box joined end to end. A joined line is drawn
+// with its D-code, positive: lines drawn with a width of their own or with
+// clear polarity would lose it, so they stay single segments.
 void ce_join_lines(CeRun& run, const Box& box)
 {
     ListHead* lines = lst_new();
@@ -352,7 +354,7 @@ void ce_join_lines(CeRun& run, const Box& box)
     for (ItemRef* r = spatial_grid_query_first(kCeGrid, box.minx, box.maxy, box.maxx, box.miny, &cursor); r;
          r = grid_query(kCeGrid, box.minx, box.maxy, box.maxx, box.miny, r, &cursor)) {
         Item* it = ref_item(r);
-        if (it && itm_kind(it) == kItemLine)
+        if (it && itm_kind(it) == kItemLine && it->width < 0 && !(it->flags & 0x02))
             ref_append_new(lines, ref_copy(r));
     }
     if (lines->first)
