@@ -212,7 +212,7 @@ TEST_F(EditCompToLayerRun, TheEngineRoadCutsTheClearDataOutOfANewLayer)
 {
     const int highest = lyr_max_number(state->current_list);
     plat::expect_box("Convert Composite to Layer Completed!", plat::IDOK);
-    ASSERT_EQ(mc_conv_composite2layer(state, 0, -1), 1);
+    play("conv_composite2layer@ 0, -1\n");
     EXPECT_EQ(state->command->done, 1);
     LayerRec* result = lyr_find_existing(state->current_list, highest + 1);
     ASSERT_NE(result, nullptr);
@@ -318,17 +318,33 @@ TEST_F(EditCompToLayerRun, OntoATargetWithDataAndUnderADarkBackground)
     EXPECT_EQ(frame.maxy, all.maxy + 6350000);
 }
 
-// A cancelled meter removes the working layer and says so.
-TEST_F(EditCompToLayerRun, ACancelledEngineRoadLeavesNoLayer)
+// A meter cancelled while the composite is read leaves no layer and no
+// item behind, and says so under the road's title.
+TEST_F(EditCompToLayerRun, ACancelledConversionLeavesNoLayer)
 {
+    struct Row {
+        const char* name;
+        int (*run)(AppState*);
+        const char* box;
+    } const rows[] = {
+        {"rule database", [](AppState* s) { return mc_composite2layer(s, 0, -1, 0); },
+         "Composite to Layer: Conversion process aborted!"},
+        {"polygon engine", [](AppState* s) { return mc_conv_composite2layer(s, 0, -1); },
+         "Convert Composite to Layer: Conversion process aborted!"},
+    };
     const int layers = lyr_count(state->current_list);
     const std::size_t before = items().size();
-    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
-    plat::expect_box("Conversion process aborted!", plat::IDOK);
-    EXPECT_EQ(mc_conv_composite2layer(state, 0, -1), 0);
-    EXPECT_EQ(state->command->done, 1);
-    EXPECT_EQ(lyr_count(state->current_list), layers);
-    EXPECT_EQ(items().size(), before);
+    for (const Row& r : rows) {
+        const std::size_t from = plat::ui_log().size();
+        plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+        plat::expect_box("Conversion process aborted!", plat::IDOK);
+        state->command->done = 0;
+        EXPECT_EQ(r.run(state), 0) << r.name;
+        EXPECT_EQ(boxes(from), std::vector<std::string>{r.box}) << r.name;
+        EXPECT_EQ(state->command->done, 1) << r.name;
+        EXPECT_EQ(lyr_count(state->current_list), layers) << r.name;
+        EXPECT_EQ(items().size(), before) << r.name;
+    }
 }
 
 // The rule-database road: polygons of shapely's area on a new layer, the
@@ -337,7 +353,8 @@ TEST_F(EditCompToLayerRun, TheRuleDatabaseRoadMergesIntoPolygons)
 {
     const int highest = lyr_max_number(state->current_list);
     plat::expect_box("Convert Composite Completed!", plat::IDOK);
-    ASSERT_EQ(mc_composite2layer(state, 0, -1, 0), 1);
+    // the recorded token's third (length) word is ignored
+    play("composite2layer@ 0, -1, 7\n");
     EXPECT_EQ(state->command->done, 1);
     LayerRec* result = lyr_find_existing(state->current_list, highest + 1);
     ASSERT_NE(result, nullptr);
@@ -361,6 +378,27 @@ TEST_F(EditCompToLayerRun, TheRuleDatabaseRoadMergesIntoPolygons)
     const int layers = lyr_count(state->current_list);
     EXPECT_EQ(mc_composite2layer(state, 1, -1, 0), 0);
     EXPECT_EQ(lyr_count(state->current_list), layers);
+
+    // a dark background: a frame half an inch beyond the composite's data
+    Box data{};
+    sel_box_empty(&data);
+    ASSERT_EQ(sel_layer_extents(state, dark, &data), 1);
+    sel_layer_extents(state, clear, &data);
+    comp_set_background(comp_find(comp_list(state), 0), 1);
+    plat::expect_box("Convert Composite Completed!", plat::IDOK);
+    ASSERT_EQ(mc_composite2layer(state, 0, -1, 0), 1);
+    LayerRec* framed = lyr_find_existing(state->current_list, lyr_max_number(state->current_list));
+    Box frame{};
+    sel_box_empty(&frame);
+    for (Item* it : on(framed))
+        for (VertexNode* v = vtx_first(itm_vertices(it)); v; v = vtx_next(v)) {
+            frame.minx = std::min(frame.minx, v->x), frame.maxx = std::max(frame.maxx, v->x);
+            frame.miny = std::min(frame.miny, v->y), frame.maxy = std::max(frame.maxy, v->y);
+        }
+    EXPECT_EQ(frame.minx, data.minx - 1270000);
+    EXPECT_EQ(frame.maxx, data.maxx + 1270000);
+    EXPECT_EQ(frame.miny, data.miny - 1270000);
+    EXPECT_EQ(frame.maxy, data.maxy + 1270000);
 }
 
 }  // namespace
