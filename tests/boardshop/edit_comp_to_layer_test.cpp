@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "frame/dialogs.h"
 #include "photoplot/photoplot.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
@@ -356,6 +357,7 @@ TEST_F(EditCompToLayerRun, TheRuleDatabaseRoadMergesIntoPolygons)
     // the recorded token's third (length) word is ignored
     play("composite2layer@ 0, -1, 7\n");
     EXPECT_EQ(state->command->done, 1);
+    EXPECT_STREQ(ui_flash_last(), "Merging Data: C1: Stack");
     LayerRec* result = lyr_find_existing(state->current_list, highest + 1);
     ASSERT_NE(result, nullptr);
     EXPECT_STREQ(lyr_name(result), "FromC1");

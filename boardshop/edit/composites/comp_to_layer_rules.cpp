@@ -66,7 +66,7 @@ int mc_composite2layer(AppState* app, int composite, int target, int)
     if (loaded) {
         ui_progress_close();
         ui_progress("Extracting Polygons", 0);
-        items = dff_merge_composite(app, nullptr, c, "Extracting Polygons");
+        items = dff_extract_composite(app, nullptr, c, "Extracting Polygons");
         ui_progress("Extracting Polygons", -1);
     }
     const char* refusal = !loaded ? "Conversion process aborted!"
