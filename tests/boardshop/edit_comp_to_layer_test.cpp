@@ -236,9 +236,11 @@ TEST_F(EditCompToLayerRun, TheEngineRoadCutsTheClearDataOutOfANewLayer)
                                                             {2, 2000, 1000, 2300, 1000},
                                                             {2, 2300, 1000, 2300, 1300},
                                                             {3, 2000, 300, 2200, 800}}));
-    for (Item* it : on(result))
-        if (itm_kind(it) == kItemLine)
+    for (Item* it : on(result)) {
+        if (itm_kind(it) == kItemLine) {
             EXPECT_EQ(it->width < 0 ? it->aperture : it->width, it->width < 0 ? kCtTrack : 20 * kMil);
+        }
+    }
     // the pad: a polygon with one void of the hole's size
     int holed = 0;
     for (Item* it : on(result)) {
