@@ -37,8 +37,6 @@ int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_10581(int) { STANDIN(); return 0; }
 int mc_add_symbinst_turn(AppState*) { STANDIN(); return 0; }
 int mc_alignpt_side(int) { STANDIN(); return 0; }
-int mc_composite2layer(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_conv_composite2layer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
 int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }

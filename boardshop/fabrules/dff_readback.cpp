@@ -323,7 +323,7 @@ ListHead* dff_union_of_refs(AppState* app, ItemRef* first, std::int32_t gap, con
     return result;
 }
 
-ListHead* dff_merge_composite(AppState* app, LayerRec* target, Composite* composite, const char* title)
+ListHead* dff_extract_composite(AppState* app, LayerRec* target, Composite* composite, const char* title)
 {
     RuleDb* db = dff_db_current();
     if (!app || !db || !composite)
@@ -331,7 +331,9 @@ ListHead* dff_merge_composite(AppState* app, LayerRec* target, Composite* compos
     const long layer = db->GetCompositeLayer(dff_composite_key(app, composite));
     if (layer >= 0)
         return nullptr;
-    ui_flash(app, "Merging Data: %s", composite->name);
+    char label[kCompositeLabelChars];
+    comp_label(composite, label);
+    ui_flash(app, "Merging Data: %s", label);
     db->DFF_Section::Merge(layer, DFF_TYPE_COPPER);
     ui_flash_close(app);
     return dff_geom_to_items(app, db->GetFirstGeom(layer, DFF_TYPE_COPPER), target, 0, 0, title);

@@ -344,10 +344,10 @@ inline ListHead* dff_grow_polygon(AppState* app, Item* item, std::int32_t distan
     return dff_expand_item(app, item, distance, mode);
 }
 // The composite's composite layer (converted before, in this use of the
-// rule database) merged under "Merging Data: %s" and read back as plain
-// polygons on the target layer; null when it holds nothing.
+// rule database) merged under "Merging Data: %s" (the composite's label) and
+// read back as plain polygons on the target layer; null when it holds nothing.
 struct Composite;
-ListHead* dff_merge_composite(AppState* app, LayerRec* target, Composite* composite, const char* title);
+ListHead* dff_extract_composite(AppState* app, LayerRec* target, Composite* composite, const char* title);
 
 // A layer's copper replaced by its union under "Merging Data: %s"; its
 // copper read back as plain polygon items (a new list, null for none); the

@@ -86,6 +86,8 @@ TEST_F(EditCompToLayer, ATargetHoldingDataAsksFirst)
                          plat::ui::click(4003)});
     plat::expect_box("Selected layer has data on it!\n\nContinue?", plat::IDCANCEL);
     plat::expect_box("Selected layer has data on it!\n\nContinue?", plat::IDOK);
+    // the recorded command runs: the composite holds no layer
+    plat::expect_box("No polygons found in composite!", plat::IDOK);
     EXPECT_EQ(cmd_utilities_convert_composite(state), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());
     const std::vector<std::string> lines = posted();
@@ -103,11 +105,14 @@ TEST_F(EditCompToLayer, ANewJobForgetsTheRememberedChoice)
     const auto no_target = plat::ui::call([](plat::HWND dialog) {
         plat::SendDlgItemMessage(dialog, 4002, plat::LB_SETCURSEL, plat::WPARAM(-1), 0);
     });
+    // each recorded command runs and finds nothing in the composite
     plat::expect_dialog("COMPO2LYR_DLG", {select_text(4002, "L1:Top"), plat::ui::click(4003)});
     plat::expect_box("Selected layer has data on it!\n\nContinue?", plat::IDOK);
+    plat::expect_box("No polygons found in composite!", plat::IDOK);
     ASSERT_EQ(cmd_utilities_convert_composite(state), 1);
     plat::expect_dialog("COMPO2LYR_DLG", {no_target, plat::ui::click(4003)});
     plat::expect_box("Selected layer has data on it!\n\nContinue?", plat::IDOK);
+    plat::expect_box("No polygons found in composite!", plat::IDOK);
     ASSERT_EQ(cmd_utilities_convert_composite(state), 1);
     EXPECT_TRUE(plat::unused_expectations().empty()) << "the remembered L1 asked about its data";
     ASSERT_EQ(posted().size(), 2u);
@@ -117,6 +122,7 @@ TEST_F(EditCompToLayer, ANewJobForgetsTheRememberedChoice)
     if (!comp_first(state))
         comp_set_name(comp_get_or_create(comp_list(state), 0), "Outer");
     plat::expect_dialog("COMPO2LYR_DLG", {no_target, plat::ui::click(4003)});
+    plat::expect_box("No polygons found in composite!", plat::IDOK);
     ASSERT_EQ(cmd_utilities_convert_composite(state), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());
     const std::vector<std::string> lines = posted();

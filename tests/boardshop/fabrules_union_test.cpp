@@ -307,9 +307,9 @@ TEST_F(RuleDbUnion, ACompositeMergedAndReadBack)
     RuleDb* db = dff_db_acquire();
     ASSERT_NE(db, nullptr);
     // not converted yet: nothing to merge
-    EXPECT_EQ(dff_merge_composite(state, layers[2], comp, nullptr), nullptr);
+    EXPECT_EQ(dff_extract_composite(state, layers[2], comp, nullptr), nullptr);
     ASSERT_LT(dff_load_composite(state, comp, 0, ""), 0);
-    ListHead* merged = keep(dff_merge_composite(state, layers[2], comp, nullptr));
+    ListHead* merged = keep(dff_extract_composite(state, layers[2], comp, nullptr));
     dff_db_release(db);
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(count_on(merged, layers[2]), 1);
@@ -317,7 +317,7 @@ TEST_F(RuleDbUnion, ACompositeMergedAndReadBack)
                "box(0, 0, 400000, 400000).difference(box(100000, 100000, 200000, 200000))"
                ".union(box(300000, 300000, 600000, 600000))");
     run_oracle();
-    EXPECT_EQ(dff_merge_composite(state, layers[2], comp, nullptr), nullptr) << "no database";
+    EXPECT_EQ(dff_extract_composite(state, layers[2], comp, nullptr), nullptr) << "no database";
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ Component* ap_create(AppState* app, int replace)
                                    g_ap_refdes, g_ap_device, replace, g_ap.part);
 }
 
-void ap_confirm(AppState* app)
+void add_part_confirm(AppState* app)
 {
     if (!refdes_is_duplicate(app, g_ap_refdes)) {
         undo_begin_step(app);
@@ -368,7 +368,7 @@ void ap_after_confirm(AppState* app)
     edit_sel_clear(app, 1);
     app->command->p1x = g_ap.placed_at.x;
     app->command->p1y = g_ap.placed_at.y;
-    ap_confirm(app);
+    add_part_confirm(app);
     g_ap.placed = false;
     app->command->sub_state = 1;
     refdes_next_free(app, g_ap_refdes);
