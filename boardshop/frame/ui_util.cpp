@@ -532,6 +532,14 @@ void ui_focus_main(AppState* state)
         SetFocus(hwnd);
 }
 
+void ui_set_tool_code(AppState* state, int code)
+{
+    if (state && state->window)
+        state->window->tool_code = code < 0 ? 0 : code;
+}
+
+int ui_tool_code(AppState* state) { return state && state->window ? state->window->tool_code : 0; }
+
 int ui_notify_code(WPARAM wp)
 {
     return int(HIWORD(wp));
