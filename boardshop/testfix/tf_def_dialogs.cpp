@@ -212,7 +212,7 @@ void dd_ok(HWND dlg)
     EndDialog(dlg, 1);
 }
 
-LRESULT dd_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+LRESULT dd_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG:
@@ -220,7 +220,7 @@ LRESULT dd_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         return 1;
     case WM_VSCROLL:
         dd_collect_rows(dlg);
-        return ui_scroll_message(&dd.scroll, dlg, msg, wp, 0);
+        return ui_scroll_message(&dd.scroll, dlg, msg, wp, lp);
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case kDdAngle:

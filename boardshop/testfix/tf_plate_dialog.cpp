@@ -328,7 +328,7 @@ void pc_ok(HWND dlg)
     EndDialog(dlg, 1);
 }
 
-LRESULT pc_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+LRESULT pc_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG:
@@ -336,7 +336,7 @@ LRESULT pc_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         return 1;
     case WM_VSCROLL:
         pc_collect_rows(dlg);
-        return ui_scroll_message(&pc.scroll, dlg, msg, wp, 0);
+        return ui_scroll_message(&pc.scroll, dlg, msg, wp, lp);
     case WM_PAINT:
         pc_collect_rows(dlg);
         pc_draw_preview(dlg);
