@@ -307,3 +307,132 @@ TEST_F(TfSetupDialogs, RelocationSnapsTheOutlineToTheGrid)
 }
 
 }  // namespace
+
+namespace {
+
+// The add-drill dialog refuses a size below one database unit; "Del"
+// without a choice says so; OK posts the drill added.
+TEST_F(TfSetupDialogs, DrillAidAddsAndDeletesNewDrills)
+{
+    plates(top, 4);
+    definition(tf_rule_probe_defs(rule), mil(20));
+    std::vector<std::string> drills;
+    plat::expect_dialog("TFDRLIN_DLG", {ui::type(2001, "0"), ui::click(2003), ui::type(2001, "25"), ui::click(2003)});
+    plat::expect_dialog("TFDRLIN_DLG", {ui::type(2001, "30"), ui::click(2003)});
+    plat::expect_box("Please select drill to be deleted", plat::kDefaultButton);
+    plat::expect_dialog("TFDRLFROMPROBES_DLG",
+                        {ui::click(1016), ui::click(1016), ui::click(1012), ui::select_many(1009, {1}),
+                         ui::click(1012), ui::call([&](HWND dlg) { drills = sd_lines(dlg, 1009); }), ui::click(1013)});
+    const std::size_t from = plat::ui_log().size();
+    EXPECT_EQ(tf_drlcalc_run(owner(), 1), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(drills, std::vector<std::string>{"25.00"});
+    EXPECT_EQ(posted(from), std::vector<std::string>{"bn_adddrill@ " + std::to_string(mil(25))});
+}
+
+// The report lists a test point no definition type accepts under "Type"
+// and one whose pad size no definition serves under "Size".
+TEST_F(TfSetupDialogs, ReportListsTestPointsWithoutProbes)
+{
+    definition(tf_rule_probe_defs(rule), mil(20))->padmax = mil(10);
+    NetRec* net = net_create(state, net_list(state), "N1");
+    const struct {
+        int objcode;
+        int x;
+    } points[] = {{5, 100}, {4, 200}};
+    for (const auto& p : points) {
+        TestPoint* tp = tp_new();
+        tp->objcode = p.objcode;
+        tp->aperture = -1;
+        tp->x = tp->obj_x = mil(p.x);
+        tp->side = 1;
+        tp_add(state, net_test_points(net), tp);
+    }
+    std::vector<std::string> by_type, by_size;
+    plat::expect_dialog("TFREPDRPPIN_DLG", {ui::call([&](HWND dlg) {
+                                                by_type = sd_lines(dlg, 1001);
+                                                by_size = sd_lines(dlg, 1002);
+                                            }),
+                                            ui::click(1003)});
+    tf_testfeature_report_dialog(owner());
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(by_type, std::vector<std::string>{"100.00:0.00"});
+    EXPECT_EQ(by_size, std::vector<std::string>{"200.00:0.00"});
+    net_remove_all(state, net_list(state), 1);
+}
+
+// Delete All: nothing is asked for an empty list; OK posts the macro
+// command, which empties the list.
+TEST_F(TfSetupDialogs, DeleteAllAsksAndPosts)
+{
+    plates(top, 4);
+    EXPECT_EQ(cmd_bn_delete_all(state, 10646), 0);
+    probe(top, definition(tf_rule_probe_defs(rule), mil(20))->id, mil(1000), mil(500));
+    plat::expect_box("Ok to delete all test fixture probes? Cancel to abort.", plat::kDefaultButton);
+    const std::size_t from = plat::ui_log().size();
+    EXPECT_EQ(cmd_bn_delete_all(state, 10644), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(posted(from), std::vector<std::string>{"bn_delalltoppins@"});
+    EXPECT_EQ(top->probes.first, nullptr);
+}
+
+// File > Config > Load and Save post their macro commands with the path.
+TEST_F(TfSetupDialogs, ConfigMenuEntriesPostThePath)
+{
+    const std::string file = home.file("menu.job");
+    plat::expect_file("save", {file});
+    plat::expect_file("open", {file});
+    const std::size_t from = plat::ui_log().size();
+    cmd_bned_file_config_save(state);
+    cmd_bned_file_config_load(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(posted(from), (std::vector<std::string>{"bn_saveconfig@ " + file, "bn_readconfig@ " + file}));
+}
+
+// The stagger pick without test points says so and picks nothing; with
+// one, a click on it reverses the staggering; the end puts object snap back.
+TEST_F(TfSetupDialogs, StaggerPickReversesThePickedGroup)
+{
+    plat::expect_box("Please create test points first.", plat::kDefaultButton);
+    const int reversed = tp_stagger_reversed();
+    tf_stagger_cmd(state, 0, 0, 0);
+    tf_stagger_cmd(state, mil(100), mil(100), 1);
+    EXPECT_EQ(tp_stagger_reversed(), reversed);
+    tf_stagger_cmd(state, 0, 0, 3);
+    EXPECT_EQ(state->command->done, 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+
+    NetRec* net = net_create(state, net_list(state), "N1");
+    TestPoint* tp = tp_new();
+    tp->x = tp->obj_x = mil(1000);
+    tp->y = tp->obj_y = mil(500);
+    tp->side = 1;
+    tp->objcode = 4;
+    tp_add(state, net_test_points(net), tp);
+    const std::int32_t snap = app_snap_object_value(state);
+    tf_stagger_cmd(state, 0, 0, 0);
+    EXPECT_EQ(state->command->done, 0);
+    tf_stagger_cmd(state, mil(1000), mil(500), 1);
+    EXPECT_NE(tp_stagger_reversed(), reversed);
+    tf_stagger_cmd(state, 0, 0, 4);
+    EXPECT_EQ(app_snap_object_value(state), snap);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    net_remove_all(state, net_list(state), 1);
+    if (tp_stagger_reversed() != reversed)
+        tp_stagger_reverse(state, nullptr);
+}
+
+// Fixture Extent zooms to the data and the shown fixtures' plates grown by
+// a twentieth of the height on every side.
+TEST_F(TfSetupDialogs, FixtureExtentZoomsToThePlates)
+{
+    const std::int32_t box[4] = {0, mil(3000), mil(4000), 0};
+    plates(top, 4, mil(100), box);
+    EXPECT_EQ(tf_view_fixture_extent(state), 1);
+    const EditorView& v = state->session->views[4];
+    EXPECT_EQ(v.cx, mil(2000));
+    EXPECT_EQ(v.cy, mil(1500));
+    EXPECT_GE(v.height, mil(3300));
+}
+
+}  // namespace
