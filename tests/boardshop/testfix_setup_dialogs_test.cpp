@@ -3,6 +3,7 @@
 // breakout check, unchanged OK, preview), the probe definitions, the
 // configuration hub with the drill rule and the toolbar code; and the
 // relocation command driven by its events.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,11 @@
 
 #include "frame/frame.h"
 #include "plat/gdi.h"
+#include "plat/image.h"
 #include "plat/plat.h"
 #include "plat/testdriver.h"
 
+#include "frame_test_util.h"
 #include "testfix_setup_util.h"
 
 namespace {
@@ -171,6 +174,11 @@ TEST_F(TfSetupDialogs, PlatePreviewDrawsTheStack)
 {
     plates(top, 4);  // 200, 125, 200, 187 mil: 712 in all
     std::vector<plat::COLORREF> seen;
+    // the control as PNG, compared with its golden image (written instead
+    // with KORVEL_UPDATE_GOLDEN set)
+    const bool update = std::getenv("KORVEL_UPDATE_GOLDEN") != nullptr;
+    const std::string got = home.file("preview.png");
+    const std::string want = std::string(KORVEL_TEST_GOLDEN) + "/boardshop/tf_plate_preview.png";
     plat::expect_dialog("TFPLATE_CONFIG", {ui::call([&](HWND dlg) {
                                                plat::SendMessage(dlg, plat::WM_PAINT, 0, 0);
                                                HWND ctl = plat::GetDlgItem(dlg, 7004);
@@ -185,6 +193,7 @@ TEST_F(TfSetupDialogs, PlatePreviewDrawsTheStack)
                                                    seen.push_back(plat::GetPixel(dc, w * 9 / 10, y));
                                                }
                                                plat::ReleaseDC(ctl, dc);
+                                               plat::SaveWindowPNG(ctl, (update ? want : got).c_str());
                                            }),
                                            ui::click(7003)});
     EXPECT_EQ(tf_plate_dialog(owner(), top, "TFPLATE_CONFIG"), 0);
@@ -192,6 +201,8 @@ TEST_F(TfSetupDialogs, PlatePreviewDrawsTheStack)
     const plat::COLORREF black = plat::RGB(0, 0, 0);
     EXPECT_EQ(seen, (std::vector<plat::COLORREF>{black, black, plat::RGB(0, 255, 0), black, plat::RGB(255, 0, 0),
                                                  black}));
+    if (!update)
+        EXPECT_EQ(frame_test::pixels_differing(got, want), 0);
 }
 
 // Probe definitions: 33 refused, 32 added; rows found by id; Cancel
