@@ -5,6 +5,7 @@
 // file of examples/).
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,33 @@ TEST_F(TfConfigFile, SampleConfigurationReads)
     EXPECT_EQ(tf_pindef_find(probes, 2)->shaftdia, mil(30));
     EXPECT_EQ(tf_pindef_count(tf_rule_stiffener_defs(rule)), 1);
     EXPECT_EQ(tf_pindef_find(tf_rule_stiffener_defs(rule), 1)->type, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A grid spacing read from a file so small that the 10 x 8 in plate would
+// take more points than the largest fixture at 25 mil (8 million here, and
+// billions at a spacing of 1) lays out none; the other grid is laid out.
+TEST_F(TfConfigFile, TinyGridSpacingFromAFileLaysOutNoPoints)
+{
+    build();
+    const std::string file = path("tiny.job");
+    ASSERT_EQ(mc_bn_saveconfig(state, file.c_str()), 1);
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string spacing = "SPACING 1270000 1270000";
+    const std::size_t at = text.find(spacing);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, spacing.size(), "SPACING 40000 40000");
+    write_text(file, text);
+    ASSERT_EQ(mc_bn_readconfig(state, file.c_str()), 1);
+    EXPECT_EQ(tf_grid_point_count(static_cast<FixtureGrid*>(top->grids.first)), 0);
+    EXPECT_GT(tf_grid_point_count(static_cast<FixtureGrid*>(bottom->grids.first)), 0);
 }
 
 }  // namespace
