@@ -109,6 +109,27 @@ TEST_F(TfPlateDrill, DrillTwiceKeepsOneSetOfLayers)
     EXPECT_EQ(top->drilled, 0);
 }
 
+// "Drill" without a drill table sends the user to the calculation aid;
+// left without drills it stops there, and its toolbar code goes back to 0.
+TEST_F(TfPlateDrill, DrillWithoutTableOpensTheAidAndStops)
+{
+    plates(top, 4);
+    probe(top, definition(tf_rule_probe_defs(rule), mil(17))->id, mil(1000), mil(500));
+    int code_inside = -1;
+    plat::expect_box("Drill table has not been defined! \nSystem will look up all the fixture hole sizes.",
+                     plat::kDefaultButton);
+    plat::expect_dialog("TFDRLFROMUNDRLEDS_DLG",
+                        {plat::ui::call([&](plat::HWND) { code_inside = ui_tool_code(state); }),
+                         plat::ui::click(1014)});
+    const int before = layer_count();
+    EXPECT_EQ(tf_tool_drill(state), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(code_inside, 100004);
+    EXPECT_EQ(ui_tool_code(state), 0);
+    EXPECT_EQ(layer_count(), before);
+    EXPECT_EQ(top->drilled, 0);
+}
+
 // New removes test points, probes, stiffeners and drill layers; plates,
 // grids and definitions stay.
 TEST_F(TfPlateDrill, NewKeepsPlatesGridsAndDefinitions)
