@@ -37,4 +37,5 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_aoi_ini aoi_ini boardshop_core"
   "fuzz_aoi_job aoi_job boardshop_core"
   "fuzz_aoi_flag aoi_flag boardshop_core"
-  "fuzz_arl arl boardshop_core")
+  "fuzz_arl arl boardshop_core"
+  "fuzz_tf_config tf_config boardshop_core")

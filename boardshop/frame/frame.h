@@ -167,7 +167,7 @@ struct WindowState {
     std::int32_t file_dialog_open;
     std::int32_t resized;
     std::int32_t help_context;          // never negative
-    std::int32_t tool_code;             // the test editors' toolbar action running, 0 none
+    std::int32_t tool_code;             // toolbar action running (100000..100008), 0 none
 };
 
 // Copied into every new item's header; the layer is the current layer.
@@ -838,8 +838,9 @@ int view_negate_top_set(AppState* state, int flag);
 void tb_layers_refresh(AppState* state);
 void tb_layers_select_current(AppState* state);
 void ui_focus_main(AppState* state);
-// the active toolbar code of the window state; negative codes store 0
+// the active toolbar code of the window state (negative values become 0)
 void ui_set_tool_code(AppState* state, int code);
+int ui_tool_code(AppState* state);
 int ui_notify_code(plat::WPARAM wp);
 AppState* app_state_of_window(plat::HWND hwnd);
 void ui_edit_select(plat::HWND dialog, int control, int start, int end);

@@ -538,6 +538,8 @@ void ui_set_tool_code(AppState* state, int code)
         state->window->tool_code = code < 0 ? 0 : code;
 }
 
+int ui_tool_code(AppState* state) { return state && state->window ? state->window->tool_code : 0; }
+
 int ui_notify_code(WPARAM wp)
 {
     return int(HIWORD(wp));

@@ -106,6 +106,8 @@ void res_register_drawconv_templates();
 void res_register_copper_templates();
 // the flying-probe adjacency distance dialogs (testfix_dialogs.cpp)
 void res_register_testfix_templates();
+// the bed-of-nails set-up dialogs (tf_fixture_dialogs.cpp)
+void res_register_tf_fixture_templates();
 
 void app_register_templates()
 {
@@ -127,6 +129,7 @@ void app_register_templates()
     res_register_drawconv_templates();
     res_register_copper_templates();
     res_register_testfix_templates();
+    res_register_tf_fixture_templates();
     res_register_coord_template();
     res_register_poly_templates();
     res_register_cadx_templates();

@@ -5,34 +5,13 @@
 
 #include "plat/standin.h"
 
-int tf_toolbar_command(AppState*, int) { STANDIN(); return 0; }
 int tf_probe_circle_draw(AppState*, std::int32_t, std::int32_t) { STANDIN(); return 0; }
 int fp_settings_reset(AppState*) { STANDIN(); return 0; }
-int tf_config(AppState*) { STANDIN(); return 0; }
-int tf_generate_test_points(AppState*) { STANDIN(); return 0; }
-int tf_drill(AppState*) { STANDIN(); return 0; }
-int tf_visibility(AppState*) { STANDIN(); return 0; }
-int tf_export(AppState*) { STANDIN(); return 0; }
-int fp_export(AppState*) { STANDIN(); return 0; }
-int cmd_bn_delete_all(AppState*, int) { STANDIN(); return 0; }
 int cmd_bn_export_choose(AppState*) { STANDIN(); return 0; }
-int cmd_bn_move_fixture_origin(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_bn_stagger(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_bned_file_config_load(AppState*) { STANDIN(); return 0; }
-int cmd_bned_file_config_save(AppState*) { STANDIN(); return 0; }
-int cmd_bned_file_drill_calculation_aid(AppState*) { STANDIN(); return 0; }
-int cmd_bned_file_new(AppState*) { STANDIN(); return 0; }
 int cmd_bned_file_test_point_to_gerber(AppState*) { STANDIN(); return 0; }
-int cmd_bned_view_fixture_extent(AppState*) { STANDIN(); return 0; }
 int cmd_fp_export_choose(AppState*) { STANDIN(); return 0; }
 int cmd_tester_export(AppState*, int) { STANDIN(); return 0; }
 int mc_bn_circuitline_init(AppState*) { STANDIN(); return 0; }
-int mc_bn_delete_all(AppState*, ListHead*) { STANDIN(); return 0; }
-int mc_bn_drill(AppState*, Fixture*) { STANDIN(); return 0; }
 int mc_bn_export_circuitline(AppState*, const char*) { STANDIN(); return 0; }
 int mc_bn_export_mania(AppState*, const char*) { STANDIN(); return 0; }
 int mc_bn_export_tti(AppState*, const char*) { STANDIN(); return 0; }
@@ -40,10 +19,6 @@ int mc_bn_exportcl_customer(const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_jobname(const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_testedby(const char*) { STANDIN(); return 0; }
 int mc_bn_mania_init(AppState*) { STANDIN(); return 0; }
-int mc_bn_new(AppState*) { STANDIN(); return 0; }
-int mc_bn_pltlyr_init(AppState*, Fixture*) { STANDIN(); return 0; }
-int mc_bn_readconfig(AppState*, const char*) { STANDIN(); return 0; }
-int mc_bn_saveconfig(AppState*, const char*) { STANDIN(); return 0; }
 int mc_flyprobe_atg_init(AppState*) { STANDIN(); return 0; }
 int mc_flyprobe_export_atg(AppState*, const char*) { STANDIN(); return 0; }
 int mc_flyprobe_export_integritest(AppState*, const char*)
@@ -65,4 +40,3 @@ int mc_flyprobe_probotout(AppState*, int, int, int, int, const char*)
     return 0;
 }
 int mc_testpt2gerber(AppState*) { STANDIN(); return 0; }
-int tf_testfeature_report_dialog(plat::HWND) { STANDIN(); return 0; }

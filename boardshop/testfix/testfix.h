@@ -1040,6 +1040,74 @@ std::int32_t tp_mask_max_flash(AppState* app, int layer_type);
 int tp_mask_check_sides(AppState* app, int apply_top, int apply_bottom, std::int32_t top_max,
                         std::int32_t bottom_max, int aperture, std::int32_t x, std::int32_t y, int* side);
 
+// ---- plate drilling, drill aid, configuration, dialogs, relocation -----------------------
+// The NC tool table of the fixture drills.
+constexpr const char* kTfDrillTableName = "Test Fixture Drill Tools";
+struct NcToolTable* tf_drill_table(AppState* app);
+// "TFTPLATE_n" (side 1) or "TFBPLATE_n" (side 2), "" for another side; one
+// static buffer
+const char* tf_plate_layer_name(int plate_number, int side);
+// One NC data layer per plate other than Spacing, numbered after the last
+// layer; the first made, null (and none left) when one cannot be made.
+LayerRec* tf_plate_layers_create(AppState* app, Fixture* fixture);
+// removes the layers from the given one to the end of the layer list
+int tf_plate_layers_delete(AppState* app, LayerRec* first);
+// The drill hits of a pin list on the plate drill layers from `first` on;
+// each hole goes to the layer of its own plate, a pin with an undrillable
+// hole is skipped.
+int tf_drill_pins(AppState* app, ListHead* pins, LayerRec* first);
+// "bn_drill@" and "bn_pltlyr_init@"
+int tf_drill_fixture(AppState* app, Fixture* fixture);
+int tf_plate_layers_remove(AppState* app, Fixture* fixture);
+// 0 no sized drill, 1 some pin hole without a drill, 2 every hole drillable
+int tf_drill_table_state(AppState* app);
+int tf_pins_lack_drills(AppState* app, ListHead* sizes, ListHead* pins);
+// toolbar "Drill"
+int tf_tool_drill(AppState* app);
+// "BNED|File|New" and "bn_new@"
+int tf_new_cmd(AppState* app);
+int tf_new(AppState* app);
+// plate drill layers, probes, stiffeners and errors of a fixture removed
+int tf_fixture_reset(AppState* app, Fixture* fixture);
+// the Delete All entries (macro id 10644..10647) and their macro commands
+int tf_pins_delete_all_cmd(AppState* app, ListHead* pins, int macro_id);
+int tf_pins_delete_all(AppState* app, ListHead* pins);
+inline int mc_bn_drill(AppState* app, Fixture* fixture) { return tf_drill_fixture(app, fixture); }
+inline int mc_bn_pltlyr_init(AppState* app, Fixture* fixture) { return tf_plate_layers_remove(app, fixture); }
+inline int mc_bn_new(AppState* app) { return tf_new(app); }
+inline int cmd_bned_file_new(AppState* app) { return tf_new_cmd(app); }
+inline int mc_bn_delete_all(AppState* app, ListHead* list) { return tf_pins_delete_all(app, list); }
+// The drill calculation aid: form 1 from probes, 2 from undrilled holes.
+int tf_drlcalc_cmd(AppState* app);
+int tf_drlcalc_run(plat::HWND window, int form);
+inline int cmd_bned_file_drill_calculation_aid(AppState* app) { return tf_drlcalc_cmd(app); }
+// TFDRLIN_DLG: 1 on OK, the size then in tf_drlin_size
+int tf_drlin_dialog(AppState* app, plat::HWND owner);
+std::int32_t tf_drlin_size();
+// TFPLATE_CONFIG on a fixture: 1 after OK, 0 after Cancel
+int tf_plate_dialog(plat::HWND window, Fixture* fixture, const char* title);
+// TFPROBE_CONFIG (mode 2) or TFTOOLDEF_DLG on a definition list: 1 OK, 0 Cancel
+int tf_defs_dialog(plat::HWND window, ListHead* source, int mode);
+// TFADDPROBE_DLG: 1 on OK, the number then in tf_defs_add_count
+int tf_defs_add_dialog(plat::HWND window);
+int tf_defs_add_count();
+// TFREPDRPPIN_DLG: test points no probe definition serves
+int tf_testfeature_report_dialog(plat::HWND window);
+// TF_CONFIG and TFDRLRULE_DLG
+int tf_config_dialog(AppState* app);
+int tf_drill_rule_dialog(AppState* app, plat::HWND owner);
+// Relocation of fixtures (which: 1 top, 2 bottom, 3 both), the stagger pick
+// and the fixture extent, as commands (state, x, y, event).
+int tf_relocate_cmd(AppState* app, int x, int y, int event, int which);
+int tf_stagger_cmd(AppState* app, int x, int y, int event);
+int tf_view_fixture_extent(AppState* app);
+inline int cmd_bn_move_fixture_origin(AppState* app, int x, int y, int event, int which)
+{
+    return tf_relocate_cmd(app, x, y, event, which);
+}
+inline int cmd_bn_stagger(AppState* app, int x, int y, int event) { return tf_stagger_cmd(app, x, y, event); }
+inline int cmd_bned_view_fixture_extent(AppState* app) { return tf_view_fixture_extent(app); }
+
 // ---- editors, toolbars and commands not built yet ----------------------------------------
 // resets the session's flying-probe settings
 int fp_settings_reset(AppState* app);
@@ -1051,8 +1119,6 @@ int tf_generate_test_points(AppState* app);
 int tf_drop_pins(AppState* app);
 // toolbar "Check"
 int tf_check(AppState* app);
-// toolbar "Drill"
-int tf_drill(AppState* app);
 // toolbar "Visibility"
 int tf_visibility(AppState* app);
 // bed-of-nails toolbar "Export"
@@ -1071,27 +1137,16 @@ int tf_probe_circle_draw(AppState* app, std::int32_t x, std::int32_t y);
 int cmd_bn_delete_all(AppState* app, int arg);
 // command 1118
 int cmd_bn_export_choose(AppState* app);
-// commands 1112, 1113, 1114
-int cmd_bn_move_fixture_origin(AppState* app, int x, int y, int event,
-                               int arg);
-// command 1110
-int cmd_bn_stagger(AppState* app, int x, int y, int event);
 // command 1105
 int cmd_bned_file_config_load(AppState* app);
 // command 1106
 int cmd_bned_file_config_save(AppState* app);
-// command 1115
-int cmd_bned_file_drill_calculation_aid(AppState* app);
 // command 1111
 int cmd_bned_file_export_plate_drills(AppState* app, int arg);
-// command 1104
-int cmd_bned_file_new(AppState* app);
 // commands 1119, 1167
 int cmd_bned_file_test_point_to_gerber(AppState* app);
 // command 1121
 int cmd_bned_info_find_unprobed_test_points(AppState* app);
-// command 1131
-int cmd_bned_view_fixture_extent(AppState* app);
 // command 1150
 int cmd_fp_export_choose(AppState* app);
 // command 1151
@@ -1111,10 +1166,6 @@ int cmd_fped_file_test_point_attribs_size(AppState* app);
 int cmd_tester_export(AppState* app, int arg);
 // macro command 10924
 int mc_bn_circuitline_init(AppState* app);
-// macro command 10644
-int mc_bn_delete_all(AppState* app, ListHead* list);
-// macro command 10683
-int mc_bn_drill(AppState* app, Fixture* fixture);
 // macro command 10682
 int mc_bn_droppin(AppState* app, int a1);
 // macro command 10712
@@ -1131,10 +1182,6 @@ int mc_bn_exportcl_jobname(const char* text);
 int mc_bn_exportcl_testedby(const char* text);
 // macro command 10952
 int mc_bn_mania_init(AppState* app);
-// macro command 10695
-int mc_bn_new(AppState* app);
-// macro command 10662
-int mc_bn_pltlyr_init(AppState* app, Fixture* fixture);
 // macro command 10693
 int mc_bn_readconfig(AppState* app, const char* text);
 // macro command 10694

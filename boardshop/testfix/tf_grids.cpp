@@ -151,6 +151,14 @@ void tf_grid_build_points(FixtureGrid* grid, const FixturePlate* plate)
     // a spacing that is not above 0 (only from a file) lays out no points
     if (minx >= maxx || sx <= 0 || sy <= 0)
         return;
+    // Nor does one so small (again only from a file) that the layout would
+    // hold more points than the largest fixture at the smallest spacing the
+    // dialogs accept: it would take the program's memory and time.
+    constexpr std::int64_t kGrMaxAxis = 715000000 / 317500 + 1;
+    const std::int64_t columns = (maxx - minx + sx - 1) / sx;
+    const std::int64_t rows = maxy > miny ? (maxy - miny + sy - 1) / sy : 0;
+    if (columns * rows > kGrMaxAxis * kGrMaxAxis)
+        return;
     for (std::int64_t x = minx; x < maxx; x += sx)
         for (std::int64_t y = miny; y < maxy; y += sy) {
             gr_point_append(grid->points, x, y);
