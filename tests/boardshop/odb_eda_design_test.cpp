@@ -117,6 +117,7 @@ TEST_F(OdbEdaDesign, PackagesBecomeFootprintsWithUniqueNamesOutlinesAndPins)
     convert("HDR\nPKG ABCDEFGHIJKLMNOPQRST 0 0 0 1 1\nRC 0 0 1 0.5\nCR 0.5 0.5 0.25\n"
             "PIN 1 S 0.1 0.2 0\nPIN 2 T 0.3 0.4 0.03\n",
             "", "", outline);
+    ASSERT_NE(nullptr, eda.package_at(0));
     FootprintDef* fp = eda.package_at(0)->footprint;
     ASSERT_NE(nullptr, fp);
     EXPECT_STREQ("ABCDEFGHIJK_001", lib_fp_name(fp));
