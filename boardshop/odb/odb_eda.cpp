@@ -349,6 +349,13 @@ void OdbEdaLayers::from_step(const OdbRecordList& step_layers)
 
 // ---- the file -------------------------------------------------------------------------------
 
+OdbEdaData::OdbEdaData(const OdbEdaData& other)
+    : OdbCloneable(other), source(other.source), layer_table(other.layer_table), properties(other.properties),
+      nets(other.nets), packages(other.packages), groups(other.groups)
+{
+    build_indexes();
+}
+
 void OdbEdaData::Clear()
 {
     source.clear();

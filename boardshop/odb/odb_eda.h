@@ -307,6 +307,9 @@ public:
 
 class OdbEdaData : public OdbCloneable<OdbEdaData, OdbFile> {
 public:
+    OdbEdaData() = default;
+    // the copy's indexes name the copy's own nets and packages
+    OdbEdaData(const OdbEdaData& other);
     void Clear() override;
     long LineCount() const override;
     int Write(OdbRecordFile* file) override;

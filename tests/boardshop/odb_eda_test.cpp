@@ -62,6 +62,11 @@ TEST(OdbEda, FixtureWrittenAsTheGoldenAndReadBackEqual)
 
     std::unique_ptr<OdbRecord> copy(first.eda->Clone());
     EXPECT_EQ(written, odb_test::write_lines(copy.get()));
+    // the copy's index names its own records
+    auto* copied = static_cast<OdbEdaData*>(copy.get());
+    ASSERT_NE(nullptr, copied->net_at(0));
+    EXPECT_EQ(copied->nets.first(), copied->net_at(0));
+    EXPECT_EQ(copied->packages.last(), copied->package_at(1));
     // the count of lines the writer produces
     long lines = 0;
     for (char c : written)
