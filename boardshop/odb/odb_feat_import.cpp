@@ -8,7 +8,9 @@
 
 #include "aperture/aperture.h"
 #include "frame/frame.h"
+#include "checks/checks.h"
 #include "model/model.h"
+#include "model/records.h"
 #include "nc/nc.h"
 #include "odb/odb_features.h"
 #include "odb/odb_layermap.h"
@@ -185,5 +187,67 @@ int OdbFeaturesFile::ImportAll(const OdbImportTarget& target)
             ok = 0;
     ui_cursor_wait();
     RebuildArray();
+    return ok;
+}
+
+// ---- joining a net -------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kOdbNegPlaneType = 2;
+
+bool odb_attach_skipped(LayerRec* layer, int first_kind)
+{
+    return first_kind == 2 || lyr_type(layer) == kOdbNegPlaneType;
+}
+
+int odb_attach_pad(AppState* app, PadNode* pad, NetRec* net, int first_kind)
+{
+    if (!pad || pad_is_removed(pad) || odb_attach_skipped(pad_layer(pad), first_kind))
+        return 1;
+    if (pad_net(pad) == net)
+        return 1;
+    if (!pad_move_to_list(pad, pad_net(pad) ? net_pads(pad_net(pad)) : design_pads(app), net_pads(net)))
+        return 0;
+    pad->net = net;
+    return 1;
+}
+
+}  // namespace
+
+int OdbFeature::AttachNet(AppState* app, NetRec* net, int first_kind)
+{
+    if (!net)
+        return 1;
+    Item* first = FirstItem();
+    Item* last = LastItem();
+    int ok = 1;
+    for (Item* item = first; item; item = item == last ? nullptr : itm_next(item)) {
+        if (odb_attach_skipped(itm_layer(item), first_kind) || itm_owner(item) == net)
+            continue;
+        if (!itm_move_to_list(item, dsn_item_list(app), net_items(net)))
+            ok = 0;
+        else
+            itm_set_owner(item, net);
+    }
+    return ok;
+}
+
+int OdbLineFeature::AttachNet(AppState* app, NetRec* net, int first_kind)
+{
+    if (!made_pad)
+        return OdbFeature::AttachNet(app, net, first_kind);
+    return net ? odb_attach_pad(app, static_cast<PadNode*>(created), net, first_kind) : 1;
+}
+
+int OdbPadFeature::AttachNet(AppState* app, NetRec* net, int first_kind)
+{
+    if (!net)
+        return 1;
+    int ok = 1;
+    OdbEach<OdbPtrNode> each(created_pads);
+    while (OdbPtrNode* node = each.Next())
+        if (!odb_attach_pad(app, static_cast<PadNode*>(node->pointer), net, first_kind))
+            ok = 0;
     return ok;
 }

@@ -39,9 +39,9 @@ OdbFeature* odb_new_feature(const OdbName& token, bool* known)
     if (token.equals("S"))
         return new OdbSurfaceFeature;
     if (token.equals("T"))
-        return odb_new_text_feature();
+        return new OdbTextFeature;
     if (token.equals("B"))
-        return odb_new_barcode_feature();
+        return new OdbBarcodeFeature;
     *known = false;
     return nullptr;
 }
@@ -444,7 +444,7 @@ int OdbFeaturesFile::Read(OdbRecordFile* file, OdbName* token)
         if (!feature) {
             if (!known)
                 odb_feat_report_unknown(file, *token);
-            else if (!token->equals("T") && !token->equals("B"))
+            else
                 file->report_error(msg_status_text(7));
             odb_feat_skip_line(file, token);
             continue;

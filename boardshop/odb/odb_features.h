@@ -13,6 +13,7 @@ struct AppState;
 struct DbPoint;
 struct Item;
 struct ListHead;
+struct NetRec;
 struct OdbLayerMapEntry;
 class OdbFeaturesFile;
 class OdbLayerMapList;
@@ -31,6 +32,9 @@ struct OdbImportTarget {
     const OdbRecordList* placements = nullptr;  // OdbPlacement
     OdbToolsFile* drill_tools = nullptr;
     OdbErrorLog* log = nullptr;
+    class OdbFontFile* font = nullptr;  // the job's fonts/standard (texts)
+    const char* job_name = nullptr;     // for the "$$" variables of texts
+    const char* step_name = nullptr;
 };
 
 // Orientation codes 0-7 of pads, texts and barcodes: codes 0-3 turn by
@@ -61,6 +65,14 @@ public:
     // the design data of the feature for every placement; 0 when some could
     // not be made
     virtual int Import(const OdbImportTarget&) { return 1; }
+    // Puts the design objects made from the feature into the net: drawn
+    // items from the first to the last created; none on a negative plane
+    // layer or when the step came in as step-and-repeat images
+    // (first_kind 2).
+    virtual int AttachNet(AppState* app, NetRec* net, int first_kind);
+    // Appends the feature's rout node (OdbRoutNode) for a rout layer; texts
+    // and barcodes add none. 0 when a node could not be made.
+    virtual int RoutNode(const OdbImportTarget&, OdbRecordList*) { return 1; }
     // the owning file's symbol name for number, null when there is none
     const char* SymbolName(long number) const;
 
@@ -81,11 +93,13 @@ public:
     int Write(OdbRecordFile* file) override;
     int Read(OdbRecordFile* file, OdbName* token) override;
     Item* FirstItem() const override { return made_pad ? nullptr : OdbFeature::FirstItem(); }
+    int AttachNet(AppState* app, NetRec* net, int first_kind) override;
 
     double xs = 0, ys = 0, xe = 0, ye = 0;
     std::int32_t symbol = 0;
     std::uint8_t polarity = 0;  // 1 negative N, 0 positive P
     std::int32_t dcode = 0;
+    int RoutNode(const OdbImportTarget& target, OdbRecordList* nodes) override;
     std::uint8_t made_pad = 0;  // a zero-length line imported as a pad
 };
 
@@ -98,6 +112,7 @@ public:
     int Write(OdbRecordFile* file) override;
     int Read(OdbRecordFile* file, OdbName* token) override;
     bool IsPad() const override { return true; }
+    int AttachNet(AppState* app, NetRec* net, int first_kind) override;
     int CreatedCount() const override { return 0; }
     Item* FirstItem() const override { return nullptr; }
 
@@ -106,6 +121,7 @@ public:
     std::uint8_t polarity = 0;
     std::int32_t dcode = 0;
     std::uint8_t orientation = 0;
+    int RoutNode(const OdbImportTarget& target, OdbRecordList* nodes) override;
     OdbRecordList created_pads;  // OdbPtrNode, one per placement
 };
 
@@ -121,6 +137,7 @@ public:
     std::int32_t symbol = 0;
     std::uint8_t polarity = 0;
     std::int32_t dcode = 0;
+    int RoutNode(const OdbImportTarget& target, OdbRecordList* nodes) override;
     std::uint8_t clockwise = 0;
 };
 
@@ -180,14 +197,49 @@ public:
     std::uint8_t polarity = 0;
     std::int32_t dcode = 0;
     OdbRecordList contours;  // OdbContour
+    int RoutNode(const OdbImportTarget& target, OdbRecordList* nodes) override;
     Item* last_created = nullptr;
     std::int32_t created_count = 0;
 };
 
-// Text (T) and barcode (B) features are read by their own classes; until
-// those exist the reader skips their lines.
-OdbFeature* odb_new_text_feature();
-OdbFeature* odb_new_barcode_feature();
+// T x y font P|N orient xsize ysize width_factor 'text' version
+class OdbTextFeature : public OdbCloneable<OdbTextFeature, OdbFeature> {
+public:
+    void Clear() override;
+    int Write(OdbRecordFile* file) override;
+    int Read(OdbRecordFile* file, OdbName* token) override;
+    // a text item per placement in the job's standard font; nothing for an
+    // empty text; a character height not above the stroke width is logged
+    // and the text left out
+    int Import(const OdbImportTarget& target) override;
+
+    double x = 0, y = 0;
+    OdbName font;
+    std::uint8_t polarity = 0;
+    std::uint8_t orientation = 0;
+    double xsize = 0, ysize = 0;  // character width and height
+    double width_factor = 0;
+    OdbName text;
+    std::int32_t version = 1;
+};
+
+// B x y barcode font P|N orient e w h Y|N Y|N Y|N Y|N T|B; no design data
+class OdbBarcodeFeature : public OdbCloneable<OdbBarcodeFeature, OdbFeature> {
+public:
+    void Clear() override;
+    int Write(OdbRecordFile* file) override;
+    int Read(OdbRecordFile* file, OdbName* token) override;
+
+    double x = 0, y = 0;
+    OdbName barcode, font;
+    std::uint8_t polarity = 0;
+    std::uint8_t orientation = 0;
+    char field = 'e';
+    double width = 0, height = 0;
+    std::uint8_t full_ascii = 0, checksum = 0, inverted = 0, add_text = 0;
+    std::uint8_t text_top = 1;  // T 1, B 0
+};
+
 // A new feature of the class a line's keyword (L P A T B S, any case)
 // names; *known is 0 for any other keyword. Null for an unknown keyword
 // and when the feature cannot be had.

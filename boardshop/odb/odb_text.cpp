@@ -365,6 +365,19 @@ void OdbTextFile::take_char()
     }
 }
 
+void OdbTextFile::raw_field(const char** start, const char** end, const char* stops)
+{
+    if (!cursor_)
+        cursor_ = line_end_;
+    const char* p = cursor_;
+    while (p < line_end_ && !odb_in_set(stops, *p))
+        ++p;
+    *start = cursor_;
+    *end = p;
+    token_start_ = cursor_;
+    cursor_ = p;
+}
+
 int OdbTextFile::next_field(const char** start, const char** end, const char* single_chars, const char* delimiters)
 {
     skip_delimiters(delimiters);

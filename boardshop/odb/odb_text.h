@@ -122,6 +122,9 @@ public:
     void take_char();
     int next_field(const char** start, const char** end, const char* single_chars, const char* delimiters);
     int quoted_field(const char** start, const char** end, const char* delimiters);
+    // the characters from the cursor up to one of stops or the line end,
+    // possibly none; nothing is skipped first
+    void raw_field(const char** start, const char** end, const char* stops);
     bool at_line_end() const { return cursor_ >= line_end_; }
     void skip_line() { cursor_ = line_end_; }
 

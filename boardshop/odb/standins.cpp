@@ -1,7 +1,6 @@
 // Stand-ins until this subsystem is built: each reports itself once and
 // returns what its callers treat as failure.
 #include "odb/odb.h"
-#include "odb/odb_features.h"
 
 #include "plat/standin.h"
 
@@ -16,5 +15,3 @@ int mc_import_odb_convert2cam(AppState*, const char*) { STANDIN(); return 0; }
 int mc_import_odb_rollback(AppState*) { STANDIN(); return 0; }
 int odb_export_select(AppState*) { STANDIN(); return 0; }
 int odb_import_load(AppState*, const char*) { STANDIN(); return 0; }
-OdbFeature* odb_new_text_feature() { STANDIN(); return nullptr; }
-OdbFeature* odb_new_barcode_feature() { STANDIN(); return nullptr; }

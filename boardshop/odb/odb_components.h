@@ -1,0 +1,89 @@
+// The components file of the component layers comp_+_top and comp_+_bot:
+// component records with their properties and toeprints, placed into the
+// design through the packages of the step's EDA data, and written from the
+// design's placed components. Coordinates are inches as read.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "odb/odb_eda.h"
+
+struct Component;
+struct LayerRec;
+struct PadNode;
+
+// TOP pin x y rot M|N net subnet name
+class OdbToeprint : public OdbCloneable<OdbToeprint, OdbRecord> {
+public:
+    void Clear() override;
+    int Write(OdbRecordFile* file) override;
+    int Read(OdbRecordFile* file, OdbName* token) override;
+
+    std::int32_t pin = 0;
+    double x = 0, y = 0, rotation = 0;
+    std::uint8_t mirror = 0;  // M 1, N 0
+    std::int32_t net = 0, subnet = 0;
+    OdbName name;
+    std::int32_t reserved = -1;
+};
+
+class OdbComponentsFile;
+
+// CMP pkg x y rot M|N comp part[;attributes], PRP lines, TOP lines
+class OdbComponent : public OdbCloneable<OdbComponent, OdbAttrHolder> {
+public:
+    void Clear() override;
+    long LineCount() const override { return 1 + properties.count() + toeprints.count(); }
+    int Write(OdbRecordFile* file) override;
+    int Read(OdbRecordFile* file, OdbName* token) override;
+    // places the component once per placement; 0 when its package is missing
+    int Import(const OdbEdaTarget& target, bool bottom, LayerRec* current_layer);
+
+    OdbComponentsFile* owner = nullptr;
+    std::int32_t package_ref = 0;
+    double x = 0, y = 0, rotation = 0;
+    std::uint8_t mirror = 0;
+    OdbName name, part;
+    OdbRecordList properties;  // OdbProperty
+    OdbRecordList toeprints;   // OdbToeprint
+    OdbRecordList created;     // OdbPtrNode to Component, one per placement
+    OdbEdaPackage* package = nullptr;
+};
+
+class OdbComponentsFile : public OdbCloneable<OdbComponentsFile, OdbFile> {
+public:
+    OdbComponentsFile() = default;
+    OdbComponentsFile(const OdbComponentsFile& other);
+    void Clear() override;
+    long LineCount() const override;
+    int Write(OdbRecordFile* file) override;
+    int Read(OdbRecordFile* file, OdbName* token) override;
+    OdbNameTable* AttributeNames() override { return &attr_names; }
+    const char* TokenChars() const override { return "@;=&"; }
+    const char* Separators() const override { return " ,"; }
+
+    // every component into the design's component list, on the file's side;
+    // current_layer is the translator's design layer (surface pins' pads)
+    int ImportAll(const OdbEdaTarget& target, LayerRec* current_layer);
+    // the n-th component record in file order, null outside
+    OdbComponent* ComponentAt(long n) const;
+    void RebuildArray();
+    // appends a CMP made from a design component, with a TOP per pin that
+    // takes its net's number and toeprint subnet
+    int ExportComponent(OdbEdaTarget* target, Component* component);
+
+    OdbNameTable attr_names{'@'};
+    OdbNameTable attr_texts{'&'};
+    OdbRecordList components;  // OdbComponent, file order
+    std::vector<OdbComponent*> array;
+    std::uint8_t bottom = 0;  // the file of comp_+_bot
+};
+
+// Gives the through-hole pins of the design's components without a
+// padstack the padstack of the via or the pads under them.
+int odb_associate_pins(AppState* app);
+// The pad of the layer under the point: among the pads whose shape holds
+// it the one whose centre is nearest, else the pad whose shape is nearest;
+// null for a layer without pads.
+PadNode* odb_pad_at(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y);

@@ -1,0 +1,250 @@
+// EDA data and components into the design: packages as footprints with
+// unique names, outlines and pins; components placed with their rotation
+// and side; nets with unique names, toeprints giving pins their padstacks,
+// vias, traces joining their net; "$NONE$" makes no net.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "design/design.h"
+#include "model/records.h"
+#include "odb/odb_components.h"
+#include "odb/odb_eda.h"
+#include "odb/odb_layermap.h"
+#include "odb/odb_step.h"
+#include "odb/odb_symcache.h"
+#include "design_fixture.h"
+#include "odb_test_util.h"
+
+namespace {
+
+constexpr std::int32_t kOdbEdaInch = 12700000;
+
+class OdbEdaDesign : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        map.bind(state);
+        row.name.assign("top");
+        row.type = kOdbSignal;
+        ASSERT_EQ(1, map.make_layer(&row));
+        map.begin(row.mapping);
+        cache = new OdbSymbolCache(state, state->apertures, nullptr);
+        pcb = new OdbStep("pcb");
+        steps.Add(pcb);
+        ASSERT_EQ(1, odb_place_steps(&steps, "", 0, odb_place_targets(state), &log));
+        auto* layer = new OdbEdaStepLayer;
+        layer->name.assign("top");
+        layer->features = &features;
+        layer->entry = row.mapping;
+        layer->design_layer = row.design_layer;
+        layers.Add(layer);
+    }
+    void TearDown() override
+    {
+        delete cache;
+        design_test::StartedDesign::TearDown();
+    }
+    // reads the files and converts them in the import's order
+    void convert(const char* eda_text, const char* features_text = "", const char* top_text = "",
+                 LayerRec* outline_layer = nullptr)
+    {
+        odb_test::read_lines(&eda, eda_text, &log);
+        odb_test::read_lines(&features, features_text, &log);
+        odb_test::read_lines(&top, top_text, &log);
+        OdbImportTarget feature_target;
+        feature_target.app = state;
+        feature_target.map = &map;
+        feature_target.entry = row.mapping;
+        feature_target.symbols = cache;
+        feature_target.placements = &pcb->placements;
+        feature_target.log = &log;
+        eda.link_to_step(layers);
+        target.app = state;
+        target.log = &log;
+        target.placements = &pcb->placements;
+        target.layers = &layers;
+        target.outline_layer = outline_layer;
+        target.eda = &eda;
+        target.top_components = &top;
+        target.bottom_components = &bottom;
+        bottom.bottom = 1;
+        EXPECT_EQ(1, eda.packages_to_design(target));
+        top.ImportAll(target, row.design_layer);
+        features.ImportAll(feature_target);
+        eda.nets_to_design(target);
+    }
+    std::vector<std::string> design_nets()
+    {
+        std::vector<std::string> out;
+        for (NetRec* net = net_first(state); net; net = net_next(net))
+            out.push_back(net_get_name(net));
+        return out;
+    }
+    std::vector<std::string> log_lines() const
+    {
+        std::vector<std::string> out;
+        OdbEach<OdbErrorLine> each(log.lines());
+        while (OdbErrorLine* line = each.Next())
+            out.push_back(line->text.c_str());
+        return out;
+    }
+
+    OdbLayerMapList map;
+    OdbMatrixLayer row;
+    OdbSymbolCache* cache = nullptr;
+    OdbRecordList steps;
+    OdbStep* pcb = nullptr;
+    OdbRecordList layers;
+    OdbFeaturesFile features;
+    OdbEdaData eda;
+    OdbComponentsFile top, bottom;
+    OdbEdaTarget target;
+    OdbErrorLog log;
+};
+
+}  // namespace
+
+TEST_F(OdbEdaDesign, PackagesBecomeFootprintsWithUniqueNamesOutlinesAndPins)
+{
+    LibList* library = dsn_footprint_list(state, 0);
+    ASSERT_NE(nullptr, lib_fp_create(library, "ABCDEFGHIJKLMNO"));
+    LayerRec* outline = lyr_new_last(state->current_list);
+    convert("HDR\nPKG ABCDEFGHIJKLMNOPQRST 0 0 0 1 1\nRC 0 0 1 0.5\nCR 0.5 0.5 0.25\n"
+            "PIN 1 S 0.1 0.2 0\nPIN 2 T 0.3 0.4 0.03\n",
+            "", "", outline);
+    ASSERT_NE(nullptr, eda.package_at(0));
+    FootprintDef* fp = eda.package_at(0)->footprint;
+    ASSERT_NE(nullptr, fp);
+    EXPECT_STREQ("ABCDEFGHIJK_001", lib_fp_name(fp));
+    EXPECT_EQ(fp, lib_footprint_find(library, "ABCDEFGHIJK_001"));
+    // the rectangle as a closed line of five vertices, the circle as a circle
+    std::vector<Item*> drawn;
+    for (Item* i = itm_first(lib_fp_graphics(fp)); i; i = itm_next(i))
+        drawn.push_back(i);
+    ASSERT_EQ(2u, drawn.size());
+    ASSERT_EQ(kItemLine, itm_kind(drawn[0]));
+    EXPECT_EQ(5, vtx_count(itm_vertices(drawn[0])));
+    const DbPoint upper_left = vtx_location(vtx_next(vtx_first(itm_vertices(drawn[0]))));
+    EXPECT_EQ(0, upper_left.x);
+    EXPECT_EQ(kOdbEdaInch / 2, upper_left.y);
+    EXPECT_EQ(kItemCircle, itm_kind(drawn[1]));
+    EXPECT_TRUE(itm_on_layer(drawn[1], outline));
+    // pins: surface kind 1 and padstack kind 2, no pad yet
+    CompPin* pin1 = pin_nth(lib_fp_pins(fp), 0);
+    CompPin* pin2 = pin_nth(lib_fp_pins(fp), 1);
+    ASSERT_NE(nullptr, pin2);
+    EXPECT_STREQ("1", pin_name(pin1));
+    EXPECT_EQ(1, pin_kind(pin1));
+    EXPECT_EQ(kOdbEdaInch / 10, pin1->x);
+    EXPECT_EQ(2, pin_kind(pin2));
+    EXPECT_EQ(nullptr, pin2->padstack);
+}
+
+TEST_F(OdbEdaDesign, ComponentsPlacedWithRotationAndSide)
+{
+    odb_test::read_lines(&bottom, "CMP 0 2 2 90 M R2 RES\n", &log);
+    convert("HDR\nPKG RES 0 0 0 1 1\nPIN 1 T 0 0 0\n", "", "CMP 0 1 1 90 N R1 RES;0\nCMP 5 1 1 0 N U9 IC\n");
+    bottom.ImportAll(target, nullptr);
+    std::vector<Component*> placed;
+    for (Component* c = cmp_first(state); c; c = cmp_next(c))
+        placed.push_back(c);
+    ASSERT_EQ(2u, placed.size());
+    EXPECT_STREQ("R1", cmp_refdes(placed[0]));
+    EXPECT_STREQ("RES", cmp_device_name(placed[0]));
+    EXPECT_DOUBLE_EQ(270.0, cmp_rotation(placed[0]));
+    EXPECT_EQ(0, placed[0]->mirror);
+    EXPECT_EQ(kOdbEdaInch, placed[0]->x);
+    // bottom: the record's rotation, side 3 when mirrored
+    EXPECT_STREQ("R2", cmp_refdes(placed[1]));
+    EXPECT_DOUBLE_EQ(90.0, cmp_rotation(placed[1]));
+    EXPECT_EQ(3, placed[1]->mirror);
+    const std::vector<std::string> lines = log_lines();
+    bool logged = false;
+    for (const std::string& l : lines)
+        logged |= l.find("No ODB Package found for component U9. No component will be created.") != std::string::npos;
+    EXPECT_TRUE(logged) << odb_test::joined(lines);
+}
+
+TEST_F(OdbEdaDesign, NetsGetUniqueNamesAndNoneMakesNoNet)
+{
+    convert("HDR\nNET $NONE$\nNET ABCDEFGHIJKLMNOP1\nNET ABCDEFGHIJKLMNOP2\nNET gnd\n");
+    EXPECT_EQ(std::vector<std::string>({"ABCDEFGHIJKLMNO", "ABCDEFGHIJK_001", "gnd"}), design_nets());
+    EXPECT_EQ(nullptr, eda.net_at(0)->design_net);
+}
+
+TEST_F(OdbEdaDesign, ToeprintGivesThePinItsPadstackAndNet)
+{
+    // pin 0 of R1 at (1, 1) over the pad feature 0; the trace joins the net
+    convert("HDR\nLYR top\nPKG RES 0 0 0 1 1\nPIN 1 T 0 0 0\n"
+            "NET GND\nSNT TOP T 0 0\nFID C 0 0\nSNT TRC\nFID C 0 1\n",
+            "$0 r20\nP 1 1 0 P 0 0\nL 0 0 2 0 0 P 0\n", "CMP 0 1 1 0 N R1 RES\n");
+    Component* r1 = cmp_first(state);
+    ASSERT_NE(nullptr, r1);
+    CompPin* pin = pin_nth(cmp_pins(r1), 0);
+    NetRec* gnd = net_find(state, "GND");
+    ASSERT_NE(nullptr, gnd);
+    ASSERT_NE(nullptr, pin->padstack);
+    EXPECT_GE(pst_dcode_of_layer(pin->padstack, row.design_layer), 0);
+    EXPECT_EQ(gnd, pin->net);
+    EXPECT_EQ(1, net_pin_ref_count(net_pin_refs(gnd)));
+    // the pad went into the padstack: no pad is left
+    EXPECT_EQ(nullptr, pad_first(dsn_pad_list(state)));
+    // the trace's line is the net's now
+    EXPECT_EQ(nullptr, itm_first(dsn_item_list(state)));
+    EXPECT_NE(nullptr, itm_first(net_items(gnd)));
+}
+
+TEST_F(OdbEdaDesign, ViaSubnetWithoutPadMakesNoVia)
+{
+    convert("HDR\nLYR top\nNET N\nSNT VIA\nFID C 0 0\nSNT VIA\nFID C 0 9\n", "$0 r20\nL 0 0 1 0 0 P 0\n");
+    EXPECT_EQ(nullptr, net_vias(net_find(state, "N"))->first);
+    EXPECT_EQ(nullptr, dsn_via_list(state)->first);
+}
+
+TEST_F(OdbEdaDesign, ThroughPinsTakeThePadsUnderThemOnPairedLayersOnTheBottom)
+{
+    LayerRec* top_layer = lyr_new_last(state->current_list);
+    LayerRec* bottom_layer = lyr_new_last(state->current_list);
+    top_layer->type = 0;
+    bottom_layer->type = 3;
+    lyr_put_partner(top_layer, bottom_layer);
+    lyr_put_partner(bottom_layer, top_layer);
+    const int round = apt_table_find_or_add_shape(state->apertures, 1, 254000, 254000, 0, nullptr, nullptr);
+    ASSERT_GE(round, 0);
+    LibList* library = dsn_footprint_list(state, 0);
+    FootprintDef* fp = lib_fp_create(library, "DIP");
+    pin_create(state, lib_fp_pins(fp), nullptr, 0, 0, 2, -1, 0, "1");
+    Component* up = cmp_create(state, dsn_component_list(state), fp, kOdbEdaInch, 0, 0, 0, lib_fp_pins(fp),
+                               lib_fp_graphics(fp));
+    Component* down = cmp_create(state, dsn_component_list(state), fp, 2 * kOdbEdaInch, 0, 0, 2, lib_fp_pins(fp),
+                                 lib_fp_graphics(fp));
+    pad_create(state, design_pads(state), kOdbEdaInch + 5, 0, top_layer, round, nullptr, 1);
+    pad_create(state, design_pads(state), 2 * kOdbEdaInch, 3, top_layer, round, nullptr, 1);
+    ASSERT_EQ(1, odb_associate_pins(state));
+    Padstack* ps_up = pin_nth(cmp_pins(up), 0)->padstack;
+    Padstack* ps_down = pin_nth(cmp_pins(down), 0)->padstack;
+    ASSERT_NE(nullptr, ps_up);
+    ASSERT_NE(nullptr, ps_down);
+    EXPECT_EQ(round, pst_dcode_of_layer(ps_up, top_layer));
+    EXPECT_EQ(-1, pst_dcode_of_layer(ps_up, bottom_layer));
+    // the bottom component's padstack flashes on the partner layer
+    EXPECT_EQ(round, pst_dcode_of_layer(ps_down, bottom_layer));
+    EXPECT_EQ(-1, pst_dcode_of_layer(ps_down, top_layer));
+    EXPECT_EQ(nullptr, pad_first(dsn_pad_list(state)));
+}
+
+TEST_F(OdbEdaDesign, PadUnderAPointNearestCentreFirst)
+{
+    const int big = apt_table_find_or_add_shape(state->apertures, 1, 2540000, 2540000, 0, nullptr, nullptr);
+    LayerRec* layer = row.design_layer;
+    PadNode* far_pad = pad_create(state, design_pads(state), 0, 0, layer, big, nullptr, 1);
+    PadNode* near_pad = pad_create(state, design_pads(state), 100, 0, layer, big, nullptr, 1);
+    EXPECT_EQ(near_pad, odb_pad_at(state, layer, 90, 0));
+    EXPECT_EQ(far_pad, odb_pad_at(state, layer, -5 * kOdbEdaInch, 0));  // inside none: the nearest shape
+    EXPECT_EQ(nullptr, odb_pad_at(state, lyr_new_last(state->current_list), 0, 0));
+}
