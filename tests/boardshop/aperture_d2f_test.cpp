@@ -288,12 +288,15 @@ TEST_F(DrawToFlash, ManualRunFlashesEveryCopyAndOneUndoRestoresIt)
         VertexNode* b = vtx_next(a);
         out << "s " << a->x << ' ' << a->y << ' ' << b->x << ' ' << b->y << ' ' << 10 * kMil << '\n';
     }
-    const int items_before = item_count();
     state->settings->undo_on = 1;
     undo_init(state);
     undo_set_recording(1);
+    // an edit of its own step before the run stays after its undo
+    undo_begin_step(state);
+    stroke(-100 * kMil, -100 * kMil, 500 * kMil, -100 * kMil, kTrace);
+    const int items_before = item_count();
     EXPECT_EQ(run(kTol, {-15 * kMil, -25 * kMil}, {15 * kMil, 25 * kMil}, 1, 20 * kMil, 40 * kMil, 0, -1), 3);
-    EXPECT_EQ(item_count(), 2) << "only the traces stay";
+    EXPECT_EQ(item_count(), 3) << "only the traces stay";
     for (std::int32_t x : {0, 200 * kMil}) {
         ASSERT_NE(pad_at(x, 0), nullptr) << x;
         EXPECT_EQ(pad_size(pad_at(x, 0)), std::make_pair(20 * kMil, 40 * kMil));
