@@ -411,7 +411,7 @@ int d2f_set_params(AppState* app, int mode, std::int32_t size_x, std::int32_t si
     D2fConversion conv{};
     conv.pattern = *g_run.pending_pattern;
     const int by_dcode = d2f_dcodes(app, &conv.index, &conv.turned_index, mode, shape, size_x, size_y, dcode);
-    apt_toolbar_show_current(app);
+    ui_toolbar_fill_dcodes(app);
     d2f_release_refs(app);
     int result = 0;
     if (conv.index < 0 || conv.turned_index < 0) {
