@@ -39,7 +39,7 @@ constexpr int kApertureTableEntries = 9990;
 
 // the manual draw-to-flash D-code becomes -1 (none)
 void anl_current_dcode_reset();
-// sets a program-wide refresh flag to 1
+// re-arms the first-use defaults of the automatic draw-to-flash dialog
 void anl_refresh_flag_a();
 // re-arms the Remove Covered Data dialog's first-use defaults
 void anl_refresh_flag_b();

@@ -4,7 +4,6 @@
 
 #include "plat/standin.h"
 
-void anl_refresh_flag_a() { STANDIN(); }
 int cmd_util_autodraw2flash(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_dcodescale(AppState*, ApertureTable*, int, double)
 {
@@ -12,12 +11,5 @@ int mc_dcodescale(AppState*, ApertureTable*, int, double)
     return 0;
 }
 int mc_draw2flashautoentirelayer(AppState*) { STANDIN(); return 0; }
-int mc_set_draw2flashautoparm1(int, int, int) { STANDIN(); return 0; }
-int mc_set_draw2flashautoparm2(int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_set_draw2flashautoparm3(int, int, int) { STANDIN(); return 0; }
 
 

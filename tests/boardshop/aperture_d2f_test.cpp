@@ -470,3 +470,61 @@ TEST_F(DrawToFlash, FailedAllocationChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawToFlash, PrevailingTraceWidthOfWidthMixes)
+{
+    struct Line {
+        std::int32_t width;  // mils
+        std::int32_t length; // mils
+    };
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        std::int32_t width;  // mils
+    };
+    const Case cases[] = {
+        {"no lines", {}, 0},
+        {"the most frequent hold the longest", {{8, 100}, {8, 50}, {8, 50}, {10, 60}}, 8},
+        {"else the largest total", {{8, 10}, {8, 10}, {8, 10}, {12, 100}, {12, 5}, {6, 40}}, 12},
+        {"a tie on the count goes to the smaller", {{10, 100}, {10, 100}, {8, 100}, {8, 100}}, 8},
+        {"a tie on the total goes to the smaller", {{6, 10}, {6, 10}, {6, 10}, {12, 60}, {12, 60}, {8, 120}}, 8},
+        {"20 mils and more are no traces", {{20, 100}, {20, 100}, {5, 10}}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int32_t y = 0;
+        for (const Line& l : c.lines) {
+            DrawAttr attr{layer, -1, 0x80, l.width * kMil};
+            ListHead* v = vtx_list_new();
+            vtx_append(v, 0, y, 0);
+            vtx_append(v, l.length * kMil, y, 0);
+            itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+            y += 100 * kMil;
+        }
+        EXPECT_EQ(d2f_typical_trace_width(state), c.width * kMil);
+        while (Item* it = itm_first(dsn_item_list(state)))
+            itm_delete(state, dsn_item_list(state), it, 1);
+    }
+    // lines of NC data layers do not count
+    layer->type = 21;
+    stroke(0, 0, 100 * kMil, 0, kTrace);
+    EXPECT_EQ(d2f_typical_trace_width(state), 0);
+}
+
+TEST_F(DrawToFlash, AutomaticFilterIsCutAtItsField)
+{
+    const std::string filter = "10:20," + std::string(74, '3');
+    cmd_macro_exec(state, 10501, 200 * kMil, 200 * kMil, 15 * kMil, kTol, 0, filter.c_str());
+    EXPECT_EQ(std::string(d2f_auto_job()->filter), filter.substr(0, 29));
+    EXPECT_EQ(d2f_auto_job()->min_width, 15 * kMil);
+    cmd_macro_exec(state, 10624, 1, 0, 7, 0, 0, nullptr);
+    EXPECT_EQ(d2f_auto_job()->guides, 1 | 4);
+    cmd_macro_exec(state, 10500, 0, 0, 1, 1, 0, nullptr);
+    EXPECT_EQ(d2f_auto_job()->exclude_flashes, 0);
+    EXPECT_EQ(d2f_auto_job()->ignore_single, 1);
+    EXPECT_EQ(d2f_auto_job()->view_all, 1);
+}
+
+}  // namespace

@@ -102,6 +102,35 @@ int d2f_set_params(AppState* state, int mode, std::int32_t size_x, std::int32_t 
 int d2f_cancel(AppState* state);
 int cmd_draw_to_flash(AppState* state, int x, int y, int event);
 
+// ---- automatic mode: the run's record and options ----
+struct D2fAutoMember;
+struct D2fAutoJob {
+    int guides;             // 1 top mask for the Top layer, 2 bottom mask for the Bottom layer, 4 drill data
+    int exclude_flashes;    // existing pads are not parts of candidate groups
+    int ignore_single;      // a group of one line is never a pad
+    int view_all;           // zoom to all data before the run
+    std::int32_t max_width, max_height;  // the largest pad looked for
+    std::int32_t min_width;              // the smallest pad width looked for
+    std::int32_t tolerance;
+    D2fConvParams params;   // filled per recognised group
+    Box layer_area;         // the current layer's extents clipped to the search area
+    Box search_area;        // from the two corners, clipped to all data
+    Box search_window;      // the window being searched
+    Box group_box, largest_box;
+    ListHead* examined;     // ItemRefs already taken into a group
+    D2fAutoMember* group;   // the current group
+    char filter[30];        // the D-code filter: 29 characters
+};
+D2fAutoJob* d2f_auto_job();
+int d2f_auto_first_use();
+void d2f_auto_first_use_done();
+int d2f_auto_set_flags(int exclude_flashes, int ignore_single, int view_all);
+int d2f_auto_set_limits(std::int32_t max_width, std::int32_t max_height, std::int32_t min_width,
+                        std::int32_t tolerance, const char* filter);
+int d2f_auto_set_guides(int mask_top, int mask_bottom, int drill);
+// the width of the design's prevailing traces (0 without lines)
+std::int32_t d2f_typical_trace_width(AppState* state);
+
 // ---- progress dialog (D2F_ABORT) ----
 void d2f_progress_open(AppState* state, const char* title, const char* title_format, const char* message_format);
 void d2f_progress_close(AppState* state);
