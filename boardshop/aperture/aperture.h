@@ -37,11 +37,11 @@ struct ApertureOptions {
 // Entries the frame creates the aperture table with.
 constexpr int kApertureTableEntries = 9990;
 
-// the remembered D-code becomes -1 (none)
+// the manual draw-to-flash D-code becomes -1 (none)
 void anl_current_dcode_reset();
-// sets a program-wide refresh flag to 1
+// re-arms the first-use defaults of the automatic draw-to-flash dialog
 void anl_refresh_flag_a();
-// sets a second program-wide refresh flag to 1
+// re-arms the Remove Covered Data dialog's first-use defaults
 void anl_refresh_flag_b();
 // frees the list entries and zeroes the record
 int aper_option_list_free(ApertureOptions* options);
@@ -217,8 +217,14 @@ int dc_select_window(AppState* app, std::int32_t x1, std::int32_t y1, std::int32
 // records save_gapfile@ with it
 int apt_export_table_cmd(AppState* app);
 inline int cmd_file_export_aperture_table(AppState* app) { return apt_export_table_cmd(app); }
-// command 1241
+// command 1241: the Assign NC Tool Table to Layer dialog
+int ntt_assign_cmd(AppState* app);
 int cmd_nced_tables_assign_tool_table_to_layer(AppState* app);
+// 13 the table is already the layer's; 10 assign (the paths fit, or the user
+// said Yes); 11 the user said No
+int ntt_assign_check(AppState* app, LayerRec* layer, NcToolTable* table);
+// 1 when the design has an NC data layer (type 21)
+int lyr_has_nc_layer(AppState* app);
 // command 700
 int cmd_tables_apertures(AppState* app);
 // The aperture table dialog (IDD_APDIALOG) over a copy of the table; OK

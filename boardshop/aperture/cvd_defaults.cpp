@@ -37,3 +37,8 @@ int cvd_load_defaults(AppState* state, CvdChoices* choices)
     g_cvd_armed = 0;
     return 1;
 }
+
+void anl_refresh_flag_b()
+{
+    cvd_rearm_defaults();
+}

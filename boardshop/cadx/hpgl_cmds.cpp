@@ -4,6 +4,7 @@
 #include "display/text/text_style.h"
 #include "frame/frame.h"
 #include "model/model.h"
+#include "model/records.h"
 #include "poly/poly.h"
 
 #include <cmath>

@@ -693,6 +693,8 @@ void app_job_reset(AppState* state)
     reset_design(state);
     nced_state_clear(state, state->nc_editor);
     cvd_rearm_defaults();
+    anl_current_dcode_reset();
+    anl_refresh_flag_a();
     addcomp_set_device_name_text(nullptr);
     addcomp_set_refdes_text(nullptr);
     comp_to_layer_choice_reset();

@@ -490,6 +490,29 @@ int rst_stamp_fill_items(RasterCtx* ctx, RasterStamp* stamp, ListHead* items, co
 // pixel is dark when its centre lies inside a shape; results 0, or 2 when
 // memory ran out.
 struct RasterBitmap;
+// ---- Work rasters (poly/rst_work.cpp): a bitmap of odd pixel counts with a
+// pixel size (units) and a centre, for comparing shapes. Makers give null
+// when memory runs out; drawing gives 1, or 0 when memory ran out.
+RasterBitmap* rst_work_new(std::int32_t pixel, std::int32_t width, std::int32_t height);
+RasterBitmap* rst_work_clone(const RasterBitmap* model);
+// a copy turned counter-clockwise by 90, 180 or 270 degrees about its centre
+RasterBitmap* rst_work_turned(const RasterBitmap* src, int degrees);
+void rst_work_free(RasterBitmap** slot);
+void rst_work_clear(RasterBitmap* b);
+void rst_work_centre(RasterBitmap* b, std::int32_t x, std::int32_t y);
+// the referenced Item or pad drawn dark
+int rst_work_draw_ref(AppState* state, RasterBitmap* b, ItemRef* ref);
+int rst_work_draw_aperture(AppState* state, RasterBitmap* b, Aperture* aperture, std::int32_t x, std::int32_t y);
+// whole-bitmap operations on bitmaps of one size: 1 done, 0 sizes differ
+int rst_work_xor(RasterBitmap* a, const RasterBitmap* b);
+int rst_work_and(RasterBitmap* a, const RasterBitmap* b);
+int rst_work_copy(RasterBitmap* dst, const RasterBitmap* src);
+// 1 when some w x h block of pixels is all set (a size below 1 counts as 1)
+int rst_work_has_block(const RasterBitmap* b, int w, int h);
+long rst_work_count(const RasterBitmap* b);
+int rst_work_columns(const RasterBitmap* b);
+int rst_work_rows(const RasterBitmap* b);
+std::int32_t rst_work_pixel(const RasterBitmap* b);
 struct WalkDesc;
 // a composite entry's layer with its polarity, polygon stamps and item count
 struct RasterLayerNode {

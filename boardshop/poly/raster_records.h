@@ -196,6 +196,10 @@ int rst_draw_arc(AppState* state, RasterBitmap* b, RasterStamp** cache, int pola
                  DbPoint centre, std::int32_t dx, std::int32_t dy, Aperture* aperture);
 int rst_draw_geometry(AppState* state, RasterBitmap* b, RasterStamp** cache, std::int32_t dx, std::int32_t dy,
                       ListHead* items, int polarity);
+// one Item at the offset (a negative Item takes the opposite polarity);
+// lines and arcs with the given pen, or without one a pen of the Item's width
+int rst_draw_item_one(AppState* state, RasterBitmap* b, RasterStamp** cache, Item* it, std::int32_t dx,
+                      std::int32_t dy, int polarity, Aperture* pen);
 // a closed ring and its voids (vertex lists) scan-converted at the offset
 int rst_scan_polygon(RasterBitmap* b, ListHead* ring, ListHead* voids, std::int32_t dx, std::int32_t dy,
                      int polarity);

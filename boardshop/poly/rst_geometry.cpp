@@ -557,9 +557,9 @@ Aperture* rgm_pen(AppState* state, const Item* it)
 }
 
 int rgm_draw_line(AppState* state, RasterBitmap* b, RasterStamp** cache, const Item* it, std::int32_t dx,
-                  std::int32_t dy, int polarity)
+                  std::int32_t dy, int polarity, Aperture* given = nullptr)
 {
-    Aperture* pen = rgm_pen(state, it);
+    Aperture* pen = given ? given : rgm_pen(state, it);
     if (!pen)
         return kRstNoMemory;
     const bool round = (it->flags & 0x80) != 0;
@@ -606,45 +606,52 @@ int rgm_draw_polygon(AppState* state, RasterBitmap* b, RasterStamp** cache, cons
 
 }  // namespace
 
+int rst_draw_item_one(AppState* state, RasterBitmap* b, RasterStamp** cache, Item* it, std::int32_t dx,
+                      std::int32_t dy, int polarity, Aperture* pen_aperture)
+{
+    // a negative item takes the opposite polarity
+    const int pol = (it->flags & 0x02) ? (polarity == 1 ? -1 : 1) : polarity;
+    int r = kRstOk;
+    switch (itm_kind(it)) {
+    case kItemLine:
+        r = rgm_draw_line(state, b, cache, it, dx, dy, pol, pen_aperture);
+        break;
+    case kItemRect: {
+        const ItemRect& q = it->u.rect;
+        rst_rect(b, int(std::clamp<std::int64_t>(rgm_px_x(b, std::int64_t(q.minx) + dx), -1, b->width)),
+                 int(std::clamp<std::int64_t>(rgm_px_y(b, std::int64_t(q.miny) + dy), -1, b->height)),
+                 int(std::clamp<std::int64_t>(rgm_px_x(b, std::int64_t(q.maxx) + dx), -1, b->width)),
+                 int(std::clamp<std::int64_t>(rgm_px_y(b, std::int64_t(q.maxy) + dy), -1, b->height)), pol);
+        break;
+    }
+    case kItemCircle: {
+        const ItemCircle& c = it->u.circle;
+        Aperture* disc = apt_temp_round(rst_temp_apertures(state), 2 * c.r);
+        r = disc ? rst_flash(state, b, cache, c.cx + dx, c.cy + dy, disc, pol) : kRstNoMemory;
+        break;
+    }
+    case kItemArc: {
+        const ItemArc& a = it->u.arc;
+        Aperture* pen = pen_aperture ? pen_aperture : rgm_pen(state, it);
+        r = pen ? rst_draw_arc(state, b, cache, pol, DbPoint{a.sx, a.sy}, DbPoint{a.ex, a.ey}, DbPoint{a.cx, a.cy},
+                               dx, dy, pen)
+                : kRstNoMemory;
+        break;
+    }
+    case kItemPoly:
+        r = rgm_draw_polygon(state, b, cache, it, dx, dy, pol);
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
 int rst_draw_geometry(AppState* state, RasterBitmap* b, RasterStamp** cache, std::int32_t dx, std::int32_t dy,
                       ListHead* items, int polarity)
 {
     for (Item* it = itm_first(items); it; it = itm_next(it)) {
-        // a negative item takes the opposite polarity
-        const int pol = (it->flags & 0x02) ? (polarity == 1 ? -1 : 1) : polarity;
-        int r = kRstOk;
-        switch (itm_kind(it)) {
-        case kItemLine:
-            r = rgm_draw_line(state, b, cache, it, dx, dy, pol);
-            break;
-        case kItemRect: {
-            const ItemRect& q = it->u.rect;
-            rst_rect(b, int(std::clamp<std::int64_t>(rgm_px_x(b, std::int64_t(q.minx) + dx), -1, b->width)),
-                     int(std::clamp<std::int64_t>(rgm_px_y(b, std::int64_t(q.miny) + dy), -1, b->height)),
-                     int(std::clamp<std::int64_t>(rgm_px_x(b, std::int64_t(q.maxx) + dx), -1, b->width)),
-                     int(std::clamp<std::int64_t>(rgm_px_y(b, std::int64_t(q.maxy) + dy), -1, b->height)), pol);
-            break;
-        }
-        case kItemCircle: {
-            const ItemCircle& c = it->u.circle;
-            Aperture* disc = apt_temp_round(rst_temp_apertures(state), 2 * c.r);
-            r = disc ? rst_flash(state, b, cache, c.cx + dx, c.cy + dy, disc, pol) : kRstNoMemory;
-            break;
-        }
-        case kItemArc: {
-            const ItemArc& a = it->u.arc;
-            Aperture* pen = rgm_pen(state, it);
-            r = pen ? rst_draw_arc(state, b, cache, pol, DbPoint{a.sx, a.sy}, DbPoint{a.ex, a.ey}, DbPoint{a.cx, a.cy},
-                                   dx, dy, pen)
-                    : kRstNoMemory;
-            break;
-        }
-        case kItemPoly:
-            r = rgm_draw_polygon(state, b, cache, it, dx, dy, pol);
-            break;
-        default:
-            break;
-        }
+        const int r = rst_draw_item_one(state, b, cache, it, dx, dy, polarity, nullptr);
         if (r != kRstOk)
             return r;
     }

@@ -145,6 +145,91 @@ DialogTemplate custsel_dlg()
     return t;
 }
 
+// Draws->Flash options: the tolerance, turned patterns, the D-code filter and
+// the view choice.
+DialogTemplate d2f_options_dlg()
+{
+    DialogTemplate t;
+    t.name = "D2FOPTDLG";
+    t.caption = "Draws->Flash";
+    t.cx = 180;
+    t.cy = 104;
+    t.items = {
+        res_item(-1, "STATIC", "Tolerance:", 8, 10, 44, 10),
+        res_item(1000, "EDIT", "", 54, 8, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1002, "STATIC", "", 118, 10, 54, 10),
+        res_item(1001, "BUTTON", "Rotated Patterns", 8, 26, 100, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(-1, "STATIC", "Dcode Filter:", 8, 42, 50, 10),
+        res_item(1003, "EDIT", "", 60, 40, 112, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1010, "BUTTON", "View All", 8, 60, 60, 10, BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(1011, "BUTTON", "Maintain View", 80, 60, 70, 10, BS_RADIOBUTTON),
+        res_item(1004, "BUTTON", "OK", 30, 82, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1005, "BUTTON", "Cancel", 100, 82, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+// Draw to Flash: the aperture the matches become, by D-code or by size and
+// shape.
+DialogTemplate d2f_dlg()
+{
+    DialogTemplate t;
+    t.name = "D2FDLG";
+    t.caption = "Draw to Flash";
+    t.cx = 200;
+    t.cy = 120;
+    t.items = {
+        res_item(3000, "BUTTON", "Define by Selecting Dcode", 8, 8, 180, 10,
+                 BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(3001, "BUTTON", "Define by Size and Shape of Dcode", 8, 20, 180, 10, BS_RADIOBUTTON),
+        res_item(3003, "BUTTON", "Pick from List", 8, 36, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(3008, "STATIC", "", 72, 38, 120, 10),
+        res_item(3007, "STATIC", "Size X:Y", 8, 56, 40, 10),
+        res_item(3002, "EDIT", "", 50, 54, 90, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(3004, "BUTTON", "Round", 8, 74, 50, 10, BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(3005, "BUTTON", "Rectangle", 62, 74, 60, 10, BS_RADIOBUTTON),
+        res_item(3006, "BUTTON", "Oblong", 126, 74, 60, 10, BS_RADIOBUTTON),
+        res_item(1, "BUTTON", "OK", 40, 98, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(2, "BUTTON", "Cancel", 110, 98, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+// The draw-to-flash progress window with its Abort button.
+DialogTemplate d2f_abort_dlg()
+{
+    DialogTemplate t;
+    t.name = "D2F_ABORT";
+    t.caption = "";
+    t.cx = 200;
+    t.cy = 50;
+    t.items = {
+        res_item(5002, "STATIC", "", 8, 8, 184, 10),
+        res_item(5001, "BUTTON", "Abort", 75, 28, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+// Assign NC Tool Table to Layer.
+DialogTemplate assign_tool_tbl_dlg()
+{
+    DialogTemplate t;
+    t.name = "ASSIGN_TOOL_TBL_DLG";
+    t.caption = "Assign NC Tool Table to Layer";
+    t.cx = 200;
+    t.cy = 84;
+    t.items = {
+        res_item(-1, "STATIC", "Layer:", 8, 10, 50, 10),
+        res_item(3001, "COMBOBOX", "", 60, 8, 132, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(-1, "STATIC", "Tool Table:", 8, 30, 50, 10),
+        res_item(3002, "COMBOBOX", "", 60, 28, 132, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(3003, "BUTTON", "OK", 16, 62, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(3004, "BUTTON", "Apply", 76, 62, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(3005, "BUTTON", "Cancel", 136, 62, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
 }  // namespace
 
 void res_register_aperture_templates()
@@ -154,4 +239,8 @@ void res_register_aperture_templates()
     register_dialog_template(ac_choose_dlg());
     register_dialog_template(ap_dialog());
     register_dialog_template(custsel_dlg());
+    register_dialog_template(d2f_options_dlg());
+    register_dialog_template(d2f_dlg());
+    register_dialog_template(d2f_abort_dlg());
+    register_dialog_template(assign_tool_tbl_dlg());
 }
