@@ -1,13 +1,21 @@
 // A copper layer of 50,000 objects (30,000 round and square pads, 20,000
 // two-segment round-ended traces on 6 x 4 inches) converted into the rule
-// database, merged and read back as polygon items; beside it GEOS (the
-// engine behind shapely's unary_union) uniting the same shapes. Both report
-// the union's area in square inches and its outline count.
+// database, merged and read back as polygon items (with the time of each
+// phase); beside it GEOS (the engine behind shapely's unary_union) and
+// python3-shapely itself uniting the same shapes. Each reports the union's
+// area in square inches and its outline count.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <cstdint>
 #include <vector>
+
+#include <unistd.h>
 
 #include "aperture/aperture.h"
 #include "aperture/apt_shape.h"
@@ -74,15 +82,25 @@ void BM_RuleDbConvertMergeReadBack(benchmark::State& st)
     }
     double area = 0;
     int outlines = 0;
+    // seconds of each phase over all iterations
+    double convert_s = 0, merge_s = 0, read_s = 0;
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
     for (auto _ : st) {
         RuleDb* db = dff_db_acquire();
         if (!db) {
             st.SkipWithError("no rule database");
             break;
         }
+        Clock::time_point t = Clock::now();
         dff_load_layer(app.state, app.layer, "", 0);
+        convert_s += since(t);
+        t = Clock::now();
         dff_merge_layer(app.state, app.layer);
+        merge_s += since(t);
+        t = Clock::now();
         ListHead* items = dff_read_layer(app.state, app.layer, nullptr);
+        read_s += since(t);
         dff_db_release(db);
         st.PauseTiming();
         area = 0;
@@ -99,6 +117,10 @@ void BM_RuleDbConvertMergeReadBack(benchmark::State& st)
     }
     st.counters["sq_in"] = area / kMgSquareInch;
     st.counters["outlines"] = outlines;
+    const double n = double(st.iterations());
+    st.counters["convert_s"] = convert_s / n;
+    st.counters["merge_s"] = merge_s / n;
+    st.counters["read_s"] = read_s / n;
 }
 BENCHMARK(BM_RuleDbConvertMergeReadBack)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -125,5 +147,78 @@ void BM_GeosUnaryUnionSameShapes(benchmark::State& st)
 }
 BENCHMARK(BM_GeosUnaryUnionSameShapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
+
+// The same shapes through python3-shapely: the script builds them from a
+// file of the scene and times the shapes' creation and unary_union alone
+// (start-up and reading excluded).
+const char* const kMgShapely = R"PY(
+import sys, time
+from shapely.geometry import LineString, Point, box
+from shapely.ops import unary_union
+rnd, sq, tr = (float(v) for v in sys.argv[2:5])
+lines = open(sys.argv[1]).read().split('\n')
+t = time.process_time()
+shapes = []
+for line in lines:
+    w = line.split()
+    if not w:
+        continue
+    v = [float(s) for s in w[1:]]
+    if w[0] == 'R':
+        shapes.append(Point(v[0], v[1]).buffer(rnd / 2, resolution=8))
+    elif w[0] == 'S':
+        shapes.append(box(v[0] - sq / 2, v[1] - sq / 2, v[0] + sq / 2, v[1] + sq / 2))
+    else:
+        shapes.append(LineString(list(zip(v[0::2], v[1::2]))).buffer(tr / 2, resolution=8))
+u = unary_union(shapes)
+took = time.process_time() - t
+parts = len(u.geoms) if hasattr(u, 'geoms') else 1
+print(took, u.area, parts)
+)PY";
+
+void BM_ShapelyUnaryUnionSameShapes(benchmark::State& st)
+{
+    const BenchBoard scene = mg_scene();
+    char dir[] = "/tmp/korvel-mgbench-XXXXXX";
+    if (!mkdtemp(dir)) {
+        st.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string shapes = std::string(dir) + "/shapes.txt", script = std::string(dir) + "/union.py";
+    {
+        std::ofstream out(shapes);
+        for (const BenchBoard::Pad& p : scene.pads)
+            out << (p.marked ? "S " : "R ") << p.x << ' ' << p.y << '\n';
+        for (const auto& t : scene.traces) {
+            out << 'T';
+            for (const auto& [x, y] : t)
+                out << ' ' << x << ' ' << y;
+            out << '\n';
+        }
+        std::ofstream(script) << kMgShapely;
+    }
+    const char* python = std::getenv("KORVEL_PYTHON");
+    const std::string cmd = std::string(python && *python ? python : "python3") + " '" + script + "' '" + shapes + "' " + std::to_string(kMgRound) + ' ' +
+                            std::to_string(kMgSquare) + ' ' + std::to_string(kMgTrace);
+    double area = 0, parts = 0;
+    for (auto _ : st) {
+        FILE* p = popen(cmd.c_str(), "r");
+        double took = -1;
+        if (!p || std::fscanf(p, "%lf %lf %lf", &took, &area, &parts) != 3 || took < 0) {
+            if (p)
+                pclose(p);
+            st.SkipWithError("python3-shapely did not answer");
+            break;
+        }
+        pclose(p);
+        st.SetIterationTime(took);
+    }
+    std::remove(shapes.c_str());
+    std::remove(script.c_str());
+    rmdir(dir);
+    st.counters["sq_in"] = area / kMgSquareInch;
+    st.counters["outlines"] = parts;
+}
+BENCHMARK(BM_ShapelyUnaryUnionSameShapes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace

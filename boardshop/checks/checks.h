@@ -1302,9 +1302,11 @@ struct ChkPlaneServices {
                                 const char* title);
 };
 const ChkPlaneServices* chk_set_plane_services(const ChkPlaneServices* services);
-// the rule-library bridge's conversion of a negative plane into plane areas
+// the rule-library bridge's conversion of a negative plane into plane areas,
+// with the plated holes of the drill layers' NC paths whose panel flag is
+// the panel key (0 the design's own, 1 panel-level)
 ListHead* dff_plane_to_areas(AppState* app, LayerRec* plane, LayerRec* thru_drill, LayerRec* own_drill,
-                             const char* title);
+                             const char* title, int panel);
 // Rebuilds the layer's plane areas: each new area joins the net of the first
 // old owned area it meets (or stays without owner); the old ones go. The
 // undo journals are cleared first. 1 done, 0 cancelled (old areas kept).

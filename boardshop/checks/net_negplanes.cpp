@@ -26,7 +26,14 @@ int np_conflicts = 0;
 RuleDb* np_db_acquire(AppState*) { return dff_db_acquire(); }
 void np_db_release(AppState*, RuleDb* db) { dff_db_release(db); }
 
-const ChkPlaneServices kNpRealServices = {np_db_acquire, np_db_release, dff_plane_to_areas};
+// the design's own drill data (panel key 0)
+ListHead* np_plane_to_areas(AppState* app, LayerRec* plane, LayerRec* thru_drill, LayerRec* own_drill,
+                            const char* title)
+{
+    return dff_plane_to_areas(app, plane, thru_drill, own_drill, title, 0);
+}
+
+const ChkPlaneServices kNpRealServices = {np_db_acquire, np_db_release, np_plane_to_areas};
 const ChkPlaneServices* np_services = &kNpRealServices;
 
 bool np_neg_plane(LayerRec* layer) { return layer && layer->type == kNpNegPlane; }

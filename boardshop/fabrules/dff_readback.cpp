@@ -501,7 +501,7 @@ void dffrb_drop_crumbs(ListHead* areas)
 }  // namespace
 
 ListHead* dff_plane_to_areas(AppState* app, LayerRec* plane, LayerRec* thru_drill, LayerRec* own_drill,
-                             const char* title)
+                             const char* title, int panel)
 {
     RuleDb* db = dff_db_current();
     if (!db || !plane)
@@ -527,9 +527,9 @@ ListHead* dff_plane_to_areas(AppState* app, LayerRec* plane, LayerRec* thru_dril
     ListHead* areas = nullptr;
     if (box.lowerLeft.x <= box.upperRight.x && box.lowerLeft.y <= box.upperRight.y) {
         db->DFF_Section::Create(&box, n, DFF_TYPE_COPPER);
-        int added = dff_add_drills(app, plane, thru_drill, 0);
+        int added = dff_add_drills(app, plane, thru_drill, panel);
         if (own_drill != thru_drill)
-            added |= dff_add_drills(app, plane, own_drill, 0);
+            added |= dff_add_drills(app, plane, own_drill, panel);
         if (added)
             db->DFF_Section::Merge(n, DFF_TYPE_COPPER);
         areas = dff_geom_to_items(app, db->GetFirstGeom(n, DFF_TYPE_COPPER), plane, 0, 2, nullptr);

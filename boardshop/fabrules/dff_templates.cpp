@@ -3,6 +3,7 @@
 // region per tie; each flash of such an aperture becomes a thermal of its
 // template at the flash position.
 #include "fabrules/dff_database.h"
+#include "fabrules/dff_geom.h"
 #include "fabrules/fabrules.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 #include "model/records.h"
 
 namespace {
-
-constexpr double kDffTmplAngleUnits = 1800000.0;  // database angle units per degree
 
 // Binds the handle to the template of the id; false without one (or
 // without a rule database).
@@ -53,8 +52,7 @@ void dff_template_add_region(int id, std::int32_t width, std::int32_t length, in
         return;
     const long size = static_cast<long>(std::trunc(width * 0.98));
     const long required = dff_tie_width(percentage, length, width);
-    const long units = static_cast<long>(std::trunc(angle * kDffTmplAngleUnits));
-    t.AddCheckRegion(size, required, units, SYS_Point(at.x, at.y));
+    t.AddCheckRegion(size, required, dff_angle_units(angle), SYS_Point(at.x, at.y));
 }
 
 int dff_template_for_spokes(int id, std::int32_t width, std::int32_t ring, int percentage, std::int32_t radius,

@@ -346,8 +346,15 @@ int stt_recognise_thermal(Aperture* aperture, DbPoint* tie_point, std::int32_t* 
         if (ri < 0 || d < ri)
             ri = d;
     }
-    // every piece inside the ring about the centre from 2 ri - m to D + m
-    const DbPoint e = pe_extreme_pt(merged);
+    // every piece inside the ring about the centre from 2 ri - m to D + m;
+    // E is the leftmost point of the pieces kept (a dropped sliver counts
+    // for nothing)
+    DbPoint e = pe_extreme_pt(pieces[0]);
+    for (std::size_t k = 1; k < pieces.size(); ++k) {
+        const DbPoint left = pe_extreme_pt(pieces[k]);
+        if (left.x < e.x)
+            e = left;
+    }
     const std::int32_t big_d = std::int32_t(2 * ts_len(e.x, e.y));
     const std::int32_t m = big_d / 25;
     Aperture* donut = apt_from_params(kTsDonut, big_d + m, std::max(2 * ri - m, 0), 0.0, nullptr, nullptr);

@@ -3,6 +3,7 @@
 // copper is written out (arcs cut into short chords) and compared by shapely
 // with the same shape built its own way. The symmetric difference must stay
 // below six units per unit of the reference's perimeter.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -23,7 +24,9 @@
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "poly/poly.h"
 #include "sas_area.h"
+#include "sas_polylist.h"
 #include "sdb_poly.h"
 #include "test_tools.h"
 
@@ -62,21 +65,37 @@ def arc_path(cx, cy, r, a0, a1, w):
 def empty():
     return Polygon()
 
+# the reference outline of the case: R lines are outer boundaries, each H
+# line a void of the R line before it
+def outline():
+    parts = []
+    for kind, pts in REF:
+        if len(pts) < 3:
+            continue
+        if kind == 'R':
+            parts.append(Polygon(pts).buffer(0))
+        elif parts:
+            parts[-1] = parts[-1].difference(Polygon(pts).buffer(0))
+    return unary_union(parts) if parts else Polygon()
+
 cases = []
 cur = None
 for line in open(sys.argv[1]):
     line = line.rstrip('\n')
     if line.startswith('case '):
         _, name, expr = line.split(' ', 2)
-        cur = [name, expr, []]
+        cur = [name, expr, [], []]
         cases.append(cur)
+    elif line[:2] in ('R ', 'H '):
+        v = [float(s) for s in line[2:].split()]
+        cur[3].append((line[0], list(zip(v[0::2], v[1::2]))))
     elif line.startswith('P '):
         v = [float(s) for s in line[2:].split()]
         cur[2].append(('P', list(zip(v[0::2], v[1::2]))))
     elif line.startswith('C '):
         x, y, r = [float(s) for s in line[2:].split()]
         cur[2].append(('C', (x, y, r)))
-for name, expr, geoms in cases:
+for name, expr, geoms, REF in cases:
     shells = []
     for kind, data in geoms:
         if kind == 'C':
@@ -153,6 +172,75 @@ void fabconv_write_list(std::ostream& out, DBD_GeomHdr* list)
         } else if (h->GetNodeType() == SGN_POLYGON) {
             fabconv_write_poly(out, h);
         }
+    }
+}
+
+// One polygon-engine ring (a polygon, a rectangle, a void or a circle)
+// under the tag, arcs cut into chords of at most half a degree.
+void fabconv_write_pe_ring(std::ostream& out, char tag, PEGeom* g)
+{
+    out << tag;
+    if (pe_geom_type(g) == 3) {
+        Box b{};
+        pe_get_bounds(g, &b);
+        const double cx = (double(b.minx) + b.maxx) / 2, cy = (double(b.miny) + b.maxy) / 2;
+        const double r = (double(b.maxx) - b.minx) / 2;
+        for (int k = 0; k < 720; ++k)
+            out << ' ' << cx + r * std::cos(k * M_PI / 360) << ' ' << cy + r * std::sin(k * M_PI / 360);
+        out << '\n';
+        return;
+    }
+    if (pe_geom_type(g) == 9) {
+        // a rectangle: its four corners
+        cs_POINTREC corners[4] = {};
+        ZemPE_GetRect(g, corners);
+        for (const cs_POINTREC& p : corners)
+            out << ' ' << p.x << ' ' << p.y;
+        out << '\n';
+        return;
+    }
+    // the scan goes on into the polygon's voids: the ring ends where a
+    // segment does not start at the last one's end
+    PELineSegScan* scan = pe_start_seg_scan(g);
+    DbPoint s{}, e{}, c{}, last{};
+    std::int32_t r = 0;
+    int dir = 0;
+    bool any = false;
+    for (int kind; (kind = pe_next_segment(scan, &s, &e, &c, &r, &dir)) != 0; last = e, any = true) {
+        if (any && (s.x != last.x || s.y != last.y))
+            break;
+        out << ' ' << s.x << ' ' << s.y;
+        if (kind != 2)
+            continue;
+        const double a0 = std::atan2(double(s.y) - c.y, double(s.x) - c.x);
+        double a1 = std::atan2(double(e.y) - c.y, double(e.x) - c.x);
+        if (dir == 0 && a1 <= a0)
+            a1 += 2 * M_PI;
+        if (dir == 1 && a1 >= a0)
+            a1 -= 2 * M_PI;
+        const int steps = std::max(2, int(std::fabs(a1 - a0) / (M_PI / 360)));
+        for (int k = 1; k < steps; ++k) {
+            const double t = a0 + (a1 - a0) * k / steps;
+            out << ' ' << c.x + std::fabs(double(r)) * std::cos(t) << ' ' << c.y + std::fabs(double(r)) * std::sin(t);
+        }
+    }
+    pe_close_seg_scan(scan);
+    out << '\n';
+}
+
+// A polygon-engine outline (a list or one geometry) as R and H lines: a
+// member running against the list's first member is a hole.
+void fabconv_write_pe(std::ostream& out, PEGeom* g)
+{
+    if (!g)
+        return;
+    const bool list = pe_is_list(g);
+    PEGeom* first = list ? pe_first_geom(g) : g;
+    for (PEGeom* m = first; m; m = list ? pe_next_geom(m) : nullptr) {
+        const bool hole = pe_geom_type(m) != 3 && pe_poly_direction(m) != pe_poly_direction(first);
+        fabconv_write_pe_ring(out, hole ? 'H' : 'R', m);
+        for (PEGeom* v = pe_first_void(m); v; v = pe_next_void(v))
+            fabconv_write_pe_ring(out, 'H', v);
     }
 }
 
@@ -324,6 +412,47 @@ TEST_F(RuleDbConvert, ItemsMatchShapely)
     ASSERT_EQ(dff_convert_item(state, &open_poly, 14, 1, 0), 1);
     layer_case("polygon-open-boundary", 14,
                "box(0, 0, 200000, 200000).difference(box(50000, 50000, 100000, 100000))");
+    // negative polarity turns the polygon round where polarity counts (a
+    // selection: outline clockwise, void anticlockwise); a layer's
+    // conversion stores it as drawn
+    Item negative = open_poly;
+    negative.flags = 0x02;
+    ASSERT_EQ(dff_convert_item(state, &negative, 15, 1, 0), 1);
+    layer_case("polygon-negative-as-drawn", 15,
+               "box(0, 0, 200000, 200000).difference(box(50000, 50000, 100000, 100000))");
+    ASSERT_EQ(dff_convert_item(state, &negative, 16, 1, 1), 1);
+    // what the section keeps of it: the void, now anticlockwise, as an
+    // outline of its own (a clockwise polygon alone is no copper)
+    int polygons = 0;
+    PolyListIter it(db->GetFirstGeom(16, 1));
+    for (DBD_GeomHdr* p = it.GetFirstPoly(); p; p = it.GetNextPoly(), ++polygons) {
+        SYS_Box e;
+        it.GetGeomExtents(e, p);
+        EXPECT_EQ(e.upperRight.x - e.lowerLeft.x, 50000);
+        EXPECT_FALSE(p->IsClockwise());
+    }
+    EXPECT_EQ(polygons, 1);
+    run_oracle();
+}
+
+// Every aperture shape, turned by 30 degrees and flashed from its
+// database-geometry list, equals the shape's own polygon-engine outline.
+TEST_F(RuleDbConvert, ApertureListsEqualTheShapesOutlines)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    long layer = 1;
+    for (int type = kAptRound; type <= kAptTriangle; ++type) {
+        if (type == kAptCustom || type == kAptNull)
+            continue;
+        Aperture* a = apt_create(type);
+        ASSERT_NE(a, nullptr) << type;
+        a->set_rotation(30.0);
+        ASSERT_EQ(dff_convert_flash(state, a, 0, 0, layer, 1), 1) << type;
+        layer_case("shape-" + std::to_string(type), layer, "outline()");
+        fabconv_write_pe(input, apt_pe_outline(a));
+        apt_delete(a);
+        ++layer;
+    }
     run_oracle();
 }
 

@@ -2,8 +2,15 @@
 // mask records, thermals for a tie-width key, the meter's Cancel and layers
 // the database has no room for; and the thermal templates of the starved
 // thermal check with the tie width rule.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "aperture/aperture.h"
 #include "fabrules/dff_database.h"
@@ -11,15 +18,19 @@
 #include "fabrules/fabrules.h"
 #include "dff_records.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "plat/dialog.h"
 #include "plat/testdriver.h"
 #include "sas_area.h"
 #include "sas_polylist.h"
+#include "sdb_group.h"
 #include "sdb_poly.h"
 #include "sdb_polyiter.h"
 #include "checks/checks.h"
 
 #include "design_fixture.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -47,6 +58,62 @@ long fablay_records(long type, long layer)
             n += h.GetLayerNumber() == layer;
     }
     return n;
+}
+
+// A vertex list as one line of its points under the tag.
+void fablay_ring(std::ostream& out, const char* tag, ListHead* vertices)
+{
+    out << tag;
+    for (VertexNode* v = vtx_first(vertices); v; v = vtx_next(v))
+        out << ' ' << v->x << ' ' << v->y;
+    out << '\n';
+}
+
+// Each case (S outline lines, each followed by its H void lines) against its
+// shapely expression: name, reference area, area, symmetric difference and
+// the reference's perimeter per line.
+std::string fablay_oracle(const std::string& input)
+{
+    static const char* const script = R"PY(
+import sys
+from shapely.geometry import Point, Polygon, box
+from shapely.ops import unary_union
+def disc(x, y, r):
+    return Point(x, y).buffer(r, resolution=512)
+cases = []
+for line in open(sys.argv[1]):
+    w = line.split()
+    if w[0] == 'case':
+        cases.append([w[1], ' '.join(w[2:]), []])
+        continue
+    v = [float(s) for s in w[1:]]
+    pts = list(zip(v[0::2], v[1::2]))
+    if w[0] == 'S':
+        cases[-1][2].append([pts, []])
+    else:
+        cases[-1][2][-1][1].append(pts)
+for name, expr, polys in cases:
+    ours = unary_union([Polygon(s, h) for s, h in polys]) if polys else Polygon()
+    ref = eval(expr)
+    print(name, ref.area, ours.area, ours.symmetric_difference(ref).area, ref.length)
+)PY";
+    char dir[] = "/tmp/korvel-fablay-XXXXXX";
+    if (!mkdtemp(dir))
+        return "";
+    const std::string in = std::string(dir) + "/in.txt", py = std::string(dir) + "/oracle.py";
+    std::ofstream(in) << input;
+    std::ofstream(py) << script;
+    std::string out;
+    if (FILE* p = popen((std::string(KORVEL_PYTHON) + " '" + py + "' '" + in + "' 2>&1").c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        pclose(p);
+    }
+    std::remove(in.c_str());
+    std::remove(py.c_str());
+    rmdir(dir);
+    return out;
 }
 
 class RuleDbLayers : public design_test::StartedDesign {
@@ -304,6 +371,47 @@ TEST_F(RuleDbTemplates, RegionsThermalsExtentsAndDeletion)
     ODB_DFF_ThermalTemplate t;
     EXPECT_FALSE(t.GetById(4));
     EXPECT_TRUE(t.GetById(3));
+    dff_db_release(db);
+}
+
+// Four spokes from 45 degrees reach the database as 81,000,000 ...
+// 567,000,000 angle units: with regions 600,000,000 long one unit turns a
+// far corner by about 6 units, so each far corner must lie within 2 units of
+// the corner turned by exactly 45, 135, 225 and 315 degrees.
+TEST_F(RuleDbTemplates, SpokeAnglesReachTheDatabaseInWholeAngleUnits)
+{
+    lyr_find(state->current_list, 0);  // the regions lie on database layer 0
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    constexpr std::int32_t kLong = 600000000, kRadius = 10000;
+    ASSERT_EQ(dff_template_for_spokes(5, 1000, kLong, 0, kRadius, 45.0, 4), 5);
+    ODB_DFF_ThermalTemplate t;
+    ASSERT_TRUE(t.GetById(5));
+    DB_GeomGroup* g = DB_GeomGroup::Of(t.GetRecord()->GetGeomParent().GetGeom());
+    ASSERT_NE(g, nullptr);
+    std::vector<SYS_Point> points;
+    ODB_GeomGroupIter it(&g->GetNode());
+    for (int more = it.GetGlobalFirstGroup(); more; more = it.GetGlobalNextGroup()) {
+        SYS_GeomNode* n = it.GetCurentGeom();
+        DBD_GeomHdr* h = n ? DBD_GeomHdr::FromNode(n) : nullptr;
+        for (long i = 0; h && i < h->GetPointCount(); ++i)
+            points.push_back(h->GetPoint(i)->Get());
+    }
+    ASSERT_EQ(points.size(), 20u);
+    const long half = (980 - 6) / 2;  // the region 98 % of the spoke, less the library's 6
+    for (double degrees : {45.0, 135.0, 225.0, 315.0}) {
+        SCOPED_TRACE(degrees);
+        const long double a = degrees * 3.14159265358979323846264338327950288L / 180.0L;
+        const long double c = std::cos(a), sn = std::sin(a);
+        const long double ox = std::llround(kRadius * c), oy = std::llround(kRadius * sn);
+        for (long side : {-half, half}) {
+            const long double x = ox + kLong * c - side * sn, y = oy + kLong * sn + side * c;
+            long double best = 1e18L;
+            for (const SYS_Point& p : points)
+                best = std::min(best, std::hypot(static_cast<long double>(p.x) - x, static_cast<long double>(p.y) - y));
+            EXPECT_LE(best, 2.0L) << "corner " << side;
+        }
+    }
     dff_db_release(db);
 }
 
@@ -636,7 +744,7 @@ TEST_F(RuleDbLayers, PlaneAreasFillTheExtentsLessTheGrownData)
     ASSERT_NE(pad_create(state, dsn_pad_list(state), 250000, 0, plane, 12, nullptr, 1), nullptr);
     RuleDb* db = dff_db_acquire();
     ASSERT_NE(db, nullptr);
-    ListHead* areas = dff_plane_to_areas(state, plane, nullptr, nullptr, "");
+    ListHead* areas = dff_plane_to_areas(state, plane, nullptr, nullptr, "", 0);
     ASSERT_NE(areas, nullptr);
     ASSERT_EQ(areas->count, 1);
     Item* area = itm_first(areas);
@@ -652,5 +760,83 @@ TEST_F(RuleDbLayers, PlaneAreasFillTheExtentsLessTheGrownData)
     itm_list_free(areas);
     dff_db_release(db);
 }
+
+// The plane of a negative layer with drill holes, against shapely: the
+// extents box less the layer's data grown by 3, plus the plated holes of the
+// drill layer whose panel flag is the key (a hole in a clearance is an
+// island of its own, one over a clearance fills it).
+TEST_F(RuleDbLayers, PlaneAreasWithDrillHolesMatchShapely)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    ini_write("Preferences", "Arc_Deviation", "0.0000005");
+    LayerRec* plane = lyr_find(state->current_list, 5);
+    plane->type = 2;
+    ASSERT_GE(apt_table_set_from_params(state->apertures, 12, 1, 100000, 100000, 0.0, nullptr, nullptr), 0);
+    ASSERT_NE(pad_create(state, dsn_pad_list(state), 0, 0, plane, kFabLayRound, nullptr, 1), nullptr);
+    ASSERT_NE(pad_create(state, dsn_pad_list(state), 500000, 0, plane, kFabLayRound, nullptr, 1), nullptr);
+    ASSERT_NE(pad_create(state, dsn_pad_list(state), 250000, 0, plane, 12, nullptr, 1), nullptr);
+    // the top of the extents: a clearance touching them at one point only
+    // (the big one touching both top and bottom would cut the plane in two)
+    ASSERT_NE(pad_create(state, dsn_pad_list(state), 250000, 200000, plane, kFabLayRound, nullptr, 1), nullptr);
+    // layer 6's drill data: tool 1 of 40,000; the design's holes in the big
+    // clearance and in the copper, a panel-level hole over a small clearance
+    LayerRec* drills = lyr_find(state->current_list, 6);
+    ListHead tables{nullptr, nullptr, 0};
+    NcToolTable* table = nc_tbl_add(state, &tables, 1, 1, "T");
+    ASSERT_NE(table, nullptr);
+    nc_list_unlink(&tables, table);
+    nc_tool_set_size(nc_tool_find_or_add_ref(table, 1), 40000);
+    lyr_put_tool_table(drills, table);
+    ListHead* paths = lyr_nc_paths(drills);
+    NcPath* own = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+    nc_path_append(state, paths, own);
+    nc_drill_add_hit(state, own, 250000, 0);
+    nc_drill_add_hit(state, own, 150000, 0);
+    NcPath* panel = nc_path_new(state, 2, 1, 0, 0, 0, 0, 1);
+    nc_path_append(state, paths, panel);
+    nc_drill_add_hit(state, panel, 500000, 0);
+
+    const std::string box = "box(-10003, -50003, 520000, 210003).difference(unary_union([disc(0, 0, 10003), "
+                            "disc(500000, 0, 10003), disc(250000, 0, 50003), disc(250000, 200000, 10003)]))";
+    const struct {
+        int key;
+        std::size_t count;
+        std::string ref;
+    } cases[] = {
+        {0, 2, box + ".union(disc(250000, 0, 20000)).union(disc(150000, 0, 20000))"},
+        {1, 1, box + ".union(disc(500000, 0, 20000))"},
+    };
+    std::ostringstream input;
+    for (const auto& c : cases) {
+        RuleDb* db = dff_db_acquire();
+        ASSERT_NE(db, nullptr);
+        ListHead* areas = dff_plane_to_areas(state, plane, drills, drills, "", c.key);
+        ASSERT_NE(areas, nullptr);
+        EXPECT_EQ(std::size_t(areas->count), c.count) << c.key;
+        input << "case key-" << c.key << ' ' << c.ref << '\n';
+        for (Item* i = itm_first(areas); i; i = itm_next(i)) {
+            EXPECT_EQ(i->u.poly.subtype, 2);
+            fablay_ring(input, "S", i->u.poly.vertices);
+            for (Item* v = i->u.poly.voids ? itm_first(i->u.poly.voids) : nullptr; v; v = itm_next(v))
+                fablay_ring(input, "H", v->u.poly.vertices);
+        }
+        itm_list_free(areas);
+        dff_db_release(db);
+    }
+    const std::string result = fablay_oracle(input.str());
+    std::istringstream lines(result);
+    for (const auto& c : cases) {
+        std::string name;
+        double ref_area = 0, area = 0, diff = 0, length = 0;
+        ASSERT_TRUE(lines >> name >> ref_area >> area >> diff >> length) << result;
+        EXPECT_EQ(name, "key-" + std::to_string(c.key));
+        EXPECT_LE(diff, 6.0 * length) << name << " area " << area << " want " << ref_area;
+    }
+    nc_path_list_release(state, drills, paths);
+    lyr_put_tool_table(drills, nullptr);
+    nc_tbl_free(&table);
+    ini_write("Preferences", "Arc_Deviation", "0.0005");
+}
+
 
 }  // namespace

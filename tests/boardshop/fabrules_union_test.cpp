@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "checks/checks.h"
 #include "edit/edit.h"
+#include "fabrules/dff_database.h"
 #include "fabrules/fabrules.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "plat/dialog.h"
 #include "plat/testdriver.h"
 
@@ -223,6 +227,72 @@ TEST_F(RuleDbUnion, ReferencedObjectsUniteOnTheirLayers)
     // the database use was given back
     EXPECT_EQ(dff_db_use_count(), 0);
     run_oracle();
+}
+
+// A via flashes its padstack's D-code on the reference's layer, a pin and
+// a component pad their D-codes where the component places them; an NC path
+// is converted whole (a disc of its tool at every hit), an NC vertex is one
+// disc of the tool.
+TEST_F(RuleDbUnion, ViasPinsPadsAndNcReferencesUniteOnTheirLayers)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    ListHead* mine = lst_new();
+    PadstackLayerEntry entry{nullptr, layers[2], kFabUniRound};
+    Padstack padstack{};
+    padstack.layers_first = padstack.layers_last = &entry;
+    Via via{};
+    via.x = 500000;
+    via.y = 100000;
+    via.padstack = &padstack;
+    ref_list_append(mine, ref_make_via_on_layer(nullptr, &via, layers[2]));
+    // a surface pin and a component pad placed by a component turned by 90
+    Component part{};
+    part.x = 700000;
+    part.rotation = 90.0;
+    CompPin pin{};
+    pin.x = 100000;
+    pin.kind = 1;
+    pin.smt_dcode = kFabUniRound;
+    ref_list_append(mine, ref_make_comp_pin_on_layer(&part, &pin, layers[2]));
+    PadNode pad{};
+    pad.y = 50000;
+    pad.dcode = kFabUniSquare;
+    pad.layer = layers[2];
+    ref_list_append(mine, ref_make_comp_pad(&part, &pad));
+    // layer 3's NC data: tool 1 of 40,000
+    ListHead tables{nullptr, nullptr, 0};
+    NcToolTable* table = nc_tbl_add(state, &tables, 1, 1, "T");
+    ASSERT_NE(table, nullptr);
+    nc_list_unlink(&tables, table);
+    nc_tool_set_size(nc_tool_find_or_add_ref(table, 1), 40000);
+    lyr_put_tool_table(layers[3], table);
+    ListHead* paths = lyr_nc_paths(layers[3]);
+    NcPath* drill = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+    nc_path_append(state, paths, drill);
+    nc_drill_add_hit(state, drill, 0, 0);
+    nc_drill_add_hit(state, drill, 200000, 0);
+    NcPath* other = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+    nc_path_append(state, paths, other);
+    NcLoc* hit = nc_drill_add_hit(state, other, 600000, 0);
+    nc_drill_add_hit(state, other, 900000, 0);
+    ref_list_append(mine, ref_make_nc_path(layers[3], drill));
+    ref_list_append(mine, ref_make_nc_vertex(layers[3], other, hit));
+
+    ListHead* united = keep(dff_union_of_refs(state, static_cast<ItemRef*>(mine->first), 0, ""));
+    ASSERT_NE(united, nullptr);
+    EXPECT_EQ(count_on(united, layers[2]), 3);
+    EXPECT_EQ(count_on(united, layers[3]), 3);
+    items_case("via-pin-and-pad", united, layers[2],
+               "unary_union([disc(500000, 100000, 10000), disc(700000, 100000, 10000), "
+               "box(635000, -15000, 665000, 15000)])");
+    items_case("nc-path-and-vertex", united, layers[3],
+               "unary_union([disc(0, 0, 20000), disc(200000, 0, 20000), disc(600000, 0, 20000)])");
+    run_oracle();
+    ref_release_list(mine);
+    lst_free_head(mine);
+    nc_path_list_release(state, layers[3], paths);
+    lyr_put_tool_table(layers[3], nullptr);
+    nc_tbl_free(&table);
 }
 
 TEST_F(RuleDbUnion, AVoidAloneAndUnconvertibleKindsGiveNothing)
