@@ -1,6 +1,7 @@
 // PADS ASCII export: the field writers and piece splitting, the pad shape
 // fields the apertures write, via pad stacks, the layer numbering and
 // LAYER DATA blocks, the item writers and the whole-or-nothing target file.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -322,6 +323,56 @@ TEST_F(PadsExportDesign, ViaPadStacks)
               " 0  0 R\n");
 }
 
+TEST_F(PadsExportDesign, TextsPolygonsAndHatches)
+{
+    layers({{0, "Top"}, {3, "Bottom"}, {7, "Silk"}, {13, "Scratch"}});
+    ASSERT_EQ(number_layers(), 0);
+    // a 100-mil text of the stroke font drawn 8 mil wide
+    TextStyle style = state->settings->text_style;
+    style.height = 1270000;
+    style.angle = 0;
+    style.flags = 0;
+    TextStyle* shared = style_get_from(state, &style);
+    ASSERT_NE(shared, nullptr);
+    const DrawAttr silk{layer(2), -1, 0, 101600};
+    Item* text = itm_add_text(state, dsn_item_list(state), "AB", 0, 0, 0, 0, shared, &silk, nullptr, 1);
+    ASSERT_NE(text, nullptr);
+    const DrawAttr scratch{layer(3), -1, 0, 101600};
+    ASSERT_NE(itm_add_text(state, dsn_item_list(state), "GONE", 0, 0, 0, 0, shared, &scratch, nullptr, 1), nullptr);
+    const std::string texts = written_by([&](std::FILE* f) { EXPECT_EQ(pads_write_texts(state, f), 0); });
+    EXPECT_NE(texts.find(" 0.0  3  4363878  304800 \nAB\n"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("GONE"), std::string::npos) << "a Temporary layer is left out";
+    EXPECT_EQ(g_padsx.warn_text_width, 0);
+
+    // 120 corners (the last closing the ring) with the limit of version 1
+    ListHead* ring = vtx_list_new();
+    for (int i = 0; i < 119; ++i) {
+        const double a = 2 * M_PI * i / 119;
+        vtx_append(ring, std::int32_t(12700000 * std::cos(a)), std::int32_t(12700000 * std::sin(a)), 0);
+    }
+    vtx_append(ring, 12700000, 0, 0);
+    const DrawAttr top{layer(0), -1, 0, 0};
+    Item* poly = itm_add_poly(state, dsn_item_list(state), ring, &top, 1, 0, nullptr, 1);
+    ASSERT_NE(poly, nullptr);
+    const std::string lines = written_by(
+        [&](std::FILE* f) { EXPECT_EQ(pads_write_item(state, poly, "LINES", "CAM", 3, 1, -1, 1, nullptr, nullptr, f), 0); });
+    EXPECT_EQ(lines.rfind("CAM3 LINES 0 0  2 \nOPEN 99  76200  1 \n", 0), 0u) << lines;
+    EXPECT_NE(lines.find("\nOPEN 22  0  1 \n"), std::string::npos) << lines;
+    EXPECT_EQ(g_padsx.warn_polygon_split, 1);
+
+    // a hatched polygon without fill lines writes nothing and is noted
+    ListHead* square = vtx_list_new();
+    for (auto [x, y] : {std::pair{0, 0}, {1270000, 0}, {1270000, 1270000}, {0, 1270000}, {0, 0}})
+        vtx_append(square, x, y, 0);
+    Item* hatch = itm_add_poly(state, dsn_item_list(state), square, &top, 1, 1, nullptr, 1);
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(written_by([&](std::FILE* f) {
+                  EXPECT_EQ(pads_write_item(state, hatch, "LINES", "CAM", 4, 1, -1, 1, nullptr, nullptr, f), 0);
+              }),
+              "");
+    EXPECT_EQ(g_padsx.warn_unfilled_hatch, 1);
+}
+
 // What a PADS file carries of a design, as sorted texts: each net with its
 // pins and vias, each part with its place, rotation and side.
 std::vector<std::string> padsx_nets(AppState* app)
@@ -469,6 +520,54 @@ TEST_F(PadsExportFile, RoutedUnroutedAndPlaneNets)
     EXPECT_NE(routes.find("  R2.2  R1.2 U"), std::string::npos) << routes;
     EXPECT_LT(routes.find("  R3.1  R2.2 U"), routes.find("  R2.2  R1.2 U")) << routes;
     (void)mil;
+}
+
+// the temporary files the export could have left behind
+int padsx_temporaries()
+{
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(plat::temp_directory()))
+        n += entry.path().filename().string().rfind("CX", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+// A stream that takes the first `left` bytes and then fails, as a full disk.
+struct FailingSink {
+    std::size_t left;
+};
+
+ssize_t padsx_failing_write(void* cookie, const char* buffer, std::size_t size)
+{
+    auto* sink = static_cast<FailingSink*>(cookie);
+    (void)buffer;
+    if (size > sink->left) {
+        errno = ENOSPC;
+        return -1;
+    }
+    sink->left -= size;
+    return ssize_t(size);
+}
+
+TEST_F(PadsExportFile, WriteFailureStopsWithOneMessageAndNoTemporaries)
+{
+    ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("export_v30.asc").c_str()), 1);
+    const int before = padsx_temporaries();
+    const std::size_t whole =
+        written_by([&](std::FILE* f) { EXPECT_EQ(pads_write(state, 2, f), 0); }).size();
+    ASSERT_GT(whole, 1000u);
+    // the failure after the header, and again inside the joined part and route records
+    for (std::size_t left : {std::size_t(400), whole - 200}) {
+        FailingSink sink{left};
+        cookie_io_functions_t io{nullptr, padsx_failing_write, nullptr, nullptr};
+        std::FILE* f = fopencookie(&sink, "w", io);
+        ASSERT_NE(f, nullptr);
+        std::setvbuf(f, nullptr, _IONBF, 0);
+        plat::expect_box("The PADS file cannot be written", plat::IDOK);
+        EXPECT_EQ(pads_write(state, 2, f), 1) << left;
+        std::fclose(f);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << left;
+        EXPECT_EQ(padsx_temporaries(), before) << left;
+    }
 }
 
 }  // namespace
