@@ -16,6 +16,7 @@
 #include "checks/net_records.h"
 #include "design_fixture.h"
 #include "design_test_util.h"
+#include "design/footprint.h"
 #include "display/text/text_style.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -190,6 +191,43 @@ TEST(PadsExportShapes, ApertureShapeFields)
         EXPECT_EQ(g_padsx.warn_pad_clamped, c.clamped) << c.type;
         apt_delete(a);
     }
+}
+
+TEST(PadsExportParts, PartTypePinNamesAndTextDirections)
+{
+    struct Case {
+        std::vector<const char*> names;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"1", "2", "3"}, "TYPE DEC I UND 0 0 0 0\n"},
+        {{"A1", "A2"}, "TYPE DEC I UND 0 0 2  0\nA1  A2  \n"},
+        {{"1", "3"}, "TYPE DEC I UND 0 0 2  0\n1  3  \n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<CompPin> pins(c.names.size());
+        for (std::size_t i = 0; i < pins.size(); ++i) {
+            str_copy_n(pins[i].name, c.names[i], sizeof pins[i].name);
+            pins[i].next = i + 1 < pins.size() ? &pins[i + 1] : nullptr;
+        }
+        ListHead list{&pins.front(), &pins.back(), std::int32_t(pins.size())};
+        FootprintDef footprint{};
+        footprint.pins = &list;
+        CadExportVariant variant{};
+        str_copy_n(variant.name, "DEC", sizeof variant.name);
+        CadExportShape shape{&footprint, "TYPE", &variant, nullptr};
+        CadExportShape* saved = g_padsx.cad.shapes;
+        g_padsx.cad.shapes = &shape;
+        EXPECT_EQ(written_by([](std::FILE* f) { EXPECT_EQ(pads_write_part_types(f), 0); }), c.line);
+        g_padsx.cad.shapes = saved;
+    }
+    const struct {
+        std::int32_t dx, dy;
+        int degrees;
+    } directions[] = {{5000, 1000, 0}, {-5000, 0, 180}, {1000, 5000, 90}, {1271, 1270, 0},
+                      {1270, 1270, 90}, {0, -5000, 270}, {-1270, -1270, 180}};
+    for (const auto& d : directions)
+        EXPECT_EQ(pads_text_direction(100, 100, 100 + d.dx, 100 + d.dy), d.degrees) << d.dx << "," << d.dy;
 }
 
 // A design whose layers are given by type; every layer it had before is
