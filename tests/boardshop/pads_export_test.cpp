@@ -230,6 +230,51 @@ TEST(PadsExportParts, PartTypePinNamesAndTextDirections)
         EXPECT_EQ(pads_text_direction(100, 100, 100 + d.dx, 100 + d.dy), d.degrees) << d.dx << "," << d.dy;
 }
 
+TEST(PadsExportParts, PlacedPartRotationsAndVariants)
+{
+    struct Case {
+        double rotation;
+        int mirror;
+        const char* text;
+    };
+    const Case cases[] = {
+        {30, 1, " 150.0  U M"},  // flipped: 180 minus the angle
+        {30, 2, " 330.0  U M"},  // mirrored about x: the angle negated, raised into a turn
+        {90, 0, " 90.0  U N"},
+    };
+    for (const Case& c : cases) {
+        Component component{};
+        component.x = 12700;
+        component.y = 25400;
+        component.rotation = c.rotation;
+        component.mirror = c.mirror;
+        std::vector<CadExportVariant> variants(5);
+        std::vector<CadComponentRecord> records(5);
+        for (int i = 0; i < 5; ++i) {
+            str_copy_n(variants[std::size_t(i)].name, ("V" + std::to_string(i)).c_str(), 24);
+            // the context keeps its variants newest first
+            variants[std::size_t(i)].next = i > 0 ? &variants[std::size_t(i - 1)] : nullptr;
+            records[std::size_t(i)].component = &component;
+            str_copy_n(records[std::size_t(i)].refdes, ("U" + std::to_string(i)).c_str(), 16);
+            variants[std::size_t(i)].components = &records[std::size_t(i)];
+        }
+        CadExportShape shape{nullptr, "TYPE", &variants.back(), nullptr};
+        CadExportShape* saved = g_padsx.cad.shapes;
+        g_padsx.cad.shapes = &shape;
+        const std::string text = written_by([](std::FILE* f) { EXPECT_EQ(pads_write_parts(nullptr, f), 0); });
+        g_padsx.cad.shapes = saved;
+        // the label of a part without reference text: angle "0.0" at 0, 0
+        EXPECT_NE(text.find("U0 TYPE 38100  76200 " + std::string(c.text) + " 0  0 0.0 0 \n"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("U2 TYPE 38100  76200 " + std::string(c.text) + " 0  0 0.0 2 \n"), std::string::npos)
+            << text;
+        // the fourth and fifth variants are named after the type and count as 0
+        EXPECT_NE(text.find("U3 TYPE@V3 38100 "), std::string::npos) << text;
+        EXPECT_NE(text.find("U4 TYPE@V4 38100  76200 " + std::string(c.text) + " 0  0 0.0 0 \n"), std::string::npos)
+            << text;
+    }
+}
+
 // A design whose layers are given by type; every layer it had before is
 // made Temporary (left out).
 class PadsExportDesign : public design_test::StartedDesign {
