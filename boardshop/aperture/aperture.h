@@ -644,9 +644,13 @@ void apt_write_apr_entry(Aperture* aperture, AppState* app, std::FILE* file,
 void apt_write_dxf(Aperture* aperture, DxfWriter* writer);
 void apt_write_macro(Aperture* aperture, AppState* app, std::FILE* file,
                      GbrMacroCtx* ctx, int* status);
-int apt_write_pads(Aperture* aperture, void* out, int angle, int flag,
-                   void* const* words);                          // 1
-int apt_write_pads_size(Aperture* aperture, void* out, int word);  // 1
+// The PADS pad shape field of an aperture turned back by `rotation` whole
+// degrees; with pieces, a shape PADS has no field for may write a zero square
+// and its outline as decal pieces (pieces_allowed). 1 for no aperture.
+int apt_export_pads_shape(Aperture* aperture, std::FILE* stream, int rotation);
+int apt_export_pads_pieces(Aperture* aperture, std::FILE* stream, int rotation, int pieces_allowed,
+                           std::int32_t origin_x, std::int32_t origin_y, std::int32_t drill, int level, int pin,
+                           std::int32_t* piece_count, std::FILE* pieces);
 int apt_write_cadif(Aperture* aperture, std::FILE* file, int pad_id,
                     int indent, int angle);                      // 1
 int apt_write_accel(Aperture* aperture, std::FILE* file, int keyword,

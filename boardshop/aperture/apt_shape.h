@@ -21,6 +21,7 @@ struct GbrMacroCtx;    // RS-274-X writer's macro registry (photoplot/)
 struct DxfWriter;      // DXF writer (cadx/)
 struct Ipc350Writer;   // IPC-D-350 writer (photoplot/)
 struct RuleDb;         // fabrication-rule database (fabrules/)
+struct PadsPadPieces;  // where PADS decal pieces of a pad go (pads/)
 
 // The empty extent marker {minx, maxy, maxx, miny}.
 constexpr std::int32_t kAptBig = 715000000;
@@ -136,8 +137,8 @@ struct Aperture {
     virtual PEGeom* pe_outline_copy();
     virtual int write_apr_entry(AppState* app, std::FILE* file, int index);
     // words: the PADS writer's seven words
-    virtual int write_pads(void* out, int angle, int flag, void* const* words);
-    virtual int write_pads_size(void* out, int word);
+    virtual int write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces);
+    virtual int write_pads_size(std::FILE* out, int angle);
     virtual int write_cadif(std::FILE* file, int pad_id, int indent, int angle);
     virtual int write_accel(std::FILE* file, int keyword, int angle);
     virtual int write_gencad(std::FILE* out, const char* pad_name,
@@ -285,8 +286,8 @@ struct AptRound : Aperture {
                     std::int32_t miny, std::int32_t x, std::int32_t y) override;
     int is_round_like() override { return 1; }
     int write_apr_entry(AppState* app, std::FILE* file, int index) override;
-    int write_pads(void* out, int angle, int flag, void* const* words) override;
-    int write_pads_size(void* out, int word) override;
+    int write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces) override;
+    int write_pads_size(std::FILE* out, int angle) override;
     int write_cadif(std::FILE* file, int pad_id, int indent, int angle) override;
     int write_accel(std::FILE* file, int keyword, int angle) override;
     int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
@@ -348,8 +349,8 @@ struct AptSquare : AptPolygonBase {
     void symbol_name(char* buffer, int unit, int resolution) override;
     void describe(char* buffer, int unit, int resolution) override;
     int write_apr_entry(AppState* app, std::FILE* file, int index) override;
-    int write_pads(void* out, int angle, int flag, void* const* words) override;
-    int write_pads_size(void* out, int word) override;
+    int write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces) override;
+    int write_pads_size(std::FILE* out, int angle) override;
     int write_cadif(std::FILE* file, int pad_id, int indent, int angle) override;
     int write_accel(std::FILE* file, int keyword, int angle) override;
     int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
@@ -417,8 +418,8 @@ struct AptRectangle : AptPolygonBase {
     void symbol_name(char* buffer, int unit, int resolution) override;
     void describe(char* buffer, int unit, int resolution) override;
     int write_apr_entry(AppState* app, std::FILE* file, int index) override;
-    int write_pads(void* out, int angle, int flag, void* const* words) override;
-    int write_pads_size(void* out, int word) override;
+    int write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces) override;
+    int write_pads_size(std::FILE* out, int angle) override;
     int write_cadif(std::FILE* file, int pad_id, int indent, int angle) override;
     int write_accel(std::FILE* file, int keyword, int angle) override;
     int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
@@ -713,8 +714,8 @@ struct AptOblong : AptPolygonBase {
     int touches_box(std::int32_t minx, std::int32_t maxy, std::int32_t maxx,
                     std::int32_t miny, std::int32_t x, std::int32_t y) override;
     int write_apr_entry(AppState* app, std::FILE* file, int index) override;
-    int write_pads(void* out, int angle, int flag, void* const* words) override;
-    int write_pads_size(void* out, int word) override;
+    int write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces) override;
+    int write_pads_size(std::FILE* out, int angle) override;
     int write_cadif(std::FILE* file, int pad_id, int indent, int angle) override;
     int write_accel(std::FILE* file, int keyword, int angle) override;
     int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
@@ -1371,8 +1372,8 @@ struct AptDonut : Aperture {
                     std::int32_t miny, std::int32_t x, std::int32_t y) override;
     int is_round_like() override { return 1; }
     int write_apr_entry(AppState* app, std::FILE* file, int index) override;
-    int write_pads(void* out, int angle, int flag, void* const* words) override;
-    int write_pads_size(void* out, int word) override;
+    int write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces) override;
+    int write_pads_size(std::FILE* out, int angle) override;
     int write_cadif(std::FILE* file, int pad_id, int indent, int angle) override;
     int write_accel(std::FILE* file, int keyword, int angle) override;
     int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
@@ -1517,8 +1518,8 @@ struct AptThermal : Aperture {
                     std::int32_t miny, std::int32_t x, std::int32_t y) override;
     int is_round_like() override { return 1; }
     int write_apr_entry(AppState* app, std::FILE* file, int index) override;
-    int write_pads(void* out, int angle, int flag, void* const* words) override;
-    int write_pads_size(void* out, int word) override;
+    int write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces) override;
+    int write_pads_size(std::FILE* out, int angle) override;
     int write_accel(std::FILE* file, int keyword, int angle) override;
     int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
                      int angle) override;
@@ -1888,7 +1889,7 @@ struct AptCustom : Aperture {
     int is_round_like() override { return 1; }
     PEGeom* pe_outline_copy() override;
     int write_apr_entry(AppState* app, std::FILE* file, int index) override;
-    int write_pads(void* out, int angle, int flag, void* const* words) override;
+    int write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces) override;
     int write_accel(std::FILE* file, int keyword, int angle) override;
     std::int32_t nc_tool_size() override { return min_width(); }
     int nc_drill_kind() override { return 6; }
@@ -1920,8 +1921,8 @@ std::int32_t apt_flash_distance_by_rank(Aperture* self, Aperture* other, std::in
                                         std::int32_t x, std::int32_t y, DbPoint* on_other, DbPoint* on_this);
 // Shared writers of the thermal family (straight spokes: a round pad; the
 // ACCEL four-spoke pads; the GenCAD round pad).
-int apt_thermal_write_pads_shape(Aperture* a, void* out, int angle, int flag, void* const* words);
-int apt_thermal_write_pads_size(Aperture* a, void* out, int angle);
+int apt_thermal_write_pads_shape(Aperture* a, std::FILE* out, int angle, const PadsPadPieces* pieces);
+int apt_thermal_write_pads_size(Aperture* a, std::FILE* out, int angle);
 int apt_thermal_write_accel(Aperture* a, std::FILE* file, int keyword, int angle);
 int apt_thermal_write_gencad(Aperture* a, std::FILE* out, const char* pad_name, int* flag_out);
 // the point on the mid-ring circle 45 degrees before the first gap

@@ -115,7 +115,7 @@ int cadex_add_pins(AppState* app, Component* component, ListHead* pins, int flag
         auto* e = static_cast<CadPinEntry*>(mem_alloc(sizeof(CadPinEntry)));
         if (!e)
             return 2;
-        *e = CadPinEntry{++*number, pin->x, pin->y, group_entry->record, 0, 2, flag, nullptr};
+        *e = CadPinEntry{++*number, pin->x, pin->y, group_entry->record, 0, 2, flag, nullptr, pin->kind, pin->side};
         if (*tail)
             (*tail)->next = e;
         else

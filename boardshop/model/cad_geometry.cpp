@@ -150,6 +150,40 @@ ListHead* cad_polyline_clean(ListHead* list, std::int32_t tolerance)
     return out;
 }
 
+ListHead* cad_vertices_thinned(ListHead* list, std::int32_t distance)
+{
+    VertexNode* first = vtx_first(list);
+    if (!first)
+        return nullptr;
+    ListHead* out = vtx_list_new();
+    if (!out)
+        return nullptr;
+    VertexNode* kept = vtx_append(out, first->x, first->y, 0);
+    for (VertexNode* v = vtx_next(first); v && kept; v = vtx_next(v))
+        if (std::hypot(double(v->x) - kept->x, double(v->y) - kept->y) >= distance)
+            kept = vtx_append(out, v->x, v->y, 0);
+    if (!kept) {
+        vtx_list_free(out, 1);
+        return nullptr;
+    }
+    // a closing corner that came back to the start counts once
+    VertexNode* head = vtx_first(out);
+    int corners = vtx_count(out);
+    if (corners > 1 && kept->x == head->x && kept->y == head->y)
+        --corners;
+    else if (corners > 1 && std::hypot(double(kept->x) - head->x, double(kept->y) - head->y) < distance) {
+        vtx_set(kept, head->x, head->y, 0);
+        --corners;
+    }
+    if (corners < 3) {
+        vtx_list_free(out, 1);
+        return nullptr;
+    }
+    if (kept->x != head->x || kept->y != head->y)
+        vtx_append(out, head->x, head->y, 0);
+    return out;
+}
+
 DbPoint cad_rect_corner(std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny, std::int32_t side,
                         double angle, int which)
 {

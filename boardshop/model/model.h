@@ -2891,6 +2891,9 @@ double geo_rad_to_deg(double radians);
 ListHead* cad_rect_outline(std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny);
 ListHead* cad_board_outline(AppState* app);
 ListHead* cad_polyline_clean(ListHead* list, std::int32_t tolerance);
+// a new closed list without the corners closer than `distance` to the corner
+// kept before them; null when fewer than three corners remain
+ListHead* cad_vertices_thinned(ListHead* list, std::int32_t distance);
 void cad_drop_collinear(ListHead* list);
 int cad_apart(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t tolerance);
 int cad_abs_gt(std::int32_t a, std::int32_t b, std::int32_t tolerance);
@@ -2951,6 +2954,8 @@ struct CadPinEntry {
     std::int32_t code1, code2;
     std::int32_t list_flag;  // 0 the pin list, 1 the footprint's second pin list
     CadPinEntry* next;
+    std::int32_t pin_kind;  // the pin's: 1 surface (one aperture), 2 padstack
+    std::int32_t side;      // surface pins: 1 bottom
 };
 constexpr int kCadRefdesChars = 16;
 struct CadComponentRecord {

@@ -61,7 +61,8 @@ TEST(AptCatalogue, FreeFunctionsOfNoAperture)
     EXPECT_EQ(apt_type(nullptr), 0);
     EXPECT_EQ(apt_thermal_template(nullptr, nullptr, 0, 0), -1);
     EXPECT_EQ(apt_nc_drill_kind(nullptr), 1);
-    EXPECT_EQ(apt_write_pads(nullptr, nullptr, 0, 0, nullptr), 1);
+    EXPECT_EQ(apt_export_pads_pieces(nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(apt_export_pads_shape(nullptr, nullptr, 0), 1);
     EXPECT_EQ(apt_distance_to_point(1, 2, nullptr, 0, 0, &p), 715000000);
     EXPECT_EQ(apt_distance_to_flash(nullptr, nullptr, 0, 0, 0, 0, &p, &p), 715000000);
     std::int32_t d = 0;

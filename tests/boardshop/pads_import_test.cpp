@@ -373,6 +373,8 @@ TEST_F(PadsImportTest, DispatchersNoteTheFileKindAndReachTheImport)
         int version, kind;
     } exports[] = {{100, 1021}, {200, 1022}, {210, 1023}, {300, 1024}, {250, 1024}};
     for (const auto& e : exports) {
+        // the empty design reaches the PADS export, which refuses it
+        plat::expect_box("needs a Top and a Bottom layer", plat::IDOK);
         cad_export_pads(state, e.version, home.file("x.asc").c_str());
         EXPECT_EQ(state->settings->cad_file_kind, e.kind) << e.version;
     }

@@ -416,35 +416,41 @@ int Aperture::write_apr_entry(AppState* app, std::FILE* file, int index)
     return gbr_apr_entry_items(app, file, outline_items(), index);
 }
 
-int Aperture::write_pads(void* out, int angle, int flag, void* const* words)
+// Without a PADS shape: an odd pad, or in decals a zero square with the
+// outline (turned back by the rotation) as pieces of the pin.
+int Aperture::write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces)
 {
-    if (!flag)
-        return pads_pad_size(max_dimension(), out);
+    if (!pieces)
+        return pads_shape_odd(max_dimension(), out);
+    if (int status = pads_shape_square_or_rect(0, 0, out))
+        return status;
     if (angle == 0)
-        return pads_piece_items(outline_items(), out, words);
+        return pads_put_pad_pieces(pieces->origin_x, pieces->origin_y, pieces->level, pieces->pin, outline_items(),
+                                   pieces->count, pieces->stream);
     Aperture* copy = clone();
     if (!copy)
         return 1;
     copy->set_rotation(rotation() - angle);
-    int status = pads_piece_items(copy->outline_items(), out, words);
+    int status = pads_put_pad_pieces(pieces->origin_x, pieces->origin_y, pieces->level, pieces->pin,
+                                     copy->outline_items(), pieces->count, pieces->stream);
     apt_delete(copy);
     return status;
 }
 
-int Aperture::write_pads_size(void* out, int)
+int Aperture::write_pads_size(std::FILE* out, int)
 {
-    return pads_pad_size(max_dimension(), out);
+    return pads_shape_odd(max_dimension(), out);
 }
 
 int Aperture::write_cadif(std::FILE* file, int pad_id, int indent, int angle)
 {
     if (angle == 0)
-        return cadif_write_items(pad_id, outline_items(), indent, file);
+        return cadif_pad_custom(pad_id, outline_items(), indent, file);
     Aperture* copy = clone();
     if (!copy)
         return 1;
     copy->set_rotation(rotation() - angle);
-    int status = cadif_write_items(pad_id, copy->outline_items(), indent, file);
+    int status = cadif_pad_custom(pad_id, copy->outline_items(), indent, file);
     apt_delete(copy);
     return status;
 }

@@ -6,6 +6,7 @@
 
 #include "aperture/shapes/apt_shape_impl.h"
 #include "fabrules/fabrules.h"
+#include "pads/pads.h"
 
 namespace {
 
@@ -314,11 +315,19 @@ void apt_write_macro(Aperture* a, AppState* app, std::FILE* file, GbrMacroCtx* c
     if (a)
         a->write_macro(app, file, ctx, status);
 }
-int apt_write_pads(Aperture* a, void* out, int angle, int flag, void* const* words)
+int apt_export_pads_shape(Aperture* a, std::FILE* stream, int rotation)
 {
-    return a ? a->write_pads(out, angle, flag, words) : 1;
+    return a ? a->write_pads_size(stream, rotation) : 1;
 }
-int apt_write_pads_size(Aperture* a, void* out, int word) { return a ? a->write_pads_size(out, word) : 1; }
+int apt_export_pads_pieces(Aperture* a, std::FILE* stream, int rotation, int pieces_allowed, std::int32_t origin_x,
+                           std::int32_t origin_y, std::int32_t drill, int level, int pin, std::int32_t* piece_count,
+                           std::FILE* pieces)
+{
+    if (!a)
+        return 1;
+    const PadsPadPieces where{origin_x, origin_y, drill, level, pin, piece_count, pieces};
+    return a->write_pads(stream, rotation, pieces_allowed ? &where : nullptr);
+}
 int apt_write_cadif(Aperture* a, std::FILE* file, int pad_id, int indent, int angle)
 {
     return a ? a->write_cadif(file, pad_id, indent, angle) : 1;

@@ -481,16 +481,19 @@ int AptCustom::write_apr_entry(AppState* app, std::FILE* file, int index)
     return gbr_apr_entry_cap(app, file, cap_, index);
 }
 
-int AptCustom::write_pads(void* out, int angle, int flag, void* const* words)
+int AptCustom::write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces)
 {
-    if (!flag)
-        return pads_pad_size(max_dimension(), out);
+    if (!pieces)
+        return pads_shape_odd(max_dimension(), out);
+    if (int status = pads_shape_square_or_rect(0, 0, out))
+        return status;
     undo_push_recording(0);
     ListHead* items = lst_new_counted();
     pe_geom_to_items(pe_outline(), nullptr, 0, items);
     if (angle != 0)
         itm_list_rotate(items, 0, 0, -angle);
-    int status = pads_piece_items(items, out, words);
+    int status = pads_put_pad_pieces(pieces->origin_x, pieces->origin_y, pieces->level, pieces->pin, items,
+                                     pieces->count, pieces->stream);
     itm_list_free(items);
     undo_pop_recording();
     return status;

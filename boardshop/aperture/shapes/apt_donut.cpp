@@ -336,8 +336,8 @@ int AptDonut::write_apr_entry(AppState* app, std::FILE* file, int index)
     return apr_write_donut(app, file, outer, inner, index);
 }
 
-int AptDonut::write_pads(void* out, int, int, void* const*) { return pads_pad_annular(outer, inner, out); }
-int AptDonut::write_pads_size(void* out, int) { return pads_pad_annular(outer, inner, out); }
+int AptDonut::write_pads(std::FILE* out, int, const PadsPadPieces*) { return pads_shape_annular(outer, inner, out); }
+int AptDonut::write_pads_size(std::FILE* out, int) { return pads_shape_annular(outer, inner, out); }
 
 int AptDonut::write_cadif(std::FILE* file, int pad_id, int indent, int)
 {

@@ -311,27 +311,27 @@ int AptOblong::write_apr_entry(AppState* app, std::FILE* file, int index)
     return Aperture::write_apr_entry(app, file, index);
 }
 
-int AptOblong::write_pads(void* out, int angle, int flag, void* const* words)
+int AptOblong::write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces)
 {
     switch (apt_oblong_axis(apt_round_degrees(geo_angle_wrap(rotation_deg - angle, 360.0)))) {
-    case 0: return pads_pad_finger(width, height, out);
-    case 1: return pads_pad_finger(height, width, out);
-    default: return Aperture::write_pads(out, angle, flag, words);
+    case 0: return pads_shape_oval(width, height, out);
+    case 1: return pads_shape_oval(height, width, out);
+    default: return Aperture::write_pads(out, angle, pieces);
     }
 }
 
-int AptOblong::write_pads_size(void* out, int angle)
+int AptOblong::write_pads_size(std::FILE* out, int angle)
 {
     switch (apt_oblong_axis(apt_round_degrees(rotation_deg) - angle)) {
-    case 0: return pads_pad_finger(width, height, out);
-    case 1: return pads_pad_finger(height, width, out);
-    default: return pads_pad_size(max_dimension(), out);
+    case 0: return pads_shape_oval(width, height, out);
+    case 1: return pads_shape_oval(height, width, out);
+    default: return pads_shape_odd(max_dimension(), out);
     }
 }
 
 int AptOblong::write_cadif(std::FILE* file, int pad_id, int indent, int angle)
 {
-    return cadif_pad_oblong(width, height, apt_round_degrees(rotation_deg) - angle, pad_id, indent, file);
+    return cadif_pad_finger(width, height, apt_round_degrees(rotation_deg) - angle, pad_id, indent, file);
 }
 
 int AptOblong::write_accel(std::FILE* file, int keyword, int angle)

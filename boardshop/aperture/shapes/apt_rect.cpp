@@ -219,29 +219,29 @@ int AptRectangle::write_apr_entry(AppState* app, std::FILE* file, int index)
     return Aperture::write_apr_entry(app, file, index);
 }
 
-int AptRectangle::write_pads(void* out, int angle, int flag, void* const* words)
+int AptRectangle::write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces)
 {
     int a = apt_round_degrees(geo_angle_wrap(rotation_deg - angle, 360.0));
     if (a == 0 || a == 180)
-        return pads_pad_rect(width, height, out);
+        return pads_shape_square_or_rect(width, height, out);
     if (a == 90 || a == 270)
-        return pads_pad_rect(height, width, out);
-    return Aperture::write_pads(out, angle, flag, words);
+        return pads_shape_square_or_rect(height, width, out);
+    return Aperture::write_pads(out, angle, pieces);
 }
 
-int AptRectangle::write_pads_size(void* out, int angle)
+int AptRectangle::write_pads_size(std::FILE* out, int angle)
 {
     int a = apt_round_degrees(rotation_deg) - angle;
     if (a == 0 || a == 180)
-        return pads_pad_rect(width, height, out);
+        return pads_shape_square_or_rect(width, height, out);
     if (a == 90 || a == 270)
-        return pads_pad_rect(height, width, out);
-    return pads_pad_size(max_dimension(), out);
+        return pads_shape_square_or_rect(height, width, out);
+    return pads_shape_odd(max_dimension(), out);
 }
 
 int AptRectangle::write_cadif(std::FILE* file, int pad_id, int indent, int angle)
 {
-    return cadif_pad_rect(width, height, apt_round_degrees(rotation_deg) - angle, pad_id, indent, file);
+    return cadif_pad_oblong(width, height, apt_round_degrees(rotation_deg) - angle, pad_id, indent, file);
 }
 
 int AptRectangle::write_accel(std::FILE* file, int keyword, int angle)

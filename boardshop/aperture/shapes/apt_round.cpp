@@ -199,8 +199,8 @@ int AptRound::write_apr_entry(AppState* app, std::FILE* file, int index)
     return apr_write_circle(app, file, diameter_, index);
 }
 
-int AptRound::write_pads(void* out, int, int, void* const*) { return pads_pad_round(diameter_, out); }
-int AptRound::write_pads_size(void* out, int) { return pads_pad_round(diameter_, out); }
+int AptRound::write_pads(std::FILE* out, int, const PadsPadPieces*) { return pads_shape_round(diameter_, out); }
+int AptRound::write_pads_size(std::FILE* out, int) { return pads_shape_round(diameter_, out); }
 
 int AptRound::write_cadif(std::FILE* file, int pad_id, int indent, int)
 {

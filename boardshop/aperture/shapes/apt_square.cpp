@@ -146,20 +146,20 @@ int AptSquare::write_apr_entry(AppState* app, std::FILE* file, int index)
     return Aperture::write_apr_entry(app, file, index);
 }
 
-int AptSquare::write_pads(void* out, int angle, int flag, void* const* words)
+int AptSquare::write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces)
 {
     int a = apt_round_degrees(geo_angle_wrap(rotation_deg - angle, 360.0));
     if (a % 90 == 0)
-        return pads_pad_rect(side, side, out);
-    return Aperture::write_pads(out, angle, flag, words);
+        return pads_shape_square_or_rect(side, side, out);
+    return Aperture::write_pads(out, angle, pieces);
 }
 
-int AptSquare::write_pads_size(void* out, int angle)
+int AptSquare::write_pads_size(std::FILE* out, int angle)
 {
     int a = apt_round_degrees(rotation_deg) - angle;
     if (a % 90 == 0)
-        return pads_pad_rect(side, side, out);
-    return pads_pad_size(max_dimension(), out);
+        return pads_shape_square_or_rect(side, side, out);
+    return pads_shape_odd(max_dimension(), out);
 }
 
 int AptSquare::write_cadif(std::FILE* file, int pad_id, int indent, int angle)
@@ -167,7 +167,7 @@ int AptSquare::write_cadif(std::FILE* file, int pad_id, int indent, int angle)
     int r = apt_round_degrees(rotation_deg);
     if ((r - angle) % 90 == 0)
         return cadif_pad_square(side, pad_id, indent, file);
-    return cadif_pad_rect(side, side, r - angle, pad_id, indent, file);
+    return cadif_pad_oblong(side, side, r - angle, pad_id, indent, file);
 }
 
 int AptSquare::write_accel(std::FILE* file, int keyword, int angle)

@@ -114,19 +114,19 @@ std::int32_t apt_flash_distance_by_rank(Aperture* self, Aperture* other, std::in
     return self->Aperture::distance_to_flash(other, ox, oy, x, y, on_other, on_this);
 }
 
-int apt_thermal_write_pads_shape(Aperture* a, void* out, int angle, int flag, void* const* words)
+int apt_thermal_write_pads_shape(Aperture* a, std::FILE* out, int angle, const PadsPadPieces* pieces)
 {
     int d = apt_round_degrees(geo_angle_wrap(a->rotation() - angle, 360.0));
     if (d % 90 == 0)
-        return pads_pad_round(a->size_x(), out);
-    return a->Aperture::write_pads(out, angle, flag, words);
+        return pads_shape_round_unclamped(a->size_x(), out);
+    return a->Aperture::write_pads(out, angle, pieces);
 }
 
-int apt_thermal_write_pads_size(Aperture* a, void* out, int angle)
+int apt_thermal_write_pads_size(Aperture* a, std::FILE* out, int angle)
 {
     if (apt_round_degrees(a->rotation()) == angle)
-        return pads_pad_round(a->size_x(), out);
-    return pads_pad_size(a->max_dimension(), out);
+        return pads_shape_round_unclamped(a->size_x(), out);
+    return pads_shape_odd(a->max_dimension(), out);
 }
 
 int apt_thermal_write_accel(Aperture* a, std::FILE* file, int keyword, int angle)
@@ -550,12 +550,12 @@ int AptThermal::write_apr_entry(AppState* app, std::FILE* file, int index)
     return apr_write_thermal(app, file, outer, inner, outer / 2 - inner / 2, spoke_angle() + rotation_deg, index);
 }
 
-int AptThermal::write_pads(void* out, int angle, int flag, void* const* words)
+int AptThermal::write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces)
 {
-    return apt_thermal_write_pads_shape(this, out, angle, flag, words);
+    return apt_thermal_write_pads_shape(this, out, angle, pieces);
 }
 
-int AptThermal::write_pads_size(void* out, int angle)
+int AptThermal::write_pads_size(std::FILE* out, int angle)
 {
     return apt_thermal_write_pads_size(this, out, angle);
 }
