@@ -74,6 +74,10 @@ protected:
         dir_ = new frame_test::TempDir;
         frame_test::write_file(dir_->file("demo.pcb"), frame_test::read_file(e2e_source("examples/demo.pcb")));
         frame_test::write_file(dir_->file("demo.mac"), frame_test::read_file(e2e_source("examples/demo.mac")));
+        // the macro loads the fixture set-up from examples/, as scripts/demo runs it
+        ::mkdir(dir_->file("examples").c_str(), 0755);
+        frame_test::write_file(dir_->file("examples/fixture.job"),
+                               frame_test::read_file(e2e_source("examples/fixture.job")));
         status_ = e2e_run_program(dir_->path(), "/M demo.mac demo.pcb");
     }
     static void TearDownTestSuite()
@@ -136,7 +140,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 54);
+    EXPECT_EQ(named, 60);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -331,7 +335,9 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt",
                                  "silk.gbr",           "top-over.gbr",     "top-teardrops.gbr",
                                  "copper.rpt",         "demo.dxf",         "topcmp.rpt",       "tabs.mtb",
-                                 "border-mill.gbr",    "demo-saved.rpt",   "drills.gbr"};
+                                 "border-mill.gbr",    "demo-saved.rpt",   "drills.gbr",
+                                 "fixture.job",        "plate-top-board.drl", "plate-top-grid.drl",
+                                 "plate-bottom-board.drl", "plate-bottom-grid.drl"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)
@@ -717,6 +723,87 @@ TEST_F(E2eDemo, PadstackDrillsDrawnAsFlashesLoadInGerbv)
                                           "' -threshold 50% -negate -define connected-components:verbose=true "
                                           "-connected-components 8 -format '' info: | grep -c ' gray(255)\\| srgb(255,255,255)'");
     EXPECT_EQ(std::atoi(blobs.c_str()), 65) << blobs;
+}
+
+// The design saved with its fixtures equals its golden text, the view the
+// open fitted, the export files and the saved name left out.
+TEST_F(E2eDemo, FixtureDesignEqualsItsGolden)
+{
+    ASSERT_EQ(status_, 0) << err();
+    std::string got;
+    for (const std::string& line : e2e_design_lines(frame_test::read_file(out("demo-fixture.pcb")), nullptr))
+        got += line + "\n";
+    ASSERT_NE(got.find("\nTest_Fixture_Solder_Side\n"), std::string::npos);
+    if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
+        frame_test::write_file(std::string(keep) + "/demo-fixture.txt", got);
+    const std::string want = frame_test::read_file(e2e_source("tests/golden/demo/demo-fixture.txt"));
+    ASSERT_FALSE(want.empty());
+    if (got != want)
+        ADD_FAILURE() << "first difference: " << e2e_first_difference(e2e_lines(want), e2e_lines(got));
+}
+
+// Every plate drill program loads in gerbv, and gerbv's hits are the pin
+// holes the saved design gives that plate of that fixture, one hit a hole,
+// each within the program's 0.0001 inch.
+TEST_F(E2eDemo, PlateDrillProgramsHoldOneHitPerPinHoleOfTheirPlate)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    // the holes of every pin by fixture side and plate, in 0.0001 inch
+    std::map<std::pair<int, int>, std::vector<std::pair<long, long>>> holes;
+    int side = 0, plate = 0;
+    for (const std::string& line : e2e_lines(frame_test::read_file(out("demo-fixture.pcb")))) {
+        long x = 0, y = 0;
+        if (line == "Test_Fixture_Component_Side")
+            side = 1;
+        else if (line == "Test_Fixture_Solder_Side")
+            side = 2;
+        else if (line == "End_of_Test_Fixture")
+            side = 0;
+        else if (side && std::sscanf(line.c_str(), "PLATEID %d", &plate) == 1)
+            continue;
+        else if (side && std::sscanf(line.c_str(), "CENTER %ld %ld", &x, &y) == 2)
+            holes[{side, plate}].push_back({std::lround(x / 1270.0), std::lround(y / 1270.0)});
+    }
+    const struct {
+        int side, plate;
+        const char* file;
+    } programs[] = {{1, 2, "plate-top-board.drl"},
+                    {1, 4, "plate-top-grid.drl"},
+                    {2, 2, "plate-bottom-board.drl"},
+                    {2, 4, "plate-bottom-grid.drl"}};
+    for (const auto& p : programs) {
+        const std::vector<std::pair<long, long>>& plate_holes = holes[{p.side, p.plate}];
+        std::vector<std::pair<long, long>> want = plate_holes;
+        EXPECT_FALSE(want.empty()) << p.file;
+        const std::string back = dir_->file(std::string(p.file) + ".back"), gerr = dir_->file(std::string(p.file) + ".err");
+        EXPECT_EQ(e2e_system(std::string("'" KORVEL_GERBV "' -x drill -o '") + back + "' '" + out(p.file) + "' 2>'" +
+                             gerr + "'"),
+                  0)
+            << p.file;
+        // the tool sizes live in the tool file: gerbv may only say so
+        for (const std::string& line : e2e_lines(frame_test::read_file(gerr)))
+            EXPECT_TRUE(line.empty() || line.find("used without being defined") != std::string::npos ||
+                        line.find("Setting a default size") != std::string::npos)
+                << p.file << ": " << line;
+        std::size_t hits = 0;
+        for (const std::string& line : e2e_lines(frame_test::read_file(back))) {
+            long x = 0, y = 0;
+            if (std::sscanf(line.c_str(), "X%ldY%ld", &x, &y) != 2)
+                continue;
+            ++hits;
+            const auto near = std::find_if(want.begin(), want.end(), [&](const std::pair<long, long>& h) {
+                return std::labs(h.first - x) <= 1 && std::labs(h.second - y) <= 1;
+            });
+            if (near == want.end())
+                ADD_FAILURE() << p.file << ": a hit at " << line << " without a pin hole";
+            else
+                want.erase(near);
+        }
+        EXPECT_EQ(hits, plate_holes.size()) << p.file;
+        EXPECT_TRUE(want.empty()) << p.file << ": " << want.size() << " holes without a hit";
+    }
 }
 
 TEST_F(E2eDemo, Rs274dFileLoadsWithOnlyItsFormatsNotices)
