@@ -11,7 +11,7 @@ using namespace plat;
 namespace {
 
 constexpr DWORD kRadio = BS_AUTORADIOBUTTON;
-constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
+constexpr DWORD kG2mPush = BS_PUSHBUTTON | WS_TABSTOP;
 
 // The rows both dialogs share: tool, tool table, pilot holes and feed rate
 // at the top; view control, use-for-all, OK and Cancel at the bottom (y).
@@ -19,24 +19,24 @@ void g2m_common(DialogTemplate& t, int bottom, const char* use_all)
 {
     t.items.push_back(res_item(-1, "STATIC", "Tool:", 8, 8, 40, 9));
     t.items.push_back(res_item(1030, "COMBOBOX", "", 50, 6, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP));
-    t.items.push_back(res_item(1031, "BUTTON", "Tool Table", 176, 5, 60, 14, kPush));
+    t.items.push_back(res_item(1031, "BUTTON", "Tool Table", 176, 5, 60, 14, kG2mPush));
     t.items.push_back(res_item(1032, "BUTTON", "Pilot Holes", 8, 24, 60, 12, BS_AUTOCHECKBOX | WS_TABSTOP));
     t.items.push_back(res_item(1033, "COMBOBOX", "", 70, 23, 100, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP));
     t.items.push_back(res_item(-1, "STATIC", "Feed Rate:", 8, 42, 40, 9));
     t.items.push_back(res_item(1034, "EDIT", "", 50, 40, 70, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP));
     t.items.push_back(res_item(1035, "STATIC", "", 124, 42, 50, 9));
     t.items.push_back(res_item(-1, "BUTTON", "View Control", 8, bottom, 228, 48, BS_GROUPBOX));
-    t.items.push_back(res_item(1050, "BUTTON", "Zoom In", 14, bottom + 12, 50, 14, kPush));
-    t.items.push_back(res_item(1051, "BUTTON", "Zoom Out", 68, bottom + 12, 50, 14, kPush));
-    t.items.push_back(res_item(1052, "BUTTON", "Home", 122, bottom + 12, 50, 14, kPush));
-    t.items.push_back(res_item(1053, "BUTTON", "Refresh", 176, bottom + 12, 50, 14, kPush));
-    t.items.push_back(res_item(1054, "BUTTON", "Zoom Plng", 14, bottom + 28, 50, 14, kPush));
-    t.items.push_back(res_item(1055, "BUTTON", "Zoom Next", 14, bottom + 28, 50, 14, kPush));
-    t.items.push_back(res_item(1056, "BUTTON", "Zoom Ext", 68, bottom + 28, 50, 14, kPush));
-    t.items.push_back(res_item(1057, "BUTTON", "Zoom Prev", 68, bottom + 28, 50, 14, kPush));
+    t.items.push_back(res_item(1050, "BUTTON", "Zoom In", 14, bottom + 12, 50, 14, kG2mPush));
+    t.items.push_back(res_item(1051, "BUTTON", "Zoom Out", 68, bottom + 12, 50, 14, kG2mPush));
+    t.items.push_back(res_item(1052, "BUTTON", "Home", 122, bottom + 12, 50, 14, kG2mPush));
+    t.items.push_back(res_item(1053, "BUTTON", "Refresh", 176, bottom + 12, 50, 14, kG2mPush));
+    t.items.push_back(res_item(1054, "BUTTON", "Zoom Plng", 14, bottom + 28, 50, 14, kG2mPush));
+    t.items.push_back(res_item(1055, "BUTTON", "Zoom Next", 14, bottom + 28, 50, 14, kG2mPush));
+    t.items.push_back(res_item(1056, "BUTTON", "Zoom Ext", 68, bottom + 28, 50, 14, kG2mPush));
+    t.items.push_back(res_item(1057, "BUTTON", "Zoom Prev", 68, bottom + 28, 50, 14, kG2mPush));
     t.items.push_back(res_item(1047, "BUTTON", use_all, 8, bottom + 54, 228, 12, BS_AUTOCHECKBOX | WS_TABSTOP));
     t.items.push_back(res_item(1020, "BUTTON", "OK", 50, bottom + 72, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP));
-    t.items.push_back(res_item(1021, "BUTTON", "Cancel", 134, bottom + 72, 60, 14, kPush));
+    t.items.push_back(res_item(1021, "BUTTON", "Cancel", 134, bottom + 72, 60, 14, kG2mPush));
     t.cy = bottom + 92;
 }
 
@@ -77,11 +77,11 @@ void res_register_nced_g2m_templates()
         res_item(1062, "BUTTON", "Correct Errors Caused by Compensation", 8, 114, 228, 12,
                  BS_AUTOCHECKBOX | WS_TABSTOP),
         res_item(1063, "STATIC", "", 8, 114, 228, 9),
-        res_item(1040, "BUTTON", "Reverse Path", 8, 130, 60, 14, kPush),
-        res_item(1058, "BUTTON", "First Error", 72, 130, 50, 14, kPush),
-        res_item(1060, "BUTTON", "Next Error", 72, 130, 50, 14, kPush),
-        res_item(1059, "BUTTON", "Last Error", 126, 130, 50, 14, kPush),
-        res_item(1061, "BUTTON", "Prev Error", 126, 130, 50, 14, kPush),
+        res_item(1040, "BUTTON", "Reverse Path", 8, 130, 60, 14, kG2mPush),
+        res_item(1058, "BUTTON", "First Error", 72, 130, 50, 14, kG2mPush),
+        res_item(1060, "BUTTON", "Next Error", 72, 130, 50, 14, kG2mPush),
+        res_item(1059, "BUTTON", "Last Error", 126, 130, 50, 14, kG2mPush),
+        res_item(1061, "BUTTON", "Prev Error", 126, 130, 50, 14, kG2mPush),
     };
     g2m_common(m, 150, "Use these settings for all remaining mill paths");
     register_dialog_template(m);
