@@ -16,7 +16,9 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "checks/checks.h"
 #include "nc/nc.h"
+#include "nced/nced.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
 #include "testfix/testfix.h"
@@ -339,6 +341,59 @@ int pnl_import_step_repeat(AppState* app)
         mdl_film_from_panel(app, p);
         p->setup_done = 1;
     }
+    return 1;
+}
+
+// The panel made the design: every drawn item and flash of the panel (its
+// own data and the design once per step image) replaces the design's data,
+// the board NC paths are copied once per image and become the board's, and
+// the panel is emptied. Not undoable.
+int pnl_flatten_replace_design(PanelModel* panel)
+{
+    AppState* app = panel ? panel->state : nullptr;
+    if (!app || !app->design)
+        return 0;
+    undo_suspend_and_clear(app);
+    ListHead* items = pnl_flatten_items(app);
+    ListHead* pads = pnl_flatten_flashes(app);
+    // the design's own data goes, its lists stay
+    lst_delete_all(app, dsn_item_list(app));
+    pad_list_delete_all(app, dsn_pad_list(app), 1);
+    via_list_delete_all(app, dsn_via_list(app));
+    cmp_list_delete_all(app, dsn_component_list(app), 1);
+    net_remove_all(app, net_list(app), 1);
+    dsn_word37_clear(app);
+    dsn_word38_clear(app);
+    dsn_word39_clear(app);
+    dsn_word40_clear(app);
+    if (ListHead* outline = dsn_outline_exchange(app, nullptr))
+        vtx_list_free(outline, 1);
+    // the NC data once per image, as board paths
+    nc_panelize_paths(app);
+    nc_delete_board_paths(app);
+    nc_flatten_panel_paths(app);
+    nced_reorder_layer_paths(app);
+    nc_expand_dirty(app);
+    while (Item* it = itm_first(items)) {
+        Item* before = nullptr;
+        Item* after = nullptr;
+        itm_list_unlink(items, it, &before, &after);
+        itm_list_append(dsn_item_list(app), it);
+        it->index_prev = itm_index_add(app, it, it->layer, nullptr);
+    }
+    while (PadNode* pad = pad_first(pads)) {
+        PadNode* before = nullptr;
+        PadNode* after = nullptr;
+        pad_list_unlink(pads, pad, &before, &after);
+        pad->next = nullptr;
+        pad_list_append_node(dsn_pad_list(app), pad);
+        pad->layer_ref = pad_ref_add(app, pad, pad->layer);
+    }
+    lst_free_head(items);
+    lst_free_head(pads);
+    pnl_model_reset(panel);
+    app_mark_modified_editor(app, kEditorCam);
+    undo_pop_recording();
     return 1;
 }
 

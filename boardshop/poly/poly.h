@@ -819,6 +819,9 @@ int pnl_has_panel(AppState* app);
 // after a design file is read (also an aborted read): an older design's
 // step-and-repeat table becomes step images and panel data; 1 when it did
 int pnl_import_step_repeat(AppState* app);
+// the flattened panel (its data and the design once per step image) made
+// the design, NC paths included; the panel emptied, the journal cleared
+int pnl_flatten_replace_design(PanelModel* panel);
 // a new engine copy of the aperture's (table index) shape moved to (x, y),
 // owned by the caller; null when the index has none
 PEGeom* pnl_flash_geometry_at(AppState* app, int index, std::int32_t x, std::int32_t y);

@@ -1,6 +1,7 @@
 // An older design's step-and-repeat table turned into step images after a
 // read: the number with the most offsets becomes the images, untagged data
-// the panel's own; and an aperture's engine shape moved to a flash point.
+// the panel's own; the panel flattened into the design; and an aperture's
+// engine shape moved to a flash point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "aperture/aperture.h"
 #include "frame/frame.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "pe_geom.h"
 #include "plat/testdriver.h"
 
@@ -153,6 +156,72 @@ TEST_F(PanelImport, FindStepImageDrawsOnlyAnImageThatExists)
     app_change_step_image_set(state, im->id + 7);
     EXPECT_EQ(pnl_find_step_highlight_draw(state), 0);
     EXPECT_EQ(pnl_find_step_highlight_draw(nullptr), 0);
+}
+
+TEST_F(PanelImport, FlatteningMakesTheImagesAndThePanelsOwnDataTheDesign)
+{
+    // the board: a track, a pad and a drill hit; the panel: two images and a frame
+    Item* board = track(0, 0, kInch, 0, 0);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(apt_table_set_from_params(state->apertures, 10, 1, 20 * kPiMil, 0, 0.0, nullptr, nullptr), 10);
+    ASSERT_NE(pad_create(state, dsn_pad_list(state), 0, kInch / 2, top, 10, nullptr, 1), nullptr);
+    ListHead* v = vtx_list_new();
+    vtx_append(v, -kInch, -kInch, 0);
+    vtx_append(v, 5 * kInch, -kInch, 0);
+    DrawAttr attr{top, -1, 0x80, 10 * kPiMil};
+    ASSERT_NE(itm_add_line(state, pnl_items(panel), v, &attr, nullptr, 0), nullptr);
+    LayerRec* nc = lyr_find(state->current_list, 2);
+    ASSERT_NE(nc, nullptr);
+    const int was_type = nc->type;
+    nc->type = 21;
+    ListHead tables{};
+    NcToolTable* table = nc_tbl_add(state, &tables, 1, 1, "T");
+    ASSERT_NE(table, nullptr);
+    nc_list_unlink(&tables, table);
+    lyr_put_tool_table(nc, table);
+    nc_tool_set_size(nc_tool_find_or_add_ref(table, 1), 20 * kPiMil);
+    NcPath* drill = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_nc_paths(nc), drill);
+    nc_drill_add_hit(state, drill, kInch / 4, kInch / 4);
+    ASSERT_NE(image_at(0, 0, kInch, kInch), nullptr);
+    ASSERT_NE(image_at(2 * kInch, 0, kInch, kInch), nullptr);
+    state->settings->modified[kEditorCam] = 0;
+
+    ASSERT_EQ(pnl_flatten_replace_design(panel), 1);
+    EXPECT_EQ(pnl_image_count(panel), 0);
+    EXPECT_EQ(pnl_items(panel)->first, nullptr);
+    // two tracks (one per image) and the frame, registered on their layer
+    std::vector<std::int32_t> starts;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+        EXPECT_NE(itm_index_node(it), nullptr);
+        starts.push_back(vtx_location(vtx_first(it->u.line.vertices)).x);
+    }
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(starts, (std::vector<std::int32_t>{-kInch, 0, 2 * kInch}));
+    int pads = 0;
+    for (PadNode* p = pad_first(dsn_pad_list(state)); p; p = pad_next(p)) {
+        ++pads;
+        EXPECT_NE(p->layer_ref, nullptr);
+    }
+    EXPECT_EQ(pads, 2);
+    // the drill path once per image, as board paths
+    std::vector<std::int32_t> hits;
+    int paths = 0;
+    for (NcPath* p = nc_layer_first_pcb_path(nc); p; p = nc_path_next_pcb(lyr_nc_paths(nc), p)) {
+        ++paths;
+        for (NcLoc* loc = nc_path_first_loc(p); loc; loc = nc_loc_next(loc))
+            hits.push_back(std::int32_t(std::uint32_t(std::uint64_t(nc_loc_xy(loc)))));
+    }
+    EXPECT_EQ(paths, 2);
+    EXPECT_EQ(nc_layer_first_panel_path(nc), nullptr);
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ(hits, (std::vector<std::int32_t>{kInch / 4, 2 * kInch + kInch / 4}));
+    EXPECT_EQ(state->settings->modified[kEditorCam], 1);
+    nc_path_list_release(state, nc, lyr_nc_paths(nc));
+    lyr_put_tool_table(nc, nullptr);
+    nc_tbl_free(&table);
+    nc->type = was_type;
+    apt_table_reset(state->apertures);
 }
 
 }  // namespace
