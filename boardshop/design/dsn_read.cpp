@@ -95,7 +95,7 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
     int check = dsn_header_check(app, stream);
     if (check != 0) {
         ui_message_box(app, dsn_header_message(check), "Open File aborted");
-        pnl_refresh_model(app);
+        pnl_import_step_repeat(app);
         return 0;
     }
     int result = 0;
@@ -114,7 +114,7 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
     if (dsn_sr_invalid())
         ui_message_box_timed(app, "Invalid Step && Repeat reference found and Reset", "Read PCB", 48,
                              kRdTimedSeconds);
-    pnl_refresh_model(app);
+    pnl_import_step_repeat(app);
     return result;
 }
 

@@ -1,17 +1,24 @@
 // The Panel editor's model (PanelModel): made with the application state,
 // emptied when a design is begun or opened, prepared when the Panel editor
 // is entered; its accessors and the step-image display settings.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
+#include "aperture/aperture.h"
 #include "design/design.h"
 #include "display/display.h"
 #include "display/symbols/symbols.h"
+#include "frame/cmd.h"
+#include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "checks/checks.h"
 #include "nc/nc.h"
+#include "nced/nced.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
 #include "testfix/testfix.h"
@@ -20,6 +27,7 @@
 namespace {
 
 constexpr double kMdlSameAngle = 0.001;  // degrees: images this close count as equally turned
+constexpr int kMdlHighlightMode = 4;     // the drawing mode that highlights
 
 void mdl_items_empty(ListHead* items)
 {
@@ -191,6 +199,218 @@ int pnl_enter(PanelModel* panel)
     }
     pnl_vents_compute_boundaries(app, panel);
     return 1;
+}
+
+namespace {
+
+constexpr std::int32_t kMdlSrMargin = 50800000;  // 4,000 mil added to the data's size for a panel
+constexpr int kMdlSrNumbers = 256;                // numbers 1..255
+
+// the step-and-repeat number with the most offsets (the first of equal counts)
+int mdl_sr_chosen()
+{
+    const int free_id = std::min(app_sr_free_id(), kMdlSrNumbers);
+    int chosen = 0, most = 0;
+    for (int n = 1; n < free_id; ++n)
+        if (app_sr_offset_count(n) > most) {
+            most = app_sr_offset_count(n);
+            chosen = n;
+        }
+    return chosen;
+}
+
+// Untagged items and pads become the panel's own drawing and flashes; the
+// tagged ones stay as board data and lose their number.
+void mdl_sr_take_panel_data(AppState* app, PanelModel* panel)
+{
+    ListHead* items = dsn_item_list(app);
+    for (Item* it = itm_first(items); it;) {
+        Item* next = itm_next(it);
+        if (it->sr != 0) {
+            it->sr = 0;
+        } else {
+            Item* before = nullptr;
+            Item* after = nullptr;
+            itm_list_unlink(items, it, &before, &after);
+            itm_unhighlight(it);
+            itm_unindex(app, it);
+            it->index_prev = nullptr;
+            itm_list_append(panel->items, it);
+        }
+        it = next;
+    }
+    ListHead* pads = dsn_pad_list(app);
+    for (auto* pad = static_cast<PadNode*>(pads ? pads->first : nullptr); pad;) {
+        PadNode* next = pad->next;
+        if (pad->sr != 0) {
+            pad->sr = 0;
+        } else {
+            PadNode* before = nullptr;
+            PadNode* after = nullptr;
+            pad_list_unlink(pads, pad, &before, &after);
+            pad_unhighlight(pad);
+            if (pad->layer_ref)
+                ref_node_remove(app, lyr_pad_refs(pad->layer), pad->layer_ref);
+            pad->layer_ref = nullptr;
+            pad->next = nullptr;
+            pad_list_append_node(panel->pads, pad);
+        }
+        pad = next;
+    }
+    for (auto* c = static_cast<Component*>(dsn_component_list(app) ? dsn_component_list(app)->first : nullptr); c;
+         c = c->next)
+        c->sr = 0;
+    for (auto* v = static_cast<Via*>(dsn_via_list(app) ? dsn_via_list(app)->first : nullptr); v; v = v->next)
+        v->sr = 0;
+}
+
+// the film box set to the panel's box: centred when the box is, else lower left
+void mdl_film_from_panel(AppState* app, const PanelParams* p)
+{
+    Settings* s = app->settings;
+    if (!s)
+        return;
+    const Box box = pnl_panel_box(p);
+    const int mode = box.minx != 0 || box.miny != 0 ? 3 : 1;
+    filmbox_history_add(s, p->width, p->height, mode);
+    s->film_box[0] = box.minx;
+    s->film_box[1] = box.maxy;
+    s->film_box[2] = box.maxx;
+    s->film_box[3] = box.miny;
+    s->output.filmbox_origin = mode;
+}
+
+}  // namespace
+
+// An older design's step-and-repeat table becomes step images: the number
+// with the most offsets is kept (its data is the board), the untagged data
+// becomes the panel's own, and an image is made at the origin and at each
+// of the number's offsets.
+int pnl_import_step_repeat(AppState* app)
+{
+    PanelModel* panel = app ? app->panel : nullptr;
+    if (!panel || !app->design || app_sr_count() == 0)
+        return 0;
+    const int chosen = mdl_sr_chosen();
+    expl_sr_keep_group(app, chosen);
+    mdl_sr_take_panel_data(app, panel);
+    Design* d = app->design;
+    d->anchor_x = d->anchor_y = 0;
+    d->anchor_set = 1;
+    Box ext{};
+    pnl_design_extents(app, &ext);
+    undo_push_recording(0);
+    std::int32_t point[2] = {0, 0};
+    SrOffset* offset = nullptr;
+    bool origin = true;
+    do {
+        if (StepImage* image = pnl_image_new(app)) {
+            image->loc_x = origin ? 0 : point[0];
+            image->loc_y = origin ? 0 : point[1];
+            pnl_image_refresh_transform(image);
+            pnl_images_append(&panel->images, image);
+        }
+        origin = false;
+        offset = app_sr_next_offset(chosen, point, offset);
+    } while (offset);
+    undo_pop_recording();
+    app_sr_free_all();
+    pnl_images_set_boxes(&panel->images, &ext);
+    PanelParams* p = panel->params;
+    if (!p)
+        return 1;
+    p->image_box = ext;
+    p->image_w = ext.maxx - ext.minx;
+    p->image_h = ext.maxy - ext.miny;
+    p->outline_box = ext;
+    p->outline_w = p->image_w;
+    p->outline_h = p->image_h;
+    pnl_images_recompute(&panel->images);
+    if (!p->setup_done) {
+        const std::int32_t* film = app->settings ? app->settings->film_box : nullptr;
+        const std::int32_t fw = film ? std::abs(film[2] - film[0]) : 0, fh = film ? std::abs(film[1] - film[3]) : 0;
+        if (fw >= 1 && fh >= 1) {
+            p->width = fw;
+            p->height = fh;
+        } else {
+            p->width = p->image_w + kMdlSrMargin;
+            p->height = p->image_h + kMdlSrMargin;
+        }
+        p->border = 0;
+        p->min_spacing_x = p->min_spacing_y = 0;
+        mdl_film_from_panel(app, p);
+        p->setup_done = 1;
+    }
+    return 1;
+}
+
+// The panel made the design: every drawn item and flash of the panel (its
+// own data and the design once per step image) replaces the design's data,
+// the board NC paths are copied once per image and become the board's, and
+// the panel is emptied. Not undoable.
+int pnl_flatten_replace_design(PanelModel* panel)
+{
+    AppState* app = panel ? panel->state : nullptr;
+    if (!app || !app->design)
+        return 0;
+    undo_suspend_and_clear(app);
+    ListHead* items = pnl_flatten_items(app);
+    ListHead* pads = pnl_flatten_flashes(app);
+    // the design's own data goes, its lists stay
+    lst_delete_all(app, dsn_item_list(app));
+    pad_list_delete_all(app, dsn_pad_list(app), 1);
+    via_list_delete_all(app, dsn_via_list(app));
+    cmp_list_delete_all(app, dsn_component_list(app), 1);
+    net_remove_all(app, net_list(app), 1);
+    dsn_word37_clear(app);
+    dsn_word38_clear(app);
+    dsn_word39_clear(app);
+    dsn_word40_clear(app);
+    if (ListHead* outline = dsn_outline_exchange(app, nullptr))
+        vtx_list_free(outline, 1);
+    // the NC data once per image, as board paths
+    nc_panelize_paths(app);
+    nc_delete_board_paths(app);
+    nc_flatten_panel_paths(app);
+    nced_reorder_layer_paths(app);
+    nc_expand_dirty(app);
+    while (Item* it = itm_first(items)) {
+        Item* before = nullptr;
+        Item* after = nullptr;
+        itm_list_unlink(items, it, &before, &after);
+        itm_list_append(dsn_item_list(app), it);
+        it->index_prev = itm_index_add(app, it, it->layer, nullptr);
+    }
+    while (PadNode* pad = pad_first(pads)) {
+        PadNode* before = nullptr;
+        PadNode* after = nullptr;
+        pad_list_unlink(pads, pad, &before, &after);
+        pad->next = nullptr;
+        pad_list_append_node(dsn_pad_list(app), pad);
+        pad->layer_ref = pad_ref_add(app, pad, pad->layer);
+    }
+    lst_free_head(items);
+    lst_free_head(pads);
+    pnl_model_reset(panel);
+    app_mark_modified_editor(app, kEditorCam);
+    undo_pop_recording();
+    return 1;
+}
+
+// A new engine copy of the aperture's shape (its first form) at (x, y);
+// null for an index without a shape. The caller owns it.
+PEGeom* pnl_flash_geometry_at(AppState* app, int index, std::int32_t x, std::int32_t y)
+{
+    Aperture* a = app && app->apertures ? apt_table_get(app->apertures, index) : nullptr;
+    PEGeom* shape = a ? apt_pe_outline(a) : nullptr;
+    return shape ? pe_move_copy(shape, x, y) : nullptr;
+}
+
+// The step image chosen in Find Step Image's toolbar box drawn highlighted.
+int pnl_find_step_highlight_draw(AppState* app)
+{
+    StepImage* image = app ? pnl_image_by_id(app->panel, app_change_step_image(app)) : nullptr;
+    return image ? draw_step_image_mode(app, image, kMdlHighlightMode) : 0;
 }
 
 // The outline box follows the board outline, or the image box without one.

@@ -839,8 +839,15 @@ int pnl_sections_read(PanelModel* panel, std::FILE* stream, const char* word, ch
 int pnl_sections_write(PanelModel* panel, std::FILE* stream);
 // 1 when the panel has images, drawing or pads to save
 int pnl_has_panel(AppState* app);
-// the panel editor's model refreshed after a load
-int pnl_refresh_model(AppState* app);
+// after a design file is read (also an aborted read): an older design's
+// step-and-repeat table becomes step images and panel data; 1 when it did
+int pnl_import_step_repeat(AppState* app);
+// the flattened panel (its data and the design once per step image) made
+// the design, NC paths included; the panel emptied, the journal cleared
+int pnl_flatten_replace_design(PanelModel* panel);
+// a new engine copy of the aperture's (table index) shape moved to (x, y),
+// owned by the caller; null when the index has none
+PEGeom* pnl_flash_geometry_at(AppState* app, int index, std::int32_t x, std::int32_t y);
 // The panel element that refers to a placed symbol instance (null when none).
 void* pnl_symbol_ref_find(PanelModel* panel, SymInst* instance);
 // The panel's vents as the layer walks and the photoplot writers read them

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/model.h"
 
@@ -231,13 +232,54 @@ struct RasterPoly {
 };
 // one polygon outline with its voids scanned; null when memory runs out
 RasterPoly* rst_poly_make(ListHead* ring, ListHead* voids, std::int32_t pixel);
+// the same with the void rings given as vertex lists
+RasterPoly* rst_poly_make_rings(ListHead* ring, const std::vector<ListHead*>& voids, std::int32_t pixel);
 void rst_poly_free(RasterPoly* poly);
 int rst_polys_draw(RasterBitmap* b, RasterPoly* list, int polarity);
 int rst_flash_in_window(AppState* state, RasterBitmap* b, RasterStamp** cache, Aperture* aperture, std::int32_t x,
                         std::int32_t y, int polarity);
 int rst_draw_layer(AppState* state, RasterBitmap* b, LayerRec* layer, RasterStamp** cache, int polarity);
+// the layer's solid polygons scanned, mapped through components, symbols
+// and step images; the _any form takes the walk of the current editor (the
+// panel's in the Panel editor)
 int rst_poly_prescan(AppState* state, LayerRec* layer, std::int32_t pixel, RasterPoly** out, long* count);
+int rst_poly_prescan_any(AppState* state, LayerRec* layer, std::int32_t pixel, RasterPoly** out, long* count);
 void rst_prescan_free(RasterPoly** list);
+// one pre-scan list per layer for callers that pre-scan several layers;
+// the words are the caller's
+struct RasterPrescanGroup {
+    RasterPrescanGroup* next;
+    std::int32_t words[3];
+    RasterPoly* prescan;
+};
+RasterPrescanGroup* rst_prescan_group_new();
+// frees the groups of the list with their pre-scan lists
+void rst_prescan_groups_free(RasterPrescanGroup** list);
+// one drawn item moved by (dx, dy): lines swept with a flash at each vertex,
+// rectangles, circles, arcs and polygons; 1 drawn, 0 for another kind, no
+// aperture, no bitmap or exhausted memory
+int rst_draw_item(AppState* state, Item* item, RasterBitmap* b, std::int32_t dx, std::int32_t dy,
+                  RasterStamp** cache, int polarity);
+// a polygon item by its subtype: scanned, its fill lines and pads, or
+// nothing for a plane area; 0, or 2 when a part was not drawn
+int rst_draw_polygon(AppState* state, RasterBitmap* b, RasterStamp** cache, std::int32_t dx, std::int32_t dy,
+                     Item* poly, int polarity);
+// a pad's aperture at its position; 1 drawn, 0 without stamp or bitmap
+struct PadNode;
+int rst_draw_pad(AppState* state, PadNode* pad, RasterBitmap* b, RasterStamp** cache, int polarity);
+// item references (kinds 1, 12) and pad references (6, 13); 1 drawn. The
+// list form keeps its own stamp cache, stops at the first reference not
+// drawn and answers the last result (0 for an empty list)
+struct ItemRef;
+int rst_draw_ref(AppState* state, ItemRef* ref, RasterBitmap* b, RasterStamp** cache, int polarity);
+int rst_draw_ref_list(AppState* state, ListHead* refs, RasterBitmap* b, int polarity);
+// round flashes of the tool size at the hits of the board's NC drill paths
+// (else the padstack pins' drills), or of the panel's NC drill paths
+int rst_draw_drills(AppState* state, RasterBitmap* b, RasterStamp** cache, int polarity);
+int rst_draw_panel_drills(AppState* state, RasterBitmap* b, RasterStamp** cache, int polarity);
+// the vents listing the layer: their items with the polarity, their
+// clearances with the opposite one
+int rst_draw_vents(AppState* state, LayerRec* layer, RasterBitmap* b, RasterStamp** cache, int polarity);
 // clears the bitmap and draws the layer dark: pre-scanned polygons, flashes,
 // then every other item; 1 when everything was drawn, 0 when memory ran out
 int rst_render_layer(AppState* state, RasterBitmap* b, RasterStamp** cache, RasterPoly* prescan, LayerRec* layer);

@@ -118,35 +118,6 @@ void rgm_fill_units(RasterBitmap* b, const std::vector<DbPoint>& ring, int polar
     rgm_rows_emit(b, rows, 0, 0, polarity);
 }
 
-// The convex hull of points (monotone chain), anticlockwise.
-std::vector<DbPoint> rgm_hull(std::vector<DbPoint> p)
-{
-    std::sort(p.begin(), p.end(), [](const DbPoint& a, const DbPoint& c) {
-        return a.x < c.x || (a.x == c.x && a.y < c.y);
-    });
-    p.erase(std::unique(p.begin(), p.end(), [](const DbPoint& a, const DbPoint& c) { return a.x == c.x && a.y == c.y; }),
-            p.end());
-    if (p.size() < 3)
-        return p;
-    auto cross = [](const DbPoint& o, const DbPoint& a, const DbPoint& c) {
-        return double(a.x - o.x) * double(c.y - o.y) - double(a.y - o.y) * double(c.x - o.x);
-    };
-    std::vector<DbPoint> h(2 * p.size());
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0)
-            --k;
-        h[k++] = p[i];
-    }
-    for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
-            --k;
-        h[k++] = p[i - 1];
-    }
-    h.resize(k - 1);
-    return h;
-}
-
 // Liang-Barsky clipping of a segment to the box; false when wholly outside.
 // Moved ends are truncated to units.
 bool rgm_clip(double minx, double miny, double maxx, double maxy, DbPoint& a, DbPoint& c)
@@ -187,30 +158,11 @@ bool rgm_clip_segment(const RasterBitmap* b, std::int32_t w, std::int32_t h, DbP
 
 bool rgm_unrotated(Aperture* a) { return std::fabs(apt_rotation(a)) <= kRgmAngleTol; }
 
-// pixel box of a stamp placed at a point: lower-left and upper-right
-void rgm_stamp_box(const RasterBitmap* b, const RasterStamp* s, DbPoint at, RgmPx& lo, RgmPx& hi)
+// A one-pixel line between two pixels: a column, a row, one pixel a row on
+// an exact diagonal, else run-sliced from its left end (x offset after k
+// rows trunc(|dx| k / |dy|)); clipped to the bitmap.
+void rgm_thin_px(RasterBitmap* b, std::int64_t ax, std::int64_t ay, std::int64_t cx, std::int64_t cy, int polarity)
 {
-    const std::int64_t ox = rgm_px_x(b, std::int64_t(at.x) + s->x_offset);
-    const std::int64_t oy = rgm_px_y(b, std::int64_t(at.y) + s->y_offset);
-    int first = 0, last = 0, top = 0;
-    bool any = false;
-    for (int r = 0; s->rows && r <= s->pixel_height; ++r)
-        for (const SpanNode* n = s->rows[r]; n; n = n->next) {
-            first = any ? std::min(first, n->first) : n->first;
-            last = any ? std::max(last, n->last) : n->last;
-            top = r;
-            any = true;
-        }
-    lo = {ox + first, oy};
-    hi = {ox + last, oy + top};
-}
-
-}  // namespace
-
-void rst_thin_line(RasterBitmap* b, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                   int polarity)
-{
-    std::int64_t ax = rgm_px_x(b, x1), ay = rgm_px_y(b, y1), cx = rgm_px_x(b, x2), cy = rgm_px_y(b, y2);
     auto put_span = [&](std::int64_t y, std::int64_t s, std::int64_t e) {
         if (y < 0 || y >= b->height || e < 0 || s >= b->width)
             return;
@@ -233,11 +185,152 @@ void rst_thin_line(RasterBitmap* b, std::int32_t x1, std::int32_t y1, std::int32
     }
     const std::int64_t ddx = cx - ax, ddy = cy > ay ? cy - ay : ay - cy, sy = cy > ay ? 1 : -1;
     for (std::int64_t k = 0; k <= ddy; ++k) {
+        const std::int64_t y = ay + sy * k;
+        if ((y < 0 && sy < 0) || (y >= b->height && sy > 0))
+            break;
         const std::int64_t xs = ax + ddx * k / ddy;
         std::int64_t xe = k < ddy ? ax + ddx * (k + 1) / ddy - 1 : cx;
         xe = std::min(std::max(xe, xs), cx);
-        put_span(ay + sy * k, xs, xe);
+        put_span(y, xs, xe);
     }
+}
+
+// pixel box of a stamp placed at a point: lower-left and upper-right
+void rgm_stamp_box(const RasterBitmap* b, const RasterStamp* s, DbPoint at, RgmPx& lo, RgmPx& hi)
+{
+    const std::int64_t ox = rgm_px_x(b, std::int64_t(at.x) + s->x_offset);
+    const std::int64_t oy = rgm_px_y(b, std::int64_t(at.y) + s->y_offset);
+    int first = 0, last = 0, top = 0;
+    bool any = false;
+    for (int r = 0; s->rows && r <= s->pixel_height; ++r)
+        for (const SpanNode* n = s->rows[r]; n; n = n->next) {
+            first = any ? std::min(first, n->first) : n->first;
+            last = any ? std::max(last, n->last) : n->last;
+            top = r;
+            any = true;
+        }
+    lo = {ox + first, oy};
+    hi = {ox + last, oy + top};
+}
+
+// the leftmost span start of a stamp (its column of the pixel box)
+int rgm_stamp_first_col(const RasterStamp* s)
+{
+    int first = 0;
+    bool any = false;
+    for (int r = 0; s->rows && r <= s->pixel_height; ++r)
+        for (const SpanNode* n = s->rows[r]; n; n = n->next) {
+            first = any ? std::min(first, n->first) : n->first;
+            any = true;
+        }
+    return first;
+}
+
+// Direction class of a segment between pixels: 0 horizontal, 1 vertical,
+// 2 diagonal up, 4 diagonal down, 6 steep up, 8 shallow up, 10 steep down,
+// 12 shallow down; one more when the segment runs to the right.
+int rgm_direction_class(std::int64_t dx, std::int64_t dy)
+{
+    if (dy == 0)
+        return 0;
+    if (dx == 0)
+        return 1;
+    const std::int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    int c = 0;
+    if (ax == ay)
+        c = dy > 0 ? 2 : 4;
+    else if (ay > ax)
+        c = dy > 0 ? 6 : 10;
+    else
+        c = dy > 0 ? 8 : 12;
+    return c + (dx > 0 ? 1 : 0);
+}
+
+// The vector across a segment (units dx, dy) as long as the stamp is wide,
+// in pixels, nudged by a pixel so that its length matches the stamp's
+// nominal width W and its pixel width B.
+RgmPx rgm_width_vector(const RasterStamp* s, std::int64_t p, std::int64_t box_width, double dx, double dy)
+{
+    const double len = std::hypot(dx, dy);
+    const double wd = s->w;
+    RgmPx v{rst_rdiv(p, std::llround(wd * std::fabs(dy) / len)), rst_rdiv(p, std::llround(wd * std::fabs(dx) / len))};
+    const auto mag = [](RgmPx q) { return std::hypot(double(q.x), double(q.y)); };
+    const auto units = [&](RgmPx q) { return std::trunc(double(p) * mag(q)); };
+    const auto larger = [](RgmPx q, std::int64_t by) {
+        if (q.x <= q.y)
+            q.y += by;
+        else
+            q.x += by;
+        return q;
+    };
+    const double bw = double(box_width);
+    if (units(v) < wd && mag(v) < bw) {
+        const RgmPx up{v.x + 1, v.y + 1}, up1 = larger(v, 1);
+        if (units(up) < wd || mag(up) < bw)
+            v = up;
+        else if (units(up1) < wd || mag(up1) < bw || mag(up1) - bw < bw - mag(v))
+            v = up1;
+    } else if (units(v) > wd && mag(v) > bw) {
+        const RgmPx dn{v.x - 1, v.y - 1}, dn1 = larger(v, -1);
+        if (units(dn) > wd || mag(dn) > bw)
+            v = dn;
+        else if (units(dn1) > wd || mag(dn1) > bw || bw - mag(dn1) < mag(v) - bw)
+            v = dn1;
+    }
+    return v;
+}
+
+// The tangent points T and T' of the stamp (stamp columns and rows) for a
+// segment of the class: a pair of rows dy' apart whose first spans reach
+// across dx' columns, the tightest reach winning.
+void rgm_tangent_points(const RasterStamp* s, int cls, std::int64_t dxp, std::int64_t dyp, RgmPx& t, RgmPx& t2)
+{
+    const bool up = cls == 2 || cls == 3 || (cls >= 6 && cls <= 9);
+    const bool left_end = cls % 2 == 0;  // classes 2, 4, 6, 8, 10, 12 take R's first column
+    const int ph = s->pixel_height;
+    bool have = false, qualified = false;
+    std::int64_t best = 0;
+    for (std::int64_t row = up ? 0 : ph - 1; s->rows && (up ? row + dyp < ph : row - dyp >= 0); row += up ? 1 : -1) {
+        const SpanNode* r = s->rows[row];
+        const SpanNode* o = s->rows[up ? row + dyp : row - dyp];
+        if (!r || !o)
+            continue;
+        const bool counts = left_end ? o->first <= r->first : r->last <= o->last;
+        if (!counts)
+            continue;
+        const std::int64_t reach = left_end ? std::int64_t(o->last) - r->first : std::int64_t(r->last) - o->first;
+        const RgmPx at{left_end ? r->first : r->last, row};
+        if (reach >= dxp) {
+            if (!qualified || reach < best) {
+                best = reach;
+                qualified = true;
+                have = true;
+                t = at;
+            }
+            if (best == dxp)
+                break;
+        } else if (!have && std::int64_t(o->last) - o->first + 1 >= dxp) {
+            have = true;
+            t = at;
+        }
+    }
+    if (have) {
+        t2 = {t.x + (left_end ? dxp : -dxp), t.y + (up ? dyp : -dyp)};
+        return;
+    }
+    // no pair: the corners of the stamp's box, half its size from its centre
+    const std::int64_t h = s->pixel_width / 2, k = s->pixel_height / 2;
+    const std::int64_t sx = left_end ? -1 : 1, sy = up ? -1 : 1;
+    t = {h + sx * h, k + sy * k};
+    t2 = {h - sx * h, k - sy * k};
+}
+
+}  // namespace
+
+void rst_thin_line(RasterBitmap* b, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                   int polarity)
+{
+    rgm_thin_px(b, rgm_px_x(b, x1), rgm_px_y(b, y1), rgm_px_x(b, x2), rgm_px_y(b, y2), polarity);
 }
 
 int rst_band_segment(RasterBitmap* b, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
@@ -333,24 +426,51 @@ int rst_sweep_segment(AppState* state, RasterBitmap* b, RasterStamp** cache, std
         rect(lo1.x, (lo1.y + hi1.y) / 2, hi2.x, (lo2.y + hi2.y) / 2);
         return kRstOk;
     }
+    const RgmPx o1{lo1.x - rgm_stamp_first_col(s), lo1.y}, o2{lo2.x - rgm_stamp_first_col(s), lo2.y};
+    const int cls = rgm_direction_class(cx - ax, cy - ay);
     const int type = apt_type(aperture);
-    std::vector<DbPoint> band;
     if ((type == kRgmSquareType || type == kRgmRectType) && rgm_unrotated(aperture)) {
-        // a rectangle swept along the segment covers the hull of its two placements
-        for (const DbPoint& e : {a, c}) {
-            const std::int32_t l = e.x + s->box.minx, r = e.x + s->box.maxx;
-            const std::int32_t t = e.y + s->box.maxy, m = e.y + s->box.miny;
-            band.insert(band.end(), {{l, m}, {r, m}, {r, t}, {l, t}});
-        }
-        band = rgm_hull(band);
-    } else {
-        const double len = std::hypot(double(c.x) - a.x, double(c.y) - a.y);
-        const double half = s->w / 2.0;
-        const std::int32_t nx = std::int32_t(std::lround(-(double(c.y) - a.y) / len * half));
-        const std::int32_t ny = std::int32_t(std::lround((double(c.x) - a.x) / len * half));
-        band = {{a.x - nx, a.y - ny}, {c.x - nx, c.y - ny}, {c.x + nx, c.y + ny}, {a.x + nx, a.y + ny}};
+        // corresponding pixels of the left sides and of the top sides joined;
+        // a rectangle moving up-right or down-left also needs its bottom
+        // sides joined to cover the band between the two placements
+        for (std::int64_t y = lo1.y; y <= hi1.y; ++y)
+            rgm_thin_px(b, lo1.x, y, lo2.x, lo2.y + (y - lo1.y), polarity);
+        for (std::int64_t x = lo1.x; x <= hi1.x; ++x)
+            rgm_thin_px(b, x, hi1.y, lo2.x + (x - lo1.x), hi2.y, polarity);
+        if (cls == 3 || cls == 7 || cls == 9 || cls == 4 || cls == 10 || cls == 12)
+            for (std::int64_t x = lo1.x; x <= hi1.x; ++x)
+                rgm_thin_px(b, x, lo1.y, lo2.x + (x - lo1.x), lo2.y, polarity);
+        return kRstOk;
     }
-    rgm_fill_units(b, band, polarity);
+    const RgmPx w = rgm_width_vector(s, b->pixel, hi1.x - lo1.x + 1, c.x - a.x, c.y - a.y);
+    const std::int64_t dxp = w.x >= 1 ? w.x - 1 : -w.x, dyp = w.y >= 1 ? w.y - 1 : -w.y;
+    RgmPx t{}, t2{};
+    rgm_tangent_points(s, cls, dxp, dyp, t, t2);
+    // the path T -> V -> T' crosses the band; its two runs joined from one
+    // end to the other cover it
+    const RgmPx v{t.x, t2.y};
+    const std::int64_t hx = t2.x >= v.x ? 1 : -1, vy = v.y >= t.y ? 1 : -1;
+    for (std::int64_t x = v.x;; x += hx) {
+        rgm_thin_px(b, o1.x + x, o1.y + v.y, o2.x + x, o2.y + v.y, polarity);
+        if (x == t2.x)
+            break;
+    }
+    for (std::int64_t y = t.y;; y += vy) {
+        rgm_thin_px(b, o1.x + t.x, o1.y + y, o2.x + t.x, o2.y + y, polarity);
+        if (y == v.y)
+            break;
+    }
+    const std::int64_t m = std::min(dxp, dyp) / 2;
+    if (m > 0) {
+        // the square inside the right angle at the first end's V, towards T and T'
+        const bool right = cls == 2 || cls == 6 || cls == 8 || cls == 4 || cls == 10 || cls == 12;
+        const bool below = cls <= 3 || cls == 6 || cls == 7 || cls == 8 || cls == 9;
+        const std::int64_t x0 = o1.x + v.x + (right ? 0 : -(m - 1)), y0 = o1.y + v.y + (below ? -(m - 1) : 0);
+        for (std::int64_t y = y0; y < y0 + m; ++y)
+            if (y >= 0 && y < b->height && x0 + m - 1 >= 0 && x0 < b->width)
+                rst_span(b, int(y), int(std::max<std::int64_t>(x0, 0)),
+                         int(std::min<std::int64_t>(x0 + m - 1, b->width - 1)), polarity);
+    }
     return kRstOk;
 }
 
@@ -442,7 +562,7 @@ namespace {
 
 // The crossings of a polygon's outline and voids, in pixels from the
 // outline's box corner (left, bottom); false when the rows cannot be held.
-bool rgm_poly_rows(ListHead* ring, ListHead* voids, std::int32_t pixel, Box& box, RgmRows& rows)
+bool rgm_poly_rows(ListHead* ring, const std::vector<ListHead*>& voids, std::int32_t pixel, Box& box, RgmRows& rows)
 {
     const std::vector<DbPoint> outline = rgm_shrunk_ring(ring);
     if (outline.empty())
@@ -467,10 +587,18 @@ bool rgm_poly_rows(ListHead* ring, ListHead* voids, std::int32_t pixel, Box& box
         return px;
     };
     rgm_ring_crossings(to_px(outline), rows);
+    for (ListHead* v : voids)
+        rgm_ring_crossings(to_px(rgm_shrunk_ring(v)), rows);
+    return true;
+}
+
+std::vector<ListHead*> rgm_void_rings(ListHead* voids)
+{
+    std::vector<ListHead*> rings;
     for (Item* v = itm_first(voids); v; v = itm_next(v))
         if (itm_kind(v) == kItemPoly)
-            rgm_ring_crossings(to_px(rgm_shrunk_ring(v->u.poly.vertices)), rows);
-    return true;
+            rings.push_back(v->u.poly.vertices);
+    return rings;
 }
 
 }  // namespace
@@ -480,7 +608,7 @@ int rst_scan_polygon(RasterBitmap* b, ListHead* ring, ListHead* voids, std::int3
 {
     Box box{};
     RgmRows rows;
-    if (!rgm_poly_rows(ring, voids, b->pixel, box, rows))
+    if (!rgm_poly_rows(ring, rgm_void_rings(voids), b->pixel, box, rows))
         return kRstNoMemory;
     if (rows.empty())
         return kRstOk;
@@ -490,6 +618,11 @@ int rst_scan_polygon(RasterBitmap* b, ListHead* ring, ListHead* voids, std::int3
 }
 
 RasterPoly* rst_poly_make(ListHead* ring, ListHead* voids, std::int32_t pixel)
+{
+    return rst_poly_make_rings(ring, rgm_void_rings(voids), pixel);
+}
+
+RasterPoly* rst_poly_make_rings(ListHead* ring, const std::vector<ListHead*>& voids, std::int32_t pixel)
 {
     Box box{};
     RgmRows rows;
@@ -581,29 +714,6 @@ int rgm_draw_line(AppState* state, RasterBitmap* b, RasterStamp** cache, const I
     return kRstOk;
 }
 
-int rgm_draw_polygon(AppState* state, RasterBitmap* b, RasterStamp** cache, const Item* it, std::int32_t dx,
-                     std::int32_t dy, int polarity)
-{
-    switch (it->u.poly.subtype) {
-    case 0:
-        return rst_scan_polygon(b, it->u.poly.vertices, it->u.poly.voids, dx, dy, polarity);
-    case 1: {
-        for (Item* f = itm_first(it->u.poly.fill_lines); f; f = itm_next(f))
-            if (itm_kind(f) == kItemLine && rgm_draw_line(state, b, cache, f, dx, dy, polarity) != kRstOk)
-                return kRstNoMemory;
-        ApertureTable* table = state ? state->apertures : nullptr;
-        for (PadNode* pad = pad_first(it->u.poly.fill_pads); pad; pad = pad_next(pad)) {
-            Aperture* a = table ? apt_table_get(table, pad->dcode) : nullptr;
-            if (!a || rst_flash(state, b, cache, pad->x + dx, pad->y + dy, a, polarity) != kRstOk)
-                return kRstNoMemory;
-        }
-        return kRstOk;
-    }
-    default:
-        return kRstOk;  // a plane area draws nothing
-    }
-}
-
 }  // namespace
 
 int rst_draw_item_one(AppState* state, RasterBitmap* b, RasterStamp** cache, Item* it, std::int32_t dx,
@@ -639,7 +749,7 @@ int rst_draw_item_one(AppState* state, RasterBitmap* b, RasterStamp** cache, Ite
         break;
     }
     case kItemPoly:
-        r = rgm_draw_polygon(state, b, cache, it, dx, dy, pol);
+        r = rst_draw_polygon(state, b, cache, dx, dy, it, pol);
         break;
     default:
         break;

@@ -2,7 +2,8 @@
 // rows, then every flash (pads and the D-code fill pads of polygons) and
 // every other item (lines swept by their aperture's stamp with a flash at
 // each vertex, rectangles, circles and arcs, stroked text, the fill strokes
-// of pattern-filled polygons), all dark.
+// of pattern-filled polygons), all dark. Also single items, pads and
+// references, NC drill hits and panel vents drawn with a polarity.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
 #include "poly/poly.h"
 #include "poly/raster_records.h"
 
@@ -138,16 +140,23 @@ int rrd_item(AppState* state, RasterBitmap* b, RasterStamp** cache, ItemWalk* wa
         return rst_draw_arc(state, b, cache, polarity, d.start, d.end, d.centre, 0, 0, a);
     case kItemText:
         return rrd_text(state, b, cache, it, a, polarity);
-    case kItemPoly:
+    case kItemPoly: {
         if (d.subtype != 1)
             return kRstOk;
-        // the fill strokes, each with its own width or D-code
-        for (Item* s = itm_first(it->u.poly.fill_lines); s; s = itm_next(s))
-            if (itm_kind(s) == kItemLine &&
-                rrd_line(state, b, cache, rrd_item_aperture(state, s->width, s->aperture),
-                         rrd_points(s->u.line.vertices), polarity) != kRstOk)
+        // the fill strokes, each with its own width or D-code, mapped as the item is
+        WalkDesc f{};
+        for (int s = walk_poly_fill_line_first(state, walk, &f); s == kWalkDelivered;
+             s = walk_poly_fill_line_next(state, walk, &f)) {
+            std::vector<DbPoint> pts;
+            WalkVertex v{};
+            for (int t = walk_fill_item_vertex_first(walk, &v); t == kWalkDelivered;
+                 t = walk_fill_item_vertex_next(walk, &v))
+                pts.push_back({v.x, v.y});
+            if (rrd_line(state, b, cache, rrd_item_aperture(state, f.width, f.aperture), pts, polarity) != kRstOk)
                 return kRstNoMemory;
+        }
         return kRstOk;
+    }
     default:
         return kRstOk;
     }
@@ -177,19 +186,48 @@ int rst_polys_draw(RasterBitmap* b, RasterPoly* list, int polarity)
     return kRstOk;
 }
 
-int rst_poly_prescan(AppState* state, LayerRec* layer, std::int32_t pixel, RasterPoly** out, long* count)
+namespace {
+
+using RrdWalkStart = int (*)(AppState*, LayerRec*, ItemWalk**, WalkDesc*);
+
+// the walk's current polygon, its outline and voids mapped through the
+// component, symbol and step transforms; null when memory runs out
+RasterPoly* rrd_prescan_current(AppState* state, ItemWalk* walk, std::int32_t pixel)
+{
+    ListHead* ring = walk_item_vertices_copy(walk);
+    std::vector<ListHead*> voids;
+    bool ok = ring != nullptr;
+    WalkDesc v{};
+    for (int s = ok ? walk_poly_fill_poly_first(state, walk, &v) : kWalkEnd; s == kWalkDelivered;
+         s = walk_poly_fill_poly_next(state, walk, &v)) {
+        ListHead* hole = walk_fill_item_vertices_copy(walk);
+        if (!hole) {
+            ok = false;
+            break;
+        }
+        voids.push_back(hole);
+    }
+    RasterPoly* poly = ok ? rst_poly_make_rings(ring, voids, pixel) : nullptr;
+    if (ring)
+        vtx_list_free(ring, 1);
+    for (ListHead* hole : voids)
+        vtx_list_free(hole, 1);
+    return poly;
+}
+
+int rrd_prescan(AppState* state, LayerRec* layer, std::int32_t pixel, RasterPoly** out, long* count,
+                RrdWalkStart start)
 {
     *out = nullptr;
     *count = 0;
     ItemWalk* walk = nullptr;
     WalkDesc d{};
     RasterPoly** tail = out;
-    int s = walk_items_first(state, layer, &walk, &d);
+    int s = start(state, layer, &walk, &d);
     for (; s == kWalkDelivered; s = walk_items_next(state, walk, &d)) {
-        Item* it = walk_items_current(walk);
-        if (!it || itm_kind(it) != kItemPoly || it->u.poly.subtype != 0)
+        if ((d.kind & 0x3F) != kItemPoly || d.subtype != 0 || !walk_items_current(walk))
             continue;
-        RasterPoly* poly = rst_poly_make(it->u.poly.vertices, it->u.poly.voids, pixel);
+        RasterPoly* poly = rrd_prescan_current(state, walk, pixel);
         if (!poly) {
             walk_items_free(walk);
             rst_prescan_free(out);
@@ -204,6 +242,39 @@ int rst_poly_prescan(AppState* state, LayerRec* layer, std::int32_t pixel, Raste
         return kRstNoMemory;
     }
     return kRstOk;
+}
+
+}  // namespace
+
+int rst_poly_prescan(AppState* state, LayerRec* layer, std::int32_t pixel, RasterPoly** out, long* count)
+{
+    return rrd_prescan(state, layer, pixel, out, count, walk_items_first);
+}
+
+int rst_poly_prescan_any(AppState* state, LayerRec* layer, std::int32_t pixel, RasterPoly** out, long* count)
+{
+    return rrd_prescan(state, layer, pixel, out, count, walk_any_items_first);
+}
+
+RasterPrescanGroup* rst_prescan_group_new()
+{
+    auto* g = static_cast<RasterPrescanGroup*>(mem_alloc(sizeof(RasterPrescanGroup)));
+    if (g)
+        *g = RasterPrescanGroup{};
+    return g;
+}
+
+void rst_prescan_groups_free(RasterPrescanGroup** list)
+{
+    if (!list)
+        return;
+    for (RasterPrescanGroup* g = *list; g;) {
+        RasterPrescanGroup* next = g->next;
+        rst_prescan_free(&g->prescan);
+        mem_free(g, sizeof(RasterPrescanGroup));
+        g = next;
+    }
+    *list = nullptr;
 }
 
 void rst_prescan_free(RasterPoly** list)
@@ -250,4 +321,250 @@ int rst_render_layer(AppState* state, RasterBitmap* b, RasterStamp** cache, Rast
     rst_clear_bitmap(b);
     rst_polys_draw(b, prescan, 1);
     return rst_draw_layer(state, b, layer, cache, 1) == kRstOk ? 1 : 0;
+}
+
+// ---- single items, pads and references ----
+
+namespace {
+
+constexpr int kRrdDrillKinds[] = {2, 3, 4, 6, 8};  // drill paths, drilled text, slots and circles
+constexpr int kRrdLayerNc = 21;
+
+int rrd_opposite(int polarity) { return polarity == -1 ? 1 : -1; }
+
+bool rrd_drill_kind(int kind)
+{
+    for (int k : kRrdDrillKinds)
+        if (k == kind)
+            return true;
+    return false;
+}
+
+// a pad's aperture flashed at its position moved by (dx, dy); 1 drawn
+int rrd_pad_at(AppState* state, PadNode* pad, RasterBitmap* b, std::int32_t dx, std::int32_t dy,
+               RasterStamp** cache, int polarity)
+{
+    if (!pad || !rst_bitmap_is_valid(b))
+        return 0;
+    Aperture* a = state && state->apertures ? apt_table_get(state->apertures, pad_dcode(state, pad)) : nullptr;
+    const DbPoint at = pad_location(pad);
+    return rst_flash_in_window(state, b, cache, a, at.x + dx, at.y + dy, polarity) == kRstOk ? 1 : 0;
+}
+
+// a round flash of the diameter (grown by the feature-shrink amount); a
+// diameter below 2 units draws nothing
+int rrd_drill(AppState* state, RasterBitmap* b, RasterStamp** cache, std::int32_t x, std::int32_t y,
+              std::int32_t diameter, int polarity)
+{
+    const std::int32_t d = rst_grow_size(diameter);
+    if (d < 2)
+        return kRstOk;
+    Aperture* a = apt_temp_round(rst_temp_apertures(state), d);
+    return a ? rst_flash_in_window(state, b, cache, a, x, y, polarity) : kRstNoMemory;
+}
+
+// the hits of every NC path of a drilling kind on the design's layers, the
+// board's or the panel's; paths counts the paths met
+int rrd_nc_drills(AppState* state, RasterBitmap* b, RasterStamp** cache, int polarity, bool panel, int* paths)
+{
+    *paths = 0;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l)) {
+        if (lyr_type(l) != kRrdLayerNc)
+            continue;
+        for (NcPath* path = panel ? nc_layer_first_panel_path(l) : nc_layer_first_pcb_path(l); path;
+             path = panel ? nc_path_next_panel(l->nc_paths, path) : nc_path_next_pcb(l->nc_paths, path)) {
+            if (!rrd_drill_kind(nc_path_kind(path)))
+                continue;
+            ++*paths;
+            const std::int32_t size = nc_path_tool_size(l, path);
+            for (NcLoc* loc = nc_path_first_loc(path); loc; loc = nc_loc_next(loc)) {
+                const std::int64_t xy = nc_loc_xy(loc);
+                const auto x = std::int32_t(std::uint32_t(std::uint64_t(xy)));
+                const auto y = std::int32_t(std::uint32_t(std::uint64_t(xy) >> 32));
+                if (rrd_drill(state, b, cache, x, y, size, polarity) != kRstOk)
+                    return kRstNoMemory;
+            }
+        }
+    }
+    return kRstOk;
+}
+
+// the larger of the sizes of a padstack's two drill tools in the state's table
+std::int32_t rrd_padstack_drill(AppState* state, Padstack* padstack)
+{
+    PadstackTable* table = state->padstack_tables[0];
+    if (!table || !table->tools || !padstack)
+        return 0;
+    std::int32_t size = 0;
+    for (int tool : {padstack->drill_tool, padstack->drill_tool_alt})
+        if (NcTool* t = tool ? nc_tool_find(table->tools, tool) : nullptr)
+            size = std::max(size, nc_tool_size(t));
+    return size;
+}
+
+}  // namespace
+
+int rst_draw_polygon(AppState* state, RasterBitmap* b, RasterStamp** cache, std::int32_t dx, std::int32_t dy,
+                     Item* poly, int polarity)
+{
+    if (!poly || itm_kind(poly) != kItemPoly || !rst_bitmap_is_valid(b))
+        return kRstOk;
+    switch (poly->u.poly.subtype) {
+    case 0:
+        return rst_scan_polygon(b, poly->u.poly.vertices, poly->u.poly.voids, dx, dy, polarity);
+    case 1:
+        // the fill lines as line items, then the fill pads as pads
+        for (Item* f = itm_first(poly->u.poly.fill_lines); f; f = itm_next(f))
+            if (!rst_draw_item(state, f, b, dx, dy, cache, polarity))
+                return kRstNoMemory;
+        for (PadNode* pad = pad_first(poly->u.poly.fill_pads); pad; pad = pad_next(pad))
+            if (!rrd_pad_at(state, pad, b, dx, dy, cache, polarity))
+                return kRstNoMemory;
+        return kRstOk;
+    default:
+        return kRstOk;  // a plane area draws nothing
+    }
+}
+
+int rst_draw_item(AppState* state, Item* item, RasterBitmap* b, std::int32_t dx, std::int32_t dy,
+                  RasterStamp** cache, int polarity)
+{
+    if (!item || !rst_bitmap_is_valid(b))
+        return 0;
+    Aperture* a = rrd_item_aperture(state, item->width, item->aperture);
+    switch (itm_kind(item)) {
+    case kItemLine: {
+        std::vector<DbPoint> pts = rrd_points(item->u.line.vertices);
+        if (!a || pts.empty())
+            return 0;
+        for (DbPoint& p : pts) {
+            p.x += dx;
+            p.y += dy;
+        }
+        if (pts.size() == 1)
+            return rst_flash_in_window(state, b, cache, a, pts[0].x, pts[0].y, polarity) == kRstOk ? 1 : 0;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+            if (rst_sweep_segment(state, b, cache, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, a, polarity,
+                                  nullptr) != kRstOk)
+                return 0;
+        // a flash at every vertex whose aperture box meets the window
+        for (const DbPoint& p : pts)
+            if (rst_flash_in_window(state, b, cache, a, p.x, p.y, polarity) != kRstOk)
+                return 0;
+        return 1;
+    }
+    case kItemRect: {
+        const ItemRect& q = item->u.rect;
+        const std::int64_t p = b->pixel;
+        auto px = [&](std::int64_t v, std::int64_t lo, std::int32_t n) {
+            return int(std::clamp<std::int64_t>(rst_rdiv(p, v - lo), -1, n));
+        };
+        rst_rect(b, px(std::int64_t(q.minx) + dx, b->minx, b->width), px(std::int64_t(q.miny) + dy, b->miny, b->height),
+                 px(std::int64_t(q.maxx) + dx, b->minx, b->width), px(std::int64_t(q.maxy) + dy, b->miny, b->height),
+                 polarity);
+        return 1;
+    }
+    case kItemCircle: {
+        const ItemCircle& c = item->u.circle;
+        if (!a)
+            return 0;
+        return rst_draw_arc(state, b, cache, polarity, DbPoint{c.cx + c.r, c.cy + 1}, DbPoint{c.cx + c.r, c.cy - 1},
+                            DbPoint{c.cx, c.cy}, dx, dy, a) == kRstOk
+                   ? 1
+                   : 0;
+    }
+    case kItemArc: {
+        const ItemArc& c = item->u.arc;
+        if (!a)
+            return 0;
+        return rst_draw_arc(state, b, cache, polarity, DbPoint{c.sx, c.sy}, DbPoint{c.ex, c.ey}, DbPoint{c.cx, c.cy},
+                            dx, dy, a) == kRstOk
+                   ? 1
+                   : 0;
+    }
+    case kItemPoly:
+        return rst_draw_polygon(state, b, cache, dx, dy, item, polarity) == kRstOk ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+int rst_draw_pad(AppState* state, PadNode* pad, RasterBitmap* b, RasterStamp** cache, int polarity)
+{
+    return rrd_pad_at(state, pad, b, 0, 0, cache, polarity);
+}
+
+int rst_draw_ref(AppState* state, ItemRef* ref, RasterBitmap* b, RasterStamp** cache, int polarity)
+{
+    if (!ref)
+        return 0;
+    switch (ref->kind) {
+    case 1:
+    case 12:
+        return rst_draw_item(state, ref_item(ref), b, 0, 0, cache, polarity);
+    case 6:
+    case 13:
+        return rst_draw_pad(state, ref_pad(ref), b, cache, polarity);
+    default:
+        return 0;
+    }
+}
+
+int rst_draw_ref_list(AppState* state, ListHead* refs, RasterBitmap* b, int polarity)
+{
+    RasterStamp* cache = nullptr;
+    int result = 0;
+    for (auto* r = static_cast<ItemRef*>(refs ? refs->first : nullptr); r; r = r->next) {
+        result = rst_draw_ref(state, r, b, &cache, polarity);
+        if (!result)
+            break;
+    }
+    rst_free_stamps(&cache);
+    return result;
+}
+
+// ---- drill hits and vents ----
+
+int rst_draw_drills(AppState* state, RasterBitmap* b, RasterStamp** cache, int polarity)
+{
+    if (!state || !rst_bitmap_is_valid(b))
+        return kRstOk;
+    int paths = 0;
+    if (rrd_nc_drills(state, b, cache, polarity, false, &paths) != kRstOk)
+        return kRstNoMemory;
+    if (paths > 0)
+        return kRstOk;
+    PadstackWalk* walk = nullptr;
+    WalkPadstack pin{};
+    int s = walk_padstacks_first(state, &walk, &pin);
+    for (; s == kWalkDelivered; s = walk_padstacks_next(state, walk, &pin))
+        if (rrd_drill(state, b, cache, pin.x, pin.y, rrd_padstack_drill(state, pin.padstack), polarity) != kRstOk) {
+            walk_padstacks_free(walk);
+            return kRstNoMemory;
+        }
+    return s == kWalkNoMemory ? kRstNoMemory : kRstOk;
+}
+
+int rst_draw_panel_drills(AppState* state, RasterBitmap* b, RasterStamp** cache, int polarity)
+{
+    if (!state || !rst_bitmap_is_valid(b))
+        return kRstOk;
+    int paths = 0;
+    return rrd_nc_drills(state, b, cache, polarity, true, &paths);
+}
+
+int rst_draw_vents(AppState* state, LayerRec* layer, RasterBitmap* b, RasterStamp** cache, int polarity)
+{
+    PanelModel* panel = state ? state->panel : nullptr;
+    if (!panel || !rst_bitmap_is_valid(b))
+        return kRstOk;
+    for (PanelVent* v = pnl_vent_first_on_layer(panel, layer); v; v = pnl_vent_next_on_layer(v, layer)) {
+        for (Item* it = itm_first(pnl_vent_items(panel, v)); it; it = itm_next(it))
+            rst_draw_item(state, it, b, 0, 0, cache, polarity);
+        ListHead* clear = pnl_vent_clearances(panel, v);
+        for (Item* it = itm_first(clear); it; it = itm_next(it))
+            rst_draw_item(state, it, b, 0, 0, cache, rrd_opposite(polarity));
+        itm_list_free(clear);
+    }
+    return kRstOk;
 }

@@ -20,6 +20,8 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/testdriver.h"
+#include "poly/panel_records.h"
+#include "poly/poly.h"
 
 #include "design_test_util.h"
 #include "frame_ui_fixture.h"
@@ -672,18 +674,35 @@ TEST_F(DesignIo, SavedDesignOpensWithTheSameSettingsAndLayers)
     add_layer(0, "Top", 0);
     add_layer(1, "Bottom", 3);
     state->settings->unit_system = 1;
-    app_sr_add_offset(state, 2, 10, 20);
     std::string saved = written_by([&](std::FILE* f) { dsn_write(state, f, "a.pcb"); });
     lyr_delete(state, layers(), lyr_find_existing(layers(), 1));
-    app_sr_free_all();
     state->settings->unit_system = 0;
     std::FILE* f = stream_of(saved);
     EXPECT_EQ(dsn_read(state, 0, f), 1);
     std::fclose(f);
     EXPECT_EQ(state->settings->unit_system, 1);
     ASSERT_NE(lyr_find_existing(layers(), 1), nullptr);
-    EXPECT_EQ(app_sr_offset_count(2), 1);
     EXPECT_EQ(written_by([&](std::FILE* g) { dsn_write(state, g, "a.pcb"); }), saved);
+}
+
+TEST_F(DesignIo, AStepAndRepeatTableReadBecomesStepImages)
+{
+    add_layer(0, "Top", 0);
+    app_sr_add_offset(state, 1, 10, 20);
+    std::string saved = written_by([&](std::FILE* f) { dsn_write(state, f, "a.pcb"); });
+    ASSERT_NE(saved.find("*STEP&REPEAT\nSTEP_REPEAT 1 10 20\n"), std::string::npos);
+    app_sr_free_all();
+    std::FILE* f = stream_of(saved);
+    EXPECT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    EXPECT_EQ(app_sr_count(), 0);
+    ASSERT_EQ(pnl_image_count(state->panel), 2);
+    EXPECT_EQ(pnl_last_image(state->panel)->loc_x, 10);
+    EXPECT_EQ(pnl_last_image(state->panel)->loc_y, 20);
+    const std::string again = written_by([&](std::FILE* g) { dsn_write(state, g, "a.pcb"); });
+    EXPECT_EQ(again.find("*STEP&REPEAT"), std::string::npos);
+    EXPECT_NE(again.find("*PE_IMAGES\n*PE_IMAGE 1\nIMAGELOC 0 0\n"), std::string::npos);
+    pnl_model_reset(state->panel);
 }
 
 TEST_F(DesignIo, RefusedHeaderIsReportedAndNothingRead)

@@ -140,7 +140,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 60);
+    EXPECT_EQ(named, 62);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -297,6 +297,50 @@ TEST_F(E2eDemo, SavedDesignReopensAndSavesIdentically)
     EXPECT_TRUE(got == want) << "first difference: " << e2e_first_difference(want, got);
 }
 
+// The design saved with its panel holds the four step images and both
+// vents, and opened again saves the same panel block.
+TEST_F(E2eDemo, PanelDesignReopensAndSavesTheSamePanel)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string saved = frame_test::read_file(out("demo-panel.pcb"));
+    for (const char* part : {"*BEGIN_PANEL\n", "*PE_IMAGE 4\n", "*PE_VENT Dots\n", "*PE_VENT Hatch\n"})
+        EXPECT_NE(saved.find(part), std::string::npos) << part;
+    EXPECT_EQ(saved.find("*PE_IMAGE 5\n"), std::string::npos);
+    frame_test::TempDir again;
+    frame_test::write_file(again.file("panel.pcb"), saved);
+    frame_test::write_file(again.file("again.mac"), "setsaveasfile@ \"again.pcb\"\nend\n");
+    ASSERT_EQ(e2e_run_program(again.path(), "/M again.mac panel.pcb"), 0)
+        << frame_test::read_file(again.file("stderr.txt"));
+    const auto panel = [](const std::string& text) {
+        const std::size_t from = text.find("*BEGIN_PANEL\n"), to = text.find("*END_PANEL\n");
+        return from == std::string::npos || to == std::string::npos ? std::string() : text.substr(from, to - from);
+    };
+    const std::string want = panel(saved);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(panel(frame_test::read_file(again.file("again.pcb"))), want);
+}
+
+// gerbv reads the panel's Top without a word, and its picture holds the
+// board's Top four times: four times the dark blobs of top.gbr's picture.
+TEST_F(E2eDemo, PanelGerberHoldsTheBoardOncePerImage)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    const auto blobs = [&](const std::string& gerber, double x0, double y0, double w, double h) {
+        const std::string png = dir_->file(gerber + ".png"), gerr = dir_->file(gerber + ".err");
+        e2e_gerbv_png(out(gerber), png, gerr, 100, x0, y0, w, h);
+        EXPECT_EQ(frame_test::read_file(gerr), "") << gerber;
+        return std::atoi(e2e_capture(std::string("'" KORVEL_MAGICK "' '") + png +
+                                     "' -threshold 50% -negate -define connected-components:verbose=true "
+                                     "-connected-components 8 -format '' info: | grep -c ' gray(255)\\| srgb(255,255,255)'")
+                             .c_str());
+    };
+    const int board = blobs("top.gbr", -0.5, -0.5, 6.0, 5.0);
+    EXPECT_GT(board, 10);
+    EXPECT_EQ(blobs("panel-top.gbr", -0.5, -0.5, 13.0, 10.0), 4 * board);
+}
+
 // A line as the C library's ctime writes a date: "Thu Dec 17 00:48:14 2026".
 bool e2e_ctime_line(const std::string& line)
 {
@@ -337,7 +381,7 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "copper.rpt",         "demo.dxf",         "topcmp.rpt",       "tabs.mtb",
                                  "border-mill.gbr",    "demo-saved.rpt",   "drills.gbr",
                                  "fixture.job",        "plate-top-board.drl", "plate-top-grid.drl",
-                                 "plate-bottom-board.drl", "plate-bottom-grid.drl"};
+                                 "plate-bottom-board.drl", "plate-bottom-grid.drl", "panel-top.gbr"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)

@@ -14,6 +14,7 @@
 #include "display/symbols/symbols.h"
 #include "model/records.h"
 #include "poly/fill_settings.h"
+#include "poly/raster_records.h"
 
 #include "panel_fixture.h"
 #include "poly_test_util.h"
@@ -409,6 +410,51 @@ TEST_F(PanelVents, AnOverlongNameDropsItsBlock)
     EXPECT_EQ(read.first->pattern_offset_x, 0);
     EXPECT_EQ(read.first->pattern_offset_y, 9);
     pnl_vents_clear(&read);
+}
+
+TEST_F(PanelVents, AVentDrawnIntoABitmapFillsItsLayerAndClearsWithTheOppositePolarity)
+{
+    panel_size(10 * kInch, 8 * kInch);
+    ASSERT_NE(image_at(kInch, kInch, 2 * kInch, 2 * kInch), nullptr);
+    PanelVent* v = vent("Solid");
+    v->panel_offset = kInch / 10;
+    LayerRec* top = lyr_find(state->current_list, 0);
+    LayerRec* other = lyr_find(state->current_list, 1);
+    ASSERT_EQ(pnl_vent_add_layer(state, v, 0), 1);
+    const std::int32_t p = kInch / 100;
+    RasterBitmap* b = nullptr;
+    ASSERT_EQ(rst_bitmap_create(&b, p, 10 * kInch, 8 * kInch), 0);
+    rst_bitmap_centre(b, 5 * kInch, 4 * kInch);
+    const auto at = [&](double x, double y) {
+        return rst_pixel_test(b, int(rst_rdiv(p, std::int64_t(x * kInch) - b->minx)),
+                              int(rst_rdiv(p, std::int64_t(y * kInch) - b->miny)));
+    };
+    // 9.8 x 7.8 in less the 2 x 2 in image, in 0.01 in pixels
+    const double vented = (9.8 * 7.8 - 4.0) * 1e4, rim = (2 * (9.8 + 7.8) + 8) * 100;
+    RasterStamp* cache = nullptr;
+    EXPECT_EQ(rst_draw_vents(state, top, b, &cache, 1), 0);
+    EXPECT_NEAR(double(rst_count(b)), vented, rim);
+    EXPECT_EQ(at(5, 5), 1);
+    EXPECT_EQ(at(2, 2), 0) << "the image is kept clear";
+    EXPECT_EQ(at(0.05, 4), 0) << "the panel offset";
+    // a filled bitmap drawn clear: the vent cleared, its clearance set again
+    rst_bitmap_fill(b);
+    const double all = double(rst_count(b));
+    EXPECT_EQ(rst_draw_vents(state, top, b, &cache, -1), 0);
+    EXPECT_NEAR(double(rst_count(b)), all - vented, rim);
+    EXPECT_EQ(at(5, 5), 0);
+    EXPECT_EQ(at(2, 2), 1);
+    // on a clear bitmap only the clearance (the image's box) is set
+    rst_clear_bitmap(b);
+    EXPECT_EQ(rst_draw_vents(state, top, b, &cache, -1), 0);
+    EXPECT_NEAR(double(rst_count(b)), 4.0 * 1e4, 8 * 100);
+    EXPECT_EQ(at(2, 2), 1);
+    // a layer the vent does not list draws nothing
+    rst_clear_bitmap(b);
+    EXPECT_EQ(rst_draw_vents(state, other, b, &cache, 1), 0);
+    EXPECT_EQ(rst_count(b), 0);
+    rst_free_stamps(&cache);
+    rst_free_bitmap(&b);
 }
 
 }  // namespace
