@@ -1,0 +1,220 @@
+// A layer's data directory: data file names, the run-length bytes of bitmap
+// lines, directory names and clearing, and the parameter file read back by
+// Python's configparser.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+#include "inspect/aoi_inf.h"
+#include "inspect/aoi_output.h"
+#include "inspect/aoi_records.h"
+
+#include "inspect_test_util.h"
+
+namespace {
+
+using aoi_test::kMil;
+
+TEST(AoiOutputFiles, DataFileNames)
+{
+    const struct {
+        const char* base;
+        int number, kind;
+        const char* name;
+    } cases[] = {
+        {"DRILL", 7, kAoiKindData, "DRILL07.DAT"},
+        {"MASK", 12, kAoiKindData, "MASK12.DAT"},
+        {"DRILL", 100, kAoiKindData, "DRILL.DAT"},
+        {"MASK", 0, kAoiKindData, "MASK.DAT"},
+        {"", 3, kAoiKindBitmap, "03.BMR"},
+        {"SKIP", 99, kAoiKindData, "SKIP99.DAT"},
+    };
+    for (const auto& c : cases) {
+        char name[kAoiText];
+        std::strcpy(name, c.base);
+        aoi_name_add_number(name, c.number);
+        aoi_name_add_kind(name, c.kind);
+        EXPECT_STREQ(name, c.name) << c.base << " " << c.number;
+    }
+}
+
+// the bytes one line writes, with the counters it moved
+std::vector<int> aoi_line_bytes(std::vector<std::int32_t> runs, int first_set, int polarity, int* copper = nullptr,
+                                int* bytes = nullptr)
+{
+    AoiOutputState* s = aoi_output_state();
+    s->polarity = polarity;
+    s->copper_pixels = s->bytes_written = 0;
+    std::FILE* f = std::tmpfile();
+    EXPECT_EQ(aoi_bmr_write_line(runs.data(), static_cast<int>(runs.size()), f, first_set), 1);
+    std::rewind(f);
+    std::vector<int> out;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        out.push_back(c);
+    std::fclose(f);
+    if (copper)
+        *copper = s->copper_pixels;
+    if (bytes)
+        *bytes = s->bytes_written;
+    return out;
+}
+
+TEST(AoiOutputFiles, BitmapLineBytes)
+{
+    // 300 copper pixels as the last run: 299 written
+    EXPECT_EQ(aoi_line_bytes({300}, 1, 0), (std::vector<int>{0xFF, 0xFF, 0xAD}));
+    EXPECT_EQ(aoi_line_bytes({300}, 0, 1), (std::vector<int>{0xFF, 0xFF, 0xAD}));
+    EXPECT_EQ(aoi_line_bytes({300}, 1, 1), (std::vector<int>{0x7F, 0x7F, 0x2D}));
+    // 254 clear then 131 set: 127, 127, then 127 and 3 of copper
+    int copper = 0, bytes = 0;
+    EXPECT_EQ(aoi_line_bytes({254, 131}, 0, 0, &copper, &bytes), (std::vector<int>{0x7F, 0x7F, 0xFF, 0x83}));
+    EXPECT_EQ(copper, 130);
+    EXPECT_EQ(bytes, 4);
+    // a last run of one pixel writes nothing
+    EXPECT_EQ(aoi_line_bytes({5, 1}, 1, 0), (std::vector<int>{0x85}));
+}
+
+TEST(AoiOutputFiles, DirectoryNamesAndClearing)
+{
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:", "x\x01y", "..\\up"})
+        EXPECT_EQ(aoi_dir_name_ok(bad), 0) << bad;
+    for (const char* good : {"2v50", "JOB1", "panel.v2"})
+        EXPECT_EQ(aoi_dir_name_ok(good), 1) << good;
+
+    frame_test::TempDir tmp;
+    const std::string dir = tmp.path() + "set";
+    ASSERT_EQ(aoi_dir_ensure(dir.c_str()), 1);
+    EXPECT_EQ(aoi_dir_ensure(dir.c_str()), 1);
+    frame_test::write_file(dir + "/a.DAT", "x");
+    frame_test::write_file(dir + "/b.BMR", "y");
+    aoi_dir_clear(dir.c_str(), 0);
+    EXPECT_TRUE(path_exists(dir.c_str()));
+    EXPECT_FALSE(path_exists((dir + "/a.DAT").c_str()));
+    frame_test::write_file(dir + "/c.DAT", "z");
+    aoi_dir_clear(dir.c_str(), 1);
+    EXPECT_FALSE(path_exists(dir.c_str()));
+}
+
+class AoiInf : public aoi_test::Root {
+protected:
+    void SetUp() override
+    {
+        aoi_test::Root::SetUp();
+        ASSERT_EQ(aoi_mode_begin(), 1);
+        std::strcpy(aoi_job()->description, "Two sided");
+        std::snprintf(aoi_output_state()->set_dir, kPathSize, "%s", out.path().c_str());
+        l = aoi_layer_new();
+        l->number = 3;
+        l->layer_count = 4;
+        l->layer_pair = 4;
+        l->resolution = 3;
+        std::strcpy(l->calibration, "C4");
+        std::strcpy(l->layer_view, "top");
+        l->thickness = 12;
+        l->etch = 0.25f;
+        l->xstretch = 1.0f;
+        l->ystretch = 1.0f;
+        l->tolerance = 7;
+        l->reg_pin->x = static_cast<std::int32_t>(1234.9 * kMil);
+        l->reg_pin->y = static_cast<std::int32_t>(-10.7 * kMil);
+        l->reg_pin->format = 2;
+        for (int n = 1; n <= 2; ++n) {
+            AoiScanArea* a = aoi_area_new();
+            a->number = n;
+            a->origin[0] = 100 * kMil * n;
+            a->origin[1] = 50 * kMil;
+            a->overlap_x = 80;
+            a->overlap_y = 84;
+            a->frames_x = 3;
+            a->frames_y = 2;
+            a->sample1_col = 2;
+            a->sample1_row = 1;
+            a->sample1_seq = 2;
+            a->sample2_seq = 5;
+            for (int c = 1; c <= 3; ++c) {
+                AoiFrame* f = aoi_frame_new();
+                f->col = c;
+                f->row = 2;
+                plist_push(a->frames, f);
+            }
+            if (n == 2) {
+                a->align_frame[0] = 3;
+                a->align_frame[1] = 2;
+            }
+            plist_push(l->scan_areas, a);
+        }
+    }
+    void TearDown() override
+    {
+        aoi_layer_free(l);
+        aoi_test::Root::TearDown();
+    }
+    frame_test::TempDir out;
+    AoiLayer* l = nullptr;
+};
+
+TEST_F(AoiInf, SectionsReadByConfigparser)
+{
+    write_camtek_ini("[Station Parameters]\nSTATION = 3v10\n[Resolutions-Magnifications]\nMAG_3 = 300\n");
+    ASSERT_EQ(aoi_write_inf(l, "JOB1"), 1);
+    const std::string text = frame_test::read_file(out.file("INF.DAT"));
+    EXPECT_NE(text.find("Align_Frame = 3,2,2\r\n\r\n[Shape-info]\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 26), "[Learn Type Definitions]\r\n");
+    const std::vector<double> r = aoi_test::oracle(R"PY(
+import configparser, sys
+c = configparser.ConfigParser(interpolation=None, strict=True)
+c.optionxform = str
+c.read_string(open(open(sys.argv[1]).read().strip(), newline='').read())
+ok = [c['Station-info']['STATION'] == '3v10',
+      c['Layer-info']['Job'] == 'JOB1',
+      c['Layer-info']['Job_description'] == 'Two sided',
+      c['Layer-info']['PixSize'] == '3.333333',
+      c['Layer-info']['Reg_pins'] == '1234,-10',
+      c['Layer-info']['Align_Method'] == '2',
+      c['Layer-info']['Etch'] == '0.2',
+      c['Shape-info']['NumShapes'] == '2',
+      c['Shape-info']['Tolerance'] == '7',
+      c['Shape-01']['Origin'] == '100,50',
+      c['Shape-02']['Origin'] == '200,50',
+      c['Shape-02']['Xframs'] == '3',
+      c['Shape-02']['Yframs'] == '2',
+      c['Shape-01']['Sample1'] == '2,1',
+      c['Shape-01']['Yovlap'] == '84',
+      len(c['Learn Type Definitions']) == 0]
+print(sum(ok), len(ok))
+)PY",
+                                                   out.file("INF.DAT"));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0], r[1]);
+}
+
+TEST_F(AoiInf, MissingMagnificationOldConventionAndUnknownConvention)
+{
+    write_camtek_ini("[Station Parameters]\nVERSION = 9.1\n");
+    AoiParam* p = aoi_param_new();
+    std::strcpy(p->name, "a");
+    std::strcpy(p->value, "6");
+    plist_push(l->learn_params, p);
+    ASSERT_EQ(aoi_write_inf(l, "JOB1"), 1);
+    const std::string text = frame_test::read_file(out.file("INF.DAT"));
+    EXPECT_NE(text.find("STATION = 2v50\r\nVERSION = 9.1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("PixSize = 2.500000\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 33), "[Learn Type Definitions]\r\na = 6\r\n");
+
+    write_camtek_ini("[Station Parameters]\nFILE_CONVENTION = 1\n");
+    ASSERT_EQ(aoi_write_inf(l, "JOB1"), 1);
+    EXPECT_EQ(frame_test::read_file(out.file("INF.3")),
+              "Job = JOB1\r\nLayer = 3\r\nMag = 3\r\nLayer_pair = 4\r\nCalib = C4\r\nLayer_view = top\r\nThick = 12\r\n"
+              "Etch = 0.2\r\nBMR = NO\r\nXovlap = 80\r\nYovlap = 84\r\nXstretch = 1.0\r\nYstretch = 1.0\r\n"
+              "x1 = \r\ny1 = \r\nAlign_Method = 0\r\nXframs = 3\r\nYframs = 2\r\nSample1 = 2\r\nSample2 = 5\r\n");
+
+    write_camtek_ini("[Station Parameters]\nFILE_CONVENTION = 5\n");
+    EXPECT_EQ(aoi_write_inf(l, "JOB1"), 0);
+    EXPECT_EQ(frame_test::read_file(out.file("INF")), "");
+}
+
+}  // namespace
