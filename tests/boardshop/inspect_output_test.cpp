@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "inspect/aoi_datafiles.h"
 #include "inspect/aoi_inf.h"
 #include "inspect/aoi_output.h"
 #include "inspect/aoi_records.h"
+#include "inspect/aoi_rect.h"
 
 #include "inspect_test_util.h"
 
@@ -215,6 +217,69 @@ TEST_F(AoiInf, MissingMagnificationOldConventionAndUnknownConvention)
     write_camtek_ini("[Station Parameters]\nFILE_CONVENTION = 5\n");
     EXPECT_EQ(aoi_write_inf(l, "JOB1"), 0);
     EXPECT_EQ(frame_test::read_file(out.file("INF")), "");
+}
+
+TEST_F(AoiInf, SkipMaskStepAndSizeFiles)
+{
+    aoi_output_state()->layer = l;
+    AoiScanArea* area = aoi_area_new();
+    area->number = 3;
+    const int frames[][3] = {{300, 2, 1}, {1, 1, 0}, {2, 1, 1}};
+    for (const auto& c : frames) {
+        AoiFrame* f = aoi_frame_new();
+        f->col = c[0];
+        f->row = c[1];
+        f->skip = c[2];
+        plist_push(area->frames, f);
+    }
+    ASSERT_EQ(aoi_write_skip(area), 1);
+    EXPECT_EQ(frame_test::read_file(out.file("SKIP03.DAT")),
+              std::string("\x02\x00\x2C\x01\x02\x00\x02\x00\x01\x00", 10));
+    // the marks were consumed: nothing left to skip, no file
+    std::remove(out.file("SKIP03.DAT").c_str());
+    EXPECT_EQ(aoi_write_skip(area), 1);
+    EXPECT_FALSE(path_exists(out.file("SKIP03.DAT").c_str()));
+
+    // zones from the area's origin along the machine axes; turned layers swap them
+    EXPECT_EQ(aoi_write_mask(area), 1);
+    EXPECT_FALSE(path_exists(out.file("MASK03.DAT").c_str()));
+    area->origin[0] = 100 * kMil;
+    area->origin[1] = 50 * kMil;
+    const Box zone{110 * kMil, 90 * kMil, 130 * kMil, 60 * kMil};
+    aoi_zones_add_rect(area->zones, &zone);
+    ASSERT_EQ(aoi_write_mask(area), 1);
+    EXPECT_EQ(frame_test::read_file(out.file("MASK03.DAT")), "1\r\n   10.00    10.00    30.00    40.00\r\n");
+    l->rotation = 1;
+    ASSERT_EQ(aoi_write_mask(area), 1);
+    EXPECT_EQ(frame_test::read_file(out.file("MASK03.DAT")), "1\r\n   10.00    10.00    40.00    30.00\r\n");
+
+    // the offsets of the highest number in use
+    EXPECT_EQ(aoi_write_step(area), 1);
+    EXPECT_FALSE(path_exists(out.file("STEP03.DAT").c_str()));
+    app_sr_add_offset(nullptr, 1, 5 * kMil, 5 * kMil);
+    app_sr_add_offset(nullptr, 2, 1000 * kMil, 0);
+    app_sr_add_offset(nullptr, 2, -2 * kMil, 2500 * kMil);
+    EXPECT_EQ(aoi_write_step(area), 1);
+    app_sr_free_all();
+    EXPECT_EQ(frame_test::read_file(out.file("STEP03.DAT")),
+              "   1000.00       0.00   0\r\n     -2.00    2500.00   0\r\n");
+
+    aoi_output_state()->bytes_written = 1048575;
+    EXPECT_EQ(aoi_write_size(), 1);
+    EXPECT_EQ(frame_test::read_file(out.file("1023.SIZ")), " ");
+    aoi_output_state()->bytes_written = 1000;
+    EXPECT_EQ(aoi_write_size(), 1);
+    EXPECT_TRUE(path_exists(out.file("0.SIZ").c_str()));
+
+    // the old convention names one SKIP file; an unknown one writes none
+    static_cast<AoiFrame*>(static_cast<PtrNode*>(area->frames->first)->record)->skip = 1;
+    write_camtek_ini("[Station Parameters]\nFILE_CONVENTION = 1\n");
+    EXPECT_EQ(aoi_write_skip(area), 1);
+    EXPECT_TRUE(path_exists(out.file("SKIP.DAT").c_str()));
+    write_camtek_ini("[Station Parameters]\nFILE_CONVENTION = 3\n");
+    EXPECT_EQ(aoi_write_skip(area), 0);
+    aoi_area_free(area);
+    aoi_output_state()->layer = nullptr;
 }
 
 }  // namespace
