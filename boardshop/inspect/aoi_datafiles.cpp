@@ -12,6 +12,7 @@
 #include "inspect/aoi_records.h"
 #include "inspect/aoi_tile.h"
 #include "model/model.h"
+#include "nc/nc.h"
 
 namespace {
 
@@ -44,6 +45,46 @@ bool aoi_put16(std::FILE* f, int value)
 }
 
 }  // namespace
+
+int aoi_write_drill(const AoiScanArea* area)
+{
+    const AoiOutputState* out = aoi_output_state();
+    if (!out->layer || !out->app)
+        return 1;
+    LayerRec* nc = lyr_find_by_name(out->app->current_list, out->layer->nc_layer);
+    if (!nc)
+        return 1;
+    char name[kAoiText];
+    aoi_data_name(name, "DRILL", area->number, kAoiKindData);
+    std::FILE* f = aoi_open_data_file(name, 0);
+    if (!f)
+        return 0;
+    // the count goes over the start of this line once the holes are known
+    bool ok = std::fputs("          \r\n", f) >= 0;
+    int count = 0;
+    for (NcPath* path = nc_layer_first_path(nc); path && ok; path = nc_path_next(path)) {
+        const int kind = nc_path_kind(path);
+        if (kind != 2 && kind != 3)
+            continue;
+        const float size = static_cast<float>(unit_from_db(nc_path_tool_size(nc, path), 0));
+        for (NcLoc* loc = nc_path_first_loc(path); loc && ok; loc = nc_loc_next(loc)) {
+            const std::int64_t xy = nc_loc_xy(loc);
+            const auto x = static_cast<std::int32_t>(static_cast<std::uint32_t>(xy & 0xFFFFFFFF));
+            const auto y = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::uint64_t(xy) >> 32));
+            if (!geo_point_in_box(x, y, &area->rect))
+                continue;
+            ok = std::fprintf(f, "H %8.2f %8.2f %8.2f %s\r\n", aoi_data_mils(area, x, y, 0), aoi_data_mils(area, x, y, 1),
+                              size, kind == 2 ? "P" : "N") > 0;
+            ++count;
+        }
+    }
+    if (ok && count)
+        ok = std::fseek(f, 0, SEEK_SET) == 0 && std::fprintf(f, "%d", count) > 0;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && count == 0)
+        aoi_data_remove(name);
+    return ok ? 1 : 0;
+}
 
 int aoi_write_skip(AoiScanArea* area)
 {

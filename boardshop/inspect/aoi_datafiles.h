@@ -4,6 +4,9 @@
 
 struct AoiScanArea;
 
+// the holes of the layer's NC data layer inside the area, after their count
+// padded to ten characters; no file without an NC data layer or holes
+int aoi_write_drill(const AoiScanArea* area);
 // the skipped frames as column and row, 16-bit little-endian, after their
 // count; the marks are cleared; no file when none is skipped. 0 on a write
 // error or a FILE_CONVENTION other than 1 or 2

@@ -14,7 +14,12 @@
 #include "inspect/aoi_output.h"
 #include "inspect/aoi_records.h"
 #include "inspect/aoi_rect.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 
+#include "display_draw_util.h"
 #include "inspect_test_util.h"
 
 namespace {
@@ -280,6 +285,72 @@ TEST_F(AoiInf, SkipMaskStepAndSizeFiles)
     EXPECT_EQ(aoi_write_skip(area), 0);
     aoi_area_free(area);
     aoi_output_state()->layer = nullptr;
+}
+
+// The holes of the layer's NC data layer inside the area, from its origin.
+class AoiDrillFile : public draw_test::DesignView {
+protected:
+    void TearDown() override
+    {
+        *aoi_output_state() = AoiOutputState{};
+        draw_test::DesignView::TearDown();
+    }
+};
+
+TEST_F(AoiDrillFile, HolesInsideTheAreaAfterTheirCount)
+{
+    LayerRec* drills = lyr_find(state->current_list, 7);
+    ASSERT_NE(drills, nullptr);
+    drills->type = 21;
+    str_copy_n(drills->name, "NCDrill", sizeof drills->name);
+    NcToolTable* table = nc_tbl_add(state, nc_tbl_list(state), 1, 3, "Drills");
+    ASSERT_NE(table, nullptr);
+    NcTool* tool = nc_tool_new();
+    tool->reference = tool->number = 1;
+    tool->type = 3;
+    nc_tool_set_size(tool, 35 * kMil);
+    nc_tool_append(table, tool);
+    lyr_put_tool_table(drills, table);
+    NcPath* plated = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+    NcPath* unplated = nc_path_new(state, 3, 1, 0, 0, 0, 0, 0);
+    ASSERT_EQ(nc_path_append(state, lyr_nc_paths(drills), plated), 1);
+    ASSERT_EQ(nc_path_append(state, lyr_nc_paths(drills), unplated), 1);
+    for (int i = 0; i < 13; ++i)
+        nc_drill_add_hit(state, plated, (110 + 10 * i) * kMil, 60 * kMil);
+    nc_drill_add_hit(state, plated, 500 * kMil, 60 * kMil);  // outside the area
+    nc_drill_add_hit(state, unplated, 100 * kMil, 90 * kMil);  // on its corner
+
+    AoiLayer* l = aoi_layer_new();
+    frame_test::TempDir out;
+    AoiOutputState* s = aoi_output_state();
+    std::snprintf(s->set_dir, kPathSize, "%s", out.path().c_str());
+    s->layer = l;
+    s->app = state;
+    AoiScanArea* area = aoi_area_new();
+    area->number = 3;
+    area->rect = Box{100 * kMil, 90 * kMil, 300 * kMil, 50 * kMil};
+    area->origin[0] = 100 * kMil;
+    area->origin[1] = 50 * kMil;
+
+    // no NC data layer named: no file
+    std::strcpy(l->nc_layer, "Not selected");
+    EXPECT_EQ(aoi_write_drill(area), 1);
+    EXPECT_FALSE(path_exists(out.file("DRILL03.DAT").c_str()));
+
+    std::strcpy(l->nc_layer, "NCDrill");
+    ASSERT_EQ(aoi_write_drill(area), 1);
+    const std::string text = frame_test::read_file(out.file("DRILL03.DAT"));
+    EXPECT_EQ(text.substr(0, 12), "14        \r\n");
+    EXPECT_NE(text.find("\r\nH    10.00    10.00    35.00 P\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nH   130.00    10.00    35.00 P\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 32), "H     0.00    40.00    35.00 N\r\n");
+
+    // none inside: the file goes again
+    area->rect = Box{600 * kMil, 90 * kMil, 700 * kMil, 50 * kMil};
+    ASSERT_EQ(aoi_write_drill(area), 1);
+    EXPECT_FALSE(path_exists(out.file("DRILL03.DAT").c_str()));
+    aoi_area_free(area);
+    aoi_layer_free(l);
 }
 
 }  // namespace
