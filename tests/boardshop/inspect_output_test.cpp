@@ -10,6 +10,7 @@
 
 #include "frame/frame.h"
 #include "inspect/aoi_datafiles.h"
+#include "inspect/aoi_frames.h"
 #include "inspect/aoi_inf.h"
 #include "inspect/aoi_output.h"
 #include "inspect/aoi_records.h"
@@ -285,6 +286,58 @@ TEST_F(AoiInf, SkipMaskStepAndSizeFiles)
     EXPECT_EQ(aoi_write_skip(area), 0);
     aoi_area_free(area);
     aoi_output_state()->layer = nullptr;
+}
+
+TEST_F(AoiInf, FrameFilesSizeAndSampleFrames)
+{
+    aoi_output_state()->layer = l;
+    AoiFrame* f = aoi_frame_new();
+    f->area = 1;
+    f->col = 2;
+    f->row = 10;
+    f->seq = 12;
+    char name[kAoiText];
+    std::FILE* file = aoi_frame_file_open(f, name);
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_STREQ(name, "01002010.BMR");
+    EXPECT_TRUE(path_exists(out.file("01002010.BMR").c_str()));
+    write_camtek_ini("[Station Parameters]\nFILE_CONVENTION = 1\n");
+    file = aoi_frame_file_open(f, name);
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_STREQ(name, "R3.12");
+    write_camtek_ini("[Station Parameters]\nFILE_CONVENTION = 4\n");
+    EXPECT_EQ(aoi_frame_file_open(f, name), nullptr);
+
+    // no magnification entry: 400 dpi, 2.5 mils a pixel; frames of 1024 by 1280
+    std::int32_t pixel = 0, width = 0, height = 0;
+    aoi_frame_size_db(&pixel, &width, &height);
+    EXPECT_EQ(pixel, 31750);
+    EXPECT_EQ(width, 2560 * kMil);
+    EXPECT_EQ(height, 3200 * kMil);
+
+    // fills 10, 48, 70, 52: the 48 % frame, then the 52 % one
+    AoiFrame fills[4]{};
+    const float percents[] = {10, 48, 70, 52};
+    for (int i = 0; i < 4; ++i) {
+        fills[i].fill_percent = percents[i];
+        aoi_frame_samples_update(&fills[i]);
+    }
+    EXPECT_EQ(aoi_output_state()->sample_a, &fills[1]);
+    EXPECT_EQ(aoi_output_state()->sample_b, &fills[3]);
+    // a new nearest frame hands the former nearest on as second: 10, 30, 48
+    aoi_output_state()->sample_a = aoi_output_state()->sample_b = nullptr;
+    const float rising[] = {10, 30, 48};
+    for (int i = 0; i < 3; ++i) {
+        fills[i].fill_percent = rising[i];
+        aoi_frame_samples_update(&fills[i]);
+    }
+    EXPECT_EQ(aoi_output_state()->sample_a, &fills[2]);
+    EXPECT_EQ(aoi_output_state()->sample_b, &fills[1]);
+    aoi_output_state()->sample_a = aoi_output_state()->sample_b = nullptr;
+    aoi_output_state()->layer = nullptr;
+    aoi_frame_free(f);
 }
 
 // The holes of the layer's NC data layer inside the area, from its origin.
