@@ -654,6 +654,18 @@ int draw_inverted_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int
 // diagonal cross; mode 6 in the background colour, 8 by exclusive-or
 int draw_hatched_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int mode,
                       int hatch);
+// a filled rectangle in a mode with a brush style: the hatched rectangle
+inline int draw_filled_box(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int mode,
+                           int style)
+{
+    return draw_hatched_rect(app, x1, y1, x2, y2, mode, style);
+}
+// a diagonal cross of 16 pixels about a world point, by exclusive-or
+void xor_cross_mark(AppState* app, std::int32_t x, std::int32_t y);
+inline void draw_point_cross(AppState* app, std::int32_t x, std::int32_t y) { xor_cross_mark(app, x, y); }
+// an upright cross about a world point: mode 4 the foreground, 6 the
+// background (erasing it), 2 by exclusive-or
+int draw_point_marker(AppState* app, std::int32_t x, std::int32_t y, int mode);
 int erase_view(AppState* app);
 // a preview shape (an item list) at a point in the current layer's colour
 int draw_shape_preview(AppState* app, void* shape, std::int32_t x, std::int32_t y, int mode);

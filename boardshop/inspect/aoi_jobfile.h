@@ -2,6 +2,8 @@
 // set-up folder, with one header line before its first section.
 #pragma once
 
+#include "plat/types.h"
+
 // the job file's name (file title of the last choice), 80 bytes
 char* aoi_job_name();
 // writes the current job; 1 only when the whole file was written
@@ -12,6 +14,15 @@ int aoi_job_read(const char* name);
 int aoi_job_path(const char* name, char* path, int check);
 // 1 when the file's first line begins "CAMTEK JOB FILE"
 int aoi_job_file_check(const char* path);
+
+// The job file dialog over the job set-up folder: mode 0 "Create a job"
+// (the open design's name proposed, only the folder must exist), 1 "Open a
+// job" (the file must exist), any other mode the last one chosen. The chosen
+// file's title becomes aoi_job_name(); 1 when the user confirmed.
+int aoi_job_file_dialog(plat::HWND window, int mode);
+int aoi_job_file_choose(plat::HWND window, int mode);
+// the last mode chosen: 0 create, 1 open
+int aoi_job_file_mode();
 
 // Number texts of the layer parameter dialog: an optional sign, then only
 // digits, "." and blanks.

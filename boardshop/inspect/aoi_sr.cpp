@@ -156,6 +156,36 @@ void aoi_sr_apply_pattern(AppState* app, AoiStepRepeat* sr)
         ui_message_box_style(nullptr, "One or more attempt(s) to apply pattern failed.", "Info", plat::MB_OK);
 }
 
+int aoi_sr_from_design(AppState* app, AoiStepRepeat* sr)
+{
+    if (!sr || app_sr_count() < 1)
+        return 0;
+    aoi_sr_reset(sr);
+    // the numbers in use run from 1 up to the first free one (256 when all
+    // 255 are taken); the highest in use takes part too
+    const int free_id = std::min(app_sr_free_id(), 256);
+    int chosen = 1;
+    Box master{};
+    for (int n = 1; n < free_id; ++n) {
+        const Box b = sr_number_extents(app, n);
+        if (b.minx <= b.maxx && b.miny <= b.maxy) {
+            chosen = n;
+            master = b;
+            break;
+        }
+    }
+    if (chosen == 1 && !(master.minx <= master.maxx && master.miny <= master.maxy))
+        master = sr_number_extents(app, 1);
+    sr->master = master;
+    sr->ref_x = master.minx;
+    sr->ref_y = master.miny;
+    std::int32_t point[2];
+    for (SrOffset* o = app_sr_next_offset(chosen, point, nullptr); o; o = app_sr_next_offset(chosen, point, o))
+        aoi_sr_add_image(sr, static_cast<std::int32_t>(std::int64_t(master.minx) + point[0]),
+                         static_cast<std::int32_t>(std::int64_t(master.miny) + point[1]), 0.0);
+    return 1;
+}
+
 AoiStepRepeat* aoi_sr_new()
 {
     auto* sr = static_cast<AoiStepRepeat*>(mem_alloc_or_die(sizeof(AoiStepRepeat)));

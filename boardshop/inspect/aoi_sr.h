@@ -42,6 +42,18 @@ int aoi_sr_image_ok(AppState* app, const AoiStepRepeat* sr, std::int32_t x, std:
 // fills the grid of images that two guiding images span ("Matrix")
 void aoi_sr_apply_pattern(AppState* app, AoiStepRepeat* sr);
 
+// rebuilds the set-up from the design's step-and-repeat table: the first
+// number with data is the master, its offsets the images; 0 when the design
+// has no step-and-repeat data
+int aoi_sr_from_design(AppState* app, AoiStepRepeat* sr);
+
+// Drawing on the design view: show 1 draws, 0 erases. Every image's
+// rectangle with a marker at its reference point, the master rectangle in
+// the current drawing attributes' layer colour and, when the master is valid,
+// a marker at its reference point.
+void aoi_sr_draw(AppState* app, const AoiStepRepeat* sr, int show);
+void aoi_image_draw(AppState* app, const AoiStepRepeat* sr, const AoiSrImage* image, int show);
+
 // copies a master zone into every image that a scan area holds (flag 1)
 void aoi_sr_replicate_zone(const AoiStepRepeat* sr, const AoiZone* zone, ListHead* areas);
 // removes those copies again

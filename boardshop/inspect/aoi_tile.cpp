@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kAoiUnitMils = 0;
+constexpr int kAoiTileUnitMils = 0;
 constexpr int kAoiMinOverlapMils = 80;
 // Areas need tens to hundreds of frames; a machine file or job whose numbers
 // would ask for more than this is refused rather than filling memory.
@@ -120,8 +120,8 @@ void aoi_scan_area_pixels(const AoiLayer* layer, const Box* rect, int* out_x, in
 {
     int x = 0, y = 0;
     if (rect) {
-        const int w = int(unit_from_db(rect->maxx - rect->minx, kAoiUnitMils));
-        const int h = int(unit_from_db(rect->maxy - rect->miny, kAoiUnitMils));
+        const int w = int(unit_from_db(rect->maxx - rect->minx, kAoiTileUnitMils));
+        const int h = int(unit_from_db(rect->maxy - rect->miny, kAoiTileUnitMils));
         const int px = int(float(w) * q), py = int(float(h) * q);
         switch (aoi_tile_rotation(layer)) {
         case 0: x = px, y = py; break;
@@ -230,7 +230,7 @@ int aoi_scan_area_tile(const AoiLayer* layer, AoiScanArea* area)
     area->frames_y = ny;
     const int sx = fwm - ovx, sy = fhm - ovy;
     // 8. frames column by column, rows within a column
-    const std::int32_t fw = unit_to_db(fwm, kAoiUnitMils), fh = unit_to_db(fhm, kAoiUnitMils);
+    const std::int32_t fw = unit_to_db(fwm, kAoiTileUnitMils), fh = unit_to_db(fhm, kAoiTileUnitMils);
     AoiFrame* last = nullptr;
     for (int i = 1; i <= nx; ++i)
         for (int j = 1; j <= ny; ++j) {
@@ -239,8 +239,8 @@ int aoi_scan_area_tile(const AoiLayer* layer, AoiScanArea* area)
             frame->row = j;
             frame->area = area->number;
             frame->seq = (i - 1) * ny + j;
-            aoi_frame_place(layer, frame, fw, fh, unit_to_db(fwm + (i - 1) * sx, kAoiUnitMils),
-                            unit_to_db((j - 1) * sy, kAoiUnitMils), area->tile_corner);
+            aoi_frame_place(layer, frame, fw, fh, unit_to_db(fwm + (i - 1) * sx, kAoiTileUnitMils),
+                            unit_to_db((j - 1) * sy, kAoiTileUnitMils), area->tile_corner);
             plist_push(area->frames, frame);
             last = frame;
         }

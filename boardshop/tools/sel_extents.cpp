@@ -1,11 +1,13 @@
 // How far data reaches: boxes of a layer, of the displayed or all layers of
 // the current editor, of footprint, custom-aperture and symbol documents, of
-// the panel, of a placed component, a net and the current selection.
+// the panel, of a placed component, a net, the current selection and of the
+// design data tagged with one step-and-repeat number.
 // Database units; boxes {left, top, right, bottom}, empty as
 // {715000000, -715000000, -715000000, 715000000}.
 #include <cstdint>
 
 #include "aperture/aperture.h"
+#include "checks/checks.h"
 #include "checks/net_records.h"
 #include "design/design.h"
 #include "design/footprint.h"
@@ -644,4 +646,54 @@ int drill_hit_extents(Box* out, AppState*, SymDrillHit* hit)
         return 0;
     ext_add_square(out, hit->x, hit->y, kExtDrillHalf);
     return 1;
+}
+
+namespace {
+
+void ext_sr_items(AppState* app, ListHead* items, int n, Box* box)
+{
+    for (Item* i = items ? itm_first(items) : nullptr; i; i = itm_next(i))
+        if (i->sr == n) {
+            Box b;
+            itm_extents(&b, app, i);
+            ext_add(box, b);
+        }
+}
+
+void ext_sr_pads(AppState* app, ListHead* pads, int n, Box* box)
+{
+    for (auto* p = static_cast<PadNode*>(pads ? pads->first : nullptr); p; p = p->next)
+        if (p->sr == n)
+            ext_add_point_grown(app, box, p->x, p->y, p->dcode);
+}
+
+void ext_sr_vias(AppState* app, ListHead* vias, int n, Box* box)
+{
+    for (auto* v = static_cast<Via*>(vias ? vias->first : nullptr); v; v = v->next)
+        if (v->sr == n)
+            ext_via(app, v, box);
+}
+
+}  // namespace
+
+Box sr_number_extents(AppState* app, int n)
+{
+    Box box;
+    sel_box_empty(&box);
+    if (!app || n < 1 || n > 255)
+        return box;
+    for (auto* c = static_cast<Component*>(dsn_component_list(app)->first); c; c = c->next)
+        if (c->sr == n) {
+            Box b;
+            ext_add(&box, *sel_component_extents(&b, app, c));
+        }
+    ext_sr_items(app, dsn_item_list(app), n, &box);
+    ext_sr_pads(app, pad_list_of_editor(app, nullptr), n, &box);
+    ext_sr_vias(app, dsn_via_list(app), n, &box);
+    for (NetRec* net = net_first(app); net; net = net->next) {
+        ext_sr_items(app, net_items(net), n, &box);
+        ext_sr_pads(app, net_pads(net), n, &box);
+        ext_sr_vias(app, net_vias(net), n, &box);
+    }
+    return box;
 }

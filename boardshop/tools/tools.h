@@ -107,6 +107,9 @@ int sel_displayed_extents(AppState* app, Box* box);
 int sel_all_extents(AppState* app, Box* box);
 int sel_displayed_extents_bare(AppState* app, Box* box);
 int sel_all_extents_bare(AppState* app, Box* box);
+// the design data tagged with step-and-repeat number n (flashes grown by
+// their apertures); the empty box when there is none
+Box sr_number_extents(AppState* app, int n);
 // the layers of a layer set
 int sel_layer_set_extents(AppState* app, LayerSet* layers, Box* box, Box* copy_out = nullptr);
 // a net's items, pads, vias and pins

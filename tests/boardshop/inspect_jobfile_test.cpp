@@ -394,6 +394,23 @@ TEST_F(AoiJobFile, FailedWriteLeavesTheFormerFile)
     EXPECT_EQ(aoi_job_write("panel.job"), 0);
 }
 
+TEST_F(AoiJobFile, DialogModesAndTheChosenTitle)
+{
+    // create: the title of the chosen file, whatever its folder
+    plat::expect_file("Create a job", {home.path() + "elsewhere/new_panel.job"});
+    EXPECT_EQ(aoi_job_file_choose(nullptr, 0), 1);
+    EXPECT_STREQ(aoi_job_name(), "new_panel.job");
+    EXPECT_EQ(aoi_job_file_mode(), 0);
+    // open, then any other mode repeats it
+    plat::expect_file("Open a job", {jobs + "panel.job"});
+    EXPECT_EQ(aoi_job_file_choose(nullptr, 1), 1);
+    EXPECT_STREQ(aoi_job_name(), "panel.job");
+    plat::expect_cancel("Open a job");
+    EXPECT_EQ(aoi_job_file_choose(nullptr, 7), 0);
+    EXPECT_STREQ(aoi_job_name(), "");  // cleared before the dialog opened
+    EXPECT_EQ(aoi_job_file_mode(), 1);
+}
+
 TEST(AoiNumberTexts, SignDigitsPointsAndBlanks)
 {
     struct NumberCase {
