@@ -13,6 +13,7 @@
 struct Aperture;
 struct AppState;
 struct LayerRec;
+struct Padstack;
 
 constexpr std::uint32_t kRasterMagic = 0xDEADBEEFu;
 
@@ -262,6 +263,8 @@ int rst_draw_item(AppState* state, Item* item, RasterBitmap* b, std::int32_t dx,
                   RasterStamp** cache, int polarity);
 // a polygon item by its subtype: scanned, its fill lines and pads, or
 // nothing for a plane area; 0, or 2 when a part was not drawn
+// the larger of the sizes of a padstack's two drill tools in the state's table; 0 for none
+std::int32_t rst_padstack_drill(AppState* state, Padstack* padstack);
 int rst_draw_polygon(AppState* state, RasterBitmap* b, RasterStamp** cache, std::int32_t dx, std::int32_t dy,
                      Item* poly, int polarity);
 // a pad's aperture at its position; 1 drawn, 0 without stamp or bitmap

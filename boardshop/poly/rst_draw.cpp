@@ -460,18 +460,6 @@ int rsd_nc_drills(AppState* app, RasterBitmap* raster, const Box& window, int po
     return paths;
 }
 
-// the larger of the padstack's two drill tools' sizes; 0 for none
-std::int32_t rsd_padstack_drill(AppState* app, Padstack* padstack)
-{
-    PadstackTable* table = app->padstack_tables[0];
-    if (!table || !table->tools || !padstack)
-        return 0;
-    std::int32_t size = 0;
-    for (int tool : {padstack->drill_tool, padstack->drill_tool_alt})
-        if (NcTool* t = tool ? nc_tool_find(table->tools, tool) : nullptr)
-            size = std::max(size, nc_tool_size(t));
-    return size;
-}
 
 int rsd_pin_drills(AppState* app, RasterBitmap* raster, const Box& window, int polarity, bool panel)
 {
@@ -479,7 +467,7 @@ int rsd_pin_drills(AppState* app, RasterBitmap* raster, const Box& window, int p
     WalkPadstack pin{};
     int s = panel ? walk_padstacks_first_steps(app, &walk, &pin) : walk_padstacks_first(app, &walk, &pin);
     for (; s == kWalkDelivered; s = walk_padstacks_next(app, walk, &pin)) {
-        const std::int32_t size = rsd_padstack_drill(app, pin.padstack);
+        const std::int32_t size = rst_padstack_drill(app, pin.padstack);
         const std::int32_t half = size / 2 + 1;
         if (size >= 2 && rsd_boxes_meet(Box{pin.x - half, pin.y + half, pin.x + half, pin.y - half}, window))
             rst_draw_disc(raster, pin.x, pin.y, size, polarity);

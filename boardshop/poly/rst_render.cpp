@@ -389,8 +389,10 @@ int rrd_nc_drills(AppState* state, RasterBitmap* b, RasterStamp** cache, int pol
     return kRstOk;
 }
 
-// the larger of the sizes of a padstack's two drill tools in the state's table
-std::int32_t rrd_padstack_drill(AppState* state, Padstack* padstack)
+
+}  // namespace
+
+std::int32_t rst_padstack_drill(AppState* state, Padstack* padstack)
 {
     PadstackTable* table = state->padstack_tables[0];
     if (!table || !table->tools || !padstack)
@@ -401,8 +403,6 @@ std::int32_t rrd_padstack_drill(AppState* state, Padstack* padstack)
             size = std::max(size, nc_tool_size(t));
     return size;
 }
-
-}  // namespace
 
 int rst_draw_polygon(AppState* state, RasterBitmap* b, RasterStamp** cache, std::int32_t dx, std::int32_t dy,
                      Item* poly, int polarity)
@@ -538,7 +538,7 @@ int rst_draw_drills(AppState* state, RasterBitmap* b, RasterStamp** cache, int p
     WalkPadstack pin{};
     int s = walk_padstacks_first(state, &walk, &pin);
     for (; s == kWalkDelivered; s = walk_padstacks_next(state, walk, &pin))
-        if (rrd_drill(state, b, cache, pin.x, pin.y, rrd_padstack_drill(state, pin.padstack), polarity) != kRstOk) {
+        if (rrd_drill(state, b, cache, pin.x, pin.y, rst_padstack_drill(state, pin.padstack), polarity) != kRstOk) {
             walk_padstacks_free(walk);
             return kRstNoMemory;
         }
