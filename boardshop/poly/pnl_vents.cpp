@@ -12,6 +12,7 @@
 #include "aperture/aperture.h"
 #include "design/design.h"
 #include "display/display.h"
+#include "display/symbols/symbols.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
