@@ -135,6 +135,7 @@ TEST_F(NcSectPaths, SeedDesignSavesEveryKindTheSameTwice)
     std::fclose(f);
     const std::string second = written_by([&](std::FILE* g) { dsn_write(state, g, "a.pcb"); });
     EXPECT_EQ(ncsp_section_of(second), kNcspAllKinds);
+    EXPECT_EQ(second, first) << "the whole saved design";
 }
 
 // A mill point on the way between its neighbours is gone once the design
