@@ -35,7 +35,8 @@ bool served(AppState* app)
 NcPath* next_path(AppState* app, LayerRec* layer, NcPath* path)
 {
     if (pick_context(app) == PickContext::Board)
-        return path ? nc_path_next(path) : static_cast<NcPath*>(layer->nc_paths ? layer->nc_paths->first : nullptr);
+        return path ? nc_path_next(path)
+                    : static_cast<NcPath*>(layer->nc_paths ? layer->nc_paths->first : nullptr);
     return nc_path_next_panel(nc_panel_paths(app, layer), path);
 }
 

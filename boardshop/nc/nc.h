@@ -610,7 +610,8 @@ int nc_tables_order_ok(AppState* app);
 // "*NC_PATHS" record parts: the integers after a record keyword (version 1
 // with the panel flag) giving the path, not linked, and its layer; and the
 // mill path's repeated plain points removed.
-NcPath* nc_sect_read_path_head(AppState* app, std::FILE* f, ListHead* layers, int kind, int version, LayerRec** into);
+NcPath* nc_sect_read_path_head(AppState* app, std::FILE* f, ListHead* layers, int kind, int version,
+                               LayerRec** into);
 int nc_path_drop_duplicate_points(AppState* app, NcPath* path);
 inline int nc_check_export_orders(AppState* app) { return nc_tables_order_ok(app); }
 // A zeroed table record, linked nowhere; null when out of memory.

@@ -45,7 +45,8 @@ std::int32_t ot_rate(AppState* app, std::int32_t feed)
 
 }  // namespace
 
-NcTool* nc_tool_from_dcode(AppState* app, NcToolTable* table, int reference, std::int32_t size, int aperture_index)
+NcTool* nc_tool_from_dcode(AppState* app, NcToolTable* table, int reference, std::int32_t size,
+                           int aperture_index)
 {
     NcTool* tool = nc_tool_find_or_add_ref(table, reference);
     if (!tool)
@@ -84,8 +85,8 @@ NcTool* nc_tool_from_dcode_ordered(AppState* app, NcToolTable* table, int refere
     return tool;
 }
 
-NcTool* nc_tool_mill_with_feed(AppState* app, NcToolTable* table, int reference, int number, std::int32_t size,
-                               std::int32_t feed)
+NcTool* nc_tool_mill_with_feed(AppState* app, NcToolTable* table, int reference, int number,
+                               std::int32_t size, std::int32_t feed)
 {
     NcTool* tool = nc_tool_find_or_add_ref(table, reference);
     if (!tool)

@@ -236,10 +236,10 @@ int nc_sect_read_locs(AppState* app, std::FILE* f, ListHead* list)
     return 1;
 }
 
-
 // A record's integers after its keyword: the path made, not linked, and its
 // layer (mapped, or made when missing).
-NcPath* nc_sect_read_path_head(AppState* app, std::FILE* f, ListHead* layers, int kind, int version, LayerRec** into)
+NcPath* nc_sect_read_path_head(AppState* app, std::FILE* f, ListHead* layers, int kind, int version,
+                               LayerRec** into)
 {
     std::int32_t v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     const int n = version ? 9 : 8;
