@@ -4,7 +4,6 @@
 // which gives the mapped NC layers of a merged old file its tools.
 #include "design/design.h"
 
-#include <cstring>
 #include <initializer_list>
 
 #include "aperture/aperture.h"
@@ -21,7 +20,6 @@ constexpr int kDotKindDrill = 3;
 constexpr int kDotTypeDrillPl = 9;
 constexpr int kDotTypeMill = 10;
 constexpr int kDotTypeDrillUnp = 15;
-constexpr int kDotToolRefMax = 100;
 constexpr const char* kDotDrillName = "Drill Tools";
 constexpr const char* kDotFixtureName = "Test Fixture Drill Tools";
 constexpr const char* kDotMillName = "Mill Tools";
@@ -38,62 +36,6 @@ int dot_record_keyword(int head)
     case DK_S_MILLTOOLS: return DK_S_MILLTOOL;
     default: return DK_S_MILLTOOL1;
     }
-}
-
-// The tool of that reference: the table's own, whose fields the record
-// replaces, or a new one appended.
-NcTool* dot_tool(NcToolTable* table, int reference)
-{
-    if (reference < 1 || reference > kDotToolRefMax)
-        return nullptr;
-    if (NcTool* t = nc_tool_find(table, reference))
-        return t;
-    NcTool* t = nc_tool_new();
-    if (!t)
-        return nullptr;
-    t->reference = reference;
-    // exported after the table's other tools unless the record orders it
-    int order = 0;
-    for (auto* o = static_cast<NcTool*>(table->tools.first); o; o = o->next)
-        order = o->export_order > order ? o->export_order : order;
-    t->export_order = order + 1;
-    nc_tool_append(table, t);
-    return t;
-}
-
-// A drill tool: its size, and the shape of the aperture its D-code names
-// when that aperture is defined (target and custom shapes; round else).
-void dot_drill_tool(AppState* app, NcToolTable* table, int number, std::int32_t size, int dcode,
-                    const std::int32_t* order)
-{
-    NcTool* t = dot_tool(table, number);
-    if (!t)
-        return;
-    t->number = number;
-    t->type = kDotKindDrill;
-    t->size = size;
-    t->display_size = size;
-    const int index = apt_index_of_dcode(dcode);
-    ApertureTable* apertures = app->apertures;
-    if (apertures && index >= 0 && apt_table_entry_defined(apertures, index)) {
-        const int shape = apt_table_entry_type(apertures, index);
-        t->shape = shape == 4 || shape == 6 ? shape : 1;
-        t->cap = shape == 6 ? apt_table_entry_cap(apertures, index) : nullptr;
-    }
-    if (order)
-        t->export_order = *order;
-}
-
-void dot_mill_tool(NcToolTable* table, int number, int t_code, std::int32_t size, std::int32_t feed)
-{
-    NcTool* t = dot_tool(table, number);
-    if (!t)
-        return;
-    t->number = t_code;
-    t->type = kDotKindMill;
-    t->size = size;
-    t->display_size = size;
-    t->feed_rate = feed;
 }
 
 NcToolTable* dot_design_table(AppState* app, const char* name, int kind)
@@ -117,12 +59,11 @@ void dot_replace(AppState* app, NcToolTable** slot, std::FILE* stream, int head)
 {
     if (*slot)
         nc_tbl_free(slot);
-    *slot = static_cast<NcToolTable*>(mem_alloc(sizeof(NcToolTable)));
+    *slot = nc_tbl_new();
     if (!*slot) {
         dsn_skip_section(stream, dot_is_mill(head) ? DK_S_END_MILLTOOLS : DK_S_END_DRILLTOOLS);
         return;
     }
-    std::memset(static_cast<void*>(*slot), 0, sizeof(NcToolTable));
     dsn_read_old_tool_section(app, *slot, stream, head);
 }
 
@@ -194,10 +135,12 @@ int dsn_read_old_tool_section(AppState* app, NcToolTable* table, std::FILE* stre
         if (!table)
             continue;
         switch (head) {
-        case DK_S_DRILLTOOLS: dot_drill_tool(app, table, v[0], v[1], v[2], nullptr); break;
-        case DK_S_DRILLTOOLS1: dot_drill_tool(app, table, v[0], v[1], v[2], &v[3]); break;
-        case DK_S_MILLTOOLS: dot_mill_tool(table, v[0], v[0], v[2], v[1]); break;
-        default: dot_mill_tool(table, v[4], v[0], v[2], v[1]); break;
+        case DK_S_DRILLTOOLS: nc_tool_from_dcode(app, table, v[0], v[1], apt_index_of_dcode(v[2])); break;
+        case DK_S_DRILLTOOLS1:
+            nc_tool_from_dcode_ordered(app, table, v[0], v[1], apt_index_of_dcode(v[2]), v[3]);
+            break;
+        case DK_S_MILLTOOLS: nc_tool_mill_with_feed_same_t(app, table, v[0], v[2], v[1]); break;
+        default: nc_tool_mill_with_feed(app, table, v[4], v[0], v[2], v[1]); break;
         }
     }
     if (table)

@@ -29,9 +29,15 @@ bool served(AppState* app)
     return c == PickContext::Board || c == PickContext::Panel;
 }
 
-ListHead* paths_of(AppState* app, LayerRec* layer)
+// The first path, or the one after `path`, that the context picks from:
+// every path of the layer on the board, only the panel-level ones (panel
+// flag set) on the panel. Both live in the layer's one path list.
+NcPath* next_path(AppState* app, LayerRec* layer, NcPath* path)
 {
-    return pick_context(app) == PickContext::Board ? layer->nc_paths : nc_panel_paths(app, layer);
+    if (pick_context(app) == PickContext::Board)
+        return path ? nc_path_next(path)
+                    : static_cast<NcPath*>(layer->nc_paths ? layer->nc_paths->first : nullptr);
+    return nc_path_next_panel(nc_panel_paths(app, layer), path);
 }
 
 void pick_nc_slot_set(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -198,8 +204,7 @@ template <class Visit>
 bool each_path(AppState* app, SelectionFilter* f, Visit visit)
 {
     for (LayerRec* layer = edit_filter_first_flash_layer(f); layer; layer = edit_filter_next_flash_layer(f, layer)) {
-        ListHead* paths = paths_of(app, layer);
-        for (auto* path = static_cast<NcPath*>(paths ? paths->first : nullptr); path; path = nc_path_next(path))
+        for (NcPath* path = next_path(app, layer, nullptr); path; path = next_path(app, layer, path))
             if (visit(layer, path))
                 return true;
     }

@@ -607,6 +607,42 @@ int nc_check_path_tools(AppState* app);
 inline int nc_paths_tools_defined(AppState* app) { return nc_check_path_tools(app); }
 // 0 when some table's tool export order was invalid (it is then reset)
 int nc_tables_order_ok(AppState* app);
+// "*NC_PATHS" record parts: the integers after a record keyword (version 1
+// with the panel flag) giving the path, not linked, and its layer; and the
+// mill path's repeated plain points removed.
+NcPath* nc_sect_read_path_head(AppState* app, std::FILE* f, ListHead* layers, int kind, int version,
+                               LayerRec** into);
+int nc_path_drop_duplicate_points(AppState* app, NcPath* path);
+inline int nc_check_export_orders(AppState* app) { return nc_tables_order_ok(app); }
+// A zeroed table record, linked nowhere; null when out of memory.
+NcToolTable* nc_tbl_new();
+// Tools of the older tool lists. A drill tool: found or made by reference,
+// tool number = reference, type drill, the size; a Round or Target aperture
+// at the table index gives its display size, a Custom one its CAP. Then the
+// export order for the ordered form.
+NcTool* nc_tool_from_dcode(AppState* app, NcToolTable* table, int reference, std::int32_t size, int aperture_index);
+NcTool* nc_tool_from_dcode_ordered(AppState* app, NcToolTable* table, int reference, std::int32_t size,
+                                   int aperture_index, int export_order);
+// A mill tool: found or made by reference; tool number, type mill and size;
+// plunge and retract feeds both take the feed converted by the design's unit.
+NcTool* nc_tool_mill_with_feed(AppState* app, NcToolTable* table, int reference, int number, std::int32_t size,
+                               std::int32_t feed);
+inline NcTool* nc_tool_mill_with_feed_same_t(AppState* app, NcToolTable* table, int reference, std::int32_t size,
+                                             std::int32_t feed)
+{
+    return nc_tool_mill_with_feed(app, table, reference, reference, size, feed);
+}
+// the names the design file's old-section readers use
+inline NcTool* nc_tool_add_drill(AppState* app, NcToolTable* table, int number, std::int32_t size,
+                                 int aperture_index)
+{
+    return nc_tool_from_dcode(app, table, number, size, aperture_index);
+}
+inline NcTool* nc_tool_add_mill(AppState* app, NcToolTable* table, int number, int t_code, std::int32_t size,
+                                std::int32_t feed)
+{
+    return nc_tool_mill_with_feed(app, table, number, t_code, size, feed);
+}
 // A tool's display colour index (0..15) and type (2 mill); -1 for no tool.
 int nc_tool_colour_index(NcTool* tool);
 int nc_tool_type(NcTool* tool);

@@ -368,3 +368,19 @@ int nc_symbols_have_nc(AppState* app, int mode)
     }
     return 0;
 }
+
+// Among the table's tools that fit the kind (1 any, 2 mill, 3 drill; an
+// Either tool fits both) and, when asked, hold hits on a layer of the
+// table, the one with the highest tool number; the first wins a tie.
+int nc_highest_tool(AppState* app, NcToolTable* table, int kind, int used)
+{
+    NcTool* best = nullptr;
+    for (NcTool* t = table ? static_cast<NcTool*>(table->tools.first) : nullptr; t; t = t->next) {
+        if (!nc_tool_fits(t, kind) || (best && t->number <= best->number))
+            continue;
+        if (used && nc_table_tool_usage(app, table->number, t->reference, 0) <= 0)
+            continue;
+        best = t;
+    }
+    return best ? best->reference : 0;
+}

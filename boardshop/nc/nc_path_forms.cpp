@@ -171,3 +171,21 @@ int nc_loc_is_highlighted(NcLoc* loc)
 {
     return loc && loc->mark ? 1 : 0;
 }
+
+// Board and panel paths share the layer's one list; panel copies carry the
+// panel flag, so the panel walks read the same list as the board walks.
+ListHead* nc_panel_paths(AppState*, LayerRec* layer)
+{
+    return lyr_nc_paths(layer);
+}
+
+int nc_path_list_remove(ListHead* list, void* record)
+{
+    return nc_path_unlink(list, static_cast<NcPath*>(record));
+}
+
+// The drill layer asked by path kind: 2 plated, 3 unplated.
+int nc_drill_layer_find(AppState* app, int value)
+{
+    return nc_first_layer_with_kind(app, value);
+}

@@ -122,18 +122,24 @@ int ncs_read_loc(AppState* app, std::FILE* f, ListHead* list)
     }
 }
 
-// Plain points followed by a location at the same place (no mill tab) go.
-void ncs_drop_duplicate_points(AppState* app, ListHead* list)
+}  // namespace
+
+// A mill path's plain points followed by a location at the same place (no
+// mill tab) go.
+int nc_path_drop_duplicate_points(AppState* app, NcPath* path)
 {
+    ListHead* list = nc_mill_drawn_locs(path);
+    if (!list)
+        return 0;
     for (auto* l = static_cast<NcLoc*>(list->first); l;) {
         NcLoc* next = l->next;
         if (l->kind == 0 && next && next->kind != 3 && next->x == l->x && next->y == l->y)
             nc_loc_delete(app, nullptr, list, &l);
         l = next;
     }
+    return 1;
 }
 
-}  // namespace
 
 // ---- writing ------------------------------------------------------------------------
 
@@ -230,10 +236,10 @@ int nc_sect_read_locs(AppState* app, std::FILE* f, ListHead* list)
     return 1;
 }
 
-namespace {
-
-// One record after its keyword: the path, not linked, and its layer.
-NcPath* ncs_read_record(AppState* app, std::FILE* f, ListHead* layers, int kind, int version, LayerRec** into)
+// A record's integers after its keyword: the path made, not linked, and its
+// layer (mapped, or made when missing).
+NcPath* nc_sect_read_path_head(AppState* app, std::FILE* f, ListHead* layers, int kind, int version,
+                               LayerRec** into)
 {
     std::int32_t v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     const int n = version ? 9 : 8;
@@ -251,13 +257,26 @@ NcPath* ncs_read_record(AppState* app, std::FILE* f, ListHead* layers, int kind,
         path->pilot_holes = v[6];
         path->pilot_tool = v[7];
     }
+    *into = layer;
+    return path;
+}
+
+namespace {
+
+// One record after its keyword: the path, not linked, and its layer.
+NcPath* ncs_read_record(AppState* app, std::FILE* f, ListHead* layers, int kind, int version, LayerRec** into)
+{
+    LayerRec* layer = nullptr;
+    NcPath* path = nc_sect_read_path_head(app, f, layers, kind, version, &layer);
+    if (!path)
+        return nullptr;
     std::int32_t b[5] = {0, 0, 0, 0, 0};
     char text[kNcsLineChars];
     switch (kind) {
     case 1:
         nc_sect_read_locs(app, f, nc_mill_drawn_locs(path));
         nc_mill_mark_ends(app, path);
-        ncs_drop_duplicate_points(app, nc_mill_drawn_locs(path));
+        nc_path_drop_duplicate_points(app, path);
         break;
     case 2:
     case 3: nc_sect_read_locs(app, f, nc_path_locs(path)); break;

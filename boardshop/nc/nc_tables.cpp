@@ -82,15 +82,15 @@ int nc_tbl_set_use_comp(NcToolTable* table, int flag)
     return 1;
 }
 
-namespace {
-
-NcToolTable* nctbl_alloc()
+NcToolTable* nc_tbl_new()
 {
     auto* t = static_cast<NcToolTable*>(mem_alloc(sizeof(NcToolTable)));
     if (t)
         std::memset(static_cast<void*>(t), 0, sizeof *t);
     return t;
 }
+
+namespace {
 
 // The NC editor's menu lists the tables; it is built again when the NC
 // editor becomes current, so only a showing one needs it now.
@@ -111,7 +111,7 @@ NcToolTable* nc_tbl_add(AppState* app, ListHead* tables, int number, int kind, c
 {
     if (!tables || !name)
         return nullptr;
-    NcToolTable* t = nctbl_alloc();
+    NcToolTable* t = nc_tbl_new();
     if (!t)
         return nullptr;
     nc_tbl_set_name(t, name);
@@ -205,7 +205,7 @@ NcToolTable* nc_tbl_copy(NcToolTable* table)
 {
     if (!table)
         return nullptr;
-    NcToolTable* copy = nctbl_alloc();
+    NcToolTable* copy = nc_tbl_new();
     if (!copy)
         return nullptr;
     copy->number = table->number;

@@ -147,8 +147,8 @@ int odb_tools_to_design(OdbToolsFile* file, AppState* app, LayerRec* layer, int 
             }
         }
         if (!tool->path) {
-            ListHead* paths = panel ? nc_panel_paths(app, layer) : lyr_nc_paths(layer);
-            tool->path = nc_drill_path_new(app, paths, kind, tool->reference, 0);
+            // board and panel paths share the layer's list; the flag tells them apart
+            tool->path = nc_drill_path_new(app, lyr_nc_paths(layer), kind, tool->reference, panel);
         }
         if (!tool->path)
             ok = 0;

@@ -92,7 +92,10 @@ TEST_F(DesignOldTools, OpenReadsDrillAndMillToolsIntoTheirTables)
     EXPECT_EQ(mills->kind, 2);
     EXPECT_EQ(tools(mills), "4:4:2:2000000:1 3:7:2:1000000:1 ");
     ASSERT_NE(nc_tool_find(mills, 3), nullptr);
-    EXPECT_EQ(nc_tool_find(mills, 3)->feed_rate, 1000);
+    // 1000 inch/min as plunge and retract feeds, the cutting feed untouched
+    EXPECT_EQ(nc_tool_find(mills, 3)->infeed, 211666666);
+    EXPECT_EQ(nc_tool_find(mills, 3)->outfeed, 211666666);
+    EXPECT_EQ(nc_tool_find(mills, 3)->feed_rate, nc_tool_find(mills, 4)->feed_rate);
 
     // the fixture block's own reader
     const std::string block = write("block.txt", "*DRILLTOOL1 1 900000 10 1\n*END_DRILLTOOLS\n");

@@ -327,6 +327,35 @@ TEST_F(NcCounts, PerToolPresenceAndFirstLayers)
     lyr_put_tool_table(mill, nullptr);
 }
 
+// The highest tool by tool number among a kind's tools (an Either tool is
+// a drill and a mill tool), of those the table defines or of those whose
+// paths hold hits.
+TEST_F(NcCounts, HighestToolOfAKindDefinedOrUsed)
+{
+    EXPECT_EQ(nc_highest_tool(state, table, 1, 0), 0) << "empty table";
+    const struct {
+        int ref, number, type;
+    } tools[] = {{1, 5, 3}, {2, 9, 2}, {3, 7, 1}, {4, 12, 3}, {5, 12, 1}};
+    for (const auto& t : tools) {
+        NcTool* tool = nc_tool_find_or_add_ref(table, t.ref);
+        ASSERT_NE(tool, nullptr);
+        nc_tool_set_number(tool, t.number);
+        nc_tool_set_type(tool, t.type);
+    }
+    drill(layer->nc_paths, 2, 1, 3);
+    drill(layer->nc_paths, 3, 3, 1);
+    drill(layer->nc_paths, 2, 4, 0);  // no hit: not used
+    const struct {
+        int kind, used, ref;
+    } rows[] = {
+        {1, 0, 4}, {2, 0, 5}, {3, 0, 4},  // tool number 12 twice: the first wins
+        {1, 1, 3}, {2, 1, 3}, {3, 1, 3},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(nc_highest_tool(state, table, r.kind, r.used), r.ref) << r.kind << "/" << r.used;
+    EXPECT_EQ(nc_highest_tool(state, nullptr, 1, 0), 0);
+}
+
 // A symbol definition's NC data: entries by layer, copies in tool order, and
 // removing the last entry moves the head's last back.
 TEST_F(NcCounts, SymbolNcDataEntries)

@@ -478,6 +478,35 @@ TEST_F(NcPaths, FirstLayerWithAKind)
     EXPECT_EQ(nc_first_layer_with_kind(nullptr, 2), -1);
 }
 
+// The through-drill layer without a layer set is the first layer holding a
+// plated drill path; board and panel paths share the layer's list, which
+// gives a path back only when it holds it.
+TEST_F(NcPaths, DrillLayerPanelListAndRemoval)
+{
+    EXPECT_EQ(nc_drill_layer_find(s, 2), -1);
+    EXPECT_EQ(pst_through_drill_layer(s), nullptr);
+    add(3, 1);
+    EXPECT_EQ(nc_drill_layer_find(s, 2), -1);
+    EXPECT_EQ(nc_drill_layer_find(s, 3), lyr_number(layer));
+    NcPath* plated = add(2, 1);
+    EXPECT_EQ(nc_drill_layer_find(s, 2), lyr_number(layer));
+    EXPECT_EQ(pst_through_drill_layer(s), layer);
+
+    NcPath* panel = nc_path_new(s, 2, 1, 0, 0, 0, 0, 1);
+    nc_path_append(s, paths, panel);
+    ASSERT_EQ(nc_panel_paths(s, layer), paths);
+    EXPECT_EQ(nc_path_next_panel(nc_panel_paths(s, layer), nullptr), panel);
+    EXPECT_EQ(nc_path_next_panel(nc_panel_paths(s, layer), panel), nullptr);
+
+    ListHead other{nullptr, nullptr, 0};
+    EXPECT_EQ(nc_path_list_remove(&other, plated), 0) << "not in that list";
+    ASSERT_EQ(nc_path_list_remove(paths, plated), 1);
+    EXPECT_EQ(paths->count, 2);
+    EXPECT_EQ(order(ncpt_tool), "1;1;");
+    EXPECT_EQ(nc_path_list_remove(paths, plated), 0) << "already out";
+    nc_path_free(s, layer, &plated);
+}
+
 TEST_F(NcPaths, WrapWalksCopiesAndNames)
 {
     NcPath* route = add(1, 1);

@@ -1,6 +1,7 @@
 // The design file's NC path section: every path and location kind written as
 // read, the older keywords, derived holes left out, and a seed design that
 // saves the same section twice.
+#include "aperture/aperture.h"
 #include "design/design.h"
 #include "design_test_util.h"
 #include "display/display.h"
@@ -128,6 +129,12 @@ TEST_F(NcSectPaths, SeedDesignSavesEveryKindTheSameTwice)
     NcLoc* tab = start->next->next;
     ASSERT_EQ(tab->kind, 3);
     EXPECT_EQ(nc_loc_tab_ref(tab), nc_tab_find(nc_tab_list(state), 1));
+    // the custom aperture saved after the tool tables is linked by the second pass
+    CapRec* router = cap_find(cap_library(state, 0), "ROUTER");
+    ASSERT_NE(router, nullptr);
+    ASSERT_NE(nc_tool_lookup(nc_tbl_list(state), 2, 2), nullptr);
+    EXPECT_EQ(nc_tool_lookup(nc_tbl_list(state), 2, 2)->cap, router);
+    EXPECT_EQ(nc_tool_lookup(nc_tbl_list(state), 2, 1)->cap, nullptr) << "its aperture is in no library";
 
     ncsp_clear();
     f = stream_of(first);
@@ -135,6 +142,11 @@ TEST_F(NcSectPaths, SeedDesignSavesEveryKindTheSameTwice)
     std::fclose(f);
     const std::string second = written_by([&](std::FILE* g) { dsn_write(state, g, "a.pcb"); });
     EXPECT_EQ(ncsp_section_of(second), kNcspAllKinds);
+    EXPECT_EQ(second, first) << "the whole saved design";
+    EXPECT_EQ(nc_tool_lookup(nc_tbl_list(state), 2, 2)->cap, cap_find(cap_library(state, 0), "ROUTER"));
+    ncsp_clear();
+    if (CapRec* cap = cap_find(cap_library(state, 0), "ROUTER"))
+        cap_delete(state, cap_library(state, 0), cap, 1);
 }
 
 // A mill point on the way between its neighbours is gone once the design

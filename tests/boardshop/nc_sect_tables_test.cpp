@@ -284,3 +284,77 @@ TEST_F(NcSectTables, ExportOrdersAreRepairedAfterReading)
 }
 
 } // namespace
+
+// Tools of the older tool lists: a drill tool's display from the aperture
+// its D-code named, a mill tool's feed as plunge and retract feeds by unit.
+TEST_F(NcSectTables, ToolsOfTheOlderToolLists)
+{
+    app_job_reset(state);
+    CapRec* cap = cap_add(cap_library(state, 0), "ROUTER");
+    ASSERT_NE(cap, nullptr);
+    ApertureTable* apertures = state->apertures;
+    apt_table_define(apertures, 10, 1, 300000, 300000, 0.0, 0, "", cap_library(state, 0));
+    apt_table_define(apertures, 11, 1, 254000, 254000, 0.0, 0, "", cap_library(state, 0));
+    apt_table_define(apertures, 12, 4, 400000, 400000, 0.0, 0, "", cap_library(state, 0));
+    apt_table_define(apertures, 13, 6, 100000, 100000, 0.0, 0, "ROUTER", cap_library(state, 0));
+    NcToolTable* drill = nc_tbl_add(state, tables, 1, 3, "Drill Tools");
+    const struct {
+        int reference, index, shape, use_size;
+        std::int32_t display;
+        bool cap;
+    } rows[] = {
+        {1, 10, 1, 0, 300000, false},  // round of another size
+        {2, 11, 1, 1, 254000, false},  // round of the tool's size
+        {3, 12, 4, 0, 400000, false},  // target
+        {4, 13, 6, 0, 254000, true},   // custom: its CAP, the display size left
+        {5, 20, 1, 1, 254000, false},  // undefined entry
+        {6, -1, 1, 1, 254000, false},  // no aperture
+    };
+    for (const auto& r : rows) {
+        NcTool* t = nc_tool_from_dcode(state, drill, r.reference, 254000, r.index);
+        ASSERT_NE(t, nullptr) << r.reference;
+        EXPECT_EQ(t->number, r.reference);
+        EXPECT_EQ(t->type, 3);
+        EXPECT_EQ(t->size, 254000);
+        EXPECT_EQ(t->shape, r.shape) << r.reference;
+        EXPECT_EQ(t->use_size, r.use_size) << r.reference;
+        EXPECT_EQ(t->display_size, r.display) << r.reference;
+        EXPECT_EQ(t->cap, r.cap ? cap : nullptr) << r.reference;
+        EXPECT_EQ(t->export_order, r.reference);
+    }
+    NcTool* again = nc_tool_from_dcode_ordered(state, drill, 2, 508000, 11, 9);
+    EXPECT_EQ(again, nc_tool_find(drill, 2)) << "the tool of that reference is reused";
+    EXPECT_EQ(drill->tools.count, 6);
+    EXPECT_EQ(again->export_order, 9);
+    EXPECT_EQ(again->use_size, 0) << "the aperture is now smaller than the tool";
+    EXPECT_EQ(again->display_size, 254000);
+    EXPECT_EQ(nc_tool_from_dcode(state, drill, 101, 254000, 10), nullptr);
+
+    NcToolTable* mill = nc_tbl_add(state, tables, 2, 2, "Mill Tools");
+    const int unit = state->settings->unit_system;
+    const int format = state->settings->formats.type[2];
+    const struct {
+        int metric, format;
+        std::int32_t feed, rate;
+    } feeds[] = {
+        {0, 5, 1000, 211666666},  // inch/min: 1000 × 12,700,000 / 60, truncated
+        {0, 6, 1500, 317500000},  // the mill format matters only in millimetres
+        {1, 5, 2, 1000000},       // millimetres: × 500,000
+        {1, 7, 2, 16666666},      // and × 1000/60 for Sieb & Meyer output
+    };
+    for (const auto& f : feeds) {
+        state->settings->unit_system = f.metric;
+        state->settings->formats.type[2] = f.format;
+        NcTool* t = nc_tool_mill_with_feed(state, mill, 3, 7, 127000, f.feed);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->infeed, f.rate) << f.feed;
+        EXPECT_EQ(t->outfeed, f.rate) << f.feed;
+        EXPECT_EQ(t->number, 7);
+        EXPECT_EQ(t->type, 2);
+        EXPECT_EQ(t->size, 127000);
+    }
+    state->settings->unit_system = unit;
+    state->settings->formats.type[2] = format;
+    EXPECT_EQ(nc_tool_mill_with_feed_same_t(state, mill, 4, 127000, 0)->number, 4);
+    EXPECT_EQ(mill->tools.count, 2);
+}

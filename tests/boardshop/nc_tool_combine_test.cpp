@@ -3,6 +3,7 @@
 // compensation offset of a path.
 #include <string>
 
+#include "design/design.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -101,6 +102,41 @@ TEST_F(NcToolCombine, PlatingSurvivesOnlyWhenBothAgree)
         nc_tool_combine(s, 7, 1, 2);
         EXPECT_EQ(nc_tool_find(table, 1)->plating, c.after) << c.name;
     }
+}
+
+// A placed symbol's NC data is retooled and its drill paths merged; a
+// symbol definition that no component places keeps its paths.
+TEST_F(NcToolCombine, PlacedSymbolsAreRetooledUnplacedOnesNot)
+{
+    LibList* library = dsn_footprint_list(s, 0);
+    FootprintDef* placed = lib_fp_create(library, "PLACED");
+    FootprintDef* unused = lib_fp_create(library, "UNUSED");
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(unused, nullptr);
+    auto symbol_drill = [&](FootprintDef* fp, int tool, std::int32_t x) {
+        lib_fp_set_type(fp, 1);
+        NcPath* p = nc_path_new(s, 2, tool, 0, 0, 0, 0, 0);
+        nc_path_append(s, nc_data_layer_entry(lib_fp_nc_data(fp), layer), p);
+        nc_drill_add_hit(s, p, x, 0);
+    };
+    auto tools_of = [&](FootprintDef* fp) {
+        std::string out;
+        ListHead* list = nc_data_layer_entry(lib_fp_nc_data(fp), layer);
+        for (auto* p = static_cast<NcPath*>(list->first); p; p = p->next)
+            out += std::to_string(p->tool) + ":" + std::to_string(nc_path_locs(p)->count) + ";";
+        return out;
+    };
+    symbol_drill(placed, 1, 10);
+    symbol_drill(placed, 2, 20);
+    symbol_drill(unused, 2, 30);
+    ListHead pins{};
+    ASSERT_NE(cmp_create(s, dsn_component_list(s), placed, 0, 0, 0, 0, &pins, nullptr), nullptr);
+    nc_tool_combine(s, 7, 1, 2);
+    EXPECT_EQ(tools_of(placed), "1:2;");
+    EXPECT_EQ(tools_of(unused), "2:1;");
+    cmp_list_delete_all(s, dsn_component_list(s), 0);
+    lib_fp_delete(s, library, placed, 1);
+    lib_fp_delete(s, library, unused, 1);
 }
 
 TEST_F(NcToolCombine, SignedCompensationOffsetOfAPath)

@@ -337,6 +337,30 @@ TEST(OdbTools, ToolsBecomeOneNcToolPerSize)
     nc_tbl_free(&table);
 }
 
+// Imported into the panel, the paths go into the layer's one list with the
+// panel flag, apart from the board's paths of the same tools.
+TEST(OdbTools, PanelImportMakesPanelPaths)
+{
+    ListHead tables{};
+    NcToolTable* table = nc_tbl_add(nullptr, &tables, 1, 3, "DrillTable_1");
+    ASSERT_NE(nullptr, table);
+    ListHead paths{};
+    LayerRec layer{};
+    layer.tool_table = table;
+    layer.nc_paths = &paths;
+    OdbToolsFile file;
+    odb_test::read_block(&file, "TOOLS {\n NUM=1\n TYPE=PLATED\n DRILL_SIZE=13.5\n}\n"
+                                "TOOLS {\n NUM=2\n TYPE=NON_PLATED\n DRILL_SIZE=20\n}\n");
+    ASSERT_EQ(1, odb_tools_to_design(&file, nullptr, &layer, 1));
+    EXPECT_EQ(2, paths.count);
+    for (auto* p = static_cast<NcPath*>(paths.first); p; p = p->next)
+        EXPECT_NE(0, p->panel);
+    ASSERT_EQ(1, odb_tools_to_design(&file, nullptr, &layer, 0));
+    EXPECT_EQ(4, paths.count) << "board paths are made apart from the panel's";
+    nc_path_list_release(nullptr, &layer, &paths);
+    nc_tbl_free(&table);
+}
+
 TEST(OdbTools, ExportedFromTheToolTable)
 {
     ListHead tables{};
