@@ -34,7 +34,9 @@ protected:
     void TearDown() override
     {
         if (font.design_font) {
+            // the imported texts' styles hold the font too
             font_list_unlink(state, font.design_font);
+            style_list_free_font(state, font.design_font);
             font_free(font.design_font);
         }
         design_test::StartedDesign::TearDown();
