@@ -34,7 +34,8 @@ protected:
     void TearDown() override
     {
         if (font.design_font) {
-            // the imported texts' styles hold the font too
+            // the imported texts go first, then the styles holding the font
+            app_job_reset(state);
             font_list_unlink(state, font.design_font);
             style_list_free_font(state, font.design_font);
             font_free(font.design_font);
