@@ -31,17 +31,7 @@ std::vector<std::string> note_lines(Note* note)
 
 class OdbCadDesign : public design_test::StartedDesign {
 protected:
-    void TearDown() override
-    {
-        if (font.design_font) {
-            // the imported texts go first, then the styles holding the font
-            app_job_reset(state);
-            font_list_unlink(state, font.design_font);
-            style_list_free_font(state, font.design_font);
-            font_free(font.design_font);
-        }
-        design_test::StartedDesign::TearDown();
-    }
+    // the design font built here is the design's: the job reset frees it with its styles
     OdbFontFile font;
     OdbErrorLog log;
 };
