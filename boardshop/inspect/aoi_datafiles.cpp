@@ -27,7 +27,9 @@ void aoi_data_name(char* name, const char* base, int number, int kind)
 void aoi_data_remove(const char* name)
 {
     char path[kPathSize + 8];
-    std::snprintf(path, sizeof path, "%s/%s", aoi_output_state()->set_dir, name);
+    const int n = std::snprintf(path, sizeof path, "%s/%s", aoi_output_state()->set_dir, name);
+    if (n < 0 || std::size_t(n) >= sizeof path)
+        return;  // a cut path would name another file
     std::remove(path);
 }
 

@@ -308,7 +308,9 @@ int rw_collect(RwNetWriter& w, const std::vector<RwStep>& stack, RwPath& p)
         RouteEdge* e = it->link->edge;
         const bool from_a = it->link->end == 0;  // the walk leaves the edge's end_a
         g_last_width = e->width;
-        w.width_text = " " + rw_basic(e->width) + " ";
+        w.width_text.assign(1, ' ');
+        w.width_text += rw_basic(e->width);
+        w.width_text += ' ';
         auto corner = [&](std::int32_t x, std::int32_t y) { return RwCorner{x, y, e->layer, e->width, 0, {" ", " "}, {}}; };
         DbPoint near{};
         if (e->kind >= 3) {

@@ -413,7 +413,7 @@ int mc_conv_composite2layer(AppState* app, int composite, int target)
     }
     LayerRec* result = chosen ? chosen : work;
     if (result == work) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "FromC%d", composite + 1);
         lyr_change_name(work, name);
     }

@@ -33,7 +33,7 @@ LayerRec* cr_target(AppState* app, int composite, int target)
         return lyr_find(app->current_list, target);
     LayerRec* layer = lyr_new_last(app->current_list);
     if (layer) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "FromC%d", composite + 1);
         lyr_change_name(layer, name);
     }
