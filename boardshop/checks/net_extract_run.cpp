@@ -524,6 +524,7 @@ int net_extract_layer_once(AppState* app, LayerRec* layer)
     const int code = net_extract_layer(app, layer, run, 0);
     net_extract_run_free(run);
     xr_services->release(app, db);
+    undo_pop_recording();
     return code;
 }
 
@@ -548,7 +549,6 @@ void net_explode_nets(AppState* app, int drop_areas)
 void net_explode_all(AppState* app)
 {
     undo_clear_all(app);
-    undo_push_recording(0);
     net_explode_nets(app, 1);
     undo_pop_recording();
 }
@@ -556,7 +556,6 @@ void net_explode_all(AppState* app)
 int net_assign_single_point(AppState* app)
 {
     undo_clear_all(app);
-    undo_push_recording(0);
     int ok = net_loose_vias_to_nets(app) == 0;
     ListHead* loose = dsn_pad_list(app);
     PadNode* prev = nullptr;
@@ -650,7 +649,6 @@ int xr_run_layers(AppState* app, NetExtractRun* run, int allow, int single, int 
 int net_extract(AppState* app, int, int allow_without_pads, int single_point, int mode, int planes_single)
 {
     undo_clear_all(app);
-    undo_push_recording(0);
     RuleDb* db = xr_services->acquire(app);
     NetExtractRun* run = net_extract_run_new(app);
     int code = kNetExtractDone;

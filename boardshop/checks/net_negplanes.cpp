@@ -224,7 +224,6 @@ int net_plane_analyse(AppState* app, LayerRec* layer)
     // the old areas are replaced without journalling: no journal entry may
     // still refer to them afterwards
     undo_clear_all(app);
-    undo_push_recording(0);
     RuleDb* db = np_services->acquire(app);
     char title[64];
     std::snprintf(title, sizeof title, "Negative plane analysis of layer %d", layer->number + 1);

@@ -2096,6 +2096,8 @@ int undo_menu_undo_on(AppState* app);
 int undo_menu_undo_off(AppState* app);
 int undo_menu_redo_off(AppState* app);
 int undo_suspend_and_clear(AppState* app);
+// recording off until the caller's matching undo_pop_recording, and the
+// journals of the editors that share the design cleared
 int undo_clear_all(AppState* app);
 // clears the journals of the editors that share the design (0, 3, 4, 5, 6)
 // without touching the recording stack

@@ -117,7 +117,6 @@ int nced_gerber_to_drill(AppState* app, int source_number, int target_number, in
     if (!source)
         return 0;
     undo_clear_all(app);
-    undo_push_recording(0);
     LayerRec* target = target_number >= 0 ? lyr_find_existing(layers, target_number) : nullptr;
     const bool created = !target;
     if (created)

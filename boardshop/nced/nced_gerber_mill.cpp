@@ -388,7 +388,6 @@ int nced_gerber_to_mill(AppState* app, int source_number, int target_number, int
     if (!source)
         return 0;
     undo_clear_all(app);
-    undo_push_recording(0);
     ViewRecord view{};
     view_save(app, &view);
     ui_status_message(app, "Gerber Data to Mill Data");

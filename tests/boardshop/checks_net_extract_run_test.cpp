@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -405,6 +406,27 @@ protected:
         return nullptr;
     }
 };
+
+// Every run clears the journals with recording off and gives the recording
+// switch back as it found it: later edits are journalled again.
+TEST_F(ChkNetExtractRun, RunsRestoreTheRecordingSwitch)
+{
+    pad(0, 0, top);
+    const std::pair<const char*, std::function<void()>> runs[] = {
+        {"extract", [&] { extract(); }},
+        {"one layer", [&] { net_extract_layer_once(state, top); }},
+        {"single point", [&] { net_assign_single_point(state); }},
+        {"explode", [&] { net_explode_all(state); }},
+    };
+    for (const auto& [name, run] : runs)
+        for (int on : {1, 0}) {
+            SCOPED_TRACE(std::string(name) + (on ? " on" : " off"));
+            undo_set_recording(on);
+            run();
+            EXPECT_EQ(undo_recording(), on);
+        }
+    undo_set_recording(0);
+}
 
 // Two traces on the top layer meet a pad; one ends on a via whose bottom
 // side carries a trace: one net. A pad with its own trace elsewhere is a

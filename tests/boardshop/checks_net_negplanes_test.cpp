@@ -204,6 +204,7 @@ TEST_F(ChkNegPlanes, AnalysisClearsTheJournalBeforeReplacingAreas)
     np_double.areas = {box(0, 0, 100, 100)};
     EXPECT_EQ(net_plane_analyse(state, plane), 1);
     EXPECT_EQ(undo_can_undo(state), 0);
+    EXPECT_EQ(undo_recording(), 1) << "recording is back on once the analysis ends";
     undo_replay_back(state);
     EXPECT_EQ(areas(), (std::vector<std::string>{"GND:0"}));
     undo_set_recording(0);

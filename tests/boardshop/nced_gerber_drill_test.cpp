@@ -100,8 +100,11 @@ TEST_F(NcedGerberDrill, DcodeFilterSelectsTheFlashes)
         SCOPED_TRACE(c.filter);
         LayerRec* target = lyr_find(state->lists[0], number++);
         target->type = 21;
+        undo_set_recording(1);
         EXPECT_EQ(nced_gerber_to_drill(state, source->number, target->number, 0, 1, 1, c.filter),
                   int(c.sizes.size()));
+        EXPECT_EQ(undo_recording(), 1) << "recording is back on after the conversion";
+        undo_set_recording(0);
         std::set<std::int32_t> got;
         for (const PathSum& p : paths_of(target)) {
             EXPECT_EQ(p.kind, 2);

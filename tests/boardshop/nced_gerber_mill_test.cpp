@@ -107,7 +107,10 @@ TEST_F(NcedGerberMill, EachLineApertureMakesAMillTool)
     line(source, 10, {{0, 0}, {1000 * kG2mTestMil, 0}});
     line(source, 11, {{0, 500 * kG2mTestMil}, {1000 * kG2mTestMil, 500 * kG2mTestMil}});
     state->command->macro_running = 1;
+    undo_set_recording(1);
     EXPECT_EQ(convert(), 2);
+    EXPECT_EQ(undo_recording(), 1) << "recording is back on after the conversion";
+    undo_set_recording(0);
     ASSERT_EQ(lyr_count(state->lists[0]), layers_before + 1);
     LayerRec* target = made_layer();
     EXPECT_EQ(target->type, 21);
