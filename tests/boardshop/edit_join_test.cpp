@@ -28,12 +28,12 @@ protected:
     }
     // a line through the points (database units) on the top layer, indexed
     Item* line(std::vector<std::pair<std::int32_t, std::int32_t>> points, int dcode = 0, ListHead* list = nullptr,
-               NetRec* net = nullptr)
+               NetRec* net = nullptr, std::int32_t flags = 0x80, std::int32_t width = -1)
     {
         ListHead* v = vtx_list_new();
         for (auto [x, y] : points)
             vtx_append(v, x, y, 0);
-        const DrawAttr a{top, dcode, 0x80, -1};
+        const DrawAttr a{top, dcode, flags, width};
         undo_push_recording(0);
         Item* i = itm_add_line(state, list ? list : dsn_item_list(state), v, &a, net, 1);
         undo_pop_recording();
@@ -107,6 +107,46 @@ TEST_F(EditJoin, ToleranceLayerAndDcodeDecideWhatJoins)
         EXPECT_EQ(ref_list_count(&refs), int(k.lines_left)) << k.name;
         for (Item* i : lines_of(dsn_item_list(state)))
             EXPECT_FALSE(itm_is_highlighted(i)) << k.name;
+        ref_release_list(&refs);
+    }
+}
+
+// A line with its own width, or a clear one, joins only lines drawn the same
+// way, and the joined line keeps that drawing; dark aperture lines become
+// {flag byte 1, width -1} as ever.
+TEST_F(EditJoin, OwnWidthAndClearLinesKeepTheirDrawing)
+{
+    struct Side {
+        std::int32_t flags, width;
+    };
+    struct Case {
+        const char* name;
+        Side first, second;
+        std::size_t lines_left;
+        Side joined;
+    } cases[] = {
+        {"aperture lines, caps differ", {0x80, -1}, {0, -1}, 1, {1, -1}},
+        {"own width 8 mil", {0x80, 8 * kMil}, {0x80, 8 * kMil}, 1, {0x80, 8 * kMil}},
+        {"own width 8 and 9 mil", {0x80, 8 * kMil}, {0x80, 9 * kMil}, 2, {}},
+        {"own width, caps differ", {0x80, 8 * kMil}, {0, 8 * kMil}, 2, {}},
+        {"own width and aperture", {0x80, 8 * kMil}, {0x80, -1}, 2, {}},
+        {"clear aperture lines", {0x82, -1}, {0x82, -1}, 1, {0x82, -1}},
+        {"clear and dark", {0x82, -1}, {0x80, -1}, 2, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        itm_list_delete_all(state, dsn_item_list(state), 1);
+        line({{0, 0}, {100 * kMil, 0}}, 0, nullptr, nullptr, k.first.flags, k.first.width);
+        line({{100 * kMil, 0}, {200 * kMil, 50 * kMil}}, 0, nullptr, nullptr, k.second.flags, k.second.width);
+        ListHead refs{};
+        EXPECT_EQ(join_all(0, &refs), 1);
+        const std::vector<Item*> left = lines_of(dsn_item_list(state));
+        ASSERT_EQ(left.size(), k.lines_left);
+        if (k.lines_left == 1) {
+            EXPECT_EQ(left[0]->flags, k.joined.flags);
+            EXPECT_EQ(left[0]->width, k.joined.width);
+            EXPECT_EQ(mils(itm_vertices(left[0])).size(), 3u);
+        }
         ref_release_list(&refs);
     }
 }

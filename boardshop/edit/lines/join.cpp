@@ -5,6 +5,8 @@
 // silent join of the cleanup tools and the collecting join of segments to
 // arcs. A line that belongs to a chain carries its item's highlight bit (the
 // "used" mark), which keeps the pick collectors from returning it again.
+#include <utility>
+
 #include "display/draw/mode_draw.h"
 #include "aperture/aperture.h"
 #include "checks/checks.h"
@@ -24,10 +26,13 @@ namespace {
 constexpr std::int32_t kJoinExact = 1270;  // 0.1 mil
 constexpr std::uint8_t kJoinWindowBit = 0x80, kJoinCtrlBit = 0x40;
 
-// What one chain becomes: one line item on the layer with the D-code.
+// What one chain becomes: one line item on the layer with the D-code, the
+// flag byte and the width of the seed.
 struct JoinResult {
     std::int32_t dcode;
     LayerRec* layer;
+    std::int32_t flags;
+    std::int32_t width;
     NetRec* net;          // null when none or when the chain mixes nets
     ListHead* vertices;   // owned until the new line takes it
 };
@@ -139,9 +144,30 @@ SelectionFilter* join_end_filter(AppState* app, LayerRec* layer, int dcode, int 
     return f;
 }
 
+// Lines join only when drawn alike: dark lines drawn with the aperture as
+// ever; a line with its own width or of clear polarity only with lines of
+// the same width, polarity and end caps, so that the joined line can be drawn
+// the same way.
+bool join_drawn_alike(const Item* a, const Item* b)
+{
+    if ((a->flags & 0x02) != (b->flags & 0x02) || (a->width < 0) != (b->width < 0))
+        return false;
+    return a->width < 0 || (a->width == b->width && (a->flags & 0x80) == (b->flags & 0x80));
+}
+
+// The joined line's flag byte and width: {1, -1} (drawn with the aperture)
+// for dark aperture lines, else the seed's own.
+std::pair<std::int32_t, std::int32_t> join_drawing(const Item* seed)
+{
+    if (seed->width < 0 && !(seed->flags & 0x02))
+        return {1, -1};
+    return {seed->flags, seed->width};
+}
+
 // The line that continues the chain at E, taken into the group and marked
 // used; its vertices oriented to start at E. Null when none.
-ListHead* join_find_next(AppState* app, JoinGroup* g, SelectionFilter* f, DbPoint e, std::int32_t t)
+ListHead* join_find_next(AppState* app, JoinGroup* g, SelectionFilter* f, const Item* seed, DbPoint e,
+                         std::int32_t t)
 {
     const std::int32_t half = t > kJoinExact ? t : kJoinExact;
     ListHead* found = pick_items_collect(app, e.x - half, e.y + half, e.x + half, e.y - half, 1, 0, f);
@@ -152,7 +178,7 @@ ListHead* join_find_next(AppState* app, JoinGroup* g, SelectionFilter* f, DbPoin
     std::int32_t best_d = 0;
     for (auto* r = static_cast<ItemRef*>(found->first); r; r = r->next) {
         Item* item = join_ref_item(r);
-        ListHead* points = item ? join_item_points(item) : nullptr;
+        ListHead* points = item && join_drawn_alike(item, seed) ? join_item_points(item) : nullptr;
         if (!points || vtx_count(points) < 1) {
             if (points)
                 vtx_list_free(points, 1);
@@ -207,7 +233,7 @@ ListHead* join_extend_end(AppState* app, JoinGroup* g, Item* seed, DbPoint end, 
     if (!f)
         return out;
     DbPoint at = end;
-    while (ListHead* next = join_find_next(app, g, f, at, t)) {
+    while (ListHead* next = join_find_next(app, g, f, seed, at, t)) {
         vtx_list_join(out, next);
         const VertexNode* last = vtx_last(out);
         at = DbPoint{last->x, last->y};
@@ -280,7 +306,8 @@ int join_store(JoinGroup* g, Item* seed, NetRec* net, ListHead* joined)
         vtx_list_free(joined, 1);
         return 0;
     }
-    *r = JoinResult{seed->aperture, seed->layer, net, joined};
+    const auto [flags, width] = join_drawing(seed);
+    *r = JoinResult{seed->aperture, seed->layer, flags, width, net, joined};
     g->result = r;
     return 1;
 }
@@ -352,7 +379,7 @@ Item* join_group_apply(AppState* app, JoinGroup* g)
     ref_release_list(&g->refs);
     Item* line = nullptr;
     if (JoinResult* res = g->result) {
-        const DrawAttr attr{res->layer, res->dcode, 1, -1};
+        const DrawAttr attr{res->layer, res->dcode, res->flags, res->width};
         int index = 1;
         ListHead* items = res->net ? net_items(res->net) : itm_list_of_editor(app, &index);
         line = itm_add_line(app, items, res->vertices, &attr, res->net, 1);
