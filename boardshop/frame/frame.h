@@ -455,6 +455,7 @@ struct Settings {
     // values other subsystems read and write through the accessors
     std::int32_t nc_compensation;       // NC view with compensation
     std::int32_t previous_editor;       // current before the last editor switch
+    std::int32_t layer_ref;             // the Symbol editor's reference layer number, 0 none
     std::int32_t change_step_image;     // step image a change command works on
     char* change_symbol_name;           // memory layer copy; null for none
     std::int32_t export_equal;          // "export_setnextequalequal@", default 1

@@ -272,6 +272,25 @@ void app_previous_editor_set(AppState* state, int editor)
         st->previous_editor = editor;
 }
 
+// The Cap editor shows "Return to the Panel Editor" when it was entered from
+// the Panel editor, as File Exit then goes back there.
+int cap_entered_from_panel(AppState* state)
+{
+    return state && state->current_editor == kEditorCap && app_previous_editor(state) == kEditorPanel;
+}
+
+int view_layer_ref(AppState* state)
+{
+    Settings* st = snap_settings_settings_of(state);
+    return st ? st->layer_ref : 0;
+}
+
+void view_layer_ref_set(AppState* state, int layer)
+{
+    if (Settings* st = snap_settings_settings_of(state))
+        st->layer_ref = layer;
+}
+
 int app_export_equal(AppState* state)
 {
     Settings* st = snap_settings_settings_of(state);

@@ -489,6 +489,18 @@ int pnl_symbol_inst_count(PanelModel* panel)
     return n;
 }
 
+int pnl_symbol_count(AppState* state)
+{
+    return state ? pnl_symbol_inst_count(state->panel) : 0;
+}
+
+// The Panel editor works on the design's layers: its step images, symbols
+// and vents name them.
+ListHead* pnl_layer_list(PanelModel* panel)
+{
+    return panel && panel->state ? panel->state->lists[0] : nullptr;
+}
+
 int pnl_panel_size(PanelModel* panel, DbPoint* out)
 {
     if (!panel || !panel->params || !out)

@@ -155,6 +155,21 @@ TEST_F(CmdMenus, MacroPopupAndStartupCheckMarksFindTheirItems)
     EXPECT_FALSE(checked(macro, 808));
 }
 
+// The Cap editor offers "Return to the Panel Editor" only when the Panel
+// editor was the one before it.
+TEST_F(CmdMenus, CapEditorKnowsWhenItWasEnteredFromThePanel)
+{
+    const struct {
+        int current, previous, expected;
+    } cases[] = {{kEditorCap, kEditorPanel, 1}, {kEditorCap, kEditorCam, 0}, {kEditorPart, kEditorPanel, 0}};
+    for (const auto& c : cases) {
+        s->current_editor = c.current;
+        app_previous_editor_set(s, c.previous);
+        EXPECT_EQ(cap_entered_from_panel(s), c.expected) << c.current << " after " << c.previous;
+    }
+    s->current_editor = kEditorCam;
+}
+
 TEST_F(CmdMenus, PanelMenuBarDiffersWhereItShould)
 {
     plat::HMENU panel = ui_menu_of_editor(s, kEditorPanel);
@@ -308,6 +323,8 @@ TEST_F(CmdMenus, EditorSwitchesSelectTheirMenuBars)
     EXPECT_EQ(s->current_editor, kEditorPanel);
     EXPECT_EQ(plat::GetMenu(hwnd), ui_menu_of_editor(s, kEditorPanel));
     EXPECT_STREQ(s->file_names[kEditorPanel], "board.pcb");  // the CAM editor's name
+    EXPECT_EQ(s->current_list, s->lists[0]) << "the Panel editor works on the design's layers";
+    view_layer_ref_set(s, 5);
     // the library is still not loaded: the first switch to the Symbol
     // editor asks again
     plat::expect_box("Before completing this operation, you need to choose\na folder for your Symbol Library and "
@@ -317,6 +334,8 @@ TEST_F(CmdMenus, EditorSwitchesSelectTheirMenuBars)
     ed_switch_symbol(s);
     EXPECT_EQ(s->current_editor, kEditorSymbol);
     EXPECT_STREQ(s->file_names[kEditorSymbol], "symbols.pcb");  // its own, unchanged
+    EXPECT_EQ(s->current_list, s->lists[1]);
+    EXPECT_EQ(view_layer_ref(s), 0) << "the Symbol editor starts without a reference layer";
     ed_switch_nc(s);
     EXPECT_EQ(s->current_editor, kEditorNc);
     EXPECT_STREQ(s->file_names[kEditorNc], "symbols.pcb");  // the name of the editor left
