@@ -26,7 +26,3 @@ int hilite_list_active = 0;
 
 
 
-int lyr_border_layer(AppState*, int, int) { STANDIN(); return -1; }
-int snap_object_point(AppState*, std::int32_t, std::int32_t, DbPoint*) { STANDIN(); return 0; }
-long walk_aperture_uses(AppState*, LayerRec*, int, int) { STANDIN(); return 0; }
-long walk_aperture_type_uses(AppState*, LayerRec*, int, int) { STANDIN(); return 0; }

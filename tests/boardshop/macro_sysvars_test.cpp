@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "aperture/aperture.h"
+#include "aperture/apt_shape.h"
 #include "frame/cmd.h"
 #include "macro/macro.h"
 #include "model/model.h"
@@ -285,6 +287,69 @@ TEST(MacroSysvars, DrillCountsAndHitsOfTheQueryTableAndTool)
     nc_path_list_release(app, layer, lyr_nc_paths(layer));
     lyr_put_tool_table(layer, nullptr);
     nc_tbl_free(&table);
+}
+
+// The aperture counts: flashes and draws of the current aperture on every
+// layer, those of its shape type on the current layer, a line counting one
+// per segment; the border layer found and switched on.
+TEST(MacroSysvars, ApertureUseCountsAndTheBorderLayer)
+{
+    AppState* app = mac_test::state();
+    undo_set_recording(0);
+    ApertureTable* table = app->apertures;
+    // index 0: round 10, 1: round 20, 2: square 10
+    ASSERT_EQ(apt_table_set_from_params(table, 0, kAptRound, 12700, 0, 0.0, nullptr, nullptr), 0);
+    ASSERT_EQ(apt_table_set_from_params(table, 1, kAptRound, 25400, 0, 0.0, nullptr, nullptr), 1);
+    ASSERT_EQ(apt_table_set_from_params(table, 2, kAptSquare, 12700, 0, 0.0, nullptr, nullptr), 2);
+    LayerRec* here = lyr_find(app->current_list, 0);
+    LayerRec* other = lyr_find(app->current_list, 1);
+    ListHead pads{};  // registered on their layers, as the design's pads are
+    auto flash = [&](LayerRec* l, int index) { pad_create(app, &pads, 1000, 2000, l, index, nullptr, 1); };
+    auto draw = [&](LayerRec* l, int index, int points) {
+        ListHead* v = vtx_list_new();
+        for (int i = 0; i < points; ++i)
+            vtx_append(v, 1000 * i, 500 * (i % 2), 0);
+        const DrawAttr a{l, index, 0x80, -1};
+        itm_add_line(app, dsn_item_list(app), v, &a, nullptr, 1);
+    };
+    flash(here, 0), flash(here, 0), flash(here, 1), flash(here, 2), flash(other, 0);
+    draw(here, 0, 3), draw(here, 1, 2), draw(here, 2, 4), draw(other, 0, 2);
+    app->attr->layer = here;
+    app->attr->dcode = 0;
+    const struct {
+        const char* name;
+        std::int32_t value;
+    } rows[] = {
+        {"numflashes!", 3},        {"numdraws!", 3},          {"numdcodetypef!", 3},
+        {"numdcodetyped!", 3},     {"active_dcode_flashed!", 1}, {"active_dcode_drawn!", 1},
+    };
+    for (const auto& r : rows) {
+        SysVarValue v{};
+        msv_get(app, r.name, &v);
+        EXPECT_EQ(msv_int(v), r.value) << r.name;
+    }
+    app->attr->layer = other;
+    app->attr->dcode = 1;
+    SysVarValue v{};
+    msv_get(app, "active_dcode_flashed!", &v);
+    EXPECT_EQ(msv_int(v), 0);
+    msv_get(app, "numdcodetyped!", &v);
+    EXPECT_EQ(msv_int(v), 1) << "the other layer's round line";
+
+    msv_get(app, "borderlayer!", &v);
+    EXPECT_EQ(msv_int(v), -1);
+    lyr_put_type(other, 6);
+    lyr_change_status(other, 1);
+    msv_get(app, "borderlayer!", &v);
+    EXPECT_EQ(msv_int(v), 1);
+    EXPECT_EQ(lyr_status(other), 0) << "switched on";
+
+    lyr_put_type(other, 5);
+    app->attr->layer = nullptr;
+    app->attr->dcode = -1;
+    itm_list_delete_all(app, dsn_item_list(app), 1);
+    pad_list_delete_all(app, &pads, 1);
+    apt_table_reset(table);
 }
 
 TEST(MacroSysvars, MacrosReadThemAndCannotAssignThem)
