@@ -45,6 +45,15 @@ void aoi_mode_end()
     std::memset(g_aoi_visited, 0, sizeof g_aoi_visited);
 }
 
+// The design's inspection-job word: a job reset of the design empties the
+// current job, if one is being set up or run.
+int dsn_list28_clear(AppState*)
+{
+    if (g_aoi_job)
+        aoi_job_reset(g_aoi_job);
+    return 1;
+}
+
 AoiLayer* aoi_job_layer_at(const AoiJob* job, int n)
 {
     if (!job || n < 1)

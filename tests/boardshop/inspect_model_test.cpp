@@ -11,6 +11,7 @@
 #include "inspect/aoi_rect.h"
 #include "inspect/aoi_sr.h"
 #include "inspect/inspect.h"
+#include "model/model.h"
 
 #include "inspect_test_util.h"
 
@@ -186,8 +187,15 @@ TEST(AoiRecords, ModeBeginAndEndOwnTheCurrentJob)
     EXPECT_EQ(aoi_mode_begin(), 1);
     ASSERT_NE(aoi_job(), nullptr);
     aoi_visited_marks()[2] = 1;
+    // a job reset of the design empties the job being set up
+    std::strcpy(aoi_job()->name, "panel.job");
+    plist_push(aoi_job()->layers, aoi_model_layer("Top", 1));
+    EXPECT_EQ(dsn_list28_clear(nullptr), 1);
+    EXPECT_STREQ(aoi_job()->name, "");
+    EXPECT_EQ(aoi_job()->layers->count, 0);
     aoi_mode_end();
     EXPECT_EQ(aoi_job(), nullptr);
+    EXPECT_EQ(dsn_list28_clear(nullptr), 1) << "no job: nothing to empty";
     EXPECT_EQ(aoi_visited_marks()[2], 0);
     aoi_mode_end();  // nothing to end
 }
