@@ -32,7 +32,6 @@ int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_break_vertex(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_10581(int) { STANDIN(); return 0; }
 int mc_add_symbinst_turn(AppState*) { STANDIN(); return 0; }
