@@ -16,7 +16,6 @@ int cmd_add_origin_marker(AppState*, int, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_add_pin(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_poly_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon_alt(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -37,10 +36,8 @@ int mc_10581(int) { STANDIN(); return 0; }
 int mc_add_symbinst_turn(AppState*) { STANDIN(); return 0; }
 int mc_alignpt_side(int) { STANDIN(); return 0; }
 int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
-int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }
 
 int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
 int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }
-int addpin_name_reset(AppState*) { STANDIN(); return 0; }
 

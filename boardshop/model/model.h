@@ -865,6 +865,10 @@ CompPin* pin_find_by_id_in_design(AppState* app, std::int32_t id);
 // 0-based; null for a negative index
 CompPin* pin_nth(ListHead* list, int index);
 int pin_next_free_number(ListHead* list);
+// advances a pin name in place (at most 7 characters): a leading number
+// plus one with the rest of the name; else the last number in it, or "0"
+// appended
+void pin_name_next(char* name);
 
 // Services of other Parts these call (stand-ins until built).
 // copies every Item of a list into another, journalled

@@ -318,3 +318,32 @@ int pin_next_free_number(ListHead* list)
     mem_scratch_free(values, std::uint32_t(count * sizeof(int)));
     return n;
 }
+
+void pin_name_next(char* name)
+{
+    if (!name)
+        return;
+    // a leading number goes up by one, the rest kept ("%d%s"); a name that
+    // starts otherwise counts up its last run of digits, or gets "0"
+    const std::size_t n = std::strlen(name);
+    std::size_t digits = 0;
+    while (digits < n && name[digits] >= '0' && name[digits] <= '9')
+        ++digits;
+    char out[32];
+    if (digits > 0) {
+        std::snprintf(out, sizeof out, "%ld%s", std::strtol(name, nullptr, 10) + 1, name + digits);
+    } else {
+        std::size_t end = n;
+        while (end > 0 && !(name[end - 1] >= '0' && name[end - 1] <= '9'))
+            --end;
+        std::size_t begin = end;
+        while (begin > 0 && name[begin - 1] >= '0' && name[begin - 1] <= '9')
+            --begin;
+        if (begin == end)
+            std::snprintf(out, sizeof out, "%s0", name);
+        else
+            std::snprintf(out, sizeof out, "%.*s%ld%s", int(begin), name,
+                          std::strtol(name + begin, nullptr, 10) + 1, name + end);
+    }
+    std::snprintf(name, 8, "%s", out);
+}
