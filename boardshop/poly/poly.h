@@ -622,10 +622,9 @@ int rst_draw_panel_symbols(AppState* app, LayerRec* layer, RasterBitmap* raster,
 int rst_clear_drills(AppState* app, int polarity, RasterBitmap* raster, const Box* clip);
 int rst_clear_panel_drills(AppState* app, int polarity, RasterBitmap* raster, const Box* clip);
 // Feature sizing of everything drawn through these services: while on,
-// every shape's size changes by -amount (its outline moves inwards by half
-// of it; a negative amount grows it) and drill discs by +amount. Making a
-// bitmap turns it off. The inspection output's etch growth is a negative
-// amount.
+// every shape's outline moves inwards by half the amount (a negative amount
+// grows it) and drill discs change by +amount across. Making a bitmap turns
+// it off. The inspection output's etch growth is a negative amount.
 void rst_shrink_on(std::int32_t amount);
 void rst_shrink_off();
 inline void rst_etch_set(std::int32_t amount) { rst_shrink_on(-amount); }

@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "aperture/aperture.h"
+#include "design/design.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
 #include "inspect/aoi_batch.h"
@@ -28,6 +31,7 @@
 #include "inspect/aoi_settings.h"
 #include "inspect/aoi_tables.h"
 #include "inspect/aoi_tile.h"
+#include "model/records.h"
 #include "poly/poly.h"
 #include "poly/raster_records.h"
 
@@ -479,6 +483,97 @@ TEST_F(AoiBatch, FramesDecodedInEveryOrientationShowTheLayerAsGerbvDrawsIt)
     ASSERT_EQ(answer.size(), 2u) << input;
     EXPECT_EQ(answer[0], 48);
     EXPECT_EQ(answer[1], 0);
+}
+
+// A pad, a track and a polygon of known size, each on a layer of its own:
+// the etch factor's magnitude grows every shape by that many mils across.
+class AoiEtch : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        undo_set_recording(0);
+        frame_test::write_file(home.file("camtek.ini"), "[Resolutions-Magnifications]\nMAG_10 = 1000\n");
+        frame_test::write_file(home.file("boardshop.ini"), "[Camtek]\ncamtek_output_dir=" + home.path() + "aoi\n");
+        ASSERT_EQ(path_create_dir((home.path() + "aoi").c_str()), 1);
+        LayerRec* layers[3];
+        for (int n = 0; n < 3; ++n) {
+            layers[n] = lyr_find(state->current_list, n);
+            layers[n]->type = 0;
+        }
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, kRound, 1, 100 * kMil, 0, 0.0, nullptr, nullptr),
+                  kRound);
+        ASSERT_NE(pad_create(state, dsn_pad_list(state), 300 * kMil, 300 * kMil, layers[0], kRound, nullptr, 1),
+                  nullptr);
+        DrawAttr line{layers[1], -1, 0x80, 20 * kMil};
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 100 * kMil, 700 * kMil, 0);
+        vtx_append(v, 400 * kMil, 700 * kMil, 0);
+        ASSERT_NE(itm_add_line(state, dsn_item_list(state), v, &line, nullptr, 1), nullptr);
+        DrawAttr poly{layers[2], -1, 0, 0};
+        ListHead* ring = vtx_list_new();
+        for (auto [x, y] : {std::pair{600, 600}, {800, 600}, {800, 800}, {600, 800}, {600, 600}})
+            vtx_append(ring, x * kMil, y * kMil, 0);
+        ASSERT_NE(itm_add_poly(state, dsn_item_list(state), ring, &poly, 1, 0, nullptr, 1), nullptr);
+        ASSERT_EQ(aoi_tables_load(), 1);
+    }
+    void TearDown() override
+    {
+        aoi_tables_free();
+        *aoi_output_state() = AoiOutputState{};
+        apt_table_reset(state->apertures);
+        undo_set_recording(1);
+        design_test::StartedDesign::TearDown();
+    }
+    // the copper pixels of the one frame over the design layer's shape
+    double copper(int design_layer, float etch)
+    {
+        AoiLayer* l = aoi_layer_new();
+        l->number = 1;
+        l->design_layer = design_layer;
+        l->resolution = 10;
+        l->etch = etch;
+        std::strcpy(l->nc_layer, "None");
+        AoiScanArea* area = aoi_area_new();
+        area->number = 1;
+        area->rect = Box{0, 1000 * kMil, 1000 * kMil, 0};
+        aoi_scan_area_set_origin(l, area, 0, 1000 * kMil, 1000 * kMil, 0);
+        plist_push(l->scan_areas, area);
+        EXPECT_EQ(aoi_scan_area_tile(l, area), 1);
+        char relative[kPathSize];
+        EXPECT_EQ(aoi_output_layer(l, state, "etch", 1, "2v50", relative), 1);
+        const auto* f = static_cast<const AoiFrame*>(static_cast<PtrNode*>(area->frames->first)->record);
+        const double pixels = double(f->fill_percent) * 1024 * 1280 / 100;
+        aoi_layer_free(l);
+        return pixels;
+    }
+    static constexpr std::int32_t kMil = aoi_test::kMil;
+    static constexpr int kRound = 10;
+};
+
+TEST_F(AoiEtch, TheEtchFactorGrowsEveryShapeByItsSize)
+{
+    // one pixel a mil (1000 dpi); square mils as drawn and grown by 10 mils
+    // a side (an etch factor of 20 mils)
+    const double pi = 3.141592653589793;
+    const struct {
+        const char* name;
+        int layer;
+        double area, grown;
+    } cases[] = {
+        {"pad of 100", 0, pi * 50 * 50, pi * 60 * 60},
+        {"track 20 x 300, round ends", 1, 300 * 20 + pi * 10 * 10, 300 * 40 + pi * 20 * 20},
+        {"square of 200", 2, 200 * 200, 220 * 220 - 100 * (4 - pi)},
+    };
+    for (const auto& c : cases) {
+        const double plain = copper(c.layer, 0.0f);
+        EXPECT_NEAR(plain, c.area, 0.01 * c.area) << c.name;
+        for (float etch : {-20.0f, 20.0f})
+            EXPECT_NEAR(copper(c.layer, etch) - plain, c.grown - c.area, 0.1 * (c.grown - c.area))
+                << c.name << " " << etch;
+        // a factor below a millionth of a mil grows nothing
+        EXPECT_EQ(copper(c.layer, 0.0000005f), plain) << c.name;
+    }
 }
 
 }  // namespace
