@@ -236,8 +236,13 @@ protected:
 TEST_F(AoiBatch, EveryLayerOfTheJobGetsItsDataDirectory)
 {
     job_file("demo.job", board + "/demo.pcb");
+    // a file of an earlier run goes: the directory is emptied first
+    for (const char* d : {"/demo", "/demo/2", "/demo/2/2v20"})
+        ASSERT_EQ(path_create_dir((out + d).c_str()), 1);
+    frame_test::write_file(out + "/demo/2/2v20/OLD.DAT", "x");
     ASSERT_EQ(batch(0, 0, "demo.job"), 1);
     EXPECT_EQ(box_texts(), "");
+    EXPECT_FALSE(path_exists((out + "/demo/2/2v20/OLD.DAT").c_str()));
     // the job's six layers (the composite in Top's place) under demo/<n>/2v20
     for (int n = 1; n <= 6; ++n)
         EXPECT_TRUE(path_is_dir((out + "/demo/" + std::to_string(n) + "/2v20").c_str())) << n;
@@ -272,6 +277,23 @@ TEST_F(AoiBatch, EveryLayerOfTheJobGetsItsDataDirectory)
     EXPECT_NE(inf.find("Job = demo\r\n"), std::string::npos) << inf;
     // send 0: no notice and no flag file; one output line in the log per layer
     EXPECT_EQ(aoi_flag_count(), 0);
+}
+
+TEST_F(AoiBatch, TheMachineTablesBeginAndEndTheMode)
+{
+    frame_test::write_file(home.file("camtek.ini"), "[Frame Parameters]\nFRAME_WIDTH = 640\nFRAME_HEIGHT = 480\n");
+    ASSERT_EQ(aoi_tables_load(), 1);
+    EXPECT_NE(aoi_job(), nullptr);
+    ASSERT_NE(aoi_setup_data(), nullptr);
+    EXPECT_NE(aoi_setup_data()->layer, nullptr);
+    EXPECT_NE(aoi_setup_data()->calibrations, nullptr);
+    // remembered when loaded: a later edit of the file does not change it
+    frame_test::write_file(home.file("camtek.ini"), "[Frame Parameters]\nFRAME_WIDTH = 100\nFRAME_HEIGHT = 100\n");
+    EXPECT_EQ(aoi_frame_pixels(), 640 * 480);
+    aoi_tables_free();
+    EXPECT_EQ(aoi_job(), nullptr);
+    EXPECT_EQ(aoi_setup_data(), nullptr);
+    aoi_frame_pixels_set(0);
 }
 
 TEST_F(AoiBatch, AFailedRunSaysWhyAndWritesNothing)
