@@ -876,6 +876,25 @@ int copper_run(AppState* app, std::int32_t resolution, std::int32_t side, int dr
                const char* file);
 int panelcopper_run(AppState* app, std::int32_t resolution, std::int32_t side, int drill, std::int32_t thickness,
                     int mode, const char* file);
+// A layer's flashes and then its other items (its solid polygons come as
+// stamps) drawn into the bitmap's window with the polarity (1 dark, -1
+// clear), under a progress meter counted by items: while items per update is
+// below the total, every (items per update + 1)-th item adds that many to
+// the items drawn and shows start + share x drawn / total percent. 0, 2 when
+// memory ran out, 9 when the meter was cancelled (the drawing stops).
+struct RasterBitmap;
+struct RasterMeter {
+    long total;           // items of the source
+    long drawn;           // items counted into updates
+    long since_update;    // items since the last update
+    long per_update;      // items between updates
+    long frames;          // frames to draw
+    long frames_done;
+    long start_percent;   // the percentage when the frame began
+    long share;           // percent one frame is worth
+    char title[128];
+};
+int rst_layer_draw(AppState* app, LayerRec* layer, int polarity, RasterBitmap* raster, RasterMeter* meter);
 // the total of the last computation ("copperarea!") and the last shown request
 double copper_last_total();
 inline double copper_area_last() { return copper_last_total(); }

@@ -1,20 +1,40 @@
-// The data directory of one inspected layer: output state, data file names,
-// directory helpers and the run-length byte encoding of bitmap lines.
+// The data directory of one inspected layer, written whole or removed: the
+// scan areas' frame bitmaps and data files, the parameter file and the size
+// marker; the output state, data file names and the directory helpers.
 #include "inspect/aoi_output.h"
 
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "inspect/aoi_datafiles.h"
+#include "inspect/aoi_frames.h"
+#include "inspect/aoi_inf.h"
+#include "inspect/aoi_log.h"
 #include "inspect/aoi_records.h"
+#include "inspect/aoi_settings.h"
+#include "model/model.h"
 
 namespace {
 
 AoiOutputState g_aoi_output;
 
 constexpr int kAoiPathMax = 260;     // characters of a composed path
-constexpr int kAoiRunPiece = 127;    // pixels in one byte
-constexpr unsigned kAoiCopperBit = 0x80;
+
+// a + "/" + b into out (kPathSize bytes); 0 when it would pass 260 characters
+int aoi_join(char* out, const char* a, const char* b)
+{
+    const int n = std::snprintf(out, kPathSize, "%s/%s", a, b);
+    return n >= 0 && n <= kAoiPathMax;
+}
+
+// the layer's output failed: the log line, the arrow cursor, 0
+int aoi_output_failed(int n, const char* aoi_set)
+{
+    aoi_log_output_failed(aoi_job(), n, aoi_set);
+    ui_cursor_arrow();
+    return 0;
+}
 
 }  // namespace
 
@@ -86,24 +106,74 @@ int aoi_dir_name_ok(const char* name)
     return 1;
 }
 
-int aoi_bmr_write_line(const std::int32_t* runs, int count, std::FILE* stream, int first_set)
+int aoi_write_shape(AoiScanArea* area)
 {
-    if (!stream || (count > 0 && !runs))
+    AoiOutputState* out = aoi_output_state();
+    out->sample_a = out->sample_b = nullptr;
+    if (!area || !area->frames)
         return 0;
-    int set = first_set ? 1 : 0;
-    for (int i = 0; i < count; ++i, set ^= 1) {
-        std::int32_t length = runs[i] - (i == count - 1 ? 1 : 0);
-        const bool copper = g_aoi_output.polarity == 0 ? set : !set;
-        while (length > 0) {
-            const int piece = length > kAoiRunPiece ? kAoiRunPiece : length;
-            length -= piece;
-            const int byte = piece | (copper ? kAoiCopperBit : 0);
-            if (std::fputc(byte, stream) == EOF)
-                return 0;
-            if (copper)
-                g_aoi_output.copper_pixels += piece;
-            ++g_aoi_output.bytes_written;
-        }
+    AOI_FOR_EACH(const AoiZone, zone, area->zones)
+        AOI_FOR_EACH(AoiFrame, frame, area->frames)
+            if (geo_box_containment(&frame->rect, &zone->rect) == 1)
+                frame->skip = 1;
+    if (!aoi_scan_area_rasterize(area->frames))
+        return 0;
+    if (!aoi_write_drill(area) || !aoi_write_skip(area) || !aoi_write_mask(area) || !aoi_write_step(area))
+        return 0;
+    const AoiFrame* a = out->sample_a;
+    const AoiFrame* b = out->sample_b;
+    area->sample1_col = a ? a->col : 0;
+    area->sample1_row = a ? a->row : 0;
+    area->sample1_seq = a ? a->seq : 0;
+    area->sample2_col = b ? b->col : 0;
+    area->sample2_row = b ? b->row : 0;
+    area->sample2_seq = b ? b->seq : 0;
+    return 1;
+}
+
+int aoi_output_layer(AoiLayer* layer, AppState* app, const char* job_name, int n, const char* aoi_set,
+                     char* relative)
+{
+    ui_cursor_wait();
+    AoiOutputState* out = &g_aoi_output;
+    char root[kPathSize];
+    aoi_set_output_dir(root);
+    path_strip_slash(root);
+    out->app = app;
+    // the job name and the AOI set become folders that are emptied and may
+    // be removed: each must name exactly one folder
+    if (!aoi_dir_name_ok(job_name) || !aoi_dir_name_ok(aoi_set))
+        return aoi_output_failed(n, aoi_set);
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", n);
+    char job_dir[kPathSize], layer_dir[kPathSize];
+    if (!aoi_join(job_dir, root, job_name) || !aoi_join(layer_dir, job_dir, number) ||
+        !aoi_join(out->set_dir, layer_dir, aoi_set))
+        return aoi_output_failed(n, aoi_set);
+    if (app)
+        ui_status_message(app, "Inspecting layer...");
+    if (!aoi_dir_ensure(job_dir) || !aoi_dir_ensure(layer_dir) || !aoi_dir_ensure(out->set_dir))
+        return aoi_output_failed(n, aoi_set);
+    if (relative)
+        std::snprintf(relative, kPathSize, "%s\\%d\\%s", job_name, n, aoi_set);
+    if (!layer || !layer->scan_areas)
+        return aoi_output_failed(n, aoi_set);
+    out->bytes_written = 0;
+    out->layer = layer;
+    out->polarity = layer->polarity;
+    aoi_dir_clear(out->set_dir, 0);
+
+    int ok = 1;
+    AOI_FOR_EACH(AoiScanArea, area, layer->scan_areas)
+        if (!(ok = aoi_write_shape(area)))
+            break;
+    ok = ok && aoi_write_inf(layer, job_name) && aoi_write_size();
+    if (!ok) {
+        aoi_dir_clear(out->set_dir, 1);
+        std::error_code ec;
+        std::filesystem::remove(layer_dir, ec);  // only when no other AOI set is left
+        return aoi_output_failed(n, aoi_set);
     }
+    ui_cursor_arrow();
     return 1;
 }

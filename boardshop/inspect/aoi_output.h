@@ -1,6 +1,7 @@
-// The data directory of one inspected layer: the output state of the layer
-// being written, data file names, the directory helpers and the run-length
-// byte encoding of the frame bitmaps.
+// The data directory of one inspected layer: writing it whole (every scan
+// area's frame bitmaps and data files, the parameter file, the size marker),
+// the output state of the layer being written, data file names and the
+// directory helpers.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 struct AoiFrame;
 struct AoiLayer;
+struct AoiScanArea;
 
 // Output state of the layer being written (one layer at a time).
 struct AoiOutputState {
@@ -46,8 +48,15 @@ void aoi_dir_clear(const char* path, int remove);
 // not "." or "..", no control character
 int aoi_dir_name_ok(const char* name);
 
-// One bitmap line given as run lengths in reading order, the first run of
-// the colour first_set (1: its pixels are set); colours alternate. The last
-// pixel of the line is not written. Each byte holds up to 127 pixels, bit 7
-// for copper. 1, or 0 on a write error.
-int aoi_bmr_write_line(const std::int32_t* runs, int count, std::FILE* stream, int first_set);
+// Writes the layer's directory <output root>/<job>/<n>/<AOI set>, emptied
+// first; the relative path "<job>\<n>\<AOI set>" (the machine's side) into
+// relative (kPathSize bytes). 1 when the whole directory was written; on
+// failure it is removed (and the layer's folder when that became empty) and
+// "Failed to output" logged. The job name and the AOI set must each name one
+// folder (aoi_dir_name_ok) and no path may exceed 260 characters.
+int aoi_output_layer(AoiLayer* layer, AppState* app, const char* job_name, int n, const char* aoi_set,
+                     char* relative);
+// One scan area: skip marks from its exclusion zones, the frame bitmaps,
+// then the DRILL, SKIP, MASK and STEP files; the sample frames stored into
+// the area. 1, or 0 at the first failure.
+int aoi_write_shape(AoiScanArea* area);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "inspect/aoi_ini.h"
 #include "inspect/aoi_records.h"
 
 namespace {
@@ -93,6 +94,38 @@ const char* aoi_resolution_key(int machine_type)
 }
 
 }  // namespace
+
+namespace {
+
+char g_aoi_server_address[kAoiText] = "";  // the address once read
+
+}  // namespace
+
+const char* aoi_server_address()
+{
+    if (g_aoi_server_address[0])
+        return g_aoi_server_address;
+    if (!aoi_set_read("camtek_ip_address", g_aoi_server_address, kAoiText)) {
+        ListHead* list = plist_new();
+        aoi_ini_server_ips(list);
+        if (list->first)
+            str_copy_n(g_aoi_server_address, static_cast<AoiText*>(static_cast<PtrNode*>(list->first)->record)->text,
+                       kAoiText);
+        aoi_texts_free(list);
+    }
+    return g_aoi_server_address;
+}
+
+void aoi_server_address_set(const char* text)
+{
+    str_copy_n(g_aoi_server_address, text ? text : "", kAoiText);
+}
+
+void aoi_server_port(char* out)
+{
+    if (out && !aoi_set_read("camtek_ip_port", out, kAoiText) && !aoi_ini_server_port(out))
+        out[0] = '\0';
+}
 
 void aoi_set_output_dir(char* out) { aoi_set_text("camtek_output_dir", "c:\\camtek\\aoi", out, kPathSize); }
 void aoi_set_pcbfiles_dir(char* out) { aoi_set_text("camtek_pcbfiles_dir", "c:\\camtek\\pcb", out, kPathSize); }

@@ -19,6 +19,14 @@ void aoi_set_def_aoi_set(char* out);
 // camtek_aoi_set_1, _2, ... up to the first missing one, as AoiTexts
 void aoi_aoi_sets(ListHead* list);
 
+// The inspection server: the address cached once read (camtek_ip_address,
+// else the first AOI_Server_IP of the machine file, else empty; setting it
+// replaces the cache), the port read at every call (camtek_ip_port, else
+// AOI_Server_SocketNum, else empty; kAoiText bytes).
+const char* aoi_server_address();
+void aoi_server_address_set(const char* text);
+void aoi_server_port(char* out);
+
 // Layer defaults.
 int aoi_def_machine_type();
 int aoi_def_layup();

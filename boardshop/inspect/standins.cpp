@@ -19,4 +19,3 @@ int mc_10556(int) { STANDIN(); return 0; }
 int mc_10557(AppState*) { STANDIN(); return 0; }
 int mc_10558(AppState*) { STANDIN(); return 0; }
 int mc_10559(AppState*) { STANDIN(); return 0; }
-int mc_camtek_batch(AppState*, int, int, const char*) { STANDIN(); return 0; }

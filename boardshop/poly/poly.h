@@ -566,6 +566,48 @@ inline int rst_tile_next(RasterBitmap* raster, std::int32_t left, std::int32_t t
 inline void rst_fill(RasterBitmap* raster) { rst_bitmap_fill(raster); }
 inline long rst_count_and_clear(RasterBitmap* raster) { return rst_count_clear(raster); }
 int rst_pixel_test(RasterBitmap* raster, int x, int y);
+// a cleared bitmap of ceiling(w / pixel) x ceiling(h / pixel) pixels, each
+// count made odd; switches feature shrink off; 2 when memory runs out
+int rst_bitmap_create(RasterBitmap** out, std::int32_t pixel, std::int32_t w, std::int32_t h);
+void rst_clear_bitmap(RasterBitmap* b);
+// the bitmap's pixels a row and rows (0 for none)
+int rst_bitmap_columns(const RasterBitmap* b);
+int rst_bitmap_rows(const RasterBitmap* b);
+// Lines of a bitmap as runs: the lengths of the alternating runs of equal
+// pixels in reading order, the first run's colour (1 set) in *colour. Row 0
+// is the bottom of the window, column 0 its left. Nodes come from the
+// engine's pool and go back with rst_runs_release; null when memory runs out.
+struct RunNode {
+    std::int32_t length;
+    RunNode* next;
+};
+RunNode* rst_runs_row(int y, const RasterBitmap* b, int* colour);          // column 0 first
+RunNode* rst_runs_row_reverse(int y, const RasterBitmap* b, int* colour);  // last column first
+RunNode* rst_runs_col_up(int x, const RasterBitmap* b, int* colour);       // row 0 first
+RunNode* rst_runs_col_down(int x, const RasterBitmap* b, int* colour);     // top row first
+void rst_runs_release(RunNode* list);
+// frees the pool of released nodes
+void rst_run_pool_free();
+// the names the inspection output reads lines by
+inline RunNode* rst_row_runs(int row, const RasterBitmap* b, int* first) { return rst_runs_row(row, b, first); }
+inline RunNode* rst_row_runs_reverse(int row, const RasterBitmap* b, int* first)
+{
+    return rst_runs_row_reverse(row, b, first);
+}
+inline RunNode* rst_column_runs(int column, const RasterBitmap* b, int* first)
+{
+    return rst_runs_col_up(column, b, first);
+}
+inline RunNode* rst_column_runs_reverse(int column, const RasterBitmap* b, int* first)
+{
+    return rst_runs_col_down(column, b, first);
+}
+inline void rst_runs_free(RunNode** list)
+{
+    rst_runs_release(*list);
+    *list = nullptr;
+}
+inline void rst_free_cache() { rst_run_pool_free(); }
 // the drawing services: polarity 1 sets pixels, -1 clears them; clip, when
 // given, is the window a shape's box must touch (else the raster's window)
 int rst_draw_flash(AppState* app, RasterBitmap* raster, const Box* clip, Aperture* aperture, std::int32_t x,
@@ -579,6 +621,14 @@ int rst_draw_panel_symbols(AppState* app, LayerRec* layer, RasterBitmap* raster,
 // panel's own NC drill paths and padstack pins
 int rst_clear_drills(AppState* app, int polarity, RasterBitmap* raster, const Box* clip);
 int rst_clear_panel_drills(AppState* app, int polarity, RasterBitmap* raster, const Box* clip);
+// Feature sizing of everything drawn through these services: while on,
+// every shape's outline moves inwards by half the amount (a negative amount
+// grows it) and drill discs change by +amount across. Making a bitmap turns
+// it off. The inspection output's etch growth is a negative amount.
+void rst_shrink_on(std::int32_t amount);
+void rst_shrink_off();
+inline void rst_etch_set(std::int32_t amount) { rst_shrink_on(-amount); }
+inline void rst_etch_clear() { rst_shrink_off(); }
 // a filled disc of the diameter centred on the point
 int rst_draw_disc(RasterBitmap* raster, std::int32_t x, std::int32_t y, std::int32_t diameter, int polarity);
 // the layer's solid polygons scanned once into stamps at the resolution, and

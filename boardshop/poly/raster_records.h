@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "poly/poly.h"
 
 struct Aperture;
 struct AppState;
@@ -63,11 +64,8 @@ struct RasterBitmap {
     RasterStamp* flash_stamps; // the tile drawing's aperture stamps for this pixel size
 };
 
-// one run of equal pixels of a run-length encoded row or column
-struct RunNode {
-    std::int32_t length;
-    RunNode* next;
-};
+// RunNode, one run of a run-length encoded row or column, is declared in
+// poly/poly.h with the line readers.
 
 // The rendering context every drawing operation takes: the bitmap, the stamp
 // cache of the operation (freed at its end), the polarity and, for item
@@ -140,14 +138,6 @@ inline void rst_span_clipped(RasterBitmap* b, int y, int x0, int x1, int polarit
 {
     rst_span_clamped(b, y, x0, x1, polarity);
 }
-
-// ---- run-length encoding ----
-RunNode* rst_runs_row(int y, const RasterBitmap* b, int* colour);
-RunNode* rst_runs_row_reverse(int y, const RasterBitmap* b, int* colour);
-RunNode* rst_runs_col_up(int x, const RasterBitmap* b, int* colour);
-RunNode* rst_runs_col_down(int x, const RasterBitmap* b, int* colour);
-void rst_runs_release(RunNode* list);
-void rst_run_pool_free();
 
 // ---- outline ring, block search, rows to spans ----
 int rst_outline_ring(RasterBitmap** out, const RasterBitmap* src, std::int32_t n);

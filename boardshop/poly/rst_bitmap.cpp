@@ -269,6 +269,10 @@ std::int32_t rst_resolution(RasterBitmap* raster) { return raster ? raster->pixe
 
 std::int32_t rst_tile_side(RasterBitmap* raster) { return raster ? raster->span_x : 0; }
 
+int rst_bitmap_columns(const RasterBitmap* b) { return rbm_valid(b) ? b->width : 0; }
+
+int rst_bitmap_rows(const RasterBitmap* b) { return rbm_valid(b) ? b->height : 0; }
+
 Box rst_window(RasterBitmap* raster)
 {
     return raster ? Box{raster->minx, raster->maxy, raster->maxx, raster->miny} : Box{0, 0, 0, 0};

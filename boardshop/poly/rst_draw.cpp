@@ -209,6 +209,18 @@ void rsd_draw_geom(RasterBitmap* r, PEGeom* g, int polarity)
     });
 }
 
+// The geometry as the feature mode wants it: with the mode on, every shape's size less the amount, that is
+// its outline moved inwards by half of it (a negative amount grows it). A
+// new geometry the caller deletes; null when the mode is off or the offset
+// failed (the shape is then drawn as it is).
+PEGeom* rsd_feature_sized(PEGeom* g)
+{
+    const std::int32_t amount = rst_shrink_amount();
+    if (!g || !rst_shrink_active() || amount / 2 == 0)
+        return nullptr;
+    return pe_over_under_poly(g, -(amount / 2), 4, 1);
+}
+
 bool rsd_boxes_meet(const Box& a, const Box& b)
 {
     return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
@@ -328,7 +340,9 @@ RasterStamp* rsd_flash_stamp(RasterBitmap* r, Aperture* aperture)
     PEGeom* outline = apt_pe_outline(aperture);
     RasterStamp* s = nullptr;
     if (outline) {
-        s = rsd_stamp_of_geom(outline, r->pixel, 0, 0);
+        PEGeom* sized = rsd_feature_sized(outline);
+        s = rsd_stamp_of_geom(sized ? sized : outline, r->pixel, 0, 0);
+        pe_delete_geom(sized);
     } else {
         // a shape without an outline (undefined) paints the one pixel it is flashed on
         s = static_cast<RasterStamp*>(mem_alloc(sizeof(RasterStamp)));
@@ -385,7 +399,9 @@ int rst_draw_item(AppState* app, RasterBitmap* raster, const Box* clip, const Wa
     PEGeom* g = pe_from_item_placed(it, walk_items_component(cursor), app ? app->apertures : nullptr);
     if (!g)
         return 2;
-    rsd_draw_geom(raster, g, polarity);
+    PEGeom* sized = rsd_feature_sized(g);
+    rsd_draw_geom(raster, sized ? sized : g, polarity);
+    pe_delete_geom(sized);
     pe_delete_geom(g);
     return 0;
 }
@@ -446,7 +462,7 @@ int rsd_nc_drills(AppState* app, RasterBitmap* raster, const Box& window, int po
             if (!rsd_is_drill_kind(nc_path_kind(path)))
                 continue;
             ++paths;
-            const std::int32_t size = nc_path_tool_size(l, path);
+            const std::int32_t size = rst_grow_size(nc_path_tool_size(l, path));
             const std::int32_t half = size / 2 + 1;
             for (NcLoc* loc = nc_path_first_loc(path); loc; loc = nc_loc_next(loc)) {
                 const std::int64_t xy = nc_loc_xy(loc);
@@ -467,7 +483,7 @@ int rsd_pin_drills(AppState* app, RasterBitmap* raster, const Box& window, int p
     WalkPadstack pin{};
     int s = panel ? walk_padstacks_first_steps(app, &walk, &pin) : walk_padstacks_first(app, &walk, &pin);
     for (; s == kWalkDelivered; s = walk_padstacks_next(app, walk, &pin)) {
-        const std::int32_t size = rst_padstack_drill(app, pin.padstack);
+        const std::int32_t size = rst_grow_size(rst_padstack_drill(app, pin.padstack));
         const std::int32_t half = size / 2 + 1;
         if (size >= 2 && rsd_boxes_meet(Box{pin.x - half, pin.y + half, pin.x + half, pin.y - half}, window))
             rst_draw_disc(raster, pin.x, pin.y, size, polarity);
@@ -504,7 +520,9 @@ int rsd_layer_stamps(AppState* app, LayerRec* layer, std::int32_t resolution, Ra
         if (!it || itm_kind(it) != kItemPoly || it->u.poly.subtype != 0)
             continue;
         PEGeom* g = pe_from_item_placed(it, walk_items_component(walk), app->apertures);
-        RasterStamp* stamp = g ? rsd_stamp_of_geom(g, resolution, 0, 0) : nullptr;
+        PEGeom* sized = rsd_feature_sized(g);
+        RasterStamp* stamp = g ? rsd_stamp_of_geom(sized ? sized : g, resolution, 0, 0) : nullptr;
+        pe_delete_geom(sized);
         if (g)
             pe_delete_geom(g);
         if (!stamp) {

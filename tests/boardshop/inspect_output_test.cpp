@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "inspect/aoi_bmr.h"
 #include "inspect/aoi_datafiles.h"
 #include "inspect/aoi_frames.h"
 #include "inspect/aoi_inf.h"
@@ -19,6 +20,7 @@
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "poly/poly.h"
 
 #include "display_draw_util.h"
 #include "inspect_test_util.h"
@@ -57,8 +59,11 @@ std::vector<int> aoi_line_bytes(std::vector<std::int32_t> runs, int first_set, i
     AoiOutputState* s = aoi_output_state();
     s->polarity = polarity;
     s->copper_pixels = s->bytes_written = 0;
+    std::vector<RunNode> nodes(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        nodes[i] = RunNode{runs[i], i + 1 < runs.size() ? &nodes[i + 1] : nullptr};
     std::FILE* f = std::tmpfile();
-    EXPECT_EQ(aoi_bmr_write_line(runs.data(), static_cast<int>(runs.size()), f, first_set), 1);
+    EXPECT_EQ(aoi_bmr_write_line(nodes.empty() ? nullptr : nodes.data(), f, first_set), 1);
     std::rewind(f);
     std::vector<int> out;
     for (int c; (c = std::fgetc(f)) != EOF;)
