@@ -567,6 +567,10 @@ int nced_sort_drill_pick(AppState* app, int x, int y, int event)
             return 1;
         }
         g_dp.layer = nced_current_layer(app);
+        if (!g_dp.layer || !nc_layer_has_drill_data(g_dp.layer)) {  // the settings ended the command
+            app->command->done = 1;
+            return 1;
+        }
         g_dp.filter = edit_filter_new(app);
         if (!g_dp.filter) {
             app->command->done = 1;

@@ -11,6 +11,7 @@
 #include "nced_change_fixture.h"
 #include "plat/gdi.h"
 #include "plat/image.h"
+#include "photoplot/photoplot.h"
 
 namespace {
 
@@ -202,6 +203,38 @@ TEST_F(NcedSortCmds, DrillSortMacroCommand)
     EXPECT_EQ(hits(), "2/1: 200 100 0 | 2/2: 50 400");
     EXPECT_EQ(nc->tool_ref, 2u);
     state->command->macro_running = 0;
+}
+
+// Sort Drill Hits with "Pick First And Last Drill": the drill sort dialog,
+// then a first hit, a last hit of another tool refused with the first kept,
+// a last hit of the same tool; "drill_sort@" posted with their positions
+// sorts the tool from the first to the last.
+TEST_F(NcedSortCmds, SortDrillHitsByPickingTheFirstAndLastHit)
+{
+    nc_drill_sort_dialog_reset();
+    drill_table();
+    drill(2, 1, {{0, 0}, {100 * kNccMil, 0}, {200 * kNccMil, 0}, {300 * kNccMil, 0}});
+    drill(2, 2, {{500 * kNccMil, 0}});
+    plat::expect_dialog("DRILL_SORT_DLG", {ui::click(1002), ui::click(10000), ui::click(1998)});
+    cmd_start(state, 1231);
+    EXPECT_EQ(state->command->done, 0);
+    const std::size_t from = plat::ui_log().size();
+    click(300 * kNccMil, 0);
+    plat::expect_box("2nd pick must use the same Tool as 1st feature\nShould have been 1, was 2 ", plat::IDOK);
+    click(500 * kNccMil, 0);
+    EXPECT_TRUE(posted(from).empty());
+    std::string done_text;
+    plat::expect_dialog("ZemMessageBox",
+                        {ui::call([&](plat::HWND d) { done_text = frame_ui::item_text(d, 1000); }), ui::click(1002)});
+    click(0, 0);
+    EXPECT_EQ(posted(from), std::vector<std::string>{"drill_sort@ " + std::to_string(300 * kNccMil) + " 0 0 0"});
+    EXPECT_EQ(hits(), "2/1: 300 200 100 0 | 2/2: 500");
+    EXPECT_EQ(done_text, "NC Sort Drill Done.\nTo View Sort Order, Use Info | Show | Drill Machine Moves");
+    EXPECT_EQ(posted_command(), 1257);
+    EXPECT_EQ(nced_drill_sort_settings()->first_tool, 0);
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_EQ(state->command->done, 1);
+    nc_drill_sort_dialog_reset();
 }
 
 // The machine moves are exclusive-or lines: drawn twice they leave the
