@@ -269,6 +269,27 @@ TEST_F(NcedSortCmds, MovesDrawnTwiceLeaveTheWindowUnchanged)
     state->ready = state->ready2 = 0;
 }
 
+// Show Mill Machine Moves: a route of another tool picked makes its tool
+// current (the moves redrawn for it); the command restores the object snap.
+TEST_F(NcedSortCmds, ShowMovesTakesThePickedPathsTool)
+{
+    route(1, 0, 0, 100 * kNccMil);
+    route(6, 500 * kNccMil, 0, 100 * kNccMil);
+    nc->table_number = 1;
+    nc->tool_ref = 1;
+    app_snap_object_apply(state, 0);
+    cmd_start(state, 1256);
+    EXPECT_EQ(state->command->done, 0);
+    EXPECT_EQ(app_snap_object_on(state), 1);
+    click(550 * kNccMil, 0);
+    EXPECT_EQ(nc->tool_ref, 6u);
+    click(50 * kNccMil, 0);
+    EXPECT_EQ(nc->tool_ref, 1u);
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_EQ(state->command->done, 1);
+    EXPECT_EQ(app_snap_object_on(state), 0);
+}
+
 TEST_F(NcedSortCmds, StepAndRepeatOptionsDialog)
 {
     state->settings->output.nc_sr[0] = 2;
