@@ -141,6 +141,37 @@ TEST_F(NcedSegregate, RowsAndQuickSelections)
     EXPECT_EQ(nced_segregate_dialog(state), 0);
 }
 
+// The table radios follow the target: New Layer offers Use Same Table and
+// New Table; an existing layer with another table only Merge/Append, with
+// the same table only Use Same Table.
+TEST_F(NcedSegregate, TheTableChoicesFollowTheTarget)
+{
+    drill(2, 1, {{0, 0}});
+    NcToolTable* other = nc_tbl_add(state, tables, 3, 3, "Other");
+    LayerRec* target = second_layer(other);
+    char label[96] = {};
+    lyr_label(target, label);
+    auto radios = [](plat::HWND d) {
+        std::string s;
+        for (int id : {1005, 1006, 1007})
+            s += std::string(plat::IsWindowEnabled(plat::GetDlgItem(d, id)) ? "E" : "-")
+                 + (plat::IsDlgButtonChecked(d, id) == plat::BST_CHECKED ? "*" : " ");
+        return s;
+    };
+    std::string fresh, merge, same;
+    plat::expect_dialog("NC_SEG_DRL_DLG", {ui::call([&](plat::HWND d) { fresh = radios(d); }),
+                                           ui::select_text(1004, label),
+                                           ui::call([&](plat::HWND d) { merge = radios(d); }), ui::click(1802)});
+    EXPECT_EQ(nced_segregate_dialog(state), 0);
+    lyr_put_tool_table(target, drills);
+    plat::expect_dialog("NC_SEG_DRL_DLG", {ui::select_text(1004, label),
+                                           ui::call([&](plat::HWND d) { same = radios(d); }), ui::click(1802)});
+    EXPECT_EQ(nced_segregate_dialog(state), 0);
+    EXPECT_EQ(fresh, "- E*E ");
+    EXPECT_EQ(merge, "E*- - ");
+    EXPECT_EQ(same, "- E*- ");
+}
+
 // New Layer with New Table: the layer, its rank, the drill table, copies of
 // the chosen tools, then one segregation per chosen row.
 TEST_F(NcedSegregate, NewLayerWithNewTablePostsTheStream)
