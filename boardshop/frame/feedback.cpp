@@ -930,3 +930,47 @@ void snap_point_full(AppState* s, std::int32_t* x, std::int32_t* y)
     snap_to_resolution(s, x, y);
     snap_to_grid(s, x, y);
 }
+
+void ui_draw_move_xor(AppState* s, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int head,
+                      int shaft)
+{
+    if (!fb_ready(s))
+        return;
+    XorPass p;
+    if (!feedback_pen_begin(s, 8, &p))
+        return;
+    int ax, ay, bx, by;
+    fb_px(&p, x1, y1, &ax, &ay);
+    fb_px(&p, x2, y2, &bx, &by);
+    if (shaft)
+        fb_line_px(&p, ax, ay, bx, by);
+    double dx = bx - ax, dy = by - ay;
+    const double len = std::hypot(dx, dy);
+    if (len >= 1) {
+        dx /= len;
+        dy /= len;
+        // two barbs back from the destination, half as wide as long
+        const int lx = int(std::lround(bx - head * dx + head * 0.5 * dy));
+        const int ly = int(std::lround(by - head * dy - head * 0.5 * dx));
+        const int rx = int(std::lround(bx - head * dx - head * 0.5 * dy));
+        const int ry = int(std::lround(by - head * dy + head * 0.5 * dx));
+        fb_line_px(&p, lx, ly, bx, by);
+        fb_line_px(&p, bx, by, rx, ry);
+    }
+    feedback_pen_end(&p);
+}
+
+void ui_draw_square_marker_xor(AppState* s, std::int32_t x, std::int32_t y, int size)
+{
+    if (!fb_ready(s))
+        return;
+    XorPass p;
+    if (!feedback_pen_begin(s, 8, &p))
+        return;
+    int px, py;
+    fb_px(&p, x, y, &px, &py);
+    const int h = size / 2;
+    POINT pts[5] = {{px - h, py - h}, {px + h, py - h}, {px + h, py + h}, {px - h, py + h}, {px - h, py - h}};
+    Polyline(p.dc, pts, 5);
+    feedback_pen_end(&p);
+}

@@ -1354,6 +1354,12 @@ void ui_draw_target_marker(AppState* state, std::int32_t x, std::int32_t y);
 void ui_draw_text_cursor(AppState* state, std::int32_t x, std::int32_t y);
 void ui_draw_arrow_line(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 void ui_draw_line_xor(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// a line in the highlight colour with an arrowhead of head pixels at (x2, y2)
+// pointing away from (x1, y1); without shaft only the arrowhead
+void ui_draw_move_xor(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int head,
+                      int shaft);
+// a square of size pixels about the point in the highlight colour
+void ui_draw_square_marker_xor(AppState* state, std::int32_t x, std::int32_t y, int size);
 // an arc about (cx, cy) from s to e, counter-clockwise unless clockwise is
 // set, with a 1-pixel pen in the cursor mode
 void ui_draw_arc_xor(AppState* state, std::int32_t cx, std::int32_t cy, std::int32_t sx, std::int32_t sy,

@@ -240,6 +240,33 @@ int nced_sort_paths(AppState* app, NcToolTable* table, ListHead* paths);
 int nced_apply_export_order(AppState* app, NcToolTable* table);
 int nced_sort_by_export_order(AppState* app);
 inline int nced_reorder_layer_paths(AppState* app) { return nced_sort_by_export_order(app); }
+// ---- machining order (nced_order.cpp) ----------------------------------------------
+// The sort metric's modes: 0 plain distance, 1 a point below the current one
+// (2 left of it) counts nearer by how far it lies outside half the band.
+// Each tool of the layer's table in table order: mill features by nearest
+// start from (x, y); drill hits and features by the metric. Objects no
+// candidate reaches (715,000,000 or farther) follow in their old order. Not
+// undoable: the journal is cleared.
+int nced_sort_mill_nearest(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y);
+int nced_sort_drill_nearest(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y, int mode,
+                            std::int32_t band);
+// One tool's drill hits from the hit nearest the start to the hit nearest
+// the end (which goes last); without either the message (module 781, 5 or 6)
+// is shown, copied into the buffer, and 0 returned.
+int nced_sort_drill_between(AppState* app, LayerRec* layer, int tool, std::int32_t sx, std::int32_t sy,
+                            std::int32_t ex, std::int32_t ey, int mode, std::int32_t band, char* message,
+                            int size);
+// A path or hit reference (kinds 45, 46) moved right before or after
+// another of the same layer, paths split where a hit lands between hits of
+// another tool; an emptied drill path is deleted.
+int nced_order_move_before(AppState* app, ItemRef* a, ItemRef* b);
+int nced_order_move_after(AppState* app, ItemRef* a, ItemRef* b);
+// the reference moved before the first (after the last) object of its tool
+// among the layer's drill-kind or mill-kind paths
+int nced_order_drill_first(AppState* app, ItemRef* r);
+int nced_order_drill_last(AppState* app, ItemRef* r);
+int nced_order_mill_first(AppState* app, ItemRef* r);
+int nced_order_mill_last(AppState* app, ItemRef* r);
 // nonzero when With Compensation may be used
 int nc_compensation_data_flag();
 // refreshes the NC drill report
@@ -415,9 +442,28 @@ struct NcDrillSortSettings {
     int scan_width;
     int layer;
     int first_last;
+    int first_tool;  // tool of the picked first hit, 0 none
 };
 const NcDrillSortSettings* nced_drill_sort_settings();
+NcDrillSortSettings* nced_drill_sort_settings_mut();
 void nced_drill_sort_settings_reset();
+// ---- the order and sort commands (nced_sort_cmds.cpp) ----
+// The nearest object of the filter within the object-snap distance (0 when
+// object snap is off), skipping the highlighted one; with a required tool an
+// object of another tool is refused with the same-tool message. The picked
+// object is drawn highlighted; null for none.
+ItemRef* nced_order_pick(AppState* app, SelectionFilter* filter, std::int32_t x, std::int32_t y, int required_tool);
+// Sort Mill Paths on the current layer from the mill start park location
+int nced_sort_mill(AppState* app);
+// "drill_sort@": the current layer's drill data from the drill start park
+// location, or one tool from the first to the last point when picking
+int nced_sort_drill(AppState* app, std::int32_t fx, std::int32_t fy, std::int32_t lx, std::int32_t ly);
+// command 1231
+int nced_sort_drill_pick(AppState* app, int x, int y, int event);
+// NC_SR_ORD_DLG: 1 for OK (the changed settings posted), 0 for Cancel
+int nced_sr_order_dialog(AppState* app);
+// NC_SEG_DRL_DLG; 1 when OK posted the segregation
+int nced_segregate_dialog(AppState* app);
 // macro command 10968
 int mc_gerber2mill_set_fix_errors(int a1);
 // macro command 10907
@@ -575,6 +621,17 @@ inline int park_positions_write(std::FILE* stream, void* selector) { return nced
 // after a mill (machine 2) or drill (3) origin was placed: asks whether both
 // park points of that machine go to (x, y); 1 when they were set
 int nced_park_ask_origin(AppState* app, std::int32_t x, std::int32_t y, int machine);
+// The machine moves of the tool on the layer (machine 2 mill, 3 drill) as
+// exclusive-or feedback from the start to the end park location of the
+// current mode's set; a second drawing erases them. 1 when the tool has a
+// feature on the layer.
+int nced_moves_draw(AppState* app, LayerRec* layer, int machine, int tool);
+// the moves of the current tool on the current layer drawn (anything shown
+// before erased first) and remembered; hide erases what is shown
+int nced_moves_show(AppState* app, int machine);
+void nced_moves_hide(AppState* app);
+// commands 1256 (machine 2) and 1257 (3): the moves of the tool of a picked path
+int nced_show_moves(AppState* app, int x, int y, int event, int machine);
 
 
 // ---- drill hits, Find Tool and Find Tab, the NC feedback ------------------------

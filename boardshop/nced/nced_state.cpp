@@ -368,12 +368,14 @@ int nc_merged_mill_data(AppState* app) { return app ? nc_symbols_have_nc(app, 2)
 
 namespace {
 
-constexpr NcDrillSortSettings kNcedSortStart = {0, 635000, -1, 0};
+constexpr NcDrillSortSettings kNcedSortStart = {0, 635000, -1, 0, 0};
 NcDrillSortSettings g_nced_sort = kNcedSortStart;
 
 }  // namespace
 
 const NcDrillSortSettings* nced_drill_sort_settings() { return &g_nced_sort; }
+
+NcDrillSortSettings* nced_drill_sort_settings_mut() { return &g_nced_sort; }
 
 void nced_drill_sort_settings_reset() { g_nced_sort = kNcedSortStart; }
 

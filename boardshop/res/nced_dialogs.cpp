@@ -9,6 +9,8 @@
 using namespace plat;
 
 void res_register_nced_park_template();
+void res_register_nced_sr_order_template();
+void res_register_nced_segregate_template();
 void res_register_nced_tool_table_templates();
 void res_register_nced_tab_template();
 void res_register_nced_g2m_templates();
@@ -150,6 +152,8 @@ void res_register_nced_table_templates()
     comp.items.push_back(res_item(1005, "BUTTON", "Cancel", 198, 174, 44, 14, BS_PUSHBUTTON | WS_TABSTOP));
     register_dialog_template(comp);
     res_register_nced_park_template();
+    res_register_nced_sr_order_template();
+    res_register_nced_segregate_template();
     res_register_nced_tool_table_templates();
     res_register_nced_tab_template();
 
@@ -235,4 +239,82 @@ void res_register_nced_park_template()
         res_item(1014, "BUTTON", "Cancel", 130, 146, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(park);
+}
+
+// NC_SR_ORD_DLG: eight pattern orders, each radio button beside its
+// two-by-two grid of image numbers, and the step-and-repeat codes switch.
+void res_register_nced_sr_order_template()
+{
+    static const char* const kGrids[8][2] = {{"1  3", "2  4"}, {"2  4", "1  3"}, {"3  1", "4  2"}, {"4  2", "3  1"},
+                                             {"1  2", "3  4"}, {"2  1", "4  3"}, {"3  4", "1  2"}, {"4  3", "2  1"}};
+    DialogTemplate sr;
+    sr.name = "NC_SR_ORD_DLG";
+    sr.caption = "Step and Repeat options";
+    sr.cx = 230;
+    sr.cy = 128;
+    sr.items.push_back(
+        res_item(2002, "BUTTON", "Pattern order (1 = Original, others are S&R)", 6, 4, 218, 70, BS_GROUPBOX));
+    for (int i = 0; i < 8; ++i) {
+        const int x = 12 + (i % 4) * 54, y = 18 + (i / 4) * 28;
+        sr.items.push_back(res_item(1001 + i, "BUTTON", "", x, y + 4, 12, 10,
+                                    BS_RADIOBUTTON | WS_TABSTOP | (i == 0 ? WS_GROUP : 0)));
+        sr.items.push_back(res_item(-1, "STATIC", kGrids[i][0], x + 14, y, 24, 9));
+        sr.items.push_back(res_item(-1, "STATIC", kGrids[i][1], x + 14, y + 10, 24, 9));
+    }
+    sr.items.push_back(res_item(1012, "BUTTON", "Use S&R (M25, M02 Excellon) (M31,M30 Sieb and Meyer)", 8, 80,
+                                216, 12, BS_CHECKBOX | WS_TABSTOP | WS_GROUP));
+    sr.items.push_back(res_item(1998, "BUTTON", "OK", 50, 104, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP));
+    sr.items.push_back(res_item(1999, "BUTTON", "Cancel", 126, 104, 54, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    register_dialog_template(sr);
+}
+
+// NC_SEG_DRL_DLG: source layer and table, target layer and table choice,
+// seven tool rows with their scroll bar, the quick selections.
+void res_register_nced_segregate_template()
+{
+    DialogTemplate seg;
+    seg.name = "NC_SEG_DRL_DLG";
+    seg.caption = "Segregate Drill Hits By Layer";
+    seg.cx = 300;
+    seg.cy = 262;
+    seg.items = {
+        res_item(-1, "STATIC", "Source Layer:", 8, 8, 60, 9),
+        res_item(1001, "COMBOBOX", "", 72, 6, 150, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(-1, "STATIC", "Source Tool Table:", 8, 24, 64, 9),
+        res_item(1002, "STATIC", "", 72, 24, 150, 9),
+        res_item(1003, "BUTTON", "NC Tool Table", 228, 6, 64, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "STATIC", "Target Layer:", 8, 42, 60, 9),
+        res_item(1004, "COMBOBOX", "", 72, 40, 150, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Target Tool Table", 8, 56, 284, 24, BS_GROUPBOX),
+        res_item(1005, "BUTTON", "Merge/Append Tools", 14, 66, 84, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1006, "BUTTON", "Use Same Table", 108, 66, 80, 10, BS_AUTORADIOBUTTON | WS_TABSTOP),
+        res_item(1007, "BUTTON", "New Table", 198, 66, 80, 10, BS_AUTORADIOBUTTON | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Drill Hits to Move", 8, 84, 284, 124, BS_GROUPBOX),
+        res_item(-1, "STATIC", "Ref", 14, 94, 24, 9),
+        res_item(-1, "STATIC", "Num", 44, 94, 24, 9),
+        res_item(-1, "STATIC", "Size", 74, 94, 60, 9),
+        res_item(-1, "STATIC", "Plated", 150, 94, 40, 9),
+        res_item(-1, "STATIC", "Unplated", 200, 94, 40, 9),
+        res_item(1701, "SCROLLBAR", "", 276, 104, 10, 98, SBS_VERT),
+        res_item(-1, "BUTTON", "Quick Selection", 8, 212, 284, 28, BS_GROUPBOX),
+        res_item(1601, "BUTTON", "All Plated", 12, 222, 40, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1602, "BUTTON", "All Unplated", 54, 222, 44, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1603, "BUTTON", "All Smaller Than", 100, 222, 58, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1605, "EDIT", "", 160, 223, 30, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1607, "STATIC", "", 160, 212, 30, 9),
+        res_item(1604, "BUTTON", "All Larger Than", 194, 222, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1606, "EDIT", "", 252, 223, 30, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1608, "STATIC", "", 252, 212, 30, 9),
+        res_item(1801, "BUTTON", "OK", 80, 244, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(1802, "BUTTON", "Cancel", 160, 244, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    for (int i = 0; i < 7; ++i) {
+        const int y = 104 + 14 * i;
+        seg.items.push_back(res_item(1101 + i, "STATIC", "", 14, y + 2, 24, 9));
+        seg.items.push_back(res_item(1201 + i, "STATIC", "", 44, y + 2, 24, 9));
+        seg.items.push_back(res_item(1301 + i, "STATIC", "", 74, y + 2, 70, 9));
+        seg.items.push_back(res_item(1401 + i, "BUTTON", "", 160, y, 12, 10, BS_AUTOCHECKBOX | WS_TABSTOP));
+        seg.items.push_back(res_item(1501 + i, "BUTTON", "", 212, y, 12, 10, BS_AUTOCHECKBOX | WS_TABSTOP));
+    }
+    register_dialog_template(seg);
 }

@@ -156,6 +156,28 @@ TEST_F(NcExport, ADrillProgramIsReadBackByGerbvWithTheDesignsHits)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// "drill_sort@" orders the hits from the drill start park location; the
+// drill program gerbv reads back holds them in that order.
+TEST_F(NcExport, TheDrillSortIsTheOrderOfTheDrillProgram)
+{
+    tool(table, 1, 3, kNcxtInch / 50);
+    drill(2, 1, {{3.0, 0.0}, {0.5, 0.0}, {2.0, 0.0}, {1.0, 0.5}});
+    nced_park_reset();
+    nced_drill_sort_settings_reset();
+    nced_park_current_set(state)[0] = ParkPoint{0, 0};
+    state->command->macro_running = 1;
+    cmd_macro_exec(state, 10092, 0, 0, 0, 0, 0, nullptr);
+    state->command->macro_running = 0;
+    EXPECT_EQ(nc_export_layer(state, number, out.c_str(), 1, 0), 1);
+    std::string err;
+    const std::vector<std::string> hits = ncxt_gerbv_hits(out, &err);
+    EXPECT_EQ(err, "");
+    const std::vector<std::string> want = {"0.020 0.5000 0.0000", "0.020 1.0000 0.5000", "0.020 2.0000 0.0000",
+                                           "0.020 3.0000 0.0000"};
+    EXPECT_EQ(hits, want);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 TEST_F(NcExport, AMillProgramWithDrillHitsWritesTheDrillsFirst)
 {
     state->settings->output.include_drills = 1;

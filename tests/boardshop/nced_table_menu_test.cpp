@@ -109,6 +109,40 @@ TEST_F(NcedTableMenu, OnlyUnassignedTablesCanBeDeleted)
     EXPECT_EQ(tables->count, 1);
 }
 
+// The padstack drill-tool table with padstacks holding drill tools: the
+// question first; No keeps the table, Yes deletes it.
+TEST_F(NcedTableMenu, ThePadstackDrillTableAsksBeforeItIsDeleted)
+{
+    NcToolTable* drills = nc_tbl_add(state, tables, 4, 3, "Padstack Drills");
+    PadstackTable* pads = state->padstack_tables[0];
+    NcToolTable* kept_tools = pads->tools;
+    pads->tools = drills;
+    Padstack* stack = pst_list_append_new(pads);
+    stack->drill_tool = 1;
+    const char* question =
+        "This table is used for pad stack drill tool assignments,\nif it is deleteted all pad stack tool assignments "
+        "will be lost.\n\nDelete table?";
+    struct Case {
+        int answer;
+        std::vector<std::string> posted;
+    };
+    for (const Case& c : {Case{IDNO, {}}, Case{IDYES, {"nc_delete_table@ 4"}}}) {
+        // Done is left for No; Yes empties the list, which ends the dialog
+        expect_dialog("NC_TBL_DELETE_DLG", {ui::select(1000, 0), ui::click(1002), ui::click(1004)});
+        expect_box(question, c.answer);
+        const std::size_t from = ui_log().size();
+        cmd_nced_tables_delete_nc_tool_table(state);
+        std::vector<std::string> posted;
+        for (std::size_t i = from; i < ui_log().size(); ++i)
+            if (ui_log()[i].kind == "macro")
+                posted.push_back(ui_log()[i].text);
+        EXPECT_EQ(posted, c.posted) << c.answer;
+        EXPECT_EQ(nc_tbl_find(tables, 4) != nullptr, c.answer == IDNO);
+    }
+    pst_reset_all(pads);
+    pads->tools = kept_tools == drills ? nullptr : kept_tools;
+}
+
 TEST_F(NcedTableMenu, TheTableListReturnsTheChosenNumber)
 {
     nc_tbl_add(state, tables, 4, 1, "A");
