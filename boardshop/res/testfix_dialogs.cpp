@@ -2,7 +2,7 @@
 // distance setup and its one-value editor; the test point creation options,
 // the test point selection filter and its D-code lists; the visibility of
 // both fixtures, one fixture's view settings, and the test point colour and
-// size.
+// size; the tester export selections and the Probot export.
 #include <vector>
 
 #include "frame/dialogs.h"
@@ -213,4 +213,60 @@ void res_register_testfix_templates()
         res_item(kTpSzCancel, "BUTTON", "Cancel", 108, 40, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(size);
+
+    DialogTemplate bnsel;
+    bnsel.name = "TFOUT_BNEXPORTSEL_DLG";
+    bnsel.caption = "Test Fixture Export";
+    bnsel.cx = 180;
+    bnsel.cy = 96;
+    bnsel.items = {
+        res_item(-1, "STATIC", "Please select a format to export", 8, 8, 164, 9),
+        res_item(kTfBnSelTti, "BUTTON", "TTI format", 20, 24, 140, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kTfBnSelCircuitLine, "BUTTON", "Circuit-Line format", 20, 38, 140, 10, BS_AUTORADIOBUTTON),
+        res_item(kTfBnSelMania, "BUTTON", "Mania format", 20, 52, 140, 10, BS_AUTORADIOBUTTON),
+        res_item(kTfBnSelOk, "BUTTON", "OK", 28, 74, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kTfBnSelCancel, "BUTTON", "Cancel", 96, 74, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(bnsel);
+
+    DialogTemplate fpsel;
+    fpsel.name = "TFOUT_FPEXPORTSEL_DLG";
+    fpsel.caption = "Flying Probe Export";
+    fpsel.cx = 180;
+    fpsel.cy = 120;
+    fpsel.items = {
+        res_item(kTfFpSelAtg, "BUTTON", "ATG format", 20, 10, 140, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kTfFpSelIntegritest, "BUTTON", "Integri-test format", 20, 24, 140, 10, BS_AUTORADIOBUTTON),
+        res_item(kTfFpSelProbot, "BUTTON", "Probot format", 20, 38, 140, 10, BS_AUTORADIOBUTTON),
+        res_item(kTfFpSelProbotech, "BUTTON", "PROBOTECH format", 20, 52, 140, 10, BS_AUTORADIOBUTTON),
+        res_item(kTfFpSelZem, "BUTTON", "ZEM Neutral Format", 20, 66, 140, 10, BS_AUTORADIOBUTTON),
+        res_item(kTfFpSelOk, "BUTTON", "OK", 28, 96, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kTfFpSelCancel, "BUTTON", "Cancel", 96, 96, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(fpsel);
+
+    DialogTemplate probot;
+    probot.name = "FLYPROBE_DLG";
+    probot.caption = "Export Probot";
+    probot.cx = 280;
+    probot.cy = 170;
+    probot.items = {
+        res_item(-1, "STATIC", "Job name:", 8, 10, 50, 9),
+        res_item(kFpDlgJobName, "EDIT", "", 62, 8, 150, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Export to:", 8, 28, 50, 9),
+        res_item(kFpDlgDir, "EDIT", "", 62, 26, 150, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kFpDlgBrowse, "BUTTON", "Browse", 218, 25, 54, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kFpDlgAdjacency, "BUTTON", "Adjacency Distance", 8, 46, 100, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Probe From", 8, 66, 128, 42, BS_GROUPBOX),
+        res_item(kFpDlgTopToBottom, "BUTTON", "Top to Bottom", 16, 78, 110, 10,
+                 BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kFpDlgBottomToTop, "BUTTON", "Bottom to Top", 16, 92, 110, 10, BS_AUTORADIOBUTTON),
+        res_item(kFpDlgDoubleAlign, "BUTTON", "Double Side Alignment", 144, 78, 128, 10,
+                 BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP),
+        res_item(-1, "BUTTON", "RAID files", 8, 112, 264, 26, BS_GROUPBOX),
+        res_item(kFpDlgRaid, "BUTTON", "Output Probot RAID files", 16, 123, 200, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(kFpDlgOk, "BUTTON", "&OK", 76, 148, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kFpDlgCancel, "BUTTON", "&Cancel", 148, 148, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(probot);
 }

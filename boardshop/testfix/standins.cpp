@@ -6,11 +6,6 @@
 #include "plat/standin.h"
 
 int tf_probe_circle_draw(AppState*, std::int32_t, std::int32_t) { STANDIN(); return 0; }
-int fp_settings_reset(AppState*) { STANDIN(); return 0; }
-int cmd_bn_export_choose(AppState*) { STANDIN(); return 0; }
-int cmd_bned_file_test_point_to_gerber(AppState*) { STANDIN(); return 0; }
-int cmd_fp_export_choose(AppState*) { STANDIN(); return 0; }
-int cmd_tester_export(AppState*, int) { STANDIN(); return 0; }
 int mc_bn_circuitline_init(AppState*) { STANDIN(); return 0; }
 int mc_bn_export_circuitline(AppState*, const char*) { STANDIN(); return 0; }
 int mc_bn_export_mania(AppState*, const char*) { STANDIN(); return 0; }
@@ -34,9 +29,9 @@ int mc_flyprobe_export_probotech(AppState*, const char*, int, int)
 int mc_flyprobe_export_zem(AppState*, const char*) { STANDIN(); return 0; }
 int mc_flyprobe_init(AppState*) { STANDIN(); return 0; }
 int mc_flyprobe_integritest_init(AppState*, int) { STANDIN(); return 0; }
-int mc_flyprobe_probotout(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_testpt2gerber(AppState*) { STANDIN(); return 0; }
+int atg_export_cmd(AppState*) { STANDIN(); return 0; }
+int cl_export_cmd(AppState*) { STANDIN(); return 0; }
+int fp_it_export_cmd(AppState*) { STANDIN(); return 0; }
+int mania_export_cmd(AppState*) { STANDIN(); return 0; }
+int probotech_export_cmd(AppState*) { STANDIN(); return 0; }
+int zem_export_cmd(AppState*) { STANDIN(); return 0; }
