@@ -2,7 +2,7 @@
 // distance setup and its one-value editor; the test point creation options,
 // the test point selection filter and its D-code lists; the visibility of
 // both fixtures, one fixture's view settings, and the test point colour and
-// size; the tester export selections and the Probot export.
+// size; the tester export selections, the Probot export and the ATG setup.
 #include <vector>
 
 #include "frame/dialogs.h"
@@ -269,4 +269,34 @@ void res_register_testfix_templates()
         res_item(kFpDlgCancel, "BUTTON", "&Cancel", 148, 148, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(probot);
+
+    DialogTemplate atg;
+    atg.name = "TFATGOUTSETUP_DLG";
+    atg.caption = "ATG Setup";
+    atg.cx = 260;
+    atg.cy = 150;
+    atg.items = {
+        res_item(-1, "STATIC", "Export path", 8, 10, 50, 9),
+        res_item(kAtgDlgPath, "EDIT", "", 62, 8, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kAtgDlgBrowse, "BUTTON", "Browse", 206, 7, 46, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "STATIC", "Export name", 8, 28, 50, 9),
+        res_item(kAtgDlgName, "EDIT", "", 62, 26, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kAtgDlgMm, "BUTTON", "MM", 8, 46, 40, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kAtgDlgMil, "BUTTON", "Mil", 52, 46, 40, 10, BS_AUTORADIOBUTTON),
+        res_item(kAtgDlgInch, "BUTTON", "Inch", 96, 46, 40, 10, BS_AUTORADIOBUTTON),
+        res_item(kAtgDlgRes10, "BUTTON", "10", 8, 62, 40, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kAtgDlgRes100, "BUTTON", "100", 52, 62, 40, 10, BS_AUTORADIOBUTTON),
+        res_item(kAtgDlgRes1000, "BUTTON", "1000", 96, 62, 40, 10, BS_AUTORADIOBUTTON),
+        res_item(kAtgDlgUseDeform, "BUTTON", "Use deformation factors(%) of the board", 8, 80, 200, 10,
+                 BS_CHECKBOX | WS_GROUP | WS_TABSTOP),
+        res_item(-1, "STATIC", "X(length)", 16, 96, 40, 9),
+        res_item(kAtgDlgXDeform, "EDIT", "", 60, 94, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "%", 124, 96, 10, 9),
+        res_item(-1, "STATIC", "Y(width)", 140, 96, 40, 9),
+        res_item(kAtgDlgYDeform, "EDIT", "", 180, 94, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "%", 244, 96, 10, 9),
+        res_item(kAtgDlgOk, "BUTTON", "OK", 66, 126, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kAtgDlgCancel, "BUTTON", "Cancel", 138, 126, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(atg);
 }

@@ -14,8 +14,6 @@ int mc_bn_exportcl_customer(const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_jobname(const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_testedby(const char*) { STANDIN(); return 0; }
 int mc_bn_mania_init(AppState*) { STANDIN(); return 0; }
-int mc_flyprobe_atg_init(AppState*) { STANDIN(); return 0; }
-int mc_flyprobe_export_atg(AppState*, const char*) { STANDIN(); return 0; }
 int mc_flyprobe_export_integritest(AppState*, const char*)
 {
     STANDIN();
@@ -29,7 +27,6 @@ int mc_flyprobe_export_probotech(AppState*, const char*, int, int)
 int mc_flyprobe_export_zem(AppState*, const char*) { STANDIN(); return 0; }
 int mc_flyprobe_init(AppState*) { STANDIN(); return 0; }
 int mc_flyprobe_integritest_init(AppState*, int) { STANDIN(); return 0; }
-int atg_export_cmd(AppState*) { STANDIN(); return 0; }
 int cl_export_cmd(AppState*) { STANDIN(); return 0; }
 int fp_it_export_cmd(AppState*) { STANDIN(); return 0; }
 int mania_export_cmd(AppState*) { STANDIN(); return 0; }

@@ -1187,6 +1187,27 @@ int mania_export_cmd(AppState* app);
 int probotech_export_cmd(AppState* app);
 int zem_export_cmd(AppState* app);
 
+// ---- ATG export ---------------------------------------------------------------------------
+// "flyprobe_atg_init@": defaults from the design file's name and the
+// settings file's "ATG_EXPORT"; "flyprobe_export_atg@": the .les file
+int atg_init(AppState* app);
+int atg_export(AppState* app, const char* path);
+// TFATGOUTSETUP_DLG controls
+constexpr int kAtgDlgPath = 100;
+constexpr int kAtgDlgBrowse = 101;
+constexpr int kAtgDlgName = 102;
+constexpr int kAtgDlgMm = 103;
+constexpr int kAtgDlgMil = 104;
+constexpr int kAtgDlgInch = 105;
+constexpr int kAtgDlgRes10 = 106;
+constexpr int kAtgDlgRes100 = 107;
+constexpr int kAtgDlgRes1000 = 108;
+constexpr int kAtgDlgUseDeform = 109;
+constexpr int kAtgDlgXDeform = 110;
+constexpr int kAtgDlgYDeform = 111;
+constexpr int kAtgDlgOk = 112;
+constexpr int kAtgDlgCancel = 113;
+
 // ---- editors, toolbars and commands not built yet ----------------------------------------
 // resets the session's flying-probe settings
 int fp_settings_reset(AppState* app);
