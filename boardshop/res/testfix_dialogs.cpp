@@ -2,7 +2,7 @@
 // distance setup and its one-value editor; the test point creation options,
 // the test point selection filter and its D-code lists; the visibility of
 // both fixtures, one fixture's view settings, and the test point colour and
-// size; the tester export selections, the Probot export and the ATG setup.
+// size; the tester export selections, the Probot export, the ATG and Mania set-ups.
 #include <vector>
 
 #include "frame/dialogs.h"
@@ -299,4 +299,22 @@ void res_register_testfix_templates()
         res_item(kAtgDlgCancel, "BUTTON", "Cancel", 138, 126, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(atg);
+
+    DialogTemplate mania;
+    mania.name = "TFMANOUTSETUP_DLG";
+    mania.caption = "Mania Setup";
+    mania.cx = 260;
+    mania.cy = 96;
+    mania.items = {
+        res_item(-1, "STATIC", "Export path", 8, 10, 50, 9),
+        res_item(kManiaDlgPath, "EDIT", "", 62, 8, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kManiaDlgBrowse, "BUTTON", "Browse", 206, 7, 46, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "STATIC", "Export name", 8, 28, 50, 9),
+        res_item(kManiaDlgName, "EDIT", "", 62, 26, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Scale Factor", 8, 46, 50, 9),
+        res_item(kManiaDlgScale, "EDIT", "", 62, 44, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kManiaDlgOk, "BUTTON", "OK", 66, 72, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kManiaDlgCancel, "BUTTON", "Cancel", 138, 72, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(mania);
 }

@@ -8,12 +8,9 @@
 int tf_probe_circle_draw(AppState*, std::int32_t, std::int32_t) { STANDIN(); return 0; }
 int mc_bn_circuitline_init(AppState*) { STANDIN(); return 0; }
 int mc_bn_export_circuitline(AppState*, const char*) { STANDIN(); return 0; }
-int mc_bn_export_mania(AppState*, const char*) { STANDIN(); return 0; }
-int mc_bn_export_tti(AppState*, const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_customer(const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_jobname(const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_testedby(const char*) { STANDIN(); return 0; }
-int mc_bn_mania_init(AppState*) { STANDIN(); return 0; }
 int mc_flyprobe_export_integritest(AppState*, const char*)
 {
     STANDIN();
@@ -29,6 +26,5 @@ int mc_flyprobe_init(AppState*) { STANDIN(); return 0; }
 int mc_flyprobe_integritest_init(AppState*, int) { STANDIN(); return 0; }
 int cl_export_cmd(AppState*) { STANDIN(); return 0; }
 int fp_it_export_cmd(AppState*) { STANDIN(); return 0; }
-int mania_export_cmd(AppState*) { STANDIN(); return 0; }
 int probotech_export_cmd(AppState*) { STANDIN(); return 0; }
 int zem_export_cmd(AppState*) { STANDIN(); return 0; }

@@ -1208,6 +1208,14 @@ constexpr int kAtgDlgYDeform = 111;
 constexpr int kAtgDlgOk = 112;
 constexpr int kAtgDlgCancel = 113;
 
+// TFMANOUTSETUP_DLG controls
+constexpr int kManiaDlgPath = 101;
+constexpr int kManiaDlgBrowse = 102;
+constexpr int kManiaDlgName = 103;
+constexpr int kManiaDlgScale = 104;
+constexpr int kManiaDlgOk = 105;
+constexpr int kManiaDlgCancel = 106;
+
 // ---- editors, toolbars and commands not built yet ----------------------------------------
 // resets the session's flying-probe settings
 int fp_settings_reset(AppState* app);
