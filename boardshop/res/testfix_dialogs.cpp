@@ -2,7 +2,8 @@
 // distance setup and its one-value editor; the test point creation options,
 // the test point selection filter and its D-code lists; the visibility of
 // both fixtures, one fixture's view settings, and the test point colour and
-// size; the tester export selections, the Probot export, the ATG and Mania set-ups.
+// size; the tester export selections, the Probot export, and the ATG,
+// Mania, PROBOTECH and neutral-file set-ups.
 #include <vector>
 
 #include "frame/dialogs.h"
@@ -317,4 +318,65 @@ void res_register_testfix_templates()
         res_item(kManiaDlgCancel, "BUTTON", "Cancel", 138, 72, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(mania);
+
+    DialogTemplate ptsetup;
+    ptsetup.name = "TFPROTECOUTSETUP_DLG";
+    ptsetup.caption = "PROBOTECH Setup";
+    ptsetup.cx = 260;
+    ptsetup.cy = 140;
+    ptsetup.items = {
+        res_item(-1, "STATIC", "Export path", 8, 10, 50, 9),
+        res_item(kPtDlgPath, "EDIT", "", 62, 8, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kPtDlgBrowse, "BUTTON", "Browse", 206, 7, 46, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Probe from", 8, 28, 110, 40, BS_GROUPBOX),
+        res_item(kPtDlgTop, "BUTTON", "Top", 16, 40, 90, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kPtDlgBottom, "BUTTON", "Bottom", 16, 52, 90, 10, BS_AUTORADIOBUTTON),
+        res_item(-1, "BUTTON", "Test Type", 126, 28, 126, 40, BS_GROUPBOX),
+        res_item(kPtDlgOpen, "BUTTON", "Open", 134, 40, 50, 10, BS_CHECKBOX | WS_GROUP | WS_TABSTOP),
+        res_item(kPtDlgShort, "BUTTON", "Short", 134, 52, 50, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(kPtDlgOpenDefaults, "BUTTON", "Default Settings", 188, 38, 60, 12, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kPtDlgShortDefaults, "BUTTON", "Default Settings", 188, 52, 60, 12, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kPtDlgAdjacency, "BUTTON", "Adjacency Distance", 8, 76, 100, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kPtDlgOk, "BUTTON", "OK", 66, 116, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kPtDlgCancel, "BUTTON", "Cancel", 138, 116, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(ptsetup);
+
+    DialogTemplate ptdefs;
+    ptdefs.name = "TFPROTECOUTDEFS_DLG";
+    ptdefs.caption = "PROBOTECH Default Settings";
+    ptdefs.cx = 200;
+    ptdefs.cy = 120;
+    ptdefs.items = {
+        res_item(-1, "STATIC", "First Point", 8, 10, 60, 9),
+        res_item(kPtDefFirst, "EDIT", "", 72, 8, 120, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Second Point", 8, 26, 60, 9),
+        res_item(kPtDefFirst + 1, "EDIT", "", 72, 24, 120, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Up limit", 8, 42, 60, 9),
+        res_item(kPtDefFirst + 2, "EDIT", "", 72, 40, 120, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Low Limit", 8, 58, 60, 9),
+        res_item(kPtDefFirst + 3, "EDIT", "", 72, 56, 120, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Instrument", 8, 74, 60, 9),
+        res_item(kPtDefFirst + 4, "EDIT", "", 72, 72, 120, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kPtDefOk, "BUTTON", "OK", 36, 98, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kPtDefCancel, "BUTTON", "Cancel", 108, 98, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(ptdefs);
+
+    DialogTemplate zem;
+    zem.name = "TFACTOUTSETUP_DLG";
+    zem.caption = "ZEM Neutral Format";
+    zem.cx = 260;
+    zem.cy = 96;
+    zem.items = {
+        res_item(-1, "STATIC", "Export path", 8, 10, 50, 9),
+        res_item(kPtDlgPath, "EDIT", "", 62, 8, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kPtDlgBrowse, "BUTTON", "Browse", 206, 7, 46, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "STATIC", "Export Name", 8, 28, 50, 9),
+        res_item(kPtDlgName, "EDIT", "", 62, 26, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kPtDlgAdjacency, "BUTTON", "Adjacency Distance", 8, 46, 100, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kPtDlgOk, "BUTTON", "OK", 66, 72, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kPtDlgCancel, "BUTTON", "Cancel", 138, 72, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(zem);
 }

@@ -16,15 +16,6 @@ int mc_flyprobe_export_integritest(AppState*, const char*)
     STANDIN();
     return 0;
 }
-int mc_flyprobe_export_probotech(AppState*, const char*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_flyprobe_export_zem(AppState*, const char*) { STANDIN(); return 0; }
-int mc_flyprobe_init(AppState*) { STANDIN(); return 0; }
 int mc_flyprobe_integritest_init(AppState*, int) { STANDIN(); return 0; }
 int cl_export_cmd(AppState*) { STANDIN(); return 0; }
 int fp_it_export_cmd(AppState*) { STANDIN(); return 0; }
-int probotech_export_cmd(AppState*) { STANDIN(); return 0; }
-int zem_export_cmd(AppState*) { STANDIN(); return 0; }

@@ -1216,6 +1216,23 @@ constexpr int kManiaDlgScale = 104;
 constexpr int kManiaDlgOk = 105;
 constexpr int kManiaDlgCancel = 106;
 
+// TFPROTECOUTSETUP_DLG, TFACTOUTSETUP_DLG and TFPROTECOUTDEFS_DLG controls
+constexpr int kPtDlgPath = 100;
+constexpr int kPtDlgBrowse = 101;
+constexpr int kPtDlgTop = 104;
+constexpr int kPtDlgBottom = 105;
+constexpr int kPtDlgOpen = 106;
+constexpr int kPtDlgShort = 107;
+constexpr int kPtDlgOpenDefaults = 108;
+constexpr int kPtDlgShortDefaults = 109;
+constexpr int kPtDlgOk = 110;
+constexpr int kPtDlgCancel = 111;
+constexpr int kPtDlgName = 112;
+constexpr int kPtDlgAdjacency = 205;
+constexpr int kPtDefFirst = 200;  // 200..204: first point, second point, up limit, low limit, instrument
+constexpr int kPtDefOk = 206;
+constexpr int kPtDefCancel = 207;
+
 // ---- editors, toolbars and commands not built yet ----------------------------------------
 // resets the session's flying-probe settings
 int fp_settings_reset(AppState* app);
