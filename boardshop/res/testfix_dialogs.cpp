@@ -3,7 +3,7 @@
 // the test point selection filter and its D-code lists; the visibility of
 // both fixtures, one fixture's view settings, and the test point colour and
 // size; the tester export selections, the Probot export, and the ATG,
-// Mania, PROBOTECH and neutral-file set-ups.
+// Mania, PROBOTECH, neutral-file and Integri-test set-ups.
 #include <vector>
 
 #include "frame/dialogs.h"
@@ -379,4 +379,61 @@ void res_register_testfix_templates()
         res_item(kPtDlgCancel, "BUTTON", "Cancel", 138, 72, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(zem);
+
+    // Integri-Test Setup: the extended settings in two columns
+    const DWORD it_combo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    const DWORD it_edit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+    auto yes_no = [](std::vector<DialogItem>& items, const char* label, int yes, int x, int y) {
+        items.push_back(res_item(-1, "STATIC", label, x, y + 1, 60, 9));
+        items.push_back(res_item(yes, "BUTTON", "Y", x + 62, y, 22, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+        items.push_back(res_item(yes + 1, "BUTTON", "N", x + 86, y, 22, 10, BS_AUTORADIOBUTTON));
+    };
+    DialogTemplate itsetup;
+    itsetup.name = "TFITOUTSETUP_DLG";
+    itsetup.caption = "Integri-Test Setup";
+    itsetup.cx = 300;
+    itsetup.cy = 250;
+    itsetup.items = {
+        res_item(-1, "STATIC", "Export As", 8, 10, 50, 9),
+        res_item(kItDlgName, "EDIT", "", 62, 8, 170, 12, it_edit),
+        res_item(-1, "STATIC", "Export Path", 8, 26, 50, 9),
+        res_item(kItDlgPath, "EDIT", "", 62, 24, 170, 12, it_edit),
+        res_item(kItDlgBrowse, "BUTTON", "Browse", 238, 23, 54, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kItDlgStandard, "BUTTON", "Standard", 8, 42, 60, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kItDlgExtended, "BUTTON", "Extended", 72, 42, 60, 10, BS_AUTORADIOBUTTON),
+        res_item(-1, "STATIC", "Name", 8, 60, 60, 9),
+        res_item(100, "EDIT", "", 70, 58, 76, 12, it_edit),
+        res_item(-1, "STATIC", "TestFmt", 8, 76, 60, 9),
+        res_item(101, "COMBOBOX", "", 70, 74, 76, 60, it_combo),
+        res_item(-1, "STATIC", "Planes", 8, 140, 60, 9),
+        res_item(108, "EDIT", "", 70, 138, 76, 12, it_edit),
+        res_item(-1, "STATIC", "PlaceHold", 8, 156, 60, 9),
+        res_item(110, "EDIT", "", 70, 154, 76, 12, it_edit),
+        res_item(-1, "STATIC", "Transl_mode", 8, 172, 60, 9),
+        res_item(126, "COMBOBOX", "", 70, 170, 76, 40, it_combo),
+        res_item(-1, "STATIC", "Bot", 154, 60, 50, 9),
+        res_item(111, "EDIT", "", 214, 58, 76, 12, it_edit),
+        res_item(-1, "STATIC", "Top", 154, 76, 50, 9),
+        res_item(112, "EDIT", "", 214, 74, 76, 12, it_edit),
+        res_item(-1, "STATIC", "Thru", 154, 92, 50, 9),
+        res_item(113, "EDIT", "", 214, 90, 76, 12, it_edit),
+        res_item(-1, "STATIC", "Tres", 154, 140, 50, 9),
+        res_item(118, "COMBOBOX", "", 214, 138, 76, 40, it_combo),
+        res_item(-1, "STATIC", "TScale", 154, 156, 50, 9),
+        res_item(119, "COMBOBOX", "", 214, 154, 76, 40, it_combo),
+        res_item(-1, "STATIC", "Units", 154, 172, 50, 9),
+        res_item(120, "COMBOBOX", "", 214, 170, 76, 70, it_combo),
+        res_item(-1, "STATIC", "UnitSize", 154, 188, 50, 9),
+        res_item(121, "EDIT", "", 214, 186, 76, 12, it_edit),
+    };
+    yes_no(itsetup.items, "Align Auto", 102, 8, 92);
+    yes_no(itsetup.items, "Abort", 104, 8, 106);
+    yes_no(itsetup.items, "IntPlane Auto", 106, 8, 120);
+    yes_no(itsetup.items, "Panel_align", 124, 8, 188);
+    yes_no(itsetup.items, "DoubleSided", 114, 154, 108);
+    yes_no(itsetup.items, "Flip", 116, 154, 122);
+    itsetup.items.push_back(res_item(kItDlgReset, "BUTTON", "Reset to defaults", 8, 226, 80, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    itsetup.items.push_back(res_item(kItDlgOk, "BUTTON", "OK", 160, 226, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP));
+    itsetup.items.push_back(res_item(kItDlgCancel, "BUTTON", "Cancel", 230, 226, 56, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    register_dialog_template(itsetup);
 }

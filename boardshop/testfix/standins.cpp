@@ -11,11 +11,4 @@ int mc_bn_export_circuitline(AppState*, const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_customer(const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_jobname(const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_testedby(const char*) { STANDIN(); return 0; }
-int mc_flyprobe_export_integritest(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_flyprobe_integritest_init(AppState*, int) { STANDIN(); return 0; }
 int cl_export_cmd(AppState*) { STANDIN(); return 0; }
-int fp_it_export_cmd(AppState*) { STANDIN(); return 0; }

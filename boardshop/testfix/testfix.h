@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <cstdint>
+#include <string>
 #include "model/model.h"
 #include "plat/types.h"
 
@@ -1232,6 +1233,47 @@ constexpr int kPtDlgAdjacency = 205;
 constexpr int kPtDefFirst = 200;  // 200..204: first point, second point, up limit, low limit, instrument
 constexpr int kPtDefOk = 206;
 constexpr int kPtDefCancel = 207;
+
+// ---- Integri-test export -------------------------------------------------------------------
+// The program-wide settings ("flyprobe_integritest_init@" resets them).
+struct IntegriTestSettings {
+    char export_name[261];  // a path and its NUL
+    char export_path[261];
+    std::int32_t format;  // 0 standard (.net), 1 extended (.ext)
+    char align_auto;      // 'Y' or 'N'
+    std::int32_t bot;
+    char doublesided;
+    char flip;
+    std::int32_t thru;
+    std::int32_t top;
+    char tres[80];
+    char tscale[80];
+    char units[80];
+    std::int32_t unitsize;
+    char abort;
+    char intplane_auto;
+    std::int32_t planes;
+    char name[80];
+    char testfmt[80];
+    char panel_align;
+    char transl_mode[80];
+    char delim[80];
+    char placehold[80];
+};
+IntegriTestSettings* fp_it_settings();
+// with_names: also the export name and path from the design file
+int fp_it_settings_init(AppState* app, int with_names);
+int fp_it_export(AppState* app, const char* path);
+std::string fp_it_format_coord(AppState* app, std::int32_t value, int width);
+// TFITOUTSETUP_DLG controls (the extended settings by their numbers, 100..126)
+constexpr int kItDlgOk = 127;
+constexpr int kItDlgCancel = 128;
+constexpr int kItDlgReset = 129;
+constexpr int kItDlgStandard = 130;
+constexpr int kItDlgExtended = 131;
+constexpr int kItDlgPath = 132;
+constexpr int kItDlgBrowse = 133;
+constexpr int kItDlgName = 134;
 
 // ---- editors, toolbars and commands not built yet ----------------------------------------
 // resets the session's flying-probe settings

@@ -23,20 +23,20 @@
 
 namespace {
 
-constexpr int kUnitMils = 0;
-constexpr int kMilsDecimals = 1000;  // three decimals
-constexpr const char* kFixedExts[] = {".hls", ".net", ".adj", ".ep", ".sde", ".apl", ".dl"};
+constexpr int kPbUnitMils = 0;
+constexpr int kPbMilsDecimals = 1000;  // three decimals
+constexpr const char* kPbFixedExts[] = {".hls", ".net", ".adj", ".ep", ".sde", ".apl", ".dl"};
 
 bool pb_macro_running(AppState* app) { return app && app->command && app->command->macro_running; }
 
 // mils x 100 of a test point: 0.45 mil added, the fraction dropped toward zero
 std::int32_t pb_file_units(std::int32_t db)
 {
-    return std::int32_t(std::trunc(unit_from_db(db, kUnitMils) + 0.45)) * 100;
+    return std::int32_t(std::trunc(unit_from_db(db, kPbUnitMils) + 0.45)) * 100;
 }
 
 // alignment pins are converted exactly: mils x 100, fraction dropped
-long pb_pin_units(std::int32_t db) { return long(std::trunc(unit_from_db(db, kUnitMils) * 100.0)); }
+long pb_pin_units(std::int32_t db) { return long(std::trunc(unit_from_db(db, kPbUnitMils) * 100.0)); }
 
 void* pb_alloc(std::size_t size)
 {
@@ -180,17 +180,17 @@ bool pb_write_aperture(std::FILE* f, int index, Aperture* a)
     default:
         break;
     }
-    return pb_put(f, "%d %c %s", apt_dcode_of_index(index), letter, unit_format_whole(sx, kUnitMils)) &&
-           pb_put(f, " %s\n", unit_format_whole(sy, kUnitMils));
+    return pb_put(f, "%d %c %s", apt_dcode_of_index(index), letter, unit_format_whole(sx, kPbUnitMils)) &&
+           pb_put(f, " %s\n", unit_format_whole(sy, kPbUnitMils));
 }
 
 bool pb_write_line(std::FILE* f, char letter, int dcode, int net, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                    std::int32_t y2)
 {
-    return pb_put(f, "%c %d %d %s", letter, dcode, net, unit_format_db(x1, kUnitMils, kMilsDecimals)) &&
-           pb_put(f, " %s", unit_format_db(y1, kUnitMils, kMilsDecimals)) &&
-           pb_put(f, " %s", unit_format_db(x2, kUnitMils, kMilsDecimals)) &&
-           pb_put(f, " %s\n", unit_format_db(y2, kUnitMils, kMilsDecimals));
+    return pb_put(f, "%c %d %d %s", letter, dcode, net, unit_format_db(x1, kPbUnitMils, kPbMilsDecimals)) &&
+           pb_put(f, " %s", unit_format_db(y1, kPbUnitMils, kPbMilsDecimals)) &&
+           pb_put(f, " %s", unit_format_db(x2, kPbUnitMils, kPbMilsDecimals)) &&
+           pb_put(f, " %s\n", unit_format_db(y2, kPbUnitMils, kPbMilsDecimals));
 }
 
 // The flashes, then the line segments of one copper layer's nets in the job.
@@ -245,8 +245,8 @@ void pb_write_drills(AppState* app, const char* base)
             continue;
         for (NcLoc* loc = nc_drill_hits(p); loc; loc = nc_loc_next(loc)) {
             const std::int64_t xy = nc_loc_xy(loc);
-            pb_put(f, "F %d %s", p->tool, unit_format_db(xy_x(xy), kUnitMils, kMilsDecimals));
-            pb_put(f, " %s\n", unit_format_db(xy_y(xy), kUnitMils, kMilsDecimals));
+            pb_put(f, "F %d %s", p->tool, unit_format_db(xy_x(xy), kPbUnitMils, kPbMilsDecimals));
+            pb_put(f, " %s\n", unit_format_db(xy_y(xy), kPbUnitMils, kPbMilsDecimals));
         }
     }
     std::fclose(f);
@@ -440,7 +440,7 @@ void fp_delete_files(const char* base, ProbotJob*)
         }
         path_find_close(search);
     }
-    for (const char* ext : kFixedExts) {
+    for (const char* ext : kPbFixedExts) {
         const std::string p = pb_path(base, ext);
         if (path_exists(p.c_str()))
             path_remove_file(p.c_str());

@@ -20,14 +20,14 @@
 
 namespace {
 
-constexpr int kUnitMils = 0;
-constexpr int kUnitInches = 2;
-constexpr int kShapeRound = 1;
-constexpr int kShapeRectangle = 3;
+constexpr int kTmUnitMils = 0;
+constexpr int kTmUnitInches = 2;
+constexpr int kTmShapeRound = 1;
+constexpr int kTmShapeRect = 3;
 
 bool tm_macro_running(AppState* app) { return app && app->command && app->command->macro_running; }
 
-long tm_mils(std::int32_t v) { return long(std::trunc(unit_from_db(v, kUnitMils))); }
+long tm_mils(std::int32_t v) { return long(std::trunc(unit_from_db(v, kTmUnitMils))); }
 
 // One TTI line of a test point, "" when it writes none.
 std::string tti_line(AppState* app, TestPoint* tp, int net_number)
@@ -44,8 +44,8 @@ std::string tti_line(AppState* app, TestPoint* tp, int net_number)
         tf_fixture_plates_box(f, box);
         std::snprintf(text, sizeof text, "%c,X%ld,Y%ld,X%3.2f,Y%3.2f,%d", tp->probed_side == 1 ? 'T' : 'B',
                       tm_mils(pin->tip_x - box[0]), tm_mils(pin->tip_y - box[3]),
-                      unit_from_db(pin->top_x - box[0], kUnitMils) * 0.01,
-                      unit_from_db(pin->top_y - box[3], kUnitMils) * 0.01, net_number);
+                      unit_from_db(pin->top_x - box[0], kTmUnitMils) * 0.01,
+                      unit_from_db(pin->top_y - box[3], kTmUnitMils) * 0.01, net_number);
     } else {
         if (tp->side != 1 && tp->side != 2 && tp->side != 3)
             return "";
@@ -61,10 +61,10 @@ std::string tti_line(AppState* app, TestPoint* tp, int net_number)
     Aperture* a = t && tp->aperture >= 0 && apt_table_valid_index(t, tp->aperture) ? apt_table_get(t, tp->aperture)
                                                                                      : nullptr;
     const int shape = a ? apt_shape_type(a) : 0;
-    if (shape == kShapeRectangle) {
+    if (shape == kTmShapeRect) {
         std::snprintf(text, sizeof text, ",X%ld,Y%ld", tm_mils(apt_size_x(a)), tm_mils(apt_size_y(a)));
         line += text;
-    } else if (shape == kShapeRound) {
+    } else if (shape == kTmShapeRound) {
         std::snprintf(text, sizeof text, ",X%ld", tm_mils(apt_size_x(a)));
         line += text;
     }
@@ -226,8 +226,8 @@ int mc_bn_export_mania(AppState* app, const char* path)
     for (NetRec* n = net_first(app); n && ok; n = net_next(n)) {
         ListHead* tps = net_test_points(n);
         for (auto* tp = tps ? static_cast<TestPoint*>(tps->first) : nullptr; tp && ok; tp = tp->next)
-            ok = std::fprintf(f, "X%ld Y%ld\n", long(std::trunc(unit_from_db(tp->x, kUnitInches) * mania.scale)),
-                              long(std::trunc(unit_from_db(tp->y, kUnitInches) * mania.scale))) >= 0;
+            ok = std::fprintf(f, "X%ld Y%ld\n", long(std::trunc(unit_from_db(tp->x, kTmUnitInches) * mania.scale)),
+                              long(std::trunc(unit_from_db(tp->y, kTmUnitInches) * mania.scale))) >= 0;
     }
     if (f)
         ok = std::fclose(f) == 0 && ok;
