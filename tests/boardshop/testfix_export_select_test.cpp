@@ -156,6 +156,7 @@ TEST_F(TfExportSelect, SelectionsKeepTheirKind)
     tes_mark = plat::ui_log().size();
     plat::expect_dialog("TFOUT_BNEXPORTSEL_DLG", {checked(kTfBnSelTti), plat::ui::click(kTfBnSelOk)});
     plat::expect_file("Export TTI Tester Data", {dir.file("out.ttu")});
+    plat::expect_box("Do you want to export fixture drills now?", plat::IDCANCEL);
     cmd_bn_export_choose(state);
     EXPECT_EQ(plat::unexpected_report(), "");
     EXPECT_EQ(tes_posted(), (std::vector<std::string>{"bn_export_tti@ " + dir.file("out.ttu")}));
