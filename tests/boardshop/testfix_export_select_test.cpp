@@ -161,6 +161,17 @@ TEST_F(TfExportSelect, SelectionsKeepTheirKind)
     EXPECT_EQ(plat::unexpected_report(), "");
     EXPECT_EQ(tes_posted(), (std::vector<std::string>{"bn_export_tti@ " + dir.file("out.ttu")}));
     EXPECT_EQ(tf_export_kept_kind(2), kTfExportTti);
+
+    // Mania runs its own set-up; ECT and the entry without a format do nothing
+    tes_mark = plat::ui_log().size();
+    plat::expect_dialog("TFOUT_BNEXPORTSEL_DLG", {plat::ui::click(kTfBnSelMania), plat::ui::click(kTfBnSelOk)});
+    plat::expect_dialog("TFMANOUTSETUP_DLG", {plat::ui::click(kManiaDlgCancel)});
+    EXPECT_EQ(cmd_bn_export_choose(state), 0);
+    EXPECT_EQ(tf_export_kept_kind(2), kTfExportMania);
+    EXPECT_EQ(tf_export_run(state, kTfExportEct), 0);
+    EXPECT_EQ(tf_export_run(state, kTfExportNone), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(tes_posted(), (std::vector<std::string>{"bn_mania_init@"})) << "Cancel in the set-up exports nothing";
 }
 
 // The netlist kinds' save dialog is titled per form; the chosen file gets
