@@ -55,8 +55,6 @@ void net_list_b_free();
 NetRec* net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members);
 // sets a program-wide flag of the nets to 1
 void net_reset_flag();
-// 1 when the tester export may go on
-int tester_export_check(AppState* app, int kind);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.

@@ -11,7 +11,6 @@ void lcmp_reset_flag() { STANDIN(); }
 void net_list_a_free() { STANDIN(); }
 void net_list_b_free() { STANDIN(); }
 void net_reset_flag() { STANDIN(); }
-int tester_export_check(AppState*, int) { STANDIN(); return 0; }
 int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_layer_compare_layer(AppState*) { STANDIN(); return 0; }
 int mc_layer_compare_window(AppState*) { STANDIN(); return 0; }

@@ -678,6 +678,7 @@ void reset_design(AppState* state)
         fp_rules_reset(d->fp_rules);
         tf_rule_defaults(state, d->fixture_rule);
     }
+    fp_settings_reset(state);
     edit_hilite_dcode_off(state);
     // 8.
     s->reset_in_progress = 0;

@@ -540,7 +540,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10606, [](AppState*, const MacroArgs& a) { (mc_PlotLayerAlign)(a.text); }},
     {10607, [](AppState* s, const MacroArgs& a) { (mc_change_font)(s, a.a1, a.a2, a.text); }},
     {10608, [](AppState* s, const MacroArgs& a) { (cln_set_smt_only)(s, a.a1); }},
-    {10609, [](AppState* s, const MacroArgs&) { (fp_export)(s); }},
+    {10609, [](AppState* s, const MacroArgs& a) { (fp_export)(s, a.text); }},
     {10610, [](AppState* s, const MacroArgs&) { (select_all_extents)(s); }},
     {10611, [](AppState* s, const MacroArgs& a) { (mc_raster2vect_dcode)(s, a.a1); }},
     {10612, [](AppState* s, const MacroArgs&) { (mc_raster2vect_cancel)(s); }},

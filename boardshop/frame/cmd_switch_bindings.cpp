@@ -542,33 +542,36 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
     {1105, [](AppState* s) { (cmd_bned_file_config_load)(s); }},
     {1106, [](AppState* s) { (cmd_bned_file_config_save)(s); }},
     {1107, [](AppState* s) {
-        if ((tester_export_check)(s, 2))
-            (cmd_tester_export)(s, 8);
+        if ((tf_export_check)(s, 2))
+            (tf_export_run)(s, 8);
     }},
     {1108, [](AppState* s) {
-        if ((tester_export_check)(s, 2))
-            (cmd_tester_export)(s, 3);
+        if ((tf_export_check)(s, 2))
+            (tf_export_run)(s, 3);
     }},
     {1109, [](AppState* s) {
-        if ((tester_export_check)(s, 2))
-            (cmd_tester_export)(s, 2);
+        if ((tf_export_check)(s, 2))
+            (tf_export_run)(s, 2);
     }},
-    {1111, [](AppState* s) { (cmd_bned_file_export_plate_drills)(s, 1111); }},
+    {1111, [](AppState* s) {
+        if ((tf_export_check)(s, 2))
+            (cmd_bned_file_export_plate_drills)(s, 1111);
+    }},
     {1115, [](AppState* s) { (cmd_bned_file_drill_calculation_aid)(s); }},
     {1118, [](AppState* s) {
-        if ((tester_export_check)(s, 2))
+        if ((tf_export_check)(s, 2))
             (cmd_bn_export_choose)(s);
     }},
     {1119, [](AppState* s) { (cmd_bned_file_test_point_to_gerber)(s); }},
     {1120, [](AppState* s) { (cmd_nc_tool_table_dialog)(s, "Test Fixture Drill Tools"); }},
     {1121, [](AppState* s) { (cmd_bned_info_find_unprobed_test_points)(s); }},
     {1122, [](AppState* s) {
-        if ((tester_export_check)(s, 3))
-            (cmd_tester_export)(s, 10);
+        if ((tf_export_check)(s, 3))
+            (tf_export_run)(s, 10);
     }},
     {1123, [](AppState* s) {
-        if ((tester_export_check)(s, 3))
-            (cmd_tester_export)(s, 11);
+        if ((tf_export_check)(s, 3))
+            (tf_export_run)(s, 11);
     }},
     {1124, [](AppState* s) { (cmd_bn_delete_all)(s, 10644); }},
     {1125, [](AppState* s) { (cmd_bn_delete_all)(s, 10645); }},
@@ -576,7 +579,7 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
     {1127, [](AppState* s) { (cmd_bn_delete_all)(s, 10647); }},
     {1131, [](AppState* s) { (cmd_bned_view_fixture_extent)(s); }},
     {1150, [](AppState* s) {
-        if ((tester_export_check)(s, 1))
+        if ((tf_export_check)(s, 1))
             (cmd_fp_export_choose)(s);
     }},
     {1151, [](AppState* s) { (cmd_fped_edit_delete_all_alignment_pins)(s); }},
@@ -584,39 +587,39 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
     {1157, [](AppState* s) { (cmd_fped_file_new)(s); }},
     {1158, [](AppState* s) { (cmd_fped_file_create_test_points)(s); }},
     {1159, [](AppState* s) {
-        if ((tester_export_check)(s, 1))
-            (cmd_tester_export)(s, 5);
+        if ((tf_export_check)(s, 1))
+            (tf_export_run)(s, 5);
     }},
     {1160, [](AppState* s) {
-        if ((tester_export_check)(s, 1))
-            (cmd_tester_export)(s, 7);
+        if ((tf_export_check)(s, 1))
+            (tf_export_run)(s, 7);
     }},
     {1161, [](AppState* s) {
-        if ((tester_export_check)(s, 1))
-            (cmd_tester_export)(s, 1);
+        if ((tf_export_check)(s, 1))
+            (tf_export_run)(s, 1);
     }},
     {1162, [](AppState* s) {
-        if ((tester_export_check)(s, 1))
-            (cmd_tester_export)(s, 6);
+        if ((tf_export_check)(s, 1))
+            (tf_export_run)(s, 6);
     }},
     {1163, [](AppState* s) {
-        if ((tester_export_check)(s, 1))
-            (cmd_tester_export)(s, 10);
+        if ((tf_export_check)(s, 1))
+            (tf_export_run)(s, 10);
     }},
     {1164, [](AppState* s) {
-        if ((tester_export_check)(s, 1))
-            (cmd_tester_export)(s, 11);
+        if ((tf_export_check)(s, 1))
+            (tf_export_run)(s, 11);
     }},
     {1165, [](AppState* s) { (cmd_fped_file_test_point_attribs_colors)(s); }},
     {1166, [](AppState* s) { (cmd_fped_file_test_point_attribs_size)(s); }},
     {1167, [](AppState* s) { (cmd_bned_file_test_point_to_gerber)(s); }},
     {1170, [](AppState* s) {
-        if ((tester_export_check)(s, 1))
-            (cmd_tester_export)(s, 12);
+        if ((tf_export_check)(s, 1))
+            (tf_export_run)(s, 12);
     }},
     {1171, [](AppState* s) {
-        if ((tester_export_check)(s, 1))
-            (cmd_tester_export)(s, 13);
+        if ((tf_export_check)(s, 1))
+            (tf_export_run)(s, 13);
     }},
     {1216, [](AppState* s) { (nc_toggle_compensation_view)(s); }},
     {1217, [](AppState* s) { (cmd_nc_view_path_direction)(s); }},

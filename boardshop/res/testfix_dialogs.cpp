@@ -2,7 +2,8 @@
 // distance setup and its one-value editor; the test point creation options,
 // the test point selection filter and its D-code lists; the visibility of
 // both fixtures, one fixture's view settings, and the test point colour and
-// size.
+// size; the tester export selections, the Probot export, and the ATG,
+// Mania, PROBOTECH, neutral-file and Integri-test set-ups.
 #include <vector>
 
 #include "frame/dialogs.h"
@@ -213,4 +214,226 @@ void res_register_testfix_templates()
         res_item(kTpSzCancel, "BUTTON", "Cancel", 108, 40, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(size);
+
+    DialogTemplate bnsel;
+    bnsel.name = "TFOUT_BNEXPORTSEL_DLG";
+    bnsel.caption = "Test Fixture Export";
+    bnsel.cx = 180;
+    bnsel.cy = 96;
+    bnsel.items = {
+        res_item(-1, "STATIC", "Please select a format to export", 8, 8, 164, 9),
+        res_item(kTfBnSelTti, "BUTTON", "TTI format", 20, 24, 140, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kTfBnSelCircuitLine, "BUTTON", "Circuit-Line format", 20, 38, 140, 10, BS_AUTORADIOBUTTON),
+        res_item(kTfBnSelMania, "BUTTON", "Mania format", 20, 52, 140, 10, BS_AUTORADIOBUTTON),
+        res_item(kTfBnSelOk, "BUTTON", "OK", 28, 74, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kTfBnSelCancel, "BUTTON", "Cancel", 96, 74, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(bnsel);
+
+    DialogTemplate fpsel;
+    fpsel.name = "TFOUT_FPEXPORTSEL_DLG";
+    fpsel.caption = "Flying Probe Export";
+    fpsel.cx = 180;
+    fpsel.cy = 120;
+    fpsel.items = {
+        res_item(kTfFpSelAtg, "BUTTON", "ATG format", 20, 10, 140, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kTfFpSelIntegritest, "BUTTON", "Integri-test format", 20, 24, 140, 10, BS_AUTORADIOBUTTON),
+        res_item(kTfFpSelProbot, "BUTTON", "Probot format", 20, 38, 140, 10, BS_AUTORADIOBUTTON),
+        res_item(kTfFpSelProbotech, "BUTTON", "PROBOTECH format", 20, 52, 140, 10, BS_AUTORADIOBUTTON),
+        res_item(kTfFpSelZem, "BUTTON", "ZEM Neutral Format", 20, 66, 140, 10, BS_AUTORADIOBUTTON),
+        res_item(kTfFpSelOk, "BUTTON", "OK", 28, 96, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kTfFpSelCancel, "BUTTON", "Cancel", 96, 96, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(fpsel);
+
+    DialogTemplate probot;
+    probot.name = "FLYPROBE_DLG";
+    probot.caption = "Export Probot";
+    probot.cx = 280;
+    probot.cy = 170;
+    probot.items = {
+        res_item(-1, "STATIC", "Job name:", 8, 10, 50, 9),
+        res_item(kFpDlgJobName, "EDIT", "", 62, 8, 150, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Export to:", 8, 28, 50, 9),
+        res_item(kFpDlgDir, "EDIT", "", 62, 26, 150, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kFpDlgBrowse, "BUTTON", "Browse", 218, 25, 54, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kFpDlgAdjacency, "BUTTON", "Adjacency Distance", 8, 46, 100, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Probe From", 8, 66, 128, 42, BS_GROUPBOX),
+        res_item(kFpDlgTopToBottom, "BUTTON", "Top to Bottom", 16, 78, 110, 10,
+                 BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kFpDlgBottomToTop, "BUTTON", "Bottom to Top", 16, 92, 110, 10, BS_AUTORADIOBUTTON),
+        res_item(kFpDlgDoubleAlign, "BUTTON", "Double Side Alignment", 144, 78, 128, 10,
+                 BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP),
+        res_item(-1, "BUTTON", "RAID files", 8, 112, 264, 26, BS_GROUPBOX),
+        res_item(kFpDlgRaid, "BUTTON", "Output Probot RAID files", 16, 123, 200, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(kFpDlgOk, "BUTTON", "&OK", 76, 148, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kFpDlgCancel, "BUTTON", "&Cancel", 148, 148, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(probot);
+
+    DialogTemplate atg;
+    atg.name = "TFATGOUTSETUP_DLG";
+    atg.caption = "ATG Setup";
+    atg.cx = 260;
+    atg.cy = 150;
+    atg.items = {
+        res_item(-1, "STATIC", "Export path", 8, 10, 50, 9),
+        res_item(kAtgDlgPath, "EDIT", "", 62, 8, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kAtgDlgBrowse, "BUTTON", "Browse", 206, 7, 46, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "STATIC", "Export name", 8, 28, 50, 9),
+        res_item(kAtgDlgName, "EDIT", "", 62, 26, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kAtgDlgMm, "BUTTON", "MM", 8, 46, 40, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kAtgDlgMil, "BUTTON", "Mil", 52, 46, 40, 10, BS_AUTORADIOBUTTON),
+        res_item(kAtgDlgInch, "BUTTON", "Inch", 96, 46, 40, 10, BS_AUTORADIOBUTTON),
+        res_item(kAtgDlgRes10, "BUTTON", "10", 8, 62, 40, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kAtgDlgRes100, "BUTTON", "100", 52, 62, 40, 10, BS_AUTORADIOBUTTON),
+        res_item(kAtgDlgRes1000, "BUTTON", "1000", 96, 62, 40, 10, BS_AUTORADIOBUTTON),
+        res_item(kAtgDlgUseDeform, "BUTTON", "Use deformation factors(%) of the board", 8, 80, 200, 10,
+                 BS_CHECKBOX | WS_GROUP | WS_TABSTOP),
+        res_item(-1, "STATIC", "X(length)", 16, 96, 40, 9),
+        res_item(kAtgDlgXDeform, "EDIT", "", 60, 94, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "%", 124, 96, 10, 9),
+        res_item(-1, "STATIC", "Y(width)", 140, 96, 40, 9),
+        res_item(kAtgDlgYDeform, "EDIT", "", 180, 94, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "%", 244, 96, 10, 9),
+        res_item(kAtgDlgOk, "BUTTON", "OK", 66, 126, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kAtgDlgCancel, "BUTTON", "Cancel", 138, 126, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(atg);
+
+    DialogTemplate mania;
+    mania.name = "TFMANOUTSETUP_DLG";
+    mania.caption = "Mania Setup";
+    mania.cx = 260;
+    mania.cy = 96;
+    mania.items = {
+        res_item(-1, "STATIC", "Export path", 8, 10, 50, 9),
+        res_item(kManiaDlgPath, "EDIT", "", 62, 8, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kManiaDlgBrowse, "BUTTON", "Browse", 206, 7, 46, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "STATIC", "Export name", 8, 28, 50, 9),
+        res_item(kManiaDlgName, "EDIT", "", 62, 26, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Scale Factor", 8, 46, 50, 9),
+        res_item(kManiaDlgScale, "EDIT", "", 62, 44, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kManiaDlgOk, "BUTTON", "OK", 66, 72, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kManiaDlgCancel, "BUTTON", "Cancel", 138, 72, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(mania);
+
+    DialogTemplate ptsetup;
+    ptsetup.name = "TFPROTECOUTSETUP_DLG";
+    ptsetup.caption = "PROBOTECH Setup";
+    ptsetup.cx = 260;
+    ptsetup.cy = 140;
+    ptsetup.items = {
+        res_item(-1, "STATIC", "Export path", 8, 10, 50, 9),
+        res_item(kPtDlgPath, "EDIT", "", 62, 8, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kPtDlgBrowse, "BUTTON", "Browse", 206, 7, 46, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Probe from", 8, 28, 110, 40, BS_GROUPBOX),
+        res_item(kPtDlgTop, "BUTTON", "Top", 16, 40, 90, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kPtDlgBottom, "BUTTON", "Bottom", 16, 52, 90, 10, BS_AUTORADIOBUTTON),
+        res_item(-1, "BUTTON", "Test Type", 126, 28, 126, 40, BS_GROUPBOX),
+        res_item(kPtDlgOpen, "BUTTON", "Open", 134, 40, 50, 10, BS_CHECKBOX | WS_GROUP | WS_TABSTOP),
+        res_item(kPtDlgShort, "BUTTON", "Short", 134, 52, 50, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(kPtDlgOpenDefaults, "BUTTON", "Default Settings", 188, 38, 60, 12, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kPtDlgShortDefaults, "BUTTON", "Default Settings", 188, 52, 60, 12, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kPtDlgAdjacency, "BUTTON", "Adjacency Distance", 8, 76, 100, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kPtDlgOk, "BUTTON", "OK", 66, 116, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kPtDlgCancel, "BUTTON", "Cancel", 138, 116, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(ptsetup);
+
+    DialogTemplate ptdefs;
+    ptdefs.name = "TFPROTECOUTDEFS_DLG";
+    ptdefs.caption = "PROBOTECH Default Settings";
+    ptdefs.cx = 200;
+    ptdefs.cy = 120;
+    ptdefs.items = {
+        res_item(-1, "STATIC", "First Point", 8, 10, 60, 9),
+        res_item(kPtDefFirst, "EDIT", "", 72, 8, 120, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Second Point", 8, 26, 60, 9),
+        res_item(kPtDefFirst + 1, "EDIT", "", 72, 24, 120, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Up limit", 8, 42, 60, 9),
+        res_item(kPtDefFirst + 2, "EDIT", "", 72, 40, 120, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Low Limit", 8, 58, 60, 9),
+        res_item(kPtDefFirst + 3, "EDIT", "", 72, 56, 120, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Instrument", 8, 74, 60, 9),
+        res_item(kPtDefFirst + 4, "EDIT", "", 72, 72, 120, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kPtDefOk, "BUTTON", "OK", 36, 98, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kPtDefCancel, "BUTTON", "Cancel", 108, 98, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(ptdefs);
+
+    DialogTemplate zem;
+    zem.name = "TFACTOUTSETUP_DLG";
+    zem.caption = "ZEM Neutral Format";
+    zem.cx = 260;
+    zem.cy = 96;
+    zem.items = {
+        res_item(-1, "STATIC", "Export path", 8, 10, 50, 9),
+        res_item(kPtDlgPath, "EDIT", "", 62, 8, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kPtDlgBrowse, "BUTTON", "Browse", 206, 7, 46, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "STATIC", "Export Name", 8, 28, 50, 9),
+        res_item(kPtDlgName, "EDIT", "", 62, 26, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kPtDlgAdjacency, "BUTTON", "Adjacency Distance", 8, 46, 100, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kPtDlgOk, "BUTTON", "OK", 66, 72, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kPtDlgCancel, "BUTTON", "Cancel", 138, 72, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(zem);
+
+    // Integri-Test Setup: the extended settings in two columns
+    const DWORD it_combo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    const DWORD it_edit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+    auto yes_no = [](std::vector<DialogItem>& items, const char* label, int yes, int x, int y) {
+        items.push_back(res_item(-1, "STATIC", label, x, y + 1, 60, 9));
+        items.push_back(res_item(yes, "BUTTON", "Y", x + 62, y, 22, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+        items.push_back(res_item(yes + 1, "BUTTON", "N", x + 86, y, 22, 10, BS_AUTORADIOBUTTON));
+    };
+    DialogTemplate itsetup;
+    itsetup.name = "TFITOUTSETUP_DLG";
+    itsetup.caption = "Integri-Test Setup";
+    itsetup.cx = 300;
+    itsetup.cy = 250;
+    itsetup.items = {
+        res_item(-1, "STATIC", "Export As", 8, 10, 50, 9),
+        res_item(kItDlgName, "EDIT", "", 62, 8, 170, 12, it_edit),
+        res_item(-1, "STATIC", "Export Path", 8, 26, 50, 9),
+        res_item(kItDlgPath, "EDIT", "", 62, 24, 170, 12, it_edit),
+        res_item(kItDlgBrowse, "BUTTON", "Browse", 238, 23, 54, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(kItDlgStandard, "BUTTON", "Standard", 8, 42, 60, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(kItDlgExtended, "BUTTON", "Extended", 72, 42, 60, 10, BS_AUTORADIOBUTTON),
+        res_item(-1, "STATIC", "Name", 8, 60, 60, 9),
+        res_item(100, "EDIT", "", 70, 58, 76, 12, it_edit),
+        res_item(-1, "STATIC", "TestFmt", 8, 76, 60, 9),
+        res_item(101, "COMBOBOX", "", 70, 74, 76, 60, it_combo),
+        res_item(-1, "STATIC", "Planes", 8, 140, 60, 9),
+        res_item(108, "EDIT", "", 70, 138, 76, 12, it_edit),
+        res_item(-1, "STATIC", "PlaceHold", 8, 156, 60, 9),
+        res_item(110, "EDIT", "", 70, 154, 76, 12, it_edit),
+        res_item(-1, "STATIC", "Transl_mode", 8, 172, 60, 9),
+        res_item(126, "COMBOBOX", "", 70, 170, 76, 40, it_combo),
+        res_item(-1, "STATIC", "Bot", 154, 60, 50, 9),
+        res_item(111, "EDIT", "", 214, 58, 76, 12, it_edit),
+        res_item(-1, "STATIC", "Top", 154, 76, 50, 9),
+        res_item(112, "EDIT", "", 214, 74, 76, 12, it_edit),
+        res_item(-1, "STATIC", "Thru", 154, 92, 50, 9),
+        res_item(113, "EDIT", "", 214, 90, 76, 12, it_edit),
+        res_item(-1, "STATIC", "Tres", 154, 140, 50, 9),
+        res_item(118, "COMBOBOX", "", 214, 138, 76, 40, it_combo),
+        res_item(-1, "STATIC", "TScale", 154, 156, 50, 9),
+        res_item(119, "COMBOBOX", "", 214, 154, 76, 40, it_combo),
+        res_item(-1, "STATIC", "Units", 154, 172, 50, 9),
+        res_item(120, "COMBOBOX", "", 214, 170, 76, 70, it_combo),
+        res_item(-1, "STATIC", "UnitSize", 154, 188, 50, 9),
+        res_item(121, "EDIT", "", 214, 186, 76, 12, it_edit),
+    };
+    yes_no(itsetup.items, "Align Auto", 102, 8, 92);
+    yes_no(itsetup.items, "Abort", 104, 8, 106);
+    yes_no(itsetup.items, "IntPlane Auto", 106, 8, 120);
+    yes_no(itsetup.items, "Panel_align", 124, 8, 188);
+    yes_no(itsetup.items, "DoubleSided", 114, 154, 108);
+    yes_no(itsetup.items, "Flip", 116, 154, 122);
+    itsetup.items.push_back(res_item(kItDlgReset, "BUTTON", "Reset to defaults", 8, 226, 80, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    itsetup.items.push_back(res_item(kItDlgOk, "BUTTON", "OK", 160, 226, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP));
+    itsetup.items.push_back(res_item(kItDlgCancel, "BUTTON", "Cancel", 230, 226, 56, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    register_dialog_template(itsetup);
 }

@@ -6,37 +6,9 @@
 #include "plat/standin.h"
 
 int tf_probe_circle_draw(AppState*, std::int32_t, std::int32_t) { STANDIN(); return 0; }
-int fp_settings_reset(AppState*) { STANDIN(); return 0; }
-int cmd_bn_export_choose(AppState*) { STANDIN(); return 0; }
-int cmd_bned_file_test_point_to_gerber(AppState*) { STANDIN(); return 0; }
-int cmd_fp_export_choose(AppState*) { STANDIN(); return 0; }
-int cmd_tester_export(AppState*, int) { STANDIN(); return 0; }
 int mc_bn_circuitline_init(AppState*) { STANDIN(); return 0; }
 int mc_bn_export_circuitline(AppState*, const char*) { STANDIN(); return 0; }
-int mc_bn_export_mania(AppState*, const char*) { STANDIN(); return 0; }
-int mc_bn_export_tti(AppState*, const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_customer(const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_jobname(const char*) { STANDIN(); return 0; }
 int mc_bn_exportcl_testedby(const char*) { STANDIN(); return 0; }
-int mc_bn_mania_init(AppState*) { STANDIN(); return 0; }
-int mc_flyprobe_atg_init(AppState*) { STANDIN(); return 0; }
-int mc_flyprobe_export_atg(AppState*, const char*) { STANDIN(); return 0; }
-int mc_flyprobe_export_integritest(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_flyprobe_export_probotech(AppState*, const char*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_flyprobe_export_zem(AppState*, const char*) { STANDIN(); return 0; }
-int mc_flyprobe_init(AppState*) { STANDIN(); return 0; }
-int mc_flyprobe_integritest_init(AppState*, int) { STANDIN(); return 0; }
-int mc_flyprobe_probotout(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_testpt2gerber(AppState*) { STANDIN(); return 0; }
+int cl_export_cmd(AppState*) { STANDIN(); return 0; }

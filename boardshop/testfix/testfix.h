@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <cstdint>
+#include <string>
 #include "model/model.h"
 #include "plat/types.h"
 
@@ -860,6 +861,35 @@ int fp_nets_adjacent(AppState* app, NetRec* a, NetRec* b, ListHead* scratch_a, L
 // adjacent nets": 1 when complete, 0 without nets or when cancelled.
 int fp_adj_compute(AppState* app, ProbotJob* job, int test_point_nets_only);
 
+// The pair loop over the job's entries as they stand (meter "checking
+// adjacent nets"): 1 when complete, 0 without entries or when cancelled.
+int fp_adj_pairs(AppState* app, ProbotJob* job);
+
+// ---- Probot export ------------------------------------------------------------------------
+// Inserts one point into the job's columns (converted to file units when
+// convert is set, y negated with swap_y); 0 when the same x, y and side is
+// there already.
+int fp_point_add(std::int32_t x, std::int32_t y, int side, NetRec* net, ProbotJob* job, int convert, int swap_y);
+// one .hls and one .sde line per point of a column; 0 on a write error
+int fp_write_column(std::FILE* hls, std::FILE* sde, ProbotPoint* first, std::int32_t x);
+// removes the files of an earlier export of the base path
+void fp_delete_files(const char* base, ProbotJob* job);
+// "flyprobe_probotout2@": writes the file set of the base path and reports
+int fp_export(AppState* app, const char* base);
+// FLYPROBE_DLG, nonzero for OK; the Probot command
+int fp_export_dialog(plat::HWND window);
+int fp_probot_export_cmd(AppState* app);
+constexpr int kFpDlgOk = 300;
+constexpr int kFpDlgCancel = 301;
+constexpr int kFpDlgJobName = 302;
+constexpr int kFpDlgDir = 308;
+constexpr int kFpDlgBrowse = 309;
+constexpr int kFpDlgDoubleAlign = 311;
+constexpr int kFpDlgTopToBottom = 314;
+constexpr int kFpDlgBottomToTop = 315;
+constexpr int kFpDlgRaid = 317;
+constexpr int kFpDlgAdjacency = 318;
+
 // ---- IPC-D-356 records and the 80-column writer ------------------------------------------
 // Format codes: 2 IPC-D-356 of all net members, 8 IPC-D-356 of test points,
 // 9 and 10 the same in IPC-D-356A (the "A forms": zero-filled fields).
@@ -1108,6 +1138,143 @@ inline int cmd_bn_move_fixture_origin(AppState* app, int x, int y, int event, in
 inline int cmd_bn_stagger(AppState* app, int x, int y, int event) { return tf_stagger_cmd(app, x, y, event); }
 inline int cmd_bned_view_fixture_extent(AppState* app) { return tf_view_fixture_extent(app); }
 
+// ---- tester export selection ------------------------------------------------------------
+// Export kinds of the selection dialogs and menu entries.
+constexpr int kTfExportAtg = 1;
+constexpr int kTfExportCircuitLine = 2;
+constexpr int kTfExportEct = 3;
+constexpr int kTfExportProbot = 5;
+constexpr int kTfExportIntegritest = 6;
+constexpr int kTfExportNone = 7;
+constexpr int kTfExportTti = 8;
+constexpr int kTfExportMania = 9;
+constexpr int kTfExportIpc356 = 10;
+constexpr int kTfExportIpc356A = 11;
+constexpr int kTfExportProbotech = 12;
+constexpr int kTfExportZem = 13;
+// TFOUT_BNEXPORTSEL_DLG and TFOUT_FPEXPORTSEL_DLG controls
+constexpr int kTfBnSelTti = 100;
+constexpr int kTfBnSelEct = 101;
+constexpr int kTfBnSelCircuitLine = 102;
+constexpr int kTfBnSelMania = 103;
+constexpr int kTfBnSelOk = 104;
+constexpr int kTfBnSelCancel = 105;
+constexpr int kTfFpSelAtg = 100;
+constexpr int kTfFpSelIntegritest = 101;
+constexpr int kTfFpSelProbot = 102;
+constexpr int kTfFpSelProbotech = 103;
+constexpr int kTfFpSelZem = 104;
+constexpr int kTfFpSelOk = 105;
+constexpr int kTfFpSelCancel = 106;
+// the current editor's design file name, else the CAM editor's ("" for none)
+const char* tf_design_file_name(AppState* app);
+// 1 to go on with an export: mode 1 flying probe and 3 netlists need a test
+// point; mode 2 bed of nails needs pins, no violations and drilled fixtures
+int tf_export_check(AppState* app, int mode);
+// starts the exporter of an export kind
+int tf_export_run(AppState* app, int kind);
+// the save dialog of the one-file formats: 0 when a file was chosen (out
+// holds kPathSize characters)
+int tf_export_file_dialog(plat::HWND window, char* out_path, int kind);
+// the kind kept by a selection dialog (1 flying probe, else bed of nails),
+// and both set back to their defaults
+int tf_export_kept_kind(int dialog);
+void tf_export_kinds_reset();
+// the exporters' commands (dialogs, then their macro commands)
+int atg_export_cmd(AppState* app);
+int cl_export_cmd(AppState* app);
+int fp_it_export_cmd(AppState* app);
+int mania_export_cmd(AppState* app);
+int probotech_export_cmd(AppState* app);
+int zem_export_cmd(AppState* app);
+
+// ---- ATG export ---------------------------------------------------------------------------
+// "flyprobe_atg_init@": defaults from the design file's name and the
+// settings file's "ATG_EXPORT"; "flyprobe_export_atg@": the .les file
+int atg_init(AppState* app);
+int atg_export(AppState* app, const char* path);
+// TFATGOUTSETUP_DLG controls
+constexpr int kAtgDlgPath = 100;
+constexpr int kAtgDlgBrowse = 101;
+constexpr int kAtgDlgName = 102;
+constexpr int kAtgDlgMm = 103;
+constexpr int kAtgDlgMil = 104;
+constexpr int kAtgDlgInch = 105;
+constexpr int kAtgDlgRes10 = 106;
+constexpr int kAtgDlgRes100 = 107;
+constexpr int kAtgDlgRes1000 = 108;
+constexpr int kAtgDlgUseDeform = 109;
+constexpr int kAtgDlgXDeform = 110;
+constexpr int kAtgDlgYDeform = 111;
+constexpr int kAtgDlgOk = 112;
+constexpr int kAtgDlgCancel = 113;
+
+// TFMANOUTSETUP_DLG controls
+constexpr int kManiaDlgPath = 101;
+constexpr int kManiaDlgBrowse = 102;
+constexpr int kManiaDlgName = 103;
+constexpr int kManiaDlgScale = 104;
+constexpr int kManiaDlgOk = 105;
+constexpr int kManiaDlgCancel = 106;
+
+// TFPROTECOUTSETUP_DLG, TFACTOUTSETUP_DLG and TFPROTECOUTDEFS_DLG controls
+constexpr int kPtDlgPath = 100;
+constexpr int kPtDlgBrowse = 101;
+constexpr int kPtDlgTop = 104;
+constexpr int kPtDlgBottom = 105;
+constexpr int kPtDlgOpen = 106;
+constexpr int kPtDlgShort = 107;
+constexpr int kPtDlgOpenDefaults = 108;
+constexpr int kPtDlgShortDefaults = 109;
+constexpr int kPtDlgOk = 110;
+constexpr int kPtDlgCancel = 111;
+constexpr int kPtDlgName = 112;
+constexpr int kPtDlgAdjacency = 205;
+constexpr int kPtDefFirst = 200;  // 200..204: first point, second point, up limit, low limit, instrument
+constexpr int kPtDefOk = 206;
+constexpr int kPtDefCancel = 207;
+
+// ---- Integri-test export -------------------------------------------------------------------
+// The program-wide settings ("flyprobe_integritest_init@" resets them).
+struct IntegriTestSettings {
+    char export_name[261];  // a path and its NUL
+    char export_path[261];
+    std::int32_t format;  // 0 standard (.net), 1 extended (.ext)
+    char align_auto;      // 'Y' or 'N'
+    std::int32_t bot;
+    char doublesided;
+    char flip;
+    std::int32_t thru;
+    std::int32_t top;
+    char tres[80];
+    char tscale[80];
+    char units[80];
+    std::int32_t unitsize;
+    char abort;
+    char intplane_auto;
+    std::int32_t planes;
+    char name[80];
+    char testfmt[80];
+    char panel_align;
+    char transl_mode[80];
+    char delim[80];
+    char placehold[80];
+};
+IntegriTestSettings* fp_it_settings();
+// with_names: also the export name and path from the design file
+int fp_it_settings_init(AppState* app, int with_names);
+int fp_it_export(AppState* app, const char* path);
+std::string fp_it_format_coord(AppState* app, std::int32_t value, int width);
+// TFITOUTSETUP_DLG controls (the extended settings by their numbers, 100..126)
+constexpr int kItDlgOk = 127;
+constexpr int kItDlgCancel = 128;
+constexpr int kItDlgReset = 129;
+constexpr int kItDlgStandard = 130;
+constexpr int kItDlgExtended = 131;
+constexpr int kItDlgPath = 132;
+constexpr int kItDlgBrowse = 133;
+constexpr int kItDlgName = 134;
+
 // ---- editors, toolbars and commands not built yet ----------------------------------------
 // resets the session's flying-probe settings
 int fp_settings_reset(AppState* app);
@@ -1161,9 +1328,6 @@ int cmd_fped_file_new(AppState* app);
 int cmd_fped_file_test_point_attribs_colors(AppState* app);
 // command 1166
 int cmd_fped_file_test_point_attribs_size(AppState* app);
-// commands 1107, 1108, 1109, 1122, 1123, 1159, 1160, 1161, 1162, 1163, 1164,
-// 1170, 1171
-int cmd_tester_export(AppState* app, int arg);
 // macro command 10924
 int mc_bn_circuitline_init(AppState* app);
 // macro command 10682

@@ -218,6 +218,14 @@ int fp_adj_compute(AppState* app, ProbotJob* job, int test_point_nets_only)
         net_extents(&job->nets[k].box, app, n);
         ++k;
     }
+    return fp_adj_pairs(app, job);
+}
+
+int fp_adj_pairs(AppState* app, ProbotJob* job)
+{
+    const int count = job ? job->net_count : 0;
+    if (count <= 0)
+        return 0;
     ListHead scratch_a{}, scratch_b{};
     ui_progress_close();
     ui_progress("checking adjacent nets", 0);
