@@ -344,4 +344,23 @@ TEST_F(GencadImport, MirrorWordsAndFlip)
     }
 }
 
+// Geometry that shrinks to one point: a LINE from a point to itself on the
+// board and a RECTANGLE of no size as a shape's outline make no item (the
+// one-point list was freed twice).
+TEST_F(GencadImport, OnePointGeometryMakesNoItem)
+{
+    const std::string path = home.file("point.cad");
+    frame_test::write_file(path,
+                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
+                           "$BOARD\nLINE 5 5 5 5\nLINE 0 0 10 0\n$ENDBOARD\n"
+                           "$PADS\nPAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
+                           "$SHAPES\nSHAPE S\nRECTANGLE 0 0 0 0\nPIN 1 v 0 0 TOP 0 0\n$ENDSHAPES\n"
+                           "$COMPONENTS\nCOMPONENT A1\nPLACE 100 100\nSHAPE S 0 0\n$ENDCOMPONENTS\n");
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    EXPECT_EQ(count(dsn_item_list(state)), 1) << "only the line of two points";
+    Component* a1 = component("A1");
+    ASSERT_NE(a1, nullptr);
+    EXPECT_EQ(count(cmp_graphics(a1)), 0);
+}
+
 }  // namespace
