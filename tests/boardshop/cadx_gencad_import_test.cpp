@@ -363,4 +363,49 @@ TEST_F(GencadImport, OnePointGeometryMakesNoItem)
     EXPECT_EQ(count(cmp_graphics(a1)), 0);
 }
 
+// Routes and vias of one net: joined LINEs make one line until a TRACK of
+// another width splits it; a padstack of drill 0 gets no drill tool; a VIA
+// of a pad on "TOP" spans the top layer and INNER1 only; a shape named with
+// 20 characters is found by that name.
+TEST_F(GencadImport, RoutesViasAndLongShapeNames)
+{
+    const std::string path = home.file("routes.cad");
+    frame_test::write_file(path,
+                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
+                           "$PADS\nPAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
+                           "$PADSTACKS\nPADSTACK nodrill 0\nPAD v TOP 0 0\n$ENDPADSTACKS\n"
+                           "$SHAPES\nSHAPE ABCDEFGHIJKLMNOPQRST\nPIN 1 v 0 0 TOP 0 0\n$ENDSHAPES\n"
+                           "$COMPONENTS\nCOMPONENT A1\nPLACE 100 100\nSHAPE ABCDEFGHIJKLMNOPQRST 0 0\n"
+                           "$ENDCOMPONENTS\n$SIGNALS\nSIGNAL N1\n$ENDSIGNALS\n"
+                           "$TRACKS\nTRACK t10 10\nTRACK t20 20\n$ENDTRACKS\n"
+                           "$LAYERS\nLAYER INNER1\nLAYER INNER2\nLAYER BOTTOM\n$ENDLAYERS\n"
+                           "$ROUTES\nROUTE N1\nTRACK t10\nLAYER TOP\nLINE 0 0 100 0\nLINE 100 0 100 100\n"
+                           "TRACK t20\nLINE 100 100 200 100\n"
+                           "VIA nodrill 400 400 ALL -1 v0\nVIA v 300 300 TOP -1 vtop\n$ENDROUTES\n");
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    Component* a1 = component("A1");
+    ASSERT_NE(a1, nullptr);
+    EXPECT_LE(std::strlen(a1->footprint->name), 15u);
+    NetRec* net = net_find(state, "N1");
+    ASSERT_NE(net, nullptr);
+    std::vector<int> vertices;
+    for (auto* item = static_cast<Item*>(net_items(net)->first); item; item = item->next)
+        vertices.push_back(vtx_count(itm_vertices(item)));
+    EXPECT_EQ(vertices, (std::vector<int>{3, 2}));
+    auto* plain = static_cast<Via*>(net_vias(net)->first);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->padstack->drill_tool, 0);
+    Via* top = plain->next;
+    ASSERT_NE(top, nullptr);
+    const struct {
+        LayerRec* layer;
+        bool pad;
+    } spans[] = {{lyr_first_of_type(layers(), 0), true}, {layer_named("INNER1"), true},
+                 {layer_named("INNER2"), false}, {lyr_first_of_type(layers(), 3), false}};
+    for (const auto& c : spans) {
+        ASSERT_NE(c.layer, nullptr);
+        EXPECT_EQ(pst_dcode_of_layer(top->padstack, c.layer) >= 0, c.pad) << c.layer->name;
+    }
+}
+
 }  // namespace
