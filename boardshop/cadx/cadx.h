@@ -141,15 +141,6 @@ int dxf_write_rect(DxfWriter* writer, std::int32_t width, std::int32_t height, d
 int dxf_write_items(DxfWriter* writer, ListHead* items);
 // an oblong as a "FINGER": its straight sides and the two end arcs
 int gencad_pad_finger(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
-// the names the aperture shapes call them by
-inline int gencad_pad_rect(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out)
-{
-    return gencad_pad_rectangular(pad_name, width, height, out);
-}
-inline int gencad_pad_oblong(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out)
-{
-    return gencad_pad_finger(pad_name, width, height, out);
-}
 int gencad_pad_octagon(const char* pad_name, ListHead* vertices, std::FILE* out);
 // a GenCAD pad of shape "HEXAGON" with the vertex list as its outline
 int gencad_pad_hexagon(const char* pad_name, ListHead* vertices, std::FILE* out);

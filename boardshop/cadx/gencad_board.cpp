@@ -46,7 +46,8 @@ void gcb_flush(AppState* app, GcbPending* pending, GencadGroup* group, ListHead*
                 vtx_append(copy, v->x, v->y, 0);
             DrawAttr attr = *pen;
             attr.layer = t->layer;
-            if (!itm_add_line(app, items, copy, &attr, owner, index))
+            // a LINE from a point to itself leaves one vertex: no line
+            if (vtx_count(copy) < 2 || !itm_add_line(app, items, copy, &attr, owner, index))
                 vtx_list_free(copy, 1);
         }
     }

@@ -310,10 +310,20 @@ int gencad_turn_mode(const char* mirror, double* angle);
 // ---- export output ---------------------------------------------------------
 // the file written and its unit (THOU, or MM100 for any other design unit);
 // the flag of a pad written only approximately
+struct CadLayerName;
 struct GencadExport {
     std::FILE* out;
     int mm100;
     int inexact;
+    int text_font;        // a text's font is no stroke font (753/18)
+    int unfilled;         // a pattern-filled polygon had no fill items (753/4)
+    int polygon_skipped;  // a polygon of the board or a footprint outline (753/27)
+    int no_entry;         // a pad or padstack entry could not be made
+    CadLayerName* layers;       // GenCAD layer names, in the order entered
+    std::int32_t planes;        // "Plane_%d" numbers used
+    std::int32_t via_names;     // "Via_%d" numbers used
+    std::int32_t via_shapes;    // the context's "VIA:%d" counter
+    std::int32_t placeholders;  // "VIA%d"/"PAD%d" component numbers
 };
 extern GencadExport g_gencad_export;
 // the file unit from the design's current unit
@@ -329,3 +339,28 @@ int gencad_put_number_last(std::int32_t value);
 int gencad_put_point(std::int32_t x, std::int32_t y);
 int gencad_put_point_last(std::int32_t x, std::int32_t y);
 int gencad_put_newline();
+// the text through a format of one "%s", as it is
+int gencad_put_format(const char* format, const char* text);
+
+// ---- export ------------------------------------------------------------------
+// 0, or the first error: 1 after its message, 2 out of memory
+int gencad_export(AppState* app, std::FILE* out);
+void gencad_name_layers(AppState* app);
+// the layer's GenCAD name; null when it has none
+const char* gencad_layer_name(LayerRec* layer);
+// the section writers: 0, or 1 after a failed write (753/1 shown) or when a
+// pad or padstack entry could not be made (no_entry set)
+int gencad_write_header(AppState* app);
+int gencad_write_board(AppState* app);
+int gencad_write_pads(AppState* app);
+int gencad_write_padstacks(AppState* app);
+int gencad_write_shapes(AppState* app);
+int gencad_write_components(AppState* app);
+int gencad_write_devices(AppState* app);
+int gencad_write_signals(AppState* app);
+int gencad_write_tracks(AppState* app);
+int gencad_write_layers(AppState* app);
+int gencad_write_routes(AppState* app);
+// one drawn item; in_board: polygons are not written (753/27 instead)
+int gencad_write_item(AppState* app, Item* item, int in_board);
+int gencad_write_net_items(AppState* app, ListHead* items);

@@ -258,10 +258,13 @@ struct GcsShape {
     int fiducials;
 };
 
-int gcs_shape_commit(GcsShape* s)
+int gcs_shape_commit(AppState* app, GcsShape* s)
 {
     if (!s->footprint)
         return 0;
+    // its box from its outline and pins, as the shape's RECTANGLE or
+    // outline gives it when exported
+    lib_fp_update_box(app, s->footprint);
     auto* shape = static_cast<GencadShape*>(mem_alloc(sizeof(GencadShape)));
     const auto length = static_cast<std::uint32_t>(std::strlen(s->name) + 1);
     auto* name = shape ? static_cast<char*>(mem_alloc(length)) : nullptr;
@@ -332,7 +335,7 @@ int gencad_read_shapes(GencadReader* reader)
             return 0;
         switch (r.keyword) {
         case kGcShape: {
-            if (const int failed = gcs_shape_commit(&s))
+            if (const int failed = gcs_shape_commit(app, &s))
                 return failed;
             str_copy_n(s.name, r.text1 ? r.text1 : "", sizeof s.name);
             char short_name[54];
@@ -381,14 +384,15 @@ int gencad_read_shapes(GencadReader* reader)
             if (!outline)
                 return 0 * gencad_next_line(reader);
             DrawAttr attr{g_gencad.outline_layer, g_gencad.pen_aperture, 0, -1};
-            if (!itm_add_line(app, lib_fp_graphics(s.footprint), outline, &attr, nullptr, 0))
+            // a contour shrunk to one point (a RECTANGLE of no size) makes no line
+            if (vtx_count(outline) < 2 || !itm_add_line(app, lib_fp_graphics(s.footprint), outline, &attr, nullptr, 0))
                 vtx_list_free(outline, 1);
             return 0;
         }
         }
     });
     if (!result)
-        result = gcs_shape_commit(&s);
+        result = gcs_shape_commit(app, &s);
     return result;
 }
 

@@ -130,6 +130,8 @@ int gencad_put_point_last(std::int32_t x, std::int32_t y)
 
 int gencad_put_newline() { return gcw_printf("%s", "\n"); }
 
+int gencad_put_format(const char* format, const char* text) { return gcw_printf(format, text); }
+
 // ---- pad writers -------------------------------------------------------------
 
 int gencad_pad_round(const char* pad_name, std::int32_t diameter, std::FILE* out)

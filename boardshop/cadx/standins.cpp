@@ -4,6 +4,5 @@
 
 #include "plat/standin.h"
 
-int gencad_export_file(AppState*, const char*) { STANDIN(); return 0; }
 int tango_import_file(AppState*, int, const char*) { STANDIN(); return 0; }
 int accel_export_file(AppState*, const char*, int) { STANDIN(); return 0; }

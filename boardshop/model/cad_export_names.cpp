@@ -2,6 +2,7 @@
 // target format sees them, text-style names, a set of texts, a keyed record
 // list, the exportable-layer tests, the net of a negative plane, widths, the
 // device-name check, pad highlights and temporary files.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -305,6 +306,24 @@ std::int32_t cad_item_width(Item* item, ApertureTable* table)
     if (width >= 0)
         return width;
     return apt_size_x(apt_table_get(table, itm_aperture(item)));
+}
+
+DbPoint cad_text_origin(const Box& box, std::int32_t height, double rotation, int mirrored)
+{
+    const double reduced = std::fmod(rotation, 90.0) * M_PI / 180.0;
+    const auto s = std::int32_t(std::sin(reduced) * height);
+    const auto c = std::int32_t(std::cos(reduced) * height);
+    const std::int32_t left = box.minx, top = box.maxy, right = box.maxx, bottom = box.miny;
+    const std::int32_t x0 = mirrored ? right : left;
+    if (std::fabs(rotation) <= 0.001 || std::fabs(rotation - 360.0) <= 0.001)
+        return DbPoint{x0, bottom};
+    if (rotation <= 90.0)
+        return mirrored ? DbPoint{x0, top - c} : DbPoint{x0 + s, bottom};
+    if (rotation <= 180.0)
+        return mirrored ? DbPoint{left + c, top} : DbPoint{right, bottom + s};
+    if (rotation <= 270.0)
+        return mirrored ? DbPoint{left, bottom + c} : DbPoint{right - s, top};
+    return mirrored ? DbPoint{right - c, bottom} : DbPoint{left, top - s};
 }
 
 int cad_check_device_names(AppState* app)

@@ -3083,6 +3083,10 @@ int cad_layer_exportable(LayerRec* layer);
 int cad_export_layer_counts(ListHead* layers, int* electrical, int* total);
 int cad_plane_net_code(LayerRec* layer, NetRec** net);
 std::int32_t cad_item_width(Item* item, ApertureTable* table);
+// The anchor of a text from its extents box, its height h, its rotation
+// (degrees, 0..360) and its mirror flag: a corner of the box moved along
+// an edge by the sine or cosine of the rotation within its quadrant, times h.
+DbPoint cad_text_origin(const Box& box, std::int32_t height, double rotation, int mirrored);
 int cad_check_device_names(AppState* app);
 int cad_unhighlight_pads(AppState* app);
 // 0 open, 1 cannot be opened, 2 no buffer or no name

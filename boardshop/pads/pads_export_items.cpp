@@ -262,22 +262,7 @@ int pads_put_text_record(AppState* app, Item* item, std::int32_t origin_x, std::
     if (a < 0)
         a += 360.0;
     const bool mirrored = (style.flags & kStyleMirror) != 0;
-    const double reduced = std::fmod(a, 90.0) * M_PI / 180.0;
-    const std::int32_t s = std::int32_t(std::sin(reduced) * h);
-    const std::int32_t c = std::int32_t(std::cos(reduced) * h);
-    const std::int32_t left = box.minx, top = box.maxy, right = box.maxx, bottom = box.miny;
-    const std::int32_t x0 = mirrored ? right : left;
-    DbPoint at{x0, bottom};
-    if (std::fabs(a) <= 0.001 || std::fabs(a - 360.0) <= 0.001)
-        at = DbPoint{x0, bottom};
-    else if (a <= 90.0)
-        at = mirrored ? DbPoint{x0, top - c} : DbPoint{x0 + s, bottom};
-    else if (a <= 180.0)
-        at = mirrored ? DbPoint{left + c, top} : DbPoint{right, bottom + s};
-    else if (a <= 270.0)
-        at = mirrored ? DbPoint{left, bottom + c} : DbPoint{right - s, top};
-    else
-        at = mirrored ? DbPoint{right - c, bottom} : DbPoint{left, top - s};
+    const DbPoint at = cad_text_origin(box, h, a, mirrored);
     std::int32_t width = kTextWidthDefault;
     if (style.font && font_is_stroke(style.font)) {
         width = pads_item_width(item, table);

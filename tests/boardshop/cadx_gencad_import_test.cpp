@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,156 @@ TEST_F(GencadImport, LaterPlaneInsideBecomesAVoid)
     for (auto* item = static_cast<Item*>(net_items(net)->first); item; item = item->next)
         voids += std::to_string(count(itm_poly_voids(item))) + " ";
     EXPECT_EQ(voids, "0 1 ");
+}
+
+// Cancel on the "GenCAD In" meter stops the main pass after its section and
+// brings the open design back.
+TEST_F(GencadImport, CancelAtTheMeterKeepsTheOpenDesign)
+{
+    LayerRec* layer = lyr_find(layers(), 5);
+    ASSERT_NE(layer, nullptr);
+    str_copy_n(layer->name, "Kept", sizeof layer->name);
+    const std::string before = saved();
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(gencad_import_file(state, sample().c_str()), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+}
+
+// A section without its end line swallows the section after it; a foreign
+// first word ends a section there. A TESTPAD becomes a turned flash of its
+// net on the pen's layer; a VIA whose drill differs from its padstack's gets
+// a copy of the padstack with that drill, one of the same drill shares it.
+TEST_F(GencadImport, SectionEndsTestpadsAndViaDrills)
+{
+    const std::string path = home.file("sections.cad");
+    frame_test::write_file(path,
+                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
+                           "$PADS\nPAD r RECTANGULAR -1\nRECTANGLE -20 -10 40 20\n"
+                           "PAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
+                           "$PADSTACKS\nPADSTACK vs 12\nPAD v TOP 0 0\nPAD v BOTTOM 0 0\n$ENDPADSTACKS\n"
+                           "$SIGNALS\nSIGNAL N1\n$ENDSIGNALS\n"
+                           "$ROUTES\nROUTE N1\nLAYER TOP\n"
+                           "VIA vs 100 100 ALL 20 v20\nVIA vs 200 100 ALL 12 v12\n"
+                           "TESTPAD r 300 100 90 0 tp1\n"
+                           "FOREIGN word\nVIA vs 400 100 ALL 12 lost\n$ENDROUTES\n"
+                           "$BOARD\nLINE 0 0 10 0\n"
+                           "$SIGNALS\nSIGNAL LOST\n$ENDSIGNALS\n");
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    NetRec* net = net_find(state, "N1");
+    ASSERT_NE(net, nullptr);
+    std::vector<Via*> vias;
+    for (auto* v = static_cast<Via*>(net_vias(net)->first); v; v = v->next)
+        vias.push_back(v);
+    ASSERT_EQ(vias.size(), 2u) << "the via after the foreign word is dropped";
+    EXPECT_NE(vias[0]->padstack, vias[1]->padstack);
+    EXPECT_EQ(cad_padstack_drill_size(state, vias[0]->padstack), 20 * kGitMil);
+    EXPECT_EQ(cad_padstack_drill_size(state, vias[1]->padstack), 12 * kGitMil);
+    auto* pad = static_cast<PadNode*>(net_pads(net)->first);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->x, 300 * kGitMil);
+    EXPECT_EQ(pad->layer, lyr_first_of_type(layers(), 0));
+    Aperture* a = apt_table_get(state->apertures, pad->dcode);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(apt_type(a), 3);
+    EXPECT_DOUBLE_EQ(apt_rotation(a), 90.0);
+    EXPECT_EQ(net_find(state, "LOST"), nullptr) << "$SIGNALS after a $BOARD without its end is not read";
+}
+
+// A bottom component: MIRRORX with FLIP keeps its outline on the top outline
+// layer (mirror word and side agree); MIRRORY without FLIP turns it half a
+// turn and mirrors its graphics onto the partner layer.
+TEST_F(GencadImport, MirrorWordsAndFlip)
+{
+    const std::string path = home.file("mirror.cad");
+    frame_test::write_file(path,
+                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
+                           "$PADS\nPAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
+                           "$SHAPES\nSHAPE S\nRECTANGLE -50 -20 100 40\nPIN 1 v 0 0 TOP 0 0\n$ENDSHAPES\n"
+                           "$COMPONENTS\n"
+                           "COMPONENT A1\nPLACE 100 100\nROTATION 30\nSHAPE S MIRRORX FLIP\n"
+                           "COMPONENT A2\nPLACE 300 100\nROTATION 30\nSHAPE S MIRRORY 0\n"
+                           "$ENDCOMPONENTS\n");
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    const struct {
+        const char* refdes;
+        double rotation;
+        bool bottom;
+        const char* outline;
+    } cases[] = {{"A1", 30.0, true, "TopPartOutLine"}, {"A2", 210.0, false, "BotPartOutLine"}};
+    for (const auto& c : cases) {
+        Component* comp = component(c.refdes);
+        ASSERT_NE(comp, nullptr) << c.refdes;
+        EXPECT_DOUBLE_EQ(comp->rotation, c.rotation) << c.refdes;
+        EXPECT_EQ(comp->mirror != 0, c.bottom) << c.refdes;
+        auto* outline = static_cast<Item*>(cmp_graphics(comp)->first);
+        ASSERT_NE(outline, nullptr) << c.refdes;
+        EXPECT_STREQ(outline->layer->name, c.outline) << c.refdes;
+    }
+}
+
+// Geometry that shrinks to one point: a LINE from a point to itself on the
+// board and a RECTANGLE of no size as a shape's outline make no item (the
+// one-point list was freed twice).
+TEST_F(GencadImport, OnePointGeometryMakesNoItem)
+{
+    const std::string path = home.file("point.cad");
+    frame_test::write_file(path,
+                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
+                           "$BOARD\nLINE 5 5 5 5\nLINE 0 0 10 0\n$ENDBOARD\n"
+                           "$PADS\nPAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
+                           "$SHAPES\nSHAPE S\nRECTANGLE 0 0 0 0\nPIN 1 v 0 0 TOP 0 0\n$ENDSHAPES\n"
+                           "$COMPONENTS\nCOMPONENT A1\nPLACE 100 100\nSHAPE S 0 0\n$ENDCOMPONENTS\n");
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    EXPECT_EQ(count(dsn_item_list(state)), 1) << "only the line of two points";
+    Component* a1 = component("A1");
+    ASSERT_NE(a1, nullptr);
+    EXPECT_EQ(count(cmp_graphics(a1)), 0);
+}
+
+// Routes and vias of one net: joined LINEs make one line until a TRACK of
+// another width splits it; a padstack of drill 0 gets no drill tool; a VIA
+// of a pad on "TOP" spans the top layer and INNER1 only; a shape named with
+// 20 characters is found by that name.
+TEST_F(GencadImport, RoutesViasAndLongShapeNames)
+{
+    const std::string path = home.file("routes.cad");
+    frame_test::write_file(path,
+                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
+                           "$PADS\nPAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
+                           "$PADSTACKS\nPADSTACK nodrill 0\nPAD v TOP 0 0\n$ENDPADSTACKS\n"
+                           "$SHAPES\nSHAPE ABCDEFGHIJKLMNOPQRST\nPIN 1 v 0 0 TOP 0 0\n$ENDSHAPES\n"
+                           "$COMPONENTS\nCOMPONENT A1\nPLACE 100 100\nSHAPE ABCDEFGHIJKLMNOPQRST 0 0\n"
+                           "$ENDCOMPONENTS\n$SIGNALS\nSIGNAL N1\n$ENDSIGNALS\n"
+                           "$TRACKS\nTRACK t10 10\nTRACK t20 20\n$ENDTRACKS\n"
+                           "$LAYERS\nLAYER INNER1\nLAYER INNER2\nLAYER BOTTOM\n$ENDLAYERS\n"
+                           "$ROUTES\nROUTE N1\nTRACK t10\nLAYER TOP\nLINE 0 0 100 0\nLINE 100 0 100 100\n"
+                           "TRACK t20\nLINE 100 100 200 100\n"
+                           "VIA nodrill 400 400 ALL -1 v0\nVIA v 300 300 TOP -1 vtop\n$ENDROUTES\n");
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    Component* a1 = component("A1");
+    ASSERT_NE(a1, nullptr);
+    EXPECT_LE(std::strlen(a1->footprint->name), 15u);
+    NetRec* net = net_find(state, "N1");
+    ASSERT_NE(net, nullptr);
+    std::vector<int> vertices;
+    for (auto* item = static_cast<Item*>(net_items(net)->first); item; item = item->next)
+        vertices.push_back(vtx_count(itm_vertices(item)));
+    EXPECT_EQ(vertices, (std::vector<int>{3, 2}));
+    auto* plain = static_cast<Via*>(net_vias(net)->first);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->padstack->drill_tool, 0);
+    Via* top = plain->next;
+    ASSERT_NE(top, nullptr);
+    const struct {
+        LayerRec* layer;
+        bool pad;
+    } spans[] = {{lyr_first_of_type(layers(), 0), true}, {layer_named("INNER1"), true},
+                 {layer_named("INNER2"), false}, {lyr_first_of_type(layers(), 3), false}};
+    for (const auto& c : spans) {
+        ASSERT_NE(c.layer, nullptr);
+        EXPECT_EQ(pst_dcode_of_layer(top->padstack, c.layer) >= 0, c.pad) << c.layer->name;
+    }
 }
 
 }  // namespace

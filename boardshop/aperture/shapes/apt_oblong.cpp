@@ -354,8 +354,8 @@ int AptOblong::write_accel(std::FILE* file, int keyword, int angle)
 int AptOblong::write_gencad(std::FILE* out, const char* pad_name, int* flag_out, int angle)
 {
     switch (apt_oblong_axis(apt_round_degrees(sel_angle_normalize(rotation_deg - angle)))) {
-    case 0: return gencad_pad_oblong(pad_name, width, height, out);
-    case 1: return gencad_pad_oblong(pad_name, height, width, out);
+    case 0: return gencad_pad_finger(pad_name, width, height, out);
+    case 1: return gencad_pad_finger(pad_name, height, width, out);
     default: return Aperture::write_gencad(out, pad_name, flag_out, angle);
     }
 }

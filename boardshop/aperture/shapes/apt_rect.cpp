@@ -258,9 +258,9 @@ int AptRectangle::write_gencad(std::FILE* out, const char* pad_name, int* flag_o
 {
     int a = apt_round_degrees(sel_angle_normalize(rotation_deg - angle));
     if (a == 0 || a == 180)
-        return gencad_pad_rect(pad_name, width, height, out);
+        return gencad_pad_rectangular(pad_name, width, height, out);
     if (a == 90 || a == 270)
-        return gencad_pad_rect(pad_name, height, width, out);
+        return gencad_pad_rectangular(pad_name, height, width, out);
     return Aperture::write_gencad(out, pad_name, flag_out, angle);
 }
 

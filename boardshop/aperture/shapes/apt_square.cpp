@@ -182,7 +182,7 @@ int AptSquare::write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
 {
     int a = apt_round_degrees(sel_angle_normalize(rotation_deg - angle));
     if (a % 90 == 0)
-        return gencad_pad_rect(pad_name, side, side, out);
+        return gencad_pad_rectangular(pad_name, side, side, out);
     return Aperture::write_gencad(out, pad_name, flag_out, angle);
 }
 
