@@ -378,7 +378,7 @@ int cmd_odb_export_1(AppState* app)
                       "This command will delete the contents of the directory:\n%s\n then Export ODB data into it. "
                       "Proceed?",
                       folder);
-        if (ui_ask_yes_no(app, question, kOdbExportTitle) == 10) {
+        if (ui_ask_yes_no(app, question, kOdbExportTitle) == kAnswerYes) {
             odb_remove_tree(folder);
             odb_cmd_remember(kOdbExportPathSlot, odb_cmd_dir_of(folder));
             if (odb_cmd_new_export(app, folder, 0))

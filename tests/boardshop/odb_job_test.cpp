@@ -367,3 +367,29 @@ TEST_F(OdbJobTest, PlaybackKeepsTheLoadedJobForTheConversion)
             ++pads;
     EXPECT_EQ(1, pads);
 }
+
+TEST_F(OdbJobTest, ExportIntoAnExistingOrANewDirectory)
+{
+    // an existing directory: its contents go on Yes, the tree is written in it
+    const std::string folder = odb_job_test_root(dir) + "/Existing";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    frame_test::write_file(folder + "/stray", "x");
+    plat::expect_folder("folder", [](plat::HWND) {}, folder);
+    plat::expect_box("ODB++ EXPORT", plat::IDYES);
+    EXPECT_EQ(1, cmd_odb_export_1(state));
+    struct stat st;
+    EXPECT_NE(0, stat((folder + "/stray").c_str(), &st));
+    // the path keeps its case
+    EXPECT_EQ(0, stat((folder + "/matrix/matrix").c_str(), &st));
+    EXPECT_EQ(nullptr, odb_export_job());
+
+    // a new directory that exists already: the message, nothing written
+    plat::expect_dialog("IDD_ODB_EXPORT_NEW_DIR", {plat::ui::type(1709, folder), plat::ui::click(1998)});
+    plat::expect_box("Directory specified already exits; terminating ODB export.", plat::IDOK);
+    EXPECT_EQ(1, odb_export_select(state));
+    // a new one is made and written
+    const std::string fresh = odb_job_test_root(dir) + "/fresh";
+    plat::expect_dialog("IDD_ODB_EXPORT_NEW_DIR", {plat::ui::type(1709, fresh), plat::ui::click(1998)});
+    EXPECT_EQ(1, odb_export_select(state));
+    EXPECT_EQ(0, stat((fresh + "/matrix/matrix").c_str(), &st));
+}
