@@ -393,3 +393,30 @@ TEST_F(OdbJobTest, ExportIntoAnExistingOrANewDirectory)
     EXPECT_EQ(1, odb_export_select(state));
     EXPECT_EQ(0, stat((fresh + "/matrix/matrix").c_str(), &st));
 }
+
+TEST_F(OdbJobTest, PanelOfTwoByThreeImagesFlattensAsPcb)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    // a panel step placing the board 2 x 3 times, 2 and 3 inches apart
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=panel\n}\nSTEP {\n COL=2\n NAME=pcb\n}\nLAYER {\n ROW=1\n"
+                           " CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+    for (const char* d : {"/steps/panel", "/steps/panel/layers", "/steps/panel/layers/top"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(job + "/steps/panel/stephdr",
+                           "UNITS=INCH\nSTEP-REPEAT {\n NAME=pcb\n X=0\n Y=0\n DX=2\n DY=3\n NX=2\n NY=3\n ANGLE=0\n"
+                           " MIRROR=NO\n}\n");
+    // the step dialog: the first step (the panel) as a PCB, and its warning
+    plat::expect_dialog("ODB_IMPORT_DLG", {plat::ui::click(1998)});
+    plat::expect_box("Warning: loading a panel as a PCB will result \nin components and nets being flattened.",
+                     plat::IDOK);
+    EXPECT_EQ(1, odb_import_load(state, job.c_str()));
+    std::vector<std::pair<int, int>> at;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        for (PadNode* p = pad_first_on_layer(dsn_pad_list(state), l); p; p = pad_next_on_layer(p, l))
+            at.push_back({int(pad_location(p).x / kOdbJobInch), int(pad_location(p).y / kOdbJobInch)});
+    std::sort(at.begin(), at.end());
+    // the board's pad at (1, 1) in each of the six images
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {1, 4}, {1, 7}, {3, 1}, {3, 4}, {3, 7}}), at);
+}
