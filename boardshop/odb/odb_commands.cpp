@@ -1,13 +1,6 @@
 // The ODB++ menu commands and macro commands: loading a job tree (a
 // directory or an archive), converting it into the design, opening an
 // export job and writing the design out; the step dialog of an import.
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <strings.h>
-#include <sys/stat.h>
-#include <vector>
-
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/file_cmds.h"
@@ -18,6 +11,13 @@
 #include "odb/odb_dialogs.h"
 #include "odb/odb_job.h"
 #include "plat/plat.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <vector>
 
 using namespace plat;
 
@@ -143,7 +143,8 @@ LRESULT odb_step_dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     case IDOK: {
         std::vector<const char*> names;
         odb_step_names(*rec->steps, rec->panel != 0, &names);
-        const char* chosen = rec->index >= 0 && size_t(rec->index) < names.size() ? names[size_t(rec->index)] : "";
+        const char* chosen =
+            rec->index >= 0 && size_t(rec->index) < names.size() ? names[size_t(rec->index)] : "";
         std::snprintf(rec->name, size_t(rec->size), "%s", chosen);
         EndDialog(dlg, 1);
         return TRUE;
@@ -192,7 +193,7 @@ int odb_cmd_run_export(AppState*)
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int odb_import_step_dialog(AppState* app, const OdbRecordList& steps, char* name, int size, int* panel)
 {
@@ -238,10 +239,11 @@ int odb_import_load(AppState* app, const char* text)
         odb_cmd_status(app, "IMPORT ODB++: Loading...");
         ok = job->Read();
         if (ok && job->own_context.log.error_count() > 0 &&
-            !odb_errors_dialog(app, &job->own_context.log, OdbErrorsStage::kLoaded, &job->own_context.cancelled))
+            !odb_errors_dialog(app, &job->own_context.log, OdbErrorsStage::kLoaded,
+                               &job->own_context.cancelled))
             ok = 0;
         if (!odb_import_job())
-            ok = 0;  // rolled back from the errors dialog
+            ok = 0; // rolled back from the errors dialog
         if (ok && !odb_cmd_macro_running(app))
             cmd_macro_post(app, kOdbMcConvert, 0, 0, 0, 0, 0, path.c_str());
     }
@@ -279,13 +281,14 @@ int mc_import_odb_convert2cam(AppState* app, const char*)
     int panel = 0;
     if (job->steps.count() >= 2) {
         ok = odb_import_step_dialog(app, job->steps, step_name, sizeof step_name, &panel);
-        job = odb_import_job();  // Cancel rolled the import back
+        job = odb_import_job(); // Cancel rolled the import back
         if (ok && job) {
             job->choose_step(step_name);
             if (!panel && strcasecmp(step_name, "panel") == 0)
-                ui_message_box(app,
-                               "Warning: loading a panel as a PCB will result \nin components and nets being flattened.",
-                               kOdbImportTitle);
+                ui_message_box(
+                    app,
+                    "Warning: loading a panel as a PCB will result \nin components and nets being flattened.",
+                    kOdbImportTitle);
         }
     }
     if (ok && job) {
@@ -355,7 +358,8 @@ int cmd_odb_import_2(AppState* app)
     char folder[kPathSize] = "";
     ini_read("Preferences", "Import_Path", "", folder, sizeof folder);
     HWND owner = app->window ? app->window->main : nullptr;
-    if (ui_pick_folder_titled(owner, kOdbImportTitle, "Browse for job tree directory.", folder) && folder[0]) {
+    if (ui_pick_folder_titled(owner, kOdbImportTitle, "Browse for job tree directory.", folder) &&
+        folder[0]) {
         odb_cmd_remember(kOdbImportPathSlot, odb_cmd_dir_of(folder));
         odb_cmd_status(app, "IMPORT ODB++: Open...");
         cmd_macro_post(app, kOdbMcImport, 0, 0, 0, 0, 0, folder);
@@ -374,10 +378,11 @@ int cmd_odb_export_1(AppState* app)
         odb_cmd_is_dir(folder)) {
         // the path keeps its case: another case names another directory here
         char question[kPathSize + 160];
-        std::snprintf(question, sizeof question,
-                      "This command will delete the contents of the directory:\n%s\n then Export ODB data into it. "
-                      "Proceed?",
-                      folder);
+        std::snprintf(
+            question, sizeof question,
+            "This command will delete the contents of the directory:\n%s\n then Export ODB data into it. "
+            "Proceed?",
+            folder);
         if (ui_ask_yes_no(app, question, kOdbExportTitle) == kAnswerYes) {
             odb_remove_tree(folder);
             odb_cmd_remember(kOdbExportPathSlot, odb_cmd_dir_of(folder));
@@ -408,7 +413,8 @@ int odb_export_select(AppState* app)
         odb_cmd_status(app, "EXPORT ODB++: Open...");
         struct stat st;
         if (stat(path.c_str(), &st) == 0) {
-            ui_message_box(app, "Directory specified already exits; terminating ODB export.", kOdbExportTitle);
+            ui_message_box(app, "Directory specified already exits; terminating ODB export.",
+                           kOdbExportTitle);
         } else if (odb_cmd_new_export(app, path.c_str(), 0)) {
             odb_cmd_run_export(app);
         }

@@ -3,6 +3,21 @@
 // it into the design, building it from the design, writing it and packing
 // it; the archive's member and tree checks; the step lists of the import
 // dialog.
+#include "odb/odb_job.h"
+
+#include "aperture/aperture.h"
+#include "edit/edit.h"
+#include "frame/dialogs.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "odb/odb_layermap.h"
+#include "odb/odb_names.h"
+#include "photoplot/photoplot.h"
+#include "poly/panel_records.h"
+#include "poly/poly.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,20 +27,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-#include "aperture/aperture.h"
-#include "edit/edit.h"
-#include "frame/dialogs.h"
-#include "frame/frame.h"
-#include "model/model.h"
-#include "model/records.h"
-#include "nc/nc.h"
-#include "odb/odb_job.h"
-#include "odb/odb_layermap.h"
-#include "odb/odb_names.h"
-#include "photoplot/photoplot.h"
-#include "poly/panel_records.h"
-#include "poly/poly.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ bool odb_job_bad_name(const std::string& member)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 // ---- checks -------------------------------------------------------------------------------------
 
@@ -395,11 +396,13 @@ int OdbJob::resolve_archive()
     const std::vector<std::string> entries = odb_job_entries(out);
     const std::string first = entries.empty() ? std::string() : std::string(out) + kOdbSeparator + entries[0];
     struct stat st;
-    if (entries.empty() || lstat(first.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !odb_looks_like_job(first.c_str())) {
+    if (entries.empty() || lstat(first.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        !odb_looks_like_job(first.c_str())) {
         char text[kOdbPathMax + 160];
-        std::snprintf(text, sizeof text,
-                      "The data expanded from the compressed file \ninto: %s \ndoes not appear to be an ODB database.",
-                      out);
+        std::snprintf(
+            text, sizeof text,
+            "The data expanded from the compressed file \ninto: %s \ndoes not appear to be an ODB database.",
+            out);
         ui_message_box(own_context.app, text, "ODB++ IMPORT");
         own_context.cancelled = 1;
         odb_remove_tree(out);
@@ -420,7 +423,8 @@ int OdbJob::read_tree()
     if (!push_own(kOdbPushOnly))
         return 0;
     // matrix/matrix
-    int ok = push("matrix", kOdbPushOnly) && own_context.read_record_file(&matrix, "matrix", kOdbPushOnly, true);
+    int ok =
+        push("matrix", kOdbPushOnly) && own_context.read_record_file(&matrix, "matrix", kOdbPushOnly, true);
     pop();
     if (ok) {
         // the system attribute definitions beside the program
@@ -650,7 +654,7 @@ void odb_job_rows_of_layer(AppState* app, OdbMatrixFile* matrix, LayerRec* layer
     (void)app;
 }
 
-}  // namespace
+} // namespace
 
 int OdbJob::build_matrix()
 {
@@ -674,7 +678,8 @@ int OdbJob::build_matrix()
                     continue;
                 const int number = comp_number_of_layer(comp_list(app), lyr_number(layer));
                 if (number >= 0) {
-                    if (std::find(done_composites.begin(), done_composites.end(), number) != done_composites.end())
+                    if (std::find(done_composites.begin(), done_composites.end(), number) !=
+                        done_composites.end())
                         continue;
                     done_composites.push_back(number);
                     Composite* c = comp_find(comp_list(app), number);
@@ -736,7 +741,8 @@ int OdbJob::build_matrix()
 
     if (!push_own(kOdbPushMakeDir))
         return 0;
-    int ok = push("matrix", kOdbPushMakeDir) && own_context.write_record_file(&matrix, "matrix", kOdbPushDeleteFile);
+    int ok = push("matrix", kOdbPushMakeDir) &&
+             own_context.write_record_file(&matrix, "matrix", kOdbPushDeleteFile);
     pop();
     pop();
     return ok;
@@ -769,9 +775,10 @@ int OdbJob::copy_standard_font()
         if (!ok) {
             std::remove(target.c_str());
             char text[2 * kOdbPathMax + 128];
-            std::snprintf(text, sizeof text,
-                          "Could not copy the required font file %s \nto the destination %s\nTerminating Export",
-                          source.c_str(), target.c_str());
+            std::snprintf(
+                text, sizeof text,
+                "Could not copy the required font file %s \nto the destination %s\nTerminating Export",
+                source.c_str(), target.c_str());
             if (ui_ask_ok_cancel(own_context.app, text, own_context.title()) != 0)
                 own_context.cancelled = 1;
         }
@@ -841,10 +848,11 @@ int OdbJob::export_all()
     own_context.use_root_path();
     const std::string job_dir = std::string(own_context.root_path.c_str()) + kOdbSeparator + name.c_str();
     const bool existed = odb_job_exists(job_dir);
-    static const char* const kFailed[] = {
-        "EXPORT of the Matrix file failed; aborting export.", "EXPORT of the Font file failed; aborting export.",
-        "EXPORT of the standard apertures failed; aborting export.",
-        "EXPORT of custom apertures failed; aborting export.", "EXPORT of ODB Steps failed; aborting export."};
+    static const char* const kFailed[] = {"EXPORT of the Matrix file failed; aborting export.",
+                                          "EXPORT of the Font file failed; aborting export.",
+                                          "EXPORT of the standard apertures failed; aborting export.",
+                                          "EXPORT of custom apertures failed; aborting export.",
+                                          "EXPORT of ODB Steps failed; aborting export."};
     int failed = -1;
     if (!build_matrix())
         failed = 0;
@@ -893,7 +901,8 @@ int OdbJob::Write()
     int ok = 1;
     if (!push_own(kOdbPushMakeDir))
         return 0;
-    ok = push("matrix", kOdbPushMakeDir) && own_context.write_record_file(&matrix, "matrix", kOdbPushDeleteFile);
+    ok = push("matrix", kOdbPushMakeDir) &&
+         own_context.write_record_file(&matrix, "matrix", kOdbPushDeleteFile);
     pop();
     if (ok && push("misc", kOdbPushMakeDir)) {
         if (!dictionary.user_defs.defs.is_empty())
@@ -925,8 +934,14 @@ int OdbJob::Write()
 
 // ---- the program-wide jobs ----------------------------------------------------------------------
 
-OdbJob* odb_import_job() { return g_odb_import_job; }
-OdbJob* odb_export_job() { return g_odb_export_job; }
+OdbJob* odb_import_job()
+{
+    return g_odb_import_job;
+}
+OdbJob* odb_export_job()
+{
+    return g_odb_export_job;
+}
 
 void odb_import_job_drop()
 {
@@ -940,5 +955,11 @@ void odb_export_job_drop()
     g_odb_export_job = nullptr;
 }
 
-OdbJob*& odb_import_job_slot() { return g_odb_import_job; }
-OdbJob*& odb_export_job_slot() { return g_odb_export_job; }
+OdbJob*& odb_import_job_slot()
+{
+    return g_odb_import_job;
+}
+OdbJob*& odb_export_job_slot()
+{
+    return g_odb_export_job;
+}

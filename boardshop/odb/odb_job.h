@@ -3,8 +3,6 @@
 // program-wide jobs (import and export) the commands hold.
 #pragma once
 
-#include <cstdint>
-
 #include "odb/odb_attr.h"
 #include "odb/odb_context.h"
 #include "odb/odb_font.h"
@@ -13,11 +11,13 @@
 #include "odb/odb_symcache.h"
 #include "odb/odb_wheel.h"
 
+#include <cstdint>
+
 struct AppState;
 struct LayerRec;
 
 class OdbJob : public OdbTranslator, public OdbUserSymbols {
-public:
+  public:
     OdbJob();
     // removes the error log file, the temporary directory and an archive's
     // expansion
@@ -70,18 +70,18 @@ public:
     OdbAttrDictionary dictionary;
     OdbAttrList attributes;
     OdbFontFile font;
-    OdbRecordList steps;    // OdbStep
-    OdbRecordList symbols;  // OdbSymbol
-    OdbRecordList wheels;   // OdbWheel
+    OdbRecordList steps;   // OdbStep
+    OdbRecordList symbols; // OdbSymbol
+    OdbRecordList wheels;  // OdbWheel
     OdbSymbolCache* cache = nullptr;
     OdbStep* chosen = nullptr;
     LayerRec* top_outline = nullptr;
     LayerRec* bottom_outline = nullptr;
-    OdbName scratch{kOdbPathMax};  // the export's second temporary directory
+    OdbName scratch{kOdbPathMax}; // the export's second temporary directory
     // the directories this export made (removed again when it fails)
     OdbName made_job_dir{kOdbPathMax};
 
-private:
+  private:
     int resolve_archive();
     int read_tree();
 };

@@ -2,6 +2,20 @@
 // their conversion into the row's design layers (features, drill tools,
 // rout paths, components, notes) and the export of design layers, drill
 // and mill paths into features.
+#include "odb/odb_layer.h"
+
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
+#include "odb/odb_layermap.h"
+#include "odb/odb_names.h"
+#include "odb/odb_nametab.h"
+#include "odb/odb_rout.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,25 +23,13 @@
 #include <utility>
 #include <vector>
 
-#include "aperture/aperture.h"
-#include "frame/frame.h"
-#include "model/model.h"
-#include "checks/checks.h"
-#include "model/records.h"
-#include "nc/nc.h"
-#include "nc/nc_records.h"
-#include "odb/odb_layer.h"
-#include "odb/odb_layermap.h"
-#include "odb/odb_names.h"
-#include "odb/odb_nametab.h"
-#include "odb/odb_rout.h"
-
 namespace {
 
 constexpr int kOdbLayerDesignGraphic = 4;
 // NC path kinds
-constexpr int kOdbLayerMillPath = 1, kOdbLayerPlatedDrill = 2, kOdbLayerTentedDrill = 3, kOdbLayerDrillText = 4,
-              kOdbLayerMillSlot = 5, kOdbLayerDrillSlot = 6, kOdbLayerMillCircle = 7, kOdbLayerDrillCircle = 8;
+constexpr int kOdbLayerMillPath = 1, kOdbLayerPlatedDrill = 2, kOdbLayerTentedDrill = 3,
+              kOdbLayerDrillText = 4, kOdbLayerMillSlot = 5, kOdbLayerDrillSlot = 6, kOdbLayerMillCircle = 7,
+              kOdbLayerDrillCircle = 8;
 // NC tool table kinds
 constexpr int kOdbLayerTableEither = 1, kOdbLayerTableMill = 2, kOdbLayerTableDrill = 3;
 
@@ -91,7 +93,7 @@ void odb_layer_set_attr_names(OdbFeaturesFile* features, const char* const* name
 // for the tools file to find its tool again), whatever the tool's display
 // shape. The apertures go, and the display settings come back, afterwards.
 class OdbToolApertures {
-public:
+  public:
     OdbToolApertures(AppState* app, NcToolTable* table) : app_(app), table_(table)
     {
         for (auto* t = table ? static_cast<NcTool*>(table->tools.first) : nullptr; t; t = t->next) {
@@ -112,13 +114,13 @@ public:
         }
     }
 
-private:
+  private:
     AppState* app_;
     NcToolTable* table_;
     std::vector<std::pair<std::int32_t, std::int32_t>> saved_;
 };
 
-}  // namespace
+} // namespace
 
 // ---- translator --------------------------------------------------------------------------------
 
@@ -347,8 +349,7 @@ void OdbLayer::begin_symbols(AppState* app)
 {
     end_symbols();
     ApertureTable* table = app ? app->apertures : nullptr;
-    features.symbol_builder =
-        new OdbNameTableBuilder(table, '$', table ? apt_table_capacity(table) : 0, 0);
+    features.symbol_builder = new OdbNameTableBuilder(table, '$', table ? apt_table_capacity(table) : 0, 0);
 }
 
 void OdbLayer::end_symbols()
@@ -441,8 +442,8 @@ int odb_layer_line(OdbFeaturesFile* features, DbPoint a, DbPoint b, int symbol, 
 }
 
 // a counter-clockwise A from a to b about c
-int odb_layer_arc(OdbFeaturesFile* features, DbPoint a, DbPoint b, DbPoint c, int symbol, int dcode, int polarity,
-                  bool clockwise = false)
+int odb_layer_arc(OdbFeaturesFile* features, DbPoint a, DbPoint b, DbPoint c, int symbol, int dcode,
+                  int polarity, bool clockwise = false)
 {
     auto* arc = new OdbArcFeature;
     if (!arc)
@@ -457,14 +458,15 @@ int odb_layer_arc(OdbFeaturesFile* features, DbPoint a, DbPoint b, DbPoint c, in
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 int OdbLayer::export_item(AppState* app, Item* item, int polarity)
 {
     if (!app || !item)
         return 0;
     const int aperture = itm_aperture(item);
-    const int symbol = features.symbol_builder && aperture >= 0 ? features.symbol_builder->IndexOf(aperture) : -1;
+    const int symbol =
+        features.symbol_builder && aperture >= 0 ? features.symbol_builder->IndexOf(aperture) : -1;
     const int dcode = aperture >= 0 ? apt_dcode_of_index(aperture) : 0;
     switch (itm_kind(item)) {
     case kItemLine: {
@@ -632,7 +634,8 @@ int OdbDrillLayer::export_layer(AppState* app, int panel)
             continue;
         NcTool* tool = nc_tool_find(table, path->tool);
         const int aperture = tool ? tool->display_aperture : -1;
-        const int symbol = features.symbol_builder && aperture >= 0 ? features.symbol_builder->IndexOf(aperture) : -1;
+        const int symbol =
+            features.symbol_builder && aperture >= 0 ? features.symbol_builder->IndexOf(aperture) : -1;
         const int option = path->kind == kOdbLayerPlatedDrill ? 0 : 1;
         ListHead* locs = nc_path_locs(path);
         for (NcLoc* loc = locs ? static_cast<NcLoc*>(locs->first) : nullptr; loc; loc = loc->next) {
@@ -677,7 +680,8 @@ int OdbRoutLayer::export_layer(AppState* app, int panel)
             nc_path_expand_in(app, table, paths, path);
         NcTool* tool = nc_tool_find(table, path->tool);
         const int aperture = tool ? tool->display_aperture : -1;
-        const int symbol = features.symbol_builder && aperture >= 0 ? features.symbol_builder->IndexOf(aperture) : -1;
+        const int symbol =
+            features.symbol_builder && aperture >= 0 ? features.symbol_builder->IndexOf(aperture) : -1;
         const int dcode = aperture >= 0 ? apt_dcode_of_index(aperture) : 0;
         const int comp = path->comp_side == 1 ? 2 : path->comp_side == 2 ? 1 : 0;
         ++chain;

@@ -5,8 +5,6 @@
 // data and back.
 #pragma once
 
-#include <cstdint>
-
 #include "odb/odb_attr.h"
 #include "odb/odb_components.h"
 #include "odb/odb_context.h"
@@ -15,13 +13,15 @@
 #include "odb/odb_notes.h"
 #include "odb/odb_tools.h"
 
+#include <cstdint>
+
 struct AppState;
 struct LayerRec;
 struct ListHead;
 struct PadNode;
 
 class OdbLayer : public OdbTranslator {
-public:
+  public:
     // the translator takes the row's name as its own
     OdbLayer(OdbJobContext* context, OdbMatrixLayer* row);
     void Clear() override;
@@ -76,12 +76,12 @@ public:
     OdbAttrList attributes;
     OdbComponentsFile components;
     OdbFeaturesFile features;
-    std::uint8_t bottom = 0;  // the components came from comp_+_bot
+    std::uint8_t bottom = 0; // the components came from comp_+_bot
     OdbToolsFile tools;
     OdbNotesFile notes;
     std::int32_t export_index = -1;
 
-protected:
+  protected:
     // the import target of this layer: the step's, with the row's mapping
     OdbImportTarget target_for(const OdbImportTarget& base) const;
     // the NC tool table of the entry's current layer, made (kind) when
@@ -95,7 +95,7 @@ protected:
 };
 
 class OdbDrillLayer : public OdbLayer {
-public:
+  public:
     using OdbLayer::OdbLayer;
     int convert_tools(int panel) override;
     int convert_features(const OdbImportTarget& base, int panel) override;
@@ -104,7 +104,7 @@ public:
 };
 
 class OdbRoutLayer : public OdbLayer {
-public:
+  public:
     using OdbLayer::OdbLayer;
     int convert_features(const OdbImportTarget& base, int panel) override;
     // lines and arcs of each mill path's machine geometry with .comp and

@@ -1,10 +1,6 @@
 // A step's directory: its file set read and written in a fixed order, the
 // conversion of a read step into the design (layers, outline, packages,
 // components, nets, pins) and the export of the design into a step.
-#include <cstdio>
-#include <cstring>
-#include <strings.h>
-
 #include "checks/checks.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -14,6 +10,10 @@
 #include "odb/odb_step.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -36,7 +36,7 @@ PadNode* odb_step_pad_at(ListHead* pads, LayerRec* layer, DbPoint at)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 // ---- layers ------------------------------------------------------------------------------------
 
@@ -114,7 +114,8 @@ OdbLayer* OdbStep::translator_for_layer(const LayerRec* layer) const
     while (OdbLayer* l = each.Next()) {
         if (l->is_component_row() || !l->row)
             continue;
-        if (l->row->design_layer == layer || (l->row->mapping && context->layer_map.uses(l->row->mapping, layer)))
+        if (l->row->design_layer == layer ||
+            (l->row->mapping && context->layer_map.uses(l->row->mapping, layer)))
             return l;
     }
     return nullptr;

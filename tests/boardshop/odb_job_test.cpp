@@ -3,21 +3,9 @@
 // expanded tree with a link refused, the step dialog's lists, and a design
 // exported as a tree and imported back (layers, pads, lines, arcs, the
 // drill layer's tools and hits).
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <iterator>
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-#include <strings.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
-
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "design_fixture.h"
 #include "frame/dialogs.h"
 #include "frame/file_cmds.h"
 #include "model/model.h"
@@ -25,8 +13,19 @@
 #include "nc/nc.h"
 #include "odb/odb.h"
 #include "odb/odb_job.h"
-#include "design_fixture.h"
 #include "odb_test_util.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,23 +50,26 @@ void odb_job_test_tree(const std::string& job)
     for (const char* d : {"", "/matrix", "/fonts", "/misc", "/steps", "/steps/pcb", "/steps/pcb/layers",
                           "/steps/pcb/layers/top"})
         ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
-    frame_test::write_file(job + "/matrix/matrix",
-                           "STEP {\n COL=1\n NAME=pcb\n}\nLAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n"
-                           " POLARITY=POSITIVE\n}\n");
+    frame_test::write_file(
+        job + "/matrix/matrix",
+        "STEP {\n COL=1\n NAME=pcb\n}\nLAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n"
+        " POLARITY=POSITIVE\n}\n");
     frame_test::write_file(job + "/fonts/standard", "XSIZE 0.3\nYSIZE 0.3\nOFFSET 0\n");
     frame_test::write_file(job + "/steps/pcb/stephdr", "UNITS=INCH\nX_DATUM=0\nY_DATUM=0\n");
-    frame_test::write_file(job + "/steps/pcb/layers/top/features", "$0 r10\nL 0 0 1 0 0 P 0\nP 1 1 0 P 0 0\n");
+    frame_test::write_file(job + "/steps/pcb/layers/top/features",
+                           "$0 r10\nL 0 0 1 0 0 P 0\nP 1 1 0 P 0 0\n");
 }
 
 class OdbJobTest : public design_test::StartedDesign {
-protected:
+  protected:
     void SetUp() override
     {
         design_test::StartedDesign::SetUp();
         // the data files the program finds beside itself
         for (const char* name : {"SysAttr.att", "standard.odb"})
-            frame_test::write_file(std::string(path_program_dir()) + "/" + name,
-                                   frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "boardshop/res/" + name));
+            frame_test::write_file(
+                std::string(path_program_dir()) + "/" + name,
+                frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "boardshop/res/" + name));
     }
     std::vector<std::string> boxes() const
     {
@@ -80,7 +82,7 @@ protected:
     frame_test::TempDir dir;
 };
 
-}  // namespace
+} // namespace
 
 TEST(OdbJobPaths, WhatLooksLikeAJobTree)
 {
@@ -95,10 +97,17 @@ TEST(OdbJobPaths, WhatLooksLikeAJobTree)
         std::string path;
         bool job;
     } cases[] = {
-        {root + "/full", true},         {root + "/nofonts", false}, {root + "/job.tgz", true},
-        {root + "/job.ZIP", true},      {root + "/job.taz", true},  {root + "/job.z", true},
-        {root + "/job.tar", true},      {root + "/job.gz", true},   {root + "/job.rar", false},
-        {root + "/dir.tgz/name", false}, {"", false},
+        {root + "/full", true},
+        {root + "/nofonts", false},
+        {root + "/job.tgz", true},
+        {root + "/job.ZIP", true},
+        {root + "/job.taz", true},
+        {root + "/job.z", true},
+        {root + "/job.tar", true},
+        {root + "/job.gz", true},
+        {root + "/job.rar", false},
+        {root + "/dir.tgz/name", false},
+        {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.job, odb_looks_like_job(c.path.c_str())) << c.path;
@@ -108,7 +117,8 @@ TEST(OdbJobPaths, ArchiveMembersThatEscapeAreRefused)
 {
     frame_test::TempDir dir;
     const std::string root = odb_job_test_root(dir);
-    const std::string py = std::string(KORVEL_PYTHON) + " -c \"import tarfile,io,sys\n"
+    const std::string py = std::string(KORVEL_PYTHON) +
+                           " -c \"import tarfile,io,sys\n"
                            "def make(path, name, kind):\n"
                            "  t = tarfile.open(path, 'w:gz')\n"
                            "  d = tarfile.TarInfo('job'); d.type = tarfile.DIRTYPE; t.addfile(d)\n"
@@ -121,7 +131,8 @@ TEST(OdbJobPaths, ArchiveMembersThatEscapeAreRefused)
                            "make(r + '/abs.tgz', '/tmp/evil', tarfile.REGTYPE)\n"
                            "make(r + '/up.tgz', 'job/../../evil', tarfile.REGTYPE)\n"
                            "make(r + '/link.tgz', 'job/link', tarfile.SYMTYPE)\n"
-                           "\" '" + root + "'";
+                           "\" '" +
+                           root + "'";
     ASSERT_EQ(0, odb_job_test_run(py));
     char reason[512];
     EXPECT_EQ(1, odb_archive_members_safe((root + "/good.tgz").c_str(), reason, sizeof reason));
@@ -276,8 +287,7 @@ TEST_F(OdbJobTest, StepDialogListsPcbAndPanelChoices)
                              counts[0] = long(plat::SendDlgItemMessage(d, 1704, plat::LB_GETCOUNT, 0, 0));
                              panel_enabled = plat::IsWindowEnabled(plat::GetDlgItem(d, 1708)) != 0;
                          }),
-                         plat::ui::click(1708),
-                         plat::ui::call([&](plat::HWND d) {
+                         plat::ui::click(1708), plat::ui::call([&](plat::HWND d) {
                              counts[1] = long(plat::SendDlgItemMessage(d, 1704, plat::LB_GETCOUNT, 0, 0));
                          }),
                          plat::ui::click(1998)});
@@ -286,7 +296,7 @@ TEST_F(OdbJobTest, StepDialogListsPcbAndPanelChoices)
     EXPECT_EQ(1, odb_import_step_dialog(state, steps, name, sizeof name, &panel));
     EXPECT_EQ(2, counts[0]);
     EXPECT_TRUE(panel_enabled);
-    EXPECT_EQ(1, counts[1]);  // the steps the images name
+    EXPECT_EQ(1, counts[1]); // the steps the images name
     EXPECT_STREQ("pcb", name);
     EXPECT_EQ(1, panel);
 
@@ -319,8 +329,9 @@ TEST_F(OdbJobTest, SampleBoardPadsComeBackOnEveryLayer)
     const std::string tree = odb_job_test_root(dir) + "/demo";
     EXPECT_EQ(1, mc_export_odb_initinfo(state, tree.c_str()));
     std::string errors;
-    plat::expect_dialog("ODB_ERRORS_DLG", {plat::ui::call([&](plat::HWND d) { errors = frame_ui::item_text(d, 1706); }),
-                                           plat::ui::click(1998)});
+    plat::expect_dialog("ODB_ERRORS_DLG",
+                        {plat::ui::call([&](plat::HWND d) { errors = frame_ui::item_text(d, 1706); }),
+                         plat::ui::click(1998)});
     EXPECT_EQ(1, odb_import_load(state, tree.c_str()));
     // the fiducial's custom aperture is a user symbol, which the import does
     // not yet make into an aperture: logged, and its flash left out
@@ -338,7 +349,7 @@ TEST_F(OdbJobTest, FailingStageShowsItsMessageAndPacksNothing)
     std::remove((std::string(path_program_dir()) + "/standard.odb").c_str());
     const std::string archive = odb_job_test_root(dir) + "/board.tgz";
     frame_test::write_file(archive, "earlier archive");
-    plat::expect_box("EXPORT ODB++", plat::IDOK);  // the font copy
+    plat::expect_box("EXPORT ODB++", plat::IDOK); // the font copy
     plat::expect_box("EXPORT of the Font file failed; aborting export.", plat::IDOK);
     EXPECT_EQ(1, mc_export_odb_initinfo(state, archive.c_str()));
     EXPECT_EQ(nullptr, odb_export_job());
@@ -374,7 +385,8 @@ TEST_F(OdbJobTest, ExportIntoAnExistingOrANewDirectory)
     const std::string folder = odb_job_test_root(dir) + "/Existing";
     ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
     frame_test::write_file(folder + "/stray", "x");
-    plat::expect_folder("folder", [](plat::HWND) {}, folder);
+    plat::expect_folder(
+        "folder", [](plat::HWND) {}, folder);
     plat::expect_box("ODB++ EXPORT", plat::IDYES);
     EXPECT_EQ(1, cmd_odb_export_1(state));
     struct stat st;
@@ -404,13 +416,15 @@ TEST_F(OdbJobTest, PanelOfTwoByThreeImagesFlattensAsPcb)
                            " CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
     for (const char* d : {"/steps/panel", "/steps/panel/layers", "/steps/panel/layers/top"})
         ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
-    frame_test::write_file(job + "/steps/panel/stephdr",
-                           "UNITS=INCH\nSTEP-REPEAT {\n NAME=pcb\n X=0\n Y=0\n DX=2\n DY=3\n NX=2\n NY=3\n ANGLE=0\n"
-                           " MIRROR=NO\n}\n");
+    frame_test::write_file(
+        job + "/steps/panel/stephdr",
+        "UNITS=INCH\nSTEP-REPEAT {\n NAME=pcb\n X=0\n Y=0\n DX=2\n DY=3\n NX=2\n NY=3\n ANGLE=0\n"
+        " MIRROR=NO\n}\n");
     // the step dialog: the first step (the panel) as a PCB, and its warning
     plat::expect_dialog("ODB_IMPORT_DLG", {plat::ui::click(1998)});
-    plat::expect_box("Warning: loading a panel as a PCB will result \nin components and nets being flattened.",
-                     plat::IDOK);
+    plat::expect_box(
+        "Warning: loading a panel as a PCB will result \nin components and nets being flattened.",
+        plat::IDOK);
     EXPECT_EQ(1, odb_import_load(state, job.c_str()));
     std::vector<std::pair<int, int>> at;
     for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))

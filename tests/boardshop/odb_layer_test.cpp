@@ -3,14 +3,8 @@
 // row's NC layer, drill and rout paths exported as pads with .drill and as
 // lines and arcs with .comp and .rout_chain, design pads and items exported
 // as features.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
-#include <sys/stat.h>
-
 #include "aperture/aperture.h"
+#include "design_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -20,8 +14,13 @@
 #include "odb/odb_layermap.h"
 #include "odb/odb_step.h"
 #include "odb/odb_symcache.h"
-#include "design_fixture.h"
 #include "odb_test_util.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -37,7 +36,7 @@ std::string odb_layer_test_root(const frame_test::TempDir& dir)
 }
 
 class OdbLayerTest : public design_test::StartedDesign {
-protected:
+  protected:
     void SetUp() override
     {
         design_test::StartedDesign::SetUp();
@@ -77,7 +76,7 @@ protected:
     LayerRec nc{};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(OdbLayerTest, DirectoryWrittenAndReadBackWithItsFiles)
 {
@@ -219,7 +218,8 @@ TEST_F(OdbLayerTest, DrillPathsExportAsPadsWithTheirDrillOption)
             const std::string line = text.substr(at, end - at);
             pads.push_back(line.substr(0, line.find(" P ")) + "|" + line.substr(line.find(';')));
         }
-    EXPECT_EQ((std::vector<std::string>{"P 1.0000 0.0000 0|;0=0", "P 2.0000 0.0000 0|;0=0", "P 0.0000 1.0000 0|;0=1"}),
+    EXPECT_EQ((std::vector<std::string>{"P 1.0000 0.0000 0|;0=0", "P 2.0000 0.0000 0|;0=0",
+                                        "P 0.0000 1.0000 0|;0=1"}),
               pads);
     EXPECT_EQ(std::string::npos, text.find("P 5.0000")) << text;
     EXPECT_EQ(1, drill.tools.tools.count());
@@ -238,8 +238,8 @@ TEST_F(OdbLayerTest, MillPathsExportAsChainsOfLinesAndArcs)
     nc_loc_append_point(nullptr, nc_mill_drawn_locs(first), 0, 0);
     nc_loc_append_point(nullptr, nc_mill_drawn_locs(first), kOdbLayerInch, 0);
     nc_loc_append_point(nullptr, nc_mill_drawn_locs(first), kOdbLayerInch, kOdbLayerInch);
-    nc_loc_append_arc(nullptr, nc_mill_drawn_locs(second), 2 * kOdbLayerInch, 0, 3 * kOdbLayerInch, 0, kOdbLayerInch,
-                      0);
+    nc_loc_append_arc(nullptr, nc_mill_drawn_locs(second), 2 * kOdbLayerInch, 0, 3 * kOdbLayerInch, 0,
+                      kOdbLayerInch, 0);
     nc_loc_append_point(nullptr, nc_mill_drawn_locs(second), 4 * kOdbLayerInch, 0);
 
     OdbMatrixLayer row;
