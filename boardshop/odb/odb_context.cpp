@@ -17,6 +17,7 @@
 #include "odb/odb_attr.h"
 #include "odb/odb_block.h"
 #include "odb/odb_context.h"
+#include "photoplot/photoplot.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ void OdbJobContext::clear()
     temp_path.clear();
     current = &root_path;
     export_flag = compress_flag = cancelled = 0;
+    layer_map.entries.Clear();
 }
 
 int OdbJobContext::push(const char* name, int mode)
@@ -275,6 +277,56 @@ int OdbJobContext::read_record_file(OdbRecord* root, const char* name, int mode,
 {
     return odb_ctx_with_file(this, root, name, mode,
                              [this, mandatory](OdbRecordFile* file) { return read_file(file, mandatory); });
+}
+
+int OdbJobContext::read_compressed(OdbRecord* root, const char* name)
+{
+    if (!push(name, kOdbPushOnly))
+        return 0;
+    if (exists()) {
+        pop();
+        return read_record_file(root, name, kOdbPushOnly, false);
+    }
+    const std::string plain = current->c_str();
+    std::string packed;
+    for (const char* ext : {".z", ".zip"}) {
+        struct stat st;
+        const std::string candidate = plain + ext;
+        if (lstat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            packed = candidate;
+            break;
+        }
+    }
+    pop();
+    if (packed.empty())
+        return 1;  // an optional file that is not there
+    if (current != &root_path || temp_path.empty())
+        return 1;
+    {
+        char text[kOdbPathMax + 256];
+        odb_status_text(title(), "Decompressing file %s", packed.c_str(), text, sizeof text);
+        ui_status_message(app, text);
+    }
+    // the copy lands in the temporary directory under the plain name
+    const std::string copy = std::string(temp_path.c_str()) + kOdbSeparator + name;
+    std::remove(copy.c_str());
+    int unpacked = 0;
+    if (packed.size() > 4 && packed.compare(packed.size() - 4, 4, ".zip") == 0) {
+        const char* args[] = {"-o", "-q", "-j", packed.c_str(), "-d", temp_path.c_str(), nullptr};
+        unpacked = arc_run("unzip", args, temp_path.c_str(), nullptr);
+    } else {
+        unpacked = arc_gunzip(packed.c_str(), temp_path.c_str());
+    }
+    struct stat st;
+    if (!unpacked || lstat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::remove(copy.c_str());
+        return report("Error decompressing the job tree %s", packed.c_str());
+    }
+    use_temp_path();
+    const int ok = read_record_file(root, name, kOdbPushOnly, false);
+    std::remove(copy.c_str());
+    use_root_path();
+    return ok;
 }
 
 // ---- translator ---------------------------------------------------------------------------------

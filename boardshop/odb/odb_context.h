@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "odb/odb_layermap.h"
 #include "odb/odb_text.h"
 
 struct AppState;
@@ -48,6 +49,10 @@ public:
     // the record is a block, a line file otherwise
     int write_record_file(OdbRecord* root, const char* name, int mode);
     int read_record_file(OdbRecord* root, const char* name, int mode, bool mandatory);
+    // The record from the file name under the current path, optional: when
+    // the file is missing, a ".z" or ".zip" sibling is decompressed into the
+    // temporary path and that copy read (and deleted afterwards).
+    int read_compressed(OdbRecord* root, const char* name);
     // reads and writes go below the temporary path until switched back
     void use_temp_path() { current = &temp_path; }
     void use_root_path() { current = &root_path; }
@@ -60,6 +65,7 @@ public:
     std::uint8_t export_flag = 0;
     std::uint8_t compress_flag = 0;
     std::uint8_t cancelled = 0;
+    OdbLayerMapList layer_map;
 };
 
 // The status-line text: "title: message", where the message is format with

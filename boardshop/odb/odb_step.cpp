@@ -227,9 +227,28 @@ void odb_place_relations(OdbRecordList* steps)
 
 }  // namespace
 
-OdbStep::OdbStep(const char* step_name)
+OdbStep::OdbStep(const char* step_name, OdbJobContext* context) : OdbTranslator(context)
 {
     name.assign(step_name ? step_name : "");
+}
+
+OdbStep::OdbStep(OdbJobContext* context, OdbMatrixStep* step_row, const OdbRecordList* rows)
+    : OdbTranslator(context), row(step_row), layer_rows(rows)
+{
+    if (step_row)
+        name.assign(step_row->name.c_str());
+}
+
+void OdbStep::Clear()
+{
+    header.Clear();
+    profile.Clear();
+    attributes.Clear();
+    eda.Clear();
+    netlist.Clear();
+    layers.Clear();
+    placements.Clear();
+    first_top_ = first_bottom_ = nullptr;
 }
 
 bool OdbStep::is_panel_placed() const

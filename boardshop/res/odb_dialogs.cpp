@@ -1,5 +1,6 @@
 // The ODB++ exchange's dialog templates: the read errors of a job with
-// Save, OK and Cancel, and the new directory of an export.
+// Save, OK and Cancel, the new directory of an export, and the step an
+// import converts.
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "plat/plat.h"
@@ -37,4 +38,19 @@ void res_register_odb_templates()
         res_item(1999, "BUTTON", "Cancel", 192, 48, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(new_dir);
+
+    DialogTemplate import;
+    import.name = "ODB_IMPORT_DLG";
+    import.caption = "Import ODB++";
+    import.cx = 200;
+    import.cy = 150;
+    import.items = {
+        res_item(-1, "STATIC", "Select PCB or Panel to Import", 8, 6, 184, 10),
+        res_item(1704, "LISTBOX", "", 8, 20, 120, 100, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1707, "BUTTON", "PCB", 136, 24, 56, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(1708, "BUTTON", "Panel", 136, 40, 56, 12, BS_AUTORADIOBUTTON),
+        res_item(1998, "BUTTON", "OK", 64, 128, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(1999, "BUTTON", "Cancel", 132, 128, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(import);
 }

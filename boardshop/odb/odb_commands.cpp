@@ -1,0 +1,438 @@
+// The ODB++ menu commands and macro commands: loading a job tree (a
+// directory or an archive), converting it into the design, opening an
+// export job and writing the design out; the step dialog of an import.
+#include "frame/cmd.h"
+#include "frame/dialogs.h"
+#include "frame/file_cmds.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "nc/nc.h"
+#include "odb/odb.h"
+#include "odb/odb_dialogs.h"
+#include "odb/odb_job.h"
+#include "plat/plat.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace plat;
+
+OdbJob*& odb_import_job_slot();
+OdbJob*& odb_export_job_slot();
+
+namespace {
+
+enum {
+    kOdbMcImport = 10980,
+    kOdbMcImportRollback = 10981,
+    kOdbMcConvert = 10982,
+    kOdbMcExport = 10983,
+    kOdbMcExportInit = 10984,
+    kOdbMcExportRollback = 10985,
+    kOdbJobKind = 1032,
+    kOdbImportPathSlot = 1003,
+    kOdbExportPathSlot = 1004,
+    kOdbDlgList = 1704,
+    kOdbDlgPcb = 1707,
+    kOdbDlgPanel = 1708,
+    kOdbDlgOk = 1998,
+    kOdbDlgCancel = 1999,
+};
+
+const char* const kOdbImportTitle = "ODB++ IMPORT";
+const char* const kOdbExportTitle = "ODB++ EXPORT";
+
+bool odb_cmd_macro_running(AppState* app)
+{
+    return app->command && app->command->macro_running;
+}
+
+void odb_cmd_finish(AppState* app)
+{
+    if (app->command)
+        app->command->done = 1;
+    ui_feedback_redraw(app);
+}
+
+void odb_cmd_status(AppState* app, const char* text)
+{
+    ui_status_message(app, text);
+}
+
+// the directory part of a path (no trailing separator)
+std::string odb_cmd_dir_of(const std::string& path)
+{
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    const size_t cut = p.find_last_of('/');
+    if (cut == std::string::npos)
+        return "";
+    return cut == 0 ? "/" : p.substr(0, cut);
+}
+
+bool odb_cmd_is_dir(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void odb_cmd_remember(int slot, const std::string& dir)
+{
+    path_slot_set(slot, dir.c_str());
+    path_keys_write();
+}
+
+// ---- the step dialog ------------------------------------------------------------------------
+
+struct OdbStepDialogRec {
+    AppState* app;
+    const OdbRecordList* steps;
+    int index;
+    int panel;
+    char* name;
+    int size;
+};
+OdbStepDialogRec* g_odb_step_dialog = nullptr;
+
+void odb_step_dialog_fill(HWND dlg, bool panel)
+{
+    std::vector<const char*> names;
+    odb_step_names(*g_odb_step_dialog->steps, panel, &names);
+    SendDlgItemMessage(dlg, kOdbDlgList, LB_RESETCONTENT, 0, 0);
+    for (const char* n : names)
+        SendDlgItemMessage(dlg, kOdbDlgList, LB_ADDSTRING, 0, LPARAM(n));
+    g_odb_step_dialog->index = 0;
+}
+
+LRESULT odb_step_dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    OdbStepDialogRec* rec = g_odb_step_dialog;
+    if (!rec)
+        return FALSE;
+    if (msg == WM_INITDIALOG) {
+        ui_window_center(dlg);
+        CheckRadioButton(dlg, kOdbDlgPcb, kOdbDlgPanel, kOdbDlgPcb);
+        EnableWindow(GetDlgItem(dlg, kOdbDlgPanel), odb_has_panel_step(*rec->steps) ? TRUE : FALSE);
+        odb_step_dialog_fill(dlg, false);
+        return TRUE;
+    }
+    if (msg != WM_COMMAND)
+        return FALSE;
+    switch (LOWORD(wp)) {
+    case kOdbDlgList:
+        if (HIWORD(wp) == LBN_SELCHANGE) {
+            const LRESULT sel = SendDlgItemMessage(dlg, kOdbDlgList, LB_GETCURSEL, 0, 0);
+            if (sel >= 0)
+                rec->index = int(sel);
+        }
+        return TRUE;
+    case kOdbDlgPcb:
+        rec->panel = 0;
+        odb_step_dialog_fill(dlg, false);
+        return TRUE;
+    case kOdbDlgPanel:
+        rec->panel = 1;
+        odb_step_dialog_fill(dlg, true);
+        return TRUE;
+    case kOdbDlgOk:
+    case IDOK: {
+        std::vector<const char*> names;
+        odb_step_names(*rec->steps, rec->panel != 0, &names);
+        const char* chosen =
+            rec->index >= 0 && size_t(rec->index) < names.size() ? names[size_t(rec->index)] : "";
+        std::snprintf(rec->name, size_t(rec->size), "%s", chosen);
+        EndDialog(dlg, 1);
+        return TRUE;
+    }
+    case kOdbDlgCancel:
+    case IDCANCEL:
+        cmd_macro_post(rec->app, kOdbMcImportRollback, 0, 0, 0, 0, 0, nullptr);
+        EndDialog(dlg, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// ---- export ---------------------------------------------------------------------------------
+
+// Opens a new export job on the path (the pointer takes it).
+OdbJob* odb_cmd_new_export(AppState* app, const char* path, int strip)
+{
+    odb_export_job_drop();
+    auto* job = new OdbJob;
+    if (!job) {
+        ui_message_box(app, msg_status_text(7), kOdbExportTitle);
+        return nullptr;
+    }
+    odb_export_job_slot() = job;
+    if (!job->open(app, path, 1, strip)) {
+        odb_export_job_drop();
+        return nullptr;
+    }
+    return job;
+}
+
+// The export of the export job (export_odb@ and commands 192, 193).
+int odb_cmd_run_export(AppState*)
+{
+    OdbJob* job = odb_export_job();
+    if (!job)
+        return 0;
+    ui_cursor_wait();
+    undo_push_recording(0);
+    const int ok = job->export_all();
+    odb_export_job_drop();
+    undo_pop_recording();
+    ui_cursor_arrow();
+    return ok;
+}
+
+} // namespace
+
+int odb_import_step_dialog(AppState* app, const OdbRecordList& steps, char* name, int size, int* panel)
+{
+    OdbStepDialogRec rec{app, &steps, 0, 0, name, size};
+    g_odb_step_dialog = &rec;
+    HWND owner = app->window ? app->window->main : nullptr;
+    HINSTANCE instance = app->window ? app->window->instance : nullptr;
+    const LRESULT result = ui_dialog_modal(instance, "ODB_IMPORT_DLG", owner, odb_step_dialog_proc);
+    g_odb_step_dialog = nullptr;
+    *panel = rec.panel;
+    return result == 1;
+}
+
+// ---- macro commands ---------------------------------------------------------------------------
+
+int odb_import_load(AppState* app, const char* text)
+{
+    file_new_design(app);
+    ui_cursor_wait();
+    odb_import_job_drop();
+    auto* job = new OdbJob;
+    if (!job) {
+        ui_message_box(app, msg_status_text(7), kOdbImportTitle);
+        return 0;
+    }
+    odb_import_job_slot() = job;
+    std::string path = text ? text : "";
+    // the matrix file of a tree names the tree
+    if (path.size() > 14 && strcasecmp(path.c_str() + path.size() - 14, "/matrix/matrix") == 0)
+        path.erase(path.size() - 14);
+    if (!job->open(app, path.c_str(), 0, 0)) {
+        ui_message_box(app, msg_status_text(7), kOdbImportTitle);
+        odb_import_job_drop();
+        ui_cursor_arrow();
+        return 0;
+    }
+    undo_push_recording(0);
+    ui_cursor_wait();
+    int ok = 0;
+    if (!odb_looks_like_job(path.c_str())) {
+        ui_message_box(app, "Path specified does not appear to be an ODB database.", kOdbImportTitle);
+    } else {
+        odb_cmd_status(app, "IMPORT ODB++: Loading...");
+        ok = job->Read();
+        if (ok && job->own_context.log.error_count() > 0 &&
+            !odb_errors_dialog(app, &job->own_context.log, OdbErrorsStage::kLoaded,
+                               &job->own_context.cancelled))
+            ok = 0;
+        if (!odb_import_job())
+            ok = 0; // rolled back from the errors dialog
+        if (ok && !odb_cmd_macro_running(app))
+            cmd_macro_post(app, kOdbMcConvert, 0, 0, 0, 0, 0, path.c_str());
+    }
+    OdbJob* left = odb_import_job();
+    if (left && left->own_context.cancelled) {
+        file_new_design(app);
+        ui_redraw_view(app);
+    }
+    // during playback the loaded job waits for import_odb_convert2cam@ (or
+    // a rollback); otherwise its work is done
+    if (!(ok && odb_cmd_macro_running(app)))
+        odb_import_job_drop();
+    ui_cursor_arrow();
+    undo_pop_recording();
+    return ok;
+}
+
+int mc_import_odb_rollback(AppState* app)
+{
+    odb_import_job_drop();
+    file_new_design(app);
+    return 1;
+}
+
+int mc_import_odb_convert2cam(AppState* app, const char*)
+{
+    OdbJob* job = odb_import_job();
+    if (!job)
+        return 0;
+    undo_push_recording(0);
+    ui_cursor_wait();
+    odb_cmd_status(app, "IMPORT ODB++: Converting...");
+    int ok = 1;
+    char step_name[kOdbNameMax + 1] = "";
+    int panel = 0;
+    if (job->steps.count() >= 2) {
+        ok = odb_import_step_dialog(app, job->steps, step_name, sizeof step_name, &panel);
+        job = odb_import_job(); // Cancel rolled the import back
+        if (ok && job) {
+            job->choose_step(step_name);
+            if (!panel && strcasecmp(step_name, "panel") == 0)
+                ui_message_box(
+                    app,
+                    "Warning: loading a panel as a PCB will result \nin components and nets being flattened.",
+                    kOdbImportTitle);
+        }
+    }
+    if (ok && job) {
+        job->place_step(step_name, panel);
+        ok = job->convert();
+        if (!job->own_context.cancelled) {
+            ui_flash(app, "%s", "Rendering NC data.");
+            nc_expand_all(app);
+            ui_flash_close(app);
+            lyr_changed_notify(app);
+            ui_toolbar_fill_dcodes(app);
+            view_all(app);
+        }
+    }
+    // the conversion ends the job's work
+    if (odb_cmd_macro_running(app) || job)
+        odb_import_job_drop();
+    ui_cursor_arrow();
+    undo_pop_recording();
+    return ok && job ? 1 : 0;
+}
+
+int mc_export_odb_initinfo(AppState* app, const char* text)
+{
+    const std::string path = text ? text : "";
+    const int compress = path.size() > 3 && strcasecmp(path.c_str() + path.size() - 3, "tgz") == 0;
+    OdbJob* job = odb_cmd_new_export(app, path.c_str(), compress);
+    if (!job) {
+        cmd_macro_post(app, kOdbMcExportRollback, 0, 0, 0, 0, 0, nullptr);
+        return 0;
+    }
+    job->own_context.compress_flag = std::uint8_t(compress);
+    cmd_macro_post(app, kOdbMcExport, 0, 0, 0, 0, 0, path.c_str());
+    return 1;
+}
+
+int mc_export_odb(AppState* app, const char*)
+{
+    return odb_cmd_run_export(app);
+}
+
+int mc_export_odb_rollback(AppState*)
+{
+    odb_export_job_drop();
+    return 1;
+}
+
+// ---- menu commands ---------------------------------------------------------------------------
+
+int cmd_odb_import_1(AppState* app)
+{
+    odb_cmd_status(app, "IMPORT ODB++: Select compressed job tree file OR job tree directory");
+    const char* chosen = ui_file_dialog(app, kOdbJobKind, 0);
+    const std::string path = chosen ? chosen : "";
+    odb_cmd_remember(kOdbImportPathSlot, odb_cmd_dir_of(path));
+    if (!path.empty()) {
+        odb_cmd_status(app, "IMPORT ODB++: Open...");
+        cmd_macro_post(app, kOdbMcImport, 0, 0, 0, 0, 0, path.c_str());
+    }
+    odb_cmd_finish(app);
+    return 1;
+}
+
+int cmd_odb_import_2(AppState* app)
+{
+    odb_cmd_status(app, "IMPORT ODB++: Select compressed job tree file OR job tree directory");
+    char folder[kPathSize] = "";
+    ini_read("Preferences", "Import_Path", "", folder, sizeof folder);
+    HWND owner = app->window ? app->window->main : nullptr;
+    if (ui_pick_folder_titled(owner, kOdbImportTitle, "Browse for job tree directory.", folder) &&
+        folder[0]) {
+        odb_cmd_remember(kOdbImportPathSlot, odb_cmd_dir_of(folder));
+        odb_cmd_status(app, "IMPORT ODB++: Open...");
+        cmd_macro_post(app, kOdbMcImport, 0, 0, 0, 0, 0, folder);
+    }
+    odb_cmd_finish(app);
+    return 1;
+}
+
+int cmd_odb_export_1(AppState* app)
+{
+    char folder[kPathSize] = "";
+    const char* start = path_slot_get(kOdbExportPathSlot);
+    std::snprintf(folder, sizeof folder, "%s", start ? start : "");
+    HWND owner = app->window ? app->window->main : nullptr;
+    if (ui_pick_folder_titled(owner, kOdbExportTitle, "Browse for job tree directory.", folder) &&
+        odb_cmd_is_dir(folder)) {
+        // the path keeps its case: another case names another directory here
+        char question[kPathSize + 160];
+        std::snprintf(
+            question, sizeof question,
+            "This command will delete the contents of the directory:\n%s\n then Export ODB data into it. "
+            "Proceed?",
+            folder);
+        if (ui_ask_yes_no(app, question, kOdbExportTitle) == kAnswerYes) {
+            odb_remove_tree(folder);
+            odb_cmd_remember(kOdbExportPathSlot, odb_cmd_dir_of(folder));
+            if (odb_cmd_new_export(app, folder, 0))
+                odb_cmd_run_export(app);
+        }
+    }
+    odb_cmd_finish(app);
+    return 1;
+}
+
+int odb_export_select(AppState* app)
+{
+    odb_cmd_status(app, "EXPORT ODB++: Select compressed job tree file OR job tree directory");
+    HWND owner = app->window ? app->window->main : nullptr;
+    auto* dialog = new OdbNewDirDialog(owner);
+    if (!dialog) {
+        odb_cmd_finish(app);
+        return 0;
+    }
+    const char* start = path_slot_get(kOdbExportPathSlot);
+    std::snprintf(dialog->path, sizeof dialog->path, "%s", start ? start : "");
+    const bool chosen = dialog->run_modal() == 1 && dialog->path[0];
+    const std::string path = dialog->path;
+    dialog->dialog_window_delete(1);
+    if (chosen) {
+        odb_cmd_remember(kOdbExportPathSlot, odb_cmd_dir_of(path));
+        odb_cmd_status(app, "EXPORT ODB++: Open...");
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0) {
+            ui_message_box(app, "Directory specified already exits; terminating ODB export.",
+                           kOdbExportTitle);
+        } else if (odb_cmd_new_export(app, path.c_str(), 0)) {
+            odb_cmd_run_export(app);
+        }
+    }
+    odb_cmd_finish(app);
+    return 1;
+}
+
+int cmd_odb_export_3(AppState* app)
+{
+    odb_cmd_status(app, "EXPORT ODB++: Select compressed job tree file OR job tree directory");
+    const char* chosen = ui_file_dialog(app, kOdbJobKind, 1);
+    const std::string path = chosen ? chosen : "";
+    if (!path.empty()) {
+        odb_cmd_remember(kOdbExportPathSlot, odb_cmd_dir_of(path));
+        odb_cmd_status(app, "EXPORT ODB++: Open...");
+        cmd_macro_post(app, kOdbMcExportInit, 0, 0, 0, 0, 0, path.c_str());
+    }
+    odb_cmd_finish(app);
+    return 1;
+}

@@ -1,0 +1,436 @@
+// The ODB++ job: which paths look like a job tree, archive members that
+// would land outside the expansion (absolute, "..", links) refused, an
+// expanded tree with a link refused, the step dialog's lists, and a design
+// exported as a tree and imported back (layers, pads, lines, arcs, the
+// drill layer's tools and hits).
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "design_fixture.h"
+#include "frame/dialogs.h"
+#include "frame/file_cmds.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "odb/odb.h"
+#include "odb/odb_job.h"
+#include "odb_test_util.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kOdbJobInch = 12700000;
+
+std::string odb_job_test_root(const frame_test::TempDir& dir)
+{
+    std::string path = dir.path();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+int odb_job_test_run(const std::string& command)
+{
+    return std::system(command.c_str());
+}
+
+// a minimal job tree: matrix, fonts, one step with a layer
+void odb_job_test_tree(const std::string& job)
+{
+    for (const char* d : {"", "/matrix", "/fonts", "/misc", "/steps", "/steps/pcb", "/steps/pcb/layers",
+                          "/steps/pcb/layers/top"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(
+        job + "/matrix/matrix",
+        "STEP {\n COL=1\n NAME=pcb\n}\nLAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n"
+        " POLARITY=POSITIVE\n}\n");
+    frame_test::write_file(job + "/fonts/standard", "XSIZE 0.3\nYSIZE 0.3\nOFFSET 0\n");
+    frame_test::write_file(job + "/steps/pcb/stephdr", "UNITS=INCH\nX_DATUM=0\nY_DATUM=0\n");
+    frame_test::write_file(job + "/steps/pcb/layers/top/features",
+                           "$0 r10\nL 0 0 1 0 0 P 0\nP 1 1 0 P 0 0\n");
+}
+
+class OdbJobTest : public design_test::StartedDesign {
+  protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        // the data files the program finds beside itself
+        for (const char* name : {"SysAttr.att", "standard.odb"})
+            frame_test::write_file(
+                std::string(path_program_dir()) + "/" + name,
+                frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "boardshop/res/" + name));
+    }
+    std::vector<std::string> boxes() const
+    {
+        std::vector<std::string> out;
+        for (const plat::UiLogEntry& e : plat::ui_log())
+            if (e.kind == "box")
+                out.push_back(e.caption + "|" + e.text);
+        return out;
+    }
+    frame_test::TempDir dir;
+};
+
+} // namespace
+
+TEST(OdbJobPaths, WhatLooksLikeAJobTree)
+{
+    frame_test::TempDir dir;
+    const std::string root = odb_job_test_root(dir);
+    ASSERT_EQ(0, mkdir((root + "/full").c_str(), 0700));
+    ASSERT_EQ(0, mkdir((root + "/full/fonts").c_str(), 0700));
+    ASSERT_EQ(0, mkdir((root + "/full/matrix").c_str(), 0700));
+    ASSERT_EQ(0, mkdir((root + "/nofonts").c_str(), 0700));
+    ASSERT_EQ(0, mkdir((root + "/nofonts/matrix").c_str(), 0700));
+    const struct {
+        std::string path;
+        bool job;
+    } cases[] = {
+        {root + "/full", true},
+        {root + "/nofonts", false},
+        {root + "/job.tgz", true},
+        {root + "/job.ZIP", true},
+        {root + "/job.taz", true},
+        {root + "/job.z", true},
+        {root + "/job.tar", true},
+        {root + "/job.gz", true},
+        {root + "/job.rar", false},
+        {root + "/dir.tgz/name", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.job, odb_looks_like_job(c.path.c_str())) << c.path;
+}
+
+TEST(OdbJobPaths, ArchiveMembersThatEscapeAreRefused)
+{
+    frame_test::TempDir dir;
+    const std::string root = odb_job_test_root(dir);
+    const std::string py = std::string(KORVEL_PYTHON) +
+                           " -c \"import tarfile,io,sys\n"
+                           "def make(path, name, kind):\n"
+                           "  t = tarfile.open(path, 'w:gz')\n"
+                           "  d = tarfile.TarInfo('job'); d.type = tarfile.DIRTYPE; t.addfile(d)\n"
+                           "  i = tarfile.TarInfo(name); i.type = kind\n"
+                           "  if kind == tarfile.SYMTYPE: i.linkname = '/etc'\n"
+                           "  data = b'x' if kind == tarfile.REGTYPE else b''\n"
+                           "  i.size = len(data); t.addfile(i, io.BytesIO(data)); t.close()\n"
+                           "r = sys.argv[1]\n"
+                           "make(r + '/good.tgz', 'job/matrix', tarfile.REGTYPE)\n"
+                           "make(r + '/abs.tgz', '/tmp/evil', tarfile.REGTYPE)\n"
+                           "make(r + '/up.tgz', 'job/../../evil', tarfile.REGTYPE)\n"
+                           "make(r + '/link.tgz', 'job/link', tarfile.SYMTYPE)\n"
+                           "\" '" +
+                           root + "'";
+    ASSERT_EQ(0, odb_job_test_run(py));
+    char reason[512];
+    EXPECT_EQ(1, odb_archive_members_safe((root + "/good.tgz").c_str(), reason, sizeof reason));
+    for (const char* bad : {"/abs.tgz", "/up.tgz", "/link.tgz"}) {
+        reason[0] = '\0';
+        EXPECT_EQ(0, odb_archive_members_safe((root + bad).c_str(), reason, sizeof reason)) << bad;
+        EXPECT_NE('\0', reason[0]) << bad;
+    }
+}
+
+TEST(OdbJobPaths, ExpandedTreeWithALinkIsNotPlain)
+{
+    frame_test::TempDir dir;
+    const std::string root = odb_job_test_root(dir);
+    ASSERT_EQ(0, mkdir((root + "/job").c_str(), 0700));
+    frame_test::write_file(root + "/job/file", "x");
+    EXPECT_EQ(1, odb_tree_is_plain(root.c_str()));
+    ASSERT_EQ(0, symlink("/etc", (root + "/job/link").c_str()));
+    EXPECT_EQ(0, odb_tree_is_plain(root.c_str()));
+}
+
+TEST(OdbJobPaths, StepDialogLists)
+{
+    OdbRecordList steps;
+    for (const char* n : {"pcb", "panel", "sub"})
+        steps.Add(new OdbStep(n));
+    std::vector<const char*> names;
+    odb_step_names(steps, false, &names);
+    ASSERT_EQ(3u, names.size());
+    EXPECT_STREQ("panel", names[1]);
+    EXPECT_FALSE(odb_has_panel_step(steps));
+    auto* panel = static_cast<OdbStep*>(steps.first()->next());
+    for (const char* n : {"sub", "pcb", "sub"}) {
+        auto* r = new OdbStepRepeat;
+        r->name.assign(n);
+        panel->header.repeats.Add(r);
+    }
+    EXPECT_TRUE(odb_has_panel_step(steps));
+    odb_step_names(steps, true, &names);
+    ASSERT_EQ(2u, names.size());
+    EXPECT_STREQ("sub", names[0]);
+    EXPECT_STREQ("pcb", names[1]);
+}
+
+TEST_F(OdbJobTest, DirectoryWithoutFontsIsRefusedBeforeReading)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    ASSERT_EQ(0, mkdir(job.c_str(), 0700));
+    ASSERT_EQ(0, mkdir((job + "/matrix").c_str(), 0700));
+    plat::expect_box("Path specified does not appear to be an ODB database.", plat::IDOK);
+    EXPECT_EQ(0, odb_import_load(state, job.c_str()));
+    EXPECT_EQ(nullptr, odb_import_job());
+}
+
+TEST_F(OdbJobTest, MatrixFilePathLoadsTheTreeAndConvertsIt)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    // not in a macro: the load goes on to the conversion
+    EXPECT_EQ(1, odb_import_load(state, (job + "/matrix/matrix").c_str()));
+    EXPECT_EQ(nullptr, odb_import_job());
+    LayerRec* top = nullptr;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        if (strcasecmp(lyr_name(l), "top") == 0)
+            top = l;
+    ASSERT_NE(nullptr, top);
+    int pads = 0;
+    for (PadNode* p = pad_first_on_layer(dsn_pad_list(state), top); p; p = pad_next_on_layer(p, top))
+        ++pads;
+    EXPECT_EQ(1, pads);
+    int items = 0;
+    for (Item* i = itm_find_on_layer(dsn_item_list(state), top); i; i = itm_next_on_layer(i, top))
+        ++items;
+    EXPECT_EQ(1, items);
+    EXPECT_TRUE(boxes().empty()) << boxes().size();
+}
+
+TEST_F(OdbJobTest, ArchiveWhoseFirstEntryIsAFileIsRefusedAndRemoved)
+{
+    const std::string root = odb_job_test_root(dir);
+    frame_test::write_file(root + "/afile", "x");
+    ASSERT_EQ(0, odb_job_test_run("tar -czf '" + root + "/bad.tgz' -C '" + root + "' afile"));
+    plat::expect_box("ODB++ IMPORT", plat::IDOK);
+    EXPECT_EQ(0, odb_import_load(state, (root + "/bad.tgz").c_str()));
+    bool found = false;
+    for (const std::string& b : boxes())
+        found = found || b.find("does not appear to be an ODB database.") != std::string::npos;
+    EXPECT_TRUE(found);
+    EXPECT_EQ(nullptr, odb_import_job());
+}
+
+TEST_F(OdbJobTest, ExportedDesignComesBackThroughAnArchive)
+{
+    // a copper layer with a pad and a line, exported as a .tgz and imported
+    LayerRec* top = lyr_new_last(state->current_list);
+    ASSERT_NE(nullptr, top);
+    lyr_change_name(top, "top");
+    top->type = 0;
+    Aperture* round = apt_create(1);
+    apt_set_size_x(round, 10 * 12700);
+    const int r10 = apt_table_add(state->apertures, round);
+    apt_delete(round);
+    pad_create(state, dsn_pad_list(state), kOdbJobInch, kOdbJobInch, top, r10, nullptr, 1);
+    const DrawAttr attr{top, r10, 0, 0};
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 0, 0, 0);
+    vtx_append(v, kOdbJobInch, 0, 0);
+    ASSERT_NE(nullptr, itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 0));
+    const std::string archive = odb_job_test_root(dir) + "/board.tgz";
+    EXPECT_EQ(1, mc_export_odb_initinfo(state, archive.c_str()));
+    EXPECT_EQ(nullptr, odb_export_job());
+    ASSERT_EQ(0, odb_job_test_run("gzip -t '" + archive + "'"));
+    ASSERT_EQ(0, odb_job_test_run("tar -tzf '" + archive + "' > '" + odb_job_test_root(dir) + "/list'"));
+    const std::string list = frame_test::read_file(odb_job_test_root(dir) + "/list");
+    EXPECT_NE(std::string::npos, list.find("board/matrix/matrix")) << list;
+    EXPECT_NE(std::string::npos, list.find("board/fonts/standard")) << list;
+    EXPECT_NE(std::string::npos, list.find("board/steps/pcbdata/stephdr")) << list;
+    EXPECT_NE(std::string::npos, list.find("board/steps/pcbdata/layers/")) << list;
+    EXPECT_NE(std::string::npos, list.find("board/wheels/board/dcodes")) << list;
+
+    EXPECT_EQ(1, odb_import_load(state, archive.c_str()));
+    // the only signal row is both outer layers: it comes back as the bottom
+    LayerRec* back = nullptr;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        if (strcasecmp(lyr_name(l), "top") == 0)
+            back = l;
+    ASSERT_NE(nullptr, back);
+    int pads = 0;
+    for (PadNode* p = pad_first_on_layer(dsn_pad_list(state), back); p; p = pad_next_on_layer(p, back)) {
+        EXPECT_EQ(kOdbJobInch, pad_location(p).x);
+        ++pads;
+    }
+    EXPECT_EQ(1, pads);
+    int items = 0;
+    for (Item* i = itm_find_on_layer(dsn_item_list(state), back); i; i = itm_next_on_layer(i, back))
+        ++items;
+    EXPECT_EQ(1, items);
+}
+
+TEST_F(OdbJobTest, StepDialogListsPcbAndPanelChoices)
+{
+    OdbRecordList steps;
+    for (const char* n : {"pcb", "panel"})
+        steps.Add(new OdbStep(n));
+    auto* r = new OdbStepRepeat;
+    r->name.assign("pcb");
+    static_cast<OdbStep*>(steps.last())->header.repeats.Add(r);
+    long counts[2] = {0, 0};
+    bool panel_enabled = false;
+    plat::expect_dialog("ODB_IMPORT_DLG",
+                        {plat::ui::call([&](plat::HWND d) {
+                             counts[0] = long(plat::SendDlgItemMessage(d, 1704, plat::LB_GETCOUNT, 0, 0));
+                             panel_enabled = plat::IsWindowEnabled(plat::GetDlgItem(d, 1708)) != 0;
+                         }),
+                         plat::ui::click(1708), plat::ui::call([&](plat::HWND d) {
+                             counts[1] = long(plat::SendDlgItemMessage(d, 1704, plat::LB_GETCOUNT, 0, 0));
+                         }),
+                         plat::ui::click(1998)});
+    char name[64] = "";
+    int panel = 0;
+    EXPECT_EQ(1, odb_import_step_dialog(state, steps, name, sizeof name, &panel));
+    EXPECT_EQ(2, counts[0]);
+    EXPECT_TRUE(panel_enabled);
+    EXPECT_EQ(1, counts[1]); // the steps the images name
+    EXPECT_STREQ("pcb", name);
+    EXPECT_EQ(1, panel);
+
+    // Cancel rolls the import back
+    plat::expect_dialog("ODB_IMPORT_DLG", {plat::ui::select(1704, 1), plat::ui::click(1999)});
+    EXPECT_EQ(0, odb_import_step_dialog(state, steps, name, sizeof name, &panel));
+}
+
+TEST_F(OdbJobTest, SampleBoardPadsComeBackOnEveryLayer)
+{
+    ASSERT_EQ(1, file_open_design(state, (std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb").c_str()));
+    // every flash (pads, pins, vias) by position: layers in a composite come
+    // back as the composite's members, so layer names are not compared
+    auto flashes = [&]() {
+        std::vector<std::string> out;
+        for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l)) {
+            FlashWalk* cursor = nullptr;
+            WalkFlash f{};
+            for (int r = walk_flash_first(state, l, &cursor, &f); r == kWalkDelivered;
+                 r = walk_flash_next(state, cursor, &f))
+                // the files' 0.0001-inch step: positions agree within 635 units
+                out.push_back(std::to_string(std::lround(f.x / 1270.0)) + " " +
+                              std::to_string(std::lround(f.y / 1270.0)));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> before = flashes();
+    ASSERT_FALSE(before.empty());
+    const std::string tree = odb_job_test_root(dir) + "/demo";
+    EXPECT_EQ(1, mc_export_odb_initinfo(state, tree.c_str()));
+    std::string errors;
+    plat::expect_dialog("ODB_ERRORS_DLG",
+                        {plat::ui::call([&](plat::HWND d) { errors = frame_ui::item_text(d, 1706); }),
+                         plat::ui::click(1998)});
+    EXPECT_EQ(1, odb_import_load(state, tree.c_str()));
+    // the fiducial's custom aperture is a user symbol, which the import does
+    // not yet make into an aperture: logged, and its flash left out
+    EXPECT_NE(std::string::npos, errors.find("User symbol fiducial is not converted")) << errors;
+    const std::vector<std::string> after = flashes();
+    std::vector<std::string> lost, gained;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
+    EXPECT_EQ(std::vector<std::string>{"44094 32283"}, lost);
+    EXPECT_TRUE(gained.empty()) << gained.size() << " gained, first " << (gained.empty() ? "" : gained[0]);
+}
+
+TEST_F(OdbJobTest, FailingStageShowsItsMessageAndPacksNothing)
+{
+    std::remove((std::string(path_program_dir()) + "/standard.odb").c_str());
+    const std::string archive = odb_job_test_root(dir) + "/board.tgz";
+    frame_test::write_file(archive, "earlier archive");
+    plat::expect_box("EXPORT ODB++", plat::IDOK); // the font copy
+    plat::expect_box("EXPORT of the Font file failed; aborting export.", plat::IDOK);
+    EXPECT_EQ(1, mc_export_odb_initinfo(state, archive.c_str()));
+    EXPECT_EQ(nullptr, odb_export_job());
+    // the earlier archive is kept as it was
+    EXPECT_EQ("earlier archive", frame_test::read_file(archive));
+    bool font_box = false;
+    for (const std::string& b : boxes())
+        font_box = font_box || b.find("Could not copy the required font file") != std::string::npos;
+    EXPECT_TRUE(font_box);
+}
+
+TEST_F(OdbJobTest, PlaybackKeepsTheLoadedJobForTheConversion)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    // a macro runs: the load does not convert, the recorded conversion does
+    state->command->macro_running = 1;
+    EXPECT_EQ(1, odb_import_load(state, job.c_str()));
+    ASSERT_NE(nullptr, odb_import_job());
+    EXPECT_EQ(1, mc_import_odb_convert2cam(state, job.c_str()));
+    state->command->macro_running = 0;
+    EXPECT_EQ(nullptr, odb_import_job());
+    int pads = 0;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        for (PadNode* p = pad_first_on_layer(dsn_pad_list(state), l); p; p = pad_next_on_layer(p, l))
+            ++pads;
+    EXPECT_EQ(1, pads);
+}
+
+TEST_F(OdbJobTest, ExportIntoAnExistingOrANewDirectory)
+{
+    // an existing directory: its contents go on Yes, the tree is written in it
+    const std::string folder = odb_job_test_root(dir) + "/Existing";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    frame_test::write_file(folder + "/stray", "x");
+    plat::expect_folder(
+        "folder", [](plat::HWND) {}, folder);
+    plat::expect_box("ODB++ EXPORT", plat::IDYES);
+    EXPECT_EQ(1, cmd_odb_export_1(state));
+    struct stat st;
+    EXPECT_NE(0, stat((folder + "/stray").c_str(), &st));
+    // the path keeps its case
+    EXPECT_EQ(0, stat((folder + "/matrix/matrix").c_str(), &st));
+    EXPECT_EQ(nullptr, odb_export_job());
+
+    // a new directory that exists already: the message, nothing written
+    plat::expect_dialog("IDD_ODB_EXPORT_NEW_DIR", {plat::ui::type(1709, folder), plat::ui::click(1998)});
+    plat::expect_box("Directory specified already exits; terminating ODB export.", plat::IDOK);
+    EXPECT_EQ(1, odb_export_select(state));
+    // a new one is made and written
+    const std::string fresh = odb_job_test_root(dir) + "/fresh";
+    plat::expect_dialog("IDD_ODB_EXPORT_NEW_DIR", {plat::ui::type(1709, fresh), plat::ui::click(1998)});
+    EXPECT_EQ(1, odb_export_select(state));
+    EXPECT_EQ(0, stat((fresh + "/matrix/matrix").c_str(), &st));
+}
+
+TEST_F(OdbJobTest, PanelOfTwoByThreeImagesFlattensAsPcb)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    // a panel step placing the board 2 x 3 times, 2 and 3 inches apart
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=panel\n}\nSTEP {\n COL=2\n NAME=pcb\n}\nLAYER {\n ROW=1\n"
+                           " CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+    for (const char* d : {"/steps/panel", "/steps/panel/layers", "/steps/panel/layers/top"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(
+        job + "/steps/panel/stephdr",
+        "UNITS=INCH\nSTEP-REPEAT {\n NAME=pcb\n X=0\n Y=0\n DX=2\n DY=3\n NX=2\n NY=3\n ANGLE=0\n"
+        " MIRROR=NO\n}\n");
+    // the step dialog: the first step (the panel) as a PCB, and its warning
+    plat::expect_dialog("ODB_IMPORT_DLG", {plat::ui::click(1998)});
+    plat::expect_box(
+        "Warning: loading a panel as a PCB will result \nin components and nets being flattened.",
+        plat::IDOK);
+    EXPECT_EQ(1, odb_import_load(state, job.c_str()));
+    std::vector<std::pair<int, int>> at;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        for (PadNode* p = pad_first_on_layer(dsn_pad_list(state), l); p; p = pad_next_on_layer(p, l))
+            at.push_back({int(pad_location(p).x / kOdbJobInch), int(pad_location(p).y / kOdbJobInch)});
+    std::sort(at.begin(), at.end());
+    // the board's pad at (1, 1) in each of the six images
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {1, 4}, {1, 7}, {3, 1}, {3, 4}, {3, 7}}), at);
+}
