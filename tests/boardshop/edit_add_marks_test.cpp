@@ -108,7 +108,7 @@ TEST_F(EditAddMarks, ThreeAlignmentPinsPerSideTheFourthRefused)
     start(kCmdAlignPins);
     ASSERT_EQ(state->command->done, 0);
     for (int side : {1, 2}) {
-        mc_alignpt_side(side);
+        align_point_side_set(side);
         for (int i = 0; i < 3; ++i)
             click((100 * side + 10 * i) * kMil, 0, kEventPoint);
         plat::expect_box("Exceed the maximum number allowed.", plat::kDefaultButton);

@@ -386,7 +386,7 @@ void drill_seq_make(AppState* app, std::int32_t x, std::int32_t y)
 
 }  // namespace
 
-int cmd_add_anchor(AppState* app, int x, int y, int event)
+int add_anchor_cmd(AppState* app, int x, int y, int event)
 {
     CommandState* c = app->command;
     if (!anchor_editor(app)) {
@@ -412,7 +412,7 @@ int cmd_add_anchor(AppState* app, int x, int y, int event)
         [&](int) { ui_status_message(app, "ANCHOR: Enter location..."); });
 }
 
-int cmd_add_origin_marker(AppState* app, int x, int y, int event, int kind)
+int add_tooling_point_cmd(AppState* app, int x, int y, int event, int kind)
 {
     CommandState* c = app->command;
     return add_event(
@@ -437,13 +437,13 @@ int cmd_add_origin_marker(AppState* app, int x, int y, int event, int kind)
         [&](int) { ui_status_message(app, tooling_prompt(kind)); });
 }
 
-int mc_alignpt_side(int side)
+int align_point_side_set(int side)
 {
     g_tp_side = side;
     return 1;
 }
 
-int cmd_add_border(AppState* app, int x, int y, int event)
+int add_border_cmd(AppState* app, int x, int y, int event)
 {
     CommandState* c = app->command;
     return add_event(
@@ -474,7 +474,7 @@ int cmd_add_border(AppState* app, int x, int y, int event)
         });
 }
 
-int cmd_add_drill_sequence(AppState* app, int x, int y, int event)
+int add_drill_sequence_cmd(AppState* app, int x, int y, int event)
 {
     CommandState* c = app->command;
     return add_event(
