@@ -275,6 +275,9 @@ void border_end(AppState* app)
 {
     add_work_drop(app);
     border_put_back(app);
+    if (app->command->sub_state == 1)
+        draw_oneup_border_mode(app, kModeNormal);  // erased at the first point
+    app->command->sub_state = 0;
     if (g_border.running)
         *app->attr = g_border.saved;
     g_border.running = false;
@@ -319,9 +322,6 @@ void border_complete(AppState* app)
             app_mark_modified(app);
         }
         vtx_list_free(work, 1);
-        draw_oneup_border_mode(app, kModeNormal);
-    } else if (app->command->sub_state == 1) {
-        draw_oneup_border_mode(app, kModeNormal);  // erased at the first point
     }
     border_end(app);
 }
