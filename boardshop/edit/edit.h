@@ -570,14 +570,23 @@ int corner_command(AppState* app, int x, int y, int event, int nc, int chamfer);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
-// command 253
-int cmd_add_anchor(AppState* app, int x, int y, int event);
-// command 267
-int cmd_add_border(AppState* app, int x, int y, int event);
-// command 229
-int cmd_add_drill_sequence(AppState* app, int x, int y, int event);
-// commands 255, 256, 1168
-int cmd_add_origin_marker(AppState* app, int x, int y, int event, int arg);
+// the reference-point commands: anchor (253), border (267), symbol drill
+// sequence (229); tooling points of a kind: 1 alignment pin (1168), 2 mill
+// origin (255), 3 drill origin (256)
+int add_anchor_cmd(AppState* app, int x, int y, int event);
+int add_border_cmd(AppState* app, int x, int y, int event);
+int add_drill_sequence_cmd(AppState* app, int x, int y, int event);
+int add_tooling_point_cmd(AppState* app, int x, int y, int event, int kind);
+inline int cmd_add_anchor(AppState* app, int x, int y, int event) { return add_anchor_cmd(app, x, y, event); }
+inline int cmd_add_border(AppState* app, int x, int y, int event) { return add_border_cmd(app, x, y, event); }
+inline int cmd_add_drill_sequence(AppState* app, int x, int y, int event)
+{
+    return add_drill_sequence_cmd(app, x, y, event);
+}
+inline int cmd_add_origin_marker(AppState* app, int x, int y, int event, int kind)
+{
+    return add_tooling_point_cmd(app, x, y, event, kind);
+}
 // command 250
 int cmd_add_pin(AppState* app, int x, int y, int event);
 // command 952
@@ -753,8 +762,9 @@ int mc_add_symbinst_turn(AppState* app);
 int mc_AddVia_Cancel(AppState* app);
 // macro command 10355
 int mc_AddVia_Ok(AppState* app, int a1, int a2);
-// macro command 10515
-int mc_alignpt_side(int a1);
+// macro command 10515: the side of new alignment pins (1 top, 2 bottom, 3 thru)
+int align_point_side_set(int side);
+inline int mc_alignpt_side(int side) { return align_point_side_set(side); }
 // macro command 10640
 int mc_bn_change_pin_def(AppState* app, void* rec, int a1);
 // macro command 10607

@@ -8,14 +8,6 @@
 int current_probe_id() { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
 int stepimage_highlight_draw(AppState*) { STANDIN(); return 0; }
-int cmd_add_anchor(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_border(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_drill_sequence(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_origin_marker(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_add_poly_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon_alt(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -34,7 +26,6 @@ int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_10581(int) { STANDIN(); return 0; }
 int mc_add_symbinst_turn(AppState*) { STANDIN(); return 0; }
-int mc_alignpt_side(int) { STANDIN(); return 0; }
 int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }
 

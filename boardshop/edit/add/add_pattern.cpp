@@ -410,7 +410,7 @@ void add_toolbar_for_command(AppState* app)
         if (id == 211 || id == 215) {
             ui_toolbar_fill_dcodes(app);
             add_toolbar(app, {-kAddGap, kTbOrtho, -kAddGap, kTbApertures, kTbLayers});
-        } else if (id == 223 || id == 224) {
+        } else if (id == 223 || id == 224 || id == 267) {
             add_toolbar(app, {-kAddGap, kTbOrtho});
         } else {
             ui_toolbar_build(app);
