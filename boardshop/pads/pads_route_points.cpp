@@ -14,7 +14,9 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_internal.h"
+#include "fabrules/fabrules.h"
 #include "pads/pads_trim.h"
+#include "pads/td_teardrop.h"
 
 namespace {
 
@@ -32,11 +34,13 @@ struct PadsrpState {
     DrawAttr attr;
     PadsRoutePoint prev, cur;
     LayerRec* cur_layer;
+    LayerRec* prev_layer;            // the previous point's layer
     bool arc_pending;
     bool arc_end_missing;            // "CW": the first end is the arc's end
     std::int32_t arc_sx, arc_sy, arc_ex, arc_ey, arc_cx, arc_cy;
     bool std_via;                    // a layer change asks for the standard via
     std::int32_t std_via_x, std_via_y;
+    const PadsConnection* connection;
 };
 
 bool padsrp_is(const char* token, const char* word) { return std::strcmp(token, word) == 0; }
@@ -220,6 +224,19 @@ int padsrp_token5(PadsReader* r, PadsrpState* s)
     return kPadsOk;
 }
 
+// The teardrop at one end of the segment from the previous point to the
+// current one (pad_end 0: the previous point's end).
+void padsrp_teardrop(PadsReader* r, PadsrpState* s, int pad_end)
+{
+    PadsRouteSegment segment{s->connection, &s->prev, &s->cur, TdPoint{s->arc_cx, s->arc_cy}, pad_end};
+    pads_route_teardrop(r, s->items, &s->attr, s->net, s->prev_layer, &segment);
+}
+
+bool padsrp_teardrops(const PadsrpState* s)
+{
+    return g_pads.teardrops_on && g_pads.version >= 5 && s->prev_layer;
+}
+
 // One point line; 1 after a reported fault.
 int padsrp_line(PadsReader* r, PadsrpState* s, const PadsConnection* c)
 {
@@ -252,6 +269,10 @@ int padsrp_line(PadsReader* r, PadsrpState* s, const PadsConnection* c)
         if (const PadsJumperDef* def = pads_jumper_find(s->prev.jumper_name))
             pads_jumper_body(r, s->prev.jumper_name, s->prev.x, s->prev.y, s->cur.x, s->cur.y, s->prev.jumper_start,
                              def, s->prev.width);
+    // a teardrop at the previous point; a centre line is no segment end
+    if (padsrp_teardrops(s) && s->prev.has_teardrop && s->prev.teardrop_n[0] && !(s->cur.flags & kPadsrpNoPadTrim) &&
+        !s->cur.is_arc)
+        padsrp_teardrop(r, s, 0);
     // the segment into the point takes its width and layer first, so that
     // a trimmed or completed piece is drawn with them
     padsrp_aperture(s);
@@ -268,9 +289,17 @@ int padsrp_line(PadsReader* r, PadsrpState* s, const PadsConnection* c)
         padsrp_place_named(s, "STANDARDVIA", s->std_via_x, s->std_via_y);
     }
     s->std_via = false;
+    if (padsrp_teardrops(s) && s->cur.has_teardrop && s->cur.teardrop_p[0]) {
+        if (s->prev.is_arc) {
+            s->cur.is_arc = 1;
+            s->cur.arc_cw = 1 - s->prev.arc_cw;
+        }
+        padsrp_teardrop(r, s, 1);
+    }
     if (!s->arc_pending) {
         s->prev = s->cur;
         s->prev.is_arc = 0;
+        s->prev_layer = s->cur_layer;
     } else {
         s->prev.is_arc = 1;
         s->prev.arc_cw = s->arc_end_missing ? 0 : 1;
@@ -423,11 +452,13 @@ int pads_read_route_points(PadsReader* r, NetRec* net, const PadsConnection* c)
         return kPadsFailed;
     PadsrpState s{};
     s.app = r->app;
+    s.connection = c;
     s.net = net;
     s.items = net_items(net);
     s.vertices = vtx_list_new();
     s.attr = DrawAttr{nullptr, -1, 1, -1};
     pads_route_point_init(&s.prev);
+    RuleDb* db = dff_db_acquire();
     int result = kPadsOk;
     for (;;) {
         if (r->at_end) {
@@ -446,9 +477,11 @@ int pads_read_route_points(PadsReader* r, NetRec* net, const PadsConnection* c)
     }
     if (result == kPadsFailed) {
         vtx_list_free(s.vertices, 1);
+        dff_db_release(db);
         return kPadsFailed;
     }
     padsrp_flush(&s);
     vtx_list_free(s.vertices, 1);
+    dff_db_release(db);
     return kPadsOk;
 }
