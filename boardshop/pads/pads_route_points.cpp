@@ -40,6 +40,7 @@ struct PadsrpState {
     std::int32_t arc_sx, arc_sy, arc_ex, arc_ey, arc_cx, arc_cy;
     bool std_via;                    // a layer change asks for the standard via
     std::int32_t std_via_x, std_via_y;
+    bool repeated;                   // the point repeats the last vertex
     const PadsConnection* connection;
 };
 
@@ -158,10 +159,14 @@ void padsrp_aperture(PadsrpState* s)
     if (dcode == s->attr.dcode && s->cur_layer == s->attr.layer)
         return;
     if (vtx_count(s->vertices) > 1) {
+        // a point that repeats the last vertex added none: the polyline
+        // ends there whole
         VertexNode* last = vtx_last(s->vertices);
-        VertexNode* before = vtx_prev(last);
-        const DbPoint joint = vtx_location(before);
-        vtx_remove(s->vertices, last, 0);
+        DbPoint joint = vtx_location(last);
+        if (!s->repeated) {
+            joint = vtx_location(vtx_prev(last));
+            vtx_remove(s->vertices, last, 0);
+        }
         padsrp_flush(s);
         vtx_append(s->vertices, joint.x, joint.y, 0);
         if (s->cur_layer && g_pads.via_decal_seen && s->cur_layer != s->attr.layer) {
@@ -250,7 +255,8 @@ int padsrp_line(PadsReader* r, PadsrpState* s, const PadsConnection* c)
         return kPadsFailed;
     }
     s->cur.flags = static_cast<std::int32_t>(flags);
-    vtx_append(s->vertices, s->cur.x, s->cur.y, 0);
+    VertexNode* last = vtx_last(s->vertices);
+    s->repeated = vtx_append(s->vertices, s->cur.x, s->cur.y, 0) == last && last;
     const bool end = layer == g_pads.layer_line_tokens;
     s->cur_layer = nullptr;
     if (end) {

@@ -193,6 +193,33 @@ TEST_F(PadsRouteTest, LayerChangePlacesTheStandardVia)
     EXPECT_EQ(vias("N1"), (std::vector<std::string>{"1500,1000", "1600,1500"}));
 }
 
+// A point line that repeats the last point on another layer (as an exported
+// route has at a via, or a layer-0 line at a stub's end) adds no vertex: the
+// polyline ends there whole and the next one starts there.
+TEST_F(PadsRouteTest, LayerChangeAtARepeatedPointKeepsTheSegmentIntoIt)
+{
+    struct Case {
+        const char* points;
+        std::vector<std::string> items, vias;
+    };
+    const Case cases[] = {
+        {"1000 1000 1 10 0\n1500 1000 1 10 0 STANDARDVIA\n1500 1000 2 12 0\n1500 1500 2 12 0\n2000 1000 31 12 0\n",
+         {"1 line w 10: 1000,1000 1500,1000", "2 line w 12: 1500,1000 1500,1500 2000,1000"},
+         {"1500,1000"}},
+        {"1000 1000 1 10 0\n1500 1000 1 10 0\n1500 1000 0 10 0\n2000 1000 0 10 0\n2000 1000 31 10 0\n",
+         {"1 line w 10: 1000,1000 1500,1000"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        app_job_reset(state);
+        pads_scratch_reset(state);
+        ASSERT_EQ(read(std::string(kPadsrtParts) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n" + c.points, 5), kPadsOk)
+            << c.points;
+        EXPECT_EQ(items("N1"), c.items) << c.points;
+        EXPECT_EQ(vias("N1"), c.vias) << c.points;
+    }
+}
+
 // Arcs: a counter-clockwise centre line makes an arc item; ends within half
 // a mil give none; a centre right after the connection stops with 19.
 TEST_F(PadsRouteTest, ArcCentresMakeArcs)
