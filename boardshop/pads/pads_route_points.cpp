@@ -196,7 +196,9 @@ int padsrp_token5(PadsReader* r, PadsrpState* s)
     if (g_pads.version >= 5 && padsrp_is(t, "R"))
         return kPadsOk;
     if (padsrp_is(t, "CW") || padsrp_is(t, "CCW")) {
-        vtx_remove(s->vertices, vtx_last(s->vertices), 0);
+        // a centre on the last vertex added none to remove
+        if (!s->repeated)
+            vtx_remove(s->vertices, vtx_last(s->vertices), 0);
         s->arc_cx = s->cur.x, s->arc_cy = s->cur.y;
         VertexNode* last = vtx_last(s->vertices);
         if (!last) {

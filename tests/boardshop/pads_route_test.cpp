@@ -193,10 +193,11 @@ TEST_F(PadsRouteTest, LayerChangePlacesTheStandardVia)
     EXPECT_EQ(vias("N1"), (std::vector<std::string>{"1500,1000", "1600,1500"}));
 }
 
-// A point line that repeats the last point on another layer (as an exported
-// route has at a via, or a layer-0 line at a stub's end) adds no vertex: the
-// polyline ends there whole and the next one starts there.
-TEST_F(PadsRouteTest, LayerChangeAtARepeatedPointKeepsTheSegmentIntoIt)
+// A point line that repeats the last point adds no vertex: on another layer
+// (as an exported route has at a via, or a layer-0 line at a stub's end) the
+// polyline ends there whole and the next one starts there; as an arc centre
+// it removes none, and the arc of no length is not drawn.
+TEST_F(PadsRouteTest, RepeatedPointKeepsTheSegmentIntoIt)
 {
     struct Case {
         const char* points;
@@ -208,6 +209,9 @@ TEST_F(PadsRouteTest, LayerChangeAtARepeatedPointKeepsTheSegmentIntoIt)
          {"1500,1000"}},
         {"1000 1000 1 10 0\n1500 1000 1 10 0\n1500 1000 0 10 0\n2000 1000 0 10 0\n2000 1000 31 10 0\n",
          {"1 line w 10: 1000,1000 1500,1000"},
+         {}},
+        {"1000 1000 1 10 0\n1500 1000 1 10 0\n1500 1000 1 10 0 CCW\n1500 1000 1 10 0\n2000 1000 31 10 0\n",
+         {"1 line w 10: 1000,1000 1500,1000", "1 line w 10: 1500,1000 2000,1000"},
          {}},
     };
     for (const Case& c : cases) {
