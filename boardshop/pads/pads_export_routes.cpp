@@ -169,26 +169,33 @@ RwConnection* rw_connection(RwNetWriter& w, RouteNode* a, RouteNode* b, int mode
 
 bool rw_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+// A segment is read with the layer and width of the point it runs into, so
+// at a layer change on a via the via goes on the line of the layer that
+// arrives there; the corner of the leaving layer follows as a line of its own.
 void rw_corner_line(RwNetWriter& w, std::int32_t x, std::int32_t y, int layer, std::int32_t width, int flags,
                     const std::string& text, const std::string& via, RwConnection* c)
 {
-    if (!(!via.empty() && layer != 0 && w.previous_layer != 0 && !w.via_appended)) {
-        std::string line = rw_basic(x) + " " + rw_basic(y) + " " + std::to_string(layer) + " " + rw_basic(width) +
-                           " " + std::to_string(flags) + " " +
-                           (via.empty() && w.pending_via.empty() ? text : std::string(" ")) + " ";
-        if (!w.pending_via.empty() && w.previous_layer + layer > 0) {
-            line += w.pending_via;
-            if (!rw_blank(w.pending_text))
-                line += " " + w.pending_text;
-            w.via_appended = true;
-        } else {
-            w.via_appended = false;
-        }
-        c->lines.push_back(line);
+    const bool via_here = !via.empty() && layer != 0 && w.previous_layer != 0 && !w.via_appended;
+    std::string line = rw_basic(x) + " " + rw_basic(y) + " " + std::to_string(layer) + " " + rw_basic(width) + " " +
+                       std::to_string(flags) + " " +
+                       (via.empty() && w.pending_via.empty() ? text : std::string(" ")) + " ";
+    if (via_here) {
+        line += via;
+        if (!rw_blank(text))
+            line += " " + text;
+        w.via_appended = true;
+    } else if (!w.pending_via.empty() && w.previous_layer + layer > 0) {
+        line += w.pending_via;
+        if (!rw_blank(w.pending_text))
+            line += " " + w.pending_text;
+        w.via_appended = true;
+    } else {
+        w.via_appended = false;
     }
-    w.pending_via = via;
+    c->lines.push_back(line);
+    w.pending_via = via_here ? std::string() : via;
     w.previous_layer = layer;
-    w.pending_text = text;
+    w.pending_text = via_here ? std::string(" ") : text;
 }
 
 void rw_put_corner(RwNetWriter& w, const RwCorner& k, int direction, RwConnection* c)

@@ -382,7 +382,7 @@ void pads_thermal_sites_free();
 PadsPadLayer* pads_pad_for_layer(AppState* app, PadsPadLayer* start, int layer_number, int thermal_only);
 PadsPadLayer* pads_pin_pad(AppState* app, Component* component, const char* pin_name, int layer_number,
                            int thermal_only);
-// ---- not yet built: POUR and the CAM documents ----
+// ---- the POUR section (pads_pour.cpp) and the CAM documents ----
 int pads_pour_read(PadsReader* reader);
 int pads_cam_documents_run(AppState* app, std::FILE* file);
 // ---- decals, part types, parts, test points and jumpers ----
@@ -521,5 +521,9 @@ int pads_route_point_parse(PadsReader* reader, const PadsConnection* connection,
                            PadsRoutePoint* point, int layer_number);
 // a via unless the list has one within 1 unit of the same or an equal padstack
 int pads_via_place(AppState* app, ListHead* vias, std::int32_t x, std::int32_t y, Padstack* padstack, NetRec* net);
+// one teardrop at the segment's pad end as items of the net on the layer
+struct PadsRouteSegment;
+void pads_route_teardrop(PadsReader* reader, ListHead* items, DrawAttr* attr, NetRec* net, LayerRec* layer,
+                         const PadsRouteSegment* segment);
 // 1 when the points are half a mil or more apart in x or in y
 int td_points_apart_half_mil(std::int32_t px, std::int32_t py, std::int32_t qx, std::int32_t qy);

@@ -14,7 +14,9 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_internal.h"
+#include "fabrules/fabrules.h"
 #include "pads/pads_trim.h"
+#include "pads/td_teardrop.h"
 
 namespace {
 
@@ -32,11 +34,14 @@ struct PadsrpState {
     DrawAttr attr;
     PadsRoutePoint prev, cur;
     LayerRec* cur_layer;
+    LayerRec* prev_layer;            // the previous point's layer
     bool arc_pending;
     bool arc_end_missing;            // "CW": the first end is the arc's end
     std::int32_t arc_sx, arc_sy, arc_ex, arc_ey, arc_cx, arc_cy;
     bool std_via;                    // a layer change asks for the standard via
     std::int32_t std_via_x, std_via_y;
+    bool repeated;                   // the point repeats the last vertex
+    const PadsConnection* connection;
 };
 
 bool padsrp_is(const char* token, const char* word) { return std::strcmp(token, word) == 0; }
@@ -154,10 +159,14 @@ void padsrp_aperture(PadsrpState* s)
     if (dcode == s->attr.dcode && s->cur_layer == s->attr.layer)
         return;
     if (vtx_count(s->vertices) > 1) {
+        // a point that repeats the last vertex added none: the polyline
+        // ends there whole
         VertexNode* last = vtx_last(s->vertices);
-        VertexNode* before = vtx_prev(last);
-        const DbPoint joint = vtx_location(before);
-        vtx_remove(s->vertices, last, 0);
+        DbPoint joint = vtx_location(last);
+        if (!s->repeated) {
+            joint = vtx_location(vtx_prev(last));
+            vtx_remove(s->vertices, last, 0);
+        }
         padsrp_flush(s);
         vtx_append(s->vertices, joint.x, joint.y, 0);
         if (s->cur_layer && g_pads.via_decal_seen && s->cur_layer != s->attr.layer) {
@@ -187,7 +196,9 @@ int padsrp_token5(PadsReader* r, PadsrpState* s)
     if (g_pads.version >= 5 && padsrp_is(t, "R"))
         return kPadsOk;
     if (padsrp_is(t, "CW") || padsrp_is(t, "CCW")) {
-        vtx_remove(s->vertices, vtx_last(s->vertices), 0);
+        // a centre on the last vertex added none to remove
+        if (!s->repeated)
+            vtx_remove(s->vertices, vtx_last(s->vertices), 0);
         s->arc_cx = s->cur.x, s->arc_cy = s->cur.y;
         VertexNode* last = vtx_last(s->vertices);
         if (!last) {
@@ -220,6 +231,19 @@ int padsrp_token5(PadsReader* r, PadsrpState* s)
     return kPadsOk;
 }
 
+// The teardrop at one end of the segment from the previous point to the
+// current one (pad_end 0: the previous point's end).
+void padsrp_teardrop(PadsReader* r, PadsrpState* s, int pad_end)
+{
+    PadsRouteSegment segment{s->connection, &s->prev, &s->cur, TdPoint{s->arc_cx, s->arc_cy}, pad_end};
+    pads_route_teardrop(r, s->items, &s->attr, s->net, s->prev_layer, &segment);
+}
+
+bool padsrp_teardrops(const PadsrpState* s)
+{
+    return g_pads.teardrops_on && g_pads.version >= 5 && s->prev_layer;
+}
+
 // One point line; 1 after a reported fault.
 int padsrp_line(PadsReader* r, PadsrpState* s, const PadsConnection* c)
 {
@@ -233,7 +257,8 @@ int padsrp_line(PadsReader* r, PadsrpState* s, const PadsConnection* c)
         return kPadsFailed;
     }
     s->cur.flags = static_cast<std::int32_t>(flags);
-    vtx_append(s->vertices, s->cur.x, s->cur.y, 0);
+    VertexNode* last = vtx_last(s->vertices);
+    s->repeated = vtx_append(s->vertices, s->cur.x, s->cur.y, 0) == last && last;
     const bool end = layer == g_pads.layer_line_tokens;
     s->cur_layer = nullptr;
     if (end) {
@@ -252,6 +277,10 @@ int padsrp_line(PadsReader* r, PadsrpState* s, const PadsConnection* c)
         if (const PadsJumperDef* def = pads_jumper_find(s->prev.jumper_name))
             pads_jumper_body(r, s->prev.jumper_name, s->prev.x, s->prev.y, s->cur.x, s->cur.y, s->prev.jumper_start,
                              def, s->prev.width);
+    // a teardrop at the previous point; a centre line is no segment end
+    if (padsrp_teardrops(s) && s->prev.has_teardrop && s->prev.teardrop_n[0] && !(s->cur.flags & kPadsrpNoPadTrim) &&
+        !s->cur.is_arc)
+        padsrp_teardrop(r, s, 0);
     // the segment into the point takes its width and layer first, so that
     // a trimmed or completed piece is drawn with them
     padsrp_aperture(s);
@@ -268,9 +297,17 @@ int padsrp_line(PadsReader* r, PadsrpState* s, const PadsConnection* c)
         padsrp_place_named(s, "STANDARDVIA", s->std_via_x, s->std_via_y);
     }
     s->std_via = false;
+    if (padsrp_teardrops(s) && s->cur.has_teardrop && s->cur.teardrop_p[0]) {
+        if (s->prev.is_arc) {
+            s->cur.is_arc = 1;
+            s->cur.arc_cw = 1 - s->prev.arc_cw;
+        }
+        padsrp_teardrop(r, s, 1);
+    }
     if (!s->arc_pending) {
         s->prev = s->cur;
         s->prev.is_arc = 0;
+        s->prev_layer = s->cur_layer;
     } else {
         s->prev.is_arc = 1;
         s->prev.arc_cw = s->arc_end_missing ? 0 : 1;
@@ -423,11 +460,13 @@ int pads_read_route_points(PadsReader* r, NetRec* net, const PadsConnection* c)
         return kPadsFailed;
     PadsrpState s{};
     s.app = r->app;
+    s.connection = c;
     s.net = net;
     s.items = net_items(net);
     s.vertices = vtx_list_new();
     s.attr = DrawAttr{nullptr, -1, 1, -1};
     pads_route_point_init(&s.prev);
+    RuleDb* db = dff_db_acquire();
     int result = kPadsOk;
     for (;;) {
         if (r->at_end) {
@@ -446,9 +485,11 @@ int pads_read_route_points(PadsReader* r, NetRec* net, const PadsConnection* c)
     }
     if (result == kPadsFailed) {
         vtx_list_free(s.vertices, 1);
+        dff_db_release(db);
         return kPadsFailed;
     }
     padsrp_flush(&s);
     vtx_list_free(s.vertices, 1);
+    dff_db_release(db);
     return kPadsOk;
 }

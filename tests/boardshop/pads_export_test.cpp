@@ -506,6 +506,30 @@ std::pair<double, int> padsx_trace_length(AppState* app, const char* name)
     return {length, vertices};
 }
 
+// a net's traces as "layer: length in mils" lines, arcs left out
+std::vector<std::string> padsx_layer_lengths(AppState* app, const char* name)
+{
+    std::vector<std::pair<std::string, double>> per_layer;
+    NetRec* net = net_find(app, name);
+    for (Item* item = net ? itm_first(net->items) : nullptr; item; item = itm_next(item)) {
+        if (itm_kind(item) != kItemLine)
+            continue;
+        const std::string layer = item->layer ? item->layer->name : "-";
+        auto at = std::find_if(per_layer.begin(), per_layer.end(), [&](const auto& e) { return e.first == layer; });
+        if (at == per_layer.end())
+            at = per_layer.insert(per_layer.end(), {layer, 0.0});
+        ListHead* list = itm_vertices(item);
+        const VertexNode* v = vtx_first(list);
+        for (int i = 1, n = vtx_count(list); i < n; ++i, v = vtx_next(v))
+            at->second += std::hypot(double(vtx_next(v)->x) - v->x, double(vtx_next(v)->y) - v->y);
+    }
+    std::vector<std::string> out;
+    for (const auto& [layer, length] : per_layer)
+        out.push_back(layer + ": " + std::to_string(std::lround(length / 12700)));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 class PadsExportFile : public design_test::StartedDesign {
 protected:
     frame_test::TempDir dir;
@@ -517,6 +541,8 @@ TEST_F(PadsExportFile, VersionsTwoAndThreeReadBackAlike)
     const std::vector<std::string> nets = padsx_nets(state), parts = padsx_parts(state);
     ASSERT_FALSE(nets.empty());
     const auto n1 = padsx_trace_length(state, "N1");
+    const std::vector<std::string> n1_layers = padsx_layer_lengths(state, "N1");
+    EXPECT_EQ(n1_layers, (std::vector<std::string>{"Bottom: 1530", "Top: 500"}));
     for (int version : {2, 3}) {
         const std::string path = dir.file("board" + std::to_string(version) + ".asc");
         EXPECT_EQ(pads_export(state, version, path.c_str()), 0) << version;
@@ -527,7 +553,26 @@ TEST_F(PadsExportFile, VersionsTwoAndThreeReadBackAlike)
         EXPECT_EQ(padsx_parts(state), parts) << text;
         const auto back = padsx_trace_length(state, "N1");
         EXPECT_NEAR(back.first, n1.first, n1.second) << text;
+        EXPECT_EQ(padsx_layer_lengths(state, "N1"), n1_layers) << text;
     }
+    EXPECT_TRUE(plat::unused_expectations().empty());
+}
+
+// At a layer change on a via the via goes on the line of the arriving layer
+// (a segment is read with its end point's layer), the leaving layer's corner
+// follows at the same place.
+TEST_F(PadsExportFile, ViaLineCarriesTheArrivingLayer)
+{
+    ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("route_v30.asc").c_str()), 1);
+    const std::string path = dir.file("via.asc");
+    EXPECT_EQ(pads_export(state, 2, path.c_str()), 0);
+    const std::string text = frame_test::read_file(path);
+    auto basic = [](int mils) { return std::to_string(mils * 38100); };
+    EXPECT_NE(text.find("\n" + basic(1500) + " " + basic(1500) + " 2 " + basic(12) + " 0   \n" + basic(1500) + " " +
+                        basic(1000) + " 2 " + basic(12) + " 0   VIA:0\n" + basic(1500) + " " + basic(1000) + " 1 " +
+                        basic(10) + " 0   \n " + basic(1000) + "  " + basic(1000) + "  31 "),
+              std::string::npos)
+        << text;
     EXPECT_TRUE(plat::unused_expectations().empty());
 }
 
