@@ -139,8 +139,17 @@ public:
     AreaQueue& operator=(const AreaQueue&) = delete;
 
     int Size() const { return total; }
-    // The entry at position i (0 <= i < Size()).
-    AreaQueueEntry& operator[](int i);
+    // The entry at position i (0 <= i < Size()); one in the block last
+    // reached without a search.
+    AreaQueueEntry& operator[](int i)
+    {
+        if (cacheBlock >= 0 && i >= cacheStart) {
+            Block* b = blocks[static_cast<size_t>(cacheBlock)];
+            if (i < cacheStart + (b->end - b->begin))
+                return b->item[b->begin + (i - cacheStart)];
+        }
+        return At(i);
+    }
     // Inserts e before position i (0 <= i <= Size()).
     void Insert(int i, const AreaQueueEntry& e);
     // Removes the entry at position i.
@@ -157,6 +166,7 @@ private:
     };
     Block* NewBlock();
     void FreeBlock(Block* b);
+    AreaQueueEntry& At(int i);
     // The block holding position i and i's place in it.
     int Locate(int i, int* offset);
     // Recomputes the Fenwick tree after blocks came or went.

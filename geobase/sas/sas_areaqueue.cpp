@@ -99,7 +99,7 @@ int AreaQueue::Locate(int i, int* offset)
     return pos;
 }
 
-AreaQueueEntry& AreaQueue::operator[](int i)
+AreaQueueEntry& AreaQueue::At(int i)
 {
     int off = 0;
     Block* b = blocks[static_cast<size_t>(Locate(i, &off))];

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -161,6 +163,53 @@ TEST(AreaQueue, BinarySearchFilesAsTheArray)
                 }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The index of crossing records by pair against a map under the same random
+// additions and removals: pairs come from a few pieces, so that many share
+// their home places and removals must move the entries behind them.
+TEST(AreaPairIndex, FindsWhatAMapFinds)
+{
+    std::mt19937 rng(123);
+    // addresses in the pieces' spacing, never followed
+    const auto piece = [](unsigned i) { return reinterpret_cast<const SAS_Seg*>(std::uintptr_t(i + 1) * sizeof(SAS_Seg)); };
+    AreaPairIndex index;
+    std::map<std::pair<const SAS_Seg*, const SAS_Seg*>, AreaCross*> model;
+    for (int step = 0; step < 40000; ++step) {
+        const SAS_Seg* low = piece(rng() % 200);
+        const SAS_Seg* high = piece(rng() % 200);
+        const unsigned what = rng() % 10;
+        const auto key = std::make_pair(low, high);
+        if (what < 5 || model.size() < 10) {
+            AreaCross* r = reinterpret_cast<AreaCross*>(std::uintptr_t(step + 1) * sizeof(AreaCross));
+            index.Slot(low, high) = r;
+            model[key] = r;
+        } else if (what < 8) {
+            index.Erase(low, high);
+            model.erase(key);
+        } else {
+            // removal of a pair that is there
+            auto it = model.begin();
+            std::advance(it, static_cast<long>(rng() % model.size()));
+            index.Erase(it->first.first, it->first.second);
+            model.erase(it);
+        }
+        ASSERT_EQ(index.Size(), static_cast<int>(model.size())) << "step " << step;
+        if (step % 500 == 0)
+            for (unsigned a = 0; a < 200; ++a)
+                for (unsigned b = 0; b < 200; b += 7) {
+                    const auto it = model.find({piece(a), piece(b)});
+                    ASSERT_EQ(index.Find(piece(a), piece(b)), it == model.end() ? nullptr : it->second)
+                        << "step " << step;
+                }
+    }
+    index.Clear();
+    EXPECT_EQ(index.Size(), 0);
+    EXPECT_EQ(index.Find(piece(1), piece(2)), nullptr);
 }
 
 }  // namespace
