@@ -79,13 +79,111 @@ struct AreaCross {
     SAS_Seg* high;        // piece above
     AreaCross* nextLow;   // next record in low's list
     AreaCross* nextHigh;  // next record in high's list
+    AreaCross** linkLow;  // the link in low's list that points here
+    AreaCross** linkHigh; // the link in high's list that points here
+    AreaCross* nextPair;  // next record of the same low and high pair
+    AreaCross* prevPair;  // previous one, none for the first
     int live;             // 1 while pending
 };
 
-// An entry of the event queue: the end of a piece, or a crossing.
+// The first crossing record of each pair of pieces (low, high): a hash
+// table with open addressing, so that a look-up reads one place mostly.
+class AreaPairIndex {
+public:
+    AreaPairIndex() = default;
+    AreaPairIndex(const AreaPairIndex&) = delete;
+    AreaPairIndex& operator=(const AreaPairIndex&) = delete;
+
+    // The pair's first record, none when it has none.
+    AreaCross* Find(const SAS_Seg* low, const SAS_Seg* high) const;
+    // The place of the pair's first record, made (empty) when missing.
+    AreaCross*& Slot(const SAS_Seg* low, const SAS_Seg* high);
+    // Forgets the pair.
+    void Erase(const SAS_Seg* low, const SAS_Seg* high);
+    void Clear();
+    int Size() const { return used; }
+
+private:
+    struct Entry {
+        const SAS_Seg* low;  // none: the place is free
+        const SAS_Seg* high;
+        AreaCross* first;
+    };
+    size_t Home(const SAS_Seg* low, const SAS_Seg* high) const;
+    void Grow();
+
+    std::vector<Entry> table;  // a power of two places, at most half used
+    int used = 0;
+};
+
+// An entry of the event queue: the end of a piece, or a crossing. The
+// point is the piece's end or the crossing's point, copied so that the
+// queue's searches need not read the records; neither changes while the
+// entry is queued.
 struct AreaQueueEntry {
     SAS_Seg* seg;
     AreaCross* cross;
+    double x, y;
+};
+
+// The event queue: a sequence of entries reached, inserted and removed by
+// position, each in O(log n). The sweep keeps it ordered itself (a binary
+// search by position finds where an entry goes), so the sequence behaves
+// exactly as an array would. Entries sit in blocks of at most kBlockMax,
+// found through a Fenwick tree of the block sizes.
+class AreaQueue {
+public:
+    AreaQueue() = default;
+    ~AreaQueue();
+    AreaQueue(const AreaQueue&) = delete;
+    AreaQueue& operator=(const AreaQueue&) = delete;
+
+    int Size() const { return total; }
+    // The entry at position i (0 <= i < Size()); one in the block last
+    // reached without a search.
+    AreaQueueEntry& operator[](int i)
+    {
+        if (cacheBlock >= 0 && i >= cacheStart) {
+            Block* b = blocks[static_cast<size_t>(cacheBlock)];
+            if (i < cacheStart + (b->end - b->begin))
+                return b->item[b->begin + (i - cacheStart)];
+        }
+        return At(i);
+    }
+    // Inserts e before position i (0 <= i <= Size()).
+    void Insert(int i, const AreaQueueEntry& e);
+    // Removes the entry at position i.
+    void Erase(int i);
+    void Clear();
+
+    // Entries per block; a full block is split in halves.
+    static constexpr int kBlockMax = 256;
+
+private:
+    struct Block {
+        int begin, end;  // the entries in use: item[begin, end)
+        AreaQueueEntry item[kBlockMax];
+    };
+    Block* NewBlock();
+    void FreeBlock(Block* b);
+    AreaQueueEntry& At(int i);
+    // The block holding position i and i's place in it.
+    int Locate(int i, int* offset);
+    // Recomputes the Fenwick tree after blocks came or went.
+    void Rebuild();
+    void AddCount(int block, int delta);
+    void SplitBlock(int block);
+    void RemoveBlock(int block);
+
+    std::vector<Block*> blocks;  // in sequence order
+    std::vector<Block*> spare;   // emptied blocks kept for reuse
+    std::vector<int> tree;       // Fenwick tree of the block sizes, 1-based
+    int total = 0;               // entries in all blocks
+    int topBit = 0;              // highest power of two not above blocks.size()
+    // The block last located and its first position (-1: none): scans
+    // that step through the queue find their block without the tree.
+    int cacheBlock = -1;
+    int cacheStart = 0;
 };
 
 class AreaSweep : public UPD_Data {
@@ -123,7 +221,7 @@ public:
     void QueueCross(AreaCross* c);
     // The head crossing of the queue (the one of the current crossing
     // event).
-    AreaCross* HeadCross() const { return head < static_cast<int>(queue.size()) ? queue[head].cross : nullptr; }
+    AreaCross* HeadCross() { return queue.Size() ? queue[0].cross : nullptr; }
     // Moves a piece's start to the current point and recomputes its y range.
     void MoveStart(SAS_Seg* s);
     // Widens the range of positions whose counts the next pass recomputes.
@@ -134,8 +232,7 @@ public:
     SAS_Low_Cross cross;       // arc crossings
     LCC_PageMem crossPool;     // AreaCross records
     LCC_PageMem segPool;       // pieces
-    std::vector<AreaQueueEntry> queue;
-    int head;                  // live part of the queue is [head, size)
+    AreaQueue queue;           // ends and crossings ahead, in sweep order
     int testCrossings;         // 0: no crossing is looked for in this run
     SAS_Seg bottom;            // sentinel at position 0, below everything
     SAS_Seg* pending;          // first piece of the following start group
@@ -146,6 +243,9 @@ public:
     // Pairs exchanged at the current point: none is exchanged there twice,
     // so that pieces through one point settle their order.
     std::vector<std::pair<const SAS_Seg*, const SAS_Seg*>> exchangedHere;
+    // The crossing records in their low piece's list, by (low, high): the
+    // first of each pair's chain.
+    AreaPairIndex pairIndex;
 
 private:
     SAS_Seg* NewPiece(const XItem* e);
@@ -154,6 +254,8 @@ private:
     SYS_Point EntryPoint(const AreaQueueEntry& q) const;
     void DropCross(int idx);
     void UnlinkCross(AreaCross* c);
+    void LinkCross(AreaCross* c);
+    void UnindexCross(AreaCross* c);
     int Continues(const SAS_Seg* s) const;
     int OrderAtStart(SAS_Seg* a, SAS_Seg* b, const SYS_Point& p) const;
     int QueueBefore(const AreaQueueEntry& a, const AreaQueueEntry& b) const;

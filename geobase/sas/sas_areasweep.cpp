@@ -161,12 +161,11 @@ int SameCurve(const SAS_Seg* a, const SAS_Seg* b)
 // The engine.
 
 AreaSweep::AreaSweep()
-    : target(nullptr), head(0), testCrossings(1), pending(nullptr), nextStart(kAswFar, kAswFar),
+    : target(nullptr), testCrossings(1), pending(nullptr), nextStart(kAswFar, kAswFar),
       cur(kAswFar, kAswFar), touchLow(0), touchHigh(-1), evIndex(0)
 {
     crossPool.Init(sizeof(AreaCross), 1024);
     segPool.Init(sizeof(SAS_Seg), 512);
-    queue.reserve(512);
     Init(nullptr);
 }
 
@@ -182,8 +181,8 @@ void AreaSweep::Init(SAS_Scan* s)
     UPD_Data::Init(nullptr);
     crossPool.FreeAll();
     segPool.FreeAll();
-    queue.clear();
-    head = 0;
+    queue.Clear();
+    pairIndex.Clear();
     testCrossings = 1;
     target = nullptr;
     pending = nullptr;
@@ -360,8 +359,8 @@ int AreaSweep::X_Insert(const SYS_Point& p)
 
 void AreaSweep::X_Delete(int pos)
 {
-    if (head < static_cast<int>(queue.size()))
-        ++head;
+    if (queue.Size())
+        queue.Erase(0);
     SAS_Seg* s = active[pos];
     Y_Delete(s);
     if (touchLow <= touchHigh) {
@@ -376,31 +375,76 @@ void AreaSweep::X_Delete(int pos)
     TestPair(pos - 1);
 }
 
+namespace {
+
+// The fields of a record that belong to piece s's list.
+AreaCross** AswNext(AreaCross* r, const SAS_Seg* s)
+{
+    return r->low == s ? &r->nextLow : &r->nextHigh;
+}
+
+AreaCross*** AswLink(AreaCross* r, const SAS_Seg* s)
+{
+    return r->low == s ? &r->linkLow : &r->linkHigh;
+}
+
+}  // namespace
+
+// Every record sits at the head of its two pieces' lists when made, and
+// knows the link that points to it in each, so that it leaves them at once.
+void AreaSweep::LinkCross(AreaCross* c)
+{
+    for (SAS_Seg* s : {c->low, c->high}) {
+        AreaCross* first = s->crossList;
+        *AswNext(c, s) = first;
+        if (first)
+            *AswLink(first, s) = AswNext(c, s);
+        s->crossList = c;
+        *AswLink(c, s) = &s->crossList;
+    }
+    // The pair's chain, newest first.
+    AreaCross*& chain = pairIndex.Slot(c->low, c->high);
+    c->prevPair = nullptr;
+    c->nextPair = chain;
+    if (chain)
+        chain->prevPair = c;
+    chain = c;
+}
+
+void AreaSweep::UnindexCross(AreaCross* c)
+{
+    if (c->prevPair) {
+        c->prevPair->nextPair = c->nextPair;
+    } else {
+        if (pairIndex.Find(c->low, c->high) != c)
+            return;
+        if (c->nextPair)
+            pairIndex.Slot(c->low, c->high) = c->nextPair;
+        else
+            pairIndex.Erase(c->low, c->high);
+    }
+    if (c->nextPair)
+        c->nextPair->prevPair = c->prevPair;
+    c->prevPair = c->nextPair = nullptr;
+}
+
 void AreaSweep::UnlinkCross(AreaCross* c)
 {
-    for (AreaCross** p = &c->low->crossList; *p;) {
-        AreaCross* r = *p;
-        if (r == c) {
-            *p = r->low == c->low ? r->nextLow : r->nextHigh;
-            break;
-        }
-        p = r->low == c->low ? &r->nextLow : &r->nextHigh;
+    for (SAS_Seg* s : {c->low, c->high}) {
+        AreaCross* next = *AswNext(c, s);
+        AreaCross** link = *AswLink(c, s);
+        *link = next;
+        if (next)
+            *AswLink(next, s) = link;
     }
-    for (AreaCross** p = &c->high->crossList; *p;) {
-        AreaCross* r = *p;
-        if (r == c) {
-            *p = r->low == c->high ? r->nextLow : r->nextHigh;
-            break;
-        }
-        p = r->low == c->high ? &r->nextLow : &r->nextHigh;
-    }
+    UnindexCross(c);
     c->live = 0;
 }
 
 void AreaSweep::P_Delete()
 {
-    AreaCross* c = queue[head].cross;
-    ++head;
+    AreaCross* c = queue[0].cross;
+    queue.Erase(0);
     UnlinkCross(c);
     SAS_Seg* lowSeg = c->low;
     SAS_Seg* highSeg = c->high;
@@ -423,8 +467,8 @@ void AreaSweep::P_Delete()
 
 void AreaSweep::P_Skip()
 {
-    AreaCross* c = queue[head].cross;
-    ++head;
+    AreaCross* c = queue[0].cross;
+    queue.Erase(0);
     UnlinkCross(c);
     Touch(static_cast<int>(c->low->ord), static_cast<int>(c->high->ord));
     crossPool.DelItem(c);
@@ -432,8 +476,8 @@ void AreaSweep::P_Skip()
 
 void AreaSweep::ReplaceSeg()
 {
-    SAS_Seg* s = queue[head].seg;
-    ++head;
+    SAS_Seg* s = queue[0].seg;
+    queue.Erase(0);
     const int pos = static_cast<int>(s->ord);
     if (!s->GetNextRight(nullptr)) {
         Y_Delete(s);
@@ -484,28 +528,28 @@ void AreaSweep::DropCross(int idx)
     AreaCross* c = queue[idx].cross;
     UnlinkCross(c);
     crossPool.DelItem(c);
-    queue.erase(queue.begin() + idx);
+    queue.Erase(idx);
 }
 
 int AreaSweep::NextEvent()
 {
     for (;;) {
-        const int size = static_cast<int>(queue.size());
-        if (head >= size && group.empty()) {
+        const int size = queue.Size();
+        if (size == 0 && group.empty()) {
             next = SYS_Point(kAswFar, kAswFar);
             evKind = -1;
             return -1;
         }
-        if (head >= size) {
+        if (size == 0) {
             next = nextStart;
             evKind = EvStart;
             return EvStart;
         }
-        const SYS_Point cp = EntryPoint(queue[head]);
+        const SYS_Point cp = EntryPoint(queue[0]);
         int found = -1, firstLater = size;
-        for (int i = head; i < size; ++i) {
+        for (int i = 0; i < size; ++i) {
             const AreaQueueEntry& q = queue[i];
-            const double x = q.seg ? static_cast<double>(q.seg->end.x) : q.cross->x;
+            const double x = q.x;
             if (x > cp.x + 0.5) {
                 firstLater = i;
                 break;
@@ -518,25 +562,32 @@ int AreaSweep::NextEvent()
         if (found < 0) {
             // Drop the first crossing that blocks the way, and look again.
             int drop = -1;
-            for (int i = head; i < size && drop < 0; ++i)
+            for (int i = 0; i < size && drop < 0; ++i)
                 if (queue[i].cross)
                     drop = i;
             if (drop < 0) {
                 // Only ends with pending crossings that are no longer queued:
                 // release them.
-                for (int i = head; i < firstLater && i < size; ++i)
-                    queue[i].seg->crossList = nullptr;
+                for (int i = 0; i < firstLater && i < size; ++i) {
+                    // Records of which the piece is the low one can no
+                    // longer be found by their pair.
+                    SAS_Seg* s = queue[i].seg;
+                    for (AreaCross* r = s->crossList; r; r = *AswNext(r, s))
+                        if (r->low == s)
+                            UnindexCross(r);
+                    s->crossList = nullptr;
+                }
             } else {
                 DropCross(drop);
             }
             continue;
         }
-        if (found != head) {
+        if (found != 0) {
             const AreaQueueEntry e = queue[found];
-            queue.erase(queue.begin() + found);
-            queue.insert(queue.begin() + head, e);
+            queue.Erase(found);
+            queue.Insert(0, e);
         }
-        const AreaQueueEntry& q = queue[head];
+        const AreaQueueEntry q = queue[0];
         SYS_Point p = EntryPoint(q);
         // A crossing found behind the current point is performed there.
         if (q.cross && p.x < cur.x)
@@ -563,8 +614,7 @@ int AreaSweep::NextEvent()
 
 int AreaSweep::QueueBefore(const AreaQueueEntry& a, const AreaQueueEntry& b) const
 {
-    const double ax = a.seg ? a.seg->end.x : a.cross->x, ay = a.seg ? a.seg->end.y : a.cross->y;
-    const double bx = b.seg ? b.seg->end.x : b.cross->x, by = b.seg ? b.seg->end.y : b.cross->y;
+    const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
     if (ax != bx || ay != by)
         return ax < bx || (ax == bx && ay < by);
     if (a.seg && b.seg)
@@ -588,7 +638,7 @@ int AreaSweep::QueueBefore(const AreaQueueEntry& a, const AreaQueueEntry& b) con
 
 void AreaSweep::InsertEntry(const AreaQueueEntry& e)
 {
-    int lo = head, hi = static_cast<int>(queue.size());
+    int lo = 0, hi = queue.Size();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         if (QueueBefore(queue[mid], e))
@@ -596,27 +646,17 @@ void AreaSweep::InsertEntry(const AreaQueueEntry& e)
         else
             hi = mid;
     }
-    if (lo == head && head > 0) {
-        queue[--head] = e;
-        return;
-    }
-    // Consumed entries before the head are dropped once they pile up.
-    if (head >= 512) {
-        queue.erase(queue.begin(), queue.begin() + head);
-        lo -= head;
-        head = 0;
-    }
-    queue.insert(queue.begin() + lo, e);
+    queue.Insert(lo, e);
 }
 
 void AreaSweep::QueueEnd(SAS_Seg* s)
 {
-    InsertEntry(AreaQueueEntry{s, nullptr});
+    InsertEntry(AreaQueueEntry{s, nullptr, static_cast<double>(s->end.x), static_cast<double>(s->end.y)});
 }
 
 void AreaSweep::QueueCross(AreaCross* c)
 {
-    InsertEntry(AreaQueueEntry{nullptr, c});
+    InsertEntry(AreaQueueEntry{nullptr, c, c->x, c->y});
 }
 
 void AreaSweep::P_Insert(double x, double y, SAS_Seg* low, SAS_Seg* high, int live)
@@ -643,9 +683,9 @@ void AreaSweep::P_Insert(double x, double y, SAS_Seg* low, SAS_Seg* high, int li
                     return;
         }
     }
-    for (AreaCross* r = low->crossList; r; r = r->low == low ? r->nextLow : r->nextHigh)
-        if (r->low == low && r->high == high && std::fabs(r->x - x) < kAswSamePoint &&
-            std::fabs(r->y - y) < kAswSamePoint)
+    // One pair crossing at one point is recorded once.
+    for (const AreaCross* r = pairIndex.Find(low, high); r; r = r->nextPair)
+        if (std::fabs(r->x - x) < kAswSamePoint && std::fabs(r->y - y) < kAswSamePoint)
             return;
     void* mem = crossPool.NewItem();
     if (!mem)
@@ -656,10 +696,7 @@ void AreaSweep::P_Insert(double x, double y, SAS_Seg* low, SAS_Seg* high, int li
     c->low = low;
     c->high = high;
     c->live = live;
-    c->nextLow = low->crossList;
-    low->crossList = c;
-    c->nextHigh = high->crossList;
-    high->crossList = c;
+    LinkCross(c);
     QueueCross(c);
 }
 
