@@ -123,12 +123,13 @@ TEST_F(AoiNetwork, TypedAddressIsStoredAndOfferedNextTime)
     write_camtek_ini("[Network Parameters]\nAOI_Server_IP = 10.0.0.12, 10.0.0.20\nAOI_Server_SocketNum = 5001\n");
     write_settings("[Camtek]\n");
     // First opening: the machine's list, its first entry shown, its port.
-    plat::expect_dialog("NETWORK_SETUP", {call([&](plat::HWND dlg) {
-                                              EXPECT_EQ(combo(dlg), (std::vector<std::string>{"10.0.0.12", "10.0.0.20"}));
-                                              EXPECT_EQ(frame_ui::item_text(dlg, kAddress), "10.0.0.12");
-                                              EXPECT_EQ(frame_ui::item_text(dlg, kPort), "5001");
-                                          }),
-                                          type(kAddress, "10.0.0.1"), type(kPort, "6000"), click(kOk)});
+    plat::expect_dialog("NETWORK_SETUP",
+                        {call([&](plat::HWND dlg) {
+                             EXPECT_EQ(combo(dlg), (std::vector<std::string>{"10.0.0.12", "10.0.0.20"}));
+                             EXPECT_EQ(frame_ui::item_text(dlg, kAddress), "10.0.0.12");
+                             EXPECT_EQ(frame_ui::item_text(dlg, kPort), "5001");
+                         }),
+                         type(kAddress, "10.0.0.1"), type(kPort, "6000"), click(kOk)});
     EXPECT_EQ(aoi_cmd_network_setup(nullptr), 1);
     EXPECT_EQ(key("camtek_ip_address"), "10.0.0.1");
     EXPECT_EQ(key("camtek_ip_port"), "6000");
