@@ -10,9 +10,6 @@ int cmd_util_camtek_jobresend(AppState*) { STANDIN(); return 0; }
 int cmd_util_camteknew(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_10550(AppState*, int) { STANDIN(); return 0; }
 int mc_10551(AppState*) { STANDIN(); return 0; }
-int mc_10552(int) { STANDIN(); return 0; }
-int mc_10553(AppState*, int) { STANDIN(); return 0; }
-int mc_10554(int) { STANDIN(); return 0; }
 int mc_10556(int) { STANDIN(); return 0; }
 int mc_10557(AppState*) { STANDIN(); return 0; }
 int mc_10558(AppState*) { STANDIN(); return 0; }

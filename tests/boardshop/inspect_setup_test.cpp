@@ -1,9 +1,12 @@
-// The job set-up's view turning: the view commands a layer's rotation and
-// mirror start, in their order, and the reset that clears them.
+// The job set-up's state and the toolbar's macro commands that change it
+// (each runs only in its modes), and its view turning: the view commands a
+// layer's rotation and mirror start, in their order, and the reset that
+// clears them.
 #include "frame/frame.h"
 #include "frame_ui_fixture.h"
 #include "inspect/aoi_records.h"
 #include "inspect/aoi_setup.h"
+#include "inspect/inspect.h"
 #include "plat/plat.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +70,57 @@ TEST_F(AoiSetupView, ResetClearsRotationAndBackSide)
     aoi_view_reset(state);
     EXPECT_EQ(state->settings->view_rotation, 0);
     EXPECT_EQ(state->settings->view_mirror, 0);
+}
+
+TEST(AoiSetupState, SubModeSettersTakeOnlyTheirValues)
+{
+    aoi_setup_state_reset();
+    aoi_set_sub_mode(kAoiSubDelete);
+    aoi_set_sub_mode(kAoiActUndo);
+    aoi_set_sub_mode(6);
+    aoi_set_sub_mode(-1);
+    EXPECT_EQ(aoi_sub_mode(), kAoiSubDelete);
+    EXPECT_EQ(aoi_action(), kAoiActUndo);
+    aoi_request_mode(kAoiModeZone);
+    EXPECT_EQ(aoi_mode(), kAoiModeZone);
+    EXPECT_EQ(aoi_mode_pending(), 1);
+    aoi_set_state(kAoiStateDefining);
+    EXPECT_EQ(aoi_state(), kAoiStateDefining);
+    aoi_setup_state_reset();
+}
+
+TEST_F(AoiSetupView, ToolbarCommandsRunOnlyInTheirModes)
+{
+    struct Case {
+        const char* label;
+        int state, mode;
+        int (*run)(AppState*);
+        int requested_sub, requested_action, show_sr, replicate;  // afterwards
+    };
+    const Case cases[] = {
+        {"Delete in scan areas", 1, 1, [](AppState*) { return mc_10552(kAoiSubDelete); }, 2, 5, 0, 0},
+        {"Undo in zones", 1, 2, [](AppState*) { return mc_10552(kAoiActUndo); }, 0, 3, 0, 0},
+        {"Delete in step-and-repeat (4)", 1, 4, [](AppState*) { return mc_10552(kAoiSubDelete); }, 0, 5, 0, 0},
+        {"Redo in step-and-repeat (5)", 1, 5, [](AppState*) { return mc_10552(kAoiActRedo); }, 0, 5, 0, 0},
+        {"value out of range", 1, 1, [](AppState*) { return mc_10552(7); }, 0, 5, 0, 0},
+        {"Show SR in zones", 1, 2, [](AppState* a) { return mc_10553(a, 1); }, 0, 5, 1, 0},
+        {"Show SR in ROI", 1, 6, [](AppState* a) { return mc_10553(a, 1); }, 0, 5, 1, 0},
+        {"Show SR in scan areas", 1, 1, [](AppState* a) { return mc_10553(a, 1); }, 0, 5, 0, 0},
+        {"Show SR at the dialogs", 2, 2, [](AppState* a) { return mc_10553(a, 1); }, 0, 5, 0, 0},
+        {"Step&Repeat in ROI", 1, 6, [](AppState*) { return mc_10554(1); }, 0, 5, 0, 1},
+        {"Step&Repeat in the pin mode", 1, 3, [](AppState*) { return mc_10554(1); }, 0, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        aoi_setup_state_reset();
+        aoi_request_mode(c.mode);
+        aoi_set_state(c.state);
+        EXPECT_EQ(c.run(state), 1) << c.label;
+        EXPECT_EQ(aoi_requested_sub_mode(), c.requested_sub) << c.label;
+        EXPECT_EQ(aoi_requested_action(), c.requested_action) << c.label;
+        EXPECT_EQ(aoi_show_sr(), c.show_sr) << c.label;
+        EXPECT_EQ(aoi_replicate(), c.replicate) << c.label;
+    }
+    aoi_setup_state_reset();
 }
 
 }  // namespace
