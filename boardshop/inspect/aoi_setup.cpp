@@ -4,8 +4,11 @@
 // definition mode clears them again.
 #include "inspect/aoi_setup.h"
 
+#include <vector>
+
 #include "frame/cmd.h"
 #include "frame/frame.h"
+#include "plat/plat.h"
 #include "inspect/aoi_records.h"
 #include "inspect/aoi_sr.h"
 #include "inspect/inspect.h"
@@ -21,6 +24,11 @@ constexpr int kAoiViewTurns[3][3][2] = {
     {{kViewRotate180, kViewBackSide}, {kViewRotate90, kViewBackSide}, {kViewRotate270, kViewBackSide}},
     {{kViewBackSide, 0}, {kViewRotate270, kViewBackSide}, {kViewRotate90, kViewBackSide}},
 };
+
+// toolbar controls of the modes; kTbGap stands for a gap of 10 pixels
+constexpr int kTbAdd = 1148, kTbAlign = 1149, kTbDelete = 1150, kTbUndo = 1151, kTbRedo = 1152, kTbMatrix = 1164,
+              kTbSrEraseAll = 1165, kTbShowSr = 1166, kTbStepRepeat = 1167, kTbSrUndo = 1168, kTbMeshEz = 1169,
+              kTbZoneEraseAll = 1170, kTbGap = -10;
 
 // The job set-up, module state of the inspection link.
 struct AoiSetupState {
@@ -95,6 +103,56 @@ int aoi_requested_sub_mode() { return g_aoi_job_setup.requested_sub_mode; }
 int aoi_requested_action() { return g_aoi_job_setup.requested_action; }
 int aoi_show_sr() { return g_aoi_job_setup.show_sr; }
 int aoi_replicate() { return g_aoi_job_setup.replicate; }
+
+void aoi_toolbar_for_mode(AppState* app, int mode)
+{
+    if (!app || !app->settings)
+        return;
+    AoiJob* job = aoi_job();
+    const bool sr = (job && aoi_sr_has_images(job->step_repeat)) || app_sr_count() > 0;
+    std::vector<int> items;
+    switch (mode) {
+    case kAoiModeScanArea:
+        items = {kTbAdd, kTbDelete, kTbUndo, kTbRedo, kTbAlign};
+        break;
+    case kAoiModeZone:
+        if (sr)
+            items = {kTbAdd, kTbDelete, kTbUndo, kTbRedo, kTbGap, kTbShowSr, kTbStepRepeat, kTbMeshEz};
+        else
+            items = {kTbAdd, kTbDelete, kTbUndo, kTbRedo};
+        break;
+    case kAoiModeRegPin:
+        items = {kTbAdd};
+        break;
+    case kAoiModeSrMatrix:
+        items = {kTbGap, kTbMatrix, kTbSrEraseAll, kTbSrUndo};
+        break;
+    case kAoiModeSr:
+        items = {kTbGap, kTbSrEraseAll, kTbSrUndo};
+        break;
+    case kAoiModeRoi:
+        items = {kTbShowSr, kTbStepRepeat, kTbMeshEz, kTbGap, kTbZoneEraseAll};
+        break;
+    default:
+        break;
+    }
+    ui_toolbar_clear(app);
+    for (int id : items) {
+        if (id == kTbGap)
+            ui_toolbar_add_gap(app, -kTbGap);
+        else
+            ui_toolbar_add(app, id);
+    }
+    ui_toolbar_arrange(app);
+    plat::HWND tb = app->window ? app->window->toolbar : nullptr;
+    if (!tb)
+        return;
+    plat::CheckRadioButton(tb, kTbAdd, kTbDelete, kTbAdd);
+    if (mode == kAoiModeRoi || (mode == kAoiModeZone && sr)) {
+        plat::CheckDlgButton(tb, kTbShowSr, plat::BST_CHECKED);
+        plat::CheckDlgButton(tb, kTbStepRepeat, plat::BST_CHECKED);
+    }
+}
 
 void aoi_setup_state_reset() { g_aoi_job_setup = AoiSetupState{}; }
 

@@ -56,5 +56,9 @@ int aoi_requested_sub_mode();
 int aoi_requested_action();
 int aoi_show_sr();
 int aoi_replicate();
+// the mode's toolbar: its buttons in order, "Add" checked, and "Show SR"
+// and "Step&Repeat" checked where shown
+void aoi_toolbar_for_mode(AppState* app, int mode);
+
 // back to the state of no job set-up
 void aoi_setup_state_reset();

@@ -6,6 +6,7 @@
 #include "frame_ui_fixture.h"
 #include "inspect/aoi_records.h"
 #include "inspect/aoi_setup.h"
+#include "inspect/aoi_sr.h"
 #include "inspect/inspect.h"
 #include "plat/plat.h"
 
@@ -70,6 +71,41 @@ TEST_F(AoiSetupView, ResetClearsRotationAndBackSide)
     aoi_view_reset(state);
     EXPECT_EQ(state->settings->view_rotation, 0);
     EXPECT_EQ(state->settings->view_mirror, 0);
+}
+
+TEST_F(AoiSetupView, ModeToolbarsHoldTheirButtonsInOrder)
+{
+    constexpr int gap = 1600;  // a gap item, its width in the parameters
+    struct Case {
+        int mode;
+        std::vector<int> items;
+    };
+    const Case cases[] = {
+        {1, {1148, 1150, 1151, 1152, 1149}},
+        {2, {1148, 1150, 1151, 1152}},  // no step-and-repeat anywhere
+        {3, {1148}},
+        {4, {gap, 1164, 1165, 1168}},
+        {5, {gap, 1165, 1168}},
+        {6, {1166, 1167, 1169, gap, 1170}},
+    };
+    for (const Case& c : cases) {
+        aoi_toolbar_for_mode(state, c.mode);
+        std::vector<int> items;
+        for (int i = 0; i < 50 && state->settings->toolbar_items[i]; ++i) {
+            items.push_back(state->settings->toolbar_items[i]);
+            if (items.back() == gap)
+                EXPECT_EQ(state->settings->toolbar_params[i], 10) << c.mode;
+        }
+        EXPECT_EQ(items, c.items) << "mode " << c.mode;
+    }
+    // a job with step-and-repeat images gives the zone mode its SR buttons
+    ASSERT_EQ(aoi_mode_begin(), 1);
+    ASSERT_NE(aoi_sr_add_image(aoi_job()->step_repeat, 0, 0, 0.0), nullptr);
+    aoi_toolbar_for_mode(state, 2);
+    std::vector<int> items(state->settings->toolbar_items, state->settings->toolbar_items + 8);
+    EXPECT_EQ(items, (std::vector<int>{1148, 1150, 1151, 1152, gap, 1166, 1167, 1169}));
+    EXPECT_EQ(state->settings->toolbar_items[8], 0);
+    aoi_mode_end();
 }
 
 TEST(AoiSetupState, SubModeSettersTakeOnlyTheirValues)
