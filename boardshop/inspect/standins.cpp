@@ -6,15 +6,10 @@
 
 int insp_toolbar_command(std::intptr_t) { STANDIN(); return 0; }
 void* rec_set_word15(void*, std::intptr_t) { STANDIN(); return nullptr; }
-int cmd_util_camtek_joblogedit(AppState*) { STANDIN(); return 0; }
 int cmd_util_camtek_jobresend(AppState*) { STANDIN(); return 0; }
 int cmd_util_camteknew(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int cmd_util_networkparam(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_10550(AppState*, int) { STANDIN(); return 0; }
 int mc_10551(AppState*) { STANDIN(); return 0; }
-int mc_10552(int) { STANDIN(); return 0; }
-int mc_10553(AppState*, int) { STANDIN(); return 0; }
-int mc_10554(int) { STANDIN(); return 0; }
 int mc_10556(int) { STANDIN(); return 0; }
 int mc_10557(AppState*) { STANDIN(); return 0; }
 int mc_10558(AppState*) { STANDIN(); return 0; }

@@ -108,6 +108,8 @@ void res_register_copper_templates();
 void res_register_testfix_templates();
 // the bed-of-nails set-up dialogs (tf_fixture_dialogs.cpp)
 void res_register_tf_fixture_templates();
+// the inspection link's network set-up (inspect_dialogs.cpp)
+void res_register_inspect_templates();
 
 void app_register_templates()
 {
@@ -130,6 +132,7 @@ void app_register_templates()
     res_register_copper_templates();
     res_register_testfix_templates();
     res_register_tf_fixture_templates();
+    res_register_inspect_templates();
     res_register_coord_template();
     res_register_poly_templates();
     res_register_cadx_templates();
