@@ -1,0 +1,484 @@
+// Board Station import: the geometry file, its properties, the padstacks and
+// footprints built from it and the expansion of instances (small layers and
+// technology files written by each test).
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "aperture/aperture.h"
+#include "cadx/mentor_internal.h"
+#include "checks/checks.h"
+#include "checks/net_records.h"
+#include "design/design.h"
+#include "design/footprint.h"
+#include "design_fixture.h"
+#include "display/text/text_style.h"
+#include "frame_test_util.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
+#include "plat/testdriver.h"
+
+namespace {
+
+// PAD pairs with PAD_1/PAD_2; SIGNAL and POWER are the generic layers.
+const char kLayers[] =
+    "PAD 1 x 1\nPAD_1 2 x 2\nPAD_2 3 x 3\nSIGNAL 4 x 4\nSIGNAL_1 5 x 5\nSIGNAL_2 6 x 6\nSIGNAL_3 7 x 7\n"
+    "POWER 8 x 8\nPOWER_1 9 x 9\nPOWER_2 10 x 10\nSILKSCREEN 11 x 11\nBOARD_OUTLINE 12 x 12\n";
+const char kTech[] =
+    "$$define_physical_layer(1, \"L1\", \"SIGNAL_1\", \"PAD_1\");\n"
+    "$$define_physical_layer(2, \"L2\", \"POWER_1\");\n"
+    "$$define_physical_layer(3, \"L3\", \"POWER_2\");\n"
+    "$$define_physical_layer(4, \"L4\", \"SIGNAL_2\");\n"
+    "$$define_physical_layer(5, \"L5\", \"SIGNAL_3\", \"PAD_2\");\n";
+
+constexpr std::int32_t kMgMil = 12700;
+
+class MentorGeomTest : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        std::memset(&import, 0, sizeof import);
+        import.state = state;
+        import.units = kMkTn;
+        undo_set_recording(0);
+    }
+    void TearDown() override
+    {
+        mentor_import_free(&import);
+        design_test::StartedDesign::TearDown();
+    }
+    // layers and technology, then the geometry text
+    int read(const std::string& geoms, const char* layers = kLayers, const char* tech = kTech)
+    {
+        frame_test::write_file(home.file("layers"), layers);
+        frame_test::write_file(home.file("tech"), tech);
+        frame_test::write_file(home.file("geoms_ascii"), geoms);
+        str_copy_n(import.layers_path, home.file("layers").c_str(), sizeof import.layers_path);
+        str_copy_n(import.technology_path, home.file("tech").c_str(), sizeof import.technology_path);
+        str_copy_n(import.geometry_path, home.file("geoms_ascii").c_str(), sizeof import.geometry_path);
+        mentor_read_layers(&import);
+        mentor_read_technology(&import);
+        return mentor_read_geometries(&import);
+    }
+    LayerRec* line_layer(const char* name) { return mentor_layer_of_name(&import, name); }
+    MentorGeometry* geometry(int list, const char* name) { return mentor_geom_find(import.geometries[list], name); }
+    int aperture(int type, std::int32_t x, std::int32_t y)
+    {
+        return apt_table_find_params(state->apertures, type, x, y, 0.0, nullptr, nullptr);
+    }
+    // records of a list linked by their next field
+    template <class T = PadNode>
+    static int count(ListHead* list)
+    {
+        int n = 0;
+        for (T* r = list ? static_cast<T*>(list->first) : nullptr; r; r = r->next)
+            ++n;
+        return n;
+    }
+    MentorImport import;
+};
+
+// "$$page" units and width basis, flashes, lines drawn from the current
+// point list, polygons, arcs through three points (a full circle when the
+// first and third meet, the chord when all three lie on a line), texts with
+// "^$ref", and footprints whose 15-character names collide.
+TEST_F(MentorGeomTest, StatementsDrawIntoTheCurrentGeometry)
+{
+    const std::string geoms =
+        "$$create_component(\"COMPONENT_NAME_LONG_A\", @DOUBLE);\n"
+        "$$page(0, 0, 5, @mils, 1, 1, (0, 0, \"org\"), @Draw);\n"
+        "$$circle(\"PAD_1\", 1, 2, 50, 10);\n"
+        "$$circle(\"PAD_1\", 0, 0, 20, , , @Radius);\n"
+        "$$initial((0, 0, 10, 0), @noDraw);\n"
+        "$$terminal((10, 10));\n"
+        "$$path(\"SILKSCREEN\", 0);\n"
+        "$$polygon(\"SILKSCREEN\", , (0, 0, 0, 10, 10, 10, 10, 0));\n"
+        "$$arc(\"SILKSCREEN\", 0, 0, 20, 0, 0, 0, 2);\n"
+        "$$arc(\"SILKSCREEN\", 0, 0, 10, 10, 20, 20, 2);\n"
+        "$$arc(\"SILKSCREEN\", 10, 0, 0, 10, -10, 0, 2);\n"
+        "$$text(\"SILKSCREEN\", \"^$REF\", 5, 5, 40, @CC, 90, 1, 0, \"nofont\");\n"
+        "$$text(\"SILKSCREEN\", \"VAL\", 5, 5, 40, @BL, , , , , , , , , , @noRight_Reading);\n"
+        "$$create_component(\"COMPONENT_NAME_LONG_B\");\n"
+        "$$create_pin(\"P\");\n";
+    ASSERT_EQ(read(geoms), 0) << import.error_text;
+    EXPECT_EQ(plat::unexpected_report(), "");
+    MentorGeometry* a = geometry(kMgComponent, "COMPONENT_NAME_LONG_A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->units, kMkMils);
+    EXPECT_EQ(a->page[2], 5.0);
+    ASSERT_NE(a->footprint, nullptr);
+    EXPECT_STREQ(a->footprint->name, "COMPONENT_NAME_");
+    MentorGeometry* b = geometry(kMgComponent, "COMPONENT_NAME_LONG_B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(b->footprint->name, "Mentor0");
+    EXPECT_NE(geometry(kMgPin, "P"), nullptr);
+    EXPECT_EQ(import.geometry, nullptr);
+    EXPECT_EQ(import.points.first, nullptr);  // the path used the current list
+
+    // flashes moved into the footprint: a Donut of 50 mils less 10, a Round of twice 20
+    ListHead* pads = lib_fp_pads(a->footprint);
+    ASSERT_EQ(count(pads), 2);
+    auto* donut = static_cast<PadNode*>(pads->first);
+    EXPECT_EQ(donut->dcode, aperture(7, 635000, 508000));
+    EXPECT_EQ(donut->x, kMgMil);
+    EXPECT_EQ(donut->y, 2 * kMgMil);
+    EXPECT_EQ(donut->next->dcode, aperture(1, 40 * kMgMil, 40 * kMgMil));
+    EXPECT_EQ(donut->layer, line_layer("PAD_1"));
+
+    // drawn items, in order: path, polygon, circle, arc, chord, text
+    ListHead* graphics = lib_fp_graphics(a->footprint);
+    Item* item = itm_first(graphics);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(itm_kind(item), kItemLine);
+    EXPECT_EQ(vtx_count(itm_vertices(item)), 3);
+    EXPECT_EQ(item->aperture, aperture(1, 10 * kMgMil, 10 * kMgMil));  // twice the width basis
+    item = itm_next(item);
+    ASSERT_EQ(itm_kind(item), kItemPoly);
+    EXPECT_EQ(poly_orientation(itm_vertices(item)), 1);
+    item = itm_next(item);
+    ASSERT_EQ(itm_kind(item), kItemCircle);
+    EXPECT_EQ(item->u.circle.cx, 10 * kMgMil);
+    EXPECT_EQ(item->u.circle.r, 10 * kMgMil);
+    EXPECT_EQ(item->aperture, aperture(1, 2 * kMgMil, 2 * kMgMil));
+    item = itm_next(item);
+    ASSERT_EQ(itm_kind(item), kItemLine);  // three collinear points: the chord
+    EXPECT_EQ(vtx_last(itm_vertices(item))->x, 20 * kMgMil);
+    item = itm_next(item);
+    ASSERT_EQ(itm_kind(item), kItemArc);  // (10,0) over (0,10) to (-10,0): counter-clockwise from p1
+    EXPECT_EQ(item->u.arc.r, 10 * kMgMil);
+    EXPECT_EQ(item->u.arc.sx, 10 * kMgMil);
+    EXPECT_EQ(item->u.arc.ex, -10 * kMgMil);
+    item = itm_next(item);
+    ASSERT_EQ(itm_kind(item), kItemText);
+    EXPECT_STREQ(item->u.text.string, "VAL");
+    EXPECT_EQ(item->u.text.style->just, 33);
+    EXPECT_EQ(item->u.text.x2, 5 * kMgMil);  // not right reading: the second point is the origin
+    EXPECT_EQ(itm_next(item), nullptr);
+
+    Item* ref = itm_first(lib_fp_refdes_graphics(a->footprint));
+    ASSERT_NE(ref, nullptr);
+    EXPECT_STREQ(ref->u.text.string, "REF");
+    EXPECT_EQ(ref->u.text.x2, -1);
+    EXPECT_EQ(ref->u.text.style->just, 4);
+    EXPECT_EQ(ref->u.text.style->angle, 90.0);
+    EXPECT_EQ(ref->u.text.style->height, 40 * kMgMil);
+    // the missing font is drawn with the simple font
+    EXPECT_EQ(ref->u.text.style->font, font_find_simple(state));
+}
+
+// The property table: artwork layers (stored as well), artwork names, power
+// nets up to "no_power", footprint pins, unplated drills, board outlines,
+// dropped properties taking the current point list with them.
+TEST_F(MentorGeomTest, PropertiesActOrAreStored)
+{
+    const std::string geoms =
+        "$$create_board(\"BRD\");\n"
+        "$$attribute(\"ARTWORK_12_LAYER_DEFINITION\", \"POWER_1,'SIGNAL_2', POWER_2\");\n"
+        "$$attribute(\"ARTWORK_12_NAME_DEFINITION\", \"GND PLANE\");\n"
+        "$$attribute(\"ARTWORK_3_LAYER_DEFINITION\", \"POWER_1\");\n"
+        "$$attribute(\"POWER_NET_NAMES\", \"GND,VCC,no_power,X\");\n"
+        "$$attribute(\"COMPONENT_PIN_DEFINITION\", \"1\", , , , (1, 1));\n"
+        "$$attribute(\"DRILL_DEFINITION_UNPLATED\", \"30\", , , , (10, 20));\n"
+        "$$attribute(\"BOARD_OUTLINE\", \"\", , , , (0, 0, 100, 0, 100, 100));\n"
+        "$$initial((1, 1));\n"
+        "$$attribute(\"board_thickness\", \"\");\n"
+        "$$attribute(\"BOARD_THICKNESS\", \"62\");\n"
+        "$$attribute(\"UNKNOWN_THING\", \"v\", @Mark, @Scale, \"x\", (3, 4));\n";
+    ASSERT_EQ(read(geoms), 0) << import.error_text;
+    MentorArtwork* artwork = import.artworks;
+    ASSERT_NE(artwork, nullptr);
+    EXPECT_EQ(artwork->number, 12);
+    EXPECT_STREQ(artwork->name, "GND PLANE");
+    EXPECT_EQ(artwork->next, nullptr);  // ARTWORK_3 does not match the table
+    int planes = 0, others = 0;
+    for (MentorLayerRecNode* n = artwork->planes; n; n = n->next)
+        ++planes;
+    for (MentorLayerRecNode* n = artwork->others; n; n = n->next)
+        ++others;
+    EXPECT_EQ(planes + others, 3);
+    ASSERT_NE(artwork->others, nullptr);
+    EXPECT_EQ(artwork->others->layer, line_layer("SIGNAL_2"));
+
+    MentorLayer* power1 = mentor_layer_find(&import, "POWER_1");
+    MentorLayer* power2 = mentor_layer_find(&import, "POWER_2");
+    ASSERT_NE(power1->power_net, nullptr);
+    EXPECT_STREQ(power1->power_net->name, "GND");
+    EXPECT_STREQ(power2->power_net->name, "VCC");
+    ASSERT_NE(import.power_nets, nullptr);
+    EXPECT_STREQ(import.power_nets->name, "GND");
+    EXPECT_STREQ(import.power_nets->next->name, "VCC");
+    EXPECT_EQ(import.power_nets->next->next, nullptr);
+
+    // stored: the artwork layers, the pin outside a component, the lower-case
+    // name (first character compared exactly) and the unknown one
+    MentorGeometry* board = import.geometries[kMgBoard];
+    ASSERT_NE(board, nullptr);
+    const char* stored[] = {"ARTWORK_12_LAYER_DEFINITION", "ARTWORK_3_LAYER_DEFINITION", "COMPONENT_PIN_DEFINITION",
+                            "board_thickness", "UNKNOWN_THING"};
+    MentorProperty* p = board->property_first;
+    for (const char* name : stored) {
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_STREQ(p->name, name);
+        p = p->next;
+    }
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(board->property_last->option1, 232);  // @Mark
+    EXPECT_EQ(board->property_last->points.first->x, 3.0);
+
+    // the unplated drill: 30 tenths of a mil at (10, 20)
+    NcToolTable* tools = nc_tbl_find_or_add(state, nc_tbl_list(state), "Mentor_Drills");
+    const int tool = nc_tool_find_or_add_reference(tools, 38100, 3);
+    NcPath* path = nc_path_find_or_add(state, lyr_nc_paths(import.unplated_drill), 2, tool, 0);
+    ASSERT_NE(path, nullptr);
+    NcLoc* hit = nc_drill_hits(path);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->next, nullptr);
+    // the board outline through the property's points
+    Item* outline = itm_first(board->items);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->layer, line_layer("BOARD_OUTLINE"));
+    EXPECT_EQ(vtx_count(itm_vertices(outline)), 3);
+}
+
+// Pin and via geometries become padstacks: two pads on one layer share a
+// custom aperture, the generic SIGNAL layer spreads onto the physical SIGNAL
+// layers of the rule's span (not onto Ref ones), PAD moves onto PAD_1, and the
+// drill size makes the padstack plated; component pins take their padstacks
+// from overrides before defaults.
+TEST_F(MentorGeomTest, PinAndViaGeometriesBecomePadstacks)
+{
+    const std::string geoms =
+        "$$create_pin(\"SMD\");\n"
+        "$$circle(\"PAD_1\", 0, 0, 20, 0);\n"
+        "$$circle(\"PAD_2\", 0, 0, 30, 0);\n"
+        "$$attribute(\"TERMINAL_SURFACE_DEFINITION\", \"\");\n"
+        "$$create_pin(\"TWO\");\n"
+        "$$circle(\"PAD_1\", 0, 0, 20, 0);\n"
+        "$$circle(\"PAD_1\", 40, 0, 20, 0);\n"
+        "$$create_via(\"VIA\");\n"
+        "$$circle(\"SIGNAL\", 0, 0, 24, 0);\n"
+        "$$circle(\"PAD\", 0, 0, 30, 0);\n"
+        "$$attribute(\"TERMINAL_DRILL_SIZE\", \"\", , , , (12, 0));\n"
+        "$$create_component(\"C\");\n"
+        "$$attribute(\"COMPONENT_PIN_DEFINITION\", \"1\", , , , (0, 0));\n"
+        "$$attribute(\"COMPONENT_PIN_DEFINITION\", \"2\", , , , (100, 0));\n"
+        "$$attribute(\"COMPONENT_PADSTACK_OVERRIDE\", \"1, SMD\");\n"
+        "$$attribute(\"COMPONENT_DEFAULT_PADSTACK\", \"TWO\");\n";
+    ASSERT_EQ(read(geoms), 0) << import.error_text;
+    MentorGeometry* smd = geometry(kMgPin, "SMD");
+    ASSERT_NE(smd->padstack, nullptr);
+    EXPECT_EQ(smd->pin_kind, 1);
+    EXPECT_EQ(pst_dcode_of_layer(smd->padstack, line_layer("PAD_1")), aperture(1, 25400, 25400));
+    EXPECT_EQ(pst_dcode_of_layer(smd->padstack, line_layer("PAD_2")), aperture(1, 38100, 38100));
+    EXPECT_STREQ(smd->padstack->name, "SMD");
+
+    MentorGeometry* two = geometry(kMgPin, "TWO");
+    const int custom = pst_dcode_of_layer(two->padstack, line_layer("PAD_1"));
+    ASSERT_GE(custom, 0);
+    Aperture* shape = apt_table_get(state->apertures, custom);
+    EXPECT_EQ(apt_type(shape), 6);
+    ASSERT_NE(apt_cap(shape), nullptr);
+    EXPECT_EQ(std::strncmp(apt_cap(shape)->name, "CadxCAP", 7), 0);
+    EXPECT_EQ(count<Item>(apt_cap(shape)->geometry), 2);
+    EXPECT_EQ(two->pin_kind, 2);
+
+    MentorGeometry* via = geometry(kMgVia, "VIA");
+    Padstack* v = via->padstack;
+    ASSERT_NE(v, nullptr);
+    const int signal = aperture(1, 30480, 30480);
+    EXPECT_EQ(pst_dcode_of_layer(v, line_layer("SIGNAL")), signal);
+    EXPECT_EQ(pst_dcode_of_layer(v, line_layer("SIGNAL_2")), signal);
+    // PAD_1 shares SIGNAL_1's layer, which SIGNAL reached before PAD's partner step
+    EXPECT_EQ(pst_dcode_of_layer(v, line_layer("PAD_1")), signal);
+    EXPECT_EQ(pst_dcode_of_layer(v, line_layer("SIGNAL_3")), signal);
+    EXPECT_EQ(pst_dcode_of_layer(v, line_layer("PAD")), aperture(1, 38100, 38100));
+    EXPECT_EQ(pst_dcode_of_layer(v, line_layer("POWER_1")), -1);
+    EXPECT_TRUE(pst_is_plated(v));
+    EXPECT_NE(pst_drill_tool(v), 0);
+
+    MentorGeometry* c = geometry(kMgComponent, "C");
+    ListHead* pins = lib_fp_pins(c->footprint);
+    ASSERT_EQ(count<CompPin>(pins), 2);
+    auto* pin1 = static_cast<CompPin*>(pins->first);
+    EXPECT_STREQ(pin1->name, "1");
+    EXPECT_EQ(pin1->kind, 1);  // the override's surface pin, on the layer PAD
+    EXPECT_EQ(pin1->padstack, smd->padstack);
+    EXPECT_EQ(pin1->next->kind, 2);
+    EXPECT_EQ(pin1->next->padstack, two->padstack);
+    EXPECT_EQ(pin1->next->x, 127000);
+}
+
+// Instances: orientation codes and "@Degrees" turn and mirror the copies,
+// a scale of 2 : 1 doubles coordinates and apertures, and an instance of a
+// geometry inside itself stops the import naming it.
+TEST_F(MentorGeomTest, InstancesAreTurnedScaledAndMoved)
+{
+    struct Case {
+        const char* add;
+        std::int32_t x, y;  // the flash at (10, 0) lands here
+        std::int32_t size;  // its aperture's diameter
+    };
+    const Case cases[] = {
+        {"3", -12700, 0, 25400},
+        {"90, , , @Degrees", 0, 12700, 25400},
+        {"2", -12700, 0, 25400},
+        {"6", 0, 12700, 25400},
+        {"1, 2, 1", 25400, 0, 50800},
+        {"1, 1, 1, , , ", 12700 + 127000, 0, 25400},
+    };
+    for (const Case& c : cases) {
+        mentor_import_free(&import);
+        std::memset(&import, 0, sizeof import);
+        import.state = state;
+        const std::string offset = std::strcmp(c.add, "1, 1, 1, , , ") == 0 ? "100" : "0";
+        std::string add = c.add;
+        if (add == "1, 1, 1, , , ")
+            add = "1";
+        const std::string geoms = "$$create_pin(\"INNER\");\n$$circle(\"SILKSCREEN\", 10, 0, 20, 0);\n"
+                                  "$$create_board(\"B" + std::to_string(&c - cases) + "\");\n"
+                                  "$$add(\"INNER\", " + offset + ", 0, \"i\", " + add + ");\n";
+        ASSERT_EQ(read(geoms), 0) << c.add << import.error_text;
+        MentorGeometry* board = import.geometries[kMgBoard];
+        ASSERT_EQ(mentor_place_board(&import), 0);
+        EXPECT_EQ(count(board->pads), 0);
+        PadNode* pad = pad_last(design_pads(state));
+        ASSERT_NE(pad, nullptr) << c.add;
+        EXPECT_EQ(pad->x, c.x) << c.add;
+        EXPECT_EQ(pad->y, c.y) << c.add;
+        EXPECT_EQ(pad->dcode, aperture(1, c.size, c.size)) << c.add;
+        EXPECT_EQ(std::string(state->file_names[state->current_editor]),
+                  "B" + std::to_string(&c - cases) + ".pcb");
+    }
+
+    mentor_import_free(&import);
+    std::memset(&import, 0, sizeof import);
+    import.state = state;
+    ASSERT_EQ(read("$$create_pin(\"A\");\n$$add(\"B\", 0, 0, \"b\");\n$$create_pin(\"B\");\n"
+                   "$$add(\"A\", 0, 0, \"a\");\n$$create_board(\"X\");\n$$add(\"A\", 0, 0, \"a\");\n"),
+              0);
+    EXPECT_EQ(mentor_place_board(&import), 1);
+    EXPECT_STREQ(import.error_text, "Geometry A contains itself\n");
+}
+
+// Broken statements stop the reading with a message naming the line.
+TEST_F(MentorGeomTest, BrokenStatementsNameTheirLine)
+{
+    struct Case {
+        const char* geoms;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"$$create_board(\"b\", nonsense);", "Line 1: Syntax Error: Unexpected String\n:nonsense"},
+        {"$$create_board(\"b\");\n$$add(\"x\", 0, 0, \"i\", 1, 1, 1, @Degrees, @Mirror, 7);",
+         "Line 2: Syntax Error: Unexpected String\n:7"},
+        {"$$create_board(\"b\");\n$$circle(\"L\", 0, 0, 1, 0, \"\", @Radius, 3);",
+         "Line 2: Syntax Error: Unexpected String\n:3"},
+        {"$$create_board(\"b\");\n$$add(\"x\", 0, 0, \"i\", 1, 1, 1, @Mirror);",
+         "Line 2: Syntax Error: Unexpected String\n:@Mirror"},
+        {"$$create_board(\"b\");\n$$page(1, 2);", "Line 2: Syntax Error in $$page\n:)"},
+    };
+    for (const Case& c : cases) {
+        mentor_import_free(&import);
+        std::memset(&import, 0, sizeof import);
+        import.state = state;
+        plat::expect_box(home.file("geoms_ascii"), plat::IDOK);
+        EXPECT_EQ(read(c.geoms), 1) << c.geoms;
+        EXPECT_STREQ(import.error_text, c.error) << c.geoms;
+        EXPECT_EQ(std::string(import.message_title), home.file("geoms_ascii"));
+    }
+}
+
+// Components: a top and a bottom placement (rotation 90 becomes 270, its
+// through-hole pins take the padstack with PAD_1 and PAD_2 swapped, a lone
+// "-" continues the record, "REFLOC" places its text), an unplaced record,
+// an unknown geometry; then nets joining their pins, the net type of a net
+// rule, and the side file of shortened names.
+TEST_F(MentorGeomTest, ComponentsArePlacedAndNetsJoinTheirPins)
+{
+    const std::string geoms =
+        "$$create_pin(\"TH\");\n"
+        "$$circle(\"PAD_1\", 0, 0, 20, 0);\n"
+        "$$circle(\"PAD_2\", 0, 0, 30, 0);\n"
+        "$$create_component(\"COMP\");\n"
+        "$$attribute(\"COMPONENT_PIN_DEFINITION\", \"1\", , , , (0, 0));\n"
+        "$$attribute(\"COMPONENT_PIN_DEFINITION\", \"2\", , , , (100, 0));\n"
+        "$$attribute(\"COMPONENT_DEFAULT_PADSTACK\", \"TH\");\n"
+        "$$text(\"SILKSCREEN\", \"^$ref\", 0, 50, 40, @BL, 0);\n";
+    const std::string tech = std::string(kTech) + "$$define_net_rules(\"FAST\", 1, 1, 1, 1, 1, 1, 1);\n";
+    ASSERT_EQ(read(geoms, kLayers, tech.c_str()), 0) << import.error_text;
+    frame_test::write_file(home.file("comps"),
+                           "# COMPONENTS FILE FORMAT\n"
+                           "U1 x DEV1 COMP 1000 2000 1 0\n"
+                           "U2 x DEV2 COMP 0 0 2 90 -\n"
+                           "  (OTHER \"a, b)\") (REFLOC \"TN, 10, 20, 0, @BL, 50, , 5, , 1, \")\n"
+                           "U3 x DEV3 COMP ( REFLOC \"TN\")\n"
+                           "U4 x DEV4 MISSING 0 0 1 0\n");
+    str_copy_n(import.components_path, home.file("comps").c_str(), sizeof import.components_path);
+    str_copy_n(import.directory, home.path().c_str(), sizeof import.directory);
+    plat::expect_box("UDD:U4: Could not find MENTOR Geometry: MISSING", plat::IDOK);
+    ASSERT_EQ(mentor_read_components(&import), 0) << import.error_text;
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    ListHead* components = dsn_component_list(state);
+    auto* u1 = static_cast<Component*>(components->first);
+    ASSERT_NE(u1, nullptr);
+    EXPECT_STREQ(u1->refdes, "U1");
+    EXPECT_STREQ(u1->device_name, "DEV1");
+    EXPECT_EQ(u1->x, 5000);  // TN: 10 nm
+    EXPECT_EQ(u1->y, 10000);
+    EXPECT_EQ(u1->mirror, 0);
+    Component* u2 = u1->next;
+    ASSERT_NE(u2, nullptr);
+    EXPECT_STREQ(u2->refdes, "U2");
+    EXPECT_EQ(u2->rotation, 270.0);
+    EXPECT_EQ(u2->mirror, 2);
+    EXPECT_EQ(u2->next, nullptr);  // U3 not placed, U4 unknown
+
+    Padstack* top = static_cast<CompPin*>(cmp_pins(u1)->first)->padstack;
+    Padstack* bottom = static_cast<CompPin*>(cmp_pins(u2)->first)->padstack;
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_NE(top, bottom);
+    LayerRec* pad1 = line_layer("PAD_1");
+    LayerRec* pad2 = line_layer("PAD_2");
+    EXPECT_EQ(pst_dcode_of_layer(bottom, pad1), pst_dcode_of_layer(top, pad2));
+    EXPECT_EQ(pst_dcode_of_layer(bottom, pad2), pst_dcode_of_layer(top, pad1));
+
+    // U1 keeps the footprint's text; U2's comes from its REFLOC group
+    Item* ref1 = itm_first(cmp_refdes_items(u1));
+    ASSERT_NE(ref1, nullptr);
+    EXPECT_EQ(ref1->u.text.y, 50 * 1270);
+    Item* ref2 = itm_first(cmp_refdes_items(u2));
+    ASSERT_NE(ref2, nullptr);
+    EXPECT_EQ(ref2->u.text.x, 50);
+    EXPECT_EQ(ref2->u.text.y, 100);
+    EXPECT_EQ(ref2->u.text.x2, -1);
+    EXPECT_EQ(ref2->u.text.style->height, 250);
+
+    frame_test::write_file(home.file("nets"),
+                           "# NETS FILE FORMAT\n"
+                           "NET 'A' U1-1 'U2-1' (NET_TYPE, \"fast\")\n"
+                           "NET 'A' U2-2\n"
+                           "NET 'B' U1-2 (NET_TYPE, \"SLOW\") U9-1\n"
+                           "NET 'A_NAME_LONGER_THAN_15' U1-9\n");
+    str_copy_n(import.nets_path, home.file("nets").c_str(), sizeof import.nets_path);
+    ASSERT_EQ(mentor_read_nets(&import), 0);
+    CompPin* u1p1 = static_cast<CompPin*>(cmp_pins(u1)->first);
+    CompPin* u2p1 = static_cast<CompPin*>(cmp_pins(u2)->first);
+    ASSERT_NE(u1p1->net, nullptr);
+    EXPECT_STREQ(u1p1->net->name, "A");
+    EXPECT_EQ(u2p1->net, u1p1->net);
+    EXPECT_EQ(u2p1->next->net, u1p1->net);
+    EXPECT_STREQ(u1p1->next->net->name, "B");
+    AttrRec* type = static_cast<AttrRec*>(net_attributes(u1p1->net)->first);
+    ASSERT_NE(type, nullptr);
+    EXPECT_STREQ(type->value, "FAST");
+    EXPECT_TRUE(!net_attributes(u1p1->next->net) || !net_attributes(u1p1->next->net)->first);
+    EXPECT_EQ(frame_test::read_file(home.file("zemwasis.net")), "A_NAME_LONGER_THAN_15 : A_NAME_LONGER_T\n");
+}
+
+}  // namespace
