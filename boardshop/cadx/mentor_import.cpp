@@ -300,9 +300,17 @@ int mentor_import_run(AppState* app, int flag, const char* directory)
         mentor_read_nets(import);
         mentor_place_board(import);
         mentor_texts_upright(import);
-        if (import->abort && !import->cancelled)
+        mentor_drill_data(import);
+        mentor_merge_artwork_planes(import);
+        mentor_padstacks_electrical_only(app);  // also after a failure
+        mentor_targets_to_round(import);
+        if (import->abort && !import->cancelled) {
             ui_message_box(app, import->error_text,
                            import->message_title[0] ? import->message_title : kMentorTitle);
+        } else {
+            ui_cursor_wait();
+            mentor_finish(import);
+        }
         imported = !import->abort;
     }
 

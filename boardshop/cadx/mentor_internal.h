@@ -456,3 +456,18 @@ void mentor_pin_flashes(MentorImport* import, Component* component, FootprintDef
 int mentor_read_nets(MentorImport* import);
 // the side file listing changed net names, opened (emptied) on first use
 std::FILE* mentor_side_file(MentorImport* import);
+
+// ---- drill data and finishing ----------------------------------------------------------
+
+void mentor_drill_hit(MentorImport* import, Padstack* padstack, std::int32_t x, std::int32_t y);
+int mentor_drill_data(MentorImport* import);
+int mentor_merge_artwork_planes(MentorImport* import);
+void mentor_merge_plane(AppState* app, LayerRec* first, LayerRec* other);
+void mentor_merge_padstack_entries(AppState* app, LayerRec* first, LayerRec* other);
+void mentor_padstacks_electrical_only(AppState* app);
+int mentor_targets_to_round(MentorImport* import);
+int mentor_finish(MentorImport* import);
+int mentor_remove_unused_footprints(AppState* app);
+int mentor_compress_padstacks(AppState* app);
+int mentor_layer_cleanup(MentorImport* import);
+int mentor_renumber_layers(AppState* app);
