@@ -481,4 +481,57 @@ TEST_F(MentorGeomTest, ComponentsArePlacedAndNetsJoinTheirPins)
     EXPECT_EQ(frame_test::read_file(home.file("zemwasis.net")), "A_NAME_LONGER_THAN_15 : A_NAME_LONGER_T\n");
 }
 
+// After placement: the second plane of an artwork is made Ref and merged into
+// the first (its items, and a Thermal entry a padstack has only there), a
+// text at 180 degrees with an unset second point turns to 0, padstacks keep
+// only electrical layers, and Target apertures become Round ones.
+TEST_F(MentorGeomTest, PlanesMergeTextsTurnAndPadstacksAreCleaned)
+{
+    const std::string geoms =
+        "$$create_pin(\"P\");\n"
+        "$$circle(\"SIGNAL_2\", 0, 0, 20, 0);\n"
+        "$$circle(\"SILKSCREEN\", 0, 0, 20, 0);\n"
+        "$$create_board(\"B\");\n"
+        "$$attribute(\"ARTWORK_12_LAYER_DEFINITION\", \"POWER_1, POWER_2\");\n"
+        "$$path(\"POWER_2\", 5, \"\", (0, 0, 100, 0));\n"
+        "$$text(\"SILKSCREEN\", \"T\", 0, 0, 40, @BL, 180);\n";
+    ASSERT_EQ(read(geoms), 0) << import.error_text;
+    LayerRec* first = line_layer("POWER_1");
+    LayerRec* second = line_layer("POWER_2");
+    EXPECT_EQ(lyr_status(second), 2);  // Ref
+    ASSERT_EQ(mentor_place_board(&import), 0);
+    ASSERT_EQ(mentor_texts_upright(&import), 0);
+    Padstack* p = geometry(kMgPin, "P")->padstack;
+    ASSERT_NE(p, nullptr);
+    const int thermal = apt_table_find_or_add_shape(state->apertures, 5, 50800, 38100, 0.0, nullptr, nullptr);
+    ASSERT_GE(thermal, 0);
+    pst_set_layer_dcode(p, second, thermal);
+    ASSERT_EQ(mentor_merge_artwork_planes(&import), 0);
+    int on_first = 0, on_second = 0;
+    for (Item* item = itm_first(dsn_item_list(state)); item; item = itm_next(item)) {
+        on_first += item->layer == first;
+        on_second += item->layer == second;
+        if (itm_kind(item) == kItemText) {
+            EXPECT_EQ(item->u.text.style->angle, 0.0);
+            EXPECT_EQ(item->u.text.x2, 0);
+        }
+    }
+    EXPECT_EQ(on_first, 1);
+    EXPECT_EQ(on_second, 1);
+    EXPECT_EQ(pst_dcode_of_layer(p, first), thermal);
+
+    EXPECT_NE(pst_dcode_of_layer(p, line_layer("SILKSCREEN")), -1);
+    mentor_padstacks_electrical_only(state);
+    EXPECT_EQ(pst_dcode_of_layer(p, line_layer("SILKSCREEN")), -1);
+    EXPECT_NE(pst_dcode_of_layer(p, line_layer("SIGNAL_2")), -1);
+
+    const int target = apt_table_find_or_add_shape(state->apertures, 4, 63500, 63500, 0.0, nullptr, nullptr);
+    ASSERT_GE(target, 0);
+    ASSERT_EQ(mentor_targets_to_round(&import), 0);
+    Aperture* round = apt_table_get(state->apertures, target);
+    ASSERT_NE(round, nullptr);
+    EXPECT_EQ(apt_type(round), 1);
+    EXPECT_EQ(apt_size_x(round), 63500);
+}
+
 }  // namespace
