@@ -248,4 +248,30 @@ TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
     EXPECT_NE(font_glyph(font, 65)->first_stroke, nullptr);
 }
 
+// Cancel on any of the import's eight meters (font, layers, technology,
+// layer creation, geometries, components, nets, drill data): no message, the
+// open design kept, the undo switch restored.
+TEST_F(MentorTechTest, CancelOnAnyMeterKeepsTheOpenDesign)
+{
+    const std::string dir = home.file("board/");
+    ASSERT_EQ(std::system(("cp -r '" + kBoard + "' '" + dir + "'").c_str()), 0);
+    for (int meter = 0; meter < 8; ++meter) {
+        LayerRec* kept = lyr_find(state->current_list, 3);
+        ASSERT_NE(kept, nullptr);
+        str_copy_n(kept->name, "Kept", sizeof kept->name);
+        undo_set_recording(1);
+        for (int passed = 0; passed < meter; ++passed)
+            plat::expect_dialog("MeterDlgBox", {});
+        plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+        const std::size_t before = plat::ui_log().size();
+        EXPECT_EQ(cad_import_dispatch(state, 6, 1, dir.c_str()), 1) << meter;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << meter;
+        for (std::size_t i = before; i < plat::ui_log().size(); ++i)
+            EXPECT_NE(plat::ui_log()[i].kind, "box") << meter << ": " << plat::ui_log()[i].text;
+        ASSERT_NE(lyr_find_existing(state->current_list, 3), nullptr) << meter;
+        EXPECT_STREQ(lyr_find_existing(state->current_list, 3)->name, "Kept") << meter;
+        EXPECT_EQ(undo_recording(), 1) << meter;
+    }
+}
+
 }  // namespace
