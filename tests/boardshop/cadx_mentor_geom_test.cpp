@@ -355,6 +355,29 @@ TEST_F(MentorGeomTest, InstancesAreTurnedScaledAndMoved)
                   "B" + std::to_string(&c - cases) + ".pcb");
     }
 
+    // every orientation code: mirror (x negated) then the turn, the diagonal
+    // codes on the 45-degree pattern
+    const struct {
+        int mirror;
+        double angle;
+    } codes[16] = {{0, 0},   {1, 0},  {0, 180}, {1, 180}, {1, 270}, {0, 90}, {0, 270}, {1, 90},
+                   {0, 315}, {1, 45}, {1, 225}, {0, 135}, {1, 315}, {0, 45}, {0, 225}, {1, 135}};
+    for (int code = 1; code <= 16; ++code) {
+        mentor_import_free(&import);
+        std::memset(&import, 0, sizeof import);
+        import.state = state;
+        const std::string geoms = "$$create_pin(\"INNER\");\n$$circle(\"SILKSCREEN\", 10, 0, 20, 0);\n"
+                                  "$$create_board(\"C\");\n$$add(\"INNER\", 0, 0, \"i\", " +
+                                  std::to_string(code) + ");\n";
+        ASSERT_EQ(read(geoms), 0) << code;
+        ASSERT_EQ(mentor_place_board(&import), 0);
+        PadNode* pad = pad_last(design_pads(state));
+        const double x = codes[code - 1].mirror ? -12700.0 : 12700.0;
+        const double a = codes[code - 1].angle * std::acos(-1.0) / 180.0;
+        EXPECT_NEAR(pad->x, x * std::cos(a), 1.0) << code;
+        EXPECT_NEAR(pad->y, x * std::sin(a), 1.0) << code;
+    }
+
     mentor_import_free(&import);
     std::memset(&import, 0, sizeof import);
     import.state = state;
