@@ -557,4 +557,26 @@ TEST_F(MentorGeomTest, PlanesMergeTextsTurnAndPadstacksAreCleaned)
     EXPECT_EQ(apt_size_x(round), 63500);
 }
 
+// A text naming a stroke font found in the design directory loads it while
+// the geometry file is read; its height grows by (B + H) / H.
+TEST_F(MentorGeomTest, TextFontsAreLoadedAndScaleTheHeight)
+{
+    frame_test::write_file(home.file("fnt"), "B 10\nH 100\nC 65\nI 0 0\nT 5 10\n");
+    str_copy_n(import.directory, home.path().c_str(), sizeof import.directory);
+    ASSERT_EQ(read("$$create_board(\"B\");\n$$page(0, 0, 0, @mils, 0, 0);\n"
+                   "$$text(\"SILKSCREEN\", \"A\", 0, 0, 40, @CC, 0, 1, 1, \"fnt\");\n"
+                   "$$text(\"SILKSCREEN\", \"B\", 0, 0, 40, @CC, 0, 1, 1, \"fnt\");\n"),
+              0)
+        << import.error_text;
+    Item* a = itm_first(import.geometries[kMgBoard]->items);
+    ASSERT_NE(a, nullptr);
+    FontRec* font = font_find_by_name(state, "fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(a->u.text.style->font, font);
+    EXPECT_EQ(a->u.text.style->height, 44 * kMgMil);  // 40 * 110 / 100
+    ASSERT_NE(itm_next(a), nullptr);
+    EXPECT_EQ(itm_next(a)->u.text.style->font, font);  // loaded once
+    EXPECT_NE(mentor_font_find("fnt"), nullptr);
+}
+
 }  // namespace
