@@ -270,6 +270,8 @@ void mentor_import_free(MentorImport* import)
     mentor_properties_free(import);
     mentor_technology_free(import);
     mentor_layers_free(import);
+    mentor_traces_free(import);
+    mentor_plane_areas_free(import);
     mentor_points_free(&import->points);
 }
 
@@ -298,6 +300,8 @@ int mentor_import_run(AppState* app, int flag, const char* directory)
         mentor_read_geometries(import);
         mentor_read_components(import);
         mentor_read_nets(import);
+        mentor_read_traces(import);
+        mentor_make_thermals(import);
         mentor_place_board(import);
         mentor_texts_upright(import);
         mentor_drill_data(import);

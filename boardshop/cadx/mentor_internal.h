@@ -18,6 +18,7 @@ struct MentorImport;
 struct MentorArtwork;
 struct MentorPowerNet;
 struct CompPin;
+struct Item;
 
 // ---- tokenizer --------------------------------------------------------------
 
@@ -47,6 +48,7 @@ struct MentorToken {
     std::int32_t lookahead;       // the character after the token; blank at the start
     std::int32_t end;             // the end of the file has been seen
     std::int32_t line_ended;      // the last word was ended by its line feed
+    std::int32_t start_line;      // the line on which the current token began
 };
 
 // A point of a point list, in file units.
@@ -79,6 +81,8 @@ int mentor_read_keyword(MentorToken* token, std::int32_t* out);
 int mentor_is_comma(const MentorToken* token);
 int mentor_is_close(const MentorToken* token);
 int mentor_next_statement(MentorToken* token);
+// skips what is left of the current token's line, its line feed included
+void mentor_skip_line(MentorToken* token);
 // The current token is the list's opening bracket; out receives the list
 // (the caller frees it with mentor_points_free).
 int mentor_read_points(MentorImport* import, MentorToken* token, MentorPointList* out);
@@ -142,6 +146,19 @@ enum MentorKeyword {
     kMkTm = 349,
     kMkCmUnit = 350,
     kMkMmUnit = 351,
+    kMkNet = 352,
+    kMkXrf = 353,
+    kMkWir = 354,
+    kMkTie = 355,
+    kMkSeg = 356,
+    kMkSt = 357,
+    kMkAnt = 358,
+    kMkInc = 359,
+    kMkGui = 360,
+    kMkChg = 361,
+    kMkAre = 362,
+    kMkVer = 363,
+    kMkTtt = 364,
 };
 
 std::int32_t mentor_keyword(const char* word);
@@ -292,6 +309,23 @@ struct MentorImport {
     MentorLayerRule* via_rules;
     MentorLayerRule* pin_rules;
     MentorNetRule* net_rules;
+    // traces file
+    NetRec* net;                 // the net traces and fills go to, or none
+    MentorLayer** trace_layers;  // entry n at [n - 1]; none before the first "ST"
+    std::int32_t trace_layer_count;
+    std::int32_t trace_table_made;
+    std::int32_t trace_previous_layer;
+    char trace_previous[kMentorTextBytes];  // width or padstack name of the last "SEG"
+    std::int32_t trace_last_keyword;
+    // area fill of the last "ARE"
+    MentorLayer* fill_line;
+    char fill_type[kMentorTextBytes];
+    std::int32_t fill_vertices;
+    std::int32_t fill_countdown;
+    std::int32_t fill_width;
+    std::int32_t fill_hatch[4];
+    long trace_file_lines;
+    struct MentorItemRef* plane_areas;  // plane areas of outline fills, until the thermals
 };
 
 int mentor_import_run(AppState* app, int flag, const char* directory);
@@ -471,3 +505,27 @@ int mentor_remove_unused_footprints(AppState* app);
 int mentor_compress_padstacks(AppState* app);
 int mentor_layer_cleanup(MentorImport* import);
 int mentor_renumber_layers(AppState* app);
+
+// ---- traces file, area fills and thermals ----------------------------------------------
+
+struct MentorItemRef {
+    MentorItemRef* next;
+    ListHead* list;
+    Item* item;
+};
+
+int mentor_read_traces(MentorImport* import);
+int mentor_trace_record(MentorImport* import, MentorToken* token, std::int32_t keyword);
+void mentor_trace_end(MentorImport* import, std::int32_t keyword);
+int mentor_trace_point(MentorImport* import, double x, double y);
+int mentor_trace_via(MentorImport* import, double x, double y, const char* name, std::int32_t layer_index);
+int mentor_is_padstack_name(const MentorImport* import, const char* name);
+void mentor_traces_free(MentorImport* import);
+int mentor_fill_header(MentorImport* import, MentorToken* token);
+int mentor_fill_vertex(MentorImport* import, MentorToken* token);
+int mentor_fill_build(MentorImport* import);
+int mentor_make_thermals(MentorImport* import);
+Padstack* mentor_thermal_padstack(MentorImport* import, Padstack* padstack, std::int32_t x, std::int32_t y,
+                                  NetRec* net);
+int mentor_thermal_dcode(AppState* app, Padstack* copy, int dcode, LayerRec* layer);
+void mentor_plane_areas_free(MentorImport* import);

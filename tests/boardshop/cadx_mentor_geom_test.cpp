@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "plat/testdriver.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -580,3 +583,213 @@ TEST_F(MentorGeomTest, TextFontsAreLoadedAndScaleTheHeight)
 }
 
 }  // namespace
+
+// ---- traces file, area fills and thermals -----------------------------------------------
+
+namespace {
+
+const char kTraceGeoms[] =
+    "$$create_via(\"V1\");\n"
+    "$$circle(\"SIGNAL\", 0, 0, 24, 0);\n"
+    "$$circle(\"SILKSCREEN\", 0, 0, 30, 0);\n"
+    "$$attribute(\"TERMINAL_DRILL_SIZE\", \"\", , , , (12, 0));\n"
+    "$$create_via(\"VP\");\n"
+    "$$circle(\"SIGNAL\", 0, 0, 24, 0);\n"
+    "$$circle(\"POWER_1\", 0, 0, 40, 0);\n"
+    "$$attribute(\"TERMINAL_DRILL_SIZE\", \"\", , , , (12, 0));\n";
+
+constexpr std::int32_t kTn = 5;  // design units per "TN" unit
+
+class MentorTracesTest : public MentorGeomTest {
+protected:
+    int traces(const std::string& text)
+    {
+        frame_test::write_file(home.file("traces"), "# TRACES FILE FORMAT\n" + text);
+        str_copy_n(import.traces_path, home.file("traces").c_str(), sizeof import.traces_path);
+        return mentor_read_traces(&import);
+    }
+    std::vector<Item*> items(ListHead* list, int kind)
+    {
+        std::vector<Item*> out;
+        for (Item* it = itm_first(list); it; it = itm_next(it))
+            if (itm_kind(it) == kind)
+                out.push_back(it);
+        return out;
+    }
+    static std::vector<std::pair<std::int32_t, std::int32_t>> points(Item* item)
+    {
+        std::vector<std::pair<std::int32_t, std::int32_t>> out;
+        for (VertexNode* v = vtx_first(itm_vertices(item)); v; v = vtx_next(v))
+            out.emplace_back(v->x, v->y);
+        return out;
+    }
+};
+
+using Points = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+}  // namespace
+
+// Runs of SEG records: a width change flushes the path and starts the next
+// at its point, a width "0" ends the run, a via name places one via (not
+// twice at one point) with its non-electrical flashes, and "# NET" sets the
+// net of what follows.
+TEST_F(MentorTracesTest, SegmentRunsBecomeLinesAndVias)
+{
+    ASSERT_EQ(read(kTraceGeoms), 0) << import.error_text;
+    ASSERT_EQ(traces("UNITS TN\n"
+                     "ST 0 0 2 0\n"
+                     "XRF 1 SIGNAL_1\n"
+                     "XRF 2 \"SIGNAL_2\"\n"
+                     "SEG 0 0 1 10\nSEG 100 0 1 10\nSEG 100 100 1 20\n"
+                     "WIR 0 0 0 0 0\n"
+                     "SEG 0 0 1 10\nSEG 200 0 1 0\n"
+                     "WIR 0 0 0 0 0 trailing words\n"
+                     "#\n"
+                     "# NET \"GND\"\n"
+                     "SEG 300 0 1 10\nSEG 400 0 1 V1\nSEG 400 0 2 V1\n"
+                     "TTT anything\n"
+                     "ANT 1 2 3 2\nANT 1 2 3 9 7\n"),
+              0)
+        << import.error_text;
+    const std::vector<Item*> loose = items(dsn_item_list(state), kItemLine);
+    ASSERT_EQ(loose.size(), 2u);
+    EXPECT_EQ(points(loose[0]), (Points{{0, 0}, {100 * kTn, 0}, {100 * kTn, 100 * kTn}}));
+    EXPECT_EQ(loose[0]->aperture, aperture(1, 10 * kTn, 10 * kTn));
+    EXPECT_EQ(loose[0]->layer, line_layer("SIGNAL_1"));
+    EXPECT_EQ(points(loose[1]), (Points{{0, 0}, {200 * kTn, 0}}));
+
+    NetRec* gnd = net_find(state, "GND");
+    ASSERT_NE(gnd, nullptr);
+    const std::vector<Item*> routed = items(net_items(gnd), kItemLine);
+    ASSERT_EQ(routed.size(), 1u);
+    EXPECT_EQ(points(routed[0]), (Points{{300 * kTn, 0}, {400 * kTn, 0}}));
+    EXPECT_EQ(itm_owner(routed[0]), gnd);
+    ASSERT_EQ(count<Via>(net_vias(gnd)), 1);
+    auto* via = static_cast<Via*>(net_vias(gnd)->first);
+    EXPECT_EQ(via->x, 400 * kTn);
+    EXPECT_EQ(via->padstack, geometry(kMgVia, "V1")->padstack);
+    int silk = 0;
+    for (auto* pad = static_cast<PadNode*>(design_pads(state)->first); pad; pad = pad->next)
+        silk += pad->layer == line_layer("SILKSCREEN") && pad->x == 400 * kTn;
+    EXPECT_EQ(silk, 1);
+    EXPECT_EQ(import.points.first, nullptr);
+    EXPECT_EQ(import.abort, 0);
+}
+
+// Records the reader cannot use stop it with the line named; layer indexes
+// outside the first ST's table (or before it) are refused.
+TEST_F(MentorTracesTest, BrokenRecordsNameTheirLine)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ST 0 0 2 0\nXRF 3 SIGNAL_1\n", "Line 3: Syntax Error: Unexpected String\n:3"},
+        {"SEG 0 0 1 10\n", "Line 2: Syntax Error: Unexpected String\n:1"},
+        {"ST 0 0 2 0\nSEG 0 0 -1 10\n", "Line 3: Syntax Error: Unexpected String\n:-1"},
+        {"ST 0 0 2 0\nSEG 0 0 x 10\n", "Line 3: Syntax Error in SEG\n:x"},
+        {"BOGUS 1\n", "Line 2: Syntax Error: Unexpected String\n:BOGUS"},
+        {"( 1\n", "Line 2: Syntax Error: Unexpected String\n:("},
+        {"ARE \"$NONE\" \"SIGNAL_1\" S x 1\n", "Line 2: Syntax Error in ARE\n:x"},
+    };
+    ASSERT_EQ(read(kTraceGeoms), 0) << import.error_text;
+    for (const Case& c : cases) {
+        import.abort = 0;
+        import.cancelled = 0;
+        import.error_text[0] = '\0';
+        EXPECT_EQ(traces(c.text), 1) << c.text;
+        EXPECT_STREQ(import.error_text, c.message) << c.text;
+        EXPECT_EQ(import.cancelled, 0) << c.text;
+    }
+}
+
+// Area fills: solid on the net, cross-hatched with its spacings turned by
+// the square root of two, outlined (lines, and a plane area until the
+// thermals), and a hatch made solid without the plane flag.
+TEST_F(MentorTracesTest, AreaFillsBecomePolygons)
+{
+    ASSERT_EQ(read(kTraceGeoms), 0) << import.error_text;
+    import.plane_flag = 1;
+    const std::string square = "VER 0 0\nVER 1000 0\nVER 1000 1000\nVER 0 1000\n";
+    ASSERT_EQ(traces("ST 0 0 2 0\n"
+                     "ARE \"GND\" \"SIGNAL_1\" S 4 10 0\n" + square +
+                     "ARE \"$NONE\" \"SIGNAL_2\" \"X\" 4 10 0 HATCH 100 100 0 0\n" + square +
+                     "ARE \"GND\" \"POWER_1\" O 4 10 0\n" + square),
+              0)
+        << import.error_text;
+    NetRec* gnd = net_find(state, "GND");
+    ASSERT_NE(gnd, nullptr);
+    const std::vector<Item*> on_net = items(net_items(gnd), kItemPoly);
+    ASSERT_EQ(on_net.size(), 2u);
+    EXPECT_EQ(on_net[0]->layer, line_layer("SIGNAL_1"));
+    EXPECT_EQ(itm_poly_subtype(on_net[0]), 0);
+    EXPECT_EQ(on_net[0]->aperture, -1);
+    EXPECT_DOUBLE_EQ(poly_item_area(on_net[0]), 25.0);
+    EXPECT_EQ(on_net[1]->layer, line_layer("POWER_1"));
+    EXPECT_EQ(itm_poly_subtype(on_net[1]), 2);
+    ASSERT_NE(import.plane_areas, nullptr);
+
+    const std::vector<Item*> hatched = items(dsn_item_list(state), kItemPoly);
+    ASSERT_EQ(hatched.size(), 1u);
+    EXPECT_EQ(hatched[0]->layer, line_layer("SIGNAL_2"));
+    FillSettings* fill = poly_fill_settings(hatched[0]);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(poly_params_get(fill, 1), 1);    // hatched
+    EXPECT_EQ(poly_params_get(fill, 5), 2);    // vector
+    EXPECT_EQ(poly_params_get(fill, 10), 45);  // angles
+    EXPECT_EQ(poly_params_get(fill, 11), -45);
+    EXPECT_EQ(poly_params_get(fill, 16), 707);  // 500 x 1.414213562373, truncated
+    EXPECT_EQ(poly_params_get(fill, 17), 707);
+    ListHead* strokes = nullptr;
+    ASSERT_EQ(poly_fill_strokes(hatched[0], &strokes), 0);
+    EXPECT_GT(count<Item>(strokes), 0);
+
+    const std::vector<Item*> outline = items(dsn_item_list(state), kItemLine);
+    ASSERT_EQ(outline.size(), 1u);
+    EXPECT_EQ(outline[0]->layer, line_layer("POWER_1"));
+    EXPECT_EQ(vtx_count(itm_vertices(outline[0])), 5);
+
+    // the outline fill's plane area goes with the thermals
+    ASSERT_EQ(mentor_make_thermals(&import), 0);
+    EXPECT_EQ(items(net_items(gnd), kItemPoly).size(), 1u);
+    EXPECT_EQ(import.plane_areas, nullptr);
+
+    // without the plane flag a hatch is solid
+    import.plane_flag = 0;
+    ASSERT_EQ(traces("ARE \"$NONE\" \"SIGNAL_1\" H 4 10 0 HATCH 100 100 0 0\n" + square), 0) << import.error_text;
+    const std::vector<Item*> after = items(dsn_item_list(state), kItemPoly);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(poly_fill_settings(after[1]), nullptr);
+    EXPECT_EQ(after[1]->aperture, -1);
+}
+
+// A via of a power net whose plane layer names that net gets a padstack
+// with a Thermal of the flash's size outside and three quarters inside; a
+// second via of the same padstack shares the thermal padstack.
+TEST_F(MentorTracesTest, PowerNetViasGetThermalPadstacks)
+{
+    ASSERT_EQ(read(kTraceGeoms), 0) << import.error_text;
+    ASSERT_EQ(traces("ST 0 0 1 0\n# NET \"GND\"\nSEG 0 0 1 VP\nWIR 0 0 0 0 0\nSEG 100 0 1 VP\n"
+                     "# NET \"SIG\"\nSEG 200 0 1 VP\n"),
+              0)
+        << import.error_text;
+    NetRec* gnd = net_find(state, "GND");
+    ASSERT_NE(gnd, nullptr);
+    mentor_layer_find(&import, "POWER_1")->power_net = gnd;
+    ASSERT_EQ(mentor_power_net_add(&import, "GND", gnd), 0);
+    Padstack* plain = geometry(kMgVia, "VP")->padstack;
+    LayerRec* power = line_layer("POWER_1");
+    const int round = pst_dcode_of_layer(plain, power);
+    ASSERT_EQ(round, aperture(1, 50800, 50800));  // 40 in tenths of a mil
+    ASSERT_EQ(mentor_make_thermals(&import), 0);
+    ASSERT_EQ(count<Via>(net_vias(gnd)), 2);
+    auto* first = static_cast<Via*>(net_vias(gnd)->first);
+    ASSERT_NE(first->padstack, plain);
+    EXPECT_EQ(first->next->padstack, first->padstack);
+    EXPECT_EQ(pst_dcode_of_layer(first->padstack, power), aperture(5, 50800, 38100));
+    EXPECT_EQ(pst_dcode_of_layer(first->padstack, line_layer("SIGNAL_1")), pst_dcode_of_layer(plain, line_layer("SIGNAL_1")));
+    NetRec* sig = net_find(state, "SIG");
+    ASSERT_NE(sig, nullptr);
+    EXPECT_EQ(static_cast<Via*>(net_vias(sig)->first)->padstack, plain);
+}
