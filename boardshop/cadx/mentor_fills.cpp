@@ -29,7 +29,8 @@ int mentor_fill_meter(int percent)
 {
     if (g_mentor_fill_cancelled)
         return 0;
-    if (!mentor_progress_step(percent, nullptr)) {
+    // a step at 0 would open a meter the user has closed again
+    if (!mentor_progress_step(percent > 0 ? percent : 1, nullptr)) {
         g_mentor_fill_cancelled = true;
         return 0;
     }
@@ -200,14 +201,20 @@ bool mentor_fill_merge(MentorImport* import, ListHead* vertices, const DrawAttr&
     g_mentor_fill_cancelled = false;
     pe_set_meter_callback(mentor_fill_meter);
     mentor_progress_count("Preprocessing Area Fill", 100);
-    mentor_progress_step(0, text);
-    PEGeom* merged = pe_merge(list, 1);
+    if (!mentor_progress_step(1, text))
+        g_mentor_fill_cancelled = true;
+    PEGeom* merged = nullptr;
+    if (g_mentor_fill_cancelled)
+        pe_delete_geom(list);
+    else
+        merged = pe_merge(list, 1);
     if (merged && !g_mentor_fill_cancelled && mentor_fill_hatched(letter)) {
         Aperture* aperture = attr.dcode >= 0 ? apt_table_get(app->apertures, attr.dcode) : nullptr;
         const std::int32_t half = aperture ? apt_size_x(aperture) / 2 : 0;
         mentor_progress_count("Converting to Polygon", 100);
-        mentor_progress_step(0, text);
-        PEGeom* shrunk = pe_over_under_poly(merged, -half, 1, 1);
+        if (!mentor_progress_step(1, text))
+            g_mentor_fill_cancelled = true;
+        PEGeom* shrunk = g_mentor_fill_cancelled ? merged : pe_over_under_poly(merged, -half, 1, 1);
         if (shrunk != merged)
             pe_delete_geom(merged);
         merged = shrunk;
@@ -278,7 +285,10 @@ int mentor_fill_vertex(MentorImport* import, MentorToken* token)
     const long lines = import->trace_file_lines > 0 ? import->trace_file_lines : 1;
     str_format(text, sizeof text, "%d Pts: Traces File Read: %d%%", import->fill_vertices,
                static_cast<int>(token->line * 100L / lines));
-    mentor_progress_step(token->line, text);
+    if (!mentor_progress_step(token->line, text)) {
+        mentor_cancel(import);
+        return 1;
+    }
     const int failed = mentor_fill_build(import);
     // back to the traces file's meter
     mentor_progress_count("Loading Traces", import->trace_file_lines);

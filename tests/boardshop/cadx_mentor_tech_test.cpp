@@ -11,6 +11,7 @@
 #include "design_fixture.h"
 #include "display/text/font.h"
 #include "frame_test_util.h"
+#include "checks/checks.h"
 #include "checks/net_records.h"
 #include "design/design.h"
 #include "design/footprint.h"
@@ -228,7 +229,7 @@ TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
     ASSERT_NE(library->first, nullptr);
     EXPECT_STREQ(library->first->name, "DIP2");
     EXPECT_EQ(library->first->next, nullptr);
-    // two components, the bottom one turned 90 -> 270, four plated hits
+    // two components, the bottom one turned 90 -> 270, five plated hits
     auto* u1 = static_cast<Component*>(dsn_component_list(state)->first);
     ASSERT_NE(u1, nullptr);
     ASSERT_NE(u1->next, nullptr);
@@ -239,8 +240,26 @@ TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
     for (auto* path = static_cast<NcPath*>(lyr_nc_paths(layer(100))->first); path; path = path->next)
         for (NcLoc* hit = nc_drill_hits(path); hit; hit = hit->next)
             ++hits;
-    EXPECT_EQ(hits, 4);
-    EXPECT_STREQ(static_cast<CompPin*>(cmp_pins(u1)->first)->net->name, "GND");
+    EXPECT_EQ(hits, 5);  // four pins and the via
+    NetRec* gnd = static_cast<CompPin*>(cmp_pins(u1)->first)->net;
+    ASSERT_NE(gnd, nullptr);
+    EXPECT_STREQ(gnd->name, "GND");
+    // the traces file: one three-point trace on SIGNAL_3 ending in a via, a solid fill on SIGNAL_4
+    Item* trace = itm_first(net_items(gnd));
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(itm_kind(trace), kItemLine);
+    EXPECT_STREQ(trace->layer->name, "SIGNAL_3");
+    EXPECT_EQ(vtx_count(itm_vertices(trace)), 3);
+    Item* fill = itm_next(trace);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(itm_kind(fill), kItemPoly);
+    EXPECT_STREQ(fill->layer->name, "SIGNAL_4");
+    EXPECT_EQ(itm_next(fill), nullptr);
+    auto* via = static_cast<Via*>(net_vias(gnd)->first);
+    ASSERT_NE(via, nullptr);
+    EXPECT_EQ(via->x, 1000000);
+    EXPECT_EQ(via->y, 750000);
+    EXPECT_EQ(via->next, nullptr);
     EXPECT_EQ(frame_test::read_file(dir + "zemwasis.net"), "SIGNAL_NAME_LONGER_THAN_15 : SIGNAL_NAME_LON\n");
     // the directory's font "std" was loaded first (the job reset frees it with its styles)
     FontRec* font = font_find_by_name(state, "std");
@@ -248,14 +267,15 @@ TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
     EXPECT_NE(font_glyph(font, 65)->first_stroke, nullptr);
 }
 
-// Cancel on any of the import's eight meters (font, layers, technology,
-// layer creation, geometries, components, nets, drill data): no message, the
-// open design kept, the undo switch restored.
+// Cancel on any of the import's meters (font, layers, technology, layer
+// creation, geometries, components, nets, traces, the fill's polygon engine,
+// traces again, thermals, drill data): no message, the open design kept,
+// the undo switch restored.
 TEST_F(MentorTechTest, CancelOnAnyMeterKeepsTheOpenDesign)
 {
     const std::string dir = home.file("board/");
     ASSERT_EQ(std::system(("cp -r '" + kBoard + "' '" + dir + "'").c_str()), 0);
-    for (int meter = 0; meter < 8; ++meter) {
+    for (int meter = 0; meter < 12; ++meter) {
         LayerRec* kept = lyr_find(state->current_list, 3);
         ASSERT_NE(kept, nullptr);
         str_copy_n(kept->name, "Kept", sizeof kept->name);
