@@ -47,6 +47,13 @@ char mentor_fill_letter(const MentorImport* import)
 
 bool mentor_fill_hatched(char letter) { return letter == 'H' || letter == 'X'; }
 
+int mentor_fill_error(MentorImport* import, const char* text)
+{
+    char message[128];
+    str_format(message, sizeof message, "Line %d: %s\n", import->fill_line_number, text);
+    return mentor_error(import, nullptr, message);
+}
+
 // The fill's parameters: the current settings with the fields of its type,
 // the current settings given back afterwards.
 FillSettings* mentor_fill_parameters(MentorImport* import, char letter, const DrawAttr& attr)
@@ -161,9 +168,13 @@ int mentor_fill_place(MentorImport* import, Item* polygon, const DrawAttr& attr,
     if (mentor_fill_hatched(letter)) {
         if (!itm_copy_offset(import->state, polygon, &temp, &attr, 0, 0, 0))
             return mentor_fail_memory(import);
-        const int failed = poly_fill_items(import->state, &temp, parameters, 0, 0);
+        const int filled = poly_fill_items(import->state, &temp, parameters, 0, 0);
         mentor_fill_move(import, &temp);
-        return failed ? 1 : 0;
+        if (filled == 1)
+            mentor_cancel(import);
+        else if (filled != 0)
+            mentor_fill_error(import, "The hatch of the area fill could not be made");
+        return filled != 0 ? 1 : 0;
     }
     if (letter == 'O') {
         if (mentor_fill_outline_line(import, polygon->u.poly.vertices, attr))
@@ -289,6 +300,7 @@ int mentor_fill_vertex(MentorImport* import, MentorToken* token)
         mentor_cancel(import);
         return 1;
     }
+    import->fill_line_number = token->start_line;
     const int failed = mentor_fill_build(import);
     // back to the traces file's meter
     mentor_progress_count("Loading Traces", import->trace_file_lines);
@@ -345,7 +357,7 @@ int mentor_fill_build(MentorImport* import)
     itm_list_delete_all(app, &merged, 0);
     fill_settings_free(parameters);
     if (!made && !import->cancelled)
-        return mentor_error(import, nullptr, "The area fill could not be made\n");
+        return mentor_fill_error(import, "The area fill could not be made");
     return result;
 }
 

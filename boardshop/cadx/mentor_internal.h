@@ -325,6 +325,7 @@ struct MentorImport {
     std::int32_t fill_width;
     std::int32_t fill_hatch[4];
     long trace_file_lines;
+    std::int32_t fill_line_number;  // the line of the "VER" that builds the fill
     struct MentorItemRef* plane_areas;  // plane areas of outline fills, until the thermals
 };
 

@@ -503,8 +503,8 @@ int poly_fill_list_head(AppState* app, ListHead* list, FillSettings* settings)
 int poly_fill_items(AppState* app, ListHead* list, FillSettings* settings, int, int)
 {
     if (!list || !settings)
-        return 1;
-    return poly_fill_list_head(app, list, settings) != 0 ? 1 : 0;
+        return -1;
+    return poly_fill_list_head(app, list, settings);
 }
 
 int poly_fill_solid_and_border(AppState* app, Item* polygon, FillSettings* settings)
