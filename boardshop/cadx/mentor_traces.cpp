@@ -19,7 +19,8 @@ constexpr int kMtrTop = 0, kMtrInternal = 1, kMtrNegPlane = 2, kMtrBottom = 3, k
 
 bool mentor_trace_electrical(int type)
 {
-    return type == kMtrTop || type == kMtrBottom || type == kMtrNegPlane || type == kMtrPosPlane || type == kMtrInternal;
+    return type == kMtrTop || type == kMtrBottom || type == kMtrNegPlane || type == kMtrPosPlane ||
+           type == kMtrInternal;
 }
 
 // count integers of a record; nonzero when one is missing

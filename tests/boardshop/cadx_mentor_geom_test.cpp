@@ -766,19 +766,28 @@ TEST_F(MentorTracesTest, AreaFillsBecomePolygons)
 
 // A via of a power net whose plane layer names that net gets a padstack
 // with a Thermal of the flash's size outside and three quarters inside; a
-// second via of the same padstack shares the thermal padstack.
+// second via of the same padstack shares the thermal padstack. A plane area
+// of the net around the point does the same; other vias keep theirs.
 TEST_F(MentorTracesTest, PowerNetViasGetThermalPadstacks)
 {
     ASSERT_EQ(read(kTraceGeoms), 0) << import.error_text;
     ASSERT_EQ(traces("ST 0 0 1 0\n# NET \"GND\"\nSEG 0 0 1 VP\nWIR 0 0 0 0 0\nSEG 100 0 1 VP\n"
-                     "# NET \"SIG\"\nSEG 200 0 1 VP\n"),
+                     "# NET \"SIG\"\nSEG 200 0 1 VP\n"
+                     "ARE \"SIG\" \"POWER_1\" O 4 10 0\nVER 150 -50\nVER 250 -50\nVER 250 50\nVER 150 50\n"),
               0)
         << import.error_text;
+    // an outline fill's plane area of the net around the point asks for a thermal too
+    NetRec* sig = net_find(state, "SIG");
+    ASSERT_NE(sig, nullptr);
+    Padstack* plain = geometry(kMgVia, "VP")->padstack;
+    Padstack* inside = mentor_thermal_padstack(&import, plain, 200 * kTn, 0, sig);
+    EXPECT_NE(inside, plain);
+    EXPECT_EQ(pst_dcode_of_layer(inside, line_layer("POWER_1")), aperture(5, 50800, 38100));
+    EXPECT_EQ(mentor_thermal_padstack(&import, plain, 300 * kTn, 0, sig), plain);
     NetRec* gnd = net_find(state, "GND");
     ASSERT_NE(gnd, nullptr);
     mentor_layer_find(&import, "POWER_1")->power_net = gnd;
     ASSERT_EQ(mentor_power_net_add(&import, "GND", gnd), 0);
-    Padstack* plain = geometry(kMgVia, "VP")->padstack;
     LayerRec* power = line_layer("POWER_1");
     const int round = pst_dcode_of_layer(plain, power);
     ASSERT_EQ(round, aperture(1, 50800, 50800));  // 40 in tenths of a mil
@@ -788,8 +797,7 @@ TEST_F(MentorTracesTest, PowerNetViasGetThermalPadstacks)
     ASSERT_NE(first->padstack, plain);
     EXPECT_EQ(first->next->padstack, first->padstack);
     EXPECT_EQ(pst_dcode_of_layer(first->padstack, power), aperture(5, 50800, 38100));
-    EXPECT_EQ(pst_dcode_of_layer(first->padstack, line_layer("SIGNAL_1")), pst_dcode_of_layer(plain, line_layer("SIGNAL_1")));
-    NetRec* sig = net_find(state, "SIG");
-    ASSERT_NE(sig, nullptr);
+    LayerRec* copper = line_layer("SIGNAL_1");
+    EXPECT_EQ(pst_dcode_of_layer(first->padstack, copper), pst_dcode_of_layer(plain, copper));
     EXPECT_EQ(static_cast<Via*>(net_vias(sig)->first)->padstack, plain);
 }
