@@ -187,6 +187,14 @@ MentorFont* mentor_font_find(const char* name)
     return nullptr;
 }
 
+MentorFont* mentor_font_of_record(const FontRec* record)
+{
+    for (MentorFont* font = g_mentor_fonts; font && record; font = font->next)
+        if (font->record == record)
+            return font;
+    return nullptr;
+}
+
 MentorFont* mentor_font_default() { return g_mentor_default_font; }
 
 void mentor_fonts_free()

@@ -8,10 +8,12 @@
 #include "cadx/cadx.h"
 #include "cadx/mentor_internal.h"
 #include "design/design.h"
+#include "design/footprint.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "model/model.h"
+#include "model/records.h"
 
 namespace {
 
@@ -119,6 +121,8 @@ int mentor_progress_step(long n, const char* text)
         percent = 100;
     return ui_progress(g_mentor_meter.title, static_cast<int>(percent));
 }
+
+long mentor_progress_total() { return g_mentor_meter.total; }
 
 void mentor_progress_end()
 {
@@ -250,8 +254,24 @@ void mentor_close_file(MentorImport* import, std::FILE* file)
 void mentor_import_free(MentorImport* import)
 {
     mentor_fonts_free();
+    mentor_geometries_free(import);
+    // footprint pads only carry the pads of placed components
+    if (LibList* library = import->state ? dsn_footprint_list(import->state, 0) : nullptr)
+        for (FootprintDef* fp = library->first; fp; fp = fp->next)
+            if (ListHead* pads = fp->pads) {
+                for (PadNode* pad = static_cast<PadNode*>(pads->first); pad;) {
+                    PadNode* next = pad->next;
+                    pad_free(pad);
+                    pad = next;
+                }
+                pads->first = pads->last = nullptr;
+                pads->count = 0;
+            }
+    mentor_properties_free(import);
     mentor_technology_free(import);
     mentor_layers_free(import);
+    mentor_traces_free(import);
+    mentor_plane_areas_free(import);
     mentor_points_free(&import->points);
 }
 
@@ -277,9 +297,24 @@ int mentor_import_run(AppState* app, int flag, const char* directory)
         mentor_load_font(import, "std");  // texts fall back on the simple font without it
         mentor_read_layers(import);
         mentor_read_technology(import);
-        if (import->abort && !import->cancelled)
+        mentor_read_geometries(import);
+        mentor_read_components(import);
+        mentor_read_nets(import);
+        mentor_read_traces(import);
+        mentor_make_thermals(import);
+        mentor_place_board(import);
+        mentor_texts_upright(import);
+        mentor_drill_data(import);
+        mentor_merge_artwork_planes(import);
+        mentor_padstacks_electrical_only(app);  // also after a failure
+        mentor_targets_to_round(import);
+        if (import->abort && !import->cancelled) {
             ui_message_box(app, import->error_text,
                            import->message_title[0] ? import->message_title : kMentorTitle);
+        } else {
+            ui_cursor_wait();
+            mentor_finish(import);
+        }
         imported = !import->abort;
     }
 

@@ -15,6 +15,10 @@ struct GlyphStroke;
 struct LayerRec;
 struct NetRec;
 struct MentorImport;
+struct MentorArtwork;
+struct MentorPowerNet;
+struct CompPin;
+struct Item;
 
 // ---- tokenizer --------------------------------------------------------------
 
@@ -44,6 +48,7 @@ struct MentorToken {
     std::int32_t lookahead;       // the character after the token; blank at the start
     std::int32_t end;             // the end of the file has been seen
     std::int32_t line_ended;      // the last word was ended by its line feed
+    std::int32_t start_line;      // the line on which the current token began
 };
 
 // A point of a point list, in file units.
@@ -76,6 +81,8 @@ int mentor_read_keyword(MentorToken* token, std::int32_t* out);
 int mentor_is_comma(const MentorToken* token);
 int mentor_is_close(const MentorToken* token);
 int mentor_next_statement(MentorToken* token);
+// skips what is left of the current token's line, its line feed included
+void mentor_skip_line(MentorToken* token);
 // The current token is the list's opening bracket; out receives the list
 // (the caller frees it with mentor_points_free).
 int mentor_read_points(MentorImport* import, MentorToken* token, MentorPointList* out);
@@ -139,6 +146,19 @@ enum MentorKeyword {
     kMkTm = 349,
     kMkCmUnit = 350,
     kMkMmUnit = 351,
+    kMkNet = 352,
+    kMkXrf = 353,
+    kMkWir = 354,
+    kMkTie = 355,
+    kMkSeg = 356,
+    kMkSt = 357,
+    kMkAnt = 358,
+    kMkInc = 359,
+    kMkGui = 360,
+    kMkChg = 361,
+    kMkAre = 362,
+    kMkVer = 363,
+    kMkTtt = 364,
 };
 
 std::int32_t mentor_keyword(const char* word);
@@ -153,10 +173,60 @@ int mentor_number(int kind, const char* text, double* out);
 
 constexpr int kMentorPathBytes = 261;
 
-// A geometry being read; its units come from "$$page" (0 for none).
+struct FootprintDef;
+struct ListHead;
+struct Padstack;
+struct DrawAttr;
+struct TextStyle;
+
+// One "$$add": an instance of another geometry, placed in its parent.
+struct MentorInstance {
+    MentorInstance* next;
+    char* geometry_name;  // owned copies of any length
+    char* instance_name;
+    std::int32_t x, y;    // design units of the parent geometry
+    double orientation;
+    double scale_num, scale_den;
+    std::int32_t degrees;  // keyword code of the degrees option
+    std::int32_t mirror;   // keyword code of the mirror option
+};
+
+// A stored "$$attribute" of a geometry.
+struct MentorProperty {
+    MentorProperty* next;
+    MentorPointList points;
+    char* name;   // owned copies of any length
+    char* value;
+    std::int32_t option1, option2;
+};
+
+// The ten lists of geometries, one per creating statement.
+enum MentorGeometryList {
+    kMgBoard, kMgComponent, kMgDrawing, kMgGenericPart, kMgPanel,
+    kMgPin, kMgProbe, kMgStackup, kMgTestFixture, kMgVia, kMgListCount
+};
+
+constexpr int kMentorGeometryNameKeep = 254;
+
+// A geometry made by a creating statement; its units come from "$$page"
+// (0 for none).
 struct MentorGeometry {
     MentorGeometry* next;
+    MentorInstance* instances;
+    MentorProperty* property_first;
+    MentorProperty* property_last;
+    std::int32_t kind;  // keyword code of the creating statement
+    double page[5];     // the "$$page" numbers; page[2] is the width basis
     std::int32_t units;
+    std::int32_t page_item;  // "$$page" gave its bracketed item
+    double page_x, page_y;
+    char name[kMentorGeometryNameKeep + 1];
+    ListHead* items;  // drawn Items
+    ListHead* pads;   // PadNodes
+    FootprintDef* footprint;  // a component geometry's footprint (the footprint name map)
+    Padstack* padstack;       // a pin or via geometry's padstack (the padstack name map)
+    std::int32_t pin_kind;    // 1 surface, 2 through-hole, 0 via
+    std::int32_t built;       // the padstack name map holds the geometry
 };
 
 // A design layer made for a layer name.
@@ -231,9 +301,32 @@ struct MentorImport {
     std::int32_t units;  // keyword code of the units in force
     MentorPointList points;
     MentorGeometry* geometry;  // the geometry being read, or none
+    MentorGeometry* geometries[kMgListCount];
+    FootprintDef* footprint;   // the last component geometry's footprint
+    long footprint_counter;    // next number of "Mentor%ld"
+    MentorArtwork* artworks;    // ascending by number
+    MentorPowerNet* power_nets;
     MentorLayerRule* via_rules;
     MentorLayerRule* pin_rules;
     MentorNetRule* net_rules;
+    // traces file
+    NetRec* net;                 // the net traces and fills go to, or none
+    MentorLayer** trace_layers;  // entry n at [n - 1]; none before the first "ST"
+    std::int32_t trace_layer_count;
+    std::int32_t trace_table_made;
+    std::int32_t trace_previous_layer;
+    char trace_previous[kMentorTextBytes];  // width or padstack name of the last "SEG"
+    std::int32_t trace_last_keyword;
+    // area fill of the last "ARE"
+    MentorLayer* fill_line;
+    char fill_type[kMentorTextBytes];
+    std::int32_t fill_vertices;
+    std::int32_t fill_countdown;
+    std::int32_t fill_width;
+    std::int32_t fill_hatch[4];
+    long trace_file_lines;
+    std::int32_t fill_line_number;  // the line of the "VER" that builds the fill
+    struct MentorItemRef* plane_areas;  // plane areas of outline fills, until the thermals
 };
 
 int mentor_import_run(AppState* app, int flag, const char* directory);
@@ -254,6 +347,7 @@ void mentor_progress_file(std::FILE* file, const char* title);
 void mentor_progress_count(const char* title, long total);
 int mentor_progress_step(long n, const char* text);
 void mentor_progress_end();
+long mentor_progress_total();  // the open meter's count
 void mentor_cancel(MentorImport* import);
 
 // ---- layers file ------------------------------------------------------------------
@@ -306,4 +400,133 @@ int mentor_read_font(MentorImport* import, const char* name, std::FILE* file, Fo
 int mentor_font_line(MentorImport* import, const char* line, MentorFont* font);
 MentorFont* mentor_font_find(const char* name);
 MentorFont* mentor_font_default();
+MentorFont* mentor_font_of_record(const FontRec* record);
 void mentor_fonts_free();
+
+// ---- geometry file --------------------------------------------------------------------
+
+int mentor_read_geometries(MentorImport* import);
+int mentor_geom_statement(MentorImport* import, MentorToken* token);
+// attributes of a drawn item: the layer of the name, a Round D-code of the
+// width (0: the geometry's default)
+void mentor_line_attr(MentorImport* import, const char* layer_name, double width, DrawAttr* out);
+MentorGeometry* mentor_geom_find(MentorGeometry* list, const char* name);
+MentorGeometry* mentor_geom_find_any(const MentorImport* import, const char* name);
+ListHead* mentor_current_items(const MentorImport* import);
+ListHead* mentor_current_pads(const MentorImport* import);
+// the shared style filled for one text (itm_add_text takes its own copy)
+TextStyle* mentor_text_style(MentorImport* import, double height, std::int32_t justification, double angle,
+                             double ratio, const char* font_name);
+void mentor_geometries_free(MentorImport* import);
+// builds the padstacks and footprints of the geometries read
+int mentor_build_objects(MentorImport* import);
+Padstack* mentor_padstack_of_geometry(MentorImport* import, MentorGeometry* geometry, MentorLayerRule* rules);
+void mentor_padstack_spread(MentorImport* import, MentorGeometry* geometry, Padstack* padstack);
+// gives a footprint pin the padstack of a pin or via geometry
+void mentor_pin_assign(AppState* app, CompPin* pin, const MentorGeometry* entry);
+// appends the pads of from to to; from is left empty
+void mentor_list_move_pads(ListHead* from, ListHead* to);
+
+// ---- instances and board placement ------------------------------------------------------
+
+int mentor_place_instances(MentorImport* import, MentorInstance* instances, ListHead* items, ListHead* pads,
+                           int index);
+void mentor_instance_transform(AppState* app, const MentorInstance* instance, ListHead* items, ListHead* pads);
+int mentor_scale_dcode(AppState* app, int dcode, double ratio);
+void mentor_move_pads_to_partner(const MentorImport* import, ListHead* pads);
+void mentor_move_items_to_partner(const MentorImport* import, ListHead* items);
+void mentor_copy_pads_to_physical(const MentorImport* import, ListHead* pads, const char* word);
+void mentor_copy_items_to_physical(const MentorImport* import, ListHead* items, const char* word);
+int mentor_place_board(MentorImport* import);
+int mentor_texts_upright(MentorImport* import);
+
+// ---- geometry properties ------------------------------------------------------------------
+
+struct MentorLayerRecNode {
+    MentorLayerRecNode* next;
+    LayerRec* layer;
+};
+
+struct MentorArtwork {
+    MentorArtwork* next;
+    char* name;  // owned, any length; none until named
+    std::int32_t number;
+    MentorLayerRecNode* others;
+    MentorLayerRecNode* planes;
+};
+
+struct MentorPowerNet {
+    MentorPowerNet* next;
+    char* name;  // owned, any length
+    NetRec* net;
+};
+
+int mentor_geom_attribute(MentorImport* import, MentorToken* token);
+// takes the points (the list is emptied)
+int mentor_property_dispatch(MentorImport* import, const char* name, const char* value, std::int32_t option1,
+                             std::int32_t option2, MentorPointList* points);
+int mentor_property_store(MentorImport* import, const char* name, const char* value, std::int32_t option1,
+                          std::int32_t option2, MentorPointList* points);
+MentorArtwork* mentor_artwork_of(MentorImport* import, std::int32_t number);
+std::int32_t mentor_artwork_number(const char* name);
+// the next item of a comma-separated value into out; the rest, or none at the end
+const char* mentor_list_item(const char* text, std::string* out);
+NetRec* mentor_net_of_name(MentorImport* import, const char* name);
+int mentor_power_net_add(MentorImport* import, const char* name, NetRec* net);
+void mentor_properties_free(MentorImport* import);
+
+// ---- components file ------------------------------------------------------------------
+
+struct Component;
+int mentor_read_components(MentorImport* import);
+int mentor_place_component(MentorImport* import, const std::string& record, const std::string& refdes);
+// the padstack with its entries on PAD_2 and its mirror partner swapped
+Padstack* mentor_bottom_padstack(MentorImport* import, Padstack* padstack);
+void mentor_component_pins(MentorImport* import, FootprintDef* footprint, Component* component, bool bottom);
+void mentor_pin_flashes(MentorImport* import, Component* component, FootprintDef* footprint, double rotation,
+                        bool bottom);
+
+// ---- nets file ------------------------------------------------------------------------
+
+int mentor_read_nets(MentorImport* import);
+// the side file listing changed net names, opened (emptied) on first use
+std::FILE* mentor_side_file(MentorImport* import);
+
+// ---- drill data and finishing ----------------------------------------------------------
+
+void mentor_drill_hit(MentorImport* import, Padstack* padstack, std::int32_t x, std::int32_t y);
+int mentor_drill_data(MentorImport* import);
+int mentor_merge_artwork_planes(MentorImport* import);
+void mentor_merge_plane(AppState* app, LayerRec* first, LayerRec* other);
+void mentor_merge_padstack_entries(AppState* app, LayerRec* first, LayerRec* other);
+void mentor_padstacks_electrical_only(AppState* app);
+int mentor_targets_to_round(MentorImport* import);
+int mentor_finish(MentorImport* import);
+int mentor_remove_unused_footprints(AppState* app);
+int mentor_compress_padstacks(AppState* app);
+int mentor_layer_cleanup(MentorImport* import);
+int mentor_renumber_layers(AppState* app);
+
+// ---- traces file, area fills and thermals ----------------------------------------------
+
+struct MentorItemRef {
+    MentorItemRef* next;
+    ListHead* list;
+    Item* item;
+};
+
+int mentor_read_traces(MentorImport* import);
+int mentor_trace_record(MentorImport* import, MentorToken* token, std::int32_t keyword);
+void mentor_trace_end(MentorImport* import, std::int32_t keyword);
+int mentor_trace_point(MentorImport* import, double x, double y);
+int mentor_trace_via(MentorImport* import, double x, double y, const char* name, std::int32_t layer_index);
+int mentor_is_padstack_name(const MentorImport* import, const char* name);
+void mentor_traces_free(MentorImport* import);
+int mentor_fill_header(MentorImport* import, MentorToken* token);
+int mentor_fill_vertex(MentorImport* import, MentorToken* token);
+int mentor_fill_build(MentorImport* import);
+int mentor_make_thermals(MentorImport* import);
+Padstack* mentor_thermal_padstack(MentorImport* import, Padstack* padstack, std::int32_t x, std::int32_t y,
+                                  NetRec* net);
+int mentor_thermal_dcode(AppState* app, Padstack* copy, int dcode, LayerRec* layer);
+void mentor_plane_areas_free(MentorImport* import);

@@ -249,7 +249,7 @@ void mentor_set_free_members(LayerSet* set)
 void mentor_buried_span(MentorImport* import, MentorLayerRule* rule, int* number)
 {
     AppState* app = import->state;
-    LayerSetList* sets = app->design ? app->design->layer_sets : nullptr;
+    LayerSetList* sets = dsn_layer_sets(app);
     if (!sets || rule->low == rule->high)
         return;
     LayerSet probe{};

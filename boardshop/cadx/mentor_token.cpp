@@ -127,6 +127,7 @@ int mentor_token_next(MentorToken* token)
     int c = token->lookahead;
     while (c != EOF && mentor_is_blank(c))
         c = token->end ? EOF : mentor_getc(token);
+    token->start_line = token->line;
     if (c == EOF) {
         token->kind = kMentorEnd;
         token->lookahead = ' ';
@@ -290,6 +291,17 @@ int mentor_next_statement(MentorToken* token)
             token->lookahead = ' ';
         }
     }
+}
+
+void mentor_skip_line(MentorToken* token)
+{
+    if (token->line_ended || token->kind == kMentorEnd)
+        return;
+    int c = token->lookahead;
+    while (c != EOF && c != '\n')
+        c = token->end ? EOF : mentor_getc(token);
+    token->lookahead = ' ';
+    token->line_ended = 1;
 }
 
 void mentor_points_free(MentorPointList* list)

@@ -84,3 +84,10 @@ void cad_fields_free();
 int cad_name_append(char* name, const char* text);
 // (x + r cos a, y + r sin a), each offset truncated toward zero; a in radians
 DbPoint cad_polar_point(std::int32_t x, std::int32_t y, double radius, double angle);
+
+// Custom apertures of CAD imports: a new empty record "CadxCAP%d" of the
+// design's first CAP list, and the Custom aperture of a record sized to its
+// geometry's extents (-1 when none can be had).
+struct CapRec;
+CapRec* cad_cap_new(AppState* app);
+int cad_cap_aperture(AppState* app, CapRec* cap);

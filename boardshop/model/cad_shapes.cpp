@@ -9,6 +9,7 @@
 #include "aperture/aperture.h"
 #include "design/footprint.h"
 #include "frame/frame.h"
+#include "model/cad_run.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -194,6 +195,25 @@ void cad_shape_cache_free()
 }
 
 void cad_shape_cache_reset() { cad_shape_cache_free(); }
+
+CapRec* cad_cap_new(AppState* app)
+{
+    LibList* caps = app ? cap_library(app, 0) : nullptr;
+    if (!caps)
+        return nullptr;
+    char name[kCapNameBytes];
+    do
+        std::snprintf(name, sizeof name, "CadxCAP%d", g_cadsh_cap_counter++);
+    while (cap_find(caps, name));
+    return cap_add(caps, name);
+}
+
+int cad_cap_aperture(AppState* app, CapRec* cap)
+{
+    if (!app || !app->apertures || !cap)
+        return -1;
+    return cadsh_custom_dcode(app, cap);
+}
 
 int cad_shape_dcode(AppState* app, int type, std::int32_t s1, std::int32_t s2, CapRec* source, std::int32_t dx,
                     std::int32_t dy, double angle, int mirror)

@@ -853,6 +853,10 @@ int poly_fill_from_settings(AppState* app, Item* polygon);
 // -1 when a list or item could not be made or a D-code fill step is below 1.
 int poly_fill_list(AppState* app, Item* first, FillSettings* settings);
 int poly_fill_list_head(AppState* app, ListHead* list, FillSettings* settings);
+// The importers' fill of a list of polygon Items: every polygon is filled
+// with strokes by the settings (which become its own). The two trailing
+// arguments are reserved (0). 0 done, 1 cancelled in the meter, -1 failed.
+int poly_fill_items(AppState* app, ListHead* list, FillSettings* settings, int reserved1, int reserved2);
 // Nesting of a flat list of polygon Items by containment (first two outline
 // vertices strictly inside): outlines take what they contain as voids,
 // even-odd; holes no outline contains are deleted (journalled); the list is

@@ -500,6 +500,13 @@ int poly_fill_list_head(AppState* app, ListHead* list, FillSettings* settings)
     return list ? poly_fill_list(app, static_cast<Item*>(list->first), settings) : 0;
 }
 
+int poly_fill_items(AppState* app, ListHead* list, FillSettings* settings, int, int)
+{
+    if (!list || !settings)
+        return -1;
+    return poly_fill_list_head(app, list, settings);
+}
+
 int poly_fill_solid_and_border(AppState* app, Item* polygon, FillSettings* settings)
 {
     if (!polygon || !settings || itm_kind(polygon) != kItemPoly)

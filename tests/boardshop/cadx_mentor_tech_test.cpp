@@ -1,5 +1,6 @@
 // Board Station import: the technology file and the layers made from it
 // (the fixture directory tests/data/mentor/board and small broken files).
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,11 @@
 #include "design_fixture.h"
 #include "display/text/font.h"
 #include "frame_test_util.h"
+#include "checks/checks.h"
+#include "checks/net_records.h"
+#include "design/design.h"
+#include "design/footprint.h"
+#include "nc/nc_records.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -195,20 +201,97 @@ TEST_F(MentorTechTest, UnopenableTechnologyFileAborts)
 TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
 {
     undo_set_recording(1);
+    // the data files stay in the source tree: the side file goes to a copy
+    const std::string dir = home.file("board/");
+    ASSERT_EQ(std::system(("cp -r '" + kBoard + "' '" + dir + "'").c_str()), 0);
     // import_cad@ 6, flag, directory
-    EXPECT_EQ(cad_import_dispatch(state, 6, 0, kBoard.c_str()), 1);
+    EXPECT_EQ(cad_import_dispatch(state, 6, 0, dir.c_str()), 1);
     EXPECT_EQ(state->settings->cad_file_kind, 1026);
     EXPECT_EQ(plat::unexpected_report(), "");
-    ASSERT_NE(layer(102), nullptr);
-    EXPECT_STREQ(layer(102)->name, "Buried-2-5");
-    EXPECT_STREQ(layer(0)->name, "PAD_1");
+    // kept: the copper of every physical layer, layers with data; renumbered
+    // from 0 below 100 and from 100 on
+    const struct {
+        int number;
+        const char* name;
+    } kept[] = {{0, "PAD_1"}, {1, "SIGNAL_2"}, {2, "SIGNAL_3"}, {3, "SIGNAL_4"}, {4, "SIGNAL_5"}, {5, "PAD_2"},
+                {100, "Plated-ThruHole"}, {101, "SILKSCREEN_1"}, {102, "SILKSCREEN_2"}, {103, "BOARD_OUTLINE"}};
+    int count = 0;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l), ++count) {
+        ASSERT_LT(count, 10);
+        EXPECT_EQ(l->number, kept[count].number);
+        EXPECT_STREQ(l->name, kept[count].name);
+    }
+    EXPECT_EQ(count, 10);
     EXPECT_EQ(undo_recording(), 1);
-    // the directory's font "std" was loaded first
+    EXPECT_EQ(std::string(state->file_names[state->current_editor]), "BRD.pcb");
+    // the unplaced footprint is gone
+    LibList* library = dsn_footprint_list(state, 0);
+    ASSERT_NE(library->first, nullptr);
+    EXPECT_STREQ(library->first->name, "DIP2");
+    EXPECT_EQ(library->first->next, nullptr);
+    // two components, the bottom one turned 90 -> 270, five plated hits
+    auto* u1 = static_cast<Component*>(dsn_component_list(state)->first);
+    ASSERT_NE(u1, nullptr);
+    ASSERT_NE(u1->next, nullptr);
+    EXPECT_EQ(u1->x, 500000);
+    EXPECT_EQ(u1->next->rotation, 270.0);
+    EXPECT_EQ(u1->next->mirror, 2);
+    int hits = 0;
+    for (auto* path = static_cast<NcPath*>(lyr_nc_paths(layer(100))->first); path; path = path->next)
+        for (NcLoc* hit = nc_drill_hits(path); hit; hit = hit->next)
+            ++hits;
+    EXPECT_EQ(hits, 5);  // four pins and the via
+    NetRec* gnd = static_cast<CompPin*>(cmp_pins(u1)->first)->net;
+    ASSERT_NE(gnd, nullptr);
+    EXPECT_STREQ(gnd->name, "GND");
+    // the traces file: one three-point trace on SIGNAL_3 ending in a via, a solid fill on SIGNAL_4
+    Item* trace = itm_first(net_items(gnd));
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(itm_kind(trace), kItemLine);
+    EXPECT_STREQ(trace->layer->name, "SIGNAL_3");
+    EXPECT_EQ(vtx_count(itm_vertices(trace)), 3);
+    Item* fill = itm_next(trace);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(itm_kind(fill), kItemPoly);
+    EXPECT_STREQ(fill->layer->name, "SIGNAL_4");
+    EXPECT_EQ(itm_next(fill), nullptr);
+    auto* via = static_cast<Via*>(net_vias(gnd)->first);
+    ASSERT_NE(via, nullptr);
+    EXPECT_EQ(via->x, 1000000);
+    EXPECT_EQ(via->y, 750000);
+    EXPECT_EQ(via->next, nullptr);
+    EXPECT_EQ(frame_test::read_file(dir + "zemwasis.net"), "SIGNAL_NAME_LONGER_THAN_15 : SIGNAL_NAME_LON\n");
+    // the directory's font "std" was loaded first (the job reset frees it with its styles)
     FontRec* font = font_find_by_name(state, "std");
     ASSERT_NE(font, nullptr);
     EXPECT_NE(font_glyph(font, 65)->first_stroke, nullptr);
-    font_list_unlink(state, font);
-    font_free(font);
+}
+
+// Cancel on any of the import's meters (font, layers, technology, layer
+// creation, geometries, components, nets, traces, the fill's polygon engine,
+// traces again, thermals, drill data): no message, the open design kept,
+// the undo switch restored.
+TEST_F(MentorTechTest, CancelOnAnyMeterKeepsTheOpenDesign)
+{
+    const std::string dir = home.file("board/");
+    ASSERT_EQ(std::system(("cp -r '" + kBoard + "' '" + dir + "'").c_str()), 0);
+    for (int meter = 0; meter < 12; ++meter) {
+        LayerRec* kept = lyr_find(state->current_list, 3);
+        ASSERT_NE(kept, nullptr);
+        str_copy_n(kept->name, "Kept", sizeof kept->name);
+        undo_set_recording(1);
+        for (int passed = 0; passed < meter; ++passed)
+            plat::expect_dialog("MeterDlgBox", {});
+        plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+        const std::size_t before = plat::ui_log().size();
+        EXPECT_EQ(cad_import_dispatch(state, 6, 1, dir.c_str()), 1) << meter;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << meter;
+        for (std::size_t i = before; i < plat::ui_log().size(); ++i)
+            EXPECT_NE(plat::ui_log()[i].kind, "box") << meter << ": " << plat::ui_log()[i].text;
+        ASSERT_NE(lyr_find_existing(state->current_list, 3), nullptr) << meter;
+        EXPECT_STREQ(lyr_find_existing(state->current_list, 3)->name, "Kept") << meter;
+        EXPECT_EQ(undo_recording(), 1) << meter;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+// The nets file of a Board Station directory: member pins joined to their
+// nets, the net type kept as a net attribute when it names a net rule, and
+// the side file "zemwasis.net" pairing every shortened net name with the
+// design's.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cadx/mentor_internal.h"
+#include "checks/checks.h"
+#include "checks/net_records.h"
+#include "frame/frame.h"
+#include "model/model.h"
+
+namespace {
+
+std::FILE* g_mentor_side_file = nullptr;
+
+bool mentor_net_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool mentor_read_net_line(std::FILE* file, std::string* line)
+{
+    line->clear();
+    int c = 0;
+    bool any = false;
+    while ((c = std::fgetc(file)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        line->push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
+}  // namespace
+
+std::FILE* mentor_side_file(MentorImport* import)
+{
+    if (!g_mentor_side_file) {
+        const std::string path = std::string(import->directory) + "zemwasis.net";
+        g_mentor_side_file = std::fopen(path.c_str(), "w");
+    }
+    return g_mentor_side_file;
+}
+
+std::size_t mentor_net_property(MentorImport* import, NetRec* net, const std::string& line, std::size_t pos)
+{
+    ++pos;  // "("
+    while (pos < line.size() && mentor_net_blank(line[pos]))
+        ++pos;
+    const std::size_t comma = line.find(',', pos);
+    const std::size_t open = comma == std::string::npos ? comma : line.find('"', comma);
+    const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+    if (str_nicompare(line.c_str() + pos, "NET_TYPE", 8) == 0 && close != std::string::npos) {
+        const std::string value = line.substr(open + 1, close - open - 1);
+        if (!value.empty() && net)
+            if (MentorNetRule* rule = mentor_net_rule_find(import->net_rules, value.c_str())) {
+                if (!net_attributes(net))
+                    net->attributes = lst_new();
+                att_add(net_attributes(net), "Mentor_In", "NET_TYPE", rule->name);
+            }
+    }
+    const std::size_t from = close != std::string::npos ? close + 1 : pos;
+    const std::size_t end = line.find(')', from);
+    return end == std::string::npos ? std::string::npos : end + 1;
+}
+
+std::size_t mentor_net_member(MentorImport* import, NetRec* net, const std::string& line, std::size_t pos)
+{
+    if (line[pos] == '\'')
+        ++pos;
+    const std::size_t dash = line.find('-', pos);
+    if (dash == std::string::npos)
+        return std::string::npos;
+    const std::string refdes = line.substr(pos, dash - pos);
+    std::size_t end = dash + 1;
+    while (end < line.size() && !mentor_net_blank(line[end]) && line[end] != '\'')
+        ++end;
+    const std::string pin = line.substr(dash + 1, end - dash - 1);
+    if (end < line.size() && line[end] == '\'')
+        ++end;
+    if (net)
+        cad_connect_pin(import->state, net, refdes.c_str(), pin.c_str());
+    return end;
+}
+
+void mentor_net_line(MentorImport* import, std::string* current, NetRec** net, const std::string& line)
+{
+    const std::size_t open = line.find('\'');
+    const std::size_t close = open == std::string::npos ? open : line.find('\'', open + 1);
+    if (close == std::string::npos)
+        return;
+    const std::string name = line.substr(open + 1, close - open - 1);
+    if (name != *current) {
+        *current = name;
+        *net = mentor_net_of_name(import, name.c_str());
+        if (*net && str_icompare((*net)->name, name.c_str()) != 0)
+            if (std::FILE* side = mentor_side_file(import))
+                std::fprintf(side, "%s : %s\n", name.c_str(), (*net)->name);
+    }
+    for (std::size_t pos = close + 1; pos < line.size();) {
+        while (pos < line.size() && mentor_net_blank(line[pos]))
+            ++pos;
+        if (pos >= line.size())
+            break;
+        pos = line[pos] == '(' ? mentor_net_property(import, *net, line, pos) : mentor_net_member(import, *net, line, pos);
+    }
+}
+
+int mentor_read_nets(MentorImport* import)
+{
+    if (import->abort)
+        return 1;
+    std::FILE* file = mentor_open_file(import, import->nets_path, "Netlist");
+    if (!file)
+        return 1;
+    mentor_progress_file(file, "Loading Netlist");
+    std::string current;
+    NetRec* net = nullptr;
+    std::string line;
+    long number = 0;
+    while (mentor_read_net_line(file, &line)) {
+        const std::size_t first = line.find_first_not_of(" \t\r\n");
+        if (first != std::string::npos && line.compare(first, 3, "NET") == 0)
+            mentor_net_line(import, &current, &net, line);
+        if (!mentor_progress_step(++number, nullptr)) {
+            mentor_cancel(import);
+            break;
+        }
+    }
+    mentor_progress_end();
+    if (g_mentor_side_file) {
+        std::fclose(g_mentor_side_file);
+        g_mentor_side_file = nullptr;
+    }
+    mentor_close_file(import, file);
+    return import->abort;
+}
