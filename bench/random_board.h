@@ -21,9 +21,13 @@ inline BenchBoard bench_random_board(std::uint32_t seed, std::int32_t wide, std:
                                      int mark_every, std::int32_t mil)
 {
     BenchBoard s;
+    // two steps of the generator give 48 bits: one step's 24 bits would
+    // crowd a board over 16.7 million units into its lower left corner
     auto rnd = [&seed](std::int32_t n) {
         seed = seed * 1664525u + 1013904223u;
-        return std::int32_t((seed >> 8) % std::uint32_t(n));
+        const std::uint64_t high = seed >> 8;
+        seed = seed * 1664525u + 1013904223u;
+        return std::int32_t(((high << 24) | (seed >> 8)) % std::uint64_t(n));
     };
     for (int i = 0; i < pads; ++i) {
         const std::int32_t x = rnd(wide);
