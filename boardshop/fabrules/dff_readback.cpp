@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -129,12 +131,39 @@ ListHead* dffrb_vertices(DBD_GeomHdr* h, int mode, double deviation)
     return list;
 }
 
-bool dffrb_inside(Item* poly, std::int32_t x, std::int32_t y)
+// The box of a vertex ring, so that points outside it skip the ring test.
+Box dffrb_ring_box(ListHead* ring)
 {
-    if (!poly_point_inside_or_on(x, y, poly->u.poly.vertices))
+    Box b{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX};
+    for (VertexNode* v = ring ? vtx_first(ring) : nullptr; v; v = vtx_next(v)) {
+        b.minx = std::min(b.minx, v->x);
+        b.maxx = std::max(b.maxx, v->x);
+        b.miny = std::min(b.miny, v->y);
+        b.maxy = std::max(b.maxy, v->y);
+    }
+    return b;
+}
+
+bool dffrb_box_holds(const Box& b, std::int32_t x, std::int32_t y)
+{
+    return x >= b.minx && x <= b.maxx && y >= b.miny && y <= b.maxy;
+}
+
+// A polygon read back, with the boxes of its outline and of the voids given
+// to it so far.
+struct DffRbOwner {
+    Item* poly;
+    Box box;
+    std::vector<std::pair<Item*, Box>> voids;
+};
+
+// Inside the outline (or on it) and inside none of its voids.
+bool dffrb_inside(const DffRbOwner& o, std::int32_t x, std::int32_t y)
+{
+    if (!dffrb_box_holds(o.box, x, y) || !poly_point_inside_or_on(x, y, o.poly->u.poly.vertices))
         return false;
-    for (Item* v = poly->u.poly.voids ? itm_first(poly->u.poly.voids) : nullptr; v; v = itm_next(v))
-        if (poly_point_inside(x, y, v->u.poly.vertices))
+    for (const auto& [v, box] : o.voids)
+        if (dffrb_box_holds(box, x, y) && poly_point_inside(x, y, v->u.poly.vertices))
             return false;
     return true;
 }
@@ -198,25 +227,35 @@ ListHead* dff_geom_to_items(AppState* app, DBD_GeomHdr* list, LayerRec* layer, i
             cancelled = true;
     }
     // the voids go into the first polygon that holds their first point
+    std::vector<DffRbOwner> owners;
+    for (Item* i = cancelled ? nullptr : itm_first(items); i; i = itm_next(i))
+        if ((i->kind & 0x3F) == kItemPoly) {
+            owners.push_back(DffRbOwner{i, dffrb_ring_box(i->u.poly.vertices), {}});
+            for (Item* v = i->u.poly.voids ? itm_first(i->u.poly.voids) : nullptr; v; v = itm_next(v))
+                owners.back().voids.emplace_back(v, dffrb_ring_box(v->u.poly.vertices));
+        }
     PolyListIter voids(list);
     for (DBD_GeomHdr* p = cancelled ? nullptr : voids.GetFirstPoly(); p; p = voids.GetNextPoly()) {
         if (!p->IsClockwise())
             continue;
         ListHead* v = dffrb_vertices(p, mode, deviation);
         VertexNode* first = v ? vtx_first(v) : nullptr;
-        Item* owner = nullptr;
-        for (Item* i = first ? itm_first(items) : nullptr; i && !owner; i = itm_next(i))
-            if ((i->kind & 0x3F) == kItemPoly && dffrb_inside(i, first->x, first->y))
-                owner = i;
+        DffRbOwner* owner = nullptr;
+        for (std::size_t k = 0; first && !owner && k < owners.size(); ++k)
+            if (dffrb_inside(owners[k], first->x, first->y))
+                owner = &owners[k];
         if (!owner) {
             if (v)
                 vtx_list_free(v, 1);
             continue;
         }
-        if (!owner->u.poly.voids)
-            owner->u.poly.voids = lst_new_counted();
-        if (!owner->u.poly.voids || !poly_add_checked(app, owner->u.poly.voids, v, &attr, -1, 0))
+        Item* poly = owner->poly;
+        const Box box = dffrb_ring_box(v);
+        if (!poly->u.poly.voids)
+            poly->u.poly.voids = lst_new_counted();
+        if (!poly->u.poly.voids || !poly_add_checked(app, poly->u.poly.voids, v, &attr, -1, 0))
             continue;
+        owner->voids.emplace_back(static_cast<Item*>(poly->u.poly.voids->last), box);
     }
     undo_pop_recording();
     if (cancelled || !itm_first(items)) {
