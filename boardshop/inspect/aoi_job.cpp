@@ -45,12 +45,12 @@ void aoi_mode_end()
     std::memset(g_aoi_visited, 0, sizeof g_aoi_visited);
 }
 
-// The design's inspection-job word: a job reset of the design empties the
-// current job, if one is being set up or run.
+// The design's inspection-job word. The job is not kept with the design
+// here: it lives from the start of a set-up or batch run to its end, and a
+// batch run opens the job's design (a job reset) while it holds the job, so
+// the reset leaves it alone.
 int dsn_list28_clear(AppState*)
 {
-    if (g_aoi_job)
-        aoi_job_reset(g_aoi_job);
     return 1;
 }
 

@@ -40,8 +40,8 @@ const StandInCase kStandIns[] = {
     {"part_save_warning", [] { return part_save_warning(nullptr, "x.pcb") == 0; }},
     {"stepimage_highlight_draw", [] { return stepimage_highlight_draw(nullptr) == 0; }},
     {"search_marker_draw", [] { return search_marker_draw(nullptr) == 0; }},
-    {"mc_flyprobe_export_zem", [] { return mc_flyprobe_export_zem(nullptr, "") == 0; }},
-    {"mc_import_odb_rollback", [] { return mc_import_odb_rollback(nullptr) == 0; }},
+    {"nc_drill_report_refresh", [] { return nc_drill_report_refresh(nullptr) == 0; }},
+    {"tango_import_file", [] { return tango_import_file(nullptr, 0, "") == 0; }},
 };
 
 }  // namespace

@@ -187,15 +187,15 @@ TEST(AoiRecords, ModeBeginAndEndOwnTheCurrentJob)
     EXPECT_EQ(aoi_mode_begin(), 1);
     ASSERT_NE(aoi_job(), nullptr);
     aoi_visited_marks()[2] = 1;
-    // a job reset of the design empties the job being set up
+    // a batch run opens the job's design, which resets the design's job
+    // word: the run's job stays
     std::strcpy(aoi_job()->name, "panel.job");
     plist_push(aoi_job()->layers, aoi_model_layer("Top", 1));
     EXPECT_EQ(dsn_list28_clear(nullptr), 1);
-    EXPECT_STREQ(aoi_job()->name, "");
-    EXPECT_EQ(aoi_job()->layers->count, 0);
+    EXPECT_STREQ(aoi_job()->name, "panel.job");
+    EXPECT_EQ(aoi_job()->layers->count, 1);
     aoi_mode_end();
     EXPECT_EQ(aoi_job(), nullptr);
-    EXPECT_EQ(dsn_list28_clear(nullptr), 1) << "no job: nothing to empty";
     EXPECT_EQ(aoi_visited_marks()[2], 0);
     aoi_mode_end();  // nothing to end
 }

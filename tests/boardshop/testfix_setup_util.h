@@ -27,6 +27,7 @@ protected:
     FixtureRule* rule = nullptr;
     ::Fixture* top = nullptr;
     ::Fixture* bottom = nullptr;
+    std::int32_t sizes[4] = {};  // the fixtures' sizes before the test
 
     void SetUp() override
     {
@@ -43,11 +44,18 @@ protected:
         ASSERT_NE(bottom, nullptr);
         tf_fixture_clear(state, top);
         tf_fixture_clear(state, bottom);
+        sizes[0] = tf_fixture_width(top), sizes[1] = tf_fixture_height(top);
+        sizes[2] = tf_fixture_width(bottom), sizes[3] = tf_fixture_height(bottom);
     }
     void TearDown() override
     {
         tf_fixture_clear(state, top);
         tf_fixture_clear(state, bottom);
+        // a set-up read from a file sets the sizes: later tests see the old ones
+        tf_fixture_set_width(top, sizes[0]);
+        tf_fixture_set_height(top, sizes[1]);
+        tf_fixture_set_width(bottom, sizes[2]);
+        tf_fixture_set_height(bottom, sizes[3]);
         tf_plate_layers_remove(state, top);
         tf_plate_layers_remove(state, bottom);
         tf_pindefs_clear(tf_rule_probe_defs(rule));
