@@ -187,6 +187,16 @@ std::int32_t fill_dcode_max_dimension(AppState* app, int dcode)
     return std::max(apt_size_x(a), apt_size_y(a));
 }
 
+int fill_settings_dcode_words(FillSettings* s, std::int32_t** out)
+{
+    if (!s || !out)
+        return 0;
+    int n = 0;
+    for (int w : {int(kFwDcode), int(kFwLargest), int(kFwLineDcode), kFwLineDcode + 1, kFwLineDcode + 2})
+        out[n++] = &s->word[w];
+    return n;
+}
+
 int fill_settings_update_largest(AppState* app, FillSettings* s)
 {
     if (!s)

@@ -809,6 +809,11 @@ int fill_settings_dup(FillSettings** out, FillSettings* settings);
 std::int32_t fill_dcode_max_dimension(AppState* app, int dcode);
 // word 3 recomputed and returned; its size (3,175 when below 1), 0 for raster
 int fill_settings_update_largest(AppState* app, FillSettings* settings);
+// The words of the settings that hold D-code numbers (0 for none): the solid
+// and border D-code, the widest one, the line or row D-codes. Fills out (room
+// for kFillDcodeWords) and returns how many.
+constexpr int kFillDcodeWords = 5;
+int fill_settings_dcode_words(FillSettings* settings, std::int32_t** out);
 std::int32_t fill_settings_largest_size(AppState* app, FillSettings* settings);
 // 0 and the class; 1 for no polygon or no class
 int poly_fill_class(Item* polygon, int* fill_class);

@@ -3,11 +3,14 @@
 // DCODE: Select... driven through their dialog, on a full application state.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "aperture_table_util.h"
 #include "dcode_design_fixture.h"
 #include "frame_ui_fixture.h"
 #include "design/footprint.h"
 #include "model/records.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -48,6 +51,41 @@ TEST_F(AptCompress, ReferencedApertureMoveDownAndReferencesFollow)
     EXPECT_EQ(state->attr_ex->dcode, 2);
     for (int i = 0; i <= 2; ++i)
         EXPECT_EQ(apt_table_is_used(table, i), 1) << i;
+}
+
+// A pattern-filled polygon's own aperture and its fill settings' D-codes
+// (numbers, not indexes) keep their apertures in the table and follow the
+// compress, so that a refill strokes with the same apertures.
+TEST_F(AptCompress, PolygonFillDcodesStayAndFollow)
+{
+    put(table, 0, apt_tbl::round(100000));
+    put(table, 4, apt_tbl::round(200000));   // D14: the hatch lines only
+    put(table, 8, apt_tbl::square(300000));  // D18: the border only
+    put(table, 9, apt_tbl::square(400000));  // referenced by nothing
+    line(0);
+    ListHead* v = vtx_list_new();
+    for (auto [x, y] : {std::pair{0, 0}, {1000, 0}, {1000, 1000}, {0, 0}})
+        vtx_append(v, x, y, 0);
+    DrawAttr attr{layer, 8, 0, -1};
+    Item* poly = itm_poly_new(v, &attr, 1, 1);
+    itm_list_append(items, poly);
+    itm_index_add(state, poly, layer, nullptr);
+    FillSettings* fs = fill_settings_new();
+    std::int32_t* words[kFillDcodeWords];
+    ASSERT_EQ(fill_settings_dcode_words(fs, words), kFillDcodeWords);
+    *words[0] = 18;  // border
+    *words[2] = 14;  // first hatch line
+    *words[3] = 14;
+    *words[4] = 0;   // none stays none
+    itm_poly_set_fill_settings(poly, fs);
+
+    EXPECT_EQ(apt_compress_design(state), 1);
+    EXPECT_EQ(apt_table_highest(table), 2) << "D14 and D18 kept, D19 gone";
+    EXPECT_EQ(poly->aperture, 2);
+    EXPECT_EQ(*words[0], 12);
+    EXPECT_EQ(*words[2], 11);
+    EXPECT_EQ(*words[3], 11);
+    EXPECT_EQ(*words[4], 0);
 }
 
 TEST_F(AptCompress, NothingToMoveAnswersZero)

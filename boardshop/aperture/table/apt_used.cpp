@@ -25,12 +25,26 @@ void mark(ApertureTable* t, int index)
         apt_table_mark_used(t, index);
 }
 
+// A polygon's own aperture and the D-codes its fill settings name: a refill
+// strokes with them, so they stay in the table and follow a compress.
+void mark_polygon(ApertureTable* t, Item* poly)
+{
+    mark(t, poly->aperture);
+    std::int32_t* words[kFillDcodeWords];
+    const int n = fill_settings_dcode_words(poly_fill_settings(poly), words);
+    for (int k = 0; k < n; ++k)
+        if (*words[k] > 0)
+            mark(t, apt_index_of_dcode(*words[k]));
+}
+
 // One element of an item walk. A polygon marks nothing itself; filled with
 // strokes, it marks the strokes' apertures.
 void mark_walked_item(ApertureTable* t, AppState* app, ItemWalk* w, const WalkDesc& d)
 {
     const int kind = walk_desc_kind(&d);
     if (kind == kKindPolygon) {
+        if (Item* poly = walk_items_current(w))
+            mark_polygon(t, poly);
         if (d.subtype != kPolyPatternFill)
             return;
         WalkDesc s{};
@@ -143,6 +157,22 @@ int remapped(ApertureTable* t, const std::int32_t* map, int v)
     return apt_table_valid_index(t, v) ? map[v] : v;
 }
 
+// A polygon's own aperture index and its fill settings' D-code numbers.
+void remap_polygon(ApertureTable* t, const std::int32_t* map, Item* poly)
+{
+    poly->aperture = remapped(t, map, poly->aperture);
+    std::int32_t* words[kFillDcodeWords];
+    const int n = fill_settings_dcode_words(poly_fill_settings(poly), words);
+    for (int k = 0; k < n; ++k) {
+        if (*words[k] <= 0)
+            continue;
+        const int index = apt_index_of_dcode(*words[k]);
+        if (!apt_table_valid_index(t, index))
+            continue;
+        *words[k] = map[index] < 0 ? 0 : apt_dcode_of_index(map[index]);
+    }
+}
+
 void remap_pads(ApertureTable* t, const std::int32_t* map, ListHead* pads)
 {
     for (PadNode* p = pad_first(pads); p; p = pad_next(p))
@@ -153,6 +183,7 @@ void remap_items(ApertureTable* t, const std::int32_t* map, ListHead* items)
 {
     for (Item* i = itm_first(items); i; i = itm_next(i)) {
         if (itm_kind(i) == kKindPolygon) {
+            remap_polygon(t, map, i);
             remap_items(t, map, i->u.poly.fill_lines);
             remap_pads(t, map, i->u.poly.fill_pads);
         } else if (i->width < 0) {
@@ -219,6 +250,7 @@ int apt_mark_used_items(ApertureTable* t, ListHead* items)
 {
     for (Item* i = itm_first(items); i; i = itm_next(i)) {
         if (itm_kind(i) == kKindPolygon) {
+            mark_polygon(t, i);
             apt_mark_used_items(t, i->u.poly.fill_lines);
             apt_mark_used_pads(t, nullptr, i->u.poly.fill_pads);
         } else if ((itm_kind(i) & kDrawnKinds) && i->width < 0) {
