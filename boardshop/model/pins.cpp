@@ -345,5 +345,10 @@ void pin_name_next(char* name)
             std::snprintf(out, sizeof out, "%.*s%ld%s", int(begin), name,
                           std::strtol(name + begin, nullptr, 10) + 1, name + end);
     }
-    std::snprintf(name, 8, "%s", out);
+    // at most seven characters kept
+    std::size_t length = std::strlen(out);
+    if (length > 7)
+        length = 7;
+    std::memcpy(name, out, length);
+    name[length] = '\0';
 }

@@ -273,11 +273,15 @@ bool pb_write_raid(AppState* app, ProbotJob* job, const char* base)
         if (l->type != 1 && l->type != 2 && l->type != 14)
             continue;
         ++number;
-        if (!pb_write_layer(app, job, l, pb_path(base, ("." + std::to_string(number)).c_str())))
+        char ext[16];
+        std::snprintf(ext, sizeof ext, ".%d", number);
+        if (!pb_write_layer(app, job, l, pb_path(base, ext)))
             return false;
     }
     if (LayerRec* bottom = lyr_first_bottom(app->current_list)) {
-        if (!pb_write_layer(app, job, bottom, pb_path(base, ("." + std::to_string(number + 1)).c_str())))
+        char ext[16];
+        std::snprintf(ext, sizeof ext, ".%d", number + 1);
+        if (!pb_write_layer(app, job, bottom, pb_path(base, ext)))
             return false;
     }
     pb_write_drills(app, base);
