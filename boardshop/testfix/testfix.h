@@ -1168,6 +1168,10 @@ constexpr int kTfFpSelOk = 105;
 constexpr int kTfFpSelCancel = 106;
 // the current editor's design file name, else the CAM editor's ("" for none)
 const char* tf_design_file_name(AppState* app);
+// The base name of a tester file (the design's name without its extension,
+// else the fallback) and its default folder (the design's, else the
+// program's start-up folder); both kPathSize bytes.
+void tf_export_base(AppState* app, const char* fallback, char* name, char* dir);
 // 1 to go on with an export: mode 1 flying probe and 3 netlists need a test
 // point; mode 2 bed of nails needs pins, no violations and drilled fixtures
 int tf_export_check(AppState* app, int mode);

@@ -314,16 +314,8 @@ void atg_add_separator(char* dir)
 int atg_init(AppState* app)
 {
     run = AtgRun{};
-    const char* design = tf_design_file_name(app);
     char fallback[kPathSize];
-    if (design && *design) {
-        path_name_ext(design, atg.name);
-        path_strip_ext(atg.name);
-        path_dir_of(design, fallback);
-    } else {
-        str_copy_n(atg.name, "atg", kPathSize);
-        str_copy_n(fallback, path_startup_dir(), kPathSize);
-    }
+    tf_export_base(app, "atg", atg.name, fallback);
     if (!path_dir_exists(atg.dir))
         str_copy_n(atg.dir, fallback, kPathSize);
     atg.unit = 1;

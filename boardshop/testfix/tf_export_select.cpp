@@ -140,6 +140,21 @@ const char* tf_design_file_name(AppState* app)
     return app->file_names[kEditorCam];
 }
 
+void tf_export_base(AppState* app, const char* fallback, char* name, char* dir)
+{
+    const char* design = tf_design_file_name(app);
+    name[0] = dir[0] = '\0';
+    if (design && *design) {
+        path_dir_of(design, dir);
+        path_name_ext(design, name);
+        path_strip_ext(name);
+    }
+    if (!name[0])
+        str_copy_n(name, fallback, kPathSize);
+    if (!dir[0])
+        str_copy_n(dir, path_startup_dir(), kPathSize);
+}
+
 int tf_export_check(AppState* app, int mode)
 {
     if (mode == 1 || mode == 3) {
@@ -203,18 +218,8 @@ int tf_export_run(AppState* app, int kind)
 int tf_export_file_dialog(plat::HWND window, char* out_path, int kind)
 {
     AppState* app = app_state_current();
-    const char* design = tf_design_file_name(app);
-    char dir[kPathSize] = "";
-    char name[kPathSize] = "temp";
-    if (design && *design) {
-        path_dir_of(design, dir);
-        path_name_ext(design, name);
-        path_strip_ext(name);
-        if (!name[0])
-            str_copy_n(name, "temp", kPathSize);
-    }
-    if (!dir[0])
-        str_copy_n(dir, path_startup_dir(), kPathSize);
+    char dir[kPathSize], name[kPathSize];
+    tf_export_base(app, "temp", name, dir);
 
     const FileKindText* text = nullptr;
     for (const FileKindText& t : kFileTexts)

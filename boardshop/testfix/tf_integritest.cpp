@@ -195,16 +195,8 @@ std::string fp_it_format_coord(AppState*, std::int32_t value, int)
 int fp_it_settings_init(AppState* app, int with_names)
 {
     if (with_names) {
-        const char* design = tf_design_file_name(app);
         char dir[kPathSize];
-        if (design && *design) {
-            path_name_ext(design, it.export_name);
-            path_strip_ext(it.export_name);
-            path_dir_of(design, dir);
-        } else {
-            str_copy_n(it.export_name, "it", kPathSize);
-            str_copy_n(dir, path_startup_dir(), kPathSize);
-        }
+        tf_export_base(app, "it", it.export_name, dir);
         if (!path_is_dir(it.export_path))
             str_copy_n(it.export_path, dir, kPathSize);
     }

@@ -146,16 +146,8 @@ bool pt_write_file(AppState* app, const std::string& path, bool open_test, const
 
 int mc_flyprobe_init(AppState* app)
 {
-    const char* design = tf_design_file_name(app);
     char dir[kPathSize], name[kPathSize];
-    if (design && *design) {
-        path_name_ext(design, name);
-        path_strip_ext(name);
-        path_dir_of(design, dir);
-    } else {
-        str_copy_n(dir, path_startup_dir(), kPathSize);
-        str_copy_n(name, "zem", kPathSize);
-    }
+    tf_export_base(app, "zem", name, dir);
     if (!path_is_dir(pt.dir)) {
         str_copy_n(pt.dir, dir, kPathSize);
         pt_add_separator(pt.dir);

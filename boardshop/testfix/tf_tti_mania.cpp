@@ -191,16 +191,8 @@ plat::LRESULT mania_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::
 
 int mc_bn_mania_init(AppState* app)
 {
-    const char* design = tf_design_file_name(app);
     char dir[kPathSize], name[kPathSize];
-    if (design && *design) {
-        path_dir_of(design, dir);
-        path_name_ext(design, name);
-        path_strip_ext(name);
-    } else {
-        str_copy_n(dir, path_startup_dir(), kPathSize);
-        str_copy_n(name, "mania", kPathSize);
-    }
+    tf_export_base(app, "mania", name, dir);
     if (!path_is_dir(mania.dir))
         str_copy_n(mania.dir, dir, kPathSize);
     str_copy_n(mania.name, name, kManiaNameSize);
