@@ -65,10 +65,10 @@ void cl_files_clear() { lst_lines_free(&cl.files); }
 // dst = a + b + c, false when it does not fit into a path
 bool cl_join(char* dst, const char* a, const char* b, const char* c)
 {
-    const std::size_t n = std::strlen(a) + std::strlen(b) + std::strlen(c);
-    if (n >= std::size_t(kPathSize))
+    const std::string joined = std::string(a) + b + c;
+    if (joined.size() >= std::size_t(kPathSize))
         return false;
-    std::snprintf(dst, kPathSize, "%s%s%s", a, b, c);
+    std::memcpy(dst, joined.c_str(), joined.size() + 1);
     return true;
 }
 

@@ -3,11 +3,15 @@
 // masked), the drill, map and plot commands it posts, output formats the
 // same before and after, the maps and the plot read back by gerbv; the
 // failures it reports; the set-up dialog.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
@@ -49,7 +53,8 @@ std::string one_line(std::string text)
 int gerbv_draws(const std::string& file)
 {
     const std::string out = file + ".gbx", err = file + ".err";
-    const std::string cmd = std::string(KORVEL_GERBV) + " -x rs274x -o '" + out + "' '" + file + "' 2> '" + err + "'";
+    const std::string cmd =
+        std::string(KORVEL_GERBV) + " -x rs274x -o '" + out + "' '" + file + "' 2> '" + err + "'";
     if (std::system(cmd.c_str()) != 0)
         return -1;
     const std::string errors = frame_test::read_file(err);
@@ -227,19 +232,15 @@ TEST_F(TfCircuitLine, FilesOfBothFixtures)
                                                       "70 1 60.000000 60.000000\n"
                                                       "71 2 60.000000 30.000000\n");
 
-    // the commands posted: drills with slot 1 set, maps and plots with slot 0
+    // the drill format goes to slot 1 before the first drill file
+    const int plate1 = lyr_number(lyr_find_by_name(state->current_list, "TFTPLATE_1"));
     std::vector<std::string> seen;
     for (const Posted& p : g_posted)
-        if (p.id == 10600 || p.id == 10055 || p.id == 10187)
+        if (p.id == 10600 || p.id == 10187)
             seen.push_back(std::to_string(p.id) + " " + std::to_string(p.a1) + " " + p.text);
-    const std::vector<std::string> want = {
-        "10187 1 ",            "10600 " + std::to_string(lyr_number(lyr_find_by_name(state->current_list,
-                                                                                       "TFTPLATE_1"))) +
-                                   " " + d + "UP.TOP",
-    };
     ASSERT_GE(seen.size(), 2u);
-    EXPECT_EQ(seen[0], want[0]);
-    EXPECT_EQ(seen[1], want[1]);
+    EXPECT_EQ(seen[0], "10187 1 ");
+    EXPECT_EQ(seen[1], "10600 " + std::to_string(plate1) + " " + d + "UP.TOP");
     std::vector<std::string> paths;
     for (const Posted& p : g_posted)
         if (p.id == 10600 || p.id == 10055)
@@ -276,7 +277,9 @@ TEST_F(TfCircuitLine, Failures)
     const Case cases[] = {
         {"", "Write error, export aborted"},
         {dir.file("missing/"), "Write error, export aborted"},
-        {dir.path() + std::string(250, 'x') + "/", "Write error, export aborted"},
+        {dir.path() + std::string(300, 'x') + "/", "Write error, export aborted"},
+        // fits as a folder, not with "board.CL" joined on
+        {dir.path() + std::string(254 - dir.path().size(), 'x') + "/", "Write error, export aborted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -286,6 +289,14 @@ TEST_F(TfCircuitLine, Failures)
         EXPECT_TRUE(g_posted.empty());
     }
     EXPECT_FALSE(exists(dir.file("board.APF")));
+
+    // a parameter file that cannot be made after a complete test file
+    ASSERT_EQ(mkdir(dir.file("board.APF").c_str(), 0700), 0);
+    plat::expect_box("Write error, export aborted", plat::IDOK);
+    EXPECT_EQ(mc_bn_export_circuitline(state, dir.path().c_str()), 0);
+    EXPECT_TRUE(exists(dir.file("board.CL")));
+    ASSERT_EQ(rmdir(dir.file("board.APF").c_str()), 0);
+    std::remove(dir.file("board.CL").c_str());
 
     tf_grids_clear(tf_fixture_grids(tf_bottom_fixture(state)));
     ASSERT_EQ(mc_bn_circuitline_init(state), 1);
@@ -317,6 +328,27 @@ TEST_F(TfCircuitLine, ThroughItsSetup)
     const std::string cl = without_date(frame_test::read_file(dir.file("job.CL")));
     EXPECT_EQ(cl.substr(0, cl.find("* UP STEP")), "* PCB NAME     job\n* CUSTOMER     Not Named\n* TESTED BY    Lab\n");
     EXPECT_TRUE(exists(dir.file("job.APF")));
+}
+
+// A folder that does not exist is refused when the field is left and the
+// stored one comes back; Cancel posts no export.
+TEST_F(TfCircuitLine, SetupRefusesAMissingFolder)
+{
+    ASSERT_EQ(mc_bn_circuitline_init(state), 1);
+    cmd_macro_set_trace(record_post);
+    plat::expect_dialog("TFCLOUTSETUP_DLG", {plat::ui::type(kClDlgPath, dir.file("missing")),
+                                             plat::ui::type(kClDlgName, "job"),  // leaves the folder field
+                                             plat::ui::call([&](plat::HWND dlg) {
+                                                 char text[kPathSize] = "";
+                                                 plat::GetDlgItemText(dlg, kClDlgPath, text, sizeof text);
+                                                 EXPECT_EQ(std::string(text), dir.path());
+                                             }),
+                                             plat::ui::click(kClDlgCancel)});
+    plat::expect_box("Path doesn't exist.", plat::IDOK);
+    EXPECT_EQ(cl_export_cmd(state), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    for (const Posted& p : g_posted)
+        EXPECT_NE(p.id, 10712) << p.text;
 }
 
 }  // namespace
