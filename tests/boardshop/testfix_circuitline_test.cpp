@@ -290,6 +290,18 @@ TEST_F(TfCircuitLine, Failures)
     }
     EXPECT_FALSE(exists(dir.file("board.APF")));
 
+    // an existing folder that takes the PCB name but not the whole name:
+    // refused, nothing written under a cut name
+    const std::string deep = dir.path() + std::string(249 - dir.path().size(), 'd') + "/";
+    ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    mc_bn_exportcl_jobname("averyveryverylongname");
+    g_posted.clear();
+    plat::expect_box("Write error, export aborted", plat::IDOK);
+    EXPECT_EQ(mc_bn_export_circuitline(state, deep.c_str()), 0);
+    EXPECT_TRUE(g_posted.empty());
+    EXPECT_EQ(rmdir(deep.c_str()), 0);  // still empty
+    mc_bn_exportcl_jobname("board");
+
     // a parameter file that cannot be made after a complete test file
     ASSERT_EQ(mkdir(dir.file("board.APF").c_str(), 0700), 0);
     plat::expect_box("Write error, export aborted", plat::IDOK);
