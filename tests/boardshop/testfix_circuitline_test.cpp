@@ -23,6 +23,7 @@
 
 #include "design_fixture.h"
 #include "frame_test_util.h"
+#include "testfix_setup_util.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,14 @@ std::string one_line(std::string text)
     return text;
 }
 
+int count_of(const std::string& text, const char* what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 // the draws gerbv reads from a file (written back as RS-274X), -1 when it
 // cannot read it; the files are RS-274D, so gerbv warns of the missing
 // format and apertures (those are in the .APF) but must read every draw
@@ -61,10 +70,21 @@ int gerbv_draws(const std::string& file)
     if (errors.find("Unknown file type") != std::string::npos || errors.find("Could not read") != std::string::npos)
         return -1;
     const std::string text = frame_test::read_file(out);
-    int n = 0;
-    for (std::size_t at = text.find("D01*"); at != std::string::npos; at = text.find("D01*", at + 1))
-        ++n;
-    return n;
+    return count_of(text, "D01*");
+}
+
+// the flashes gerbv reads from a drill file, -1 when it cannot read it
+int gerbv_holes(const std::string& file)
+{
+    const std::string out = file + ".gbx", err = file + ".err";
+    const std::string cmd =
+        std::string(KORVEL_GERBV) + " -x rs274x -o '" + out + "' '" + file + "' 2> '" + err + "'";
+    if (std::system(cmd.c_str()) != 0)
+        return -1;
+    const std::string errors = frame_test::read_file(err);
+    if (errors.find("Unknown file type") != std::string::npos || errors.find("Could not read") != std::string::npos)
+        return -1;
+    return count_of(frame_test::read_file(out), "D03*");
 }
 
 std::string without_date(const std::string& text)
@@ -361,6 +381,36 @@ TEST_F(TfCircuitLine, SetupRefusesAMissingFolder)
     EXPECT_EQ(plat::unexpected_report(), "");
     for (const Posted& p : g_posted)
         EXPECT_NE(p.id, 10712) << p.text;
+}
+
+// A drilled top fixture: one drill file per drilled plate (Board UP.TOP,
+// Grid UP.BOT), each with both probes' holes as gerbv reads them.
+class TfCircuitLineDrills : public tf_setup::Design {
+protected:
+    frame_test::TempDir dir;
+};
+
+TEST_F(TfCircuitLineDrills, PlateDrillFiles)
+{
+    using tf_setup::mil;
+    plates(top, 4);
+    probe(top, definition(tf_rule_probe_defs(rule), mil(17))->id, mil(1000), mil(500));
+    probe(top, definition(tf_rule_probe_defs(rule), mil(24))->id, mil(1100), mil(500));
+    for (int d : {20, 30})
+        add_drill(mil(d));
+    ASSERT_EQ(tf_drill_fixture(state, top), 1);
+    ASSERT_EQ(mc_bn_circuitline_init(state), 1);
+    mc_bn_exportcl_jobname("drilled");
+    state->command->macro_running = 1;
+    EXPECT_EQ(mc_bn_export_circuitline(state, dir.path().c_str()), 1);
+    state->command->macro_running = 0;
+    const std::string apf = frame_test::read_file(dir.file("drilled.APF"));
+    EXPECT_NE(apf.find("<FILE RECORD>UP.TOP/N\n0\n0\n2\n4\n<FILE RECORD>UP.BOT/N\n"), std::string::npos) << apf;
+    if (!std::string(KORVEL_GERBV).empty())
+        for (const char* name : {"UP.TOP", "UP.BOT"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(gerbv_holes(dir.file(name)), 2) << frame_test::read_file(dir.file(name));
+        }
 }
 
 }  // namespace
