@@ -319,6 +319,26 @@ void res_register_testfix_templates()
     };
     register_dialog_template(mania);
 
+    DialogTemplate cl;
+    cl.name = "TFCLOUTSETUP_DLG";
+    cl.caption = "Circuit Line Tester Setup";
+    cl.cx = 260;
+    cl.cy = 114;
+    cl.items = {
+        res_item(-1, "STATIC", "Export Path:", 8, 10, 50, 9),
+        res_item(kClDlgPath, "EDIT", "", 62, 8, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kClDlgBrowse, "BUTTON", "Browse", 206, 7, 46, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "STATIC", "PCB Name", 8, 28, 50, 9),
+        res_item(kClDlgName, "EDIT", "", 62, 26, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Customer", 8, 46, 50, 9),
+        res_item(kClDlgCustomer, "EDIT", "", 62, 44, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Tested By", 8, 64, 50, 9),
+        res_item(kClDlgTestedBy, "EDIT", "", 62, 62, 140, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(kClDlgOk, "BUTTON", "OK", 66, 90, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kClDlgCancel, "BUTTON", "Cancel", 138, 90, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(cl);
+
     DialogTemplate ptsetup;
     ptsetup.name = "TFPROTECOUTSETUP_DLG";
     ptsetup.caption = "PROBOTECH Setup";

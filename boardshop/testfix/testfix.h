@@ -1213,6 +1213,15 @@ constexpr int kAtgDlgYDeform = 111;
 constexpr int kAtgDlgOk = 112;
 constexpr int kAtgDlgCancel = 113;
 
+// TFCLOUTSETUP_DLG controls
+constexpr int kClDlgPath = 100;
+constexpr int kClDlgBrowse = 101;
+constexpr int kClDlgName = 102;
+constexpr int kClDlgCustomer = 103;
+constexpr int kClDlgTestedBy = 104;
+constexpr int kClDlgOk = 105;
+constexpr int kClDlgCancel = 106;
+
 // TFMANOUTSETUP_DLG controls
 constexpr int kManiaDlgPath = 101;
 constexpr int kManiaDlgBrowse = 102;

@@ -9,6 +9,7 @@
 
 #include "frame/frame.h"
 #include "model/model.h"
+#include "model/records.h"
 
 namespace ipc_test {
 
