@@ -306,6 +306,55 @@ TEST_F(MentorTechTest, FixtureDirectoryDumpsToItsGolden)
     EXPECT_EQ(dump.str(), frame_test::read_file(golden));
 }
 
+// Broken traces and font files in an otherwise whole directory: the box
+// names the file and the line, the open design and the undo switch stay.
+// Font strokes before any character (or after one outside 32-127) are
+// dropped, and the import goes on.
+TEST_F(MentorTechTest, BrokenTracesAndFontFilesKeepTheOpenDesign)
+{
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* message;  // empty: the import succeeds
+    };
+    const Case cases[] = {
+        {"traces", "# TRACES FILE FORMAT\nUNITS TN\nST 1 1 6 0\nXRF 7 SIGNAL_1\n",
+         "Line 4: Syntax Error: Unexpected String\n:7"},
+        {"traces", "# TRACES FILE FORMAT\nSEG 0 0 1 10\n", "Line 2: Syntax Error: Unexpected String\n:1"},
+        {"traces", "# TRACES FILE FORMAT\nST 1 1 6 0\nSEG 0 0 x 10\n", "Line 3: Syntax Error in SEG\n:x"},
+        {"traces", "# TRACES FILE FORMAT\nARE \"$NONE\" \"SIGNAL_1\" S x 1\n", "Line 2: Syntax Error in ARE\n:x"},
+        {"std", "B 10\nH 100\nC 65\nI 0 0\nQ 1\n", "Line 5: Invalid font line\n"},
+        {"std", "B 10\nI 0 0\nT 5 5\nC 200\nI 1 1\nT 2 2\nC 65\nI 0 0\nT 5 10\n", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = home.file("broken" + std::to_string(&c - cases) + "/");
+        ASSERT_EQ(std::system(("cp -r '" + kBoard + "' '" + dir + "'").c_str()), 0);
+        frame_test::write_file(dir + c.file, c.text);
+        LayerRec* kept = lyr_find(state->current_list, 3);
+        ASSERT_NE(kept, nullptr);
+        str_copy_n(kept->name, "Kept", sizeof kept->name);
+        undo_set_recording(1);
+        const std::size_t before = plat::ui_log().size();
+        if (*c.message)
+            plat::expect_box(dir + c.file, plat::IDOK);
+        EXPECT_EQ(cad_import_dispatch(state, 6, 0, dir.c_str()), 1) << c.text;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << c.text;
+        EXPECT_EQ(undo_recording(), 1) << c.text;
+        if (!*c.message) {
+            for (std::size_t i = before; i < plat::ui_log().size(); ++i)
+                EXPECT_NE(plat::ui_log()[i].kind, "box") << plat::ui_log()[i].text;
+            FontRec* font = font_find_by_name(state, "std");
+            ASSERT_NE(font, nullptr);
+            EXPECT_NE(font_glyph(font, 65)->first_stroke, nullptr);
+            continue;
+        }
+        ASSERT_GT(plat::ui_log().size(), before) << c.text;
+        EXPECT_EQ(plat::ui_log().back().text, c.message) << c.text;
+        ASSERT_NE(lyr_find_existing(state->current_list, 3), nullptr) << c.text;
+        EXPECT_STREQ(lyr_find_existing(state->current_list, 3)->name, "Kept") << c.text;
+    }
+}
+
 // Cancel on any of the import's meters (font, layers, technology, layer
 // creation, geometries, components, nets, traces, the fill's polygon engine,
 // traces again, thermals, drill data): no message, the open design kept,
