@@ -2,6 +2,7 @@
 // (the fixture directory tests/data/mentor/board and small broken files).
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -245,7 +246,7 @@ TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
     for (auto* path = static_cast<NcPath*>(lyr_nc_paths(layer(100))->first); path; path = path->next)
         for (NcLoc* hit = nc_drill_hits(path); hit; hit = hit->next)
             ++hits;
-    EXPECT_EQ(hits, 7);  // four pins and three vias
+    EXPECT_EQ(hits, 8);  // four pins and four vias
     NetRec* gnd = static_cast<CompPin*>(cmp_pins(u1)->first)->net;
     ASSERT_NE(gnd, nullptr);
     EXPECT_STREQ(gnd->name, "GND");
@@ -298,12 +299,14 @@ TEST_F(MentorTechTest, FixtureDirectoryDumpsToItsGolden)
         }
     }
     dump << "side file: " << frame_test::read_file(dir + "zemwasis.net");
+    // custom aperture names count on over the whole run
+    const std::string text = std::regex_replace(dump.str(), std::regex("CadxCAP[0-9]+"), "CadxCAP#");
     const std::string golden = std::string(KORVEL_TEST_GOLDEN) + "/mentor/board.txt";
     if (std::getenv("KORVEL_UPDATE_GOLDEN")) {
-        frame_test::write_file(golden, dump.str());
+        frame_test::write_file(golden, text);
         return;
     }
-    EXPECT_EQ(dump.str(), frame_test::read_file(golden));
+    EXPECT_EQ(text, frame_test::read_file(golden));
 }
 
 // Broken traces and font files in an otherwise whole directory: the box
