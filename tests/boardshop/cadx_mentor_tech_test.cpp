@@ -2,6 +2,8 @@
 // (the fixture directory tests/data/mentor/board and small broken files).
 #include <cstdlib>
 #include <cstring>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "cadx/cadx.h"
 #include "cadx/mentor_internal.h"
 #include "design_fixture.h"
+#include "design_snapshot.h"
 #include "display/text/font.h"
 #include "frame_test_util.h"
 #include "checks/checks.h"
@@ -67,9 +70,10 @@ TEST_F(MentorTechTest, PhysicalStackGivesCopperDrillAndBuriedLayers)
         {0, 0, "PAD_1", 4},          {1, 1, "SIGNAL_2", 5},   {2, 1, "SIGNAL_3", 6},
         {3, 1, "SIGNAL_4", 7},       {4, 1, "SIGNAL_5", 8},   {5, 3, "PAD_2", 9},
         {100, 21, "Unplated", 3},    {101, 21, "Plated-ThruHole", 2}, {102, 21, "Buried-2-5", 2},
-        {103, 21, "Buried-1-6", 2},  {104, 2, "POWER_2", 10},  {105, 7, "SILKSCREEN", 11},
-        {106, 7, "SILKSCREEN_1", 11}, {107, 8, "SILKSCREEN_2", 12}, {108, 4, "SOLD_MSK_BOT_SI", 13},
-        {109, 6, "BOARD_OUTLINE", 14}, {110, 21, "DRILL", 15},
+        {103, 21, "Buried-1-6", 2},  {104, 4, "PAD", 2},        {105, 2, "POWER_2", 10},
+        {106, 1, "SIGNAL", 4},       {107, 7, "SILKSCREEN", 11}, {108, 7, "SILKSCREEN_1", 11},
+        {109, 8, "SILKSCREEN_2", 12}, {110, 4, "SOLD_MSK_BOT_SI", 13}, {111, 6, "BOARD_OUTLINE", 14},
+        {112, 21, "DRILL", 15},
     };
     for (const Case& c : cases) {
         LayerRec* l = layer(c.number);
@@ -80,7 +84,7 @@ TEST_F(MentorTechTest, PhysicalStackGivesCopperDrillAndBuriedLayers)
         EXPECT_EQ(l->flash_color, c.colour) << c.number;
     }
     EXPECT_EQ(layer(6), nullptr);
-    EXPECT_EQ(layer(111), nullptr);
+    EXPECT_EQ(layer(113), nullptr);
     EXPECT_EQ(import.unplated_drill, layer(100));
     EXPECT_EQ(import.plated_drill, layer(101));
     NcToolTable* tools = nc_tbl_find_or_add(state, nc_tbl_list(state), "Mentor_Drills");
@@ -89,8 +93,9 @@ TEST_F(MentorTechTest, PhysicalStackGivesCopperDrillAndBuriedLayers)
     // both lines of an outer layer lead to it
     EXPECT_EQ(mentor_layer_of_name(&import, "PAD_1"), layer(0));
     EXPECT_EQ(mentor_layer_of_name(&import, "SIGNAL_1"), layer(0));
-    EXPECT_EQ(layer(106)->partner, layer(107));
-    EXPECT_EQ(layer(107)->partner, layer(106));
+    EXPECT_EQ(layer(108)->partner, layer(109));
+    EXPECT_EQ(layer(109)->partner, layer(108));
+    EXPECT_EQ(layer(0)->partner, layer(5));  // the PAD line pairs PAD_1 and PAD_2
 
     LayerSetList* sets = state->design->layer_sets;
     LayerSet* buried = lyr_set_find_by_name(sets, "PhysLyr_2-5");
@@ -214,14 +219,15 @@ TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
         int number;
         const char* name;
     } kept[] = {{0, "PAD_1"}, {1, "SIGNAL_2"}, {2, "SIGNAL_3"}, {3, "SIGNAL_4"}, {4, "SIGNAL_5"}, {5, "PAD_2"},
-                {100, "Plated-ThruHole"}, {101, "SILKSCREEN_1"}, {102, "SILKSCREEN_2"}, {103, "BOARD_OUTLINE"}};
+                {100, "Plated-ThruHole"}, {101, "POWER_2"}, {102, "SILKSCREEN_1"}, {103, "SILKSCREEN_2"},
+                {104, "BOARD_OUTLINE"}};
     int count = 0;
     for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l), ++count) {
-        ASSERT_LT(count, 10);
+        ASSERT_LT(count, 11);
         EXPECT_EQ(l->number, kept[count].number);
         EXPECT_STREQ(l->name, kept[count].name);
     }
-    EXPECT_EQ(count, 10);
+    EXPECT_EQ(count, 11);
     EXPECT_EQ(undo_recording(), 1);
     EXPECT_EQ(std::string(state->file_names[state->current_editor]), "BRD.pcb");
     // the unplaced footprint is gone
@@ -240,7 +246,7 @@ TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
     for (auto* path = static_cast<NcPath*>(lyr_nc_paths(layer(100))->first); path; path = path->next)
         for (NcLoc* hit = nc_drill_hits(path); hit; hit = hit->next)
             ++hits;
-    EXPECT_EQ(hits, 5);  // four pins and the via
+    EXPECT_EQ(hits, 8);  // four pins and four vias
     NetRec* gnd = static_cast<CompPin*>(cmp_pins(u1)->first)->net;
     ASSERT_NE(gnd, nullptr);
     EXPECT_STREQ(gnd->name, "GND");
@@ -259,12 +265,97 @@ TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
     ASSERT_NE(via, nullptr);
     EXPECT_EQ(via->x, 1000000);
     EXPECT_EQ(via->y, 750000);
-    EXPECT_EQ(via->next, nullptr);
+    ASSERT_NE(via->next, nullptr);  // the plane via
+    EXPECT_EQ(via->next->x, 3500000);
+    EXPECT_EQ(via->next->next, nullptr);
     EXPECT_EQ(frame_test::read_file(dir + "zemwasis.net"), "SIGNAL_NAME_LONGER_THAN_15 : SIGNAL_NAME_LON\n");
     // the directory's font "std" was loaded first (the job reset frees it with its styles)
     FontRec* font = font_find_by_name(state, "std");
     ASSERT_NE(font, nullptr);
     EXPECT_NE(font_glyph(font, 65)->first_stroke, nullptr);
+}
+
+// The whole fixture directory, plane flag set (hatches kept, outline fills'
+// plane areas asking for thermals), dumped as the design file writes it with
+// the padstacks and every drill layer's hits; KORVEL_UPDATE_GOLDEN writes the
+// golden instead.
+TEST_F(MentorTechTest, FixtureDirectoryDumpsToItsGolden)
+{
+    const std::string dir = home.file("board/");
+    ASSERT_EQ(std::system(("cp -r '" + kBoard + "' '" + dir + "'").c_str()), 0);
+    ASSERT_EQ(cad_import_dispatch(state, 6, 1, dir.c_str()), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    std::ostringstream dump;
+    dump << design_test::data_snapshot(state);
+    dump << design_test::written_by([&](std::FILE* f) { dsn_write_padstacks(state, f); });
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l)) {
+        if (!lyr_nc_paths(l))
+            continue;
+        for (auto* path = static_cast<NcPath*>(lyr_nc_paths(l)->first); path; path = path->next) {
+            dump << "drill " << l->number << ' ' << l->name << " tool " << path->tool << ':';
+            for (NcLoc* hit = nc_drill_hits(path); hit; hit = hit->next)
+                dump << ' ' << hit->x << ',' << hit->y;
+            dump << '\n';
+        }
+    }
+    dump << "side file: " << frame_test::read_file(dir + "zemwasis.net");
+    // custom aperture names count on over the whole run
+    const std::string text = std::regex_replace(dump.str(), std::regex("CadxCAP[0-9]+"), "CadxCAP#");
+    const std::string golden = std::string(KORVEL_TEST_GOLDEN) + "/mentor/board.txt";
+    if (std::getenv("KORVEL_UPDATE_GOLDEN")) {
+        frame_test::write_file(golden, text);
+        return;
+    }
+    EXPECT_EQ(text, frame_test::read_file(golden));
+}
+
+// Broken traces and font files in an otherwise whole directory: the box
+// names the file and the line, the open design and the undo switch stay.
+// Font strokes before any character (or after one outside 32-127) are
+// dropped, and the import goes on.
+TEST_F(MentorTechTest, BrokenTracesAndFontFilesKeepTheOpenDesign)
+{
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* message;  // empty: the import succeeds
+    };
+    const Case cases[] = {
+        {"traces", "# TRACES FILE FORMAT\nUNITS TN\nST 1 1 6 0\nXRF 7 SIGNAL_1\n",
+         "Line 4: Syntax Error: Unexpected String\n:7"},
+        {"traces", "# TRACES FILE FORMAT\nSEG 0 0 1 10\n", "Line 2: Syntax Error: Unexpected String\n:1"},
+        {"traces", "# TRACES FILE FORMAT\nST 1 1 6 0\nSEG 0 0 x 10\n", "Line 3: Syntax Error in SEG\n:x"},
+        {"traces", "# TRACES FILE FORMAT\nARE \"$NONE\" \"SIGNAL_1\" S x 1\n", "Line 2: Syntax Error in ARE\n:x"},
+        {"std", "B 10\nH 100\nC 65\nI 0 0\nQ 1\n", "Line 5: Invalid font line\n"},
+        {"std", "B 10\nI 0 0\nT 5 5\nC 200\nI 1 1\nT 2 2\nC 65\nI 0 0\nT 5 10\n", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = home.file("broken" + std::to_string(&c - cases) + "/");
+        ASSERT_EQ(std::system(("cp -r '" + kBoard + "' '" + dir + "'").c_str()), 0);
+        frame_test::write_file(dir + c.file, c.text);
+        LayerRec* kept = lyr_find(state->current_list, 3);
+        ASSERT_NE(kept, nullptr);
+        str_copy_n(kept->name, "Kept", sizeof kept->name);
+        undo_set_recording(1);
+        const std::size_t before = plat::ui_log().size();
+        if (*c.message)
+            plat::expect_box(dir + c.file, plat::IDOK);
+        EXPECT_EQ(cad_import_dispatch(state, 6, 0, dir.c_str()), 1) << c.text;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << c.text;
+        EXPECT_EQ(undo_recording(), 1) << c.text;
+        if (!*c.message) {
+            for (std::size_t i = before; i < plat::ui_log().size(); ++i)
+                EXPECT_NE(plat::ui_log()[i].kind, "box") << plat::ui_log()[i].text;
+            FontRec* font = font_find_by_name(state, "std");
+            ASSERT_NE(font, nullptr);
+            EXPECT_NE(font_glyph(font, 65)->first_stroke, nullptr);
+            continue;
+        }
+        ASSERT_GT(plat::ui_log().size(), before) << c.text;
+        EXPECT_EQ(plat::ui_log().back().text, c.message) << c.text;
+        ASSERT_NE(lyr_find_existing(state->current_list, 3), nullptr) << c.text;
+        EXPECT_STREQ(lyr_find_existing(state->current_list, 3)->name, "Kept") << c.text;
+    }
 }
 
 // Cancel on any of the import's meters (font, layers, technology, layer
