@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "aperture/aperture.h"
+#include "aperture/apt_params.h"
 #include "checks/checks.h"
 #include "design/design.h"
 #include "design/footprint.h"
@@ -22,6 +23,8 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "testfix/testfix.h"
 
 namespace design_dump {
@@ -63,7 +66,13 @@ inline std::vector<std::string> test_points(NetRec* net)
     return out;
 }
 
-inline void items(ListHead* list, std::string& s, const char* indent)
+// an item's width, or for an item drawn with its aperture that aperture
+inline std::string width(AppState* app, const Item* it)
+{
+    return it->width < 0 ? "apt " + std::to_string(it->aperture) + ' ' + aperture(app, it->aperture) : m(it->width);
+}
+
+inline void items(AppState* app, ListHead* list, std::string& s, const char* indent)
 {
     for (Item* it = list ? itm_first(list) : nullptr; it; it = it->next) {
         s += indent + layer(it->layer) + ' ';
@@ -71,7 +80,7 @@ inline void items(ListHead* list, std::string& s, const char* indent)
         case kItemLine:
         case kItemPoly: {
             const bool poly = (it->kind & 0x3f) == kItemPoly;
-            s += std::string(poly ? "poly" : "line") + " w " + m(it->width) + ':';
+            s += std::string(poly ? "poly" : "line") + " w " + width(app, it) + ':';
             for (VertexNode* v = vtx_first(it->u.line.vertices); v; v = vtx_next(v))
                 s += ' ' + m(v->x) + ',' + m(v->y);
             if (poly)
@@ -80,16 +89,16 @@ inline void items(ListHead* list, std::string& s, const char* indent)
             break;
         }
         case kItemArc:
-            s += "arc w " + m(it->width) + ": c " + m(it->u.arc.cx) + ',' + m(it->u.arc.cy) + " r " + m(it->u.arc.r);
+            s += "arc w " + width(app, it) + ": c " + m(it->u.arc.cx) + ',' + m(it->u.arc.cy) + " r " + m(it->u.arc.r);
             break;
         case kItemCircle:
-            s += "circle w " + m(it->width) + ": c " + m(it->u.circle.cx) + ',' + m(it->u.circle.cy) + " r " +
+            s += "circle w " + width(app, it) + ": c " + m(it->u.circle.cx) + ',' + m(it->u.circle.cy) + " r " +
                  m(it->u.circle.r);
             break;
         case kItemText: {
             const TextStyle* st = it->u.text.style;
             s += "text \"" + std::string(it->u.text.string) + "\" at " + m(it->u.text.x) + ',' + m(it->u.text.y) +
-                 " w " + m(it->width);
+                 " w " + width(app, it);
             if (st) {
                 char text[96];
                 std::snprintf(text, sizeof text, " h %s angle %.4f just %d", m(st->height).c_str(), st->angle,
@@ -138,16 +147,16 @@ inline std::string board(AppState* app)
     for (FootprintDef* fp = lib_fp_first(dsn_footprints(app)); fp; fp = fp->next) {
         s += "footprint " + std::string(fp->name) + '\n';
         pins(app, fp->pins, s);
-        items(fp->graphics, s, "  ");
+        items(app, fp->graphics, s, "  ");
     }
     for (Component* c = cmp_first(app); c; c = c->next) {
         char text[64];
         std::snprintf(text, sizeof text, " rot %.4f mirror %d", c->rotation, int(c->mirror));
         s += "component " + std::string(c->refdes ? c->refdes : "-") + ' ' +
              (c->footprint ? c->footprint->name : "-") + " at " + m(c->x) + ',' + m(c->y) + text + '\n';
-        items(c->refdes_items, s, "  ");
+        items(app, c->refdes_items, s, "  ");
     }
-    items(dsn_item_list(app), s, "");
+    items(app, dsn_item_list(app), s, "");
     for (NetRec* net = net_first(app); net; net = net_next(net)) {
         int n = 0;
         for (Item* it = itm_first(net_items(net)); it; it = it->next)
@@ -184,9 +193,31 @@ inline void vias(AppState* app, ListHead* list, std::string& s, const char* inde
     }
 }
 
-// The defined apertures (index, type, sizes, rotation), each component's
-// placed pins and graphics, the pads and vias of no net, and each net's
-// pins (refdes.pin), pads and vias.
+// The layers with a tool table: the table's name, its tools (reference,
+// size) and each path's kind, tool and points.
+inline void nc_layers(AppState* app, std::string& s)
+{
+    for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l)) {
+        NcToolTable* table = lyr_tool_table(l);
+        if (!table)
+            continue;
+        s += "nc layer " + layer(l) + " table \"" + (table->name ? table->name : "") + "\"\n";
+        for (NcTool* t = static_cast<NcTool*>(table->tools.first); t; t = t->next)
+            s += "  tool " + std::to_string(t->reference) + " size " + m(t->size) + '\n';
+        ListHead* paths = lyr_nc_paths(l);
+        for (NcPath* p = paths ? static_cast<NcPath*>(paths->first) : nullptr; p; p = p->next) {
+            s += "  path kind " + std::to_string(p->kind) + " tool " + std::to_string(p->tool) + ':';
+            ListHead* locs = nc_path_locs(p);
+            for (NcLoc* loc = locs ? static_cast<NcLoc*>(locs->first) : nullptr; loc; loc = loc->next)
+                s += ' ' + m(loc->x) + ',' + m(loc->y);
+            s += '\n';
+        }
+    }
+}
+
+// The defined apertures (index, type, sizes, rotation, fields), each component's
+// placed pins and graphics, the pads and vias of no net, each net's pins
+// (refdes.pin), items, pads and vias, and the NC layers.
 inline std::string connections(AppState* app)
 {
     std::string s;
@@ -198,6 +229,12 @@ inline std::string connections(AppState* app)
             char text[32];
             std::snprintf(text, sizeof text, " rot %.4f", apt_rotation(a));
             s += text;
+            // the shape's own fields: lengths as lengths, angles in 1/100 degree
+            ApertureParams params{};
+            apt_put_params(a, &params);
+            for (int k = 0; k < params.count && k < kAdpFields; ++k)
+                s += std::string(" \"") + params.names[k] + "\"=" +
+                     (params.kinds[k] == kAdpLength ? m(params.values[k]) : std::to_string(params.values[k]));
         }
         s += '\n';
     }
@@ -205,7 +242,7 @@ inline std::string connections(AppState* app)
         s += "component " + std::string(c->refdes ? c->refdes : "-") + " device " +
              (c->device_name ? c->device_name : "-") + '\n';
         pins(app, c->pins, s);
-        items(c->graphics, s, "  ");
+        items(app, c->graphics, s, "  ");
     }
     pads(app, design_pads(app), s, "");
     vias(app, dsn_via_list(app), s, "");
@@ -216,9 +253,11 @@ inline std::string connections(AppState* app)
             CompPin* pin = net_pin_ref_pin(ref);
             s += "  pin " + std::string(c && c->refdes ? c->refdes : "-") + '.' + (pin ? pin->name : "-") + '\n';
         }
+        items(app, net_items(net), s, "  ");
         pads(app, net_pads(net), s, "  ");
         vias(app, net_vias(net), s, "  ");
     }
+    nc_layers(app, s);
     return s;
 }
 
