@@ -49,11 +49,12 @@ bool gcp_blank(const char* text)
     return true;
 }
 
-// every item moved to its layer's mirror partner, when it has another one
-void gcp_mirror_items(AppState* app, ListHead* items)
+// every item mirrored about x = ox and moved to its layer's mirror partner,
+// when it has another one
+void gcp_mirror_items(AppState* app, ListHead* items, std::int32_t ox)
 {
     for (Item* item = items ? static_cast<Item*>(items->first) : nullptr; item; item = item->next) {
-        sel_item_transform(app, items, item, kGcpMirrorOp, 0, 0, 0, 0, 0.0, kGcpMirrorCode);
+        sel_item_transform(app, items, item, kGcpMirrorOp, 0, 0, ox, 0, 0.0, kGcpMirrorCode);
         LayerRec* partner = item->layer ? lyr_partner(item->layer) : nullptr;
         if (partner && partner != item->layer)
             item->layer = partner;
@@ -105,8 +106,10 @@ void gcp_commit(AppState* app, GcpComponent* c)
         for (AttrRec* a = static_cast<AttrRec*>(c->attributes.first); a; a = a->next)
             att_add(cmp_attributes(component), a->category, a->key, a->value);
         if (mirrored != side) {
-            gcp_mirror_items(app, cmp_graphics(component));
-            gcp_mirror_items(app, cmp_refdes_items(component));
+            // the graphics are relative to the place, the refdes texts stand
+            // in board coordinates: mirrored about the place, not the origin
+            gcp_mirror_items(app, cmp_graphics(component), 0);
+            gcp_mirror_items(app, cmp_refdes_items(component), component->x);
         }
     }
     gcp_drop_collected(app, c);

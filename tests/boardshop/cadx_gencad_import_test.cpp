@@ -3,6 +3,7 @@
 // footprints, components, nets, vias, drill holes and the device table),
 // and the refused and failed files that leave the open design as it was.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "checks/checks.h"
 #include "design/design.h"
 #include "design/footprint.h"
+#include "design_dump.h"
 #include "design_fixture.h"
 #include "design_test_util.h"
 #include "frame/cmd.h"
@@ -405,6 +407,42 @@ TEST_F(GencadImport, RoutesViasAndLongShapeNames)
     for (const auto& c : spans) {
         ASSERT_NE(c.layer, nullptr);
         EXPECT_EQ(pst_dcode_of_layer(top->padstack, c.layer) >= 0, c.pad) << c.layer->name;
+    }
+}
+
+// The device table: name, part, type, value, package and each pin's
+// description and function.
+std::string gcit_devices(AppState* app)
+{
+    std::string s;
+    auto text = [](const char* t) { return std::string(t ? t : "-"); };
+    for (auto* d = static_cast<DeviceRec*>(dsn_device_list(app)->first); d; d = d->next) {
+        s += "device " + text(d->name) + " part " + text(d->part_name) + " type " + text(d->type) + " value " +
+             text(d->value) + " package " + text(d->package) + '\n';
+        for (auto* pin = static_cast<DevicePin*>(dev_pins(d)->first); pin; pin = pin->next)
+            s += "  pin " + text(pin->name) + ' ' + text(pin->description) + ' ' + text(pin->function) + '\n';
+    }
+    return s;
+}
+
+// Hand-written files imported whole and dumped, compared with dumps checked
+// by hand (KORVEL_GENCAD_WRITE_GOLDEN=1 rewrites them): the sample board;
+// pads, padstacks, shapes and placements; routes, planes, vias and holes.
+TEST_F(GencadImport, HandWrittenFilesImportToTheirGoldenDumps)
+{
+    for (const char* name : {"small", "parts", "routes"}) {
+        SCOPED_TRACE(name);
+        app_job_reset(state);
+        const std::string path = std::string(KORVEL_TEST_DATA) + "/gencad/" + name + ".cad";
+        ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        const std::string text =
+            design_dump::board(state) + design_dump::connections(state) + gcit_devices(state);
+        const std::string golden = std::string(KORVEL_TEST_GOLDEN) + "/gencad/" + name + ".txt";
+        if (std::getenv("KORVEL_GENCAD_WRITE_GOLDEN"))
+            frame_test::write_file(golden, text);
+        else
+            EXPECT_EQ(text, frame_test::read_file(golden));
     }
 }
 

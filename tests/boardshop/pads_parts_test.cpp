@@ -18,6 +18,7 @@
 #include "display/text/font.h"
 #include "frame/cmd.h"
 #include "frame_test_util.h"
+#include "design_dump.h"
 #include "design_fixture.h"
 #include "design_test_util.h"
 #include "model/model.h"
@@ -374,25 +375,6 @@ TEST_F(PadsPartsTest, JumperSectionFillsTheTable)
 }
 
 // The test points of a net in list order as "id kind side x y" (mils).
-static std::vector<std::string> padspt_test_points(NetRec* net)
-{
-    std::vector<std::string> out;
-    ListHead* list = net_test_points(net);
-    for (TestPoint* tp = list ? static_cast<TestPoint*>(list->first) : nullptr; tp; tp = tp->next) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%d %d %d %ld %ld", int(tp->id), int(tp->objcode), int(tp->side),
-                      std::lround(tp->x / 12700.0), std::lround(tp->y / 12700.0));
-        out.push_back(text);
-        EXPECT_EQ(tp->obj_x, tp->x);
-        EXPECT_EQ(tp->obj_y, tp->y);
-        EXPECT_EQ(tp->net, net);
-        EXPECT_EQ(tp->probed, 0);
-        EXPECT_EQ(tp->probed_side, 3) << "no probe on it yet";
-        EXPECT_EQ(tp->aperture, -1);
-    }
-    return out;
-}
-
 // Test points go on the nets the design has, by the net-name map, once per
 // place and side; lines that are no whole PIN or VIA line add nothing.
 TEST_F(PadsPartsTest, TestPointSectionFillsTheNetsLists)
@@ -420,10 +402,10 @@ TEST_F(PadsPartsTest, TestPointSectionFillsTheNetsLists)
     ASSERT_EQ(pads_keyword_code(r->line), 24);
     EXPECT_EQ(pads_read_testpoints(r), 0);
     EXPECT_EQ(pads_keyword_code(r->line), 7) << "left on the next section line";
-    EXPECT_EQ(padspt_test_points(gnd), (std::vector<std::string>{"1 1 1 100 200", "2 3 2 300 400", "3 1 2 100 200"}))
+    EXPECT_EQ(design_dump::test_points(gnd), (std::vector<std::string>{"1 1 1 100 200", "2 3 2 300 400", "3 1 2 100 200"}))
         << "a second point at a place and side is dropped; the other side is another point";
-    EXPECT_TRUE(padspt_test_points(one).empty());
-    EXPECT_EQ(padspt_test_points(two), (std::vector<std::string>{"1 3 1 50 60"}));
+    EXPECT_TRUE(design_dump::test_points(one).empty());
+    EXPECT_EQ(design_dump::test_points(two), (std::vector<std::string>{"1 3 1 50 60"}));
     EXPECT_EQ(net_find(state, "NOSUCH"), nullptr) << "no net is created";
 }
 
@@ -696,135 +678,16 @@ TEST_F(PadsPartsTest, VersionThreeBoardImportsItsParts)
 TEST_F(PadsPartsTest, VersionThreeBoardImportsItsTestPoints)
 {
     ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("testpoints_v30.asc").c_str()), 1);
-    EXPECT_EQ(padspt_test_points(net_find(state, "GND")),
+    EXPECT_EQ(design_dump::test_points(net_find(state, "GND")),
               (std::vector<std::string>{"1 1 1 100 100", "2 3 2 200 300"}));
     NetRec* signal = net_find(state, "SIGNAL_NET_NAME");
     ASSERT_NE(signal, nullptr);
-    EXPECT_EQ(padspt_test_points(signal), (std::vector<std::string>{"1 3 2 1200 200"}));
+    EXPECT_EQ(design_dump::test_points(signal), (std::vector<std::string>{"1 3 2 1200 200"}));
     EXPECT_EQ(net_find(state, "NOSUCH"), nullptr);
     EXPECT_EQ(cad_net_names()->first, nullptr) << "the name map goes with the import";
 }
 
 // ---- whole files to golden dumps ----
-
-namespace {
-
-// a length in mils when it is a whole number of them, else in design units
-std::string padspt_m(std::int64_t v)
-{
-    return v % 12700 == 0 ? std::to_string(v / 12700) : std::to_string(v) + 'u';
-}
-
-std::string padspt_layer(const LayerRec* l) { return l ? std::to_string(l->number + 1) : std::string("-"); }
-
-std::string padspt_aperture(AppState* app, int index)
-{
-    if (index < 0)
-        return "none";
-    return std::string(apt_table_entry_type_name(app->apertures, index)) + ' ' +
-           padspt_m(apt_table_entry_size_x(app->apertures, index)) + 'x' +
-           padspt_m(apt_table_entry_size_y(app->apertures, index));
-}
-
-void padspt_items(ListHead* list, std::string& s, const char* indent)
-{
-    for (Item* it = list ? itm_first(list) : nullptr; it; it = it->next) {
-        s += indent + padspt_layer(it->layer) + ' ';
-        switch (it->kind & 0x3f) {
-        case kItemLine:
-        case kItemPoly: {
-            const bool poly = (it->kind & 0x3f) == kItemPoly;
-            s += std::string(poly ? "poly" : "line") + " w " + padspt_m(it->width) + ':';
-            for (VertexNode* v = vtx_first(it->u.line.vertices); v; v = vtx_next(v))
-                s += ' ' + padspt_m(v->x) + ',' + padspt_m(v->y);
-            if (poly)
-                for (Item* h = itm_first(itm_poly_void_list(it)); h; h = h->next)
-                    s += " void(" + std::to_string(vtx_count(h->u.poly.vertices)) + ")";
-            break;
-        }
-        case kItemArc:
-            s += "arc w " + padspt_m(it->width) + ": c " + padspt_m(it->u.arc.cx) + ',' + padspt_m(it->u.arc.cy) +
-                 " r " + padspt_m(it->u.arc.r);
-            break;
-        case kItemCircle:
-            s += "circle w " + padspt_m(it->width) + ": c " + padspt_m(it->u.circle.cx) + ',' +
-                 padspt_m(it->u.circle.cy) + " r " + padspt_m(it->u.circle.r);
-            break;
-        case kItemText: {
-            const TextStyle* st = it->u.text.style;
-            s += "text \"" + std::string(it->u.text.string) + "\" at " + padspt_m(it->u.text.x) + ',' +
-                 padspt_m(it->u.text.y) + " w " + padspt_m(it->width);
-            if (st) {
-                char text[96];
-                std::snprintf(text, sizeof text, " h %s angle %.4f just %d", padspt_m(st->height).c_str(), st->angle,
-                              int(st->just));
-                s += text;
-            }
-            break;
-        }
-        default:
-            s += "kind " + std::to_string(it->kind & 0x3f);
-        }
-        s += '\n';
-    }
-}
-
-void padspt_pins(AppState* app, ListHead* pins, std::string& s)
-{
-    for (CompPin* pin = pins ? static_cast<CompPin*>(pins->first) : nullptr; pin; pin = pin->next) {
-        s += "  pin " + std::string(pin->name) + " at " + padspt_m(pin->x) + ',' + padspt_m(pin->y);
-        if (pin->kind == 2)
-            s += " padstack " + std::string(pin->padstack ? pin->padstack->name : "-");
-        else
-            s += " side " + std::to_string(pin->side) + ' ' + padspt_aperture(app, pin->smt_dcode);
-        s += '\n';
-    }
-}
-
-// Layers (number, type, name, partner, colours), used padstacks, footprints,
-// components, the board's items and every net's test points; lengths in
-// mils, angles in degrees.
-std::string padspt_dump(AppState* app)
-{
-    std::string s;
-    for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))
-        s += "layer " + padspt_layer(l) + " type " + std::to_string(l->type) + " \"" + l->name + "\" partner " +
-             padspt_layer(l->partner) + " colours " + std::to_string(l->flash_color) + '/' +
-             std::to_string(l->draw_color) + '\n';
-    for (Padstack* p = pst_nth(app->padstack_tables[0], 0); p; p = pst_next(p)) {
-        if (pst_is_undefined(p))
-            continue;
-        s += "padstack " + std::string(p->name) + " drill " + padspt_m(cad_padstack_drill_size(app, p)) + " set " +
-             std::to_string(p->layer_set) + (p->unplated ? " unplated" : "") + ':';
-        for (PadstackLayerEntry* e = p->layers_first; e; e = e->next)
-            s += ' ' + padspt_layer(e->layer) + '=' + padspt_aperture(app, e->dcode);
-        s += '\n';
-    }
-    for (FootprintDef* fp = lib_fp_first(dsn_footprints(app)); fp; fp = fp->next) {
-        s += "footprint " + std::string(fp->name) + '\n';
-        padspt_pins(app, fp->pins, s);
-        padspt_items(fp->graphics, s, "  ");
-    }
-    for (Component* c = cmp_first(app); c; c = c->next) {
-        char text[64];
-        std::snprintf(text, sizeof text, " rot %.4f mirror %d", c->rotation, int(c->mirror));
-        s += "component " + std::string(c->refdes ? c->refdes : "-") + ' ' +
-             (c->footprint ? c->footprint->name : "-") + " at " + padspt_m(c->x) + ',' + padspt_m(c->y) + text + '\n';
-        padspt_items(c->refdes_items, s, "  ");
-    }
-    padspt_items(dsn_item_list(app), s, "");
-    for (NetRec* net = net_first(app); net; net = net_next(net)) {
-        int items = 0;
-        for (Item* it = itm_first(net_items(net)); it; it = it->next)
-            ++items;
-        s += "net " + std::string(net_get_name(net)) + " items " + std::to_string(items) + '\n';
-        for (const std::string& tp : padspt_test_points(net))
-            s += "  test point " + tp + '\n';
-    }
-    return s;
-}
-
-}  // namespace
 
 // Whole files imported, dumped and compared with dumps checked by hand
 // (KORVEL_PADS_WRITE_GOLDEN=1 rewrites them).
@@ -850,7 +713,7 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         ASSERT_EQ(pads_import(state, 1, c.read_mode, pads_test::fixture((std::string(c.name) + ".asc").c_str()).c_str()),
                   1);
         EXPECT_TRUE(plat::unused_expectations().empty());
-        const std::string text = padspt_dump(state);
+        const std::string text = design_dump::board(state);
         const std::string path = std::string(KORVEL_TEST_GOLDEN) + "/pads/" + c.name + ".txt";
         if (std::getenv("KORVEL_PADS_WRITE_GOLDEN"))
             frame_test::write_file(path, text);
