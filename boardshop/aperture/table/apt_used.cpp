@@ -25,16 +25,28 @@ void mark(ApertureTable* t, int index)
         apt_table_mark_used(t, index);
 }
 
-// A polygon's own aperture and the D-codes its fill settings name: a refill
-// strokes with them, so they stay in the table and follow a compress.
+// Set while compress marks: a polygon's own aperture and the D-codes its
+// fill settings name then count too (a refill strokes with them, so they
+// must stay in the table and follow the renumbering). The used flags the
+// reports and exports read leave them out.
+bool g_mark_polygons = false;
+
 void mark_polygon(ApertureTable* t, Item* poly)
 {
-    mark(t, poly->aperture);
+    if (!g_mark_polygons)
+        return;
+    // only defined entries: a polygon naming an empty one must not make the
+    // compress refuse
+    auto mark_defined = [t](int index) {
+        if (apt_table_valid_index(t, index) && !apt_table_entry_undefined(t, index))
+            mark(t, index);
+    };
+    mark_defined(poly->aperture);
     std::int32_t* words[kFillDcodeWords];
     const int n = fill_settings_dcode_words(poly_fill_settings(poly), words);
     for (int k = 0; k < n; ++k)
         if (*words[k] > 0)
-            mark(t, apt_index_of_dcode(*words[k]));
+            mark_defined(apt_index_of_dcode(*words[k]));
 }
 
 // One element of an item walk. A polygon marks nothing itself; filled with
@@ -316,7 +328,10 @@ int apt_table_compress(ApertureTable* t, AppState* app)
     // The flags are recomputed before the test: stale flags would let a
     // reference to a shapeless index through, and compress would drop it.
     // Incomplete marks (a walk without memory) would delete apertures in use.
-    if (!mark_design(t, app))
+    g_mark_polygons = true;
+    const bool marked = mark_design(t, app);
+    g_mark_polygons = false;
+    if (!marked)
         return 0;
     if (apt_table_first_used_undefined(t) != -1) {
         show_refusal();
