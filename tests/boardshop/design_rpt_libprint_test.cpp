@@ -136,6 +136,8 @@ class LibPrintout : public design_test::StartedDesign {
         info.dpi_x = dpi_x;
         info.dpi_y = dpi_y;
         plat::AddPrinter(info);
+        // a fresh printer record: an earlier test's settings must not carry over
+        printer_free();
         rpt_test::use_page_printer(state, home.file("print"), name);
     }
     // the page size in device pixels
