@@ -62,6 +62,9 @@ int rpt_panelcopper_print(AppState* app);
 int notes_reset(AppState* app);
 // "Part_Edit_Save_Warning"; nonzero when the save may go on
 int part_save_warning(AppState* app, const char* file_name);
+// in the Part, Cap and Symbol editors, asks to save a changed item first
+// (mode 0 clearing, 1 exiting, 2 opening, else plain); 0 to cancel
+int lib_ask_save(AppState* app, const char* title, int mode);
 // loads the symbol library unless already loaded
 int symlib_load_once(AppState* app);
 

@@ -589,8 +589,11 @@ DbPoint geo_box_corner(const Box* box, int corner);
 ListHead* geo_clip_polygon(const ListHead* list, const Box* box);
 // grid_init on the first call, then grid_clear of both grids
 void grid_index_reset();
-// draws every entry of the highlight list
+// draws every entry of the highlight list; the list itself (references
+// appended by the caller) and emptying it, which also turns it off
 int hilite_list_draw(AppState* app);
+ListHead* hilite_list();
+void hilite_list_clear();
 // copies {layer, D-code, flags, width}
 int itm_attr_copy(DrawAttr* dst, const DrawAttr* src);
 // deletes every record of a list
@@ -1262,8 +1265,10 @@ RefGroup* refgrp_remove(ListHead* groups, RefGroup* group);
 int refgrp_free_all(ListHead* groups);
 int refgrp_any_nonempty(ListHead* groups);
 int refgrp_count_nonempty(ListHead* groups);
-// draws the target marker at the last found position
+// draws the target marker at the last found position; setting and clearing it
 int search_marker_draw(AppState* app);
+void search_marker_set(std::int32_t x, std::int32_t y);
+void search_marker_clear();
 // recording off, then frees the current editor's journal
 int undo_clear_current(AppState* app);
 // greys Undo and Redo of that editor and frees its journal

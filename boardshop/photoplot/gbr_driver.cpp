@@ -243,10 +243,10 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
             apt_mark_used_layer(app->apertures, app, layer);
         }
     }
+    // no writer for any other format value: nothing is written
     if (type != 0 && type != 1 && type != 2 && type != 3 && type != 9) {
-        int r = gbr_export_other_format(app, layer, file_name, mode);
         ui_cursor_arrow();
-        return r;
+        return 1;
     }
     if (!comp)
         lyr_put_file_name(layer, file_name);

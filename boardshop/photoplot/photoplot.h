@@ -400,8 +400,6 @@ void gbr_open_error(AppState* app, const char* file_name);
 std::FILE* gbr_open_write(AppState* app, const char* file_name);
 // 1 when undefined apertures are used and the user declines to go on
 int gbr_check_undefined_apertures(AppState* app, const char* caption);
-// a layer in Fire 9XXX or Barco DPF
-int gbr_export_other_format(AppState* app, LayerRec* layer, const char* file_name, int mode);
 // Fire 9XXX polygon D-code: exterior or interior, first or second of the pair
 int f9_polygon_dcode(AppState* app, int interior, int alternate);
 

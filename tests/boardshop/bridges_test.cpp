@@ -34,12 +34,8 @@ struct StandInCase {
 
 const StandInCase kStandIns[] = {
     {"mc_layer_display", [] { return mc_layer_display(nullptr, 0) == 0; }},
-    {"hilite_list_draw", [] { return hilite_list_draw(nullptr) == 0; }},
     {"mc_draw2flashautoentirelayer", [] { return mc_draw2flashautoentirelayer(nullptr) == 0; }},
-    {"cmd_library_item_save", [] { return cmd_library_item_save(nullptr) == 0; }},
-    {"part_save_warning", [] { return part_save_warning(nullptr, "x.pcb") == 0; }},
     {"stepimage_highlight_draw", [] { return stepimage_highlight_draw(nullptr) == 0; }},
-    {"search_marker_draw", [] { return search_marker_draw(nullptr) == 0; }},
     {"nc_drill_report_refresh", [] { return nc_drill_report_refresh(nullptr) == 0; }},
     {"tango_import_file", [] { return tango_import_file(nullptr, 0, "") == 0; }},
 };

@@ -194,6 +194,19 @@ TEST_F(GbrExport, MissingCompositeFailsWithAMessage)
     EXPECT_FALSE(frame_test::exists(home.file("c.gbr")));
 }
 
+// A format value with no writer fails quietly and writes no file.
+TEST_F(GbrExport, UnknownFormatWritesNothing)
+{
+    const int saved = state->settings->formats.type[0];
+    for (int type : {4, 8, 10}) {
+        state->settings->formats.type[0] = type;
+        EXPECT_EQ(gbr_export_sr274x(state, lyr_number(layer()), -1, home.file("u.gbr").c_str(), 0), 1) << type;
+        EXPECT_FALSE(frame_test::exists(home.file("u.gbr"))) << type;
+    }
+    state->settings->formats.type[0] = saved;
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 TEST_F(GbrExport, StepRepeatAndFireSetters)
 {
     Settings* s = state->settings;
