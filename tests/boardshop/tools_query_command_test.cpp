@@ -72,6 +72,13 @@ protected:
                 return r.second;
         return "<none>";
     }
+    int via_count_flagged()
+    {
+        int n = 0;
+        for (auto* v = static_cast<Via*>(dsn_via_list(state)->first); v; v = v->next)
+            n += (v->flags & 0x80) != 0;
+        return n;
+    }
     PadNode* pad(ListHead* list, std::int32_t x_mil)
     {
         undo_push_recording(0);
@@ -112,6 +119,27 @@ TEST_F(ToolsQueryCommand, QueryNetOnAPadShowsItsNetAndTheEndForgetsIt)
     EXPECT_EQ(dialog(), nullptr) << "the end closes the dialog";
     EXPECT_EQ(cln_query_found(state), 0);
     EXPECT_EQ(selection.count, 0);
+}
+
+TEST_F(ToolsQueryCommand, QueryDcodeOfAViaQueriesItsPadstackDcodes)
+{
+    Padstack temp;
+    pst_init(&temp);
+    temp.layer_set = -1;
+    pst_set_layer_dcode(&temp, top, round);
+    Padstack* p = pst_find_or_add(state, &temp, "V1");
+    pst_release(&temp);
+    undo_push_recording(0);
+    ASSERT_NE(via_create(state, dsn_via_list(state), 200 * kQcMil, 0, p, nullptr), nullptr);
+    undo_pop_recording();
+    cmd_start(state, 504);
+    click(200 * kQcMil, 0, kEventPoint);
+    EXPECT_EQ(title(), "Query Dcode");
+    ASSERT_NE(state->settings->queried_ref, nullptr);
+    EXPECT_EQ(state->settings->queried_ref->kind, 22) << "a via's D-code query";
+    EXPECT_EQ(value("Dcode:"), "D" + std::to_string(apt_dcode_of_index(round)));
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_EQ(via_count_flagged(), 0) << "the end leaves nothing highlighted";
 }
 
 TEST_F(ToolsQueryCommand, AnEmptySpotAmongStepAndRepeatCopiesSaysSo)
