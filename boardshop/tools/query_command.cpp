@@ -67,8 +67,8 @@ const QcKindText& qc_texts(int kind)
 struct QueryCommand {
     SelectionFilter* filter = nullptr;
     int saved_snap = 0;
-    int sr_groups = 0;        // step-and-repeat groups in use at start
-    Box sr_box{};             // the tagged data's box at start
+    int sr_groups = 0;                // step-and-repeat groups in use at start
+    Box sr_box{};                     // the tagged data's box at start
     DrcViolation* current = nullptr;  // the violation shown last
 };
 QueryCommand g_qc;
