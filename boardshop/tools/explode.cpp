@@ -341,6 +341,7 @@ int expl_run(AppState* app, int dcode)
         undo_pop_recording();
     edit_sel_clear(app, 1);
     ui_redraw_view(app);
+    expl_command_filter_reset();
     return 1;
 }
 

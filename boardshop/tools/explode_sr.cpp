@@ -15,11 +15,15 @@
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "plat/msgbox.h"
+#include "poly/poly.h"
+#include "frame/cmd.h"
 #include "tools/tools.h"
 
 namespace {
 
 constexpr int kSrMeterSteps = 20;
+constexpr int kSrCamEditor = 600;  // util_camed@
+constexpr int kSrViewAll = 405;    // view_all@
 
 // the groups in use: 1 up to, not including, the first free number
 int sr_end() { return app_sr_free_id() > 256 ? 256 : app_sr_free_id(); }
@@ -239,5 +243,27 @@ int expl_sr_keep_group(AppState* app, int k)
     }
     ui_cursor_arrow();
     undo_pop_recording();
+    return 1;
+}
+
+int pnl_flatten_command(AppState* app)
+{
+    CommandState* c = app->command;
+    c->done = 1;
+    if (app->current_editor != kEditorPanel)
+        return 0;
+    if (!c->macro_running &&
+        ui_message_box_style(app,
+                             "Flatten Panel will:\n  1) Move all pads and traces from all panel entities into the CAM "
+                             "editor.\n     This includes a copy of each step image.\n  2) Remove all Nets, "
+                             "Components and Padstacks placed in the CAM editor, if any.\n     The graphical data will "
+                             "remain in tact.\n  3) Move you to the CAM editor view.\n    Proceed with Flatten Panel?",
+                             "Explode Panel", plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+        return 0;
+    ui_cursor_wait();
+    pnl_flatten_replace_design(app->panel);
+    cmd_start(app, kSrCamEditor);
+    cmd_start(app, kSrViewAll);
+    ui_cursor_arrow();
     return 1;
 }

@@ -312,8 +312,6 @@ int cmd_edit_layers_snap_pad_to_pad(AppState* app);
 int cmd_edit_trim(AppState* app, int x, int y, int event);
 // command 334
 int cmd_explode_custom(AppState* app, int x, int y, int event);
-// command 388
-int cmd_explode_flattenpanel(AppState* app);
 // commands 338, 344
 int cmd_explode_part(AppState* app, int x, int y, int event);
 // command 335
@@ -946,7 +944,22 @@ int expl_sr_keep_group(AppState* app, int k);
 int expl_panel_command(AppState* app);
 int expl_nc_merged_command(AppState* app);
 inline int cmd_explode_panel(AppState* app) { return expl_panel_command(app); }
+// The Explode commands' frame (state, x, y, event, class): 1 net, 2 part, 3
+// via, 4 custom flash, 6 text, 7 vector polygon, 8 all, 9 symbol; picks
+// with the select tools, confirms and posts explode_FillCustPoly@.
+int expl_command(AppState* app, int x, int y, int event, int object_class);
+// the running explode command's filter starts its next pick afresh
+void expl_command_filter_reset();
+// every edit-operation parameter of the session zeroed
+int edit_params_clear(AppState* app);
+// the command toolbar of a selecting command: Filter and SelectAll
+int edit_toolbar_select_tools(AppState* app);
+
 inline int cmd_nc_change_explode_merge(AppState* app) { return expl_nc_merged_command(app); }
+// command 388 (Flatten Panel): only in the Panel editor; asks (unless a
+// macro plays), flattens the panel into the design and shows the CAM editor
+int pnl_flatten_command(AppState* app);
+inline int cmd_explode_flattenpanel(AppState* app) { return pnl_flatten_command(app); }
 
 // ---- pin holes ----
 // The settings of Find Pin Holes for the program run (setpinholeparms@,

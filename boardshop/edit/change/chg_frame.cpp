@@ -14,6 +14,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ void chg_attr_end(AppState* app)
     draw_ref_list(app, app->selection, 0);
     edit_sel_clear(app, 1);
     chg_band_off(app);
-    edit_xform_params_set(app, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    edit_params_clear(app);
     edit_mode_multiple_off(app);
     edit_group_mode_off(app);
     app_snap_object_set(app, g_chg_attr.saved_snap);
@@ -261,7 +262,7 @@ void chg_attr_start(AppState* app, int command)
     SessionState* ss = app->session;
     c->done = 0;
     pst_mark_used_all(app);
-    edit_xform_params_set(app, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    edit_params_clear(app);
     g_chg_attr.saved_snap = app_snap_object_on(app);
     app_snap_object_set(app, 1);
     edit_sel_clear(app, 1);
