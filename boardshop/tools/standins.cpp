@@ -19,6 +19,5 @@ int cmd_explode_vector_polygon(AppState*, int, int, int)
     return 0;
 }
 int cmd_nc_change_explode_sr(AppState*) { STANDIN(); return 0; }
-int cmd_tables_padstacks(AppState*) { STANDIN(); return 0; }
 
 int cln_query_found(AppState*) { STANDIN(); return 0; }
