@@ -34,7 +34,7 @@ constexpr int kPstList = 4016, kPstName = 4017, kPstDelete = 4018, kPstAdd = 402
 constexpr int kPstId = 4022, kPstLayerSet = 4023, kPstAttr = 4025, kPstScroll = 2002;
 constexpr int kPstLayerName = 2601, kPstButton = 2630, kPstAperture = 4000;
 constexpr int kPstOk = 1998, kPstCancel = 1999;
-constexpr int kPstChooserEdit = 2100, kPstChooserOk = 1998;
+constexpr int kPstChooserEdit = 2100, kPstChooserList = 1997, kPstChooserOk = 1998;
 constexpr int kPstLayers = 12;  // more than the ten rows
 constexpr int kPstNcLayer = 11;
 
@@ -365,6 +365,58 @@ TEST_F(ToolsPstTable, AttributeEditsPostTheAttributeCommands)
                                                       "Change_Padstack_Attr_Value@ yes"}));
     EXPECT_EQ(att_find(design[0]->attributes, "Fab", "Finish"), nullptr);
     EXPECT_STREQ(att_value(att_find(design[0]->attributes, "Test", "Probe")), "yes");
+}
+
+TEST_F(ToolsPstTable, TheDialogAsksForARepaintOnlyAfterPadstackChanges)
+{
+    struct Row {
+        const char* name;
+        std::vector<plat::UiAction> actions;
+        int result;
+        std::vector<std::string> posted;
+    };
+    const std::vector<Row> rows = {
+        {"nothing changed", {click(kPstOk)}, 0, {}},
+        {"an attribute value only", {click(kPstAttr), click(kPstOk)}, 0,
+         {"Edit_Padstack_Attr@ 0 Fab`Finish", "Change_Padstack_Attr_Value@ HASL"}},
+        {"a rename", {type(kPstName, "V2"), click(kPstOk)}, 1, {"10026 V2"}},
+        {"a layer's aperture removed", {click(kPstButton + 0), click(kPstOk)}, 1, {"edit_padstack@ 0 0 -1"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        build_table();
+        const std::size_t from = plat::ui_log().size();
+        if (r.posted.size() == 2)
+            plat::expect_dialog("ATTRIBUTEDLG", {type(kAttDlgValue, "HASL"), click(plat::IDOK)});
+        if (r.result && r.posted[0].rfind("edit_padstack@", 0) == 0)
+            plat::expect_dialog("DCODE_DLG", {select(kPstChooserList, 0)});  // "[None]"
+        plat::expect_dialog("PADSTACK_EDIT_DLG", r.actions);
+        EXPECT_EQ(pst_table_dialog(state), r.result);
+        EXPECT_EQ(pst_posted(from), r.posted);
+    }
+    EXPECT_EQ(dcode_on(0, 0), -1);
+    EXPECT_EQ(dcode_on(0, 1), d10);
+}
+
+TEST_F(ToolsPstTable, TheLayerSetShowsWhenTheDesignHasLayerSets)
+{
+    ASSERT_EQ(mc_layerset_add(dsn_layer_sets(state), 1, 1, "BB"), 1);
+    design[0]->layer_set = 1;
+    bool shown = false, label_shown = false;
+    std::string set;
+    run({call([&](plat::HWND dlg) {
+             auto visible = [&](int id) {
+                 return (plat::GetWindowLongPtr(plat::GetDlgItem(dlg, id), plat::GWL_STYLE) & plat::WS_VISIBLE) != 0;
+             };
+             shown = visible(kPstLayerSet);
+             label_shown = visible(kPstLayerSet + 1);
+             set = frame_ui::item_text(dlg, kPstLayerSet);
+         }),
+         click(kPstCancel)});
+    lyr_set_delete(dsn_layer_sets(state), 1);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(label_shown);
+    EXPECT_EQ(set, "1");
 }
 
 TEST_F(ToolsPstTable, EnterMovesOnWithoutClosing)
