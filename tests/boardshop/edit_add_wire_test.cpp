@@ -13,6 +13,7 @@
 #include "checks/net_records.h"
 
 #include "edit_add_fixture.h"
+#include "poly_test_util.h"
 
 namespace {
 
@@ -177,6 +178,76 @@ TEST_F(EditAddWire, CrossingAnotherNetsLineMergesWithAVertexInBoth)
         std::vector<Mils> got = lines(left);
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, (std::vector<Mils>{{{0, 0}, {50, 0}, {100, 0}}, {{50, -50}, {50, 0}, {50, 50}}}));
+    }
+}
+
+// What another net has on the wire's segment, each merged after the
+// question and met where the wire gets a vertex.
+struct MemberCase {
+    const char* name;
+    int kind;                  // 0 via, 1 pad, 2 padstack pin, 3 arc, 4 polygon
+    std::vector<int> inserted;  // x in mils of the vertices met, in order of travel
+};
+
+TEST_F(EditAddWire, AnotherNetsMembersOnTheSegmentMergeAndBecomeVertices)
+{
+    const MemberCase cases[] = {
+        {"via", 0, {50}},
+        {"pad", 1, {40}},
+        {"padstack pin", 2, {60}},
+        {"arc crossed twice", 3, {22, 78}},
+        {"polygon touched", 4, {}},
+    };
+    for (const MemberCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        net_remove_all(state, net_list(state), 1);
+        cmp_list_delete_all(state, dsn_component_list(state), 1);
+        NetRec* n = net_find_or_create(state, "N");
+        const DrawAttr a{top, kAwTrack, 0x80, -1};
+        undo_push_recording(0);
+        switch (k.kind) {
+        case 0: via_create(state, n->vias, 50 * kMil, 10 * kMil, padstack, n); break;
+        case 1: pad_create(state, n->pads, 40 * kMil, 10 * kMil, top, kAwPad, n, 1); break;
+        case 2: {
+            CompPin* pin = part_pin(60, 10, true);
+            Component* c = cmp_first(state);
+            while (cmp_next(c))
+                c = cmp_next(c);
+            pin_set_net(pin, n);
+            ref_list_add_node(state, n->pin_refs, c, pin);
+            break;
+        }
+        case 3: itm_add_arc(state, n->items, 50 * kMil, 0, 30 * kMil, 80 * kMil, 0, 20 * kMil, 0, &a, n, 1); break;
+        default:
+            itm_add_poly(state, n->items, poly_test::box_ring(90 * kMil, -20 * kMil, 120 * kMil, 40 * kMil), &a, 1, 0,
+                         n, 1);
+            break;
+        }
+        undo_pop_recording();
+        plat::expect_dialog("MERGE_NET_DLG", {plat::ui::click(1)});
+        start();
+        point(0, 10);
+        point(100, 10);
+        cmd_event(state, 0, 0, kEventEnd);
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        ASSERT_EQ(net_count(), 1);
+        NetRec* wire = net_first(state);
+        EXPECT_STRNE(wire->name, "N");
+        Item* line = nullptr;
+        for (Item* i = itm_first(wire->items); i; i = itm_next(i))
+            if (itm_kind(i) == kItemLine)
+                line = i;
+        ASSERT_NE(line, nullptr);
+        // in mils, rounded: crossings fall between grid points
+        std::vector<int> xs;
+        for (VertexNode* v = vtx_first(itm_vertices(line)); v; v = vtx_next(v)) {
+            EXPECT_NEAR(v->y, 10 * kMil, 1);
+            xs.push_back(int((v->x + kMil / 2) / kMil));
+        }
+        std::vector<int> want{0};
+        want.insert(want.end(), k.inserted.begin(), k.inserted.end());
+        want.push_back(100);
+        EXPECT_EQ(xs, want);
     }
 }
 

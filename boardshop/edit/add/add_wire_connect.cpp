@@ -5,7 +5,6 @@
 #include "edit/add/add_wire.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -183,18 +182,19 @@ void wire_refuse_padstack(WireFind& f, NetRec* net)
     f.refused = 1;
 }
 
+// The drawn items of the other nets on the layer. Walked through the nets'
+// own lists: some makers index net items without their owner.
 void wire_find_items(WireFind& f, const WireSeg& s)
 {
-    std::unordered_set<NetRec*> nets;
-    for (NetRec* n = net_first(f.app); n; n = net_next(n))
-        nets.insert(n);
-    for (LayerIndexNode* node = itm_index_first(f.layer->item_index); node && !f.refused;
-         node = itm_index_next(node)) {
-        auto* owner = static_cast<NetRec*>(itm_index_node_owner(node));
-        if (!owner || owner == f.own || owner == f.found || !nets.count(owner))
+    for (NetRec* net = net_first(f.app); net && !f.refused; net = net_next(net)) {
+        if (net == f.own || net == f.found)
             continue;
-        if (wire_item_meets(f.app, s, itm_index_item(node)))
-            wire_found(f, owner);
+        for (Item* item = itm_first(net->items); item; item = itm_next(item)) {
+            if (itm_on_layer(item, f.layer) && wire_item_meets(f.app, s, item)) {
+                wire_found(f, net);
+                break;
+            }
+        }
     }
 }
 
