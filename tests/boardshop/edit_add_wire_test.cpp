@@ -251,6 +251,37 @@ TEST_F(EditAddWire, AnotherNetsMembersOnTheSegmentMergeAndBecomeVertices)
     }
 }
 
+TEST_F(EditAddWire, UnderAMacroTheMergeKeepsTheWiresNetWithoutADialog)
+{
+    track("A", 50, -50, 50, 50);
+    play("add_wire@\naxy@ 0, 0\naxy@ 100, 0\nend@\n");
+    ASSERT_EQ(net_count(), 1);
+    EXPECT_STREQ(net_first(state)->name, "$Net7");
+    EXPECT_EQ(net_first(state)->items->count, 2);
+}
+
+TEST_F(EditAddWire, TheNetNameBoxOffersANewNetAndTheDesignsNets)
+{
+    track("GND", 500, 500, 600, 500);
+    track("VCC", 500, 600, 600, 600);
+    state->ready = state->ready2 = 1;
+    ui_toolbar_toggle(state, 0);
+    plat::HWND tb = state->window->toolbar;
+    ASSERT_NE(tb, nullptr);
+    start();
+    std::vector<std::string> entries;
+    const int n = int(plat::SendDlgItemMessage(tb, 1122, plat::CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[32] = {};
+        plat::SendDlgItemMessage(tb, 1122, plat::CB_GETLBTEXT, plat::WPARAM(i), reinterpret_cast<plat::LPARAM>(text));
+        entries.push_back(text);
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{"[New]", "GND", "VCC"}));
+    EXPECT_EQ(frame_ui::item_text(tb, 1122), "[New]");
+    cmd_event(state, 0, 0, kEventEnd);
+    ui_toolbar_close(state);
+}
+
 TEST_F(EditAddWire, CancellingTheMergeRejectsTheSegment)
 {
     track("A", 50, -50, 50, 50);
@@ -319,6 +350,11 @@ TEST_F(EditAddWire, TakeBackFollowsThePointsUntilNetsChange)
     point(100, 0);
     point(100, 100);
     point(0, 100);
+    EXPECT_EQ(state->command->undo_mark, 1);
+    // a transparent command in between keeps it
+    cmd_suspend(state);
+    EXPECT_EQ(state->command->undo_mark, 0);
+    cmd_resume(state);
     EXPECT_EQ(state->command->undo_mark, 1);
     click(0, 0, kEventUndoStep);
     EXPECT_EQ(state->command->undo_mark, 1);
