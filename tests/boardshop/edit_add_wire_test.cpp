@@ -464,6 +464,23 @@ TEST_F(EditAddWire, ANameChosenBeforeTheWireNamesItsNet)
     EXPECT_EQ(net_count(), 2);
 }
 
+TEST_F(EditAddWire, DecliningToJoinAChosenNetMakesANewOne)
+{
+    NetRec* gnd = track("GND", 500, 500, 600, 500);
+    plat::expect_box("Net GND exists, merge to it?", plat::IDNO);
+    start();
+    ui_toolbar_post(state, 10169, 0, 0, 0, 0, 0, "GND", 1);
+    point(0, 0);
+    point(100, 0);
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    ASSERT_EQ(net_count(), 2);
+    EXPECT_EQ(gnd->items->count, 1);
+    NetRec* wire = net_next(gnd);
+    EXPECT_STREQ(wire->name, "$Net7");
+    EXPECT_EQ(lines(wire), (std::vector<Mils>{{{0, 0}, {100, 0}}}));
+}
+
 TEST_F(EditAddWire, ANameRecordedDuringTheWireRenamesItsNetOnReplay)
 {
     play("add_wire@\naxy@ 0, 0\naxy@ 100, 0\nsetnetname@ \"SIG\"\naxy@ 100, 100\nend@\n");

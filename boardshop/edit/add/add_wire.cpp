@@ -470,9 +470,10 @@ void wire_resume(AppState* app)
     if (app->command->sub_state >= 1)
         wire_rubber_band(app);
     app->session->flash_preview = 1;
-    wire_rename(app);
-    wire_buffer_set(kNetNameNew);
+    // Without a wire net a chosen name stays for the wire's first line.
     if (g_wire.net) {
+        wire_rename(app);
+        wire_buffer_set(kNetNameNew);
         wire_highlight(app, g_wire.net, 1);
         VertexNode* last = g_wire.line ? vtx_last(itm_vertices(g_wire.line)) : nullptr;
         VertexNode* prev = last ? vtx_prev(last) : nullptr;
