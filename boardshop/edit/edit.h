@@ -843,8 +843,14 @@ int mc_set_compositenegativestate(AppState* app, int a1, int a2);
 int mc_set_pintype(AppState* app, int a1);
 // macro command 10038
 int mc_setcompo(AppState* app, int a1);
-// macro command 10169
+// macro command 10169: sets the net-name buffer that Add Wire and the pour
+// commands share (at most 15 characters kept)
 int mc_setnetname(const char* text);
+// The net-name buffer: a net name, or one of the two reserved texts,
+// compared exactly.
+constexpr char kNetNameNew[] = "[New]";    // a new net named by the next "$Net%d"
+constexpr char kNetNameNone[] = "[None]";  // no net (pouring only)
+const char* add_net_name_buffer();
 // macro command 11093
 int mc_SymDrillEditDo(AppState* app);
 
