@@ -182,6 +182,9 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
 int pads_read_layer_data(PadsReader* reader);
 void pads_layer_info_reset(int n);
 void pads_layer_info_clear();
+// the plane nets of every record; names and associations stay for the
+// plot documents
+void pads_layer_nets_free();
 int pads_layer_net_add(const char* name, int n);
 // *PCB* (pads_pcb.cpp)
 int pads_read_pcb(PadsReader* reader);

@@ -206,13 +206,13 @@ TEST_F(PadsCamDocsTest, WholeFileBuildsTheDocumentLayers)
     ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("camdocs_v30.asc").c_str()), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());
     // the top copper document renames the top layer; the silk and paste
-    // documents get new layers after the others, renumbered at the end
-    const std::vector<std::string> list = layers();
-    ASSERT_GE(list.size(), 3u);
-    EXPECT_EQ(list[0], "0 Top_Copper 0");
-    EXPECT_EQ(list[1], "1 Bottom 3");
-    EXPECT_EQ(std::vector<std::string>(list.end() - 2, list.end()),
-              (std::vector<std::string>{"5 Silk_Top 4", "6 Paste_Top 4"}));
+    // documents, whose fabrication layers are the top layer's silk and paste
+    // associations, get new Silk top and Paste top layers after the others;
+    // the paste layer (PADS 23), empty and dropped by the import, is made
+    // again when the document looks it up; all renumbered at the end
+    EXPECT_EQ(layers(), (std::vector<std::string>{"0 Top_Copper 0", "1 Bottom 3", "2 Layer_23 4",
+                                                  "3 Silkscreen_Top 7", "4 Layer_33 8", "5 Silk_Top 7",
+                                                  "6 Paste_Top 19"}));
     EXPECT_EQ(lyr_find_by_name(state->current_list, "Drill_Drawing"), nullptr);
     // the silk document keeps every top pad; the paste document drops the
     // pads of R12, whose prefix is suppressed

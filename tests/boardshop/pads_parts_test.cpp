@@ -659,7 +659,8 @@ TEST_F(PadsPartsTest, VersionThreeBoardImportsItsParts)
     ASSERT_NE(ref, nullptr);
     EXPECT_STREQ(itm_text_string(ref), "R1");
     ASSERT_NE(ref->layer, nullptr);
-    EXPECT_EQ(ref->layer->number, 25) << "PADS layer 26";
+    EXPECT_STREQ(ref->layer->name, "Silkscreen_Top") << "PADS layer 26";
+    EXPECT_EQ(ref->layer->number, 2) << "renumbered after the empty layers went";
     // the outline of the decal on the part, on the same silk-screen layer
     Item* outline = itm_first(r1->footprint->graphics);
     ASSERT_NE(outline, nullptr);
