@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
@@ -49,12 +50,10 @@ bool pcd_is_electrical(const LayerRec* layer)
     return type == kPadsTypeTop || type == kPadsTypeInternal || type == 2 || type == 14 || type == kPadsTypeBottom;
 }
 
-// the design layer that exists for a PADS layer number (0: the zero layer)
+// the design layer that exists for a PADS layer number
 LayerRec* pcd_existing_layer(AppState* app, int number)
 {
-    if (number == 0)
-        return g_pads.zero_layer;
-    if (number < 0 || number >= kPadsLayerCount)
+    if (number <= 0 || number >= kPadsLayerCount)
         return nullptr;
     return lyr_find_existing(app->current_list, number - 1);
 }
@@ -142,7 +141,7 @@ void pcd_keyword(PadsReader* r, PlotDoc* doc, int* last_class)
         break;
     case kCodeOutlineLayers:
         for (int i = 0; i < kPlotDocLayers && i < r->token_count - 1; ++i)
-            doc->outline_layers[i] = std::strcmp(r->tokens[i + 1], "Y") == 0
+            doc->outline_layers[i] = std::strcmp(r->tokens[i + 1], "Y") == 0 && doc->layer_numbers[i] != 0
                                          ? pcd_existing_layer(r->app, doc->layer_numbers[i])
                                          : nullptr;
         break;
@@ -341,6 +340,7 @@ int pads_assembly_filter(const PlotDoc* doc, const Component* component, char* n
 namespace {
 
 constexpr int kAptThermal = 5;
+constexpr int kPcdNegPlane = 2;
 
 bool pcd_type_is(const PlotDoc* doc, const char* type) { return std::strcmp(doc->plot_type, type) == 0; }
 
@@ -389,7 +389,7 @@ void pcd_flashes(AppState* app, const PlotDoc* doc, LayerRec* source, int i, std
 {
     const bool pads = (mask & kPlotPads) != 0;
     const bool test_points_only = !pads && (mask & kPlotTestPoints) != 0;
-    const bool plane_source = pcd_type_is(doc, "Plane") && doc->no_plane_thermals && source->type == 2;
+    const bool plane_source = pcd_type_is(doc, "Plane") && doc->no_plane_thermals && source->type == kPcdNegPlane;
     const int entry = doc->layer_numbers[i];
     FlashWalk* cursor = nullptr;
     WalkFlash flash{};
@@ -559,12 +559,128 @@ void pcd_items(AppState* app, const PlotDoc* doc, LayerRec* walked, LayerRec* re
     // a walk run to its end has freed its cursor
 }
 
+// The larger nominal size of an aperture.
+std::int32_t pcd_nominal(AppState* app, int dcode)
+{
+    Aperture* aperture = apt_table_get(app->apertures, dcode);
+    if (!aperture)
+        return 0;
+    const std::int32_t x = apt_size_x(aperture), y = apt_size_y(aperture);
+    return x > y ? x : y;
+}
+
+// The thermal relief for a plane pad: outer size its larger nominal size,
+// inner three quarters of it; -1 for shapes that have no relief.
+int pcd_plane_thermal(AppState* app, int dcode)
+{
+    Aperture* aperture = apt_table_get(app->apertures, dcode);
+    if (!aperture)
+        return -1;
+    switch (apt_shape_type(aperture)) {
+    case 1:
+    case 2:
+    case 7:
+    case 9: {
+        const std::int32_t outer = pcd_nominal(app, dcode);
+        return apt_table_find_or_add_shape(app->apertures, kAptThermal, outer, static_cast<std::int32_t>(0.75 * outer),
+                                           0.0, nullptr, nullptr);
+    }
+    default:
+        return -1;
+    }
+}
+
+// A via or component flash of the plane layer, collected before any
+// padstack changes under the walk.
+struct PcdPlaneFlash {
+    std::int32_t x, y;
+    int aperture;
+    Via* via;
+    CompPin* pin;
+};
+
+// The padstack a plane flash gets: a thermal flash loses its plane entry or
+// gets a relief sized from the plane pad; any other takes the plane pad.
+Padstack* pcd_plane_padstack(AppState* app, const PlotDoc* doc, LayerRec* plane, Padstack* padstack, bool thermal,
+                             int plane_dcode)
+{
+    if (thermal) {
+        if (doc->no_plane_thermals)
+            return pst_with_layer_dcode(app, padstack, plane, -1);
+        const int relief = plane_dcode >= 0 ? pcd_plane_thermal(app, plane_dcode) : -1;
+        return relief >= 0 ? pst_with_layer_dcode(app, padstack, plane, relief) : padstack;
+    }
+    return plane_dcode >= 0 ? pst_with_layer_dcode(app, padstack, plane, plane_dcode) : padstack;
+}
+
+// A plane document: the pads it shows at the vias and pins of the plane
+// layer become those padstacks' plane entries (thermals for thermal
+// flashes) and are removed.
+void pcd_plane_document(AppState* app, const PlotDoc* doc, LayerRec* plane)
+{
+    std::vector<PcdPlaneFlash> flashes;
+    FlashWalk* cursor = nullptr;
+    WalkFlash flash{};
+    for (int rc = walk_flash_first(app, plane, &cursor, &flash); rc == kWalkDelivered;
+         rc = walk_flash_next(app, cursor, &flash)) {
+        Via* via = walk_flash_via(cursor);
+        CompPin* pin = walk_flash_component(cursor) ? walk_flash_pin(cursor) : nullptr;
+        if (via || pin)
+            flashes.push_back({flash.x, flash.y, flash.aperture, via, pin});
+    }
+    // a walk run to its end has freed its cursor
+    bool removed_any = false;
+    for (const PcdPlaneFlash& f : flashes) {
+        // the largest pad at the flash is the plane pad; each larger one
+        // found replaces the one before
+        int plane_dcode = -1;
+        std::int32_t largest = -1;
+        RefNode* near = nullptr;
+        for (PadNode* pad = cad_pad_near_next(f.x, f.y, doc->layer, 10, &near); pad;
+             pad = cad_pad_near_next(f.x, f.y, doc->layer, 10, &near)) {
+            if (pad_is_removed(pad))
+                continue;
+            const int dcode = pad_dcode(app, pad);
+            const std::int32_t size = pcd_nominal(app, dcode);
+            if (size <= largest)
+                continue;
+            largest = size;
+            pad_set_removed(pad, 1);
+            removed_any = true;
+            plane_dcode = dcode;
+        }
+        const bool thermal = pcd_thermal_dcode(app, f.aperture);
+        if (f.via) {
+            Padstack* made = pcd_plane_padstack(app, doc, plane, via_padstack(f.via), thermal, plane_dcode);
+            if (made)
+                via_swap_padstack(f.via, &made);
+        } else if (Padstack* padstack = pin_padstack(f.pin)) {
+            // a surface pin takes the plane pad even on a thermal flash
+            const bool pin_thermal = thermal && pin_kind(f.pin) != 1;
+            if (Padstack* made = pcd_plane_padstack(app, doc, plane, padstack, pin_thermal, plane_dcode))
+                pin_set_padstack(f.pin, made);
+        }
+    }
+    if (!removed_any)
+        return;
+    pad_ref_purge(app, lyr_pad_refs(plane));
+    if (doc->layer != plane)
+        pad_ref_purge(app, lyr_pad_refs(doc->layer));
+    pad_list_purge(app, design_pads(app));
+    for (NetRec* net = net_first(app); net; net = net_next(net))
+        pad_list_purge(app, net_pads(net));
+}
+
 void pcd_build_document(AppState* app, PlotDoc* doc)
 {
     const bool assembly_like = pcd_type_is(doc, "Assembly") || pcd_type_is(doc, "Silk_Screen") ||
                                pcd_type_is(doc, "Solder_Mask") || pcd_type_is(doc, "Paste_Mask");
+    const bool plane_document = pcd_type_is(doc, "Plane");
+    LayerRec* plane = nullptr;
     for (int i = 0; i < kPlotDocLayers && doc->layer_numbers[i] != 0; ++i) {
         LayerRec* source = pads_layer(app, doc->layer_numbers[i]);
+        if (plane_document && source && source->type == kPcdNegPlane)
+            plane = source;
         std::uint32_t mask = doc->class_masks[i];
         if (source && pcd_outline_layer(doc, source))
             mask |= kPlotOutline;
@@ -607,12 +723,15 @@ void pcd_build_document(AppState* app, PlotDoc* doc)
             // a walk run to its end has freed its cursor
         }
     }
+    if (plane)
+        pcd_plane_document(app, doc, plane);
 }
 
 }  // namespace
 
 void pads_build_plot_layers(AppState* app, std::int32_t thermal_width, int pass)
 {
+    // the plane reliefs are sized from the plane pads, not the spoke width
     (void)thermal_width;
     for (PlotDoc* doc = g_pads.plot_docs; doc; doc = doc->next) {
         if (!doc->layer || pcd_is_electrical(doc->layer) != (pass == 1))
@@ -645,6 +764,8 @@ int pads_cam_documents_run(AppState* app, std::FILE* file)
         pads_message(44, kSeverityNoMemory);
         return kPadsFailed;
     }
+    // the import dropped the zero layer when it stayed empty
+    g_pads.zero_layer = lyr_find_by_name(app->current_list, "PadsZeroLyr");
     g_pads.plot_docs = nullptr;
     g_pads.plot_doc_count = 0;
     g_pads.first_plot_layer = -1;

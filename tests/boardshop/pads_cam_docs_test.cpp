@@ -1,7 +1,10 @@
 // PADS import of the photo-plot documents: the CAM part of the MISC section
 // read into document records, a layer for each document and the copies of
 // the objects each one selects, and the assembly filter.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -218,6 +221,206 @@ TEST_F(PadsCamDocsTest, WholeFileBuildsTheDocumentLayers)
     // pads of R12, whose prefix is suppressed
     EXPECT_EQ(pads_on("Silk_Top"), (std::vector<std::string>{"1000,1000", "1100,1000", "1000,2000", "1100,2000"}));
     EXPECT_EQ(pads_on("Paste_Top"), (std::vector<std::string>{"1000,2000", "1100,2000"}));
+}
+
+// A plane document on a negative plane: at each via and pin the largest pad
+// it shows becomes the plane entry of the padstack (a relief for thermal
+// flashes, or no entry when the document keeps no plane thermals), and the
+// pads found there are removed; a pad away from the flashes stays.
+TEST_F(PadsCamDocsTest, PlaneDocumentMovesItsPadsIntoThePadstacks)
+{
+    const std::int32_t mil = 12700;
+    for (const int no_thermals : {0, 1}) {
+        SCOPED_TRACE(no_thermals);
+        app_job_reset(state);
+        LayerRec* plane = nullptr;
+        for (int n = 0; n < 4; ++n) {
+            LayerRec* l = lyr_find(state->current_list, n);
+            lyr_put_type(l, n == 0 ? kPadsTypeTop : n == 1 ? 2 : n == 3 ? kPadsTypeBottom : kPadsTypeInternal);
+            if (n == 1)
+                plane = l;
+        }
+        auto shape = [&](int type, std::int32_t x, std::int32_t y) {
+            return apt_table_find_or_add_shape(state->apertures, type, x * mil, y * mil, 0.0, nullptr, nullptr);
+        };
+        const int round60 = shape(1, 60, 60), round80 = shape(1, 80, 80), oblong = shape(9, 50, 90);
+        const int thermal = shape(5, 60, 45);
+        auto stack = [&](const char* name, int on_plane) {
+            Padstack templ;
+            pst_init(&templ);
+            for (int n = 0; n < 4; ++n)
+                pst_set_layer_dcode(&templ, lyr_find(state->current_list, n), n == 1 ? on_plane : round60);
+            pst_set_drill_size(state, 30 * mil, &templ);
+            Padstack* made = pst_find_or_add(state, &templ, name);
+            pst_release(&templ);
+            return made;
+        };
+        Padstack* thermal_stack = stack("THERM", thermal);
+        Padstack* plain_stack = stack("PLAIN", round60);
+        NetRec* gnd = net_find_or_create(state, "GND");
+        Via* hot = via_create(state, net_vias(gnd), 100 * mil, 100 * mil, thermal_stack, gnd);
+        Via* cold = via_create(state, net_vias(gnd), 300 * mil, 100 * mil, plain_stack, gnd);
+        Via* bare = via_create(state, net_vias(gnd), 500 * mil, 100 * mil, plain_stack, gnd);
+        ListHead pins{};
+        pin_create(state, &pins, thermal_stack, 0, 0, 2, -1, 0, "1");
+        Component* part = cmp_create(state, dsn_component_list(state), nullptr, 700 * mil, 100 * mil, 0.0, 0, &pins,
+                                     nullptr);
+        while (pins.first)
+            pin_delete(state, &pins, static_cast<CompPin*>(pins.first));
+        ASSERT_NE(part, nullptr);
+        CompPin* pin = static_cast<CompPin*>(cmp_pins(part)->first);
+        // the pads the document shows: two at the thermal via (the larger one
+        // the plane pad), an oblong at the plain via, a round one at the pin
+        // (within 10 units), and one away from every flash
+        ListHead* pads = design_pads(state);
+        pad_create(state, pads, 100 * mil, 100 * mil, plane, round60, nullptr, 1);
+        pad_create(state, pads, 100 * mil, 100 * mil + 5, plane, round80, nullptr, 1);
+        pad_create(state, pads, 300 * mil, 100 * mil, plane, oblong, nullptr, 1);
+        pad_create(state, pads, 700 * mil + 10, 100 * mil, plane, round80, nullptr, 1);
+        pad_create(state, pads, 900 * mil, 900 * mil, plane, round80, nullptr, 1);
+
+        auto* doc = static_cast<PlotDoc*>(mem_alloc(sizeof(PlotDoc)));
+        std::memset(doc, 0, sizeof *doc);
+        str_copy_n(doc->plot_type, "Plane", sizeof doc->plot_type);
+        doc->layer = plane;
+        doc->layer_numbers[0] = 2;
+        doc->no_plane_thermals = no_thermals;
+        g_pads.plot_docs = doc;
+        g_pads.plot_doc_count = 1;
+        g_pads.read_mode = 1;
+        pads_build_plot_layers(state, 20 * mil, 0);
+        pads_build_plot_layers(state, 20 * mil, 1);
+
+        // the relief: 80 mil outside, three quarters of it inside
+        const int relief = apt_table_find_or_add_shape(state->apertures, 5, 80 * mil, 60 * mil, 0.0, nullptr, nullptr);
+        EXPECT_EQ(pst_dcode_of_layer(via_padstack(hot), plane), no_thermals ? -1 : relief);
+        EXPECT_EQ(pst_dcode_of_layer(via_padstack(cold), plane), oblong);
+        EXPECT_EQ(via_padstack(bare), plain_stack) << "no pad at the via";
+        EXPECT_EQ(pst_dcode_of_layer(pin_padstack(pin), plane), no_thermals ? -1 : relief);
+        EXPECT_EQ(pst_dcode_of_layer(thermal_stack, plane), thermal) << "the shared padstacks stay as they were";
+        EXPECT_EQ(pads_on(plane->name), (std::vector<std::string>{"900,900"}));
+        int refs = 0;
+        for (RefNode* r = pad_ref_first(lyr_pad_refs(plane)); r; r = pad_ref_next(r))
+            ++refs;
+        EXPECT_EQ(refs, 1);
+        pads_plot_docs_free();
+    }
+}
+
+// The item filter on one layer of free drawing (a line, copper, a route, a
+// routed and a copper polygon, a circle, a text) and the graphics and labels
+// of a top part R12: what each document copies.
+TEST_F(PadsCamDocsTest, ItemFilterCopiesWhatTheDocumentSelects)
+{
+    const std::int32_t mil = 12700;
+    LayerRec* source = lyr_find(state->current_list, 4);
+    LayerRec* other = lyr_find(state->current_list, 5);
+    const char* names[] = {"line", "copper", "route", "rpoly", "cpoly", "circle",
+                           "text", "outline", "cline", "ctext", "ref", "type"};
+    std::map<int, std::string> by_dcode;
+    std::vector<DrawAttr> attrs;
+    for (int k = 0; k < 12; ++k) {
+        const int dcode =
+            apt_table_find_or_add_shape(state->apertures, 1, (k + 1) * mil, (k + 1) * mil, 0.0, nullptr, nullptr);
+        by_dcode[dcode] = names[k];
+        attrs.push_back(DrawAttr{source, dcode, 0, -1});
+    }
+    auto points = [](std::int32_t y) {
+        ListHead* list = vtx_list_new();
+        vtx_append(list, 0, y, 0);
+        vtx_append(list, 1000, y, 0);
+        return list;
+    };
+    auto square = [](std::int32_t y) {
+        ListHead* list = vtx_list_new();
+        for (DbPoint p : {DbPoint{0, y}, DbPoint{0, y + 500}, DbPoint{500, y + 500}, DbPoint{500, y}, DbPoint{0, y}})
+            vtx_append(list, p.x, p.y, 0);
+        return list;
+    };
+    NetRec* net = net_find_or_create(state, "N1");
+    ListHead* free_items = dsn_item_list(state);
+    itm_add_line(state, free_items, points(0), &attrs[0], nullptr, 1);
+    itm_add_line(state, free_items, points(100), &attrs[1], nullptr, 1)->kind |= 0x80;
+    itm_add_line(state, net_items(net), points(200), &attrs[2], net, 1);
+    itm_add_poly(state, net_items(net), square(300), &attrs[3], 1, 0, net, 1);
+    itm_add_poly(state, free_items, square(900), &attrs[4], 1, 0, nullptr, 1)->kind |= 0x80;
+    itm_add_circle(state, free_items, 0, 1500, 100, &attrs[5], nullptr, 1);
+    itm_add_text(state, free_items, "NOTE", 0, 1700, 100, 1800, nullptr, &attrs[6], nullptr, 1);
+    ListHead no_pins{};
+    Component* part = cmp_create(state, dsn_component_list(state), nullptr, 5000, 5000, 0.0, 0, &no_pins, nullptr);
+    ASSERT_NE(part, nullptr);
+    cmp_set_refdes(part, "R12");
+    cmp_set_device_name(part, "RES");
+    itm_line_append(part->graphics, points(0), &attrs[7]);
+    itm_line_append(part->graphics, points(100), &attrs[8])->kind |= 0x80;
+    itm_text_append(part->graphics, "X1", 0, 200, 100, 300, nullptr, &attrs[9]);
+    itm_text_append(part->refdes_items, "R12", 0, 400, 100, 500, nullptr, &attrs[10]);
+    itm_text_append(part->device_items, "RES", 0, 600, 100, 700, nullptr, &attrs[11]);
+
+    struct Case {
+        const char* what;
+        std::uint32_t mask;
+        int outlines_top;
+        bool outline_source;   // the source layer is an outline layer
+        bool reference_other;  // the walk's reference layer is another one
+        const char* plot_type;
+        const char* prefixes;
+        const char* option_value;  // the part's ASSEMBLY_OPTIONS for option "A"
+        std::vector<std::string> copied;
+    };
+    const std::uint32_t outline = kPlotOutline;
+    const Case cases[] = {
+        {"lines", kPlotLines, 0, false, false, "Routing", "", "", {"line", "circle"}},
+        {"outline layer", kPlotLines | kPlotText | outline, 1, true, false, "Silk_Screen", "", "",
+         {"line", "rpoly", "cpoly", "circle", "text", "outline", "cline", "ctext"}},
+        {"outline layer, part left out", kPlotLines | kPlotText | outline, 1, true, false, "Assembly", "", "A,U",
+         {"line", "rpoly", "cpoly", "circle", "text"}},
+        {"outline layer walked for another", kPlotLines | kPlotText | outline, 1, true, true, "Silk_Screen", "", "",
+         {"outline", "cline", "ctext"}},
+        {"labels", kPlotRefdes, 1, true, false, "Silk_Screen", "", "", {"ref", "type"}},
+        {"labels without outlines", kPlotRefdes, 0, true, false, "Silk_Screen", "", "", {}},
+        {"labels of a suppressed prefix", kPlotRefdes, 1, true, false, "Silk_Screen", "C,R", "", {}},
+        {"labels of a part left out", kPlotPartTypes, 1, true, false, "Assembly", "", "A,U", {}},
+        {"labels and text", kPlotRefdes | kPlotText, 1, true, false, "Silk_Screen", "", "",
+         {"text", "ctext", "ref", "type"}},
+        {"copper", kPlotCopper, 0, false, false, "Routing", "", "", {"copper", "rpoly", "cpoly", "cline"}},
+        {"pads", kPlotPads, 0, false, false, "Routing", "", "", {"circle"}},
+        {"routes", kPlotRoutes, 0, false, false, "Routing", "", "", {"route"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AttrRec* option = nullptr;
+        if (c.option_value[0])
+            option = att_add(cmp_own_attributes(part), "", "ASSEMBLY_OPTIONS", c.option_value);
+        PlotDoc doc{};
+        str_copy_n(doc.plot_type, c.plot_type, sizeof doc.plot_type);
+        str_copy_n(doc.suppress_prefixes, c.prefixes, sizeof doc.suppress_prefixes);
+        str_copy_n(doc.assembly_option, "A", sizeof doc.assembly_option);
+        doc.outlines_top = c.outlines_top;
+        LayerRec* reference = c.reference_other ? other : source;
+        if (c.outline_source)
+            doc.outline_layers[0] = reference;
+        LayerRec* target = lyr_new_last(state->current_list);
+        doc.layer = target;
+        ItemWalk* cursor = nullptr;
+        WalkDesc desc{};
+        for (int rc = walk_items_first(state, source, &cursor, &desc); rc == kWalkDelivered;
+             rc = walk_items_next(state, cursor, &desc))
+            pads_plot_item_filter(&doc, state, source, reference, target, cursor, c.mask);
+        std::vector<std::string> copied;
+        for (Item* it = itm_first(free_items); it; it = itm_next(it))
+            if (it->layer == target) {
+                DrawAttr a{};
+                itm_get_attr(it, &a);
+                copied.push_back(by_dcode[a.dcode]);
+            }
+        std::sort(copied.begin(), copied.end());
+        std::vector<std::string> expected = c.copied;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(copied, expected);
+        if (option)
+            att_remove(cmp_own_attributes(part), option);
+    }
 }
 
 }  // namespace
