@@ -423,4 +423,42 @@ TEST_F(PadsCamDocsTest, ItemFilterCopiesWhatTheDocumentSelects)
     }
 }
 
+// A whole V3.0 file with a plane document on the plane of N1, whose pin R1.1
+// the route ties to it by a thermal. The document shows no pads of its own
+// there: keeping the plane thermals changes nothing; without them R1.1
+// loses its plane entry while the other pins and the via keep theirs.
+TEST_F(PadsCamDocsTest, WholeFilePlaneDocument)
+{
+    const std::string text = frame_test::read_file(pads_test::fixture("camdocs_plane_v30.asc"));
+    const std::string keep = "DOC_NO_PLANE_THERMALS 1";
+    ASSERT_NE(text.find(keep), std::string::npos);
+    frame_test::TempDir dir;
+    for (const int no_thermals : {0, 1}) {
+        SCOPED_TRACE(no_thermals);
+        std::string file = text;
+        file.replace(file.find(keep), keep.size(), "DOC_NO_PLANE_THERMALS " + std::to_string(no_thermals));
+        const std::string path = dir.file("plane.asc");
+        frame_test::write_file(path, file);
+        ASSERT_EQ(pads_import(state, 0, 2, path.c_str()), 1);
+        LayerRec* plane = lyr_find_by_name(state->current_list, "Plane_N1");
+        ASSERT_NE(plane, nullptr);
+        EXPECT_EQ(plane->type, 2);
+        std::vector<std::string> entries;
+        auto shape = [&](Padstack* padstack) {
+            const int dcode = pst_dcode_of_layer(padstack, plane);
+            Aperture* aperture = dcode >= 0 ? apt_table_get(state->apertures, dcode) : nullptr;
+            return aperture ? std::to_string(apt_shape_type(aperture)) + " " +
+                                  std::to_string(std::lround(apt_size_x(aperture) / 12700.0))
+                            : std::string("none");
+        };
+        for (Component* c = cmp_first(state); c; c = cmp_next(c))
+            for (auto* pin = static_cast<CompPin*>(cmp_pins(c)->first); pin; pin = pin->next)
+                entries.push_back(std::string(c->refdes) + "." + pin->name + " " + shape(pin_padstack(pin)));
+        for (Via* via = static_cast<Via*>(net_vias(net_find(state, "N1"))->first); via; via = via_next(via))
+            entries.push_back("via " + shape(via_padstack(via)));
+        EXPECT_EQ(entries, (std::vector<std::string>{no_thermals ? "R1.1 none" : "R1.1 5 60", "R1.2 1 60",
+                                                     "R2.1 1 60", "R2.2 1 60", "via 1 55"}));
+    }
+}
+
 }  // namespace
