@@ -410,8 +410,8 @@ void pcd_flashes(AppState* app, const PlotDoc* doc, LayerRec* source, int i, std
         if (via)
             continue;
         if (!component) {
-            if (!test_points_only)
-                pcd_copy_pad(app, doc, flash);
+            // a free pad is copied by a test-point document too
+            pcd_copy_pad(app, doc, flash);
             continue;
         }
         CompPin* pin = walk_flash_pin(cursor);

@@ -20,6 +20,7 @@
 #include "pads/pads_internal.h"
 #include "pads_test_util.h"
 #include "test_tools.h"
+#include "testfix/testfix.h"
 
 namespace {
 
@@ -458,6 +459,112 @@ TEST_F(PadsCamDocsTest, WholeFilePlaneDocument)
             entries.push_back("via " + shape(via_padstack(via)));
         EXPECT_EQ(entries, (std::vector<std::string>{no_thermals ? "R1.1 none" : "R1.1 5 60", "R1.2 1 60",
                                                      "R2.1 1 60", "R2.2 1 60", "via 1 55"}));
+    }
+}
+
+// The pads and vias a document copies from its source layers: a free pad,
+// the through pin R1.1 and the surface pin R1.2 of R1, the through pin R2.1,
+// a via; GND holds a test point at the via (top) and one at R1.1 (bottom);
+// and the board outline.
+TEST_F(PadsCamDocsTest, FlashesAndBoardCopiedAsTheDocumentSelects)
+{
+    const std::int32_t mil = 12700;
+    g_pads.max_layer = 2;
+    LayerRec* top = lyr_find(state->current_list, 0);
+    LayerRec* bottom = lyr_find(state->current_list, 1);
+    lyr_put_type(top, kPadsTypeTop);
+    lyr_put_type(bottom, kPadsTypeBottom);
+    LayerRec* border = lyr_new_last(state->current_list);
+    lyr_put_type(border, kPadsTypeBorder);
+    auto shape = [&](int type, std::int32_t size) {
+        return apt_table_find_or_add_shape(state->apertures, type, size * mil, size * mil, 0.0, nullptr, nullptr);
+    };
+    const int round50 = shape(1, 50), round40 = shape(1, 40), square30 = shape(2, 30);
+    auto stack = [&](const char* name, int dcode) {
+        Padstack templ;
+        pst_init(&templ);
+        pst_set_layer_dcode(&templ, top, dcode);
+        pst_set_layer_dcode(&templ, bottom, dcode);
+        pst_set_drill_size(state, 20 * mil, &templ);
+        Padstack* made = pst_find_or_add(state, &templ, name);
+        pst_release(&templ);
+        return made;
+    };
+    Padstack* pin_stack = stack("PIN", round50);
+    NetRec* gnd = net_find_or_create(state, "GND");
+    auto part = [&](const char* refdes, std::int32_t x, bool smt) {
+        ListHead pins{};
+        pin_create(state, &pins, pin_stack, 0, 0, 2, -1, 0, "1");
+        if (smt)
+            pin_create(state, &pins, nullptr, 100 * mil, 0, 1, round50, 0, "2");
+        Component* c = cmp_create(state, dsn_component_list(state), nullptr, x * mil, 0, 0.0, 0, &pins, nullptr);
+        while (pins.first)
+            pin_delete(state, &pins, static_cast<CompPin*>(pins.first));
+        cmp_set_refdes(c, refdes);
+        cad_connect_pin(state, gnd, refdes, "1");
+        return c;
+    };
+    Component* r1 = part("R1", 1000, true);
+    part("R2", 3000, false);
+    via_create(state, net_vias(gnd), 2000 * mil, 0, stack("VIA", round40), gnd);
+    pad_create(state, design_pads(state), 4000 * mil, 0, top, square30, nullptr, 1);
+    for (const auto& [x, side] : {std::pair<int, int>{2000, 1}, {1000, 2}}) {
+        TestPoint* tp = tp_new();
+        tp->x = tp->obj_x = x * mil;
+        tp->side = side;
+        tp_set_net(tp, gnd);
+        tp_add(state, net_test_points(gnd), tp);
+    }
+    DrawAttr edge{border, round40, 0, -1};
+    ListHead* outline = vtx_list_new();
+    vtx_append(outline, 0, 0, 0);
+    vtx_append(outline, 5000 * mil, 0, 0);
+    itm_add_line(state, dsn_item_list(state), outline, &edge, nullptr, 1);
+
+    struct Case {
+        const char* what;
+        const char* plot_type;
+        int entry;  // the PADS layer the document shows
+        std::uint32_t mask;
+        const char* option_value;  // R1's ASSEMBLY_OPTIONS for option "A"
+        std::vector<std::string> pads;
+    };
+    const Case cases[] = {
+        {"pads", "Routing", 1, kPlotPads, "", {"1000,0", "1100,0", "3000,0", "4000,0"}},
+        {"pads, R1 left out", "Assembly", 1, kPlotPads, "A,U", {"3000,0", "4000,0"}},
+        {"paste", "Paste_Mask", 1, kPlotPads, "", {"1100,0", "4000,0"}},
+        {"top test points", "Routing", 1, kPlotTestPoints, "", {"2000,0", "4000,0"}},
+        {"bottom test points", "Routing", 2, kPlotTestPoints, "", {"1000,0"}},
+        {"vias", "Routing", 1, kPlotVias, "", {"2000,0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AttrRec* option = c.option_value[0] ? att_add(cmp_own_attributes(r1), "", "ASSEMBLY_OPTIONS", c.option_value)
+                                            : nullptr;
+        auto* doc = static_cast<PlotDoc*>(mem_alloc(sizeof(PlotDoc)));
+        std::memset(doc, 0, sizeof *doc);
+        str_copy_n(doc->plot_type, c.plot_type, sizeof doc->plot_type);
+        str_copy_n(doc->assembly_option, "A", sizeof doc->assembly_option);
+        doc->layer_numbers[0] = c.entry;
+        doc->class_masks[0] = c.mask;
+        doc->board = std::strcmp(c.what, "vias") == 0;
+        doc->layer = lyr_new_last(state->current_list);
+        const std::string layer_name = "Doc" + std::to_string(&c - cases);
+        str_copy_n(doc->layer->name, layer_name.c_str(), sizeof doc->layer->name);
+        g_pads.plot_docs = doc;
+        g_pads.plot_doc_count = 1;
+        g_pads.read_mode = 1;
+        pads_build_plot_layers(state, 20 * mil, 0);
+        std::vector<std::string> copied = pads_on(layer_name.c_str());
+        std::sort(copied.begin(), copied.end());
+        EXPECT_EQ(copied, c.pads);
+        int board_items = 0;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+            board_items += it->layer == doc->layer;
+        EXPECT_EQ(board_items, doc->board ? 1 : 0) << "the outline comes with the board only";
+        pads_plot_docs_free();
+        if (option)
+            att_remove(cmp_own_attributes(r1), option);
     }
 }
 
