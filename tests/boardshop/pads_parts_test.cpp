@@ -698,6 +698,7 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         const char* name;
         int read_mode;
         std::vector<const char*> boxes;
+        bool free_pads = false;  // the pads of no net dumped too
     } cases[] = {
         {"board_v30", 2, {}},
         {"parts_v0", 2, {}},
@@ -705,6 +706,7 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         {"drawing_v30", 0, {}},
         {"layers_v30", 2, {}},
         {"testpoints_v30", 2, {}},
+        {"camdocs_v30", 2, {"(case 236)"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -714,7 +716,9 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         ASSERT_EQ(pads_import(state, 1, c.read_mode, pads_test::fixture((std::string(c.name) + ".asc").c_str()).c_str()),
                   1);
         EXPECT_TRUE(plat::unused_expectations().empty());
-        const std::string text = design_dump::board(state);
+        std::string text = design_dump::board(state);
+        if (c.free_pads)
+            design_dump::pads(state, design_pads(state), text, "");
         const std::string path = std::string(KORVEL_TEST_GOLDEN) + "/pads/" + c.name + ".txt";
         if (std::getenv("KORVEL_PADS_WRITE_GOLDEN"))
             frame_test::write_file(path, text);
