@@ -480,11 +480,16 @@ TEST_F(PadsCamDocsTest, FlashesAndBoardCopiedAsTheDocumentSelects)
         return apt_table_find_or_add_shape(state->apertures, type, size * mil, size * mil, 0.0, nullptr, nullptr);
     };
     const int round50 = shape(1, 50), round40 = shape(1, 40), square30 = shape(2, 30);
-    auto stack = [&](const char* name, int dcode) {
+    // the top layer's solder mask is PADS layer 21; the via opens it
+    LayerRec* mask_top = lyr_find(state->current_list, 20);
+    g_pads.pads_layers[1].assoc_mask_index = 21;
+    auto stack = [&](const char* name, int dcode, LayerRec* mask = nullptr) {
         Padstack templ;
         pst_init(&templ);
         pst_set_layer_dcode(&templ, top, dcode);
         pst_set_layer_dcode(&templ, bottom, dcode);
+        if (mask)
+            pst_set_layer_dcode(&templ, mask, dcode);
         pst_set_drill_size(state, 20 * mil, &templ);
         Padstack* made = pst_find_or_add(state, &templ, name);
         pst_release(&templ);
@@ -506,7 +511,7 @@ TEST_F(PadsCamDocsTest, FlashesAndBoardCopiedAsTheDocumentSelects)
     };
     Component* r1 = part("R1", 1000, true);
     part("R2", 3000, false);
-    via_create(state, net_vias(gnd), 2000 * mil, 0, stack("VIA", round40), gnd);
+    via_create(state, net_vias(gnd), 2000 * mil, 0, stack("VIA", round40, mask_top), gnd);
     pad_create(state, design_pads(state), 4000 * mil, 0, top, square30, nullptr, 1);
     for (const auto& [x, side] : {std::pair<int, int>{2000, 1}, {1000, 2}}) {
         TestPoint* tp = tp_new();
@@ -535,6 +540,7 @@ TEST_F(PadsCamDocsTest, FlashesAndBoardCopiedAsTheDocumentSelects)
         {"paste", "Paste_Mask", 1, kPlotPads, "", {"1100,0", "4000,0"}},
         {"top test points", "Routing", 1, kPlotTestPoints, "", {"2000,0", "4000,0"}},
         {"bottom test points", "Routing", 2, kPlotTestPoints, "", {"1000,0"}},
+        {"test points on the top mask", "Solder_Mask", 21, kPlotTestPoints, "", {"2000,0"}},
         {"vias", "Routing", 1, kPlotVias, "", {"2000,0"}},
     };
     for (const Case& c : cases) {
@@ -566,6 +572,7 @@ TEST_F(PadsCamDocsTest, FlashesAndBoardCopiedAsTheDocumentSelects)
         if (option)
             att_remove(cmp_own_attributes(r1), option);
     }
+    pads_layer_info_reset(1);
 }
 
 }  // namespace
