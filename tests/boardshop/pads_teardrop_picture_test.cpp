@@ -37,12 +37,22 @@ protected:
             itm_delete(state, dsn_item_list(state), it, 1);
         for (PadNode* p : pads)
             pad_delete(state, dsn_pad_list(state), p, 1);
+        for (int i : added)
+            apt_table_clear(state->apertures, i);
         draw_test::DesignView::TearDown();
     }
 
+    // an aperture found or added; the added ones go with the test
     int aperture(int shape, std::int32_t x, std::int32_t y)
     {
-        return apt_table_find_or_add_shape(state->apertures, shape, x, y, 0.0, nullptr, nullptr);
+        const int before = apt_table_capacity(state->apertures);
+        std::vector<int> defined;
+        for (int i = 0; i < before; ++i)
+            defined.push_back(apt_table_entry_defined(state->apertures, i));
+        const int index = apt_table_find_or_add_shape(state->apertures, shape, x, y, 0.0, nullptr, nullptr);
+        if (index >= 0 && (index >= before || !defined[index]))
+            added.push_back(index);
+        return index;
     }
     void flash(int dcode, TdPoint at)
     {
@@ -93,6 +103,7 @@ protected:
     LayerRec* layer = nullptr;
     std::vector<Item*> items;
     std::vector<PadNode*> pads;
+    std::vector<int> added;
 };
 
 // Design units are pixels / 1,000 here: pads of 60,000, traces of 8,000.
