@@ -259,11 +259,13 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
         padsi_finish(app, process_planes);
     if (g_pads.version != 0)
         pads_font_list_free();
-    pads_layer_info_clear();
+    pads_layer_nets_free();
     // the tables go whatever the result, so that a refused file leaks nothing
     pads_tables_free();
+    // the plot documents still read the layer names and associations
     if (result == kPadsOk && g_pads.version >= 5 && g_pads.full_mode)
         result = pads_cam_documents_run(app, file);
+    pads_layer_info_clear();
     padsi_clear_highlights(dsn_item_list(app));
     for (NetRec* net = net_first(app); net; net = net_next(net))
         padsi_clear_highlights(net_items(net));

@@ -126,6 +126,10 @@ struct PadsImport {
     std::int32_t plane_strip = 1;
     std::int32_t warned[13];
     PadsLayerInfo pads_layers[kPadsLayerCount];
+    struct PlotDoc* plot_docs;        // the CAM documents, in file order
+    std::int32_t plot_doc_count;
+    std::int32_t first_plot_layer;    // number of the first document layer made, -1 none
+    std::int32_t plot_progress;       // documents done in the current pass
 };
 
 extern PadsImport g_pads;
@@ -178,6 +182,9 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
 int pads_read_layer_data(PadsReader* reader);
 void pads_layer_info_reset(int n);
 void pads_layer_info_clear();
+// the plane nets of every record; names and associations stay for the
+// plot documents
+void pads_layer_nets_free();
 int pads_layer_net_add(const char* name, int n);
 // *PCB* (pads_pcb.cpp)
 int pads_read_pcb(PadsReader* reader);
@@ -385,6 +392,40 @@ PadsPadLayer* pads_pin_pad(AppState* app, Component* component, const char* pin_
 // ---- the POUR section (pads_pour.cpp) and the CAM documents ----
 int pads_pour_read(PadsReader* reader);
 int pads_cam_documents_run(AppState* app, std::FILE* file);
+// One photo-plot document of the MISC section's CAM part.
+constexpr int kPlotDocLayers = 30;
+constexpr std::uint32_t kPlotRefdes = 1u << 0, kPlotPartTypes = 1u << 1, kPlotTestPoints = 1u << 3,
+                        kPlotPads = 1u << 4, kPlotVias = 1u << 5, kPlotRoutes = 1u << 6, kPlotCopper = 1u << 7,
+                        kPlotLines = 1u << 8, kPlotText = 1u << 9, kPlotOutline = 1u << 11;
+struct PlotDoc {
+    char name[32];
+    LayerRec* layer;                           // none: the document is skipped
+    char plot_type[20];
+    std::int32_t layer_numbers[kPlotDocLayers]; // PADS layers, 0 ends the list
+    std::int32_t fab_layer;
+    std::uint32_t class_masks[kPlotDocLayers];
+    std::int32_t board;
+    std::int32_t outlines_top, outlines_bottom;
+    char suppress_prefixes[80];
+    LayerRec* outline_layers[kPlotDocLayers];
+    char assembly_option[200];
+    std::int32_t no_plane_thermals;
+    PlotDoc* next;
+};
+// the code of a document keyword (12 for one not known)
+int pads_plot_keyword(const char* word);
+// 0 (also without documents), 2 out of memory
+int pads_read_plot_docs(PadsReader* reader);
+void pads_build_plot_layers(AppState* app, std::int32_t thermal_width, int pass);
+void pads_plot_docs_free();
+// 1 shown, 0 suppressed by its prefix, -1 left out; the part-type name (or
+// the assembly option's substitute) copied into name when given
+int pads_assembly_filter(const PlotDoc* doc, const Component* component, char* name, int name_size);
+// one drawn item of the walk copied to the target layer when the document's
+// class mask selects it
+struct ItemWalk;
+void pads_plot_item_filter(const PlotDoc* doc, AppState* app, LayerRec* walked, LayerRec* reference,
+                           LayerRec* target, ItemWalk* cursor, std::uint32_t mask);
 // ---- decals, part types, parts, test points and jumpers ----
 struct ListHead;
 struct FootprintDef;

@@ -152,14 +152,29 @@ int pads_colour(int pads_index)
     return pads_index >= 1 && pads_index <= 15 ? kMap[pads_index] : -1;
 }
 
-void pads_layer_info_reset(int n)
+namespace {
+
+void padsl_free_nets(PadsLayerInfo& info)
 {
-    PadsLayerInfo& info = g_pads.pads_layers[n];
     while (PadsNetName* net = info.nets) {
         info.nets = net->next;
         mem_free(net, sizeof *net);
     }
+}
+
+}  // namespace
+
+void pads_layer_info_reset(int n)
+{
+    PadsLayerInfo& info = g_pads.pads_layers[n];
+    padsl_free_nets(info);
     info = PadsLayerInfo{};
+}
+
+void pads_layer_nets_free()
+{
+    for (PadsLayerInfo& info : g_pads.pads_layers)
+        padsl_free_nets(info);
 }
 
 void pads_layer_info_clear()

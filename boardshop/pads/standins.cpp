@@ -14,5 +14,3 @@ int cadif_pad_finger(std::int32_t, std::int32_t, int, int, int, std::FILE*) { ST
 int cadif_pad_octagon(std::int32_t, int, int, int, std::FILE*) { STANDIN(); return 1; }
 int cadif_pad_annular(std::int32_t, std::int32_t, int, int, std::FILE*) { STANDIN(); return 1; }
 int cadif_export(AppState*, const char*) { STANDIN(); return 0; }
-// The CAM documents of a V3.0 file.
-int pads_cam_documents_run(AppState*, std::FILE*) { STANDIN(); return kPadsOk; }

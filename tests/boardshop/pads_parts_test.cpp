@@ -659,7 +659,8 @@ TEST_F(PadsPartsTest, VersionThreeBoardImportsItsParts)
     ASSERT_NE(ref, nullptr);
     EXPECT_STREQ(itm_text_string(ref), "R1");
     ASSERT_NE(ref->layer, nullptr);
-    EXPECT_EQ(ref->layer->number, 25) << "PADS layer 26";
+    EXPECT_STREQ(ref->layer->name, "Silkscreen_Top") << "PADS layer 26";
+    EXPECT_EQ(ref->layer->number, 2) << "renumbered after the empty layers went";
     // the outline of the decal on the part, on the same silk-screen layer
     Item* outline = itm_first(r1->footprint->graphics);
     ASSERT_NE(outline, nullptr);
@@ -697,6 +698,7 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         const char* name;
         int read_mode;
         std::vector<const char*> boxes;
+        bool free_pads = false;  // the pads of no net dumped too
     } cases[] = {
         {"board_v30", 2, {}},
         {"parts_v0", 2, {}},
@@ -704,6 +706,7 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         {"drawing_v30", 0, {}},
         {"layers_v30", 2, {}},
         {"testpoints_v30", 2, {}},
+        {"camdocs_v30", 2, {"(case 236)"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -713,7 +716,9 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         ASSERT_EQ(pads_import(state, 1, c.read_mode, pads_test::fixture((std::string(c.name) + ".asc").c_str()).c_str()),
                   1);
         EXPECT_TRUE(plat::unused_expectations().empty());
-        const std::string text = design_dump::board(state);
+        std::string text = design_dump::board(state);
+        if (c.free_pads)
+            design_dump::pads(state, design_pads(state), text, "");
         const std::string path = std::string(KORVEL_TEST_GOLDEN) + "/pads/" + c.name + ".txt";
         if (std::getenv("KORVEL_PADS_WRITE_GOLDEN"))
             frame_test::write_file(path, text);

@@ -561,6 +561,18 @@ TEST_F(PadsRouteTest, PourHatchAreasAreFilled)
     }
 }
 
+// A cancel in the meter while a hatch area is being filled: the pour
+// reader answers 9 and the hatch area's temporary copper is gone.
+TEST_F(PadsRouteTest, CancelInsideAHatchFill)
+{
+    // the reader's meter closes before the hatch pass opens its own; that
+    // one is cancelled a few reports into the fill
+    plat::expect_dialog("MeterDlgBox", {});
+    plat::expect_dialog("MeterDlgBox", {plat::ui::wait(3), plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(read(std::string(kPadsrtParts) + padsrt_pour(10, 20), 5), kPadsCancelled);
+    EXPECT_EQ(padsrt_first_poly(state, "N1"), nullptr);
+}
+
 // Pour records: a V2.0 outline draws nothing; a hatch area whose pour comes
 // later is refused (55); a pour without hatch areas gives 64; an arc of
 // sweep 900 goes in steps of at most 45 degrees.
