@@ -1,10 +1,15 @@
 // Layer compare: two layers rasterised tile by tile at a pixel size of half
 // the chosen accuracy and exclusive-or'ed; every difference region that
-// holds a square of the error size is eroded by that square and grown back,
-// and each piece that survives becomes an entry of error list 3 on the first
-// layer, under the id of its {second layer, pixel size} compare run. The
-// runs (`CompareRun`) are saved in the design file as "*LYR_COMPARE_ERROR".
+// holds a square of the error size is eroded so that only its parts larger
+// than the error size survive, then grown back, and each piece left becomes
+// an entry of error list 3 on the first layer, under the id of its {second
+// layer, pixel size} compare run. The runs (`CompareRun`) are saved in the
+// design file as "*LYR_COMPARE_ERROR".
 #include "checks/checks.h"
+
+#include <cstdio>
+#include <cstring>
+
 #include "design/design.h"
 #include "display/display.h"
 #include "fabrules/fabrules.h"
@@ -13,9 +18,6 @@
 #include "plat/msgbox.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
-
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -221,7 +223,11 @@ int lcmp_compare(AppState* app, LayerRec* first, LayerRec* second, const Box* ar
     RasterStampSet* second_set = nullptr;
     bool ok = rst_stamps_build(app, first, p, &first_set, nullptr) == 0 &&
               rst_stamps_build(app, second, p, &second_set, nullptr) == 0;
-    job.erosion = ok ? rst_stamp_for_size(app, tile.diff, job.error_pixels, kLcSquare) : nullptr;
+    // Stamped along a contour, a square of k pixels clears every part of a
+    // region that is at most k + 1 pixels across; k = error size - 1 keeps
+    // exactly the parts larger than the error size ("> e x e").
+    const int side = job.error_pixels > 1 ? job.error_pixels - 1 : 1;
+    job.erosion = ok ? rst_stamp_for_size(app, tile.diff, side, kLcSquare) : nullptr;
     ok = ok && job.erosion;
     const std::int64_t tiles = rows * cols;
     for (std::int64_t done = 0; ok && done < tiles; ++done) {

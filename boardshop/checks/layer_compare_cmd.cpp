@@ -4,16 +4,17 @@
 // then compares the whole layers or windows picked corner by corner, always
 // through posted macro commands so that a recorded macro replays the runs.
 #include "checks/checks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "fabrules/fabrules.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "model/records.h"
 #include "plat/plat.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 

@@ -3,12 +3,13 @@
 // flashes meet them, then every bitmap (a tile of a larger area) is painted
 // from the same set. Also a stamp of a size in pixels and the pixel-to-point
 // mapping, for the region work of the layer compare.
-#include "frame/frame.h"
 #include "poly/poly.h"
-#include "poly/raster_records.h"
 
 #include <climits>
 #include <cstdint>
+
+#include "frame/frame.h"
+#include "poly/raster_records.h"
 
 struct RasterStampSet {
     RasterPoly* prescan; // the layer's solid polygons at the pixel size

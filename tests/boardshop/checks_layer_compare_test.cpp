@@ -3,20 +3,6 @@
 // difference opened by the error square), run ids, old errors, tiles and
 // windows, the design-file section, and the command with its dialog,
 // recorded and replayed.
-#include "aperture/aperture.h"
-#include "checks/checks.h"
-#include "design/design.h"
-#include "design_fixture.h"
-#include "fabrules/fabrules.h"
-#include "frame/cmd.h"
-#include "frame_test_util.h"
-#include "macro/macro.h"
-#include "model/records.h"
-#include "plat/dialog.h"
-#include "plat/testdriver.h"
-#include "poly_test_util.h"
-#include "test_tools.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +10,21 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "design/design.h"
+#include "fabrules/fabrules.h"
+#include "frame/cmd.h"
+#include "macro/macro.h"
+#include "model/records.h"
+#include "plat/dialog.h"
+#include "plat/testdriver.h"
+
+#include "design_fixture.h"
+#include "frame_test_util.h"
+#include "poly_test_util.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -135,8 +136,8 @@ TEST_F(ChkLayerCompare, AnIdenticalCopyReportsNothing)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
-// A square must be clearly larger than the error size to be reported, and
-// it is reported once, on the first layer, near its own box.
+// A square is reported when it is larger than the error size ("> e x e"),
+// once, on the first layer, near its own box.
 TEST_F(ChkLayerCompare, TheErrorSizeDecidesWhatIsReported)
 {
     LayerRec* base = layer(0);
@@ -151,6 +152,8 @@ TEST_F(ChkLayerCompare, TheErrorSizeDecidesWhatIsReported)
         {"three mils, error 1 mil", 3, 0, 1},
         {"half the error size", 4, 3, 0},
         {"three quarters of the error size", 6, 3, 0},
+        {"exactly the error size", 8, 3, 0},
+        {"a pixel over the error size each way", 8.5, 3, 1},
         {"one and a half times the error size", 12, 3, 1},
         {"two and a half times the error size", 20, 3, 1},
     };
@@ -166,10 +169,18 @@ TEST_F(ChkLayerCompare, TheErrorSizeDecidesWhatIsReported)
         ASSERT_EQ(int(found.size()), row.found);
         if (row.found) {
             EXPECT_EQ(found[0]->owner, with);
+            // inside the square (a pixel's slack); a square well over the
+            // error size is grown back to nearly its own box
             const double h = row.size / 2;
-            EXPECT_TRUE(near_box(found[0], 100 - h, -h, 100 + h, h, 1.5))
-                << found[0]->min_x << " " << found[0]->min_y << " " << found[0]->max_x << " "
-                << found[0]->max_y;
+            const double m = kLcMil / 2.0;
+            EXPECT_GE(found[0]->min_x, (100 - h) * kLcMil - m);
+            EXPECT_LE(found[0]->max_x, (100 + h) * kLcMil + m);
+            EXPECT_GE(found[0]->min_y, -h * kLcMil - m);
+            EXPECT_LE(found[0]->max_y, h * kLcMil + m);
+            if (row.size >= 2 * 8)
+                EXPECT_TRUE(near_box(found[0], 100 - h, -h, 100 + h, h, 1.5))
+                    << found[0]->min_x << " " << found[0]->min_y << " " << found[0]->max_x << " "
+                    << found[0]->max_y;
         }
         ++number;
     }
@@ -470,13 +481,12 @@ TEST_F(ChkLayerCompareCommand, DialogTextsByUnitAndRememberedChoices)
                              for (int i : {0, 3})
                                  seen.push_back(frame_ui::item_text(dlg, kLcmpDlgError + i));
                          }),
-                         click(kLcmpDlgAccuracy + 5),
-                         call([&](plat::HWND dlg) {
+                         click(kLcmpDlgAccuracy + 5), call([&](plat::HWND dlg) {
                              for (int i : {0, 3})
                                  seen.push_back(frame_ui::item_text(dlg, kLcmpDlgError + i));
                          }),
-                         click(kLcmpDlgError + 2), click(kLcmpDlgWindow),
-                         click(kLcmpDlgDelete), click(plat::IDOK)});
+                         click(kLcmpDlgError + 2), click(kLcmpDlgWindow), click(kLcmpDlgDelete),
+                         click(plat::IDOK)});
     EXPECT_EQ(lcmp_dialog(state), kLcmpDlgWindow);
     EXPECT_EQ(seen, (std::vector<std::string>{".0025", ".0125", "0.025", "0.00025", "0.000625", "0.00125",
                                               "> 0.0125 x 0.0125", "> 0.1 x 0.1", "> 0.00125 x 0.00125",
