@@ -13,6 +13,7 @@
 #include "design/design.h"
 #include "display/display.h"
 #include "fabrules/fabrules.h"
+#include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "model/records.h"
 #include "plat/msgbox.h"
@@ -218,7 +219,7 @@ int lcmp_compare(AppState* app, LayerRec* first, LayerRec* second, const Box* ar
               lc_settings.error_pixels < 1 ? 1 : lc_settings.error_pixels,
               nullptr,
               0};
-    ui_progress(title, 0);
+    bool cancelled = !ui_progress(title, 0);
     RasterStampSet* first_set = nullptr;
     RasterStampSet* second_set = nullptr;
     bool ok = rst_stamps_build(app, first, p, &first_set, nullptr) == 0 &&
@@ -231,8 +232,12 @@ int lcmp_compare(AppState* app, LayerRec* first, LayerRec* second, const Box* ar
     ok = ok && job.erosion;
     const std::int64_t tiles = rows * cols;
     for (std::int64_t done = 0; ok && done < tiles; ++done) {
-        if (!ui_progress(nullptr, int(done * 100 / tiles)))
-            break; // cancelled: what was found stays
+        // at 0 percent only polled: a 0 would open a new meter once Cancel
+        // has closed this one
+        const int percent = int(done * 100 / tiles);
+        cancelled = cancelled || !(percent > 0 ? ui_progress(nullptr, percent) : ui_progress_poll());
+        if (cancelled)
+            break; // what was found stays
         const std::int64_t row = done / cols, col = done % cols;
         lc_tile_centre(&tile, std::int32_t(area->minx + col * tile_w + tile_w / 2),
                        std::int32_t(area->miny + row * tile_h + tile_h / 2));

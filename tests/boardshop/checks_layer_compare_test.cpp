@@ -352,6 +352,21 @@ TEST_F(ChkLayerCompare, WindowsAndMissingLayers)
     EXPECT_EQ(lcmp_result_flag(), 1);
 }
 
+// Cancel on the progress meter stops the compare before its first tile:
+// nothing is found and the meter is closed.
+TEST_F(ChkLayerCompare, CancelOnTheMeterStops)
+{
+    LayerRec* first = layer(0);
+    layer(1);
+    pad(first, 0, 0, 20);
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(compare(0, 1, 1.0, 0), 0);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(lcmp_result_flag(), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(compare(0, 1, 1.0, 0), 1) << "the next compare runs again";
+}
+
 // The runs go into the design file and come back from it; a design reset
 // frees them. A record cut short does not swallow the end of the section.
 TEST_F(ChkLayerCompare, TheDesignFileKeepsTheRuns)
