@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -133,6 +134,12 @@ TEST_F(ChkLayerCompare, AnIdenticalCopyReportsNothing)
     plat::expect_box("Found 0 differences between layer L1:Layer_1 and layer L3:Layer_3.", plat::IDOK);
     EXPECT_EQ(compare(0, 2, 1.0, 0), 0);
     EXPECT_EQ(lcmp_result_flag(), 1);
+    // the macro language reads it as comparelayersame!
+    SysVarValue v{};
+    ASSERT_EQ(sysvar_get(state, sysvar_find("comparelayersame!"), &v), 0);
+    std::int32_t same = 0;
+    std::memcpy(&same, v.words, sizeof same);
+    EXPECT_EQ(same, 1);
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
