@@ -39,9 +39,10 @@ int drc_release(AppState* app);
 int drc_violation_count(AppState* app, int kind);
 // empties the DRC violation list
 int drc_violations_clear(AppState* app);
-// frees the layer compare's program-wide list
+// frees the layer compare's runs (a design reset)
 void lcmp_list_free();
-// sets a program-wide flag of the layer compare to 1
+// a design reset: the compare's same-flag back to 1 and its dialog's
+// first-opening choices back
 void lcmp_reset_flag();
 // measured distances in the measure window
 int measure_window_update(AppState* app, std::int32_t x0, std::int32_t y0,
@@ -441,11 +442,62 @@ int net_pin_ref_take_out(AppState* app, ListHead* list, PinRefNode* node, PinRef
 // "*DRC_PART2PART_CHECKS"; 0 on failure
 int p2p_section_read(AppState* app, std::FILE* stream, LibList* footprints, ListHead* checks, int mode);
 int p2p_section_write(std::FILE* stream, ListHead* checks);
-// the older "*LYR_COMPARE_ERROR" section
-// the second layer number of the bridge, layer compare, and silkscreen or
-// solder mask check record with that id; -1 when none
-int compare_pair_layer(std::int32_t detail);
+// "*LYR_COMPARE_ERROR": the layer compare's runs, one record line each
+// (nothing written while there is none); the reader is given the record
+// keyword's index and pushes each record at the front of the list
+int lyrcmp_errors_write(std::FILE* stream);
 int lyrcmp_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+// the second layer number of the layer compare run with that id (the last
+// matching record of the list); -1 when none
+int compare_pair_layer(std::int32_t detail);
+
+// ---- Layer compare -------------------------------------------------------------
+// One record per (second layer, pixel size) pair compared, newest first;
+// each difference found carries its run's id in the error list.
+struct CompareRun {
+    CompareRun* next;
+    std::int32_t id;     // from 1: the largest in the list plus one
+    std::int32_t layer;  // the second layer's number
+    std::int32_t pixel;  // the pixel size, database units
+};
+// The compare parameters, set only by the two parameter macro commands (all
+// 0 at program start), the window the command gave last and whether a
+// compare of the running command found differences.
+struct LcmpSettings {
+    int layer1, layer2;  // layer numbers; differences are placed on layer 1
+    std::int32_t pixel;  // half the accuracy given, database units
+    int delete_old;      // 1: layer 1's old layer-compare errors go first
+    int error_pixels;    // 2, 4, 8 or 16
+    DbPoint corner1, corner2;
+    int found;
+};
+LcmpSettings* lcmp_settings();
+CompareRun* lcmp_first_run();
+// the run id of the pair, made when missing; 0 when memory runs out
+std::int32_t lcmp_run_id(std::int32_t layer, std::int32_t pixel);
+// Compares layer 1 with layer 2 over the area (database units) at the set
+// pixel and error sizes, adding the differences to error list 3 on layer 1;
+// the number the list accepted. The title names the progress meter.
+int lcmp_compare(AppState* app, LayerRec* first, LayerRec* second, const Box* area, const char* title);
+// the body of both compare macro commands: the window form (1) compares
+// the last window given, clipped to the layers' data; the count found
+int lcmp_run(AppState* app, int window);
+// the dialog LAYER_COMPARE_INIT: the area choice (kLcmpDlgEntire or
+// kLcmpDlgWindow) after posting the parameters, kLcmpDlgPanel, or IDCANCEL
+int lcmp_dialog(AppState* app);
+// a design reset: the dialog opens with its first-opening choices again
+void lcmp_dialog_reset();
+// the dialog's controls
+constexpr int kLcmpDlgLayer1 = 5101;
+constexpr int kLcmpDlgLayer2 = 5102;
+constexpr int kLcmpDlgAccuracyText = 5103;
+constexpr int kLcmpDlgErrorText = 5104;
+constexpr int kLcmpDlgAccuracy = 5110;  // six radio buttons: three normal, then three long
+constexpr int kLcmpDlgError = 5120;     // four radio buttons: 1, 2, 4 and 8 times the accuracy
+constexpr int kLcmpDlgEntire = 5130;
+constexpr int kLcmpDlgWindow = 5131;
+constexpr int kLcmpDlgDelete = 5132;
+constexpr int kLcmpDlgPanel = 5133;
 
 // ---- DRC: passes, layer selectors, state, violations -----------------------------
 struct LayerRec;

@@ -173,6 +173,8 @@ int err_sections_write(AppState* app, std::FILE* f)
             return 1;
         if (kind == 2 && chk_bridge_write(f))
             return 1;
+        if (kind == 3 && lyrcmp_errors_write(f))
+            return 1;
         if (kind == 7 && chk_lyrch_write(f, "*LYR_LYRCH_ERROR", "LYR_LYRCH_ERROR", "*LYR_LYRCH_ERROR_END"))
             return 1;
         if (kind == 10 && cln_pin_hole_table_write(nullptr, f, k.fix_head, "PIN_HOLE_ERROR", k.fix_end))

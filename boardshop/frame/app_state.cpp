@@ -670,6 +670,8 @@ void reset_design(AppState* state)
     chk_lyrch_free();
     chk_bridge_free();
     chk_bridge_dialog_reset();
+    lcmp_list_free();
+    lcmp_reset_flag();
     cln_pin_hole_table_clear();
     cln_pin_hole_dialog_reset();
     if (d) {

@@ -1191,3 +1191,41 @@ int pnl_parameters_write(const PanelParams* params, std::FILE* stream);
 int pnl_parameters_read(PanelParams* params, std::FILE* stream);
 int pnl_images_write(StepImageList* list, std::FILE* stream);
 int pnl_images_read(AppState* state, StepImageList* list, std::FILE* stream);
+
+// ---- Raster services of the layer compare (poly/rst_layer_sets.cpp) ----
+// A stamp set: one layer's solid polygons scanned once at a pixel size and
+// the stamps of its apertures, kept for painting that layer into many
+// bitmaps of the same pixel size (one tile after another).
+struct DbPoint;
+struct LayerRec;
+struct RasterStampSet;
+// 0, or 2 when memory runs out (*out null); count gets the polygons scanned
+int rst_stamps_build(AppState* state, LayerRec* layer, std::int32_t pixel, RasterStampSet** out, long* count);
+// frees the set and clears the pointer; a null pointer is ignored
+void rst_free_stamp_sets(RasterStampSet** slot);
+// clears the bitmap and paints the layer's data inside its window dark; 1
+// when all of it was drawn, 0 when memory ran out
+int rst_layer_paint(AppState* state, RasterBitmap* b, RasterStampSet* set, LayerRec* layer);
+// a round (shape 1) or square (shape 2) stamp `pixels` pixels across at the
+// model's pixel size; null for another shape or when memory runs out
+RasterStamp* rst_stamp_for_size(AppState* state, const RasterBitmap* model, int pixels, int shape);
+void rst_free_stamp(RasterStamp** slot);
+// a cleared bitmap of the model's pixel size and pixel counts; 2 when memory runs out
+int rst_bitmap_clone_empty(RasterBitmap** out, const RasterBitmap* model);
+void rst_bitmap_centre(RasterBitmap* b, std::int32_t cx, std::int32_t cy);
+// a = a XOR b; 1 when the sizes differ (nothing done), else 0
+int rst_xor(RasterBitmap* a, const RasterBitmap* b);
+// 1 and the lower-left pixel of the first w x h block of set pixels
+int rst_find_block_all(const RasterBitmap* b, int w, int h, DbPoint* at);
+// The 8-connected region of set pixels at the seed: moved from a into b
+// (same size; 0 for a clear seed), or cleared; its pixel box either way.
+int rst_region_move(RasterBitmap* a, RasterBitmap* b, int x, int y, DbPoint* low, DbPoint* high);
+int rst_region_take(RasterBitmap* b, int x, int y, DbPoint* low, DbPoint* high);
+// dst becomes src with the stamp placed clear (shrink) or dark (grow) on
+// every pixel of the outer contour of src's first object
+int rst_shrink_along_contour(RasterBitmap* dst, const RasterBitmap* src, const RasterStamp* stamp);
+int rst_grow_along_contour(RasterBitmap* dst, const RasterBitmap* src, const RasterStamp* stamp);
+// the first set pixel at or after (*x, *y) in row order; 0 when none
+int rst_first_set_pixel(const RasterBitmap* b, int* x, int* y);
+// the database point of a pixel's centre
+DbPoint rst_pixel_to_db(const RasterBitmap* b, int x, int y);

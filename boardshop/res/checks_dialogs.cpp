@@ -1,6 +1,6 @@
 // Dialog templates of the design checks: the part-to-part spacing dialog,
-// the solder-bridge dialog, the net check's and netlist extraction's dialogs
-// and the net chooser of Find Net.
+// the solder-bridge dialog, the layer compare's dialog, the net check's and
+// netlist extraction's dialogs and the net chooser of Find Net.
 #include "checks/checks.h"
 #include "plat/plat.h"
 #include "res/dialog_items.h"
@@ -96,6 +96,45 @@ DialogTemplate chk_res_bridge_template()
     return t;
 }
 
+// Compare Layers: the two layers, the accuracy and error size (their texts
+// set by the dialog for the current unit), the area and the old errors.
+DialogTemplate chk_res_layer_compare_template()
+{
+    DialogTemplate t;
+    t.name = "LAYER_COMPARE_INIT";
+    t.caption = "Compare Layers";
+    t.cx = 260;
+    t.cy = 210;
+    t.items = {
+        res_item(-1, "STATIC", "Layer 1", 6, 8, 40, 9),
+        res_item(kLcmpDlgLayer1, "COMBOBOX", "", 50, 6, 200, 80, kChkDrop | WS_GROUP),
+        res_item(-1, "STATIC", "Layer 2", 6, 26, 40, 9),
+        res_item(kLcmpDlgLayer2, "COMBOBOX", "", 50, 24, 200, 80, kChkDrop),
+        res_item(kLcmpDlgAccuracyText, "STATIC", "Accuracy (mils):", 6, 46, 120, 9),
+        res_item(-1, "STATIC", "Normal Comparison:", 12, 58, 110, 9),
+        res_item(kLcmpDlgAccuracy, "BUTTON", "0.1", 12, 70, 50, 10, kChkRadio | WS_GROUP),
+        res_item(kLcmpDlgAccuracy + 1, "BUTTON", "0.5", 12, 82, 50, 10, kChkRadio),
+        res_item(kLcmpDlgAccuracy + 2, "BUTTON", "1.0", 12, 94, 50, 10, kChkRadio),
+        res_item(-1, "STATIC", "Long Comparison:", 70, 58, 110, 9),
+        res_item(kLcmpDlgAccuracy + 3, "BUTTON", "0.01", 70, 70, 50, 10, kChkRadio),
+        res_item(kLcmpDlgAccuracy + 4, "BUTTON", "0.025", 70, 82, 50, 10, kChkRadio),
+        res_item(kLcmpDlgAccuracy + 5, "BUTTON", "0.05", 70, 94, 50, 10, kChkRadio),
+        res_item(kLcmpDlgErrorText, "STATIC", "Error Size (mils):", 140, 46, 114, 9),
+        res_item(kLcmpDlgError, "BUTTON", "> 0.5 x 0.5", 146, 58, 100, 10, kChkRadio | WS_GROUP),
+        res_item(kLcmpDlgError + 1, "BUTTON", "> 1.0 x 1.0", 146, 70, 100, 10, kChkRadio),
+        res_item(kLcmpDlgError + 2, "BUTTON", "> 2.0 x 2.0", 146, 82, 100, 10, kChkRadio),
+        res_item(kLcmpDlgError + 3, "BUTTON", "> 4.0 x 4.0", 146, 94, 100, 10, kChkRadio),
+        res_item(-1, "BUTTON", "Compare Area", 6, 112, 248, 40, BS_GROUPBOX),
+        res_item(kLcmpDlgEntire, "BUTTON", "Compare Entire Layer", 12, 124, 120, 10, kChkRadio | WS_GROUP),
+        res_item(kLcmpDlgWindow, "BUTTON", "Window Area to Compare", 12, 136, 120, 10, kChkRadio),
+        res_item(kLcmpDlgDelete, "BUTTON", "Delete Old Errors", 6, 160, 100, 10, kChkCheck | WS_GROUP),
+        res_item(kLcmpDlgPanel, "BUTTON", "Control Panel", 6, 184, 70, 14, kChkPush | WS_GROUP),
+        res_item(IDOK, "BUTTON", "OK", 130, 184, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(IDCANCEL, "BUTTON", "Cancel", 196, 184, 56, 14, kChkPush),
+    };
+    return t;
+}
+
 // The net check's method, checks and scope.
 DialogTemplate chk_res_net_check_template()
 {
@@ -176,6 +215,7 @@ void res_register_checks_templates()
 {
     register_dialog_template(chk_res_p2p_template());
     register_dialog_template(chk_res_bridge_template());
+    register_dialog_template(chk_res_layer_compare_template());
     register_dialog_template(chk_res_net_check_template());
     register_dialog_template(chk_res_net_extract_template());
     register_dialog_template(chk_res_net_find_template());
