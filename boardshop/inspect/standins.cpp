@@ -1,5 +1,6 @@
 // Stand-ins until this subsystem is built: each reports itself once and
 // returns what its callers treat as failure.
+#include "inspect/aoi_layerdlg.h"
 #include "inspect/aoi_modes.h"
 #include "inspect/inspect.h"
 
@@ -19,7 +20,8 @@ int aoi_sr_rotate_last(AppState*) { STANDIN(); return 0; }
 int aoi_mesh_ez(AppState*) { STANDIN(); return 0; }
 int aoi_erase_zones(AppState*) { STANDIN(); return 0; }
 int aoi_define_sr_dialog(plat::HWND) { STANDIN(); return 0; }
-int aoi_layer_dialog(plat::HWND, int) { STANDIN(); return 0; }
-void aoi_layer_dialog_resume() { STANDIN(); }
+int aoi_learn_type_pick(plat::HWND) { STANDIN(); return 0; }
+int aoi_learn_type_edit(plat::HWND) { STANDIN(); return 0; }
+int aoi_change_default_dialog(plat::HWND) { STANDIN(); return 0; }
 int aoi_report_open(plat::HWND, AoiJob*) { STANDIN(); return 0; }
 int aoi_job_setup_output(plat::HWND) { STANDIN(); return 0; }

@@ -5,6 +5,7 @@
 #include "plat/standin.h"
 
 int hilite_list_draw(AppState*) { STANDIN(); return 0; }
+int lyr_isolate_current(AppState*, int) { STANDIN(); return 0; }
 int search_marker_draw(AppState*) { STANDIN(); return 0; }
 int mc_layer_display(AppState*, int) { STANDIN(); return 0; }
 

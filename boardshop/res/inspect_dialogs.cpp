@@ -133,4 +133,54 @@ void res_register_inspect_templates()
         res_item(701, "BUTTON", "OK", 65, 76, 50, 14, kButton | WS_GROUP),
     };
     register_dialog_template(exit);
+
+    constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+    constexpr DWORD kCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    DialogTemplate layer;
+    layer.name = "LAYER_SETUP";
+    layer.caption = "CAMTEK parameters setup for Layer";
+    layer.cx = 330;
+    layer.cy = 250;
+    layer.items = {
+        res_item(-1, "STATIC", "Layer View:", 8, 8, 50, 9),
+        res_item(124, "BUTTON", "Top", 62, 8, 40, 10, kRadio | WS_GROUP),
+        res_item(125, "BUTTON", "Bottom", 104, 8, 40, 10, kRadio),
+        res_item(-1, "STATIC", "Polarity:", 8, 22, 50, 9),
+        res_item(117, "BUTTON", "Positive", 62, 22, 40, 10, kRadio | WS_GROUP),
+        res_item(118, "BUTTON", "Negative", 104, 22, 44, 10, kRadio),
+        res_item(-1, "STATIC", "Orientation:", 8, 38, 50, 9),
+        res_item(106, "COMBOBOX", "", 62, 36, 44, 60, kCombo | WS_GROUP),
+        res_item(105, "COMBOBOX", "", 110, 36, 50, 60, kCombo),
+        res_item(-1, "STATIC", "Etch factor:", 8, 54, 50, 9),
+        res_item(101, "EDIT", "", 62, 52, 60, 12, kEdit),
+        res_item(-1, "STATIC", "Xstretch:", 8, 70, 50, 9),
+        res_item(102, "EDIT", "", 62, 68, 60, 12, kEdit),
+        res_item(-1, "STATIC", "Ystretch:", 8, 86, 50, 9),
+        res_item(103, "EDIT", "", 62, 84, 60, 12, kEdit),
+        res_item(-1, "STATIC", "Thickness:", 8, 102, 50, 9),
+        res_item(104, "EDIT", "", 62, 100, 60, 12, kEdit),
+        res_item(-1, "STATIC", "Resolution:", 8, 118, 50, 9),
+        res_item(107, "COMBOBOX", "", 62, 116, 98, 80, kCombo),
+        res_item(-1, "STATIC", "NC Data Layer:", 8, 134, 52, 9),
+        res_item(108, "COMBOBOX", "", 62, 132, 98, 80, kCombo),
+        res_item(-1, "STATIC", "Calibration:", 8, 150, 50, 9),
+        res_item(109, "COMBOBOX", "", 62, 148, 98, 80, kCombo),
+        res_item(-1, "STATIC", "Align Method:", 8, 166, 50, 9),
+        res_item(122, "COMBOBOX", "", 62, 164, 40, 80, kCombo),
+        res_item(-1, "BUTTON", "Learn Type Parameters", 170, 4, 154, 120, BS_GROUPBOX),
+        res_item(-1, "STATIC", "Double click to edit:", 178, 16, 120, 9),
+        res_item(110, "LISTBOX", "", 178, 28, 138, 90, kList),
+        res_item(111, "BUTTON", "&Scan Area", 170, 132, 90, 14, kButton),
+        res_item(119, "BUTTON", "defined", 266, 134, 50, 10, kMark),
+        res_item(112, "BUTTON", "&Exclusion Zone", 170, 150, 90, 14, kButton),
+        res_item(120, "BUTTON", "visited", 266, 152, 50, 10, kMark),
+        res_item(133, "BUTTON", "Advanced Exclusion Zone", 170, 168, 90, 14, kButton),
+        res_item(113, "BUTTON", "Registration &Pin", 170, 186, 90, 14, kButton),
+        res_item(121, "BUTTON", "visited", 266, 188, 50, 10, kMark),
+        res_item(114, "BUTTON", "&OK", 8, 226, 60, 14, kButton),
+        res_item(116, "BUTTON", "&Cancel", 88, 226, 60, 14, kButton),
+        res_item(115, "BUTTON", "&Reset", 168, 226, 60, 14, kButton),
+        res_item(123, "BUTTON", "Save default", 248, 226, 60, 14, kButton),
+    };
+    register_dialog_template(layer);
 }

@@ -321,4 +321,175 @@ TEST_F(AoiJobSetup, PatternChoiceIsStoredByItsMacroCommand)
     EXPECT_EQ(aoi_sr_manual(), 0);
 }
 
+// ---- the layer parameter dialog ---------------------------------------------
+
+constexpr int kEtch = 101, kXstretch = 102, kThickness = 104, kNcLayer = 108, kRotation = 106, kLearn = 110,
+              kScanArea = 111, kZone = 112, kRegPin = 113, kLayerOk = 114, kLayerCancel = 116, kDefined = 119;
+
+// a notification of the control as the dialog gets it
+plat::UiAction notify(int id, int code)
+{
+    return call([id, code](plat::HWND dlg) {
+        plat::SendMessage(dlg, plat::WM_COMMAND, plat::MAKEWPARAM(id, code), plat::LPARAM(plat::GetDlgItem(dlg, id)));
+    });
+}
+
+std::vector<std::string> combo_lines(plat::HWND dlg, int id)
+{
+    std::vector<std::string> v;
+    const int n = int(plat::SendDlgItemMessage(dlg, id, plat::CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[128] = "";
+        plat::SendDlgItemMessage(dlg, id, plat::CB_GETLBTEXT, plat::WPARAM(i), plat::LPARAM(text));
+        v.push_back(text);
+    }
+    return v;
+}
+
+// New Job, Layer setup of the job's second layer (Bottom) with the given
+// actions, then Close without saving.
+class AoiLayerSetup : public AoiJobSetup {
+protected:
+    void run(std::vector<plat::UiAction> layer_actions, std::vector<plat::UiAction> after = {},
+             const std::vector<std::string>& boxes = {})
+    {
+        expect_new_job();
+        std::vector<plat::UiAction> job = {click(kJobLayer)};
+        job.insert(job.end(), after.begin(), after.end());
+        job.push_back(click(kJobClose));
+        plat::expect_dialog("JOB_SETUP", job);
+        plat::expect_dialog("SEL_LAYER_SETUP", {select(402, 1), click(403)});
+        plat::expect_dialog("LAYER_SETUP", layer_actions);
+        for (const std::string& b : boxes)
+            plat::expect_box(b, plat::IDOK);
+        plat::expect_dialog("CAMTEK_EXIT", {check(kExitNoSave), click(kExitOk)});
+        event(kEventStart);
+    }
+    static AoiLayer* real() { return aoi_job_layer_at(aoi_job(), 2); }
+    static AoiLayer* work() { return aoi_setup_data()->layer; }
+};
+
+TEST_F(AoiLayerSetup, EditsAreTakenOrRefusedWhenLeft)
+{
+    struct Case {
+        const char* label;
+        int id;
+        const char* text;
+        const char* refusal;  // "" when taken
+        const char* shown;    // the control's text afterwards
+    };
+    const Case cases[] = {
+        {"negative etch", kEtch, "-0.5", "", "-0.5"},
+        {"exponent", kEtch, "1e3", "Invalid Input for etch factor!", "-0.500000"},
+        {"negative Xstretch", kXstretch, "-0.5", "Invalid Input for Xstretch factor!", "1.000000"},
+        {"trailing blank", kThickness, "12 ", "", "12 "},
+        {"negative thickness", kThickness, "-3", "Invalid Input for Thickness!", "12"},
+    };
+    std::vector<std::string> refusals;
+    std::vector<plat::UiAction> actions = {call([&](plat::HWND dlg) {
+        char title[128] = "";
+        plat::GetWindowText(dlg, title, sizeof title);
+        EXPECT_STREQ(title, "CAMTEK parameters setup for Layer 2");
+        EXPECT_EQ(combo_lines(dlg, kRotation), (std::vector<std::string>{"0 Rot", "90 Rot", "-90 Rot"}));
+        EXPECT_EQ(combo_lines(dlg, kNcLayer), (std::vector<std::string>{"Drill", "Not selected"}));
+        EXPECT_EQ(frame_ui::item_text(dlg, kNcLayer), "Not selected");
+        // the system-defined area is not shown; zones and pin wait for areas
+        EXPECT_EQ(work()->scan_areas->count, 0);
+        EXPECT_FALSE(checked(dlg, kDefined));
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, kZone)));
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, kRegPin)));
+        work()->xstretch = 1.0f;
+    })};
+    for (const Case& c : cases) {
+        actions.push_back(type(c.id, c.text));
+        if (c.refusal[0])
+            refusals.push_back(c.refusal);
+        actions.push_back(key(plat::VK_TAB));
+        actions.push_back(call([&c](plat::HWND dlg) { EXPECT_EQ(frame_ui::item_text(dlg, c.id), c.shown) << c.label; }));
+    }
+    actions.push_back(call([&](plat::HWND) {
+        EXPECT_FLOAT_EQ(work()->etch, -0.5f);
+        EXPECT_FLOAT_EQ(work()->xstretch, 1.0f);
+        EXPECT_EQ(work()->thickness, 12);
+        EXPECT_EQ(real()->thickness, aoi_job_layer_at(aoi_job(), 1)->thickness);  // not stored yet
+    }));
+    actions.push_back(click(kLayerOk));
+    run(actions, {call([&](plat::HWND) {
+            EXPECT_EQ(real()->thickness, 12);
+            EXPECT_FLOAT_EQ(real()->etch, -0.5f);
+            EXPECT_EQ(real()->setup_confirmed, 1);
+            // OK made the whole-board area again, with the alignment frame
+            ASSERT_EQ(real()->scan_areas->count, 1);
+            auto* area = static_cast<AoiScanArea*>(static_cast<PtrNode*>(real()->scan_areas->first)->record);
+            EXPECT_EQ(area->align_frame[0], 1);
+            EXPECT_EQ(area->align_frame[1], 1);
+        })},
+        refusals);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(AoiLayerSetup, CancelLeavesTheLayerAndReadOnlyLearnTypesRefuse)
+{
+    frame_test::write_file(home.file("camtek.ini"), "[Runtime Parameters]\na=[N]5,6\nb=[D]7\n");
+    int thickness = -1;
+    run({call([&](plat::HWND dlg) {
+             thickness = real()->thickness;
+             EXPECT_EQ(lines(dlg, kLearn).size(), 2u);
+             plat::SendDlgItemMessage(dlg, kLearn, plat::LB_SETCURSEL, 1, 0);
+         }),
+         notify(kLearn, plat::LBN_DBLCLK), type(kThickness, "40"), key(plat::VK_TAB), click(kLayerCancel)},
+        {call([&](plat::HWND) {
+            EXPECT_EQ(real()->thickness, thickness);
+            EXPECT_EQ(real()->setup_confirmed, 0);
+        })},
+        {"This field is read only!"});
+    EXPECT_EQ(boxes(), (std::vector<std::string>{": This field is read only!"}));
+}
+
+TEST_F(AoiLayerSetup, OldFileConventionRefusesScanAreas)
+{
+    frame_test::write_file(home.file("camtek.ini"),
+                           "[Runtime Parameters]\na=[N]5,6\n[Station Parameters]\nFILE_CONVENTION=1\n");
+    run({click(kScanArea), call([](plat::HWND) { EXPECT_EQ(aoi_state(), kAoiStateDialogs); }),
+         click(kLayerCancel)},
+        {}, {"Only one scan area is allowed for old CAMTEK file convention"});
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// "&Scan Area" closes both dialogs and starts the mode on a copy of the
+// layer's areas; leaving the mode reopens the layer dialog on the working
+// copy the mode left.
+TEST_F(AoiLayerSetup, ScanAreaModeReturnsToTheLayerDialog)
+{
+    expect_new_job();
+    plat::expect_dialog("JOB_SETUP", {call([](plat::HWND) {
+                                          AoiLayer* l = aoi_job_layer_at(aoi_job(), 2);
+                                          l->scan_area_defined = 1;
+                                      }),
+                                      click(kJobLayer)});
+    plat::expect_dialog("SEL_LAYER_SETUP", {select(402, 1), click(403)});
+    plat::expect_dialog("LAYER_SETUP", {type(kEtch, "2.5"), key(plat::VK_TAB), click(kScanArea)});
+    event(kEventStart);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(aoi_state(), kAoiStateDefining);
+    EXPECT_EQ(aoi_mode(), kAoiModeScanArea);
+    EXPECT_EQ(aoi_mode_pending(), 0);  // the mode was started
+    EXPECT_EQ(aoi_setup_data()->areas->count, 1);
+    EXPECT_EQ(aoi_job_layer_at(aoi_job(), 2)->etch, aoi_job_layer_at(aoi_job(), 1)->etch);
+
+    // the mode is left (right mouse): the dialogs again, in return mode
+    aoi_mode_exit_common(state);
+    plat::expect_dialog("JOB_SETUP", {click(kJobClose)});
+    plat::expect_dialog("LAYER_SETUP", {call([](plat::HWND dlg) {
+                                            EXPECT_EQ(frame_ui::item_text(dlg, kEtch), "2.500000");
+                                            EXPECT_TRUE(checked(dlg, kDefined));
+                                            EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, kZone)));
+                                        }),
+                                        click(kLayerOk)});
+    plat::expect_dialog("CAMTEK_EXIT", {check(kExitNoSave), click(kExitOk)});
+    event(kEventBack);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(aoi_setup_idle(), 1);
+}
+
 }  // namespace
