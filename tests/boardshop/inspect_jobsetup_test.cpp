@@ -354,7 +354,8 @@ protected:
              const std::vector<std::string>& boxes = {})
     {
         expect_new_job();
-        std::vector<plat::UiAction> job = {click(kJobLayer)};
+        std::vector<plat::UiAction> job = {call([this](plat::HWND) { real()->scan_area_defined = defined; }),
+                                           click(kJobLayer)};
         job.insert(job.end(), after.begin(), after.end());
         job.push_back(click(kJobClose));
         plat::expect_dialog("JOB_SETUP", job);
@@ -366,6 +367,7 @@ protected:
         event(kEventStart);
     }
     static AoiLayer* real() { return aoi_job_layer_at(aoi_job(), 2); }
+    int defined = 0;  // the layer's scan areas count as defined (shown for editing)
     static AoiLayer* work() { return aoi_setup_data()->layer; }
 };
 
@@ -453,6 +455,35 @@ TEST_F(AoiLayerSetup, OldFileConventionRefusesScanAreas)
     run({click(kScanArea), call([](plat::HWND) { EXPECT_EQ(aoi_state(), kAoiStateDialogs); }),
          click(kLayerCancel)},
         {}, {"Only one scan area is allowed for old CAMTEK file convention"});
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(AoiLayerSetup, ResolutionChoiceRetilesTheAreas)
+{
+    frame_test::write_file(home.file("camtek.ini"), "[Runtime Parameters]\na=[N]5,6\n"
+                                                    "[Resolution LUT Artwork]\nMAG7=fine\nMAG3=coarse\n"
+                                                    "[Resolutions-Magnifications]\nMAG7=2000\nMAG3=1000\n");
+    defined = 1;
+    int frames = 0;
+    auto area_frames = [] {
+        auto* area = static_cast<AoiScanArea*>(static_cast<PtrNode*>(work()->scan_areas->first)->record);
+        return area->frames ? area->frames->count : 0;
+    };
+    run({call([&](plat::HWND dlg) {
+             EXPECT_EQ(combo_lines(dlg, 107), (std::vector<std::string>{"fine", "coarse"}));
+             EXPECT_EQ(frame_ui::item_text(dlg, 107), "fine");
+             ASSERT_EQ(work()->scan_areas->count, 1);
+             frames = area_frames();
+             plat::SendDlgItemMessage(dlg, 107, plat::CB_SETCURSEL, 1, 0);
+         }),
+         notify(107, plat::CBN_KILLFOCUS), call([&](plat::HWND) {
+             EXPECT_EQ(work()->resolution, 3);
+             // pixels twice the size: a quarter of the frames, give or take an edge
+             EXPECT_LT(area_frames(), frames);
+             EXPECT_GT(area_frames(), 0);
+         }),
+         click(kLayerCancel)},
+        {});
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
