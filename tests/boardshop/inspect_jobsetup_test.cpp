@@ -5,6 +5,7 @@
 // mode shares.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -484,6 +485,30 @@ TEST_F(AoiLayerSetup, ResolutionChoiceRetilesTheAreas)
          }),
          click(kLayerCancel)},
         {});
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(AoiLayerSetup, ResetRefillsFromDefaultsAndTheShownLayerComesBack)
+{
+    defined = 1;
+    lyr_make_current(state, 1);
+    constexpr int kReset = 115;
+    run({call([&](plat::HWND) { EXPECT_EQ(lyr_current_number(state), 2); }),  // Bottom, shown alone
+         type(kEtch, "3.25"), key(plat::VK_TAB), call([&](plat::HWND) {
+             EXPECT_FLOAT_EQ(work()->etch, 3.25f);
+             EXPECT_EQ(work()->scan_areas->count, 1);
+         }),
+         click(kReset), call([&](plat::HWND dlg) {
+             EXPECT_FLOAT_EQ(work()->etch, aoi_job_layer_at(aoi_job(), 1)->etch);
+             char etch[32];
+             std::snprintf(etch, sizeof etch, "%f", double(work()->etch));
+             EXPECT_EQ(frame_ui::item_text(dlg, kEtch), etch);
+             EXPECT_EQ(work()->scan_areas->count, 0);
+             EXPECT_EQ(work()->number, 2);
+             EXPECT_EQ(work()->design_layer, 2);
+         }),
+         click(kLayerCancel)},
+        {call([&](plat::HWND) { EXPECT_EQ(lyr_current_number(state), 1); })});
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
