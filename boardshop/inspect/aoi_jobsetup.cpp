@@ -28,7 +28,7 @@ using namespace plat;
 namespace {
 
 // the visited marks, in the order of aoi_visited_marks()
-enum : int { kStepBoard, kStepSr, kStepLayer, kStepCopy, kStepReport, kStepOutput };
+enum : int { kJsStepBoard, kJsStepSr, kJsStepLayer, kJsStepCopy, kJsStepReport, kJsStepOutput };
 
 enum : int {
     kJobName = 101,
@@ -57,10 +57,10 @@ enum : int {
     kBoardReset = 807,
     kBoardSaveDefault = 808,
 };
-enum : int { kSelCancel = 401, kSelList = 402, kSelOk = 403 };
-enum : int { kSrcCancel = 201, kSrcList = 202, kSrcOk = 203 };
-enum : int { kTgtOk = 301, kTgtCancel = 302, kTgtList = 303, kTgtSource = 304, kTgtAll = 305, kTgtNone = 306 };
-enum : int { kExitOk = 701, kExitSave = 702, kExitNoSave = 703, kExitRestart = 704, kExitStatus = 705 };
+enum : int { kJsSelCancel = 401, kJsSelList = 402, kJsSelOk = 403 };
+enum : int { kJsSrcCancel = 201, kJsSrcList = 202, kJsSrcOk = 203 };
+enum : int { kJsTgtOk = 301, kJsTgtCancel = 302, kJsTgtList = 303, kJsTgtSource = 304, kJsTgtAll = 305, kJsTgtNone = 306 };
+enum : int { kJsExitOk = 701, kJsExitSave = 702, kJsExitNoSave = 703, kJsExitRestart = 704, kJsExitStatus = 705 };
 
 // Module state of the dialogs.
 int g_layer_position = 0;           // last layer chosen in SEL_LAYER_SETUP, from 1
@@ -69,19 +69,19 @@ int g_board_machine_type = 0;       // as GENERAL_JOB_SETUP opened
 int g_board_layup = 0;
 int g_exit_status = 0;              // CAMTEK_EXIT's job status
 
-LRESULT aoi_dlg_cancel(HWND dlg)
+LRESULT js_dlg_cancel(HWND dlg)
 {
     EndDialog(dlg, 0);
     return 1;
 }
 
-AppState* aoi_dialog_app(HWND dialog)
+AppState* js_dialog_app(HWND dialog)
 {
     AppState* app = app_state_of_window(dialog);
     return app ? app : app_state_current();
 }
 
-void aoi_mark(HWND dialog, int step, int mark)
+void js_mark(HWND dialog, int step, int mark)
 {
     aoi_visited_marks()[step] = 1;
     CheckDlgButton(dialog, mark, BST_CHECKED);
@@ -89,7 +89,7 @@ void aoi_mark(HWND dialog, int step, int mark)
 
 // ---- GENERAL_JOB_SETUP ---------------------------------------------------------------
 
-void aoi_board_show(HWND dlg, int machine_type, int layup)
+void js_board_show(HWND dlg, int machine_type, int layup)
 {
     CheckDlgButton(dlg, kBoardArtwork, machine_type == 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dlg, kBoardPanel, machine_type == 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -97,10 +97,10 @@ void aoi_board_show(HWND dlg, int machine_type, int layup)
     CheckDlgButton(dlg, kBoardCore, layup == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 
-int aoi_board_machine_type(HWND dlg) { return IsDlgButtonChecked(dlg, kBoardArtwork) == BST_CHECKED ? 0 : 1; }
-int aoi_board_layup(HWND dlg) { return IsDlgButtonChecked(dlg, kBoardCore) == BST_CHECKED ? 1 : 0; }
+int js_board_machine_type(HWND dlg) { return IsDlgButtonChecked(dlg, kBoardArtwork) == BST_CHECKED ? 0 : 1; }
+int js_board_layup(HWND dlg) { return IsDlgButtonChecked(dlg, kBoardCore) == BST_CHECKED ? 1 : 0; }
 
-LRESULT aoi_board_radio(HWND dlg, int id)
+LRESULT js_board_radio(HWND dlg, int id)
 {
     if (id <= kBoardPanel)
         CheckRadioButton(dlg, kBoardArtwork, kBoardPanel, id);
@@ -109,10 +109,10 @@ LRESULT aoi_board_radio(HWND dlg, int id)
     return 1;
 }
 
-LRESULT aoi_board_ok(HWND dlg)
+LRESULT js_board_ok(HWND dlg)
 {
     AoiJob* job = aoi_job();
-    const int machine_type = aoi_board_machine_type(dlg), layup = aoi_board_layup(dlg);
+    const int machine_type = js_board_machine_type(dlg), layup = js_board_layup(dlg);
     if (machine_type != g_board_machine_type)
         aoi_job_set_machine_type(job, machine_type);
     if (layup != g_board_layup)
@@ -121,39 +121,39 @@ LRESULT aoi_board_ok(HWND dlg)
     return 1;
 }
 
-LRESULT aoi_board_cancel(HWND dlg)
+LRESULT js_board_cancel(HWND dlg)
 {
     EndDialog(dlg, 1);
     return 1;
 }
 
-LRESULT aoi_board_reset(HWND dlg)
+LRESULT js_board_reset(HWND dlg)
 {
-    aoi_board_show(dlg, aoi_def_machine_type() ? 1 : 0, aoi_def_layup());
+    js_board_show(dlg, aoi_def_machine_type() ? 1 : 0, aoi_def_layup());
     return 1;
 }
 
-LRESULT aoi_board_save_default(HWND dlg)
+LRESULT js_board_save_default(HWND dlg)
 {
-    aoi_def_machine_type_write(aoi_board_machine_type(dlg), 1);
-    aoi_def_layup_write(aoi_board_layup(dlg), 1);
+    aoi_def_machine_type_write(js_board_machine_type(dlg), 1);
+    aoi_def_layup_write(js_board_layup(dlg), 1);
     return 1;
 }
 
-const DialogCommandRow kBoardCommands[] = {
-    {kBoardArtwork, 1, nullptr, aoi_board_radio, nullptr},
-    {kBoardPanel, 1, nullptr, aoi_board_radio, nullptr},
-    {kBoardFoil, 1, nullptr, aoi_board_radio, nullptr},
-    {kBoardCore, 1, nullptr, aoi_board_radio, nullptr},
-    {kBoardOk, 0, aoi_board_ok, nullptr, nullptr},
-    {kBoardCancel, 0, aoi_board_cancel, nullptr, nullptr},
-    {IDCANCEL, 0, aoi_board_cancel, nullptr, nullptr},
-    {kBoardReset, 0, aoi_board_reset, nullptr, nullptr},
-    {kBoardSaveDefault, 0, aoi_board_save_default, nullptr, nullptr},
+const DialogCommandRow kJsBoardCommands[] = {
+    {kBoardArtwork, 1, nullptr, js_board_radio, nullptr},
+    {kBoardPanel, 1, nullptr, js_board_radio, nullptr},
+    {kBoardFoil, 1, nullptr, js_board_radio, nullptr},
+    {kBoardCore, 1, nullptr, js_board_radio, nullptr},
+    {kBoardOk, 0, js_board_ok, nullptr, nullptr},
+    {kBoardCancel, 0, js_board_cancel, nullptr, nullptr},
+    {IDCANCEL, 0, js_board_cancel, nullptr, nullptr},
+    {kBoardReset, 0, js_board_reset, nullptr, nullptr},
+    {kBoardSaveDefault, 0, js_board_save_default, nullptr, nullptr},
     {0, 0, nullptr, nullptr, nullptr},
 };
 
-LRESULT aoi_board_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT js_board_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG: {
@@ -161,11 +161,11 @@ LRESULT aoi_board_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         const AoiLayer* first = aoi_job_layer_at(aoi_job(), 1);
         g_board_machine_type = first ? first->machine_type : 0;
         g_board_layup = first ? first->layup : 0;
-        aoi_board_show(dlg, g_board_machine_type, g_board_layup);
+        js_board_show(dlg, g_board_machine_type, g_board_layup);
         return 1;
     }
     case WM_COMMAND:
-        return ui_dialog_command_dispatch(kBoardCommands, dlg, LOWORD(wp), lp, HIWORD(wp));
+        return ui_dialog_command_dispatch(kJsBoardCommands, dlg, LOWORD(wp), lp, HIWORD(wp));
     default:
         return 0;
     }
@@ -174,41 +174,41 @@ LRESULT aoi_board_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 // ---- SEL_LAYER_SETUP -----------------------------------------------------------------
 
 // the selected line's position from 1; 0 when none is selected
-int aoi_list_position(HWND dlg, int list)
+int js_list_position(HWND dlg, int list)
 {
     const LRESULT at = SendDlgItemMessage(dlg, list, LB_GETCURSEL, 0, 0);
     return at == LB_ERR ? 0 : int(at) + 1;
 }
 
-LRESULT aoi_sel_ok(HWND dlg)
+LRESULT js_sel_ok(HWND dlg)
 {
-    g_layer_position = aoi_list_position(dlg, kSelList);
+    g_layer_position = js_list_position(dlg, kJsSelList);
     EndDialog(dlg, 1);
     return 1;
 }
 
-LRESULT aoi_sel_list(HWND dlg, int, LPARAM, int code)
+LRESULT js_sel_list(HWND dlg, int, LPARAM, int code)
 {
-    return code == LBN_DBLCLK ? aoi_sel_ok(dlg) : 0;
+    return code == LBN_DBLCLK ? js_sel_ok(dlg) : 0;
 }
 
-const DialogCommandRow kSelCommands[] = {
-    {kSelOk, 0, aoi_sel_ok, nullptr, nullptr},
-    {kSelCancel, 0, aoi_dlg_cancel, nullptr, nullptr},
-    {IDCANCEL, 0, aoi_dlg_cancel, nullptr, nullptr},
-    {kSelList, 2, nullptr, nullptr, aoi_sel_list},
+const DialogCommandRow kJsSelCommands[] = {
+    {kJsSelOk, 0, js_sel_ok, nullptr, nullptr},
+    {kJsSelCancel, 0, js_dlg_cancel, nullptr, nullptr},
+    {IDCANCEL, 0, js_dlg_cancel, nullptr, nullptr},
+    {kJsSelList, 2, nullptr, nullptr, js_sel_list},
     {0, 0, nullptr, nullptr, nullptr},
 };
 
-LRESULT aoi_sel_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT js_sel_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG:
         ui_window_center(dlg);
-        aoi_layer_list_fill(aoi_dialog_app(dlg), dlg, kSelList, aoi_job());
+        aoi_layer_list_fill(js_dialog_app(dlg), dlg, kJsSelList, aoi_job());
         return 1;
     case WM_COMMAND:
-        return ui_dialog_command_dispatch(kSelCommands, dlg, LOWORD(wp), lp, HIWORD(wp));
+        return ui_dialog_command_dispatch(kJsSelCommands, dlg, LOWORD(wp), lp, HIWORD(wp));
     default:
         return 0;
     }
@@ -216,25 +216,25 @@ LRESULT aoi_sel_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 // ---- COPY_SETUP_TARGET ---------------------------------------------------------------
 
-LRESULT aoi_tgt_select(HWND dlg, int id)
+LRESULT js_tgt_select(HWND dlg, int id)
 {
-    const LRESULT n = SendDlgItemMessage(dlg, kTgtList, LB_GETCOUNT, 0, 0);
+    const LRESULT n = SendDlgItemMessage(dlg, kJsTgtList, LB_GETCOUNT, 0, 0);
     if (n > 0)
-        SendDlgItemMessage(dlg, kTgtList, LB_SELITEMRANGE, id == kTgtAll ? 1 : 0, MAKELPARAM(0, int(n) - 1));
+        SendDlgItemMessage(dlg, kJsTgtList, LB_SELITEMRANGE, id == kJsTgtAll ? 1 : 0, MAKELPARAM(0, int(n) - 1));
     return 1;
 }
 
-LRESULT aoi_tgt_ok(HWND dlg)
+LRESULT js_tgt_ok(HWND dlg)
 {
     AoiJob* job = aoi_job();
-    const LRESULT n = SendDlgItemMessage(dlg, kTgtList, LB_GETCOUNT, 0, 0);
+    const LRESULT n = SendDlgItemMessage(dlg, kJsTgtList, LB_GETCOUNT, 0, 0);
     for (int i = 0; i < int(n); ++i) {
-        if (SendDlgItemMessage(dlg, kTgtList, LB_GETSEL, WPARAM(i), 0) <= 0)
+        if (SendDlgItemMessage(dlg, kJsTgtList, LB_GETSEL, WPARAM(i), 0) <= 0)
             continue;
         char line[kAoiText * 2] = "";
-        if (SendDlgItemMessage(dlg, kTgtList, LB_GETTEXTLEN, WPARAM(i), 0) >= LRESULT(sizeof line))
+        if (SendDlgItemMessage(dlg, kJsTgtList, LB_GETTEXTLEN, WPARAM(i), 0) >= LRESULT(sizeof line))
             continue;
-        SendDlgItemMessage(dlg, kTgtList, LB_GETTEXT, WPARAM(i), LPARAM(line));
+        SendDlgItemMessage(dlg, kJsTgtList, LB_GETTEXT, WPARAM(i), LPARAM(line));
         AoiLayer* target = aoi_job_layer_numbered(job, std::atoi(line));
         if (target && g_copy_source && target != g_copy_source)
             aoi_layer_copy_setup(target, g_copy_source);
@@ -243,34 +243,34 @@ LRESULT aoi_tgt_ok(HWND dlg)
     return 1;
 }
 
-const DialogCommandRow kTgtCommands[] = {
-    {kTgtOk, 0, aoi_tgt_ok, nullptr, nullptr},
-    {kTgtCancel, 0, aoi_dlg_cancel, nullptr, nullptr},
-    {IDCANCEL, 0, aoi_dlg_cancel, nullptr, nullptr},
-    {kTgtAll, 1, nullptr, aoi_tgt_select, nullptr},
-    {kTgtNone, 1, nullptr, aoi_tgt_select, nullptr},
+const DialogCommandRow kJsTgtCommands[] = {
+    {kJsTgtOk, 0, js_tgt_ok, nullptr, nullptr},
+    {kJsTgtCancel, 0, js_dlg_cancel, nullptr, nullptr},
+    {IDCANCEL, 0, js_dlg_cancel, nullptr, nullptr},
+    {kJsTgtAll, 1, nullptr, js_tgt_select, nullptr},
+    {kJsTgtNone, 1, nullptr, js_tgt_select, nullptr},
     {0, 0, nullptr, nullptr, nullptr},
 };
 
 // lp: the source's line position, from 0
-LRESULT aoi_tgt_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT js_tgt_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG: {
         ui_window_center(dlg);
-        aoi_layer_list_fill(aoi_dialog_app(dlg), dlg, kTgtList, aoi_job());
+        aoi_layer_list_fill(js_dialog_app(dlg), dlg, kJsTgtList, aoi_job());
         char line[kAoiText * 2] = "";
         const WPARAM at = WPARAM(lp);
-        if (SendDlgItemMessage(dlg, kTgtList, LB_GETTEXTLEN, at, 0) < LRESULT(sizeof line) &&
-            SendDlgItemMessage(dlg, kTgtList, LB_GETTEXT, at, LPARAM(line)) != LB_ERR) {
-            SetDlgItemText(dlg, kTgtSource, line);
-            SendDlgItemMessage(dlg, kTgtList, LB_DELETESTRING, at, 0);
+        if (SendDlgItemMessage(dlg, kJsTgtList, LB_GETTEXTLEN, at, 0) < LRESULT(sizeof line) &&
+            SendDlgItemMessage(dlg, kJsTgtList, LB_GETTEXT, at, LPARAM(line)) != LB_ERR) {
+            SetDlgItemText(dlg, kJsTgtSource, line);
+            SendDlgItemMessage(dlg, kJsTgtList, LB_DELETESTRING, at, 0);
         }
-        aoi_tgt_select(dlg, kTgtAll);
+        js_tgt_select(dlg, kJsTgtAll);
         return 1;
     }
     case WM_COMMAND:
-        return ui_dialog_command_dispatch(kTgtCommands, dlg, LOWORD(wp), lp, HIWORD(wp));
+        return ui_dialog_command_dispatch(kJsTgtCommands, dlg, LOWORD(wp), lp, HIWORD(wp));
     default:
         return 0;
     }
@@ -278,39 +278,39 @@ LRESULT aoi_tgt_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 // ---- COPY_SETUP_SOURCE ---------------------------------------------------------------
 
-LRESULT aoi_src_ok(HWND dlg)
+LRESULT js_src_ok(HWND dlg)
 {
-    const int at = aoi_list_position(dlg, kSrcList) - 1;
+    const int at = js_list_position(dlg, kJsSrcList) - 1;
     g_copy_source = aoi_job_layer_numbered(aoi_job(), at + 1);
     if (g_copy_source)
-        DialogBoxParam(nullptr, "COPY_SETUP_TARGET", dlg, aoi_tgt_proc, LPARAM(at));
+        DialogBoxParam(nullptr, "COPY_SETUP_TARGET", dlg, js_tgt_proc, LPARAM(at));
     g_copy_source = nullptr;
     EndDialog(dlg, 1);
     return 1;
 }
 
-LRESULT aoi_src_list(HWND dlg, int, LPARAM, int code)
+LRESULT js_src_list(HWND dlg, int, LPARAM, int code)
 {
-    return code == LBN_DBLCLK ? aoi_src_ok(dlg) : 0;
+    return code == LBN_DBLCLK ? js_src_ok(dlg) : 0;
 }
 
-const DialogCommandRow kSrcCommands[] = {
-    {kSrcOk, 0, aoi_src_ok, nullptr, nullptr},
-    {kSrcCancel, 0, aoi_dlg_cancel, nullptr, nullptr},
-    {IDCANCEL, 0, aoi_dlg_cancel, nullptr, nullptr},
-    {kSrcList, 2, nullptr, nullptr, aoi_src_list},
+const DialogCommandRow kJsSrcCommands[] = {
+    {kJsSrcOk, 0, js_src_ok, nullptr, nullptr},
+    {kJsSrcCancel, 0, js_dlg_cancel, nullptr, nullptr},
+    {IDCANCEL, 0, js_dlg_cancel, nullptr, nullptr},
+    {kJsSrcList, 2, nullptr, nullptr, js_src_list},
     {0, 0, nullptr, nullptr, nullptr},
 };
 
-LRESULT aoi_src_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT js_src_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG:
         ui_window_center(dlg);
-        aoi_layer_list_fill(aoi_dialog_app(dlg), dlg, kSrcList, aoi_job());
+        aoi_layer_list_fill(js_dialog_app(dlg), dlg, kJsSrcList, aoi_job());
         return 1;
     case WM_COMMAND:
-        return ui_dialog_command_dispatch(kSrcCommands, dlg, LOWORD(wp), lp, HIWORD(wp));
+        return ui_dialog_command_dispatch(kJsSrcCommands, dlg, LOWORD(wp), lp, HIWORD(wp));
     default:
         return 0;
     }
@@ -318,42 +318,42 @@ LRESULT aoi_src_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 // ---- CAMTEK_EXIT ---------------------------------------------------------------------
 
-LRESULT aoi_exit_radio(HWND dlg, int id)
+LRESULT js_exit_radio(HWND dlg, int id)
 {
-    CheckRadioButton(dlg, kExitSave, kExitRestart, id);
+    CheckRadioButton(dlg, kJsExitSave, kJsExitRestart, id);
     return 1;
 }
 
-LRESULT aoi_exit_ok(HWND dlg)
+LRESULT js_exit_ok(HWND dlg)
 {
     int result = 1;
-    if (IsDlgButtonChecked(dlg, kExitNoSave) == BST_CHECKED)
+    if (IsDlgButtonChecked(dlg, kJsExitNoSave) == BST_CHECKED)
         result = 2;
-    else if (IsDlgButtonChecked(dlg, kExitRestart) == BST_CHECKED)
+    else if (IsDlgButtonChecked(dlg, kJsExitRestart) == BST_CHECKED)
         result = 3;
     EndDialog(dlg, result);
     return 1;
 }
 
-const DialogCommandRow kExitCommands[] = {
-    {kExitOk, 0, aoi_exit_ok, nullptr, nullptr},
-    {kExitSave, 1, nullptr, aoi_exit_radio, nullptr},
-    {kExitNoSave, 1, nullptr, aoi_exit_radio, nullptr},
-    {kExitRestart, 1, nullptr, aoi_exit_radio, nullptr},
+const DialogCommandRow kJsExitCommands[] = {
+    {kJsExitOk, 0, js_exit_ok, nullptr, nullptr},
+    {kJsExitSave, 1, nullptr, js_exit_radio, nullptr},
+    {kJsExitNoSave, 1, nullptr, js_exit_radio, nullptr},
+    {kJsExitRestart, 1, nullptr, js_exit_radio, nullptr},
     {0, 0, nullptr, nullptr, nullptr},
 };
 
-LRESULT aoi_exit_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT js_exit_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG:
         ui_window_center(dlg);
-        SetDlgItemText(dlg, kExitStatus, g_exit_status == 1 ? "Job completed." : "Error occured.");
-        CheckRadioButton(dlg, kExitSave, kExitRestart, kExitSave);
-        SetFocus(GetDlgItem(dlg, kExitOk));
+        SetDlgItemText(dlg, kJsExitStatus, g_exit_status == 1 ? "Job completed." : "Error occured.");
+        CheckRadioButton(dlg, kJsExitSave, kJsExitRestart, kJsExitSave);
+        SetFocus(GetDlgItem(dlg, kJsExitOk));
         return 0;
     case WM_COMMAND:
-        return ui_dialog_command_dispatch(kExitCommands, dlg, LOWORD(wp), lp, HIWORD(wp));
+        return ui_dialog_command_dispatch(kJsExitCommands, dlg, LOWORD(wp), lp, HIWORD(wp));
     default:
         return 0;
     }
@@ -361,18 +361,18 @@ LRESULT aoi_exit_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 // ---- JOB_SETUP -----------------------------------------------------------------------
 
-LRESULT aoi_job_board(HWND dlg)
+LRESULT js_job_board(HWND dlg)
 {
-    aoi_mark(dlg, kStepBoard, kJobBoardMark);
-    DialogBoxParam(nullptr, "GENERAL_JOB_SETUP", dlg, aoi_board_proc, 0);
+    js_mark(dlg, kJsStepBoard, kJobBoardMark);
+    DialogBoxParam(nullptr, "GENERAL_JOB_SETUP", dlg, js_board_proc, 0);
     return 1;
 }
 
-LRESULT aoi_job_sr(HWND dlg)
+LRESULT js_job_sr(HWND dlg)
 {
     if (aoi_define_sr_dialog(dlg) != 1)
         return 1;
-    aoi_visited_marks()[kStepSr] = 1;
+    aoi_visited_marks()[kJsStepSr] = 1;
     aoi_set_state(kAoiStateDefining);
     aoi_request_mode(aoi_sr_manual() ? kAoiModeSr : kAoiModeSrMatrix);
     // the definition returns to this dialog, not to a layer's
@@ -381,47 +381,47 @@ LRESULT aoi_job_sr(HWND dlg)
     return 1;
 }
 
-LRESULT aoi_job_layer(HWND dlg)
+LRESULT js_job_layer(HWND dlg)
 {
-    aoi_mark(dlg, kStepLayer, kJobLayerMark);
-    if (DialogBoxParam(nullptr, "SEL_LAYER_SETUP", dlg, aoi_sel_proc, 0) == 1)
+    js_mark(dlg, kJsStepLayer, kJobLayerMark);
+    if (DialogBoxParam(nullptr, "SEL_LAYER_SETUP", dlg, js_sel_proc, 0) == 1)
         aoi_layer_dialog(dlg, g_layer_position);
     return 1;
 }
 
-LRESULT aoi_job_copy(HWND dlg)
+LRESULT js_job_copy(HWND dlg)
 {
-    aoi_mark(dlg, kStepCopy, kJobCopyMark);
-    DialogBoxParam(nullptr, "COPY_SETUP_SOURCE", dlg, aoi_src_proc, 0);
+    js_mark(dlg, kJsStepCopy, kJobCopyMark);
+    DialogBoxParam(nullptr, "COPY_SETUP_SOURCE", dlg, js_src_proc, 0);
     return 1;
 }
 
-LRESULT aoi_job_report(HWND dlg)
+LRESULT js_job_report(HWND dlg)
 {
-    aoi_mark(dlg, kStepReport, kJobReportMark);
+    js_mark(dlg, kJsStepReport, kJobReportMark);
     aoi_report_open(dlg, aoi_job());
     return 1;
 }
 
-LRESULT aoi_job_output(HWND dlg)
+LRESULT js_job_output(HWND dlg)
 {
     aoi_job_setup_output(dlg);
     return 1;
 }
 
-LRESULT aoi_job_close(HWND dlg)
+LRESULT js_job_close(HWND dlg)
 {
     const int choice = aoi_exit_dialog(dlg, 1);
     if (choice == 3)
         return 1;
     if (choice == 1)
-        aoi_job_save(aoi_dialog_app(dlg));
+        aoi_job_save(js_dialog_app(dlg));
     EndDialog(dlg, 0);
     aoi_set_state(kAoiStateLeaving);
     return 1;
 }
 
-LRESULT aoi_job_description(HWND dlg, int, LPARAM, int code)
+LRESULT js_job_description(HWND dlg, int, LPARAM, int code)
 {
     if (code != EN_KILLFOCUS)
         return 0;
@@ -431,24 +431,24 @@ LRESULT aoi_job_description(HWND dlg, int, LPARAM, int code)
     return 1;
 }
 
-const DialogCommandRow kJobCommands[] = {
-    {kJobBoard, 0, aoi_job_board, nullptr, nullptr},
-    {kJobSr, 0, aoi_job_sr, nullptr, nullptr},
-    {kJobLayer, 0, aoi_job_layer, nullptr, nullptr},
-    {kJobCopy, 0, aoi_job_copy, nullptr, nullptr},
-    {kJobReport, 0, aoi_job_report, nullptr, nullptr},
-    {kJobOutput, 0, aoi_job_output, nullptr, nullptr},
-    {kJobClose, 0, aoi_job_close, nullptr, nullptr},
-    {kJobDescription, 2, nullptr, nullptr, aoi_job_description},
+const DialogCommandRow kJsJobCommands[] = {
+    {kJobBoard, 0, js_job_board, nullptr, nullptr},
+    {kJobSr, 0, js_job_sr, nullptr, nullptr},
+    {kJobLayer, 0, js_job_layer, nullptr, nullptr},
+    {kJobCopy, 0, js_job_copy, nullptr, nullptr},
+    {kJobReport, 0, js_job_report, nullptr, nullptr},
+    {kJobOutput, 0, js_job_output, nullptr, nullptr},
+    {kJobClose, 0, js_job_close, nullptr, nullptr},
+    {kJobDescription, 2, nullptr, nullptr, js_job_description},
     {0, 0, nullptr, nullptr, nullptr},
 };
 
-LRESULT aoi_job_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT js_job_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG: {
         ui_window_center(dlg);
-        AppState* app = aoi_dialog_app(dlg);
+        AppState* app = js_dialog_app(dlg);
         AoiJob* job = aoi_job();
         if (lp) {
             aoi_layer_dialog_resume();
@@ -462,19 +462,19 @@ LRESULT aoi_job_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             aoi_sr_from_design(app, job ? job->step_repeat : nullptr);
             EnableWindow(GetDlgItem(dlg, kJobSr), 0);
             EnableWindow(GetDlgItem(dlg, kJobSrMark), 0);
-        } else if (visited[kStepSr]) {
+        } else if (visited[kJsStepSr]) {
             CheckDlgButton(dlg, kJobSrMark, BST_CHECKED);
         }
-        const int marks[][2] = {{kStepLayer, kJobLayerMark},   {kStepBoard, kJobBoardMark},
-                                {kStepOutput, kJobOutputMark}, {kStepCopy, kJobCopyMark},
-                                {kStepReport, kJobReportMark}};
+        const int marks[][2] = {{kJsStepLayer, kJobLayerMark},   {kJsStepBoard, kJobBoardMark},
+                                {kJsStepOutput, kJobOutputMark}, {kJsStepCopy, kJobCopyMark},
+                                {kJsStepReport, kJobReportMark}};
         for (const auto& m : marks)
             if (visited[m[0]])
                 CheckDlgButton(dlg, m[1], BST_CHECKED);
         return 1;
     }
     case WM_COMMAND:
-        return ui_dialog_command_dispatch(kJobCommands, dlg, LOWORD(wp), lp, HIWORD(wp));
+        return ui_dialog_command_dispatch(kJsJobCommands, dlg, LOWORD(wp), lp, HIWORD(wp));
     default:
         return 0;
     }
@@ -511,13 +511,13 @@ void aoi_layer_list_fill(AppState* app, HWND dialog, int list, const AoiJob* job
 
 int aoi_job_setup_dialog(HWND parent, int reopen)
 {
-    return int(DialogBoxParam(nullptr, "JOB_SETUP", parent, aoi_job_proc, reopen ? 1 : 0));
+    return int(DialogBoxParam(nullptr, "JOB_SETUP", parent, js_job_proc, reopen ? 1 : 0));
 }
 
 int aoi_exit_dialog(HWND parent, int status)
 {
     g_exit_status = status;
-    return int(DialogBoxParam(nullptr, "CAMTEK_EXIT", parent, aoi_exit_proc, 0));
+    return int(DialogBoxParam(nullptr, "CAMTEK_EXIT", parent, js_exit_proc, 0));
 }
 
 int aoi_job_save(AppState* app)
