@@ -17,6 +17,7 @@
 #include "inspect/aoi_modes.h"
 #include "inspect/aoi_records.h"
 #include "inspect/aoi_setup.h"
+#include "inspect/aoi_sr.h"
 #include "inspect/aoi_tables.h"
 #include "inspect/inspect.h"
 #include "model/model.h"
@@ -248,6 +249,32 @@ TEST_F(AoiJobSetup, SaveCurrentJobWritesTheJobFileAndTheDesign)
     const std::string job = frame_test::read_file(jobs + "panel.job");
     EXPECT_EQ(job.rfind("CAMTEK JOB FILE", 0), 0u) << job;
     EXPECT_NE(job.find("New Job"), std::string::npos) << job;
+}
+
+TEST_F(AoiJobSetup, DesignStepAndRepeatGreysSrSetupAndIsTakenAtEveryOpening)
+{
+    app_sr_add_offset(state, 1, 100 * kMil, 0);
+    app_sr_add_offset(state, 1, 200 * kMil, 0);
+    constexpr int kJobSr = 121, kJobSrMark = 122;
+    expect_new_job();
+    auto images = [] { return aoi_job()->step_repeat->images->count; };
+    plat::expect_dialog("JOB_SETUP", {call([&](plat::HWND dlg) {
+                                          EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, kJobSr)));
+                                          EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, kJobSrMark)));
+                                          EXPECT_EQ(images(), 2);
+                                          // gone by the next opening
+                                          aoi_sr_reset(aoi_job()->step_repeat);
+                                          aoi_set_state(kAoiStateDefining);
+                                          plat::EndDialog(dlg, 1);
+                                      })});
+    event(kEventStart);
+    EXPECT_EQ(images(), 0);
+    plat::expect_dialog("JOB_SETUP", {call([&](plat::HWND) { EXPECT_EQ(images(), 2); }), click(kJobClose)});
+    plat::expect_dialog("CAMTEK_EXIT", {check(kExitNoSave), click(kExitOk)});
+    event(kEventPoint);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(aoi_setup_idle(), 1);
+    app_sr_free_all();
 }
 
 // An event while defining with no mode sends the user back to the dialogs;
