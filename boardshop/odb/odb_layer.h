@@ -17,6 +17,7 @@
 
 struct AppState;
 struct LayerRec;
+struct NcToolTable;
 struct ListHead;
 struct PadNode;
 
