@@ -1047,6 +1047,9 @@ int comp_view_active(AppState* app);
 int comp_view_apply(AppState* app);
 int comp_view_end(AppState* app);
 int composite_view_off(AppState* app);
+// composite view on for the settings' current composite, its layers shown
+// and the first of them current
+int comp_show_layers(AppState* app);
 // frees every composite of the design; View > Composite unchecked and grey
 int comp_clear_all(AppState* app);
 // The macro commands' actions (edit_compo@, setcompo@, edit_compo_bkg@,

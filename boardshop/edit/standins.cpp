@@ -6,6 +6,7 @@
 #include "display/display.h"
 
 int current_probe_id() { STANDIN(); return 0; }
+int comp_show_layers(AppState*) { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
 int stepimage_highlight_draw(AppState*) { STANDIN(); return 0; }
 int cmd_add_poly_pouring(AppState*, int, int, int) { STANDIN(); return 0; }

@@ -39,15 +39,6 @@ ListHead* aoi_design_layers(AppState* app)
     return app ? app->current_list : nullptr;
 }
 
-// the layer number of the composite's first entry that names one; -1 for none
-int aoi_comp_first_member(Composite* c)
-{
-    for (CompositeLayer* e = comp_layer_first(c); e; e = comp_layer_next(e))
-        if (comp_layer_number(e) >= 0)
-            return comp_layer_number(e);
-    return -1;
-}
-
 int aoi_comp_members(Composite* c)
 {
     int n = 0;
@@ -102,6 +93,14 @@ int aoi_job_new_layers(AppState* app, AoiJob* job, int count)
 }
 
 }  // namespace
+
+int aoi_comp_first_member(Composite* c)
+{
+    for (CompositeLayer* e = comp_layer_first(c); e; e = comp_layer_next(e))
+        if (comp_layer_number(e) >= 0)
+            return comp_layer_number(e);
+    return -1;
+}
 
 int aoi_job_orientation()
 {

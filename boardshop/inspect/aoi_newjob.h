@@ -6,6 +6,10 @@
 struct AoiJob;
 struct AoiLayer;
 struct AppState;
+struct Composite;
+
+// the layer number of the composite's first entry that names one; -1 for none
+int aoi_comp_first_member(Composite* c);
 
 // design layers, less the NC data layers outside composites, plus 1 less
 // the members for each composite

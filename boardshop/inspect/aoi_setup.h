@@ -62,3 +62,28 @@ void aoi_toolbar_for_mode(AppState* app, int mode);
 
 // back to the state of no job set-up
 void aoi_setup_state_reset();
+
+// Commands 670 (job_kind 0, New Job) and 680 (1, Old Job): the job set-up,
+// one long-running command whose events go to the set-up dialogs or the
+// running definition mode.
+int aoi_cmd_job_setup(AppState* app, int x, int y, int event, int job_kind);
+// 1 while no job set-up runs
+int aoi_setup_idle();
+
+// Steps every definition mode shares; each mode's handler calls them.
+// start: menus greyed but the fourth, sub-state cleared, view turned to the
+// working layer's machine orientation
+void aoi_mode_start_common(AppState* app);
+// exit (right mouse): menus back, view reset, normal toolbar, state 2 and
+// the dialog reopened in return mode, rubber band off; the mode asks
+// "Save change" itself (aoi_mode_ask_save)
+void aoi_mode_exit_common(AppState* app);
+// end (another command ends the mode): as exit, state and dialog mode kept
+void aoi_mode_end_common(AppState* app);
+// suspend: rubber band off
+void aoi_mode_suspend_common(AppState* app);
+// 1 when the mode changed its working data and the user chose OK at
+// "Save change"
+int aoi_mode_ask_save(AppState* app);
+void aoi_set_changed(int value);
+int aoi_changed();

@@ -19,6 +19,8 @@ void aoi_setup_free()
     AoiSetupData& d = g_aoi_setup;
     if (d.layer)
         aoi_layer_free(d.layer);
+    if (d.pin)
+        aoi_pin_free(d.pin);
     aoi_areas_free(d.areas);
     // the undo list and histories hold references only: their heads go
     for (ListHead** list : {&d.undo, &d.done, &d.undone})
@@ -37,13 +39,14 @@ int aoi_tables_load()
     int ok = aoi_mode_begin();
     if (ok) {
         d.layer = aoi_layer_new();
+        d.pin = aoi_pin_new();
         d.areas = plist_new();
         d.undo = plist_new();
         d.done = plist_new();
         d.undone = plist_new();
         d.resolutions = plist_new();
         d.calibrations = plist_new();
-        ok = d.layer && d.areas && d.undo && d.done && d.undone && d.resolutions && d.calibrations;
+        ok = d.layer && d.pin && d.areas && d.undo && d.done && d.undone && d.resolutions && d.calibrations;
     }
     aoi_frame_pixels_set(long(aoi_ini_frame_width()) * aoi_ini_frame_height());
     return ok ? 1 : 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 struct AoiLayer;
+struct AoiRegPin;
 struct ListHead;
 
 // Begins the inspection mode (a new current job) and makes the working
@@ -16,6 +17,7 @@ void aoi_tables_free();
 // The working data while the tables are loaded (null otherwise).
 struct AoiSetupData {
     AoiLayer* layer;            // working copy of the layer being set up
+    AoiRegPin* pin;             // the registration pin mode's working position
     ListHead* areas;            // AoiScanArea: the areas the definition modes edit
     ListHead* undo;             // the definition modes' undo list
     ListHead* done;             // and its two histories

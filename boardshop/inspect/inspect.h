@@ -20,7 +20,8 @@ int aoi_job_new(AppState* app);
 int aoi_flag_count();
 // the frame's name for it: the Resend entry is greyed while it is 0
 inline int aoi_resend_pending() { return aoi_flag_count(); }
-// inspection toolbar buttons (macro commands 10549-10554, 10557-10559)
+// the T key of the step-and-repeat mode (macro command 10549): the value is
+// the application state
 int insp_toolbar_command(std::intptr_t value);
 // stores word 15, null-safe
 void* rec_set_word15(void* rec, std::intptr_t value);
@@ -31,7 +32,7 @@ void* rec_set_word15(void* rec, std::intptr_t value);
 int cmd_util_camtek_joblogedit(AppState* app);
 // command 683
 int cmd_util_camtek_jobresend(AppState* app);
-// commands 670, 680
+// commands 670 (arg 0, New Job) and 680 (arg 1, Old Job): the job set-up
 int cmd_util_camteknew(AppState* app, int x, int y, int event, int arg);
 // command 681
 int cmd_util_networkparam(AppState* app, int x, int y, int event);

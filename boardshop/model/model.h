@@ -632,6 +632,8 @@ constexpr int kLayerNumberMax = 9999;
 LayerRec* lyr_find(ListHead* layers, int number);
 // the layer with that number, or null
 LayerRec* lyr_find_existing(ListHead* layers, int number);
+// on 1: every layer but the current one off; 0: the layers shown again
+int lyr_isolate_current(AppState* app, int on);
 // "L%d:%s" or "L%d(Neg):%s" with number + 1 and name
 int lyr_label(LayerRec* layer, char* out);
 // 0 NC Primary, 1 NC Secondary; 0 for other layers
