@@ -89,6 +89,8 @@ TEST(DffSection, ControlsOfTheNineTypes)
         EXPECT_EQ(w.Ctl(t)->GetType(), t);
         EXPECT_EQ(w.Ctl(t)->GetDB(), w.db);
         EXPECT_EQ(static_cast<long>(w.Ctl(t)->GetScanType()), t == 3 ? 0 : 1);
+        EXPECT_EQ(static_cast<long>(w.Ctl(t)->GetDRCType()), 0);
+        EXPECT_EQ(static_cast<long>(w.Ctl(t)->GetIOType()), 0);
     }
     EXPECT_EQ(w.db->GetMaskExpansion(), 0);
     EXPECT_EQ(w.db->CreateCompositeLayer(4), -5);
