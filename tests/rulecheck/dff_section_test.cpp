@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "geobase/arena_hog.h"
 #include "rc_section_world.h"
+#include "sdb_memory.h"
+#include "ssm.h"
 #include "sas_area.h"
 #include "sas_dump.h"
 #include "sas_polylist.h"
@@ -104,6 +107,41 @@ TEST(DffSection, ControlsOfTheNineTypes)
 // The records of a type selected as a whole, newest selection first; a
 // record only in the selected prefix is passed over, and a registered handle
 // stays registered with every record it reaches.
+// Without memory for a control its type stays without one; the others are
+// still made.
+TEST(DffSection, ControlsMadeWhereMemoryAllowsTheOthersMissing)
+{
+    using CopperCtl = DBC_ObjCtl<ODB_DFF_Copper, DB_DFF_Copper, DB_DFF_CopperData>;
+    using MaskCtl = DBC_ObjCtl<ODB_DFF_Mask, DB_DFF_Mask, DB_DFF_MaskData>;
+    ASSERT_EQ(SSM::GetManager(), nullptr);
+    auto* db = new RcSectionDB;
+    void* a = DBM_ArenaHeap::Alloc(sizeof(CopperCtl));
+    void* b = DBM_ArenaHeap::Alloc(sizeof(MaskCtl));
+    ASSERT_TRUE(a && b);
+    {
+        ArenaHog hog;
+        // the object heap's chunk and its free blocks of every small size
+        // used up
+        std::vector<std::pair<void*, size_t>> rest;
+        for (size_t size = 16; size <= 16384; size += 16)
+            while (void* p = DBM_ArenaHeap::Alloc(size))
+                rest.push_back({p, size});
+        // room for exactly the first two controls
+        DBM_ArenaHeap::Free(a, sizeof(CopperCtl));
+        DBM_ArenaHeap::Free(b, sizeof(MaskCtl));
+        EXPECT_NO_THROW(DFF_Section::ConstructControllers());
+        for (const auto& [p, size] : rest)
+            DBM_ArenaHeap::Free(p, size);
+    }
+    EXPECT_NE(db->GetCtl(DFF_TYPE_COPPER), nullptr);
+    EXPECT_NE(db->GetCtl(DFF_TYPE_MASK), nullptr);
+    for (long t = DFF_TYPE_THERMALTEMPLATE; t <= DFF_TYPE_PINHOLE; ++t)
+        EXPECT_EQ(db->GetCtl(t), nullptr) << t;
+    db->DestructControllers();
+    delete db;
+    SDB::SetDefaultDB(nullptr);
+}
+
 TEST(DffSection, NextSelectedWalksTheWholeSelectionsNewestFirst)
 {
     ScWorld w;
