@@ -777,15 +777,15 @@ protected:
     SDB_DRCType m_drc;
 };
 
+// The events of the nine record types, by type id less one: made when the
+// library loads, in type order, and gone when it unloads.
+extern SCC_Notifier dff_type_events[DFF_TYPE_PINHOLE];
+
 // The event of a record type, shared by every control of the type; its
 // enabled word is the type's notification switch.
 template <class R>
 struct DFF_ClassEvent {
-    static SCC_Notifier& Event()
-    {
-        static SCC_Notifier event;
-        return event;
-    }
+    static SCC_Notifier& Event() { return dff_type_events[R::GetType() - 1]; }
     static void Send(int code, void* record) { Event().Notify(code, static_cast<int*>(record)); }
 };
 

@@ -15,6 +15,15 @@
 #include "sysgeom.h"
 
 class DBS_Database;
+class ODB_DFF_Copper;
+class ODB_DFF_Mask;
+class ODB_DFF_ThermalTemplate;
+class ODB_DFF_Thermal;
+class ODB_DFF_AcidTrap;
+class ODB_DFF_Sliver;
+class ODB_DFF_SolderBridge;
+class ODB_DFF_StarvedThermal;
+class ODB_DFF_PinHole;
 
 class DFF_Section : public DFF_Check {
 public:
@@ -28,6 +37,7 @@ public:
 
     // The enclosing database.
     virtual DBS_Database* GetDB() = 0;
+    DBS_Database* GetDatabase() { return GetDB(); }
 
     // One control per record type in the controller table of the database
     // added last (scan type 1, 0 for thermal templates); DestructControllers
@@ -36,6 +46,19 @@ public:
     void DestructControllers();
 
     static int IsCompositeLayer(long layer) { return layer < 0; }
+
+    // Moves the handle to the next record of its type selected as a whole,
+    // within the selected prefix (from the list's head for an empty handle):
+    // the newest selection first. 1 when the handle ends bound.
+    int GetNextSelected(ODB_DFF_Copper* h) const;
+    int GetNextSelected(ODB_DFF_Mask* h) const;
+    int GetNextSelected(ODB_DFF_ThermalTemplate* h) const;
+    int GetNextSelected(ODB_DFF_Thermal* h) const;
+    int GetNextSelected(ODB_DFF_AcidTrap* h) const;
+    int GetNextSelected(ODB_DFF_Sliver* h) const;
+    int GetNextSelected(ODB_DFF_SolderBridge* h) const;
+    int GetNextSelected(ODB_DFF_StarvedThermal* h) const;
+    int GetNextSelected(ODB_DFF_PinHole* h) const;
     long CreateCompositeLayer(long id) { return comDB.LayById(id); }
     long GetCompositeLayer(long id) { return comDB.LayById(id); }
     ComDB& GetComDB() { return comDB; }
@@ -153,6 +176,12 @@ private:
     template <class F>
     long RunCheck(const char* sensorName, long layer, Writer writer, F run);
 };
+
+// The grid line (origin + k * pitch) within 5 units of the value into *out,
+// the one on the origin's side when both are: 1. Otherwise 0, *out holding
+// the distance to the line on the origin's side (left alone for a pitch
+// that is not positive).
+int SnapToGrid(long origin, long pitch, long value, long* out);
 
 // The default database's statistics into a file; nothing without a path or
 // when the file does not open.

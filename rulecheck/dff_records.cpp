@@ -4,6 +4,8 @@
 
 #include "sdb_integrity.h"
 
+SCC_Notifier dff_type_events[DFF_TYPE_PINHOLE];
+
 void DFF_AddChainPages(const DBM_ObjPageList& pages, DBT_PageMap& map)
 {
     for (int chain = 0; chain < 2; ++chain)

@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <new>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -211,21 +213,34 @@ DFF_Section::~DFF_Section()
     thermalList = nullptr;
 }
 
+namespace {
+
+// One type's control, entered in the controller table by its constructor;
+// when there is no memory for it the type stays without one.
+template <class H, class R, class D>
+void dff_sec_make_control(SDB_ScanType scan)
+{
+    try {
+        new DBC_ObjCtl<H, R, D>(scan, SDB_DRC_NONE, SDB_IO_NONE);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+}  // namespace
+
 void DFF_Section::ConstructControllers()
 {
-    const SDB_DRCType drc = SDB_DRC_NONE;
-    const SDB_IOType io = SDB_IO_NONE;
     const auto scan = static_cast<SDB_ScanType>(1);
-    new DBC_ObjCtl<ODB_DFF_Copper, DB_DFF_Copper, DB_DFF_CopperData>(scan, drc, io);
-    new DBC_ObjCtl<ODB_DFF_Mask, DB_DFF_Mask, DB_DFF_MaskData>(scan, drc, io);
-    new DBC_ObjCtl<ODB_DFF_ThermalTemplate, DB_DFF_ThermalTemplate, DB_DFF_ThermalTemplateData>(
-        static_cast<SDB_ScanType>(0), drc, io);
-    new DBC_ObjCtl<ODB_DFF_Thermal, DB_DFF_Thermal, DB_DFF_ThermalData>(scan, drc, io);
-    new DBC_ObjCtl<ODB_DFF_AcidTrap, DB_DFF_AcidTrap, DB_DFF_AcidTrapData>(scan, drc, io);
-    new DBC_ObjCtl<ODB_DFF_Sliver, DB_DFF_Sliver, DB_DFF_SliverData>(scan, drc, io);
-    new DBC_ObjCtl<ODB_DFF_SolderBridge, DB_DFF_SolderBridge, DB_DFF_SolderBridgeData>(scan, drc, io);
-    new DBC_ObjCtl<ODB_DFF_StarvedThermal, DB_DFF_StarvedThermal, DB_DFF_StarvedThermalData>(scan, drc, io);
-    new DBC_ObjCtl<ODB_DFF_PinHole, DB_DFF_PinHole, DB_DFF_PinHoleData>(scan, drc, io);
+    dff_sec_make_control<ODB_DFF_Copper, DB_DFF_Copper, DB_DFF_CopperData>(scan);
+    dff_sec_make_control<ODB_DFF_Mask, DB_DFF_Mask, DB_DFF_MaskData>(scan);
+    dff_sec_make_control<ODB_DFF_ThermalTemplate, DB_DFF_ThermalTemplate, DB_DFF_ThermalTemplateData>(
+        static_cast<SDB_ScanType>(0));
+    dff_sec_make_control<ODB_DFF_Thermal, DB_DFF_Thermal, DB_DFF_ThermalData>(scan);
+    dff_sec_make_control<ODB_DFF_AcidTrap, DB_DFF_AcidTrap, DB_DFF_AcidTrapData>(scan);
+    dff_sec_make_control<ODB_DFF_Sliver, DB_DFF_Sliver, DB_DFF_SliverData>(scan);
+    dff_sec_make_control<ODB_DFF_SolderBridge, DB_DFF_SolderBridge, DB_DFF_SolderBridgeData>(scan);
+    dff_sec_make_control<ODB_DFF_StarvedThermal, DB_DFF_StarvedThermal, DB_DFF_StarvedThermalData>(scan);
+    dff_sec_make_control<ODB_DFF_PinHole, DB_DFF_PinHole, DB_DFF_PinHoleData>(scan);
 }
 
 void DFF_Section::DestructControllers()
@@ -239,6 +254,67 @@ void DFF_Section::DestructControllers()
             *slot = nullptr;
             delete c;
         }
+}
+
+namespace {
+
+// The next record of the handle's type selected as a whole after the
+// handle's record (from the list's head for an empty handle), looked for
+// within the selected prefix only; the handle is moved there or emptied.
+template <class H>
+int dff_sec_next_selected(DBS_Database* db, H* h)
+{
+    using R = std::remove_pointer_t<decltype(h->GetRecord())>;
+    auto* c = db ? static_cast<DBC_FixHdrCtl<R>*>(db->GetCtl(R::GetType())) : nullptr;
+    R* last = c ? c->GetSelLast() : nullptr;
+    R* at = h->GetRecord();
+    R* found = nullptr;
+    if (last && c->sel_count && c->sel_parent_count && at != last)
+        for (R* r = at ? DBM_Addr<R>(at->GetNextRef()) : c->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef())) {
+            if (r->GetState() & DBR_GRA_SELECTED) {
+                found = r;
+                break;
+            }
+            if (r == last)
+                break;
+        }
+    return h->Rebind(found);
+}
+
+}  // namespace
+
+#define DFF_SEC_NEXT_SELECTED(Name)                                                  \
+    int DFF_Section::GetNextSelected(ODB_##Name* h) const                            \
+    {                                                                                \
+        return dff_sec_next_selected(const_cast<DFF_Section*>(this)->GetDB(), h);     \
+    }
+DFF_SEC_NEXT_SELECTED(DFF_Copper)
+DFF_SEC_NEXT_SELECTED(DFF_Mask)
+DFF_SEC_NEXT_SELECTED(DFF_ThermalTemplate)
+DFF_SEC_NEXT_SELECTED(DFF_Thermal)
+DFF_SEC_NEXT_SELECTED(DFF_AcidTrap)
+DFF_SEC_NEXT_SELECTED(DFF_Sliver)
+DFF_SEC_NEXT_SELECTED(DFF_SolderBridge)
+DFF_SEC_NEXT_SELECTED(DFF_StarvedThermal)
+DFF_SEC_NEXT_SELECTED(DFF_PinHole)
+#undef DFF_SEC_NEXT_SELECTED
+
+int SnapToGrid(long origin, long pitch, long value, long* out)
+{
+    if (pitch <= 0 || !out)
+        return 0;
+    const int above = value > origin;
+    const long r = above ? (value - origin) % pitch : (origin - value) % pitch;
+    if (r <= 5) {
+        *out = above ? value - r : value + r;
+        return 1;
+    }
+    if (pitch - r <= 5) {
+        *out = above ? value + (pitch - r) : value - (pitch - r);
+        return 1;
+    }
+    *out = r;
+    return 0;
 }
 
 ComLyr* DFF_Section::LookUp(long layer)

@@ -49,6 +49,9 @@ DFF_Database::~DFF_Database()
 {
     delete fileManager;
     fileManager = nullptr;
+    // Handles that outlive the database forget their entries in its undo
+    // log while the record controls that answer for the entries still exist.
+    OnBeforeDeleteDB();
     DestructControllers();
 }
 

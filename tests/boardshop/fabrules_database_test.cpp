@@ -3,6 +3,7 @@
 // from the first take to the last release; a failed build counts no use.
 #include <gtest/gtest.h>
 
+#include "dff_records.h"
 #include "fabrules/dff_database.h"
 #include "fabrules/fabrules.h"
 #include "frame/frame.h"
@@ -104,6 +105,28 @@ TEST_F(RuleDbUse, GetDbAnswersTheWholeObjectThroughEveryPart)
     EXPECT_EQ(temp->GetHighlightedCount(), whole->GetHighlightedCount());
     EXPECT_EQ(strings->GetLightedCount(), whole->GetLightedCount());
     dff_db_release(db);
+}
+
+// A handle that outlives the rule database forgets its entries in the
+// database's undo log when the last use goes, so its own end touches no
+// freed log.
+TEST_F(RuleDbUse, LastReleaseMakesHandlesForgetTheirUndoEntries)
+{
+    RuleDb* db = dff_db_acquire();
+    ASSERT_NE(db, nullptr);
+    db->EnableDBUndo(1);
+    db->RecordCheckpoint(static_cast<const SYS_String*>(nullptr));
+    ODB_DFF_Copper h;
+    ASSERT_TRUE(h.Create());
+    h.Register();
+    db->RecordCheckpoint(static_cast<const SYS_String*>(nullptr));
+    h.RecordInterface(0);
+    ASSERT_TRUE(h.IsInterfaceRecorded());
+    h.Unbind();
+    ASSERT_TRUE(h.IsInterfaceRecorded());
+    dff_db_release(db);
+    EXPECT_EQ(dff_db_current(), nullptr);
+    EXPECT_FALSE(h.IsInterfaceRecorded());
 }
 
 TEST_F(RuleDbUse, BuildAndDeleteReportNoFailedCheck)

@@ -104,6 +104,27 @@ TEST(DffNotify, SetEventDropsTheOldListenersAndTakesTheNew)
     s.w.mask->OnDBActivate(1);
     EXPECT_TRUE(s.l.got.empty());
     EXPECT_EQ(second.got, (std::vector<NtReport>{{5, nullptr}}));
+
+    // The type's event keeps its own switch and the ring keeps its order;
+    // the notifier left behind is empty and keeps its switch.
+    NtListener third, fourth;
+    SCC_Notifier off;
+    third.Append(&off);
+    fourth.Append(&off);
+    off.Enable(0);
+    s.w.mask->SetEvent(&off, 0);
+    EXPECT_FALSE(second.IsConnected());
+    EXPECT_TRUE(off.IsEmpty());
+    EXPECT_EQ(off.IsEnabled(), 0);
+    SCC_Notifier* event = s.w.mask->GetEvent(0);
+    EXPECT_EQ(event->IsEnabled(), 1);
+    EXPECT_EQ(event->GetFirst(), &third);
+    EXPECT_EQ(third.GetNextNode(), &fourth);
+    EXPECT_EQ(fourth.GetNextNode(), event);
+    EXPECT_EQ(fourth.GetOwnerEvent(), event);
+    s.w.mask->OnDBActivate(1);
+    EXPECT_EQ(third.got, (std::vector<NtReport>{{5, nullptr}}));
+    EXPECT_EQ(fourth.got, (std::vector<NtReport>{{5, nullptr}}));
 }
 
 TEST(DffNotify, ClearingMarks)

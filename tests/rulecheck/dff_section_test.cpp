@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "geobase/arena_hog.h"
 #include "rc_section_world.h"
+#include "sdb_memory.h"
+#include "ssm.h"
 #include "sas_area.h"
 #include "sas_dump.h"
 #include "sas_polylist.h"
@@ -89,6 +92,8 @@ TEST(DffSection, ControlsOfTheNineTypes)
         EXPECT_EQ(w.Ctl(t)->GetType(), t);
         EXPECT_EQ(w.Ctl(t)->GetDB(), w.db);
         EXPECT_EQ(static_cast<long>(w.Ctl(t)->GetScanType()), t == 3 ? 0 : 1);
+        EXPECT_EQ(static_cast<long>(w.Ctl(t)->GetDRCType()), 0);
+        EXPECT_EQ(static_cast<long>(w.Ctl(t)->GetIOType()), 0);
     }
     EXPECT_EQ(w.db->GetMaskExpansion(), 0);
     EXPECT_EQ(w.db->CreateCompositeLayer(4), -5);
@@ -97,6 +102,130 @@ TEST(DffSection, ControlsOfTheNineTypes)
     EXPECT_FALSE(DFF_Section::IsCompositeLayer(0));
     // the check frame was built in the database: it has its result head
     EXPECT_NE(w.db->resultHead, nullptr);
+}
+
+// The records of a type selected as a whole, newest selection first; a
+// record only in the selected prefix is passed over, and a registered handle
+// stays registered with every record it reaches.
+// Without memory for a control its type stays without one; the others are
+// still made.
+TEST(DffSection, ControlsMadeWhereMemoryAllowsTheOthersMissing)
+{
+    using CopperCtl = DBC_ObjCtl<ODB_DFF_Copper, DB_DFF_Copper, DB_DFF_CopperData>;
+    using MaskCtl = DBC_ObjCtl<ODB_DFF_Mask, DB_DFF_Mask, DB_DFF_MaskData>;
+    ASSERT_EQ(SSM::GetManager(), nullptr);
+    auto* db = new RcSectionDB;
+    void* a = DBM_ArenaHeap::Alloc(sizeof(CopperCtl));
+    void* b = DBM_ArenaHeap::Alloc(sizeof(MaskCtl));
+    ASSERT_TRUE(a && b);
+    {
+        ArenaHog hog;
+        // the object heap's chunk and its free blocks of every small size
+        // used up
+        std::vector<std::pair<void*, size_t>> rest;
+        for (size_t size = 16; size <= 16384; size += 16)
+            while (void* p = DBM_ArenaHeap::Alloc(size))
+                rest.push_back({p, size});
+        // room for exactly the first two controls
+        DBM_ArenaHeap::Free(a, sizeof(CopperCtl));
+        DBM_ArenaHeap::Free(b, sizeof(MaskCtl));
+        EXPECT_NO_THROW(DFF_Section::ConstructControllers());
+        for (const auto& [p, size] : rest)
+            DBM_ArenaHeap::Free(p, size);
+    }
+    EXPECT_NE(db->GetCtl(DFF_TYPE_COPPER), nullptr);
+    EXPECT_NE(db->GetCtl(DFF_TYPE_MASK), nullptr);
+    for (long t = DFF_TYPE_THERMALTEMPLATE; t <= DFF_TYPE_PINHOLE; ++t)
+        EXPECT_EQ(db->GetCtl(t), nullptr) << t;
+    db->DestructControllers();
+    delete db;
+    SDB::SetDefaultDB(nullptr);
+}
+
+TEST(DffSection, NextSelectedWalksTheWholeSelectionsNewestFirst)
+{
+    ScWorld w;
+    std::vector<DB_DFF_Copper*> r;
+    for (int i = 0; i < 5; ++i) {
+        ODB_DFF_Copper h;
+        ASSERT_TRUE(h.Create());
+        r.push_back(h.GetRecord());
+    }
+    ODB_DFF_Copper h;
+    EXPECT_EQ(w.db->GetNextSelected(&h), 0);  // nothing selected
+    EXPECT_EQ(h.GetRecord(), nullptr);
+    ODB_DFF_Copper(r[1]).SetSelected(1, 1);
+    auto* ctl = static_cast<DBC_FixHdrCtl<DB_DFF_Copper>*>(w.Ctl(DFF_TYPE_COPPER));
+    DFF_ProcessFlags(r[2], ctl, ctl, 0x10000, 1, 0);  // in the prefix, not whole
+    ODB_DFF_Copper(r[3]).SetSelected(1, 1);
+    ODB_DFF_Copper(r[0]).SetSelected(1, 1);
+    ASSERT_EQ(ctl->sel_count, 4);
+    ASSERT_EQ(ctl->sel_parent_count, 3);
+
+    // from an empty handle: the three whole selections, newest first
+    std::vector<DB_DFF_Copper*> seen;
+    while (w.db->GetNextSelected(&h))
+        seen.push_back(h.GetRecord());
+    EXPECT_EQ(seen, (std::vector<DB_DFF_Copper*>{r[0], r[3], r[1]}));
+    EXPECT_EQ(h.GetRecord(), nullptr);
+    // a registered handle moves with its registration
+    seen.clear();
+    ODB_DFF_Copper reg(r[0]);
+    reg.Register();
+    while (reg.GetRecord()) {
+        seen.push_back(reg.GetRecord());
+        EXPECT_TRUE(reg.IsRegistered());
+        DBR_IntNode* head = reg.GetRecord()->GetIntList().GetHead();
+        int found = 0;
+        for (DBR_IntNode* n = head; n; n = n->GetNextNode() == head ? nullptr : n->GetNextNode())
+            found |= n == &reg;
+        EXPECT_TRUE(found);
+        if (!w.db->GetNextSelected(&reg))
+            break;
+    }
+    EXPECT_EQ(seen, (std::vector<DB_DFF_Copper*>{r[0], r[3], r[1]}));
+    // bound to the prefix's last record: nothing further
+    ODB_DFF_Copper last(static_cast<DB_DFF_Copper*>(ctl->GetSelLast()));
+    EXPECT_EQ(last.GetRecord(), r[1]);  // the oldest selection
+    EXPECT_EQ(w.db->GetNextSelected(&last), 0);
+    EXPECT_EQ(last.GetRecord(), nullptr);
+    // another type with nothing selected
+    ODB_DFF_PinHole p;
+    EXPECT_EQ(w.db->GetNextSelected(&p), 0);
+    EXPECT_EQ(w.db->GetDatabase(), w.db);
+}
+
+TEST(DffSection, SnapToGridTable)
+{
+    struct Row {
+        long origin, pitch, value;
+        int snapped;
+        long out;
+    } const rows[] = {
+        {100, 50, 153, 1, 150}, {100, 50, 148, 1, 150}, {100, 50, 47, 1, 50},  {100, 50, 54, 1, 50},
+        {100, 50, 130, 0, 30},  {0, 10, 105, 1, 100},   {0, 10, -105, 1, -100}, {100, 50, 100, 1, 100},
+        {100, 0, 3, 0, -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.value);
+        long out = -1;
+        EXPECT_EQ(SnapToGrid(r.origin, r.pitch, r.value, &out), r.snapped);
+        EXPECT_EQ(out, r.out);
+    }
+}
+
+// The nine class-wide events exist from load, in type order, one per type.
+TEST(DffSection, ClassEventsInTypeOrder)
+{
+    SCC_Notifier* e[] = {
+        &DFF_ClassEvent<DB_DFF_Copper>::Event(),         &DFF_ClassEvent<DB_DFF_Mask>::Event(),
+        &DFF_ClassEvent<DB_DFF_ThermalTemplate>::Event(), &DFF_ClassEvent<DB_DFF_Thermal>::Event(),
+        &DFF_ClassEvent<DB_DFF_AcidTrap>::Event(),       &DFF_ClassEvent<DB_DFF_Sliver>::Event(),
+        &DFF_ClassEvent<DB_DFF_SolderBridge>::Event(),   &DFF_ClassEvent<DB_DFF_StarvedThermal>::Event(),
+        &DFF_ClassEvent<DB_DFF_PinHole>::Event(),
+    };
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(e[i], &dff_type_events[i]) << i;
 }
 
 TEST(DffSection, NegativeFlagOfLayersInsideTheDatabaseOnly)

@@ -22,6 +22,7 @@ struct RcSectionWorld {
     }
     ~RcSectionWorld()
     {
+        db->OnBeforeDeleteDB();
         db->DestructControllers();
         // the check frame deletes its result head while the database is
         // still the default one; the database's destructor clears the slot
