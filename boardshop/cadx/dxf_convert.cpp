@@ -26,13 +26,13 @@ constexpr std::int32_t kDxfcMergeDistance = 10;
 constexpr double kDxfcMinStep = 0.01;
 constexpr double kDxfcMaxStep = 90.0;
 
-struct DxfcProgress {
+struct DxfProgress {
     char title[320];
     long total, step, done, since;
     int cancelled;
 };
 
-void dxfc_progress_open(DxfcProgress* p, const char* path, long total)
+void dxfc_progress_open(DxfProgress* p, const char* path, long total)
 {
     const char* name = path;
     for (const char* s = path; *s; ++s)
@@ -45,7 +45,7 @@ void dxfc_progress_open(DxfcProgress* p, const char* path, long total)
     p->cancelled = ui_progress(p->title, 0) ? 0 : 1;
 }
 
-int dxfc_progress_advance(DxfcProgress* p, long count)
+int dxfc_progress_advance(DxfProgress* p, long count)
 {
     p->done += count;
     p->since += count;
@@ -340,7 +340,7 @@ int dxf_entity_convert(DxfModel* model, DxfEntity* entity, DxfEntity* insert, co
 int dxf_import_convert(DxfModel* model)
 {
     AppState* app = model->app;
-    DxfcProgress progress{};
+    DxfProgress progress{};
     dxfc_progress_open(&progress, model->path, model->entity_count);
     model->cycle_warned = 0;
     dxf_text_warning_reset();

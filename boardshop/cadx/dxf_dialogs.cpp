@@ -39,7 +39,7 @@ constexpr int kDxfdBlockThresholdLabel = 1104;
 // Fields hold at most this many characters.
 constexpr int kDxfdFieldChars = 8;
 
-struct DxfdState {
+struct DxfImportDialogState {
     AppState* app;
     DxfModel* model;
     ImportLayerMap* layers;
@@ -55,7 +55,7 @@ struct DxfdState {
     ScrollBarList bars;
 };
 
-DxfdState g_dxfd;
+DxfImportDialogState g_dxfd;
 // The Block List's two button states, kept from one opening to the next.
 int g_dxfd_saved_threshold_all = 0;
 int g_dxfd_saved_mode_all = 0;
@@ -650,7 +650,7 @@ void dxf_scale_fraction(double ratio, int* numerator, int* denominator)
 
 int dxf_import_dialog(AppState* app, DxfModel* model)
 {
-    g_dxfd = DxfdState{};
+    g_dxfd = DxfImportDialogState{};
     g_dxfd.app = app;
     g_dxfd.model = model;
     g_dxfd.parts_allowed = model->parts_allowed;
@@ -675,6 +675,6 @@ int dxf_import_dialog(AppState* app, DxfModel* model)
                                       app->window ? app->window->main : nullptr, dxfd_proc, 0));
     lyr_import_map_free(g_dxfd.layers, g_dxfd.layer_count);
     fontmap_table_free(g_dxfd.fonts);
-    g_dxfd = DxfdState{};
+    g_dxfd = DxfImportDialogState{};
     return ok == 1 ? 1 : 0;
 }
