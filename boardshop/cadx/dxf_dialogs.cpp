@@ -151,8 +151,8 @@ void dxfd_fonts_from_model()
 }
 
 // Sets the DXF layer's design layers to the entry's (none: a new layer named
-// after it is made when converting).
-void dxfd_layer_to_model(DxfLayer* l, const ImportLayerMap* e)
+// after it is made when converting); false when memory ran out.
+bool dxfd_layer_to_model(DxfLayer* l, const ImportLayerMap* e)
 {
     for (DxfDesignLayer* d = l->further; d;) {
         DxfDesignLayer* next = d->next;
@@ -172,12 +172,13 @@ void dxfd_layer_to_model(DxfLayer* l, const ImportLayerMap* e)
         }
         DxfDesignLayer* d = dxf_alloc<DxfDesignLayer>();
         if (!d)
-            return;
+            return false;
         d->layer = t->layer;
         d->number = lyr_number(t->layer);
         *tail = d;
         tail = &d->next;
     }
+    return true;
 }
 
 void dxfd_fill(HWND dlg)
@@ -354,13 +355,16 @@ int dxfd_layer_mapping(HWND dlg)
 {
     ImportLayerMap* result =
         lyr_import_map_dialog(g_dxfd.app, "DXF", g_dxfd.layers, g_dxfd.layer_count);
+    bool copied = true;
     if (result) {
         int k = 0;
-        for (DxfLayer* l = g_dxfd.model->layers; l && k < g_dxfd.layer_count; l = l->next, ++k)
-            dxfd_layer_to_model(l, &result[k]);
+        for (DxfLayer* l = g_dxfd.model->layers; l && k < g_dxfd.layer_count && copied; l = l->next, ++k)
+            copied = dxfd_layer_to_model(l, &result[k]);
         if (result != g_dxfd.layers)
             lyr_import_map_free(result, g_dxfd.layer_count);
     }
+    if (!copied)
+        return 0;
     dxfd_layers_from_model();
     SetFocus(GetDlgItem(dlg, kDxfdOk));
     return 1;

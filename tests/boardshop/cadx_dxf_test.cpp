@@ -1441,3 +1441,28 @@ TEST_F(DxfTest, ShapeFontTextsWrapByInkAndFitTheirBaseline)
     EXPECT_EQ(texts[2]->u.text.y2, 30000000);
     EXPECT_GT(up, 0);
 }
+
+TEST_F(DxfDialogTest, LayerMappingWithoutMemoryCancelsTheImport)
+{
+    using namespace plat::ui;
+    const std::string path = home.file("layers.dxf");
+    frame_test::write_file(path,
+                           "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n70\n0\n0\nLAYER\n2\nA\n70\n0\n"
+                           "0\nENDTAB\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    // A gets two layers (both made here); the copy of the second into
+    // the model finds no memory: the import dialog closes as cancelled
+    ASSERT_NE(lyr_find(state->current_list, 3), nullptr);
+    ASSERT_NE(lyr_find(state->current_list, 5), nullptr);
+    plat::expect_dialog("DXF_IMPORT_DLG", {click(1100)});
+    plat::expect_dialog("LYRMAP_DLG",
+                        {click(kLmapImpMany + 1), call([](plat::HWND) { mem_kit_inject_failure(0); }), click(plat::IDOK)});
+    plat::expect_dialog("MLYRMAP_DLG", {check(kLmapSelCheck + 0), check(kLmapSelCheck + 1), click(plat::IDOK)});
+    read_interactively(path);
+    mem_kit_inject_failure(-1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    ASSERT_FALSE(g_dxft_posted.empty());
+    EXPECT_EQ(posted_ids().back(), 10819);
+    EXPECT_EQ(dxf_current_model(), nullptr);
+    EXPECT_EQ(dxft_count(state, kItemLine), 0);
+}
