@@ -1466,3 +1466,24 @@ TEST_F(DxfDialogTest, LayerMappingWithoutMemoryCancelsTheImport)
     EXPECT_EQ(dxf_current_model(), nullptr);
     EXPECT_EQ(dxft_count(state, kItemLine), 0);
 }
+
+TEST_F(DxfTest, EmptyLayersOfTheDesignGoAfterAnImport)
+{
+    import(dxft_fixture("widths_r2018.dxf"));
+    LayerRec* spare = lyr_new_last(state->current_list);
+    ASSERT_NE(spare, nullptr);
+    str_copy_n(spare->name, "Spare", sizeof spare->name);
+    // appended: the design's own empty layer goes with the import's empty
+    // ones; the layers holding lines stay
+    import(dxft_fixture("widths_r2018.dxf"), [] {}, 0);
+    EXPECT_EQ(lyr_find_by_name(state->current_list, "Spare"), nullptr);
+    EXPECT_EQ(dxft_dump(state).substr(0, dxft_dump(state).find('\n')), "layers: 0 0");
+    // a design whose only layer is empty keeps it
+    app_job_reset(state);
+    LayerRec* only = lyr_new_last(state->current_list);
+    ASSERT_NE(only, nullptr);
+    const std::string path = home.file("nothing.dxf");
+    frame_test::write_file(path, "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n0\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    import(path, [] {}, 0);
+    EXPECT_EQ(lyr_count(state->current_list), 1);
+}
