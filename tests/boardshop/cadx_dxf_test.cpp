@@ -1487,3 +1487,71 @@ TEST_F(DxfTest, EmptyLayersOfTheDesignGoAfterAnImport)
     import(path, [] {}, 0);
     EXPECT_EQ(lyr_count(state->current_list), 1);
 }
+
+TEST_F(DxfTest, NestedFlashAndPartBlocksAndCompressedLayers)
+{
+    // DOT: a circle of 2 mm; TWO: a circle on L1 and a line on L2; OUTER (a
+    // part) holds a DOT and a line; HOLDER (a flash) holds INNERPART (a part)
+    const std::string path = home.file("nested.dxf");
+    frame_test::write_file(
+        path,
+        "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n70\n0\n0\nLAYER\n2\nL1\n70\n0\n"
+        "0\nLAYER\n2\nL2\n70\n0\n0\nLAYER\n2\nPADS\n70\n0\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n8\n0\n2\nDOT\n70\n0\n10\n0\n20\n0\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n0\nENDBLK\n"
+        "0\nBLOCK\n8\n0\n2\nTWO\n70\n0\n10\n0\n20\n0\n0\nCIRCLE\n8\nL1\n10\n0\n20\n0\n40\n1\n"
+        "0\nLINE\n8\nL2\n10\n-2\n20\n0\n11\n2\n21\n0\n0\nENDBLK\n"
+        "0\nBLOCK\n8\n0\n2\nOUTER\n70\n0\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nDOT\n10\n5\n20\n0\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n3\n21\n0\n0\nENDBLK\n"
+        "0\nBLOCK\n8\n0\n2\nINNERPART\n70\n0\n10\n0\n20\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n0\n21\n3\n0\nENDBLK\n"
+        "0\nBLOCK\n8\n0\n2\nHOLDER\n70\n0\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nINNERPART\n10\n0\n20\n0\n0\nENDBLK\n"
+        "0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nINSERT\n8\n0\n2\nDOT\n10\n0\n20\n0\n41\n2\n42\n2\n"
+        "0\nINSERT\n8\nPADS\n2\nTWO\n10\n10\n20\n0\n"
+        "0\nINSERT\n8\n0\n2\nOUTER\n10\n20\n20\n0\n"
+        "0\nINSERT\n8\n0\n2\nHOLDER\n10\n40\n20\n0\n"
+        "0\nENDSEC\n0\nEOF\n");
+    import(path, [&] {
+        dxft_set_modes({{"DOT", kDxfModeFlash},
+                        {"TWO", kDxfModeFlash},
+                        {"OUTER", kDxfModePart},
+                        {"HOLDER", kDxfModeFlash},
+                        {"INNERPART", kDxfModePart}});
+        cmd_macro_exec(state, 10809, 1, 0, 0, 0, 0, nullptr);  // compress
+    });
+    // the circle keeps its own diameter at scale 2, and is flashed inside
+    // the part too
+    const int dot = apt_table_find_params(state->apertures, 1, 1000000, 1000000, 0.0, nullptr, nullptr);
+    ASSERT_GE(dot, 0);
+    EXPECT_EQ(dxft_pads_with(state, dot), 2);
+    EXPECT_LT(apt_table_find_params(state->apertures, 1, 2000000, 2000000, 0.0, nullptr, nullptr), 0);
+    // compressed: the two layers in one aperture (the circle as two halves,
+    // the line), flashed on PADS; the part inside the flash is drawn into
+    // the flash's aperture
+    std::vector<std::string> caps;
+    for (CapRec* cap = cap_first(cap_library(state, 0)); cap; cap = cap->next)
+    {
+        int n = 0;
+        for (Item* it = itm_first(cap->geometry); it; it = itm_next(it))
+            ++n;
+        caps.push_back(std::string(cap->name) + ":" + std::to_string(n));
+    }
+    EXPECT_EQ(caps, (std::vector<std::string>{"TWO_L1:3", "HOLDER_L1:1"}));
+    const int two = apt_table_find_cap_name(state->apertures, "TWO_L1");
+    ASSERT_GE(two, 0);
+    for (PadNode* p = pad_first(dsn_pad_list(state)); p; p = pad_next(p))
+        if (p->dcode == two) {
+            EXPECT_STREQ(p->layer->name, "PADS");
+        }
+    EXPECT_EQ(dxft_pads_with(state, two), 1);
+    LibList* fps = dsn_footprints(state);
+    ASSERT_NE(lib_fp_first(fps), nullptr);
+    EXPECT_STREQ(lib_fp_first(fps)->name, "OUTER");
+    EXPECT_EQ(lib_fp_next(lib_fp_first(fps)), nullptr);  // no INNERPART
+    int components = 0;
+    for (Component* c = cmp_first(state); c; c = cmp_next(c))
+        ++components;
+    EXPECT_EQ(components, 1);
+}
