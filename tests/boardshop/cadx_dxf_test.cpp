@@ -1381,12 +1381,14 @@ TEST_F(DxfTest, CancellingTheMeterStopsTheEntitiesButFinishesTheItems)
     text += "0\nENDSEC\n0\nEOF\n";
     const std::string path = home.file("many.dxf");
     frame_test::write_file(path, text);
-    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    // cancelled at the tenth report (about every fourth entity)
+    plat::expect_dialog("MeterDlgBox", {plat::ui::wait(10), plat::ui::click(plat::IDCANCEL)});
     import(path, [&] { cmd_macro_exec(state, 10811, 1000, 0, 0, 0, 0, nullptr); });
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(dxf_current_model(), nullptr);
     const int made = dxft_count(state, kItemLine);
-    EXPECT_LT(made, 400);
+    EXPECT_GT(made, 10);
+    EXPECT_LT(made, 100);
     // the lines made were finished: their width is a Round aperture
     for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
         EXPECT_EQ(it->width, -1);
