@@ -26,13 +26,13 @@ constexpr std::int32_t kDxfcMergeDistance = 10;
 constexpr double kDxfcMinStep = 0.01;
 constexpr double kDxfcMaxStep = 90.0;
 
-struct DxfcProgress {
+struct DxfProgress {
     char title[320];
     long total, step, done, since;
     int cancelled;
 };
 
-void dxfc_progress_open(DxfcProgress* p, const char* path, long total)
+void dxfc_progress_open(DxfProgress* p, const char* path, long total)
 {
     const char* name = path;
     for (const char* s = path; *s; ++s)
@@ -45,7 +45,7 @@ void dxfc_progress_open(DxfcProgress* p, const char* path, long total)
     p->cancelled = ui_progress(p->title, 0) ? 0 : 1;
 }
 
-int dxfc_progress_advance(DxfcProgress* p, long count)
+int dxfc_progress_advance(DxfProgress* p, long count)
 {
     p->done += count;
     p->since += count;
@@ -59,8 +59,8 @@ int dxfc_progress_advance(DxfcProgress* p, long count)
 }
 
 // The design layers of every DXF layer that was not mapped: a new layer
-// named after it; the made layers are listed.
-void dxfc_default_layers(DxfModel* m, std::vector<LayerRec*>* made)
+// named after it.
+void dxfc_default_layers(DxfModel* m)
 {
     AppState* app = m->app;
     for (DxfLayer* l = m->layers; l; l = l->next) {
@@ -77,7 +77,6 @@ void dxfc_default_layers(DxfModel* m, std::vector<LayerRec*>* made)
         str_copy_n(layer->name, l->name, sizeof layer->name);
         l->first = layer;
         l->mapped = 1;
-        made->push_back(layer);
     }
 }
 
@@ -124,13 +123,17 @@ bool dxfc_layer_used(ListHead* items, LayerRec* layer)
     return false;
 }
 
-// The layers this conversion made that received nothing are deleted (the
-// first layer stays when it is the only one).
-void dxfc_delete_empty_layers(AppState* app, const std::vector<LayerRec*>& made)
+// The layers that hold no data are deleted (the first layer stays when it is
+// the only one). Besides the design's empty-layer test, a layer that only
+// footprints or placed components draw on is kept: they refer to it.
+void dxfc_delete_empty_layers(AppState* app)
 {
     ListHead* list = app->current_list;
-    for (LayerRec* l : made) {
-        if (list->count <= 1 || dxfc_layer_used(dsn_item_list(app), l) || pad_first_on_layer(dsn_pad_list(app), l))
+    LayerRec* next = nullptr;
+    for (LayerRec* l = lyr_first(list); l; l = next) {
+        next = lyr_next(l);
+        if (lyr_count(list) <= 1 || !lyr_is_empty_in_editor(app, l) || dxfc_layer_used(dsn_item_list(app), l) ||
+            pad_first_on_layer(dsn_pad_list(app), l))
             continue;
         bool in_parts = false;
         for (Component* c = cmp_first(app); c && !in_parts; c = cmp_next(c))
@@ -340,12 +343,11 @@ int dxf_entity_convert(DxfModel* model, DxfEntity* entity, DxfEntity* insert, co
 int dxf_import_convert(DxfModel* model)
 {
     AppState* app = model->app;
-    DxfcProgress progress{};
+    DxfProgress progress{};
     dxfc_progress_open(&progress, model->path, model->entity_count);
     model->cycle_warned = 0;
     dxf_text_warning_reset();
-    std::vector<LayerRec*> made;
-    dxfc_default_layers(model, &made);
+    dxfc_default_layers(model);
     ListHead* items = dsn_item_list(app);
     for (DxfEntity* e = model->entities; e && !progress.cancelled; e = e->next) {
         dxf_entity_convert(model, e, nullptr, dxf_identity(), dxf_identity_transform(), items);
@@ -358,7 +360,7 @@ int dxf_import_convert(DxfModel* model)
     for (Component* c = cmp_first(app); c; c = cmp_next(c))
         dxfc_finish_items(app, c->graphics, 0);
     dxfc_mark_custom_geometry(app);
-    dxfc_delete_empty_layers(app, made);
+    dxfc_delete_empty_layers(app);
     if (LayerRec* first = lyr_first(app->current_list))
         lyr_make_current(app, lyr_number(first));
     ui_progress_close();

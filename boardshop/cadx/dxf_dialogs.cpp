@@ -39,7 +39,7 @@ constexpr int kDxfdBlockThresholdLabel = 1104;
 // Fields hold at most this many characters.
 constexpr int kDxfdFieldChars = 8;
 
-struct DxfdState {
+struct DxfImportDialogState {
     AppState* app;
     DxfModel* model;
     ImportLayerMap* layers;
@@ -55,7 +55,7 @@ struct DxfdState {
     ScrollBarList bars;
 };
 
-DxfdState g_dxfd;
+DxfImportDialogState g_dxfd;
 // The Block List's two button states, kept from one opening to the next.
 int g_dxfd_saved_threshold_all = 0;
 int g_dxfd_saved_mode_all = 0;
@@ -151,8 +151,8 @@ void dxfd_fonts_from_model()
 }
 
 // Sets the DXF layer's design layers to the entry's (none: a new layer named
-// after it is made when converting).
-void dxfd_layer_to_model(DxfLayer* l, const ImportLayerMap* e)
+// after it is made when converting); false when memory ran out.
+bool dxfd_layer_to_model(DxfLayer* l, const ImportLayerMap* e)
 {
     for (DxfDesignLayer* d = l->further; d;) {
         DxfDesignLayer* next = d->next;
@@ -172,12 +172,13 @@ void dxfd_layer_to_model(DxfLayer* l, const ImportLayerMap* e)
         }
         DxfDesignLayer* d = dxf_alloc<DxfDesignLayer>();
         if (!d)
-            return;
+            return false;
         d->layer = t->layer;
         d->number = lyr_number(t->layer);
         *tail = d;
         tail = &d->next;
     }
+    return true;
 }
 
 void dxfd_fill(HWND dlg)
@@ -354,13 +355,16 @@ int dxfd_layer_mapping(HWND dlg)
 {
     ImportLayerMap* result =
         lyr_import_map_dialog(g_dxfd.app, "DXF", g_dxfd.layers, g_dxfd.layer_count);
+    bool copied = true;
     if (result) {
         int k = 0;
-        for (DxfLayer* l = g_dxfd.model->layers; l && k < g_dxfd.layer_count; l = l->next, ++k)
-            dxfd_layer_to_model(l, &result[k]);
+        for (DxfLayer* l = g_dxfd.model->layers; l && k < g_dxfd.layer_count && copied; l = l->next, ++k)
+            copied = dxfd_layer_to_model(l, &result[k]);
         if (result != g_dxfd.layers)
             lyr_import_map_free(result, g_dxfd.layer_count);
     }
+    if (!copied)
+        return 0;
     dxfd_layers_from_model();
     SetFocus(GetDlgItem(dlg, kDxfdOk));
     return 1;
@@ -650,7 +654,7 @@ void dxf_scale_fraction(double ratio, int* numerator, int* denominator)
 
 int dxf_import_dialog(AppState* app, DxfModel* model)
 {
-    g_dxfd = DxfdState{};
+    g_dxfd = DxfImportDialogState{};
     g_dxfd.app = app;
     g_dxfd.model = model;
     g_dxfd.parts_allowed = model->parts_allowed;
@@ -675,6 +679,6 @@ int dxf_import_dialog(AppState* app, DxfModel* model)
                                       app->window ? app->window->main : nullptr, dxfd_proc, 0));
     lyr_import_map_free(g_dxfd.layers, g_dxfd.layer_count);
     fontmap_table_free(g_dxfd.fonts);
-    g_dxfd = DxfdState{};
+    g_dxfd = DxfImportDialogState{};
     return ok == 1 ? 1 : 0;
 }

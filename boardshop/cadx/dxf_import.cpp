@@ -5,6 +5,8 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "cadx/cadx.h"
 #include "cadx/dxf_internal.h"
@@ -56,6 +58,19 @@ void dxfi_take_options(DxfModel* m, const DxfModel* previous)
     m->sect_angle = kDxfiDefaultAngle;
     m->sect_distance = kDxfiDefaultDeviation;
     dxf_settings_load(m);
+}
+
+// The font of the file name in the design's list, loaded; the simple font
+// when there is none or it cannot be loaded.
+FontRec* dxfi_font_again(AppState* app, const std::string& name)
+{
+    FontRec* simple = font_find_simple(app);
+    if (name.empty())
+        return simple;
+    FontRec* f = font_get(app, name.c_str());
+    if (!f || (!(f->state & kFontLoaded) && !font_load(app, f, 0)))
+        return simple;
+    return f;
 }
 
 }  // namespace
@@ -135,14 +150,12 @@ int dxf_import_read(AppState* app, int replace, const char* path)
 
 // ---- menu commands 128 and 129 ----
 
-namespace {
-
-int dxfi_command(AppState* app, int append)
+int dxf_import_command(AppState* app, int append)
 {
     ui_feedback_erase(app);
     ui_status_message(app, "IMPORT dxf: Open...");
     const char* path = ui_file_dialog(app, kDxfiFileKind, 0);
-    if (path && *path)
+    if (path && *path && (append || ui_query_save_changes()))
         cmd_macro_post(app, 10817, append ? 0 : 1, 0, 0, 0, 0, path);
     if (app->command)
         app->command->done = 1;
@@ -150,10 +163,8 @@ int dxfi_command(AppState* app, int append)
     return 1;
 }
 
-}  // namespace
-
-int cmd_file_import_dxf(AppState* app) { return dxfi_command(app, 0); }
-int cmd_file_import_append_dxf(AppState* app) { return dxfi_command(app, 1); }
+int cmd_file_import_dxf(AppState* app) { return dxf_import_command(app, 0); }
+int cmd_file_import_append_dxf(AppState* app) { return dxf_import_command(app, 1); }
 
 // ---- macro commands ----
 
@@ -264,14 +275,18 @@ int mc_import_dxf_sectdist(int a1)
     return 1;
 }
 
-int mc_import_dxf_rollback(AppState*)
+int mc_import_dxf_rollback(AppState* app) { return dxf_import_rollback(app); }
+
+int mc_import_dxf_convert2cam(AppState* app, const char* text) { return dxf_import_convert2cam(app, text); }
+
+int dxf_import_rollback(AppState*)
 {
     dxf_model_free(g_dxf_model);
     g_dxf_model = nullptr;
     return 1;
 }
 
-int mc_import_dxf_convert2cam(AppState* app, const char* text)
+int dxf_import_convert2cam(AppState* app, const char* text)
 {
     DxfModel* model = g_dxf_model;
     if (!model)
@@ -280,10 +295,18 @@ int mc_import_dxf_convert2cam(AppState* app, const char* text)
     undo_push_recording(0);
     undo_clear_current(app);
     if (model->replace) {
-        // the file was read whole: only now does the open design go
+        // the file was read whole: only now does the open design go. The
+        // reset frees every font but the simple one: the fonts chosen for
+        // the drawing are found again by their file names.
+        std::vector<std::string> fonts;
+        for (DxfFontFile* f = model->fonts; f; f = f->next)
+            fonts.push_back(f->font && f->font->file_name ? f->font->file_name : "");
         app_job_reset(app);
         dsn_defaults_read(app);
         model->app = app;
+        std::size_t k = 0;
+        for (DxfFontFile* f = model->fonts; f; f = f->next, ++k)
+            f->font = dxfi_font_again(app, fonts[k]);
     }
     dxf_blocks_rebase(model);
     ui_status_message(app, "IMPORT dxf: Converting...");

@@ -156,6 +156,10 @@ struct DxfVertex {
 };
 
 struct DxfEdgeLoop;
+struct DxfEntity;
+// An attribute definition: an entity record of type 11 used as the template
+// of the ATTRIBs that name it (default text, tag and visibility included).
+using DxfAttDef = DxfEntity;
 struct DxfEntity {
     DxfEntity* next;
     DxfLayer* layer;          // null: layer "0"
@@ -198,7 +202,7 @@ struct DxfEntity {
             double rotation;        // degrees
             double wrap;
             int hjust, valign, align_given;
-            DxfEntity* attdef;      // ATTRIB: its definition
+            DxfEntity* attdef;      // ATTRIB: its definition (a DxfAttDef)
             int visible;
             int overrides;
             char* tag;              // ATTDEF / ATTRIB tag
@@ -265,7 +269,7 @@ struct DxfModel {
     DxfTextStyle* styles;
     DxfMlineStyle* mline_styles;
     DxfBlock* blocks;
-    DxfEntity* attdefs;
+    DxfAttDef* attdefs;
     DxfEntity* entities;
     DxfLineType* byblock;
     DxfLayer* layer0;
@@ -342,6 +346,11 @@ DxfModel* dxf_read_memory(AppState* app, const char* data, std::uint32_t size, c
 // ---- the import commands (dxf_import.cpp) ----
 DxfModel* dxf_current_model();
 int dxf_import_read(AppState* app, int replace, const char* path);
+// commands 128 (append 0) and 129 (append 1): a file chosen, import_dxf@ posted
+int dxf_import_command(AppState* app, int append);
+// import_dxf_convert2cam@ and import_dxf_rollback@: nothing without a model
+int dxf_import_convert2cam(AppState* app, const char* path);
+int dxf_import_rollback(AppState* app);
 void dxf_message(int number, ...);
 // the DXFIMPORT keys that are present and not empty, over the model's options
 void dxf_settings_load(DxfModel* model);

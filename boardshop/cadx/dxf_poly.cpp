@@ -31,6 +31,7 @@ struct DxfpPiece {
     DxfPointList outer;
     DxfPointList inner;
     int filled;  // a polygon (with the inner side as a void when there is one)
+    std::int32_t width = -1;  // a line's own width (a dot on a wide segment); -1: the entity's
 };
 
 struct DxfpBuild {
@@ -136,23 +137,48 @@ long dxfp_steps(const DxfModel* m, double radius, double sweep)
     return t > 0 && s > 0 ? (s + t - 1) / t : 1;
 }
 
-void dxfp_thin_arc(DxfpBuild& b, const DxfpVertex& a, const DxfpVertex& v)
+void dxfp_thin_arc(DxfpBuild& b, const DxfpVertex& a, const DxfpVertex& v, DxfLineType* lt, bool* broken)
 {
     DxfPoint c;
     double r, a0, sweep;
     dxfp_bulge_arc(a, v, &c, &r, &a0, &sweep);
     const long n = dxfp_steps(b.c->model, r, sweep);
+    auto at = [&](double f) {
+        const double t = a0 + sweep * f;
+        return dxfp_map(*b.c, c.x + r * std::cos(t), c.y + r * std::sin(t));
+    };
     const DxfDbPoint first = dxfp_map(*b.c, a.x, a.y);
+    const DxfDbPoint last = dxfp_map(*b.c, v.x, v.y);
     if (b.thin.empty())
         b.thin.push_back(first);
     else
         dxf_points_add(&b.thin, first.x, first.y);
-    for (long k = 1; k < n; ++k) {
-        const double t = a0 + sweep * k / n;
-        const DxfDbPoint p = dxfp_map(*b.c, c.x + r * std::cos(t), c.y + r * std::sin(t));
-        dxf_points_add(&b.thin, p.x, p.y);
+    long k = 1;  // the next step point
+    auto steps_before = [&](double f) {
+        for (; k < n && static_cast<double>(k) / n < f; ++k) {
+            const DxfDbPoint p = at(static_cast<double>(k) / n);
+            dxf_points_add(&b.thin, p.x, p.y);
+        }
+    };
+    if (lt) {
+        // the pattern runs along the arc by arc length
+        const double len = r * std::fabs(sweep);
+        dxf_dash_walk(lt, len, [&](double dist, double element) {
+            const double f = len > kDxfEps ? dist / len : 0;
+            steps_before(f);
+            const DxfDbPoint p = f >= 1 ? last : at(f);
+            if (element > 0) {
+                dxf_points_add(&b.thin, p.x, p.y);
+                dxfp_finish_thin(b);
+            } else if (element == 0) {
+                b.pieces.push_back(DxfpPiece{{p, DxfDbPoint{p.x + 1, p.y}}, {}, 0});
+            }
+            b.thin.clear();
+            b.thin.push_back(p);
+            *broken = true;
+        });
     }
-    const DxfDbPoint last = dxfp_map(*b.c, v.x, v.y);
+    steps_before(1.0);
     if (!b.thin.empty() && b.thin.back().x == last.x && b.thin.back().y == last.y)
         return;
     if (b.thin.size() >= 2 && std::llabs(std::int64_t(b.thin.back().x) - last.x) <= 10 &&
@@ -162,20 +188,63 @@ void dxfp_thin_arc(DxfpBuild& b, const DxfpVertex& a, const DxfpVertex& v)
         b.thin.push_back(last);
 }
 
-void dxfp_wide_arc(DxfpBuild& b, const DxfpVertex& a, const DxfpVertex& v)
+// A dot of the pattern on a wide segment: a spot as wide as the segment
+// there (a line of one unit that the finishing turns into a round aperture).
+void dxfp_wide_dot(DxfpBuild& b, double x, double y, double w)
+{
+    const DxfDbPoint p = dxfp_map(*b.c, x, y);
+    const DxfModel* m = b.c->model;
+    DxfpPiece dot{{p, DxfDbPoint{p.x + 1, p.y}}, {}, 0};
+    dot.width = unit_to_db(std::fabs(b.c->matrix.m[0][0]) * w * m->scale, m->unit);
+    b.pieces.push_back(dot);
+}
+
+void dxfp_wide_arc(DxfpBuild& b, const DxfpVertex& a, const DxfpVertex& v, DxfLineType* lt, bool* broken)
 {
     DxfPoint c;
     double r, a0, sweep;
     dxfp_bulge_arc(a, v, &c, &r, &a0, &sweep);
     const long n = dxfp_steps(b.c->model, r, sweep);
     const double dir = sweep >= 0 ? 1.0 : -1.0;  // the left side lies inward on a left turn
-    for (long k = 0; k <= n; ++k) {
-        const double t = a0 + sweep * k / n;
-        const double half = (a.sw + (a.ew - a.sw) * k / n) / 2;
+    auto pair_at = [&](double f) {
+        const double t = a0 + sweep * f;
+        const double half = (a.sw + (a.ew - a.sw) * f) / 2;
         const double ct = std::cos(t), st = std::sin(t);
         const double rl = r - dir * half, rr = r + dir * half;
         dxfp_add_pair(b, c.x + rl * ct, c.y + rl * st, c.x + rr * ct, c.y + rr * st);
+    };
+    if (!lt) {
+        for (long k = 0; k <= n; ++k)
+            pair_at(static_cast<double>(k) / n);
+        return;
     }
+    // every dash of a wide arc is an outline of its own
+    dxfp_finish_wide(b);
+    auto dash = [&](double f0, double f1) {
+        pair_at(f0);
+        for (long k = 1; k < n; ++k) {
+            const double f = static_cast<double>(k) / n;
+            if (f > f0 && f < f1)
+                pair_at(f);
+        }
+        pair_at(f1);
+        dxfp_finish_wide(b);
+    };
+    const double len = r * std::fabs(sweep);
+    double piece = 0;
+    dxf_dash_walk(lt, len, [&](double dist, double element) {
+        const double f = len > kDxfEps ? dist / len : 0;
+        if (element > 0) {
+            dash(piece, f);
+        } else if (element == 0) {
+            const double t = a0 + sweep * f;
+            dxfp_wide_dot(b, c.x + r * std::cos(t), c.y + r * std::sin(t), a.sw + (a.ew - a.sw) * f);
+        }
+        piece = f;
+        *broken = true;
+    });
+    if (dxf_dash_element(lt) > 0)
+        dash(piece, 1.0);
 }
 
 bool dxfp_is_thin(const DxfpVertex& v, bool thin_all)
@@ -236,6 +305,18 @@ void dxfp_orient(ListHead* ring, int ccw)
 // A closed outline as polygons of the layer: simple, or split by the
 // polygon engine where it crosses itself (the pieces that stay crossing are
 // dropped with the message).
+void dxfp_not_converted(AppState* app, std::int32_t x, std::int32_t y)
+{
+    if (app->command && app->command->macro_running)
+        return;
+    char where[96];
+    str_format(where, sizeof where, "%s:%s", unit_format_db_cur(app, x), unit_format_db_cur(app, y));
+    char text[256];
+    str_format(text, sizeof text, "Polyline at %s(%s) not converted to polygon; input may be self-intersecting",
+               where, unit_name_cur(app));
+    ui_message_box(app, text, "DXF Import Error");
+}
+
 void dxfp_fill(const DxfContext& c, const DxfpPiece& piece, const DrawAttr& attr)
 {
     AppState* app = c.model->app;
@@ -244,6 +325,9 @@ void dxfp_fill(const DxfContext& c, const DxfpPiece& piece, const DrawAttr& attr
         return;
     if (piece.outer.front().x != piece.outer.back().x || piece.outer.front().y != piece.outer.back().y)
         vtx_append(ring, piece.outer.front().x, piece.outer.front().y, 0);
+    // a crossing outline is first cleaned of spikes and collinear points
+    if (!poly_is_simple(ring))
+        poly_cleanup(ring);
     if (poly_is_simple(ring)) {
         if (std::fabs(poly_signed_area(ring)) < 1.0) {
             vtx_list_free(ring, 1);
@@ -266,6 +350,7 @@ void dxfp_fill(const DxfContext& c, const DxfpPiece& piece, const DrawAttr& attr
         }
         return;
     }
+    // split by the polygon engine: the regions of either sense of winding
     ListHead made{};
     for (int pass = 0; pass < 2; ++pass) {
         PEGeom* geom = pe_from_vertices(ring, 1);
@@ -286,19 +371,19 @@ void dxfp_fill(const DxfContext& c, const DxfpPiece& piece, const DrawAttr& attr
     vtx_list_free(ring, 1);
     int kept = 0;
     while (Item* item = itm_first(&made)) {
+        if (!poly_is_simple(item->u.poly.vertices)) {
+            // a piece the engine could not make simple is dropped
+            itm_unlink_free(&made, item);
+            dxfp_not_converted(app, at.x, at.y);
+            continue;
+        }
+        dxfp_orient(item->u.poly.vertices, 1);
         itm_move_to_list(item, &made, c.target);
         itm_set_attr(&attr, item);
         ++kept;
     }
-    if (!kept && !(app->command && app->command->macro_running)) {
-        char where[96];
-        str_format(where, sizeof where, "%s:%s", unit_format_db_cur(app, at.x), unit_format_db_cur(app, at.y));
-        char text[256];
-        str_format(text, sizeof text,
-                   "Polyline at %s(%s) not converted to polygon; input may be self-intersecting", where,
-                   unit_name_cur(app));
-        ui_message_box(app, text, "DXF Import Error");
-    }
+    if (!kept)
+        dxfp_not_converted(app, at.x, at.y);
 }
 
 void dxfp_emit_piece(const DxfContext& c, const DxfpPiece& piece, bool closed, bool fill, LayerRec* layer,
@@ -306,7 +391,7 @@ void dxfp_emit_piece(const DxfContext& c, const DxfpPiece& piece, bool closed, b
 {
     AppState* app = c.model->app;
     const bool flash_block = c.model->context_mode == kDxfModeFlash;
-    DrawAttr attr = dxf_attr(c, width, kDxfpSquareEnd);
+    DrawAttr attr = dxf_attr(c, piece.width >= 0 ? piece.width : width, kDxfpSquareEnd);
     attr.layer = layer;
     if (piece.outer.size() < 2)
         return;
@@ -394,7 +479,7 @@ void dxf_convert_polyline(const DxfContext& c)
         if (thin) {
             dxfp_finish_wide(b);
             if (arc) {
-                dxfp_thin_arc(b, a, z);
+                dxfp_thin_arc(b, a, z, lt, &broken);
             } else {
                 const DxfDbPoint p = dxfp_map(c, a.x, a.y), q = dxfp_map(c, z.x, z.y);
                 if (b.thin.empty())
@@ -423,7 +508,7 @@ void dxf_convert_polyline(const DxfContext& c)
         if (arc) {
             if (b.wide_open && std::fabs(v[(i + n - 1) % n].ew - a.sw) > kDxfEps)
                 dxfp_finish_wide(b);
-            dxfp_wide_arc(b, a, z);
+            dxfp_wide_arc(b, a, z, lt, &broken);
             continue;
         }
         const DxfPoint nrm = dxfp_normal(a.x, a.y, z.x, z.y);
@@ -443,8 +528,12 @@ void dxf_convert_polyline(const DxfContext& c)
             };
             double piece = 0;
             dxf_dash_walk(lt, len, [&](double dist, double element) {
-                if (element > 0)
+                if (element > 0) {
                     dash(piece, dist);
+                } else if (element == 0) {
+                    const double f = len > kDxfEps ? dist / len : 0;
+                    dxfp_wide_dot(b, a.x + (z.x - a.x) * f, a.y + (z.y - a.y) * f, a.sw + (a.ew - a.sw) * f);
+                }
                 piece = dist;
                 broken = true;
             });

@@ -32,37 +32,62 @@ bool dxft_blank(const char* text)
     return true;
 }
 
-// The font's advance of one character, database units at the style's size.
-double dxft_advance(const FontRec* font, const TextStyle& style, unsigned char ch)
+// Database units of one font unit at the style's size and width factor; 0
+// without a font or metrics.
+double dxft_char_scale(const FontRec* font, const TextStyle& style)
 {
-    if (!font || !font->glyphs || ch < font->first_char || ch > font->last_char)
+    if (!font)
         return 0;
     const double full = double(font->ascent) + font->descent;
-    if (full <= 0)
-        return 0;
-    return font->glyphs[ch - font->first_char].advance * (style.height / full) * style.x_scale;
+    return full > 0 ? style.height / full * style.x_scale : 0;
 }
 
-// The text wrapped to the width (database units): a line break where a line
-// would run past it, at the last blank when there is one.
+const FontGlyph* dxft_glyph(const FontRec* font, unsigned char ch)
+{
+    if (!font || !font->glyphs || ch < font->first_char || ch > font->last_char)
+        return nullptr;
+    return &font->glyphs[ch - font->first_char];
+}
+
+// The character's advance and its ink width (the glyph outline's width),
+// database units at the style's size.
+double dxft_advance(const FontRec* font, double scale, unsigned char ch)
+{
+    const FontGlyph* g = dxft_glyph(font, ch);
+    return g ? g->advance * scale : 0;
+}
+
+double dxft_ink(const FontRec* font, double scale, unsigned char ch)
+{
+    const FontGlyph* g = dxft_glyph(font, ch);
+    return g ? (double(g->advance) - font_side_bearing(g)) * scale : 0;
+}
+
+// The text wrapped to the width (database units): advances are summed, and
+// a character is taken on the line while the sum less its ink width stays
+// within the width; past it a blank becomes the line break, else the last
+// blank does, else the line runs on.
 std::string dxft_wrap(const std::string& text, const FontRec* font, const TextStyle& style, double width)
 {
+    const double scale = dxft_char_scale(font, style);
+    if (scale < 1e-6)
+        return text;
     std::string out;
     double sum = 0;
     std::size_t last_blank = std::string::npos;  // in out
     for (char ch : text) {
+        const unsigned char code = static_cast<unsigned char>(ch);
         if (ch == '\r' || ch == '\n') {
             out += '\r';
             sum = 0;
             last_blank = std::string::npos;
             continue;
         }
-        const double a = dxft_advance(font, style, static_cast<unsigned char>(ch));
-        if (sum + a <= width || sum == 0) {
+        sum += dxft_advance(font, scale, code);
+        if (sum - dxft_ink(font, scale, code) <= width) {
             if (ch == ' ')
                 last_blank = out.size();
             out += ch;
-            sum += a;
             continue;
         }
         if (ch == ' ') {
@@ -73,15 +98,25 @@ std::string dxft_wrap(const std::string& text, const FontRec* font, const TextSt
         }
         if (last_blank != std::string::npos) {
             out[last_blank] = '\r';
-            sum = 0;
+            sum = dxft_advance(font, scale, code);
             for (std::size_t k = last_blank + 1; k < out.size(); ++k)
-                sum += dxft_advance(font, style, static_cast<unsigned char>(out[k]));
+                sum += dxft_advance(font, scale, static_cast<unsigned char>(out[k]));
             last_blank = std::string::npos;
         }
         out += ch;
-        sum += a;
     }
     return out;
+}
+
+// The last character's advance less its ink width, in font units, for
+// shape fonts (their ink, not the advance, ends a right-justified line); 0
+// for the others.
+double dxft_shape_bearing(const FontRec* font, const std::string& text)
+{
+    if (!font || !(font->kind & (kFontShp | kFontShx)) || text.empty())
+        return 0;
+    const FontGlyph* g = dxft_glyph(font, static_cast<unsigned char>(text.back()));
+    return g ? double(font_side_bearing(g)) : 0;
 }
 
 // The text's pieces as text items on every design layer.
@@ -135,6 +170,26 @@ void dxft_add_items(const DxfContext& c, const std::string& text, TextStyle* sty
         px = static_cast<std::int32_t>(std::lround(px + dx)), py = static_cast<std::int32_t>(std::lround(py + dy));
         qx = static_cast<std::int32_t>(std::lround(qx + dx)), qy = static_cast<std::int32_t>(std::lround(qy + dy));
     }
+}
+
+// A fitted text is laid out centred across the line between its points;
+// the DXF line is its baseline. Both points move to the left of the line by
+// half the laid-out height less the descent.
+void dxft_fit_points(TextStyle* style, const std::string& text, double descent_share, std::int32_t* px,
+                     std::int32_t* py, std::int32_t* qx, std::int32_t* qy)
+{
+    const double dx = double(*qx) - *px, dy = double(*qy) - *py, len = std::hypot(dx, dy);
+    if (len < 1)
+        return;
+    Box box{};
+    txt_extents(&box, text.c_str(), style, 0, 0, static_cast<std::int32_t>(std::lround(len)), 0);
+    double h = double(box.maxy) - box.miny;
+    if (h <= 0)
+        h = style->height;
+    const double up = h / 2 - descent_share * h;
+    const double nx = -dy / len * up, ny = dx / len * up;
+    *px = static_cast<std::int32_t>(std::lround(*px + nx)), *py = static_cast<std::int32_t>(std::lround(*py + ny));
+    *qx = static_cast<std::int32_t>(std::lround(*qx + nx)), *qy = static_cast<std::int32_t>(std::lround(*qy + ny));
 }
 
 }  // namespace
@@ -198,22 +253,33 @@ void dxf_convert_text(const DxfContext& c)
     std::string text = t.text;
     if (t.wrap > 0)
         text = dxft_wrap(text, font, style, dxf_len_to_db(m, t.wrap));
-    // bottom and middle sit the descent (or half of it) above the point
     const double full = font ? double(font->ascent) + font->descent : 0;
-    double dy = 0;
-    if (full > 0 && t.valign == 1)
-        dy = font->descent * size / full;
-    else if (full > 0 && t.valign == 2)
-        dy = font->descent * size / full / 2;
-    const double a = angle * M_PI / 180.0;
-    px = static_cast<std::int32_t>(std::lround(px - dy * std::sin(a)));
-    py = static_cast<std::int32_t>(std::lround(py - dy * std::cos(a)));
+    const bool fit = (just & kJustFitted) != 0;
+    if (!fit) {
+        // right and centre move by a shape font's last bearing (or half);
+        // bottom and middle sit the descent (or half of it) above the point
+        double dx = 0, dy = 0;
+        if (full > 0 && (t.hjust == 1 || t.hjust == 2)) {
+            dx = -(dxft_shape_bearing(font, text) * size / full);
+            if (t.hjust == 1)
+                dx /= 2;
+        }
+        if (full > 0 && t.valign == 1)
+            dy = font->descent * size / full;
+        else if (full > 0 && t.valign == 2)
+            dy = font->descent * size / full / 2;
+        const double a = angle * M_PI / 180.0;
+        px = static_cast<std::int32_t>(std::lround(px - (dx * std::cos(a) + dy * std::sin(a))));
+        py = static_cast<std::int32_t>(std::lround(py - (dy * std::cos(a) - dx * std::sin(a))));
+    }
     if (t.align_given && (t.hjust < 4 || (t.style.vertical && t.hjust == 4)))
         px = qx, py = qy;
     TextStyle* shared = style_get(app, style.font, style.height, style.char_space, style.line_space, style.angle,
                                   style.slant, style.x_scale, style.just, style.flags);
     if (!shared)
         return;
+    if (fit && full > 0)
+        dxft_fit_points(shared, text, font->descent / full, &px, &py, &qx, &qy);
     dxft_add_items(c, text, shared, px, py, qx, qy, dxf_entity_width(c), (flags & kStyleMirror) != 0);
     style_release(app, shared);
 }

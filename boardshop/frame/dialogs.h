@@ -324,6 +324,9 @@ const char* file_aperture_list_ext(int format);
 int file_kind_filter(int kind, int mode, char* out, int size);
 int file_kind_dir_slot(int kind, int mode);
 char* ui_file_dialog(AppState* state, int kind, int mode);
+// Whether the current design may be replaced: always yes (there is nothing
+// to ask; a caller receiving 0 gives up).
+int ui_query_save_changes();
 char* ui_file_dialog_modal(AppState* state, plat::HWND window, int kind, int mode);
 int ui_file_dialog_copy(AppState* state, char* destination, int kind, int mode);
 int ui_open_dialog_pattern(AppState* state, char* destination, int size, const char* description,

@@ -57,6 +57,8 @@ void remember(int kind, int mode, const char* file)
 
 }  // namespace
 
+int ui_query_save_changes() { return 1; }
+
 char* ui_file_dialog(AppState* state, int kind, int mode)
 {
     std::memset(g_result, 0, sizeof g_result);

@@ -20,6 +20,7 @@
 #include "design/design.h"
 #include "design/footprint.h"
 #include "design_fixture.h"
+#include "display/text/font.h"
 #include "frame/cmd.h"
 #include "frame_test_util.h"
 #include "model/model.h"
@@ -1138,3 +1139,421 @@ TEST_F(DxfTest, DashedLineTypesBreakLinesAndWideSegments)
 }
 
 }  // namespace
+
+namespace {
+
+// A point of the fixture's half circles (centre (5, y) mm, radius 5 mm, from
+// the left end counter-clockwise) at arc length s, in database units.
+DxfDbPoint dxft_on_half_circle(double s, double y_mm)
+{
+    const double t = M_PI + s / 5.0;
+    return DxfDbPoint{static_cast<std::int32_t>(std::lround((5 + 5 * std::cos(t)) * 500000)),
+                      static_cast<std::int32_t>(std::lround((y_mm + 5 * std::sin(t)) * 500000))};
+}
+
+}  // namespace
+
+TEST_F(DxfTest, DashDotPatternsRunAlongBulgesAndWideSegments)
+{
+    for (const char* version : {"r12", "r2018"}) {
+        import(dxft_fixture(std::string("arcdashes_") + version + ".dxf"), [&] {
+            cmd_macro_exec(state, 10807, 1, 0, 0, 0, 0, nullptr);
+            cmd_macro_exec(state, 10806, 1, 0, 0, 0, 0, nullptr);
+        });
+        // per band (y 0, 20, 40 mm): the dashes' first and last points, the
+        // dots, the wide dashes' areas
+        struct Band {
+            std::vector<std::pair<DxfDbPoint, DxfDbPoint>> dashes;
+            std::vector<DxfDbPoint> dots;
+            std::vector<std::int32_t> dot_apertures;
+            std::vector<double> areas;
+        } bands[3];
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+            VertexNode* first = vtx_first(it->u.line.vertices);
+            VertexNode* last = first;
+            for (VertexNode* v = first; v; v = vtx_next(v))
+                last = v;
+            const int band = first->y > 15000000 ? 2 : first->y > 5000000 ? 1 : 0;
+            if ((it->kind & 0x3f) == kItemPoly) {
+                bands[band].areas.push_back(std::fabs(poly_signed_area(it->u.poly.vertices)));
+            } else if (vtx_count(it->u.line.vertices) == 2 && last->x == first->x + 1 && last->y == first->y) {
+                bands[band].dots.push_back(DxfDbPoint{first->x, first->y});
+                bands[band].dot_apertures.push_back(it->width < 0 ? apt_table_entry_size_x(state->apertures, it->aperture)
+                                                                  : 0);
+            } else {
+                bands[band].dashes.push_back({DxfDbPoint{first->x, first->y}, DxfDbPoint{last->x, last->y}});
+            }
+        }
+        auto near = [](DxfDbPoint a, DxfDbPoint b) { return std::abs(a.x - b.x) <= 20 && std::abs(a.y - b.y) <= 20; };
+        // thin half circle: four dashes along the arc, four dots
+        ASSERT_EQ(bands[0].dashes.size(), 4u) << version;
+        ASSERT_EQ(bands[0].dots.size(), 4u) << version;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_TRUE(near(bands[0].dashes[k].first, dxft_on_half_circle(4 * k, 0))) << version << ' ' << k;
+            EXPECT_TRUE(near(bands[0].dashes[k].second, dxft_on_half_circle(4 * k + 2, 0))) << version << ' ' << k;
+            EXPECT_TRUE(near(bands[0].dots[k], dxft_on_half_circle(4 * k + 3, 0))) << version << ' ' << k;
+            EXPECT_EQ(bands[0].dot_apertures[k], 0);
+        }
+        // wide half circle: four outlines of 2 mm x 0.5 mm, four dots as
+        // wide as the line
+        ASSERT_EQ(bands[1].areas.size(), 4u) << version;
+        ASSERT_EQ(bands[1].dots.size(), 4u) << version;
+        EXPECT_TRUE(bands[1].dashes.empty()) << version;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(bands[1].areas[k], 1e6 * 250000, 0.01 * 1e6 * 250000) << version << ' ' << k;
+            EXPECT_TRUE(near(bands[1].dots[k], dxft_on_half_circle(4 * k + 3, 20))) << version << ' ' << k;
+            EXPECT_EQ(bands[1].dot_apertures[k], 250000) << version;
+        }
+        // wide straight segment: three outlines, dots at 3 and 7 mm
+        ASSERT_EQ(bands[2].areas.size(), 3u) << version;
+        for (double a : bands[2].areas)
+            EXPECT_NEAR(a, 1e6 * 250000, 1e6) << version;
+        ASSERT_EQ(bands[2].dots.size(), 2u) << version;
+        EXPECT_TRUE(near(bands[2].dots[0], DxfDbPoint{1500000, 20000000})) << version;
+        EXPECT_TRUE(near(bands[2].dots[1], DxfDbPoint{3500000, 20000000})) << version;
+        EXPECT_EQ(bands[2].dot_apertures, (std::vector<std::int32_t>{250000, 250000})) << version;
+    }
+}
+
+namespace {
+
+// A shape font whose only glyph "T" is a bar 4 units long with an advance
+// of 6 (a bearing of 2 of the font's full height 28), and a drawing of three
+// texts "T" at x 10 mm in a style using it: right, centre and left
+// justified, without alignment points.
+const char* const kDxftBearFont = "*0,4,Bear\n21,7,0,0\n*84,5,T\n1,040,2,020,0\n";
+const char* const kDxftBearDrawing =
+    "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nBEAR\n70\n0\n40\n0\n41\n1\n3\nbear.shp\n"
+    "0\nENDTAB\n0\nENDSEC\n"
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nTEXT\n8\n0\n10\n10\n20\n0\n40\n2\n1\nT\n7\nBEAR\n72\n2\n"
+    "0\nTEXT\n8\n0\n10\n10\n20\n10\n40\n2\n1\nT\n7\nBEAR\n72\n1\n"
+    "0\nTEXT\n8\n0\n10\n10\n20\n20\n40\n2\n1\nT\n7\nBEAR\n72\n0\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+// The texts of a list box.
+std::vector<std::string> dxft_list(plat::HWND dlg, int id)
+{
+    std::vector<std::string> out;
+    const auto n = plat::SendDlgItemMessage(dlg, id, plat::LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+        char item[256] = {};
+        plat::SendDlgItemMessage(dlg, id, plat::LB_GETTEXT, i, reinterpret_cast<plat::LPARAM>(item));
+        out.push_back(item);
+    }
+    return out;
+}
+
+// The x of each text item against its style's height, in file order.
+std::vector<std::pair<std::int32_t, std::int32_t>> dxft_text_x(AppState* app)
+{
+    std::vector<std::pair<std::int32_t, std::int32_t>> out;
+    for (Item* it = itm_first(dsn_item_list(app)); it; it = itm_next(it))
+        if ((it->kind & 0x3f) == kItemText)
+            out.push_back({it->u.text.x, it->u.text.style->height});
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DxfDialogTest, FontMappingGivesAShapeFontWhoseBearingShiftsJustifiedText)
+{
+    using namespace plat::ui;
+    frame_test::write_file(home.file("bear.shp"), kDxftBearFont);
+    const std::string path = home.file("bear.dxf");
+    frame_test::write_file(path, kDxftBearDrawing);
+    // the simple font: no shift
+    import(path);
+    auto plain = dxft_text_x(state);
+    ASSERT_EQ(plain.size(), 3u);
+    for (auto [x, h] : plain)
+        EXPECT_EQ(x, 5000000);
+    // the shape font joins the design's fonts (the replacing import above
+    // reset them); the next replacing import resets them again
+    FontRec* bear = font_get(state, "bear.shp");
+    ASSERT_NE(bear, nullptr);
+    ASSERT_EQ(font_load(state, bear, 0), 1);
+    // cancelled mapping keeps the simple font; confirmed maps it
+    std::string before, after;
+    plat::expect_dialog("DXF_IMPORT_DLG", {click(1101), click(1101), click(1998)});
+    plat::expect_dialog("FONTMAP_DLG", {click(kFontMapButton + 0), click(kFontMapCancel)});
+    std::vector<std::string> listed;
+    plat::expect_dialog("SELECTFONT_DLG", {call([&](plat::HWND dlg) { listed = dxft_list(dlg, kFontSelList); }),
+                                           select_text(kFontSelList, "Bear (SHP)"), click(plat::IDOK)});
+    plat::expect_dialog("FONTMAP_DLG",
+                        {call([&](plat::HWND dlg) { before = frame_ui::item_text(dlg, kFontMapFont); }),
+                         click(kFontMapButton + 0),
+                         call([&](plat::HWND dlg) { after = frame_ui::item_text(dlg, kFontMapFont); }),
+                         click(kFontMapOk)});
+    plat::expect_dialog("SELECTFONT_DLG", {select_text(kFontSelList, "Bear (SHP)"), click(plat::IDOK)});
+    read_interactively(path);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(before, "Simple") << ::testing::PrintToString(listed);  // the first mapping was cancelled
+    EXPECT_EQ(after, "Bear (SHP)") << ::testing::PrintToString(listed);
+    auto shifted = dxft_text_x(state);
+    ASSERT_EQ(shifted.size(), 3u);
+    // right: the whole bearing (2 of 28 of the size) to the right; centre:
+    // half of it; left: none
+    const double share[3] = {2.0 / 28, 1.0 / 28, 0};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NE(shifted[k].second, 0);
+        EXPECT_NEAR(shifted[k].first, 5000000 + share[k] * shifted[k].second, 1) << k;
+    }
+    EXPECT_GT(shifted[0].first, 5000000);
+}
+
+TEST_F(DxfDialogTest, LayerMappingSendsADxfLayerToAChosenDesignLayer)
+{
+    using namespace plat::ui;
+    const std::string path = home.file("layers.dxf");
+    frame_test::write_file(path,
+                           "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n70\n0\n0\nLAYER\n2\nA\n70\n0\n"
+                           "0\nLAYER\n2\nB\n70\n0\n0\nENDTAB\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\nA\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                           "0\nLINE\n8\nB\n10\n0\n20\n1\n11\n1\n21\n1\n"
+                           "0\nENDSEC\n0\nEOF\n");
+    ASSERT_NE(lyr_find(state->current_list, 3), nullptr);
+    // the rows follow the model's layers ("0", A, B): layer 3 is picked for A
+    std::vector<std::string> rows;
+    plat::expect_dialog("DXF_IMPORT_DLG", {click(1100), click(1998)});
+    plat::expect_dialog("LYRMAP_DLG", {call([&](plat::HWND dlg) {
+                                           for (int r = 0; r < 3; ++r)
+                                               rows.push_back(frame_ui::item_text(dlg, kLmapImpName + r));
+                                       }),
+                                       click(kLmapImpOne + 1), click(plat::IDOK)});
+    // the chooser lists "all" first, then the layers: layer 3 is entry 3
+    std::vector<std::string> choices;
+    plat::expect_dialog("LAYERSELECT_DLG",
+                        {call([&](plat::HWND dlg) { choices = dxft_list(dlg, kLyrPickList); }), select(kLyrPickList, 1)});
+    read_interactively(path);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(rows, (std::vector<std::string>{"0", "A", "B"})) << ::testing::PrintToString(choices);
+    // A's line (y 0) went to the chosen layer 3 (found again by its number
+    // after the replacing import's reset), B's to a new layer named after it
+    std::map<std::int32_t, std::pair<int, std::string>> by_y;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+        by_y[vtx_first(it->u.line.vertices)->y] = {lyr_number(it->layer), dxft_layer(it->layer)};
+    ASSERT_EQ(by_y.size(), 2u);
+    EXPECT_EQ(by_y.begin()->second.first, 3) << ::testing::PrintToString(choices);
+    EXPECT_NE(by_y.begin()->second.second, "A");
+    EXPECT_EQ(by_y.rbegin()->second.second, "B");
+    EXPECT_NE(by_y.rbegin()->second.first, 3);
+    EXPECT_EQ(lyr_find_by_name(state->current_list, "A"), nullptr);
+}
+
+TEST_F(DxfTest, SelfCrossingOutlinesAreSplitOrReported)
+{
+    // a bow tie (two triangles) and an X drawn out and back (no area)
+    const std::string path = home.file("crossing.dxf");
+    frame_test::write_file(path,
+                           "0\nSECTION\n2\nENTITIES\n"
+                           "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n43\n0\n10\n0\n20\n0\n10\n10\n20\n10\n10\n10\n20\n0\n"
+                           "10\n0\n20\n10\n"
+                           "0\nLWPOLYLINE\n8\n0\n90\n6\n70\n1\n43\n0\n10\n20\n20\n0\n10\n30\n20\n10\n10\n25\n20\n5\n"
+                           "10\n20\n20\n10\n10\n30\n20\n0\n10\n25\n20\n5\n"
+                           "0\nENDSEC\n0\nEOF\n");
+    // in a macro run: no box
+    import(path, [&] { cmd_macro_exec(state, 10805, 1, 0, 0, 0, 0, nullptr); });
+    EXPECT_EQ(dxft_count(state, kItemPoly), 2);
+    // interactively the X is reported where it starts
+    ASSERT_EQ(dxf_import_read(state, 1, path.c_str()), 1);
+    dxf_current_model()->fill_closed = 1;
+    plat::expect_box("not converted to polygon; input may be self-intersecting", plat::IDOK);
+    const int running = state->command->macro_running;
+    state->command->macro_running = 0;
+    EXPECT_EQ(dxf_import_convert2cam(state, path.c_str()), 1);
+    state->command->macro_running = running;
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(dxft_count(state, kItemPoly), 2);
+    double area = 0;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+        area += poly_signed_area(it->u.poly.vertices);
+    EXPECT_NEAR(area, 50 * 2.5e11, 1e9);  // two triangles of 25 mm2, counter-clockwise
+}
+
+TEST_F(DxfTest, CancellingTheMeterStopsTheEntitiesButFinishesTheItems)
+{
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    for (int k = 0; k < 400; ++k)
+        text += "0\nLINE\n8\n0\n10\n0\n20\n" + std::to_string(k) + "\n11\n5\n21\n" + std::to_string(k) + "\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    const std::string path = home.file("many.dxf");
+    frame_test::write_file(path, text);
+    // cancelled at the tenth report (about every fourth entity)
+    plat::expect_dialog("MeterDlgBox", {plat::ui::wait(10), plat::ui::click(plat::IDCANCEL)});
+    import(path, [&] { cmd_macro_exec(state, 10811, 1000, 0, 0, 0, 0, nullptr); });
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(dxf_current_model(), nullptr);
+    const int made = dxft_count(state, kItemLine);
+    EXPECT_GT(made, 10);
+    EXPECT_LT(made, 100);
+    // the lines made were finished: their width is a Round aperture
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+        EXPECT_EQ(it->width, -1);
+        EXPECT_EQ(apt_table_entry_size_x(state->apertures, it->aperture), 1000);
+    }
+}
+
+TEST_F(DxfTest, ShapeFontTextsWrapByInkAndFitTheirBaseline)
+{
+    // "T" advances 6 of 28 with 4 of ink, " " advances 6 (all of it ink);
+    // an MTEXT "TT TT TT" wrapped to 28 units of the font (2.8 mm at a
+    // height of 2.1 mm: 28 + 0 of leading is the full height 2.8 mm); a
+    // text fitted along x and one fitted up the y axis
+    frame_test::write_file(home.file("bear.shp"), "*0,4,Bear\n21,7,0,0\n*32,2,SP\n2,060,0\n*84,5,T\n1,040,2,020,0\n");
+    const std::string path = home.file("wrapfit.dxf");
+    frame_test::write_file(path,
+                           "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nBEAR\n70\n0\n40\n0\n41\n1\n3\n"
+                           "bear.shp\n0\nENDTAB\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nENTITIES\n"
+                           "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n2.1\n41\n2.8\n71\n1\n1\nTT TT TT\n7\nBEAR\n"
+                           "0\nTEXT\n8\n0\n10\n0\n20\n30\n11\n20\n21\n30\n40\n2.1\n1\nTT\n7\nBEAR\n72\n5\n"
+                           "0\nTEXT\n8\n0\n10\n0\n20\n40\n11\n0\n21\n60\n40\n2.1\n1\nTT\n7\nBEAR\n72\n5\n"
+                           "0\nENDSEC\n0\nEOF\n");
+    import(path, [&] {
+        FontRec* bear = font_get(state, "bear.shp");
+        ASSERT_NE(bear, nullptr);
+        ASSERT_EQ(font_load(state, bear, 0), 1);
+        dxf_current_model()->fonts->font = bear;
+    });
+    std::vector<Item*> texts;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+        if ((it->kind & 0x3f) == kItemText)
+            texts.push_back(it);
+    ASSERT_EQ(texts.size(), 3u);
+    ASSERT_STREQ(texts[0]->u.text.style->font->file_name, "bear.shp");
+    const std::int32_t size = texts[0]->u.text.style->height;
+    EXPECT_EQ(size, 1400000);  // 2.8 mm
+    // the blank at 30 units (its advance summed, less its ink) is past 28:
+    // it breaks the line; by advances alone "TT" would stand alone
+    EXPECT_STREQ(texts[0]->u.text.string, "TT TT\rTT");
+    // fitted: both points a quarter of the height (half of it less the
+    // descent of 7 of 28) to the left of the given line
+    const std::int32_t up = texts[1]->u.text.style->height / 4;
+    EXPECT_EQ(texts[1]->u.text.x, 0);
+    EXPECT_NEAR(texts[1]->u.text.y, 15000000 + up, 1);
+    EXPECT_EQ(texts[1]->u.text.x2, 10000000);
+    EXPECT_NEAR(texts[1]->u.text.y2, 15000000 + up, 1);
+    EXPECT_NEAR(texts[2]->u.text.x, -up, 1);
+    EXPECT_EQ(texts[2]->u.text.y, 20000000);
+    EXPECT_NEAR(texts[2]->u.text.x2, -up, 1);
+    EXPECT_EQ(texts[2]->u.text.y2, 30000000);
+    EXPECT_GT(up, 0);
+}
+
+TEST_F(DxfDialogTest, LayerMappingWithoutMemoryCancelsTheImport)
+{
+    using namespace plat::ui;
+    const std::string path = home.file("layers.dxf");
+    frame_test::write_file(path,
+                           "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n70\n0\n0\nLAYER\n2\nA\n70\n0\n"
+                           "0\nENDTAB\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    // A gets two layers (both made here); the copy of the second into
+    // the model finds no memory: the import dialog closes as cancelled
+    ASSERT_NE(lyr_find(state->current_list, 3), nullptr);
+    ASSERT_NE(lyr_find(state->current_list, 5), nullptr);
+    plat::expect_dialog("DXF_IMPORT_DLG", {click(1100)});
+    plat::expect_dialog("LYRMAP_DLG",
+                        {click(kLmapImpMany + 1), call([](plat::HWND) { mem_kit_inject_failure(0); }), click(plat::IDOK)});
+    plat::expect_dialog("MLYRMAP_DLG", {check(kLmapSelCheck + 0), check(kLmapSelCheck + 1), click(plat::IDOK)});
+    read_interactively(path);
+    mem_kit_inject_failure(-1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    ASSERT_FALSE(g_dxft_posted.empty());
+    EXPECT_EQ(posted_ids().back(), 10819);
+    EXPECT_EQ(dxf_current_model(), nullptr);
+    EXPECT_EQ(dxft_count(state, kItemLine), 0);
+}
+
+TEST_F(DxfTest, EmptyLayersOfTheDesignGoAfterAnImport)
+{
+    import(dxft_fixture("widths_r2018.dxf"));
+    LayerRec* spare = lyr_new_last(state->current_list);
+    ASSERT_NE(spare, nullptr);
+    str_copy_n(spare->name, "Spare", sizeof spare->name);
+    // appended: the design's own empty layer goes with the import's empty
+    // ones; the layers holding lines stay
+    import(dxft_fixture("widths_r2018.dxf"), [] {}, 0);
+    EXPECT_EQ(lyr_find_by_name(state->current_list, "Spare"), nullptr);
+    EXPECT_EQ(dxft_dump(state).substr(0, dxft_dump(state).find('\n')), "layers: 0 0");
+    // a design whose only layer is empty keeps it
+    app_job_reset(state);
+    LayerRec* only = lyr_new_last(state->current_list);
+    ASSERT_NE(only, nullptr);
+    const std::string path = home.file("nothing.dxf");
+    frame_test::write_file(path, "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n0\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    import(path, [] {}, 0);
+    EXPECT_EQ(lyr_count(state->current_list), 1);
+}
+
+TEST_F(DxfTest, NestedFlashAndPartBlocksAndCompressedLayers)
+{
+    // DOT: a circle of 2 mm; TWO: a circle on L1 and a line on L2; OUTER (a
+    // part) holds a DOT and a line; HOLDER (a flash) holds INNERPART (a part)
+    const std::string path = home.file("nested.dxf");
+    frame_test::write_file(
+        path,
+        "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n70\n0\n0\nLAYER\n2\nL1\n70\n0\n"
+        "0\nLAYER\n2\nL2\n70\n0\n0\nLAYER\n2\nPADS\n70\n0\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n8\n0\n2\nDOT\n70\n0\n10\n0\n20\n0\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n0\nENDBLK\n"
+        "0\nBLOCK\n8\n0\n2\nTWO\n70\n0\n10\n0\n20\n0\n0\nCIRCLE\n8\nL1\n10\n0\n20\n0\n40\n1\n"
+        "0\nLINE\n8\nL2\n10\n-2\n20\n0\n11\n2\n21\n0\n0\nENDBLK\n"
+        "0\nBLOCK\n8\n0\n2\nOUTER\n70\n0\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nDOT\n10\n5\n20\n0\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n3\n21\n0\n0\nENDBLK\n"
+        "0\nBLOCK\n8\n0\n2\nINNERPART\n70\n0\n10\n0\n20\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n0\n21\n3\n0\nENDBLK\n"
+        "0\nBLOCK\n8\n0\n2\nHOLDER\n70\n0\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nINNERPART\n10\n0\n20\n0\n0\nENDBLK\n"
+        "0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nINSERT\n8\n0\n2\nDOT\n10\n0\n20\n0\n41\n2\n42\n2\n"
+        "0\nINSERT\n8\nPADS\n2\nTWO\n10\n10\n20\n0\n"
+        "0\nINSERT\n8\n0\n2\nOUTER\n10\n20\n20\n0\n"
+        "0\nINSERT\n8\n0\n2\nHOLDER\n10\n40\n20\n0\n"
+        "0\nENDSEC\n0\nEOF\n");
+    import(path, [&] {
+        dxft_set_modes({{"DOT", kDxfModeFlash},
+                        {"TWO", kDxfModeFlash},
+                        {"OUTER", kDxfModePart},
+                        {"HOLDER", kDxfModeFlash},
+                        {"INNERPART", kDxfModePart}});
+        cmd_macro_exec(state, 10809, 1, 0, 0, 0, 0, nullptr);  // compress
+    });
+    // the circle keeps its own diameter at scale 2, and is flashed inside
+    // the part too
+    const int dot = apt_table_find_params(state->apertures, 1, 1000000, 1000000, 0.0, nullptr, nullptr);
+    ASSERT_GE(dot, 0);
+    EXPECT_EQ(dxft_pads_with(state, dot), 2);
+    EXPECT_LT(apt_table_find_params(state->apertures, 1, 2000000, 2000000, 0.0, nullptr, nullptr), 0);
+    // compressed: the two layers in one aperture (the circle as two halves,
+    // the line), flashed on PADS; the part inside the flash is drawn into
+    // the flash's aperture
+    std::vector<std::string> caps;
+    for (CapRec* cap = cap_first(cap_library(state, 0)); cap; cap = cap->next)
+    {
+        int n = 0;
+        for (Item* it = itm_first(cap->geometry); it; it = itm_next(it))
+            ++n;
+        caps.push_back(std::string(cap->name) + ":" + std::to_string(n));
+    }
+    EXPECT_EQ(caps, (std::vector<std::string>{"TWO_L1:3", "HOLDER_L1:1"}));
+    const int two = apt_table_find_cap_name(state->apertures, "TWO_L1");
+    ASSERT_GE(two, 0);
+    for (PadNode* p = pad_first(dsn_pad_list(state)); p; p = pad_next(p))
+        if (p->dcode == two) {
+            EXPECT_STREQ(p->layer->name, "PADS");
+        }
+    EXPECT_EQ(dxft_pads_with(state, two), 1);
+    LibList* fps = dsn_footprints(state);
+    ASSERT_NE(lib_fp_first(fps), nullptr);
+    EXPECT_STREQ(lib_fp_first(fps)->name, "OUTER");
+    EXPECT_EQ(lib_fp_next(lib_fp_first(fps)), nullptr);  // no INNERPART
+    int components = 0;
+    for (Component* c = cmp_first(state); c; c = cmp_next(c))
+        ++components;
+    EXPECT_EQ(components, 1);
+}

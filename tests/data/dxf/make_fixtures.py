@@ -162,6 +162,20 @@ def dashes(version):
     save(doc, "dashes")
 
 
+def arcdashes(version):
+    # a dash-dot line type (2 mm dash, 1 mm gap, a dot, 1 mm gap) over half
+    # circles of radius 5 mm (arc length 15.708: dashes at 0, 4, 8 and 12,
+    # dots at 3, 7, 11 and 15), thin at y 0 and 0.5 mm wide at y 20, and over
+    # a straight wide segment 10 mm long at y 40 (dashes at 0, 4, 8, dots at
+    # 3 and 7)
+    doc, msp = new(version, units.MM)
+    doc.linetypes.add("DASHDOT", pattern=[4.0, 2.0, -1.0, 0.0, -1.0], description="dash dot")
+    poly(msp, [(0, 0, 0, 0, 1), (10, 0, 0, 0, 0)]).dxf.linetype = "DASHDOT"
+    poly(msp, [(0, 20, 0.5, 0.5, 1), (10, 20, 0.5, 0.5, 0)], False, 0.5).dxf.linetype = "DASHDOT"
+    poly(msp, [(0, 40, 0.5, 0.5, 0), (10, 40, 0.5, 0.5, 0)], False, 0.5).dxf.linetype = "DASHDOT"
+    save(doc, "arcdashes")
+
+
 def hatches(version):
     if version == "R12":
         return  # no HATCH in R12
@@ -195,9 +209,13 @@ def leaders(version):
 
 
 def main():
+    # the fixtures named on the command line, else all of them
+    makers = (flashes, circles, curves, wide, outlines, widths, blocks, texts, leaders, hatches, dashes, arcdashes)
+    wanted = set(sys.argv[1:])
     for version in ("R12", "R2018"):
-        for make in (flashes, circles, curves, wide, outlines, widths, blocks, texts, leaders, hatches, dashes):
-            make(version)
+        for make in makers:
+            if not wanted or make.__name__ in wanted:
+                make(version)
 
 
 if __name__ == "__main__":
