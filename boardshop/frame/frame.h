@@ -1069,6 +1069,8 @@ void ui_toolbar_set_refdes(AppState* state, const char* text);
 const char* ui_toolbar_kept_refdes();
 void ui_toolbar_set_net_name(AppState* state, const char* name);
 const char* ui_toolbar_kept_net_name();
+// the kept net name changed without showing it
+void ui_toolbar_keep_net_name(const char* name);
 void ui_toolbar_show_edit_switches(AppState* state);
 void ui_toolbar_check_inline_pins(AppState* state, int on);
 void ui_toolbar_check_smt_only(AppState* state, int on);

@@ -552,6 +552,11 @@ const char* ui_toolbar_kept_net_name()
     return g_kept_net_name;
 }
 
+void ui_toolbar_keep_net_name(const char* name)
+{
+    str_copy_n(g_kept_net_name, name ? name : "", sizeof g_kept_net_name);
+}
+
 void ui_toolbar_show_edit_switches(AppState* s)
 {
     HWND tb = tf_toolbar(s);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checks/checks.h"
 #include "design/design.h"
 #include "design_fixture.h"
 #include "frame/cmd.h"

@@ -33,17 +33,16 @@ constexpr int kWireSnapNone = 1;  // pick_snap_cursor_to_ref: nothing to snap to
 constexpr int kWireDrawNormal = 0, kWireDrawHighlight = 4, kWireDrawErase = 6;  // draw modes
 
 WireState g_wire;
-char g_wire_net_name[kNetNameBytes] = "[New]";  // the shared net-name buffer
+// The net-name buffer is the toolbar's kept net name, shared with the pour
+// commands.
+const char* wire_buffer() { return ui_toolbar_kept_net_name(); }
 
 bool wire_buffer_is(const char* reserved)
 {
-    return std::strcmp(g_wire_net_name, reserved) == 0;
+    return std::strcmp(wire_buffer(), reserved) == 0;
 }
 
-void wire_buffer_set(const char* text)
-{
-    str_copy_n(g_wire_net_name, text ? text : "", sizeof g_wire_net_name);
-}
+void wire_buffer_set(const char* text) { ui_toolbar_keep_net_name(text); }
 
 bool wire_question(AppState* app, const char* name)
 {
@@ -103,7 +102,7 @@ void wire_toolbar(AppState* app)
     if (plat::HWND tb = app->window ? app->window->toolbar : nullptr)
         plat::SendDlgItemMessage(tb, kWireTbNetName, plat::CB_INSERTSTRING, 0,
                                  reinterpret_cast<plat::LPARAM>(kNetNameNew));
-    wire_show_name(app, g_wire_net_name);
+    wire_show_name(app, wire_buffer());
 }
 
 // The point snapped to the nearest wire object when object snap is on, and
@@ -168,9 +167,9 @@ NetRec* wire_line_net(AppState* app)
 {
     if (g_wire.net)
         return g_wire.net;
-    if (wire_buffer_is(kNetNameNew) || wire_buffer_is(kNetNameNone) || !g_wire_net_name[0])
+    if (wire_buffer_is(kNetNameNew) || wire_buffer_is(kNetNameNone) || !wire_buffer()[0])
         return wire_new_net(app, net_next_generated_name(app));
-    if (NetRec* existing = net_find(app, g_wire_net_name)) {
+    if (NetRec* existing = net_find(app, wire_buffer())) {
         if (wire_question(app, existing->name))
             return existing;
         NetRec* net = wire_new_net(app, net_next_generated_name(app));
@@ -178,7 +177,7 @@ NetRec* wire_line_net(AppState* app)
             wire_buffer_set(net->name);
         return net;
     }
-    return wire_new_net(app, g_wire_net_name);
+    return wire_new_net(app, wire_buffer());
 }
 
 // The first segment of a line: a new line item in the wire's net.
@@ -419,7 +418,7 @@ void wire_right_button(AppState* app)
     wire_take_back_off(app);
     app->command->sub_state = 0;
     wire_buffer_set(kNetNameNew);
-    wire_show_name(app, g_wire_net_name);
+    wire_show_name(app, wire_buffer());
 }
 
 void wire_end(AppState* app)
@@ -448,9 +447,9 @@ void wire_rename(AppState* app)
 {
     if (!g_wire.net || wire_buffer_is(kNetNameNew))
         return;
-    NetRec* named = net_find(app, g_wire_net_name);
+    NetRec* named = net_find(app, wire_buffer());
     if (!named) {
-        str_copy_n(g_wire.net->name, g_wire_net_name, kNetNameBytes);
+        str_copy_n(g_wire.net->name, wire_buffer(), kNetNameBytes);
         app_mark_modified(app);
     } else if (named != g_wire.net) {
         if (wire_question(app, named->name)) {
@@ -579,7 +578,7 @@ int cmd_add_wire(AppState* app, int x, int y, int event)
 
 const char* add_net_name_buffer()
 {
-    return g_wire_net_name;
+    return wire_buffer();
 }
 
 int mc_setnetname(const char* text)
