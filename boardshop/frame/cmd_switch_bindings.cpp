@@ -471,7 +471,7 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
     {687, [](AppState* s) { (cmd_utilities_convert_composite)(s); }},
     {688, [](AppState* s) { (cmd_utilities_composite_to_layer)(s); }},
     {700, [](AppState* s) { (cmd_tables_apertures)(s); }},
-    {701, [](AppState* s) { (cmd_tables_padstacks)(s); }},
+    {701, [](AppState* s) { (pst_table_edit_command)(s); }},
     {703, [](AppState* s) { (cmd_tables_layers)(s); }},
     {704, [](AppState* s) { (cmd_tables_composites)(s); }},
     {705, [](AppState* s) { (cmd_tables_layers_mapping)(s); }},

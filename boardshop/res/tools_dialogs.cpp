@@ -1,6 +1,6 @@
 // Dialog templates of the editing tools: the Arc/Circle Style dialog
-// (SECTORIZE_DLG), the query dialog (QueryDlgBox) and Pin Hole Detection
-// (PinHoleDLG).
+// (SECTORIZE_DLG), the query dialog (QueryDlgBox), Pin Hole Detection
+// (PinHoleDLG) and the padstack table editor (PADSTACK_EDIT_DLG).
 #include "plat/plat.h"
 #include "res/dialog_items.h"
 #include "tools/tools.h"
@@ -75,6 +75,39 @@ DialogTemplate tools_res_pin_hole()
     return t;
 }
 
+// The padstack list on the left; on the right the current padstack's name,
+// layer set and ten layer rows (name, layer button, aperture) with their bar.
+DialogTemplate tools_res_padstack_table()
+{
+    DialogTemplate t;
+    t.name = "PADSTACK_EDIT_DLG";
+    t.caption = "Padstack Table";
+    t.cx = 380;
+    t.cy = 222;
+    t.items = {
+        res_item(4016, "LISTBOX", "", 6, 6, 120, 190, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(4022, "STATIC", "Padstack Id:", 134, 8, 100, 10),
+        res_item(-1, "STATIC", "Name:", 134, 24, 26, 10),
+        res_item(4017, "EDIT", "", 162, 22, 90, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(4024, "STATIC", "Layer Set:", 262, 24, 40, 10),
+        res_item(4023, "EDIT", "", 304, 22, 40, 12, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER),
+    };
+    for (int r = 0; r < 10; ++r) {
+        const int y = 42 + r * 15;
+        t.items.push_back(res_item(2601 + r, "STATIC", "", 134, y + 2, 70, 10));
+        t.items.push_back(res_item(2630 + r, "BUTTON", "", 206, y, 24, 13, BS_PUSHBUTTON | WS_TABSTOP));
+        t.items.push_back(res_item(4000 + r, "STATIC", "", 234, y + 2, 124, 10));
+    }
+    t.items.push_back(res_item(2002, "SCROLLBAR", "", 362, 42, 10, 148, SBS_VERT));
+    t.items.push_back(res_item(4020, "BUTTON", "Add", 134, 200, 36, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    t.items.push_back(res_item(4018, "BUTTON", "Delete", 174, 200, 36, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    t.items.push_back(res_item(4021, "BUTTON", "Delete Unused", 214, 200, 54, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    t.items.push_back(res_item(4025, "BUTTON", "Attributes...", 272, 200, 50, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    t.items.push_back(res_item(1998, "BUTTON", "OK", 6, 200, 56, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    t.items.push_back(res_item(1999, "BUTTON", "Cancel", 70, 200, 56, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    return t;
+}
+
 }  // namespace
 
 void res_register_tools_templates()
@@ -82,4 +115,5 @@ void res_register_tools_templates()
     register_dialog_template(tools_res_sectorize());
     register_dialog_template(tools_res_query());
     register_dialog_template(tools_res_pin_hole());
+    register_dialog_template(tools_res_padstack_table());
 }

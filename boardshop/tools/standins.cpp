@@ -5,5 +5,4 @@
 #include "plat/standin.h"
 
 int cmd_nc_change_explode_sr(AppState*) { STANDIN(); return 0; }
-int cmd_tables_padstacks(AppState*) { STANDIN(); return 0; }
 

@@ -328,8 +328,12 @@ int cmd_explode_vector_polygon(AppState* app, int x, int y, int event);
 int cmd_nc_change_explode_sr(AppState* app);
 // command 1005
 int cmd_pinholedetect(AppState* app, int x, int y, int event);
-// command 701
-int cmd_tables_padstacks(AppState* app);
+// Tables > Padstacks, command 701: PADSTACK_EDIT_DLG, then the view
+// repainted when OK posted a change
+int pst_table_edit_command(AppState* app);
+// the modal padstack table editor on the working table; 1 when OK posted a
+// change that needs a repaint, else 0
+int pst_table_dialog(AppState* app);
 // macro command 11065
 int mc_pinhole_layer(AppState* app);
 // macro command 10157: a run with that mode, multiplier 100 and DRC on

@@ -1580,7 +1580,7 @@ const ExpectedCalls kExpectedB[] = {
     {687, {"cmd_utilities_convert_composite(S)"}},
     {688, {"cmd_utilities_composite_to_layer(S)"}},
     {700, {"cmd_tables_apertures(S)"}},
-    {701, {"cmd_tables_padstacks(S)"}},
+    {701, {"pst_table_edit_command(S)"}},
     {703, {"cmd_tables_layers(S)"}},
     {704, {"cmd_tables_composites(S)"}},
     {705, {"cmd_tables_layers_mapping(S)"}},
