@@ -581,8 +581,10 @@ TEST_F(ToolsEngine, ToolingOriginMoveAsksAboutTheMachinePositionsOnIt)
         sel_tooling_apply(state, &pins, &pin, 2);
         state->command->macro_running = 0;
         EXPECT_EQ(plat::unexpected_report(), "");
-        if (*row.question)
+        if (*row.question) {
+            ASSERT_FALSE(plat::ui_log().empty());
             EXPECT_EQ(plat::ui_log().back().caption, "Move Tooling Origin");
+        }
         EXPECT_EQ(pin.x, 5000);
         EXPECT_EQ(pin.y, 6000);
         const ParkPoint start = set[machine], end = set[machine + 1];
@@ -677,8 +679,10 @@ TEST_F(ToolsEngine, TestPointsMoveOnlyOntoTheirFeature)
             plat::expect_box("Test Point MUST touch associated feature.", plat::IDOK);
         sel_apply_current(state, 15, 2);
         EXPECT_EQ(plat::unexpected_report(), "");
-        if (!row.moves)
+        if (!row.moves) {
+            ASSERT_FALSE(plat::ui_log().empty());
             EXPECT_EQ(plat::ui_log().back().caption, "Illegal Test Point Location");
+        }
         EXPECT_EQ(tp->x, row.moves ? row.x : 10000);
         EXPECT_EQ(tp->y, row.moves ? row.y : 20000);
     }

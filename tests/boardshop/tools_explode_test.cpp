@@ -520,8 +520,10 @@ TEST_F(ToolsExplode, NcPathsOfAGroupAreCopiedToEachOffsetUntagged)
         EXPECT_EQ(row.command == 337 ? expl_panel_command(state) : expl_nc_sr_command(state),
                   row.answer == plat::IDCANCEL ? 0 : 1);
         state->command->macro_running = 0;
-        if (row.answer)
+        if (row.answer) {
+            ASSERT_FALSE(plat::ui_log().empty());
             EXPECT_EQ(plat::ui_log().back().caption, "Explode NC Panel?");
+        }
         std::vector<std::int32_t> xs;
         int drills = 0, stops = 0;
         for (auto* p = static_cast<NcPath*>(lyr_nc_paths(l3)->first); p; p = p->next) {
@@ -591,6 +593,7 @@ TEST_F(ToolsExplode, MergedDesignsNcDataGoesOntoTheBoardOncePerComponent)
     };
     plat::expect_box("NC Merge PCB Selected!", plat::IDCANCEL);
     EXPECT_EQ(expl_nc_merged_command(state), 0);
+    ASSERT_FALSE(plat::ui_log().empty());
     EXPECT_EQ(plat::ui_log().back().caption, "Explode NC Merged PCB Data?");
     EXPECT_TRUE(board_hits().empty());
     EXPECT_NE(entry_paths(merged)->first, nullptr);
