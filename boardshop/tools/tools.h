@@ -528,6 +528,10 @@ int qry_nc_path_rows(AppState* app, plat::HWND dialog, int row, LayerRec* layer,
 int qry_nc_vertex_rows(AppState* app, plat::HWND dialog, int row, LayerRec* layer, NcPath* path, NcLoc* loc);
 int qry_test_point_rows(AppState* app, plat::HWND dialog, int row, TestPoint* point);
 int qry_step_image_rows(AppState* app, plat::HWND dialog, int row, StepImage* image);
+// a fixture probe (kind 39) or stiffener (41, stiffener 1): the rows and
+// the drill-tool combo of its plate holes
+struct ProbePin;
+int qry_fixture_pin_rows(AppState* app, plat::HWND dialog, int row, ProbePin* pin, int stiffener);
 // panel symbol, symbol drill sequence and drill hit rows; a queried drill
 // gives the Symbol editor's drill settings its plating and specifications
 struct SymbolInst;
