@@ -18,6 +18,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "nced/nced.h"
 #include "poly/panel_records.h"
@@ -808,6 +809,32 @@ TEST_F(ToolsToLayer, LinesToAnNcLayerAreRefused)
     EXPECT_EQ(sel_list_target_allowed(state, &selection), -1);
     sel_apply_current(state, 0, 13);
     EXPECT_EQ(l->layer, top);
+}
+
+// A hit that cannot become a flash (its tool has no table, so no aperture)
+// stays in its path when moved to a graphical layer: the source goes only
+// after its transfer succeeded.
+TEST_F(ToolsToLayer, NcHitWhoseTransferFailsStaysInItsPath)
+{
+    NcPath* drill = nullptr;
+    NcLoc* hit = nullptr;
+    unrecorded([&] {
+        drill = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+        hit = nc_loc_append_hit(state, nc_path_locs(drill), 1000, 0);
+        nc_loc_append_hit(state, nc_path_locs(drill), 2000, 0);
+        nc_path_append(state, lyr_nc_paths(nc), drill);
+    });
+    ref_make_nc_vertex_to(&selection, nc, drill, hit);
+    state->session->move_to_layer = bottom;
+    state->command->macro_running = 1;
+    sel_apply_current(state, 0, 13);
+    state->command->macro_running = 0;
+    EXPECT_EQ(nc_path_locs(drill)->count, 2) << "no flash made: the hit stays";
+    EXPECT_EQ(nc_path_first_loc(drill), hit);
+    EXPECT_EQ(pad_first_on_layer(design_pads(state), bottom), nullptr);
+    ref_list_unhighlight(&selection);
+    ref_release_list(&selection);
+    unrecorded([&] { nc_path_list_release(state, nc, lyr_nc_paths(nc)); });
 }
 
 TEST_F(ToolsToLayer, NcConversionIsAskedOnceAndCancelChangesNothing)
