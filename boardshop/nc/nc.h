@@ -481,6 +481,10 @@ int nc_drill_layer_find(AppState* app, int value);
 // each: x in the low half, y in the high half.
 struct Box;
 int nc_path_kind(NcPath* path);
+// the path's step-and-repeat number (1..255, 0 none); the setter stores 0
+// for a number outside 0..255 and answers 0 for no path
+int nc_path_sr(NcPath* path);
+int nc_path_set_sr(NcPath* path, int number);
 // a mill path's drawn route, the location list of the other kinds
 NcLoc* nc_path_first_loc(NcPath* path);
 NcLoc* nc_loc_next(NcLoc* loc);

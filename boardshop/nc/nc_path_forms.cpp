@@ -1,6 +1,8 @@
 // The short forms item references, picking and the data model's walks read
 // NC paths and locations through: points packed into one value (x in the low
 // half, y in the high half), first locations, highlight marks.
+#include <cstdint>
+
 #include "model/model.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
@@ -22,6 +24,19 @@ NcLoc* ncf_first(ListHead* list)
 int nc_path_kind(NcPath* path)
 {
     return path ? path->kind : 0;
+}
+
+int nc_path_sr(NcPath* path)
+{
+    return path ? path->sr : 0;
+}
+
+int nc_path_set_sr(NcPath* path, int number)
+{
+    if (!path)
+        return 0;
+    path->sr = std::uint8_t(number >= 0 && number <= 255 ? number : 0);
+    return 1;
 }
 
 int nc_path_tool(NcPath* path)

@@ -174,6 +174,8 @@ NcPath* ncp_copy(AppState* app, NcPath* src, const NcpMap& m)
         c->pilot_tool = src->pilot_tool;
         if (m.image)
             c->changed = 1;
+        else
+            c->sr = src->sr;  // a placed image's copy is real data, not a group member
     }
     if (ok && src->kind == 1) {
         ok = ncp_copy_locs(app, &ncp_mill(c)->drawn, &ncp_mill(src)->drawn, m);

@@ -79,6 +79,7 @@ struct NcPath {
     std::int32_t pilot_tool;    // tool reference of the pilot holes, 0 none
     std::uint8_t mark;          // selection mark
     std::uint8_t changed;       // derived geometry must be rebuilt
+    std::uint8_t sr;            // step-and-repeat number 1..255, 0 none
     void* ext;                  // per-kind record above, owned
 };
 

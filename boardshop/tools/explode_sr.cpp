@@ -24,6 +24,7 @@ namespace {
 constexpr int kSrMeterSteps = 20;
 constexpr int kSrCamEditor = 600;  // util_camed@
 constexpr int kSrViewAll = 405;    // view_all@
+constexpr int kSrNcLayerType = 21;  // NC data
 
 // the groups in use: 1 up to, not including, the first free number
 int sr_end() { return app_sr_free_id() > 256 ? 256 : app_sr_free_id(); }
@@ -105,6 +106,29 @@ bool sr_explode_group(AppState* app, int n)
     return expl_sr_copy_group(app, n, &work, 0) != 0;
 }
 
+// The NC step: every NC data layer's paths of each group in use, layer by
+// layer; false after a cancel (the layers not yet reached keep their tags).
+bool sr_explode_nc(AppState* app)
+{
+    for (int n = 1; n < sr_end(); ++n)
+        for (LayerRec* layer = app->current_list ? lyr_first(app->current_list) : nullptr; layer;
+             layer = lyr_next(layer)) {
+            if (lyr_type(layer) != kSrNcLayerType)
+                continue;
+            ui_status_message(app, "Working NC Data");
+            ListHead work{};
+            ListHead* paths = lyr_nc_paths(layer);
+            for (auto* p = static_cast<NcPath*>(paths ? paths->first : nullptr); p; p = p->next)
+                if (p->sr == n) {
+                    p->sr = 0;
+                    ref_make_nc_path_to(&work, layer, p);
+                }
+            if (!expl_sr_copy_group(app, n, &work, 0))
+                return false;
+        }
+    return true;
+}
+
 void sr_begin(AppState* app)
 {
     undo_suspend_and_clear(app);
@@ -164,6 +188,8 @@ int expl_panel_command(AppState* app)
     bool cancelled = false;
     for (int n = 1; n < sr_end() && !cancelled; ++n)
         cancelled = !sr_explode_group(app, n);
+    if (!cancelled)
+        cancelled = !sr_explode_nc(app);
     // after a cancel the offsets stay for the groups still tagged
     if (!cancelled)
         app_sr_free_all();
@@ -171,6 +197,18 @@ int expl_panel_command(AppState* app)
     sr_end_command(app);
     ui_redraw_view(app);
     return cancelled ? 0 : 1;
+}
+
+int expl_nc_sr_command(AppState* app)
+{
+    if (!sr_confirm(app, "NC Panel Selected!", "Explode NC Panel?"))
+        return 0;
+    sr_begin(app);
+    const bool done = sr_explode_nc(app);
+    app_mark_modified(app);
+    sr_end_command(app);
+    ui_redraw_view(app);
+    return done ? 1 : 0;
 }
 
 int expl_nc_merged_command(AppState* app)

@@ -295,6 +295,51 @@ int qry_test_point_rows(AppState* app, plat::HWND dialog, int row, TestPoint* po
     return r.row;
 }
 
+// A fixture probe or stiffener: its two ends, the fixture holding it, its
+// definition's id and size, and in the combo box one line per hole the pin
+// makes in the fixture's plates with the drill the fixture's rules give for
+// it from the fixture drill tool table.
+int qry_fixture_pin_rows(AppState* app, plat::HWND dialog, int row, ProbePin* pin, int stiffener)
+{
+    if (!app || !pin)
+        return row;
+    QnRows r{{app, dialog, row}};
+    r.add("Type:", stiffener ? "Fixture Stiffener" : "Fixture Probe");
+    r.point("Tip At:", pin->tip_x, pin->tip_y);
+    r.point("Top At:", pin->top_x, pin->top_y);
+    Fixture* fixture = stiffener ? tf_pin_owner_stiffeners(app, pin) : tf_pin_owner_probes(app, pin);
+    if (fixture)
+        r.add("Side:", fixture->side == 1 ? "Top Fixture" : fixture->side == 2 ? "Bottom Fixture" : " ");
+    r.integer("Probe ID:", pin->pindef_id);
+    FixtureRule* rule = tf_rule_of(app);
+    ListHead* defs = stiffener ? tf_rule_stiffener_defs(rule) : tf_rule_probe_defs(rule);
+    if (ProbeDef* def = tf_pindef_find(defs, pin->pindef_id))
+        r.distance("Size:", def->shaftdia);
+    if (dialog) {
+        query_show_combo(dialog);
+        NcToolTable* table = tf_drill_table(app);
+        ListHead sizes{};
+        tf_drill_sizes_from_table(&sizes, table);
+        int lines = 0;
+        for (auto* hole = static_cast<PinHole*>(pin->holes ? pin->holes->first : nullptr); hole; hole = hole->next) {
+            char diameter[48], drill[48] = "Undefined", text[160];
+            std::snprintf(diameter, sizeof diameter, "%s", unit_format_db_cur(app, hole->diameter));
+            const std::int32_t size =
+                tf_drill_size_pick(&sizes, hole->diameter, tf_rule_min_oversize(rule), tf_rule_max_oversize(rule));
+            if (size > 0 && table && nc_tool_find_or_add(table, size, 3))
+                std::snprintf(drill, sizeof drill, "%s", unit_format_db_cur(app, size));
+            std::snprintf(text, sizeof text, "Plate:%d%s-Hole:%s-Drill:%s", int(hole->plate_id),
+                          fixture && fixture->side == 1 ? "T" : "B", diameter, drill);
+            plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(text));
+            ++lines;
+        }
+        tf_drill_sizes_clear(&sizes);
+        if (lines)
+            plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_SETCURSEL, 0, 0);
+    }
+    return r.row;
+}
+
 int qry_step_image_rows(AppState* app, plat::HWND dialog, int row, StepImage* image)
 {
     if (!app || !image)

@@ -88,6 +88,10 @@ int cln_query_item_text(AppState* app)
     case 37:
         row = qry_test_point_rows(app, dialog, row, static_cast<TestPoint*>(ref_test_point(ref)));
         break;
+    case 39:
+    case 41:
+        row = qry_fixture_pin_rows(app, dialog, row, static_cast<ProbePin*>(ref_fixture_obj(ref)), ref->kind == 41);
+        break;
     case 45:
         row = qry_nc_path_rows(app, dialog, row, ref_stored_layer(ref), ref_nc_path(ref));
         break;

@@ -397,6 +397,25 @@ int sel_apply_ref(AppState* app, ItemRef* r, int op)
         sel_tooling_apply(app, pins, ref_align_pin(r), op);
         break;
     }
+    case 37: {
+        auto* tp = static_cast<TestPoint*>(ref_test_point(r));
+        ListHead* points = net_test_points(static_cast<NetRec*>(r->w2));
+        sel_journal_ref(app, op, 37, points, tp, nullptr, nullptr);
+        sel_test_point_apply(app, points, tp, op);
+        break;
+    }
+    case 39:
+    case 41: {
+        Fixture* fixture = ref_fixture(r);
+        auto* pin = static_cast<ProbePin*>(r->w1);
+        ListHead* pins = fixture ? (r->kind == 39 ? &fixture->probes : &fixture->stiffeners) : nullptr;
+        sel_journal_ref(app, op, r->kind, pins, pin, nullptr, nullptr);
+        if (r->kind == 39)
+            sel_fixture_pin_apply(app, pins, pin, op);
+        else
+            sel_fixture_tool_pin_apply(app, pins, pin, op);
+        break;
+    }
     case 45:
         sel_journal_ref(app, op, 45, r->w1, r->w2, nullptr, nullptr);
         nced_path_edit(app, static_cast<LayerRec*>(r->w1), ref_nc_path(r), op);
@@ -416,6 +435,10 @@ int sel_apply_ref(AppState* app, ItemRef* r, int op)
     case 52:
         sel_journal_ref(app, op, 52, r->w1, r->w2, nullptr, nullptr);
         sel_drill_hit_apply(app, list, ref_drill_hit(r), op);
+        break;
+    case 58:
+        sel_journal_ref(app, op, 58, r->w1, r->w2, nullptr, nullptr);
+        sel_step_image_apply(app, static_cast<ListHead*>(r->w1), ref_step_image(r), op);
         break;
     default:
         break;
@@ -475,6 +498,9 @@ int sel_copy_repeat(AppState* app, ListHead* out, std::int32_t dx, std::int32_t 
             case 52:
                 sel_copy_ref_append(out, r, sel_drill_hit_apply(app, owner, ref_drill_hit(r), 3));
                 break;
+            case 58:
+                sel_copy_ref_append(out, r, sel_step_image_apply(app, owner, ref_step_image(r), 3));
+                break;
             default:
                 break;
             }
@@ -505,6 +531,16 @@ int sel_offset_all(AppState* app, std::int32_t dx, std::int32_t dy)
     sel_tooling_list_offset(tf_align_pin_list(app), dx, dy);
     for (LayerRec* layer = lyr_first(app->current_list); layer; layer = lyr_next(layer))
         sel_board_paths_apply(app, layer, 2);
+    // the one-up border follows the data
+    if (ListHead* border = dsn_border_outline(app)) {
+        VertexNode* v = vtx_first(border);
+        for (int i = 0, n = vtx_count(border); v && i < n; ++i, v = v->next) {
+            DbPoint p{v->x, v->y};
+            sel_transform_point(t.dx, t.dy, t.cx, t.cy, t.angle, t.mirror, &p);
+            v->x = p.x;
+            v->y = p.y;
+        }
+    }
     undo_pop_recording();
     t = saved;
     t.dx = t.dy = 0;

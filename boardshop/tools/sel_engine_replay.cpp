@@ -36,6 +36,9 @@ int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void
     case kUndoAlignPin:
         sel_tooling_apply(app, static_cast<ListHead*>(owner), static_cast<AlignPin*>(record), operation);
         return 1;
+    case kUndoStepImage:
+        sel_step_image_apply(app, static_cast<ListHead*>(owner), static_cast<StepImage*>(record), operation);
+        return 1;
     case kUndoSymInst:
         sel_symbol_inst_apply(app, static_cast<ListHead*>(owner), static_cast<SymInst*>(record), operation);
         return 1;

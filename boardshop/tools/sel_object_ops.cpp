@@ -133,6 +133,16 @@ int sel_via_list_apply(AppState* app, ListHead* list, int op)
     return 0;
 }
 
+int sel_pin_list_apply(AppState* app, ListHead* list, int op)
+{
+    for (CompPin* pin = list ? static_cast<CompPin*>(list->first) : nullptr; pin;) {
+        CompPin* next = pin->next;
+        sel_pin_apply(app, list, pin, op);
+        pin = next;
+    }
+    return 0;
+}
+
 // Footprint and component pins: relocated (a turn also turns the pin's pad:
 // the surface pin's aperture or the padstack), copied, or deleted.
 CompPin* sel_pin_apply(AppState* app, ListHead* list, CompPin* pin, int op)

@@ -1,5 +1,6 @@
-// Placed-object operations for components, nets and tooling points: what
-// the edit engine's move, copy, delete, rotate and mirror do to each.
+// Placed-object operations for components, nets, tooling points, test
+// points, fixture pins, step images and placed symbols: what the edit
+// engine's move, copy, delete, rotate and mirror do to each.
 // Components carry their orientation in rotation and side; a copy takes the
 // next free reference designator.
 #include <cctype>
@@ -7,14 +8,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "display/display.h"
 #include "display/symbols/symbols.h"
 #include "design/footprint.h"
+#include "edit/edit.h"
+#include "frame/cmd.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nced/nced.h"
+#include "plat/msgbox.h"
+#include "poly/panel_records.h"
+#include "poly/poly.h"
 #include "testfix/testfix.h"
 #include "tools/tools.h"
 
@@ -163,6 +170,67 @@ void spo_component_mirror(AppState* app, Component* c, DbPoint p, int op)
     c->y = p.y;
 }
 
+constexpr int kSpoViewRedraw = 400;  // view_redraw@
+
+// After a step image or placed symbol changed: with placed symbols on the
+// panel the whole view is redrawn; the selection is kept out of that
+// command so that it survives it.
+void spo_redraw_for_symbols(AppState* app, int op)
+{
+    if (op < 2 || op > 5 || pnl_symbol_inst_count(app->panel) <= 0)
+        return;
+    ListHead* selection = app->selection;
+    ListHead detached{};
+    app->selection = &detached;
+    cmd_start(app, kSpoViewRedraw);
+    app->selection = selection;
+}
+
+// A mill (2) or drill (3) tooling origin placed elsewhere: the start and
+// end positions of its machine that stood on the old point may follow it.
+// The panel's positions in the Panel editor, else the NC editor's set.
+void spo_tooling_positions(AppState* app, const AlignPin* pin, std::int32_t old_x, std::int32_t old_y)
+{
+    if (pin->kind != 2 && pin->kind != 3)
+        return;
+    ParkPoint* set = app->current_editor == kEditorPanel ? nced_park_locations()->panel : nced_park_current_set(app);
+    if (!set)
+        return;
+    const bool mill = pin->kind == 2;
+    ParkPoint* start = &set[mill ? 2 : 0];
+    ParkPoint* end = &set[mill ? 3 : 1];
+    const bool at_start = start->x == old_x && start->y == old_y;
+    const bool at_end = end->x == old_x && end->y == old_y;
+    // an unanswered question changes nothing: a macro plays without boxes
+    if ((!at_start && !at_end) || app->command->macro_running)
+        return;
+    const char* machine = mill ? "mill" : "drill";
+    char text[200];
+    if (at_start && at_end)
+        std::snprintf(text, sizeof text,
+                      "The %s machine start and end position was the same as the %s origin.\n"
+                      "Should they be reset to the new %s origin?",
+                      machine, machine, machine);
+    else
+        std::snprintf(text, sizeof text,
+                      "The %s machine %s position was the same as the %s origin.\n"
+                      "Should it be reset to the new %s origin?",
+                      machine, at_start ? "start" : "end", machine, machine);
+    if (ui_message_box_style(app, text, "Move Tooling Origin", plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+        return;
+    if (at_start)
+        *start = ParkPoint{pin->x, pin->y};
+    if (at_end)
+        *end = ParkPoint{pin->x, pin->y};
+}
+
+// a drilled fixture that keeps track of later changes is marked changed
+void spo_fixture_changed(Fixture* fixture)
+{
+    if (fixture && tf_fixture_drilled(fixture))
+        fixture->drilled = 1;
+}
+
 }  // namespace
 
 Component* sel_component_apply(AppState* app, ListHead*, Component* c, int op)
@@ -240,10 +308,13 @@ AlignPin* sel_tooling_apply(AppState* app, ListHead* list, AlignPin* pin, int op
     if (!app || !app->session || !pin)
         return nullptr;
     switch (op) {
-    case 2:
+    case 2: {
+        const std::int32_t old_x = pin->x, old_y = pin->y;
         pin->x = app->session->cursor_x;
         pin->y = app->session->cursor_y;
+        spo_tooling_positions(app, pin, old_x, old_y);
         return nullptr;
+    }
     case 4:
         align_pin_delete(app, list, pin);
         return nullptr;
@@ -279,30 +350,131 @@ SymbolInst* sel_symbol_inst_apply(AppState* app, ListHead* list, SymbolInst* ins
     if (!app || !app->session || !instance)
         return nullptr;
     const DbPoint p = spo_point(app, instance->x, instance->y);
+    SymInst* copy = nullptr;
     switch (op) {
     case 2:
         instance->x = p.x;
         instance->y = p.y;
-        return nullptr;
-    case 3: {
-        SymInst* copy = sym_inst_copy(app, instance, list);
+        break;
+    case 3:
+        copy = sym_inst_copy(app, instance, list);
         if (!copy)
             return nullptr;
         copy->x = p.x;
         copy->y = p.y;
         if (copy->nc_data)
             nced_add_symbol_drills(app, copy);
-        return copy;
-    }
+        break;
     case 4:
         sym_inst_delete(app, list, instance);
-        return nullptr;
+        break;
     case 5:
         instance->angle = sel_angle_normalize(instance->angle + app->session->edit_transform.angle);
         instance->x = p.x;
         instance->y = p.y;
-        return nullptr;
+        break;
     default:
         return nullptr;
     }
+    spo_redraw_for_symbols(app, op);
+    return copy;
+}
+
+// Step images of the panel: the offset moved (2), a copy with a fresh id at
+// the new point (3), deleted (4), or turned in place (5: the angle grows by
+// the edit angle, not normalised); mirrors leave them.
+StepImage* sel_step_image_apply(AppState* app, ListHead*, StepImage* image, int op)
+{
+    if (!app || !app->session || !image)
+        return nullptr;
+    const DbPoint p = spo_point(app, image->loc_x, image->loc_y);
+    StepImage* copy = nullptr;
+    switch (op) {
+    case 2:
+        pnl_image_move(app, image, p.x, p.y);
+        break;
+    case 3:
+        copy = pnl_image_add_copy(app, image);
+        if (!copy)
+            return nullptr;
+        pnl_image_move(app, copy, p.x, p.y);
+        break;
+    case 4:
+        pnl_image_delete(app, image);
+        break;
+    case 5:
+        pnl_image_rotate(app, image, image->angle + app->session->edit_transform.angle);
+        break;
+    default:
+        return nullptr;
+    }
+    spo_redraw_for_symbols(app, op);
+    return copy;
+}
+
+// Test points: moved to the cursor point only while it touches the tested
+// feature's flash box (edges included), else refused; deleted.
+TestPoint* sel_test_point_apply(AppState* app, ListHead* list, TestPoint* tp, int op)
+{
+    if (!app || !app->session || !tp)
+        return nullptr;
+    if (op == 4) {
+        tp_delete(app, list, tp);
+        return nullptr;
+    }
+    if (op != 2)
+        return nullptr;
+    ApertureTable* table = app->apertures;
+    Aperture* a = table && tp->aperture >= 0 && apt_table_valid_index(table, tp->aperture)
+                      ? apt_table_get(table, tp->aperture)
+                      : nullptr;
+    const std::int64_t hx = a ? apt_size_x(a) / 2 : 0, hy = a ? apt_size_y(a) / 2 : 0;
+    const std::int64_t x = app->session->cursor_x, y = app->session->cursor_y;
+    if (x < tp->obj_x - hx || x > tp->obj_x + hx || y < tp->obj_y - hy || y > tp->obj_y + hy) {
+        ui_message_box_style(app, "Test Point MUST touch associated feature.", "Illegal Test Point Location",
+                             plat::MB_OK | plat::MB_ICONEXCLAMATION | plat::MB_TASKMODAL);
+        return nullptr;
+    }
+    tp->x = std::int32_t(x);
+    tp->y = std::int32_t(y);
+    return nullptr;
+}
+
+// Fixture probe pins: moved onto an unselected object under the cursor
+// point (holes and box computed again) or deleted.
+ProbePin* sel_fixture_pin_apply(AppState* app, ListHead* list, ProbePin* pin, int op)
+{
+    if (!app || !app->session || !pin)
+        return nullptr;
+    Fixture* fixture = tf_pin_list_fixture(app, list);
+    if (op == 4) {
+        tf_pin_delete(app, list, pin);
+        spo_fixture_changed(fixture);
+        return nullptr;
+    }
+    if (op != 2 || !fixture)
+        return nullptr;
+    const std::int32_t x = app->session->cursor_x, y = app->session->cursor_y;
+    if (!edit_pick_snap_other(app, x, y))
+        return nullptr;
+    pin->tip_x = x;
+    pin->tip_y = y;
+    ListHead* defs = nullptr;
+    ListHead* plates = nullptr;
+    if (tf_pin_list_context(app, list, &defs, &plates))
+        tf_pin_plate_holes(defs, plates, pin);
+    tf_pin_calc_bbox(app, pin);
+    spo_fixture_changed(fixture);
+    return nullptr;
+}
+
+// Fixture tooling pins (stiffeners) are only deleted.
+ProbePin* sel_fixture_tool_pin_apply(AppState* app, ListHead* list, ProbePin* pin, int op)
+{
+    if (!app || !pin || op != 4)
+        return nullptr;
+    Fixture* fixture = tf_pin_list_fixture(app, list);
+    tf_pin_delete(app, list, pin);
+    spo_fixture_changed(fixture);
+    return nullptr;
 }

@@ -179,6 +179,7 @@ int sel_via_list_apply(AppState* app, ListHead* list, int op);
 // with the next free name (3, the new pin), or deleted (4).
 struct CompPin;
 CompPin* sel_pin_apply(AppState* app, ListHead* list, CompPin* pin, int op);
+int sel_pin_list_apply(AppState* app, ListHead* list, int op);
 // Components: relocated (2), copied with the next free reference designator
 // (3, the new one), deleted (4), turned (5: pins' pads, rotation, own pads of
 // a symbol footprint) or mirrored (6, 7: side and rotation).
@@ -189,7 +190,8 @@ int sel_component_all_apply(AppState* app, int op);
 NetRec* sel_net_apply(AppState* app, ListHead* list, NetRec* net, int op);
 int sel_net_all_apply(AppState* app, int op);
 // Alignment pins and tooling origins: moved to the session's cursor point
-// (2) or deleted (4).
+// (2; a mill or drill origin asks whether the machine positions that stood
+// on it follow) or deleted (4).
 struct AlignPin;
 AlignPin* sel_tooling_apply(AppState* app, ListHead* list, AlignPin* pin, int op);
 int sel_tooling_list_apply(AppState* app, ListHead* list, int op);
@@ -201,6 +203,22 @@ int sel_tooling_list_offset(ListHead* list, std::int32_t dx, std::int32_t dy);
 // data onto the NC layers), deleted (4), turned (5: angle and position)
 struct SymbolInst;
 SymbolInst* sel_symbol_inst_apply(AppState* app, ListHead* list, SymbolInst* instance, int op);
+// Step images of the panel: moved (2), copied with a fresh id (3, the new
+// one), deleted (4), turned in place (5). After a step image or placed
+// symbol changed, a panel with placed symbols is redrawn (view_redraw@).
+struct StepImage;
+StepImage* sel_step_image_apply(AppState* app, ListHead* list, StepImage* image, int op);
+// Test points (list: the net's test points): moved to the cursor point
+// while it touches the tested flash, else refused with a message (2);
+// deleted (4).
+struct TestPoint;
+TestPoint* sel_test_point_apply(AppState* app, ListHead* list, TestPoint* tp, int op);
+// Fixture probe pins: moved onto an unselected object under the cursor
+// point (2) or deleted (4); tooling pins (stiffeners) only deleted. A
+// drilled fixture is marked changed.
+struct ProbePin;
+ProbePin* sel_fixture_pin_apply(AppState* app, ListHead* list, ProbePin* pin, int op);
+ProbePin* sel_fixture_tool_pin_apply(AppState* app, ListHead* list, ProbePin* pin, int op);
 // Symbol drill hits and sequences (both ends): relocated (2, 5, 6, 7),
 // copied with their drills (3, the new one), or deleted (4).
 struct SymDrillHit;
@@ -324,8 +342,6 @@ int cmd_explode_symbol(AppState* app, int x, int y, int event);
 int cmd_explode_text(AppState* app, int x, int y, int event);
 // command 339
 int cmd_explode_vector_polygon(AppState* app, int x, int y, int event);
-// command 1265
-int cmd_nc_change_explode_sr(AppState* app);
 // command 1005
 int cmd_pinholedetect(AppState* app, int x, int y, int event);
 // Tables > Padstacks, command 701: PADSTACK_EDIT_DLG, then the view
@@ -512,6 +528,10 @@ int qry_nc_path_rows(AppState* app, plat::HWND dialog, int row, LayerRec* layer,
 int qry_nc_vertex_rows(AppState* app, plat::HWND dialog, int row, LayerRec* layer, NcPath* path, NcLoc* loc);
 int qry_test_point_rows(AppState* app, plat::HWND dialog, int row, TestPoint* point);
 int qry_step_image_rows(AppState* app, plat::HWND dialog, int row, StepImage* image);
+// a fixture probe (kind 39) or stiffener (41, stiffener 1): the rows and
+// the drill-tool combo of its plate holes
+struct ProbePin;
+int qry_fixture_pin_rows(AppState* app, plat::HWND dialog, int row, ProbePin* pin, int stiffener);
 // panel symbol, symbol drill sequence and drill hit rows; a queried drill
 // gives the Symbol editor's drill settings its plating and specifications
 struct SymbolInst;
@@ -942,10 +962,11 @@ int expl_sr_copy_group(AppState* app, int n, ListHead* list, int count);
 // the Panel editor's take-over of a design: data of every number but k
 // exploded or copied to its offsets
 int expl_sr_keep_group(AppState* app, int k);
-// commands 337 (Explode Panel) and 1266 (Explode NC merged PCB data); not
-// undoable. A cancelled Explode Panel keeps the offsets of the groups
-// still tagged.
+// commands 337 (Explode Panel), 1265 (Explode step-and-repeated NC data)
+// and 1266 (Explode NC merged PCB data); not undoable. A cancelled Explode
+// Panel keeps the offsets of the groups still tagged; 1265 keeps the table.
 int expl_panel_command(AppState* app);
+int expl_nc_sr_command(AppState* app);
 int expl_nc_merged_command(AppState* app);
 inline int cmd_explode_panel(AppState* app) { return expl_panel_command(app); }
 // The Explode commands' frame (state, x, y, event, class): 1 net, 2 part, 3
@@ -959,6 +980,7 @@ int edit_params_clear(AppState* app);
 // the command toolbar of a selecting command: Filter and SelectAll
 int edit_toolbar_select_tools(AppState* app);
 
+inline int cmd_nc_change_explode_sr(AppState* app) { return expl_nc_sr_command(app); }
 inline int cmd_nc_change_explode_merge(AppState* app) { return expl_nc_merged_command(app); }
 // command 388 (Flatten Panel): only in the Panel editor; asks (unless a
 // macro plays), flattens the panel into the design and shows the CAM editor

@@ -25,17 +25,17 @@
 
 namespace {
 
-struct TrapzEdge {
+struct TrapEdge {
     std::int32_t upper_x, upper_y;  // the end with the larger y
     std::int32_t lower_x, lower_y;
-    TrapzEdge* next;                // pending list, then active list
-    TrapzEdge* partner;
+    TrapEdge* next;                // pending list, then active list
+    TrapEdge* partner;
     std::int32_t last_y;            // trapezoids emitted up to here
 };
 
 constexpr std::int32_t kTrapzNoY = 715000000;
 
-std::int32_t trapz_x_at(const TrapzEdge* e, std::int32_t y)
+std::int32_t trapz_x_at(const TrapEdge* e, std::int32_t y)
 {
     if (y == e->lower_y)
         return e->lower_x;
@@ -47,7 +47,7 @@ std::int32_t trapz_x_at(const TrapzEdge* e, std::int32_t y)
 }
 
 // ascending by lower y, then lower x, then upper x
-bool trapz_before(const TrapzEdge* a, const TrapzEdge* b)
+bool trapz_before(const TrapEdge* a, const TrapEdge* b)
 {
     if (a->lower_y != b->lower_y)
         return a->lower_y < b->lower_y;
@@ -56,7 +56,7 @@ bool trapz_before(const TrapzEdge* a, const TrapzEdge* b)
     return a->upper_x < b->upper_x;
 }
 
-void trapz_sift(TrapzEdge** heap, int root, int n)
+void trapz_sift(TrapEdge** heap, int root, int n)
 {
     for (;;) {
         int child = 2 * root + 1;
@@ -66,19 +66,19 @@ void trapz_sift(TrapzEdge** heap, int root, int n)
             ++child;
         if (!trapz_before(heap[root], heap[child]))
             return;
-        TrapzEdge* t = heap[root];
+        TrapEdge* t = heap[root];
         heap[root] = heap[child];
         heap[child] = t;
         root = child;
     }
 }
 
-void trapz_heap_sort(TrapzEdge** a, int n)
+void trapz_heap_sort(TrapEdge** a, int n)
 {
     for (int i = n / 2 - 1; i >= 0; --i)
         trapz_sift(a, i, n);
     for (int end = n - 1; end > 0; --end) {
-        TrapzEdge* t = a[0];
+        TrapEdge* t = a[0];
         a[0] = a[end];
         a[end] = t;
         trapz_sift(a, 0, end);
@@ -86,7 +86,7 @@ void trapz_heap_sort(TrapzEdge** a, int n)
 }
 
 // ordered by x at y, ties by upper x
-bool trapz_left_of(const TrapzEdge* a, const TrapzEdge* b, std::int32_t y)
+bool trapz_left_of(const TrapEdge* a, const TrapEdge* b, std::int32_t y)
 {
     std::int32_t xa = trapz_x_at(a, y), xb = trapz_x_at(b, y);
     if (xa != xb)
@@ -95,14 +95,14 @@ bool trapz_left_of(const TrapzEdge* a, const TrapzEdge* b, std::int32_t y)
 }
 
 // moves the pending edges that start at or below y into the active list
-void trapz_activate(TrapzEdge** pending, TrapzEdge** active, std::int32_t y)
+void trapz_activate(TrapEdge** pending, TrapEdge** active, std::int32_t y)
 {
     while (*pending && (*pending)->lower_y <= y) {
-        TrapzEdge* e = *pending;
+        TrapEdge* e = *pending;
         *pending = e->next;
         e->partner = nullptr;
         e->last_y = e->lower_y;
-        TrapzEdge** at = active;
+        TrapEdge** at = active;
         while (*at && !trapz_left_of(e, *at, y))
             at = &(*at)->next;
         e->next = *at;
@@ -111,7 +111,7 @@ void trapz_activate(TrapzEdge** pending, TrapzEdge** active, std::int32_t y)
 }
 
 // lower left, upper left, upper right, lower right; 0 without memory
-int trapz_emit(TrapList* out, const TrapzEdge* left, const TrapzEdge* right, std::int32_t y0, std::int32_t y1)
+int trapz_emit(TrapList* out, const TrapEdge* left, const TrapEdge* right, std::int32_t y0, std::int32_t y1)
 {
     auto* t = static_cast<Trapezoid*>(std::calloc(1, sizeof(Trapezoid)));
     if (!t)
@@ -131,9 +131,9 @@ int trapz_emit(TrapList* out, const TrapzEdge* left, const TrapzEdge* right, std
     return 1;
 }
 
-void trapz_decompose(TrapzEdge* pending, TrapList* out)
+void trap_decompose(TrapEdge* pending, TrapList* out)
 {
-    TrapzEdge* active = nullptr;
+    TrapEdge* active = nullptr;
     std::int32_t y = pending->lower_y;
     trapz_activate(&pending, &active, y);
     for (;;) {
@@ -145,13 +145,13 @@ void trapz_decompose(TrapzEdge* pending, TrapList* out)
             trapz_activate(&pending, &active, y);
         }
         // pair from the left: even-odd filling
-        for (TrapzEdge* e = active; e; e = e->next ? e->next->next : nullptr) {
+        for (TrapEdge* e = active; e; e = e->next ? e->next->next : nullptr) {
             e->partner = e->next;
             if (e->next)
                 e->next->partner = e;
         }
         std::int32_t next_y = kTrapzNoY;
-        for (TrapzEdge* e = active; e; e = e->next)
+        for (TrapEdge* e = active; e; e = e->next)
             if (e->upper_y < next_y)
                 next_y = e->upper_y;
         if (pending && pending->lower_y < next_y)
@@ -159,9 +159,9 @@ void trapz_decompose(TrapzEdge* pending, TrapList* out)
         y = next_y;
         // edges starting at y join without a partner
         trapz_activate(&pending, &active, y);
-        TrapzEdge* skip = nullptr;  // the right edge of the pair just done
-        for (TrapzEdge* e = active; e; e = e->next) {
-            TrapzEdge* right = e->partner;
+        TrapEdge* skip = nullptr;  // the right edge of the pair just done
+        for (TrapEdge* e = active; e; e = e->next) {
+            TrapEdge* right = e->partner;
             if (!right || e == skip)
                 continue;
             skip = right;
@@ -172,7 +172,7 @@ void trapz_decompose(TrapzEdge* pending, TrapList* out)
                 return;
             e->last_y = right->last_y = y;
         }
-        TrapzEdge** at = &active;
+        TrapEdge** at = &active;
         while (*at) {
             if ((*at)->upper_y == y)
                 *at = (*at)->next;
@@ -184,14 +184,14 @@ void trapz_decompose(TrapzEdge* pending, TrapList* out)
 
 // One ring's edges appended from its points (x, y scaled by sx, sy).
 template <class Point>
-void trapz_ring_edges(const Point* ring, int size, std::int32_t sx, std::int32_t sy, TrapzEdge* edges, int* n)
+void trapz_ring_edges(const Point* ring, int size, std::int32_t sx, std::int32_t sy, TrapEdge* edges, int* n)
 {
     for (int i = 0; i < size; ++i) {
         const std::int32_t ay = sy * std::int32_t(ring[i].y), by = sy * std::int32_t(ring[(i + 1) % size].y);
         if (ay == by)
             continue;
         const std::int32_t ax = sx * std::int32_t(ring[i].x), bx = sx * std::int32_t(ring[(i + 1) % size].x);
-        TrapzEdge& e = edges[(*n)++];
+        TrapEdge& e = edges[(*n)++];
         e.upper_x = ay > by ? ax : bx;
         e.upper_y = ay > by ? ay : by;
         e.lower_x = ay > by ? bx : ax;
@@ -200,10 +200,10 @@ void trapz_ring_edges(const Point* ring, int size, std::int32_t sx, std::int32_t
 }
 
 // The sweep over the edges: a new list (possibly empty), null without memory.
-TrapList* trapz_run(TrapzEdge* edges, int n)
+TrapList* trapz_run(TrapEdge* edges, int n)
 {
     auto* list = static_cast<TrapList*>(std::calloc(1, sizeof(TrapList)));
-    auto* order = static_cast<TrapzEdge**>(std::calloc(std::size_t(n > 0 ? n : 1), sizeof(TrapzEdge*)));
+    auto* order = static_cast<TrapEdge**>(std::calloc(std::size_t(n > 0 ? n : 1), sizeof(TrapEdge*)));
     if (!list || !order) {
         std::free(list);
         std::free(order);
@@ -216,7 +216,7 @@ TrapList* trapz_run(TrapzEdge* edges, int n)
         for (int i = 0; i + 1 < n; ++i)
             order[i]->next = order[i + 1];
         order[n - 1]->next = nullptr;
-        trapz_decompose(order[0], list);
+        trap_decompose(order[0], list);
     }
     std::free(order);
     return list;
@@ -244,7 +244,7 @@ TrapList* trapz_from_rings(std::vector<std::vector<TrapzPoint>>& rings)
     int total = 0;
     for (const auto& r : rings)
         total += int(r.size());
-    auto* edges = static_cast<TrapzEdge*>(std::calloc(std::size_t(total > 0 ? total : 1), sizeof(TrapzEdge)));
+    auto* edges = static_cast<TrapEdge*>(std::calloc(std::size_t(total > 0 ? total : 1), sizeof(TrapEdge)));
     if (!edges)
         return nullptr;
     int n = 0;
@@ -270,7 +270,7 @@ TrapList* trapz_from_point_rings(const plat::POINT* points, const int* counts, i
 {
     if (!points || !counts || rings <= 0 || total < 3)
         return nullptr;
-    auto* edges = static_cast<TrapzEdge*>(std::calloc(std::size_t(total), sizeof(TrapzEdge)));
+    auto* edges = static_cast<TrapEdge*>(std::calloc(std::size_t(total), sizeof(TrapEdge)));
     if (!edges)
         return nullptr;
     int n = 0, at = 0;
@@ -314,12 +314,15 @@ TrapList* trap_from_fill_walk(AppState* app, ItemWalk* cursor, const WalkDesc* e
         return nullptr;
     std::vector<std::vector<TrapzPoint>> rings(1);
     WalkVertex v{};
-    for (int ok = walk_item_vertex_first(cursor, &v); ok; ok = walk_item_vertex_next(cursor, &v))
+    // the walk answers kWalkDelivered (0) for each vertex or void, kWalkEnd after the last
+    for (int s = walk_item_vertex_first(cursor, &v); s == kWalkDelivered; s = walk_item_vertex_next(cursor, &v))
         rings[0].push_back(TrapzPoint{v.x, v.y});
     WalkDesc fill{};
-    for (int ok = walk_poly_fill_poly_first(app, cursor, &fill); ok; ok = walk_poly_fill_poly_next(app, cursor, &fill)) {
+    for (int s = walk_poly_fill_poly_first(app, cursor, &fill); s == kWalkDelivered;
+         s = walk_poly_fill_poly_next(app, cursor, &fill)) {
         rings.emplace_back();
-        for (int more = walk_fill_item_vertex_first(cursor, &v); more; more = walk_fill_item_vertex_next(cursor, &v))
+        for (int t = walk_fill_item_vertex_first(cursor, &v); t == kWalkDelivered;
+             t = walk_fill_item_vertex_next(cursor, &v))
             rings.back().push_back(TrapzPoint{v.x, v.y});
     }
     int total = 0;

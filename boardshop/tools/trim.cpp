@@ -212,7 +212,7 @@ namespace {
 
 // One trim command at a time: its filters, the saved attributes and the
 // trimmer with the points entered for it.
-struct TrimCmd {
+struct TrimState {
     SelectionFilter* snap;
     SelectionFilter* segments;
     DrawAttr saved_attr;
@@ -222,7 +222,7 @@ struct TrimCmd {
     int failures;
     int command;  // 360..364
 };
-TrimCmd* g_trim = nullptr;
+TrimState* g_trim = nullptr;
 
 constexpr int kTrimFeedbackLine = 1, kTrimFeedbackRect = 2, kTrimFeedbackCircle = 3, kTrimFeedbackArc = 6;
 constexpr int kTrimAngleLock = 1106, kTrimFilter = 1128;
@@ -575,7 +575,7 @@ int trim_command(AppState* app, int x, int y, int event)
         c->done = 0;
         if (g_trim)
             trim_finish(app);
-        g_trim = new (std::nothrow) TrimCmd{};
+        g_trim = new (std::nothrow) TrimState{};
         if (!g_trim || !(g_trim->snap = edit_filter_new(app)) || !(g_trim->segments = edit_filter_new(app))) {
             if (g_trim) {
                 edit_filter_free(app, g_trim->snap);

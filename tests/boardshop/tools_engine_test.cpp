@@ -18,7 +18,11 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "nced/nced.h"
+#include "poly/panel_records.h"
+#include "poly/poly.h"
 #include "plat/testdriver.h"
 #include "plat/timer.h"
 #include "testfix/testfix.h"
@@ -475,9 +479,22 @@ TEST_F(ToolsEngine, OffsetOfAllDataMovesEveryObjectWithoutJournal)
         p = pad(5000, 5000);
         c = component("R1", 7000, 7000);
     });
+    ListHead* border = vtx_list_new();
+    for (DbPoint v : {DbPoint{0, 0}, DbPoint{9000, 0}, DbPoint{9000, 9000}, DbPoint{0, 9000}})
+        vtx_append(border, v.x, v.y, 0);
+    dsn_border_replace(state, border);
     const int length = undo_journal_length(kEditorCam);
     ASSERT_EQ(sel_offset_all(state, -1000, -2000), 1);
     EXPECT_EQ(vtx_first(itm_vertices(l))->x, -1000);
+    std::vector<std::int32_t> border_xy;
+    VertexNode* v = vtx_first(dsn_border_outline(state));
+    for (int i = 0; i < 4; ++i, v = v->next) {
+        border_xy.push_back(v->x);
+        border_xy.push_back(v->y);
+    }
+    EXPECT_EQ(border_xy, (std::vector<std::int32_t>{-1000, -2000, 8000, -2000, 8000, 7000, -1000, 7000}))
+        << "the one-up border follows";
+    dsn_border_replace(state, nullptr);
     EXPECT_EQ(p->x, 4000);
     EXPECT_EQ(p->y, 3000);
     EXPECT_EQ(c->x, 6000);
@@ -504,10 +521,210 @@ TEST_F(ToolsEngine, ToolingPointsFollowTheOffsetButMoveToTheCursor)
     EXPECT_EQ(drill.x, -1005);
     EXPECT_EQ(drill.y, -1993);
     EXPECT_EQ(plat::unexpected_report(), "") << "no question asked";
-    // the tooling move puts the point where the command picked
+    // the tooling move puts the point where the command picked; the machine
+    // positions, still at the origin, stood on the mill origin
+    nced_park_reset();
+    plat::expect_box("Move Tooling Origin", plat::IDNO);
     sel_tooling_apply(state, &pins, &mill, 2);
     EXPECT_EQ(mill.x, 99999);
     EXPECT_EQ(mill.y, 88888);
+}
+
+// A mill or drill origin moved to the cursor asks whether its machine's
+// start and end positions that stood on it follow; only those that stood
+// there move, on Yes. Other points, and a playing macro, ask nothing.
+TEST_F(ToolsEngine, ToolingOriginMoveAsksAboutTheMachinePositionsOnIt)
+{
+    struct Row {
+        const char* what;
+        int kind;              // 2 mill, 3 drill origin
+        bool start_on, end_on; // the positions standing on the old point
+        const char* question;  // "" when none
+        int answer;
+        bool start_moves, end_moves;
+    };
+    const Row rows[] = {
+        {"mill start only, Yes", 2, true, false,
+         "The mill machine start position was the same as the mill origin.\nShould it be reset to the new mill "
+         "origin?",
+         plat::IDYES, true, false},
+        {"mill start and end, No", 2, true, true,
+         "The mill machine start and end position was the same as the mill origin.\nShould they be reset to the "
+         "new mill origin?",
+         plat::IDNO, false, false},
+        {"drill start and end, Yes", 3, true, true,
+         "The drill machine start and end position was the same as the drill origin.\nShould they be reset to "
+         "the new drill origin?",
+         plat::IDYES, true, true},
+        {"drill end only, Yes", 3, false, true,
+         "The drill machine end position was the same as the drill origin.\nShould it be reset to the new drill "
+         "origin?",
+         plat::IDYES, false, true},
+        {"neither", 2, false, false, "", 0, false, false},
+        {"alignment pin", 1, true, true, "", 0, false, false},
+        {"under a macro", 3, true, true, "", -2, false, false},
+    };
+    const ParkPoint elsewhere{-7, -9};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        nced_park_reset();
+        AlignPin pin{row.kind, 0, 0, 1000, 2000, nullptr};
+        ListHead pins{&pin, &pin, 1};
+        ParkPoint* set = nced_park_current_set(state);
+        const int machine = row.kind == 2 ? 2 : 0;
+        set[machine] = row.start_on ? ParkPoint{1000, 2000} : elsewhere;
+        set[machine + 1] = row.end_on ? ParkPoint{1000, 2000} : elsewhere;
+        state->session->cursor_x = 5000;
+        state->session->cursor_y = 6000;
+        state->command->macro_running = row.answer == -2;
+        if (*row.question)
+            plat::expect_box(row.question, row.answer);
+        sel_tooling_apply(state, &pins, &pin, 2);
+        state->command->macro_running = 0;
+        EXPECT_EQ(plat::unexpected_report(), "");
+        if (*row.question) {
+            ASSERT_FALSE(plat::ui_log().empty());
+            EXPECT_EQ(plat::ui_log().back().caption, "Move Tooling Origin");
+        }
+        EXPECT_EQ(pin.x, 5000);
+        EXPECT_EQ(pin.y, 6000);
+        const ParkPoint start = set[machine], end = set[machine + 1];
+        EXPECT_EQ(start.x, row.start_moves ? 5000 : row.start_on ? 1000 : -7);
+        EXPECT_EQ(end.x, row.end_moves ? 5000 : row.end_on ? 1000 : -7);
+        EXPECT_EQ(end.y, row.end_moves ? 6000 : row.end_on ? 2000 : -9);
+    }
+    nced_park_reset();
+}
+
+// Step images through the engine: moved, turned in place (the offset
+// stays, the angle is not normalised), copied with a fresh id, deleted;
+// mirrors leave them; each undone in one step.
+TEST_F(ToolsEngine, StepImagesMoveTurnCopyAndDeleteUndone)
+{
+    PanelModel* panel = state->panel;
+    ASSERT_NE(panel, nullptr);
+    StepImage* image = nullptr;
+    unrecorded([&] { image = pnl_image_add_at(state, 1000, 0, 350.0); });
+    ASSERT_NE(image, nullptr);
+    const std::int32_t id = image->id;
+    ref_make_step_image_to(&selection, pnl_image_list(panel), image);
+    struct Case {
+        const char* name;
+        EditTransform t;
+        int op;
+        DbPoint at;
+        double angle;
+        int count;
+    } cases[] = {
+        {"move", {500, 700, 0, 0, 0.0, 0}, 2, {1500, 700}, 350.0, 1},
+        {"turn by 20: in place, not normalised", {0, 0, 0, 0, 20.0, 0}, 5, {1000, 0}, 370.0, 1},
+        {"mirror leaves it", {0, 0, 0, 0, 0.0, 2}, 7, {1000, 0}, 350.0, 1},
+        {"copy", {0, 5000, 0, 0, 0.0, 0}, 3, {1000, 0}, 350.0, 2},
+        {"delete", {0, 0, 0, 0, 0.0, 0}, 4, {1000, 0}, 350.0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        set_transform(k.t);
+        sel_apply_current(state, 15, k.op);
+        EXPECT_EQ(pnl_image_count(panel), k.count);
+        if (k.count) {
+            EXPECT_EQ(image->loc_x, k.at.x);
+            EXPECT_EQ(image->loc_y, k.at.y);
+            EXPECT_NEAR(image->angle, k.angle, 1e-9);
+        }
+        if (k.op == 3) {
+            auto* copy = static_cast<StepImage*>(pnl_image_list(panel)->last);
+            EXPECT_EQ(copy->loc_x, 1000);
+            EXPECT_EQ(copy->loc_y, 5000);
+            EXPECT_NE(copy->id, id) << "a fresh id";
+        }
+        undo_replay_back(state);
+        EXPECT_EQ(pnl_image_count(panel), 1);
+        EXPECT_EQ(pnl_first_image(panel), image);
+        EXPECT_EQ(image->loc_x, 1000);
+        EXPECT_EQ(image->loc_y, 0);
+        EXPECT_NEAR(image->angle, 350.0, 1e-9);
+    }
+    ref_release_list(&selection);
+    pnl_model_reset(panel);
+}
+
+// Test points move only onto their feature's flash (edges included); off
+// it the move is refused with its message; they delete.
+TEST_F(ToolsEngine, TestPointsMoveOnlyOntoTheirFeature)
+{
+    NetRec* net = nullptr;
+    TestPoint* tp = nullptr;
+    unrecorded([&] {
+        net = net_create(state, net_list(state), "TP");
+        tp = tp_new();
+        tp->x = tp->obj_x = 10000;
+        tp->y = tp->obj_y = 20000;
+        tp->aperture = round;  // 25,400 across
+        tp->side = 1;
+        tp_add(state, net_test_points(net), tp);
+    });
+    ASSERT_EQ(net_test_points(net)->first, tp);
+    ref_make_test_point_to(&selection, tp, net);
+    struct Row {
+        std::int32_t x, y;
+        bool moves;
+    } rows[] = {{22700, 20000, true}, {10000, 7300, true}, {22701, 20000, false}, {10000, 32701, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.x);
+        tp->x = 10000;
+        tp->y = 20000;
+        state->session->cursor_x = row.x;
+        state->session->cursor_y = row.y;
+        if (!row.moves)
+            plat::expect_box("Test Point MUST touch associated feature.", plat::IDOK);
+        sel_apply_current(state, 15, 2);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        if (!row.moves) {
+            ASSERT_FALSE(plat::ui_log().empty());
+            EXPECT_EQ(plat::ui_log().back().caption, "Illegal Test Point Location");
+        }
+        EXPECT_EQ(tp->x, row.moves ? row.x : 10000);
+        EXPECT_EQ(tp->y, row.moves ? row.y : 20000);
+    }
+    sel_apply_current(state, 15, 4);
+    EXPECT_EQ(net_test_points(net)->first, nullptr);
+    ref_release_list(&selection);
+    undo_replay_back(state);
+    EXPECT_EQ(net_test_points(net)->first, tp) << "the delete undone";
+}
+
+// Fixture probe and tooling pins are deleted through the engine; a drilled
+// fixture is marked as changed after it.
+TEST_F(ToolsEngine, FixturePinsAreDeletedAndTheDrilledFixtureMarkedChanged)
+{
+    ::Fixture* fixture = tf_top_fixture(state);
+    ASSERT_NE(fixture, nullptr);
+    ProbePin* probe = tf_pin_new();
+    ProbePin* stiffener = tf_pin_new();
+    unrecorded([&] {
+        probe->id = 1;
+        probe->side = 1;
+        tf_pin_append(state, &fixture->probes, probe);
+        stiffener->id = 1;
+        stiffener->side = 1;
+        tf_pin_append(state, &fixture->stiffeners, stiffener);
+    });
+    fixture->drilled = 2;
+    ref_list_append(&selection, ref_make_fixture_obj(probe, fixture));
+    sel_apply_current(state, 15, 4);
+    EXPECT_EQ(fixture->probes.first, nullptr);
+    EXPECT_EQ(fixture->drilled, 1) << "drilled, then changed";
+    ref_release_list(&selection);
+    fixture->drilled = 0;
+    ref_list_append(&selection, ref_make_fixture_obj2(stiffener, fixture));
+    set_transform({100, 0, 0, 0, 0.0, 0});
+    sel_apply_current(state, 15, 2);
+    EXPECT_EQ(fixture->stiffeners.first, stiffener) << "a tooling pin does not move";
+    sel_apply_current(state, 15, 4);
+    EXPECT_EQ(fixture->stiffeners.first, nullptr);
+    EXPECT_EQ(fixture->drilled, 0) << "an undrilled fixture stays undrilled";
+    ref_release_list(&selection);
 }
 
 class ToolsToLayer : public ToolsEngine {
@@ -592,6 +809,32 @@ TEST_F(ToolsToLayer, LinesToAnNcLayerAreRefused)
     EXPECT_EQ(sel_list_target_allowed(state, &selection), -1);
     sel_apply_current(state, 0, 13);
     EXPECT_EQ(l->layer, top);
+}
+
+// A hit that cannot become a flash (its tool has no table, so no aperture)
+// stays in its path when moved to a graphical layer: the source goes only
+// after its transfer succeeded.
+TEST_F(ToolsToLayer, NcHitWhoseTransferFailsStaysInItsPath)
+{
+    NcPath* drill = nullptr;
+    NcLoc* hit = nullptr;
+    unrecorded([&] {
+        drill = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+        hit = nc_loc_append_hit(state, nc_path_locs(drill), 1000, 0);
+        nc_loc_append_hit(state, nc_path_locs(drill), 2000, 0);
+        nc_path_append(state, lyr_nc_paths(nc), drill);
+    });
+    ref_make_nc_vertex_to(&selection, nc, drill, hit);
+    state->session->move_to_layer = bottom;
+    state->command->macro_running = 1;
+    sel_apply_current(state, 0, 13);
+    state->command->macro_running = 0;
+    EXPECT_EQ(nc_path_locs(drill)->count, 2) << "no flash made: the hit stays";
+    EXPECT_EQ(nc_path_first_loc(drill), hit);
+    EXPECT_EQ(pad_first_on_layer(design_pads(state), bottom), nullptr);
+    ref_list_unhighlight(&selection);
+    ref_release_list(&selection);
+    unrecorded([&] { nc_path_list_release(state, nc, lyr_nc_paths(nc)); });
 }
 
 TEST_F(ToolsToLayer, NcConversionIsAskedOnceAndCancelChangesNothing)

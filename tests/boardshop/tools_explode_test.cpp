@@ -20,11 +20,14 @@
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "plat/testdriver.h"
 #include "tools/tools.h"
 
 #include "design_fixture.h"
 #include "design_snapshot.h"
+#include "oracles/oracles.h"
 
 namespace {
 
@@ -250,6 +253,65 @@ TEST_F(ToolsExplode, CustomFlashStaysWhenNothingWasPlaced)
     }
 }
 
+// Exploded to polygons, a custom flash of overlapping pieces (an L-shaped
+// polygon and a rectangle crossing it) covers what
+// its outline covers: the area of the placed polygons (outlines less voids)
+// equals the area of the pieces' union by Boost.Geometry, moved to the pad.
+TEST_F(ToolsExplode, ExplodedCustomCoversTheFlashOutlinesArea)
+{
+    if (!oracle::HaveBoostGeometry())
+        GTEST_SKIP() << "no Boost.Geometry";
+    state->settings->explode_customs = 0;
+    const DrawAttr plain{nullptr, -1, 0, 0};
+    const std::int32_t m = kExMil;
+    ListHead* v = vtx_list_new();
+    for (DbPoint p : {DbPoint{0, 0}, DbPoint{60 * m, 0}, DbPoint{60 * m, 20 * m}, DbPoint{20 * m, 20 * m},
+                      DbPoint{20 * m, 60 * m}, DbPoint{0, 60 * m}})
+        vtx_append(v, p.x, p.y, 0);
+    Item* ell = itm_poly_new(v, &plain, 1, 0);
+    Item* rect = itm_new(kItemRect, &plain);
+    itm_rect_set(rect, 10 * m, 10 * m, 40 * m, 50 * m);
+    const int cust = custom("AREA", {ell, rect});
+    ASSERT_GE(cust, 0);
+    const oracle::Polygon ell_bg{{{0, 0}, {0, 60.0 * m}, {20.0 * m, 60.0 * m}, {20.0 * m, 20.0 * m},
+                                  {60.0 * m, 20.0 * m}, {60.0 * m, 0}, {0, 0}},
+                                 {}};
+    const oracle::Polygon rect_bg{
+        {{10.0 * m, 10.0 * m}, {10.0 * m, 50.0 * m}, {40.0 * m, 50.0 * m}, {40.0 * m, 10.0 * m}, {10.0 * m, 10.0 * m}},
+        {}};
+    const double expected = oracle::OverlayArea(ell_bg, rect_bg, oracle::Op::Union);
+    PadNode* pad = nullptr;
+    unrecorded([&] { pad = pad_create(state, design_pads(state), 100 * m, 0, l1, cust, nullptr, 1); });
+    select(ref_make_pad(pad));
+    expl_run(state, -1);
+    EXPECT_TRUE(pads_of(design_pads(state)).empty()) << "the flash is gone";
+    auto ring_of = [](ListHead* vertices) {
+        oracle::Ring r;
+        VertexNode* p = vtx_first(vertices);
+        for (int i = 0, n = vtx_count(vertices); p && i < n; ++i, p = p->next)
+            r.push_back({double(p->x), double(p->y)});
+        if (!r.empty())
+            r.push_back(r.front());
+        return r;
+    };
+    double placed = 0;
+    int polygons = 0;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+        ASSERT_EQ(it->kind & 0x3F, kItemPoly);
+        ++polygons;
+        oracle::Polygon p{ring_of(itm_vertices(it)), {}};
+        ListHead* voids = itm_poly_void_list(it);
+        for (Item* hole = voids ? itm_first(voids) : nullptr; hole; hole = itm_next(hole))
+            p.inners.push_back(ring_of(itm_vertices(hole)));
+        oracle::Correct(p);
+        for (const oracle::DPoint& q : p.outer)
+            EXPECT_GE(q.x, 100.0 * m - 1) << "moved to the pad";
+        placed += oracle::Area(p);
+    }
+    EXPECT_GE(polygons, 1);
+    EXPECT_NEAR(placed, expected, expected * 1e-6);
+}
+
 TEST_F(ToolsExplode, CustomGeometryIsPlacedItemByItem)
 {
     state->settings->explode_customs = 1;
@@ -410,6 +472,141 @@ TEST_F(ToolsExplode, CancelledPanelExplodeLosesNoCopies)
     EXPECT_EQ(pad->sr, 1) << "the next work list keeps its tags";
     EXPECT_EQ(pads_of(design_pads(state)).size(), 1u);
     EXPECT_EQ(app_sr_offset_count(1), 2) << "the offsets stay for what is still tagged";
+}
+
+// NC paths of group 2 on an NC data layer: command 1265 (and the NC step of
+// Explode Panel) leaves the path untagged with one untagged copy at each
+// offset; untagged paths and paths on other layers stay single. 1265 keeps
+// the offset table, Explode Panel clears it; Cancel at the question changes
+// nothing.
+TEST_F(ToolsExplode, NcPathsOfAGroupAreCopiedToEachOffsetUntagged)
+{
+    lyr_put_type(l3, 21);
+    struct Row {
+        const char* what;
+        int command;  // 1265 or 337
+        int answer;   // box answer, 0 under a macro
+        int copies;   // tagged path's copies after the run
+        int table;    // offsets of group 2 left
+    };
+    const Row rows[] = {
+        {"NC command under a macro", 1265, 0, 3, 2},
+        {"NC command confirmed", 1265, plat::IDOK, 3, 2},
+        {"NC command cancelled", 1265, plat::IDCANCEL, 1, 2},
+        {"Explode Panel's NC step", 337, 0, 3, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        NcPath* tagged = nullptr;
+        NcPath* plain = nullptr;
+        unrecorded([&] {
+            tagged = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+            nc_loc_append_hit(state, nc_path_locs(tagged), 0, 0);
+            nc_loc_append_hit(state, nc_path_locs(tagged), 10 * kExMil, 0);
+            nc_path_set_sr(tagged, 2);
+            nc_path_append(state, lyr_nc_paths(l3), tagged);
+            plain = nc_path_new(state, 9, 0, 0, 0, 0, 0, 0);
+            nc_path_append(state, lyr_nc_paths(l3), plain);
+        });
+        app_sr_free_all();
+        app_sr_add_offset(state, 1, 0, 1000 * kExMil);
+        app_sr_add_offset(state, 2, 100 * kExMil, 0);
+        app_sr_add_offset(state, 2, 200 * kExMil, 0);
+        undo_begin_step(state);
+        undo_record_transform_params(state);
+        state->command->macro_running = row.answer == 0;
+        if (row.answer)
+            plat::expect_box("NC Panel Selected!", row.answer);
+        EXPECT_EQ(row.command == 337 ? expl_panel_command(state) : expl_nc_sr_command(state),
+                  row.answer == plat::IDCANCEL ? 0 : 1);
+        state->command->macro_running = 0;
+        if (row.answer) {
+            ASSERT_FALSE(plat::ui_log().empty());
+            EXPECT_EQ(plat::ui_log().back().caption, "Explode NC Panel?");
+        }
+        std::vector<std::int32_t> xs;
+        int drills = 0, stops = 0;
+        for (auto* p = static_cast<NcPath*>(lyr_nc_paths(l3)->first); p; p = p->next) {
+            if (p->kind == 9) {
+                ++stops;
+                continue;
+            }
+            ++drills;
+            EXPECT_EQ(nc_path_sr(p), row.answer == plat::IDCANCEL ? 2 : 0);
+            for (NcLoc* h = nc_path_first_loc(p); h; h = h->next)
+                xs.push_back(h->x);
+        }
+        std::sort(xs.begin(), xs.end());
+        EXPECT_EQ(drills, row.copies);
+        EXPECT_EQ(stops, 1) << "untagged data stays single";
+        if (row.copies == 3)
+            EXPECT_EQ(xs, (std::vector<std::int32_t>{0, 10 * kExMil, 100 * kExMil, 110 * kExMil, 200 * kExMil,
+                                                     210 * kExMil}));
+        EXPECT_EQ(app_sr_offset_count(2), row.table);
+        if (row.answer != plat::IDCANCEL)
+            EXPECT_EQ(undo_journal_length(kEditorCam), 0) << "not undoable";
+        nc_path_list_release(state, l3, lyr_nc_paths(l3));
+    }
+}
+
+// Command 1266: the NC data of a merged design's footprint is placed once
+// per component using it, then deleted from the footprint; a plain
+// footprint's NC data stays where it is. Cancel at the question changes
+// nothing; the run cannot be undone.
+TEST_F(ToolsExplode, MergedDesignsNcDataGoesOntoTheBoardOncePerComponent)
+{
+    lyr_put_type(l3, 21);
+    auto footprint_with_drill = [&](const char* name, int merged) {
+        FootprintDef* fp = lib_fp_create(dsn_footprint_list(state, 0), name);
+        fp->shared = merged;
+        if (!fp->nc_data)
+            fp->nc_data = lst_new_counted();
+        ListHead* paths = lst_new_head();
+        NcPath* drill = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+        nc_loc_append_hit(state, nc_path_locs(drill), 5 * kExMil, 0);
+        nc_path_append(state, paths, drill);
+        nc_sym_entry_add(fp->nc_data, l3, paths);
+        return fp;
+    };
+    FootprintDef* merged = nullptr;
+    FootprintDef* plain = nullptr;
+    unrecorded([&] {
+        merged = footprint_with_drill("BOARD", 1);
+        plain = footprint_with_drill("PART", 0);
+        cmp_set_refdes(cmp_create(state, dsn_component_list(state), merged, 100 * kExMil, 0, 0, 0, nullptr, nullptr),
+                       "B1");
+        cmp_set_refdes(cmp_create(state, dsn_component_list(state), merged, 300 * kExMil, 0, 0, 0, nullptr, nullptr),
+                       "B2");
+        cmp_set_refdes(cmp_create(state, dsn_component_list(state), plain, 500 * kExMil, 0, 0, 0, nullptr, nullptr),
+                       "P1");
+    });
+    auto entry_paths = [](FootprintDef* fp) {
+        return static_cast<NcSymbolNcEntry*>(fp->nc_data->first)->paths;
+    };
+    auto board_hits = [&] {
+        std::vector<std::int32_t> xs;
+        for (auto* p = static_cast<NcPath*>(lyr_nc_paths(l3)->first); p; p = p->next)
+            for (NcLoc* h = nc_path_first_loc(p); h; h = h->next)
+                xs.push_back(h->x);
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    };
+    plat::expect_box("NC Merge PCB Selected!", plat::IDCANCEL);
+    EXPECT_EQ(expl_nc_merged_command(state), 0);
+    ASSERT_FALSE(plat::ui_log().empty());
+    EXPECT_EQ(plat::ui_log().back().caption, "Explode NC Merged PCB Data?");
+    EXPECT_TRUE(board_hits().empty());
+    EXPECT_NE(entry_paths(merged)->first, nullptr);
+    undo_begin_step(state);
+    undo_record_transform_params(state);
+    state->command->macro_running = 1;
+    EXPECT_EQ(expl_nc_merged_command(state), 1);
+    state->command->macro_running = 0;
+    EXPECT_EQ(board_hits(), (std::vector<std::int32_t>{105 * kExMil, 305 * kExMil}));
+    EXPECT_EQ(entry_paths(merged)->first, nullptr) << "the merged design's own NC data goes";
+    EXPECT_NE(entry_paths(plain)->first, nullptr) << "a plain footprint keeps its NC data";
+    EXPECT_EQ(undo_journal_length(kEditorCam), 0) << "not undoable";
+    nc_path_list_release(state, l3, lyr_nc_paths(l3));
 }
 
 // The Panel editor keeps group 1: untagged vias are exploded too, the pads

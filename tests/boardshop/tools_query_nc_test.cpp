@@ -352,6 +352,59 @@ TEST_F(ToolsQueryNc, TestPointAndStepImageRows)
     EXPECT_EQ(shown(qry_step_image_rows(state, dialog, kQryFirstLabel, &image)), expect);
 }
 
+// A fixture probe of the top fixture and a stiffener of no fixture: ends,
+// side, definition id and size; one combo line per plate hole with the
+// drill the oversize rule picks from the fixture drill tools (25 mils for a
+// 20-mil hole with 3..6 mils over), else Undefined.
+TEST_F(ToolsQueryNc, FixtureProbeAndStiffenerRowsWithTheirHoleDrills)
+{
+    ::Fixture* fixture = tf_top_fixture(state);
+    ASSERT_NE(fixture, nullptr);
+    FixtureRule* rule = tf_rule_of(state);
+    ASSERT_NE(rule, nullptr);
+    tf_rule_set_min_oversize(rule, 3 * kQnMil);
+    tf_rule_set_max_oversize(rule, 6 * kQnMil);
+    ProbeDef* def = tf_pindef_new();
+    def->id = 7;
+    def->shaftdia = 40 * kQnMil;
+    tf_pindef_append(tf_rule_probe_defs(rule), def);
+    NcToolTable* drills = nc_tbl_find_or_add(state, nc_tbl_list(state), "Test Fixture Drill Tools");
+    ASSERT_NE(drills, nullptr);
+    nc_tool_find_or_add(drills, 25 * kQnMil, 3);
+    ProbePin* probe = tf_pin_new();
+    probe->pindef_id = 7;
+    probe->tip_x = 10 * kQnMil;
+    probe->tip_y = 20 * kQnMil;
+    probe->top_x = 12 * kQnMil;
+    probe->top_y = 22 * kQnMil;
+    for (auto [plate, diameter] : {std::pair<int, int>{1, 20}, std::pair<int, int>{2, 40}}) {
+        PinHole* hole = tf_pinhole_new();
+        hole->plate_id = plate;
+        hole->diameter = diameter * kQnMil;
+        tf_pinhole_append(probe->holes, hole);
+    }
+    tf_pin_append(state, &fixture->probes, probe);
+    const QnRowList expect{{"Type:", "Fixture Probe"}, {"Tip At:", "10.00:20.00"}, {"Top At:", "12.00:22.00"},
+                           {"Side:", "Top Fixture"},  {"Probe ID:", "7"},          {"Size:", "40.00"}};
+    EXPECT_EQ(shown(qry_fixture_pin_rows(state, dialog, kQryFirstLabel, probe, 0)), expect);
+    std::vector<std::string> lines;
+    const int n = int(plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[400] = "";
+        plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_GETLBTEXT, i, reinterpret_cast<plat::LPARAM>(text));
+        lines.emplace_back(text);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Plate:1T-Hole:20.00-Drill:25.00", "Plate:2T-Hole:40.00-Drill:Undefined"}));
+    EXPECT_EQ(plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_GETCURSEL, 0, 0), 0);
+
+    ProbePin loose{};
+    loose.pindef_id = 99;
+    const QnRowList stiffener{
+        {"Type:", "Fixture Stiffener"}, {"Tip At:", "0.00:0.00"}, {"Top At:", "0.00:0.00"}, {"Probe ID:", "99"}};
+    EXPECT_EQ(shown(qry_fixture_pin_rows(state, dialog, kQryFirstLabel, &loose, 1)), stiffener);
+    tf_pins_clear(state, &fixture->probes);
+}
+
 TEST_F(ToolsQueryNc, PanelSymbolRows)
 {
     SymbolDef* def = sym_new("FID1", 0, 0);

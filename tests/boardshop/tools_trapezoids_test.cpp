@@ -17,6 +17,7 @@
 #include "tools/tools.h"
 
 #include "aperture_shape_util.h"
+#include "design_fixture.h"
 #include "frame_test_util.h"
 #include "test_tools.h"
 
@@ -256,6 +257,45 @@ TEST(ToolsTrapezoids, ListFormsOfScreenRingsAndPolygonItems)
     polygon->u.poly.subtype = 1;
     EXPECT_EQ(trap_from_polygon(polygon), nullptr) << "a pattern-filled polygon";
     itm_free(polygon);
+}
+
+// A polygon reached through a layer walk: its outline and its voids, read
+// through the walk, give the same trapezoids as the polygon item itself.
+class ToolsTrapezoidsWalk : public design_test::StartedDesign {};
+
+TEST_F(ToolsTrapezoidsWalk, PolygonReachedThroughALayerWalkGivesItsTrapezoids)
+{
+    LayerRec* layer = lyr_find(state->current_list, 0);
+    ASSERT_NE(layer, nullptr);
+    auto ring = [](int x0, int y0, int x1, int y1) {
+        ListHead* v = vtx_list_new();
+        for (auto p : std::vector<std::pair<int, int>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}})
+            vtx_append(v, p.first, p.second, 0);
+        return v;
+    };
+    const DrawAttr attr{layer, -1, 0, 0};
+    Item* polygon = itm_add_poly(state, dsn_item_list(state), ring(0, 0, 3000, 3000), &attr, 1, 0, nullptr, 1);
+    ASSERT_NE(polygon, nullptr);
+    itm_list_append(itm_poly_voids(polygon), itm_poly_new(ring(1000, 1000, 2000, 2000), &attr, -1, 0));
+    ItemWalk* walk = nullptr;
+    WalkDesc desc{};
+    ASSERT_EQ(walk_items_first(state, layer, &walk, &desc), kWalkDelivered);
+    TrapList* walked = trap_from_fill_walk(state, walk, &desc);
+    walk_items_free(walk);
+    ASSERT_NE(walked, nullptr);
+    TrapList* direct = trap_from_polygon(polygon);
+    ASSERT_NE(direct, nullptr);
+    ASSERT_EQ(walked->count, 4) << "a square with a hole";
+    ASSERT_EQ(walked->count, direct->count);
+    for (Trapezoid *a = walked->first, *b = direct->first; a && b; a = a->next, b = b->next) {
+        plat::POINT ca[4], cb[4];
+        trap_corners(a, ca);
+        trap_corners(b, cb);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::make_pair(long(ca[i].x), long(ca[i].y)), std::make_pair(long(cb[i].x), long(cb[i].y)));
+    }
+    trap_list_free(walked);
+    trap_list_free(direct);
 }
 
 }  // namespace

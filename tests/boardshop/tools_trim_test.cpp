@@ -163,6 +163,48 @@ TEST_F(ToolsTrim, CircleTrimmerBetweenItsCrossingsAndAtAnEnd)
     EXPECT_TRUE(tr_same(lines(), {{{0, 0}, {1000, 0}, {2000, 0}, {2200, 0}}, {{2800, 0}, {3000, 0}, {4000, 0}, {4700, 0}}}));
 }
 
+// The three arc trimmers, each drawn as the left half of the circle of
+// radius 300 about (2500, 0): centre-angle (centre, start on top, end angle
+// below), three points (top, bottom, through the left), two points (top and
+// bottom: their circle of that diameter). The arc crosses the line only at
+// 2200: a click right of it removes 2200..3000 (a whole circle would stop at
+// 2800), a click left of it 2000..2200.
+TEST_F(ToolsTrim, ArcTrimmersCutOnlyWhereTheArcCrosses)
+{
+    struct Row {
+        const char* what;
+        int id;
+        std::vector<std::pair<std::int32_t, std::int32_t>> points;
+        std::int32_t click_x;
+        std::vector<std::vector<std::pair<int, int>>> expected;
+    };
+    const std::vector<std::vector<std::pair<int, int>>> right = {{{0, 0}, {1000, 0}, {2000, 0}, {2200, 0}},
+                                                                 {{3000, 0}, {4000, 0}, {5000, 0}}};
+    const std::vector<std::vector<std::pair<int, int>>> left = {{{0, 0}, {1000, 0}, {2000, 0}},
+                                                                {{2200, 0}, {3000, 0}, {4000, 0}, {5000, 0}}};
+    const Row rows[] = {
+        {"centre-angle", 362, {{2500, 0}, {2500, 300}, {2500, -300}}, 2500, right},
+        {"centre-angle, left", 362, {{2500, 0}, {2500, 300}, {2500, -900}}, 2050, left},
+        {"three points", 363, {{2500, 300}, {2500, -300}, {2200, 0}}, 2500, right},
+        {"three points, left", 363, {{2500, 300}, {2500, -300}, {2200, 0}}, 2050, left},
+        {"two points", 364, {{2500, 300}, {2500, -300}}, 2500, right},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        start(row.id);
+        for (auto [x, y] : row.points)
+            click(x, y);
+        ASSERT_NE(trim_current_trimmer(), nullptr);
+        EXPECT_EQ(trim_current_trimmer()->kind, kTrimArc);
+        EXPECT_EQ(state->command->sub_state, 4);
+        click(row.click_x, 0);
+        EXPECT_TRUE(tr_same(lines(), row.expected));
+        event(3);
+        undo_replay_back(state);
+        EXPECT_EQ(lines().size(), 1u) << "undo restores the line";
+    }
+}
+
 TEST_F(ToolsTrim, MessagesForACrossingSquareAndForMissedSegments)
 {
     start(361);
