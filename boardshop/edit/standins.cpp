@@ -7,15 +7,10 @@
 
 int current_probe_id() { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
-int stepimage_highlight_draw(AppState*) { STANDIN(); return 0; }
 int cmd_add_poly_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon_alt(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_step_image(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_symbol(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_symbol_border(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_symbol_drill(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_testpt(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_wire(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
@@ -23,12 +18,5 @@ int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_10581(int) { STANDIN(); return 0; }
-int mc_add_symbinst_turn(AppState*) { STANDIN(); return 0; }
-int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }
-
-int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
-int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }
-

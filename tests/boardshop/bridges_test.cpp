@@ -38,7 +38,6 @@ const StandInCase kStandIns[] = {
     {"mc_draw2flashautoentirelayer", [] { return mc_draw2flashautoentirelayer(nullptr) == 0; }},
     {"cmd_library_item_save", [] { return cmd_library_item_save(nullptr) == 0; }},
     {"part_save_warning", [] { return part_save_warning(nullptr, "x.pcb") == 0; }},
-    {"stepimage_highlight_draw", [] { return stepimage_highlight_draw(nullptr) == 0; }},
     {"search_marker_draw", [] { return search_marker_draw(nullptr) == 0; }},
     {"nc_drill_report_refresh", [] { return nc_drill_report_refresh(nullptr) == 0; }},
     {"tango_import_file", [] { return tango_import_file(nullptr, 0, "") == 0; }},
