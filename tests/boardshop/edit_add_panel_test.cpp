@@ -1,9 +1,9 @@
 // Panel > Add > Step Image and Panel > Add > Symbol: images of the design
 // placed where clicked (the border's lower-left corner made the step origin
 // when there is none), instances of a symbol chosen in the chooser or by the
-// macro, turned by T, copied in from the library; one undo step each. And
-// the placement that the data model's walks map an instance's geometry
-// through.
+// macro, turned by T, copied in from the library, refused without an NC
+// layer for their drills; one undo step each. And the placement that the
+// data model's walks map an instance's geometry through.
 #include <string>
 #include <vector>
 
@@ -185,6 +185,32 @@ TEST_F(EditAddPanel, ALibrarySymbolNamedInTheToolbarIsCopiedIntoTheDesign)
     ASSERT_EQ(instances().size(), 2u);
     EXPECT_EQ(instances()[1]->symbol, own);
     EXPECT_EQ(instances()[1]->x, 700 * kMil);
+}
+
+TEST_F(EditAddPanel, ASymbolWithDrillsNeedsAnNcLayer)
+{
+    stackup();
+    SymbolDef* drilled = symbol(0, "PIN");
+    DrillSpec spec{};
+    spec.kind = 1;  // the smallest tool
+    sym_hit_add(state, sym_drills(drilled), 0, 0, &spec, 2);
+    state->current_editor = kEditorPanel;
+    plat::expect_dialog("SYMBOL_DLG", {plat::ui::type(1002, "PIN"), plat::ui::click(kChooserOk)});
+    cmd_start(state, kCmdAddSymbol);
+    // no NC layer: the layer chooser offers none and nothing is placed
+    plat::expect_dialog("LAYERSELECT_DLG", {plat::ui::click(plat::IDCANCEL)});
+    plat::expect_box("Requires an NC Layer for symbol", plat::IDOK);
+    click(100 * kMil, 100 * kMil, kEventPoint);
+    EXPECT_EQ(instances().size(), 0u);
+    // the only NC layer takes the drills
+    LayerRec* nc = lyr_find(state->current_list, 2);
+    const int type = nc->type;
+    lyr_put_type(nc, 21);
+    click(100 * kMil, 100 * kMil, kEventPoint);
+    cmd_event(state, 0, 0, kEventEnd);
+    ASSERT_EQ(instances().size(), 1u);
+    EXPECT_NE(instances()[0]->nc_data, nullptr);
+    lyr_put_type(nc, type);
 }
 
 TEST(SymInstPlacement, TheTransformTurnsAboutTheReferencePointOntoThePosition)

@@ -121,6 +121,12 @@ void la_filter(AppState* app, const int* kinds, int count, bool skip_selected_la
 // it; null when none.
 ItemRef* la_pick(AppState* app, std::int32_t x, std::int32_t y)
 {
+    if (!g_la.filter)
+        return nullptr;
+    // each click picks afresh rather than stepping on from the last pick
+    for (std::intptr_t& word : g_la.filter->cursor)
+        word = 0;
+    g_la.filter->cursor_kind = 0;
     const std::int32_t radius = app_snap_distance(app);
     ItemRef* ref = pick_item_near(app, x, y, radius, g_la.filter);
     if (ref)
@@ -195,9 +201,9 @@ void la_object_point(AppState* app, std::int32_t x, std::int32_t y)
     ItemRef* ref = la_pick(app, x, y);
     if (!ref)
         return;
+    la_take_layer(app, ref, false);
     edit_sel_add(app, ref);
     draw_ref(app, ref, kLaModeHighlight);
-    la_take_layer(app, ref, false);
     g_la.candidate = ref;
     g_la.candidate_point = la_align_point(ref, DbPoint{x, y});
     la_add_marker(app, g_la.candidate_point);
