@@ -291,6 +291,8 @@ void dc_ok(HWND dlg)
     EndDialog(dlg, kDcOk);
 }
 
+bool dc_file_dialog_open() { return g_dc.app && g_dc.app->window && g_dc.app->window->file_dialog_open; }
+
 LRESULT dc_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
@@ -303,10 +305,14 @@ LRESULT dc_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         dc_enable_layers(dlg);
         return TRUE;
     case WM_VSCROLL:
-        dc_scroll(dlg, LOWORD(wp), HIWORD(wp));
+        if (!dc_file_dialog_open())
+            dc_scroll(dlg, LOWORD(wp), HIWORD(wp));
         return TRUE;
     case WM_COMMAND: {
         const int id = LOWORD(wp);
+        // while the file dialog is open the rows, OK and Cancel do nothing
+        if (dc_file_dialog_open() && id != kDcTools && id != kDcTableButton && id != IDOK)
+            return TRUE;
         if (id == kDcTools && HIWORD(wp) == LBN_SELCHANGE) {
             const LRESULT sel = SendDlgItemMessage(dlg, kDcTools, LB_GETCURSEL, 0, 0);
             char text[96] = "";

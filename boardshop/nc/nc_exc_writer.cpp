@@ -12,6 +12,7 @@
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "nc/nc_writer.h"
+#include "nced/nced.h"
 #include "tools/tools.h"
 
 namespace {
@@ -69,7 +70,7 @@ void exc_set_mode(NcWriter* w, int* drill_mode, int mode)
 
 // ---- routs ----
 
-void exc_run_start(NcWriter* w, int side, DbPoint at)
+void nc_exc_run_start(NcWriter* w, int side, DbPoint at)
 {
     w->write_both_once = 1;
     exc_line(w, "G00");
@@ -81,7 +82,7 @@ void exc_run_start(NcWriter* w, int side, DbPoint at)
     nc_write_text(w, "M15");
 }
 
-void exc_arc(NcWriter* w, int dir, DbPoint s, DbPoint e, DbPoint c, std::int32_t r)
+void nc_exc_arc(NcWriter* w, int dir, DbPoint s, DbPoint e, DbPoint c, std::int32_t r)
 {
     exc_line(w, exc_code(w, dir == 1, "G02", "G03"));
     w->write_both_once = 1;
@@ -103,18 +104,18 @@ void exc_arc_split(NcWriter* w, int dir, DbPoint s, DbPoint e, DbPoint c, std::i
     const bool full = s.x == e.x && s.y == e.y;
     const double sweep = full ? 360.0 : geo_sweep_deg(s.x, s.y, c.x, c.y, e.x, e.y, dir == 1);
     if (sweep <= 180.0) {
-        exc_arc(w, dir, s, e, c, r);
+        nc_exc_arc(w, dir, s, e, c, r);
         return;
     }
     const DbPoint m = geo_rotate_about_dir(c.x, c.y, s.x, s.y, sweep / 2, dir == 1 ? 1 : 0);
-    exc_arc(w, dir, s, m, c, r);
-    exc_arc(w, dir, m, e, c, r);
+    nc_exc_arc(w, dir, s, m, c, r);
+    nc_exc_arc(w, dir, m, e, c, r);
 }
 
 // one run from its start; answers the location that starts the next run
-NcLoc* exc_mill_run(NcWriter* w, NcLoc* start, int side)
+NcLoc* nc_exc_mill_run(NcWriter* w, NcLoc* start, int side)
 {
-    exc_run_start(w, side, exc_pos(start));
+    nc_exc_run_start(w, side, exc_pos(start));
     bool straight = false;
     NcLoc* from = start;
     NcLoc* to = from->kind == 4 ? nullptr : nc_loc_next_in_run(from);
@@ -143,7 +144,7 @@ NcLoc* exc_mill_run(NcWriter* w, NcLoc* start, int side)
 void exc_mill_path(NcWriter* w, NcPath* p)
 {
     for (NcLoc* l = nc_run_first(nc_mill_compensated(p)); l;)
-        l = exc_mill_run(w, l, p->comp_side);
+        l = nc_exc_mill_run(w, l, p->comp_side);
 }
 
 // ---- the other kinds ----
@@ -189,7 +190,7 @@ void exc_milled_slot(NcWriter* w, NcPath* p)
 {
     DbPoint s{}, e{};
     nc_path_slot(p, &s, &e);
-    exc_run_start(w, p->comp_side, s);
+    nc_exc_run_start(w, p->comp_side, s);
     exc_line(w, "G01");
     nc_write_xy(w, e.x, e.y);
     exc_line(w, "M16");
@@ -224,11 +225,11 @@ void exc_routed_circle(NcWriter* w, NcPath* p)
         return;
     }
     const DbPoint left{c.x - r, c.y}, right{c.x + r, c.y};
-    exc_run_start(w, d ? 1 : 2, left);
+    nc_exc_run_start(w, d ? 1 : 2, left);
     exc_line(w, "G01");
     nc_write_xy(w, left.x, left.y);
-    exc_arc(w, d, left, right, c, r);
-    exc_arc(w, d, right, left, c, r);
+    nc_exc_arc(w, d, left, right, c, r);
+    nc_exc_arc(w, d, right, left, c, r);
     exc_line(w, "M16");
 }
 
@@ -268,7 +269,7 @@ void exc_mark(NcWriter* w, NcPath* p)
 
 // ---- patterns ----
 
-void exc_pattern_close(NcWriter* w, NcStep* steps)
+void nc_exc_pattern_close(NcWriter* w, NcStep* steps)
 {
     const std::int32_t ox = w->offset_x, oy = w->offset_y, cx = w->rot_cx, cy = w->rot_cy, mode = w->coord_mode;
     const double angle = w->angle;
@@ -348,8 +349,7 @@ void nc_exc_header(NcWriter* w)
     str_format(text, int(sizeof text), "VER,%d", int(w->exc_version));
     nc_write_text(w, text);
     nc_write_eol(w);
-    const int v = w->exc_version;
-    w->reversed = v == 3 || v == 4 || v == 7 || v == 8;
+    w->reversed = nc_excellon_ver_flag(w->exc_version);
     nc_write_text(w, "FMAT,2");
     nc_write_eol(w);
 }
@@ -434,7 +434,7 @@ void nc_exc_tool_paths(NcWriter* w, ListHead* paths, NcToolTable* table, NcPathS
         if (p->kind != 9 && p->kind != 10) {
             if (p->tool != last_ref || p->comp_index != last_index) {
                 if (open) {
-                    exc_pattern_close(w, steps);
+                    nc_exc_pattern_close(w, steps);
                     open = false;
                 }
                 NcTool* t = nc_tool_find(table, p->tool);
@@ -496,7 +496,7 @@ void nc_exc_tool_paths(NcWriter* w, ListHead* paths, NcToolTable* table, NcPathS
         }
     }
     if (open)
-        exc_pattern_close(w, steps);
+        nc_exc_pattern_close(w, steps);
 }
 
 namespace {

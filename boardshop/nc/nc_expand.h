@@ -68,6 +68,8 @@ int nc_mill_make_tabs(AppState* app, NcToolTable* table, ListHead* paths, ListHe
                       int panel);
 // the gap a tab leaves along a route cut by a tool of size d
 std::int32_t nc_tab_gap(MillTab* tab, std::int32_t d);
+// how far a tab's perforation line runs beside the route of tool diameter d
+double nc_tab_perf_offset(MillTab* tab, std::int32_t d);
 // tabs standing within half their width after a location move onto it; 0
 // when the list holds no tab
 int nc_tabs_snap(ListHead* list);

@@ -119,21 +119,25 @@ bool ncx_no_feed(NcxExport& x, NcPath* p)
     return t && t->feed_rate < 1;
 }
 
-// 1 to go on, 0 when the user cancelled
-int ncx_questions(NcxExport& x, int type)
+// the Excellon questions: 1 to go on, 0 when the user cancelled
+int nc_export_check_exc(NcxExport& x, int type)
 {
     char text[256];
-    if (x.format == 5) {
-        if (ncx_first_fitting(x, type, ncx_outside_circle) &&
-            !ncx_ask(x, "Outside Circles found in data.\nExcellon does not support these.\nWill use arcs instead."))
+    if (ncx_first_fitting(x, type, ncx_outside_circle) &&
+        !ncx_ask(x, "Outside Circles found in data.\nExcellon does not support these.\nWill use arcs instead."))
+        return 0;
+    if (NcPath* p = ncx_first_fitting(x, type, ncx_undefined_tool)) {
+        str_format(text, int(sizeof text), "Tool Ref %d not defined in table\nContinue?", int(p->tool));
+        if (!ncx_ask(x, text))
             return 0;
-        if (NcPath* p = ncx_first_fitting(x, type, ncx_undefined_tool)) {
-            str_format(text, int(sizeof text), "Tool Ref %d not defined in table\nContinue?", int(p->tool));
-            if (!ncx_ask(x, text))
-                return 0;
-        }
-        return 1;
     }
+    return 1;
+}
+
+// the Sieb & Meyer questions: 1 to go on, 0 when the user cancelled
+int nc_export_check_sm(NcxExport& x, int type)
+{
+    char text[256];
     if (ncx_first_fitting(x, type, ncx_drilled_circle) &&
         !ncx_ask(x, "Drilled Circles found in data.\nSieb and Meyer does not support these.\n"
                     "Will create drill hits instead."))
@@ -210,7 +214,7 @@ void ncx_fill_writer(NcxExport& x, std::FILE* stream, int panel, int type)
 
 // ---- used tools ----
 
-void ncx_collect(NcxExport& x)
+void nc_used_tools_collect(NcxExport& x)
 {
     x.a.state = x.app;
     x.a.slot = x.slot;
@@ -222,7 +226,7 @@ void ncx_collect(NcxExport& x)
 
 // Each entry's link tool is added; entries added behind the walk are walked
 // in turn.
-void ncx_add_linked(NcxExport& x)
+void nc_used_tools_add_linked(NcxExport& x)
 {
     for (NcUsedTool* e = x.a.first; e; e = e->next) {
         NcTool* linked = nc_tool_linked(x.table, nc_tool_find(x.table, e->reference));
@@ -327,7 +331,7 @@ int nc_tools_file_copy(NcUsedTools* used, NcToolTable* table, int tool_type, std
 namespace {
 
 // copies the tool description files of the export's feature families
-void ncx_include_tool_files(NcxExport& x, int type)
+void nc_tools_files_include(NcxExport& x, int type)
 {
     const OutputOptions& o = x.app->settings->output;
     for (int k = 0; k < 2; ++k) {
@@ -521,7 +525,7 @@ int nc_export_run(AppState* app, int layer_number, const char* file, int slot, i
         return 0;
     }
     x.table = lyr_tool_table(x.layer);
-    if (!ncx_macro_running(app) && !ncx_questions(x, type))
+    if (!ncx_macro_running(app) && !(x.format == 5 ? nc_export_check_exc(x, type) : nc_export_check_sm(x, type)))
         return kAnswerCancel;
     std::FILE* stream = file ? std::fopen(file, "w+") : nullptr;
     if (!stream) {
@@ -530,9 +534,9 @@ int nc_export_run(AppState* app, int layer_number, const char* file, int slot, i
     }
     ncx_fill_writer(x, stream, panel, type);
     undo_push_recording(0);
-    ncx_collect(x);
+    nc_used_tools_collect(x);
     if (x.format == 5)
-        ncx_add_linked(x);
+        nc_used_tools_add_linked(x);
     if (!ncx_macro_running(app) && x.slot == 2)
         ncx_tool_id_warning(x);
     nc_used_tools_copy(&x.b, &x.a);
@@ -544,7 +548,7 @@ int nc_export_run(AppState* app, int layer_number, const char* file, int slot, i
                 msg_show(msg_text(468, 202), kSeverityWarning, 0);
             nc_exc_tool_defs(&x.w, &x.a, x.table);
         } else {
-            ncx_include_tool_files(x, type);
+            nc_tools_files_include(x, type);
         }
         if (!x.header_closed)
             nc_write_text(&x.w, x.end_of_header);
@@ -573,7 +577,7 @@ int nc_export_run(AppState* app, int layer_number, const char* file, int slot, i
             nc_write_eol(&x.w);
             nc_write_text(&x.w, "$");
             nc_write_eol(&x.w);
-            ncx_include_tool_files(x, type);
+            nc_tools_files_include(x, type);
             nc_write_eol(&x.w);
             nc_write_text(&x.w, "$");
             nc_write_eol(&x.w);

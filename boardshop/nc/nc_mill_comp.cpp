@@ -289,6 +289,18 @@ int nc_arc_cleanup(AppState* app, ListHead* list, std::int32_t a)
 
 namespace {
 
+// The run from first to last as one engine line, offset by o and appended
+// to the expanded list; 0 when any step fails.
+int nc_mill_offset_run(AppState* app, NcLoc* first, NcLoc* last, ListHead* expanded, std::int32_t o, std::int32_t a)
+{
+    PEGeom* line = pe_from_nc_locs(first, last);
+    PEGeom* offset = line ? nc_mill_offset_line(line, o, 1) : nullptr;
+    const int ok = offset ? nc_engine_to_locs(app, expanded, offset, a) : 0;
+    pe_delete_geom(offset);
+    pe_delete_geom(line);
+    return ok;
+}
+
 // The offset route; with corners the clean-up removes segments the offset
 // turned inside out, without it only loops are cut (the raw tool centre the
 // mill check examines).
@@ -300,11 +312,8 @@ int ncm_compensate(AppState* app, NcPath* path, ListHead* expanded, std::int32_t
     const std::int32_t a = o < 0 ? -o : o;
     undo_push_recording(0);
     const int end_class = nc_mill_closure(path, a);
-    PEGeom* line = pe_from_nc_locs(static_cast<NcLoc*>(drawn->first), static_cast<NcLoc*>(drawn->last));
-    PEGeom* offset = line ? nc_mill_offset_line(line, o, 1) : nullptr;
-    int ok = offset ? nc_engine_to_locs(app, expanded, offset, a) : 0;
-    pe_delete_geom(offset);
-    pe_delete_geom(line);
+    int ok = nc_mill_offset_run(app, static_cast<NcLoc*>(drawn->first), static_cast<NcLoc*>(drawn->last), expanded,
+                                o, a);
     if (ok)
         ncm_join_ends(expanded, end_class, o);
     if (ok) {

@@ -103,7 +103,7 @@ void ncb_heading(const NcbElement& el, DbPoint p, double* ux, double* uy)
 }
 
 // The half gap along an element; -1 when the lead geometry has no answer.
-double ncb_half_gap(const NcbElement& el, MillTab* tab, std::int32_t d)
+double nc_tab_half_gap(const NcbElement& el, MillTab* tab, std::int32_t d)
 {
     const std::int32_t g = nc_tab_gap(tab, d);
     if (!el.arc || !nc_tab_is_exit_entry(tab) || tab->lead_angle >= 0)
@@ -128,7 +128,7 @@ double ncb_half_gap(const NcbElement& el, MillTab* tab, std::int32_t d)
 
 // An element moved sideways by q to the tab's side (side 0 on the left of
 // travel); false when it cannot be moved.
-bool ncb_offset(NcbElement* el, double q, int side)
+bool nc_element_offset(NcbElement* el, double q, int side)
 {
     if (el->s.x == el->e.x && el->s.y == el->e.y)
         return false;
@@ -155,7 +155,7 @@ bool ncb_offset(NcbElement* el, double q, int side)
 }
 
 // Joins two moved elements at their crossing; false when they do not meet.
-bool ncb_join(NcbElement* a, NcbElement* b, DbPoint* joint)
+bool nc_elements_join(NcbElement* a, NcbElement* b, DbPoint* joint)
 {
     if (a->e.x == b->s.x && a->e.y == b->s.y) {
         *joint = a->e;
@@ -220,7 +220,7 @@ struct NcbTab {
 };
 
 // the elements on either side of the tab; false when none can be found
-bool ncb_elements(NcbTab* t)
+bool nc_tab_elements(NcbTab* t)
 {
     NcLoc* b = nc_loc_prev_real(t->loc);
     NcLoc* n = nc_loc_next_real(t->loc);
@@ -257,69 +257,74 @@ DbPoint ncb_lead(const NcbElement& el, DbPoint q, double l, double angle, bool c
     return geo_rotate_about(q.x, q.y, out.x, out.y, counter_clockwise ? angle : -angle);
 }
 
-int ncb_cut(NcbTab* t)
+// the perforation line beside the route and the drill path of its holes;
+// false when the moved elements cannot be joined or no path can be made
+bool nc_tab_perf_setup(NcbTab* t, NcbElement* pb, NcbElement* pa, DbPoint* joint, NcPath** drill)
 {
-    if (!ncb_elements(t))
-        return 0;
     MillTab* tab = t->tab;
-    // the perforation line first: without it the tab is neither broken nor perforated
-    const bool holes = t->perforate && nc_tab_is_perforated(tab) && tab->hole_count > 0;
-    NcbElement pb = t->before, pa = t->after;
-    DbPoint joint{};
-    NcPath* drill = nullptr;
-    if (holes) {
-        double q = t->d / 2 - tab->hole_size / 2 - tab->hole_offset;
-        if (nc_tab_is_exit_entry(tab) && tab->lead_angle < 0)
-            q += std::trunc(std::sin(-tab->lead_angle * M_PI / 180.0) * tab->lead_length);
-        if (!ncb_offset(&pb, q, tab->side) || !ncb_offset(&pa, q, tab->side) || !ncb_join(&pb, &pa, &joint))
-            return 0;
-        NcTool* tool = nc_tab_perf_tool(t->table, tab);
-        drill = nc_path_find_or_add(t->app, t->paths, 3, tool ? tool->reference : 0, t->panel);
-        if (!drill)
-            return 0;
-    }
-    const double h1 = ncb_half_gap(t->before, tab, t->d);
-    const double h2 = t->corner ? ncb_half_gap(t->after, tab, t->d) : h1;
+    const double q = nc_tab_perf_offset(tab, t->d);
+    if (!nc_element_offset(pb, q, tab->side) || !nc_element_offset(pa, q, tab->side) ||
+        !nc_elements_join(pb, pa, joint))
+        return false;
+    NcTool* tool = nc_tab_perf_tool(t->table, tab);
+    *drill = nc_path_find_or_add(t->app, t->paths, 3, tool ? tool->reference : 0, t->panel);
+    return *drill != nullptr;
+}
+
+// the break: the route stops at S half a gap before the tab and starts
+// again at E half a gap after it; false when the gap does not fit
+bool nc_tab_break(NcbTab* t, DbPoint* s, DbPoint* e, NcLoc** extraction, NcLoc** plunge)
+{
+    MillTab* tab = t->tab;
+    const double h1 = nc_tab_half_gap(t->before, tab, t->d);
+    const double h2 = t->corner ? nc_tab_half_gap(t->after, tab, t->d) : h1;
     if (h1 < 0 || h2 < 0 || ncb_length(t->before) <= h1 || ncb_length(t->after) <= h2)
-        return 0;
-    const DbPoint s = ncb_along(t->before, t->p, h1, false);
-    const DbPoint e = ncb_along(t->after, t->p, h2, true);
-    NcLoc* extraction = nullptr;
-    NcLoc* plunge = nullptr;
+        return false;
+    *s = ncb_along(t->before, t->p, h1, false);
+    *e = ncb_along(t->after, t->p, h2, true);
     if (t->corner && nc_loc_is_plunge(t->b)) {
         // the tab sits on the start of a closed route: it now starts at E and ends at S
-        extraction = static_cast<NcLoc*>(t->list->last);
-        plunge = t->b;
-        nc_loc_set_xy(extraction, s.x, s.y);
-        nc_loc_set_xy(plunge, e.x, e.y);
-    } else {
-        if (t->corner) {
-            NcLoc* gone = t->b;
-            nc_loc_delete(t->app, nullptr, t->list, &gone);
-        }
-        extraction = nc_loc_insert_data(t->app, t->list, t->loc->prev, 4, s.x, s.y, nullptr, 0);
-        if (!extraction)
-            return 0;
-        if (t->after.arc)
-            plunge = nc_loc_insert_arc(t->app, t->list, extraction, 6, e.x, e.y, t->after.c.x, t->after.c.y,
-                                       geo_distance(t->after.c.x, t->after.c.y, t->p.x, t->p.y), t->after.dir, 0);
-        else
-            plunge = nc_loc_insert_data(t->app, t->list, extraction, 5, e.x, e.y, nullptr, 0);
-        if (!plunge)
-            return 0;
+        *extraction = static_cast<NcLoc*>(t->list->last);
+        *plunge = t->b;
+        nc_loc_set_xy(*extraction, s->x, s->y);
+        nc_loc_set_xy(*plunge, e->x, e->y);
+        return true;
     }
-    if (nc_tab_is_exit_entry(tab)) {
-        const double lead = tab->lead_length, angle = tab->lead_angle;
-        const DbPoint x = ncb_lead(t->before, s, lead, angle, tab->side != 0);
-        const NcbElement back = ncb_reversed(t->after);
-        const DbPoint n = ncb_lead(back, e, lead, angle, tab->side == 0);
-        nc_loc_insert_data(t->app, t->list, extraction->prev, 0, s.x, s.y, nullptr, 0);
-        nc_loc_set_xy(extraction, x.x, x.y);
-        nc_loc_insert_data(t->app, t->list, plunge->prev, 5, n.x, n.y, nullptr, 0);
-        plunge->kind = plunge->kind == 6 ? 2 : 0;
+    if (t->corner) {
+        NcLoc* gone = t->b;
+        nc_loc_delete(t->app, nullptr, t->list, &gone);
     }
-    if (!holes)
-        return 1;
+    *extraction = nc_loc_insert_data(t->app, t->list, t->loc->prev, 4, s->x, s->y, nullptr, 0);
+    if (!*extraction)
+        return false;
+    if (t->after.arc)
+        *plunge = nc_loc_insert_arc(t->app, t->list, *extraction, 6, e->x, e->y, t->after.c.x, t->after.c.y,
+                                    geo_distance(t->after.c.x, t->after.c.y, t->p.x, t->p.y), t->after.dir, 0);
+    else
+        *plunge = nc_loc_insert_data(t->app, t->list, *extraction, 5, e->x, e->y, nullptr, 0);
+    return *plunge != nullptr;
+}
+
+// angled exit and entry: the route leaves S and comes back to E along
+// leads turned by the lead angle to the tab's side
+void nc_tab_exit_entry(NcbTab* t, DbPoint s, DbPoint e, NcLoc* extraction, NcLoc* plunge)
+{
+    MillTab* tab = t->tab;
+    const double lead = tab->lead_length, angle = tab->lead_angle;
+    const DbPoint x = ncb_lead(t->before, s, lead, angle, tab->side != 0);
+    const NcbElement back = ncb_reversed(t->after);
+    const DbPoint n = ncb_lead(back, e, lead, angle, tab->side == 0);
+    nc_loc_insert_data(t->app, t->list, extraction->prev, 0, s.x, s.y, nullptr, 0);
+    nc_loc_set_xy(extraction, x.x, x.y);
+    nc_loc_insert_data(t->app, t->list, plunge->prev, 5, n.x, n.y, nullptr, 0);
+    plunge->kind = plunge->kind == 6 ? 2 : 0;
+}
+
+// the perforation holes along the moved elements, symmetric about the
+// joint, each a location of the route and a hit of the drill path
+int nc_tab_perforations(NcbTab* t, const NcbElement& pb, const NcbElement& pa, DbPoint joint, NcPath* drill)
+{
+    MillTab* tab = t->tab;
     const int count = tab->hole_count;
     const double pitch = double(tab->web) + tab->hole_size;
     std::vector<DbPoint> at(std::size_t(count), joint);
@@ -338,16 +343,35 @@ int ncb_cut(NcbTab* t)
             at[std::size_t(i)] = forward ? ncb_along(pa, joint, dist, true) : ncb_along(pb, joint, dist, false);
     }
     NcLoc* after = t->loc;
-    int ok = 1;
     for (const DbPoint& q : at) {
         NcLoc* perf = nc_loc_insert_data(t->app, t->list, after, 8, q.x, q.y, tab, 0);
-        if (!perf || !nc_loc_append_tab_perf(t->app, nc_path_locs(drill), perf)) {
-            ok = 0;
-            break;
-        }
+        if (!perf || !nc_loc_append_tab_perf(t->app, nc_path_locs(drill), perf))
+            return 0;
         after = perf;
     }
-    return ok;
+    return 1;
+}
+
+int ncb_cut(NcbTab* t)
+{
+    if (!nc_tab_elements(t))
+        return 0;
+    MillTab* tab = t->tab;
+    // the perforation line first: without it the tab is neither broken nor perforated
+    const bool holes = t->perforate && nc_tab_is_perforated(tab) && tab->hole_count > 0;
+    NcbElement pb = t->before, pa = t->after;
+    DbPoint joint{};
+    NcPath* drill = nullptr;
+    if (holes && !nc_tab_perf_setup(t, &pb, &pa, &joint, &drill))
+        return 0;
+    DbPoint s{}, e{};
+    NcLoc* extraction = nullptr;
+    NcLoc* plunge = nullptr;
+    if (!nc_tab_break(t, &s, &e, &extraction, &plunge))
+        return 0;
+    if (nc_tab_is_exit_entry(tab))
+        nc_tab_exit_entry(t, s, e, extraction, plunge);
+    return holes ? nc_tab_perforations(t, pb, pa, joint, drill) : 1;
 }
 
 }  // namespace
@@ -359,6 +383,16 @@ std::int32_t nc_tab_gap(MillTab* tab, std::int32_t d)
     if (nc_tab_is_perforated(tab) && tab->cutter_size != d)
         return nc_tab_width_for(tab, d) + d;
     return tab->width + d;
+}
+
+double nc_tab_perf_offset(MillTab* tab, std::int32_t d)
+{
+    if (!tab)
+        return 0;
+    double q = d / 2 - tab->hole_size / 2 - tab->hole_offset;
+    if (nc_tab_is_exit_entry(tab) && tab->lead_angle < 0)
+        q += std::trunc(std::sin(-tab->lead_angle * M_PI / 180.0) * tab->lead_length);
+    return q;
 }
 
 int nc_tabs_snap(ListHead* list)

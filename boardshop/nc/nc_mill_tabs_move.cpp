@@ -43,7 +43,7 @@ NcLoc* nct_incoming(ListHead* list, NcLoc* at)
 }
 
 // The probe across the offset path for a drawn tab at p: 2a each side of p.
-bool nct_probe(ListHead* drawn, NcLoc* tab, DbPoint p, std::int32_t a, DbPoint* u, DbPoint* v)
+bool nc_tab_project(ListHead* drawn, NcLoc* tab, DbPoint p, std::int32_t a, DbPoint* u, DbPoint* v)
 {
     NcLoc* b = nc_loc_prev_real(tab);
     if (!b)
@@ -234,7 +234,7 @@ int nc_mill_transfer_tabs(AppState* app, ListHead* drawn, ListHead* expanded, st
         if (p.x == first->x && p.y == first->y) {
             auto* e = static_cast<NcLoc*>(expanded->first);
             found = DbPoint{e->x, e->y};
-        } else if (!nct_probe(drawn, t, p, a, &u, &v) || !nct_find(line, u, v, p, a, &found)) {
+        } else if (!nc_tab_project(drawn, t, p, a, &u, &v) || !nct_find(line, u, v, p, a, &found)) {
             ok = 0;
             continue;
         }

@@ -356,6 +356,31 @@ int nc_paths_read(AppState* app, std::FILE* f, ListHead* layers)
 
 // ---- footprints and placed symbols ----------------------------------------------------
 
+namespace {
+
+// One path of a kind (its keyword read) into a symbol's NC data, on the
+// layer its record names; a mill path loses its repeated points. With an
+// instance (drill paths only) every location is linked to it. 0 when the
+// record cannot be read or placed.
+NcPath* nc_sym_read_path(AppState* app, std::FILE* f, ListHead* layers, ListHead* data, int kind, int version,
+                         SymbolInst* instance)
+{
+    LayerRec* layer = nullptr;
+    NcPath* path = ncs_read_record(app, f, layers, kind, version, &layer);
+    if (!path)
+        return nullptr;
+    ListHead* paths = nc_data_layer_entry(data, layer);
+    if (!paths || !nc_path_append(app, paths, path)) {
+        nc_path_free(app, nullptr, &path);
+        return nullptr;
+    }
+    if (instance)
+        nc_data_link_path(path, instance);
+    return path;
+}
+
+}  // namespace
+
 int nc_paths_read_owner(AppState* app, std::FILE* f, ListHead* layers, ListHead* data, SymbolInst* instance)
 {
     char word[64];
@@ -366,17 +391,7 @@ int nc_paths_read_owner(AppState* app, std::FILE* f, ListHead* layers, ListHead*
         const int kind = nc_sect_path_keyword(word, &version);
         if (!kind || (instance && kind != 2 && kind != 3))
             continue;
-        LayerRec* layer = nullptr;
-        NcPath* path = ncs_read_record(app, f, layers, kind, version, &layer);
-        if (!path)
-            continue;
-        ListHead* paths = nc_data_layer_entry(data, layer);
-        if (!paths || !nc_path_append(app, paths, path)) {
-            nc_path_free(app, nullptr, &path);
-            continue;
-        }
-        if (instance)
-            nc_data_link_path(path, instance);
+        nc_sym_read_path(app, f, layers, data, kind, version, instance);
     }
     return 0;
 }

@@ -34,7 +34,7 @@ void sm_tool_number(NcWriter* w, const char* fmt, int n)
 }
 
 // A run's compensation and feed, on its first move only.
-void sm_comp_feed(NcWriter* w, bool* run_flag, int side, std::int32_t rate)
+void nc_sm_comp_feed(NcWriter* w, bool* run_flag, int side, std::int32_t rate)
 {
     if (*run_flag)
         return;
@@ -50,7 +50,7 @@ void sm_comp_feed(NcWriter* w, bool* run_flag, int side, std::int32_t rate)
     *run_flag = true;
 }
 
-void sm_drill_seq(NcWriter* w, ListHead* list, int n, bool* marker)
+void nc_sm_drill_seq(NcWriter* w, ListHead* list, int n, bool* marker)
 {
     bool first = true;
     for (auto* l = list ? static_cast<NcLoc*>(list->first) : nullptr; l; l = l->next) {
@@ -74,7 +74,7 @@ void sm_drill_seq(NcWriter* w, ListHead* list, int n, bool* marker)
     }
 }
 
-void sm_run_start(NcWriter* w, DbPoint at, int n, bool* marker)
+void nc_sm_run_start(NcWriter* w, DbPoint at, int n, bool* marker)
 {
     w->write_both_once = 1;
     nc_write_eol(w);
@@ -101,14 +101,14 @@ void sm_arc(NcWriter* w, int d, DbPoint s, DbPoint e, DbPoint c, std::int32_t r,
         const DbPoint ij = nc_arc_ij(w, s, e, c);
         nc_write_xy(w, e.x, e.y);
         nc_write_text(w, code);
-        sm_comp_feed(w, run_flag, side, rate);
+        nc_sm_comp_feed(w, run_flag, side, rate);
         nc_write_word(w, 'I', -ij.x);
         nc_write_word(w, 'J', -ij.y);
         return;
     }
     nc_write_xy(w, e.x, e.y);
     nc_write_text(w, code);
-    sm_comp_feed(w, run_flag, side, rate);
+    nc_sm_comp_feed(w, run_flag, side, rate);
     const double k = double(s.x - std::int64_t(c.x)) * double(e.y - std::int64_t(c.y)) -
                      double(s.y - std::int64_t(c.y)) * double(e.x - std::int64_t(c.x));
     const bool negative = d == 1 ? k > 0 : k <= 0;
@@ -116,9 +116,9 @@ void sm_arc(NcWriter* w, int d, DbPoint s, DbPoint e, DbPoint c, std::int32_t r,
 }
 
 // one run from its start; answers the location that starts the next run
-NcLoc* sm_mill_run(NcWriter* w, NcLoc* start, int side, std::int32_t rate, int n, bool* marker)
+NcLoc* nc_sm_mill_run(NcWriter* w, NcLoc* start, int side, std::int32_t rate, int n, bool* marker)
 {
-    sm_run_start(w, sm_pos(start), n, marker);
+    nc_sm_run_start(w, sm_pos(start), n, marker);
     bool run_flag = false, straight = false;
     NcLoc* from = start;
     NcLoc* to = from->kind == 4 ? nullptr : nc_loc_next_in_run(from);
@@ -134,7 +134,7 @@ NcLoc* sm_mill_run(NcWriter* w, NcLoc* start, int side, std::int32_t rate, int n
             nc_write_xy(w, e.x, e.y);
             if (!straight)
                 nc_write_text(w, "G01");
-            sm_comp_feed(w, &run_flag, side, rate);
+            nc_sm_comp_feed(w, &run_flag, side, rate);
             straight = true;
         }
         from = to;
@@ -153,12 +153,12 @@ void sm_milled_slot(NcWriter* w, NcPath* p, std::int32_t rate, int n, bool* mark
 {
     DbPoint s{}, e{};
     nc_path_slot(p, &s, &e);
-    sm_run_start(w, s, n, marker);
+    nc_sm_run_start(w, s, n, marker);
     nc_write_eol(w);
     nc_write_xy(w, e.x, e.y);
     nc_write_text(w, "G01");
     bool fresh = false;
-    sm_comp_feed(w, &fresh, p->comp_side, rate);
+    nc_sm_comp_feed(w, &fresh, p->comp_side, rate);
     nc_write_eol(w);
     nc_write_xy(w, e.x, e.y);
     nc_write_text(w, "T0");
@@ -172,7 +172,7 @@ void sm_milled_circle(NcWriter* w, NcPath* p, std::int32_t rate, int n, bool cha
     nc_path_circle(p, &c, &r);
     nc_path_circle_flags(p, &outside, &d);
     if (changed || *marker)
-        sm_run_start(w, c, n, marker);
+        nc_sm_run_start(w, c, n, marker);
     nc_write_eol(w);
     w->write_both_once = 1;
     nc_write_xy(w, c.x, c.y);
@@ -267,13 +267,13 @@ void nc_sm_tool_paths(NcWriter* w, ListHead* paths, NcToolTable* table, NcPathSe
         switch (p->kind) {
         case 1:
             for (NcLoc* l = nc_run_first(nc_mill_compensated(p)); l;)
-                l = sm_mill_run(w, l, p->comp_side, rate, n, &marker);
+                l = nc_sm_mill_run(w, l, p->comp_side, rate, n, &marker);
             break;
         case 2:
         case 3:
         case 6:
         case 8:
-            sm_drill_seq(w, nc_path_locs(p), n, &marker);
+            nc_sm_drill_seq(w, nc_path_locs(p), n, &marker);
             break;
         case 4:
             sm_text(w, p, n);

@@ -140,7 +140,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 63);
+    EXPECT_EQ(named, 65);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -375,6 +375,7 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "maskbottom.gbr", "border.gbr",       "drilldrawing.gbr",   "composite.gbr",
                                  "top-274d.gbr",   "composite-274d.gbr", "composite-274d.c04", "top-274d.gap",
                                  "composite-274d.err", "top.dpf",          "composite.dpf",    "drill.drl",
+                                 "rout.rou",           "rout-sm.nc",
                                  "drilltools.nct",     "bom.rpt",          "centroid.rpt",     "dcode.rpt",
                                  "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt",
                                  "silk.gbr",           "top-over.gbr",     "top-teardrops.gbr",
@@ -619,28 +620,121 @@ TEST_F(E2eDemo, DpfFilesDefineEveryApertureBeforeItsUse)
     }
 }
 
-// gerbv reads the drill program as Excellon. The sample's output settings
-// keep the tool sizes out of the program (they go to the tool file) and
-// drill circles as canned cycles: gerbv may say so, and nothing else.
-TEST_F(E2eDemo, DrillProgramLoadsInGerbvWithOnlyItsSettingsNotices)
+// gerbv's complaints about a program, each line once (empty lines left out)
+static std::vector<std::string> e2e_gerbv_complaints(const std::string& err)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : e2e_lines(frame_test::read_file(err)))
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+// gerbv reads the drill program (generated header and tool sizes) with no
+// complaint but the canned circle it does not support, and its Excellon
+// re-export holds the design's hits on NCDrill within the program's
+// resolution (0.0001 inch): every hit, the drilled text's position (gerbv
+// takes the line after the text as a hit), the drilled circle's centre
+// and the slot's two ends.
+TEST_F(E2eDemo, DrillProgramReadBackByGerbvHoldsTheDesignsHits)
 {
     if (!e2e_picture_tools_present())
         GTEST_SKIP() << "gerbv or ImageMagick missing";
     ASSERT_EQ(status_, 0) << err();
-    const std::string png = dir_->file("drill.png");
-    e2e_system(std::string("'" KORVEL_GERBV "' -x png -o '") + png + "' '" + out("drill.drl") + "' 2>'" +
-               dir_->file("drill.err") + "'");
-    const char* notices[] = {"used without being defined", "Setting a default size", "Unsupported G84"};
-    for (const std::string& line : e2e_lines(frame_test::read_file(dir_->file("drill.err")))) {
-        if (line.empty())
+    const std::string again = dir_->file("drill-gerbv.drl");
+    const std::string gerr = dir_->file("drill.err");
+    e2e_system(std::string("'" KORVEL_GERBV "' -x drill -o '") + again + "' '" + out("drill.drl") + "' 2>'" + gerr +
+               "'");
+    for (const std::string& line : e2e_gerbv_complaints(gerr))
+        EXPECT_NE(line.find("Unsupported G84 (canned circle)"), std::string::npos) << line;
+
+    // the design's positions in units of 0.0001 inch (1,270 database units)
+    const auto tenth = [](long v) { return double(v) / 1270.0; };
+    std::vector<std::pair<double, double>> want;
+    std::vector<double> slot;
+    bool on_layer = false, in_paths = false;
+    for (const std::string& line : e2e_lines(frame_test::read_file(e2e_source("examples/demo.pcb")))) {
+        if (line == "*NC_PATHS")
+            in_paths = true;
+        if (!in_paths)
             continue;
-        bool expected = false;
-        for (const char* n : notices)
-            expected = expected || line.find(n) != std::string::npos;
-        EXPECT_TRUE(expected) << line;
+        if (line == "*END_NC_PATHS")
+            break;
+        char kind[40];
+        int layer = 0;
+        long a = 0, b = 0, c = 0, d = 0;
+        if (std::sscanf(line.c_str(), "NC_LOC HIT %ld %ld", &a, &b) == 2) {
+            if (on_layer)
+                want.push_back({tenth(a), tenth(b)});
+        } else if (line.rfind("NC_LOC", 0) != 0 && line.rfind("END_NC_LOCS", 0) != 0 &&
+                   std::sscanf(line.c_str(), "%39s %d", kind, &layer) == 2) {
+            on_layer = layer == 7;
+            const std::string k = kind;
+            int skip = 0;
+            std::sscanf(line.c_str(), "%*s %*d %*d %*d %*d %*d %*d %*d %*d %*d %n", &skip);
+            const char* rest = line.c_str() + skip;
+            if (on_layer && (k == "DRILL_TEXT1" || k == "DRILL_CIRCLE1") && std::sscanf(rest, "%ld %ld", &a, &b) == 2)
+                want.push_back({tenth(a), tenth(b)});
+            if (on_layer && k == "DRILL_SLOT1" && std::sscanf(rest, "%ld %ld %ld %ld", &a, &b, &c, &d) == 4)
+                slot = {tenth(a), tenth(b), tenth(c), tenth(d)};
+        }
     }
-    struct stat st;
-    EXPECT_TRUE(::stat(png.c_str(), &st) == 0 && st.st_size > 0);
+    ASSERT_EQ(want.size(), 73u) << "55 + 16 hits, the text and the circle";
+    ASSERT_EQ(slot.size(), 4u);
+
+    // gerbv writes every coordinate with its leading zeros, 2.4 inch
+    std::vector<std::pair<double, double>> got;
+    std::vector<double> got_slot;
+    for (const std::string& line : e2e_lines(frame_test::read_file(again))) {
+        long x = 0, y = 0, x2 = 0, y2 = 0;
+        int n = 0;
+        if (std::sscanf(line.c_str(), "X%ldY%ldG85X%ldY%ld%n", &x, &y, &x2, &y2, &n) == 4 && size_t(n) == line.size())
+            got_slot = {double(x), double(y), double(x2), double(y2)};
+        else if (std::sscanf(line.c_str(), "X%ldY%ld%n", &x, &y, &n) == 2 && size_t(n) == line.size())
+            got.push_back({double(x), double(y)});
+    }
+    ASSERT_EQ(got.size(), want.size());
+    std::vector<bool> taken(got.size(), false);
+    for (const auto& w : want) {
+        bool found = false;
+        for (size_t i = 0; i < got.size() && !found; ++i)
+            if (!taken[i] && std::fabs(got[i].first - w.first) <= 0.5 && std::fabs(got[i].second - w.second) <= 0.5)
+                taken[i] = found = true;
+        EXPECT_TRUE(found) << "no hit near X" << w.first << " Y" << w.second;
+    }
+    ASSERT_EQ(got_slot.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(got_slot[i], slot[i], 0.5) << i;
+}
+
+// gerbv reads the Excellon rout program complaining only of the rout codes
+// it does not support; its drill hits come first (the layer's 20 mil
+// unplated tool, then the route's tool).
+TEST_F(E2eDemo, RoutProgramLoadsInGerbvWithOnlyItsRoutCodeNotices)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    const std::string gerr = dir_->file("rout.err");
+    e2e_system(std::string("'" KORVEL_GERBV "' -x drill -o '") + dir_->file("rout-gerbv.drl") + "' '" +
+               out("rout.rou") + "' 2>'" + gerr + "'");
+    const std::vector<std::string> complaints = e2e_gerbv_complaints(gerr);
+    EXPECT_FALSE(complaints.empty());
+    // the rout moves, arcs and the plunge and retract around each run
+    const char* rout[] = {"Unsupported G00 (rout mode)", "Unsupported G01 (linear mode)",
+                          "Unsupported G02 (circular CW mode)", "Unsupported G03 (circular CCW mode)",
+                          "Unsupported M15", "Unsupported M16"};
+    for (const std::string& line : complaints) {
+        bool known = false;
+        for (const char* r : rout)
+            known = known || line.find(r) != std::string::npos;
+        EXPECT_TRUE(known) << line;
+    }
+    const std::string text = frame_test::read_file(out("rout.rou"));
+    const std::size_t drills = text.find("\r\nT02F100\r\n"), mill = text.find("\r\nT01\r\n");
+    ASSERT_NE(drills, std::string::npos);
+    ASSERT_NE(mill, std::string::npos);
+    EXPECT_LT(drills, mill);
 }
 
 // The cleared silkscreen loads in gerbv without a word, and where gerbv

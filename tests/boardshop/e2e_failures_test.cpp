@@ -80,9 +80,9 @@ TEST(E2eFailures, BatchRunThatCannotDoItsJobSaysWhyLeavesNoPartialFileAndExitsOn
                  ::mkdir((dir + "out/demo").c_str(), 0555);
              }
          }},
-        // 40 KB: room for the macro player's temporary copy of the macro, none
+        // 48 KB: room for the macro player's temporary copy of the macro, none
         // for the first page image
-        {"output cut short by the file size limit", "/M demo.mac demo.pcb", "trap '' XFSZ; ulimit -f 40;", "Error writing",
+        {"output cut short by the file size limit", "/M demo.mac demo.pcb", "trap '' XFSZ; ulimit -f 48;", "Error writing",
          [&](const std::string& dir) {
              frame_test::write_file(dir + "demo.pcb", board);
              frame_test::write_file(dir + "demo.mac", macro);

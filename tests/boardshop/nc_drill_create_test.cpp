@@ -213,6 +213,29 @@ TEST_F(NcDrillCreate, RowsScrollWithinTheTable)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// While the program's file dialog is open the scroll bar, the rows, OK and
+// Cancel do nothing; once it closes they work again.
+TEST_F(NcDrillCreate, RowsAndButtonsWaitWhileTheFileDialogIsOpen)
+{
+    padstacks();
+    NcToolTable* table = nc_tbl_add(state, tables, 1, 3, "Drills");
+    state->padstack_tables[0]->tools = state->padstack_tables[1]->tools = table;
+    ASSERT_NE(state->window, nullptr);
+    std::vector<std::string> first;
+    auto look = [&](plat::HWND dlg) { first.push_back(text(dlg, 5201)); };
+    auto file_dialog = [&](int open) { return [this, open](plat::HWND) { state->window->file_dialog_open = open; }; };
+    plat::expect_dialog("DRILL_CREATE_DLG",
+                        {plat::ui::scroll(5005, plat::SB_THUMBPOSITION, 1), plat::ui::call(look),
+                         plat::ui::call(file_dialog(1)),
+                         plat::ui::scroll(5005, plat::SB_PAGEDOWN), plat::ui::click(5007), plat::ui::click(5006),
+                         plat::ui::call(look), plat::ui::call(file_dialog(0)),
+                         plat::ui::scroll(5005, plat::SB_LINEDOWN), plat::ui::call(look), plat::ui::click(5007)});
+    EXPECT_EQ(nc_drill_create_dialog(state), 0);
+    EXPECT_EQ(first, (std::vector<std::string>{"*1  ", "*1  ", "*2  "}));  // in use
+    EXPECT_EQ(state->window->file_dialog_open, 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 }  // namespace
 
 // The menu command shows its prompt and opens the dialog, but not while a
