@@ -76,7 +76,7 @@ LayerSet* padsv_span(AppState* app, LayerRec* first, LayerRec* last, int s, int 
     return lyr_set_find_or_add(app, set);
 }
 
-int padsv_read_via(PadsReader* r)
+int pads_read_via(PadsReader* r)
 {
     AppState* app = r->app;
     char name[sizeof PadsViaDef{}.name];
@@ -135,14 +135,14 @@ int pads_via_padstack(const char* name, Padstack** padstack)
     return 0;
 }
 
-int pads_via_read(PadsReader* r)
+int pads_read_via_section(PadsReader* r)
 {
     if (!pads_next_line(r) || padsv_is_section(r))
         return kPadsOk;
     int result = kPadsOk;
     while (!r->at_end && !padsv_is_section(r)) {
         if (result == kPadsOk)
-            result = padsv_read_via(r);
+            result = pads_read_via(r);
         // a stack cut short by a section line leaves the reader on it
         if (padsv_is_section(r))
             break;

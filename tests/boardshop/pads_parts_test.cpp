@@ -74,7 +74,7 @@ protected:
         pads_scratch_reset(state);
         pads_tables_free();
         pads_via_list_free();
-        pads_font_list_free();
+        pads_fonts_free();
         g_pads.version = 0;
         g_pads.units = 0;
         design_test::StartedDesign::TearDown();
@@ -546,7 +546,7 @@ TEST_F(PadsPartsTest, JumperBodyOutlineAndLabels)
     EXPECT_EQ(corner->y, 533400);
 
     // without the font the jumper is skipped
-    pads_font_list_free();
+    pads_fonts_free();
     plat::expect_box("ROMANSIM is missing", plat::IDOK);
     EXPECT_EQ(pads_jumper_body(r, "J300", 0, 0, padspt_mils(300), 0, 1, &def, padspt_mils(10)), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());
