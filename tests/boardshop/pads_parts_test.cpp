@@ -707,6 +707,11 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         {"layers_v30", 2, {}},
         {"testpoints_v30", 2, {}},
         {"camdocs_v30", 2, {"(case 236)"}, true},
+        // six layers of 251: a 55-mil standard via, a blind via over layers
+        // 1-4, finger pins at 90 and 45 degrees, copper pieces turned into
+        // pads of a surface pin, an inner-layer placeholder pin and a silk
+        // placeholder pin, a pin no pad block reaches, a placeholder removed
+        {"board_v40", 2, {"(case 233)", "were skipped"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
