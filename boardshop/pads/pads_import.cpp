@@ -7,6 +7,7 @@
 
 #include "checks/checks.h"
 #include "design/design.h"
+#include "design/footprint.h"
 #include "frame/cmd.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -269,6 +270,10 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
         result = pads_cam_documents_run(app, file);
     pads_layer_info_clear();
     padsi_clear_highlights(dsn_item_list(app));
+    for (FootprintDef* fp = lib_fp_first(dsn_footprints(app)); fp; fp = fp->next)
+        padsi_clear_highlights(fp->graphics);
+    for (Component* c = cmp_first(app); c; c = cmp_next(c))
+        padsi_clear_highlights(c->graphics);
     for (NetRec* net = net_first(app); net; net = net_next(net))
         padsi_clear_highlights(net_items(net));
     if (LayerRec* top = lyr_first_of_type(app->current_list, kPadsTypeRefdesTop))

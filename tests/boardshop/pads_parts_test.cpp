@@ -688,6 +688,38 @@ TEST_F(PadsPartsTest, VersionThreeBoardImportsItsTestPoints)
     EXPECT_EQ(cad_net_names()->first, nullptr) << "the name map goes with the import";
 }
 
+// Copper pieces of a decal carry the import's copper mark while the file is
+// read; after the import no footprint outline or component graphic keeps it.
+TEST_F(PadsPartsTest, ImportLeavesNoMarkOnFootprintOrComponentGraphics)
+{
+    frame_test::TempDir dir;
+    const std::string file = dir.file("marks.asc");
+    frame_test::write_file(file, "!PADS-POWERPCB-V3.0-MILS! DESIGN DATABASE ASCII FILE 1.0\n"
+                                 "*PCB*\nMAXIMUMLAYER 2\n"
+                                 "*PARTDECAL*\nCU I 0 0 2 1 1 0 0\n"
+                                 "COPOPN 2 10 1\n-50 0\n50 0\n"
+                                 "OPEN 2 10 26\n-50 50\n50 50\n"
+                                 "T0 0 0 0 1\nPAD 0 1\n-2 60 R 30\n"
+                                 "*PARTTYPE*\nCUT CU I ND 0 0 0 0 0 0\n"
+                                 "*PART*\nC1 CUT 1000 1000 0 U N 0 0 0 0 0\n"
+                                 "*MISC*\nLAYER MILS\n{\nLAYER 1\n{\nLAYER_NAME Top\nLAYER_TYPE ROUTING\n}\n"
+                                 "LAYER 2\n{\nLAYER_NAME Bottom\nLAYER_TYPE ROUTING\n}\n}\n*END*\n");
+    ASSERT_EQ(pads_import(state, 1, 0, file.c_str()), 1);
+    int footprint_items = 0, component_items = 0;
+    for (FootprintDef* fp = lib_fp_first(dsn_footprints(state)); fp; fp = fp->next)
+        for (Item* item = itm_first(fp->graphics); item; item = itm_next(item)) {
+            ++footprint_items;
+            EXPECT_EQ(item->kind & 0x80, 0) << fp->name;
+        }
+    for (Component* c = cmp_first(state); c; c = cmp_next(c))
+        for (Item* item = c->graphics ? itm_first(c->graphics) : nullptr; item; item = itm_next(item)) {
+            ++component_items;
+            EXPECT_EQ(item->kind & 0x80, 0) << cmp_refdes(c);
+        }
+    EXPECT_EQ(footprint_items, 2);
+    EXPECT_EQ(component_items, 2);
+}
+
 // ---- whole files to golden dumps ----
 
 // Whole files imported, dumped and compared with dumps checked by hand
