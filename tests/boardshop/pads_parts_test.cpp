@@ -688,6 +688,46 @@ TEST_F(PadsPartsTest, VersionThreeBoardImportsItsTestPoints)
     EXPECT_EQ(cad_net_names()->first, nullptr) << "the name map goes with the import";
 }
 
+// From V3.0 a text and a part's reference need the ROMANSIM font: without it
+// the section is refused with message 217 quoting the line.
+TEST_F(PadsPartsTest, TextAndPartWithoutTheFontAreRefused)
+{
+    const struct {
+        const char* name;
+        const char* sections;
+        const char* box;
+    } cases[] = {
+        {"text", "*TEXT*\n100 200 0 1 60 6 N LEFT DOWN\nA\n*END*\n", "missing for line \"100 200 0 1 60 6 N LEFT DOWN\""},
+        {"part", "*PARTDECAL*\nRC05 I 0 0 0 1 1 0 0\nT0 0 0 0 1\nPAD 0 1\n-2 60 R 30\n*PARTTYPE*\n"
+                 "RES RC05 I ND 0 0 0 0 0 0\n*PART*\nR1 RES 1000 2000 0 U N 0 0 0 0 0\n*END*\n",
+         "missing for line \"R1 RES 1000 2000 0 U N 0 0 0 0 0\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app_job_reset(state);
+        pads_test::TextReader t(state, std::string("!PADS-POWERPCB-V3.0-MILS!\n*PCB*\nMAXIMUMLAYER 2\n") + c.sections);
+        PadsReader* r = t.reader;
+        ASSERT_EQ(pads_next_line(r), 1);
+        ASSERT_EQ(g_pads.version, 5);
+        ASSERT_EQ(pads_next_line(r), 1);
+        ASSERT_EQ(pads_read_pcb(r), 0);
+        ASSERT_EQ(pads_after_pcb(state), 0);
+        pads_fonts_free();
+        plat::expect_box(c.box, plat::IDOK);
+        int result = kPadsOk;
+        while (result == kPadsOk && pads_keyword_code(r->line) != 7) {
+            const int code = pads_keyword_code(r->line);
+            result = code == 13   ? pads_read_decals(r)
+                     : code == 14 ? pads_read_part_types(r)
+                     : code == 15 ? pads_read_parts(r)
+                                  : pads_read_texts(r);
+        }
+        EXPECT_EQ(result, kPadsFailed);
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        EXPECT_EQ(itm_first(dsn_item_list(state)), nullptr) << "no text made";
+    }
+}
+
 // Copper pieces of a decal carry the import's copper mark while the file is
 // read; after the import no footprint outline or component graphic keeps it.
 TEST_F(PadsPartsTest, ImportLeavesNoMarkOnFootprintOrComponentGraphics)
