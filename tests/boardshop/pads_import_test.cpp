@@ -353,6 +353,14 @@ TEST_F(PadsImportTest, RefusedOrCancelledImportKeepsTheOpenDesign)
     EXPECT_STREQ(state->file_names[kEditorCam], "/boards/kept.pcb");
     EXPECT_EQ(state->settings->modified[kEditorCam], 1);
     EXPECT_STREQ(lyr_find_existing(layers(), 5)->name, "Kept");
+
+    // and at the third, when the board's layers, vias and decals are being read
+    plat::expect_dialog("MeterDlgBox", {plat::ui::wait(2), plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("board_v40.asc").c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+    EXPECT_STREQ(state->file_names[kEditorCam], "/boards/kept.pcb");
+    EXPECT_EQ(state->settings->modified[kEditorCam], 1);
 }
 
 TEST_F(PadsImportTest, CancelEndsTheReadWithNine)
