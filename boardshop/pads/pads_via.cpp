@@ -206,7 +206,9 @@ Padstack* pads_read_stack(PadsReader* r, int count, const char* name, std::int32
         }
         std::int32_t level = 0, size = 0;
         char word[8];
-        if (pads_tok_int(r, 0, &level) || pads_tok_coord(r, 1, &size) || pads_tok_word(r, 2, word, sizeof word)) {
+        // a level beyond the last PADS layer (250) names no layer: the line is bad
+        if (pads_tok_int(r, 0, &level) || level >= kPadsLayerCount || pads_tok_coord(r, 1, &size) ||
+            pads_tok_word(r, 2, word, sizeof word)) {
             pads_line_message(r, 2, kSeverityError);
             goto done;
         }
@@ -296,7 +298,7 @@ int pads_read_stack_line(PadsReader* r, PadsPadLayer* line)
     // a bad line keeps what was read before the fault
     char word[8];
     std::int32_t value = 0;
-    bool bad = pads_tok_int(r, 0, &value) != 0;
+    bool bad = pads_tok_int(r, 0, &value) != 0 || value >= kPadsLayerCount;
     if (!bad) {
         line->level = value;
         bad = pads_tok_coord(r, 1, &value) != 0;

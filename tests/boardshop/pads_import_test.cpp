@@ -805,6 +805,7 @@ TEST_F(PadsImportTest, ViaAndStackLineRefusals)
         {"*VIA*\nNODRILL X 3\n*END*\n", "Invalid via definition \"NODRILL X 3\" (line 4)", kPadsFailed},
         {"*VIA*\nNOCOUNT 36\n*END*\n", "Invalid via definition", kPadsFailed},
         {"*VIA*\nV 36 1\n-2 R 55\n*END*\n", "Invalid pad stack line \"-2 R 55\" (line 5)", kPadsOk},
+        {"*VIA*\nV 36 1\n251 55 R\n*END*\n", "Invalid pad stack line \"251 55 R\" (line 5)", kPadsOk},
         {"*VIA*\n*END*\n", "", kPadsOk},
     };
     for (const Case& c : cases) {
