@@ -784,6 +784,8 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         // pads of a surface pin, an inner-layer placeholder pin and a silk
         // placeholder pin, a pin no pad block reaches, a placeholder removed
         {"board_v40", 2, {"(case 233)", "were skipped"}},
+        // the board of no version as V2.0: decal layouts before V3.0, a text
+        {"board_v20", 2, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
