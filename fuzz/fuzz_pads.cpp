@@ -1,7 +1,9 @@
 // PADS ASCII files: the first byte chooses the read mode (even: 0, odd: 2),
-// the rest is the file. The whole driver runs on it (header probe, LAYER DATA
-// pass, section loop, finishing steps) into a design reset before and after
-// every input.
+// the rest is the file. An input that starts with "!" or "*" is a plain file
+// (the seeds of tests/data/pads/: a header or section line comes first): it
+// is read whole, once in each mode. The whole driver runs on it (header
+// probe, LAYER DATA pass, section loop, finishing steps) into a design reset
+// before and after every read.
 #include <cstdint>
 #include <cstdio>
 
@@ -9,20 +11,29 @@
 #include "fuzz_app.h"
 #include "pads/pads_internal.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+static void fuzz_pads_read(AppState* state, const std::uint8_t* data, std::size_t size, int mode)
 {
-    AppState* state = fuzz_app::state();
-    fuzz_app::home();  // the program's folder, where the import writes its font
-    const int mode = size > 0 && (data[0] & 1) ? 2 : 0;
     std::FILE* f = std::tmpfile();
     if (!f)
-        return 0;
-    if (size > 1)
-        std::fwrite(data + 1, 1, size - 1, f);
+        return;
+    if (size > 0)
+        std::fwrite(data, 1, size, f);
     std::rewind(f);
     app_job_reset(state);
     pads_read(state, 0, f, mode);
     std::fclose(f);
     app_job_reset(state);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    AppState* state = fuzz_app::state();
+    fuzz_app::home();  // the program's folder, where the import writes its font
+    if (size > 0 && (data[0] == '!' || data[0] == '*')) {
+        fuzz_pads_read(state, data, size, 0);
+        fuzz_pads_read(state, data, size, 2);
+    } else if (size > 0) {
+        fuzz_pads_read(state, data + 1, size - 1, data[0] & 1 ? 2 : 0);
+    }
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "model/model.h"
 #include "pads/pads_internal.h"
 
-double g_pads_font_width_factor = 8.0 / 11.0;
+double font_width_factor = 8.0 / 11.0;
 
 namespace {
 
@@ -20,7 +20,8 @@ constexpr int kPadsFontHeader = 28;
 PadsFont* g_pads_fonts = nullptr;  // newest first
 
 struct PadsFontHeader {
-    int width_base, ascent, cap_drop, baseline, first_char, last_char, metric;
+    int width_base, ascent, cap_drop, baseline, first_char, last_char;
+    int font_metric;  // the font record has no slot for it: read, not kept
 };
 
 int padsf_i16(const std::vector<unsigned char>& b, std::size_t at)
@@ -41,7 +42,7 @@ int padsf_header(const std::vector<unsigned char>& b, PadsFontHeader* h)
     h->baseline = padsf_i16(b, 12);
     h->first_char = padsf_i16(b, 20);
     h->last_char = padsf_i16(b, 22) & 0xFF;
-    h->metric = padsf_i16(b, 24);
+    h->font_metric = padsf_i16(b, 24);
     if (h->width_base <= 0 || h->ascent <= 0 || h->first_char < 0 || h->first_char > h->last_char)
         return 1;
     const std::size_t count = static_cast<std::size_t>(h->last_char - h->first_char + 1);
@@ -50,7 +51,7 @@ int padsf_header(const std::vector<unsigned char>& b, PadsFontHeader* h)
 
 // The glyphs from the index and the stroke data; 1 when an entry or a
 // stroke runs past the file or memory runs out.
-int padsf_glyphs(const std::vector<unsigned char>& b, const PadsFontHeader& h, FontRec* font, int* low, int* high)
+int pads_font_glyphs(const std::vector<unsigned char>& b, const PadsFontHeader& h, FontRec* font, int* low, int* high)
 {
     const std::size_t count = static_cast<std::size_t>(h.last_char - h.first_char + 1);
     const std::size_t base = kPadsFontHeader + 4 * count + 4;
@@ -158,7 +159,7 @@ PadsFont* pads_font_entry_add(const char* name, FontRec* font, double width_base
 
 void pads_fonts_reset() { g_pads_fonts = nullptr; }
 
-void pads_font_list_free()
+void pads_fonts_free()
 {
     while (PadsFont* f = g_pads_fonts) {
         g_pads_fonts = f->next;
@@ -189,14 +190,14 @@ int pads_font_load(AppState* app, const char* name)
         }
         font->kind = kFontEfn;
         int low = 0, high = 0;
-        if (padsf_glyphs(bytes, h, font, &low, &high)) {
+        if (pads_font_glyphs(bytes, h, font, &low, &high)) {
             font_free(font);
             return 1;
         }
         font->state = kFontLoaded;
         font->descent = high - h.ascent - low;
         font_list_push(app, font);
-        g_pads_font_width_factor = static_cast<double>(h.ascent) / (2.0 * h.width_base);
+        font_width_factor = static_cast<double>(h.ascent) / (2.0 * h.width_base);
     }
     if (!pads_font_entry_add("ROMANSIM", font, h.width_base, h.cap_drop, h.baseline))
         return pads_font_error("add font def");

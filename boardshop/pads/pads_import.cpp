@@ -7,6 +7,7 @@
 
 #include "checks/checks.h"
 #include "design/design.h"
+#include "design/footprint.h"
 #include "frame/cmd.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -57,7 +58,7 @@ int padsi_section(PadsReader* r, int code, bool* read_next)
         int code;
         Reader read;
     } kReaders[] = {
-        {9, pads_lines_read},  {10, pads_text_read}, {11, pads_via_read}, {12, pads_pour_read},
+        {9, pads_lines_read},  {10, pads_text_read}, {11, pads_read_via_section}, {12, pads_pour_read},
         {18, pads_route_read}, {20, pads_misc_read},
         {13, pads_read_decals}, {14, pads_read_part_types}, {15, pads_read_parts},
         {24, pads_read_testpoints}, {25, pads_read_jumpers},
@@ -206,6 +207,8 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     g_pads.design_text_style.prev = g_pads.design_text_style.next = nullptr;
     g_pads.design_text_style.just = kJustLeft | kJustBase;
     g_pads.text_style = g_pads.design_text_style;
+    // an empty box 28 inches each way, ready to take extents
+    g_pads.limit_box = Box{355600000, -355600000, -355600000, 355600000};
     g_pads.text_style.height = 1587500;
     padsi_settings();
 
@@ -222,7 +225,7 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
 
     int result = kPadsOk;
     if (g_pads.version != 0) {
-        pads_font_list_free();
+        pads_fonts_free();
         if (pads_read_layer_data(r)) {
             pads_message(211, kSeverityError);
             result = kPadsFailed;
@@ -258,7 +261,7 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     else
         padsi_finish(app, process_planes);
     if (g_pads.version != 0)
-        pads_font_list_free();
+        pads_fonts_free();
     pads_layer_nets_free();
     // the tables go whatever the result, so that a refused file leaks nothing
     pads_tables_free();
@@ -267,6 +270,10 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
         result = pads_cam_documents_run(app, file);
     pads_layer_info_clear();
     padsi_clear_highlights(dsn_item_list(app));
+    for (FootprintDef* fp = lib_fp_first(dsn_footprints(app)); fp; fp = fp->next)
+        padsi_clear_highlights(fp->graphics);
+    for (Component* c = cmp_first(app); c; c = cmp_next(c))
+        padsi_clear_highlights(c->graphics);
     for (NetRec* net = net_first(app); net; net = net_next(net))
         padsi_clear_highlights(net_items(net));
     if (LayerRec* top = lyr_first_of_type(app->current_list, kPadsTypeRefdesTop))

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frame/frame.h"
+#include "model/model.h"
 
 struct FontRec;
 struct LayerRec;
@@ -87,6 +88,9 @@ struct PadsLayerInfo {
     PadsNetName* nets;         // newest first
 };
 
+struct PadsPlaneNet;
+struct PadsThermalSite;
+
 // The one import in progress.
 struct PadsImport {
     std::int32_t read_mode;
@@ -113,12 +117,15 @@ struct PadsImport {
     std::int32_t refdes_dcode;        // round aperture of the reference designators
     TextStyle text_style;             // the import's working style
     TextStyle design_text_style;      // the current style as it was before *PCB*
+    Box limit_box;                    // 28 inches each way of the origin
     std::int32_t via_decal_seen;
     LayerRec* zero_layer;
     LayerRec* zero_back_layer;
     LayerRec* silk_top_layer;
     std::int32_t layer_data_count;
     std::int32_t mixed_planes;
+    PadsPlaneNet* plane_nets;         // nets tied to plane layers, in order of addition
+    PadsThermalSite* thermal_sites;   // pins and vias route points reach, newest first
     std::int32_t pcb_seen;
     std::int32_t meter_closed;
     std::int32_t end_met;
@@ -204,14 +211,14 @@ struct PadsFont {
     PadsFont* next;
 };
 // ascent / (2 x width base) of the last font file read; 8/11 at start
-extern double g_pads_font_width_factor;
+extern double font_width_factor;
 // 0 loaded; 1 not found, not read whole or not a font; 2 after message 202
 int pads_font_load(AppState* app, const char* name);
 int pads_font_error(const char* text);
 PadsFont* pads_font_find(const char* name);
 PadsFont* pads_font_entry_add(const char* name, FontRec* font, double width_base, double cap_drop, double baseline);
 void pads_fonts_reset();
-void pads_font_list_free();
+void pads_fonts_free();
 double pads_text_width(const char* text, const TextStyle* style, double width_base);
 // where a text item justified left and bottom stands so that the text shows
 // as the style's justification places it at (x, y)
@@ -278,9 +285,9 @@ int pads_teardrop_adjust(const char* word);
 void pads_tables_reset();
 void pads_tables_free();
 void pads_decals_free();
-// The VIA section and pad-stack lines (pads_via.cpp). pads_via_read stands
+// The VIA section and pad-stack lines (pads_via.cpp). pads_read_via_section stands
 // on the *VIA* line and returns on the next section line.
-int pads_via_read(PadsReader* reader);
+int pads_read_via_section(PadsReader* reader);
 // the import's vias by name: 1 when listed (the padstack may be null)
 int pads_via_padstack(const char* name, Padstack** padstack);
 void pads_via_list_free();

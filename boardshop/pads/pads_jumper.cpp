@@ -252,7 +252,7 @@ int pads_jumper_body(PadsReader* r, const char* name, std::int32_t x1, std::int3
         style.char_space = full > 0 ? static_cast<std::int32_t>(std::int64_t(label.height) * 5 / full) : 0;
         style.line_space = 63500;
         style.slant = 0.0;
-        style.x_scale = g_pads_font_width_factor;
+        style.x_scale = font_width_factor;
         pads_label_upright(0.0, &label);
         style.just = static_cast<std::uint16_t>(pads_label_justification(label.h_just, label.v_just) & ~0x100);
         style.flags = static_cast<std::uint8_t>(label.mirror == 1 ? style.flags | kStyleMirror

@@ -26,7 +26,7 @@ int padsl_code(const char* word, const char* const* table, int count, int other)
     return other;
 }
 
-int padsl_layer_keyword(const char* word)
+int pads_layer_keyword(const char* word)
 {
     static const char* const kWords[] = {
         "LAYER_NAME", "LAYER_TYPE", "PLANE", "ROUTING_DIRECTION", "ASSOCIATED_SILK_SCREEN",
@@ -38,7 +38,7 @@ int padsl_layer_keyword(const char* word)
     return padsl_code(word, kWords, static_cast<int>(sizeof kWords / sizeof kWords[0]), 32);
 }
 
-int padsl_type_code(const char* word)
+int pads_layer_type_code(const char* word)
 {
     static const char* const kTypes[] = {
         "UNASSIGNED", "ROUTING", "PLANE", "DRILL", "SILK_SCREEN", "PASTE_MASK", "SOLDER_MASK", "ASSEMBLY", "GENERAL",
@@ -48,7 +48,7 @@ int padsl_type_code(const char* word)
     return padsl_code(word, kTypes, static_cast<int>(sizeof kTypes / sizeof kTypes[0]), 9);
 }
 
-int padsl_plane_code(const char* word)
+int pads_plane_kind_code(const char* word)
 {
     static const char* const kKinds[] = {"NONE", "CAM", "MIXED"};
     return padsl_code(word, kKinds, 3, 3);
@@ -92,16 +92,16 @@ int padsl_entry(PadsReader* r, int n)
     char value[32];
     padsl_value(r, value, sizeof value);
     const char* second = r->token_count > 1 ? r->tokens[1] : "";
-    const int key = padsl_layer_keyword(r->tokens[0]);
+    const int key = pads_layer_keyword(r->tokens[0]);
     switch (key) {
     case kPadsKeyLayerName:
         str_copy_n(info.name, value, sizeof info.name);
         return 0;
     case kPadsKeyLayerType:
-        info.layer_type = padsl_type_code(second);
+        info.layer_type = pads_layer_type_code(second);
         return info.layer_type == 9 ? 1 : 0;
     case kPadsKeyPlane:
-        info.plane_kind = padsl_plane_code(second);
+        info.plane_kind = pads_plane_kind_code(second);
         if (info.plane_kind == 2)
             g_pads.mixed_planes = 1;
         return info.plane_kind == 3 ? 1 : 0;

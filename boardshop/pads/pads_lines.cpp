@@ -53,7 +53,7 @@ int padsn_item_type(const char* word)
     return 0;
 }
 
-int padsn_piece_type(const char* word)
+int pads_piece_type(const char* word)
 {
     static const char* const kWords[] = {"OPEN",   "CLOSED", "COPOPN", "COPCLS", "COPCUT", "CIRCLE",
                                          "COPCIR", "CIRCUT", "BRDCLS", "BRDCIR", "KPTCLS", "KPTCIR"};
@@ -157,7 +157,7 @@ void padsn_flush(AppState* app, const PadsPieceTarget* t, ListHead* list, ListHe
 }
 
 // OPEN, CLOSED, COPOPN and BRDCLS: lines and arcs through the corners.
-void padsn_polyline(PadsReader* r, const PadsPieceTarget* t, const PadsnPiece& p, const DrawAttr* attr, bool copper)
+void pads_read_polyline(PadsReader* r, const PadsPieceTarget* t, const PadsnPiece& p, const DrawAttr* attr, bool copper)
 {
     AppState* app = r->app;
     ListHead* list = padsn_list_for(t, p);
@@ -345,7 +345,7 @@ void padsn_skip_lines(PadsReader* r, int count)
 }
 
 // The piece header on the current line; 1 when it is not one.
-int padsn_header(PadsReader* r, PadsnPiece* p)
+int pads_read_piece_header(PadsReader* r, PadsnPiece* p)
 {
     char word[16];
     p->style = -1;
@@ -354,12 +354,12 @@ int padsn_header(PadsReader* r, PadsnPiece* p)
         return 1;
     if (r->token_count > 4 && pads_tok_int(r, 4, &p->style))
         return 1;
-    p->type = padsn_piece_type(word);
+    p->type = pads_piece_type(word);
     return 0;
 }
 
 // A copper polygon piece (COPCLS, COPCIR) or a cutout (COPCUT, CIRCUT).
-int padsn_copper_piece(PadsReader* r, const PadsPieceTarget* t, const PadsnPiece& p, Item** current)
+int pads_read_copper_poly(PadsReader* r, const PadsPieceTarget* t, const PadsnPiece& p, Item** current)
 {
     AppState* app = r->app;
     const bool cut = p.type == kPadsnCopCut || p.type == kPadsnCircleCut;
@@ -506,10 +506,10 @@ int pads_read_pieces(PadsReader* r, const PadsPieceTarget* t, int count)
             continue;
         }
         PadsnPiece p{};
-        if (padsn_header(r, &p)) {
+        if (pads_read_piece_header(r, &p)) {
             char word[16];
             pads_tok_text(r, 0, word, sizeof word);
-            const int type = padsn_piece_type(word);
+            const int type = pads_piece_type(word);
             const bool copper = type == kPadsnCopClosed || type == kPadsnCopCut || type == kPadsnCopCircle ||
                                 type == kPadsnCircleCut;
             pads_line_message(r, copper ? 13 : 9, kSeverityError);
@@ -529,14 +529,14 @@ int pads_read_pieces(PadsReader* r, const PadsPieceTarget* t, int count)
             // with the layer check, line pieces keep a refused layer
             if (t->layer_check && !(t->decal && p.style != -1))
                 pads_piece_layer_ok(app, &attr.layer);
-            padsn_polyline(r, t, p, &attr, p.type == kPadsnCopOpen);
+            pads_read_polyline(r, t, p, &attr, p.type == kPadsnCopOpen);
             break;
         }
         case kPadsnCopClosed:
         case kPadsnCopCut:
         case kPadsnCopCircle:
         case kPadsnCircleCut:
-            status = padsn_copper_piece(r, t, p, &current);
+            status = pads_read_copper_poly(r, t, p, &current);
             break;
         case kPadsnCircle:
         case kPadsnBoardCircle:

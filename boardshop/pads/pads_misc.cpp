@@ -20,9 +20,6 @@ constexpr int kPadsmPadstackPin = 2;
 // a route point this close (both coordinates) to a site is at it
 constexpr std::int32_t kPadsmSiteNear = 4;
 
-PadsPlaneNet* g_padsm_planes = nullptr;  // in order of addition
-PadsThermalSite* g_padsm_sites = nullptr;  // newest first
-
 bool padsm_at_section(PadsReader* r)
 {
     if (r->at_end)
@@ -113,7 +110,7 @@ bool padsm_via_named(const char* name)
 // whether a route said THERMAL at the via (V3.0 on)
 bool padsm_via_thermal(DbPoint at)
 {
-    for (PadsThermalSite* s = g_padsm_sites; s; s = s->next)
+    for (PadsThermalSite* s = g_pads.thermal_sites; s; s = s->next)
         if (s->kind == 1 && s->thermal && std::abs(std::int64_t(s->x) - at.x) < kPadsmSiteNear &&
             std::abs(std::int64_t(s->y) - at.y) < kPadsmSiteNear && padsm_via_named(s->name))
             return true;
@@ -146,12 +143,12 @@ void padsm_pin_thermal(AppState* app, Component* component, CompPin* pin, LayerR
 
 // ---- plane nets and thermal sites ----
 
-PadsPlaneNet* pads_plane_nets() { return g_padsm_planes; }
+PadsPlaneNet* pads_plane_nets() { return g_pads.plane_nets; }
 
 void pads_plane_nets_free()
 {
-    while (PadsPlaneNet* p = g_padsm_planes) {
-        g_padsm_planes = p->next;
+    while (PadsPlaneNet* p = g_pads.plane_nets) {
+        g_pads.plane_nets = p->next;
         mem_free(p, sizeof *p);
     }
 }
@@ -161,7 +158,7 @@ void pads_plane_net_add(AppState* app, NetRec* net, int n)
     LayerRec* layer = pads_layer(app, n);
     if (!layer)
         return;
-    PadsPlaneNet** tail = &g_padsm_planes;
+    PadsPlaneNet** tail = &g_pads.plane_nets;
     for (; *tail; tail = &(*tail)->next)
         if ((*tail)->net == net && (*tail)->layer == layer)
             return;
@@ -176,7 +173,7 @@ void pads_plane_net_add(AppState* app, NetRec* net, int n)
 
 PadsThermalSite* pads_find_thermal_site(int kind, const char* name, std::int32_t x, std::int32_t y)
 {
-    for (PadsThermalSite* s = g_padsm_sites; s; s = s->next)
+    for (PadsThermalSite* s = g_pads.thermal_sites; s; s = s->next)
         if (s->kind == kind && std::strcmp(s->name, name) == 0 && std::abs(std::int64_t(s->x) - x) < kPadsmSiteNear &&
             std::abs(std::int64_t(s->y) - y) < kPadsmSiteNear)
             return s;
@@ -199,8 +196,8 @@ PadsThermalSite* pads_thermal_site_new(int kind, const char* name, const char* n
     std::strcpy(s->net_name, net_name);
     s->x = x;
     s->y = y;
-    s->next = g_padsm_sites;
-    g_padsm_sites = s;
+    s->next = g_pads.thermal_sites;
+    g_pads.thermal_sites = s;
     return s;
 }
 
@@ -222,8 +219,8 @@ PadsThermalSite* pads_thermal_site(int kind, const char* name, const char* net_n
 
 void pads_thermal_sites_free()
 {
-    while (PadsThermalSite* s = g_padsm_sites) {
-        g_padsm_sites = s->next;
+    while (PadsThermalSite* s = g_pads.thermal_sites) {
+        g_pads.thermal_sites = s->next;
         mem_free(s, sizeof *s);
     }
 }
@@ -284,7 +281,7 @@ Padstack* pads_plane_thermal_padstack(AppState* app, Padstack* padstack, int n, 
 
 int pads_plane_thermals(AppState* app, std::int32_t thermal_width)
 {
-    for (PadsPlaneNet* p = g_padsm_planes; p; p = p->next) {
+    for (PadsPlaneNet* p = g_pads.plane_nets; p; p = p->next) {
         const int n = p->layer->number;
         if (n + 1 < kPadsLayerCount && g_pads.pads_layers[n + 1].plane_kind == 2)
             continue;  // mixed planes are drawn from their pours

@@ -44,7 +44,7 @@ bool padsp_ref_style(PadsReader* r, TextStyle* style)
     style->char_space = full > 0 ? static_cast<std::int32_t>(std::int64_t(style->height) * 5 / full) : 0;
     style->line_space = 63500;
     style->slant = 0.0;
-    style->x_scale = g_pads_font_width_factor;
+    style->x_scale = font_width_factor;
     return true;
 }
 
@@ -201,10 +201,13 @@ int padsp_read_part(PadsReader* r)
 }
 
 // A free text of a label on the design, at the offset placed with the part.
+// A label offset (component coordinates) on the board.
+DbPoint pads_place_point(Component* c, std::int32_t x, std::int32_t y) { return cmp_place_point(c, DbPoint{x, y}); }
+
 void padsp_free_text(AppState* app, Component* c, const char* text, std::int32_t x, std::int32_t y, double angle,
                      TextStyle style, const DrawAttr* attr)
 {
-    const DbPoint at = cmp_place_point(c, DbPoint{x, y});
+    const DbPoint at = pads_place_point(c, x, y);
     style.angle = cad_angle_reduce(angle + c->rotation);
     itm_add_text(app, dsn_item_list(app), text, at.x, at.y, at.x, at.y, &style, attr, nullptr, 1);
 }

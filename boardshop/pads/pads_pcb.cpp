@@ -208,7 +208,7 @@ int pads_after_pcb(AppState* app)
     const std::int64_t full = style.font ? std::int64_t(style.font->ascent) + style.font->descent : 0;
     style.char_space = full > 0 ? static_cast<std::int32_t>(std::int64_t(g_pads.ref_text_height) * 5 / full) : 0;
     style.slant = 0.0;
-    style.x_scale = g_pads_font_width_factor;
+    style.x_scale = font_width_factor;
     g_pads.refdes_dcode = apt_table_find_or_add_shape(app->apertures, 1, g_pads.ref_text_width,
                                                       g_pads.ref_text_width, 0.0, nullptr, nullptr);
     g_pads.teardrops_on = (g_pads.teardrop_flags >> 19) & 1 ? 0 : 1;

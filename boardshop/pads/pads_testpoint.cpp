@@ -18,7 +18,7 @@ bool padstp_at_section(PadsReader* r) { return r->at_end || pads_keyword_code(r-
 
 // The test point of the current line on its net's list; a line that is not
 // a whole PIN or VIA line, or names a net the design lacks, adds nothing.
-void padstp_line(PadsReader* r)
+void pads_read_testpoint(PadsReader* r)
 {
     std::int32_t kind = 0;
     if (std::strcmp(r->tokens[0], "PIN") == 0)
@@ -57,7 +57,7 @@ int pads_read_testpoints(PadsReader* r)
 {
     pads_next_line(r);
     while (!padstp_at_section(r)) {
-        padstp_line(r);
+        pads_read_testpoint(r);
         pads_next_line(r);
         if (!r->at_end && pads_progress(r) == kPadsCancelled)
             return kPadsCancelled;

@@ -129,7 +129,7 @@ int padst_style(PadsReader* r, const PadstHeader& h, TextStyle* style)
     style->height = h.height;
     const std::int64_t full = style->font ? std::int64_t(style->font->ascent) + style->font->descent : 0;
     style->char_space = full > 0 ? static_cast<std::int32_t>(std::int64_t(h.height) * 5 / full) : 0;
-    style->x_scale = g_pads_font_width_factor;
+    style->x_scale = font_width_factor;
     style->angle = h.angle;
     style->flags = static_cast<std::uint8_t>(h.mirror ? style->flags | kStyleMirror : style->flags & ~kStyleMirror);
     style->just = static_cast<std::uint16_t>(h.just);

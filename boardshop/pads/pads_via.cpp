@@ -76,7 +76,7 @@ LayerSet* padsv_span(AppState* app, LayerRec* first, LayerRec* last, int s, int 
     return lyr_set_find_or_add(app, set);
 }
 
-int padsv_read_via(PadsReader* r)
+int pads_read_via(PadsReader* r)
 {
     AppState* app = r->app;
     char name[sizeof PadsViaDef{}.name];
@@ -135,14 +135,14 @@ int pads_via_padstack(const char* name, Padstack** padstack)
     return 0;
 }
 
-int pads_via_read(PadsReader* r)
+int pads_read_via_section(PadsReader* r)
 {
     if (!pads_next_line(r) || padsv_is_section(r))
         return kPadsOk;
     int result = kPadsOk;
     while (!r->at_end && !padsv_is_section(r)) {
         if (result == kPadsOk)
-            result = padsv_read_via(r);
+            result = pads_read_via(r);
         // a stack cut short by a section line leaves the reader on it
         if (padsv_is_section(r))
             break;
@@ -206,7 +206,9 @@ Padstack* pads_read_stack(PadsReader* r, int count, const char* name, std::int32
         }
         std::int32_t level = 0, size = 0;
         char word[8];
-        if (pads_tok_int(r, 0, &level) || pads_tok_coord(r, 1, &size) || pads_tok_word(r, 2, word, sizeof word)) {
+        // a level beyond the last PADS layer (250) names no layer: the line is bad
+        if (pads_tok_int(r, 0, &level) || level >= kPadsLayerCount || pads_tok_coord(r, 1, &size) ||
+            pads_tok_word(r, 2, word, sizeof word)) {
             pads_line_message(r, 2, kSeverityError);
             goto done;
         }
@@ -296,7 +298,7 @@ int pads_read_stack_line(PadsReader* r, PadsPadLayer* line)
     // a bad line keeps what was read before the fault
     char word[8];
     std::int32_t value = 0;
-    bool bad = pads_tok_int(r, 0, &value) != 0;
+    bool bad = pads_tok_int(r, 0, &value) != 0 || value >= kPadsLayerCount;
     if (!bad) {
         line->level = value;
         bad = pads_tok_coord(r, 1, &value) != 0;

@@ -353,6 +353,14 @@ TEST_F(PadsImportTest, RefusedOrCancelledImportKeepsTheOpenDesign)
     EXPECT_STREQ(state->file_names[kEditorCam], "/boards/kept.pcb");
     EXPECT_EQ(state->settings->modified[kEditorCam], 1);
     EXPECT_STREQ(lyr_find_existing(layers(), 5)->name, "Kept");
+
+    // and at the third, when the board's layers, vias and decals are being read
+    plat::expect_dialog("MeterDlgBox", {plat::ui::wait(2), plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("board_v40.asc").c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+    EXPECT_STREQ(state->file_names[kEditorCam], "/boards/kept.pcb");
+    EXPECT_EQ(state->settings->modified[kEditorCam], 1);
 }
 
 TEST_F(PadsImportTest, CancelEndsTheReadWithNine)
@@ -455,10 +463,10 @@ int pads_stroke_count(const FontGlyph* g, std::vector<int>* sizes)
 
 TEST_F(PadsImportTest, ProgramFontIsWrittenAndLoads)
 {
-    pads_font_list_free();
+    pads_fonts_free();
     ASSERT_EQ(pads_font_load(state, "ROMANSIM.FNT"), 0);
     EXPECT_TRUE(frame_test::exists(home.file("ROMANSIM.FNT")));
-    EXPECT_DOUBLE_EQ(g_pads_font_width_factor, 0.7);
+    EXPECT_DOUBLE_EQ(font_width_factor, 0.7);
     const PadsFont* e = pads_font_find("ROMANSIM");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(pads_font_find("romansim"), nullptr) << "names compare exactly";
@@ -467,15 +475,15 @@ TEST_F(PadsImportTest, ProgramFontIsWrittenAndLoads)
     EXPECT_NE(a->first_stroke, nullptr);
     EXPECT_EQ(e->font->ascent, 21);
     EXPECT_GT(e->font->descent, 0) << "descenders below the base line";
-    pads_font_list_free();
+    pads_fonts_free();
 }
 
 TEST_F(PadsImportTest, HandMadeFontGlyphsWidthsAndPlacement)
 {
     frame_test::write_file(home.file("HAND.FNT"), pads_hand_font().bytes);
-    pads_font_list_free();
+    pads_fonts_free();
     ASSERT_EQ(pads_font_load(state, "HAND.FNT"), 0);
-    EXPECT_DOUBLE_EQ(g_pads_font_width_factor, 0.7);
+    EXPECT_DOUBLE_EQ(font_width_factor, 0.7);
     const PadsFont* e = pads_font_find("ROMANSIM");
     ASSERT_NE(e, nullptr);
     std::vector<int> sizes;
@@ -520,7 +528,7 @@ TEST_F(PadsImportTest, HandMadeFontGlyphsWidthsAndPlacement)
         EXPECT_EQ(x, c.x) << c.just << " " << c.angle;
         EXPECT_EQ(y, c.y) << c.just << " " << c.angle;
     }
-    pads_font_list_free();
+    pads_fonts_free();
 }
 
 TEST_F(PadsImportTest, BadFontFilesAreRefused)
@@ -550,7 +558,7 @@ TEST_F(PadsImportTest, BadFontFilesAreRefused)
     };
     for (const Case& c : cases) {
         frame_test::write_file(home.file("BAD.FNT"), c.bytes);
-        pads_font_list_free();
+        pads_fonts_free();
         EXPECT_EQ(pads_font_load(state, "BAD.FNT"), 1) << c.what;
         EXPECT_EQ(font_find_by_file(state, "BAD.FNT"), nullptr) << c.what;
     }
@@ -693,7 +701,7 @@ TEST_F(PadsImportTest, ViaSectionMakesPadstacksSpansAndKeepsTheLines)
     plat::expect_box("Unknown pad shape \"X\" (line 21)", plat::IDOK);
     plat::expect_box("A pad stack line was expected instead of \"*END*\"", plat::IDOK);
     plat::expect_box("A pad stack line was expected instead of \"*END*\"", plat::IDOK);
-    EXPECT_EQ(pads_via_read(r), 0);
+    EXPECT_EQ(pads_read_via_section(r), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_STREQ(r->line, "*END*") << "the reader stays on the section line";
 
@@ -797,6 +805,7 @@ TEST_F(PadsImportTest, ViaAndStackLineRefusals)
         {"*VIA*\nNODRILL X 3\n*END*\n", "Invalid via definition \"NODRILL X 3\" (line 4)", kPadsFailed},
         {"*VIA*\nNOCOUNT 36\n*END*\n", "Invalid via definition", kPadsFailed},
         {"*VIA*\nV 36 1\n-2 R 55\n*END*\n", "Invalid pad stack line \"-2 R 55\" (line 5)", kPadsOk},
+        {"*VIA*\nV 36 1\n251 55 R\n*END*\n", "Invalid pad stack line \"251 55 R\" (line 5)", kPadsOk},
         {"*VIA*\n*END*\n", "", kPadsOk},
     };
     for (const Case& c : cases) {
@@ -807,7 +816,7 @@ TEST_F(PadsImportTest, ViaAndStackLineRefusals)
         ASSERT_EQ(pads_read_pcb(t.reader), 0);
         if (*c.box)
             plat::expect_box(c.box, plat::IDOK);
-        EXPECT_EQ(pads_via_read(t.reader), c.result) << c.text;
+        EXPECT_EQ(pads_read_via_section(t.reader), c.result) << c.text;
         EXPECT_TRUE(plat::unused_expectations().empty()) << c.text;
     }
     pads_via_list_free();

@@ -74,7 +74,7 @@ protected:
         pads_scratch_reset(state);
         pads_tables_free();
         pads_via_list_free();
-        pads_font_list_free();
+        pads_fonts_free();
         g_pads.version = 0;
         g_pads.units = 0;
         design_test::StartedDesign::TearDown();
@@ -546,7 +546,7 @@ TEST_F(PadsPartsTest, JumperBodyOutlineAndLabels)
     EXPECT_EQ(corner->y, 533400);
 
     // without the font the jumper is skipped
-    pads_font_list_free();
+    pads_fonts_free();
     plat::expect_box("ROMANSIM is missing", plat::IDOK);
     EXPECT_EQ(pads_jumper_body(r, "J300", 0, 0, padspt_mils(300), 0, 1, &def, padspt_mils(10)), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());
@@ -688,6 +688,78 @@ TEST_F(PadsPartsTest, VersionThreeBoardImportsItsTestPoints)
     EXPECT_EQ(cad_net_names()->first, nullptr) << "the name map goes with the import";
 }
 
+// From V3.0 a text and a part's reference need the ROMANSIM font: without it
+// the section is refused with message 217 quoting the line.
+TEST_F(PadsPartsTest, TextAndPartWithoutTheFontAreRefused)
+{
+    const struct {
+        const char* name;
+        const char* sections;
+        const char* box;
+    } cases[] = {
+        {"text", "*TEXT*\n100 200 0 1 60 6 N LEFT DOWN\nA\n*END*\n", "missing for line \"100 200 0 1 60 6 N LEFT DOWN\""},
+        {"part", "*PARTDECAL*\nRC05 I 0 0 0 1 1 0 0\nT0 0 0 0 1\nPAD 0 1\n-2 60 R 30\n*PARTTYPE*\n"
+                 "RES RC05 I ND 0 0 0 0 0 0\n*PART*\nR1 RES 1000 2000 0 U N 0 0 0 0 0\n*END*\n",
+         "missing for line \"R1 RES 1000 2000 0 U N 0 0 0 0 0\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app_job_reset(state);
+        pads_test::TextReader t(state, std::string("!PADS-POWERPCB-V3.0-MILS!\n*PCB*\nMAXIMUMLAYER 2\n") + c.sections);
+        PadsReader* r = t.reader;
+        ASSERT_EQ(pads_next_line(r), 1);
+        ASSERT_EQ(g_pads.version, 5);
+        ASSERT_EQ(pads_next_line(r), 1);
+        ASSERT_EQ(pads_read_pcb(r), 0);
+        ASSERT_EQ(pads_after_pcb(state), 0);
+        pads_fonts_free();
+        plat::expect_box(c.box, plat::IDOK);
+        int result = kPadsOk;
+        while (result == kPadsOk && pads_keyword_code(r->line) != 7) {
+            const int code = pads_keyword_code(r->line);
+            result = code == 13   ? pads_read_decals(r)
+                     : code == 14 ? pads_read_part_types(r)
+                     : code == 15 ? pads_read_parts(r)
+                                  : pads_read_texts(r);
+        }
+        EXPECT_EQ(result, kPadsFailed);
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        EXPECT_EQ(itm_first(dsn_item_list(state)), nullptr) << "no text made";
+    }
+}
+
+// Copper pieces of a decal carry the import's copper mark while the file is
+// read; after the import no footprint outline or component graphic keeps it.
+TEST_F(PadsPartsTest, ImportLeavesNoMarkOnFootprintOrComponentGraphics)
+{
+    frame_test::TempDir dir;
+    const std::string file = dir.file("marks.asc");
+    frame_test::write_file(file, "!PADS-POWERPCB-V3.0-MILS! DESIGN DATABASE ASCII FILE 1.0\n"
+                                 "*PCB*\nMAXIMUMLAYER 2\n"
+                                 "*PARTDECAL*\nCU I 0 0 2 1 1 0 0\n"
+                                 "COPOPN 2 10 1\n-50 0\n50 0\n"
+                                 "OPEN 2 10 26\n-50 50\n50 50\n"
+                                 "T0 0 0 0 1\nPAD 0 1\n-2 60 R 30\n"
+                                 "*PARTTYPE*\nCUT CU I ND 0 0 0 0 0 0\n"
+                                 "*PART*\nC1 CUT 1000 1000 0 U N 0 0 0 0 0\n"
+                                 "*MISC*\nLAYER MILS\n{\nLAYER 1\n{\nLAYER_NAME Top\nLAYER_TYPE ROUTING\n}\n"
+                                 "LAYER 2\n{\nLAYER_NAME Bottom\nLAYER_TYPE ROUTING\n}\n}\n*END*\n");
+    ASSERT_EQ(pads_import(state, 1, 0, file.c_str()), 1);
+    int footprint_items = 0, component_items = 0;
+    for (FootprintDef* fp = lib_fp_first(dsn_footprints(state)); fp; fp = fp->next)
+        for (Item* item = itm_first(fp->graphics); item; item = itm_next(item)) {
+            ++footprint_items;
+            EXPECT_EQ(item->kind & 0x80, 0) << fp->name;
+        }
+    for (Component* c = cmp_first(state); c; c = cmp_next(c))
+        for (Item* item = c->graphics ? itm_first(c->graphics) : nullptr; item; item = itm_next(item)) {
+            ++component_items;
+            EXPECT_EQ(item->kind & 0x80, 0) << cmp_refdes(c);
+        }
+    EXPECT_EQ(footprint_items, 2);
+    EXPECT_EQ(component_items, 2);
+}
+
 // ---- whole files to golden dumps ----
 
 // Whole files imported, dumped and compared with dumps checked by hand
@@ -707,6 +779,13 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         {"layers_v30", 2, {}},
         {"testpoints_v30", 2, {}},
         {"camdocs_v30", 2, {"(case 236)"}, true},
+        // six layers of 251: a 55-mil standard via, a blind via over layers
+        // 1-4, finger pins at 90 and 45 degrees, copper pieces turned into
+        // pads of a surface pin, an inner-layer placeholder pin and a silk
+        // placeholder pin, a pin no pad block reaches, a placeholder removed
+        {"board_v40", 2, {"(case 233)", "were skipped"}},
+        // the board of no version as V2.0: decal layouts before V3.0, a text
+        {"board_v20", 2, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -77,7 +77,7 @@ protected:
         pads_via_list_free();
         pads_plane_nets_free();
         pads_thermal_sites_free();
-        pads_font_list_free();
+        pads_fonts_free();
         g_pads.version = 0;
         g_pads.layer_line_tokens = 31;
         design_test::StartedDesign::TearDown();
@@ -89,7 +89,7 @@ protected:
     {
         // the parts as a V3.0 file has them (their label lines need the font)
         g_pads.version = 5;
-        pads_font_list_free();
+        pads_fonts_free();
         EXPECT_EQ(pads_font_load(state, "ROMANSIM.FNT"), 0);
         pads_test::TextReader t(state, "*PCB*\nMAXIMUMLAYER " + std::to_string(max_layer) + "\n" + sections + "*END*\n");
         PadsReader* r = t.reader;

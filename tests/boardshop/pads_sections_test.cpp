@@ -91,7 +91,7 @@ protected:
         pads_plane_nets_free();
         pads_thermal_sites_free();
         pads_tables_free();
-        pads_font_list_free();
+        pads_fonts_free();
         g_pads.version = 0;
         design_test::StartedDesign::TearDown();
     }
@@ -121,7 +121,7 @@ protected:
     }
     void load_font()
     {
-        pads_font_list_free();
+        pads_fonts_free();
         ASSERT_EQ(pads_font_load(state, "ROMANSIM.FNT"), 0);
         g_pads.text_style.font = pads_font_find("ROMANSIM")->font;
     }
@@ -209,7 +209,7 @@ TEST_F(PadsSectionsTest, LinesSectionDrawsEveryPieceKind)
     ASSERT_EQ(itm_poly_voids(copper[0])->count, 1);
     EXPECT_NE(itm_index_prev(copper[0]), nullptr) << "registered in the layer index";
     EXPECT_EQ(itm_owner(copper[0]), gnd);
-    pads_font_list_free();
+    pads_fonts_free();
 }
 
 // Text pairs: the header's fields by version, a missing text line, the
@@ -272,7 +272,7 @@ TEST_F(PadsSectionsTest, TextHeadersByVersion)
             EXPECT_EQ(text->u.text.x, 10 * kPadssMil) << c.what;
             EXPECT_EQ(text->u.text.y, 20 * kPadssMil) << c.what;
         }
-        pads_font_list_free();
+        pads_fonts_free();
     }
 }
 
