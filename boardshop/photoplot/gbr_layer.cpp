@@ -358,7 +358,7 @@ int gbr_layer_entry(AppState* app, int layer_number, int composite, const char* 
         r = glyr_dpf_layer(app, layer, composite, mode);
         break;
     case 9:
-        r = ipc_write_layer_body(app, stream, layer);
+        r = ipc_write_layer_body(app, stream, layer, mode != 1);
         break;
     default: {
         char text[120];

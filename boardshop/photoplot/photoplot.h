@@ -514,8 +514,9 @@ int ipc_write_layer(AppState* app, std::FILE* file, Item* item, int layer_number
 void ipc_export_begin(AppState* app, int composite, LayerRec* layer);
 void ipc_export_end();
 // the layer's records; 0, or 1 after a reported failure. Outside
-// ipc_export_begin/_end the layer is a file of its own.
-int ipc_write_layer_body(AppState* app, std::FILE* file, LayerRec* layer);
+// ipc_export_begin/_end the layer is a file of its own. Flattened: a
+// panel's own data and every step image's design.
+int ipc_write_layer_body(AppState* app, std::FILE* file, LayerRec* layer, int flattened);
 
 // ---- Embedded aperture list entries and IPC-D-350 aperture records ----
 int gbr_apr_entry_items(AppState* app, std::FILE* file, ListHead* items, int index);

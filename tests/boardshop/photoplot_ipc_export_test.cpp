@@ -15,6 +15,7 @@
 #include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -191,6 +192,33 @@ TEST_F(IpcExport, LoneLayerKeepsItsVoidsOnIpcLayersAndItsArea)
         GTEST_SKIP() << "shapely is missing: " << out;
     const double want = 1000.0 * 1000.0 - 400.0 * 400.0 + 1000.0 * 50.0 + M_PI * 25.0 * 25.0 + 100.0 * 100.0;
     EXPECT_NEAR(read, want, want * 1e-3) << out;
+}
+
+// The records have no step and repeat: a panel is written flattened, the
+// design once at every step image and never at its own place.
+TEST_F(IpcExport, PanelIsWrittenFlattened)
+{
+    DrawAttr stroke{layer_, aperture(apt_test::round(50 * kIexMil)), 0x80, -1};
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 1500 * kIexMil, 0, 0);
+    vtx_append(v, 2500 * kIexMil, 0, 0);
+    items_.push_back(itm_add_line(state, dsn_item_list(state), v, &stroke, nullptr, 1));
+    state->design->anchor_set = 1;
+    state->design->anchor_x = state->design->anchor_y = 0;
+    for (int x : {10000, 20000})
+        ASSERT_NE(pnl_image_add_at(state, x * kIexMil, 0, 0.0), nullptr);
+    std::string path = home.file("panel.ipc");
+    for (int plot_sr : {0, 1}) {
+        state->settings->plot_sr = plot_sr;
+        EXPECT_EQ(gbr_export_sr274x(state, lyr_number(layer_), -1, path.c_str(), 1), 0);
+        const std::string text = frame_test::read_file(path);
+        EXPECT_NE(text.find("X 00011500Y 00000000"), std::string::npos) << text;
+        EXPECT_NE(text.find("X 00021500Y 00000000"), std::string::npos) << text;
+        EXPECT_EQ(text.find("X 00001500Y 00000000"), std::string::npos) << text;
+    }
+    state->settings->plot_sr = 0;
+    pnl_model_reset(state->panel);
+    state->design->anchor_set = 0;
 }
 
 TEST_F(IpcExport, NetAliasesAndArcRecords)
