@@ -221,6 +221,19 @@ TEST_F(IpcExport, PanelIsWrittenFlattened)
     state->design->anchor_set = 0;
 }
 
+// A device that takes no data: the export fails with the write message in
+// every photoplot format, IPC-D-350, Fire 9XXX and RS-274-X alike.
+TEST_F(IpcExport, AFullDeviceFailsTheExport)
+{
+    build();
+    for (int type : {9, 2, 1}) {
+        state->settings->formats.type[0] = type;
+        plat::expect_box("Error writing the Gerber output file.", plat::IDOK);
+        EXPECT_NE(gbr_export_sr274x(state, lyr_number(layer_), -1, "/dev/full", 0), 0) << "type " << type;
+    }
+    state->settings->formats.type[0] = 9;
+}
+
 TEST_F(IpcExport, NetAliasesAndArcRecords)
 {
     NetRec* gnd = net_find_or_create(state, "IEX_GND");
