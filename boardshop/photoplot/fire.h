@@ -29,3 +29,12 @@ int fire_write_params(AppState* app, std::FILE* stream, LayerRec* layer, int ima
 // the chain file of the entry after `current`, without directory: 1, or 0
 // with "-" when none follows
 int fire_next_name(Composite* composite, CompositeLayer* current, std::string* out);
+// mode 2: the layer's design as a Fire file of its own (".sNN" beside the
+// layer's or composite's file) and one subfigure registered per quarter
+// turn met among the step images; 0 or 1 after its message
+int fire_write_subfigures(AppState* app, int composite, LayerRec* layer, std::FILE* log);
+// the export log the chain writers add their files to (null: none)
+void fire_set_export_log(std::FILE* log);
+// the stream a Fire layer begun on `stream` ended on (a vent chain moves
+// it to its last file); `stream` itself for any other
+std::FILE* fire_end_stream(std::FILE* stream);

@@ -12,6 +12,7 @@
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "frame/plat_all.h"
+#include "photoplot/fire.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
 #include "poly/poly.h"
@@ -75,6 +76,11 @@ std::FILE* gbr_open_write(AppState* app, const char* file_name)
     if (!stream)
         gbr_open_error(app, file_name);
     return stream;
+}
+
+int gbr_close_write(std::FILE* stream, int error)
+{
+    return gdrv_close(stream, error);
 }
 
 int gbr_check_undefined_apertures(AppState* app, const char* caption)
@@ -255,6 +261,10 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
     char log_name[kPathSize] = "";
     int error = 0;
     for (int first = 1; layer; first = 0) {
+        // the file this layer is written into (a Fire layer names it and
+        // its vent chain files after it)
+        char layer_file[kPathSize];
+        str_copy_n(layer_file, file_name, kPathSize);
         if (type == 3 && first) {
             stream = gbr_open_write(app, file_name);
             if (!stream) {
@@ -291,14 +301,16 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
                 }
                 lyr_put_file_name(layer, chain);
                 name = chain;
+                str_copy_n(layer_file, chain, kPathSize);
             }
             stream = gbr_open_write(app, name);
             if (!stream) {
                 error = error ? error : 1;
                 break;
             }
-            if (first && comp)
-                log = gdrv_open_log(file_name, composite, step_repeat, log_name);
+            if (first && (comp || (type == 2 && mode == 2)))
+                log = gdrv_open_log(file_name, comp ? composite : -1, step_repeat, log_name);
+            fire_set_export_log(log);
             if (!first && log)
                 std::fprintf(log, "Created composite file: %s\n", name);
             if (!error) {
@@ -306,10 +318,15 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
                 error = gbr_write_header(app, stream, layer, comp ? comp_name(comp) : nullptr);
             }
         }
+        if (type == 2 && mode == 2 && !error) {
+            subfig_free_all();
+            error = fire_write_subfigures(app, comp ? composite : -1, layer, log);
+        }
         lyr_put_export_flag(layer, 0);
         if (!error) {
             ui_flash(app, "Layer %d: %s, Writing...", lyr_number(layer) + 1, file_name);
-            error = gbr_layer_entry(app, lyr_number(layer), comp ? composite : -1, file_name, stream, trapezoid, mode);
+            error = gbr_layer_entry(app, lyr_number(layer), comp ? composite : -1,
+                                    type == 2 ? layer_file : file_name, stream, trapezoid, mode);
             trapezoid = gdrv_trapezoid_preference();
             ui_flash_close(app);
         }
@@ -317,6 +334,9 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
             // a Fire 9XXX layer writes its own end
             if (!error && type == 0)
                 error = gbr_write_m02(app, stream);
+            // a Fire layer with vents ends on its chain's last file
+            if (type == 2)
+                stream = fire_end_stream(stream);
             error = gdrv_close(stream, error);
             stream = nullptr;
             g_gbr_writer.force_absolute = 1;
@@ -328,6 +348,9 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
             if (comp_layer_number(entry) >= 0)
                 layer = lyr_find_existing(app->current_list, comp_layer_number(entry));
     }
+    fire_set_export_log(nullptr);
+    // the subfigures were this run's: a later export lists none of them
+    subfig_free_all();
     if ((type == 0 || type == 2) && log) {
         gdrv_log_warnings(log);
         // a played macro opens no editor: nobody is there to read it

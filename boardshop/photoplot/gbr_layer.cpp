@@ -329,6 +329,12 @@ int gbr_write_layer_panel(AppState* app, std::FILE* stream, LayerRec* layer, int
     return error;
 }
 
+int gbr_write_panel_pass(AppState* app, std::FILE* stream, LayerRec* layer, int flattened)
+{
+    g_gbr_writer.current_dcode = -1;
+    return glyr_design_pass(app, stream, layer, 0, flattened ? 3 : 0);
+}
+
 int gbr_layer_entry(AppState* app, int layer_number, int composite, const char* file_name, std::FILE* stream,
                     int trapezoid, int mode)
 {
@@ -352,7 +358,7 @@ int gbr_layer_entry(AppState* app, int layer_number, int composite, const char* 
         r = glyr_dpf_layer(app, layer, composite, mode);
         break;
     case 9:
-        r = ipc_write_layer_body(app, stream, layer);
+        r = ipc_write_layer_body(app, stream, layer, mode != 1);
         break;
     default: {
         char text[120];

@@ -43,7 +43,15 @@ struct IlyrCtx {
     std::FILE* file;
     LayerRec* layer;
     IpcNetAliasTable* aliases;
+    int flattened;    // a panel: its own data and every step image's design
 };
+
+// the layer's items: the design's, or a panel's flattened
+int ilyr_items_first(const IlyrCtx& c, ItemWalk** items, WalkDesc* desc)
+{
+    return c.flattened ? walk_items_first_steps(c.app, c.layer, items, desc)
+                       : walk_items_first(c.app, c.layer, items, desc);
+}
 
 // the alias of a net already in the table; null when it has none yet
 const char* ipc_net_alias(IpcNetAliasTable* table, const char* net)
@@ -242,7 +250,7 @@ int ilyr_polygons(const IlyrCtx& c, IpcExportEntry* entries)
     int error = 0;
     ItemWalk* items = nullptr;
     WalkDesc desc{};
-    for (int step = walk_items_first(c.app, c.layer, &items, &desc); step == kWalkDelivered;
+    for (int step = ilyr_items_first(c, &items, &desc); step == kWalkDelivered;
          step = walk_items_next(c.app, items, &desc)) {
         if (error || desc.kind != kIlyrPoly || desc.subtype != 0 || walk_items_vent(items))
             continue;
@@ -341,14 +349,15 @@ void ipc_export_end()
     ipc_alias_table_free(&g_ilyr.aliases);
 }
 
-int ipc_write_layer_body(AppState* app, std::FILE* file, LayerRec* layer)
+int ipc_write_layer_body(AppState* app, std::FILE* file, LayerRec* layer, int flattened)
 {
     if (!app || !layer)
         return 0;
     const int own = !g_ilyr.active;
     if (own)
         ipc_export_begin(app, -1, layer);
-    IlyrCtx c{app, file, layer, &g_ilyr.aliases};
+    // the records have no step and repeat: a panel is written flattened
+    IlyrCtx c{app, file, layer, &g_ilyr.aliases, flattened};
     char subject[40];
     str_format(subject, int(sizeof subject), "layer %d", lyr_number(layer) + 1);
     ipc_set_subject(subject);
@@ -362,7 +371,7 @@ int ipc_write_layer_body(AppState* app, std::FILE* file, LayerRec* layer)
     int error = ilyr_polygons(c, entries);
     ItemWalk* items = nullptr;
     auto* desc = new WalkDesc{};
-    for (int step = walk_items_first(app, layer, &items, desc); step == kWalkDelivered;
+    for (int step = ilyr_items_first(c, &items, desc); step == kWalkDelivered;
          step = walk_items_next(app, items, desc)) {
         if (error || walk_items_vent(items) || (desc->kind == kIlyrPoly && desc->subtype != 1))
             continue;
@@ -371,7 +380,9 @@ int ipc_write_layer_body(AppState* app, std::FILE* file, LayerRec* layer)
     delete desc;
     FlashAllWalk* flashes = nullptr;
     WalkFlash flash{};
-    for (int step = walk_flash_all_first(app, layer, &flashes, &flash); step == kWalkDelivered;
+    for (int step = flattened ? walk_flash_all_first_steps(app, layer, &flashes, &flash)
+                              : walk_flash_all_first(app, layer, &flashes, &flash);
+         step == kWalkDelivered;
          step = walk_flash_all_next(app, flashes, &flash))
         if (!error && !walk_flash_all_vent(flashes))
             error = ilyr_flash(c, flash);

@@ -391,6 +391,9 @@ int gbr_write_sorted_polygons(AppState* app, std::FILE* stream, LayerRec* layer,
 int gbr_composite_layer_polarity(AppState* app, int composite, int layer_number);
 // gives an NC-data layer Gerber items for its paths (on 1), removes them (on 0)
 int nc_layer_gerber_items(AppState* app, LayerRec* layer, int on);
+// the panel's own data (flattened: with every step image's design), flashes
+// then items, vents left out
+int gbr_write_panel_pass(AppState* app, std::FILE* stream, LayerRec* layer, int flattened);
 int f9_write_layer(AppState* app, LayerRec* layer, int composite, const char* file_name, std::FILE* stream,
                    int trapezoid, int mode);
 // ---- Export driver ----
@@ -398,6 +401,9 @@ int f9_write_layer(AppState* app, LayerRec* layer, int composite, const char* fi
 void gbr_open_error(AppState* app, const char* file_name);
 // opened "w+"; null after the message
 std::FILE* gbr_open_write(AppState* app, const char* file_name);
+// closes a stream of gbr_open_write: it takes its name only when written
+// without error; a failed close is reported; the error code to go on with
+int gbr_close_write(std::FILE* stream, int error);
 // 1 when undefined apertures are used and the user declines to go on
 int gbr_check_undefined_apertures(AppState* app, const char* caption);
 // Fire 9XXX polygon D-code: exterior or interior, first or second of the pair
@@ -506,8 +512,9 @@ int ipc_write_layer(AppState* app, std::FILE* file, Item* item, int layer_number
 void ipc_export_begin(AppState* app, int composite, LayerRec* layer);
 void ipc_export_end();
 // the layer's records; 0, or 1 after a reported failure. Outside
-// ipc_export_begin/_end the layer is a file of its own.
-int ipc_write_layer_body(AppState* app, std::FILE* file, LayerRec* layer);
+// ipc_export_begin/_end the layer is a file of its own. Flattened: a
+// panel's own data and every step image's design.
+int ipc_write_layer_body(AppState* app, std::FILE* file, LayerRec* layer, int flattened);
 
 // ---- Embedded aperture list entries and IPC-D-350 aperture records ----
 int gbr_apr_entry_items(AppState* app, std::FILE* file, ListHead* items, int index);

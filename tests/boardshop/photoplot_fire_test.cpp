@@ -13,6 +13,10 @@
 #include "gbr_format_util.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
+#include "poly/panel_records.h"
+#include "poly/poly.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -133,6 +137,8 @@ TEST_F(Fire, CompositeChainNamesTheNextFile)
     EXPECT_TRUE(has(first, "NFLG=M;"));
     std::vector<std::string> second = params(frame_test::read_file(home.file(second_name)));
     EXPECT_TRUE(has(second, "NEXT==\"" + std::string(third_name) + "\";"));
+    // a chain file names itself
+    EXPECT_TRUE(has(second, "FILE=\"" + std::string(second_name) + "\";"));
     // the clear layer scratches
     EXPECT_TRUE(has(second, "MRGE=SCRATCH;"));
     std::vector<std::string> third = params(frame_test::read_file(home.file(third_name)));
@@ -166,12 +172,86 @@ TEST_F(Fire, SwappedAxesAndFilmSize)
     EXPECT_FALSE(has(p, "MIRR=N;"));
 }
 
-TEST_F(Fire, PanelWithStepImagesIsRefused)
+// A panel under step and repeat: the layer's design goes into a subfigure
+// file, registered once per quarter turn met (other angles skipped); the
+// main file lists them and flashes the first one at the images of its turn.
+TEST_F(Fire, PanelStepImagesBecomeSubfigures)
 {
     LayerRec* l = layer(11);
     square(l, 0);
-    plat::expect_box("Fire 9XXX cannot export a panel", plat::IDOK);
-    EXPECT_NE(f9_write_layer(state, l, -1, "panel.fir", nullptr, 0, 2), 0);
+    state->design->anchor_set = 1;
+    state->design->anchor_x = state->design->anchor_y = 0;
+    for (auto [x, angle] : {std::pair{1000, 0.0}, {2000, 90.0}, {3000, 0.0}, {4000, 45.0}, {5000, -270.0}})
+        ASSERT_NE(pnl_image_add_at(state, x * kFireMil, 500 * kFireMil, angle), nullptr);
+    state->settings->plot_sr = 1;
+    // played from a macro: the export log opens no editor
+    state->command->macro_running = 1;
+    std::string out = home.file("panel.fir");
+    const int r = gbr_export_sr274x(state, lyr_number(l), -1, out.c_str(), 1);
+    state->command->macro_running = 0;
+    pnl_model_reset(state->panel);
+    state->design->anchor_set = 0;
+    state->settings->plot_sr = 0;
+    ASSERT_EQ(r, 0);
+    // the run's subfigures are gone after it
+    EXPECT_EQ(subfig_list()->first, nullptr);
+    const std::string main = frame_test::read_file(out);
+    std::vector<std::string> p = params(main);
+    std::vector<std::string> subs;
+    for (const std::string& line : p) {
+        int d = 0;
+        if (std::sscanf(line.c_str(), "SUBF==%d,", &d) == 1)
+            subs.push_back(std::to_string(d));
+    }
+    ASSERT_EQ(subs.size(), 2u) << main;
+    const std::string d0 = subs[0], d90 = subs[1];
+    EXPECT_NE(d0, d90);
+    EXPECT_TRUE(has(p, "SUBF==" + d0 + ",0,\"panel.s01\";")) << main;
+    EXPECT_TRUE(has(p, "SUBF==" + d90 + ",1,\"panel.s01\";")) << main;
+    // the list closes the parameter block
+    size_t eop = 0;
+    while (eop < p.size() && p[eop] != "EOP.")
+        ++eop;
+    ASSERT_GE(eop, 2u);
+    EXPECT_EQ(p[eop - 1], "SUBF==" + d90 + ",1,\"panel.s01\";");
+    // the 0-degree subfigure at its two images, nothing at the others
+    const size_t flash = main.find("G54D" + d0 + "*\r\nG01X1000Y500D03*\r\nX3000D03*\r\n");
+    EXPECT_NE(flash, std::string::npos) << main;
+    EXPECT_EQ(main.find("X2000Y500"), std::string::npos) << main;
+    EXPECT_EQ(main.find("G54D" + d90), std::string::npos) << main;
+    // the design's square is in the subfigure file, not in the main file
+    const std::string sub = frame_test::read_file(home.file("panel.s01"));
+    std::vector<std::string> sp = params(sub);
+    EXPECT_TRUE(has(sp, "FILE=\"panel.s01\";"));
+    EXPECT_TRUE(has(sp, "NEXT=\"-\";"));
+    for (const std::string& line : sp)
+        EXPECT_NE(line.rfind("SUBF", 0), 0u) << line;
+    EXPECT_NE(sub.find("X0Y0D02"), std::string::npos) << sub;
+    EXPECT_NE(sub.find("M02*"), std::string::npos);
+    EXPECT_EQ(main.find("X0Y0D02"), std::string::npos) << main;
+    // the export log names the subfigure file
+    EXPECT_NE(frame_test::read_file(home.file("panel.err")).find("Created subfigure file: " + home.file("panel.s01")),
+              std::string::npos);
+    subfig_free_all();
+}
+
+TEST_F(Fire, UnopenableSubfigureFileStopsThePanelExport)
+{
+    LayerRec* l = layer(11);
+    square(l, 0);
+    ASSERT_NE(pnl_image_add_at(state, 1000 * kFireMil, 500 * kFireMil, 0.0), nullptr);
+    state->settings->plot_sr = 1;
+    // a folder where the subfigure file should go
+    ASSERT_EQ(::mkdir(home.file("blocked.s01").c_str(), 0700), 0);
+    plat::expect_box("Cannot open file for write: " + home.file("blocked.s01"), plat::IDOK);
+    std::string out = home.file("blocked.fir");
+    state->command->macro_running = 1;
+    EXPECT_NE(gbr_export_sr274x(state, lyr_number(l), -1, out.c_str(), 1), 0);
+    state->command->macro_running = 0;
+    pnl_model_reset(state->panel);
+    state->settings->plot_sr = 0;
+    EXPECT_EQ(subfig_list()->first, nullptr);
+    subfig_free_all();
 }
 
 // The Fire file as RS-274-X: its CIR and SQR entries as %ADD, the format

@@ -18,6 +18,8 @@
 #include "poly/poly.h"
 #include "gbr_format_util.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr std::int32_t kGvntMil = 12700;  // database units per thousandth of an inch
@@ -336,6 +338,67 @@ TEST_F(GbrPanelLayer, AnRs274dPanelCompositeWarnsOfItsVentsInTheExportLog)
     EXPECT_NE(frame_test::read_file(out).find("G36*\r\nX0Y0D02*"), std::string::npos) << frame_test::read_file(out);
     std::string log = frame_test::read_file(home.file("vents.err"));
     EXPECT_NE(log.find("WARNING: Vent patterns are output to a vector plotter.\n"), std::string::npos) << log;
+}
+
+// Fire: a vent's outline in the base polarity, its void in the opposite one,
+// then the layer's own data each go into a file of a chain, every file
+// naming the next; the chain files are listed in the export log.
+TEST_F(GbrPanelLayer, FireVentsBecomeAChainOfFiles)
+{
+    state->settings->formats.type[0] = 2;
+    state->settings->export_equal = 1;
+    const int plot_sr = state->settings->plot_sr;
+    state->settings->plot_sr = 0;
+    panel_line(4000, 0, 4500, 0);
+    vent();
+    vent_polygon(0, 0);
+    ASSERT_EQ(comp_edit(state, 0, 0, lyr_number(layer_), 1, "Vents"), 1);
+    const int macro = state->command->macro_running;
+    state->command->macro_running = 1;
+    std::string out = home.file("vents.fir");
+    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(layer_), 0, out.c_str(), 1), 0);
+    state->command->macro_running = macro;
+    state->settings->plot_sr = plot_sr;
+    comp_list_free_all(comp_list(state));
+    struct Expect {
+        std::string file, name, merge, next, flag, drawn;
+    };
+    const std::vector<Expect> chain = {
+        {"vents.fir", "FILE=\"vents.fir\";", "MRGE=PAINT;", "NEXT==\"vents_S.v01\";", "NFLG=M;", "X0Y0D02"},
+        {"vents_S.v01", "FILE=\"vents_S.v01\";", "MRGE=SCRATCH;", "NEXT==\"vents_P.v02\";", "NFLG=M;",
+         "X1000Y1000D02"},
+        {"vents_P.v02", "FILE=\"vents_P.v02\";", "MRGE=PAINT;", "NEXT=\"-\";", "NFLG=P;", "X4000Y0D02"},
+    };
+    for (const Expect& e : chain) {
+        const std::string text = frame_test::read_file(home.file(e.file));
+        for (const std::string& word : {e.name, e.merge, e.next, e.flag, e.drawn})
+            EXPECT_NE(text.find(word), std::string::npos) << e.file << " lacks " << word << "\n" << text;
+        // each file draws its own part only; the last one ends the layer
+        for (const Expect& other : chain)
+            if (other.file != e.file)
+                EXPECT_EQ(text.find(other.drawn), std::string::npos) << e.file << "\n" << text;
+        EXPECT_EQ(text.find("M02*") != std::string::npos, e.file == "vents_P.v02") << text;
+    }
+    const std::string log = frame_test::read_file(home.file("vents.err"));
+    EXPECT_NE(log.find("Created composite file: " + home.file("vents_S.v01") + "\nCreated composite file: " +
+                       home.file("vents_P.v02") + "\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(GbrPanelLayer, AnUnopenableFireVentFileStopsTheExport)
+{
+    state->settings->formats.type[0] = 2;
+    const int plot_sr = state->settings->plot_sr;
+    state->settings->plot_sr = 0;
+    vent();
+    vent_polygon(0, 0);
+    // a folder where the second file of the chain should go
+    ASSERT_EQ(::mkdir(home.file("stuck_S.v01").c_str(), 0700), 0);
+    plat::expect_box("Cannot open file for write: " + home.file("stuck_S.v01"), plat::IDOK);
+    std::string out = home.file("stuck.fir");
+    EXPECT_NE(gbr_export_sr274x(state, lyr_number(layer_), -1, out.c_str(), 1), 0);
+    state->settings->plot_sr = plot_sr;
 }
 
 TEST_F(GbrPanelLayer, ANegativePlaneKnocksTheTitleBlockOutOfADarkBox)

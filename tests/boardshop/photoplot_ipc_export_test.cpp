@@ -15,6 +15,7 @@
 #include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -191,6 +192,80 @@ TEST_F(IpcExport, LoneLayerKeepsItsVoidsOnIpcLayersAndItsArea)
         GTEST_SKIP() << "shapely is missing: " << out;
     const double want = 1000.0 * 1000.0 - 400.0 * 400.0 + 1000.0 * 50.0 + M_PI * 25.0 * 25.0 + 100.0 * 100.0;
     EXPECT_NEAR(read, want, want * 1e-3) << out;
+}
+
+// The records have no step and repeat: a panel is written flattened, the
+// design once at every step image and never at its own place.
+TEST_F(IpcExport, PanelIsWrittenFlattened)
+{
+    DrawAttr stroke{layer_, aperture(apt_test::round(50 * kIexMil)), 0x80, -1};
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 1500 * kIexMil, 0, 0);
+    vtx_append(v, 2500 * kIexMil, 0, 0);
+    items_.push_back(itm_add_line(state, dsn_item_list(state), v, &stroke, nullptr, 1));
+    state->design->anchor_set = 1;
+    state->design->anchor_x = state->design->anchor_y = 0;
+    for (int x : {10000, 20000})
+        ASSERT_NE(pnl_image_add_at(state, x * kIexMil, 0, 0.0), nullptr);
+    std::string path = home.file("panel.ipc");
+    for (int plot_sr : {0, 1}) {
+        state->settings->plot_sr = plot_sr;
+        EXPECT_EQ(gbr_export_sr274x(state, lyr_number(layer_), -1, path.c_str(), 1), 0);
+        const std::string text = frame_test::read_file(path);
+        EXPECT_NE(text.find("X 00011500Y 00000000"), std::string::npos) << text;
+        EXPECT_NE(text.find("X 00021500Y 00000000"), std::string::npos) << text;
+        EXPECT_EQ(text.find("X 00001500Y 00000000"), std::string::npos) << text;
+    }
+    state->settings->plot_sr = 0;
+    pnl_model_reset(state->panel);
+    state->design->anchor_set = 0;
+}
+
+// A composite is one file: an image record per layer, each layer's records
+// naming their layer.
+TEST_F(IpcExport, CompositeIsOneFileWithAnImagePerLayer)
+{
+    LayerRec* other = lyr_get_by_type_index(state->current_list, 4, 12);
+    ASSERT_NE(other, nullptr);
+    const int round = aperture(apt_test::round(50 * kIexMil));
+    for (LayerRec* l : {layer_, other}) {
+        DrawAttr stroke{l, round, 0x80, -1};
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 0, 0, 0);
+        vtx_append(v, 1000 * kIexMil, 0, 0);
+        items_.push_back(itm_add_line(state, dsn_item_list(state), v, &stroke, nullptr, 1));
+    }
+    ASSERT_EQ(comp_edit(state, 0, 0, lyr_number(layer_), 1, "Both"), 1);
+    ASSERT_EQ(comp_edit(state, 0, 1, lyr_number(other), 1, nullptr), 1);
+    state->command->macro_running = 1;
+    std::string path = home.file("both.ipc");
+    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(layer_), 0, path.c_str(), 0), 0);
+    state->command->macro_running = 0;
+    const std::string text = frame_test::read_file(path);
+    std::vector<std::string> c = cards(text);
+    int images = 0;
+    for (const std::string& card : c)
+        images += card.rfind("P  IMAGE", 0) == 0;
+    EXPECT_EQ(images, 2) << text;
+    for (LayerRec* l : {layer_, other})
+        EXPECT_NE(text.find("112D0050" + field(lyr_number(l))), std::string::npos) << text;
+    // no chain file beside it
+    char chain[16];
+    std::snprintf(chain, sizeof chain, "both.c%02d", lyr_number(other) + 1);
+    EXPECT_FALSE(frame_test::exists(home.file(chain)));
+}
+
+// A device that takes no data: the export fails with the write message in
+// every photoplot format, IPC-D-350, Fire 9XXX and RS-274-X alike.
+TEST_F(IpcExport, AFullDeviceFailsTheExport)
+{
+    build();
+    for (int type : {9, 2, 1}) {
+        state->settings->formats.type[0] = type;
+        plat::expect_box("Error writing the Gerber output file.", plat::IDOK);
+        EXPECT_NE(gbr_export_sr274x(state, lyr_number(layer_), -1, "/dev/full", 0), 0) << "type " << type;
+    }
+    state->settings->formats.type[0] = 9;
 }
 
 TEST_F(IpcExport, NetAliasesAndArcRecords)
