@@ -18,6 +18,7 @@ struct AppState;
 struct DrcViolation;
 
 // Records of other subsystems.
+struct LayerRec;
 struct LibList;
 struct ListHead;
 struct NetRec;
@@ -85,6 +86,11 @@ int cmd_layer_compare(AppState* app, int x, int y, int event);
 int cmd_neg_plane_thermal_conflict(AppState* app);
 // command 1021
 int cmd_util_drchisto(AppState* app, int event);
+int drc_histo_command(AppState* app, int event);
+// the layers the histogram checks, in list order: On, copper, or graphic
+// but not a histogram layer
+LayerRec* drc_histo_first_layer(AppState* app);
+LayerRec* drc_histo_next_layer(LayerRec* layer);
 // command 1022
 int cmd_util_net_check(AppState* app, int x, int y, int event);
 // command 686
@@ -93,6 +99,7 @@ int cmd_utilities_assign_single_pt_nets(AppState* app);
 int cmd_utilities_netlist_extract(AppState* app);
 // command 412
 int cmd_view_drc(AppState* app);
+int drc_view_toggle(AppState* app);
 // command 1020
 int drc_run(AppState* app, int x, int y, int event);
 // macro command 11157

@@ -5,7 +5,6 @@
 #include "plat/standin.h"
 #include "design/design.h"
 
-int check_marks_shown(AppState*) { STANDIN(); return 0; }
 void lcmp_list_free() { STANDIN(); }
 void lcmp_reset_flag() { STANDIN(); }
 void net_list_a_free() { STANDIN(); }
