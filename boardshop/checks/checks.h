@@ -18,6 +18,7 @@ struct AppState;
 struct DrcViolation;
 
 // Records of other subsystems.
+struct LayerRec;
 struct LibList;
 struct ListHead;
 struct NetRec;
@@ -86,6 +87,11 @@ int cmd_layer_compare(AppState* app, int x, int y, int event);
 int cmd_neg_plane_thermal_conflict(AppState* app);
 // command 1021
 int cmd_util_drchisto(AppState* app, int event);
+int drc_histo_command(AppState* app, int event);
+// the layers the histogram checks, in list order: On, copper, or graphic
+// but not a histogram layer
+LayerRec* drc_histo_first_layer(AppState* app);
+LayerRec* drc_histo_next_layer(LayerRec* layer);
 // command 1022
 int cmd_util_net_check(AppState* app, int x, int y, int event);
 // command 686
@@ -94,6 +100,7 @@ int cmd_utilities_assign_single_pt_nets(AppState* app);
 int cmd_utilities_netlist_extract(AppState* app);
 // command 412
 int cmd_view_drc(AppState* app);
+int drc_view_toggle(AppState* app);
 // command 1020
 int drc_run(AppState* app, int x, int y, int event);
 // macro command 11157
@@ -371,6 +378,7 @@ ListHead* net_list(AppState* app);
 // (after "No Net in this PCB!").
 plat::HWND net_find_dialog_open(AppState* app);
 inline plat::HWND net_select_dialog(AppState* app, const char*) { return net_find_dialog_open(app); }
+inline plat::HWND net_find_dialog(AppState* app) { return net_find_dialog_open(app); }
 // the entry last picked or matched by typing, -1 none
 int net_find_dialog_chosen();
 constexpr int kNetFindDlgName = 1995;
@@ -727,6 +735,27 @@ void drc_markers_clear_layer(AppState* app, LayerRec* layer);
 DrcDrillMark* drc_drill_mark_add(ListHead* list, std::int32_t x, std::int32_t y, std::int32_t size,
                                  std::int32_t size2);
 void drc_drill_mark_remove(ListHead* list, DrcDrillMark* mark);
+// The names the design file's DRC sections use: the marker lists, a drill
+// mark appended, and a violation from its written fields (the ends' texts,
+// heap or null, are taken over).
+inline ListHead* drc_item_list() { return drc_marker_items(); }
+inline ListHead* drc_pad_list() { return drc_marker_pads(); }
+inline ListHead* drc_drill_list() { return drc_marker_drills(); }
+inline DrcDrillMark* drc_drill_add(ListHead* list, std::int32_t x, std::int32_t y, std::int32_t size,
+                                   std::int32_t size2)
+{
+    return drc_drill_mark_add(list, x, y, size, size2);
+}
+inline DrcViolation* drc_error_add(AppState* app, std::uint32_t type, int pass_id, std::int32_t tolerance,
+                                   std::int32_t distance, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                   std::int32_t y2, int kind1, LayerRec* layer1, void* object1, char* text1,
+                                   int kind2, LayerRec* layer2, void* object2, char* text2)
+{
+    const std::int32_t where[4] = {x1, y1, x2, y2};
+    const DrcViolationEnd end1{layer1, object1, text1, kind1};
+    const DrcViolationEnd end2{layer2, object2, text2, kind2};
+    return drc_violation_add(app, type, pass_id, tolerance, distance, where, &end1, &end2);
+}
 DrcViolation* drc_current(AppState* app);
 void drc_current_clear(AppState* app);
 std::uint32_t drc_draw_kind();
@@ -1482,6 +1511,7 @@ void net_explode_all(AppState* app);
 // "singlenetextract@": every loose via, loose signal-layer pad and pin
 // without net gets a generated net of its own
 int net_assign_single_point(AppState* app);
+inline int net_single_extract(AppState* app) { return net_assign_single_point(app); }
 // in the table and neither no shape nor Undefined
 int chk_dcode_usable(AppState* app, int index);
 // a point on the copper of the flash: its centre for solid shapes, on the
@@ -1557,6 +1587,10 @@ int tf_ipc356_write(AppState* app, std::FILE* f, int layout);
 std::string chk_netlist_settings_name(const char* netlist);
 
 // ---- DRC rules files ("DRC_Rules_File_V2"; the older headerless format read) --------
+// The files' keywords, null-terminated: 0-14 the older format's, 15 the
+// header, 16-19 the name, unit line and unit words, 20-48 the lines in
+// written order. Looked up without regard to case.
+extern const char* const drc_rules_keywords[];
 // 0 done, 3 the file cannot be opened, 1 another failure (what was read stays)
 int drc_rules_read(AppState* app, const char* path, DrcPass* pass);
 // 0 done, 1 no pass or the file cannot be written

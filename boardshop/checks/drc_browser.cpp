@@ -513,7 +513,13 @@ void drc_show_violations_set(AppState* app, int flag)
         br.shown[br_editor(app)] = flag != 0;
 }
 
-int cmd_view_drc(AppState* app)
+// the marks of the last check are the DRC violations: shown while the
+// current editor's flag is set
+int check_marks_shown(AppState* app) { return drc_show_violations(app); }
+
+int cmd_view_drc(AppState* app) { return drc_view_toggle(app); }
+
+int drc_view_toggle(AppState* app)
 {
     if (!app)
         return 0;

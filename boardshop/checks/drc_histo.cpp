@@ -151,9 +151,8 @@ int drc_histo_run(AppState* app)
     c->p2x = all.maxx;
     c->p2y = all.maxy;
     std::vector<int> layers;
-    for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))
-        if (drc_histo_layer_checked(l))
-            layers.push_back(lyr_number(l));
+    for (LayerRec* l = drc_histo_first_layer(app); l; l = drc_histo_next_layer(l))
+        layers.push_back(lyr_number(l));
     for (int n : layers) {
         if (drc_cancelled(app))
             break;
@@ -197,7 +196,23 @@ int mc_drchisto_setdata(AppState* app, int bin, int enabled, int min, int max, i
     return 1;
 }
 
-int cmd_util_drchisto(AppState* app, int event)
+LayerRec* drc_histo_first_layer(AppState* app)
+{
+    LayerRec* l = app ? lyr_first(app->current_list) : nullptr;
+    return l && !drc_histo_layer_checked(l) ? drc_histo_next_layer(l) : l;
+}
+
+LayerRec* drc_histo_next_layer(LayerRec* layer)
+{
+    LayerRec* l = layer ? lyr_next(layer) : nullptr;
+    while (l && !drc_histo_layer_checked(l))
+        l = lyr_next(l);
+    return l;
+}
+
+int cmd_util_drchisto(AppState* app, int event) { return drc_histo_command(app, event); }
+
+int drc_histo_command(AppState* app, int event)
 {
     CommandState* c = app->command;
     if (event == kEventStart) {

@@ -13,19 +13,38 @@
 #include "frame/frame.h"
 #include "model/model.h"
 
-namespace {
-
-constexpr const char* kRfHeader = "DRC_Rules_File_V2";
-constexpr int kRfLine = 79;  // characters a line, a word or a text keeps
-constexpr int kRfMils = 0;
-constexpr int kRfMm = 1;
-
-const char* const kRfOlder[] = {
+const char* const drc_rules_keywords[] = {
+    // the older format
     "English_Track_To_Track", "English_Track_To_Pad", "English_Pad_To_Pad", "English_Outline_Clearance",
     "English_Min_Track_Size", "English_Min_Pad_Size", "Metric_Track_To_Track", "Metric_Track_To_Pad",
     "Metric_Pad_To_Pad", "Metric_Outline_Clearance", "Metric_Min_Track_Size", "Metric_Min_Pad_Size",
     "Track_to_Track_DcodeFilter", "Track_to_Pad_DcodeFilter", "Pad_to_Pad_DcodeFilter",
+    // the current format: header, name, unit line and unit words, then its lines in written order
+    "DRC_Rules_File_V2", "Pass_Name", "Data_Format", "English", "Metric",
+    "Track_To_Track", "Track_To_Pad", "Pad_To_Pad", "Outline", "Min_Track", "Min_Pad", "Redundant_Pad",
+    "Track_to_Track_DcodeFilter", "Track_to_Pad_DcodeFilter", "Pad_to_Pad_DcodeFilter", "Min_Trk_DcodeFilter",
+    "Min_Pad_DcodeFilter", "Lyr_List_Generic_Lyr", "Pad_Mask_Top", "Pad_Mask_Bot", "Drill_Mask", "Drill_Pad",
+    "Drill_Mask_Drill_Lyr", "Drill_Mask_Mask_Lyr", "Drill_Pad_Drill_Lyr", "Drill_Pad_Pad_Lyr",
+    "Annular_Ring_DcodeFilter", "Annular_Ring_ToolRefFilter", "Drills_WO_Pads", "Pads_WO_Drills",
+    "Drills_To_Copper", "UnplatedDrills_To_Copper", "Special_Chk_Drill_Lyr", "Special_Chk_Copper_Lyr",
+    nullptr,
 };
+
+namespace {
+
+constexpr int kRfLine = 79;  // characters a line, a word or a text keeps
+constexpr int kRfMils = 0;
+constexpr int kRfMm = 1;
+
+// Places in the keyword table.
+constexpr int kRfHeader = 15;
+constexpr int kRfPassName = 16;
+constexpr int kRfDataFormat = 17;
+constexpr int kRfEnglish = 18;
+constexpr int kRfMetric = 19;
+constexpr int kRfFirstLine = 20;
+
+const char* rf_key(int index) { return drc_rules_keywords[index]; }
 
 // What a line of the current format carries.
 enum RfKind { kRfFlagValue, kRfFlag, kRfFilter, kRfLayers, kRfSelector };
@@ -33,7 +52,7 @@ enum RfKind { kRfFlagValue, kRfFlag, kRfFilter, kRfLayers, kRfSelector };
 // One line of the current format: keyword, kind, its enable bit and the
 // field it fills (by member pointer: value, text or selector).
 struct RfLine {
-    const char* keyword;
+    int keyword;  // its place in the keyword table
     RfKind kind;
     std::uint32_t DrcPass::*bits;
     std::uint32_t bit;
@@ -43,37 +62,38 @@ struct RfLine {
 };
 
 const RfLine kRfLines[] = {
-    {"Track_To_Track", kRfFlagValue, &DrcPass::checks, 4, &DrcPass::trk2trk, nullptr, nullptr},
-    {"Track_To_Pad", kRfFlagValue, &DrcPass::checks, 2, &DrcPass::trk2pad, nullptr, nullptr},
-    {"Pad_To_Pad", kRfFlagValue, &DrcPass::checks, 1, &DrcPass::pad2pad, nullptr, nullptr},
-    {"Outline", kRfFlagValue, &DrcPass::checks, 8, &DrcPass::outline, nullptr, nullptr},
-    {"Min_Track", kRfFlagValue, &DrcPass::checks, 16, &DrcPass::min_trk, nullptr, nullptr},
-    {"Min_Pad", kRfFlagValue, &DrcPass::checks, 32, &DrcPass::min_pad, nullptr, nullptr},
-    {"Redundant_Pad", kRfFlag, &DrcPass::checks, 64, nullptr, nullptr, nullptr},
-    {"Track_to_Track_DcodeFilter", kRfFilter, nullptr, 0, nullptr, &DrcPass::t2t_filter, nullptr},
-    {"Track_to_Pad_DcodeFilter", kRfFilter, nullptr, 0, nullptr, &DrcPass::t2p_filter, nullptr},
-    {"Pad_to_Pad_DcodeFilter", kRfFilter, nullptr, 0, nullptr, &DrcPass::p2p_filter, nullptr},
-    {"Min_Trk_DcodeFilter", kRfFilter, nullptr, 0, nullptr, &DrcPass::min_trk_filter, nullptr},
-    {"Min_Pad_DcodeFilter", kRfFilter, nullptr, 0, nullptr, &DrcPass::min_pad_filter, nullptr},
-    {"Lyr_List_Generic_Lyr", kRfLayers, nullptr, 0, nullptr, nullptr, nullptr},
-    {"Pad_Mask_Top", kRfFlagValue, &DrcPass::ring_checks, 128, &DrcPass::pad2mask_top, nullptr, nullptr},
-    {"Pad_Mask_Bot", kRfFlagValue, &DrcPass::ring_checks, 256, &DrcPass::pad2mask_bot, nullptr, nullptr},
-    {"Drill_Mask", kRfFlagValue, &DrcPass::ring_checks, 512, &DrcPass::drill2mask, nullptr, nullptr},
-    {"Drill_Pad", kRfFlagValue, &DrcPass::ring_checks, 1024, &DrcPass::drill2pad, nullptr, nullptr},
-    {"Drill_Mask_Drill_Lyr", kRfSelector, nullptr, 0, nullptr, nullptr, &DrcPass::drill2mask_drill_lyr},
-    {"Drill_Mask_Mask_Lyr", kRfSelector, nullptr, 0, nullptr, nullptr, &DrcPass::drill2mask_mask_lyr},
-    {"Drill_Pad_Drill_Lyr", kRfSelector, nullptr, 0, nullptr, nullptr, &DrcPass::drill2pad_drill_lyr},
-    {"Drill_Pad_Pad_Lyr", kRfSelector, nullptr, 0, nullptr, nullptr, &DrcPass::drill2pad_pad_lyr},
-    {"Annular_Ring_DcodeFilter", kRfFilter, nullptr, 0, nullptr, &DrcPass::ar_dcode_filter, nullptr},
-    {"Annular_Ring_ToolRefFilter", kRfFilter, nullptr, 0, nullptr, &DrcPass::ar_drill_filter, nullptr},
-    {"Drills_WO_Pads", kRfFlag, &DrcPass::special_checks, 2048, nullptr, nullptr, nullptr},
-    {"Pads_WO_Drills", kRfFlag, &DrcPass::special_checks, 4096, nullptr, nullptr, nullptr},
-    {"Drills_To_Copper", kRfFlagValue, &DrcPass::special_checks, 16384, &DrcPass::drills2copper, nullptr, nullptr},
-    {"UnplatedDrills_To_Copper", kRfFlagValue, &DrcPass::special_checks, 32768, &DrcPass::upl_drills2copper,
+    {kRfFirstLine, kRfFlagValue, &DrcPass::checks, 4, &DrcPass::trk2trk, nullptr, nullptr},
+    {kRfFirstLine + 1, kRfFlagValue, &DrcPass::checks, 2, &DrcPass::trk2pad, nullptr, nullptr},
+    {kRfFirstLine + 2, kRfFlagValue, &DrcPass::checks, 1, &DrcPass::pad2pad, nullptr, nullptr},
+    {kRfFirstLine + 3, kRfFlagValue, &DrcPass::checks, 8, &DrcPass::outline, nullptr, nullptr},
+    {kRfFirstLine + 4, kRfFlagValue, &DrcPass::checks, 16, &DrcPass::min_trk, nullptr, nullptr},
+    {kRfFirstLine + 5, kRfFlagValue, &DrcPass::checks, 32, &DrcPass::min_pad, nullptr, nullptr},
+    {kRfFirstLine + 6, kRfFlag, &DrcPass::checks, 64, nullptr, nullptr, nullptr},
+    {kRfFirstLine + 7, kRfFilter, nullptr, 0, nullptr, &DrcPass::t2t_filter, nullptr},
+    {kRfFirstLine + 8, kRfFilter, nullptr, 0, nullptr, &DrcPass::t2p_filter, nullptr},
+    {kRfFirstLine + 9, kRfFilter, nullptr, 0, nullptr, &DrcPass::p2p_filter, nullptr},
+    {kRfFirstLine + 10, kRfFilter, nullptr, 0, nullptr, &DrcPass::min_trk_filter, nullptr},
+    {kRfFirstLine + 11, kRfFilter, nullptr, 0, nullptr, &DrcPass::min_pad_filter, nullptr},
+    {kRfFirstLine + 12, kRfLayers, nullptr, 0, nullptr, nullptr, nullptr},
+    {kRfFirstLine + 13, kRfFlagValue, &DrcPass::ring_checks, 128, &DrcPass::pad2mask_top, nullptr, nullptr},
+    {kRfFirstLine + 14, kRfFlagValue, &DrcPass::ring_checks, 256, &DrcPass::pad2mask_bot, nullptr, nullptr},
+    {kRfFirstLine + 15, kRfFlagValue, &DrcPass::ring_checks, 512, &DrcPass::drill2mask, nullptr, nullptr},
+    {kRfFirstLine + 16, kRfFlagValue, &DrcPass::ring_checks, 1024, &DrcPass::drill2pad, nullptr, nullptr},
+    {kRfFirstLine + 17, kRfSelector, nullptr, 0, nullptr, nullptr, &DrcPass::drill2mask_drill_lyr},
+    {kRfFirstLine + 18, kRfSelector, nullptr, 0, nullptr, nullptr, &DrcPass::drill2mask_mask_lyr},
+    {kRfFirstLine + 19, kRfSelector, nullptr, 0, nullptr, nullptr, &DrcPass::drill2pad_drill_lyr},
+    {kRfFirstLine + 20, kRfSelector, nullptr, 0, nullptr, nullptr, &DrcPass::drill2pad_pad_lyr},
+    {kRfFirstLine + 21, kRfFilter, nullptr, 0, nullptr, &DrcPass::ar_dcode_filter, nullptr},
+    {kRfFirstLine + 22, kRfFilter, nullptr, 0, nullptr, &DrcPass::ar_drill_filter, nullptr},
+    {kRfFirstLine + 23, kRfFlag, &DrcPass::special_checks, 2048, nullptr, nullptr, nullptr},
+    {kRfFirstLine + 24, kRfFlag, &DrcPass::special_checks, 4096, nullptr, nullptr, nullptr},
+    {kRfFirstLine + 25, kRfFlagValue, &DrcPass::special_checks, 16384, &DrcPass::drills2copper, nullptr, nullptr},
+    {kRfFirstLine + 26, kRfFlagValue, &DrcPass::special_checks, 32768, &DrcPass::upl_drills2copper,
      nullptr, nullptr},
-    {"Special_Chk_Drill_Lyr", kRfSelector, nullptr, 0, nullptr, nullptr, &DrcPass::spchk_drill_lyr},
-    {"Special_Chk_Copper_Lyr", kRfSelector, nullptr, 0, nullptr, nullptr, &DrcPass::spchk_copper_lyr},
+    {kRfFirstLine + 27, kRfSelector, nullptr, 0, nullptr, nullptr, &DrcPass::spchk_drill_lyr},
+    {kRfFirstLine + 28, kRfSelector, nullptr, 0, nullptr, nullptr, &DrcPass::spchk_copper_lyr},
 };
+static_assert(sizeof kRfLines / sizeof kRfLines[0] == 29, "one line a keyword 20 to 48");
 
 // a selector's name as written: a group's own, a type's in brackets; empty
 // for a specific layer or none
@@ -150,7 +170,7 @@ int rf_read_current(RfReader& r, DrcPass* pass)
     int unit = kRfMils;
     std::string w, item;
     while (r.word(&w)) {
-        if (strcasecmp(w.c_str(), "Pass_Name") == 0) {
+        if (strcasecmp(w.c_str(), rf_key(kRfPassName)) == 0) {
             // the name runs to the end of its line
             if (!r.rest(&item))
                 return 1;
@@ -159,12 +179,12 @@ int rf_read_current(RfReader& r, DrcPass* pass)
             drc_text_set(pass->name, from == std::string::npos ? "" : item.substr(from, to - from + 1).c_str());
             continue;
         }
-        if (strcasecmp(w.c_str(), "Data_Format") == 0) {
+        if (strcasecmp(w.c_str(), rf_key(kRfDataFormat)) == 0) {
             if (!r.word(&item))
                 return 1;
-            if (strcasecmp(item.c_str(), "English") == 0)
+            if (strcasecmp(item.c_str(), rf_key(kRfEnglish)) == 0)
                 unit = kRfMils;
-            else if (strcasecmp(item.c_str(), "Metric") == 0)
+            else if (strcasecmp(item.c_str(), rf_key(kRfMetric)) == 0)
                 unit = kRfMm;
             else
                 return 1;
@@ -172,7 +192,7 @@ int rf_read_current(RfReader& r, DrcPass* pass)
         }
         const RfLine* line = nullptr;
         for (const RfLine& l : kRfLines)
-            if (strcasecmp(w.c_str(), l.keyword) == 0) {
+            if (strcasecmp(w.c_str(), rf_key(l.keyword)) == 0) {
                 line = &l;
                 break;
             }
@@ -226,7 +246,7 @@ void rf_read_older_line(const char* text, DrcPass* pass)
         return;
     int index = -1;
     for (int i = 0; i < 15; ++i)
-        if (strcasecmp(key, kRfOlder[i]) == 0)
+        if (strcasecmp(key, rf_key(i)) == 0)
             index = i;
     if (index < 0)
         return;
@@ -275,7 +295,7 @@ int drc_rules_read(AppState*, const char* path, DrcPass* pass)
     char word[kRfLine + 1] = "";
     std::sscanf(first, "%79s", word);
     int rc = 0;
-    if (std::strcmp(word, kRfHeader) == 0) {
+    if (std::strcmp(word, rf_key(kRfHeader)) == 0) {
         RfReader r{f};
         rc = rf_read_current(r, pass);
     } else {
@@ -293,33 +313,33 @@ int drc_rules_write(AppState* app, const char* path, DrcPass* pass)
     if (!f)
         return 1;
     const bool mm = app && app->settings && app->settings->unit_system != 0;
-    std::fprintf(f, "%s\n", kRfHeader);
-    std::fprintf(f, "Pass_Name %s\n", pass->name);
-    std::fprintf(f, "Data_Format %s\n", mm ? "Metric" : "English");
+    std::fprintf(f, "%s\n", rf_key(kRfHeader));
+    std::fprintf(f, "%s %s\n", rf_key(kRfPassName), pass->name);
+    std::fprintf(f, "%s %s\n", rf_key(kRfDataFormat), rf_key(mm ? kRfMetric : kRfEnglish));
     for (const RfLine& l : kRfLines) {
         switch (l.kind) {
         case kRfFlagValue:
-            std::fprintf(f, "%s %d %s\n", l.keyword, (pass->*(l.bits) & l.bit) ? 1 : 0,
+            std::fprintf(f, "%s %d %s\n", rf_key(l.keyword), (pass->*(l.bits) & l.bit) ? 1 : 0,
                          unit_format_db_cur_trimmed(app, pass->*(l.value)));
             break;
         case kRfFlag:
-            std::fprintf(f, "%s %d\n", l.keyword, (pass->*(l.bits) & l.bit) ? 1 : 0);
+            std::fprintf(f, "%s %d\n", rf_key(l.keyword), (pass->*(l.bits) & l.bit) ? 1 : 0);
             break;
         case kRfFilter:
             if ((pass->*(l.text))[0])
-                std::fprintf(f, "%s %s\n", l.keyword, pass->*(l.text));
+                std::fprintf(f, "%s %s\n", rf_key(l.keyword), pass->*(l.text));
             break;
         case kRfLayers:
             for (DrcLayerSel* s = pass->layers.first; s; s = s->next) {
                 const std::string name = rf_sel_name(*s);
                 if (!name.empty())
-                    std::fprintf(f, "%s %s\n", l.keyword, name.c_str());
+                    std::fprintf(f, "%s %s\n", rf_key(l.keyword), name.c_str());
             }
             break;
         case kRfSelector: {
             const std::string name = rf_sel_name(pass->*(l.sel));
             if (!name.empty())
-                std::fprintf(f, "%s %s\n", l.keyword, name.c_str());
+                std::fprintf(f, "%s %s\n", rf_key(l.keyword), name.c_str());
             break;
         }
         }

@@ -5,7 +5,6 @@
 #include "plat/standin.h"
 #include "design/design.h"
 
-int check_marks_shown(AppState*) { STANDIN(); return 0; }
 void net_list_a_free() { STANDIN(); }
 void net_list_b_free() { STANDIN(); }
 void net_reset_flag() { STANDIN(); }

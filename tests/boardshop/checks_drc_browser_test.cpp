@@ -216,14 +216,22 @@ TEST_F(ChkDrcBrowser, MakeLayerOffersDrc)
     EXPECT_NE(std::find(posted.begin(), posted.end(), "find_drcmakelayer@ DRC"), posted.end());
 }
 
-// view_drc@ flips the show-violations flag.
+// view_drc@ flips the show-violations flag; the view draws the check
+// marks while it is set, in the editor it was set in only.
 TEST_F(ChkDrcBrowser, ViewDrcFlipsTheFlag)
 {
     drc_show_violations_set(state, 0);
+    EXPECT_EQ(check_marks_shown(state), 0);
     cmd_view_drc(state);
     EXPECT_TRUE(drc_show_violations(state));
-    cmd_view_drc(state);
+    EXPECT_EQ(check_marks_shown(state), 1);
+    const int editor = state->current_editor;
+    state->current_editor = editor == 0 ? 1 : 0;
+    EXPECT_EQ(check_marks_shown(state), 0) << "another editor keeps its own flag";
+    state->current_editor = editor;
+    drc_view_toggle(state);
     EXPECT_FALSE(drc_show_violations(state));
+    EXPECT_EQ(check_marks_shown(state), 0);
 }
 
 // The histogram dialog posts one drchisto_setdata@ per bin on Run (an

@@ -949,6 +949,20 @@ TEST_F(ChkDrcRun, HistogramSortsPairsIntoItsBins)
     EXPECT_EQ(on1, 4);
     EXPECT_EQ(on2, 2);
     EXPECT_EQ(drc_histo_bin_of(state, 63500), 0) << "5 mils exactly: the first bin";
+    // the layer walk: copper and graphic layers that are On, never a histogram layer
+    std::vector<LayerRec*> walked;
+    for (LayerRec* l = drc_histo_first_layer(state); l; l = drc_histo_next_layer(l))
+        walked.push_back(l);
+    EXPECT_NE(std::find(walked.begin(), walked.end(), top), walked.end());
+    EXPECT_NE(std::find(walked.begin(), walked.end(), graphic), walked.end());
+    for (LayerRec* l : {own, h1, h2})
+        EXPECT_EQ(std::find(walked.begin(), walked.end(), l), walked.end()) << l->name;
+    graphic->status = 1;
+    walked.clear();
+    for (LayerRec* l = drc_histo_first_layer(state); l; l = drc_histo_next_layer(l))
+        walked.push_back(l);
+    EXPECT_EQ(std::find(walked.begin(), walked.end(), graphic), walked.end()) << "a layer switched off";
+    graphic->status = 0;
 
     // the result text lists the enabled bins, without a newline after the fourth
     state->command->macro_running = 0;

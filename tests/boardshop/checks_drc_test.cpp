@@ -312,6 +312,41 @@ TEST_F(ChkDrc, ComponentPinsBecomeMarkerPads)
     EXPECT_EQ(static_cast<PadNode*>(w->end2.marker)->dcode, 10);
 }
 
+// A via's marker is a pad of its padstack's D-code on the violation's layer
+// at the via, carrying the via's net name; the via and the design's pads
+// stay as they were.
+TEST_F(ChkDrc, ViasBecomeMarkerPadsWithTheirNet)
+{
+    Padstack* thru = pst_nth(state->padstack_tables[0], 0);
+    ASSERT_NE(thru, nullptr);
+    pst_set_layer_dcode(thru, bottom, 10);
+    NetRec* net = net_create(state, net_list(state), "VCC");
+    Via* via = via_create(state, net_vias(net), 30 * kDrcMil, 40 * kDrcMil, thru, net);
+    ASSERT_NE(via, nullptr);
+    ItemRef* ref = ref_make_via_on_layer(net_vias(net), via, bottom);
+    refs.push_back(ref);
+    const int pads = dsn_pad_list(state)->count;
+    DrcViolationEnd end{};
+    drc_make_marker(state, lyr_number(bottom), ref, &end);
+    ASSERT_EQ(end.marker_kind, 6);
+    auto* marker = static_cast<PadNode*>(end.marker);
+    EXPECT_EQ(marker->x, 30 * kDrcMil);
+    EXPECT_EQ(marker->y, 40 * kDrcMil);
+    EXPECT_EQ(marker->dcode, 10);
+    EXPECT_EQ(marker->layer, bottom);
+    ASSERT_NE(end.text, nullptr);
+    EXPECT_STREQ(end.text, "VCC");
+    EXPECT_EQ(drc_marker_pads()->count, 1);
+    EXPECT_EQ(dsn_pad_list(state)->count, pads) << "the copy stays out of the design";
+    const std::int32_t where[4] = {0, 0, 0, 0};
+    ASSERT_NE(drc_violation_add(state, DRCF_PADPAD, 0, 0, 0, where, &end, nullptr), nullptr);
+    drc_markers_clear_all(state);
+    EXPECT_EQ(drc_marker_pads()->count, 0);
+    refs.pop_back();
+    ref_release(ref);
+    net_remove_all(state, net_list(state), 1);
+}
+
 TEST_F(ChkDrc, PurgingACheckAreaRemovesWhatItWouldFindAgain)
 {
     const Box box{-kDrcMil, 100 * kDrcMil, 100 * kDrcMil, -kDrcMil};
@@ -430,6 +465,28 @@ TEST_F(ChkDrc, DeletingAllAndCopyingDrillMarks)
     EXPECT_EQ(copy->x, 3 * kDrcMil);
     Aperture* a = apt_table_get(state->apertures, copy->dcode);
     EXPECT_EQ(apt_size_x(a), 33 * kDrcMil);
+
+    // the design file's names: the same marker lists, and a violation from
+    // its written fields
+    EXPECT_EQ(drc_item_list(), drc_marker_items());
+    EXPECT_EQ(drc_pad_list(), drc_marker_pads());
+    EXPECT_EQ(drc_drill_list(), drc_marker_drills());
+    DrcDrillMark* mark = drc_drill_add(drc_drill_list(), 1, 2, 3, 4);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(drc_drill_list()->last, mark);
+    EXPECT_EQ(mark->size2, 4);
+    DrcViolation* e = drc_error_add(state, DRCF_DRILLWOPAD, 2, 100, 90, 5, 6, 7, 8, 46, top, mark, nullptr, 0,
+                                    nullptr, nullptr, nullptr);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(state->drc_violations->last, e);
+    EXPECT_EQ(e->pass_id, 2);
+    EXPECT_EQ(e->rule, 100);
+    EXPECT_EQ(e->value, 90);
+    EXPECT_EQ(e->where[2], 7);
+    EXPECT_EQ(e->end1.marker, mark);
+    EXPECT_EQ(e->end1.marker_kind, 46);
+    EXPECT_EQ(e->end1.layer, top);
+    EXPECT_EQ(e->end2.marker, nullptr);
 }
 
 TEST_F(ChkDrc, PassCommandsEditThePassList)

@@ -249,6 +249,24 @@ TEST_F(ChkNetCheck, AbortAfterTheThirdNet)
     EXPECT_FALSE(log_exists());
 }
 
+// A net whose opens check gives up (an open but no layer for its marks)
+// skips its short test; the nets after it still get the records after
+// their own.
+TEST_F(ChkNetCheck, SkippedNetKeepsTheShortTestInStep)
+{
+    params(0, 1, 1, 1);
+    nk_test_marks = nullptr;
+    net("N1", {0});
+    net("N2", {1000, 1300});
+    net("N3", {2000});
+    net("N4", {3000, 3300});
+    plat::expect_dialog("NET_CHECK_DLG", {plat::ui::check(kNetCheckDlgShorts), plat::ui::click(plat::IDOK)});
+    start();
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(nk_shorts.checked, (std::vector<std::string>{"N1>N2", "N3>N4"}));
+    EXPECT_EQ(nk_shorts.freed, 1);
+}
+
 // Picked nets: empty space ends the command after "Can't find net!"
 TEST_F(ChkNetCheck, PickingEmptySpaceEndsTheCommand)
 {

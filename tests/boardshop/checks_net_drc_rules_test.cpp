@@ -1,7 +1,9 @@
 // DRC rules files: a pass written and read back equal, the lines for layer
 // selectors, units, the older headerless format (its first line counts),
 // names with blanks, long words bounded, and drc_LoadPass@/drc_SavePass@.
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "checks/checks.h"
 #include "frame/frame.h"
@@ -78,6 +80,43 @@ TEST_F(ChkDrcRules, WriteThenReadGivesAnEqualPass)
     EXPECT_STREQ(back->name, "Fine Pitch") << "a name is read to its line's end";
     EXPECT_EQ(drc_pass_equal(pass, back), 1);
     drc_pass_free(back);
+}
+
+// The keyword table: 49 texts and the end; the written lines' keywords
+// follow it in order from the header on, every line of a full pass once.
+TEST_F(ChkDrcRules, KeywordTableOrdersTheWrittenLines)
+{
+    int count = 0;
+    while (drc_rules_keywords[count])
+        ++count;
+    EXPECT_EQ(count, 49);
+    EXPECT_STREQ(drc_rules_keywords[15], "DRC_Rules_File_V2");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_STREQ(drc_rules_keywords[27 + i], drc_rules_keywords[12 + i]);
+    drc_text_set(pass->name, "All");
+    for (char* text : {pass->t2t_filter, pass->t2p_filter, pass->p2p_filter, pass->min_trk_filter,
+                       pass->min_pad_filter, pass->ar_dcode_filter, pass->ar_drill_filter})
+        drc_text_set(text, "10");
+    DrcLayerSel* all = drc_layer_sel_new();
+    drc_layer_sel_set(all, nullptr, 32, 0);
+    drc_sel_chain_insert(&pass->layers, all);
+    for (DrcLayerSel* sel : {&pass->drill2mask_drill_lyr, &pass->drill2mask_mask_lyr, &pass->drill2pad_drill_lyr,
+                             &pass->drill2pad_pad_lyr, &pass->spchk_drill_lyr, &pass->spchk_copper_lyr})
+        drc_layer_sel_set(sel, nullptr, 0, 0);
+    ASSERT_EQ(drc_rules_write(state, dir.file("k.drc").c_str(), pass), 0);
+    std::istringstream text(frame_test::read_file(dir.file("k.drc")));
+    std::vector<int> places;
+    for (std::string line; std::getline(text, line);) {
+        const std::string word = line.substr(0, line.find(' '));
+        int at = 15;
+        while (drc_rules_keywords[at] && word != drc_rules_keywords[at])
+            ++at;
+        places.push_back(at);
+    }
+    std::vector<int> want{15, 16, 17};
+    for (int i = 20; i < 49; ++i)
+        want.push_back(i);
+    EXPECT_EQ(places, want);
 }
 
 // Metric 0.125 is 62,500 units; English 0.125 mil is 1,588; an unknown

@@ -481,6 +481,30 @@ TEST_F(ChkNetExtractRun, DrillHoleWithoutViaJoinsTheLayers)
     }
 }
 
+// The same board on the real services (the rule library's regions and the
+// editing tools' clean-ups): the hole joins the two sides; a pad apart
+// stays loose (a one-pad net is dropped).
+TEST_F(ChkNetExtractRun, RealServicesJoinTheLayersThroughAHole)
+{
+    chk_set_extract_services(nullptr);
+    chk_set_plane_services(nullptr);
+    PadNode* a = pad(0, 0, top);
+    Item* t = line({{0, 0}, {300, 0}}, top);
+    PadNode* b = pad(600, 0, bottom);
+    Item* u = line({{300, 0}, {600, 0}}, bottom);
+    hole(300, 0);
+    PadNode* apart = pad(0, 500, top);
+    EXPECT_EQ(extract(), kNetExtractDone);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    ASSERT_NE(a->net, nullptr);
+    EXPECT_EQ(b->net, a->net);
+    EXPECT_EQ(item_net(t), a->net);
+    EXPECT_EQ(item_net(u), a->net);
+    EXPECT_EQ(apart->net, nullptr);
+    EXPECT_EQ(names(), "$Net0;");
+    EXPECT_TRUE(xt.titles.empty()) << "the double was not used";
+}
+
 // A trace touching nothing: released from its net without the allow flag,
 // kept in a net of its own with it.
 TEST_F(ChkNetExtractRun, DanglingTraceNeedsTheAllowFlag)

@@ -178,6 +178,19 @@ TEST_F(ChkNegPlanes, AnalysisHandsNewAreasToTheNetsOfOldOnes)
     EXPECT_EQ(net_items(gnd)->count, 1);
 }
 
+// Fewer than five steps: no meter, nothing to cancel.
+TEST_F(ChkNegPlanes, FewStepsShowNoMeter)
+{
+    NetRec* gnd = net_create(state, net_list(state), "GND");
+    area(gnd, box(0, 0, 100, 100));
+    np_double.areas = {box(50, 0, 200, 100), box(300, 0, 400, 100)};
+    EXPECT_EQ(net_plane_analyse(state, plane), 1);
+    EXPECT_EQ(areas(), (std::vector<std::string>{"GND:50", "-:300"}));
+    const std::string log = plat::ui_log_text();
+    EXPECT_EQ(log.find("MeterDlgBox"), std::string::npos) << log;
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 TEST_F(ChkNegPlanes, CancelledConversionKeepsTheOldAreas)
 {
     NetRec* gnd = net_create(state, net_list(state), "GND");
