@@ -351,6 +351,8 @@ protected:
     void TearDown() override
     {
         *aoi_output_state() = AoiOutputState{};
+        // the NC table, tool and paths made on the shared design go with it
+        app_job_reset(state);
         draw_test::DesignView::TearDown();
     }
 };
