@@ -44,26 +44,27 @@ int lfc_done(AppState* app, int result)
     return result;
 }
 
+// Save As: the symbol border check first in the Symbol editor
+int lfc_save_as(AppState* app)
+{
+    if (app->current_editor == kEditorSymbol && lib_symbol_border_check(app))
+        return 0;
+    return lib_save_dialog(app, lfc_owner(app));
+}
+
 // File Save: the named document is stored under its name; an unnamed one
 // goes through Save As. 1 when the item was saved.
 int lfc_save(AppState* app)
 {
     const char* name = app->file_names[app->current_editor];
     if (!*name)
-        return lib_save_dialog(app, lfc_owner(app));
+        return lfc_save_as(app);
     if (app->current_editor == kEditorSymbol && lib_symbol_border_check(app))
         return 0;
     char copy[kPathSize];
     str_copy_n(copy, name, kPathSize);
     cmd_macro_post(app, kLfcSaveAsLibItem, 0, 0, 0, 0, 0, copy);
     return 1;
-}
-
-int lfc_save_as(AppState* app)
-{
-    if (app->current_editor == kEditorSymbol && lib_symbol_border_check(app))
-        return 0;
-    return lib_save_dialog(app, lfc_owner(app));
 }
 
 }  // namespace

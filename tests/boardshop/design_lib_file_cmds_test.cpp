@@ -169,6 +169,13 @@ TEST_F(DesignLibFileCmds, SymbolSavesCheckTheBorderFirst)
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.front(), "dialog: SYMBOL_OUTLINE_DLG");
     EXPECT_EQ(got.back(), "macro: saveaslibitem@ S2");
+
+    // an unnamed symbol's File Save is a Save As: the check comes first too
+    sym_box_set(doc, &none);
+    edit(kEditorSymbol, "");
+    plat::expect_dialog("SYMBOL_OUTLINE_DLG", {check(kLibDlgCancelSave), click(kLibDlgOk)});
+    cmd_start(state, 109);
+    EXPECT_EQ(events(), (std::vector<std::string>{"dialog: SYMBOL_OUTLINE_DLG"}));
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
