@@ -216,7 +216,8 @@ std::string la_question(AppState* app)
     bool any = false;
     for (auto* r = static_cast<ItemRef*>(app->selection ? app->selection->first : nullptr); r; r = r->next) {
         LayerRec* l = ref_object_layer(r);
-        text += " " + std::to_string(long(l ? lyr_number(l) : -1) + 1);
+        text += ' ';
+        text += std::to_string(long(l ? lyr_number(l) : -1) + 1);
         any = true;
     }
     if (!any)
