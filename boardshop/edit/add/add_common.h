@@ -62,6 +62,15 @@ void add_work_drop(AppState* app);
 // one segment drawn in a mode (0 normal, 6 erased) with the attributes
 void add_draw_segment(AppState* app, const DrawAttr* attr, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                       std::int32_t y2, int mode);
+// A point of an outline drawn point by point: the first starts the rubber
+// band (sub-state 1); a later one joins the work list (a collinear run
+// merged), its segment drawn with the current attributes, the outline band
+// from the first point. 1 when the point was the first.
+int add_outline_point(AppState* app, std::int32_t x, std::int32_t y);
+// The rubber band of an outline in progress set again (a resumed command):
+// the outline band with two or more points, else the line band from the
+// first point in sub-state 1.
+void add_outline_band_again(AppState* app);
 // Takes back the last point of a polyline command (event 7): the first
 // point becomes the vertex before it, with rubber band 1 from it (with
 // `outline`, 11 while the list holds two or more vertices). With no list in

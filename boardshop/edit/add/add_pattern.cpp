@@ -267,6 +267,38 @@ ListHead* add_work_begin(AppState* app, std::int32_t x, std::int32_t y)
     return add_work_set(app, list) ? list : nullptr;
 }
 
+int add_outline_point(AppState* app, std::int32_t x, std::int32_t y)
+{
+    CommandState* c = app->command;
+    if (c->sub_state == 0) {
+        add_first_point(app, x, y, kFeedbackLine, 1);
+        return 1;
+    }
+    ListHead* work = add_work(app);
+    if (!work)
+        work = add_work_begin(app, c->p1x, c->p1y);
+    if (!work)
+        return 0;
+    const DbPoint last = vtx_location(vtx_last(work));
+    vtx_append_merge_collinear(work, x, y, 0);
+    const DrawAttr d = *app->attr;
+    add_draw_segment(app, &d, last.x, last.y, x, y, 0);
+    add_feedback(app, kFeedbackOutline, c->p1x, c->p1y, x, y);
+    return 0;
+}
+
+void add_outline_band_again(AppState* app)
+{
+    CommandState* c = app->command;
+    ListHead* work = add_work(app);
+    if (work && vtx_count(work) >= 2) {
+        const DbPoint last = vtx_location(vtx_last(work));
+        add_feedback(app, kFeedbackOutline, c->p1x, c->p1y, last.x, last.y);
+    } else if (c->sub_state == 1) {
+        add_feedback(app, kFeedbackLine, c->p1x, c->p1y);
+    }
+}
+
 ListHead* add_work_take(AppState* app)
 {
     Item* shell = add_shell(app);

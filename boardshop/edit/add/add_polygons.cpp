@@ -114,24 +114,7 @@ void gr_poly_complete(AppState* app)
         add_item_made(app, made);
 }
 
-void gr_poly_point(AppState* app, std::int32_t x, std::int32_t y)
-{
-    CommandState* c = app->command;
-    if (c->sub_state == 0) {
-        add_first_point(app, x, y, kFeedbackLine, 1);
-        return;
-    }
-    ListHead* work = add_work(app);
-    if (!work)
-        work = add_work_begin(app, c->p1x, c->p1y);
-    if (!work)
-        return;
-    const DbPoint last = vtx_location(vtx_last(work));
-    vtx_append_merge_collinear(work, x, y, 0);
-    const DrawAttr d = *app->attr;
-    add_draw_segment(app, &d, last.x, last.y, x, y, kPolyModeNormal);
-    add_feedback(app, kFeedbackOutline, c->p1x, c->p1y, x, y);
-}
+void gr_poly_point(AppState* app, std::int32_t x, std::int32_t y) { add_outline_point(app, x, y); }
 
 void gr_poly_end(AppState* app)
 {
@@ -547,13 +530,7 @@ int add_gr_poly_cmd(AppState* app, int x, int y, int event)
             case kEventSuspend: add_feedback_none(app); break;
             case kEventResume: {
                 gr_poly_zero_width(app);
-                ListHead* work = add_work(app);
-                if (work && vtx_count(work) >= 2) {
-                    const DbPoint last = vtx_location(vtx_last(work));
-                    add_feedback(app, kFeedbackOutline, c->p1x, c->p1y, last.x, last.y);
-                } else if (c->sub_state == 1) {
-                    add_feedback(app, kFeedbackLine, c->p1x, c->p1y);
-                }
+                add_outline_band_again(app);
                 break;
             }
             default: break;

@@ -315,22 +315,8 @@ void pour_attrs_restore(AppState* app)
 // A point of a drawn outline (pour and plain polygon alike).
 void pour_outline_point(AppState* app, std::int32_t x, std::int32_t y)
 {
-    CommandState* c = app->command;
-    if (c->sub_state == 0) {
-        add_first_point(app, x, y, kFeedbackLine, 1);
+    if (add_outline_point(app, x, y))
         cmd_step_undo_on(app);
-        return;
-    }
-    ListHead* work = add_work(app);
-    if (!work)
-        work = add_work_begin(app, c->p1x, c->p1y);
-    if (!work)
-        return;
-    const DbPoint last = vtx_location(vtx_last(work));
-    vtx_append_merge_collinear(work, x, y, 0);
-    const DrawAttr d = *app->attr;
-    add_draw_segment(app, &d, last.x, last.y, x, y, kPourModeNormal);
-    add_feedback(app, kFeedbackOutline, c->p1x, c->p1y, x, y);
 }
 
 // Event 7: the last point back; with only the first point entered, that too.
@@ -572,13 +558,7 @@ void pour_resume(AppState* app)
     }
     if (g_pour.type != kPourDrawBorder || c->sub_state != 1)
         return;
-    ListHead* work = add_work(app);
-    if (work && vtx_count(work) >= 2) {
-        const DbPoint last = vtx_location(vtx_last(work));
-        add_feedback(app, kFeedbackOutline, c->p1x, c->p1y, last.x, last.y);
-    } else {
-        add_feedback(app, kFeedbackLine, c->p1x, c->p1y);
-    }
+    add_outline_band_again(app);
     cmd_step_undo_on(app);
 }
 
@@ -746,13 +726,7 @@ int cmd_add_polygon_alt(AppState* app, int x, int y, int event)
             case kEventSuspend: add_feedback_none(app); break;
             case kEventResume:
                 if (c->sub_state == 1) {
-                    ListHead* work = add_work(app);
-                    if (work && vtx_count(work) >= 2) {
-                        const DbPoint last = vtx_location(vtx_last(work));
-                        add_feedback(app, kFeedbackOutline, c->p1x, c->p1y, last.x, last.y);
-                    } else {
-                        add_feedback(app, kFeedbackLine, c->p1x, c->p1y);
-                    }
+                    add_outline_band_again(app);
                     cmd_step_undo_on(app);
                 }
                 break;
