@@ -133,6 +133,24 @@ void ld_name_text(HWND dlg, char* out, int size)
     GetDlgItemText(dlg, kLibDlgName, out, size);
 }
 
+// The preview box filled black with the item the name box names drawn
+// fitted into it.
+void ld_preview(HWND dlg, LdDialog* d)
+{
+    HWND box = GetDlgItem(dlg, kLibDlgPreview);
+    if (!box)
+        return;
+    char name[kLdNameChars];
+    ld_name_text(dlg, name, sizeof name);
+    RECT area{};
+    GetClientRect(box, &area);
+    HDC dc = GetDC(box);
+    if (!dc)
+        return;
+    lib_item_preview(d->app, dc, area, d->kind, const_cast<void*>(name[0] ? ld_find(d, name) : nullptr));
+    ReleaseDC(box, dc);
+}
+
 // "Library" and "Merge Lib": a library file read into the working slot.
 void ld_read_library(HWND dlg, LdDialog* d, int merge)
 {
@@ -155,6 +173,7 @@ void ld_read_library(HWND dlg, LdDialog* d, int merge)
     ld_fill(dlg, d);
     if (!merge)
         SetDlgItemText(dlg, kLibDlgPath, path);
+    ld_preview(dlg, d);
 }
 
 // "Delete Item": placed parts and symbols stay; a CAP in use goes after the
@@ -186,6 +205,7 @@ void ld_delete(HWND dlg, LdDialog* d)
     cmd_macro_post(d->app, kLdMcDeleteItem, d->slot, 0, 0, 0, 0, name);
     ld_fill(dlg, d);
     SetDlgItemText(dlg, kLibDlgName, "");
+    ld_preview(dlg, d);
 }
 
 void ld_save_library(HWND dlg, LdDialog* d)
@@ -250,8 +270,11 @@ LRESULT ld_item_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         if (!d)
             return 0;
         const int id = LOWORD(wp);
-        if (id == kLibDlgList && HIWORD(wp) == LBN_SELCHANGE)
-            return ld_list_pick_to(dlg, kLibDlgName);
+        if (id == kLibDlgList && HIWORD(wp) == LBN_SELCHANGE) {
+            ld_list_pick_to(dlg, kLibDlgName);
+            ld_preview(dlg, d);
+            return 1;
+        }
         if (id == kLibDlgProject || id == kLibDlgExternal) {
             d->slot = id == kLibDlgProject ? 0 : 1;
             SymbolListHead* symbols = dsn_symbol_list(d->app, d->slot);
@@ -260,6 +283,7 @@ LRESULT ld_item_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             ld_fill(dlg, d);
             ld_show_slot(dlg, d);
             SetDlgItemText(dlg, kLibDlgName, "");
+            ld_preview(dlg, d);
             return 1;
         }
         switch (id) {

@@ -40,6 +40,10 @@ void res_register_design_lib_templates();
 // or 1 a CAP, 3 a symbol as the CAM or Panel editor asks; buttons offers
 // "Delete Item", "Merge Lib" and "Save Lib". 1 after OK (openlibitem@ run).
 int lib_item_dialog(AppState* app, plat::HWND owner, int buttons, int kind);
+// The library item's preview: the rectangle of the device context filled
+// black and the item (kind 1 CAP, 2 part, 3 symbol; null: none) drawn fitted
+// into it through the current editor's view, which is put back after.
+int lib_item_preview(AppState* app, plat::HDC dc, const plat::RECT& area, int kind, void* item);
 // "LIBSAVE_DLG" in the Part and Cap editors, "SYMSAVE_DLG" in the Symbol
 // editor: 1 after the item was saved ("saveaslibitem@").
 int lib_save_dialog(AppState* app, plat::HWND owner);

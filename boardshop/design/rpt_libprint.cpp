@@ -9,6 +9,7 @@
 #include "aperture/aperture.h"
 #include "design/design.h"
 #include "design/footprint.h"
+#include "design/lib_dialogs.h"
 #include "design/report.h"
 #include "display/display.h"
 #include "frame/cmd.h"
@@ -115,28 +116,42 @@ void libp_text(HDC dc, int x, int y, const char* text)
 constexpr std::int64_t kLibpMinExtent = 12700;
 constexpr std::int64_t kLibpPointView = 1270000;
 
-// The view centred on the extents, enlarged by one eighth, filling the cell.
-void libp_view_cell(AppState* app, const Box& b, int x, int y, int cell)
+// The view centred on the extents, enlarged by one eighth, fitted into the
+// device rectangle (w × h at x, y) at one scale for both axes.
+void libp_view_fit(AppState* app, const Box& b, int x, int y, int w, int h)
 {
     EditorView& v = app->session->views[app->current_editor];
-    const std::int64_t w = std::int64_t(b.maxx) - b.minx, h = std::int64_t(b.maxy) - b.miny;
-    std::int64_t size = std::max(w, h);
+    std::int64_t bw = std::int64_t(b.maxx) - b.minx, bh = std::int64_t(b.maxy) - b.miny;
+    std::int64_t size = std::max(bw, bh);
     size += size / 8;
     if (size < kLibpMinExtent)
         size = kLibpPointView;
     if (size > 1400000000)
         size = 1400000000;
+    // the longer side of the rectangle takes proportionally more of the world
+    std::int64_t vw = size, vh = size;
+    if (w > h && h > 0)
+        vw = std::min<std::int64_t>(size * w / h, 2000000000);
+    else if (h > w && w > 0)
+        vh = std::min<std::int64_t>(size * h / w, 2000000000);
     v.cx = std::int32_t((std::int64_t(b.minx) + b.maxx) / 2);
     v.cy = std::int32_t((std::int64_t(b.miny) + b.maxy) / 2);
-    v.width = v.height = std::int32_t(size);
-    v.area_cx = x + cell / 2;
-    v.area_cy = y + cell / 2;
-    v.area_w = v.area_h = cell;
+    v.width = std::int32_t(vw);
+    v.height = std::int32_t(vh);
+    v.area_cx = x + w / 2;
+    v.area_cy = y + h / 2;
+    v.area_w = w;
+    v.area_h = h;
     std::int32_t* box = app->session->view_box;
-    box[0] = std::int32_t(v.cx - size / 2);
-    box[1] = std::int32_t(v.cy + size / 2);
-    box[2] = std::int32_t(v.cx + size / 2);
-    box[3] = std::int32_t(v.cy - size / 2);
+    box[0] = std::int32_t(v.cx - vw / 2);
+    box[1] = std::int32_t(v.cy + vh / 2);
+    box[2] = std::int32_t(v.cx + vw / 2);
+    box[3] = std::int32_t(v.cy - vh / 2);
+}
+
+void libp_view_cell(AppState* app, const Box& b, int x, int y, int cell)
+{
+    libp_view_fit(app, b, x, y, cell, cell);
 }
 
 class LibpPrinter {
@@ -330,5 +345,33 @@ int cmd_library_print_all(AppState* app)
     }
     if (app->command)
         app->command->done = 1;
+    return 1;
+}
+
+int lib_item_preview(AppState* app, HDC dc, const RECT& area, int kind, void* item)
+{
+    if (!app || !app->window || !app->session || !dc)
+        return 0;
+    FillRect(dc, &area, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if (!item)
+        return 1;
+    Box b{};
+    if (kind == 1)
+        itm_list_extents(&b, app, 1, static_cast<CapRec*>(item)->geometry);
+    else if (kind == 2)
+        lib_fp_box(&b, static_cast<FootprintDef*>(item));
+    else
+        sym_items_box(static_cast<SymbolDef*>(item), &b);
+    const LibpViewState saved = libp_view_save(app);
+    app->window->dc = dc;
+    app->window->background = RGB(0, 0, 0);
+    libp_view_fit(app, b, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    if (kind == 1)
+        draw_library_cap(app, static_cast<CapRec*>(item));
+    else if (kind == 2)
+        draw_library_footprint(app, static_cast<FootprintDef*>(item));
+    else
+        draw_library_symbol(app, static_cast<SymbolDef*>(item));
+    libp_view_restore(app, saved);
     return 1;
 }

@@ -183,4 +183,5 @@ void ui_scroll_free_all(ScrollBarList* list)
         r = next;
     }
     list->first = nullptr;
+    list->last = nullptr;
 }

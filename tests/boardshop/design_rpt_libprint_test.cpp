@@ -13,6 +13,7 @@
 
 #include "design/design.h"
 #include "design/footprint.h"
+#include "design/lib_dialogs.h"
 #include "design/report.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
@@ -21,6 +22,7 @@
 #include "model/records.h"
 #include "plat/image.h"
 #include "plat/print.h"
+#include "plat/testdriver.h"
 
 #include "design_fixture.h"
 #include "frame_test_util.h"
@@ -365,6 +367,66 @@ TEST_F(LibPrintout, PrintAllRunsTheEditorsCommand)
         if (e.kind == "macro")
             posted.push_back(e.text);
     EXPECT_EQ(posted, std::vector<std::string>{"print_allparts@ 1"});
+}
+
+// The item dialog's preview box: the chosen part drawn by the same routine
+// fitted into the box on black, the view put back afterwards; switching the
+// library clears the name and leaves the box black.
+TEST_F(LibPrintout, ItemDialogPreviewDrawsTheChosenPartFittedIntoItsBox)
+{
+    FootprintDef* part = lib_footprint_find(dsn_footprint_list(state, 0), "DIL8");
+    ASSERT_NE(part, nullptr);
+    Box b{};
+    lib_fp_box(&b, part);
+    state->current_editor = kEditorCam;
+    state->part_library_slot = 0;
+    const EditorView before = state->session->views[kEditorCam];
+    struct Seen {
+        int w = 0, h = 0, lit = 0;
+        int minx = 1 << 30, miny = 1 << 30, maxx = -1, maxy = -1;
+    };
+    Seen seen[2];
+    auto look = [&](int i) {
+        return plat::ui::call([&, i](plat::HWND dlg) {
+            plat::HWND box = plat::GetDlgItem(dlg, kLibDlgPreview);
+            plat::RECT r{};
+            plat::GetClientRect(box, &r);
+            plat::HDC dc = plat::GetDC(box);
+            Seen& s = seen[i];
+            s.w = r.right;
+            s.h = r.bottom;
+            for (int y = 0; y < r.bottom; ++y)
+                for (int x = 0; x < r.right; ++x)
+                    if (plat::GetPixel(dc, x, y) != plat::RGB(0, 0, 0)) {
+                        ++s.lit;
+                        s.minx = std::min(s.minx, x);
+                        s.maxx = std::max(s.maxx, x);
+                        s.miny = std::min(s.miny, y);
+                        s.maxy = std::max(s.maxy, y);
+                    }
+            plat::ReleaseDC(box, dc);
+        });
+    };
+    plat::expect_dialog("LIBITEM_DLG", {plat::ui::select_text(kLibDlgList, "DIL8"), look(0),
+                                        plat::ui::click(kLibDlgExternal), look(1), plat::ui::click(kLibDlgCancel)});
+    EXPECT_EQ(lib_item_dialog(state, main, 0, 0), 0);
+    ASSERT_GT(seen[0].w, 0);
+    ASSERT_GT(seen[0].lit, 0) << "the part is drawn";
+    // centred, and the box's scale: the larger extent plus an eighth spans
+    // the box's shorter side
+    const double size = double(std::max(b.maxx - b.minx, b.maxy - b.miny)) * 9.0 / 8.0;
+    const double scale = std::min(seen[0].w, seen[0].h) / size;
+    EXPECT_NEAR((seen[0].minx + seen[0].maxx) / 2.0, seen[0].w / 2.0, 3.0);
+    EXPECT_NEAR((seen[0].miny + seen[0].maxy) / 2.0, seen[0].h / 2.0, 3.0);
+    EXPECT_NEAR(seen[0].maxx - seen[0].minx, (b.maxx - b.minx) * scale, 4.0);
+    // (the stored box reaches a few mils beyond the drawn pads vertically)
+    EXPECT_LE(seen[0].maxy - seen[0].miny, (b.maxy - b.miny) * scale + 2.0);
+    EXPECT_GT(seen[0].maxy - seen[0].miny, (b.maxy - b.miny) * scale * 0.9);
+    EXPECT_EQ(seen[1].lit, 0) << "no item named after the switch";
+    const EditorView& after = state->session->views[kEditorCam];
+    EXPECT_EQ(after.cx, before.cx);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.area_w, before.area_w);
 }
 
 }  // namespace

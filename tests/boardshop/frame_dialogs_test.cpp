@@ -418,6 +418,7 @@ TEST_F(FrameDialogs, ScrollRegistryCodes)
     EXPECT_FALSE(plat::IsWindowEnabled(bar));
     ui_scroll_free_all(&list);
     EXPECT_EQ(list.first, nullptr);
+    EXPECT_EQ(list.last, nullptr);
     plat::DestroyWindow(dlg);
 }
 
