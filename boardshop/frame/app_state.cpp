@@ -576,6 +576,14 @@ void reset_design(AppState* state)
     if (d) {
         // the panel symbols' drills and their copies, while the NC layers exist
         nced_strip_all_symbol_drills(state);
+        // the editors' current library items among what the reset frees
+        lib_current_forget_slot(state, 2, 0);
+        lib_current_forget_slot(state, 1, 0);
+        for (int i = 0; i < 3; ++i) {
+            auto* symbols = static_cast<SymbolListHead*>(d->words[11 + i]);
+            for (auto* s = symbols ? static_cast<SymbolDef*>(symbols->first) : nullptr; s; s = sym_next(s))
+                lib_current_forget(s);
+        }
         lib_fp_clear_part_editor(state);
         d->anchor_set = d->anchor_x = d->anchor_y = 0;
         // the one-up border read with the database settings goes with them

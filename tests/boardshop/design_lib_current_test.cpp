@@ -118,4 +118,32 @@ TEST_F(DesignLibCurrent, EditorsCurrentItemsAreChosenAndForgotten)
     EXPECT_EQ(lib_current_cap(kEditorPanel), nullptr);
 }
 
+// A job reset frees the design's own parts, CAPs and symbols: the editors
+// forget them as current items; an external library's part stays current.
+TEST_F(DesignLibCurrent, JobResetForgetsTheDesignsOwnCurrentItems)
+{
+    state->current_editor = kEditorCam;
+    state->part_library_slot = 0;
+    ASSERT_NE(lib_fp_create(parts(0), "OWN"), nullptr);
+    ASSERT_NE(cap_add(dsn_cap_list(state, 0), "OWNCAP"), nullptr);
+    const int cap_slot = cap_current_library();
+    cap_set_current_library(0);
+    EXPECT_EQ(mc_openlibitem(state, 2, "OWN"), 1);
+    EXPECT_EQ(mc_openlibitem(state, 1, "OWNCAP"), 1);
+    state->current_editor = kEditorNc;
+    state->part_library_slot = 1;
+    FootprintDef* external = lib_fp_create(parts(1), "EXT");
+    ASSERT_NE(external, nullptr);
+    EXPECT_EQ(mc_openlibitem(state, 2, "EXT"), 1);
+    ASSERT_NE(lib_current_part(kEditorCam), nullptr);
+    ASSERT_NE(lib_current_cap(kEditorCam), nullptr);
+
+    state->current_editor = kEditorCam;  // a job reset runs in the CAM editor
+    app_job_reset(state);
+    EXPECT_EQ(lib_current_part(kEditorCam), nullptr);
+    EXPECT_EQ(lib_current_cap(kEditorCam), nullptr);
+    EXPECT_EQ(lib_current_part(kEditorNc), external);
+    cap_set_current_library(cap_slot);
+}
+
 }  // namespace
