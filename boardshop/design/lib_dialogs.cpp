@@ -601,7 +601,10 @@ int ld_run_item(AppState* app, HWND owner, int buttons, int kind, int filter)
     LdDialog d{app, ld_editor_kind(app, kind), 0, buttons, "", filter};
     d.slot = ld_current_slot(app, d.kind);
     const char* name = d.kind == kLdKindSymbol ? "SYMBOL_DLG" : "LIBITEM_DLG";
-    if (DialogBoxParam(nullptr, name, owner, ld_item_proc, reinterpret_cast<LPARAM>(&d)) != 1)
+    const LRESULT result = DialogBoxParam(nullptr, name, owner, ld_item_proc, reinterpret_cast<LPARAM>(&d));
+    // a deleted or replaced CAP may have taken apertures with it
+    mc_update_dcodebar(app);
+    if (result != 1)
         return 0;
     cmd_macro_post(app, kLdMcOpenItem, d.kind, 0, 0, 0, 0, d.name);
     return 1;

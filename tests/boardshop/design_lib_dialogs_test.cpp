@@ -56,6 +56,19 @@ protected:
         return out;
     }
     plat::HWND owner() { return state->window ? state->window->main : nullptr; }
+    // the entries of the toolbar's D-code list
+    std::vector<std::string> dcode_bar()
+    {
+        std::vector<std::string> out;
+        plat::HWND combo = plat::GetDlgItem(state->window->toolbar, 1105);
+        const int n = int(plat::SendMessage(combo, plat::CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[256] = "";
+            plat::SendMessage(combo, plat::CB_GETLBTEXT, plat::WPARAM(i), reinterpret_cast<plat::LPARAM>(text));
+            out.push_back(text);
+        }
+        return out;
+    }
 };
 
 // A name in another letter case is not the item's; a placed part is not
@@ -90,6 +103,17 @@ TEST_F(DesignLibDialogs, CapInUseIsDeletedAfterTheQuestion)
     ASSERT_GE(index, 0);
     apt_table_define(state->apertures, index, apt_type_of_name("Custom"), 0, 0, 0.0, 0, "CAPX", caps);
     ASSERT_GE(apt_table_first_with_cap(state->apertures, cap), 0);
+    state->ready = state->ready2 = 1;
+    ui_toolbar_toggle(state, 0);  // the toolbar shown, its D-code list filled
+    ASSERT_NE(state->window->toolbar, nullptr);
+    mc_update_dcodebar(state);
+    auto names_cap = [&] {
+        for (const std::string& entry : dcode_bar())
+            if (entry.find("CAPX") != std::string::npos)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(names_cap());
     plat::expect_dialog("LIBITEM_DLG", {click(kLibDlgOk), select_text(kLibDlgList, "CAPX"), click(kLibDlgDelete),
                                         click(kLibDlgCancel)});
     plat::expect_box("Nothing selected", plat::kDefaultButton);
@@ -97,7 +121,10 @@ TEST_F(DesignLibDialogs, CapInUseIsDeletedAfterTheQuestion)
     EXPECT_EQ(lib_item_dialog(state, owner(), 1, 1), 0);
     EXPECT_EQ(posted(), (std::vector<std::string>{"deletelibitem@ " + std::to_string(cap_current_library()) + " CAPX"}));
     EXPECT_EQ(cap_find(caps, "CAPX"), nullptr);
+    // the D-code bar lost the CAP's aperture with it
+    EXPECT_FALSE(names_cap());
     apt_table_clear(state->apertures, index);
+    ui_toolbar_close(state);
 }
 
 // Save As: blank and spaced names are refused; an existing name asks before
