@@ -262,6 +262,11 @@ int nc_mill_copy_drawn(AppState* app, NcPath* path, ListHead* expanded)
         nc_loc_delete(app, nullptr, expanded, &last);
         nc_loc_append_extract(app, expanded, x, y);
     } else {
+        // a path of one arc location: its arc goes with the arc kind
+        if (last->kind == 6 && last->data) {
+            mem_free(last->data, sizeof(NcArcData));
+            last->data = nullptr;
+        }
         last->kind = 4;
     }
     // each tab of a pair on an arc keeps an arc element of its own
