@@ -281,6 +281,48 @@ TEST_F(AoiOutputRun, ALayerThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(count(log(), "Failed to output:panel.job Layer:3"), 1) << log();
 }
 
+// An AOI set naming more than one folder writes nothing and fails the run.
+TEST_F(AoiOutputRun, AnAoiSetOfMoreThanOneFolderIsRefused)
+{
+    output({type(kSelAoiSet, "../up"), key(plat::VK_TAB), click(kSelNotify), click(kSelOk)}, "Error occured.");
+    EXPECT_STREQ(aoi_output_aoi_set(), "../up");
+    EXPECT_FALSE(exists("up"));
+    EXPECT_FALSE(exists("panel/1"));
+    EXPECT_EQ(exit_prompt, "Failed to output layer(s): 1 2 3");
+}
+
+// "Restart the job." opens the job set-up dialog again; "Save current job."
+// writes the job file and ends the job set-up.
+TEST_F(AoiOutputRun, RestartReopensTheJobSetupAndSaveEndsIt)
+{
+    expect_new_job();
+    plat::expect_dialog("JOB_SETUP", {click(aoi_run_test::kJobOutput)});
+    plat::expect_box("Warning", plat::IDOK);
+    plat::expect_dialog("SEL_LAYER_INSPECT", {click(kSelNotify), select_only(0), click(kSelOk)});
+    plat::expect_dialog("CAMTEK_EXIT", {check(aoi_run_test::kExitRestart), click(aoi_run_test::kExitOk)});
+    plat::expect_dialog("JOB_SETUP", {call([&](plat::HWND dlg) {
+                                          EXPECT_TRUE(checked(dlg, 110));
+                                          EXPECT_EQ(aoi_setup_idle(), 0);
+                                      }),
+                                      click(aoi_run_test::kJobOutput)});
+    plat::expect_box("Warning", plat::IDOK);
+    plat::expect_dialog("SEL_LAYER_INSPECT", {click(kSelNotify), select_only(0), click(kSelOk)});
+    plat::expect_dialog("CAMTEK_EXIT", {call([&](plat::HWND dlg) {
+                                            EXPECT_EQ(frame_ui::item_text(dlg, aoi_run_test::kExitStatus),
+                                                      "Job completed.");
+                                        }),
+                                        check(aoi_run_test::kExitSave), click(aoi_run_test::kExitOk)});
+    // the design's path on the machine's side cannot be written here
+    plat::expect_box("File save", plat::IDOK);
+    event(kEventStart);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(aoi_setup_idle(), 1);
+    EXPECT_EQ(state->command->done, 1);
+    const std::string job = frame_test::read_file(jobs + "panel.job");
+    EXPECT_EQ(job.rfind("CAMTEK JOB FILE", 0), 0u) << job;
+    EXPECT_TRUE(exists("panel/1/2v50"));
+}
+
 TEST_F(AoiOutputRun, CancelAtTheLayerChoiceKeepsTheJobSetupOpen)
 {
     expect_new_job();
