@@ -110,6 +110,8 @@ void res_register_testfix_templates();
 void res_register_tf_fixture_templates();
 // the inspection link's network set-up (inspect_dialogs.cpp)
 void res_register_inspect_templates();
+// its step-and-repeat, value, output, resend and report dialogs (inspect_run_dialogs.cpp)
+void res_register_inspect_run_templates();
 
 void app_register_templates()
 {
@@ -133,6 +135,7 @@ void app_register_templates()
     res_register_testfix_templates();
     res_register_tf_fixture_templates();
     res_register_inspect_templates();
+    res_register_inspect_run_templates();
     res_register_coord_template();
     res_register_poly_templates();
     res_register_cadx_templates();
