@@ -8,17 +8,11 @@
 
 void* rec_set_word15(void*, std::intptr_t) { STANDIN(); return nullptr; }
 int cmd_util_camtek_jobresend(AppState*) { STANDIN(); return 0; }
-int aoi_mode_scan_area(AppState*, int, int, int) { STANDIN(); return 0; }
-int aoi_mode_zones(AppState*, int, int, int) { STANDIN(); return 0; }
-int aoi_mode_roi(AppState*, int, int, int) { STANDIN(); return 0; }
-int aoi_mode_reg_pin(AppState*, int, int, int) { STANDIN(); return 0; }
 int aoi_sr_command(AppState*, int, int, int) { STANDIN(); return 0; }
 int aoi_sr_matrix(AppState*) { STANDIN(); return 0; }
 int aoi_sr_erase_all(AppState*) { STANDIN(); return 0; }
 int aoi_sr_undo(AppState*) { STANDIN(); return 0; }
 int aoi_sr_rotate_last(AppState*) { STANDIN(); return 0; }
-int aoi_mesh_ez(AppState*) { STANDIN(); return 0; }
-int aoi_erase_zones(AppState*) { STANDIN(); return 0; }
 int aoi_define_sr_dialog(plat::HWND) { STANDIN(); return 0; }
 int aoi_learn_type_pick(plat::HWND) { STANDIN(); return 0; }
 int aoi_learn_type_edit(plat::HWND) { STANDIN(); return 0; }
