@@ -191,21 +191,23 @@ TEST_F(AoiModes, AlignFrameAndDeletionKeepOneAlignmentFrame)
     aoi_mode_scan_area(state, kEventPoint, ox, oy);
     EXPECT_EQ(aligns(d->areas), (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}}));
     // outside every area: nothing changes
-    second->align_frame[0] = 2;
-    second->align_frame[1] = 1;
+    area_at(d->areas, 0)->align_frame[0] = 2;
+    area_at(d->areas, 0)->align_frame[1] = 1;
     aoi_mode_scan_area(state, kEventPoint, 1800 * M, 100 * M);
-    EXPECT_EQ(aligns(d->areas), (std::vector<std::pair<int, int>>{{0, 0}, {2, 1}}));
+    EXPECT_EQ(aligns(d->areas), (std::vector<std::pair<int, int>>{{2, 1}, {0, 0}}));
 
-    // deleting the area with the alignment frame gives (1, 1) to the first
+    // deleting the area with the alignment frame gives (1, 1) to the new
+    // first area
     request(aoi_mode_scan_area, kAoiSubDelete);
     EXPECT_EQ(prompt(), "Defining Scan Area...Left mouse to delete, Right mouse to exit");
-    aoi_mode_scan_area(state, kEventPoint, 3000 * M, 1000 * M);
+    aoi_mode_scan_area(state, kEventPoint, 500 * M, 1000 * M);
     EXPECT_EQ(numbers(d->areas), (std::vector<int>{1}));
+    EXPECT_EQ(area_at(d->areas, 0)->rect.minx, 2000 * M);
     EXPECT_EQ(aligns(d->areas), (std::vector<std::pair<int, int>>{{1, 1}}));
     // undo brings it back last, and only the last area keeps its frame
     request(aoi_mode_scan_area, kAoiActUndo);
     EXPECT_EQ(numbers(d->areas), (std::vector<int>{1, 2}));
-    EXPECT_EQ(area_at(d->areas, 1)->rect.minx, 2000 * M);
+    EXPECT_EQ(area_at(d->areas, 1)->rect.minx, 0);
     EXPECT_EQ(aligns(d->areas), (std::vector<std::pair<int, int>>{{0, 0}, {2, 1}}));
     // redo deletes it again
     request(aoi_mode_scan_area, kAoiActRedo);
