@@ -702,4 +702,81 @@ TEST_F(AoiModeCommand, AnotherCommandEndingThePinModeRestoresTheObjectSnap)
     EXPECT_EQ(state->settings->menu_locked, 0);
 }
 
+
+// The scan-area steps of a scripted job set-up: points and toolbar buttons
+// through the command dispatch, "Save change", the layer dialog's OK and
+// "Save current job."; the job file read back by python's configparser.
+TEST_F(AoiModeCommand, ScanAreasOfAScriptedJobSetupReachTheJobFile)
+{
+    frame_test::write_file(home.file("camtek.ini"), "[Runtime Parameters]\na=[N]5,6\n[Frame Parameters]\n"
+                                                    "FRAME_WIDTH = 1000\nFRAME_HEIGHT = 1000\n"
+                                                    "[Resolutions-Magnifications]\nMAG7 = 1000\n");
+    plat::expect_file("Create a job", {jobs + "panel.job"});
+    plat::expect_dialog("JOB_SETUP", {plat::ui::click(103)});
+    plat::expect_dialog("SEL_LAYER_SETUP", {plat::ui::select(402, 0), plat::ui::click(403)});
+    plat::expect_dialog("LAYER_SETUP", {plat::ui::click(111)});
+    cmd_start(state, 670);
+    ASSERT_EQ(aoi_mode(), kAoiModeScanArea);
+    auto point = [&](int x, int y) { cmd_event(state, x * M, y * M, kEventPoint); };
+    auto area = [&](int x1, int y1, int x2, int y2) {
+        point(x1, y1);
+        point(x2, y2);
+    };
+    // the toolbar's buttons post their macro command with the mode set aside
+    auto button = [&](int value) { ui_toolbar_post(state, 10552, value, 0, 0, 0, 0, nullptr, 1); };
+    area(0, 0, 1500, 1500);
+    area(2000, 0, 3500, 1500);
+    area(0, 2000, 1500, 3000);
+    button(kAoiActUndo);
+    button(kAoiActUndo);
+    button(kAoiActRedo);
+    plat::expect_box("Invalid scan area", plat::IDOK);
+    area(3499, 1000, 3800, 1200);  // into the second area
+    area(3500, 1000, 3800, 1200);  // on its edge
+    button(kAoiSubAlign);
+    point(3700, 1100);
+    std::vector<int> aligned;
+    AOI_FOR_EACH(AoiScanArea, a, aoi_setup_data()->areas)
+        aligned.push_back(a->align_frame[0] * 10 + a->align_frame[1]);
+    EXPECT_EQ(aligned, (std::vector<int>{0, 0, 11}));
+    button(kAoiSubDelete);
+    point(3700, 1100);  // the area with the alignment frame
+    std::vector<Box> drawn;
+    AOI_FOR_EACH(AoiScanArea, a, aoi_setup_data()->areas)
+        drawn.push_back(a->rect);
+    ASSERT_EQ(drawn.size(), 2u);
+    plat::expect_box("Save change", plat::IDOK);
+    plat::expect_dialog("JOB_SETUP", {plat::ui::click(107)});
+    plat::expect_dialog("LAYER_SETUP", {plat::ui::click(114)});
+    plat::expect_dialog("CAMTEK_EXIT", {plat::ui::click(701)});
+    plat::expect_box("File save", plat::IDOK);  // the design's path is the machine's
+    cmd_event(state, 0, 0, kEventBack);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(aoi_setup_idle(), 1);
+
+    const char* script = R"(import sys, configparser
+lines = open(sys.argv[1]).read().splitlines()
+text = open(lines[0].strip()).read().splitlines()
+c = configparser.ConfigParser()
+c.optionxform = str
+c.read_string('\n'.join(text[1:]))
+print(c['LAYER1']['NumShapes'])
+for m in (1, 2):
+    s = c['LAYER1SHAPE%d' % m]
+    print(' '.join(s['Shape Rect'].split(',')), s['AlignFrameX'], s['AlignFrameY'])
+)";
+    const std::vector<double> got = aoi_test::oracle(script, jobs + "panel.job\n");
+    std::vector<double> want = {2};
+    for (std::size_t m = 0; m < 2; ++m) {
+        for (std::int32_t v : {drawn[m].minx, drawn[m].maxy, drawn[m].maxx, drawn[m].miny})
+            want.push_back(v);
+        want.push_back(m == 0 ? 1 : 0);
+        want.push_back(m == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(got, want);
+    // the two areas left are the first two drawn
+    EXPECT_EQ(drawn[0].minx, 0);
+    EXPECT_EQ(drawn[1].minx, 2000 * M);
+}
+
 }  // namespace
