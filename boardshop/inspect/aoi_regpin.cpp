@@ -22,21 +22,21 @@ struct RegPinMode {
     SelectionFilter* filter = nullptr;  // pads and vias of the shown layers
     int saved_snap = 0;                 // the editor's object snap before the mode
 };
-RegPinMode g_rp;
+RegPinMode g_aoi_pin_mode;
 
 void rp_start(AppState* app, AoiSetupData* d)
 {
     aoi_mode_start_common(app);
-    g_rp.saved_snap = app_snap_object_on(app);
+    g_aoi_pin_mode.saved_snap = app_snap_object_on(app);
     app_snap_object_set(app, 1);
-    g_rp.filter = edit_filter_new(app);
-    if (!g_rp.filter) {
+    g_aoi_pin_mode.filter = edit_filter_new(app);
+    if (!g_aoi_pin_mode.filter) {
         plat::MessageBox(nullptr, "Not enough memory, please close the application", "", plat::MB_OK);
     } else {
-        edit_filter_layers_from_display(app, g_rp.filter);
-        edit_filter_set_all_kinds(app, g_rp.filter, 0);
-        edit_filter_set_kind(app, g_rp.filter, kRpPickPads, 1);
-        edit_filter_set_kind(app, g_rp.filter, kRpPickVias, 1);
+        edit_filter_layers_from_display(app, g_aoi_pin_mode.filter);
+        edit_filter_set_all_kinds(app, g_aoi_pin_mode.filter, 0);
+        edit_filter_set_kind(app, g_aoi_pin_mode.filter, kRpPickPads, 1);
+        edit_filter_set_kind(app, g_aoi_pin_mode.filter, kRpPickVias, 1);
     }
     app->command->sub_state = 0;
     aoi_set_changed(0);
@@ -47,8 +47,8 @@ void rp_start(AppState* app, AoiSetupData* d)
 void rp_point(AppState* app, AoiSetupData* d, std::int32_t x, std::int32_t y)
 {
     const std::int32_t distance = app_snap_distance(app);
-    ItemRef* ref = g_rp.filter ? pick_item_near(app, x, y, distance, g_rp.filter) : nullptr;
-    edit_filter_range_reset(g_rp.filter);
+    ItemRef* ref = g_aoi_pin_mode.filter ? pick_item_near(app, x, y, distance, g_aoi_pin_mode.filter) : nullptr;
+    edit_filter_range_reset(g_aoi_pin_mode.filter);
     if (!ref) {
         plat::MessageBox(nullptr, "Registration pin must be on either pad or via, please pick again.", "Info",
                          plat::MB_OK);
@@ -72,10 +72,10 @@ void rp_point(AppState* app, AoiSetupData* d, std::int32_t x, std::int32_t y)
 void rp_finish(AppState* app, AoiSetupData* d)
 {
     aoi_pin_draw(app, d->pin);
-    app_snap_object_set(app, g_rp.saved_snap);
-    if (g_rp.filter)
-        edit_filter_free(app, g_rp.filter);
-    g_rp.filter = nullptr;
+    app_snap_object_set(app, g_aoi_pin_mode.saved_snap);
+    if (g_aoi_pin_mode.filter)
+        edit_filter_free(app, g_aoi_pin_mode.filter);
+    g_aoi_pin_mode.filter = nullptr;
 }
 
 void rp_exit(AppState* app, AoiSetupData* d)

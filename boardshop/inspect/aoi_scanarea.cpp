@@ -24,7 +24,7 @@ struct ScanAreaMode {
     int undo_count = 0;  // additions and deletions that may be undone
     int redo_count = 0;  // undos that may be redone
 };
-ScanAreaMode g_sa;
+ScanAreaMode g_aoi_scan_mode;
 
 void sa_message(const char* text, const char* caption)
 {
@@ -46,7 +46,7 @@ void sa_free_area(void* record) { aoi_area_free(static_cast<AoiScanArea*>(record
 void sa_empty_undo(AoiSetupData* d)
 {
     plist_clear_with(d->undo, sa_free_area);
-    g_sa.undo_count = g_sa.redo_count = 0;
+    g_aoi_scan_mode.undo_count = g_aoi_scan_mode.redo_count = 0;
 }
 
 // Areas 1, 2, ... in list order; every frame carries its area's number.
@@ -84,7 +84,7 @@ void sa_prompt(AppState* app)
     ui_status_message(app, text);
 }
 
-void sa_start(AppState* app, AoiSetupData* d)
+void sa_mode_start(AppState* app, AoiSetupData* d)
 {
     // The sub-mode is settled before the view turns: the view commands
     // suspend and resume the mode, and the resume applies the requests.
@@ -92,7 +92,7 @@ void sa_start(AppState* app, AoiSetupData* d)
         aoi_set_sub_mode(v);
         aoi_request_sub_mode(v);
     }
-    g_sa = ScanAreaMode{};
+    g_aoi_scan_mode = ScanAreaMode{};
     aoi_set_changed(0);
     aoi_mode_start_common(app);
     app->command->sub_state = 0;
@@ -132,7 +132,7 @@ void sa_add_point(AppState* app, AoiSetupData* d, std::int32_t x, std::int32_t y
     plist_push(d->areas, area);
     if (d->areas->count == 1)
         area->align_frame[0] = area->align_frame[1] = 1;
-    ++g_sa.undo_count;
+    ++g_aoi_scan_mode.undo_count;
     aoi_set_changed(1);
 }
 
@@ -164,7 +164,7 @@ void sa_delete_point(AppState* app, AoiSetupData* d, std::int32_t x, std::int32_
             break;
         }
     sa_renumber(d->areas);
-    ++g_sa.undo_count;
+    ++g_aoi_scan_mode.undo_count;
     aoi_set_changed(1);
     sa_align_first_if_none(d->areas);
 }
@@ -193,8 +193,8 @@ void sa_apply_action(AppState* app, AoiSetupData* d)
     const int action = aoi_requested_action();
     aoi_set_sub_mode(action);
     const int sub = aoi_sub_mode();
-    const bool undo = action == kAoiActUndo && g_sa.undo_count >= 1;
-    const bool redo = action == kAoiActRedo && g_sa.redo_count >= 1;
+    const bool undo = action == kAoiActUndo && g_aoi_scan_mode.undo_count >= 1;
+    const bool redo = action == kAoiActRedo && g_aoi_scan_mode.redo_count >= 1;
     if ((undo || redo) && sub != kAoiSubAlign) {
         sa_draw(app, d, 0);
         // In add an undo takes the last area out, a redo brings it back; in
@@ -209,8 +209,8 @@ void sa_apply_action(AppState* app, AoiSetupData* d)
             if (sub == kAoiSubDelete)
                 aoi_areas_keep_last_align(d->areas);
         }
-        g_sa.undo_count += undo ? -1 : 1;
-        g_sa.redo_count += undo ? 1 : -1;
+        g_aoi_scan_mode.undo_count += undo ? -1 : 1;
+        g_aoi_scan_mode.redo_count += undo ? 1 : -1;
         sa_renumber(d->areas);
         sa_draw(app, d, 1);
     }
@@ -218,7 +218,7 @@ void sa_apply_action(AppState* app, AoiSetupData* d)
     aoi_request_sub_mode(kAoiActNone);
 }
 
-void sa_end(AppState* app, AoiSetupData* d)
+void sa_mode_end(AppState* app, AoiSetupData* d)
 {
     aoi_mode_end_common(app);
     sa_draw(app, d, 0);
@@ -249,7 +249,7 @@ int aoi_mode_scan_area(AppState* app, int event, int x, int y)
         return 0;
     switch (event) {
     case kEventStart:
-        sa_start(app, d);
+        sa_mode_start(app, d);
         break;
     case kEventPoint:
         if (aoi_sub_mode() == kAoiSubAdd)
@@ -261,7 +261,7 @@ int aoi_mode_scan_area(AppState* app, int event, int x, int y)
         sa_draw(app, d, 1);
         break;
     case kEventEnd:
-        sa_end(app, d);
+        sa_mode_end(app, d);
         break;
     case kEventBack:
         sa_exit(app, d);

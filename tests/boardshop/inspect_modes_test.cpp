@@ -33,7 +33,7 @@ namespace {
 using aoi_test::box;
 using aoi_test::kMil;
 
-constexpr std::int32_t M = kMil;
+constexpr std::int32_t kAoiMil = kMil;
 
 // A loaded set-up with its working layer (1000 dpi, frames of 1000 x 1000
 // pixels: one mil per pixel) and no job set-up command around it.
@@ -108,8 +108,8 @@ protected:
     // draws a scan area by its two corners, in mils
     void add_area(int x1, int y1, int x2, int y2)
     {
-        aoi_mode_scan_area(state, kEventPoint, x1 * M, y1 * M);
-        aoi_mode_scan_area(state, kEventPoint, x2 * M, y2 * M);
+        aoi_mode_scan_area(state, kEventPoint, x1 * kAoiMil, y1 * kAoiMil);
+        aoi_mode_scan_area(state, kEventPoint, x2 * kAoiMil, y2 * kAoiMil);
     }
     AoiSetupData* d = nullptr;
 };
@@ -120,11 +120,11 @@ TEST_F(AoiModes, ScanAreasAreAddedUndoneRedoneAndRefusedWhenTheyOverlap)
     EXPECT_EQ(prompt(), "Defining Scan Area...Left mouse for 1st corner, Right mouse to exit");
     aoi_mode_scan_area(state, kEventPoint, 0, 0);
     EXPECT_EQ(prompt(), "Defining Scan Area...Left mouse for 2nd corner, Right mouse to exit");
-    aoi_mode_scan_area(state, kEventPoint, 1500 * M, 1500 * M);
+    aoi_mode_scan_area(state, kEventPoint, 1500 * kAoiMil, 1500 * kAoiMil);
     add_area(2000, 0, 3500, 1500);
     add_area(5500, 1500, 4000, 0);  // corners in any order
     EXPECT_EQ(numbers(d->areas), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(area_at(d->areas, 2)->rect.minx, 4000 * M);
+    EXPECT_EQ(area_at(d->areas, 2)->rect.minx, 4000 * kAoiMil);
     EXPECT_EQ(area_at(d->areas, 0)->frames->count, 4);  // 1500 mils: two frames a side
     // only the first area drawn gets the alignment frame
     EXPECT_EQ(aligns(d->areas), (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}, {0, 0}}));
@@ -133,15 +133,15 @@ TEST_F(AoiModes, ScanAreasAreAddedUndoneRedoneAndRefusedWhenTheyOverlap)
     request(aoi_mode_scan_area, kAoiActUndo);
     request(aoi_mode_scan_area, kAoiActRedo);
     EXPECT_EQ(numbers(d->areas), (std::vector<int>{1, 2}));
-    EXPECT_EQ(area_at(d->areas, 1)->rect.minx, 2000 * M);
+    EXPECT_EQ(area_at(d->areas, 1)->rect.minx, 2000 * kAoiMil);
     EXPECT_EQ(aoi_action(), kAoiActNone);
     EXPECT_EQ(aoi_requested_action(), kAoiActNone);
 
     // one unit into the first area is refused; its edge may be shared
     const std::size_t from = plat::ui_log().size();
     plat::expect_box("Invalid scan area", plat::IDOK);
-    aoi_mode_scan_area(state, kEventPoint, 1500 * M - 1, 0);
-    aoi_mode_scan_area(state, kEventPoint, 1800 * M, 1000 * M);
+    aoi_mode_scan_area(state, kEventPoint, 1500 * kAoiMil - 1, 0);
+    aoi_mode_scan_area(state, kEventPoint, 1800 * kAoiMil, 1000 * kAoiMil);
     EXPECT_EQ(d->areas->count, 2);
     EXPECT_EQ(boxes(from), (std::vector<std::string>{"Invalid scan area: Overlapped scan area is not allowed. \n"
                                                      "To proceed, please delete the unwanted scan area(s) first"}));
@@ -169,7 +169,7 @@ TEST_F(AoiModes, AlignFrameAndDeletionKeepOneAlignmentFrame)
     EXPECT_EQ(prompt(), "Selecting align frame...Left mouse to select, Right mouse to exit");
     // the frame that alone holds the point, found independently
     AoiScanArea* second = area_at(d->areas, 1);
-    const std::int32_t px = 3400 * M, py = 100 * M;
+    const std::int32_t px = 3400 * kAoiMil, py = 100 * kAoiMil;
     const AoiFrame* holder = nullptr;
     int holders = 0;
     AOI_FOR_EACH(AoiFrame, f, second->frames)
@@ -193,16 +193,16 @@ TEST_F(AoiModes, AlignFrameAndDeletionKeepOneAlignmentFrame)
     // outside every area: nothing changes
     area_at(d->areas, 0)->align_frame[0] = 2;
     area_at(d->areas, 0)->align_frame[1] = 1;
-    aoi_mode_scan_area(state, kEventPoint, 1800 * M, 100 * M);
+    aoi_mode_scan_area(state, kEventPoint, 1800 * kAoiMil, 100 * kAoiMil);
     EXPECT_EQ(aligns(d->areas), (std::vector<std::pair<int, int>>{{2, 1}, {0, 0}}));
 
     // deleting the area with the alignment frame gives (1, 1) to the new
     // first area
     request(aoi_mode_scan_area, kAoiSubDelete);
     EXPECT_EQ(prompt(), "Defining Scan Area...Left mouse to delete, Right mouse to exit");
-    aoi_mode_scan_area(state, kEventPoint, 500 * M, 1000 * M);
+    aoi_mode_scan_area(state, kEventPoint, 500 * kAoiMil, 1000 * kAoiMil);
     EXPECT_EQ(numbers(d->areas), (std::vector<int>{1}));
-    EXPECT_EQ(area_at(d->areas, 0)->rect.minx, 2000 * M);
+    EXPECT_EQ(area_at(d->areas, 0)->rect.minx, 2000 * kAoiMil);
     EXPECT_EQ(aligns(d->areas), (std::vector<std::pair<int, int>>{{1, 1}}));
     // undo brings it back last, and only the last area keeps its frame
     request(aoi_mode_scan_area, kAoiActUndo);
@@ -224,7 +224,7 @@ TEST_F(AoiModes, AlignFrameAndDeletionKeepOneAlignmentFrame)
     // "Mesh EZ" belongs to the zone modes: here it changes nothing
     aoi_set_state(kAoiStateDefining);
     aoi_request_mode(kAoiModeScanArea);
-    app_sr_add_offset(state, 1, 100 * M, 0);
+    app_sr_add_offset(state, 1, 100 * kAoiMil, 0);
     cmd_macro_exec(state, 10558, 0, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(area_at(d->areas, 0)->zones->count, 0);
     EXPECT_EQ(d->areas->count, 2);
@@ -238,7 +238,7 @@ TEST_F(AoiModes, LeavingScanAreasAsksOnlyAfterAChangeWithAreasLeft)
 {
     // a layer area of its own, to see whether it is replaced
     AoiScanArea* kept = aoi_area_new();
-    kept->rect = box(0, 100 * M, 100 * M, 0);
+    kept->rect = box(0, 100 * kAoiMil, 100 * kAoiMil, 0);
     plist_push(d->layer->scan_areas, kept);
     struct Case {
         const char* label;
@@ -253,7 +253,7 @@ TEST_F(AoiModes, LeavingScanAreasAsksOnlyAfterAChangeWithAreasLeft)
          [this] {
              add_area(0, 0, 1500, 1500);
              request(aoi_mode_scan_area, kAoiSubDelete);
-             aoi_mode_scan_area(state, kEventPoint, 10 * M, 10 * M);
+             aoi_mode_scan_area(state, kEventPoint, 10 * kAoiMil, 10 * kAoiMil);
          },
          0, 1},
         {"OK",
@@ -288,39 +288,39 @@ protected:
     {
         AoiModes::SetUp();
         sr = aoi_job()->step_repeat;
-        sr->master = box(0, 1000 * M, 1000 * M, 0);
-        sr->ref_x = sr->ref_y = 100 * M;
-        aoi_sr_add_image(sr, 2100 * M, 100 * M, 0.0);
-        aoi_sr_add_image(sr, 4100 * M, 100 * M, 0.0);
+        sr->master = box(0, 1000 * kAoiMil, 1000 * kAoiMil, 0);
+        sr->ref_x = sr->ref_y = 100 * kAoiMil;
+        aoi_sr_add_image(sr, 2100 * kAoiMil, 100 * kAoiMil, 0.0);
+        aoi_sr_add_image(sr, 4100 * kAoiMil, 100 * kAoiMil, 0.0);
         area = aoi_area_new();
-        area->rect = box(-100 * M, 1100 * M, 5100 * M, -100 * M);
+        area->rect = box(-100 * kAoiMil, 1100 * kAoiMil, 5100 * kAoiMil, -100 * kAoiMil);
         plist_push(d->areas, area);
     }
     void zone(int x1, int y1, int x2, int y2)
     {
-        aoi_mode_zones(state, kEventPoint, x1 * M, y1 * M);
-        aoi_mode_zones(state, kEventPoint, x2 * M, y2 * M);
+        aoi_mode_zones(state, kEventPoint, x1 * kAoiMil, y1 * kAoiMil);
+        aoi_mode_zones(state, kEventPoint, x2 * kAoiMil, y2 * kAoiMil);
     }
     void roi(int x1, int y1, int x2, int y2)
     {
-        aoi_mode_roi(state, kEventPoint, x1 * M, y1 * M);
-        aoi_mode_roi(state, kEventPoint, x2 * M, y2 * M);
+        aoi_mode_roi(state, kEventPoint, x1 * kAoiMil, y1 * kAoiMil);
+        aoi_mode_roi(state, kEventPoint, x2 * kAoiMil, y2 * kAoiMil);
     }
     // the area's zones as "flag: minx maxy maxx miny" in mils
     std::vector<std::string> zones() const
     {
         std::vector<std::string> v;
         AOI_FOR_EACH(AoiZone, z, area->zones)
-            v.push_back(std::to_string(z->flag) + ": " + std::to_string(z->rect.minx / M) + " " +
-                        std::to_string(z->rect.maxy / M) + " " + std::to_string(z->rect.maxx / M) + " " +
-                        std::to_string(z->rect.miny / M));
+            v.push_back(std::to_string(z->flag) + ": " + std::to_string(z->rect.minx / kAoiMil) + " " +
+                        std::to_string(z->rect.maxy / kAoiMil) + " " + std::to_string(z->rect.maxx / kAoiMil) + " " +
+                        std::to_string(z->rect.miny / kAoiMil));
         return v;
     }
     AoiStepRepeat* sr = nullptr;
     AoiScanArea* area = nullptr;
 };
 
-using Lines = std::vector<std::string>;
+using AoiLines = std::vector<std::string>;
 
 TEST_F(AoiZoneModes, AZoneInTheMasterFollowsTheImages)
 {
@@ -328,23 +328,23 @@ TEST_F(AoiZoneModes, AZoneInTheMasterFollowsTheImages)
     EXPECT_EQ(aoi_show_sr(), 1);
     EXPECT_EQ(aoi_replicate(), 1);
     zone(200, 200, 400, 300);
-    const Lines copied = {"1: 2200 300 2400 200", "1: 4200 300 4400 200", "0: 200 300 400 200"};
+    const AoiLines copied = {"1: 2200 300 2400 200", "1: 4200 300 4400 200", "0: 200 300 400 200"};
     EXPECT_EQ(zones(), copied);
     // a copy cannot be deleted; the zone takes its copies with it
     request(aoi_mode_zones, kAoiSubDelete);
     EXPECT_EQ(prompt(), "Defining Exclusion Zone...Left mouse to delete, Right mouse to exit");
     const std::size_t from = plat::ui_log().size();
     plat::expect_box("Error", plat::IDOK);
-    aoi_mode_zones(state, kEventPoint, 2300 * M, 250 * M);
-    EXPECT_EQ(boxes(from), (Lines{"Error: This is a step&repeated exclusion zone"}));
+    aoi_mode_zones(state, kEventPoint, 2300 * kAoiMil, 250 * kAoiMil);
+    EXPECT_EQ(boxes(from), (AoiLines{"Error: This is a step&repeated exclusion zone"}));
     EXPECT_EQ(zones(), copied);
-    aoi_mode_zones(state, kEventPoint, 300 * M, 250 * M);
-    EXPECT_EQ(zones(), Lines{});
+    aoi_mode_zones(state, kEventPoint, 300 * kAoiMil, 250 * kAoiMil);
+    EXPECT_EQ(zones(), AoiLines{});
     // undone with Step&Repeat still on, the copies come back
     request(aoi_mode_zones, kAoiActUndo);
     EXPECT_EQ(zones(), copied);
     request(aoi_mode_zones, kAoiActRedo);
-    EXPECT_EQ(zones(), Lines{});
+    EXPECT_EQ(zones(), AoiLines{});
 
     // Step&Repeat off: one zone only
     request(aoi_mode_zones, kAoiSubAdd);
@@ -352,7 +352,7 @@ TEST_F(AoiZoneModes, AZoneInTheMasterFollowsTheImages)
     aoi_request_mode(kAoiModeZone);
     cmd_macro_exec(state, 10554, 0, 0, 0, 0, 0, nullptr);
     zone(500, 500, 600, 600);
-    EXPECT_EQ(zones(), (Lines{"0: 500 600 600 500"}));
+    EXPECT_EQ(zones(), (AoiLines{"0: 500 600 600 500"}));
     // outside every scan area
     plat::expect_box("Invalid Exclusion Zone", plat::IDOK);
     zone(5000, 0, 5200, 100);
@@ -372,18 +372,18 @@ TEST_F(AoiZoneModes, UndoAfterRedoTakesTheZoneWithItsCopies)
     aoi_mode_zones(state, kEventStart, 0, 0);
     zone(200, 200, 400, 300);
     request(aoi_mode_zones, kAoiActUndo);
-    EXPECT_EQ(zones(), Lines{});
+    EXPECT_EQ(zones(), AoiLines{});
     request(aoi_mode_zones, kAoiActRedo);
     EXPECT_EQ(zones().size(), 3u);
     request(aoi_mode_zones, kAoiActUndo);
-    EXPECT_EQ(zones(), Lines{});
+    EXPECT_EQ(zones(), AoiLines{});
     // and so for a deletion undone and redone
     request(aoi_mode_zones, kAoiActRedo);
     request(aoi_mode_zones, kAoiSubDelete);
-    aoi_mode_zones(state, kEventPoint, 300 * M, 250 * M);
+    aoi_mode_zones(state, kEventPoint, 300 * kAoiMil, 250 * kAoiMil);
     request(aoi_mode_zones, kAoiActUndo);
     request(aoi_mode_zones, kAoiActRedo);
-    EXPECT_EQ(zones(), Lines{});
+    EXPECT_EQ(zones(), AoiLines{});
     aoi_mode_zones(state, kEventEnd, 0, 0);
     EXPECT_EQ(d->undo->count, 0);
     EXPECT_EQ(d->done->count, 0);
@@ -397,11 +397,11 @@ TEST_F(AoiZoneModes, ARegionOfInterestLeavesTheRestOfItsImageExcluded)
     plat::expect_box("Info", plat::IDOK);
     roi(2400, 300, 3200, 700);
     EXPECT_EQ(state->command->sub_state, 1);
-    aoi_mode_roi(state, kEventPoint, 2600 * M, 700 * M);
-    EXPECT_EQ(zones(), (Lines{"0: 2000 300 3000 0", "0: 2000 1000 3000 700", "0: 2000 700 2400 300",
+    aoi_mode_roi(state, kEventPoint, 2600 * kAoiMil, 700 * kAoiMil);
+    EXPECT_EQ(zones(), (AoiLines{"0: 2000 300 3000 0", "0: 2000 1000 3000 700", "0: 2000 700 2400 300",
                               "0: 2600 700 3000 300"}));
     plat::expect_box("Info", plat::IDOK);
-    aoi_mode_roi(state, kEventPoint, 2500 * M, 500 * M);
+    aoi_mode_roi(state, kEventPoint, 2500 * kAoiMil, 500 * kAoiMil);
     // "Erase All": Cancel keeps the zones, OK clears them and allows a new ROI
     aoi_set_state(kAoiStateDefining);
     aoi_request_mode(kAoiModeRoi);
@@ -410,22 +410,22 @@ TEST_F(AoiZoneModes, ARegionOfInterestLeavesTheRestOfItsImageExcluded)
     EXPECT_EQ(zones().size(), 4u);
     plat::expect_box("Warning", plat::IDOK);
     cmd_macro_exec(state, 10559, 1, 0, 0, 0, 0, nullptr);
-    EXPECT_EQ(zones(), Lines{});
+    EXPECT_EQ(zones(), AoiLines{});
     EXPECT_EQ(state->command->sub_state, 0);
     // an image covered completely gives no zone
     roi(4000, 0, 5000, 1000);
-    EXPECT_EQ(zones(), Lines{});
+    EXPECT_EQ(zones(), AoiLines{});
     EXPECT_EQ(state->command->sub_state, 2);
     // a ROI in the master is copied into the images
     plat::expect_box("Warning", plat::IDOK);
     cmd_macro_exec(state, 10559, 1, 0, 0, 0, 0, nullptr);
     roi(0, 0, 1000, 500);
-    EXPECT_EQ(zones(), (Lines{"1: 2000 1000 3000 500", "1: 4000 1000 5000 500", "0: 0 1000 1000 500"}));
+    EXPECT_EQ(zones(), (AoiLines{"1: 2000 1000 3000 500", "1: 4000 1000 5000 500", "0: 0 1000 1000 500"}));
     plat::expect_box("Save change", plat::IDCANCEL);
     aoi_mode_roi(state, kEventBack, 0, 0);
     EXPECT_EQ(plat::unexpected_report(), "");
     const std::string erase = "Warning: This command will erase all your exclusion zones.";
-    EXPECT_EQ(boxes(), (Lines{"Info: ROI(Region Of Interest) must be inside of step&repeated images.",
+    EXPECT_EQ(boxes(), (AoiLines{"Info: ROI(Region Of Interest) must be inside of step&repeated images.",
                               "Info: You already done a conversion from ROI to Exclusion zones.", erase, erase,
                               erase, "Save change: Ok to save, cancel to ignore"}));
     EXPECT_EQ(d->layer->scan_areas->count, 0);
@@ -437,9 +437,9 @@ TEST_F(AoiZoneModes, RoiIsRefusedOutsideTheAreasAndWithoutStepAndRepeat)
     aoi_sr_reset(sr);
     aoi_mode_roi(state, kEventStart, 0, 0);
     plat::expect_box("Info", plat::IDOK);
-    aoi_mode_roi(state, kEventPoint, 300 * M, 300 * M);
+    aoi_mode_roi(state, kEventPoint, 300 * kAoiMil, 300 * kAoiMil);
     plat::expect_box("Info", plat::IDOK);
-    aoi_mode_roi(state, kEventPoint, 6000 * M, 300 * M);
+    aoi_mode_roi(state, kEventPoint, 6000 * kAoiMil, 300 * kAoiMil);
     EXPECT_EQ(state->command->sub_state, 0);
     // Erase All, then right mouse: no question, the layer keeps its areas
     aoi_set_state(kAoiStateDefining);
@@ -448,7 +448,7 @@ TEST_F(AoiZoneModes, RoiIsRefusedOutsideTheAreasAndWithoutStepAndRepeat)
     cmd_macro_exec(state, 10559, 1, 0, 0, 0, 0, nullptr);
     aoi_mode_roi(state, kEventBack, 0, 0);
     EXPECT_EQ(plat::unexpected_report(), "");
-    EXPECT_EQ(boxes(), (Lines{"Info: ROI(Region Of Interest) must be inside of step&repeated images.",
+    EXPECT_EQ(boxes(), (AoiLines{"Info: ROI(Region Of Interest) must be inside of step&repeated images.",
                               "Info: ROI(Region Of Interest) must be inside of scan area.",
                               "Warning: This command will erase all your exclusion zones."}));
     EXPECT_EQ(d->layer->scan_areas->count, 1);
@@ -458,8 +458,8 @@ TEST_F(AoiZoneModes, RoiIsRefusedOutsideTheAreasAndWithoutStepAndRepeat)
 // and its images (one of them turned a quarter), as shapely measures it.
 TEST_F(AoiZoneModes, MeshEzExcludesEverythingOutsideTheImages)
 {
-    aoi_sr_add_image(sr, 1600 * M, 2100 * M, 90.0);
-    area->rect = box(-500 * M, 3500 * M, 5500 * M, -500 * M);
+    aoi_sr_add_image(sr, 1600 * kAoiMil, 2100 * kAoiMil, 90.0);
+    area->rect = box(-500 * kAoiMil, 3500 * kAoiMil, 5500 * kAoiMil, -500 * kAoiMil);
     aoi_mode_zones(state, kEventStart, 0, 0);
     zone(200, 200, 400, 300);  // forgotten with the history
     aoi_set_state(kAoiStateDefining);
@@ -525,10 +525,10 @@ print(outside.area, union.area, union.symmetric_difference(outside).area)
 
 TEST_F(AoiModes, RegistrationPinSnapsToAViaAndGivesTheObjectSnapBack)
 {
-    Via* via = via_create(state, dsn_via_list(state), 1000 * M, 2000 * M, nullptr, nullptr);
+    Via* via = via_create(state, dsn_via_list(state), 1000 * kAoiMil, 2000 * kAoiMil, nullptr, nullptr);
     ASSERT_NE(via, nullptr);
-    d->layer->reg_pin->x = 5 * M;
-    d->layer->reg_pin->y = 6 * M;
+    d->layer->reg_pin->x = 5 * kAoiMil;
+    d->layer->reg_pin->y = 6 * kAoiMil;
     d->layer->reg_pin->format = 4;
     app_snap_object_apply(state, 0);
     struct Case {
@@ -538,9 +538,9 @@ TEST_F(AoiModes, RegistrationPinSnapsToAViaAndGivesTheObjectSnapBack)
         std::int32_t x, y;  // the layer's pin afterwards
     };
     const Case cases[] = {
-        {"Cancel keeps the old pin", plat::IDCANCEL, kEventBack, 5 * M, 6 * M},
-        {"another command", 0, kEventEnd, 5 * M, 6 * M},
-        {"OK stores the via's centre", plat::IDOK, kEventBack, 1000 * M, 2000 * M},
+        {"Cancel keeps the old pin", plat::IDCANCEL, kEventBack, 5 * kAoiMil, 6 * kAoiMil},
+        {"another command", 0, kEventEnd, 5 * kAoiMil, 6 * kAoiMil},
+        {"OK stores the via's centre", plat::IDOK, kEventBack, 1000 * kAoiMil, 2000 * kAoiMil},
     };
     for (const Case& c : cases) {
         d->pin->x = d->layer->reg_pin->x;
@@ -552,13 +552,13 @@ TEST_F(AoiModes, RegistrationPinSnapsToAViaAndGivesTheObjectSnapBack)
         ASSERT_GT(near, 0);
         // nothing there
         plat::expect_box("Info", plat::IDOK);
-        aoi_mode_reg_pin(state, kEventPoint, 3000 * M, 3000 * M);
+        aoi_mode_reg_pin(state, kEventPoint, 3000 * kAoiMil, 3000 * kAoiMil);
         EXPECT_EQ(d->pin->x, d->layer->reg_pin->x) << c.label;
-        aoi_mode_reg_pin(state, kEventPoint, 1000 * M + near, 2000 * M - near);
-        EXPECT_EQ(d->pin->x, 1000 * M) << c.label;
-        EXPECT_EQ(d->pin->y, 2000 * M) << c.label;
-        EXPECT_EQ(state->session->cursor_x, 1000 * M) << c.label;
-        EXPECT_EQ(state->session->cursor_y, 2000 * M) << c.label;
+        aoi_mode_reg_pin(state, kEventPoint, 1000 * kAoiMil + near, 2000 * kAoiMil - near);
+        EXPECT_EQ(d->pin->x, 1000 * kAoiMil) << c.label;
+        EXPECT_EQ(d->pin->y, 2000 * kAoiMil) << c.label;
+        EXPECT_EQ(state->session->cursor_x, 1000 * kAoiMil) << c.label;
+        EXPECT_EQ(state->session->cursor_y, 2000 * kAoiMil) << c.label;
         if (c.answer)
             plat::expect_box("Save change", c.answer);
         aoi_mode_reg_pin(state, c.end_event, 0, 0);
@@ -568,7 +568,7 @@ TEST_F(AoiModes, RegistrationPinSnapsToAViaAndGivesTheObjectSnapBack)
         EXPECT_EQ(d->layer->reg_pin->y, c.y) << c.label;
         EXPECT_EQ(d->layer->reg_pin->format, 4) << c.label;
     }
-    EXPECT_EQ(boxes(), (Lines{"Info: Registration pin must be on either pad or via, please pick again.",
+    EXPECT_EQ(boxes(), (AoiLines{"Info: Registration pin must be on either pad or via, please pick again.",
                               "Save change: Ok to save, cancel to ignore",
                               "Info: Registration pin must be on either pad or via, please pick again.",
                               "Info: Registration pin must be on either pad or via, please pick again.",
@@ -577,12 +577,12 @@ TEST_F(AoiModes, RegistrationPinSnapsToAViaAndGivesTheObjectSnapBack)
 
 // ---- through the command dispatch ---------------------------------------------
 
-std::vector<int> g_started;  // the commands started, in order
+std::vector<int> g_aoi_started;  // the commands started, in order
 
-int logging_switch(AppState* s, int x, int y, int event)
+int aoi_logging_switch(AppState* s, int x, int y, int event)
 {
     if (event == kEventStart)
-        g_started.push_back(s->command->id);
+        g_aoi_started.push_back(s->command->id);
     return cmd_switch_a(s, x, y, event);
 }
 
@@ -610,14 +610,14 @@ protected:
             lyr_change_name(lyr_find(state->current_list, n), n ? "Bottom" : "Top");
         ListHead* v = vtx_list_new();
         vtx_append(v, 0, 0, 0);
-        vtx_append(v, 4000 * M, 3000 * M, 0);
+        vtx_append(v, 4000 * kAoiMil, 3000 * kAoiMil, 0);
         DrawAttr attr{lyr_find(state->current_list, 0), -1, 0, 0};
         ASSERT_NE(itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1), nullptr);
         state->command->id = 0;
         state->command->done = 1;
-        g_started.clear();
+        g_aoi_started.clear();
         cmd_dispatch_reset();
-        cmd_route_set_switches(logging_switch, nullptr);
+        cmd_route_set_switches(aoi_logging_switch, nullptr);
     }
     void TearDown() override
     {
@@ -643,7 +643,7 @@ protected:
     std::vector<int> view_commands() const
     {
         std::vector<int> v;
-        for (int id : g_started)
+        for (int id : g_aoi_started)
             if (id == 418 || (id >= 431 && id <= 433))
                 v.push_back(id);
         return v;
@@ -664,7 +664,7 @@ TEST_F(AoiModeCommand, TheModeTurnsTheViewAndLeavingTurnsItBack)
         {"0 Rot, X Mirror", 0, 1, {432, 418}, 180},
     };
     for (const Case& c : cases) {
-        g_started.clear();
+        g_aoi_started.clear();
         enter_pin_mode(c.rotation, c.mirror);
         EXPECT_EQ(plat::unexpected_report(), "") << c.label;
         ASSERT_EQ(aoi_mode(), kAoiModeRegPin) << c.label;
@@ -717,7 +717,7 @@ TEST_F(AoiModeCommand, ScanAreasOfAScriptedJobSetupReachTheJobFile)
     plat::expect_dialog("LAYER_SETUP", {plat::ui::click(111)});
     cmd_start(state, 670);
     ASSERT_EQ(aoi_mode(), kAoiModeScanArea);
-    auto point = [&](int x, int y) { cmd_event(state, x * M, y * M, kEventPoint); };
+    auto point = [&](int x, int y) { cmd_event(state, x * kAoiMil, y * kAoiMil, kEventPoint); };
     auto area = [&](int x1, int y1, int x2, int y2) {
         point(x1, y1);
         point(x2, y2);
@@ -776,7 +776,7 @@ for m in (1, 2):
     EXPECT_EQ(got, want);
     // the two areas left are the first two drawn
     EXPECT_EQ(drawn[0].minx, 0);
-    EXPECT_EQ(drawn[1].minx, 2000 * M);
+    EXPECT_EQ(drawn[1].minx, 2000 * kAoiMil);
 }
 
 }  // namespace
