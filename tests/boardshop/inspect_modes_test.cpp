@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "edit/edit.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
+#include "inspect/aoi_layerdlg.h"
 #include "inspect/aoi_modes.h"
 #include "inspect/aoi_records.h"
 #include "inspect/aoi_setup.h"
@@ -777,6 +779,133 @@ for m in (1, 2):
     // the two areas left are the first two drawn
     EXPECT_EQ(drawn[0].minx, 0);
     EXPECT_EQ(drawn[1].minx, 2000 * kAoiMil);
+}
+
+
+// The scripted job set-up on the sample board: Board Setup cancelled and
+// then set to Panel and Core, scan areas of layer 1 drawn and saved, the
+// layer dialog confirmed, layer 2's set-up copied to layers 1 and 3, and the
+// job saved. The job file, read by python's configparser from its second
+// line (the design's path masked), equals the golden dump.
+TEST_F(AoiModeCommand, ScriptedJobSetupOnTheSampleBoardWritesTheGoldenJob)
+{
+    // the runtime parameters run to the end of the file
+    frame_test::write_file(home.file("camtek.ini"), "[Frame Parameters]\nFRAME_WIDTH = 1000\nFRAME_HEIGHT = 1000\n"
+                                                    "[Resolutions-Magnifications]\nMAG7 = 2000\nMAG10 = 1000\n"
+                                                    "[Runtime Parameters]\na=[N]5,6\n");
+    const std::string board = home.path() + "demo.pcb";
+    frame_test::write_file(board, frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb"));
+    ASSERT_EQ(file_open_design(state, board.c_str()), 1);
+    state->command->id = 0;
+    state->command->done = 1;
+    using plat::ui::call;
+    using plat::ui::check;
+    using plat::ui::click;
+    using plat::ui::select;
+    struct Before {
+        int machine_type, layup, resolution;
+    };
+    std::vector<Before> before;
+    auto layers = [] {
+        std::vector<Before> v;
+        AOI_FOR_EACH(AoiLayer, l, aoi_job()->layers)
+            v.push_back({l->machine_type, l->layup, l->resolution});
+        return v;
+    };
+    plat::expect_file("Create a job", {jobs + "demo.job"});
+    plat::expect_dialog("JOB_SETUP", {call([&](plat::HWND) { before = layers(); }), click(102),
+                                      call([&](plat::HWND) {
+                                          const std::vector<Before> now = layers();
+                                          ASSERT_EQ(now.size(), before.size());
+                                          for (std::size_t i = 0; i < now.size(); ++i)
+                                              EXPECT_EQ(now[i].machine_type, before[i].machine_type) << i;
+                                      }),
+                                      click(102), call([&](plat::HWND) {
+                                          const std::vector<Before> now = layers();
+                                          ASSERT_GE(now.size(), 3u);
+                                          for (std::size_t i = 0; i < now.size(); ++i) {
+                                              EXPECT_EQ(now[i].machine_type, 1) << i;
+                                              EXPECT_EQ(now[i].layup, 1) << i;
+                                              EXPECT_NE(now[i].resolution, before[i].resolution) << i;
+                                          }
+                                      }),
+                                      click(103)});
+    plat::expect_dialog("GENERAL_JOB_SETUP", {check(802), check(804), click(806)});
+    plat::expect_dialog("GENERAL_JOB_SETUP", {check(802), check(804), click(805)});
+    plat::expect_dialog("SEL_LAYER_SETUP", {select(402, 0), click(403)});
+    plat::expect_dialog("LAYER_SETUP", {click(111)});
+    cmd_start(state, 670);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    ASSERT_EQ(aoi_mode(), kAoiModeScanArea);
+
+    auto point = [&](int x, int y) { cmd_event(state, x * kAoiMil, y * kAoiMil, kEventPoint); };
+    auto area = [&](int x1, int y1, int x2, int y2) {
+        point(x1, y1);
+        point(x2, y2);
+    };
+    auto button = [&](int value) { ui_toolbar_post(state, 10552, value, 0, 0, 0, 0, nullptr, 1); };
+    area(0, 0, 1500, 1500);
+    area(2000, 0, 3500, 1500);
+    area(0, 2000, 1500, 3000);
+    button(kAoiActUndo);
+    button(kAoiActUndo);
+    button(kAoiActRedo);
+    plat::expect_box("Invalid scan area", plat::IDOK);
+    area(3499, 1000, 3800, 1200);  // into the second area
+    area(3500, 1000, 3800, 1200);  // on its edge
+    button(kAoiSubAlign);
+    point(3700, 1100);
+    button(kAoiSubDelete);
+    point(3700, 1100);  // the area with the alignment frame
+    plat::expect_box("Save change", plat::IDOK);
+    plat::expect_dialog("JOB_SETUP", {call([&](plat::HWND) {
+                                          // layer 1 as confirmed, before layer 2's set-up replaces it
+                                          const AoiLayer* l = aoi_job_layer_at(aoi_job(), 1);
+                                          EXPECT_EQ(numbers(l->scan_areas), (std::vector<int>{1, 2}));
+                                          EXPECT_EQ(l->scan_area_defined, 1);
+                                          EXPECT_EQ(l->setup_confirmed, 1);
+                                      }),
+                                      click(105), click(107)});
+    plat::expect_dialog("LAYER_SETUP", {call([&](plat::HWND) {
+                                            const ListHead* a = aoi_layer_dialog_layer()->scan_areas;
+                                            EXPECT_EQ(numbers(a), (std::vector<int>{1, 2}));
+                                            EXPECT_EQ(aligns(a), (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}}));
+                                        }),
+                                        click(114)});
+    plat::expect_dialog("COPY_SETUP_SOURCE", {select(202, 1), click(203)});
+    // the targets 1 and 3: the first two entries of the list without 2
+    plat::expect_dialog("COPY_SETUP_TARGET", {click(306), call([](plat::HWND dlg) {
+                                                  for (int i : {0, 1})
+                                                      plat::SendDlgItemMessage(dlg, 303, plat::LB_SETSEL, 1, i);
+                                              }),
+                                              click(301)});
+    plat::expect_dialog("CAMTEK_EXIT", {click(701)});
+    plat::expect_box("File save", plat::IDOK);  // the design's path is the machine's
+    cmd_event(state, 0, 0, kEventBack);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(aoi_setup_idle(), 1);
+
+    const char* script = R"(import sys, configparser
+path = open(sys.argv[1]).read().split('\n')[0]
+text = open(path, newline='').read().split('\r\n')
+c = configparser.ConfigParser(interpolation=None)
+c.optionxform = str
+c.read_string('\n'.join(text[1:]))
+out = open(path + '.dump', 'w')
+for section in c.sections():
+    for key, value in c[section].items():
+        if key == 'PCB_PATH':
+            value = '<pcb folder>\\' + value.split('\\')[-1]
+        out.write('%s.%s=%s\n' % (section, key, value))
+print(len(c.sections()))
+)";
+    const std::vector<double> got = aoi_test::oracle(script, jobs + "demo.job\n");
+    ASSERT_EQ(got.size(), 1u);
+    const std::string dump = frame_test::read_file(jobs + "demo.job.dump");
+    const std::string golden = std::string(KORVEL_TEST_GOLDEN) + "/inspect/scripted_job.txt";
+    if (const char* dir = std::getenv("KORVEL_AOI_GOLDEN"))
+        frame_test::write_file(std::string(dir) + "/scripted_job.txt", dump);
+    EXPECT_EQ(dump, frame_test::read_file(golden));
 }
 
 }  // namespace
