@@ -903,6 +903,7 @@ print(len(c.sections()))
     ASSERT_EQ(got.size(), 1u);
     const std::string dump = frame_test::read_file(jobs + "demo.job.dump");
     const std::string golden = std::string(KORVEL_TEST_GOLDEN) + "/inspect/scripted_job.txt";
+    // KORVEL_AOI_GOLDEN names a folder to write a new dump into, for review
     if (const char* dir = std::getenv("KORVEL_AOI_GOLDEN"))
         frame_test::write_file(std::string(dir) + "/scripted_job.txt", dump);
     EXPECT_EQ(dump, frame_test::read_file(golden));
