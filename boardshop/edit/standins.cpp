@@ -5,5 +5,4 @@
 #include "plat/standin.h"
 #include "display/display.h"
 
-int comp_show_layers(AppState*) { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }

@@ -95,6 +95,13 @@ void aoi_zones_draw(AppState* app, const ListHead* zones, int show)
         aoi_zone_draw(app, zone, show);
 }
 
+void aoi_areas_zones_draw(AppState* app, const ListHead* areas, int on)
+{
+    AOI_FOR_EACH(const AoiScanArea, area, areas)
+        aoi_zones_draw(app, area->zones, on);
+    aoi_areas_draw(app, areas, on, 0, -1);
+}
+
 void aoi_pin_draw(AppState* app, const AoiRegPin* pin)
 {
     if (app && pin)

@@ -20,5 +20,7 @@ void aoi_areas_draw(AppState* app, const ListHead* areas, int show, int with_fra
 // a zone as a rectangle filled with the diagonal cross brush
 void aoi_zone_draw(AppState* app, const AoiZone* zone, int show);
 void aoi_zones_draw(AppState* app, const ListHead* zones, int show);
+// every area's zones, then the areas without their frames
+void aoi_areas_zones_draw(AppState* app, const ListHead* areas, int on);
 // a small cross at the pin, by exclusive-or
 void aoi_pin_draw(AppState* app, const AoiRegPin* pin);

@@ -243,6 +243,8 @@ int aoi_requested_sub_mode() { return g_aoi_job_setup.requested_sub_mode; }
 int aoi_requested_action() { return g_aoi_job_setup.requested_action; }
 int aoi_show_sr() { return g_aoi_job_setup.show_sr; }
 int aoi_replicate() { return g_aoi_job_setup.replicate; }
+void aoi_set_show_sr(int value) { g_aoi_job_setup.show_sr = value ? 1 : 0; }
+void aoi_set_replicate(int value) { g_aoi_job_setup.replicate = value ? 1 : 0; }
 
 void aoi_toolbar_for_mode(AppState* app, int mode)
 {

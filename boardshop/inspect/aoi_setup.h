@@ -56,6 +56,8 @@ int aoi_requested_sub_mode();
 int aoi_requested_action();
 int aoi_show_sr();
 int aoi_replicate();
+void aoi_set_show_sr(int value);
+void aoi_set_replicate(int value);
 // the mode's toolbar: its buttons in order, "Add" checked, and "Show SR"
 // and "Step&Repeat" checked where shown
 void aoi_toolbar_for_mode(AppState* app, int mode);

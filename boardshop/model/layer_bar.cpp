@@ -657,11 +657,12 @@ int lyr_bar_row_point(AppState* app, int row, int zone, int* x, int* y)
     return 1;
 }
 
-int lyr_all_on_off(AppState* app, int off)
+namespace {
+
+// Every layer on (drawing and flashing shown too), or every layer but the
+// current one off; a reference layer keeps its status and says so.
+void lbar_set_all(AppState* app, int off, HWND owner)
 {
-    if (!app)
-        return 0;
-    cmd_interrupt(app);
     LayerRec* current = lyr_current_id(app);
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l)) {
         const bool ref = lyr_status(l) == kLbarRef;
@@ -673,8 +674,7 @@ int lyr_all_on_off(AppState* app, int off)
         }
         if (ref) {
             if (l != current)
-                MessageBox(app->window ? app->window->main : nullptr, kLbarRefText, "Warning",
-                           MB_OK | MB_TASKMODAL);
+                MessageBox(owner, kLbarRefText, "Warning", MB_OK | MB_TASKMODAL);
             continue;
         }
         if (off && l == lyr_top(app))
@@ -682,7 +682,26 @@ int lyr_all_on_off(AppState* app, int off)
         lyr_change_status(l, off ? kLbarOff : kLbarOn);
     }
     lyr_changed_notify(app);
+}
+
+}  // namespace
+
+int lyr_all_on_off(AppState* app, int off)
+{
+    if (!app)
+        return 0;
+    cmd_interrupt(app);
+    lbar_set_all(app, off, app->window ? app->window->main : nullptr);
     cmd_continue(app);
+    return 1;
+}
+
+// Inside a running command: the command is not set aside.
+int lyr_isolate_current(AppState* app, int on)
+{
+    if (!app)
+        return 0;
+    lbar_set_all(app, on, nullptr);
     return 1;
 }
 

@@ -262,6 +262,16 @@ TEST_F(EditComposites, ViewShowsTheCompositeLayersAndMakesTheFirstCurrent)
     EXPECT_EQ(b->status, 0);
     EXPECT_EQ(lyr_current_id(state), b);  // slot 2 comes first
     EXPECT_EQ(state->settings->reset_in_progress, 0);
+
+    // from the inspection layer set-up: composite view is switched on first
+    state->settings->composite_view = 0;
+    other->status = 0;
+    lyr_make_current(state, 3);
+    ASSERT_EQ(comp_show_layers(state), 1);
+    EXPECT_EQ(state->settings->composite_view, 1);
+    EXPECT_EQ(comp_view_active(state), 1);
+    EXPECT_EQ(other->status, 1);
+    EXPECT_EQ(lyr_current_id(state), b);
 }
 
 }  // namespace

@@ -140,6 +140,37 @@ TEST_F(ModelLayerBar, AllOffKeepsTheCurrentAndRefLayersAndAllOnTurnsTheRestOn)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// Showing the current layer alone (the inspection layer set-up): the same
+// rules as All Off and All On, without the layer bar's macro commands.
+TEST_F(ModelLayerBar, IsolatingTheCurrentLayerKeepsRefLayersAndShowingAgainTurnsAllOn)
+{
+    lyr_make_current(state, 2);
+    lyr_change_status(layer(4), 2);
+    lyr_change_draw_visible(layer(1), 0);
+    const std::size_t from = plat::ui_log().size();
+    plat::expect_box("Warning", plat::IDOK);
+    ASSERT_EQ(lyr_isolate_current(state, 1), 1);
+    for (int n : {0, 1, 3, 5})
+        EXPECT_EQ(lyr_status(layer(n)), 1) << n;
+    EXPECT_EQ(lyr_status(layer(2)), 0);
+    EXPECT_EQ(lyr_status(layer(4)), 2);
+    plat::expect_box("Warning", plat::IDOK);
+    ASSERT_EQ(lyr_isolate_current(state, 0), 1);
+    for (int n : {0, 1, 2, 3, 5})
+        EXPECT_EQ(lyr_status(layer(n)), 0) << n;
+    EXPECT_EQ(lyr_status(layer(4)), 2);
+    EXPECT_EQ(lyr_draw_visible(layer(1)), 1);
+    EXPECT_EQ(model_layer_ui::posted(from), std::vector<std::string>{});
+    EXPECT_EQ(plat::unexpected_report(), "");
+    int boxes = 0;
+    for (std::size_t i = from; i < plat::ui_log().size(); ++i)
+        if (plat::ui_log()[i].kind == "box") {
+            ++boxes;
+            EXPECT_EQ(plat::ui_log()[i].text, "Layer(s) are set as REF (reference). \nTheir status will remain REF.");
+        }
+    EXPECT_EQ(boxes, 2);
+}
+
 TEST_F(ModelLayerBar, MakingALayerBelowTheRowsCurrentScrollsItIntoView)
 {
     make_layers(90);

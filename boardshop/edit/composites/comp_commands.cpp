@@ -56,6 +56,15 @@ int comp_view_apply(AppState* app)
     return 1;
 }
 
+int comp_show_layers(AppState* app)
+{
+    if (!app || !app->settings)
+        return 0;
+    app->settings->composite_view = 1;
+    ui_menu_check(app, kCompViewCommand);
+    return comp_view_apply(app);
+}
+
 int comp_view_end(AppState* app) { return lyr_bar_redraw(app); }
 
 int composite_view_off(AppState* app)
