@@ -98,10 +98,10 @@ int cadif_package(CadExportShape* shape, long d, int indent, std::FILE* f)
     return status || cadif_close(f) || cadif_close(f);
 }
 
-int cadif_part(const char* name, const char* prefix, long k, const char* package_prefix, long d, int category,
-               int pins, int indent, std::FILE* f)
+int cadif_part(const char* id_prefix, const char* name, const char* prefix, long k, const char* package_prefix,
+               long d, int category, int pins, int indent, std::FILE* f)
 {
-    int status = cadif_open(f, "PART", indent) || cadif_id(f, "PRT", k) ||
+    int status = cadif_open(f, "PART", indent) || cadif_id(f, id_prefix, k) ||
                  cadif_form_quoted(f, "NAME", indent + 2, name) || cadif_open(f, "PARTDESC", indent + 2) ||
                  cadif_form_quoted(f, "DESCRIPTION", indent + 4, name) ||
                  cadif_form_quoted(f, "DETAILNAME", indent + 4, name) ||
@@ -138,7 +138,7 @@ int cadif_parts(CadExportShape* shape, long d, long* k, int indent, std::FILE* f
             for (CadComponentRecord* c = v->components; c; c = c->next)
                 if (str_icompare(cadif_part_name(shape, c), name) == 0)
                     c->writer1 = std::int32_t(number);
-        if (int status = cadif_part(name, prefix.c_str(), number, "PAC", d, 1, pins, indent, f))
+        if (int status = cadif_part("PRT", name, prefix.c_str(), number, "PAC", d, 1, pins, indent, f))
             return status;
     }
     return 0;
@@ -363,7 +363,7 @@ int cadif_write_hole_library(AppState* app, int indent, std::FILE* f)
                      cadif_form_keyword(f, "LEADFORM", indent + 4, "THRU") || cadif_open(f, "PACKTERM", indent + 4) ||
                      cadif_id(f, "T", 1) || cadif_form_quoted(f, "NAME", -1, "1") || cadif_form_small(f, "ID", -1, 1) ||
                      cadif_close(f) || cadif_close(f) || cadif_close(f) ||
-                     cadif_part(part.c_str(), "M", g, "HPK", g, 2, 1, indent, f);
+                     cadif_part("HP", part.c_str(), "M", g, "HPK", g, 2, 1, indent, f);
         if (status)
             return status;
     }
