@@ -18,6 +18,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "checks/net_records.h"
+#include "display/text/text_style.h"
 #include "design_fixture.h"
 #include "design_test_util.h"
 #include "frame_test_util.h"
@@ -511,6 +512,75 @@ TEST_F(CadifExportFile, BuriedSpanNumbersAndDrillLayers)
               std::string::npos)
         << text;
     EXPECT_NE(text.find("(TOPSURFLAYER L1) (BOTSURFLAYER L4) (TOPELECLAYER L1) (BOTELECLAYER L4)"), std::string::npos);
+}
+
+LayerRec* layer_of_type(AppState* app, int type)
+{
+    for (auto* l = static_cast<LayerRec*>(app->current_list->first); l; l = l->next)
+        if (l->type == type)
+            return l;
+    return nullptr;
+}
+
+ListHead* ring(std::initializer_list<std::pair<std::int32_t, std::int32_t>> points)
+{
+    ListHead* list = vtx_list_new();
+    for (auto [x, y] : points)
+        vtx_append(list, x, y, 0);
+    return list;
+}
+
+// Loose items: copper on electrical layers, annotation elsewhere, one name
+// counter for all of them (a skipped hatch and a text use a number too).
+TEST_F(CadifExportFile, FreeItemsByKindAndLayer)
+{
+    import("export_v30.asc");
+    LayerRec* top = layer_of_type(state, 0);
+    LayerRec* silk = layer_of_type(state, 7);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(silk, nullptr);
+    ListHead* items = dsn_item_list(state);
+    const DrawAttr on_top{top, -1, 0, 25400};
+    const DrawAttr on_silk{silk, -1, 0, 12700};
+    ASSERT_NE(itm_add_line(state, items, ring({{0, 0}, {1270000, 0}}), &on_top, nullptr, 1), nullptr);
+    ASSERT_NE(itm_add_rect_line(state, items, 0, 0, 1270000, 635000, &on_silk, nullptr, 1), nullptr);
+    ASSERT_NE(itm_add_poly(state, items, ring({{0, 0}, {500000, 0}, {500000, 500000}, {0, 0}}), &on_top, 1, 1, nullptr, 1),
+              nullptr);
+    Item* plain = itm_add_poly(state, items, ring({{0, 0}, {1000000, 0}, {1000000, 1000000}, {0, 0}}), &on_top, 1, 0,
+                               nullptr, 1);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(itm_add_poly(state, itm_poly_voids(plain), ring({{600000, 100000}, {900000, 100000}, {900000, 400000},
+                                                                {600000, 100000}}),
+                           &on_top, -1, 0, plain, 0),
+              nullptr);
+    ASSERT_NE(itm_add_circle(state, items, 0, 0, 127000, &on_top, nullptr, 1), nullptr);
+    TextStyle style = state->settings->text_style;
+    style.angle = 0;
+    style.flags = 0;
+    TextStyle* shared = style_get_from(state, &style);
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(itm_add_text(state, items, "AB", 0, 0, 0, 0, shared, &on_silk, nullptr, 1), nullptr);
+    plat::expect_box("Hatched polygons without fill lines were left out", plat::IDOK);
+    const std::string text = flat(export_text());
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    const std::string expected[] = {
+        "(COPPER NCU1 (LAYERREF L1) (PATHFIGURE (PATH (PT 0 0) (PT 254000 0)) (WIDTH 5080)))",
+        // a rectangle drawn as a line as wide as its height
+        "(ANNOFIG AF2 (LAYERREF L51) (PATHFIGURE (PATH (PT 0 63500) (PT 254000 63500)) (WIDTH 127000)))",
+        "(COPPER NCU4 (LAYERREF L1) (FILLEDFIGURE (POLYGON (PT 0 0) (PT 200000 0) (PT 200000 200000) (PT 0 0)) "
+        "(CUTOUT (POLYGON (PT 120000 20000) (PT 180000 20000) (PT 180000 80000) (PT 120000 20000)))))",
+        "(COPPER NCU5 (LAYERREF L1) (PATHFIGURE (CIRCLE 25400 (PT 0 0)) (WIDTH 5080)))",
+        "(COPPERTEXT TS1 (STRING \"AB\") (LAYERREF L51) (POSITION (PT ",
+    };
+    std::size_t at = text.find("(NET N1");
+    for (const std::string& e : expected) {
+        const std::size_t found = text.find(e, at);
+        EXPECT_NE(found, std::string::npos) << e << "\n" << text.substr(at);
+        if (found != std::string::npos)
+            at = found;
+    }
+    EXPECT_EQ(text.find("NCU3"), std::string::npos);
+    EXPECT_EQ(text.find("(COPHATCH"), std::string::npos);
 }
 
 // the temporary files an export could have left behind
