@@ -245,6 +245,17 @@ TEST(CadifPadShapes, ApertureShapesWriteTheirPadForms)
         apt_delete(a);
     }
     EXPECT_EQ(apt_write_cadif(nullptr, stdout, 1, 0, 0), 1);
+    // a thermal has no pad form of its own: its outline becomes a pad symbol
+    Aperture* thermal = apt_from_params(5, 60 * mil, 40 * mil, 0.0, nullptr, nullptr);
+    ASSERT_NE(thermal, nullptr);
+    const std::string custom =
+        flat(written_by([&](std::FILE* f) { EXPECT_EQ(apt_write_cadif(thermal, f, 4, 0, 0), 0); }));
+    EXPECT_EQ(custom.rfind("(PADSYMBOL PSYM4 (SYMNAME \"Custom 4\") (", 0), 0u) << custom;
+    EXPECT_NE(custom.find(") (PADSHAPE PS4 (PADUSRDEF \"Custom 4\" 152400 0 (PADNORMAL (PADBACK 0) (PADSYMREF PSYM4)" +
+                          figure + ")))"),
+              std::string::npos)
+        << custom;
+    apt_delete(thermal);
 }
 
 // ---- whole designs ----
@@ -581,6 +592,64 @@ TEST_F(CadifExportFile, FreeItemsByKindAndLayer)
     }
     EXPECT_EQ(text.find("NCU3"), std::string::npos);
     EXPECT_EQ(text.find("(COPHATCH"), std::string::npos);
+}
+
+// A negative plane whose plane areas belong to one net is a power plane of
+// that net; areas of a second net make it a split plane.
+TEST_F(CadifExportFile, NegativePlanesAndPowerSignals)
+{
+    import("export_v30.asc");
+    LayerRec* plane = lyr_new_last(state->current_list);
+    ASSERT_NE(plane, nullptr);
+    lyr_put_type(plane, 2);
+    str_copy_n(plane->name, "Gnd", sizeof plane->name);
+    NetRec* n1 = net_find(state, "N1");
+    ASSERT_NE(n1, nullptr);
+    const DrawAttr on_plane{plane, -1, 0, 0};
+    ASSERT_NE(itm_add_poly(state, net_items(n1), ring({{0, 0}, {1270000, 0}, {1270000, 1270000}, {0, 0}}), &on_plane,
+                           1, 2, n1, 1),
+              nullptr);
+    std::string text = flat(export_text());
+    EXPECT_NE(text.find("(SIGNAL S1 (NAME \"N1\") (POWERSIGNAL))"), std::string::npos) << text;
+    EXPECT_NE(text.find("(LAYER L2 (NAME \"Gnd\") (ID 2) (LAYERDESC (LAYERUSAGE POWER_PLANE) (ALLOWS (ALLOWCOPPER) "
+                        "(ALLOWROUTE) (ALLOWTEXT)) (VISIBLE) (PPSIGNAL \"N1\")))"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("(GLBLAYER GL2 (NAME \"Gnd\") (ID 2) (LAYERUSAGE ELECTRICAL)"), std::string::npos);
+    EXPECT_NE(text.find("(PLANE NCU"), std::string::npos);
+    EXPECT_NE(text.find("(PLANETYPE SPLIT) (FILLEDFIGURE (POLYGON (PT 0 0) (PT 254000 0) (PT 254000 254000) (PT 0 0))) "
+                        "(LAYERREF L2) (SIGNALREF S1))"),
+              std::string::npos)
+        << text;
+    NetRec* n2 = net_find_or_create(state, "N2");
+    ASSERT_NE(itm_add_poly(state, net_items(n2), ring({{0, 0}, {-1270000, 0}, {-1270000, -1270000}, {0, 0}}),
+                           &on_plane, 1, 2, n2, 1),
+              nullptr);
+    plat::expect_box("written as free items: N2", plat::IDOK);
+    text = flat(export_text("split.cdf"));
+    EXPECT_NE(text.find("(LAYERUSAGE SPLIT_PLANE) (ALLOWS (ALLOWCOPPER) (ALLOWROUTE) (ALLOWTEXT)) (VISIBLE)))"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("PPSIGNAL"), std::string::npos);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+}
+
+// A text style without height cannot be described: the export stops, says
+// which style, and leaves the old file.
+TEST_F(CadifExportFile, TextStyleWithoutHeightFailsByName)
+{
+    import("export_v30.asc");
+    state->settings->text_style.height = 0;
+    const std::string path = dir.file("old.cdf");
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs("old contents\n", f);
+        std::fclose(f);
+    }
+    plat::expect_box("The text style T:H0W10 has no height.", plat::IDOK);
+    EXPECT_EQ(cadif_export(state, path.c_str()), 1);
+    EXPECT_EQ(frame_test::read_file(path), "old contents\n");
+    EXPECT_TRUE(plat::unused_expectations().empty());
 }
 
 // the temporary files an export could have left behind
