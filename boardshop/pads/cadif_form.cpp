@@ -114,6 +114,8 @@ long cadif_unit(std::int32_t value)
 void cadif_real_parts(double x, long* mantissa, int* exponent)
 {
     int e = 0;
+    if (!std::isfinite(x))
+        x = 0.0;
     if (x > 1000000.0) {
         while (x > 1000000.0) {
             x /= 10.0;
