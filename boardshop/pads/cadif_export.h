@@ -107,6 +107,9 @@ int cadif_layer_number(LayerRec* layer);
 void cadif_layers_free();
 int cadif_choose_via_padcode(AppState* app);
 int cadif_write_technology(AppState* app, int indent, std::FILE* f);
+// a DRILL form, its (size, plating) pair entered in the drill list when new
+int cadif_drill_index(std::int32_t size, std::int32_t plating);
+int cadif_write_drill(std::FILE* f, int indent, std::int32_t size, std::int32_t plating);
 
 // ---- library and fonts ----
 int cadif_write_library(AppState* app, int indent, std::FILE* f);

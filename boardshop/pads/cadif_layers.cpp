@@ -226,28 +226,6 @@ int cadif_global_layers(std::FILE* f, int indent)
     return cadif_close(f);
 }
 
-// the drill list index of a (size, plating) pair, entered when new
-int cadif_drill_index(std::int32_t size, std::int32_t plating)
-{
-    for (std::size_t i = 0; i < g_cadif.drills.size(); ++i)
-        if (g_cadif.drills[i].size == size && g_cadif.drills[i].plating == plating)
-            return int(i);
-    g_cadif.drills.push_back(CadifDrill{size, plating});
-    return int(g_cadif.drills.size() - 1);
-}
-
-int cadif_drill(std::FILE* f, int indent, std::int32_t size, std::int32_t plating)
-{
-    const int index = cadif_drill_index(size, plating);
-    char name[32], letter[2] = {char('A' + index % 26), '\0'}, symbol[8];
-    str_format(name, sizeof name, "Drill%d", index);
-    str_format(symbol, sizeof symbol, "SYM%s", letter);
-    return cadif_open(f, "DRILL", indent) || cadif_form_quoted(f, "NAME", -1, name) ||
-           cadif_form_int(f, "DRILLSIZE", -1, cadif_unit(size)) || cadif_form_quoted(f, "DRILLLETTER", -1, letter) ||
-           cadif_open_inline(f, "DRILLSYMBOL") || cadif_form_quoted(f, "NAME", -1, symbol) || cadif_close(f) ||
-           cadif_close(f);
-}
-
 int cadif_pad_assign(std::FILE* f, int indent, long shape, long layer)
 {
     return cadif_open(f, "PADASSIGN", indent) || cadif_id(f, "PS", shape) ||
@@ -300,7 +278,7 @@ int cadif_pad_code(AppState* app, const CadPadstackRecord* r, int indent, std::F
     str_format(name, sizeof name, "PC%d", r->number);
     status = status || cadif_quoted(f, name) || cadif_close(f) || cadif_open(f, "PADCODEDESC", indent + 2);
     if (!status && r->drill_size >= 1)
-        status = cadif_drill(f, indent + 4, r->drill_size, r->drill_kind);
+        status = cadif_write_drill(f, indent + 4, r->drill_size, r->drill_kind);
     // pad entries are kept newest first: the layers go out in list order
     std::vector<const CadPadEntry*> pads;
     for (const CadPadEntry* p = r->pads; p; p = p->next)
@@ -335,7 +313,7 @@ int cadif_default_pad_code(AppState* app, std::int32_t number, int indent, std::
     str_format(name, sizeof name, "PC%d", number);
     int status = cadif_open(f, "PADCODE", indent) || cadif_id(f, "PC", number) ||
                  cadif_form_quoted(f, "NAME", -1, name) || cadif_open(f, "PADCODEDESC", indent + 2) ||
-                 cadif_drill(f, indent + 4, kDefaultViaDrill, kDefaultViaPlating);
+                 cadif_write_drill(f, indent + 4, kDefaultViaDrill, kDefaultViaPlating);
     for (CadifLayer* e = g_cadif.layers; e && !status; e = e->next)
         if (cadif_electrical(e->layer->type))
             status = cadif_pad_assign(f, indent + 4, shape, e->number);
@@ -480,6 +458,28 @@ int cadif_pad_long(const char* shape, std::int32_t x, std::int32_t y, int angle,
 }
 
 }  // namespace
+
+// The drill list index of a (size, plating) pair, entered when new
+int cadif_drill_index(std::int32_t size, std::int32_t plating)
+{
+    for (std::size_t i = 0; i < g_cadif.drills.size(); ++i)
+        if (g_cadif.drills[i].size == size && g_cadif.drills[i].plating == plating)
+            return int(i);
+    g_cadif.drills.push_back(CadifDrill{size, plating});
+    return int(g_cadif.drills.size() - 1);
+}
+
+int cadif_write_drill(std::FILE* f, int indent, std::int32_t size, std::int32_t plating)
+{
+    const int index = cadif_drill_index(size, plating);
+    char name[32], letter[2] = {char('A' + index % 26), '\0'}, symbol[8];
+    str_format(name, sizeof name, "Drill%d", index);
+    str_format(symbol, sizeof symbol, "SYM%s", letter);
+    return cadif_open(f, "DRILL", indent) || cadif_form_quoted(f, "NAME", -1, name) ||
+           cadif_form_int(f, "DRILLSIZE", -1, cadif_unit(size)) || cadif_form_quoted(f, "DRILLLETTER", -1, letter) ||
+           cadif_open_inline(f, "DRILLSYMBOL") || cadif_form_quoted(f, "NAME", -1, symbol) || cadif_close(f) ||
+           cadif_close(f);
+}
 
 int cadif_pad_round(std::int32_t diameter, int pad_id, int indent, std::FILE* f)
 {

@@ -211,6 +211,19 @@ TEST(CadifConventions, ArcSweepsRunCounterClockwise)
     }
 }
 
+TEST(CadifConventions, DrillsAreLetteredInTheOrderMet)
+{
+    g_cadif.drills.clear();
+    std::string last;
+    for (int i = 1; i <= 27; ++i)
+        last = flat(written_by([&](std::FILE* f) { EXPECT_EQ(cadif_write_drill(f, 0, 12700 * i, 2), 0); }));
+    EXPECT_EQ(last, "(DRILL (NAME \"Drill26\") (DRILLSIZE 68580) (DRILLLETTER \"A\") (DRILLSYMBOL (NAME \"SYMA\")))");
+    // a pair met before keeps its place; another plating is a drill of its own
+    EXPECT_EQ(cadif_drill_index(12700 * 2, 2), 1);
+    EXPECT_EQ(cadif_drill_index(12700 * 2, 3), 27);
+    g_cadif.drills.clear();
+}
+
 TEST(CadifPadShapes, ApertureShapesWriteTheirPadForms)
 {
     constexpr std::int32_t mil = 12700;
