@@ -93,7 +93,7 @@ int cadif_prepare(AppState* app, Box* extents)
         cadif_show(kCadifModule, 7, kSeverityError, nullptr);
         return 1;
     }
-    if (!design_extents_all(app, extents)) {
+    if (!sel_all_extents(app, extents)) {
         cadif_show(kCadifModule, 5, kSeverityError, nullptr);
         return 1;
     }

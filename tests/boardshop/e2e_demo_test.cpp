@@ -1146,7 +1146,8 @@ TEST_F(E2eDemo, PadsExportReadsBackWithTheBoardsNets)
     open_board();
     const std::vector<std::string> nets = e2e_pin_nets(state);
     ASSERT_FALSE(nets.empty());
-    // the reader skips records of the export it does not take (noted)
+    // pad outlines the export wrote as decal pieces come back as custom
+    // apertures, which the reader notes
     plat::expect_box("Some items of this file are not supported", plat::IDOK);
     ASSERT_EQ(pads_import(state, 1, 2, out("demo.asc").c_str()), 1);
     EXPECT_EQ(e2e_pin_nets(state), nets);

@@ -665,6 +665,32 @@ TEST_F(CadifExportFile, TextStyleWithoutHeightFailsByName)
     EXPECT_TRUE(plat::unused_expectations().empty());
 }
 
+// Every PADS fixture read in gives a well-formed archive: balanced forms,
+// only the archive's keywords, one CADIF form ending the file. The
+// fixtures' own warnings are answered as a batch run answers them.
+TEST_F(CadifExportFile, EveryPadsFixtureExportsAWellFormedArchive)
+{
+    plat::batch_begin();
+    int exported = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KORVEL_TEST_DATA) + "/pads")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".asc")
+            continue;
+        if (pads_import(state, 1, 2, entry.path().string().c_str()) != 1)
+            continue;
+        state->settings->text_style.height = 1270000;
+        std::string text;
+        int status = -1;
+        text = written_by([&](std::FILE* f) { status = cadif_write(state, "x.cdf", f); });
+        if (status != 0)
+            continue;  // a design the export refuses (no Bottom layer, no data)
+        ++exported;
+        SCOPED_TRACE(name);
+        read_archive(text);
+    }
+    EXPECT_GE(exported, 10);
+}
+
 // the temporary files an export could have left behind
 int cadif_temporaries()
 {
