@@ -691,6 +691,27 @@ TEST_F(CadifExportFile, EveryPadsFixtureExportsAWellFormedArchive)
     EXPECT_GE(exported, 10);
 }
 
+// A board of parts and a free text, no nets: the blocks of DESIGN in their order.
+TEST_F(CadifExportFile, PartsWithoutNetsGiveTheBlocksInOrder)
+{
+    import("board_v30.asc");
+    auto root = read_archive(export_text());
+    ASSERT_NE(root, nullptr);
+    const CadifTestForm* design = root->child("DESIGN");
+    ASSERT_NE(design, nullptr);
+    std::vector<std::string> blocks;
+    for (const auto& f : design->forms)
+        if (blocks.empty() || blocks.back() != f->keyword)
+            blocks.push_back(f->keyword);
+    EXPECT_EQ(blocks, (std::vector<std::string>{"DATASET", "PAPER", "SIGNALLIST", "TEXTINFO", "ZONEINFO", "STYLEINFO",
+                                                "TECHNOLOGY", "ATTRLIB", "DISPLAYSETTINGS", "SCREENSETTINGS",
+                                                "COLORLIST", "COLORSETTINGS", "UNIT", "OPUNITS", "IPUNITS", "SYMBOL",
+                                                "CATEGORY", "PACKAGE", "PART", "PACKALT", "COMPONENT", "AREA",
+                                                "BAREBOARD", "COPPERTEXT", "ERRORLIST"}));
+    EXPECT_TRUE(design->child("SIGNALLIST")->forms.empty());
+    EXPECT_EQ(root->forms.back()->keyword, "FILEINFO");
+}
+
 // the temporary files an export could have left behind
 int cadif_temporaries()
 {
