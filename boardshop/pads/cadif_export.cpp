@@ -256,13 +256,13 @@ int cadif_file_info(AppState* app, std::FILE* f)
            cadif_form_int(f, "CADIFTIME", 4, long(now)) || cadif_close(f);
 }
 
-// A temporary file; 0, else the message naming it and 2.
+// A temporary file; 0, else 1 after the message naming it.
 int cadif_temp(char* path, std::FILE** stream)
 {
     const int status = cad_temp_file(path, kPathSize, stream);
     if (status) {
         cadif_show(kCadifModule, 109, kSeverityError, status == 2 ? "CX" : path);
-        return 2;
+        return 1;
     }
     return 0;
 }
@@ -353,6 +353,7 @@ int cadif_write(AppState* app, const char*, std::FILE* f)
         std::fclose(temps[i]);
         std::remove(paths[i]);
     }
+    // every other failure has been reported where it happened
     if (status == 2)
         cadif_show(2, 7, kSeverityError, nullptr);
     route_cadif_layer = nullptr;

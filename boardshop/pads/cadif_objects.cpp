@@ -182,13 +182,8 @@ int cadif_via_node(CadifNet& n, RouteNode* node, int number)
     std::FILE* f = n.f;
     auto* via = static_cast<Via*>(node->ref);
     CadPadstackRecord* record = via ? cadif_via_record(via) : nullptr;
-    if (!record) {
-        char text[256];
-        str_format(text, sizeof text, "The via at %s of net %s has no pad stack.",
-                   unit_format_xy_cur(n.app, node->x, node->y), via && via->net ? via->net->name : "");
-        msg_show(text, kSeverityError, 0);
-        return 1;
-    }
+    if (!record)
+        return 2;  // the pad stacks were checked before the graph was built
     long from = cadif_layer_number(g_cadif.top), to = cadif_layer_number(g_cadif.bottom);
     if (LayerSet* set = record->layer_set) {
         LayerRec* first = nullptr;
@@ -333,6 +328,15 @@ int cadif_graph(CadifNet& n)
         return status;
     route_drop_lone_junctions(&n.nodes);
     return 0;
+}
+
+// 1 after the message naming the via without pad stack
+int cadif_no_padstack(AppState* app, Via* via)
+{
+    char text[256];
+    str_format(text, sizeof text, "The via at %s has no pad stack.", unit_format_xy_cur(app, via->x, via->y));
+    msg_show(text, kSeverityError, 0);
+    return 1;
 }
 
 // ---- hole components ----
@@ -562,6 +566,11 @@ int cadif_write_nets(AppState* app, std::FILE* nets, std::FILE* free_items, std:
             item->next = next;
         }
         (void)polygons;
+        // a via without pad stack is reported here, so that the graph's
+        // failures are those of memory alone
+        for (Via* via = net->vias ? static_cast<Via*>(net->vias->first) : nullptr; via && !status; via = via->next)
+            if (!via->padstack)
+                status = cadif_no_padstack(app, via);
         CadifNet n{app, nets, signal, nullptr, nullptr, 0, 0, 0, {}};
         if (!status)
             status = cadif_graph(n);
@@ -579,13 +588,11 @@ int cadif_write_nets(AppState* app, std::FILE* nets, std::FILE* free_items, std:
 int cadif_write_via_components(AppState* app, ListHead* vias, int indent, std::FILE* f)
 {
     for (Via* via = vias ? static_cast<Via*>(vias->first) : nullptr; via; via = via->next) {
+        if (!via->padstack)
+            return cadif_no_padstack(app, via);
         CadPadstackRecord* record = cadif_via_record(via);
-        if (!record) {
-            char text[256];
-            str_format(text, sizeof text, "The via at %s has no pad stack.", unit_format_xy_cur(app, via->x, via->y));
-            msg_show(text, kSeverityError, 0);
-            return 1;
-        }
+        if (!record)
+            return 2;
         Box box{};
         pst_extents(&box, app, via->padstack, via->x, via->y);
         if (int status = cadif_hole_component(app, "VIA", "VC", record, via->x, via->y, box, indent, f))

@@ -712,6 +712,25 @@ TEST_F(CadifExportFile, PartsWithoutNetsGiveTheBlocksInOrder)
     EXPECT_EQ(root->forms.back()->keyword, "FILEINFO");
 }
 
+// A via without pad stack cannot be described: the export stops with a
+// message naming its place and leaves no file.
+TEST_F(CadifExportFile, ViaWithoutPadStackIsNamed)
+{
+    import("route_v30.asc");
+    NetRec* n1 = net_find(state, "N1");
+    ASSERT_NE(n1, nullptr);
+    auto* via = static_cast<Via*>(n1->vias->first);
+    ASSERT_NE(via, nullptr);
+    Padstack* padstack = via->padstack;
+    via->padstack = nullptr;
+    plat::expect_box("The via at 1500", plat::IDOK);
+    const std::string path = dir.file("none.cdf");
+    EXPECT_EQ(cadif_export(state, path.c_str()), 1);
+    via->padstack = padstack;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(plat::unused_expectations().empty());
+}
+
 // the temporary files an export could have left behind
 int cadif_temporaries()
 {
