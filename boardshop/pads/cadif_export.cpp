@@ -169,7 +169,8 @@ int cadif_symbol(const char* name, int number, const std::vector<CadifSymbolFigu
     for (const CadifSymbolFigure& fig : figures) {
         if (status)
             break;
-        status = cadif_open(f, "SYMFIG", 8) || cadif_id(f, "SD", ++k) || cadif_form_id(f, "SYMLAYER", -1, "GL", layers[fig.layer]) ||
+        status = cadif_open(f, "SYMFIG", 8) || cadif_id(f, "SD", ++k) ||
+                 cadif_form_id(f, "SYMLAYER", -1, "GL", layers[fig.layer]) ||
                  cadif_open(f, "PATHFIGURE", 10);
         if (!status && fig.points) {
             status = cadif_open(f, "PATH", 12);

@@ -246,7 +246,8 @@ std::vector<CadDcodeChild*> cadif_shapes_in_order()
     for (CadDcodeGroup* g = g_cadif.cad.dcode_groups; g; g = g->next)
         for (CadDcodeChild* c = g->children; c; c = c->next)
             out.push_back(c);
-    std::sort(out.begin(), out.end(), [](const CadDcodeChild* a, const CadDcodeChild* b) { return a->number < b->number; });
+    std::sort(out.begin(), out.end(),
+              [](const CadDcodeChild* a, const CadDcodeChild* b) { return a->number < b->number; });
     return out;
 }
 

@@ -92,7 +92,8 @@ int cadif_package(CadExportShape* shape, long d, int indent, std::FILE* f)
         if (status)
             break;
         ++i;
-        status = cadif_open(f, "PACKTERM", indent + 4) || cadif_id(f, "T", i) || cadif_form_quoted(f, "NAME", -1, p->name) ||
+        status = cadif_open(f, "PACKTERM", indent + 4) || cadif_id(f, "T", i) ||
+                 cadif_form_quoted(f, "NAME", -1, p->name) ||
                  cadif_form_small(f, "ID", -1, i) || cadif_close(f);
     }
     return status || cadif_close(f) || cadif_close(f);
@@ -310,7 +311,8 @@ CadStyleName* cadif_text_style(AppState* app, Item* item)
     const std::int32_t width = cad_item_width(item, app->apertures);
     if (CadStyleName* found = cad_export_style_find(g_cadif.styles, style, width))
         return found;
-    CadStyleName* made = cad_export_style_name(&g_cadif.styles, style, width, g_cadif.style_counter, app->settings->unit_system);
+    CadStyleName* made =
+        cad_export_style_name(&g_cadif.styles, style, width, g_cadif.style_counter, app->settings->unit_system);
     if (made)
         ++g_cadif.style_counter;
     return made;
@@ -377,7 +379,8 @@ int cadif_write_hole_library(AppState* app, int indent, std::FILE* f)
         int status = cadif_open(f, "PACKALT", indent) || cadif_id(f, "MTG", r->number) ||
                      cadif_form_quoted(f, "NAME", indent + 2, name) ||
                      cadif_form_id(f, "PACKREF", indent + 2, "HPK", cadif_hole_group(r->number)) ||
-                     cadif_open(f, "PACKALTDESC", indent + 2) || cadif_box(f, indent + 4, Box{-half, half, half, -half}) ||
+                     cadif_open(f, "PACKALTDESC", indent + 2) ||
+                     cadif_box(f, indent + 4, Box{-half, half, half, -half}) ||
                      cadif_form(f, "INSERTDATA", indent + 4) || cadif_form(f, "SYMDATA", indent + 4) ||
                      cadif_open(f, "PACKALTTERM", indent + 4) || cadif_id(f, "T", 1) ||
                      cadif_form_small(f, "ID", -1, 1) || cadif_position(f, -1, 0, 0) ||

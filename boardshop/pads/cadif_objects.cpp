@@ -134,7 +134,8 @@ int cadif_node_ref(const CadifNet& n, const RouteNode* node, int indent)
     if (node->kind == kRouteKindPin) {
         auto* ref = static_cast<PinRefNode*>(node->ref);
         CadComponentRecord* record = ref ? cad_export_component_record(ref->component, nullptr) : nullptr;
-        return (indent >= 0 ? cadif_open(f, "COMPPINREF", indent) : cadif_open_inline(f, "COMPPINREF")) || cadif_id(f, "T", ref ? cadif_pin_position(ref->component, ref->pin) : 0) ||
+        return (indent >= 0 ? cadif_open(f, "COMPPINREF", indent) : cadif_open_inline(f, "COMPPINREF")) ||
+               cadif_id(f, "T", ref ? cadif_pin_position(ref->component, ref->pin) : 0) ||
                cadif_form_id(f, "COMPREF", -1, "C", record ? record->number : 0) || cadif_close(f);
     }
     if (node->kind == kRouteKindVia)
@@ -486,7 +487,8 @@ int cadif_write_free_items(AppState* app, ListHead* items, const char* prefix, N
                 const std::int32_t boundary =
                     index >= 0 && app ? apt_table_entry_size_x(app->apertures, index) : 0;
                 status = cadif_open(f, "COPHATCH", indent) || cadif_id(f, name_prefix, number) ||
-                         cadif_form_id(f, "LAYERREF", c, "L", layer) || cadif_form_int(f, "PITCH", c, cadif_unit(pitch)) ||
+                         cadif_form_id(f, "LAYERREF", c, "L", layer) ||
+                         cadif_form_int(f, "PITCH", c, cadif_unit(pitch)) ||
                          cadif_form_small(f, "ORIENTATION", c, angle) || cadif_position(f, c, 0, 0) ||
                          cadif_form_int(f, "BOUNDWIDTH", c, cadif_unit(boundary)) || cadif_open(f, "BOUNDARY", c) ||
                          cadif_polygon(f, c + 2, itm_vertices(item));
@@ -530,7 +532,8 @@ int cadif_write_signals(AppState* app, int indent, std::FILE* f)
              item = itm_next(item))
             power = itm_kind(item) == kItemPoly && itm_poly_subtype(item) == 2 && item->layer &&
                     item->layer->type == kTypeNegPlane;
-        if (cadif_open(f, "SIGNAL", indent + 2) || cadif_id(f, "S", ++i) || cadif_form_quoted(f, "NAME", -1, net->name) ||
+        if (cadif_open(f, "SIGNAL", indent + 2) || cadif_id(f, "S", ++i) ||
+            cadif_form_quoted(f, "NAME", -1, net->name) ||
             (power && cadif_form(f, "POWERSIGNAL", indent + 4)) || cadif_close(f))
             return 1;
     }
@@ -703,12 +706,14 @@ int cadif_write_components(AppState* app, int indent, std::FILE* f)
                 const int g = indent + 4;
                 int status = cadif_open(f, "COMPONENT", indent) || cadif_id(f, "C", r->number) ||
                              cadif_form_quoted(f, "NAME", indent + 2, r->refdes) ||
-                             cadif_open(f, "COMPDEFN", indent + 2) || cadif_form_id(f, "PARTREF", -1, "PRT", r->writer1) ||
+                             cadif_open(f, "COMPDEFN", indent + 2) ||
+                             cadif_form_id(f, "PARTREF", -1, "PRT", r->writer1) ||
                              cadif_form_id(f, "PACKALTREF", -1, "ALT", r->writer2) || cadif_close(f) ||
                              cadif_open(f, "LOCATION", indent + 2) ||
                              (flip && (cadif_form(f, "MIRRORED", g) || cadif_form_keyword(f, "SIDE", g, "BOTTOM"))) ||
                              (angle && cadif_form_small(f, "ORIENTATION", g, angle)) ||
-                             cadif_position(f, g, c->x, c->y) || cadif_close(f) || cadif_box(f, indent + 2, cadif_placed_box(app, c));
+                             cadif_position(f, g, c->x, c->y) || cadif_close(f) ||
+                             cadif_box(f, indent + 2, cadif_placed_box(app, c));
                 for (int i = 1; i <= pins && !status; ++i)
                     status = cadif_open(f, "COMPPIN", indent + 2) || cadif_id(f, "T", i) ||
                              cadif_form_small(f, "ID", -1, i) || cadif_close(f);

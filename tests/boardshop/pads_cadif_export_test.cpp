@@ -205,7 +205,8 @@ TEST(CadifConventions, ArcSweepsRunCounterClockwise)
         arc.width = 25400;
         arc.aperture = -1;
         arc.u.arc = ItemArc{0, 0, r, c.sx, c.sy, c.ex, c.ey};
-        const std::string text = flat(written_by([&](std::FILE* f) { EXPECT_EQ(cadif_write_figure(nullptr, &arc, 0, f), 0); }));
+        const std::string text =
+            flat(written_by([&](std::FILE* f) { EXPECT_EQ(cadif_write_figure(nullptr, &arc, 0, f), 0); }));
         EXPECT_NE(text.find(c.sweep), std::string::npos) << text;
         EXPECT_NE(text.find("(WIDTH 5080))"), std::string::npos) << text;
     }
@@ -568,7 +569,8 @@ TEST_F(CadifExportFile, FreeItemsByKindAndLayer)
     const DrawAttr on_silk{silk, -1, 0, 12700};
     ASSERT_NE(itm_add_line(state, items, ring({{0, 0}, {1270000, 0}}), &on_top, nullptr, 1), nullptr);
     ASSERT_NE(itm_add_rect_line(state, items, 0, 0, 1270000, 635000, &on_silk, nullptr, 1), nullptr);
-    ASSERT_NE(itm_add_poly(state, items, ring({{0, 0}, {500000, 0}, {500000, 500000}, {0, 0}}), &on_top, 1, 1, nullptr, 1),
+    ASSERT_NE(itm_add_poly(state, items, ring({{0, 0}, {500000, 0}, {500000, 500000}, {0, 0}}), &on_top, 1, 1,
+                           nullptr, 1),
               nullptr);
     Item* plain = itm_add_poly(state, items, ring({{0, 0}, {1000000, 0}, {1000000, 1000000}, {0, 0}}), &on_top, 1, 0,
                                nullptr, 1);
