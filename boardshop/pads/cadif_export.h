@@ -124,8 +124,10 @@ int cadif_write_nets(AppState* app, std::FILE* nets, std::FILE* free_items, std:
 int cadif_write_via_components(AppState* app, ListHead* vias, int indent, std::FILE* f);
 int cadif_write_pad_components(AppState* app, int indent, std::FILE* f);
 int cadif_write_components(AppState* app, int indent, std::FILE* f);
+// the items as free items ("NCU" on electrical layers, else "AF"); with
+// only_kind, items of that kind alone
 int cadif_write_free_items(AppState* app, ListHead* items, const char* prefix, NetRec* net, int signal,
-                           int indent, std::FILE* f);
+                           int indent, std::FILE* f, int only_kind = 0);
 int cadif_write_figure(AppState* app, Item* item, int indent, std::FILE* f);
 // the counter-clockwise sweep in degrees from centre-to-start to centre-to-end, 0 <= s < 360
 double cadif_sweep(double cx, double cy, double sx, double sy, double ex, double ey);

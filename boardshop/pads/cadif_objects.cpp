@@ -447,13 +447,12 @@ int cadif_write_figure(AppState* app, Item* item, int indent, std::FILE* f)
     }
 }
 
-int cadif_write_free_items(AppState* app, ListHead* items, const char* prefix, NetRec*, int signal, int indent,
-                           std::FILE* f)
+int cadif_write_free_items(AppState* app, ListHead* items, const char*, NetRec*, int signal, int indent, std::FILE* f,
+                           int only_kind)
 {
-    (void)prefix;
     for (Item* item = items ? itm_first(items) : nullptr; item; item = itm_next(item)) {
         const int layer = cadif_layer_number(item->layer);
-        if (layer < 0)
+        if (layer < 0 || (only_kind && itm_kind(item) != only_kind))
             continue;
         const bool electrical = cadif_electrical_type(item->layer->type);
         const long number = g_cadif.free_counter++;
@@ -556,19 +555,7 @@ int cadif_write_nets(AppState* app, std::FILE* nets, std::FILE* free_items, std:
             route_name_list_add(g_cadif.one_pin, net->name, &g_cadif.one_pin_full);
             continue;
         }
-        ListHead polygons{};
-        for (Item* item = net->items ? itm_first(net->items) : nullptr; item && !status; item = itm_next(item)) {
-            if (itm_kind(item) != kItemPoly)
-                continue;
-            Item* next = item->next;
-            item->next = nullptr;
-            ListHead one{};
-            one.first = one.last = item;
-            one.count = 1;
-            status = cadif_write_free_items(app, &one, "NCU", net, signal, 6, free_items);
-            item->next = next;
-        }
-        (void)polygons;
+        status = cadif_write_free_items(app, net->items, "NCU", net, signal, 6, free_items, kItemPoly);
         // a via without pad stack is reported here, so that the graph's
         // failures are those of memory alone
         for (Via* via = net->vias ? static_cast<Via*>(net->vias->first) : nullptr; via && !status; via = via->next)
