@@ -24,13 +24,18 @@
 #include <string>
 #include <vector>
 
+#include "checks/checks.h"
+#include "checks/net_records.h"
 #include "design/design.h"
 #include "model/model.h"
+#include "model/records.h"
+#include "pads/pads.h"
 #include "tools/tools.h"
 
 #include "design_fixture.h"
 #include "e2e_util.h"
 #include "frame_test_util.h"
+#include "plat/testdriver.h"
 
 namespace {
 
@@ -140,7 +145,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 65);
+    EXPECT_EQ(named, 67);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -348,10 +353,20 @@ bool e2e_ctime_line(const std::string& line)
            line[16] == ':' && line[19] == ' ' && std::isdigit(static_cast<unsigned char>(line[23]));
 }
 
+// the CADIF records of the design file and of the moment of the export
+bool e2e_cadif_varying(const std::string& line)
+{
+    for (const char* key : {"(JOBFILE ", "(JOBNAME ", "(TIMESTAMP ", "(CREATETIME ", "(LASTEDITTIME ", "(CADIFTIME "})
+        if (line.find(key) != std::string::npos)
+            return true;
+    return false;
+}
+
 // A written file with what changes from run to run masked: the lines that
 // carry the program's version, build and date, the design's name, the date
 // the export log opens with, a drill report's date, a DPF file's comment
-// lines and a report's project file line.
+// lines, a report's project file line and a CADIF archive's file and
+// time records.
 std::string e2e_masked(const std::string& text, bool log, bool dpf = false)
 {
     std::string out;
@@ -360,7 +375,7 @@ std::string e2e_masked(const std::string& text, bool log, bool dpf = false)
         const bool varying = line.find("(Build ") != std::string::npos || line.find("Date:") != std::string::npos ||
                              line.find("Database:") != std::string::npos ||
                              line.rfind("Project file name:", 0) == 0 || (log && first) || e2e_ctime_line(line) ||
-                             (dpf && line.rfind(";", 0) == 0);
+                             (dpf && line.rfind(";", 0) == 0) || e2e_cadif_varying(line);
         out += varying ? std::string("(masked)") : line;
         out += '\n';
         first = false;
@@ -379,7 +394,8 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "drilltools.nct",     "bom.rpt",          "centroid.rpt",     "dcode.rpt",
                                  "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt",
                                  "silk.gbr",           "top-over.gbr",     "top-teardrops.gbr",
-                                 "copper.rpt",         "demo.dxf",         "demo.cad",         "topcmp.rpt",       "tabs.mtb",
+                                 "copper.rpt",         "demo.dxf",         "demo.cad",         "demo.asc",
+                                 "demo.cdf",           "topcmp.rpt",       "tabs.mtb",
                                  "border-mill.gbr",    "demo-saved.rpt",   "drills.gbr",
                                  "fixture.job",        "plate-top-board.drl", "plate-top-grid.drl",
                                  "plate-bottom-board.drl", "plate-bottom-grid.drl", "panel-top.gbr"};
@@ -1100,6 +1116,41 @@ TEST_F(E2eDemo, DxfExportReadsBackWithEzdxf)
         }
     }
     EXPECT_GT(flashes, 50);
+}
+
+// The nets of two or more pins of the current design, each with its sorted
+// pins, as "net: part.pin ...".
+std::vector<std::string> e2e_pin_nets(AppState* app)
+{
+    std::vector<std::string> out;
+    for (NetRec* net = net_first(app); net; net = net_next(net)) {
+        std::vector<std::string> pins;
+        for (auto* r = net->pin_refs ? static_cast<PinRefNode*>(net->pin_refs->first) : nullptr; r; r = r->next)
+            pins.push_back(std::string(cmp_refdes(r->component)) + "." + pin_name(r->pin));
+        if (pins.size() < 2)
+            continue;
+        std::sort(pins.begin(), pins.end());
+        std::string line = std::string(net->name) + ":";
+        for (const std::string& p : pins)
+            line += " " + p;
+        out.push_back(line);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The PADS file the job wrote, read back, holds the sample board's nets.
+TEST_F(E2eDemo, PadsExportReadsBackWithTheBoardsNets)
+{
+    ASSERT_EQ(status_, 0) << err();
+    open_board();
+    const std::vector<std::string> nets = e2e_pin_nets(state);
+    ASSERT_FALSE(nets.empty());
+    // pad outlines the export wrote as decal pieces come back as custom
+    // apertures, which the reader notes
+    plat::expect_box("Some items of this file are not supported", plat::IDOK);
+    ASSERT_EQ(pads_import(state, 1, 2, out("demo.asc").c_str()), 1);
+    EXPECT_EQ(e2e_pin_nets(state), nets);
 }
 
 }  // namespace
