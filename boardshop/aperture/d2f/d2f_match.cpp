@@ -357,7 +357,9 @@ D2fScanResult d2f_scan_layers(D2fScan* s, const Box& search, int exclude_flashes
         d2f_progress_numbers(layer->number, layer->number);
         d2f_cells_empty(cells, n);
         ListHead picks{};
-        SelectionFilter* filter = d2f_filter_new(state, layer, !exclude_flashes, d2f_manual_filter());
+        // the automatic mode narrows by its own D-code filter
+        SelectionFilter* filter = d2f_filter_new(state, layer, !exclude_flashes,
+                                                 s->own_list ? d2f_auto_job()->filter : d2f_manual_filter());
         if (!filter) {
             res.no_memory = true;
             break;
