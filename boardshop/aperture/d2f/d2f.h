@@ -85,6 +85,9 @@ int d2f_convert_group(AppState* state, ListHead* group, const D2fConvParams* par
 // the pick filter of the matcher: this layer, drawn kinds 11 and 35, flash
 // kinds 12 and 32 unless excluded, narrowed by the D-code filter text
 SelectionFilter* d2f_filter_new(AppState* state, LayerRec* layer, int flashes, const char* dcodes);
+// 1 when the last conversion deleted the referenced object (its reference
+// must not be read further)
+int d2f_was_deleted(ItemRef* ref);
 // the box (+1 sizes) of a picked object
 int d2f_ref_box(AppState* state, ItemRef* ref, Box* out);
 
@@ -167,6 +170,11 @@ void d2f_auto_group_boxes(D2fAutoJob* job);
 void d2f_auto_group_free(D2fAutoJob* job);
 // 1 when the reference is in the examined list
 int d2f_auto_examined(D2fAutoJob* job, ItemRef* ref);
+// the examined list: an entry dropped, one appended (the list takes the
+// reference), every entry released
+void d2f_auto_examined_forget(D2fAutoJob* job, ItemRef* ref);
+void d2f_auto_examined_remember(AppState* state, D2fAutoJob* job, ItemRef* ref);
+void d2f_auto_examined_clear(D2fAutoJob* job);
 // The group grows from the seed among the candidates: a candidate joins when
 // its shape distance to some member is below `near`; with `limit` set the
 // group box must stay within the maximum draw size plus the tolerance. The

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -26,6 +27,17 @@ namespace {
 constexpr int kHalo = 8;              // pixels of the halo around a group
 constexpr double kHaloShare = 0.12;   // more of the halo set: part of a larger drawing
 constexpr double kTravelShare = 1.2;  // a straight trace travels no more than this times its extent
+
+// The box of every examined object, kept from when it was examined: a
+// converted object is gone, and its reference must not be read again.
+std::unordered_map<const ItemRef*, Box> g_examined_box;
+
+void examined_drop(D2fAutoJob* job, ItemRef* seen)
+{
+    ref_list_remove(job->examined, seen);
+    g_examined_box.erase(seen);
+    ref_release(seen);
+}
 
 std::int32_t grp_w(const Box& b)
 {
@@ -89,6 +101,7 @@ int group_add_ref(AppState* state, D2fAutoJob* job, ItemRef* ref)
         return 0;
     }
     ref_list_append(job->examined, seen);
+    g_examined_box[seen] = b;
     ref_list_append(&job->refs, ref);
     *m = D2fAutoMember{nullptr, ref, b};
     D2fAutoMember** tail = &job->group;
@@ -388,6 +401,28 @@ int d2f_auto_examined(D2fAutoJob* job, ItemRef* ref)
     return job->examined && ref_list_find(job->examined, ref) ? 1 : 0;
 }
 
+void d2f_auto_examined_forget(D2fAutoJob* job, ItemRef* ref)
+{
+    if (ItemRef* seen = job->examined ? ref_list_find(job->examined, ref) : nullptr)
+        examined_drop(job, seen);
+}
+
+void d2f_auto_examined_remember(AppState* state, D2fAutoJob* job, ItemRef* ref)
+{
+    Box b{};
+    if (!ref_extents(state, ref, &b))
+        b = Box{0, 0, 0, 0};
+    ref_list_append(job->examined, ref);
+    g_examined_box[ref] = b;
+}
+
+void d2f_auto_examined_clear(D2fAutoJob* job)
+{
+    if (job->examined)
+        ref_release_list(job->examined);
+    g_examined_box.clear();
+}
+
 void d2f_auto_group_free(D2fAutoJob* job)
 {
     while (D2fAutoMember* m = job->group) {
@@ -491,6 +526,18 @@ int d2f_auto_convert(AppState* state, D2fAutoJob* job)
     draw_mode_close(state, h);
     const int done = d2f_convert_group(state, &job->refs, &job->params, &job->layer_area, job->tolerance,
                                        job->exclude_flashes);
+    // a converted member is gone: it is forgotten, its reference let go
+    while (ItemRef* r = ref_list_pop(&job->refs)) {
+        if (d2f_was_deleted(r))
+            d2f_auto_examined_forget(job, r);
+        else
+            ref_set_highlight(r, 0);
+        ref_release(r);
+    }
+    while (D2fAutoMember* m = job->group) {
+        job->group = m->next;
+        mem_free(m, sizeof(D2fAutoMember));
+    }
     return done ? kAutoGoOn : kAutoAbort;
 }
 
@@ -537,11 +584,9 @@ int d2f_auto_scan_layer(AppState* state, D2fAutoJob* job)
             // examined objects wholly left of and below the window are behind it
             for (ItemRef* r = static_cast<ItemRef*>(job->examined->first); r;) {
                 ItemRef* next = r->next;
-                Box b{};
-                if (ref_extents(state, r, &b) && b.maxx < win.minx && b.maxy < win.miny) {
-                    ref_list_remove(job->examined, r);
-                    ref_release(r);
-                }
+                auto known = g_examined_box.find(r);
+                if (known != g_examined_box.end() && known->second.maxx < win.minx && known->second.maxy < win.miny)
+                    examined_drop(job, r);
                 r = next;
             }
             for (;;) {

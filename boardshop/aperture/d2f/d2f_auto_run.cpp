@@ -641,7 +641,7 @@ int d2f_auto_run(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t
     undo_begin_step(state);
     auto_layers(state, job);
     d2f_auto_group_free(job);
-    ref_release_list(&examined);
+    d2f_auto_examined_clear(job);
     job->examined = nullptr;
     if (!run_playing(state))
         ui_redraw_view(state);

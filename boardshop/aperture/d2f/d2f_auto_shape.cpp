@@ -444,17 +444,14 @@ int trim_members(AppState* state, D2fAutoJob* job, const RasterBitmap* cut, int 
         if (ItemRef* copy = ref_copy(r))
             ref_list_append(&rest, copy);
     for (ItemRef* r = static_cast<ItemRef*>(rest.first); r; r = r->next)
-        if (ItemRef* seen = ref_list_find(job->examined, r)) {
-            ref_list_remove(job->examined, seen);
-            ref_release(seen);
-        }
+        d2f_auto_examined_forget(job, r);
     ItemRef* seed = ref_list_pop(&rest);
     const int grown = seed ? d2f_auto_group_grow(state, job, seed, &rest, job->tolerance, 1) : 0;
     // members that did not join again stay examined
     for (ItemRef* r = static_cast<ItemRef*>(rest.first); r;) {
         ItemRef* next = r->next;
         ref_list_remove(&rest, r);
-        ref_list_append(job->examined, r);
+        d2f_auto_examined_remember(state, job, r);
         r = next;
     }
     if (!grown)
