@@ -134,15 +134,13 @@ int donut(AppState* state, D2fAutoJob* job, std::int32_t hx, std::int32_t hy)
             const DbPoint lo = rst_work_point(b, 0, 0);
             const std::int32_t cx = std::int32_t(lo.x + rm * kDonutPixel);
             const std::int32_t cy = std::int32_t(lo.y + cm * kDonutPixel);
-            Aperture* a = apt_create(kAptDonut);
+            Aperture* a = apt_from_params(kAptDonut, outer, inner, 0.0, nullptr, nullptr);
             RasterBitmap* shape = a ? rst_work_clone(b) : nullptr;
             if (!shape) {
                 apt_delete(a);
                 rst_work_free(&b);
                 return kAutoAbort;
             }
-            apt_set_size_x(a, outer);
-            apt_set_size_y(a, inner);
             rst_work_clear(shape);
             const int drawn = rst_work_draw_aperture(state, shape, a, cx, cy);
             apt_delete(a);
@@ -442,7 +440,14 @@ int custom_from_pieces(AppState* state, D2fAutoJob* job, Pieces& pc, P centre)
     ListHead items{};
     DrawAttr attr{job->layer, -1, 0, 0};
     pe_geom_to_items(pc.merged, &attr, 0, &items);
-    const std::int32_t cx = std::int32_t(std::lround(centre.x)), cy = std::int32_t(std::lround(centre.y));
+    // the matcher flashes each copy at the centre of its members' box, which
+    // can lie off the thermal's centre (a three-piece thermal is not
+    // symmetric): the geometry is taken about that point so the copper
+    // stays where it was
+    (void)centre;
+    const Box& g = job->group_box;
+    const std::int32_t cx = std::int32_t((std::int64_t(g.minx) + g.maxx) / 2);
+    const std::int32_t cy = std::int32_t((std::int64_t(g.miny) + g.maxy) / 2);
     const int converted = dc_items_to_cap(state, cap, nullptr, &items, cx, cy);
     itm_list_free_items(&items);
     if (CapRec* same = cap_drop_if_duplicate(state, caps, cap))

@@ -8,6 +8,7 @@
 
 #include "aperture/aperture.h"
 #include "aperture/d2f/d2f.h"
+#include "checks/checks.h"
 #include "display/display.h"
 #include "edit/edit.h"
 #include "frame/cmd.h"
@@ -418,19 +419,14 @@ ItemRef* nearest_to_hit(AppState* state, ListHead* objects, std::int32_t x, std:
     ItemRef* best = nullptr;
     std::int32_t best_d = kAutoWhole;
     for (ItemRef* r = static_cast<ItemRef*>(objects->first); r; r = r->next) {
-        ListHead one{};
-        PEGeom* g = nullptr;
-        int status = 0;
-        g = pe_from_ref(state, r, &status);
+        ShapeRec shape{};
+        chk_shape_clear(&shape);
         std::int32_t d = kAutoWhole;
-        if (g) {
-            DbPoint n{};
-            const int side = pe_dist_to_point(g, x, y, &n, &d);
-            if (side <= 0)
-                d = 0;
-            pe_delete_geom(g);
+        if (chk_item_to_shapes(state, r, &shape)) {
+            DbPoint near{};
+            d = chk_shape_point_distance(state, &shape, x, y, &near);
+            d = d < 0 ? 0 : d;
         }
-        (void)one;
         if (!best || d < best_d) {
             best = r;
             best_d = d;
