@@ -227,11 +227,11 @@ TEST_F(AutoDrawToFlash, PaintedPadsBecomeSquareRoundAndOblongFlashes)
 
 TEST_F(AutoDrawToFlash, PadWithATraceLeavingItIsTrimmedToThePad)
 {
+    // no plain copy: the pad is found only by trimming the trace away
     square_pad(0, 0);
     Item* trace = stroke(0, 0, 30 * kAMil, 0, kATrace);
-    square_pad(500 * kAMil, 0);
     run_default();
-    for (std::int32_t x : {0, 500 * kAMil}) {
+    for (std::int32_t x : {0}) {
         Aperture* a = aperture_of(pad_at(x, 0));
         ASSERT_NE(a, nullptr) << x;
         EXPECT_EQ(apt_type(a), kAptSquare);
@@ -326,8 +326,11 @@ TEST_F(AutoDrawToFlash, MaskLayersGoBeforeTheLayersTheyGuide)
     mask->type = 11;
     square_pad(0, 0);
     square_pad(300 * kAMil, 0);
-    square_pad(0, 0, mask);
-    square_pad(300 * kAMil, 0, mask);
+    // 24-mil openings over the 20-mil pads: no conversion takes the other
+    // layer's copies
+    for (std::int32_t x : {0, 300 * kAMil})
+        for (std::int32_t dx : {-7 * kAMil, 0, 7 * kAMil})
+            stroke(x + dx, -7 * kAMil, x + dx, 7 * kAMil, kAPen, mask);
     run_default(1);
     EXPECT_EQ(item_count(), 0);
     ASSERT_EQ(pad_count(), 4);
@@ -378,6 +381,9 @@ TEST_F(AutoDrawToFlash, TheWholeRunIsOneUndoStep)
     state->settings->undo_on = 1;
     undo_init(state);
     undo_set_recording(1);
+    // an edit of its own step before the run stays after its undo
+    undo_begin_step(state);
+    stroke(-100 * kAMil, -100 * kAMil, 700 * kAMil, -100 * kAMil, kATrace);
     const int items = item_count();
     run_default();
     EXPECT_EQ(pad_count(), 3);

@@ -396,6 +396,15 @@ int mask_scan(AppState* state, D2fAutoJob* job, LayerRec* layer, LayerRec* mask)
                     break;
                 }
                 if (r == kAutoGoOn) {
+                    // the conversion may have taken mask objects still waiting
+                    for (ItemRef* w = static_cast<ItemRef*>(openings.first); w;) {
+                        ItemRef* next = w->next;
+                        if (d2f_was_deleted(w)) {
+                            ref_list_remove(&openings, w);
+                            ref_release(w);
+                        }
+                        w = next;
+                    }
                     converted = true;
                     break;
                 }
