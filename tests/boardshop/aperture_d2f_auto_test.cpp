@@ -410,3 +410,35 @@ TEST_F(AutoDrawToFlash, FullApertureTableConvertsNothingAndSaysSo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoDrawToFlash, AbortKeepsTheConversionsMadeSoFarInTheRunsStep)
+{
+    using namespace plat::ui;
+    LayerRec* second = lyr_find(state->current_list, 3);
+    ASSERT_NE(second, nullptr);
+    second->type = 5;
+    square_pad(0, 0);
+    square_pad(300 * kAMil, 0);
+    DrawAttr attr{second, -1, 0x01, 0};
+    itm_add_circle(state, dsn_item_list(state), 0, 0, 10 * kAMil, &attr, nullptr, 1);
+    state->settings->undo_on = 1;
+    undo_init(state);
+    undo_set_recording(1);
+    undo_begin_step(state);
+    const int items = item_count();
+    // the first layer's scan runs to its end; Abort in the second's
+    plat::expect_dialog("D2F_ABORT", {call([](plat::HWND) {})});
+    plat::expect_dialog("D2F_ABORT", {click(5001)});
+    run(100 * kAMil, 15 * kAMil, kATol, 0, false);
+    EXPECT_EQ(pad_count(), 2) << "the first layer's pads stay converted";
+    EXPECT_EQ(item_count(), 1) << "the second layer's disc is not reached";
+    undo_replay_back(state);
+    EXPECT_EQ(pad_count(), 0);
+    EXPECT_EQ(item_count(), items);
+    undo_journals_clear(state);
+    undo_set_recording(0);
+}
+
+}  // namespace
