@@ -586,6 +586,7 @@ int auto_layer(AppState* state, D2fAutoJob* job, LayerRec* layer)
     d2f_progress_numbers(layer->number, layer->number);
     if (layer_area(state, job, layer))
         r = d2f_auto_scan_layer(state, job);
+    ui_progress_close();
     d2f_progress_close(state);
     return r == kAutoAbort ? 0 : 1;
 }
@@ -630,6 +631,8 @@ int d2f_auto_run(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t
     ui_feedback_set(state, 0, nullptr, nullptr);
     if (job->view_all && !run_playing(state))
         view_all(state);
+    ViewRecord view{};
+    view_save(state, &view);
     ListHead examined{};
     job->examined = &examined;
     job_init(state, job, x1, y1, x2, y2);
@@ -649,7 +652,7 @@ int d2f_auto_run(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t
     d2f_auto_examined_clear(job);
     job->examined = nullptr;
     if (!run_playing(state))
-        ui_redraw_view(state);
+        view_restore(state, &view);
     ui_toolbar_fill_dcodes(state);
     return 1;
 }
