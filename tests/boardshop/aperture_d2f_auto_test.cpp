@@ -442,3 +442,4 @@ TEST_F(AutoDrawToFlash, AbortKeepsTheConversionsMadeSoFarInTheRunsStep)
 }
 
 }  // namespace
+

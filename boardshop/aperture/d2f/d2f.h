@@ -159,7 +159,7 @@ std::int32_t d2f_auto_pen(AppState* state, ItemRef* ref);
 // shape distance between two objects (0 touching or overlapping)
 std::int32_t d2f_auto_distance(AppState* state, ItemRef* a, ItemRef* b);
 // the pick of a box on the run's layer with the automatic filter; crossing
-// objects are taken
+// objects are taken; -1 when the filter cannot be made
 int d2f_auto_pick(AppState* state, D2fAutoJob* job, const Box& box, ListHead* out);
 // a member appended (the reference moves into the group, a copy into the
 // examined list); 0 when memory ran out

@@ -226,7 +226,8 @@ int larger_drawing(AppState* state, D2fAutoJob* job)
     for (D2fAutoMember* m = job->group; m && ok; m = m->next)
         ok = rst_work_draw_ref(state, group, m->ref);
     ListHead near{};
-    pick_box(state, job, around, &near);
+    if (pick_box(state, job, around, &near) < 0)
+        ok = 0;
     for (ItemRef* r = static_cast<ItemRef*>(near.first); r && ok; r = r->next)
         ok = rst_work_draw_ref(state, all, r);
     ref_release_list(&near);
@@ -314,16 +315,17 @@ std::int32_t single_width(AppState* state, const D2fAutoMember* m)
 }
 
 // a neighbour at least as wide touches the object: it is part of a trace
-bool touches_wider(AppState* state, D2fAutoJob* job, const D2fAutoMember* m)
+// (1), not (0), out of memory (-1)
+int touches_wider(AppState* state, D2fAutoJob* job, const D2fAutoMember* m)
 {
     const std::int32_t grow = 2 * job->tolerance;
     Box around{m->box.minx - grow, m->box.maxy + grow, m->box.maxx + grow, m->box.miny - grow};
     ListHead near{};
     SelectionFilter* filter = d2f_filter_new(state, job->layer, 1, "");
-    if (filter) {
-        pick_add_area(state, around.minx, around.maxy, around.maxx, around.miny, 1, filter, &near);
-        edit_filter_free(state, filter);
-    }
+    if (!filter)
+        return -1;
+    pick_add_area(state, around.minx, around.maxy, around.maxx, around.miny, 1, filter, &near);
+    edit_filter_free(state, filter);
     ref_list_unhighlight(&near);
     const std::int32_t own = d2f_auto_pen(state, m->ref);
     bool wider = false;
@@ -335,7 +337,7 @@ bool touches_wider(AppState* state, D2fAutoJob* job, const D2fAutoMember* m)
         wider = d2f_auto_pen(state, r) >= own;
     }
     ref_release_list(&near);
-    return wider;
+    return wider ? 1 : 0;
 }
 
 }  // namespace
@@ -388,7 +390,7 @@ int d2f_auto_pick(AppState* state, D2fAutoJob* job, const Box& box, ListHead* ou
 {
     SelectionFilter* filter = d2f_filter_new(state, job->layer, !job->exclude_flashes, job->filter);
     if (!filter)
-        return 0;
+        return -1;
     const int n = pick_add_area(state, box.minx, box.maxy, box.maxx, box.miny, 1, filter, out);
     edit_filter_free(state, filter);
     // picking marks what it takes; the matcher reads marks as its matches
@@ -514,7 +516,12 @@ int d2f_auto_group_check(AppState* state, D2fAutoJob* job)
     const std::int32_t width = single_width(state, m);
     if (width < 0 || width < job->min_width)
         return kAutoNotPad;
-    return touches_wider(state, job, m) ? kAutoNotPad : kAutoGoOn;
+    const int wider = touches_wider(state, job, m);
+    if (wider < 0) {
+        d2f_auto_no_memory(state);
+        return kAutoAbort;
+    }
+    return wider ? kAutoNotPad : kAutoGoOn;
 }
 
 int d2f_auto_convert(AppState* state, D2fAutoJob* job)
@@ -593,7 +600,10 @@ int d2f_auto_scan_layer(AppState* state, D2fAutoJob* job)
                 if (d2f_abort_check(state))
                     return kAutoAbort;
                 ListHead picks{};
-                pick_box(state, job, win, &picks);
+                if (pick_box(state, job, win, &picks) < 0) {
+                    d2f_auto_no_memory(state);
+                    return kAutoAbort;
+                }
                 drop_examined(state, job, &picks, nullptr, true);
                 ItemRef* seed = ref_list_pop(&picks);
                 ref_release_list(&picks);
@@ -607,7 +617,11 @@ int d2f_auto_scan_layer(AppState* state, D2fAutoJob* job)
                            std::int32_t(std::int64_t(sb.maxy) - job->max_height)};
                 geo_box_normalize(&around);
                 ListHead candidates{};
-                pick_box(state, job, around, &candidates);
+                if (pick_box(state, job, around, &candidates) < 0) {
+                    ref_release(seed);
+                    d2f_auto_no_memory(state);
+                    return kAutoAbort;
+                }
                 drop_examined(state, job, &candidates, seed, false);
                 const int grown = d2f_auto_group_grow(state, job, seed, &candidates, job->tolerance, 1);
                 ref_release_list(&candidates);

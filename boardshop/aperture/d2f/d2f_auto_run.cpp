@@ -374,7 +374,11 @@ int mask_scan(AppState* state, D2fAutoJob* job, LayerRec* layer, LayerRec* mask)
                 break;
             }
             ListHead objects{};
-            d2f_auto_pick(state, job, window, &objects);
+            if (d2f_auto_pick(state, job, window, &objects) < 0) {
+                d2f_auto_no_memory(state);
+                result = kAutoAbort;
+                break;
+            }
             bool converted = false;
             while (ItemRef* seed = ref_list_pop(&objects)) {
                 if (d2f_auto_examined(job, seed)) {
@@ -482,7 +486,11 @@ int drill_scan(AppState* state, D2fAutoJob* job, LayerRec* layer, LayerRec* nc)
                    std::int32_t(h.y - half)};
         job->search_window = window;
         ListHead objects{};
-        d2f_auto_pick(state, job, window, &objects);
+        if (d2f_auto_pick(state, job, window, &objects) < 0) {
+            d2f_auto_no_memory(state);
+            result = kAutoAbort;
+            break;
+        }
         ItemRef* only = static_cast<ItemRef*>(objects.first);
         const bool lone_pad = only && !only->next && ref_pad(only);
         if (!only || lone_pad) {
