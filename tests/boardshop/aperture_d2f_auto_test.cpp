@@ -153,11 +153,11 @@ class AutoDrawToFlash : public design_test::StartedDesign {
     }
     // the options by macro, then the run over everything
     void run(std::int32_t max, std::int32_t min, std::int32_t tol, int guides, bool playing = true,
-             int ignore_single = 0)
+             int ignore_single = 0, const char* filter = "")
     {
         state->command->macro_running = playing ? 1 : 0;
         cmd_macro_exec(state, 10500, 0, 1, ignore_single, 0, 0, nullptr);
-        cmd_macro_exec(state, 10501, max, max, min, tol, 0, "");
+        cmd_macro_exec(state, 10501, max, max, min, tol, 0, filter);
         cmd_macro_exec(state, 10624, guides & 1, guides & 2, guides & 4, 0, 0, nullptr);
         cmd_macro_exec(state, 10634, 0, 0, 0, 0, 0, nullptr);
         state->command->macro_running = 0;
@@ -227,10 +227,15 @@ TEST_F(AutoDrawToFlash, PaintedPadsBecomeSquareRoundAndOblongFlashes)
 
 TEST_F(AutoDrawToFlash, PadWithATraceLeavingItIsTrimmedToThePad)
 {
-    // no plain copy: the pad is found only by trimming the trace away
+    // no plain copy: the pad is found only by trimming the trace away; an
+    // 80-character D-code filter is cut to its 29 (D10 to D13)
     square_pad(0, 0);
     Item* trace = stroke(0, 0, 30 * kAMil, 0, kATrace);
-    run_default();
+    std::string filter = "10,11,12,13,13,13,13,13,13,13";
+    while (filter.size() < 80)
+        filter += ",99";
+    filter.resize(80);
+    run(100 * kAMil, 15 * kAMil, kATol, 0, true, 0, filter.c_str());
     for (std::int32_t x : {0}) {
         Aperture* a = aperture_of(pad_at(x, 0));
         ASSERT_NE(a, nullptr) << x;
