@@ -448,3 +448,40 @@ TEST_F(AutoDrawToFlash, AbortKeepsTheConversionsMadeSoFarInTheRunsStep)
 
 }  // namespace
 
+
+namespace {
+
+std::vector<int> g_auto_posted;
+void auto_trace(AppState*, int id, int, const char*)
+{
+    g_auto_posted.push_back(id);
+}
+
+TEST_F(AutoDrawToFlash, DialogFirstUseOffersItsDefaultsAndPostsTheRun)
+{
+    using namespace plat::ui;
+    anl_refresh_flag_a();
+    // the prevailing trace width is 8 mils: the least pad width offered is 9
+    stroke(0, 500 * kAMil, 400 * kAMil, 500 * kAMil, kATrace);
+    std::string max_w, min_w, tol;
+    plat::expect_dialog("D2FAUTO_INIT", {call([&](plat::HWND dlg) {
+                                             max_w = frame_ui::item_text(dlg, 5040);
+                                             min_w = frame_ui::item_text(dlg, 5042);
+                                             tol = frame_ui::item_text(dlg, 5043);
+                                         }),
+                                         click(5001)});
+    cmd_macro_set_trace(auto_trace);
+    g_auto_posted.clear();
+    cmd_util_autodraw2flash(state, 0, 0, 0);
+    cmd_macro_set_trace(nullptr);
+    EXPECT_EQ(max_w, unit_format_db_cur_trimmed(state, 200 * kAMil));
+    EXPECT_EQ(min_w, unit_format_db_cur_trimmed(state, 9 * kAMil));
+    EXPECT_EQ(tol, unit_format_db_cur_trimmed(state, 2 * kAMil));
+    // "Process Entire Layer": the options, then the run over everything
+    EXPECT_EQ(g_auto_posted, (std::vector<int>{10500, 10501, 10624, 10634}));
+    EXPECT_EQ(state->command->done, 1);
+    EXPECT_EQ(d2f_auto_job()->max_width, 200 * kAMil);
+    EXPECT_EQ(d2f_auto_job()->min_width, 9 * kAMil);
+}
+
+}  // namespace
