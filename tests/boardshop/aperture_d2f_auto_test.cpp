@@ -485,3 +485,27 @@ TEST_F(AutoDrawToFlash, DialogFirstUseOffersItsDefaultsAndPostsTheRun)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoDrawToFlash, FailedAllocationInARecognisedGroupsConversionChangesNothing)
+{
+    // a recognised group handed to the matcher as the run hands it over
+    square_pad(0, 0);
+    square_pad(300 * kAMil, 0);
+    ListHead group{};
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+        if (it->box.maxx < 100 * kAMil)
+            ref_make_item_to(&group, dsn_item_list(state), it);
+    const D2fConvParams params{1, 20 * kAMil, 20 * kAMil, 0, -1};
+    const Box area{-50 * kAMil, 50 * kAMil, 350 * kAMil, -50 * kAMil};
+    plat::expect_box("Insufficient memory for Draw to Flash!", plat::IDOK);
+    mem_kit_inject_failure(0);
+    EXPECT_EQ(d2f_convert_group(state, &group, &params, &area, kATol, 1), 0);
+    mem_kit_inject_failure(-1);
+    EXPECT_EQ(pad_count(), 0);
+    EXPECT_EQ(item_count(), 4);
+    ref_release_list(&group);
+}
+
+}  // namespace

@@ -641,6 +641,8 @@ int d2f_convert_group(AppState* state, ListHead* group, const D2fConvParams* par
 {
     D2fConversion conv{};
     const int made = d2f_reference_from_refs(state, group, &conv.pattern, tolerance);
+    if (made == 2)
+        ui_message_box_style(state, kD2fNoMemory, kD2fCaption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     if (made != 0)
         return 0;
     const int by_dcode = d2f_dcodes(state, &conv.index, &conv.turned_index, params->mode, params->shape,
