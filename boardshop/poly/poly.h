@@ -513,6 +513,16 @@ long rst_work_count(const RasterBitmap* b);
 int rst_work_columns(const RasterBitmap* b);
 int rst_work_rows(const RasterBitmap* b);
 std::int32_t rst_work_pixel(const RasterBitmap* b);
+// one pixel (column x from the left, row y from the bottom); outside: 0 / nothing
+int rst_work_get(const RasterBitmap* b, int x, int y);
+void rst_work_put(RasterBitmap* b, int x, int y, int on);
+// the centre of a pixel in database units
+DbPoint rst_work_point(const RasterBitmap* b, int x, int y);
+// an Item that is no part of the design (its own width, or its aperture
+// when the width is negative) drawn dark
+int rst_work_draw_item(AppState* state, RasterBitmap* b, Item* item);
+// a copy mirrored left-right (horizontal) or top-bottom
+RasterBitmap* rst_work_mirrored(const RasterBitmap* src, int left_right);
 struct WalkDesc;
 // a composite entry's layer with its polarity, polygon stamps and item count
 struct RasterLayerNode {

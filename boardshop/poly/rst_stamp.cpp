@@ -410,7 +410,8 @@ void rst_rows_draw(RasterBitmap* b, SpanNode* const* rows, int last_row, std::in
             continue;
         for (const SpanNode* n = rows[r]; n; n = n->next) {
             const std::int64_t a = x0 + n->first, c = x0 + n->last;
-            if (c < 0 || a >= b->width)
+            // a ring's stamp can hold empty spans (first past last)
+            if (c < a || c < 0 || a >= b->width)
                 continue;
             rst_span(b, int(y), int(std::max<std::int64_t>(a, 0)), int(std::min<std::int64_t>(c, b->width - 1)),
                      polarity);

@@ -122,3 +122,42 @@ std::int32_t rst_work_pixel(const RasterBitmap* b)
 {
     return b->pixel;
 }
+
+int rst_work_get(const RasterBitmap* b, int x, int y)
+{
+    return rst_pixel_test(const_cast<RasterBitmap*>(b), x, y);
+}
+
+void rst_work_put(RasterBitmap* b, int x, int y, int on)
+{
+    rst_pixel_put(b, x, y, on ? 1 : 0);
+}
+
+DbPoint rst_work_point(const RasterBitmap* b, int x, int y)
+{
+    return DbPoint{std::int32_t(std::int64_t(b->minx) + std::int64_t(x) * b->pixel),
+                   std::int32_t(std::int64_t(b->miny) + std::int64_t(y) * b->pixel)};
+}
+
+int rst_work_draw_item(AppState* state, RasterBitmap* b, Item* item)
+{
+    RasterStamp* cache = nullptr;
+    Aperture* pen = item->width < 0 ? apt_table_get(state->apertures, item->aperture) : nullptr;
+    if (item->width < 0 && !pen)
+        return 1;
+    const int r = rst_draw_item_one(state, b, &cache, item, 0, 0, 1, pen);
+    rst_free_stamps(&cache);
+    return r == kRstOk ? 1 : 0;
+}
+
+RasterBitmap* rst_work_mirrored(const RasterBitmap* src, int left_right)
+{
+    RasterBitmap* b = nullptr;
+    if (rst_bitmap_clone_empty(&b, src) != kRstOk)
+        return nullptr;
+    for (int y = 0; y < src->height; ++y)
+        for (int x = 0; x < src->width; ++x)
+            if (rst_pixel_test(const_cast<RasterBitmap*>(src), x, y))
+                rst_pixel_put(b, left_right ? src->width - 1 - x : x, left_right ? y : src->height - 1 - y, 1);
+    return b;
+}

@@ -210,6 +210,49 @@ DialogTemplate d2f_abort_dlg()
     return t;
 }
 
+// Automatic Draws to Flash: the pad sizes, guides, area and view choices.
+DialogTemplate d2f_auto_init_dlg()
+{
+    DialogTemplate t;
+    t.name = "D2FAUTO_INIT";
+    t.caption = "Automatic Draws to Flash";
+    t.cx = 260;
+    t.cy = 206;
+    t.items = {
+        res_item(-1, "BUTTON", "Maximum Draw Size:", 6, 4, 120, 44, BS_GROUPBOX),
+        res_item(-1, "STATIC", "Width:", 12, 16, 36, 10),
+        res_item(5040, "EDIT", "", 50, 14, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(5050, "STATIC", "", 94, 16, 28, 10),
+        res_item(-1, "STATIC", "Height:", 12, 32, 36, 10),
+        res_item(5041, "EDIT", "", 50, 30, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(5051, "STATIC", "", 94, 32, 28, 10),
+        res_item(-1, "BUTTON", "Selection Limits", 132, 4, 122, 44, BS_GROUPBOX),
+        res_item(-1, "STATIC", "Min. Width:", 138, 16, 40, 10),
+        res_item(5042, "EDIT", "", 180, 14, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(5052, "STATIC", "", 224, 16, 28, 10),
+        res_item(-1, "STATIC", "Tolerance:", 138, 32, 40, 10),
+        res_item(5043, "EDIT", "", 180, 30, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(5053, "STATIC", "", 224, 32, 28, 10),
+        res_item(-1, "BUTTON", "Search Control:", 6, 52, 120, 50, BS_GROUPBOX),
+        res_item(5010, "BUTTON", "Mask Top for Top layer", 12, 62, 110, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(5011, "BUTTON", "Mask Bot for Bottom layer", 12, 74, 110, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(5012, "BUTTON", "Drill data for internal layers", 12, 86, 110, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Search Area:", 132, 52, 122, 50, BS_GROUPBOX),
+        res_item(5020, "BUTTON", "Process Entire Layer", 138, 64, 110, 10, BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(5021, "BUTTON", "Window Area to Process", 138, 80, 110, 10, BS_RADIOBUTTON),
+        res_item(-1, "BUTTON", "Conversion View Options:", 6, 106, 248, 28, BS_GROUPBOX),
+        res_item(5060, "BUTTON", "View All", 12, 118, 80, 10, BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(5061, "BUTTON", "Maintain View", 138, 118, 80, 10, BS_RADIOBUTTON),
+        res_item(5030, "BUTTON", "Exclude Existing Flashes", 12, 140, 110, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(5031, "BUTTON", "Ignore Single Stroked Lines", 138, 140, 116, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(-1, "STATIC", "Dcode Filter:", 12, 158, 50, 10),
+        res_item(5044, "EDIT", "", 64, 156, 190, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(5001, "BUTTON", "OK", 70, 182, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(5002, "BUTTON", "Cancel", 140, 182, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
 // Assign NC Tool Table to Layer.
 DialogTemplate assign_tool_tbl_dlg()
 {
@@ -242,5 +285,6 @@ void res_register_aperture_templates()
     register_dialog_template(d2f_options_dlg());
     register_dialog_template(d2f_dlg());
     register_dialog_template(d2f_abort_dlg());
+    register_dialog_template(d2f_auto_init_dlg());
     register_dialog_template(assign_tool_tbl_dlg());
 }

@@ -85,6 +85,9 @@ int d2f_convert_group(AppState* state, ListHead* group, const D2fConvParams* par
 // the pick filter of the matcher: this layer, drawn kinds 11 and 35, flash
 // kinds 12 and 32 unless excluded, narrowed by the D-code filter text
 SelectionFilter* d2f_filter_new(AppState* state, LayerRec* layer, int flashes, const char* dcodes);
+// 1 when the last conversion deleted the referenced object (its reference
+// must not be read further)
+int d2f_was_deleted(ItemRef* ref);
 // the box (+1 sizes) of a picked object
 int d2f_ref_box(AppState* state, ItemRef* ref, Box* out);
 
@@ -103,7 +106,12 @@ int d2f_cancel(AppState* state);
 int cmd_draw_to_flash(AppState* state, int x, int y, int event);
 
 // ---- automatic mode: the run's record and options ----
-struct D2fAutoMember;
+// One member of a candidate group: the object and its box.
+struct D2fAutoMember {
+    D2fAutoMember* next;
+    ItemRef* ref;  // owned by the group's reference list
+    Box box;
+};
 struct D2fAutoJob {
     int guides;             // 1 top mask for the Top layer, 2 bottom mask for the Bottom layer, 4 drill data
     int exclude_flashes;    // existing pads are not parts of candidate groups
@@ -119,6 +127,8 @@ struct D2fAutoJob {
     Box group_box, largest_box;
     ListHead* examined;     // ItemRefs already taken into a group
     D2fAutoMember* group;   // the current group
+    ListHead refs;          // the group's references, beside its members
+    LayerRec* layer;        // the layer being scanned
     char filter[30];        // the D-code filter: 29 characters
 };
 D2fAutoJob* d2f_auto_job();
@@ -130,6 +140,62 @@ int d2f_auto_set_limits(std::int32_t max_width, std::int32_t max_height, std::in
 int d2f_auto_set_guides(int mask_top, int mask_bottom, int drill);
 // the width of the design's prevailing traces (0 without lines)
 std::int32_t d2f_typical_trace_width(AppState* state);
+
+// ---- automatic mode: the run, candidate groups and pad recognition ----
+// Step results: 7 go on, 6 not a pad, 5 area done, 8 abort.
+constexpr int kAutoGoOn = 7, kAutoNotPad = 6, kAutoAreaDone = 5, kAutoAbort = 8;
+constexpr const char* kAutoCaption = "Automatic Draw to Flash";
+constexpr const char* kAutoNoMemory = "Aborting: Out of memory!";
+constexpr std::int32_t kAutoConnect = 3175;  // objects this close are one opening or pad
+// the corners become the whole database and the run starts
+int d2f_auto_entire_layer(AppState* state);
+int d2f_auto_run(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+int cmd_auto_draw_to_flash(AppState* state, int x, int y, int event);
+// the pixel of the run's rasters: tolerance/4, a mil for tolerance 0
+std::int32_t d2f_auto_pixel(std::int32_t tolerance);
+// a pen's width: a line's width (its aperture's smaller side when drawn with
+// it), a pad's aperture's smaller side, 0 for other kinds
+std::int32_t d2f_auto_pen(AppState* state, ItemRef* ref);
+// shape distance between two objects (0 touching or overlapping)
+std::int32_t d2f_auto_distance(AppState* state, ItemRef* a, ItemRef* b);
+// the pick of a box on the run's layer with the automatic filter; crossing
+// objects are taken; -1 when the filter cannot be made
+int d2f_auto_pick(AppState* state, D2fAutoJob* job, const Box& box, ListHead* out);
+// a member appended (the reference moves into the group, a copy into the
+// examined list); 0 when memory ran out
+int d2f_auto_group_add(AppState* state, D2fAutoJob* job, ItemRef* ref);
+// the group box and the largest member's box
+void d2f_auto_group_boxes(D2fAutoJob* job);
+// the group's members and references freed
+void d2f_auto_group_free(D2fAutoJob* job);
+// 1 when the reference is in the examined list
+int d2f_auto_examined(D2fAutoJob* job, ItemRef* ref);
+// the examined list: an entry dropped, one appended (the list takes the
+// reference), every entry released
+void d2f_auto_examined_forget(D2fAutoJob* job, ItemRef* ref);
+void d2f_auto_examined_remember(AppState* state, D2fAutoJob* job, ItemRef* ref);
+void d2f_auto_examined_clear(D2fAutoJob* job);
+// The group grows from the seed among the candidates: a candidate joins when
+// its shape distance to some member is below `near`; with `limit` set the
+// group box must stay within the maximum draw size plus the tolerance. The
+// seed and the joined candidates move out of the list into the group (their
+// copies into the examined list). 0 when memory ran out.
+int d2f_auto_group_grow(AppState* state, D2fAutoJob* job, ItemRef* seed, ListHead* candidates,
+                        std::int32_t near, int limit);
+// group checks, shape analysis, group checks, conversion: 6, 7 or 8
+int d2f_auto_group_convert(AppState* state, D2fAutoJob* job);
+int d2f_auto_group_check(AppState* state, D2fAutoJob* job);
+int d2f_auto_shape(AppState* state, D2fAutoJob* job);
+int d2f_auto_convert(AppState* state, D2fAutoJob* job);
+// the window scan of one layer: 5 done, 8 abort
+int d2f_auto_scan_layer(AppState* state, D2fAutoJob* job);
+// donut and thermal pieces around a drill hit on no object: 6, 7 or 8;
+// `window` holds the objects of the hit's window
+int d2f_auto_around_hole(AppState* state, D2fAutoJob* job, std::int32_t hx, std::int32_t hy, ListHead* window);
+// a new CAP of library 0 named after the Custom type and the size
+CapRec* cap_new_named_by_size(AppState* state, std::int32_t width, std::int32_t height);
+// an out-of-memory stop of the run
+void d2f_auto_no_memory(AppState* state);
 
 // ---- progress dialog (D2F_ABORT) ----
 void d2f_progress_open(AppState* state, const char* title, const char* title_format, const char* message_format);

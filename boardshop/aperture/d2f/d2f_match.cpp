@@ -26,6 +26,9 @@ constexpr int kD2fMaxCells = 50;              // cells along the search box's lo
 constexpr int kD2fBlock = 3;                  // a solid block this size is a real difference
 constexpr int kD2fTooSmall = 1, kD2fTooBig = 2, kD2fFits = 4;
 
+// the objects the last conversion deleted (compared by address only)
+std::vector<const void*> g_d2f_deleted;
+
 std::int32_t d2f_pixel(std::int32_t tolerance)
 {
     return tolerance == 0 ? kD2fMilPixel : std::max<std::int32_t>(1, tolerance / 4);
@@ -357,7 +360,9 @@ D2fScanResult d2f_scan_layers(D2fScan* s, const Box& search, int exclude_flashes
         d2f_progress_numbers(layer->number, layer->number);
         d2f_cells_empty(cells, n);
         ListHead picks{};
-        SelectionFilter* filter = d2f_filter_new(state, layer, !exclude_flashes, d2f_manual_filter());
+        // the automatic mode narrows by its own D-code filter
+        SelectionFilter* filter = d2f_filter_new(state, layer, !exclude_flashes,
+                                                 s->own_list ? d2f_auto_job()->filter : d2f_manual_filter());
         if (!filter) {
             res.no_memory = true;
             break;
@@ -446,6 +451,12 @@ void d2f_add_flashes(AppState* state, D2fMatch* matches, const std::vector<int>&
 }
 
 }  // namespace
+
+int d2f_was_deleted(ItemRef* ref)
+{
+    const void* object = ref_item(ref) ? static_cast<const void*>(ref_item(ref)) : ref_pad(ref);
+    return object && std::find(g_d2f_deleted.begin(), g_d2f_deleted.end(), object) != g_d2f_deleted.end() ? 1 : 0;
+}
 
 int d2f_ref_box(AppState* state, ItemRef* ref, Box* out)
 {
@@ -613,6 +624,9 @@ int d2f_convert(AppState* state, D2fConversion* conv, const Box* search, std::in
         return 0;
     }
     d2f_progress_text("Freeing Draw to Flash memory ...");
+    g_d2f_deleted.clear();
+    for (ItemRef* r = state->selection ? static_cast<ItemRef*>(state->selection->first) : nullptr; r; r = r->next)
+        g_d2f_deleted.push_back(ref_item(r) ? static_cast<const void*>(ref_item(r)) : ref_pad(r));
     sel_apply_current_plain(state, 6, 4);
     // the members are gone: their references only are released
     edit_sel_clear(state, 0);
@@ -627,6 +641,8 @@ int d2f_convert_group(AppState* state, ListHead* group, const D2fConvParams* par
 {
     D2fConversion conv{};
     const int made = d2f_reference_from_refs(state, group, &conv.pattern, tolerance);
+    if (made == 2)
+        ui_message_box_style(state, kD2fNoMemory, kD2fCaption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     if (made != 0)
         return 0;
     const int by_dcode = d2f_dcodes(state, &conv.index, &conv.turned_index, params->mode, params->shape,

@@ -363,3 +363,14 @@ int mc_edit_aperture_ex(ApertureTable* table, int index, int type, int size_x, i
 {
     return apt_table_set_from_params(table, index, type, size_x, size_y, angle, name, caps);
 }
+
+int mc_dcodescale(AppState* app, ApertureTable* table, int index, double percent)
+{
+    // the entry's aperture scaled by the percentage (0 or less changes nothing)
+    if (!table || !apt_table_valid_index(table, index) || apt_type(apt_table_get(table, index)) == 29)
+        return 0;
+    apt_table_entry_scale(table, app, index, percent);
+    if (app)
+        app_mark_modified(app);
+    return 1;
+}
