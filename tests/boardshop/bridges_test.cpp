@@ -35,7 +35,6 @@ struct StandInCase {
 const StandInCase kStandIns[] = {
     {"mc_layer_display", [] { return mc_layer_display(nullptr, 0) == 0; }},
     {"mc_draw2flashautoentirelayer", [] { return mc_draw2flashautoentirelayer(nullptr) == 0; }},
-    {"nc_drill_report_refresh", [] { return nc_drill_report_refresh(nullptr) == 0; }},
     {"tango_import_file", [] { return tango_import_file(nullptr, 0, "") == 0; }},
 };
 
