@@ -7,6 +7,8 @@
 #include "frame/cmd.h"
 #include "frame/frame.h"
 #include "nced_change_fixture.h"
+#include "plat/gdi.h"
+#include "plat/image.h"
 
 namespace {
 
@@ -41,11 +43,21 @@ protected:
     }
 };
 
-// With highlighting on, the current tool's paths are drawn; highlighting
-// off, no current tool or a table number without a table draw nothing.
+// With highlighting on, the current tool's paths are drawn over the view;
+// highlighting off, no current tool or a table number without a table draw
+// nothing.
 TEST_F(NcedRefresh, ToolHighlightDrawsOnlyWithACurrentToolOfATable)
 {
     route(1, 0, 0, 100 * kNccMil);
+    plat::HDC saved_dc = state->window->dc;
+    state->window->dc = plat::GetDC(main);
+    state->window->contrast = 0x0000FF;  // the highlight colour, not the background's
+    auto pixels = [&]() {
+        const std::string path = home.file("view.bmp");
+        EXPECT_TRUE(plat::SaveBitmapBMP(plat::GetWindowBitmap(main), path.c_str()));
+        return frame_test::read_file(path);
+    };
+    const std::string base = pixels();
     struct Case {
         const char* name;
         int highlight;
@@ -63,8 +75,11 @@ TEST_F(NcedRefresh, ToolHighlightDrawsOnlyWithACurrentToolOfATable)
         nc->table_number = c.table;
         nc->tool_ref = c.tool;
         EXPECT_EQ(nced_tool_highlight_draw(state), c.drawn) << c.name;
+        EXPECT_EQ(pixels() != base, c.drawn == 1) << c.name;
     }
     state->settings->highlight = 0;
+    plat::ReleaseDC(main, state->window->dc);
+    state->window->dc = saved_dc;
 }
 
 // A compensated route snaps its cut contour to the mill output's grid: a
