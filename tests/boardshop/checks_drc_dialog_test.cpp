@@ -419,6 +419,27 @@ TEST_F(ChkDrcDialog, BrowseAndRulesFilesInARecording)
     EXPECT_NE(text.find(lines), std::string::npos) << text;
 }
 
+// The dialog opens with the focus on Track-Track; Enter moves it on to the
+// next control and Escape cancels, posting nothing.
+TEST_F(ChkDrcDialog, EnterMovesTheFocusOnAndEscapeCancels)
+{
+    pass("DEFAULT");
+    int first = 0, next = 0, after_enter = 0;
+    plat::expect_dialog("DRC_DLG", {call([&](plat::HWND d) {
+                                        first = plat::GetDlgCtrlID(plat::GetFocus());
+                                        next = plat::GetDlgCtrlID(plat::GetNextDlgTabItem(d, plat::GetFocus(), 0));
+                                    }),
+                                    key(plat::VK_RETURN),
+                                    call([&](plat::HWND) { after_enter = plat::GetDlgCtrlID(plat::GetFocus()); }),
+                                    key(plat::VK_ESCAPE)});
+    drc_dialog_open(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(first, 1202);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(after_enter, next);
+    EXPECT_TRUE(dlg_posted().empty());
+}
+
 // A design of graphic and NC data layers only: the mask and pad combos list
 // the graphic layers and Drill-Mask and Drill-Pad can be used. The dialog
 // opens on the first pass though another one is current.
