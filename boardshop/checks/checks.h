@@ -48,15 +48,9 @@ void lcmp_reset_flag();
 // measured distances in the measure window
 int measure_window_update(AppState* app, std::int32_t x0, std::int32_t y0,
                           std::int32_t x1, std::int32_t y1, int flag);
-// frees a program-wide list of the nets
-void net_list_a_free();
-// frees a second program-wide list of the nets
-void net_list_b_free();
 // unlinks a net (deleting its members when asked) and journals or frees
 // it; returns the net that followed it
 NetRec* net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members);
-// sets a program-wide flag of the nets to 1
-void net_reset_flag();
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
@@ -334,6 +328,8 @@ NetRec* net_next(NetRec* net);
 ListHead* net_items(NetRec* net);
 ListHead* net_pads(NetRec* net);
 ListHead* net_vias(NetRec* net);
+// the net's counted member lists (items, pads, vias) made true again from
+// their chains: last and count; after a purge of its pads
 int net_refresh(AppState* app, NetRec* net);
 int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next);
 int net_list_unlink_at(ListHead* list, NetRec* net, NetRec* prev, NetRec* next);

@@ -266,6 +266,10 @@ int chk_net_check_all(AppState* app)
     nk_drain_input();
     DrawAttr marks = chk_mark_attr_init();
     int rc = 0;
+    // a net whose check could not finish (a cancelled meter, no mark layer
+    // for an open it found) leaves the design unproven, however the last
+    // net went
+    bool failed = false;
     bool aborted = false;
     int i = 0;
     for (NetRec* net = net_first(app); net; net = net_next(net)) {
@@ -280,6 +284,7 @@ int chk_net_check_all(AppState* app)
             ShortExtents* own = nk_extents_of(extents, net);
             rc = nk_services->check(app, net, own ? own->next : nullptr, nk_params.centre_line, &marks);
         }
+        failed = failed || rc != 0;
         draw_net(app, net, 0);
         if (!nk_playing(app) && ui_input_waiting(app) &&
             ui_message_box_style(app, "Abort Checking?", kNkTitle, plat::MB_YESNO) == plat::IDYES) {
@@ -288,8 +293,8 @@ int chk_net_check_all(AppState* app)
         }
     }
     nk_services->free(extents);
-    nk_finish_log(app, log, marks, rc == 0 && !nk_playing(app) && !aborted);
-    return 1;
+    nk_finish_log(app, log, marks, !failed && !nk_playing(app) && !aborted);
+    return failed ? 0 : 1;
 }
 
 int cmd_util_net_check(AppState* app, int x, int y, int event)

@@ -79,7 +79,10 @@ bool np_meter_step(AppState* app, NpMeter* m, long steps)
         if (ui_message_box_style(app, "Aborting negative plane analysis will abort Net Check!\nAbort Net Check?",
                                  "Net Check", plat::MB_YESNO) == plat::IDYES)
             return false;
-        ui_progress(m->title, percent);
+        // No: Cancel closed the meter; a new one opens where it was (the
+        // old one, still answering "cancelled", would ask again for ever)
+        ui_progress_close();
+        ui_progress(m->title, 0);
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "checks/net_records.h"
 #include "frame/frame.h"
 #include "model/model.h"
+#include "model/records.h"
 #include "testfix/testfix.h"
 
 namespace {
@@ -21,20 +22,45 @@ char g_net_name_buffer[20];
 
 constexpr char kNetGeneratedPrefix[] = "$Net";
 
-NetRec* netrec_prev_of(ListHead* list, NetRec* net)
+// Finds the net in the list and the net before it: from the net's own back
+// link when that still holds, else by walking the list. 0 when the net is
+// not in the list.
+int netrec_locate(ListHead* list, NetRec* net, NetRec** prev)
 {
-    NetRec* prev = nullptr;
-    for (auto* n = static_cast<NetRec*>(list->first); n && n != net; n = n->next)
-        prev = n;
-    return prev;
+    if (net->owner == list) {
+        NetRec* p = net->prev;
+        if (p ? p->owner == list && p->next == net : list->first == net) {
+            *prev = p;
+            return 1;
+        }
+    }
+    NetRec* before = nullptr;
+    for (auto* n = static_cast<NetRec*>(list->first); n; n = n->next) {
+        if (n == net) {
+            *prev = before;
+            return 1;
+        }
+        before = n;
+    }
+    return 0;
 }
 
-int netrec_in_list(ListHead* list, NetRec* net)
+// Keeps the back links true after the net was linked in between prev and
+// next, or taken out from between them.
+void netrec_hint_linked(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
 {
-    for (auto* n = static_cast<NetRec*>(list->first); n; n = n->next)
-        if (n == net)
-            return 1;
-    return 0;
+    net->prev = prev;
+    net->owner = list;
+    if (next)
+        next->prev = net;
+}
+
+void netrec_hint_unlinked(NetRec* net, NetRec* prev, NetRec* next)
+{
+    if (next)
+        next->prev = prev;
+    net->prev = nullptr;
+    net->owner = nullptr;
 }
 
 // Copies a name into the 16-byte field; a longer name is cut to 15
@@ -117,6 +143,7 @@ NetRec* netrec_of_pin_list(AppState* app, ListHead* list)
 void netrec_append(ListHead* nets, NetRec* net)
 {
     net->next = nullptr;
+    netrec_hint_linked(nets, net, static_cast<NetRec*>(nets->last), nullptr);
     if (nets->last)
         static_cast<NetRec*>(nets->last)->next = net;
     else
@@ -228,12 +255,13 @@ void net_renumber_generated(AppState* app)
 
 NetRec* net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members)
 {
-    if (!nets || !net || !netrec_in_list(nets, net))
+    NetRec* prev = nullptr;
+    if (!nets || !net || !netrec_locate(nets, net, &prev))
         return nullptr;
     // out of the list, unhighlighted
-    NetRec* prev = netrec_prev_of(nets, net);
     NetRec* next = net->next;
     net_list_bridge(nets, net, prev, next);
+    netrec_hint_unlinked(net, prev, next);
     if (nets->count > 0)
         --nets->count;
     net->flags = std::uint8_t(net->flags & ~kNetHighlight);
@@ -268,6 +296,36 @@ void net_remove_all(AppState* app, ListHead* nets, int with_members)
 {
     while (nets && nets->first)
         net_remove(app, nets, static_cast<NetRec*>(nets->first), with_members);
+}
+
+namespace {
+
+// a member chain's last record and length, walked through the next links
+template <class T>
+void netrec_recount(ListHead* list)
+{
+    if (!list)
+        return;
+    T* last = nullptr;
+    std::int32_t n = 0;
+    for (auto* r = static_cast<T*>(list->first); r; r = r->next) {
+        last = r;
+        ++n;
+    }
+    list->last = last;
+    list->count = n;
+}
+
+}  // namespace
+
+int net_refresh(AppState*, NetRec* net)
+{
+    if (!net)
+        return 0;
+    netrec_recount<Item>(net->items);
+    netrec_recount<PadNode>(net->pads);
+    netrec_recount<Via>(net->vias);
+    return 1;
 }
 
 NetRec* net_remove_if_empty(AppState* app, NetRec* net)
@@ -309,6 +367,7 @@ int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
     if (!next)
         list->last = net;
     net->next = next;
+    netrec_hint_linked(list, net, prev, next);
     ++list->count;
     return 1;
 }
@@ -317,6 +376,7 @@ int net_list_unlink_at(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
 {
     if (!net_list_bridge(list, net, prev, next))
         return 0;
+    netrec_hint_unlinked(net, prev, next);
     if (list->count > 0)
         --list->count;
     return 1;

@@ -24,6 +24,11 @@ struct NetRec {
     NetRec* next;           // next net of the list
     std::uint8_t flags;     // bit 7 highlight and written mark
     ListHead* test_points;  // {first, last}; test points linked through their next
+    // Where the net stands, so that removal need not walk the list: the
+    // list that holds it (null once out) and the net before it there. Both
+    // are hints: they are checked against the list before use.
+    NetRec* prev;
+    ListHead* owner;
 };
 
 // A node of a net's pin-reference list.

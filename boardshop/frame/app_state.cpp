@@ -638,7 +638,7 @@ void reset_design(AppState* state)
     app_lists_clear(state);
     // 5.
     app_job_defaults(state);
-    nc_report_settings_init(state->nc_drill_report);
+    nc_report_settings_reset(state, state->nc_drill_report);
     symdrill_reset(state->sym_drill);
     aper_option_list_free(state->aperture_options);
     aper_option_record_init(state->aperture_options);

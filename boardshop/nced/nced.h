@@ -80,7 +80,6 @@ struct ListHead;
 // initialises it.
 struct NcDrillReportSettings {
     std::int32_t first_option;  // 1 after initialisation
-    ListHead lists;             // released by nc_report_settings_reset
 };
 
 // ---- feed rates (nced_rates.cpp) ------------------------------------------------
@@ -269,7 +268,9 @@ int nced_order_mill_first(AppState* app, ItemRef* r);
 int nced_order_mill_last(AppState* app, ItemRef* r);
 // nonzero when With Compensation may be used
 int nc_compensation_data_flag();
-// refreshes the NC drill report
+// the NC data refreshed after the NC output formats changed (or the Panel
+// editor was entered): every NC path of the current list expanded again,
+// since compensation and snapping follow the formats
 int nc_drill_report_refresh(AppState* app);
 // clears the NC editor's remembered state
 inline void nc_edit_state_reset(AppState* app) { nced_state_clear(app, nc_add_settings(app)); }
@@ -285,7 +286,7 @@ inline int nced_tool_menu_rebuild(AppState* app) { return nced_tool_table_menu_r
 int nced_tool_table_menu_number(int position);
 // zeroes it and sets its first option to 1
 int nc_report_settings_init(NcDrillReportSettings* settings);
-// releases its lists and initialises it again
+// releases what it holds and initialises it again
 int nc_report_settings_reset(AppState* app, NcDrillReportSettings* settings);
 // 1 when the NC editor works on panel-level NC data
 int nced_panel_mode(AppState* app);
@@ -294,7 +295,8 @@ int nced_panel_mode(AppState* app);
 int nced_view_flag(AppState* app);
 // plating setting of the drill-hit command (1 plated)
 inline int nced_plated_setting(NcEditorState* state) { return int(nced_plated_add(state)); }
-// the current NC tool's data highlighted in the view
+// the current NC tool's data highlighted in the view while D-code
+// highlighting is on; 0 when nothing could be drawn
 int nced_tool_highlight_draw(AppState* app);
 // NC context values the toolbar shows: drilled-text direction (1 vertical),
 // circle inside/outside (1 outside) and direction (1 clockwise)

@@ -222,3 +222,24 @@ int mc_drill_create_unplated(AppState* app, int layer_number, const char* text)
 {
     return nced_drill_create_layer(app, layer_number, text, 0);
 }
+
+// ---- the drill-report record and the NC data refresh ----------------------------------
+
+int nc_report_settings_init(NcDrillReportSettings* settings)
+{
+    if (!settings)
+        return 0;
+    *settings = NcDrillReportSettings{};
+    settings->first_option = 1;
+    return 1;
+}
+
+int nc_report_settings_reset(AppState*, NcDrillReportSettings* settings)
+{
+    return nc_report_settings_init(settings);
+}
+
+int nc_drill_report_refresh(AppState* app)
+{
+    return nc_expand_all(app);
+}

@@ -116,6 +116,15 @@ void nced_highlight_current_tool(AppState* app, NcEditorState* state, int mode)
         draw_nc_tool_mode(app, table, int(state->tool_ref), mode);
 }
 
+int nced_tool_highlight_draw(AppState* app)
+{
+    NcEditorState* state = nc_add_settings(app);
+    if (!state || !app->settings || !app->settings->highlight || !state->table_number || !state->tool_ref)
+        return 0;
+    NcToolTable* table = nced_state_table(app, state);
+    return table ? draw_nc_tool_mode(app, table, int(state->tool_ref), 4) : 0;
+}
+
 void nced_set_current_table(AppState* app, NcEditorState* state, int number)
 {
     if (!state || state->table_number == std::uint32_t(number))

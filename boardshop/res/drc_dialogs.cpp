@@ -87,7 +87,8 @@ DialogTemplate drc_res_dialog_template()
         res_item(1807, "COMBOBOX", "", 274, 272, 114, 80, kDrcResDrop),
         res_item(1808, "COMBOBOX", "", 274, 288, 114, 80, kDrcResDrop),
         res_item(1809, "BUTTON", "Refresh negative plane image", 12, 306, 150, 10, kDrcResCheck),
-        res_item(1901, "BUTTON", "Run", 110, 330, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        // no default button: Enter moves the focus on (the procedure takes IDOK)
+        res_item(1901, "BUTTON", "Run", 110, 330, 50, 14, kDrcResPush),
         res_item(1902, "BUTTON", "Save", 175, 330, 50, 14, kDrcResPush),
         res_item(1903, "BUTTON", "Cancel", 240, 330, 50, 14, kDrcResPush),
     };

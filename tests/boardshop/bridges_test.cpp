@@ -34,7 +34,6 @@ struct StandInCase {
 
 const StandInCase kStandIns[] = {
     {"mc_layer_display", [] { return mc_layer_display(nullptr, 0) == 0; }},
-    {"nc_drill_report_refresh", [] { return nc_drill_report_refresh(nullptr) == 0; }},
     {"tango_import_file", [] { return tango_import_file(nullptr, 0, "") == 0; }},
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checks/checks.h"
+#include "macro/macro.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -383,6 +384,60 @@ TEST_F(ChkDrcDialog, RulesFilesSavedAndLoaded)
     EXPECT_EQ(after_load, "4.0");
     EXPECT_EQ(dlg_posted(), (std::vector<std::string>{"drc_Set_Trk2Trk_Val@ 0 50800"}));
     EXPECT_EQ(p->trk2trk, 4 * kMil);
+}
+
+// Browse names the error file (a cancelled choice keeps the name) and posts
+// nothing; a save and a load of a rules file are written into the macro
+// being recorded as comment lines, the save with the pass's number.
+TEST_F(ChkDrcDialog, BrowseAndRulesFilesInARecording)
+{
+    pass("DEFAULT");
+    pass("SECOND");
+    const std::string script = home.file("rec.mac"), rules = home.file("second.drc"),
+                      errors = home.file("checked.drc");
+    ASSERT_EQ(mac_record_start(state, script.c_str()), 1);
+    std::string after_cancel, after_browse;
+    plat::expect_dialog("DRC_DLG", {select(1003, 1), click(1104),
+                                    call([&](plat::HWND d) { after_cancel = frame_ui::item_text(d, 1103); }),
+                                    click(1104),
+                                    call([&](plat::HWND d) { after_browse = frame_ui::item_text(d, 1103); }),
+                                    click(1002), click(1001), click(1903)});
+    plat::expect_cancel("save");
+    plat::expect_file("save", {errors});
+    plat::expect_file("save", {rules});
+    plat::expect_box("Wrote DRC Rules to: " + rules, plat::kDefaultButton);
+    plat::expect_file("open", {rules});
+    const std::size_t from = plat::ui_log().size();
+    drc_dialog_open(state);
+    ASSERT_EQ(mac_record_stop(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_NE(after_cancel.find("/errors.drc"), std::string::npos) << after_cancel;
+    EXPECT_EQ(after_browse, errors);
+    EXPECT_TRUE(dlg_posted(from).empty());
+    const std::string text = frame_test::read_file(script);
+    const std::string lines = "' drc_SavePass@ 1,\"" + rules + "\"\n' drc_LoadPass@ \"" + rules + "\"\n";
+    EXPECT_NE(text.find(lines), std::string::npos) << text;
+}
+
+// The dialog opens with the focus on Track-Track; Enter moves it on to the
+// next control and Escape cancels, posting nothing.
+TEST_F(ChkDrcDialog, EnterMovesTheFocusOnAndEscapeCancels)
+{
+    pass("DEFAULT");
+    int first = 0, next = 0, after_enter = 0;
+    plat::expect_dialog("DRC_DLG", {call([&](plat::HWND d) {
+                                        first = plat::GetDlgCtrlID(plat::GetFocus());
+                                        next = plat::GetDlgCtrlID(plat::GetNextDlgTabItem(d, plat::GetFocus(), 0));
+                                    }),
+                                    key(plat::VK_RETURN),
+                                    call([&](plat::HWND) { after_enter = plat::GetDlgCtrlID(plat::GetFocus()); }),
+                                    key(plat::VK_ESCAPE)});
+    drc_dialog_open(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(first, 1202);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(after_enter, next);
+    EXPECT_TRUE(dlg_posted().empty());
 }
 
 // A design of graphic and NC data layers only: the mask and pad combos list

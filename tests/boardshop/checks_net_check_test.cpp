@@ -267,6 +267,19 @@ TEST_F(ChkNetCheck, SkippedNetKeepsTheShortTestInStep)
     EXPECT_EQ(nk_shorts.freed, 1);
 }
 
+// An open found early that could not be marked (no mark layer) is a
+// failure of the whole run: a sound last net does not make it an all-clear.
+TEST_F(ChkNetCheck, UnmarkableEarlierOpenGivesNoAllClear)
+{
+    params(0, 1, 0, 0);
+    nk_test_marks = nullptr;
+    net("N1", {0, 1000});
+    net("N2", {2000});
+    EXPECT_EQ(chk_net_check_all(state), 0);
+    EXPECT_EQ(plat::unexpected_report(), "") << "no \"Net Check is OK!\"";
+    EXPECT_FALSE(log_exists());
+}
+
 // Picked nets: empty space ends the command after "Can't find net!"
 TEST_F(ChkNetCheck, PickingEmptySpaceEndsTheCommand)
 {

@@ -191,6 +191,41 @@ TEST_F(ChkNegPlanes, FewStepsShowNoMeter)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// Cancel on the meter asks whether the net check is to stop: Yes keeps the
+// old areas (the new ones dropped, the old ones unmarked), No reopens the
+// meter and the analysis goes on to the end.
+TEST_F(ChkNegPlanes, MeterCancelAsksWhetherToAbort)
+{
+    using namespace plat::ui;
+    const struct {
+        const char* name;
+        int answer;
+        int result;
+        std::vector<std::string> areas;
+    } cases[] = {
+        {"Yes", plat::IDYES, 0, {"GND:0"}},
+        {"No", plat::IDNO, 1, {"GND:50", "-:300", "-:500"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net_remove_all(state, net_list(state), 1);
+        NetRec* gnd = net_create(state, net_list(state), "GND");
+        area(gnd, box(0, 0, 100, 100));
+        // three new areas against one old: six steps, a meter
+        np_double.areas = {box(50, 0, 200, 100), box(300, 0, 400, 100), box(500, 0, 600, 100)};
+        plat::expect_dialog("MeterDlgBox", {click(plat::IDCANCEL)});
+        plat::expect_box("Aborting negative plane analysis will abort Net Check!\nAbort Net Check?", c.answer);
+        if (c.answer == plat::IDNO)
+            plat::expect_dialog("MeterDlgBox", {});
+        EXPECT_EQ(net_plane_analyse(state, plane), c.result);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        EXPECT_EQ(areas(), c.areas);
+        for (LayerIndexNode* n = itm_index_first(lyr_item_index(plane)); n; n = itm_index_next(n))
+            EXPECT_EQ(n->item->kind & 0x80, 0) << "no area keeps the analysis's mark";
+    }
+}
+
 TEST_F(ChkNegPlanes, CancelledConversionKeepsTheOldAreas)
 {
     NetRec* gnd = net_create(state, net_list(state), "GND");

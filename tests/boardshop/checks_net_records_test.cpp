@@ -246,6 +246,87 @@ TEST(ChecksNetRecords, RemovalWithMembersUndoesAndRedoes)
     }
 }
 
+// Removal in any order leaves the list whole: names, last and count after
+// each step; a net is found only in the list that holds it; a net put back
+// by Undo is removed again from its place, as is the net after it.
+TEST(ChecksNetRecords, RemovalInAnyOrderKeepsTheListTrue)
+{
+    NetrecFixture f("NetrecOrder");
+    ListHead* nets = net_list(f.s);
+    const char* orders[] = {"ABCDE", "EDCBA", "CBDAE", "BDACE", "DEBCA"};
+    for (const char* order : orders) {
+        SCOPED_TRACE(order);
+        undo_set_recording(0);
+        std::string left = "ABCDE";
+        for (char c : left)
+            f.net(std::string(1, c).c_str());
+        for (const char* c = order; *c; ++c) {
+            const std::size_t at = left.find(*c);
+            NetRec* expected_next = at + 1 < left.size() ? net_find(f.s, left.substr(at + 1, 1).c_str()) : nullptr;
+            EXPECT_EQ(net_remove(f.s, nets, net_find(f.s, std::string(1, *c).c_str()), 0), expected_next) << *c;
+            left.erase(at, 1);
+            std::string names;
+            for (char k : left)
+                names += std::string(1, k) + ";";
+            EXPECT_EQ(netrec_names(f.s), names) << *c;
+            EXPECT_EQ(nets->count, std::int32_t(left.size()));
+            EXPECT_EQ(nets->last, left.empty() ? nullptr : net_find(f.s, left.substr(left.size() - 1).c_str()));
+        }
+    }
+
+    NetRec* a = f.net("A");
+    NetRec* b = f.net("B");
+    ListHead other{};
+    EXPECT_EQ(net_remove(f.s, &other, b, 0), nullptr) << "not in that list";
+    EXPECT_EQ(netrec_names(f.s), "A;B;");
+
+    NetRec* c = f.net("C");
+    NetRec* d = f.net("D");
+    undo_set_recording(1);
+    undo_begin_step(f.s);
+    EXPECT_EQ(net_remove(f.s, nets, b, 0), c);
+    EXPECT_EQ(net_remove(f.s, nets, c, 0), d);
+    undo_replay_back(f.s);
+    ASSERT_EQ(netrec_names(f.s), "A;B;C;D;");
+    undo_clear_all(f.s);
+    undo_set_recording(0);
+    EXPECT_EQ(net_remove(f.s, nets, c, 0), d);
+    EXPECT_EQ(net_remove(f.s, nets, d, 0), nullptr);
+    EXPECT_EQ(nets->last, b);
+    EXPECT_EQ(net_remove(f.s, nets, b, 0), nullptr);
+    EXPECT_EQ(netrec_names(f.s), "A;");
+    EXPECT_EQ(nets->first, a);
+    EXPECT_EQ(nets->last, a);
+}
+
+// After a purge a net's counted member lists agree with their chains again.
+TEST(ChecksNetRecords, RefreshRecountsTheMemberLists)
+{
+    NetrecFixture f("NetrecRefresh");
+    undo_set_recording(0);
+    NetRec* net = f.net("N");
+    f.item_in(net, 0);
+    f.pad_in(net, 10);
+    PadNode* last_pad = f.pad_in(net, 20);
+    f.via_in(net, 30);
+    net_items(net)->count = 7;
+    net_pads(net)->count = 9;
+    net_pads(net)->last = net_pads(net)->first;
+    net_vias(net)->count = 0;
+    EXPECT_EQ(net_refresh(f.s, net), 1);
+    EXPECT_EQ(net_items(net)->count, 1);
+    EXPECT_EQ(net_pads(net)->count, 2);
+    EXPECT_EQ(net_pads(net)->last, last_pad);
+    EXPECT_EQ(net_vias(net)->count, 1);
+    EXPECT_EQ(net_refresh(f.s, nullptr), 0);
+
+    // the purge of every list refreshes each net: a removed pad leaves it
+    pad_set_removed(last_pad, 1);
+    pad_purge_all(f.s);
+    EXPECT_EQ(net_pads(net)->count, 1);
+    EXPECT_EQ(net_pads(net)->last, net_pads(net)->first);
+}
+
 TEST(ChecksNetRecords, RemovalWithoutJournalFreesEverything)
 {
     NetrecFixture f("NetrecFree");

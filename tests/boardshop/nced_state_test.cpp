@@ -55,6 +55,23 @@ TEST_F(NcedState, DefaultsAfterStartUpAndAfterAJobReset)
     EXPECT_TRUE(nced_test_at_defaults(nc));
 }
 
+// The record starts with its first option set; a job reset sets it again.
+TEST_F(NcedState, DrillReportRecordIsInitialisedAndResetWithTheJob)
+{
+    NcDrillReportSettings* r = state->nc_drill_report;
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->first_option, 1);
+    r->first_option = 7;
+    state->current_editor = kEditorCam;
+    app_job_reset(state);
+    EXPECT_EQ(r->first_option, 1);
+    r->first_option = 0;
+    EXPECT_EQ(nc_report_settings_reset(state, r), 1);
+    EXPECT_EQ(r->first_option, 1);
+    EXPECT_EQ(nc_report_settings_init(nullptr), 0);
+    EXPECT_EQ(nc_report_settings_reset(state, nullptr), 0);
+}
+
 // Each number setter stores its value and shows it in its toolbar control; a
 // second call with the same value leaves the control alone.
 TEST_F(NcedState, NumberSettersStoreAndRefreshOnlyOnChange)
