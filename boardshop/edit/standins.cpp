@@ -6,4 +6,3 @@
 #include "display/display.h"
 
 int comp_show_layers(AppState*) { STANDIN(); return 0; }
-int edit_overlay_draw(AppState*) { STANDIN(); return 0; }

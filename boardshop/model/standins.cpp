@@ -5,4 +5,3 @@
 #include "plat/standin.h"
 
 int lyr_isolate_current(AppState*, int) { STANDIN(); return 0; }
-int mc_layer_display(AppState*, int) { STANDIN(); return 0; }
