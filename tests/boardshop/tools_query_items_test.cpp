@@ -545,6 +545,26 @@ TEST_F(ToolsQueryRefs, FootprintPinsByKindAndSide)
     }
 }
 
+// The Part editor shows a line as the CAM editor does, without the "Net:"
+// row; a component text whose item is not a text shows its type row only.
+TEST_F(ToolsQueryRefs, PartEditorLinesHaveNoNetRow)
+{
+    const DrawAttr flashed{top, d10, 0, -1};
+    Item* line = itm_add_line(state, items, points({{0, 0}, {100 * kQiMil, 0}}), &flashed, nullptr, 0);
+    pick(0, 0, 100 * kQiMil, 0);
+    for (const int editor : {kEditorCam, kEditorPart}) {
+        state->current_editor = editor;
+        const QiRowList rows = query(ref_make_item(items, line));
+        EXPECT_EQ(value(rows, "Type:"), "Line");
+        EXPECT_EQ(value(rows, "Dcode:"), "D10");
+        EXPECT_EQ(value(rows, "Net:"), editor == kEditorCam ? "" : "<none>") << editor;
+    }
+    state->current_editor = kEditorCam;
+    Component comp{};
+    const QiRowList rows = query(ref_make_comp_refdes(&comp, line));
+    EXPECT_EQ(rows, (QiRowList{{"Type:", "Cmp Ref Des"}}));
+}
+
 // A component's refdes and device-name texts show their placed origin, on
 // the paired layer of a mirrored component (made current); its graphics
 // show the item rows on that layer without pick points, which a plain item
