@@ -547,7 +547,10 @@ int clr_palette_load_ini();
 void clr_palette_reset_default();
 // probe definition chosen for test points; 0 or less for none
 int current_probe_id();
-// markers of the current drawing attributes; 0 when nothing to draw
+// the editing commands' overlay while the highlight is on: the current
+// D-code's data (NC editor: the current tool's; Panel editor: the found step
+// image) highlighted; 0 when nothing was drawn (highlight off, Part or Cap
+// editor)
 int edit_overlay_draw(AppState* app);
 // "LAYERCOPYTO_DLG"; 1 when destination layers were chosen
 inline int layer_copy_dialog(AppState* app) { return lyr_copy_to_dialog(app); }

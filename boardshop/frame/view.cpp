@@ -404,14 +404,8 @@ void view_paint(AppState* s)
     int no_overlays = draw_editor_data(s);
     err_toggle_highlight(s);
     tf_align_points_draw(s);
-    if (e != kEditorPart && e != kEditorCap && !no_overlays && st->highlight) {
-        if (e == kEditorNc)
-            nced_tool_highlight_draw(s);
-        else if (e == kEditorPanel)
-            pnl_find_step_highlight_draw(s);
-        else
-            edit_hilite_dcode_draw(s, 4);
-    }
+    if (!no_overlays)
+        edit_overlay_draw(s);
     if (ss->pending_item)
         draw_pending_item(s, ss->pending_item, s->attr, 0);
     if (e == kEditorCam)

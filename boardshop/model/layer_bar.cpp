@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "display/display.h"
 #include "edit/edit.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
@@ -708,6 +709,20 @@ int lyr_isolate_current(AppState* app, int on)
 int mc_layer_alloff(AppState* app, int a1)
 {
     return lyr_all_on_off(app, a1);
+}
+
+// Macro command 10153 (no token: only code reaches it): the display of a
+// layer changed. The layer of number a1 is redrawn and the layer table's
+// watchers (toolbar, layer bar, the selection filter's shown layers) are
+// told. 0 when no layer has that number.
+int mc_layer_display(AppState* app, int a1)
+{
+    LayerRec* layer = app && a1 >= 0 ? lyr_find_existing(app->current_list, a1) : nullptr;
+    if (!layer)
+        return 0;
+    draw_layer(app, layer, 0);
+    lyr_changed_notify(app);
+    return 1;
 }
 
 int lyr_bar_add_layers(AppState* app)

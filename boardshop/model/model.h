@@ -1460,7 +1460,8 @@ int mc_import_cad_pads(AppState* app, const char* text);
 int mc_init_layer_reorder(AppState* app);
 // macro command 10154
 int mc_layer_alloff(AppState* app, int a1);
-// macro command 10153
+// macro command 10153: layer a1 redrawn and the layer table's watchers
+// told; 0 for a number no layer has
 int mc_layer_display(AppState* app, int a1);
 // macro command 10057
 int mc_layer_kill(AppState* app);

@@ -653,5 +653,14 @@ int expl_symbol(AppState* app, SymInst* instance)
     sel_placement_of_symbol(instance, &t);
     expl_items_placed(app, &symbol->items, &t, pnl_items(app->panel), 0);
     expl_symbol_pads(app, instance, pnl_pads(app->panel));
+    // the panel's copies of its symbol drills become plain hits at their
+    // placed points, so that they stay when the instance goes
+    for (auto* e = static_cast<NcSymbolNcEntry*>(instance->nc_data ? instance->nc_data->first : nullptr); e;
+         e = e->next)
+        for (auto* path = static_cast<NcPath*>(e->paths ? e->paths->first : nullptr); path; path = path->next)
+            for (auto* loc = static_cast<NcLoc*>(nc_path_locs(path) ? nc_path_locs(path)->first : nullptr); loc;
+                 loc = loc->next)
+                if (loc->kind == 10 && loc->link)
+                    nc_loc_detach_copy(loc->link);
     return 1;
 }

@@ -371,6 +371,8 @@ void expl_command_filter_reset()
     edit_filter_range_reset(g_ecm.filter);
 }
 
+SelectionFilter* expl_command_filter() { return g_ecm.filter; }
+
 int edit_params_clear(AppState* app)
 {
     return edit_xform_params_set(app, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);

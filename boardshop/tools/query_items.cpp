@@ -113,7 +113,7 @@ void qi_net_row(QiRows& r, NetRec** net)
 
 double qi_ring_area(ListHead* ring) { return ring ? std::fabs(poly_signed_area(ring)) : 0.0; }
 
-void qi_text_rows(QiRows& r, Item* item, LayerRec* layer, int index)
+void qi_text_rows(QiRows& r, Item* item, LayerRec* layer, int index, const QryItemView* view)
 {
     qi_layer_and_dcode(r, layer, index);
     if (index >= 0) {
@@ -128,12 +128,44 @@ void qi_text_rows(QiRows& r, Item* item, LayerRec* layer, int index)
         r.add("Dcode:", "None");
         r.add("Dcode Size:", "Not Applicable");
     }
-    const DbPoint at = itm_text_origin(item);
+    DbPoint at = itm_text_origin(item);
+    if (view && view->placed)
+        at = DbPoint{view->origin_x, view->origin_y};
     qry_rows_point(r, "Start:", at.x, at.y);
     TextStyle* style = itm_text_style(item);
     if (!style)
         return;
+    qry_rows_distance(r, "Height:", style->height);
     qry_text_style_rows(r.app, r.dialog, &r.row, style);
+}
+
+// the ends of the segment the pick met: the second only when it differs
+void qi_pick_points(QiRows& r, const QryItemView* view)
+{
+    if (!view || !view->pick_points || !r.app->session)
+        return;
+    const std::int32_t* s = r.app->session->picked_segment;
+    qry_rows_point(r, "Pt:", s[0], s[1]);
+    if (s[2] != s[0] || s[3] != s[1])
+        qry_rows_point(r, "Pt:", s[2], s[3]);
+}
+
+// the layer an item is shown on: its own, or the one the view gives
+LayerRec* qi_view_layer(const QryItemView* view, LayerRec* own) { return view && view->layer ? view->layer : own; }
+
+const char* qi_scope_text(int scope)
+{
+    static const char* const kScopes[] = {"Not Defined", "All Layers", "All Electrical Layers", "All Layers of Type",
+                                          "Current Layer"};
+    return kScopes[scope >= 1 && scope <= 4 ? scope : 0];
+}
+
+// the layer group when there is a layer, "Add to:", the D-code group
+void qi_scope_rows(QiRows& r, LayerRec* layer, int scope, int index)
+{
+    qry_rows_layer_group(r, layer);
+    r.add("Add to:", qi_scope_text(scope));
+    qi_dcode_group(r, index);
 }
 
 }  // namespace
@@ -185,7 +217,6 @@ int qry_text_style_rows(AppState* app, plat::HWND dialog, int* row, TextStyle* s
         if (full > 0)
             cap = std::int32_t(std::int64_t(style->height) * (f->ascent - f->leading) / full);
     }
-    qry_rows_distance(r, "Height:", style->height);
     qry_rows_distance(r, "Cap Height:", cap);
     char text[64];
     if (!fitted) {
@@ -214,14 +245,15 @@ int qry_text_style_rows(AppState* app, plat::HWND dialog, int* row, TextStyle* s
     return 1;
 }
 
-int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind, NetRec** net)
+int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind, NetRec** net,
+                  const QryItemView* view)
 {
     if (!app || !item)
         return row;
     QiRows r{app, dialog, row};
     DrawAttr attr{};
     const int kind = itm_attr_and_kind(item, &attr);
-    LayerRec* layer = attr.layer;
+    LayerRec* layer = qi_view_layer(view, attr.layer);
     const int index = attr.width >= 0 ? -1 : attr.dcode;
     switch (kind) {
     case kItemLine:
@@ -233,6 +265,7 @@ int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int voi
         } else {
             qi_layer_and_dcode(r, layer, index);
         }
+        qi_pick_points(r, view);
         qi_length(r, "Line Length:", double(geo_polyline_length(itm_vertices(item))));
         if (index >= 0)
             qi_net_row(r, net);
@@ -271,7 +304,7 @@ int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int voi
     }
     case kItemText:
         r.add("Type:", "Text");
-        qi_text_rows(r, item, layer, index);
+        qi_text_rows(r, item, layer, index, view);
         break;
     case kItemPoly: {
         r.add("Type:", void_kind ? "Polygon Void" : "Polygon");
@@ -335,7 +368,7 @@ std::int32_t qi_cap_width(AppState* app, Item* item)
 
 }  // namespace
 
-int qry_cap_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind)
+int qry_cap_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind, const QryItemView* view)
 {
     if (!app || !item)
         return row;
@@ -349,6 +382,7 @@ int qry_cap_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int
         r.add("Seg:", text);
         qi_cap_polarity(r, item);
         qi_cap_ends(r, item);
+        qi_pick_points(r, view);
         break;
     case kItemRect: {
         r.add("Type:", "Rectangle");
@@ -399,6 +433,170 @@ int qry_cap_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int
     default:
         break;
     }
+    return r.row;
+}
+
+// ---- symbol geometry (the Symbol editor) ----
+
+namespace {
+
+// 1 when the layer scope takes in the current layer: any layer, an
+// electrical one, one of the scope's type, the current one, or (own layer)
+// the item's layer itself
+bool qi_scope_covers(LayerRec* current, int scope, int type, LayerRec* own)
+{
+    if (!current)
+        return false;
+    const int t = lyr_type(current);
+    switch (scope) {
+    case 1:
+    case 4:
+        return true;
+    case 2:
+        return t == 0 || t == 1 || t == 2 || t == 3 || t == 14;
+    case 3:
+        return t == type;
+    default:
+        return current == own;
+    }
+}
+
+// The scope group: the item's layer made current unless its scope covers
+// the current one, the editor's add-to scope and type taken from the item,
+// its D-code made current; then the scope rows.
+void qi_scope_group(QiRows& r, Item* item, LayerRec* layer, int index)
+{
+    AppState* app = r.app;
+    const int scope = itm_scope(item);
+    const int type = itm_scope_type(item);
+    if (layer && !qi_scope_covers(lyr_current_id(app), scope, type, layer))
+        lyr_make_current(app, lyr_number(layer));
+    if (app->attr_ex) {
+        app->attr_ex->layer_spec = scope;
+        app->attr_ex->layer_type = type;
+        ui_toolbar_refresh_later(app);
+    }
+    qi_make_current(app, nullptr, index);
+    qi_scope_rows(r, layer, scope, index);
+}
+
+double qi_poly_area(Item* item)
+{
+    double area = qi_ring_area(itm_vertices(item));
+    ListHead* voids = itm_poly_void_list(item);
+    for (Item* v = voids ? static_cast<Item*>(voids->first) : nullptr; v; v = v->next)
+        area -= qi_ring_area(itm_vertices(v));
+    return area;
+}
+
+}  // namespace
+
+int qry_symbol_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, const QryItemView* view)
+{
+    if (!app || !item)
+        return row;
+    QiRows r{app, dialog, row};
+    DrawAttr attr{};
+    const int kind = itm_attr_and_kind(item, &attr);
+    LayerRec* layer = qi_view_layer(view, attr.layer);
+    const int index = attr.width >= 0 ? -1 : attr.dcode;
+    char text[32];
+    switch (kind) {
+    case kItemLine:
+        r.add("Type:", "Line");
+        qi_scope_group(r, item, layer, index);
+        qi_pick_points(r, view);
+        qi_length(r, "Line Length:", double(geo_polyline_length(itm_vertices(item))));
+        break;
+    case kItemRect: {
+        r.add("Type:", "Rectangle");
+        qi_scope_group(r, item, layer, index);
+        const Box b = itm_rect_box(item);
+        qry_rows_point(r, "LLeft:", b.minx, b.miny);
+        qry_rows_point(r, "URight:", b.maxx, b.maxy);
+        break;
+    }
+    case kItemCircle: {
+        r.add("Type:", "Circle");
+        qi_scope_group(r, item, layer, index);
+        DbPoint c{};
+        std::int32_t radius = 0;
+        itm_circle_get(item, &c, &radius);
+        qry_rows_point(r, "Center:", c.x, c.y);
+        qry_rows_distance(r, "Radius:", radius);
+        break;
+    }
+    case kItemArc: {
+        r.add("Type:", "Arc");
+        qi_scope_group(r, item, layer, index);
+        DbPoint c{}, s{}, e{};
+        std::int32_t radius = 0;
+        itm_arc_get(item, &c, &radius, &s, &e);
+        qry_rows_point(r, "Center:", c.x, c.y);
+        qry_rows_distance(r, "Radius:", radius);
+        qry_rows_point(r, "Start:", s.x, s.y);
+        qry_rows_point(r, "End:", e.x, e.y);
+        qi_length(r, "Arc Length:", std::round(geo_arc_length_f(c.x, c.y, s.x, s.y, e.x, e.y)));
+        break;
+    }
+    case kItemText:
+        r.add("Type:", item->u.text.variable ? "Variable Text" : "Text");
+        qi_scope_group(r, item, layer, index);
+        if (TextStyle* style = itm_text_style(item))
+            qry_text_style_rows(app, dialog, &r.row, style);
+        break;
+    case kItemPoly:
+        r.add("Type:", "Polygon");
+        r.add("Type:", "Raster");
+        std::snprintf(text, sizeof text, "%d", vtx_count(itm_vertices(item)) - 1);
+        r.add("Border Sides:", text);
+        qi_scope_group(r, item, layer, index);
+        qi_area(r, "Polygon Area:", qi_poly_area(item));
+        break;
+    default:
+        break;
+    }
+    return r.row;
+}
+
+// ---- footprint pins and component texts ----
+
+int qry_fp_pin_rows(AppState* app, plat::HWND dialog, int row, CompPin* pin)
+{
+    if (!app || !pin)
+        return row;
+    QiRows r{app, dialog, row};
+    r.add("Type:", "Fp.Pin");
+    qry_rows_point(r, "At:", pin->x, pin->y);
+    r.add("Pin #:", pin->name);
+    const char* type = "Unknown";
+    if (pin->kind == 1 && pin->side == 0)
+        type = "SMT Pad Device Side";
+    else if (pin->kind == 1 && pin->side == 1)
+        type = "SMT Pad Opp Device Side";
+    else if (pin->kind == 2)
+        type = "Thru Hole";
+    r.add("Type:", type);
+    return r.row;
+}
+
+int qry_comp_text_rows(AppState* app, plat::HWND dialog, int row, Component* component, Item* item, int kind)
+{
+    if (!app || !component)
+        return row;
+    QiRows r{app, dialog, row};
+    r.add("Type:", kind == 15 ? "Cmp Ref Des" : "Cmp Dev Name");
+    if (!item || itm_kind(item) != kItemText)
+        return r.row;
+    DrawAttr attr{};
+    itm_attr_and_kind(item, &attr);
+    LayerRec* layer = attr.layer;
+    if (component->mirror != 0 && lyr_partner(layer))
+        layer = lyr_partner(layer);
+    DbPoint at = itm_text_origin(item);
+    sel_component_place_xy(component, &at.x, &at.y);
+    const QryItemView view{0, layer, 1, at.x, at.y};
+    qi_text_rows(r, item, layer, attr.width >= 0 ? -1 : attr.dcode, &view);
     return r.row;
 }
 
@@ -456,12 +654,7 @@ int qry_pad_rows(AppState* app, plat::HWND dialog, int row, PadNode* pad)
         qi_position_row(r, flash_has_one_connection_or_none(app, net_items_of(app, &net), pad->layer, pad->x, pad->y,
                                                             pad->dcode) != 0);
     if (pad_has_scope(pad)) {
-        qry_rows_layer_group(r, pad->layer);
-        static const char* const kScopes[] = {"Not Defined", "All Layers", "All Electrical Layers",
-                                              "All Layers of Type", "Current Layer"};
-        const int scope = pad_layer_scope(pad);
-        r.add("Add to:", kScopes[scope >= 1 && scope <= 4 ? scope : 0]);
-        qi_dcode_group(r, pad->dcode);
+        qi_scope_rows(r, pad->layer, pad_layer_scope(pad), pad->dcode);
     } else {
         qi_layer_and_dcode(r, pad->layer, pad->dcode);
     }

@@ -13,16 +13,36 @@
 
 namespace {
 
-// the drawn-item rows of the current editor's flavour: the Cap editor's
-// own; the Part editor's lines have no "Net:" row
-int qt_item_rows(AppState* app, plat::HWND dialog, int row, ItemRef* ref, Item* item, int void_kind)
+// the drawn-item rows of the current editor's flavour: the Cap and Symbol
+// editors' own; the Part editor's lines have no "Net:" row
+int qt_item_rows(AppState* app, plat::HWND dialog, int row, ItemRef* ref, Item* item, int void_kind,
+                 const QryItemView* view)
 {
     if (app->current_editor == kEditorCap)
-        return qry_cap_item_rows(app, dialog, row, item, void_kind);
+        return qry_cap_item_rows(app, dialog, row, item, void_kind, view);
+    if (app->current_editor == kEditorSymbol)
+        return qry_symbol_item_rows(app, dialog, row, item, view);
     NetRec* net = ref_item_net(ref);
     const bool part_line = app->current_editor == kEditorPart && item && itm_kind(item) == kItemLine;
     NetRec** holder = part_line ? nullptr : &net;
-    return qry_item_rows(app, dialog, row, item, void_kind, holder);
+    return qry_item_rows(app, dialog, row, item, void_kind, holder, view);
+}
+
+// a component's graphic item: the item rows of the editor's flavour on the
+// paired layer of a mirrored component, without pick points
+int qt_comp_graphics_rows(AppState* app, plat::HWND dialog, int row, ItemRef* ref)
+{
+    QryRows r{app, dialog, row};
+    r.add("Type:", "Cmp Graphics");
+    Component* component = ref_component(ref);
+    Item* item = ref_item(ref);
+    if (!component || !item)
+        return r.row;
+    LayerRec* layer = itm_layer(item);
+    if (component->mirror != 0 && lyr_partner(layer))
+        layer = lyr_partner(layer);
+    const QryItemView view{0, layer, 0, 0, 0};
+    return qt_item_rows(app, dialog, r.row, ref, item, 0, &view);
 }
 
 }  // namespace
@@ -53,8 +73,13 @@ int cln_query_item_text(AppState* app)
     plat::HWND dialog = app->window ? app->window->query1 : nullptr;
     int row = kQryFirstLabel;
     switch (ref ? ref->kind : 0) {
-    case 1:
-        row = qt_item_rows(app, dialog, row, ref, ref_item(ref), 0);
+    case 1: {
+        const QryItemView plain{1, nullptr, 0, 0, 0};
+        row = qt_item_rows(app, dialog, row, ref, ref_item(ref), 0, &plain);
+        break;
+    }
+    case 2:
+        row = qry_fp_pin_rows(app, dialog, row, ref_pin(ref));
         break;
     case 3:
         row = qry_pin_rows(app, dialog, row, ref_component(ref), ref_pin(ref));
@@ -72,6 +97,13 @@ int cln_query_item_text(AppState* app)
     case 7:
         row = qry_via_rows(app, dialog, row, ref_via(ref));
         break;
+    case 15:
+    case 16:
+        row = qry_comp_text_rows(app, dialog, row, ref_component(ref), ref_item(ref), ref->kind);
+        break;
+    case 17:
+        row = qt_comp_graphics_rows(app, dialog, row, ref);
+        break;
     case 22: {
         // the via of a D-code query sits where a via reference holds it
         ItemRef as_via = *ref;
@@ -80,7 +112,7 @@ int cln_query_item_text(AppState* app)
         break;
     }
     case 34:
-        row = qt_item_rows(app, dialog, row, ref, ref_void(ref), 34);
+        row = qt_item_rows(app, dialog, row, ref, ref_void(ref), 34, nullptr);
         break;
     case 36:
         row = qry_tooling_pin_rows(app, dialog, row, ref_align_pin(ref));

@@ -459,9 +459,12 @@ ProbePin* sel_fixture_pin_apply(AppState* app, ListHead* list, ProbePin* pin, in
         return nullptr;
     pin->tip_x = x;
     pin->tip_y = y;
+    // the context answers 1 for stiffeners, 0 for probes: its lists tell
+    // whether the pin's fixture was found
     ListHead* defs = nullptr;
     ListHead* plates = nullptr;
-    if (tf_pin_list_context(app, list, &defs, &plates))
+    tf_pin_list_context(app, list, &defs, &plates);
+    if (plates)
         tf_pin_plate_holes(defs, plates, pin);
     tf_pin_calc_bbox(app, pin);
     spo_fixture_changed(fixture);

@@ -498,14 +498,36 @@ void query_close_drc_window(AppState* app);
 // the combo box moved below the rows, the dialog grown for it, emptied and
 // shown
 void query_show_combo(plat::HWND dialog);
+// How a drawn item is shown: a plain item query adds the ends of the picked
+// segment ("Pt:") to a line's rows; a component's item is shown on the
+// paired layer of a mirrored component, and its text at the placed origin.
+struct QryItemView {
+    int pick_points;         // 1: the picked segment's ends
+    LayerRec* layer;         // null: the item's own layer
+    int placed;              // 1: a text's "Start:" is (origin_x, origin_y)
+    std::int32_t origin_x, origin_y;
+};
 // Query rows of a drawn item as the CAM editors show them, from the row
 // id on (void_kind: a polygon void); the item's layer and D-code become the
 // current ones. The next row id.
 // With a net holder, the "Net:" row (no value for a holder of no net).
-int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind, NetRec** net = nullptr);
+int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind, NetRec** net = nullptr,
+                  const QryItemView* view = nullptr);
 // the Cap editor's rows of custom aperture geometry (width, segments,
 // polarity, end caps); nothing is made current
-int qry_cap_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind);
+int qry_cap_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind,
+                      const QryItemView* view = nullptr);
+// the Symbol editor's rows of symbol geometry: its layer scope's rows in
+// place of the layer and D-code group; the layer is made current unless the
+// scope covers the current layer, the editor's add-to scope and type and
+// the D-code take the item's
+int qry_symbol_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, const QryItemView* view = nullptr);
+// a pin of the footprint being edited (kind 2)
+int qry_fp_pin_rows(AppState* app, plat::HWND dialog, int row, CompPin* pin);
+// a component's refdes (kind 15) or device-name (16) text: the text rows
+// with its points placed through the component, on the paired layer of a
+// mirrored component
+int qry_comp_text_rows(AppState* app, plat::HWND dialog, int row, Component* component, Item* item, int kind);
 // rows of a pad, a via (its padstack's D-code on the current layer made
 // current, its pads per layer in the combo box) and a net with its wire
 // lengths and polygon areas on all layers and on those not Off
@@ -551,7 +573,7 @@ int cln_query_item_text(AppState* app);
 // the combo box below the rows with a line "L%d: D%-4d %s" per layer with a
 // pad of the padstack, the first selected; the number of lines
 int qry_padstack_combo(AppState* app, plat::HWND dialog, Padstack* padstack);
-// the text style's rows from "Height:" to "Font:"; *row advanced
+// the text style's common rows from "Cap Height:" to "Font:"; *row advanced
 struct TextStyle;
 int qry_text_style_rows(AppState* app, plat::HWND dialog, int* row, TextStyle* style);
 // a font name of more than 12 characters cut at its last blank among
@@ -975,6 +997,9 @@ inline int cmd_explode_panel(AppState* app) { return expl_panel_command(app); }
 int expl_command(AppState* app, int x, int y, int event, int object_class);
 // the running explode command's filter starts its next pick afresh
 void expl_command_filter_reset();
+// that filter, null while no explode command runs
+struct SelectionFilter;
+SelectionFilter* expl_command_filter();
 // every edit-operation parameter of the session zeroed
 int edit_params_clear(AppState* app);
 // the command toolbar of a selecting command: Filter and SelectAll

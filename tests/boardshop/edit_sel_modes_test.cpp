@@ -203,6 +203,28 @@ TEST_F(EditSelModes, SelectAllOfTheSpaceWindowsTheRunningCommand)
     }
 }
 
+// The editing commands' overlay of a printed view: drawn only while the
+// highlight is on, and never in the Part and Cap editors.
+TEST_F(EditSelModes, OverlayIsDrawnWhileTheHighlightIsOn)
+{
+    Settings* st = state->settings;
+    const int editor = state->current_editor;
+    const struct {
+        const char* name;
+        int editor, highlight, drawn;
+    } rows[] = {
+        {"CAM, highlight off", kEditorCam, 0, 0}, {"CAM", kEditorCam, 1, 1},     {"Panel", kEditorPanel, 1, 1},
+        {"bed of nails", kEditorNails, 1, 1},     {"Part", kEditorPart, 1, 0},   {"Cap", kEditorCap, 1, 0},
+    };
+    for (const auto& row : rows) {
+        state->current_editor = row.editor;
+        st->highlight = row.highlight;
+        EXPECT_EQ(edit_overlay_draw(state), row.drawn) << row.name;
+    }
+    st->highlight = 0;
+    state->current_editor = editor;
+}
+
 TEST_F(EditSelModes, HighlightSwitchTurnsOnceEachWay)
 {
     Settings* st = state->settings;

@@ -103,6 +103,20 @@ TEST_F(ModelLayerBar, LeftClicksSetTheCurrentLayerAndSwitchLayersOnAndOff)
     EXPECT_EQ(p[3].rfind("edit_layer@ 3 -2 -2 -2 0", 0), 0u) << p[3];
 }
 
+// Macro command 10153: a layer's display changed; the bar is repainted
+// once; a number no layer has changes nothing.
+TEST_F(ModelLayerBar, LayerDisplayCommandRepaintsTheBarForALayerThatExists)
+{
+    lbart_pump();
+    cmd_macro_exec(state, 10153, 2, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(lbart_pump(), 1);
+    EXPECT_EQ(mc_layer_display(state, 2), 1);
+    EXPECT_EQ(lbart_pump(), 1);
+    EXPECT_EQ(mc_layer_display(state, 99), 0);
+    EXPECT_EQ(mc_layer_display(state, -1), 0);
+    EXPECT_EQ(lbart_pump(), 0);
+}
+
 TEST_F(ModelLayerBar, RightClickOnTheNumberSetsTheTopLayerOnce)
 {
     const std::size_t from = plat::ui_log().size();

@@ -15,6 +15,7 @@
 #include "display/symbols/symbols.h"
 #include "design/design.h"
 #include "design/footprint.h"
+#include "frame/cmd.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -725,6 +726,188 @@ TEST_F(ToolsEngine, FixturePinsAreDeletedAndTheDrilledFixtureMarkedChanged)
     EXPECT_EQ(fixture->stiffeners.first, nullptr);
     EXPECT_EQ(fixture->drilled, 0) << "an undrilled fixture stays undrilled";
     ref_release_list(&selection);
+}
+
+// What a command started from the engine saw: its id and the selection in
+// force at its start event.
+struct TeStarted {
+    int id;
+    ListHead* selection;
+    int count;
+};
+std::vector<TeStarted> g_te_started;
+
+int te_started_switch(AppState* s, int, int, int event)
+{
+    if (event == 0)
+        g_te_started.push_back({s->command->id, s->selection, ref_list_count(s->selection)});
+    s->command->done = 1;
+    return 1;
+}
+
+// Moving, copying, deleting or turning a step image or a placed symbol while
+// the panel holds placed symbols starts the full redraw (400) with the
+// selection detached, and leaves the selection as it was; mirrors and a
+// panel without symbols start nothing.
+TEST_F(ToolsEngine, ImageAndSymbolOperationsRedrawAPanelWithSymbolsKeepingTheSelection)
+{
+    PanelModel* panel = state->panel;
+    ASSERT_NE(panel, nullptr);
+    ListHead* on_panel = sym_inst_list_of_panel(state);
+    ASSERT_NE(on_panel, nullptr);
+    StepImage* image = nullptr;
+    ListHead* apart = lst_new_counted();
+    SymInst* symbol = nullptr;
+    unrecorded([&] {
+        image = pnl_image_add_at(state, 1000, 0, 0.0);
+        symbol = sym_inst_add(state, apart, nullptr, 1000, 0, 0.0, nullptr);
+    });
+    // the program's switches come back however the test ends
+    struct SpySwitch {
+        SpySwitch()
+        {
+            cmd_dispatch_reset();
+            cmd_route_set_switches(te_started_switch, nullptr);
+        }
+        ~SpySwitch()
+        {
+            cmd_route_set_switches(nullptr, nullptr);
+            cmd_dispatch_reset();
+        }
+    } spy;
+    state->command->id = 0;
+    state->command->done = 1;
+    struct Case {
+        const char* name;
+        bool of_symbol;
+        bool symbols_on_panel;
+        int op;
+        bool redraw;
+    } cases[] = {
+        {"image moved, no symbols on the panel", false, false, 2, false},
+        {"image moved", false, true, 2, true},
+        {"image copied", false, true, 3, true},
+        {"image turned", false, true, 5, true},
+        {"image mirrored", false, true, 6, false},
+        {"image deleted", false, true, 4, true},
+        {"symbol moved, no symbols on the panel", true, false, 2, false},
+        {"symbol moved", true, true, 2, true},
+        {"symbol copied", true, true, 3, true},
+        {"symbol turned", true, true, 5, true},
+        {"symbol mirrored", true, true, 7, false},
+        {"symbol deleted", true, true, 4, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SymInst* bystander = nullptr;
+        if (k.symbols_on_panel)
+            unrecorded([&] { bystander = sym_inst_add(state, on_panel, nullptr, 0, 0, 0.0, nullptr); });
+        if (k.of_symbol)
+            ref_make_symbol_to(&selection, apart, symbol);
+        else
+            ref_make_step_image_to(&selection, pnl_image_list(panel), image);
+        g_te_started.clear();
+        set_transform({100, 0, 0, 0, 90.0, 0});
+        sel_apply_current(state, 15, k.op);
+        if (k.redraw) {
+            ASSERT_EQ(g_te_started.size(), 1u);
+            EXPECT_EQ(g_te_started[0].id, 400);
+            EXPECT_NE(g_te_started[0].selection, &selection);
+            EXPECT_EQ(g_te_started[0].count, 0);
+        } else {
+            EXPECT_TRUE(g_te_started.empty());
+        }
+        EXPECT_EQ(state->selection, &selection);
+        EXPECT_EQ(ref_list_count(&selection), 1);
+        ref_release_list(&selection);
+        undo_replay_back(state);
+        EXPECT_EQ(pnl_image_count(panel), 1);
+        EXPECT_EQ(apart->first, symbol);
+        EXPECT_EQ(symbol->next, nullptr);
+        if (bystander)
+            unrecorded([&] { sym_inst_delete(state, on_panel, bystander); });
+    }
+    unrecorded([&] { sym_inst_delete(state, apart, symbol); });
+    lst_free_head(apart);
+    pnl_model_reset(panel);
+}
+
+// A fixture probe moves only onto an object under the cursor that is not
+// selected: its tip takes the cursor point, its plate holes and box follow
+// and a drilled fixture is marked changed; onto nothing it stays.
+TEST_F(ToolsEngine, FixtureProbeMovesOntoAnUnselectedObjectWithItsHoles)
+{
+    ::Fixture* fixture = tf_top_fixture(state);
+    ASSERT_NE(fixture, nullptr);
+    FixtureRule* rule = tf_rule_of(state);
+    ASSERT_NE(rule, nullptr);
+    constexpr std::int32_t mil = 12700;
+    ProbeDef* def = tf_pindef_new();
+    def->id = 7;
+    def->shaftdia = 40 * mil;
+    tf_pindef_append(tf_rule_probe_defs(rule), def);
+    // one 100-mil board plate: the axis from tip to top crosses it whole
+    FixturePlate* plate = tf_plate_new();
+    plate->id = 1;
+    plate->type = 1;
+    plate->thick = 100 * mil;
+    tf_plate_append(&fixture->plates, plate);
+    ProbePin* probe = tf_pin_new();
+    PadNode* target = nullptr;
+    PadNode* picked = nullptr;
+    unrecorded([&] {
+        probe->id = 1;
+        probe->side = 1;
+        probe->pindef_id = 7;
+        tf_pin_append(state, &fixture->probes, probe);
+        target = pad(500 * mil, 0);
+        picked = pad(900 * mil, 0);
+    });
+    state->current_editor = kEditorNails;
+    state->command->id = 302;
+    ref_list_append(&selection, ref_make_fixture_obj(probe, fixture));
+    select_pad(picked);
+    // a probe has no highlight of its own: the pad is marked alone
+    ref_highlight(static_cast<ItemRef*>(selection.last));
+    struct Row {
+        const char* name;
+        DbPoint cursor;
+        bool moves;
+    } rows[] = {
+        {"onto nothing", {300 * mil, 300 * mil}, false},
+        {"onto the selected pad", {900 * mil, 0}, false},
+        {"onto the unselected pad", {500 * mil, 0}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fixture->drilled = 2;
+        state->session->cursor_x = row.cursor.x;
+        state->session->cursor_y = row.cursor.y;
+        sel_apply_ref(state, static_cast<ItemRef*>(selection.first), 2);
+        EXPECT_EQ(probe->tip_x, row.moves ? row.cursor.x : 0);
+        EXPECT_EQ(probe->tip_y, row.moves ? row.cursor.y : 0);
+        EXPECT_EQ(fixture->drilled, row.moves ? 1 : 2);
+        int holes = 0;
+        for (auto* h = static_cast<PinHole*>(probe->holes->first); h; h = h->next)
+            ++holes;
+        EXPECT_EQ(holes, row.moves ? 1 : 0);
+    }
+    // the top stays at (0, 0): the hole spans the axis over the plate
+    auto* hole = static_cast<PinHole*>(probe->holes->first);
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->plate_id, 1);
+    EXPECT_EQ(hole->x, 250 * mil);
+    EXPECT_EQ(hole->diameter, 500 * mil + 40 * mil);
+    EXPECT_EQ(probe->bbox[0], 250 * mil - 270 * mil);
+    EXPECT_EQ(probe->bbox[2], 250 * mil + 270 * mil);
+    state->current_editor = kEditorCam;
+    state->command->id = 0;
+    ref_unhighlight(static_cast<ItemRef*>(selection.last));
+    ref_release_list(&selection);
+    unrecorded([&] { tf_pins_clear(state, &fixture->probes); });
+    tf_plates_clear(&fixture->plates);
+    tf_pindefs_clear(tf_rule_probe_defs(rule));
+    fixture->drilled = 0;
 }
 
 class ToolsToLayer : public ToolsEngine {

@@ -12,6 +12,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "checks/net_records.h"
+#include "edit/edit.h"
 #include "frame/cmd.h"
 #include "tools/tools.h"
 
@@ -243,6 +244,27 @@ TEST_F(ToolsExplodeCommands, WindowModeChosenWhileSuspendedRestartsTheWindow)
     click(0, 0, kEventBack);
     EXPECT_EQ(dsn_via_list(state)->count, 0);
     EXPECT_EQ(state->command->sub_state, 2);
+}
+
+// An explode clears the range-list state of the command's pick filter, so
+// that the next pick starts afresh rather than after an exploded object.
+TEST_F(ToolsExplodeCommands, AnExplodeResetsThePickFiltersRangeState)
+{
+    via(100);
+    via(300);
+    state->session->select_mode = 0x41;
+    cmd_start(state, 336);
+    click(100 * kEcMil, 0, kEventPoint);
+    SelectionFilter* f = expl_command_filter();
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(f->cursor_kind, 0) << "the pick left its place in the filter";
+    plat::expect_box("Explode current selection?", plat::IDOK);
+    click(0, 0, kEventBack);
+    EXPECT_EQ(dsn_via_list(state)->count, 1);
+    ASSERT_EQ(expl_command_filter(), f);
+    EXPECT_EQ(f->cursor_kind, 0);
+    for (std::intptr_t w : f->cursor)
+        EXPECT_EQ(w, 0);
 }
 
 TEST_F(ToolsExplodeCommands, RecordedExplodeReplaysWithoutAsking)

@@ -16,13 +16,18 @@
 #include "checks/net_records.h"
 #include "design/design.h"
 #include "design/footprint.h"
+#include "display/display.h"
+#include "display/symbols/symbols.h"
 #include "display/text/text_style.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "nced/nced.h"
 #include "plat/testdriver.h"
+#include "poly/fill_settings.h"
+#include "poly/poly.h"
 #include "tools/tools.h"
 
 #include "design_fixture.h"
@@ -638,6 +643,241 @@ TEST_F(ToolsExplode, KeepingOneGroupExplodesUntaggedViasAndCopiesTheOtherGroups)
     EXPECT_EQ(copies, 1) << "group 2 copied to its offset";
     EXPECT_EQ(kept->sr, 1) << "the kept group keeps its tag";
     EXPECT_EQ(other->sr, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Vector-filled polygons give their fill draws (solid and hatched fills)
+// or fill flashes (D-code fills) to the board on the polygon's layer with
+// its group, the flashes bound to that layer, and go; raster polygons and
+// plane areas stay. Exploding polygons leaves nothing to undo.
+TEST_F(ToolsExplode, VectorPolygonsGiveTheirFillDataToTheBoard)
+{
+    ListHead* items = dsn_item_list(state);
+    const struct {
+        const char* name;
+        int subtype, type, method;
+        int lines, pads;
+        bool goes;
+    } cases[] = {
+        {"solid vector fill", 1, kFillSolid, kFillVector, 2, 0, true},
+        {"hatched fill", 1, kFillHatched, kFillVector, 3, 0, true},
+        {"D-code fill", 1, kFillDcode, kFillVector, 0, 2, true},
+        {"raster", 0, kFillSolid, kFillRaster, 0, 0, false},
+        {"plane area", 2, kFillSolid, kFillRaster, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item* poly = nullptr;
+        unrecorded([&] {
+            ListHead* v = vtx_list_new();
+            for (DbPoint p : {DbPoint{0, 0}, DbPoint{100 * kExMil, 0}, DbPoint{100 * kExMil, 100 * kExMil},
+                              DbPoint{0, 100 * kExMil}, DbPoint{0, 0}})
+                vtx_append(v, p.x, p.y, 0);
+            const DrawAttr attr{l2, -1, 0, 0};
+            poly = itm_add_poly(state, items, v, &attr, 1, c.subtype, nullptr, 1);
+            poly->sr = 5;
+            if (c.subtype == 1) {
+                FillSettings* settings = fill_settings_new();
+                settings->word[kFwType] = c.type;
+                settings->word[kFwMethod] = c.method;
+                fill_settings_free(itm_poly_set_fill_settings(poly, settings));
+            }
+            // the fill data sits on another layer until the explode
+            const DrawAttr fill{l1, round, 0, -1};
+            for (int i = 0; i < c.lines; ++i) {
+                ListHead* line = vtx_list_new();
+                vtx_append(line, 0, i * 10 * kExMil, 0);
+                vtx_append(line, 100 * kExMil, i * 10 * kExMil, 0);
+                itm_add_line(state, itm_poly_fill_line_list(poly), line, &fill, nullptr, 0);
+            }
+            for (int i = 0; i < c.pads; ++i)
+                pad_new_unjournalled(itm_poly_fill_pad_list(poly), i * 20 * kExMil, 50 * kExMil, l1, round);
+        });
+        ASSERT_NE(poly, nullptr);
+        const int items_before = items->count;
+        const std::size_t pads_before = pads_of(design_pads(state)).size();
+        select(ref_make_item_on_layer(items, poly, l2));
+        EXPECT_EQ(expl_run(state, -1), 1);
+        EXPECT_EQ(selection.count, 0);
+        bool found = false;
+        std::vector<Item*> lines;
+        for (auto* it = static_cast<Item*>(items->first); it; it = it->next) {
+            found = found || it == poly;
+            if (itm_kind(it) == kItemLine)
+                lines.push_back(it);
+        }
+        EXPECT_EQ(found, !c.goes);
+        EXPECT_EQ(items->count, items_before + c.lines - (c.goes ? 1 : 0));
+        ASSERT_EQ(int(lines.size()), c.lines);
+        for (Item* line : lines) {
+            EXPECT_EQ(itm_layer(line), l2);
+            EXPECT_EQ(line->sr, 5);
+            EXPECT_EQ(line->aperture, round);
+        }
+        std::vector<PadNode*> pads = pads_of(design_pads(state));
+        ASSERT_EQ(pads.size(), pads_before + std::size_t(c.pads));
+        for (std::size_t i = pads_before; i < pads.size(); ++i) {
+            EXPECT_EQ(pads[i]->layer, l2);
+            EXPECT_EQ(pads[i]->sr, 5);
+            EXPECT_NE(pads[i]->layer_ref, nullptr) << "bound to its layer";
+        }
+        EXPECT_EQ(undo_journal_length(kEditorCam), 0) << "not undoable";
+        unrecorded([&] {
+            for (Item* line : lines)
+                itm_delete(state, items, line, itm_index_prev(line) != nullptr);
+            if (!c.goes)
+                itm_delete(state, items, poly, itm_index_prev(poly) != nullptr);
+            for (std::size_t i = pads_before; i < pads.size(); ++i)
+                pad_delete(state, design_pads(state), pads[i], 1);
+        });
+    }
+}
+
+// A panel symbol: its graphics placed into the panel's items, its pads onto
+// every layer of their scope, the panel's copies of its drills left as
+// plain hits at their placed points; the instance goes.
+TEST_F(ToolsExplode, PanelSymbolBecomesPanelDataWithPlainDrills)
+{
+    PanelModel* panel = state->panel;
+    ASSERT_NE(panel, nullptr);
+    lyr_put_type(l2, 1);
+    lyr_put_type(l3, 21);
+    SymbolDef* symbol = sym_new("FID", 0, 0);
+    ASSERT_NE(symbol, nullptr);
+    {
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 0, 0, 0);
+        vtx_append(v, 40 * kExMil, 0, 0);
+        const DrawAttr attr{l1, -1, 0, 5 * kExMil};
+        itm_add_line(state, &symbol->items, v, &attr, nullptr, 0);
+        PadNode* pad = pad_new_unjournalled(&symbol->pads, 20 * kExMil, 0, l1, round);
+        pad->scope = 2;  // all electrical layers
+        pad->scope_type = kNoLayerType;
+    }
+    ListHead* placed = sym_inst_list_of_panel(state);
+    SymInst* instance = nullptr;
+    unrecorded([&] { instance = sym_inst_add(state, placed, symbol, 1000 * kExMil, 0, 90.0, lst_new()); });
+    ASSERT_NE(instance, nullptr);
+    // one drill of the symbol at (10, 0) with its copy among the panel's hits
+    NcPath* own = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+    nc_loc_append_symbol_drill(state, nc_path_locs(own), 10 * kExMil, 0, instance);
+    ListHead* own_paths = lst_new_head();
+    nc_path_append(state, own_paths, own);
+    nc_sym_entry_add(instance->nc_data, l3, own_paths);
+    nced_add_symbol_drills(state, instance);
+    auto panel_hits = [&] {
+        std::vector<NcLoc*> out;
+        for (auto* p = static_cast<NcPath*>(lyr_nc_paths(l3)->first); p; p = p->next)
+            for (auto* l = static_cast<NcLoc*>(nc_path_locs(p)->first); l; l = l->next)
+                out.push_back(l);
+        return out;
+    };
+    ASSERT_EQ(panel_hits().size(), 1u);
+    ASSERT_EQ(panel_hits()[0]->kind, 11);
+    state->current_editor = kEditorPanel;
+    select(ref_make_symbol(placed, instance));
+    EXPECT_EQ(expl_run(state, -1), 1);
+    state->current_editor = kEditorCam;
+    EXPECT_EQ(pnl_symbol_inst_count(panel), 0) << "the instance went";
+    // the line turned by 90 about the instance's point
+    ListHead* lines = pnl_items(panel);
+    ASSERT_NE(lines->first, nullptr);
+    auto* line = static_cast<Item*>(lines->first);
+    EXPECT_EQ(line->next, nullptr);
+    EXPECT_EQ(itm_layer(line), l1);
+    VertexNode* v = vtx_first(itm_vertices(line));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->x, 1000 * kExMil);
+    EXPECT_EQ(v->y, 0);
+    v = vtx_next(v);
+    EXPECT_EQ(v->x, 1000 * kExMil);
+    EXPECT_EQ(v->y, 40 * kExMil);
+    // the pad on each electrical layer (1, 2 and 4), not on the NC layer
+    std::vector<LayerRec*> pad_layers;
+    for (PadNode* p : pads_of(pnl_pads(panel))) {
+        EXPECT_EQ(p->x, 1000 * kExMil);
+        EXPECT_EQ(p->y, 20 * kExMil);
+        pad_layers.push_back(p->layer);
+    }
+    std::vector<LayerRec*> electrical;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        if (const int t = lyr_type(l); t == 0 || t == 1 || t == 2 || t == 3 || t == 14)
+            electrical.push_back(l);
+    EXPECT_EQ(pad_layers, electrical);
+    EXPECT_NE(std::find(pad_layers.begin(), pad_layers.end(), l2), pad_layers.end());
+    EXPECT_EQ(std::find(pad_layers.begin(), pad_layers.end(), l3), pad_layers.end()) << "not on the NC layer";
+    const std::vector<NcLoc*> hits = panel_hits();
+    ASSERT_EQ(hits.size(), 1u) << "the copy stays";
+    EXPECT_EQ(hits[0]->kind, 1);
+    EXPECT_EQ(hits[0]->link, nullptr);
+    EXPECT_EQ(hits[0]->x, 1000 * kExMil);
+    EXPECT_EQ(hits[0]->y, 10 * kExMil);
+    undo_clear_current(state);
+    nc_path_list_release(state, l3, lyr_nc_paths(l3));
+    pnl_model_reset(panel);
+    sym_delete(state, &symbol);
+}
+
+}  // namespace
+
+namespace {
+
+// A merged design's NC data lands where the component's own data lands: a
+// turned or mirrored component turns its drill hits about its location as
+// its placement does; a turn below 0.001 degree only moves them.
+TEST_F(ToolsExplode, TurnedMergedDesignsNcDataFollowsThePlacement)
+{
+    lyr_put_type(l3, 21);
+    FootprintDef* fp = nullptr;
+    unrecorded([&] {
+        fp = lib_fp_create(dsn_footprint_list(state, 0), "BOARD");
+        fp->shared = 1;
+        if (!fp->nc_data)
+            fp->nc_data = lst_new_counted();
+        ListHead* paths = lst_new_head();
+        NcPath* drill = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+        nc_loc_append_hit(state, nc_path_locs(drill), 5 * kExMil, 3 * kExMil);
+        nc_path_append(state, paths, drill);
+        nc_sym_entry_add(fp->nc_data, l3, paths);
+    });
+    const struct {
+        const char* name;
+        double rotation;
+        int mirror;
+    } cases[] = {
+        {"turned by 90", 90.0, 0},
+        {"turned by 30", 30.0, 0},
+        {"mirrored, code 2", 0.0, 2},
+        {"mirrored, code 1, and turned by 90", 90.0, 1},
+        {"turned by 0.0005: moved only", 0.0005, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Component comp{};
+        comp.footprint = fp;
+        comp.x = 100 * kExMil;
+        comp.y = 0;
+        comp.rotation = c.rotation;
+        comp.mirror = c.mirror;
+        EXPECT_EQ(expl_component_nc(state, &comp), 1);
+        DbPoint expected{5 * kExMil, 3 * kExMil};
+        sel_component_place_point(&comp, &expected);
+        if (c.rotation < 0.001)
+            EXPECT_EQ(expected.x, c.mirror ? 95 * kExMil : 105 * kExMil);
+        std::vector<DbPoint> hits;
+        for (auto* p = static_cast<NcPath*>(lyr_nc_paths(l3)->first); p; p = p->next)
+            for (NcLoc* h = nc_path_first_loc(p); h; h = h->next)
+                hits.push_back(DbPoint{h->x, h->y});
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_NEAR(hits[0].x, expected.x, 1);
+        EXPECT_NEAR(hits[0].y, expected.y, 1);
+        EXPECT_EQ(state->session->edit_transform.angle, 0.0) << "the edit parameters are reset";
+        EXPECT_EQ(state->session->edit_transform.mirror, 0);
+        nc_path_list_release(state, l3, lyr_nc_paths(l3));
+    }
 }
 
 }  // namespace

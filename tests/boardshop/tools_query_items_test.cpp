@@ -13,6 +13,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "checks/net_records.h"
+#include "design/footprint.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "model/records.h"
@@ -176,14 +177,29 @@ TEST_F(ToolsQueryItems, CapEditorRowsOfEachKind)
     Item* arc = itm_add_arc(state, items, 0, 0, 10 * m, 10 * m, 0, 0, 10 * m, &plain, nullptr, 0);
     Item* poly = itm_add_poly(state, items, points({{0, 0}, {10 * m, 0}, {10 * m, 10 * m}, {0, 0}}), &plain, 1, 0,
                               nullptr, 0);
+    Item* rect = itm_rect_set(itm_new(kItemRect, &negative_round), 40 * m, 30 * m, -20 * m, -10 * m);
+    itm_list_append(items, rect);
+    state->session->picked_segment[0] = 30 * m;
+    state->session->picked_segment[1] = 0;
+    state->session->picked_segment[2] = 30 * m;
+    state->session->picked_segment[3] = 40 * m;
+    const QryItemView plain_query{1, nullptr, 0, 0, 0};
     const struct {
         const char* name;
         Item* item;
         int void_kind;
         QiRowList expect;
+        const QryItemView* view = nullptr;
     } cases[] = {
         {"negative round-capped line", line, 0,
          {{"Type:", "Line"}, {"Width:", "8.00"}, {"Seg:", "2"}, {"Polrty:", "Negative"}, {"Cap:", "Rnd Cap"}}},
+        {"the line queried with its pick", line, 0,
+         {{"Type:", "Line"}, {"Width:", "8.00"}, {"Seg:", "2"}, {"Polrty:", "Negative"}, {"Cap:", "Rnd Cap"},
+          {"Pt:", "30.00:0.00"}, {"Pt:", "30.00:40.00"}},
+         &plain_query},
+        {"rectangle, corners ordered", rect, 0,
+         {{"Type:", "Rectangle"}, {"LLeft:", "-20.00:-10.00"}, {"URight:", "40.00:30.00"}, {"Width:", "8.00"},
+          {"Polrty:", "Negative"}}},
         {"circle", circle, 0, {{"Type:", "Round"}, {"Center:", "5.00:5.00"}, {"Radius:", "3.00"}, {"Polrty:", "Positive"}}},
         {"arc", arc, 0,
          {{"Type:", "Arc"}, {"Width:", "4.00"}, {"Center:", "0.00:0.00"}, {"Radius:", "10.00"}, {"Start:", "10.00:0.00"},
@@ -194,7 +210,7 @@ TEST_F(ToolsQueryItems, CapEditorRowsOfEachKind)
     };
     lyr_make_current(state, 0);
     for (const auto& c : cases) {
-        const int next = qry_cap_item_rows(state, dialog, kQryFirstLabel, c.item, c.void_kind);
+        const int next = qry_cap_item_rows(state, dialog, kQryFirstLabel, c.item, c.void_kind, c.view);
         query_finish(state, dialog, next);
         QiRowList rows;
         for (int id = kQryFirstLabel; id < next; ++id)
@@ -473,6 +489,266 @@ TEST_F(ToolsQueryPlaced, ViolationRowsByCheckKind)
         const QiRowList rows = shown_rows(query_drc_text(state, dialog, &v));
         EXPECT_EQ(rows, c.expect);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of the queried reference through the query text entry: what the
+// dialog shows after it.
+class ToolsQueryRefs : public ToolsQueryPlaced {
+protected:
+    QiRowList query(ItemRef* ref)
+    {
+        EXPECT_EQ(state->window->query1, dialog);
+        state->settings->queried_ref = ref;
+        const int next = cln_query_item_text(state);
+        state->settings->queried_ref = nullptr;
+        ref_release(ref);
+        QiRowList out;
+        for (int id = kQryFirstLabel; id < next; ++id) {
+            const bool value_shown = plat::IsWindowVisible(plat::GetDlgItem(dialog, id + kQryValueOffset)) != 0;
+            out.emplace_back(frame_ui::item_text(dialog, id),
+                             value_shown ? frame_ui::item_text(dialog, id + kQryValueOffset) : std::string());
+        }
+        return out;
+    }
+    void pick(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    {
+        std::int32_t* s = state->session->picked_segment;
+        s[0] = x1;
+        s[1] = y1;
+        s[2] = x2;
+        s[3] = y2;
+    }
+};
+
+// Footprint pins of the Part editor by kind and side.
+TEST_F(ToolsQueryRefs, FootprintPinsByKindAndSide)
+{
+    state->current_editor = kEditorPart;
+    FootprintDef fp{};
+    const struct {
+        int kind, side;
+        const char* type;
+    } rows[] = {{1, 0, "SMT Pad Device Side"}, {1, 1, "SMT Pad Opp Device Side"}, {2, 0, "Thru Hole"}, {0, 0, "Unknown"}};
+    for (const auto& row : rows) {
+        CompPin pin{};
+        std::snprintf(pin.name, sizeof pin.name, "7");
+        pin.kind = std::uint8_t(row.kind);
+        pin.side = std::uint8_t(row.side);
+        pin.x = 1 * kQiMil;
+        pin.y = 2 * kQiMil;
+        const QiRowList expect = {{"Type:", "Fp.Pin"}, {"At:", "1.00:2.00"}, {"Pin #:", "7"}, {"Type:", row.type}};
+        EXPECT_EQ(query(ref_make_footprint_pin(&fp, &pin)), expect) << row.type;
+    }
+}
+
+// The Part editor shows a line as the CAM editor does, without the "Net:"
+// row; a component text whose item is not a text shows its type row only.
+TEST_F(ToolsQueryRefs, PartEditorLinesHaveNoNetRow)
+{
+    const DrawAttr flashed{top, d10, 0, -1};
+    Item* line = itm_add_line(state, items, points({{0, 0}, {100 * kQiMil, 0}}), &flashed, nullptr, 0);
+    pick(0, 0, 100 * kQiMil, 0);
+    for (const int editor : {kEditorCam, kEditorPart}) {
+        state->current_editor = editor;
+        const QiRowList rows = query(ref_make_item(items, line));
+        EXPECT_EQ(value(rows, "Type:"), "Line");
+        EXPECT_EQ(value(rows, "Dcode:"), "D10");
+        EXPECT_EQ(value(rows, "Net:"), editor == kEditorCam ? "" : "<none>") << editor;
+    }
+    state->current_editor = kEditorCam;
+    Component comp{};
+    const QiRowList rows = query(ref_make_comp_refdes(&comp, line));
+    EXPECT_EQ(rows, (QiRowList{{"Type:", "Cmp Ref Des"}}));
+}
+
+// A component's refdes and device-name texts show their placed origin, on
+// the paired layer of a mirrored component (made current); its graphics
+// show the item rows on that layer without pick points, which a plain item
+// query shows: both ends, or one when they meet.
+TEST_F(ToolsQueryRefs, ComponentTextsAndGraphicsOnTheirPlacedSide)
+{
+    LayerRec* l1 = lyr_find(state->current_list, 0);
+    LayerRec* l4 = lyr_find(state->current_list, 3);
+    ASSERT_NE(l4, nullptr);
+    lyr_put_partner(l1, l4);
+    lyr_put_partner(l4, l1);
+    char l1_label[64], l4_label[64];
+    lyr_label(l1, l1_label);
+    lyr_label(l4, l4_label);
+    FootprintDef fp{};
+    Component comp{};
+    comp.footprint = &fp;
+    comp.x = 100 * kQiMil;
+    comp.y = 200 * kQiMil;
+    TextStyle* style = tstyle_scratch_copy(&state->settings->text_style);
+    style->height = 50 * kQiMil;
+    const DrawAttr on_l1{l1, -1, 0, 5 * kQiMil};
+    Item* text = itm_add_text(state, items, "R1", 10 * kQiMil, 5 * kQiMil, 30 * kQiMil, 5 * kQiMil, style, &on_l1,
+                              nullptr, 0);
+    tstyle_scratch_free(style);
+    Item* graphic = itm_add_line(state, items, points({{0, 0}, {40 * kQiMil, 0}}), &on_l1, nullptr, 0);
+    ASSERT_NE(text, nullptr);
+    const struct {
+        const char* name;
+        int kind;
+        double rotation;
+        int mirror;
+        const char* type;
+        const char* layer;
+        const char* start;
+    } cases[] = {
+        // (10, 5) turned by 90 about the anchor: (-5, 10)
+        {"refdes, turned", 15, 90.0, 0, "Cmp Ref Des", l1_label, "95.00:210.00"},
+        // (10, 5) mirrored by code 1: (10, -5)
+        {"device name, mirrored", 16, 0.0, 1, "Cmp Dev Name", l4_label, "110.00:195.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        comp.rotation = c.rotation;
+        comp.mirror = c.mirror;
+        lyr_make_current(state, 2);
+        ItemRef* ref = c.kind == 15 ? ref_make_comp_refdes(&comp, text) : ref_make_comp_device(&comp, text);
+        const QiRowList rows = query(ref);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0], (std::pair<std::string, std::string>{"Type:", c.type}));
+        EXPECT_EQ(value(rows, "Layer:"), c.layer);
+        EXPECT_EQ(value(rows, "Start:"), c.start);
+        EXPECT_EQ(value(rows, "Height:"), "50.00");
+        EXPECT_EQ(value(rows, "Dcode:"), "None");
+        EXPECT_EQ(lyr_current_id(state), c.mirror ? l4 : l1);
+    }
+    // the graphic of the mirrored component
+    pick(1 * kQiMil, 2 * kQiMil, 3 * kQiMil, 4 * kQiMil);
+    QiRowList rows = query(ref_make_comp_graphic(&comp, graphic));
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::pair<std::string, std::string>{"Type:", "Cmp Graphics"}));
+    EXPECT_EQ(rows[1], (std::pair<std::string, std::string>{"Type:", "Line"}));
+    EXPECT_EQ(value(rows, "Layer:"), l4_label);
+    EXPECT_EQ(value(rows, "Pt:"), "<none>");
+    EXPECT_EQ(value(rows, "Line Length:"), "0.04 inches");
+    // the same line queried as a plain item
+    const struct {
+        const char* name;
+        std::int32_t x2, y2;
+        QiRowList points;
+    } picks[] = {
+        {"two ends", 3 * kQiMil, 4 * kQiMil, {{"Pt:", "1.00:2.00"}, {"Pt:", "3.00:4.00"}}},
+        {"ends that meet", 1 * kQiMil, 2 * kQiMil, {{"Pt:", "1.00:2.00"}}},
+    };
+    for (const auto& p : picks) {
+        SCOPED_TRACE(p.name);
+        pick(1 * kQiMil, 2 * kQiMil, p.x2, p.y2);
+        rows = query(ref_make_item(items, graphic));
+        QiRowList shown_points;
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].first == "Pt:") {
+                shown_points.push_back(rows[i]);
+                at = i;
+            }
+        EXPECT_EQ(shown_points, p.points);
+        ASSERT_LT(at + 1, rows.size());
+        EXPECT_EQ(rows[at + 1].first, "Line Length:") << "the pick points come before the length";
+        EXPECT_EQ(value(rows, "Layer:"), l1_label);
+    }
+}
+
+// The Symbol editor's rows: its layer scope in place of the layer and
+// D-code group; the item's layer made current only when its scope does not
+// cover the current layer; the editor's add-to scope and type taken over.
+TEST_F(ToolsQueryRefs, SymbolEditorRowsShowTheLayerScope)
+{
+    state->current_editor = kEditorSymbol;
+    LayerRec* graphic = lyr_find(state->current_list, 4);
+    ASSERT_NE(graphic, nullptr);
+    lyr_put_type(graphic, 4);
+    lyr_put_type(lyr_find(state->current_list, 0), 1);
+    char top_label[64];
+    lyr_label(top, top_label);
+    const DrawAttr flashed{top, d10, 0, -1};
+    const DrawAttr drawn{top, -1, 0, 4 * kQiMil};
+    Item* line = itm_add_line(state, items, points({{0, 0}, {300 * kQiMil, 400 * kQiMil}}), &flashed, nullptr, 0);
+    itm_set_scope(line, 2);
+    Item* rect = itm_rect_set(itm_new(kItemRect, &drawn), 0, 0, 20 * kQiMil, 10 * kQiMil);
+    itm_list_append(items, rect);
+    itm_set_scope(rect, 3);
+    rect->scope_type = 4;
+    Item* circle = itm_add_circle(state, items, 5 * kQiMil, 5 * kQiMil, 3 * kQiMil, &drawn, nullptr, 0);
+    itm_set_scope(circle, 4);
+    Item* arc = itm_add_arc(state, items, 0, 0, 100 * kQiMil, 100 * kQiMil, 0, 0, 100 * kQiMil, &drawn, nullptr, 0);
+    Item* poly = itm_add_poly(state, items,
+                              points({{0, 0}, {1000 * kQiMil, 0}, {1000 * kQiMil, 1000 * kQiMil}, {0, 1000 * kQiMil},
+                                      {0, 0}}),
+                              &drawn, 1, 0, nullptr, 0);
+    itm_set_scope(poly, 1);
+    TextStyle* style = tstyle_scratch_copy(&state->settings->text_style);
+    style->height = 50 * kQiMil;
+    Item* text = itm_add_text(state, items, "DATE", 0, 0, 0, 0, style, &drawn, nullptr, 0);
+    tstyle_scratch_free(style);
+    ASSERT_NE(text, nullptr);
+    text->u.text.variable = 1;
+    pick(0, 0, 300 * kQiMil, 400 * kQiMil);
+    const std::string type_name = lyr_type_name(lyr_type(top), top->nc_subtype);
+    struct Case {
+        const char* name;
+        Item* item;
+        LayerRec* current;  // the current layer before the query
+        LayerRec* after;    // and after it
+        int scope, scope_type;
+        QiRowList expect;   // the rows up to the first value the case leaves out
+    };
+    const Case cases[] = {
+        {"electrical scope, a graphic layer current: made current", line, graphic, top, 2, kNoLayerType,
+         {{"Type:", "Line"}, {"Layer:", top_label}, {"Layer Type:", type_name}, {"Add to:", "All Electrical Layers"},
+          {"Dcode:", "D10"}, {"Shape:", apt_type_name(apt_table_get(state->apertures, d10))}}},
+        {"electrical scope covers an electrical layer", line, lyr_find(state->current_list, 0), nullptr, 2,
+         kNoLayerType, {{"Type:", "Line"}, {"Layer:", top_label}}},
+        {"scope of a type covers a layer of that type", rect, graphic, graphic, 3, 4,
+         {{"Type:", "Rectangle"}, {"Layer:", top_label}, {"Layer Type:", type_name}, {"Add to:", "All Layers of Type"},
+          {"LLeft:", "0.00:0.00"}, {"URight:", "20.00:10.00"}}},
+        {"current layer", circle, graphic, graphic, 4, kNoLayerType,
+         {{"Type:", "Circle"}, {"Layer:", top_label}, {"Layer Type:", type_name}, {"Add to:", "Current Layer"},
+          {"Center:", "5.00:5.00"}, {"Radius:", "3.00"}}},
+        {"own layer: another current one", arc, graphic, top, 0, kNoLayerType,
+         {{"Type:", "Arc"}, {"Layer:", top_label}, {"Layer Type:", type_name}, {"Add to:", "Not Defined"},
+          {"Center:", "0.00:0.00"}, {"Radius:", "100.00"}, {"Start:", "100.00:0.00"}, {"End:", "0.00:100.00"},
+          {"Arc Length:", "0.16 inches"}}},
+        {"polygon", poly, graphic, graphic, 1, kNoLayerType,
+         {{"Type:", "Polygon"}, {"Type:", "Raster"}, {"Border Sides:", "4"}, {"Layer:", top_label},
+          {"Layer Type:", type_name}, {"Add to:", "All Layers"}, {"Polygon Area:", "1.00 Sq inches"}}},
+        {"variable text", text, graphic, top, 0, kNoLayerType,
+         {{"Type:", "Variable Text"}, {"Layer:", top_label}, {"Layer Type:", type_name}, {"Add to:", "Not Defined"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lyr_make_current(state, lyr_number(c.current));
+        state->attr_ex->layer_spec = 9;
+        state->attr_ex->layer_type = 9;
+        const QiRowList rows = query(ref_make_item(items, c.item));
+        ASSERT_GE(rows.size(), c.expect.size());
+        for (std::size_t i = 0; i < c.expect.size(); ++i)
+            EXPECT_EQ(rows[i], c.expect[i]) << i;
+        EXPECT_EQ(lyr_current_id(state), c.after ? c.after : c.current);
+        EXPECT_EQ(state->attr_ex->layer_spec, c.scope);
+        EXPECT_EQ(state->attr_ex->layer_type, c.scope_type);
+    }
+    // the line's pick points follow its scope rows, and the D-code is current
+    const QiRowList rows = query(ref_make_item(items, line));
+    EXPECT_EQ(value(rows, "Pt:", 0), "0.00:0.00");
+    EXPECT_EQ(value(rows, "Pt:", 1), "300.00:400.00");
+    EXPECT_EQ(value(rows, "Line Length:"), "0.50 inches");
+    EXPECT_EQ(value(rows, "Net:"), "<none>");
+    EXPECT_EQ(apt_current_dcode(state), d10);
+    const QiRowList text_rows = query(ref_make_item(items, text));
+    ASSERT_GT(text_rows.size(), 4u);
+    EXPECT_EQ(text_rows[4].first, "Cap Height:") << "the common text rows follow the scope rows";
+    EXPECT_EQ(value(text_rows, "Start:"), "<none>");
+    EXPECT_EQ(value(text_rows, "Height:"), "<none>");
+    EXPECT_EQ(value(text_rows, "Font:"), "Simple");
 }
 
 }  // namespace

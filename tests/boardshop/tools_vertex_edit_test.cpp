@@ -335,6 +335,43 @@ TEST_F(ToolsVertexEdit, AVoidMovedOntoAnotherUnitesWithItAndUndoRestoresBoth)
     }
 }
 
+// A void moved onto a U-shaped void, across one arm and touching the other
+// arm's corner with its own: their union closes on itself at that point and
+// is not a valid void. Nothing is merged and no void is lost: the moved one
+// stays where it went, the others as they were.
+TEST_F(ToolsVertexEdit, AVoidWhoseUnionIsRefusedKeepsEveryVoid)
+{
+    DrawAttr a{nullptr, -1, 0, 5};
+    undo_push_recording(0);
+    Item* u = itm_poly_append(itm_poly_void_list(poly),
+                              vte_list({{50, 400}, {350, 400}, {350, 600}, {300, 600}, {300, 450}, {150, 450},
+                                        {150, 650}, {50, 650}},
+                                       true),
+                              &a, -1, 0);
+    undo_pop_recording();
+    ASSERT_NE(u, nullptr);
+    const std::string u_before = vte_ring(itm_vertices(u));
+    const std::string b_before = vte_ring(itm_vertices(hole_b));
+    // hole A to (100..300, 600..800): over the left arm, its corner (300, 600)
+    // on the right arm's
+    state->session->edit_transform = EditTransform{0, 500, 0, 0, 0, 0};
+    undo_record_transform_params(state);
+    EXPECT_EQ(sel_void_apply(state, items, poly, hole_a, 2), 1);
+    undo_record_transform_params(state);
+    EXPECT_EQ(state->session->void_merged, 0);
+    const std::vector<Item*> after = voids();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], hole_a);
+    EXPECT_EQ(after[1], hole_b);
+    EXPECT_EQ(after[2], u);
+    EXPECT_EQ(vte_ring(itm_vertices(hole_a)), "(100,600)(300,600)(300,800)(100,800)(100,600)");
+    EXPECT_EQ(vte_ring(itm_vertices(u)), u_before);
+    EXPECT_EQ(vte_ring(itm_vertices(hole_b)), b_before);
+    undo_replay_back(state);
+    EXPECT_EQ(vte_ring(itm_vertices(hole_a)), "(100,100)(300,100)(300,300)(100,300)(100,100)");
+    ASSERT_EQ(voids().size(), 3u);
+}
+
 TEST_F(ToolsVertexEdit, ChecksAgreeWithShapely)
 {
     KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");

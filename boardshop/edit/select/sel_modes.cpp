@@ -13,6 +13,7 @@
 #include "model/records.h"
 #include "nc/nc_records.h"
 #include "nced/nced.h"
+#include "poly/poly.h"
 #include "tools/tools.h"
 
 namespace {
@@ -302,6 +303,31 @@ void edit_hilite_dcode_draw(AppState* app, int mode)
     for (auto* p = paths ? static_cast<NcPath*>(paths->first) : nullptr; p; p = p->next)
         if (p->tool == tool)
             draw_nc_path(app, layer, p, mode);
+}
+
+// The editing commands' overlay on a redrawn view, while the highlight is
+// on: the data of the current tool (NC editor), the step image found by
+// Find Step Image (Panel editor) or the data of the current D-code, in the
+// highlight colour. The Part and Cap editors have none.
+int edit_overlay_draw(AppState* app)
+{
+    if (!app || !app->settings || !app->settings->highlight)
+        return 0;
+    switch (app->current_editor) {
+    case kEditorPart:
+    case kEditorCap:
+        return 0;
+    case kEditorNc:
+        nced_tool_highlight_draw(app);
+        break;
+    case kEditorPanel:
+        pnl_find_step_highlight_draw(app);
+        break;
+    default:
+        edit_hilite_dcode_draw(app, 4);
+        break;
+    }
+    return 1;
 }
 
 namespace {
