@@ -333,14 +333,14 @@ TEST_F(OdbJobTest, SampleBoardPadsComeBackOnEveryLayer)
                         {plat::ui::call([&](plat::HWND d) { errors = frame_ui::item_text(d, 1706); }),
                          plat::ui::click(1998)});
     EXPECT_EQ(1, odb_import_load(state, tree.c_str()));
-    // the fiducial's custom aperture is a user symbol, which the import does
-    // not yet make into an aperture: logged, and its flash left out
-    EXPECT_NE(std::string::npos, errors.find("User symbol fiducial is not converted")) << errors;
+    // the fiducial's custom aperture went out as a user symbol and came back
+    // as a custom aperture of that name
+    EXPECT_EQ(std::string::npos, errors.find("User symbol")) << errors;
     const std::vector<std::string> after = flashes();
     std::vector<std::string> lost, gained;
     std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
-    EXPECT_EQ(std::vector<std::string>{"44094 32283"}, lost);
+    EXPECT_TRUE(lost.empty()) << lost.size() << " lost, first " << (lost.empty() ? "" : lost[0]);
     EXPECT_TRUE(gained.empty()) << gained.size() << " gained, first " << (gained.empty() ? "" : gained[0]);
 }
 
