@@ -19,6 +19,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -338,6 +340,25 @@ TEST_F(OdbJobTest, SampleBoardPadsComeBackOnEveryLayer)
     // written as a user symbol: one surface of the merged outline
     const std::string symbol = frame_test::read_file(tree + "/symbols/fiducial/features");
     EXPECT_EQ(0u, symbol.find("#\n#Layer features\n#\nS P 0\nOB ")) << symbol;
+    // every L of the layers: R1's outline through its placement (at 8, 32
+    // million units, turned 90 degrees) and the strokes of the text "R1"
+    // about its box (7 to 9.5 million, 37 to 38 million; the font's strokes
+    // start left of and below it)
+    int outline = 0, strokes = 0;
+    for (const auto& layer : std::filesystem::directory_iterator(tree + "/steps/pcbdata/layers")) {
+        std::istringstream lines(frame_test::read_file(layer.path().string() + "/features"));
+        std::string line;
+        while (std::getline(lines, line)) {
+            double xs = 0, ys = 0, xe = 0, ye = 0;
+            if (std::sscanf(line.c_str(), "L %lf %lf %lf %lf", &xs, &ys, &xe, &ye) != 4)
+                continue;
+            outline += std::fabs(xs - 0.7008) < 1e-4 && std::fabs(ys - 2.378) < 1e-4 && std::fabs(ye - 2.6614) < 1e-4;
+            auto in_text = [](double x, double y) { return x > 0.5 && x < 0.75 && y > 2.89 && y < 2.995; };
+            strokes += in_text(xs, ys) && in_text(xe, ye);
+        }
+    }
+    EXPECT_EQ(1, outline);
+    EXPECT_GE(strokes, 3);
     std::string errors;
     plat::expect_dialog("ODB_ERRORS_DLG",
                         {plat::ui::call([&](plat::HWND d) { errors = frame_ui::item_text(d, 1706); }),
