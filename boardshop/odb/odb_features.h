@@ -12,6 +12,7 @@
 struct AppState;
 struct DbPoint;
 struct Item;
+struct LayerRec;
 struct ListHead;
 struct NetRec;
 struct OdbLayerMapEntry;
@@ -226,6 +227,10 @@ public:
     // empty text; a character height not above the stroke width is logged
     // and the text left out
     int Import(const OdbImportTarget& target) override;
+    // the strokes' shape of the text laid out at the symbol's origin
+    int AddToSymbol(const OdbImportTarget& target, ListHead* items) override;
+    // the text item for every placement, on the layer
+    int make_items(const OdbImportTarget& target, LayerRec* layer, const OdbRecordList& placements);
 
     double x = 0, y = 0;
     OdbName font;

@@ -322,6 +322,7 @@ int OdbJob::dcode_for_user(const char* symbol_name, int rotation, int mirror)
         }
     if (!symbol || !app)
         return -1;
+    symbol->font = &font;
     // the symbols live in their own directory
     if (!push("symbols", kOdbPushOnly))
         return -1;
@@ -592,9 +593,11 @@ int OdbJob::convert_symbols()
         return 0;
     int ok = 1;
     OdbEach<OdbSymbol> each(symbols);
-    while (OdbSymbol* symbol = each.Next())
+    while (OdbSymbol* symbol = each.Next()) {
+        symbol->font = &font;
         if (!symbol->cap(cache))
             ok = 0;
+    }
     pop();
     return ok;
 }

@@ -87,6 +87,7 @@ CapRec* OdbSymbol::make_cap(OdbSymbolCache* symbols, const char* cap_name, const
         target.app = app;
         target.symbols = symbols;
         target.log = &context->log;
+        target.font = font;
         features.BuildSymbol(target, made->geometry, transform);
         converting = 0;
     }

@@ -40,6 +40,7 @@ public:
     OdbAttrList attributes;
     OdbFeaturesFile features;
     CapRec* converted = nullptr;
+    class OdbFontFile* font = nullptr;  // the job's standard font (texts)
     std::int32_t aperture_index = -1;  // the table entry exported from; -1 on import
     std::uint8_t converting = 0;
 };

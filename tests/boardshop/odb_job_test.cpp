@@ -401,7 +401,7 @@ TEST_F(OdbJobTest, UserSymbolsBecomeCustomApertures)
     const std::string forty(40, 'a');
     for (const std::string& d : {std::string("/symbols"), std::string("/symbols/fid"), "/symbols/" + forty,
                                  std::string("/symbols/empty"), std::string("/symbols/self"),
-                                 std::string("/symbols/nest")})
+                                 std::string("/symbols/nest"), std::string("/symbols/label")})
         ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
     // fid: a 0.2 x 0.1 inch box right of and above its origin
     frame_test::write_file(job + "/symbols/fid/features",
@@ -410,6 +410,10 @@ TEST_F(OdbJobTest, UserSymbolsBecomeCustomApertures)
                            "S P 0\nOB 0 0 I\nOS 0 0.1\nOS 0.1 0.1\nOS 0.1 0\nOS 0 0\nOE\nSE\n");
     frame_test::write_file(job + "/symbols/self/features", "$0 self\nP 0 0 0 P 0 0\n");
     frame_test::write_file(job + "/symbols/nest/features", "$0 fid\nP 1 0 0 P 0 0\n");
+    // a text in a symbol: its strokes through the job's font
+    frame_test::write_file(job + "/fonts/standard",
+                           "XSIZE 0.1\nYSIZE 0.2\nOFFSET 0.01\nCHAR A\nLINE 0 0 0.05 0.2 P R 0.012\nECHAR\n");
+    frame_test::write_file(job + "/symbols/label/features", "T 0 0 standard P 0 0.1 0.2 1 'A' 1\n");
     // fid twice upright, mirrored (code 4) and mirrored at 90 degrees (code 5)
     frame_test::write_file(job + "/steps/pcb/layers/top/features",
                            "$0 fid\n$1 nest\nP 1 1 0 P 0 0\nP 2 1 0 P 0 0\nP 3 1 0 P 0 4\nP 4 1 0 P 0 5\n"
@@ -459,6 +463,11 @@ TEST_F(OdbJobTest, UserSymbolsBecomeCustomApertures)
     EXPECT_EQ(nullptr, itm_first(empty->geometry));
     // a symbol made of another: fid's box one inch along
     EXPECT_EQ(12700000, odb_job_test_extents(odb_job_test_cap(state, "nest")).minx);
+
+    // the text's stroke: a slanted bar taller than wide
+    const Box label = odb_job_test_extents(odb_job_test_cap(state, "label"));
+    EXPECT_GT(label.maxy - label.miny, label.maxx - label.minx);
+    EXPECT_GT(label.maxx - label.minx, 0);
 
     // the flashes: both upright uses share one aperture
     LayerRec* top = nullptr;
