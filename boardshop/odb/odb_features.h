@@ -12,10 +12,13 @@
 struct AppState;
 struct DbPoint;
 struct Item;
+struct LayerRec;
 struct ListHead;
 struct NetRec;
 struct OdbLayerMapEntry;
 class OdbFeaturesFile;
+class OdbTransform;
+class PEGeom;
 class OdbLayerMapList;
 class OdbSymbolCache;
 class OdbToolsFile;
@@ -73,6 +76,10 @@ public:
     // Appends the feature's rout node (OdbRoutNode) for a rout layer; texts
     // and barcodes add none. 0 when a node could not be made.
     virtual int RoutNode(const OdbImportTarget&, OdbRecordList*) { return 1; }
+    // Appends the feature's shape to the items of a user symbol being built
+    // (symbol coordinates, clear polarity as negative items); texts and
+    // barcodes add none. 0 when something could not be made.
+    virtual int AddToSymbol(const OdbImportTarget&, ListHead*) { return 1; }
     // the owning file's symbol name for number, null when there is none
     const char* SymbolName(long number) const;
 
@@ -94,6 +101,7 @@ public:
     int Read(OdbRecordFile* file, OdbName* token) override;
     Item* FirstItem() const override { return made_pad ? nullptr : OdbFeature::FirstItem(); }
     int AttachNet(AppState* app, NetRec* net, int first_kind) override;
+    int AddToSymbol(const OdbImportTarget& target, ListHead* items) override;
 
     double xs = 0, ys = 0, xe = 0, ye = 0;
     std::int32_t symbol = 0;
@@ -115,6 +123,7 @@ public:
     int AttachNet(AppState* app, NetRec* net, int first_kind) override;
     int CreatedCount() const override { return 0; }
     Item* FirstItem() const override { return nullptr; }
+    int AddToSymbol(const OdbImportTarget& target, ListHead* items) override;
 
     double x = 0, y = 0;
     std::int32_t symbol = -1;
@@ -132,6 +141,7 @@ public:
     int Import(const OdbImportTarget& target) override;
     int Write(OdbRecordFile* file) override;
     int Read(OdbRecordFile* file, OdbName* token) override;
+    int AddToSymbol(const OdbImportTarget& target, ListHead* items) override;
 
     double xs = 0, ys = 0, xe = 0, ye = 0, xc = 0, yc = 0;
     std::int32_t symbol = 0;
@@ -191,6 +201,11 @@ public:
     int Write(OdbRecordFile* file) override;
     int Read(OdbRecordFile* file, OdbName* token) override;
     bool IsSurface() const override { return true; }
+    // Polygons on the layer of the polarity for every placement: filled with
+    // draws when the D-code holds a defined aperture, else solid; nothing
+    // when the contours make no polygon.
+    int Import(const OdbImportTarget& target) override;
+    int AddToSymbol(const OdbImportTarget& target, ListHead* items) override;
     int CreatedCount() const override { return created_count; }
     Item* LastItem() const override { return last_created; }
 
@@ -212,6 +227,10 @@ public:
     // empty text; a character height not above the stroke width is logged
     // and the text left out
     int Import(const OdbImportTarget& target) override;
+    // the strokes' shape of the text laid out at the symbol's origin
+    int AddToSymbol(const OdbImportTarget& target, ListHead* items) override;
+    // the text item for every placement, on the layer
+    int make_items(const OdbImportTarget& target, LayerRec* layer, const OdbRecordList& placements);
 
     double x = 0, y = 0;
     OdbName font;
@@ -253,6 +272,12 @@ OdbContour* odb_contour_from_circle(DbPoint centre, std::int32_t radius, int hol
 // A surface of D-code 0 with the outline as its island (null when the
 // outline has no vertex or memory runs out).
 OdbSurfaceFeature* odb_surface_from_vertices(ListHead* outline, int polarity);
+// A contour along engine geometry (OS per straight segment, OC per arc),
+// null when it has no vertex or memory runs out.
+OdbContour* odb_contour_from_geometry(PEGeom* geometry, int hole);
+// The contours as an engine list: an island starts a polygon, a hole is a
+// void of the latest island (one before any island is ignored).
+PEGeom* odb_surface_geometry(const OdbRecordList& contours);
 
 // ---- the file -----------------------------------------------------------------------------
 
@@ -280,6 +305,13 @@ public:
     void RebuildArray();
     // every feature's design data in file order, then the features renumbered
     int ImportAll(const OdbImportTarget& target);
+    // every feature's shape into the items of a user symbol, moved by the
+    // transform when one is given; then the features renumbered
+    int BuildSymbol(const OdbImportTarget& target, ListHead* items, const OdbTransform* transform);
+    // Engine geometry as features: a circle or polygon (its voids as holes)
+    // one surface, a closed line one surface, an open line one L or A of
+    // "r0" per segment, a list its members in turn.
+    int ExportGeometry(PEGeom* geometry, int polarity);
 
     OdbNameTable symbol_names{'$'};
     OdbNameTable attr_names{'@'};

@@ -19,6 +19,8 @@
 #include "poly/poly.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -35,6 +37,8 @@ OdbJob* g_odb_export_job = nullptr;
 
 constexpr int kOdbJobDesignKind = 1000;
 constexpr int kOdbJobNcType = 21;
+constexpr int kOdbJobCustomShape = 6;
+constexpr int kOdbJobSymbolNameMax = 100;  // symbol names as the layers' tables write them
 
 bool odb_job_is_dir(const std::string& path)
 {
@@ -306,13 +310,46 @@ void OdbJob::Clear()
     chosen = nullptr;
 }
 
-int OdbJob::dcode_for_user(const char* symbol_name, int, int)
+int OdbJob::dcode_for_user(const char* symbol_name, int rotation, int mirror)
 {
-    // user symbols are not yet made into custom apertures: logged, left out
-    char text[kOdbNameMax + 64];
-    std::snprintf(text, sizeof text, "User symbol %s is not converted", symbol_name ? symbol_name : "");
-    own_context.log.add_error(text);
-    return -1;
+    AppState* app = own_context.app;
+    OdbSymbol* symbol = nullptr;
+    OdbEach<OdbSymbol> each(symbols);
+    while (OdbSymbol* s = each.Next())
+        if (symbol_name && s->name.equals(symbol_name)) {
+            symbol = s;
+            break;
+        }
+    if (!symbol || !app)
+        return -1;
+    symbol->font = &font;
+    // the symbols live in their own directory
+    if (!push("symbols", kOdbPushOnly))
+        return -1;
+    CapRec* cap = nullptr;
+    if (mirror) {
+        // a mirrored use gets its own custom aperture, the turn built in
+        char cap_name[kOdbNameMax + 32];
+        std::snprintf(cap_name, sizeof cap_name, "%s_%ld_%ld", symbol->name.c_str(), long(rotation), 1L);
+        OdbTransform turn;
+        turn.mirror(1);
+        if (rotation % 360 != 0)
+            turn.rotate(rotation);
+        cap = symbol->make_cap(cache, cap_name, &turn);
+    } else {
+        cap = symbol->cap(cache);
+    }
+    pop();
+    if (!cap)
+        return -1;
+    Aperture* aperture = apt_create(kOdbJobCustomShape);
+    if (!aperture)
+        return -1;
+    apt_set_cap(aperture, cap);
+    apt_set_rotation(aperture, mirror ? 0.0 : double(rotation));
+    const int index = apt_table_find_or_add(app->apertures, aperture);
+    apt_delete(aperture);
+    return index;
 }
 
 int OdbJob::open(AppState* app, const char* job_path, int export_flag, int strip_extension)
@@ -550,9 +587,19 @@ int OdbJob::convert_matrix()
 
 int OdbJob::convert_symbols()
 {
-    // user symbols reach the design through the symbol cache when a feature
-    // names them; nothing is made ahead
-    return 1;
+    if (symbols.is_empty())
+        return 1;
+    if (!push("symbols", kOdbPushOnly))
+        return 0;
+    int ok = 1;
+    OdbEach<OdbSymbol> each(symbols);
+    while (OdbSymbol* symbol = each.Next()) {
+        symbol->font = &font;
+        if (!symbol->cap(cache))
+            ok = 0;
+    }
+    pop();
+    return ok;
 }
 
 int OdbJob::convert_wheel()
@@ -810,8 +857,57 @@ int OdbJob::build_wheel()
 
 int OdbJob::build_symbols()
 {
-    // custom apertures as user symbols: none are written yet
-    return 1;
+    AppState* app = own_context.app;
+    ApertureTable* table = app ? app->apertures : nullptr;
+    if (!table)
+        return 1;
+    OdbRecordList made;  // OdbSymbol
+    int ok = 1;
+    const int capacity = apt_table_capacity(table);
+    for (int index = 0; index < capacity && ok; ++index) {
+        Aperture* aperture = apt_table_get(table, index);
+        if (!apt_table_entry_defined(table, index) || apt_type(aperture) != kOdbJobCustomShape)
+            continue;
+        // named as the features' symbol tables name it
+        char symbol_name[4 * kOdbJobSymbolNameMax] = "";
+        apt_symbol_name(aperture, symbol_name, 0, 3);
+        symbol_name[kOdbJobSymbolNameMax] = '\0';
+        for (char* p = symbol_name; *p; ++p)
+            *p = char(std::tolower(static_cast<unsigned char>(*p)));
+        bool known = false;
+        OdbEach<OdbSymbol> each(made);
+        while (OdbSymbol* s = each.Next())
+            known = known || s->name.equals(symbol_name);
+        if (known || !*symbol_name)
+            continue;
+        auto* symbol = new OdbSymbol(&own_context);
+        if (!symbol) {
+            ok = 0;
+            break;
+        }
+        symbol->name.assign(symbol_name);
+        symbol->aperture_index = index;
+        made.Add(symbol);
+        // a quarter turn is written as the upright symbol and an orientation
+        const double turn = std::fmod(std::fabs(apt_rotation(aperture)), 90.0);
+        if (!symbol->export_aperture(app, turn <= 1e-6 || turn >= 90.0 - 1e-6))
+            symbol->features.Clear();
+    }
+    if (ok && !made.is_empty()) {
+        if (!push_own(kOdbPushOnly))
+            return 0;
+        if (push("symbols", kOdbPushMakeDir)) {
+            OdbEach<OdbSymbol> each(made);
+            while (OdbSymbol* s = each.Next())
+                if (!(ok = s->Write()))
+                    break;
+            pop();
+        } else {
+            ok = 0;
+        }
+        pop();
+    }
+    return ok;
 }
 
 int OdbJob::export_steps()

@@ -6,6 +6,8 @@
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -500,6 +502,22 @@ int OdbLayer::export_item(AppState* app, Item* item, int polarity)
         itm_arc_get(item, &c, &r, &s, &e);
         return odb_layer_arc(&features, s, e, c, symbol, dcode, polarity);
     }
+    case kItemText: {
+        // the text's strokes through its font, each exported as drawn
+        TextStyle* style = itm_text_style(item);
+        if (!style || !font_load_glyphs(app, style->font))
+            return 1;
+        const DrawAttr attr{itm_layer(item), aperture, item->flags, item->width};
+        DbPoint start{}, pen{};
+        ListHead* strokes = txt_stroke_item(app, &attr, item, &start, &pen, 1);
+        int ok = 1;
+        for (Item* stroke = itm_first(strokes); stroke; stroke = itm_next(stroke))
+            if (itm_kind(stroke) != kItemText)
+                ok &= export_item(app, stroke, polarity);
+        if (strokes)
+            txt_strokes_free(app, strokes);
+        return ok;
+    }
     case kItemPoly: {
         if (itm_poly_subtype(item) == 0) {
             OdbSurfaceFeature* surface = odb_surface_from_vertices(itm_vertices(item), polarity == kOdbClear);
@@ -566,7 +584,61 @@ int OdbLayer::export_layer(AppState* app, int)
                 break;
             item_lists = net_items(net);
         }
+        ok &= export_component_graphics(app, layer, polarity);
     }
+    return ok;
+}
+
+namespace {
+
+constexpr int kOdbBottomSide = 2;
+constexpr int kOdbSilkTop = 7, kOdbSilkBottom = 8, kOdbTopType = 0, kOdbBottomType = 3;
+
+// A component's text list kept on a top layer counts for the matching
+// bottom layer when the component sits on the bottom.
+bool odb_list_on_layer(Component* c, ListHead* list, LayerRec* layer, bool text_list)
+{
+    Item* first = itm_first(list);
+    if (!first)
+        return false;
+    LayerRec* own = itm_layer(first);
+    if (own == layer)
+        return true;
+    if (!text_list || c->mirror != kOdbBottomSide)
+        return false;
+    const int kept = lyr_type(own), exported = lyr_type(layer);
+    return (kept == kOdbSilkTop && exported == kOdbSilkBottom) || (kept == kOdbTopType && exported == kOdbBottomType);
+}
+
+}  // namespace
+
+int OdbLayer::export_component_graphics(AppState* app, LayerRec* layer, int polarity)
+{
+    int ok = 1;
+    undo_push_recording(0);
+    for (Component* c = cmp_first(app); c; c = cmp_next(c)) {
+        // outlines are kept relative to the component and go through its
+        // placement; its texts are kept where they stand on the board
+        ListHead* lists[3] = {c->graphics, c->refdes_items, c->device_items};
+        for (int k = 0; k < 3; ++k) {
+            if (!odb_list_on_layer(c, lists[k], layer, k > 0))
+                continue;
+            if (k > 0) {
+                for (Item* i = itm_first(lists[k]); i; i = itm_next(i))
+                    ok &= export_item(app, i, polarity);
+                continue;
+            }
+            ListHead* copies = lst_new_counted();
+            for (Item* i = itm_first(lists[k]); i; i = itm_next(i)) {
+                if (Item* copy = itm_copy_transform(app, i, c, copies, nullptr, 0, 0, 0))
+                    ok &= export_item(app, copy, polarity);
+                else
+                    ok = 0;
+            }
+            itm_list_free(copies);
+        }
+    }
+    undo_pop_recording();
     return ok;
 }
 

@@ -60,6 +60,9 @@ class OdbLayer : public OdbTranslator {
     // a flash of the aperture (table index) at the point
     int export_flash(AppState* app, DbPoint at, int aperture, int polarity);
     int export_item(AppState* app, Item* item, int polarity);
+    // the placed components' outline graphics and their reference and
+    // device-name texts that lie on the design layer
+    int export_component_graphics(AppState* app, LayerRec* layer, int polarity);
     // every placed component of the row's side: components on top for
     // comp_+_top, the others for any other component row
     int export_components(OdbEdaTarget* target);

@@ -12,6 +12,7 @@
 #include "odb/odb_font.h"
 #include "odb/odb_layermap.h"
 #include "odb/odb_names.h"
+#include "poly/poly.h"
 
 void OdbTextFeature::Clear()
 {
@@ -129,6 +130,33 @@ int OdbTextFeature::Import(const OdbImportTarget& t)
     LayerRec* layer = t.map->layer_for(t.entry, polarity ? kOdbClear : kOdbDark);
     if (!layer)
         return 1;
+    return make_items(t, layer, *t.placements);
+}
+
+int OdbTextFeature::AddToSymbol(const OdbImportTarget& t, ListHead* items)
+{
+    if (text.empty() || !t.app)
+        return 1;
+    // the text item laid out in a scratch list, then its strokes' shape
+    ListHead* scratch = lst_new_counted();
+    OdbRecordList here;
+    auto* place = new OdbPlacement;
+    place->items = scratch;
+    here.Add(place);
+    int ok = make_items(t, nullptr, here);
+    const DrawAttr attr{nullptr, -1, 0x81 | (polarity ? 0x02 : 0), 0};
+    for (Item* i = itm_first(scratch); i; i = itm_next(i)) {
+        PEGeom* shape = pe_from_item(i, t.app->apertures);
+        if (shape && !pe_geom_to_items_aper(shape, &attr, 0, items))
+            ok = 0;
+        pe_delete_geom(shape);
+    }
+    itm_list_free(scratch);
+    return ok;
+}
+
+int OdbTextFeature::make_items(const OdbImportTarget& t, LayerRec* layer, const OdbRecordList& placements)
+{
     FontRec* font_rec = t.font ? t.font->DesignFont(t.app) : nullptr;
     if (!font_rec) {
         char message[kOdbNameMax + 80];
@@ -203,7 +231,7 @@ int OdbTextFeature::Import(const OdbImportTarget& t)
     default: p = {x1 + d, y2}, q = {x2 + d, y1}; break;
     }
     int ok = 1;
-    OdbEach<OdbPlacement> each(*t.placements);
+    OdbEach<OdbPlacement> each(placements);
     while (OdbPlacement* placement = each.Next()) {
         if (!placement->items)
             continue;

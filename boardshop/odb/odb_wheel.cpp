@@ -3,8 +3,16 @@
 // design's D-code table.
 #include <cctype>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 #include "aperture/aperture.h"
 #include "aperture/apt_shape.h"
+#include "frame/frame.h"
+#include "poly/poly.h"
+#include "odb/odb_layermap.h"
+#include "odb/odb_records.h"
 #include "odb/odb_symcache.h"
 #include "odb/odb_wheel.h"
 
@@ -12,6 +20,12 @@ namespace {
 
 constexpr int kOdbWheelNameMax = 100;
 constexpr int kOdbWheelDecimals = 3;
+constexpr int kOdbCapNameCapacity = 32;  // custom aperture names: 31 characters
+
+bool odb_cap_name_taken(const char* name, void* list)
+{
+    return cap_find(static_cast<LibList*>(list), name) != nullptr;
+}
 
 }  // namespace
 
@@ -46,6 +60,62 @@ int OdbSymbol::Read()
         ok = context->read_record_file(&features, "features", kOdbPushOnly, false);
     pop();
     return ok;
+}
+
+CapRec* OdbSymbol::make_cap(OdbSymbolCache* symbols, const char* cap_name, const OdbTransform* transform)
+{
+    AppState* app = context ? context->app : nullptr;
+    LibList* caps = app ? cap_library(app, 0) : nullptr;
+    if (!caps)
+        return nullptr;
+    if (converting) {
+        char text[kOdbNameMax + 48];
+        std::snprintf(text, sizeof text, "Symbol %s contains itself", name.c_str());
+        context->log.add_error(text);
+        return nullptr;
+    }
+    if (!push_own(kOdbPushOnly))
+        return nullptr;
+    status("Converting file %s");
+    char unique[kOdbCapNameCapacity] = "";
+    std::snprintf(unique, sizeof unique, "%s", cap_name ? cap_name : "");
+    odb_unique_name(unique, kOdbCapNameCapacity, odb_cap_name_taken, caps, &context->log);
+    CapRec* made = cap_add(caps, unique);
+    if (made) {
+        converting = 1;
+        OdbImportTarget target;
+        target.app = app;
+        target.symbols = symbols;
+        target.log = &context->log;
+        target.font = font;
+        features.BuildSymbol(target, made->geometry, transform);
+        converting = 0;
+    }
+    pop();
+    return made;
+}
+
+CapRec* OdbSymbol::cap(OdbSymbolCache* symbols)
+{
+    if (!converted)
+        converted = make_cap(symbols, name.c_str(), nullptr);
+    return converted;
+}
+
+int OdbSymbol::export_aperture(AppState* app, int unrotate)
+{
+    Aperture* aperture = app ? apt_table_get(app->apertures, aperture_index) : nullptr;
+    PEGeom* geometry = aperture ? apt_pe_outline(aperture) : nullptr;
+    if (!geometry)
+        return 0;
+    const double rotation = apt_rotation(aperture);
+    if (unrotate && std::fabs(rotation) > 1e-6) {
+        PEGeom* upright = pe_rotate_copy(geometry, 0, 0, -rotation);
+        const int ok = upright ? features.ExportGeometry(upright, kOdbDark) : 0;
+        pe_delete_geom(upright);
+        return ok;
+    }
+    return features.ExportGeometry(geometry, kOdbDark);
 }
 
 // ---- wheel ----------------------------------------------------------------------------------

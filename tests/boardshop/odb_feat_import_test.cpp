@@ -4,6 +4,7 @@
 // drill layers' hits and the hits that have no tool.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "odb/odb_symcache.h"
 #include "odb/odb_tools.h"
 #include "design_fixture.h"
+#include "frame_test_util.h"
 #include "odb_test_util.h"
 
 namespace {
@@ -96,7 +98,150 @@ protected:
     OdbErrorLog log;
 };
 
+// a polygon item (outline and voids) as WKT in inches, moved back by dx
+std::string odb_imp_ring(ListHead* vertices, std::int32_t dx)
+{
+    std::string out = "(";
+    for (VertexNode* v = vtx_first(vertices); v; v = vtx_next(v)) {
+        char xy[64];
+        std::snprintf(xy, sizeof xy, "%s%.7f %.7f", v == vtx_first(vertices) ? "" : ",",
+                      (vtx_location(v).x - dx) / double(kOdbImpInch), vtx_location(v).y / double(kOdbImpInch));
+        out += xy;
+    }
+    return out + ")";
+}
+
+std::string odb_imp_wkt(Item* polygon, std::int32_t dx)
+{
+    std::string wkt = "POLYGON(" + odb_imp_ring(itm_vertices(polygon), dx);
+    for (Item* v = itm_first(itm_poly_voids(polygon)); v; v = itm_next(v))
+        wkt += "," + odb_imp_ring(itm_vertices(v), dx);
+    return wkt + ")";
+}
+
+// Each line "name|expected shapely expression|WKT;WKT...": the expected
+// area and the area of the union of the imported polygons, by shapely.
+std::vector<std::pair<double, double>> odb_imp_areas(const std::vector<std::string>& lines, const std::string& base)
+{
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    frame_test::write_file(base + ".txt", text);
+    frame_test::write_file(base + ".py",
+                           "import sys\n"
+                           "from shapely import wkt\n"
+                           "from shapely.geometry import Point, box\n"
+                           "from shapely.ops import unary_union\n"
+                           "for line in open(sys.argv[1]):\n"
+                           "    name, expected, shapes = line.rstrip('\\n').split('|')\n"
+                           "    made = unary_union([wkt.loads(w).buffer(0) for w in shapes.split(';') if w])\n"
+                           "    print(eval(expected).area, made.area)\n");
+    const std::string command = std::string(KORVEL_PYTHON) + " '" + base + ".py' '" + base + ".txt'";
+    std::vector<std::pair<double, double>> out;
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        double expected = 0, made = 0;
+        while (std::fscanf(p, "%lf %lf", &expected, &made) == 2)
+            out.emplace_back(expected, made);
+        pclose(p);
+    }
+    return out;
+}
+
 }  // namespace
+
+TEST_F(OdbFeatImport, SurfacesBecomePolygonsOfTheContoursArea)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;  // shapely, inches
+        int polygons;          // per placement
+        int voids;             // of each polygon
+    };
+    const Case cases[] = {
+        // a full-circle arc: two half arcs
+        {"disc", "S P 0\nOB 0 0 I\nOC 0 0 0.5 0 N\nOE\nSE\n", "Point(0.5, 0).buffer(0.5, 512)", 1, 0},
+        {"two islands with holes",
+         "S P 0\nOB 0 0 I\nOS 0 1\nOS 1 1\nOS 1 0\nOS 0 0\nOE\nOB 0.25 0.25 H\nOS 0.75 0.25\nOS 0.75 0.75\n"
+         "OS 0.25 0.75\nOS 0.25 0.25\nOE\nOB 2 0 I\nOS 2 1\nOS 3 1\nOS 3 0\nOS 2 0\nOE\n"
+         "OB 2.75 0.5 H\nOC 2.75 0.5 2.5 0.5 Y\nOE\nSE\n",
+         "box(0, 0, 1, 1).difference(box(0.25, 0.25, 0.75, 0.75)).union("
+         "box(2, 0, 3, 1).difference(Point(2.5, 0.5).buffer(0.25, 512)))",
+         2, 1},
+        // a hole before any island is left out
+        {"hole first", "S P 0\nOB 5 5 H\nOS 5 6\nOS 6 6\nOS 5 5\nOE\nOB 0 0 I\nOS 0 1\nOS 1 1\nOS 1 0\nOS 0 0\nOE\nSE\n",
+         "box(0, 0, 1, 1)", 1, 0},
+        // an island with an arc side: a half disc on a square
+        {"arc side", "S P 0\nOB 0 0 I\nOS 0 1\nOS 1 1\nOS 1 0\nOC 0 0 0.5 0 Y\nOE\nSE\n",
+         "box(0, 0, 1, 1).union(Point(0.5, 0).buffer(0.5, 512))", 1, 0},
+    };
+    OdbStep* pcb = place(2);
+    ASSERT_EQ(2, pcb->placements.count());
+    std::vector<std::string> lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        features.Clear();
+        ASSERT_EQ(1, import(c.text, pcb));
+        auto* surface = static_cast<OdbSurfaceFeature*>(features.FeatureAt(0));
+        ASSERT_NE(nullptr, surface);
+        // every placement gets the polygons, the first one's kept apart
+        EXPECT_EQ(2 * c.polygons, surface->CreatedCount());
+        std::string first_image;
+        int count = 0;
+        for (Item* i = surface->FirstItem(); i; i = i == surface->LastItem() ? nullptr : itm_next(i)) {
+            EXPECT_EQ(kItemPoly, itm_kind(i));
+            EXPECT_TRUE(itm_on_layer(i, row.design_layer));
+            int voids = 0;
+            for (Item* v = itm_first(itm_poly_voids(i)); v; v = itm_next(v))
+                ++voids;
+            EXPECT_EQ(c.voids, voids);
+            // the images lie 1 inch and 3 inches along x: the first moved back
+            if (count++ < c.polygons)
+                first_image += (first_image.empty() ? "" : ";") + odb_imp_wkt(i, kOdbImpInch);
+        }
+        lines.push_back(std::string(c.name) + "|" + c.expected + "|" + first_image);
+    }
+    frame_test::TempDir dir;
+    const std::vector<std::pair<double, double>> areas = odb_imp_areas(lines, dir.file("areas"));
+    ASSERT_EQ(std::size(cases), areas.size());
+    for (size_t i = 0; i < areas.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(areas[i].first, areas[i].second, areas[i].first * 0.002);
+    }
+}
+
+TEST_F(OdbFeatImport, SurfaceEdgeCases)
+{
+    OdbStep* pcb = place(0);
+    // the file ends after OE: reported once, the contour kept and imported
+    EXPECT_EQ(1, import("S P 0\nOB 0 0 I\nOS 0 1\nOS 1 1\nOS 1 0\nOS 0 0\nOE\n", pcb));
+    EXPECT_EQ(1, log.error_count());
+    EXPECT_EQ(1, static_cast<OdbSurfaceFeature*>(features.FeatureAt(0))->CreatedCount());
+    // no island: nothing made
+    features.Clear();
+    EXPECT_EQ(1, import("S P 0\nOB 0 0 H\nOS 0 1\nOS 1 1\nOS 0 0\nOE\nSE\n", pcb));
+    EXPECT_EQ(0, static_cast<OdbSurfaceFeature*>(features.FeatureAt(0))->CreatedCount());
+    // D25 holds a round aperture: the surface is filled with its flashes
+    const int r10 = cache->dcode_for("r10", 0, 0, 0);
+    ASSERT_GE(r10, 0);
+    const int dcode = apt_dcode_of_index(r10);
+    features.Clear();
+    const std::string filled = "S P " + std::to_string(dcode) + "\nOB 0 0 I\nOS 0 0.1\nOS 0.1 0.1\nOS 0.1 0\nOS 0 0\nOE\nSE\n";
+    EXPECT_EQ(1, import(filled.c_str(), pcb));
+    Item* polygon = features.FeatureAt(0)->FirstItem();
+    ASSERT_NE(nullptr, polygon);
+    EXPECT_EQ(1, itm_poly_subtype(polygon));
+    ListHead* flashes = itm_poly_fill_pads(polygon);
+    ListHead* strokes = itm_poly_fill_lines(polygon);
+    EXPECT_TRUE((flashes && pad_first(flashes)) || (strokes && itm_first(strokes)));
+    // a clear surface lands on the clear member of the row's composite
+    features.Clear();
+    EXPECT_EQ(1, import("S N 0\nOB 0 0 I\nOS 0 1\nOS 1 1\nOS 0 0\nOE\nSE\n", pcb));
+    Item* clear = features.FeatureAt(0)->FirstItem();
+    ASSERT_NE(nullptr, clear);
+    EXPECT_FALSE(itm_on_layer(clear, row.design_layer));
+    EXPECT_EQ(kOdbClear, row.mapping->current_polarity);
+}
 
 TEST_F(OdbFeatImport, LinesArcsAndZeroLengthLines)
 {

@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -326,22 +329,164 @@ TEST_F(OdbJobTest, SampleBoardPadsComeBackOnEveryLayer)
     };
     const std::vector<std::string> before = flashes();
     ASSERT_FALSE(before.empty());
+    // the fiducial's custom aperture: a disc with a cross through it
+    const int fiducial = apt_table_find_cap_name(state->apertures, "FIDUCIAL");
+    ASSERT_GE(fiducial, 0);
+    const std::int32_t fiducial_x = apt_size_x(apt_table_get(state->apertures, fiducial));
+    const std::int32_t fiducial_y = apt_size_y(apt_table_get(state->apertures, fiducial));
+    ASSERT_GT(fiducial_x, 0);
     const std::string tree = odb_job_test_root(dir) + "/demo";
     EXPECT_EQ(1, mc_export_odb_initinfo(state, tree.c_str()));
+    // written as a user symbol: one surface of the merged outline
+    const std::string symbol = frame_test::read_file(tree + "/symbols/fiducial/features");
+    EXPECT_EQ(0u, symbol.find("#\n#Layer features\n#\nS P 0\nOB ")) << symbol;
+    // every L of the layers: R1's outline through its placement (at 8, 32
+    // million units, turned 90 degrees) and the strokes of the text "R1"
+    // about its box (7 to 9.5 million, 37 to 38 million; the font's strokes
+    // start left of and below it)
+    int outline = 0, strokes = 0;
+    for (const auto& layer : std::filesystem::directory_iterator(tree + "/steps/pcbdata/layers")) {
+        std::istringstream lines(frame_test::read_file(layer.path().string() + "/features"));
+        std::string line;
+        while (std::getline(lines, line)) {
+            double xs = 0, ys = 0, xe = 0, ye = 0;
+            if (std::sscanf(line.c_str(), "L %lf %lf %lf %lf", &xs, &ys, &xe, &ye) != 4)
+                continue;
+            outline += std::fabs(xs - 0.7008) < 1e-4 && std::fabs(ys - 2.378) < 1e-4 && std::fabs(ye - 2.6614) < 1e-4;
+            auto in_text = [](double x, double y) { return x > 0.5 && x < 0.75 && y > 2.89 && y < 2.995; };
+            strokes += in_text(xs, ys) && in_text(xe, ye);
+        }
+    }
+    EXPECT_EQ(1, outline);
+    EXPECT_GE(strokes, 3);
     std::string errors;
     plat::expect_dialog("ODB_ERRORS_DLG",
                         {plat::ui::call([&](plat::HWND d) { errors = frame_ui::item_text(d, 1706); }),
                          plat::ui::click(1998)});
     EXPECT_EQ(1, odb_import_load(state, tree.c_str()));
-    // the fiducial's custom aperture is a user symbol, which the import does
-    // not yet make into an aperture: logged, and its flash left out
-    EXPECT_NE(std::string::npos, errors.find("User symbol fiducial is not converted")) << errors;
+    // the fiducial's custom aperture went out as a user symbol and came back
+    // as a custom aperture of that name
+    EXPECT_EQ(std::string::npos, errors.find("User symbol")) << errors;
     const std::vector<std::string> after = flashes();
     std::vector<std::string> lost, gained;
     std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
-    EXPECT_EQ(std::vector<std::string>{"44094 32283"}, lost);
+    EXPECT_TRUE(lost.empty()) << lost.size() << " lost, first " << (lost.empty() ? "" : lost[0]);
+    // its size within the outline's chords
+    const int back = apt_table_find_cap_name(state->apertures, "fiducial");
+    ASSERT_GE(back, 0);
+    EXPECT_NEAR(fiducial_x, apt_size_x(apt_table_get(state->apertures, back)), fiducial_x * 0.01);
+    EXPECT_NEAR(fiducial_y, apt_size_y(apt_table_get(state->apertures, back)), fiducial_y * 0.01);
     EXPECT_TRUE(gained.empty()) << gained.size() << " gained, first " << (gained.empty() ? "" : gained[0]);
+}
+
+// the design's custom aperture of that name, null when none
+CapRec* odb_job_test_cap(AppState* state, const char* name)
+{
+    return cap_find(cap_library(state, 0), name);
+}
+
+Box odb_job_test_extents(CapRec* cap)
+{
+    Box b{0, 0, 0, 0};
+    if (cap && itm_first(cap->geometry))
+        itm_list_extents_strokes(&b, cap->geometry);
+    return b;
+}
+
+TEST_F(OdbJobTest, UserSymbolsBecomeCustomApertures)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    const std::string forty(40, 'a');
+    for (const std::string& d : {std::string("/symbols"), std::string("/symbols/fid"), "/symbols/" + forty,
+                                 std::string("/symbols/empty"), std::string("/symbols/self"),
+                                 std::string("/symbols/nest"), std::string("/symbols/label")})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    // fid: a 0.2 x 0.1 inch box right of and above its origin
+    frame_test::write_file(job + "/symbols/fid/features",
+                           "S P 0\nOB 0 0 I\nOS 0 0.1\nOS 0.2 0.1\nOS 0.2 0\nOS 0 0\nOE\nSE\n");
+    frame_test::write_file(job + "/symbols/" + forty + "/features",
+                           "S P 0\nOB 0 0 I\nOS 0 0.1\nOS 0.1 0.1\nOS 0.1 0\nOS 0 0\nOE\nSE\n");
+    frame_test::write_file(job + "/symbols/self/features", "$0 self\nP 0 0 0 P 0 0\n");
+    frame_test::write_file(job + "/symbols/nest/features", "$0 fid\nP 1 0 0 P 0 0\n");
+    // a text in a symbol: its strokes through the job's font
+    frame_test::write_file(job + "/fonts/standard",
+                           "XSIZE 0.1\nYSIZE 0.2\nOFFSET 0.01\nCHAR A\nLINE 0 0 0.05 0.2 P R 0.012\nECHAR\n");
+    frame_test::write_file(job + "/symbols/label/features", "T 0 0 standard P 0 0.1 0.2 1 'A' 1\n");
+    // fid twice upright, mirrored (code 4) and mirrored at 90 degrees (code 5)
+    frame_test::write_file(job + "/steps/pcb/layers/top/features",
+                           "$0 fid\n$1 nest\nP 1 1 0 P 0 0\nP 2 1 0 P 0 0\nP 3 1 0 P 0 4\nP 4 1 0 P 0 5\n"
+                           "P 5 1 1 P 0 0\n");
+    OdbJob loaded;
+    ASSERT_EQ(1, loaded.open(state, job.c_str(), 0, 0));
+    ASSERT_EQ(1, loaded.Read());
+    ASSERT_EQ(1, loaded.place_step("", 0));
+    // the stages one by one: the step's conversion starts a log of its own
+    loaded.own_context.root_path.assign(loaded.path.c_str());
+    loaded.own_context.use_root_path();
+    ASSERT_EQ(1, loaded.push_own(kOdbPushOnly));
+    EXPECT_EQ(1, loaded.convert_matrix());
+    loaded.convert_symbols();
+    std::vector<char> log(size_t(loaded.own_context.log.text_size()) + 1, '\0');
+    loaded.own_context.log.text(log.data(), long(log.size()));
+    EXPECT_EQ(1, loaded.convert_steps());
+    loaded.pop();
+    // a symbol that names itself: logged, its custom aperture left empty
+    EXPECT_NE(nullptr, std::strstr(log.data(), "Symbol self contains itself")) << log.data();
+    CapRec* self = odb_job_test_cap(state, "self");
+    ASSERT_NE(nullptr, self);
+    EXPECT_EQ(nullptr, itm_first(self->geometry));
+
+    CapRec* fid = odb_job_test_cap(state, "fid");
+    ASSERT_NE(nullptr, fid);
+    const Box upright = odb_job_test_extents(fid);
+    EXPECT_EQ(0, upright.minx);
+    EXPECT_EQ(2540000, upright.maxx);
+    EXPECT_EQ(0, upright.miny);
+    EXPECT_EQ(1270000, upright.maxy);
+    // mirrored: x negated; mirrored and turned: (x, y) -> (-y, -x)
+    const Box mirrored = odb_job_test_extents(odb_job_test_cap(state, "fid_0_1"));
+    EXPECT_EQ(-2540000, mirrored.minx);
+    EXPECT_EQ(0, mirrored.maxx);
+    EXPECT_EQ(1270000, mirrored.maxy);
+    const Box turned = odb_job_test_extents(odb_job_test_cap(state, "fid_90_1"));
+    EXPECT_EQ(-1270000, turned.minx);
+    EXPECT_EQ(0, turned.maxx);
+    EXPECT_EQ(-2540000, turned.miny);
+    EXPECT_EQ(0, turned.maxy);
+    // a 40-character name keeps its first 31 characters
+    EXPECT_NE(nullptr, odb_job_test_cap(state, forty.substr(0, 31).c_str()));
+    // a symbol without features: a custom aperture without geometry
+    CapRec* empty = odb_job_test_cap(state, "empty");
+    ASSERT_NE(nullptr, empty);
+    EXPECT_EQ(nullptr, itm_first(empty->geometry));
+    // a symbol made of another: fid's box one inch along
+    EXPECT_EQ(12700000, odb_job_test_extents(odb_job_test_cap(state, "nest")).minx);
+
+    // the text's stroke: a slanted bar taller than wide
+    const Box label = odb_job_test_extents(odb_job_test_cap(state, "label"));
+    EXPECT_GT(label.maxy - label.miny, label.maxx - label.minx);
+    EXPECT_GT(label.maxx - label.minx, 0);
+
+    // the flashes: both upright uses share one aperture
+    LayerRec* top = nullptr;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        if (strcasecmp(lyr_name(l), "top") == 0)
+            top = l;
+    ASSERT_NE(nullptr, top);
+    std::vector<PadNode*> pads;
+    for (PadNode* p = pad_first_on_layer(dsn_pad_list(state), top); p; p = pad_next_on_layer(p, top))
+        pads.push_back(p);
+    ASSERT_EQ(5u, pads.size());
+    std::sort(pads.begin(), pads.end(), [](PadNode* a, PadNode* b) { return pad_location(a).x < pad_location(b).x; });
+    EXPECT_EQ(pad_dcode(state, pads[0]), pad_dcode(state, pads[1]));
+    EXPECT_EQ(fid, apt_cap(apt_table_get(state->apertures, pad_dcode(state, pads[0]))));
+    EXPECT_EQ(odb_job_test_cap(state, "fid_0_1"), apt_cap(apt_table_get(state->apertures, pad_dcode(state, pads[2]))));
+    EXPECT_EQ(odb_job_test_cap(state, "nest"), apt_cap(apt_table_get(state->apertures, pad_dcode(state, pads[4]))));
+    Aperture* turned_pad = apt_table_get(state->apertures, pad_dcode(state, pads[3]));
+    EXPECT_EQ(odb_job_test_cap(state, "fid_90_1"), apt_cap(turned_pad));
+    EXPECT_DOUBLE_EQ(0.0, apt_rotation(turned_pad));
 }
 
 TEST_F(OdbJobTest, FailingStageShowsItsMessageAndPacksNothing)
