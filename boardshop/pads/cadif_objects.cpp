@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kTypeNegPlane = 2;
+constexpr int kObjTypeNegPlane = 2;
 constexpr double kArcStepDegrees = 5.0;
 constexpr int kFwDcode = 2, kFwLineAngle = 9, kFwStep = 15;  // fill-settings words
 
@@ -521,7 +521,7 @@ int cadif_write_signals(AppState* app, int indent, std::FILE* f)
 {
     bool neg_plane = false;
     for (auto* l = app->current_list ? static_cast<LayerRec*>(app->current_list->first) : nullptr; l; l = l->next)
-        neg_plane = neg_plane || l->type == kTypeNegPlane;
+        neg_plane = neg_plane || l->type == kObjTypeNegPlane;
     if (cadif_open(f, "SIGNALLIST", indent))
         return 1;
     int i = 0;
@@ -530,7 +530,7 @@ int cadif_write_signals(AppState* app, int indent, std::FILE* f)
         for (Item* item = neg_plane && net->items ? itm_first(net->items) : nullptr; item && !power;
              item = itm_next(item))
             power = itm_kind(item) == kItemPoly && itm_poly_subtype(item) == 2 && item->layer &&
-                    item->layer->type == kTypeNegPlane;
+                    item->layer->type == kObjTypeNegPlane;
         if (cadif_open(f, "SIGNAL", indent + 2) || cadif_id(f, "S", ++i) ||
             cadif_form_quoted(f, "NAME", -1, net->name) ||
             (power && cadif_form(f, "POWERSIGNAL", indent + 4)) || cadif_close(f))
