@@ -132,6 +132,7 @@ int accel_prepare(AppState* app)
     g_accelx.skipped_fill = 0;
     cad_export_begin(app, &g_accelx.context, 2, kAccelxLongestName + 1);  // characters and the terminator
     cad_export_layer_free(&g_accelx.layers);
+    cad_export_style_free(&g_accelx.styles);
     if (!lyr_first_top(app->current_list) || !lyr_first_bottom(app->current_list)) {
         accel_message(kAccelExportModule, 7, kSeverityError);
         return 1;
@@ -153,6 +154,7 @@ int accel_prepare(AppState* app)
 
 void accel_export_release()
 {
+    cad_export_style_free(&g_accelx.styles);
     cad_export_layer_free(&g_accelx.layers);
     cad_export_free();
 }
