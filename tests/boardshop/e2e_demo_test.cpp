@@ -140,7 +140,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 65);
+    EXPECT_EQ(named, 66);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -351,7 +351,7 @@ bool e2e_ctime_line(const std::string& line)
 // A written file with what changes from run to run masked: the lines that
 // carry the program's version, build and date, the design's name, the date
 // the export log opens with, a drill report's date, a DPF file's comment
-// lines and a report's project file line.
+// lines, a report's project file line and the path an ACCEL file names.
 std::string e2e_masked(const std::string& text, bool log, bool dpf = false)
 {
     std::string out;
@@ -360,7 +360,7 @@ std::string e2e_masked(const std::string& text, bool log, bool dpf = false)
         const bool varying = line.find("(Build ") != std::string::npos || line.find("Date:") != std::string::npos ||
                              line.find("Database:") != std::string::npos ||
                              line.rfind("Project file name:", 0) == 0 || (log && first) || e2e_ctime_line(line) ||
-                             (dpf && line.rfind(";", 0) == 0);
+                             (dpf && line.rfind(";", 0) == 0) || line.rfind("ACCEL_ASCII ", 0) == 0;
         out += varying ? std::string("(masked)") : line;
         out += '\n';
         first = false;
@@ -379,7 +379,8 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "drilltools.nct",     "bom.rpt",          "centroid.rpt",     "dcode.rpt",
                                  "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt",
                                  "silk.gbr",           "top-over.gbr",     "top-teardrops.gbr",
-                                 "copper.rpt",         "demo.dxf",         "demo.cad",         "topcmp.rpt",       "tabs.mtb",
+                                 "copper.rpt",         "demo.dxf",         "demo.cad",         "demo-accel.pcb",
+                                 "topcmp.rpt",         "tabs.mtb",
                                  "border-mill.gbr",    "demo-saved.rpt",   "drills.gbr",
                                  "fixture.job",        "plate-top-board.drl", "plate-top-grid.drl",
                                  "plate-bottom-board.drl", "plate-bottom-grid.drl", "panel-top.gbr"};
