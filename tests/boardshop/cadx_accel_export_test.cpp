@@ -353,6 +353,17 @@ TEST_F(AccelExport, RefusedOrFailedExportLeavesTheTargetAsItWas)
     std::filesystem::rename(temp, away);
     plat::expect_box("could not be written", plat::IDOK);
     kept("no scratch file");
+    // a pattern whose scratch file cannot be made fails, not left out
+    cad_export_begin(state, &g_accelx.context, 2, 11);
+    ASSERT_EQ(cad_export_components(state), 0);
+    accel_writer_bind(state);
+    plat::expect_box("could not be written", plat::IDOK);
+    std::FILE* f = std::tmpfile();
+    EXPECT_EQ(accel_write_pattern_defs(state, 2, 1, f), 1);
+    EXPECT_EQ(accel_test::text_of(f), "");
+    std::fclose(f);
+    accel_export_release();
+    EXPECT_TRUE(plat::unused_expectations().empty());
     std::filesystem::rename(away, temp);
 
     const std::string nowhere = path("missing/folder/x.pcb");
