@@ -220,6 +220,25 @@ TEST_F(AccelExport, ItemsAsTheFormatWritesThem)
     EXPECT_EQ(t.rfind(std::string("  (TEXT ") + anchor + " \"AB\\r\\nCD\" (TEXTSTYLEREF \"T:H50W1\")", 0), 0u) << t;
     EXPECT_TRUE(ax_has(t, "(JUSTIFY UPPERLEFT))\n")) << t;
     EXPECT_FALSE(ax_has(t, "ROTATION")) << t;
+
+    // left out with their flags (each reported at the end of an export): a
+    // pattern-filled polygon without fill lines, a text whose style has no font
+    ListHead* outline = vtx_list_new();
+    for (const auto& [x, y] : {std::pair{0, 0}, {50, 0}, {50, 50}, {0, 0}})
+        vtx_append(outline, x * kAxMil, y * kAxMil, 0);
+    Item* unfilled = itm_add_poly(state, list, outline, &attr, 1, 1, nullptr, 1);
+    ASSERT_NE(unfilled, nullptr);
+    g_accelx.skipped_fill = g_accelx.unstyled = 0;
+    EXPECT_EQ(written(unfilled, 0), "");
+    EXPECT_EQ(g_accelx.skipped_fill, 1);
+    TextStyle fontless = state->settings->text_style;
+    fontless.font = nullptr;
+    TextStyle* bare = style_get_from(state, &fontless);
+    Item* unstyled = itm_add_text(state, list, "X", 0, 0, 0, 0, bare, &attr, nullptr, 1);
+    style_release(state, bare);
+    ASSERT_NE(unstyled, nullptr);
+    EXPECT_EQ(written(unstyled, 0), "");
+    EXPECT_EQ(g_accelx.unstyled, 1);
     accel_export_release();
 }
 

@@ -1103,4 +1103,17 @@ TEST_F(E2eDemo, DxfExportReadsBackWithEzdxf)
     EXPECT_GT(flashes, 50);
 }
 
+// The ACCEL ASCII file of the demo passes the independent checker: balanced,
+// every word in the format's tables, every reference defined.
+TEST_F(E2eDemo, AccelFilePassesTheChecker)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string report = dir_->file("demo-accel-check.txt");
+    const int status = std::system((std::string(KORVEL_PYTHON) + " '" + e2e_source("tests/tools/accel_check.py") +
+                                    "' '" + out("demo-accel.pcb") + "' > '" + report + "' 2>&1")
+                                       .c_str());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(frame_test::read_file(report), "OK\n");
+}
+
 }  // namespace
