@@ -317,7 +317,7 @@ const char* accel_text_style_name(AppState* app, Item* item)
     CadStyleName* entry = nullptr;
     if (style && style->font)
         entry = cad_export_style_name(&g_accelx.styles, style, cad_item_width(item, app->apertures), 0,
-                                      app->settings ? app->settings->unit_system : 0);
+                                      accel_units_metric() ? 1 : 0);
     return entry ? entry->name : "(Default)";
 }
 

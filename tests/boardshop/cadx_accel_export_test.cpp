@@ -334,6 +334,32 @@ TEST_F(AccelExport, SampleBoardPassesTheCheckerInBothFlavoursWithoutScratchLeft)
     EXPECT_EQ(ax_scratch_files(), scratch);
 }
 
+// ---- units ----
+
+// The header says MIL for mils and MM otherwise: in inches and database
+// units the coordinates are millimetres too (a 100 mil line is 2.54 mm).
+TEST_F(AccelExport, CoordinatesFollowTheFileUnit)
+{
+    line(top_, 0, 0, 100 * kAxMil, 0);
+    const struct {
+        int unit;
+        const char* fileunits;
+        const char* line;
+    } cases[] = {
+        {0, "(FILEUNITS MIL)", "(LINE (PT 100.0 100.0) (PT 200.0 100.0)"},
+        {1, "(FILEUNITS MM)", "(LINE (PT 10.00 10.00) (PT 12.54 10.00)"},
+        {2, "(FILEUNITS MM)", "(LINE (PT 10.00 10.00) (PT 12.54 10.00)"},
+        {3, "(FILEUNITS MM)", "(LINE (PT 10.00 10.00) (PT 12.54 10.00)"},
+    };
+    for (const auto& c : cases) {
+        state->settings->unit_system = c.unit;
+        state->settings->resolution = unit_default_resolution(c.unit);
+        const std::string text = exported();
+        EXPECT_TRUE(ax_has(text, c.fileunits)) << c.unit;
+        EXPECT_TRUE(ax_has(text, c.line)) << c.unit << "\n" << text;
+    }
+}
+
 // ---- refusals and failures ----
 
 // Whatever stops the export, an existing target keeps every byte and the
