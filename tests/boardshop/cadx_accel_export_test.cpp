@@ -279,8 +279,22 @@ TEST_F(AccelExport, FreePadsAreViasWhenTheirShapesAllowIt)
 TEST_F(AccelExport, PlacementsAndDefinitionsByDeviceName)
 {
     part("u1", "7400", 1000 * kAxMil, 1000 * kAxMil, 0.0, 0);
-    part("U2", "7402", 2000 * kAxMil, 1000 * kAxMil, 90.0, 2);
+    Component* u2 = part("U2", "7402", 2000 * kAxMil, 1000 * kAxMil, 90.0, 2);
     part("U3", "", 3000 * kAxMil, 1000 * kAxMil, 0.0, 0);
+    // U2's reference designator and device name as texts about the placement
+    TextStyle style = state->settings->text_style;
+    style.height = 50 * kAxMil;
+    TextStyle* shared = style_get_from(state, &style);
+    const DrawAttr attr{top_, -1, 0, 1 * kAxMil};
+    ASSERT_NE(itm_add_text(state, u2->refdes_items, "U2", 0, 100 * kAxMil, 0, 100 * kAxMil, shared, &attr, nullptr, 0),
+              nullptr);
+    ASSERT_NE(itm_add_text(state, u2->device_items, "7402", 0, -100 * kAxMil, 0, -100 * kAxMil, shared, &attr,
+                           nullptr, 0),
+              nullptr);
+    style_release(state, shared);
+    Box box{};
+    txt_extents(&box, "U2", itm_text_style(static_cast<Item*>(u2->refdes_items->first)), 0, 100 * kAxMil, 0,
+                100 * kAxMil);
     NetRec* sig = net_find_or_create(state, "SIG");
     ASSERT_EQ(cad_connect_pin(state, sig, "u1", "1"), 0);
     ASSERT_EQ(cad_connect_pin(state, sig, "U2", "A3"), 0);
@@ -300,8 +314,17 @@ TEST_F(AccelExport, PlacementsAndDefinitionsByDeviceName)
     EXPECT_TRUE(ax_has(text, "(PATTERN (PATTERNREF \"DIP_1\") (REFDESREF \"U2\")")) << text;
     EXPECT_TRUE(ax_has(text, "(PATTERN (PATTERNREF \"DIP\") (REFDESREF \"U3\")")) << text;
     // side 2 turned by 90: 270 and flipped; the reference designator in upper case
-    const std::size_t u2 = text.find("(REFDESREF \"U2\")");
-    EXPECT_EQ(text.substr(text.find(')', text.find("(PT ", u2)) + 1, 35), " (ROTATION 270.0) (ISFLIPPED TRUE)\n") << text;
+    const std::size_t at_u2 = text.find("(REFDESREF \"U2\")");
+    EXPECT_EQ(text.substr(text.find(')', text.find("(PT ", at_u2)) + 1, 35), " (ROTATION 270.0) (ISFLIPPED TRUE)\n") << text;
+    // side 2: the box's sides exchanged and the mirror sense inverted, the x
+    // negated, then turned by 90 (left, top to -top, -left)
+    std::string attr_line = std::string("\n      (ATTR \"RefDes\" \"U2\" (PT ") +
+                            unit_format_db_cur_trimmed(state, -box.maxy);
+    attr_line += std::string(" ") + unit_format_db_cur_trimmed(state, -box.minx) +
+                 ") (ROTATION 270.0) (ISFLIPPED TRUE) (ISVISIBLE TRUE) (JUSTIFY UPPERLEFT) (TEXTSTYLEREF \"T:H50W1\"))";
+    EXPECT_TRUE(ax_has(text, attr_line)) << attr_line << "\n" << text;
+    EXPECT_TRUE(ax_has(text, "(ATTR \"Type\" \"7402\" (PT ")) << text;
+    EXPECT_TRUE(ax_has(text, "(ISVISIBLE FALSE) (JUSTIFY UPPERLEFT) (TEXTSTYLEREF \"T:H50W1\"))\n    )\n")) << text;
     EXPECT_TRUE(ax_has(text, "(COMPINST \"U1\"\n")) << text;
     EXPECT_TRUE(ax_has(text, "    (NODE \"U1\" \"1\")\n    (NODE \"U2\" \"A3\")\n")) << text;
 }
