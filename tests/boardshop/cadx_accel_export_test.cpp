@@ -95,6 +95,8 @@ protected:
     void TearDown() override
     {
         app_job_reset(state);
+        itm_list_delete_and_free(state, dip_.graphics, 0);
+        itm_list_delete_and_free(state, dip_.refdes_items, 0);
         while (dip_pins_.first)
             pin_delete(state, &dip_pins_, static_cast<CompPin*>(dip_pins_.first));
         undo_set_recording(1);
@@ -327,6 +329,41 @@ TEST_F(AccelExport, PlacementsAndDefinitionsByDeviceName)
     EXPECT_TRUE(ax_has(text, "(ISVISIBLE FALSE) (JUSTIFY UPPERLEFT) (TEXTSTYLEREF \"T:H50W1\"))\n    )\n")) << text;
     EXPECT_TRUE(ax_has(text, "(COMPINST \"U1\"\n")) << text;
     EXPECT_TRUE(ax_has(text, "    (NODE \"U1\" \"1\")\n    (NODE \"U2\" \"A3\")\n")) << text;
+}
+
+// The pattern definition: pads and drawn contents about the footprint's
+// anchor, the RefDes attribute at its text's own point with an empty value.
+TEST_F(AccelExport, PatternDefinitionsHoldTheFootprintAboutItsAnchor)
+{
+    LayerRec* silk = layer(2, 7, "Silk");
+    part("U1", "7400", 1000 * kAxMil, 1000 * kAxMil, 0.0, 0);
+    dip_.anchor_x = 10 * kAxMil;
+    dip_.graphics = lst_new_counted();
+    dip_.refdes_items = lst_new_counted();
+    ListHead* vertices = vtx_list_new();
+    vtx_append(vertices, 0, 0, 0);
+    vtx_append(vertices, 100 * kAxMil, 0, 0);
+    const DrawAttr attr{silk, -1, 0, 1 * kAxMil};
+    ASSERT_NE(itm_add_line(state, dip_.graphics, vertices, &attr, nullptr, 0), nullptr);
+    TextStyle style = state->settings->text_style;
+    style.height = 50 * kAxMil;
+    TextStyle* shared = style_get_from(state, &style);
+    Item* refdes = itm_add_text(state, dip_.refdes_items, "U?", 0, 200 * kAxMil, 0, 200 * kAxMil, shared, &attr,
+                                nullptr, 0);
+    style_release(state, shared);
+    ASSERT_NE(refdes, nullptr);
+    Box box{};
+    txt_extents(&box, "U?", itm_text_style(refdes), 0, 200 * kAxMil, 0, 200 * kAxMil);
+
+    const std::string text = exported();
+    EXPECT_EQ(ax_checked(path("board.pcb")), "OK\n");
+    EXPECT_TRUE(ax_has(text, "      (PAD (PADNUM 1) (PADSTYLEREF \"P:Pad_0\") (PT -10 0))\n")) << text;
+    EXPECT_TRUE(ax_has(text, "      (PAD (PADNUM 3) (PADSTYLEREF \"P:Pad_0\") (PT 190 0))\n")) << text;
+    std::string contents = "    (LAYERCONTENTS (LAYERNUMREF 6)      (LINE (PT -10 0) (PT 90 0) (WIDTH 1) )\n\n";
+    contents += std::string("      (ATTR \"RefDes\" \"\" (PT ") + unit_format_db_cur_trimmed(state, box.minx);
+    contents += std::string(" ") + unit_format_db_cur_trimmed(state, box.maxy) +
+                ") (ISVISIBLE TRUE) (JUSTIFY UPPERLEFT) (TEXTSTYLEREF \"T:H50W1\"))\n    )\n  )\n";
+    EXPECT_TRUE(ax_has(text, contents)) << contents << text;
 }
 
 // ---- the sample board ----
