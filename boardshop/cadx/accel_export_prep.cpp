@@ -132,6 +132,7 @@ int accel_prepare(AppState* app)
     g_accelx.skipped_fill = 0;
     cad_export_begin(app, &g_accelx.context, 2, kAccelxLongestName + 1);  // characters and the terminator
     cad_export_layer_free(&g_accelx.layers);
+    cad_export_style_free(&g_accelx.styles);
     if (!lyr_first_top(app->current_list) || !lyr_first_bottom(app->current_list)) {
         accel_message(kAccelExportModule, 7, kSeverityError);
         return 1;
@@ -153,6 +154,7 @@ int accel_prepare(AppState* app)
 
 void accel_export_release()
 {
+    cad_export_style_free(&g_accelx.styles);
     cad_export_layer_free(&g_accelx.layers);
     cad_export_free();
 }
@@ -181,15 +183,15 @@ int accel_write_design_header(std::FILE* out, int indent)
     const int i = indent;
     if (accel_write_open_line(out, kAoPcbdesignheader, i) || accel_write_open(out, kAoWorkspacesize, i + 2) ||
         accel_write_raw(out, " ") ||
-        accel_write_raw(out, unit_format_db_cur_trimmed(app, accel_workspace_size(box.maxx - box.minx, metric))) ||
+        accel_write_raw(out, accel_format_coord(accel_workspace_size(box.maxx - box.minx, metric))) ||
         accel_write_raw(out, " ") ||
-        accel_write_raw(out, unit_format_db_cur_trimmed(app, accel_workspace_size(box.maxy - box.miny, metric))) ||
+        accel_write_raw(out, accel_format_coord(accel_workspace_size(box.maxy - box.miny, metric))) ||
         accel_write_close(out) || accel_write_open_line(out, kAoGriddfns, i + 2))
         return 1;
     static const std::int32_t kGrids[] = {63500, 127000, 158750, 317500, 635000, 1270000};
     for (std::int32_t grid : kGrids) {
         char text[64];
-        str_format(text, sizeof text, "%s%s", unit_format_db_cur_trimmed(app, grid), metric ? "MM" : "MIL");
+        str_format(text, sizeof text, "%s%s", accel_format_coord(grid), metric ? "MM" : "MIL");
         if (accel_write_string_line(out, kAoGrid, text, i + 4))
             return 1;
     }

@@ -169,6 +169,9 @@ int accel_write_raw(std::FILE* out, const char* text);
 int accel_write_blanks(std::FILE* out, int indent);
 // the bound state's units are not mils
 int accel_units_metric();
+// a coordinate as the file writes it: trimmed, in mils or millimetres as the
+// file header says (one shared buffer)
+const char* accel_format_coord(std::int32_t value);
 // the simplification tolerance of written outlines: 0.01 mm metric, 0.1 mil otherwise
 std::int32_t accel_outline_tolerance();
 // the points of a vertex list as (PT x y) lines at the indent, last to first,

@@ -34,7 +34,22 @@ int accelw_printf(std::FILE* out, const char* format, ...)
     return kAccelOk;
 }
 
-const char* accelw_coord(std::int32_t value) { return unit_format_db_cur_trimmed(g_accelw.app, value); }
+}  // namespace
+
+// The file says MIL for mils and MM for every other unit: inches and
+// database units are written in millimetres at their default resolution.
+const char* accel_format_coord(std::int32_t value)
+{
+    AppState* app = g_accelw.app;
+    const int unit = app && app->settings ? app->settings->unit_system : 0;
+    if (unit == 0 || unit == 1)
+        return unit_format_db_cur_trimmed(app, value);
+    return unit_format_db_trimmed(value, 1, unit_default_resolution(1));
+}
+
+namespace {
+
+const char* accelw_coord(std::int32_t value) { return accel_format_coord(value); }
 
 }  // namespace
 

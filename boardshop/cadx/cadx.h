@@ -188,45 +188,6 @@ int accel_shape_thrm4_45(int shapetype, std::int32_t outside, std::int32_t insid
                          std::FILE* out);
 // the outline simplified, its points last to first; 1 when nothing is left of it
 int accel_shape_polygon(int shapetype, ListHead* vertices, std::FILE* out);
-// the names the aperture shapes call them by
-inline int accel_pad_round(int shapetype, std::int32_t size, std::FILE* out)
-{
-    return accel_shape_round(shapetype, size, out);
-}
-inline int accel_pad_ellipse(int shapetype, std::int32_t size, std::FILE* out)
-{
-    return accel_shape_round(shapetype, size, out);
-}
-inline int accel_pad_ellipse(int shapetype, std::int32_t width, std::int32_t height, std::FILE* out)
-{
-    return accel_shape_ellipse(shapetype, width, height, out);
-}
-inline int accel_pad_rect(int shapetype, std::int32_t width, std::int32_t height, std::FILE* out)
-{
-    return accel_shape_rect(shapetype, width, height, out);
-}
-inline int accel_pad_oblong(int shapetype, std::int32_t width, std::int32_t height, std::FILE* out)
-{
-    return accel_shape_oval(shapetype, width, height, out);
-}
-inline int accel_pad_target(int shapetype, std::int32_t size, std::FILE* out)
-{
-    return accel_shape_target(shapetype, size, out);
-}
-inline int accel_pad_thrm4(int shapetype, std::int32_t outside, std::int32_t inside, std::int32_t spoke,
-                           std::FILE* out)
-{
-    return accel_shape_thrm4(shapetype, outside, inside, spoke, out);
-}
-inline int accel_pad_thrm4_45(int shapetype, std::int32_t outside, std::int32_t inside, std::int32_t spoke,
-                              std::FILE* out)
-{
-    return accel_shape_thrm4_45(shapetype, outside, inside, spoke, out);
-}
-inline int accel_pad_polygon(int shapetype, ListHead* vertices, std::FILE* out)
-{
-    return accel_shape_polygon(shapetype, vertices, out);
-}
 // the text scanned as a double ("%lf"); 0.0 for a null or unreadable text
 double accel_str_to_double(const char* text);
 // n blanks, the character and the terminator into the buffer (n + 2 bytes)

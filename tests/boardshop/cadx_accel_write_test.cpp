@@ -156,7 +156,7 @@ TEST_F(AccelWrite, ShapesCloseTheirShapeObject)
          " (PADSHAPETYPE THRM4) (OUTSIDEDIAM 60) (INSIDEDIAM 40) (SPOKEWIDTH 20))\n"},
         {"thermal 45", [=](std::FILE* f) { return accel_shape_thrm4_45(P, 762000, 508000, 127000, f); },
          " (PADSHAPETYPE THRM4_45) (OUTSIDEDIAM 60) (INSIDEDIAM 40) (SPOKEWIDTH 10))\n"},
-        {"aperture names", [=](std::FILE* f) { return accel_pad_oblong(P, 12700, 25400, f); },
+        {"aperture names", [=](std::FILE* f) { return accel_shape_oval(P, 12700, 25400, f); },
          " (PADSHAPETYPE OVAL) (SHAPEWIDTH 1) (SHAPEHEIGHT 2))\n"},
     };
     for (const Case& c : cases) {

@@ -145,7 +145,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 67);
+    EXPECT_EQ(named, 68);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -365,8 +365,8 @@ bool e2e_cadif_varying(const std::string& line)
 // A written file with what changes from run to run masked: the lines that
 // carry the program's version, build and date, the design's name, the date
 // the export log opens with, a drill report's date, a DPF file's comment
-// lines, a report's project file line and a CADIF archive's file and
-// time records.
+// lines, a report's project file line, a CADIF archive's file and time
+// records and the path an ACCEL file names.
 std::string e2e_masked(const std::string& text, bool log, bool dpf = false)
 {
     std::string out;
@@ -375,7 +375,8 @@ std::string e2e_masked(const std::string& text, bool log, bool dpf = false)
         const bool varying = line.find("(Build ") != std::string::npos || line.find("Date:") != std::string::npos ||
                              line.find("Database:") != std::string::npos ||
                              line.rfind("Project file name:", 0) == 0 || (log && first) || e2e_ctime_line(line) ||
-                             (dpf && line.rfind(";", 0) == 0) || e2e_cadif_varying(line);
+                             (dpf && line.rfind(";", 0) == 0) || e2e_cadif_varying(line) ||
+                             line.rfind("ACCEL_ASCII ", 0) == 0;
         out += varying ? std::string("(masked)") : line;
         out += '\n';
         first = false;
@@ -395,7 +396,7 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "netlist-pins.rpt",   "drc-trackpad.rpt", "drc-all.rpt",      "nctool.rpt",
                                  "silk.gbr",           "top-over.gbr",     "top-teardrops.gbr",
                                  "copper.rpt",         "demo.dxf",         "demo.cad",         "demo.asc",
-                                 "demo.cdf",           "topcmp.rpt",       "tabs.mtb",
+                                 "demo.cdf",           "demo-accel.pcb",   "topcmp.rpt",       "tabs.mtb",
                                  "border-mill.gbr",    "demo-saved.rpt",   "drills.gbr",
                                  "fixture.job",        "plate-top-board.drl", "plate-top-grid.drl",
                                  "plate-bottom-board.drl", "plate-bottom-grid.drl", "panel-top.gbr"};
@@ -1151,6 +1152,19 @@ TEST_F(E2eDemo, PadsExportReadsBackWithTheBoardsNets)
     plat::expect_box("Some items of this file are not supported", plat::IDOK);
     ASSERT_EQ(pads_import(state, 1, 2, out("demo.asc").c_str()), 1);
     EXPECT_EQ(e2e_pin_nets(state), nets);
+}
+
+// The ACCEL ASCII file of the demo passes the independent checker: balanced,
+// every word in the format's tables, every reference defined.
+TEST_F(E2eDemo, AccelFilePassesTheChecker)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string report = dir_->file("demo-accel-check.txt");
+    const int status = std::system((std::string(KORVEL_PYTHON) + " '" + e2e_source("tests/tools/accel_check.py") +
+                                    "' '" + out("demo-accel.pcb") + "' > '" + report + "' 2>&1")
+                                       .c_str());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(frame_test::read_file(report), "OK\n");
 }
 
 }  // namespace

@@ -459,8 +459,8 @@ int Aperture::write_accel(std::FILE* file, int keyword, int angle)
 {
     ListHead* vertices = outline_vertices_rotated(angle);
     if (!vertices)
-        return accel_pad_target(keyword, size_x(), file);
-    int status = accel_pad_polygon(keyword, vertices, file);
+        return accel_shape_target(keyword, size_x(), file);
+    int status = accel_shape_polygon(keyword, vertices, file);
     vtx_list_free(vertices, 1);
     return status;
 }

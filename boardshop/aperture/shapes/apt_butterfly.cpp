@@ -236,7 +236,7 @@ void AptButterfly::describe(char* buffer, int unit, int resolution)
 
 int AptButterfly::write_accel(std::FILE* file, int keyword, int)
 {
-    return accel_pad_rect(keyword, size_x(), size_y(), file);
+    return accel_shape_rect(keyword, size_x(), size_y(), file);
 }
 
 Aperture* AptButterfly::convert_variant(int variant)

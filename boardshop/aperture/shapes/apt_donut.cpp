@@ -57,7 +57,7 @@ std::int32_t apt_donut_pick(std::int32_t d1, DbPoint p1, std::int32_t d2, DbPoin
 
 int target_write_accel(Aperture* aperture, std::FILE* file, int keyword, int)
 {
-    return accel_pad_target(keyword, aperture ? aperture->size_x() : 0, file);
+    return accel_shape_target(keyword, aperture ? aperture->size_x() : 0, file);
 }
 
 // ---- round ring --------------------------------------------------------------

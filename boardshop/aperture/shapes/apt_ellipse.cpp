@@ -127,10 +127,10 @@ int AptEllipse::write_accel(std::FILE* file, int keyword, int angle)
     case 0:
     case 180:
     case 360:
-        return accel_pad_ellipse(keyword, width, height, file);
+        return accel_shape_ellipse(keyword, width, height, file);
     case 90:
     case 270:
-        return accel_pad_ellipse(keyword, height, width, file);
+        return accel_shape_ellipse(keyword, height, width, file);
     default:
         return Aperture::write_accel(file, keyword, angle);
     }

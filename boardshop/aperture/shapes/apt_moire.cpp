@@ -417,7 +417,7 @@ void AptMoire::describe(char* buffer, int unit, int resolution)
 
 int AptMoire::write_accel(std::FILE* file, int keyword, int)
 {
-    return accel_pad_round(keyword, size_x(), file);
+    return accel_shape_round(keyword, size_x(), file);
 }
 
 int AptMoire::write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx, int* status)

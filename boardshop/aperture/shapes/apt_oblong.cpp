@@ -338,15 +338,15 @@ int AptOblong::write_accel(std::FILE* file, int keyword, int angle)
 {
     double relative = sel_angle_normalize(rotation_deg - angle);
     switch (apt_oblong_axis(apt_round_degrees(relative))) {
-    case 0: return accel_pad_oblong(keyword, width, height, file);
-    case 1: return accel_pad_oblong(keyword, height, width, file);
+    case 0: return accel_shape_oval(keyword, width, height, file);
+    case 1: return accel_shape_oval(keyword, height, width, file);
     default: break;
     }
     ListHead* vertices = cap_obround_vertices(width, height, 0, 0);
     if (!vertices)
         return 1;
     itm_vertices_rotate(vertices, 0, 0, relative);
-    int status = accel_pad_polygon(keyword, vertices, file);
+    int status = accel_shape_polygon(keyword, vertices, file);
     vtx_list_free(vertices, 1);
     return status;
 }

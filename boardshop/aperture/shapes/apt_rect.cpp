@@ -248,9 +248,9 @@ int AptRectangle::write_accel(std::FILE* file, int keyword, int angle)
 {
     int a = apt_round_degrees(sel_angle_normalize(rotation_deg - angle));
     if (a == 0 || a == 180)
-        return accel_pad_rect(keyword, width, height, file);
+        return accel_shape_rect(keyword, width, height, file);
     if (a == 90 || a == 270)
-        return accel_pad_rect(keyword, height, width, file);
+        return accel_shape_rect(keyword, height, width, file);
     return Aperture::write_accel(file, keyword, angle);
 }
 

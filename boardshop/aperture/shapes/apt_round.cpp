@@ -207,7 +207,7 @@ int AptRound::write_cadif(std::FILE* file, int pad_id, int indent, int)
     return cadif_pad_round(diameter_, pad_id, indent, file);
 }
 
-int AptRound::write_accel(std::FILE* file, int keyword, int) { return accel_pad_round(keyword, diameter_, file); }
+int AptRound::write_accel(std::FILE* file, int keyword, int) { return accel_shape_round(keyword, diameter_, file); }
 
 int AptRound::write_gencad(std::FILE* out, const char* pad_name, int*, int)
 {

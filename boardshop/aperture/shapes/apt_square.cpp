@@ -174,7 +174,7 @@ int AptSquare::write_accel(std::FILE* file, int keyword, int angle)
 {
     int a = apt_round_degrees(sel_angle_normalize(rotation_deg - angle));
     if (a % 90 == 0)
-        return accel_pad_rect(keyword, side, side, file);
+        return accel_shape_rect(keyword, side, side, file);
     return Aperture::write_accel(file, keyword, angle);
 }
 

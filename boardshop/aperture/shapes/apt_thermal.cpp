@@ -134,10 +134,10 @@ int apt_thermal_write_accel(Aperture* a, std::FILE* file, int keyword, int angle
     int d = apt_round_degrees(sel_angle_normalize(a->rotation() - angle));
     std::int32_t od = a->size_x(), id = a->nc_tool_size();
     if (d % 90 == 0)
-        return accel_pad_thrm4_45(keyword, od, id, od - id, file);
+        return accel_shape_thrm4_45(keyword, od, id, od - id, file);
     if (d % 90 == 45 || d % 90 == -45)
-        return accel_pad_thrm4(keyword, od, id, od - id, file);
-    return accel_pad_ellipse(keyword, a->size_x(), file);
+        return accel_shape_thrm4(keyword, od, id, od - id, file);
+    return accel_shape_round(keyword, a->size_x(), file);
 }
 
 int apt_thermal_write_gencad(Aperture* a, std::FILE* out, const char* pad_name, int* flag_out)
