@@ -4,5 +4,4 @@
 
 #include "plat/standin.h"
 
-int tango_import_file(AppState*, int, const char*) { STANDIN(); return 0; }
 int accel_export_file(AppState*, const char*, int) { STANDIN(); return 0; }

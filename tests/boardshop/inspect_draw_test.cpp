@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "display/display.h"
+#include "edit/edit.h"
 #include "frame/frame.h"
 #include "inspect/aoi_draw.h"
 #include "inspect/aoi_records.h"
