@@ -185,7 +185,9 @@ int tango_pour_settings(AccelReader* reader, const TangoPour& pour, LayerRec* la
     fill.word[kFwType] = kFillHatched;
     const int dcode = pour.width >= 0 ? apt_dcode_of_index(pour.width) : 0;
     fill.word[kFwDcode] = dcode;
-    for (int i = 0; i < 3; ++i)
+    // the two hatch families that have a spacing draw; a third would be
+    // stepped at one unit
+    for (int i = 0; i < 2; ++i)
         fill.word[kFwLineDcode + i] = dcode;
     fill.word[kFwLineAngle] = first;
     fill.word[kFwLineAngle + 1] = second;

@@ -326,4 +326,49 @@ TEST_F(TangoLibraryTest, LongPadNumbersAreCutToTheirFields)
     EXPECT_EQ(std::string(made->name), number.substr(0, std::strlen(made->name)));
 }
 
+// Copper pours: without a fill nothing is made and the pour flag is set; an
+// island of a solid pour with a width is grown by half the width, its
+// cutout kept as a void, in the pour's net; a hatched pour is filled with
+// hatch strokes; an unknown pour type fails with message 308.
+TEST_F(TangoLibraryTest, CopperPours)
+{
+    map_layers();
+    LayerRec* top = lyr_find(state->current_list, 0);
+    ListHead* items = dsn_item_list(state);
+    const std::string header = " (netNameRef \"GND\") (width 10) (pourSpacing 20) (pourBackoff 10)"
+                               " (pourOutline (pt 0 0) (pt 100 0) (pt 100 100) (pt 0 100))";
+
+    AccelReader* r = inside("(copperPour (pourType SolidPour)" + header + ")");
+    ASSERT_EQ(tango_read_copper_pour(r, items, top, 1), kAccelOk);
+    EXPECT_EQ(g_tango.pour_flag, 1);
+    EXPECT_EQ(items->count, 0);
+
+    r = inside("(copperPour95 (pourType SolidPour)" + header +
+               " (island (islandOutline (pt 0 0) (pt 100 0) (pt 100 100) (pt 0 100))"
+               " (cutout (cutoutOutline (pt 40 40) (pt 60 40) (pt 60 60) (pt 40 60)))))");
+    ASSERT_EQ(tango_read_copper_pour95(r, items, top, 1), kAccelOk);
+    NetRec* gnd = net_find(state, "GND");
+    ASSERT_NE(gnd, nullptr);
+    ASSERT_EQ(net_items(gnd)->count, 1);
+    auto* island = static_cast<Item*>(net_items(gnd)->first);
+    EXPECT_EQ(island->layer, top);
+    EXPECT_NEAR(island->box.minx, -5 * kTangoMil, 2);
+    EXPECT_NEAR(island->box.maxx, 105 * kTangoMil, 2);
+    ASSERT_NE(island->u.poly.voids, nullptr);
+    EXPECT_EQ(island->u.poly.voids->count, 1);
+
+    r = inside("(copperPour (pourType Hatch90Pour)" + header +
+               " (fillPoly (poly (pt 0 0) (pt 100 0) (pt 100 100) (pt 0 100))))");
+    ASSERT_EQ(tango_read_copper_pour(r, items, top, 1), kAccelOk);
+    ASSERT_EQ(net_items(gnd)->count, 2);
+    auto* hatched = static_cast<Item*>(net_items(gnd)->last);
+    ASSERT_NE(hatched->u.poly.fill_lines, nullptr);
+    EXPECT_GT(hatched->u.poly.fill_lines->count, 4);
+
+    plat::expect_box("Unknown pour type (line 1)", plat::IDOK);
+    r = inside("(copperPour (pourType CrossPour)" + header + " (fillPoly (poly (pt 0 0) (pt 9 0) (pt 9 9))))");
+    EXPECT_EQ(tango_read_copper_pour(r, items, top, 1), kAccelError);
+    EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+}
+
 }  // namespace
