@@ -250,10 +250,11 @@ TEST_F(TangoImportTest, CustomShapeBuilders)
             // the spoke of half width 5 mil
             auto* first = static_cast<Item*>(items.first);
             const Box& box = first->box;
+            const std::int32_t s = 5 * kTangoMil - 1;
             if (c.kind == 3)
-                EXPECT_GE(std::min(std::abs(box.miny), std::abs(box.maxy)), 5 * kTangoMil - 1);
+                EXPECT_TRUE(box.miny >= s || box.maxy <= -s) << box.miny << " " << box.maxy;
             else
-                EXPECT_GE(std::min(std::abs(box.minx), std::abs(box.maxx)), 5 * kTangoMil - 1);
+                EXPECT_TRUE(box.minx >= s || box.maxx <= -s) << box.minx << " " << box.maxx;
         }
         itm_list_delete_all(state, &items, 0);
     }
