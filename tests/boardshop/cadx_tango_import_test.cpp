@@ -298,6 +298,26 @@ TEST_F(TangoLibraryTest, PadAndViaStyles)
     ASSERT_TRUE(via && via->padstack);
     EXPECT_STREQ(via->padstack->name, "V(Default)");
 
+    // a THERM45 of 60 x 40 with spoke 20 is a Thermal aperture; with spoke
+    // 10 a custom thermal, listed as such
+    const struct {
+        const char* name;
+        int spoke;
+        int type;
+    } thermals[] = {{"T20", 20, 5}, {"T10", 10, 6}};
+    for (const auto& t : thermals) {
+        r = inside(std::string("(padStyleDef \"") + t.name + "\" (holeDiam 20) (padShape (layerNumRef 1)"
+                   " (padShapeType Ellipse) (shapeWidth 60) (shapeHeight 60)) (padShape (layerType Plane)"
+                   " (padShapeType Therm45) (outsideDiam 60) (insideDiam 40) (spokeWidth " + std::to_string(t.spoke) +
+                   ")))");
+        ASSERT_EQ(tango_read_style(r, kAoPadshape, kAoPadshapetype, 'P', &g_tango.pad_styles), kAccelOk);
+        CadStyle* style = cad_style_find(t.name, &g_tango.pad_styles);
+        ASSERT_TRUE(style && style->padstack) << t.name;
+        const int dcode = pst_dcode_of_layer(style->padstack, lyr_find(state->current_list, 2));
+        EXPECT_EQ(apt_table_entry_type(table, dcode), t.type) << t.name;
+        EXPECT_EQ(tango_is_custom_thermal(dcode), t.type == 6 ? 1 : 0) << t.name;
+    }
+
     r = inside("(viaStyleDef \"FLAT\" (viaShape (layerNumRef 2) (viaShapeType Rect) (shapeWidth 30) (shapeHeight 20)))");
     ASSERT_EQ(tango_read_style(r, kAoViashape, kAoViashapetype, 'V', &g_tango.via_styles), kAccelOk);
     CadStyle* flat = cad_style_find("FLAT", &g_tango.via_styles);
