@@ -154,6 +154,13 @@ TEST_F(TangoImportTest, HandMadeBoardsImportWithBothHeaderWords)
         EXPECT_EQ(type_on(gnd_via->padstack, 2), 1);
         EXPECT_EQ(size_on(gnd_via->padstack, 2), 22 * kTangoMil);
 
+        // free pads: a surface style makes a pad on its layer, one with a
+        // hole a via
+        ASSERT_EQ(net_pads(gnd)->count, 1);
+        EXPECT_EQ(static_cast<PadNode*>(net_pads(gnd)->first)->layer, layer(0));
+        ASSERT_EQ(dsn_via_list(state)->count, 1);
+        EXPECT_EQ(static_cast<Via*>(dsn_via_list(state)->first)->x, 2500 * kTangoMil);
+
         // the plane layer's area belongs to its net
         int areas = 0;
         for (auto* item = static_cast<Item*>(net_items(vcc)->first); item; item = item->next)
@@ -204,6 +211,17 @@ TEST_F(TangoImportTest, FailedImportsLeaveTheOpenDesign)
         EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
         EXPECT_EQ(saved(), before);
     }
+    // a pad-to-pin map naming pad 0 reports it, and the pins left without a
+    // pad fail the definition
+    frame_test::write_file(home.file("pad0.pcb"), replaced("(padNum 1) (compPinRef \"A\")", "(padNum 0) (compPinRef \"A\")"));
+    plat::expect_box("A pin reference without a pad number", plat::IDOK);
+    // the map ends at the error: none of the three pins got its pad
+    for (int i = 0; i < 3; ++i)
+        plat::expect_box("The pad number 0 is no pad of the pattern", plat::IDOK);
+    EXPECT_NE(tango_import_file(state, 0, home.file("pad0.pcb").c_str()), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+    EXPECT_EQ(saved(), before);
+
     plat::expect_box("missing.pcb\" cannot be opened", plat::IDOK);
     EXPECT_EQ(tango_import_file(state, 0, home.file("missing.pcb").c_str()), kAccelError);
     EXPECT_TRUE(plat::unused_expectations().empty());
