@@ -230,6 +230,7 @@ FootprintDef* tango_merge_footprint(AppState* app, Component* component, Footpri
         return nullptr;
     lib_fp_copy(app, pattern, merged);
     lib_fp_set_name(merged, name);
+    lib_fp_update_box(app, merged);
     tango_pad_numbers(merged) = tango_pad_numbers(pattern);
     std::size_t i = 0;
     const std::vector<long> numbers = tango_pad_numbers(component);
@@ -287,7 +288,12 @@ void tango_use_pattern(AppState* app, Component* component, FootprintDef* patter
     if (!merged)
         merged = tango_merge_footprint(app, component, pattern);
     if (merged) {
+        // the component now counts as a use of the merged part
+        if (component->footprint)
+            --component->footprint->use_count;
+        ++merged->use_count;
         component->footprint = merged;
+        component->box = merged->box;
         const std::vector<long> own = tango_pad_numbers(component);
         const std::vector<long> theirs = tango_pad_numbers(merged);
         std::size_t k = 0;

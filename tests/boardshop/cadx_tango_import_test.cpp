@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -145,10 +146,15 @@ TEST_F(TangoImportTest, HandMadeBoardsImportWithBothHeaderWords)
         // another net gets drill 12 + 10 mil
         ListHead* gnd_vias = net_vias(gnd);
         ListHead* vcc_vias = net_vias(vcc);
-        ASSERT_EQ(gnd_vias->count, 1);
+        ASSERT_EQ(gnd_vias->count, 2);
         ASSERT_EQ(vcc_vias->count, 1);
         auto* gnd_via = static_cast<Via*>(gnd_vias->first);
+        auto* in_area = gnd_via->next;
+        if (gnd_via->x == 600 * kTangoMil)
+            std::swap(gnd_via, in_area);
         auto* vcc_via = static_cast<Via*>(vcc_vias->first);
+        // a via inside its own net's plane area is connected there
+        EXPECT_EQ(pst_dcode_of_layer(in_area->padstack, layer(2)), -1);
         EXPECT_STREQ(vcc_via->padstack->name, "V(Default)");
         EXPECT_EQ(pst_dcode_of_layer(vcc_via->padstack, layer(2)), -1);
         EXPECT_EQ(type_on(gnd_via->padstack, 2), 1);
@@ -161,11 +167,20 @@ TEST_F(TangoImportTest, HandMadeBoardsImportWithBothHeaderWords)
         ASSERT_EQ(dsn_via_list(state)->count, 1);
         EXPECT_EQ(static_cast<Via*>(dsn_via_list(state)->first)->x, 2500 * kTangoMil);
 
-        // the plane layer's area belongs to its net
+        // the plane layer's area belongs to its net, with the other net's
+        // plane area as its void
         int areas = 0;
         for (auto* item = static_cast<Item*>(net_items(vcc)->first); item; item = item->next)
-            areas += (item->kind & 63) == kItemPoly && item->u.poly.subtype == 2 && item->layer == layer(2);
+            if ((item->kind & 63) == kItemPoly && item->u.poly.subtype == 2 && item->layer == layer(2)) {
+                ++areas;
+                ASSERT_NE(item->u.poly.voids, nullptr);
+                EXPECT_EQ(item->u.poly.voids->count, 1);
+            }
         EXPECT_EQ(areas, 1);
+
+        // merged parts count their component; the definition's part the rest
+        EXPECT_EQ(u1->footprint->use_count, 1);
+        EXPECT_EQ(lib_footprint_find(dsn_footprint_list(state, 0), "ABCDEFGHIJKLMN")->use_count, 2);
     }
 }
 
