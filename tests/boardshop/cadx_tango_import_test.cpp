@@ -243,6 +243,23 @@ TEST_F(TangoImportTest, FailedImportsLeaveTheOpenDesign)
     EXPECT_EQ(saved(), before);
 }
 
+// Cancel on either meter (layers first, then the whole file) ends the
+// import without a message and brings the open design back.
+TEST_F(TangoImportTest, CancelAtEitherMeterKeepsTheOpenDesign)
+{
+    const std::string before = saved();
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(tango_import_file(state, 0, data("import.pcb").c_str()), kAccelCancelled);
+    EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+    EXPECT_EQ(saved(), before);
+    // the layers' meter runs through; Cancel on the second meter
+    plat::expect_dialog("MeterDlgBox", {});
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(tango_import_file(state, 0, data("import.pcb").c_str()), kAccelCancelled);
+    EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+    EXPECT_EQ(saved(), before);
+}
+
 // The import through the CAD dispatcher passes the status on.
 TEST_F(TangoImportTest, DispatcherPassesTheStatusOn)
 {
