@@ -213,10 +213,8 @@ int tango_read_pour_thermal(AccelReader* reader, const TangoPour& pour, ListHead
         vtx_append(vertices, x, y, 0);
     }
     const DrawAttr attr{layer, pour.thermal_width, 1, -1};
-    if (!itm_add_line(reader->app, pour.net ? net_items(pour.net) : list, vertices, &attr, pour.net, 1)) {
-        vtx_list_free(vertices, 1);
+    if (!itm_add_line(reader->app, pour.net ? net_items(pour.net) : list, vertices, &attr, pour.net, 1))
         return tango_contents_error(reader, 150);
-    }
     return accel_skip_object(reader);
 }
 

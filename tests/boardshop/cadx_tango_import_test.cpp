@@ -442,4 +442,14 @@ TEST_F(TangoLibraryTest, CopperPours)
     EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
 }
 
+// A line of one point makes no item and no failure (the item maker frees
+// such a point list itself: it was freed twice).
+TEST_F(TangoLibraryTest, OnePointLineMakesNothing)
+{
+    ListHead* items = dsn_item_list(state);
+    AccelReader* r = inside("(line (pt 0 0) (width 10))");
+    EXPECT_EQ(tango_read_line(r, items, lyr_find(state->current_list, 0), 1), kAccelOk);
+    EXPECT_EQ(items->count, 0);
+}
+
 }  // namespace
