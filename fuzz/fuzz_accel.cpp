@@ -3,7 +3,8 @@
 // widths as apertures, angles, booleans, texts, nested objects); file
 // headers, layer definitions, lines, arcs, polygons, text styles, texts,
 // fields, attributes, plane areas and dimensions go through the import's own
-// readers into a design that is reset after every input.
+// readers into a design that is reset after every input. Then the same bytes
+// are imported whole (both passes and the end processing) into a fresh design.
 #include <cstdint>
 #include <cstdio>
 
@@ -115,6 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     itm_list_delete_all(state, &g_fuzz_accel_refdes, 0);
     itm_list_delete_all(state, &g_fuzz_accel_types, 0);
     tango_free_context();
+    app_job_reset(state);
+    std::rewind(f);
+    tango_import_stream(state, 0, f);
     std::fclose(f);
     app_job_reset(state);
     return 0;

@@ -805,6 +805,28 @@ int shp_add_thermal_ring(AppState* state, ListHead* list, std::int32_t outer, st
 // a thermal's geometry (outer size, hole, spoke gap): the diagonal thermal
 int cap_add_thermal(AppState* app, ListHead* items, std::int32_t outer, std::int32_t inner, std::int32_t gap,
                     std::int32_t cx, std::int32_t cy);
+// Pad shapes of the CAD importers about the origin: 0 done, 2 out of memory.
+// A rounded rectangle adds nothing unless width/2 - radius and height/2 -
+// radius are both at least 1; an ellipse gives 1 when it cannot be made.
+int cap_add_rounded_rect(AppState* state, ListHead* items, std::int32_t width, std::int32_t height,
+                         std::int32_t radius);
+int cap_add_ellipse(AppState* state, ListHead* items, std::int32_t width, std::int32_t height);
+// a circle of the radius about (x, y) and a cross through it, of the line width
+int cap_add_mounting_hole(AppState* state, ListHead* items, std::int32_t radius, std::int32_t x, std::int32_t y,
+                          std::int32_t line_width);
+// the ring between the diameters cut by spokes: four at 45 degrees, four on
+// the axes, two on the x axis, two on the y axis
+int cap_add_thermal_45(AppState* state, ListHead* items, std::int32_t outside, std::int32_t inside,
+                       std::int32_t spoke);
+int cap_add_thermal_90(AppState* state, ListHead* items, std::int32_t outside, std::int32_t inside,
+                       std::int32_t spoke);
+int cap_add_thermal_2(AppState* state, ListHead* items, std::int32_t outside, std::int32_t inside, std::int32_t spoke);
+int cap_add_thermal_2_90(AppState* state, ListHead* items, std::int32_t outside, std::int32_t inside,
+                         std::int32_t spoke);
+// a polygon of the vertex list (taken over), dark or clear
+Item* cap_add_polygon(AppState* state, ListHead* items, int clear, ListHead* vertices);
+// the geometry turned about the origin by the angle in degrees
+void cap_rotate(CapRec* cap, double angle);
 
 // ---- Drawn data to custom apertures (Draw->Custom) ----
 // Everything here does nothing (0) outside the CAM editor. Geometry goes to

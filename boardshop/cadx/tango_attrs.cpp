@@ -186,7 +186,7 @@ int tango_read_plane_obj(AccelReader* reader, ListHead* list, LayerRec* layer, i
     const DrawAttr attr{layer, width, 1, -1};
     Item* line = area && border ? itm_add_line(reader->app, list, border, &attr, net, 1) : nullptr;
     if (!line) {
-        if (border)
+        if (border && !area)
             vtx_list_free(border, 1);
         accel_message(kAccelImportModule, 150, kSeverityError, reader->line);
         return kAccelNoMemory;

@@ -6,16 +6,22 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "display/text/text_style.h"
 #include "model/cad_run.h"
 
 struct AccelReader;
 struct AppState;
+struct Component;
+struct FootprintDef;
 struct Item;
 struct LayerRec;
+struct LibList;
 struct ListHead;
 struct NetRec;
+struct Padstack;
 
 // A text style of the library.
 constexpr int kTangoStyleNameBytes = 32;
@@ -27,7 +33,17 @@ struct TangoTextStyle {
     TangoTextStyle* next;
 };
 
+// A merged footprint made for a component footprint placed with another
+// pattern; reused for every later placement of the same pair.
+struct TangoFootprintPair {
+    FootprintDef* component;
+    FootprintDef* pattern;
+    FootprintDef* merged;
+    TangoFootprintPair* next;
+};
+
 struct TangoImport {
+    AppState* app;                 // of the run
     AccelReader* reader;
     std::int32_t plane_clearance;  // database units; 127,000 until the header sets it
     CadListHead layer_map;         // CadLayerMapEntry, one per layer definition
@@ -40,6 +56,11 @@ struct TangoImport {
     std::int32_t pour_flag;        // a copper pour had no fill
     TangoTextStyle* text_styles;   // newest first
     TextStyle text_template;       // every text starts from it: the current style, lower left
+    LibList* pattern_list;         // the footprints of the file's patterns, dropped at the end
+    std::vector<int> custom_thermals;  // aperture-table indexes of thermals built as custom apertures
+    TangoFootprintPair* pairs;     // the merged-footprint cache
+    // the numeric pad numbers of the pins of a footprint or component, in pin-list order
+    std::map<const void*, std::vector<long>> pad_numbers;
     char title[80];                // of the meter: by the header word
     // progress
     long size;                     // of the file, in characters
@@ -122,3 +143,55 @@ int tango_read_plane_obj(AccelReader* reader, ListHead* list, LayerRec* layer, i
 // A "DIMENSION": the drawn objects of its dimension-line, extension-line and
 // text graphics.
 int tango_read_dimension(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);
+
+// ---- the driver (tango_import.cpp) ----
+// Both passes over the stream and the end processing: 0, 1 error, 9 cancelled.
+int tango_import_stream(AppState* app, int flag, std::FILE* stream);
+// The plane layers' areas over the design's extents, with the other nets'
+// plane areas as voids.
+int tango_plane_areas(AppState* app);
+// Clearance pads on the plane layers for vias and pins not on the plane's net.
+int tango_plane_clearances(AppState* app, std::int32_t clearance);
+// The first plane area of the layer holding the point; null when none.
+Item* tango_plane_area_at(LayerRec* layer, std::int32_t x, std::int32_t y);
+// The padstack with a Round clearance pad of drill + clearance on the layer,
+// or itself where it has a standard thermal there.
+Padstack* tango_clearance_padstack(AppState* app, Padstack* padstack, LayerRec* layer, std::int32_t clearance,
+                                   CadListHead* styles);
+// 1 when the index is a thermal built as a custom aperture
+int tango_is_custom_thermal(int index);
+void tango_add_custom_thermal(int index);
+
+// ---- the library (tango_library.cpp) ----
+int tango_read_library(AccelReader* reader, CadFpNameList* patterns, CadFpNameList* comp_defs);
+// a pad style (PADSHAPE, PADSHAPETYPE, 'P', pad styles) or a via style
+int tango_read_style(AccelReader* reader, int shape_object, int shapetype_object, char prefix, CadListHead* list);
+int tango_read_shape(AccelReader* reader, int shapetype_object, int span, std::int32_t start, std::int32_t end,
+                     Padstack* templ);
+int tango_read_pattern_def(AccelReader* reader, LibList* footprints, CadFpNameList* patterns);
+int tango_read_pattern_pads(AccelReader* reader, FootprintDef* footprint);
+int tango_read_comp_def(AccelReader* reader, LibList* parts, CadFpNameList* patterns, CadFpNameList* comp_defs);
+// the padstack turned and mirrored (mirror 0, 1, or 2 for a flipped side)
+Padstack* tango_padstack_variant(AppState* app, Padstack* padstack, double rotation, int mirror);
+// the aperture turned and mirrored; the index itself when it is no aperture
+int tango_aperture_variant(AppState* app, int index, double rotation, int mirror);
+// the numeric pad numbers of a footprint's or component's pins
+std::vector<long>& tango_pad_numbers(const void* owner);
+// the pin of the list at the position whose pad number is n; null when none
+CompPin* tango_pin_of_number(ListHead* pins, const void* owner, long number);
+
+// ---- layer contents (tango_contents.cpp) ----
+int tango_read_layer_contents(AccelReader* reader, ListHead* list, ListHead* refdes, ListHead* devices,
+                              int* has_refpoint, DbPoint* refpoint, int indexed);
+int tango_read_copper_pour(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);
+int tango_read_copper_pour95(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);
+
+// ---- netlist and placement (tango_design.cpp) ----
+int tango_read_netlist(AccelReader* reader, CadFpNameList* comp_defs);
+int tango_read_net(AccelReader* reader);
+int tango_read_pcb_design(AccelReader* reader, CadFpNameList* patterns);
+int tango_read_design_multilayer(AccelReader* reader, CadFpNameList* patterns);
+int tango_read_pattern_instance(AccelReader* reader, CadFpNameList* patterns);
+int tango_place_pad_or_via(AccelReader* reader, CadStyle* style);
+FootprintDef* tango_merge_footprint(AppState* app, Component* component, FootprintDef* pattern);
+void tango_rotate_component_pins(AppState* app, Component* component, double rotation, int side);

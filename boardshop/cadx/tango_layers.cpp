@@ -6,6 +6,7 @@
 #include "cadx/accel_internal.h"
 #include "cadx/tango_import.h"
 #include "checks/checks.h"
+#include "design/design.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -91,6 +92,18 @@ void tango_free_lists()
     cad_fields_free();
     cad_layer_map_free(&g_tango.layer_map);
     tango_text_styles_free();
+    cad_shape_cache_reset();
+    if (g_tango.pattern_list)
+        lib_fp_list_free(g_tango.app, g_tango.pattern_list);
+    g_tango.pattern_list = nullptr;
+    for (TangoFootprintPair* pair = g_tango.pairs; pair;) {
+        TangoFootprintPair* next = pair->next;
+        delete pair;
+        pair = next;
+    }
+    g_tango.pairs = nullptr;
+    g_tango.custom_thermals.clear();
+    g_tango.pad_numbers.clear();
 }
 
 }  // namespace
@@ -101,6 +114,8 @@ void tango_context_reset(AppState* app)
     AccelReader* reader = g_tango.reader;
     g_tango = TangoImport{};
     g_tango.reader = reader;
+    g_tango.app = app;
+    g_tango.pattern_list = lib_fp_list_new("Tango patterns");
     g_tango.plane_clearance = 127000;
     if (app && app->settings)
         g_tango.text_template = app->settings->text_style;

@@ -201,10 +201,14 @@ int tango_read_line(AccelReader* reader, ListHead* list, LayerRec* layer, int in
         attr.dcode = tango_default_width(reader, 327);
     if (flipped)
         tango_mirror_vertices(vertices);
-    if (!itm_add_line(reader->app, tango_target(list, net), vertices, &attr, net, indexed)) {
+    // a line item needs two points: fewer make nothing
+    if (vtx_count(vertices) < 2) {
         vtx_list_free(vertices, 1);
-        return (tango_line_message(reader, 150, kSeverityError), kAccelNoMemory);
+        return kAccelOk;
     }
+    // the vertices belong to the item maker from here, made or not
+    if (!itm_add_line(reader->app, tango_target(list, net), vertices, &attr, net, indexed))
+        return (tango_line_message(reader, 150, kSeverityError), kAccelNoMemory);
     return kAccelOk;
 }
 

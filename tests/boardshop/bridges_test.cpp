@@ -1,6 +1,5 @@
 // Every subsystem's interface header compiles together with the others, and
-// its stand-ins report themselves once on standard error and return what
-// their callers treat as failure.
+// the records other subsystems share keep their sizes.
 #include "aperture/aperture.h"
 #include "cadx/cadx.h"
 #include "checks/checks.h"
@@ -24,44 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-struct StandInCase {
-    const char* name;
-    bool (*fails)();  // calls the stand-in; true when it returned failure
-};
-
-const StandInCase kStandIns[] = {
-    {"mc_layer_display", [] { return mc_layer_display(nullptr, 0) == 0; }},
-    {"tango_import_file", [] { return tango_import_file(nullptr, 0, "") == 0; }},
-};
-
-}  // namespace
-
-// A stand-in reports only once per process, and other tests of this program
-// reach some of these first; so the check runs in a fresh process.
-static void bridges_check_stand_ins()
-{
-    int bad = 0;
-    for (const StandInCase& c : kStandIns) {
-        testing::internal::CaptureStderr();
-        bool first = c.fails();
-        bool second = c.fails();
-        std::string err = testing::internal::GetCapturedStderr();
-        if (!(first && second) || err != std::string("stand-in: ") + c.name + "\n") {
-            std::fprintf(stderr, "wrong: %s\n", c.name);
-            bad = 1;
-        }
-    }
-    std::exit(bad);
-}
-
-TEST(BridgesDeathTest, StandInsReportOnceAndReturnFailure)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(bridges_check_stand_ins(), testing::ExitedWithCode(0), "");
-}
 
 TEST(Bridges, TablesAreEmptyUntilBuilt)
 {
