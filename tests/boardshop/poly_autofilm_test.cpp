@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr std::int32_t kInch = 12700000;
+constexpr std::int32_t kAfInch = 12700000;
 constexpr std::int32_t kMm = 500000;
 
 PanelizeRec rec_of(std::int32_t film_w, std::int32_t film_h, std::int32_t border, std::int32_t space, int mode,
@@ -48,20 +48,20 @@ TEST(AutofilmCounts, ImagesPerFilmAndTheGridForACount)
         int across, down;
     };
     const Case cases[] = {
-        {"centred, 10 by 8 in less borders over 3 by 2 in", rec_of(10 * kInch, 8 * kInch, kInch / 2, 0, 1006, 1),
-         3 * kInch, 2 * kInch, 0, 3, 3},
+        {"centred, 10 by 8 in less borders over 3 by 2 in", rec_of(10 * kAfInch, 8 * kAfInch, kAfInch / 2, 0, 1006, 1),
+         3 * kAfInch, 2 * kAfInch, 0, 3, 3},
         {"centred, zero width counts as 1 unit", rec_of(100, 100, 0, 0, 1006, 1), 0, 50, 0, 100, 2},
-        {"space between with a margin", rec_of(10 * kInch, 10 * kInch, kInch, kInch / 2, 1006, 0), 2 * kInch,
-         2 * kInch, kInch / 4, 3, 3},
-        {"offset pitch, one more image where the last fits", rec_of(10 * kInch, 10 * kInch, 0, 4 * kInch, 1007, 0),
-         2 * kInch, 2 * kInch, 0, 3, 3},
-        {"offset pitch, no more where it does not", rec_of(10 * kInch, 10 * kInch, 0, 3 * kInch, 1007, 0),
-         2 * kInch, 2 * kInch, 0, 3, 3},
-        {"offset pitch below 1 steps by the image and no further", rec_of(10 * kInch, 10 * kInch, 0, 0, 1007, 0),
-         3 * kInch, 3 * kInch, 0, 3, 3},
-        {"offset pitch below 1, images that fill the film", rec_of(9 * kInch, 9 * kInch, 0, 0, 1007, 0), 3 * kInch,
-         3 * kInch, 0, 3, 3},
-        {"film too small", rec_of(kInch, kInch, 0, 0, 1006, 1), 2 * kInch, kInch / 2, 0, 0, 2},
+        {"space between with a margin", rec_of(10 * kAfInch, 10 * kAfInch, kAfInch, kAfInch / 2, 1006, 0), 2 * kAfInch,
+         2 * kAfInch, kAfInch / 4, 3, 3},
+        {"offset pitch, one more image where the last fits", rec_of(10 * kAfInch, 10 * kAfInch, 0, 4 * kAfInch, 1007, 0),
+         2 * kAfInch, 2 * kAfInch, 0, 3, 3},
+        {"offset pitch, no more where it does not", rec_of(10 * kAfInch, 10 * kAfInch, 0, 3 * kAfInch, 1007, 0),
+         2 * kAfInch, 2 * kAfInch, 0, 3, 3},
+        {"offset pitch below 1 steps by the image and no further", rec_of(10 * kAfInch, 10 * kAfInch, 0, 0, 1007, 0),
+         3 * kAfInch, 3 * kAfInch, 0, 3, 3},
+        {"offset pitch below 1, images that fill the film", rec_of(9 * kAfInch, 9 * kAfInch, 0, 0, 1007, 0), 3 * kAfInch,
+         3 * kAfInch, 0, 3, 3},
+        {"film too small", rec_of(kAfInch, kAfInch, 0, 0, 1006, 1), 2 * kAfInch, kAfInch / 2, 0, 0, 2},
     };
     for (const Case& c : cases) {
         int across = -9, down = -9;
@@ -109,10 +109,10 @@ TEST(AutofilmFields, PairsReadAndShownInTheUnits)
         std::int32_t x, y;
     };
     const Case cases[] = {
-        {"2", 0, 1, 2 * kInch, 2 * kInch},
-        {"2:3", 0, 1, 2 * kInch, 3 * kInch},
-        {"-2", 0, 1, 2 * kInch, 2 * kInch},
-        {" .5 : 1.25", 0, 1, kInch / 2, kInch + kInch / 4},
+        {"2", 0, 1, 2 * kAfInch, 2 * kAfInch},
+        {"2:3", 0, 1, 2 * kAfInch, 3 * kAfInch},
+        {"-2", 0, 1, 2 * kAfInch, 2 * kAfInch},
+        {" .5 : 1.25", 0, 1, kAfInch / 2, kAfInch + kAfInch / 4},
         {"10:5.5", 1, 1, 10 * kMm, 5 * kMm + kMm / 2},
         {"abc", 0, 0, 7, 7},
         {"", 1, 0, 7, 7},
@@ -124,7 +124,7 @@ TEST(AutofilmFields, PairsReadAndShownInTheUnits)
         EXPECT_EQ(y, c.y) << c.text;
     }
     char text[64];
-    afilm_format_pair(24 * kInch, 20 * kInch, 0, text, sizeof text);
+    afilm_format_pair(24 * kAfInch, 20 * kAfInch, 0, text, sizeof text);
     EXPECT_STREQ(text, "24.0000:20.0000");
     afilm_format_pair(10 * kMm, kMm / 4, 1, text, sizeof text);
     EXPECT_STREQ(text, "10.0000:0.2500");
@@ -167,7 +167,7 @@ protected:
         autofilm_reset();
         for (int n = 0; n < kLayers; ++n) {
             LayerRec* l = draw_test::layer_shown(state, n, 1 + n % 14, 1 + n % 14);
-            draw_test::list_rect_poly(state, dsn_item_list(state), l, kX0, kY0, kX0 + kInch, kY0 + kInch);
+            draw_test::list_rect_poly(state, dsn_item_list(state), l, kX0, kY0, kX0 + kAfInch, kY0 + kAfInch);
         }
     }
     void TearDown() override
@@ -200,11 +200,11 @@ protected:
     void film_commands(int target)
     {
         mc_panel_spread(1, target);
-        mc_panel_spacing(kInch / 4, kInch / 4, kInch / 2, kInch / 2, 0);
-        mc_panel_dimension(3 * kInch, 3 * kInch);
+        mc_panel_spacing(kAfInch / 4, kAfInch / 4, kAfInch / 2, kAfInch / 2, 0);
+        mc_panel_dimension(3 * kAfInch, 3 * kAfInch);
         mc_panel_outline(0, 10, 0, 0);
         mc_panel_centerimg(1);
-        mc_setfilmbox(state, 0, 3 * kInch, 3 * kInch, 0);
+        mc_setfilmbox(state, 0, 3 * kAfInch, 3 * kAfInch, 0);
         mc_setfilmboxorigin(state, 1);
     }
     static constexpr int kLayers = 10;
@@ -269,11 +269,11 @@ TEST_F(Autofilm, TenLayersOnATwoByTwoFilmTakeThreeFilms)
 TEST_F(Autofilm, RenamedFilmsAndLaterLayersAndTooSmallFilms)
 {
     LayerRec* later = draw_test::layer_shown(state, kLayers + 5, 3, 3);
-    draw_test::list_rect_poly(state, dsn_item_list(state), later, 0, 0, kInch, kInch);
+    draw_test::list_rect_poly(state, dsn_item_list(state), later, 0, 0, kAfInch, kAfInch);
     LayerRec* film = lyr_find(state->current_list, kLayers);
     std::strcpy(film->name, "mine.gbr");
     film_commands(kLayers);
-    mc_panel_dimension(30 * kInch, 30 * kInch);
+    mc_panel_dimension(30 * kAfInch, 30 * kAfInch);
     ASSERT_EQ(mc_panelization(state), 1);
     EXPECT_STREQ(film->name, "mine.gbr");
     EXPECT_EQ(corners(film).size(), std::size_t(kLayers));
@@ -281,7 +281,7 @@ TEST_F(Autofilm, RenamedFilmsAndLaterLayersAndTooSmallFilms)
 
     autofilm_reset();
     film_commands(kLayers + 1);
-    mc_panel_dimension(kInch / 2, kInch / 2);
+    mc_panel_dimension(kAfInch / 2, kAfInch / 2);
     EXPECT_EQ(mc_panelization(state), 0);
     EXPECT_EQ(lyr_find_existing(state->current_list, kLayers + 1), nullptr);
 }
@@ -378,7 +378,7 @@ namespace {
 TEST_F(Autofilm, SpacingDefaultsOutliveAReset)
 {
     EXPECT_EQ(afilm_kept(), nullptr);
-    mc_panel_spacing(kInch / 4, kInch / 8, kInch / 2, kInch / 3, 1);
+    mc_panel_spacing(kAfInch / 4, kAfInch / 8, kAfInch / 2, kAfInch / 3, 1);
     ASSERT_NE(afilm_kept(), nullptr);
     EXPECT_EQ(afilm_kept()->mode, kAfilmOffset);
     char text[64] = "";
@@ -396,7 +396,7 @@ TEST_F(Autofilm, SpacingDefaultsOutliveAReset)
     afilm_defaults(border, spacing);
     EXPECT_EQ(border[0], 100);
     EXPECT_EQ(border[1], 200);
-    EXPECT_EQ(spacing[0], kInch / 2);
+    EXPECT_EQ(spacing[0], kAfInch / 2);
     EXPECT_EQ(spacing[1], 4233333);
 }
 
@@ -408,22 +408,22 @@ TEST_F(Autofilm, FilmBoxCommands)
     s->filmbox_count = 0;
     s->output.filmbox_origin = 2;
     app_clear_modified(state, kEditorCam);
-    EXPECT_EQ(mc_setfilmbox(state, 0, 3 * kInch, 4 * kInch, 0), 1);
+    EXPECT_EQ(mc_setfilmbox(state, 0, 3 * kAfInch, 4 * kAfInch, 0), 1);
     EXPECT_EQ(s->film_box[0], 0);
-    EXPECT_EQ(s->film_box[1], 3 * kInch);
-    EXPECT_EQ(s->film_box[2], 4 * kInch);
+    EXPECT_EQ(s->film_box[1], 3 * kAfInch);
+    EXPECT_EQ(s->film_box[2], 4 * kAfInch);
     EXPECT_EQ(s->film_box[3], 0);
     ASSERT_EQ(s->filmbox_count, 1);
-    EXPECT_EQ(s->filmbox_sizes[0][0], 4 * kInch);
-    EXPECT_EQ(s->filmbox_sizes[0][1], 3 * kInch);
+    EXPECT_EQ(s->filmbox_sizes[0][0], 4 * kAfInch);
+    EXPECT_EQ(s->filmbox_sizes[0][1], 3 * kAfInch);
     EXPECT_EQ(s->filmbox_sizes[0][2], 2);
     EXPECT_EQ(app_is_modified(state, kEditorCam), 1);
     EXPECT_EQ(mc_setfilmboxorigin(state, 7), 1);
     EXPECT_EQ(s->output.filmbox_origin, 3);
-    EXPECT_EQ(s->film_box[0], -2 * kInch);
-    EXPECT_EQ(s->film_box[1], 3 * kInch / 2);
-    EXPECT_EQ(s->film_box[2], 2 * kInch);
-    EXPECT_EQ(s->film_box[3], -3 * kInch / 2);
+    EXPECT_EQ(s->film_box[0], -2 * kAfInch);
+    EXPECT_EQ(s->film_box[1], 3 * kAfInch / 2);
+    EXPECT_EQ(s->film_box[2], 2 * kAfInch);
+    EXPECT_EQ(s->film_box[3], -3 * kAfInch / 2);
 }
 
 // The outline layers' data when any holds some, else every layer's; the
@@ -433,27 +433,27 @@ TEST_F(Autofilm, OutlineAndMarkedExtents)
     Box box{};
     EXPECT_EQ(afilm_outline_extents(state, &box), 1);
     EXPECT_EQ(box.minx, kX0);
-    EXPECT_EQ(box.maxy, kY0 + kInch);
+    EXPECT_EQ(box.maxy, kY0 + kAfInch);
     LayerRec* outline = draw_test::layer_shown(state, kLayers + 1, 2, 2);
     lyr_put_type(outline, 6);
     EXPECT_EQ(afilm_outline_extents(state, &box), 1);
     EXPECT_EQ(box.minx, kX0);
-    draw_test::list_rect_poly(state, dsn_item_list(state), outline, -kInch, -kInch, 5 * kInch, 5 * kInch);
+    draw_test::list_rect_poly(state, dsn_item_list(state), outline, -kAfInch, -kAfInch, 5 * kAfInch, 5 * kAfInch);
     EXPECT_EQ(afilm_outline_extents(state, &box), 1);
-    EXPECT_EQ(box.minx, -kInch);
-    EXPECT_EQ(box.miny, -kInch);
-    EXPECT_EQ(box.maxx, 5 * kInch);
-    EXPECT_EQ(box.maxy, 5 * kInch);
+    EXPECT_EQ(box.minx, -kAfInch);
+    EXPECT_EQ(box.miny, -kAfInch);
+    EXPECT_EQ(box.maxx, 5 * kAfInch);
+    EXPECT_EQ(box.maxy, 5 * kAfInch);
 
     EXPECT_EQ(afilm_marked_extents(&box, state, 7), 0);
     Item* marked = draw_test::list_line(state, dsn_item_list(state), lyr_find(state->current_list, 3), 0,
-                                        {{0, 0}, {kInch, 2 * kInch}});
+                                        {{0, 0}, {kAfInch, 2 * kAfInch}});
     marked->group = 7;
     EXPECT_EQ(afilm_marked_extents(&box, state, 7), 1);
     EXPECT_EQ(box.minx, 0);
     EXPECT_EQ(box.miny, 0);
-    EXPECT_EQ(box.maxx, kInch);
-    EXPECT_EQ(box.maxy, 2 * kInch);
+    EXPECT_EQ(box.maxx, kAfInch);
+    EXPECT_EQ(box.maxy, 2 * kAfInch);
 }
 
 }  // namespace
