@@ -40,6 +40,8 @@ TEST_F(PolyNest, ConcentricSquaresNestEvenOdd)
     EXPECT_EQ(itm_poly_voids(l1)->count, 0);
     EXPECT_EQ(items->count, 2);
     EXPECT_EQ(static_cast<Item*>(items->last), l2);
+    // even-odd area of the four squares, 1000^2 - 800^2 + 600^2 - 400^2, in millions
+    EXPECT_NEAR(poly_item_area(l0) + poly_item_area(l2), 0.56, 1e-9);
 }
 
 TEST_F(PolyNest, TouchingAlongTheBoundaryIsNotInside)
