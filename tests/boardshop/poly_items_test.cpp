@@ -176,6 +176,39 @@ TEST_F(PolyItemsAdd, CreationOrientsRefusesAndJournals)
     EXPECT_EQ(items->count, 0) << "undo takes the new polygon back";
 }
 
+// A box made into a polygon with the current drawing layer and flags, its
+// corners from the lower left clockwise; unjournalled appends refuse a
+// figure-eight too.
+TEST_F(PolyItemsAdd, BoxesAndUnjournalledAppends)
+{
+    LayerRec* layer = lyr_find(state->current_list, 0);
+    state->attr->layer = layer;
+    state->attr->flags = 0x02;
+    const Box box{100, 900, 700, 300};
+    ASSERT_EQ(poly_add_box(state, items, &box, 1), 1);
+    Item* p = static_cast<Item*>(items->last);
+    EXPECT_EQ(poly_test::coords(itm_vertices(p)), " 100 300 100 900 700 900 700 300 100 300");
+    EXPECT_EQ(itm_layer(p), layer);
+    EXPECT_EQ(itm_flags(p), 0x03);
+    EXPECT_EQ(itm_aperture(p), -1);
+    ASSERT_EQ(poly_add_box(state, items, &box, -1), 1);
+    EXPECT_EQ(poly_orientation(itm_vertices(static_cast<Item*>(items->last))), -1);
+    EXPECT_EQ(poly_add_box(state, items, nullptr, 1), 0);
+
+    ListHead* loose = lst_new_counted();
+    const DrawAttr a = attr();
+    EXPECT_EQ(poly_append_checked(loose, ring({{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}}), &a, 1), nullptr);
+    Item* q = poly_append_checked(loose, box_ring(0, 0, 1000, 1000), &a, -1);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(poly_orientation(itm_vertices(q)), -1);
+    EXPECT_EQ(itm_index_node(q), nullptr) << "not indexed";
+    EXPECT_EQ(loose->count, 1);
+    undo_push_recording(0);
+    itm_list_delete_all(state, loose, 0);
+    undo_pop_recording();
+    lst_free_head(loose);
+}
+
 // A polygon indexed into a net's list is indexed under that net, so that
 // clearing the layer's index deletes it from the net's list and leaves the
 // design's list alone; the design's own list and void lists have no owner.
