@@ -194,7 +194,7 @@ const SwitchABinding cmd_switch_a_bindings[] = {
     {661, [](AppState* s, int x, int y, int ev) { (cmd_util_autodraw2flash)(s, x, y, ev); }},
     {662, [](AppState*, int, int, int) {  }},
     {663, [](AppState* s, int x, int y, int ev) { (cmd_util_draw2raster)(s, x, y, ev); }},
-    {664, [](AppState* s, int x, int y, int ev) { (cmd_util_raster2vect)(s, x, y, ev); }},
+    {664, [](AppState* s, int x, int y, int ev) { (poly_r2v_command)(s, x, y, ev); }},
     {670, [](AppState* s, int x, int y, int ev) { (cmd_util_camteknew)(s, x, y, ev, 0); }},
     {680, [](AppState* s, int x, int y, int ev) { (cmd_util_camteknew)(s, x, y, ev, 1); }},
     {681, [](AppState* s, int x, int y, int ev) { (cmd_util_networkparam)(s, x, y, ev); }},

@@ -90,6 +90,25 @@ PEGeom* pfr_vertex_flash(AppState* app, ItemRef* ref, int* status)
     return pe_aperture_at(app, pfr_table(app), p.x, p.y, item->aperture);
 }
 
+// the stroke of a line item: its own width with round ends, a round
+// aperture's X size round, a square aperture's X size square; false for any
+// other aperture
+bool pe_ref_stroke(AppState* app, const Item* item, std::int32_t* width, int* style)
+{
+    *width = item->width;
+    *style = kPfrRoundStyle;
+    if (item->width >= 0)
+        return true;
+    Aperture* a = apt_table_valid_index(pfr_table(app), item->aperture) ? apt_table_get(pfr_table(app), item->aperture)
+                                                                         : nullptr;
+    const int type = a ? apt_type(a) : 0;
+    if (type != kPfrAptRound && type != kPfrAptSquare)
+        return false;
+    *width = apt_size_x(a);
+    *style = type == kPfrAptSquare ? kPfrSquareStyle : kPfrRoundStyle;
+    return true;
+}
+
 // the referenced stretch of an item's vertices stroked by its own width or
 // its round or square aperture; status 2 for any other aperture, a refused
 // vertex or an end vertex never met
@@ -99,19 +118,11 @@ PEGeom* pfr_segment(AppState* app, ItemRef* ref, int* status)
     VertexNode* from = ref_vertex(ref);
     if (!item || !from)
         return nullptr;
-    std::int32_t width = item->width;
+    std::int32_t width = 0;
     int style = kPfrRoundStyle;
-    if (width < 0) {
-        Aperture* a = apt_table_valid_index(pfr_table(app), item->aperture)
-                          ? apt_table_get(pfr_table(app), item->aperture)
-                          : nullptr;
-        const int type = a ? apt_type(a) : 0;
-        if (type != kPfrAptRound && type != kPfrAptSquare) {
-            *status = 2;
-            return nullptr;
-        }
-        width = apt_size_x(a);
-        style = type == kPfrAptSquare ? kPfrSquareStyle : kPfrRoundStyle;
+    if (!pe_ref_stroke(app, item, &width, &style)) {
+        *status = 2;
+        return nullptr;
     }
     VertexNode* end = ref_end_vertex(ref);
     PEGeom* line = pe_new_line();

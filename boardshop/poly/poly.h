@@ -45,6 +45,9 @@ int poly_point_classify(std::int32_t x, std::int32_t y, const ListHead* outline)
 int poly_point_inside(std::int32_t x, std::int32_t y, const ListHead* outline);
 int poly_point_inside_or_on(std::int32_t x, std::int32_t y,
                             const ListHead* outline);
+// 1 when some outline edge meets the rectangle (crosses it or lies in it)
+int poly_edges_meet_rect(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                         std::int32_t y2, const ListHead* outline);
 // 1 when the four corners lie strictly inside and no edge meets the
 // rectangle's edges
 int poly_rect_inside(std::int32_t x1, std::int32_t y1, std::int32_t x2,
@@ -61,7 +64,7 @@ inline int poly_box_inside_outline(std::int32_t minx, std::int32_t maxy,
 // commands 612, 613, 614
 int cmd_panelize(AppState* app, int arg);
 // command 664
-int cmd_util_raster2vect(AppState* app, int x, int y, int event);
+int poly_r2v_command(AppState* app, int x, int y, int event);
 // macro command 11042
 int mc_add_panel_image(AppState* app, int a1, int a2, int a3, int a4);
 // macro command 11027
@@ -742,9 +745,12 @@ int poly_cleanup(ListHead* vertices);
 // rings left too short are deleted with journalling
 int poly_clean_item(AppState* app, Item* polygon);
 int poly_clean_item_list(AppState* app, ListHead* items, int kind, int minimum);
+// the net whose drawn Items the list is (its index owner), else null
+void* poly_list_owner(AppState* app, ListHead* items);
 // a polygon Item of the vertex list in the wanted orientation (the list
 // reversed when needed), appended with journalling and, with `reg`, indexed
-// in its layer; the Item takes the list; 0 (the list freed) when degenerate
+// in its layer under the list's net; the Item takes the list; 0 (the list
+// freed) when degenerate
 Item* poly_add_from_vertices(AppState* app, ListHead* items, ListHead* vertices, const DrawAttr* attr,
                              int orientation, int reg);
 // the same after the self-crossing test: 1 added, 0 refused (list freed)
@@ -779,6 +785,9 @@ int poly_void_append(ListHead* voids, ListHead* vertices, const DrawAttr* attr, 
 // The pour clearance (database units) the next pour cuts around obstacles;
 // the Add Polygon command sets half the largest fill D-code's size plus the
 // polygon clearance of the current fill settings before each pour.
+// on: shows "Thinking..." with the next of four frames; off: closes it and
+// starts the frames again
+void poly_pour_spinner(AppState* app, int on);
 void poly_pour_set_clearance(std::int32_t clearance);
 // The border polygon (left where the caller put it) less a clearance around
 // every flash and drawn Item of the layer not on the pour net and not named

@@ -228,7 +228,7 @@ int poly_split_cut_lines(AppState* app, const DrawAttr* attr, ListHead* vertices
             continue;
         }
         if (ring.parent < 0) {
-            ring.item = itm_add_poly(app, out, list, attr, 1, 0, nullptr, index);
+            ring.item = itm_add_poly(app, out, list, attr, 1, 0, index ? poly_list_owner(app, out) : nullptr, index);
             if (ring.item)
                 ++made;
             else

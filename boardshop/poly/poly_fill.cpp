@@ -25,7 +25,7 @@ constexpr double kPfFar = 715000000.0;
 // products of neighbour distances nearer zero than this put a neighbour on the line
 constexpr double kPfOnLine = 1e-6;
 
-struct PfCrossing {
+struct FillCrossing {
     std::int32_t x, y;
     Item* ring;        // the outline polygon or the void whose edge was crossed
     int vertex;        // index into the ring's points of the vertex it belongs to
@@ -87,12 +87,12 @@ PfLine pf_line(double x0, double y0, double x1, double y1)
 double pf_dist(const PfLine& l, const DbPoint& p) { return l.a * p.x + l.b * p.y + l.c; }
 
 // sorted by x, then y; equal entries of one ring are kept once
-void pf_insert(std::vector<PfCrossing>& list, const PfCrossing& c)
+void pf_insert(std::vector<FillCrossing>& list, const FillCrossing& c)
 {
-    for (const PfCrossing& e : list)
+    for (const FillCrossing& e : list)
         if (e.x == c.x && e.y == c.y && e.ring == c.ring)
             return;
-    auto at = std::upper_bound(list.begin(), list.end(), c, [](const PfCrossing& a, const PfCrossing& b) {
+    auto at = std::upper_bound(list.begin(), list.end(), c, [](const FillCrossing& a, const FillCrossing& b) {
         return a.x != b.x ? a.x < b.x : a.y < b.y;
     });
     list.insert(at, c);
@@ -100,7 +100,7 @@ void pf_insert(std::vector<PfCrossing>& list, const PfCrossing& c)
 
 std::int32_t pf_round(double v) { return std::int32_t(std::lround(v)); }
 
-void pf_crossings(const PfRun& run, const PfLine& l, std::vector<PfCrossing>& out)
+void pf_crossings(const PfRun& run, const PfLine& l, std::vector<FillCrossing>& out)
 {
     const double rx = l.x1 - l.x0, ry = l.y1 - l.y0;
     for (const PfRing& ring : run.rings) {
@@ -135,10 +135,10 @@ const PfRing* pf_ring_of(const PfRun& run, Item* item)
 }
 
 // drops touches at vertices, keeps true crossings (see the pairing rule)
-void pf_resolve(const PfRun& run, const PfLine& l, std::vector<PfCrossing>& list)
+void pf_resolve(const PfRun& run, const PfLine& l, std::vector<FillCrossing>& list)
 {
     for (std::size_t k = 0; k < list.size();) {
-        const PfCrossing& e = list[k];
+        const FillCrossing& e = list[k];
         const PfRing* ring = pf_ring_of(run, e.ring);
         const std::size_t n = ring ? ring->p.size() : 0;
         if (n < 3 || ring->p[std::size_t(e.vertex)].x != e.x || ring->p[std::size_t(e.vertex)].y != e.y) {
@@ -180,7 +180,7 @@ void pf_resolve(const PfRun& run, const PfLine& l, std::vector<PfCrossing>& list
 // the fill line's crossings resolved and paired from the left
 std::vector<std::pair<DbPoint, DbPoint>> pf_pairs(const PfRun& run, const PfLine& l)
 {
-    std::vector<PfCrossing> list;
+    std::vector<FillCrossing> list;
     pf_crossings(run, l, list);
     pf_resolve(run, l, list);
     std::vector<std::pair<DbPoint, DbPoint>> pairs;

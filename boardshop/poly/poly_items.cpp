@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "checks/checks.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -123,7 +124,8 @@ Item* poly_items_oriented(AppState* app, ListHead* items, ListHead* vertices, co
     if (found != orientation)
         vtx_list_reverse(vertices);
     const DrawAttr a = poly_items_attr(attr);
-    Item* item = journal ? itm_add_poly(app, items, vertices, &a, orientation, 0, nullptr, reg)
+    void* owner = journal && reg ? poly_list_owner(app, items) : nullptr;
+    Item* item = journal ? itm_add_poly(app, items, vertices, &a, orientation, 0, owner, reg)
                          : itm_poly_append(items, vertices, &a, orientation, 0);
     if (!item)
         vtx_list_free(vertices, 1);
@@ -298,6 +300,16 @@ int poly_clean_item_list(AppState* app, ListHead* items, int kind, int minimum)
         if (itm_kind(item) == kind && kind == kItemPoly)
             cleaned += poly_clean_item(app, item);
     return cleaned;
+}
+
+void* poly_list_owner(AppState* app, ListHead* items)
+{
+    if (!app || !items)
+        return nullptr;
+    for (NetRec* net = net_first(app); net; net = net_next(net))
+        if (net_items(net) == items)
+            return net;
+    return nullptr;
 }
 
 Item* poly_add_from_vertices(AppState* app, ListHead* items, ListHead* vertices, const DrawAttr* attr,

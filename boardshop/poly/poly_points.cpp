@@ -103,6 +103,18 @@ int poly_point_inside_or_on(std::int32_t x, std::int32_t y,
     return poly_point_classify(x, y, outline) != 0;
 }
 
+int poly_edges_meet_rect(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                         std::int32_t y2, const ListHead* outline)
+{
+    Box box;
+    geo_box_from_corners(&box, x1, y1, x2, y2);
+    std::vector<DbPoint> p = points_of(outline);
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+        if (geo_segment_meets_box(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, &box))
+            return 1;
+    return 0;
+}
+
 int poly_rect_inside(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                      std::int32_t y2, const ListHead* outline)
 {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -94,26 +95,13 @@ std::int32_t pour_touch_distance(std::int32_t clearance)
 
 std::int32_t pour_grow_distance(std::int32_t clearance) { return clearance == 0 ? kPourZeroGrow : clearance; }
 
-void pour_spinner_on(AppState* app)
-{
-    static const char* const kFrames[4] = {" -+-  ", "  \\   ", "  |   ", "  /   "};
-    ui_flash(app, "Thinking...%s", kFrames[g_pour.phase]);
-    g_pour.phase = (g_pour.phase + 1) % 4;
-}
-
-void pour_spinner_off(AppState* app)
-{
-    g_pour.phase = 0;
-    ui_flash_close(app);
-}
-
 // every 100th record: the next spinner frame and the cancel dialog's answer;
 // true when the user stopped the collection
 bool pour_poll(PourWork& w)
 {
     if (++w.counter % kPourPollEvery != 0)
         return false;
-    pour_spinner_on(w.app);
+    poly_pour_spinner(w.app, 1);
     return ui_status_cancel_check(w.app) != 0;
 }
 
@@ -122,10 +110,10 @@ bool pour_poll(PourWork& w)
 NetRec* pour_settle_net(AppState* app)
 {
     const char* name = ui_toolbar_kept_net_name();
-    if (!name || !*name || str_icompare(name, "[None]") == 0)
+    if (!name || !*name || std::strcmp(name, "[None]") == 0)
         return nullptr;
     char chosen[64];
-    str_copy_n(chosen, str_icompare(name, "[New]") == 0 ? net_next_generated_name(app) : name, sizeof chosen);
+    str_copy_n(chosen, std::strcmp(name, "[New]") == 0 ? net_next_generated_name(app) : name, sizeof chosen);
     NetRec* net = net_find_or_create(app, chosen);
     ui_toolbar_set_net_name(app, chosen);
     return net;
@@ -490,6 +478,18 @@ void pour_release(PourWork& w)
 
 }  // namespace
 
+void poly_pour_spinner(AppState* app, int on)
+{
+    static const char* const kFrames[4] = {" -+-  ", "  \\   ", "  |   ", "  /   "};
+    if (!on) {
+        g_pour.phase = 0;
+        ui_flash_close(app);
+        return;
+    }
+    ui_flash(app, "Thinking...%s", kFrames[g_pour.phase]);
+    g_pour.phase = (g_pour.phase + 1) % 4;
+}
+
 void poly_pour_set_clearance(std::int32_t clearance) { g_pour.clearance = clearance; }
 
 int poly_pour_status() { return g_pour.status; }
@@ -527,14 +527,14 @@ int poly_pour(AppState* app, Item* polygon, LayerRec* layer, ListHead* result, L
         grid_build(0, extents.minx, extents.maxy, extents.maxx, extents.miny);
     }
 
-    pour_spinner_on(app);
+    poly_pour_spinner(app, 1);
     ui_status_cancel_open(app, "Poly Pour");
     w.net = pour_settle_net(app);
     pour_collect_flashes(w);
     if (g_pour.status != kPourStopped)
         pour_collect_items(w);
     ui_status_cancel_close(app);
-    pour_spinner_off(app);
+    poly_pour_spinner(app, 0);
 
     if (g_pour.status != kPourStopped) {
         pour_cluster(w);

@@ -331,7 +331,7 @@ void r2v_end(AppState* app)
 
 }  // namespace
 
-int cmd_util_raster2vect(AppState* app, int x, int y, int event)
+int poly_r2v_command(AppState* app, int x, int y, int event)
 {
     if (!app || !app->command)
         return 0;

@@ -1349,7 +1349,7 @@ const ExpectedCalls kExpectedA[] = {
     {661, {"cmd_util_autodraw2flash(S,1,2,0)"}},
     {662, {}},
     {663, {"cmd_util_draw2raster(S,1,2,0)"}},
-    {664, {"cmd_util_raster2vect(S,1,2,0)"}},
+    {664, {"poly_r2v_command(S,1,2,0)"}},
     {670, {"cmd_util_camteknew(S,1,2,0,0)"}},
     {680, {"cmd_util_camteknew(S,1,2,0,1)"}},
     {681, {"cmd_util_networkparam(S,1,2,0)"}},

@@ -2,6 +2,7 @@
 // voids, and the ring offset with round joins.
 #include <cmath>
 
+#include "checks/checks.h"
 #include "frame/frame.h"
 
 #include "poly_test_util.h"
@@ -69,6 +70,18 @@ TEST_F(PolyCutLines, HolesJoinedByCutLinesBecomeVoids)
         itm_list_delete_all(state, out, 0);
         lst_free_head(out);
     }
+}
+
+// Pieces indexed into a net's list carry that net as their index owner.
+TEST_F(PolyCutLines, PiecesIndexedIntoANetsListCarryTheNet)
+{
+    NetRec* net = net_create(state, net_list(state), "GND");
+    ASSERT_NE(net, nullptr);
+    ListHead* outline = poly_test::ring_of({{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}});
+    const DrawAttr a = attr();
+    ASSERT_EQ(poly_split_cut_lines(state, &a, outline, net_items(net), 1.0, 1), 1);
+    EXPECT_EQ(itm_owner(itm_first(net_items(net))), net);
+    vtx_list_free(outline, 1);
 }
 
 struct OffsetCase {

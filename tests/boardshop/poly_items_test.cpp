@@ -3,6 +3,8 @@
 // clean-up, creation, point-in-Item, areas and outline distances.
 #include <cmath>
 
+#include "checks/checks.h"
+#include "poly/fill_settings.h"
 #include "poly_test_util.h"
 
 namespace {
@@ -32,6 +34,33 @@ TEST(PolyItems, PointClassificationOnSquareAndDiamond)
         EXPECT_EQ(poly_point_classify(c.x, c.y, diamond), c.expected) << c.what;
     vtx_list_free(square, 1);
     vtx_list_free(diamond, 1);
+}
+
+struct PiRectCase {
+    const char* what;
+    std::int32_t x1, y1, x2, y2;
+    int inside, edges_meet;
+};
+
+TEST(PolyItems, RectanglesAgainstAnOutlineWithANotch)
+{
+    // a 1000 square with a notch from the top down to y = 600 between x 400 and 600
+    ListHead* notched = ring({{0, 0}, {0, 1000}, {400, 1000}, {400, 600}, {600, 600}, {600, 1000}, {1000, 1000},
+                              {1000, 0}});
+    const PiRectCase cases[] = {
+        {"inside, clear of the notch", 100, 100, 300, 300, 1, 0},
+        {"around the notch's bottom", 300, 500, 700, 700, 0, 1},
+        {"corners inside, an edge across", 350, 100, 650, 650, 0, 1},
+        {"in the notch", 450, 700, 550, 900, 0, 0},
+        {"over the whole outline", -10, -10, 1010, 1010, 0, 1},
+        {"touching the left edge", 0, 100, 200, 200, 0, 1},
+        {"outside", 2000, 2000, 2100, 2100, 0, 0},
+    };
+    for (const PiRectCase& c : cases) {
+        EXPECT_EQ(poly_rect_inside(c.x1, c.y1, c.x2, c.y2, notched), c.inside) << c.what;
+        EXPECT_EQ(poly_edges_meet_rect(c.x1, c.y1, c.x2, c.y2, notched), c.edges_meet) << c.what;
+    }
+    vtx_list_free(notched, 1);
 }
 
 TEST(PolyItems, ClosingMovesANearLastVertexOrAppendsTheFirst)
@@ -145,6 +174,117 @@ TEST_F(PolyItemsAdd, CreationOrientsRefusesAndJournals)
     EXPECT_EQ(items->count, 1);
     undo_replay_back(state);
     EXPECT_EQ(items->count, 0) << "undo takes the new polygon back";
+}
+
+// A box made into a polygon with the current drawing layer and flags, its
+// corners from the lower left clockwise; unjournalled appends refuse a
+// figure-eight too.
+TEST_F(PolyItemsAdd, BoxesAndUnjournalledAppends)
+{
+    LayerRec* layer = lyr_find(state->current_list, 0);
+    state->attr->layer = layer;
+    state->attr->flags = 0x02;
+    const Box box{100, 900, 700, 300};
+    ASSERT_EQ(poly_add_box(state, items, &box, 1), 1);
+    Item* p = static_cast<Item*>(items->last);
+    EXPECT_EQ(poly_test::coords(itm_vertices(p)), " 100 300 100 900 700 900 700 300 100 300");
+    EXPECT_EQ(itm_layer(p), layer);
+    EXPECT_EQ(itm_flags(p), 0x03);
+    EXPECT_EQ(itm_aperture(p), -1);
+    ASSERT_EQ(poly_add_box(state, items, &box, -1), 1);
+    EXPECT_EQ(poly_orientation(itm_vertices(static_cast<Item*>(items->last))), -1);
+    EXPECT_EQ(poly_add_box(state, items, nullptr, 1), 0);
+
+    ListHead* loose = lst_new_counted();
+    const DrawAttr a = attr();
+    EXPECT_EQ(poly_append_checked(loose, ring({{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}}), &a, 1), nullptr);
+    Item* q = poly_append_checked(loose, box_ring(0, 0, 1000, 1000), &a, -1);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(poly_orientation(itm_vertices(q)), -1);
+    EXPECT_EQ(itm_index_node(q), nullptr) << "not indexed";
+    EXPECT_EQ(loose->count, 1);
+    undo_push_recording(0);
+    itm_list_delete_all(state, loose, 0);
+    undo_pop_recording();
+    lst_free_head(loose);
+}
+
+// A polygon indexed into a net's list is indexed under that net, so that
+// clearing the layer's index deletes it from the net's list and leaves the
+// design's list alone; the design's own list and void lists have no owner.
+TEST_F(PolyItemsAdd, IndexedPolygonsCarryTheirListsNet)
+{
+    NetRec* net = net_create(state, net_list(state), "GND");
+    ASSERT_NE(net, nullptr);
+    LayerRec* layer = lyr_find(state->current_list, 0);
+    const DrawAttr a{layer, -1, 0, 0};
+    ASSERT_EQ(poly_add_checked(state, net_items(net), box_ring(0, 0, 1000, 1000), &a, 1, 1), 1);
+    Item* on_net = static_cast<Item*>(net_items(net)->last);
+    EXPECT_EQ(itm_owner(on_net), net);
+    Item* on_design = poly_add_from_vertices(state, dsn_item_list(state), box_ring(0, 0, 500, 500), &a, 1, 1);
+    ASSERT_NE(on_design, nullptr);
+    EXPECT_EQ(itm_owner(on_design), nullptr);
+    EXPECT_EQ(poly_list_owner(state, items), nullptr);
+    const int design_count = dsn_item_list(state)->count;
+    itm_index_clear(state, lyr_item_index(layer));
+    EXPECT_EQ(net_items(net)->count, 0) << "the net's polygon left its own list";
+    EXPECT_EQ(dsn_item_list(state)->count, design_count - 1);
+}
+
+// Cleaning goes by fill class: a raster polygon loses its spike, its
+// collinear vertex and a void cleaned down to one vertex; a solid-filled one
+// cleans its strokes and drops a stroke cleaned down to one vertex; a D-code
+// filled one is left alone. Closing mends open outlines and voids of a list.
+TEST_F(PolyItemsAdd, CleaningByFillClassAndClosingOpenRings)
+{
+    const DrawAttr a = attr();
+    auto spiked = [] {
+        return ring({{0, 0}, {0, 500}, {0, 1000}, {500, 1000}, {500, 3000}, {501, 1000}, {1000, 1000}, {1000, 0}});
+    };
+    auto filled = [&](int type) {
+        Item* p = poly_add_from_vertices(state, items, spiked(), &a, 1, 0);
+        FillSettings s{};
+        s.word[kFwType] = type;
+        s.word[kFwMethod] = kFillVector;
+        p->u.poly.subtype = 1;
+        fill_settings_dup(&p->u.poly.fill_settings, &s);
+        itm_add_line(state, p->u.poly.fill_lines, ring({{0, 10}, {50, 10}, {100, 10}}, false), &a, nullptr, 0);
+        Item* dot = itm_add_line(state, p->u.poly.fill_lines, ring({{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}}, false), &a,
+                                 nullptr, 0);
+        for (VertexNode* v = vtx_first(itm_vertices(dot)); v; v = vtx_next(v))
+            v->x = v->y = 7;
+        return p;
+    };
+    const char* const cleaned = " 0 0 0 1000 1000 1000 1000 0 0 0";
+    Item* raster = add_polygon(spiked());
+    ASSERT_NE(raster, nullptr);
+    ASSERT_NE(add_void(raster, box_ring(200, 200, 400, 400)), nullptr);
+    // a void collapsed onto one point (as a conversion may leave it)
+    Item* collapsed = add_void(raster, box_ring(600, 600, 700, 700));
+    ASSERT_NE(collapsed, nullptr);
+    for (VertexNode* v = vtx_first(itm_vertices(collapsed)); v; v = vtx_next(v))
+        v->x = v->y = 650;
+    Item* solid = filled(kFillSolid);
+    Item* dcode = filled(kFillDcode);
+    EXPECT_EQ(poly_clean_item_list(state, items, kItemPoly, 0), 3);
+    EXPECT_EQ(poly_test::coords(itm_vertices(raster)), cleaned);
+    EXPECT_EQ(itm_poly_voids(raster)->count, 1) << "the collapsed void is deleted";
+    EXPECT_EQ(vtx_count(itm_vertices(solid)), 9) << "a filled polygon's outline is not cleaned";
+    ASSERT_EQ(solid->u.poly.fill_lines->count, 1) << "the one-vertex stroke is deleted";
+    EXPECT_EQ(poly_test::coords(itm_vertices(itm_first(solid->u.poly.fill_lines))), " 0 10 100 10");
+    EXPECT_EQ(dcode->u.poly.fill_lines->count, 2) << "D-code fills are left alone";
+    EXPECT_EQ(vtx_count(itm_vertices(itm_first(dcode->u.poly.fill_lines))), 3);
+
+    ListHead* open = lst_new_counted();
+    Item* p = itm_poly_append(open, ring({{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}}, false), &a, 1, 0);
+    itm_poly_append(itm_poly_void_list(p), ring({{200, 200}, {400, 200}, {400, 400}, {200, 401}}, false), &a, -1, 0);
+    EXPECT_EQ(poly_close_item_outlines(open), 1);
+    EXPECT_EQ(poly_test::coords(itm_vertices(p)), " 0 0 0 1000 1000 1000 1000 0 0 0");
+    EXPECT_EQ(poly_test::coords(itm_vertices(itm_first(itm_poly_voids(p)))), " 200 200 400 200 400 400 200 401 200 200");
+    undo_push_recording(0);
+    itm_list_delete_all(state, open, 0);
+    undo_pop_recording();
+    lst_free_head(open);
 }
 
 TEST_F(PolyItemsAdd, PointInItemAndAreaWithAVoid)

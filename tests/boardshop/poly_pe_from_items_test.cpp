@@ -3,7 +3,9 @@
 // polygons with voids and texts, each area against shapely's construction.
 #include <cmath>
 #include <functional>
+#include <string>
 
+#include "display/text/text_style.h"
 #include "poly_test_util.h"
 
 namespace {
@@ -22,7 +24,7 @@ TEST_F(PolyPeFromItems, ItemListUnionsAgainstShapely)
     struct Case {
         const char* what;
         std::function<void(ListHead*)> fill;
-        const char* shapely;  // the expected shape as a shapely expression
+        std::string shapely;  // the expected shape as a shapely expression
     };
     const DrawAttr plain{layer, -1, 0, 0};
     const DrawAttr clear{layer, -1, 0x02, 0};
@@ -30,7 +32,41 @@ TEST_F(PolyPeFromItems, ItemListUnionsAgainstShapely)
     const DrawAttr square_end{layer, -1, 0, 20 * kMil};
     const DrawAttr d10{layer, apt_index_of_dcode(10), 0, -1};
     const DrawAttr d13{layer, apt_index_of_dcode(13), 0, -1};
+    // a text: the union of its strokes, each buffered by half the width
+    const DrawAttr text_attr{layer, -1, 0x80, 2 * kMil};
+    TextStyle text_style = state->settings->text_style;
+    text_style.height = 100 * kMil;
+    auto add_text = [&](ListHead* l) {
+        return itm_add_text(state, l, "K8", 0, 0, 0, 0, &text_style, &text_attr, nullptr, 0);
+    };
+    std::string text_shape = "unary_union([";
+    {
+        ListHead* l = lst_new_counted();
+        undo_push_recording(0);
+        Item* text = add_text(l);
+        ASSERT_NE(text, nullptr);
+        DbPoint start{}, pen{};
+        ListHead* strokes = txt_stroke_item(state, &text_attr, text, &start, &pen, 1);
+        ASSERT_NE(strokes, nullptr);
+        ASSERT_GT(strokes->count, 2);
+        for (Item* st = itm_first(strokes); st; st = itm_next(st)) {
+            ASSERT_EQ(itm_kind(st), kItemLine);
+            ASSERT_EQ(itm_width(st), 2 * kMil);
+            std::string pts;
+            for (VertexNode* v = vtx_first(itm_vertices(st)); v; v = vtx_next(v)) {
+                const DbPoint p = vtx_location(v);
+                pts += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + "),";
+            }
+            text_shape += "shp(" + pts + "),";
+        }
+        txt_strokes_free(state, strokes);
+        itm_list_delete_all(state, l, 0);
+        undo_pop_recording();
+        lst_free_head(l);
+    }
+    text_shape += "])";
     const Case cases[] = {
+        {"text strokes with round ends", [&](ListHead* l) { add_text(l); }, text_shape},
         {"circle then a clear rectangle",
          [&](ListHead* l) {
              itm_add_circle(state, l, 0, 0, 100 * kMil, &plain, nullptr, 0);
@@ -104,7 +140,7 @@ TEST_F(PolyPeFromItems, ItemListUnionsAgainstShapely)
         EXPECT_NE(g, nullptr) << c.what;
         ours.push_back(g ? pfi_test_area(state, g) : 0.0);
         pe_delete_geom(g);
-        input += std::string(c.shapely) + "\n";
+        input += c.shapely + "\n";
         undo_push_recording(0);
         itm_list_delete_all(state, list, 0);
         undo_pop_recording();
@@ -113,7 +149,11 @@ TEST_F(PolyPeFromItems, ItemListUnionsAgainstShapely)
     const std::vector<double> ref = poly_test::oracle(R"PY(
 import sys
 from shapely.geometry import Point, LineString, box
+from shapely.ops import unary_union
 M = 12700
+def shp(*p):
+    g = Point(p[0]) if len(set(p)) == 1 else LineString(p)
+    return g.buffer(M, resolution=256)
 for line in open(sys.argv[1]):
     print(eval(line).area)
 )PY",

@@ -276,6 +276,23 @@ TEST_F(PolyPour, NewAsTheNetNameMakesTheNextGeneratedNetAndTheSpinnerRuns)
     pad(50, 50, 10);
     EXPECT_EQ(poly_pour_no_exclusions(state, b, layer, items), 1);
     EXPECT_LT(result_area(), 100.0 * 100 - 600);
+    // the words are matched exactly: "[new]" is a net of that name
+    const int before = state->settings->net_name_counter;
+    ui_toolbar_set_net_name(state, "[new]");
+    EXPECT_EQ(poly_pour_no_exclusions(state, b, layer, items), 1);
+    EXPECT_NE(net_find(state, "[new]"), nullptr);
+    EXPECT_EQ(state->settings->net_name_counter, before);
+    // four frames in turn; turning it off starts them again
+    poly_pour_spinner(state, 0);
+    const char* const frames[] = {" -+-  ", "  \\   ", "  |   ", "  /   ", " -+-  "};
+    for (const char* f : frames) {
+        poly_pour_spinner(state, 1);
+        EXPECT_EQ(std::string(ui_flash_last()), std::string("Thinking...") + f);
+    }
+    poly_pour_spinner(state, 0);
+    poly_pour_spinner(state, 1);
+    EXPECT_EQ(std::string(ui_flash_last()), "Thinking... -+-  ");
+    poly_pour_spinner(state, 0);
 }
 
 TEST_F(PolyPour, ExcludedObstaclesCutNothing)

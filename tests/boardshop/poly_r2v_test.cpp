@@ -141,15 +141,15 @@ TEST_F(PolyR2v, CommandAsksOnlyWhenNoMacroPlays)
         r2v_test_posted().clear();
         cmd_macro_set_trace(r2v_test_trace);
         state->command->macro_running = macro;
-        cmd_util_raster2vect(state, 0, 0, 0);
+        poly_r2v_command(state, 0, 0, 0);
         EXPECT_EQ(state->command->done, 0);
         ref_append_new(state->selection, ref_make_item(items, p));
         // a macro plays the answer it recorded: no question then
         if (!macro)
             plat::expect_box("Raster Polygon to Vector Filled", plat::IDOK);
         plat::expect_dialog("DCODE_DLG", {plat::ui::click(1999)});  // its Cancel button
-        cmd_util_raster2vect(state, 0, 0, 4);
-        cmd_util_raster2vect(state, 0, 0, 3);
+        poly_r2v_command(state, 0, 0, 4);
+        poly_r2v_command(state, 0, 0, 3);
         state->command->macro_running = 0;
         cmd_macro_set_trace(nullptr);
         EXPECT_EQ(plat::unexpected_report(), "") << "macro " << macro;
@@ -168,7 +168,7 @@ TEST_F(PolyR2v, CommandRefusesWithoutARoundAperture)
             apt_type(apt_table_get(state->apertures, i)) == 1)
             apt_table_clear(state->apertures, i);
     plat::expect_box("Raster Polygon to Vector Filled", plat::kDefaultButton);
-    cmd_util_raster2vect(state, 0, 0, 0);
+    poly_r2v_command(state, 0, 0, 0);
     EXPECT_EQ(state->command->done, 1);
     EXPECT_EQ(plat::unexpected_report(), "");
 }
