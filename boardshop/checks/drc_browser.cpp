@@ -106,7 +106,12 @@ plat::HWND br_query_panel(AppState* app)
     plat::RECT b{}, r{};
     plat::GetWindowRect(br.window, &b);
     plat::GetWindowRect(q, &r);
-    plat::SetWindowPos(q, nullptr, b.left - (r.right - r.left), b.top, 0, 0,
+    // the panel is a child of the main window: its place is given in the
+    // parent's client coordinates, the browser's rectangle is on the screen
+    plat::POINT at{b.left - (r.right - r.left), b.top};
+    if (plat::HWND parent = plat::GetParent(q))
+        plat::ScreenToClient(parent, &at);
+    plat::SetWindowPos(q, nullptr, at.x, at.y, 0, 0,
                        plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
     return q;
 }
@@ -361,20 +366,31 @@ plat::LRESULT ml_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPA
 
 std::int32_t hd_colour[4];  // the bins' working colours
 
+// the swatch control's area in the dialog's client coordinates
+plat::RECT hd_swatch_rect(plat::HWND dlg, int bin)
+{
+    plat::RECT r{};
+    if (plat::HWND swatch = plat::GetDlgItem(dlg, kHdSwatch + bin)) {
+        plat::GetWindowRect(swatch, &r);
+        plat::POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+        plat::MapWindowPoints(nullptr, dlg, corners, 2);
+        r = plat::RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    }
+    return r;
+}
+
+// Each swatch's area is filled on the dialog itself; the swatch control is
+// only a frame, so the fill shows through it.
 void hd_paint_swatches(plat::HWND dlg)
 {
+    plat::HDC dc = plat::GetDC(dlg);
     for (int i = 0; i < 4; ++i) {
-        plat::HWND swatch = plat::GetDlgItem(dlg, kHdSwatch + i);
-        if (!swatch)
-            continue;
-        plat::RECT r{};
-        plat::GetClientRect(swatch, &r);
-        plat::HDC dc = plat::GetDC(swatch);
+        const plat::RECT r = hd_swatch_rect(dlg, i);
         plat::HBRUSH brush = plat::CreateSolidBrush(clr_palette_color(hd_colour[i]));
         plat::FillRect(dc, &r, brush);
         plat::DeleteObject(brush);
-        plat::ReleaseDC(swatch, dc);
     }
+    plat::ReleaseDC(dlg, dc);
 }
 
 void hd_init(AppState* app, plat::HWND dlg)
@@ -417,14 +433,8 @@ void hd_swatch_click(AppState* app, plat::HWND dlg, plat::LPARAM lp)
 {
     const plat::POINT at{plat::GET_X_LPARAM(lp), plat::GET_Y_LPARAM(lp)};
     for (int i = 0; i < 4; ++i) {
-        plat::HWND swatch = plat::GetDlgItem(dlg, kHdSwatch + i);
-        plat::RECT r{};
-        if (!swatch || !plat::GetWindowRect(swatch, &r))
-            continue;
-        plat::POINT tl{r.left, r.top}, br_{r.right, r.bottom};
-        plat::ScreenToClient(dlg, &tl);
-        plat::ScreenToClient(dlg, &br_);
-        if (at.x < tl.x || at.x >= br_.x || at.y < tl.y || at.y >= br_.y)
+        const plat::RECT r = hd_swatch_rect(dlg, i);
+        if (!plat::PtInRect(&r, at))
             continue;
         const int chosen = clr_pick_dialog_plain(app, dlg, nullptr, "DRC Histo Colors");
         if (chosen >= 0) {
