@@ -27,7 +27,6 @@ enum : int {
     kHdCheck = 1000, kHdMin = 1005, kHdMax = 1010, kHdSwatch = 1015, kHdUnit = 1104,
     kHdOk = 1998, kHdCancel = 1999, kHdRun = 1025,
 };
-constexpr int kBrEditors = 8;        // show-violations flags, one per editor
 constexpr int kBrLayerName = 78;     // characters of a DRC layer name read
 constexpr int kBrStatusMessage = 1;  // "view_drc@"'s status text
 
@@ -60,13 +59,19 @@ struct BrState {
     std::uint32_t kind = 0;             // the kind chosen
     int position = 0;                   // 1-based among the visible ones; 0 all shown
     std::vector<std::uint32_t> kinds;   // the kind of each entry of the list
-    bool shown[kBrEditors] = {};        // show-violations flags
 };
 BrState br;
 
 bool br_macro(AppState* app) { return app->command && app->command->macro_running; }
 
-int br_editor(AppState* app) { return app->current_editor >= 0 && app->current_editor < kBrEditors ? app->current_editor : 0; }
+// the current editor's show-violations flag in the settings, null without
+std::int32_t* br_shown(AppState* app)
+{
+    if (!app->settings)
+        return nullptr;
+    const int editor = app->current_editor >= 0 && app->current_editor < kEditorCount ? app->current_editor : 0;
+    return &app->settings->show_drc_violations[editor];
+}
 
 const char* br_kind_name(std::uint32_t kind) { return kind == 0 ? "All DRC Types" : drc_check_short_name(kind); }
 
@@ -201,7 +206,7 @@ void br_select_kind(AppState* app, plat::HWND dlg)
 void br_close(AppState* app)
 {
     plat::HWND dlg = br.window;
-    br.shown[br_editor(app)] = false;
+    drc_show_violations_set(app, 0);
     query_close_drc_window(app);
     drc_find_set_type(app, 0);
     ui_redraw_view(app);
@@ -316,7 +321,7 @@ void br_init(AppState* app, plat::HWND dlg)
 {
     br.window = dlg;
     ui_dialog_dock_right(app->window ? app->window->main : nullptr, dlg);
-    br.shown[br_editor(app)] = true;
+    drc_show_violations_set(app, 1);
     br.kind = br_fill_kinds(app, dlg, 0);
     br_select_kind(app, dlg);
     br_query_hide(app);
@@ -515,12 +520,17 @@ int drc_browser_close(AppState* app)
 
 plat::HWND drc_browser_window() { return br.window; }
 
-int drc_show_violations(AppState* app) { return app && br.shown[br_editor(app)] ? 1 : 0; }
+int drc_show_violations(AppState* app)
+{
+    const std::int32_t* shown = app ? br_shown(app) : nullptr;
+    return shown && *shown ? 1 : 0;
+}
 
 void drc_show_violations_set(AppState* app, int flag)
 {
     if (app)
-        br.shown[br_editor(app)] = flag != 0;
+        if (std::int32_t* shown = br_shown(app))
+            *shown = flag != 0 ? 1 : 0;
 }
 
 // the marks of the last check are the DRC violations: shown while the

@@ -222,8 +222,8 @@ TEST_F(ChkDrcBrowser, MakeLayerOffersDrc)
     EXPECT_NE(std::find(posted.begin(), posted.end(), "find_drcmakelayer@ DRC"), posted.end());
 }
 
-// view_drc@ flips the show-violations flag; the view draws the check
-// marks while it is set, in the editor it was set in only.
+// view_drc@ flips the show-violations flag of the settings; the view draws
+// the check marks while it is set, in the editor it was set in only.
 TEST_F(ChkDrcBrowser, ViewDrcFlipsTheFlag)
 {
     drc_show_violations_set(state, 0);
@@ -231,6 +231,7 @@ TEST_F(ChkDrcBrowser, ViewDrcFlipsTheFlag)
     cmd_view_drc(state);
     EXPECT_TRUE(drc_show_violations(state));
     EXPECT_EQ(check_marks_shown(state), 1);
+    EXPECT_EQ(state->settings->show_drc_violations[state->current_editor], 1) << "kept in the settings";
     const int editor = state->current_editor;
     state->current_editor = editor == 0 ? 1 : 0;
     EXPECT_EQ(check_marks_shown(state), 0) << "another editor keeps its own flag";
