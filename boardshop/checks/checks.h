@@ -817,7 +817,7 @@ int drc_query_show(AppState* app, plat::HWND window, DrcViolation* violation);
 // violations, closes it when there are none left
 int drc_find_open(AppState* app);
 plat::HWND drc_browser_window();
-// the current editor's show-violations flag
+// the current editor's show-violations flag (one per editor in the settings)
 int drc_show_violations(AppState* app);
 void drc_show_violations_set(AppState* app, int flag);
 // DRCMakeLayer: 1 after OK (the layer made from the violations)

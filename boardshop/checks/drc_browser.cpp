@@ -27,7 +27,6 @@ enum : int {
     kHdCheck = 1000, kHdMin = 1005, kHdMax = 1010, kHdSwatch = 1015, kHdUnit = 1104,
     kHdOk = 1998, kHdCancel = 1999, kHdRun = 1025,
 };
-constexpr int kBrEditors = 8;        // show-violations flags, one per editor
 constexpr int kBrLayerName = 78;     // characters of a DRC layer name read
 constexpr int kBrStatusMessage = 1;  // "view_drc@"'s status text
 
@@ -60,13 +59,19 @@ struct BrState {
     std::uint32_t kind = 0;             // the kind chosen
     int position = 0;                   // 1-based among the visible ones; 0 all shown
     std::vector<std::uint32_t> kinds;   // the kind of each entry of the list
-    bool shown[kBrEditors] = {};        // show-violations flags
 };
 BrState br;
 
 bool br_macro(AppState* app) { return app->command && app->command->macro_running; }
 
-int br_editor(AppState* app) { return app->current_editor >= 0 && app->current_editor < kBrEditors ? app->current_editor : 0; }
+// the current editor's show-violations flag in the settings, null without
+std::int32_t* br_shown(AppState* app)
+{
+    if (!app->settings)
+        return nullptr;
+    const int editor = app->current_editor >= 0 && app->current_editor < kEditorCount ? app->current_editor : 0;
+    return &app->settings->show_drc_violations[editor];
+}
 
 const char* br_kind_name(std::uint32_t kind) { return kind == 0 ? "All DRC Types" : drc_check_short_name(kind); }
 
@@ -106,7 +111,12 @@ plat::HWND br_query_panel(AppState* app)
     plat::RECT b{}, r{};
     plat::GetWindowRect(br.window, &b);
     plat::GetWindowRect(q, &r);
-    plat::SetWindowPos(q, nullptr, b.left - (r.right - r.left), b.top, 0, 0,
+    // the panel is a child of the main window: its place is given in the
+    // parent's client coordinates, the browser's rectangle is on the screen
+    plat::POINT at{b.left - (r.right - r.left), b.top};
+    if (plat::HWND parent = plat::GetParent(q))
+        plat::ScreenToClient(parent, &at);
+    plat::SetWindowPos(q, nullptr, at.x, at.y, 0, 0,
                        plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
     return q;
 }
@@ -196,7 +206,7 @@ void br_select_kind(AppState* app, plat::HWND dlg)
 void br_close(AppState* app)
 {
     plat::HWND dlg = br.window;
-    br.shown[br_editor(app)] = false;
+    drc_show_violations_set(app, 0);
     query_close_drc_window(app);
     drc_find_set_type(app, 0);
     ui_redraw_view(app);
@@ -311,7 +321,7 @@ void br_init(AppState* app, plat::HWND dlg)
 {
     br.window = dlg;
     ui_dialog_dock_right(app->window ? app->window->main : nullptr, dlg);
-    br.shown[br_editor(app)] = true;
+    drc_show_violations_set(app, 1);
     br.kind = br_fill_kinds(app, dlg, 0);
     br_select_kind(app, dlg);
     br_query_hide(app);
@@ -361,20 +371,31 @@ plat::LRESULT ml_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPA
 
 std::int32_t hd_colour[4];  // the bins' working colours
 
+// the swatch control's area in the dialog's client coordinates
+plat::RECT hd_swatch_rect(plat::HWND dlg, int bin)
+{
+    plat::RECT r{};
+    if (plat::HWND swatch = plat::GetDlgItem(dlg, kHdSwatch + bin)) {
+        plat::GetWindowRect(swatch, &r);
+        plat::POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+        plat::MapWindowPoints(nullptr, dlg, corners, 2);
+        r = plat::RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    }
+    return r;
+}
+
+// Each swatch's area is filled on the dialog itself; the swatch control is
+// only a frame, so the fill shows through it.
 void hd_paint_swatches(plat::HWND dlg)
 {
+    plat::HDC dc = plat::GetDC(dlg);
     for (int i = 0; i < 4; ++i) {
-        plat::HWND swatch = plat::GetDlgItem(dlg, kHdSwatch + i);
-        if (!swatch)
-            continue;
-        plat::RECT r{};
-        plat::GetClientRect(swatch, &r);
-        plat::HDC dc = plat::GetDC(swatch);
+        const plat::RECT r = hd_swatch_rect(dlg, i);
         plat::HBRUSH brush = plat::CreateSolidBrush(clr_palette_color(hd_colour[i]));
         plat::FillRect(dc, &r, brush);
         plat::DeleteObject(brush);
-        plat::ReleaseDC(swatch, dc);
     }
+    plat::ReleaseDC(dlg, dc);
 }
 
 void hd_init(AppState* app, plat::HWND dlg)
@@ -417,14 +438,8 @@ void hd_swatch_click(AppState* app, plat::HWND dlg, plat::LPARAM lp)
 {
     const plat::POINT at{plat::GET_X_LPARAM(lp), plat::GET_Y_LPARAM(lp)};
     for (int i = 0; i < 4; ++i) {
-        plat::HWND swatch = plat::GetDlgItem(dlg, kHdSwatch + i);
-        plat::RECT r{};
-        if (!swatch || !plat::GetWindowRect(swatch, &r))
-            continue;
-        plat::POINT tl{r.left, r.top}, br_{r.right, r.bottom};
-        plat::ScreenToClient(dlg, &tl);
-        plat::ScreenToClient(dlg, &br_);
-        if (at.x < tl.x || at.x >= br_.x || at.y < tl.y || at.y >= br_.y)
+        const plat::RECT r = hd_swatch_rect(dlg, i);
+        if (!plat::PtInRect(&r, at))
             continue;
         const int chosen = clr_pick_dialog_plain(app, dlg, nullptr, "DRC Histo Colors");
         if (chosen >= 0) {
@@ -505,12 +520,17 @@ int drc_browser_close(AppState* app)
 
 plat::HWND drc_browser_window() { return br.window; }
 
-int drc_show_violations(AppState* app) { return app && br.shown[br_editor(app)] ? 1 : 0; }
+int drc_show_violations(AppState* app)
+{
+    const std::int32_t* shown = app ? br_shown(app) : nullptr;
+    return shown && *shown ? 1 : 0;
+}
 
 void drc_show_violations_set(AppState* app, int flag)
 {
     if (app)
-        br.shown[br_editor(app)] = flag != 0;
+        if (std::int32_t* shown = br_shown(app))
+            *shown = flag != 0 ? 1 : 0;
 }
 
 // the marks of the last check are the DRC violations: shown while the

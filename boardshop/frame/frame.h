@@ -421,6 +421,7 @@ struct Settings {
     std::int32_t fill_mode;             // 0, 1, 2
     std::int32_t transparent;
     std::int32_t modified[kEditorCount];
+    std::int32_t show_drc_violations[kEditorCount];  // the DRC violations are drawn
     std::int32_t symbols_loaded;        // the symbol library file was read in this run
     std::int32_t symbols_unsaved;       // the symbol library has changes not in its file
     std::int32_t autosave_word;

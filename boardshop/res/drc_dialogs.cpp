@@ -191,7 +191,7 @@ DialogTemplate drc_res_histo_template()
         t.items.push_back(res_item(1000 + i, "BUTTON", kDrcResBins[i], 6, y + 2, 50, 10, kDrcResCheck));
         t.items.push_back(res_item(1005 + i, "EDIT", "", 60, y, 40, 12, kDrcResEdit));
         t.items.push_back(res_item(1010 + i, "EDIT", "", 104, y, 40, 12, kDrcResEdit));
-        t.items.push_back(res_item(1015 + i, "STATIC", "", 150, y, 24, 12, WS_BORDER));
+        t.items.push_back(res_item(1015 + i, "STATIC", "", 150, y, 24, 12, SS_BLACKFRAME));
     }
     t.items.push_back(res_item(1998, "BUTTON", "OK", 14, 98, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP));
     t.items.push_back(res_item(1999, "BUTTON", "Cancel", 75, 98, 50, 14, kDrcResPush));

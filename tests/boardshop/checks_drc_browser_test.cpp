@@ -1,17 +1,23 @@
 // The DRC violation browser driven by hand: the kind list, the all and
 // stepping states, wrapping, deleting one and all, closing, the layer-name
-// dialog, view_drc@ and the histogram bins dialog.
+// dialog, view_drc@, the query panel's place and the histogram bins
+// dialog with its colour swatches.
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "checks/checks.h"
+#include "edit/edit.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
+#include "plat/display.h"
+#include "plat/gdi.h"
 #include "plat/msgbox.h"
 #include "plat/testdriver.h"
 #include "plat/window.h"
@@ -216,8 +222,8 @@ TEST_F(ChkDrcBrowser, MakeLayerOffersDrc)
     EXPECT_NE(std::find(posted.begin(), posted.end(), "find_drcmakelayer@ DRC"), posted.end());
 }
 
-// view_drc@ flips the show-violations flag; the view draws the check
-// marks while it is set, in the editor it was set in only.
+// view_drc@ flips the show-violations flag of the settings; the view draws
+// the check marks while it is set, in the editor it was set in only.
 TEST_F(ChkDrcBrowser, ViewDrcFlipsTheFlag)
 {
     drc_show_violations_set(state, 0);
@@ -225,6 +231,7 @@ TEST_F(ChkDrcBrowser, ViewDrcFlipsTheFlag)
     cmd_view_drc(state);
     EXPECT_TRUE(drc_show_violations(state));
     EXPECT_EQ(check_marks_shown(state), 1);
+    EXPECT_EQ(state->settings->show_drc_violations[state->current_editor], 1) << "kept in the settings";
     const int editor = state->current_editor;
     state->current_editor = editor == 0 ? 1 : 0;
     EXPECT_EQ(check_marks_shown(state), 0) << "another editor keeps its own flag";
@@ -256,6 +263,153 @@ TEST_F(ChkDrcBrowser, HistogramDialogPostsEveryBin)
     EXPECT_NE(posted[1].find(" 114300 "), std::string::npos) << posted[1];
     EXPECT_EQ(drc_state(state)->bins[0].min, 3 * kMil);
     EXPECT_EQ(drc_state(state)->bins[1].max, 9 * kMil);
+}
+
+// The "DRC Violation" query panel: hidden until a violation is stepped to,
+// then shown with its right edge on the browser's left edge at the
+// browser's top, and hidden again by "All".
+TEST_F(ChkDrcBrowser, QueryPanelSitsLeftOfTheBrowserAtItsTop)
+{
+    violation(DRCF_TRKTRK, 0);
+    violation(DRCF_TRKTRK, 100 * kMil);
+    open();
+    plat::HWND q = state->window->query2;
+    EXPECT_TRUE(q == nullptr || !plat::IsWindowVisible(q));
+    for (int step : {2003, 2005, 2005}) {
+        click(step);
+        q = state->window->query2;
+        ASSERT_NE(q, nullptr);
+        EXPECT_TRUE(plat::IsWindowVisible(q)) << step;
+        char title[64] = "";
+        plat::GetWindowText(q, title, sizeof title);
+        EXPECT_STREQ(title, "DRC Violation");
+        plat::RECT b{}, r{};
+        plat::GetWindowRect(dlg, &b);
+        plat::GetWindowRect(q, &r);
+        EXPECT_EQ(r.right, b.left) << step;
+        EXPECT_EQ(r.top, b.top) << step;
+        EXPECT_GT(r.right - r.left, 0);
+    }
+    click(2007);
+    EXPECT_FALSE(plat::IsWindowVisible(state->window->query2));
+}
+
+// the centre of a control in its dialog's client coordinates
+plat::POINT br_test_centre(plat::HWND dlg, int id)
+{
+    plat::RECT r{};
+    plat::GetWindowRect(plat::GetDlgItem(dlg, id), &r);
+    plat::POINT c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    plat::MapWindowPoints(nullptr, dlg, &c, 1);
+    return c;
+}
+
+void br_test_release(plat::HWND dlg, plat::POINT at)
+{
+    plat::SendMessage(dlg, plat::WM_LBUTTONUP, 0, plat::MAKELPARAM(plat::WORD(at.x), plat::WORD(at.y)));
+}
+
+// The four swatches' centres as the dialog is shown (its composed picture,
+// read back by ImageMagick), as COLORREFs; empty when it cannot be read.
+std::vector<plat::COLORREF> br_test_seen(plat::HWND dlg, const std::string& png)
+{
+    std::vector<plat::COLORREF> out;
+    if (!plat::window_image_save(dlg, png.c_str()))
+        return out;
+    plat::RECT w{};
+    plat::GetWindowRect(dlg, &w);
+    std::string format;
+    for (int i = 0; i < 4; ++i) {
+        plat::RECT r{};
+        plat::GetWindowRect(plat::GetDlgItem(dlg, 1015 + i), &r);
+        const std::string at = "p{" + std::to_string((r.left + r.right) / 2 - w.left) + "," +
+                               std::to_string((r.top + r.bottom) / 2 - w.top) + "}";
+        for (const char* channel : {".r", ".g", ".b"})
+            format += "%[fx:int(255*" + at + channel + "+0.5)] ";
+    }
+    const std::string cmd = std::string(KORVEL_MAGICK) + " '" + png + "' -format '" + format + "' info: 2>&1";
+    std::string text;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            text.append(buf, n);
+        pclose(p);
+    }
+    std::istringstream in(text);
+    unsigned r = 0, g = 0, b = 0;
+    while (in >> r >> g >> b)
+        out.push_back(plat::COLORREF(r | g << 8 | b << 16));
+    return out;
+}
+
+// The histogram swatches show the bins' colours (default i + 2), also when
+// the dialog is painted again; a colour chosen in "DRC Histo Colors"
+// replaces the bin's and is drawn, a chooser cancelled keeps the old one, a
+// release beside the swatches opens nothing; the focus moves on after a
+// choice. Run posts the working colours; Cancel of the dialog keeps the
+// bins' colours.
+TEST_F(ChkDrcBrowser, HistogramSwatchesTakeTheChosenColour)
+{
+    if (std::string(KORVEL_MAGICK).empty())
+        GTEST_SKIP() << "ImageMagick missing";
+    namespace ui = plat::ui;
+    const std::string png = home.file("histo.png");
+    for (bool run : {false, true}) {
+        SCOPED_TRACE(run ? "Run" : "Cancel");
+        const std::size_t from = plat::ui_log().size();
+        std::vector<plat::COLORREF> before, after, repainted;
+        int focus_before = 0, focus_after = 0;
+        plat::expect_dialog("DRCHISTO_DLG",
+                            {ui::call([&](plat::HWND d) {
+                                 before = br_test_seen(d, png);
+                                 focus_before = plat::GetDlgCtrlID(plat::GetFocus());
+                                 br_test_release(d, br_test_centre(d, 1016));
+                                 focus_after = plat::GetDlgCtrlID(plat::GetFocus());
+                                 br_test_release(d, br_test_centre(d, 1017));
+                                 br_test_release(d, plat::POINT{1, 1});
+                                 after = br_test_seen(d, png);
+                                 // the dialog's face spoilt, as by a window over it
+                                 plat::RECT all{};
+                                 plat::GetClientRect(d, &all);
+                                 plat::HDC dc = plat::GetDC(d);
+                                 plat::FillRect(dc, &all,
+                                                plat::HBRUSH(plat::GetStockObject(plat::WHITE_BRUSH)));
+                                 plat::ReleaseDC(d, dc);
+                                 plat::InvalidateRect(d, nullptr, 1);
+                                 plat::UpdateWindow(d);
+                                 repainted = br_test_seen(d, png);
+                             }),
+                             ui::click(run ? 1025 : 1999)});
+        plat::expect_dialog("DRC Histo Colors", {ui::click(3009)});
+        plat::expect_dialog("DRC Histo Colors", {ui::click(1999)});
+        EXPECT_EQ(drc_histo_dialog_open(state), run ? 1 : 0);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        const std::vector<plat::COLORREF> shown = {clr_palette_color(2), clr_palette_color(3),
+                                                   clr_palette_color(4), clr_palette_color(5)};
+        const std::vector<plat::COLORREF> chosen = {clr_palette_color(2), clr_palette_color(9),
+                                                    clr_palette_color(4), clr_palette_color(5)};
+        EXPECT_EQ(before, shown);
+        EXPECT_EQ(after, chosen);
+        EXPECT_EQ(repainted, chosen);
+        EXPECT_EQ(focus_before, 1000);
+        EXPECT_EQ(focus_after, 1005);
+        std::vector<std::string> posted;
+        for (std::size_t k = from; k < plat::ui_log().size(); ++k)
+            if (plat::ui_log()[k].kind == "macro")
+                posted.push_back(plat::ui_log()[k].text);
+        if (!run) {
+            EXPECT_TRUE(posted.empty());
+            EXPECT_EQ(drc_state(state)->bins[1].colour, 3);
+            continue;
+        }
+        ASSERT_EQ(posted.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            const std::string& line = posted[std::size_t(i)];
+            const int colour = i == 1 ? 9 : i + 2;
+            EXPECT_EQ(line.substr(line.rfind(' ') + 1), std::to_string(colour)) << line;
+            EXPECT_EQ(drc_state(state)->bins[i].colour, colour);
+        }
+    }
 }
 
 }  // namespace

@@ -198,6 +198,49 @@ TEST_F(ChkNetExport, SettingsFileNameAndContent)
               "Pin_Number_Separator = \"-\"\nSignal_Line_End = \"\"\n");
 }
 
+// Layouts 2 and 9 go to the IPC net data writer with the stored options,
+// 8 and 10 to the IPC-D-356 test-point writer with the layout number.
+int ne_test_exposed_flash(AppState*, ListHead*, LayerRec*, std::int32_t, std::int32_t, int)
+{
+    return 1;
+}
+int ne_test_exposed_stack(AppState*, ListHead*, Padstack*, std::int32_t, std::int32_t)
+{
+    return 1;
+}
+int ne_test_ipc_net(AppState*, std::FILE* f, int exposed, int zz, int side, const char* dcodes, int layout)
+{
+    std::fprintf(f, "net %d %d %d [%s] %d", exposed, zz, side, dcodes, layout);
+    return 1;
+}
+int ne_test_ipc356(AppState*, std::FILE* f, int layout)
+{
+    std::fprintf(f, "356 %d", layout);
+    return 1;
+}
+
+TEST_F(ChkNetExport, IpcLayoutsGoToTheTestFixtureWriters)
+{
+    const ChkExportServices doubles = {ne_test_exposed_flash, ne_test_exposed_stack, ne_test_ipc_net,
+                                       ne_test_ipc356};
+    const ChkExportServices* before = chk_set_export_services(&doubles);
+    struct Case {
+        int layout, exposed, zz, side;
+        const char* dcodes;
+        const char* written;
+    } cases[] = {
+        {2, 1, 1, 2, "10-12", "net 1 1 2 [10-12] 2"},
+        {9, 0, 1, 1, "", "net 0 1 1 [] 9"},
+        {8, 1, 1, 0, "5", "356 8"},
+        {10, 0, 0, 2, "", "356 10"},
+    };
+    for (const Case& c : cases) {
+        mc_export_nl_setparms(c.layout, c.exposed, c.zz, c.side, c.dcodes);
+        EXPECT_EQ(write("ipc.net"), c.written) << c.layout;
+    }
+    chk_set_export_services(before);
+}
+
 // A file that cannot be written is reported (not while a macro plays).
 TEST_F(ChkNetExport, UnwritableFileIsReported)
 {
