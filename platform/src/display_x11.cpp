@@ -280,8 +280,21 @@ void dx_button(XTop& t, const XButtonEvent& e)
         return;
     POINT p{t.rect.left + e.x, t.rect.top + e.y};
     bool press = e.type == ButtonPress;
-    if (e.button > 3)
-        return;  // the wheel: the program has no use for it
+    if (e.button > 7)
+        return;
+    if (e.button >= 4) {
+        // the wheel: a notch is a press and release of buttons 4/5 (up and
+        // down) or 6/7 (left and right); the press makes the message
+        if (!press || !IsWindowEnabled(t.hwnd))
+            return;
+        WPARAM keys = ((e.state & ShiftMask) ? MK_SHIFT : 0) | ((e.state & ControlMask) ? MK_CONTROL : 0) |
+                      ((e.state & Button1Mask) ? MK_LBUTTON : 0) | ((e.state & Button2Mask) ? MK_MBUTTON : 0) |
+                      ((e.state & Button3Mask) ? MK_RBUTTON : 0);
+        bool horizontal = e.button >= 6;
+        int delta = (e.button == 4 || e.button == 7) ? WHEEL_DELTA : -WHEEL_DELTA;
+        input_wheel_keys(t.hwnd, delta, p, horizontal, keys);  // to the focus window
+        return;
+    }
     HWND capture = GetCapture();
     ComposeLayout l = dx_layout(w);
     RECT in = client_inset(w);

@@ -130,6 +130,11 @@ protected:
         POINT p = screen_of(cx, cy);
         return std::to_string(p.x) + " " + std::to_string(p.y);
     }
+    LPARAM screen_lp(int cx, int cy)
+    {
+        POINT p = screen_of(cx, cy);
+        return MAKELPARAM(WORD(p.x), WORD(p.y));
+    }
     bool saw(UINT msg, WPARAM wp, LPARAM lp)
     {
         for (const DxtSeen& s : dxt_seen)
@@ -181,6 +186,15 @@ TEST_F(DisplayX11Test, MouseAndKeysArriveAsTheirMessages)
         {"escape", "key Escape", WM_KEYDOWN, VK_ESCAPE, 1},
         {"arrow", "key Left", WM_KEYDOWN, VK_LEFT, 1},
         {"keypad plus", "key KP_Add", WM_KEYDOWN, VK_ADD, 1},
+        // the wheel: its turn in the high word, the keys held in the low, the screen point
+        {"wheel away", "mousemove " + at(200, 150) + " click 4", WM_MOUSEWHEEL, WPARAM(WHEEL_DELTA) << 16,
+         screen_lp(200, 150)},
+        {"wheel towards with ctrl", "mousemove " + at(210, 150) + " keydown ctrl click 5 keyup ctrl", WM_MOUSEWHEEL,
+         (WPARAM(WORD(-WHEEL_DELTA)) << 16) | MK_CONTROL, screen_lp(210, 150)},
+        {"wheel left with shift", "mousemove " + at(220, 150) + " keydown shift click 6 keyup shift", WM_MOUSEHWHEEL,
+         (WPARAM(WORD(-WHEEL_DELTA)) << 16) | MK_SHIFT, screen_lp(220, 150)},
+        {"wheel right", "mousemove " + at(230, 150) + " click 7", WM_MOUSEHWHEEL, WPARAM(WHEEL_DELTA) << 16,
+         screen_lp(230, 150)},
     };
     for (const Case& c : cases) {
         dxt_seen.clear();
