@@ -14,6 +14,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -270,7 +271,31 @@ int dx_vk(KeySym k)
 
 bool dx_in(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-void dx_menu_bar(XTop& t, int item);
+void dx_menu_bar(XTop& t, int item, bool by_key = false);
+
+// The mnemonic of a menu text ("&File" -> 'F'), upper case; 0 for none.
+int dx_mnemonic(const std::string& text)
+{
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return std::toupper(static_cast<unsigned char>(text[i + 1]));
+        ++i;  // "&&" is an ampersand shown
+    }
+    return 0;
+}
+
+// The item of a menu whose mnemonic is the key's, -1 for none.
+int dx_mnemonic_item(HMENU menu, int vk)
+{
+    if (!((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
+        return -1;
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i)
+        if (dx_mnemonic(dx_menu_text(menu, i)) == vk)
+            return i;
+    return -1;
+}
 
 void dx_button(XTop& t, const XButtonEvent& e)
 {
@@ -416,6 +441,18 @@ void dx_event(XEvent& ev)
         break;
     case KeyPress:
     case KeyRelease:
+        if (ev.type == KeyPress && (ev.xkey.state & Mod1Mask) && IsWindowEnabled(t->hwnd)) {
+            // Alt with a letter of the menu bar opens that menu, as a click on it does
+            XKeyEvent copy = ev.xkey;
+            HMENU bar = GetMenu(t->hwnd);
+            int item = bar ? dx_mnemonic_item(bar, dx_vk(XLookupKeysym(&copy, 0))) : -1;
+            if (item >= 0 && std::size_t(item) < t->bar_items.size()) {
+                if (GetActiveWindow() != t->hwnd)
+                    SetActiveWindow(t->hwnd);
+                dx_menu_bar(*t, item, true);
+                break;
+            }
+        }
         dx_key(ev.xkey);
         break;
     case ConfigureNotify:
@@ -519,12 +556,22 @@ void dx_popup_close(DxPopup& p)
 // (its id), or the person clicks elsewhere or presses Escape (0). Submenus
 // open on a click or as the pointer rests on them; WM_INITMENUPOPUP goes to
 // the owner before each one opens.
-UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos)
+UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = false)
 {
     XDisplay& d = xd();
     std::vector<DxPopup> open;
     SendMessage(owner, WM_INITMENUPOPUP, WPARAM(first), MAKELPARAM(WORD(std::max(bar_pos, 0)), FALSE));
     open.push_back(dx_popup_open(first, x, y));
+    auto first_selectable = [&](DxPopup& p) {
+        for (int i = 0; i < int(p.rows.size()); ++i)
+            if (!(GetMenuState(p.menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR)) {
+                p.hot = i;
+                dx_popup_draw(p);
+                return;
+            }
+    };
+    if (by_key)  // opened from the keyboard: its first item is lit, as the arrows move from there
+        first_selectable(open.front());
     XGrabPointer(d.dpy, open.front().xw, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                  GrabModeAsync, 0, 0, CurrentTime);
     XGrabKeyboard(d.dpy, open.front().xw, False, GrabModeAsync, GrabModeAsync, CurrentTime);
@@ -607,6 +654,13 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos)
         case KeyPress: {
             XKeyEvent copy = ev.xkey;
             int vk = dx_vk(XLookupKeysym(&copy, 0));
+            // a mnemonic picks its item of the innermost popup, as Enter on it does
+            int by_letter = dx_mnemonic_item(open.back().menu, vk);
+            if (by_letter >= 0) {
+                open.back().hot = by_letter;
+                dx_popup_draw(open.back());
+                vk = VK_RETURN;
+            }
             if (vk == VK_ESCAPE)
                 done = true;
             else if (vk == VK_F1 || vk == VK_RETURN) {
@@ -615,7 +669,12 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos)
                     menu_key(owner, VK_F1);
                 } else if (p.hot >= 0) {
                     UINT st = GetMenuState(p.menu, UINT(p.hot), MF_BYPOSITION);
-                    if (!(st & (MF_POPUP | MF_SEPARATOR | MF_GRAYED | MF_DISABLED))) {
+                    if ((st & MF_POPUP) && !(st & (MF_GRAYED | MF_DISABLED))) {
+                        std::size_t level = open.size() - 1;  // p goes as the list grows
+                        open_sub(level, p.hot);
+                        if (open.size() > level + 1)
+                            first_selectable(open.back());
+                    } else if (!(st & (MF_POPUP | MF_SEPARATOR | MF_GRAYED | MF_DISABLED))) {
                         chosen = GetMenuItemID(p.menu, p.hot);
                         done = true;
                     }
@@ -659,7 +718,7 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos)
     return chosen;
 }
 
-void dx_menu_bar(XTop& t, int item)
+void dx_menu_bar(XTop& t, int item, bool by_key)
 {
     HWND owner = t.hwnd;
     HMENU bar = GetMenu(owner);
@@ -671,7 +730,7 @@ void dx_menu_bar(XTop& t, int item)
     HMENU sub = GetSubMenu(bar, item);
     UINT id = 0;
     if (sub)
-        id = dx_track(sub, x, y, owner, item);
+        id = dx_track(sub, x, y, owner, item, by_key);
     else if (!(GetMenuState(bar, UINT(item), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
         id = GetMenuItemID(bar, item);
     if (id && IsWindow(owner))

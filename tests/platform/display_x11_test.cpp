@@ -226,6 +226,38 @@ TEST_F(DisplayX11Test, MenuBarItemPostsItsCommandAndGreyItemsDoNot)
     EXPECT_FALSE(saw(WM_COMMAND, 102, 0));
 }
 
+// Alt with a menu bar's letter opens that menu; a letter in it picks its
+// item, a grey one nothing; the arrows start from the first item.
+TEST_F(DisplayX11Test, AltMnemonicsOpenTheMenuAndLettersPickItsItems)
+{
+    struct Case {
+        const char* name;
+        const char* keys;  // typed once the menu is open
+        UINT id;           // the command posted, 0 for none
+    };
+    const Case cases[] = {
+        {"letter of an item", "n", 101},
+        {"letter after an ampersand inside the text", "x", 103},
+        {"grey item's letter", "o Escape", 0},
+        {"arrows from the first item", "Down Down Return", 103},
+        {"a letter no item has", "q Escape", 0},
+    };
+    for (const Case& c : cases) {
+        dxt_seen.clear();
+        std::string script = std::string("(sleep 0.6; xdotool key --delay 120 ") + c.keys + ") >/dev/null 2>&1 &";
+        ASSERT_EQ(x.run(script), 0) << c.name;
+        ASSERT_EQ(x.run("xdotool key alt+f"), 0) << c.name;
+        pump(1500);
+        bool any = false;
+        for (const DxtSeen& m : dxt_seen)
+            if (m.msg == WM_COMMAND) {
+                any = true;
+                EXPECT_EQ(m.wp, WPARAM(c.id)) << c.name;
+            }
+        EXPECT_EQ(any, c.id != 0) << c.name;
+    }
+}
+
 TEST_F(DisplayX11Test, MessageBoxKeepsClicksFromItsOwnerUntilAnswered)
 {
     // the box opens at the owner's client origin: the click lands on the
