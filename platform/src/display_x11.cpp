@@ -737,7 +737,186 @@ void dx_menu_bar(XTop& t, int item, bool by_key)
         PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
 }
 
+// ---- a combo box's dropped list ----
+
+constexpr int kListRow = 16;
+constexpr int kListRowsShown = 12;  // more items scroll
+
+struct DxList {
+    ::Window xw = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    int top = 0;  // first row shown
+    int hot = -1;
+    int shown = 0;  // rows the window holds
+};
+
+void dx_list_draw(DxList& l, const std::vector<std::string>& rows)
+{
+    XTop* t = dx_find_x(l.xw);
+    if (!t)
+        return;
+    dx_compose_list(*t, rows, l.top, kListRow, l.hot);
+    dx_present(*t);
+    XFlush(xd().dpy);
+}
+
+// The row of the list at a screen point, -1 outside it.
+int dx_list_row(const DxList& l, int n, int rx, int ry)
+{
+    if (rx < l.x || rx >= l.x + l.w || ry < l.y + 1 || ry >= l.y + l.h - 1)
+        return -1;
+    int row = l.top + (ry - l.y - 1) / kListRow;
+    return row < n ? row : -1;
+}
+
+// Moves the lit row to `to` (clamped), scrolling it into view.
+void dx_list_move(DxList& l, int n, int to)
+{
+    if (n <= 0)
+        return;
+    l.hot = std::clamp(to, 0, n - 1);
+    if (l.hot < l.top)
+        l.top = l.hot;
+    if (l.hot >= l.top + l.shown)
+        l.top = l.hot - l.shown + 1;
+}
+
 }  // namespace
+
+int display_track_list(HWND owner, const std::vector<std::string>& rows, int current, RECT box)
+{
+    XDisplay& d = xd();
+    dx_sync();
+    const int n = int(rows.size());
+    DxList l;
+    l.shown = std::max(1, std::min(n, kListRowsShown));
+    l.w = std::max<int>(box.right - box.left, 40);
+    l.h = l.shown * kListRow + 2;
+    l.x = std::max(0, std::min<int>(box.left, GetSystemMetrics(SM_CXSCREEN) - l.w));
+    l.y = box.bottom + l.h <= GetSystemMetrics(SM_CYSCREEN) ? int(box.bottom) : std::max(0, int(box.top) - l.h);
+    l.hot = current >= 0 && current < n ? current : -1;
+    l.top = 0;
+    if (l.hot >= 0)
+        dx_list_move(l, n, l.hot);
+    XTop t;
+    t.menu_window = true;
+    t.xw = dx_make_window(l.x, l.y, l.w, l.h, true);
+    t.w = l.w;
+    t.h = l.h;
+    t.rect = RECT{l.x, l.y, l.x + l.w, l.y + l.h};
+    l.xw = t.xw;
+    d.tops.push_back(t);
+    XMapRaised(d.dpy, l.xw);
+    dx_list_draw(l, rows);
+    XGrabPointer(d.dpy, l.xw, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, 0, 0, CurrentTime);
+    XGrabKeyboard(d.dpy, l.xw, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XFlush(d.dpy);
+    int chosen = -1;
+    bool done = false;
+    while (!done && IsWindow(owner)) {
+        XEvent ev;
+        XNextEvent(d.dpy, &ev);
+        switch (ev.type) {
+        case MotionNotify: {
+            int row = dx_list_row(l, n, ev.xmotion.x_root, ev.xmotion.y_root);
+            if (row >= 0 && row != l.hot) {
+                l.hot = row;
+                dx_list_draw(l, rows);
+            }
+            break;
+        }
+        case ButtonPress:
+        case ButtonRelease: {
+            unsigned b = ev.xbutton.button;
+            if (b == 4 || b == 5) {  // the wheel scrolls the list
+                if (ev.type == ButtonPress) {
+                    l.top = std::clamp(l.top + (b == 4 ? -3 : 3), 0, std::max(0, n - l.shown));
+                    dx_list_draw(l, rows);
+                }
+                break;
+            }
+            int row = dx_list_row(l, n, ev.xbutton.x_root, ev.xbutton.y_root);
+            bool inside = ev.xbutton.x_root >= l.x && ev.xbutton.x_root < l.x + l.w && ev.xbutton.y_root >= l.y &&
+                          ev.xbutton.y_root < l.y + l.h;
+            if (ev.type == ButtonPress && !inside) {
+                done = true;  // a click elsewhere cancels
+            } else if (ev.type == ButtonRelease && row >= 0) {
+                chosen = row;
+                done = true;
+            }
+            break;
+        }
+        case KeyPress: {
+            XKeyEvent copy = ev.xkey;
+            int vk = dx_vk(XLookupKeysym(&copy, 0));
+            switch (vk) {
+            case VK_ESCAPE:
+                done = true;
+                break;
+            case VK_RETURN:
+            case VK_TAB:
+            case VK_F4:
+                chosen = l.hot;
+                done = true;
+                break;
+            case VK_DOWN:
+                dx_list_move(l, n, l.hot + 1);
+                break;
+            case VK_UP:
+                dx_list_move(l, n, l.hot < 0 ? 0 : l.hot - 1);
+                break;
+            case VK_NEXT:
+                dx_list_move(l, n, l.hot + l.shown);
+                break;
+            case VK_PRIOR:
+                dx_list_move(l, n, l.hot - l.shown);
+                break;
+            case VK_HOME:
+                dx_list_move(l, n, 0);
+                break;
+            case VK_END:
+                dx_list_move(l, n, n - 1);
+                break;
+            default:
+                // a letter or digit: the next item starting with it
+                if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+                    for (int k = 1; k <= n; ++k) {
+                        int i = (l.hot + k + n) % n;
+                        const std::string& r = rows[std::size_t(i)];
+                        if (!r.empty() && std::toupper(static_cast<unsigned char>(r[0])) == vk) {
+                            dx_list_move(l, n, i);
+                            break;
+                        }
+                    }
+                break;
+            }
+            if (!done)
+                dx_list_draw(l, rows);
+            break;
+        }
+        case Expose:
+            if (ev.xexpose.window == l.xw) {
+                if (XTop* lt = dx_find_x(l.xw))
+                    lt->shown.clear();
+                dx_list_draw(l, rows);
+            } else {
+                dx_event(ev);
+            }
+            break;
+        default:
+            if (ev.xany.window != l.xw)
+                dx_event(ev);
+            break;
+        }
+    }
+    XUngrabKeyboard(d.dpy, CurrentTime);
+    XUngrabPointer(d.dpy, CurrentTime);
+    XDestroyWindow(d.dpy, l.xw);
+    std::erase_if(d.tops, [&](const XTop& x) { return x.xw == l.xw; });
+    XFlush(d.dpy);
+    return chosen;
+}
 
 bool display_on() { return xd().dpy != nullptr; }
 

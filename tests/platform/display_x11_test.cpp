@@ -3,6 +3,7 @@
 // posts, the menu bar opens popups whose items post WM_COMMAND, and a
 // message box over a window keeps clicks from it until it is answered.
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -255,6 +256,56 @@ TEST_F(DisplayX11Test, AltMnemonicsOpenTheMenuAndLettersPickItsItems)
                 EXPECT_EQ(m.wp, WPARAM(c.id)) << c.name;
             }
         EXPECT_EQ(any, c.id != 0) << c.name;
+    }
+}
+
+// A drop-down list's box opens its list below it on a click, F4 or Alt+Down;
+// a click on an item, the arrows, Home or a letter with Enter choose; Escape
+// cancels. The notifications are the ones the headless driver's choice sends.
+TEST_F(DisplayX11Test, ComboBoxListDropsDownAndTakesMouseAndKeys)
+{
+    constexpr int kCombo = 50;
+    HWND cb = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 300, 20, 150, 200,
+                           main, reinterpret_cast<HMENU>(std::uintptr_t(kCombo)), nullptr, nullptr);
+    ASSERT_TRUE(cb);
+    for (const char* item : {"Alpha", "Beta", "Gamma", "Delta"})
+        SendMessage(cb, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendMessage(cb, CB_SETCURSEL, 0, 0);
+    pump(200);
+    const std::string face = "mousemove " + at(320, 30) + " click 1";
+    auto row = [&](int k) { return at(340, 20 + 21 + 1 + 16 * k + 8); };
+    struct Case {
+        const char* name;
+        std::string open;  // xdotool arguments that drop the list
+        std::string then;  // and what the person does in it
+        int selected;
+        std::vector<WORD> codes;  // the box's drop, selection and close notifications
+    };
+    const std::vector<WORD> chose = {CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP};
+    const Case cases[] = {
+        {"click on an item", face, "mousemove " + row(2) + " click 1", 2, chose},
+        {"arrow and enter", face, "key Up Return", 1, chose},
+        {"escape cancels", face, "key Escape", 1, {CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}},
+        {"the same item again", face, "key Return", 1, {CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP}},
+        {"F4 and home", "key F4", "key Home Return", 0, chose},
+        {"alt+down and a letter", "key alt+Down", "key g Return", 2, chose},
+        {"a click elsewhere cancels", face, "mousemove " + at(100, 300) + " click 1", 2,
+         {CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}},
+    };
+    for (const Case& c : cases) {
+        dxt_seen.clear();
+        std::string script = "(sleep 0.7; xdotool " + c.then + ") >/dev/null 2>&1 &";
+        ASSERT_EQ(x.run(script), 0) << c.name;
+        ASSERT_EQ(x.run("xdotool " + c.open), 0) << c.name;
+        pump(1600);
+        std::vector<WORD> codes;
+        for (const DxtSeen& m : dxt_seen)
+            if (m.msg == WM_COMMAND && LOWORD(m.wp) == kCombo && HIWORD(m.wp) != CBN_SETFOCUS &&
+                HIWORD(m.wp) != CBN_KILLFOCUS)
+                codes.push_back(HIWORD(m.wp));
+        EXPECT_EQ(codes, c.codes) << c.name;
+        EXPECT_EQ(SendMessage(cb, CB_GETCURSEL, 0, 0), c.selected) << c.name;
+        EXPECT_FALSE(SendMessage(cb, CB_GETDROPPEDSTATE, 0, 0)) << c.name;
     }
 }
 
