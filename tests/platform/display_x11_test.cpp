@@ -4,6 +4,9 @@
 // message box over a window keeps clicks from it until it is answered.
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -28,6 +31,10 @@ int dxt_clicks_during_box = 0;
 bool dxt_in_box = false;
 
 constexpr UINT kDxtAskBox = WM_USER + 7;
+constexpr UINT_PTR kDxtLookTimer = 77;
+// Run once on the active window (a modal dialog the test has opened) by the
+// look timer: it starts the person's actions with the dialog's geometry known.
+std::function<void(HWND)> dxt_look;
 
 LRESULT dxt_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -55,6 +62,14 @@ LRESULT dxt_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
+    case WM_TIMER:
+        if (wp == kDxtLookTimer) {
+            KillTimer(h, kDxtLookTimer);
+            if (dxt_look)
+                dxt_look(GetActiveWindow());
+            return 0;
+        }
+        break;
     default:
         break;
     }
@@ -75,6 +90,7 @@ protected:
         UiTest::SetUp();
         dxt_seen.clear();
         dxt_box_result = -1;
+        dxt_look = nullptr;
         dxt_clicks_during_box = 0;
         if (!x.ready())
             GTEST_SKIP() << x.skip_reason();
@@ -135,6 +151,23 @@ protected:
     {
         POINT p = screen_of(cx, cy);
         return MAKELPARAM(WORD(p.x), WORD(p.y));
+    }
+    // The screen centre of a control of a dialog, as xdotool's "X Y".
+    static std::string centre_of(HWND dlg, int id, int dy = 0)
+    {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dlg, id), &r);
+        return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2 + dy);
+    }
+    // Once the dialog the test opens next is up, the person's xdotool
+    // commands (made from its window) run in the background.
+    void act_in_dialog(std::function<std::string(HWND)> commands)
+    {
+        dxt_look = [this, commands](HWND dlg) {
+            std::string script = "(" + commands(dlg) + ") >/dev/null 2>&1 &";
+            EXPECT_EQ(x.run(script), 0);
+        };
+        SetTimer(main, kDxtLookTimer, 500, nullptr);
     }
     bool saw(UINT msg, WPARAM wp, LPARAM lp)
     {
@@ -306,6 +339,152 @@ TEST_F(DisplayX11Test, ComboBoxListDropsDownAndTakesMouseAndKeys)
         EXPECT_EQ(codes, c.codes) << c.name;
         EXPECT_EQ(SendMessage(cb, CB_GETCURSEL, 0, 0), c.selected) << c.name;
         EXPECT_FALSE(SendMessage(cb, CB_GETDROPPEDSTATE, 0, 0)) << c.name;
+    }
+}
+
+// The colour dialog: a basic colour's box clicked, added to the custom
+// colours, OK; the fields typed; Escape leaves everything as it was.
+TEST_F(DisplayX11Test, ColorDialogIsAWindowThatTakesBoxesFieldsAndEscape)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string(HWND)> person;
+        BOOL result;
+        COLORREF colour;
+        COLORREF custom0;
+    };
+    const Case cases[] = {
+        {"basic box, added, OK",
+         [](HWND dlg) {
+             return "sleep 0.3; xdotool mousemove " + centre_of(dlg, 1008) + " click 1 sleep 0.3 mousemove " +
+                    centre_of(dlg, 712) + " click 1 sleep 0.3 mousemove " + centre_of(dlg, IDOK) + " click 1";
+         },
+         TRUE, RGB(255, 0, 0), RGB(255, 0, 0)},
+        {"fields typed, Enter",
+         [](HWND dlg) {
+             return "sleep 0.3; xdotool mousemove " + centre_of(dlg, 706) +
+                    " click 1 key End BackSpace BackSpace BackSpace type 10; xdotool key Tab type 20; "
+                    "xdotool key Tab type 30; xdotool key Return";
+         },
+         TRUE, RGB(10, 20, 30), RGB(7, 7, 7)},
+        {"escape", [](HWND) { return std::string("sleep 0.3; xdotool mousemove 5 5 key Escape"); }, FALSE,
+         RGB(1, 2, 3), RGB(7, 7, 7)},
+    };
+    for (const Case& c : cases) {
+        COLORREF custom[16] = {RGB(7, 7, 7)};
+        CHOOSECOLOR cc;
+        cc.hwndOwner = main;
+        cc.rgbResult = RGB(1, 2, 3);
+        cc.lpCustColors = custom;
+        cc.Flags = CC_RGBINIT;
+        act_in_dialog(c.person);
+        EXPECT_EQ(ChooseColor(&cc), c.result) << c.name;
+        EXPECT_EQ(cc.rgbResult, c.colour) << c.name;
+        EXPECT_EQ(custom[0], c.custom0) << c.name;
+        EXPECT_TRUE(IsWindowEnabled(main)) << c.name;
+    }
+}
+
+int dxt_start_in(HWND dlg, UINT msg, LPARAM, LPARAM data)
+{
+    if (msg == BFFM_INITIALIZED)
+        SendMessage(dlg, BFFM_SETSELECTION, TRUE, data);
+    return 0;
+}
+
+// The folder dialog lists the folder the caller starts it in; a double
+// click opens a subfolder and OK chooses it; a name typed in its field is
+// chosen too; Escape chooses nothing.
+TEST_F(DisplayX11Test, FolderDialogIsAWindowToBrowseAndChooseIn)
+{
+    xvfb_test::XvfbTempDir dir;
+    std::string root = dir.file("tree");
+    std::filesystem::create_directories(root + "/alpha");
+    std::filesystem::create_directories(root + "/beta");
+    // rows: "..", "alpha", "beta"
+    auto row = [](HWND dlg, int k) {
+        int h = int(SendDlgItemMessage(dlg, 1121, LB_GETITEMHEIGHT, 0, 0));
+        RECT r{};
+        GetWindowRect(GetDlgItem(dlg, 1121), &r);
+        return std::to_string(r.left + 30) + " " + std::to_string(r.top + 2 + h * k + h / 2);
+    };
+    struct Case {
+        const char* name;
+        UINT flags;
+        std::function<std::string(HWND)> person;
+        std::string chosen;  // "" for none
+    };
+    const Case cases[] = {
+        {"double click and OK", 0,
+         [&](HWND dlg) {
+             return "sleep 0.3; xdotool mousemove " + row(dlg, 2) + " click --repeat 2 --delay 80 1 sleep 0.4 " +
+                    "mousemove " + centre_of(dlg, IDOK) + " click 1";
+         },
+         root + "/beta"},
+        {"name typed", BIF_EDITBOX,
+         [&](HWND dlg) {
+             return "sleep 0.3; xdotool mousemove " + centre_of(dlg, kBrowseSelectionId) +
+                    " click 1 key End; for i in $(seq 60); do xdotool key BackSpace; done; "
+                    "xdotool type alpha; xdotool key Return";
+         },
+         root + "/alpha"},
+        {"escape", 0, [](HWND) { return std::string("sleep 0.3; xdotool key Escape"); }, ""},
+    };
+    for (const Case& c : cases) {
+        char display[260] = {};
+        BROWSEINFO bi{};
+        bi.hwndOwner = main;
+        bi.lpszTitle = "Pick a folder";
+        bi.ulFlags = BIF_RETURNONLYFSDIRS | c.flags;
+        bi.pszDisplayName = display;
+        bi.lpfn = dxt_start_in;
+        bi.lParam = reinterpret_cast<LPARAM>(root.c_str());
+        act_in_dialog(c.person);
+        LPITEMIDLIST id = SHBrowseForFolder(&bi);
+        char path[260] = {};
+        if (id) {
+            SHGetPathFromIDList(id, path);
+            CoTaskMemFree(id);
+        }
+        EXPECT_EQ(std::string(path), c.chosen) << c.name;
+        if (!c.chosen.empty())
+            EXPECT_EQ(std::string(display), std::filesystem::path(c.chosen).filename().string()) << c.name;
+    }
+}
+
+// Print set-up: the printers in a list that drops down; the one chosen is
+// the device the dialog gives back; Escape keeps the caller's.
+TEST_F(DisplayX11Test, PrintSetupIsAWindowChoosingThePrinter)
+{
+    struct Case {
+        const char* name;
+        std::string keys;
+        BOOL result;
+        std::string device;
+    };
+    const Case cases[] = {
+        {"another printer", "key F4 sleep 0.4 key m sleep 0.2 key Return sleep 0.4 key Return", TRUE,
+         "Mono Page Printer"},
+        {"escape", "key Escape", FALSE, ""},
+    };
+    for (const Case& c : cases) {
+        PRINTDLG pd;
+        pd.hwndOwner = main;
+        pd.Flags = PD_PRINTSETUP;
+        act_in_dialog([&](HWND) { return "sleep 0.3; xdotool " + c.keys; });
+        EXPECT_EQ(PrintDlg(&pd), c.result) << c.name;
+        std::string device;
+        if (pd.hDevNames) {
+            const BYTE* b = static_cast<const BYTE*>(GlobalLock(pd.hDevNames));
+            DEVNAMES dn;
+            std::memcpy(&dn, b, sizeof dn);
+            device = reinterpret_cast<const char*>(b + dn.wDeviceOffset);
+            GlobalUnlock(pd.hDevNames);
+            GlobalFree(pd.hDevNames);
+        }
+        if (pd.hDevMode)
+            GlobalFree(pd.hDevMode);
+        EXPECT_EQ(device, c.device) << c.name;
     }
 }
 
