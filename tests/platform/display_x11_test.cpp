@@ -32,6 +32,7 @@ bool dxt_in_box = false;
 
 constexpr UINT kDxtAskBox = WM_USER + 7;
 constexpr UINT_PTR kDxtLookTimer = 77;
+constexpr UINT_PTR kDxtGiveUpTimer = 78;  // a dialog the person's actions left open is cancelled, and the test fails
 // Run once on the active window (a modal dialog the test has opened) by the
 // look timer: it starts the person's actions with the dialog's geometry known.
 std::function<void(HWND)> dxt_look;
@@ -67,6 +68,15 @@ LRESULT dxt_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             KillTimer(h, kDxtLookTimer);
             if (dxt_look)
                 dxt_look(GetActiveWindow());
+            return 0;
+        }
+        if (wp == kDxtGiveUpTimer) {
+            KillTimer(h, kDxtGiveUpTimer);
+            HWND open = GetActiveWindow();
+            if (open && open != h) {
+                ADD_FAILURE() << "the person's actions left the dialog open";
+                PostMessage(open, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            }
             return 0;
         }
         break;
@@ -168,6 +178,7 @@ protected:
             EXPECT_EQ(x.run(script), 0);
         };
         SetTimer(main, kDxtLookTimer, 500, nullptr);
+        SetTimer(main, kDxtGiveUpTimer, 30000, nullptr);
     }
     bool saw(UINT msg, WPARAM wp, LPARAM lp)
     {
