@@ -308,11 +308,17 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             }
         }
         return 0;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         SetFocus(h);
-        if (display_on() && IsWindow(h) && GetFocus() == h)
+        // a drop-down list opens from anywhere on its box; a box with an edit
+        // field from its arrow, the field itself takes the click
+        RECT cr;
+        GetClientRect(h, &cr);
+        bool on_arrow = GET_X_LPARAM(lp) >= cr.right - 16;
+        if (display_on() && IsWindow(h) && GetFocus() == h && (!editable(h) || on_arrow))
             combo_drop_on_display(h);
         return 0;
+    }
     case WM_SETFOCUS:
         control_notify(h, CBN_SETFOCUS);
         return 0;

@@ -320,6 +320,13 @@ void dx_compose_window(Composition& t, HWND h, POINT org, RECT clip)
             continue;
         RECT in = client_inset(cw);
         RECT outer{org.x + cw->rect.left, org.y + cw->rect.top, org.x + cw->rect.right, org.y + cw->rect.bottom};
+        if (same_name(cw->class_name, "COMBOBOX") && !(cw->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) &&
+            (cw->style & 0x3) != CBS_SIMPLE) {
+            // a closed drop-down box shows its face only: its rectangle and
+            // scroll bar belong to the list, which drops as a window of its own
+            outer.bottom = std::min<LONG>(outer.bottom, outer.top + 21);
+            in = RECT{};
+        }
         RECT outer_clip;
         if (!IntersectRect(&outer_clip, &outer, &area))
             continue;

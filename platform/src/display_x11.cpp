@@ -471,14 +471,18 @@ void dx_event(XEvent& ev)
     }
 }
 
-void dx_drain()
+// Handles the events that have arrived; how many there were.
+int dx_drain()
 {
     XDisplay& d = xd();
+    int n = 0;
     while (XPending(d.dpy)) {
         XEvent ev;
         XNextEvent(d.dpy, &ev);
         dx_event(ev);
+        ++n;
     }
+    return n;
 }
 
 bool dx_anything_shown()
@@ -931,12 +935,14 @@ std::uint64_t display_clock_ms()
 bool display_wait(long long timeout_ms)
 {
     XDisplay& d = xd();
-    dx_drain();
+    // events that came in since the caller looked at its queue may have
+    // posted messages: the caller takes them before anything waits
+    int arrived = dx_drain();
     dx_sync();
     d.last_show = (long long)display_clock_ms();
     if (!dx_anything_shown() && timeout_ms < 0)
         return false;
-    if (XPending(d.dpy) == 0) {
+    if (arrived == 0 && XPending(d.dpy) == 0) {
         pollfd p{ConnectionNumber(d.dpy), POLLIN, 0};
         ::poll(&p, 1, int(std::min<long long>(timeout_ms, 1 << 30)));
     }

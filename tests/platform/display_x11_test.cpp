@@ -36,6 +36,7 @@ constexpr UINT_PTR kDxtGiveUpTimer = 78;  // a dialog the person's actions left 
 // Run once on the active window (a modal dialog the test has opened) by the
 // look timer: it starts the person's actions with the dialog's geometry known.
 std::function<void(HWND)> dxt_look;
+std::string dxt_look_caption;  // the dialog's caption
 
 LRESULT dxt_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -67,13 +68,13 @@ LRESULT dxt_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         if (wp == kDxtLookTimer) {
             KillTimer(h, kDxtLookTimer);
             if (dxt_look)
-                dxt_look(GetActiveWindow());
+                dxt_look(FindWindow("#32770", dxt_look_caption.c_str()));
             return 0;
         }
         if (wp == kDxtGiveUpTimer) {
             KillTimer(h, kDxtGiveUpTimer);
-            HWND open = GetActiveWindow();
-            if (open && open != h) {
+            HWND open = FindWindow("#32770", dxt_look_caption.c_str());
+            if (open) {
                 ADD_FAILURE() << "the person's actions left the dialog open";
                 PostMessage(open, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             }
@@ -171,14 +172,17 @@ protected:
     }
     // Once the dialog the test opens next is up, the person's xdotool
     // commands (made from its window) run in the background.
-    void act_in_dialog(std::function<std::string(HWND)> commands)
+    void act_in_dialog(const char* caption, std::function<std::string(HWND)> commands)
     {
+        dxt_look_caption = caption;
         dxt_look = [this, commands](HWND dlg) {
-            std::string script = "(" + commands(dlg) + ") >/dev/null 2>&1 &";
+            // the person acts once the dialog's window is on the screen
+            std::string script = "(xdotool search --sync --onlyvisible --name '^" + dxt_look_caption + "$'; " +
+                                 commands(dlg) + ") >/dev/null 2>&1 &";
             EXPECT_EQ(x.run(script), 0);
         };
         SetTimer(main, kDxtLookTimer, 500, nullptr);
-        SetTimer(main, kDxtGiveUpTimer, 30000, nullptr);
+        SetTimer(main, kDxtGiveUpTimer, 60000, nullptr);
     }
     bool saw(UINT msg, WPARAM wp, LPARAM lp)
     {
@@ -351,6 +355,27 @@ TEST_F(DisplayX11Test, ComboBoxListDropsDownAndTakesMouseAndKeys)
         EXPECT_EQ(SendMessage(cb, CB_GETCURSEL, 0, 0), c.selected) << c.name;
         EXPECT_FALSE(SendMessage(cb, CB_GETDROPPEDSTATE, 0, 0)) << c.name;
     }
+    // a box with an edit field: a click on the field only gives it the
+    // focus, its arrow drops the list
+    HWND ed = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 300, 250, 150, 200, main,
+                           reinterpret_cast<HMENU>(std::uintptr_t(kCombo + 1)), nullptr, nullptr);
+    ASSERT_TRUE(ed);
+    for (const char* item : {"Alpha", "Beta"})
+        SendMessage(ed, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    pump(200);
+    dxt_seen.clear();
+    ASSERT_EQ(x.run("xdotool mousemove " + at(320, 260) + " click 1"), 0);
+    pump(800);
+    EXPECT_TRUE(GetFocus() == ed);
+    for (const DxtSeen& m : dxt_seen)
+        EXPECT_FALSE(m.msg == WM_COMMAND && m.wp == MAKEWPARAM(kCombo + 1, CBN_DROPDOWN));
+    ASSERT_EQ(x.run("(sleep 0.7; xdotool mousemove " + at(340, 250 + 21 + 1 + 16 + 8) + " click 1) >/dev/null 2>&1 &"), 0);
+    ASSERT_EQ(x.run("xdotool mousemove " + at(300 + 150 - 8, 260) + " click 1"), 0);
+    pump(1600);
+    EXPECT_EQ(SendMessage(ed, CB_GETCURSEL, 0, 0), 1);
+    char text[32] = {};
+    GetWindowText(ed, text, int(sizeof text));
+    EXPECT_STREQ(text, "Beta");
 }
 
 // The colour dialog: a basic colour's box clicked, added to the custom
@@ -388,7 +413,7 @@ TEST_F(DisplayX11Test, ColorDialogIsAWindowThatTakesBoxesFieldsAndEscape)
         cc.rgbResult = RGB(1, 2, 3);
         cc.lpCustColors = custom;
         cc.Flags = CC_RGBINIT;
-        act_in_dialog(c.person);
+        act_in_dialog("Color", c.person);
         EXPECT_EQ(ChooseColor(&cc), c.result) << c.name;
         EXPECT_EQ(cc.rgbResult, c.colour) << c.name;
         EXPECT_EQ(custom[0], c.custom0) << c.name;
@@ -426,20 +451,20 @@ TEST_F(DisplayX11Test, FolderDialogIsAWindowToBrowseAndChooseIn)
         std::string chosen;  // "" for none
     };
     const Case cases[] = {
+        {"name typed", BIF_EDITBOX,
+         [&](HWND) {
+             // Tab from the list selects the field's text; the name typed replaces it
+             return std::string("sleep 0.3; xdotool key Tab; sleep 0.2; xdotool type alpha; xdotool key Return");
+         },
+         root + "/alpha"},
         {"double click and OK", 0,
          [&](HWND dlg) {
              return "sleep 0.3; xdotool mousemove " + row(dlg, 2) + " click --repeat 2 --delay 80 1 sleep 0.4 " +
                     "mousemove " + centre_of(dlg, IDOK) + " click 1";
          },
          root + "/beta"},
-        {"name typed", BIF_EDITBOX,
-         [&](HWND dlg) {
-             return "sleep 0.3; xdotool mousemove " + centre_of(dlg, kBrowseSelectionId) +
-                    " click 1 key End; for i in $(seq 60); do xdotool key BackSpace; done; "
-                    "xdotool type alpha; xdotool key Return";
-         },
-         root + "/alpha"},
-        {"escape", 0, [](HWND) { return std::string("sleep 0.3; xdotool key Escape"); }, ""},
+        {"escape", 0, [](HWND dlg) { return "sleep 0.3; xdotool mousemove " + centre_of(dlg, 1121) + " key Escape"; },
+         ""},
     };
     for (const Case& c : cases) {
         char display[260] = {};
@@ -450,7 +475,7 @@ TEST_F(DisplayX11Test, FolderDialogIsAWindowToBrowseAndChooseIn)
         bi.pszDisplayName = display;
         bi.lpfn = dxt_start_in;
         bi.lParam = reinterpret_cast<LPARAM>(root.c_str());
-        act_in_dialog(c.person);
+        act_in_dialog("Browse for Folder", c.person);
         LPITEMIDLIST id = SHBrowseForFolder(&bi);
         char path[260] = {};
         if (id) {
@@ -482,7 +507,7 @@ TEST_F(DisplayX11Test, PrintSetupIsAWindowChoosingThePrinter)
         PRINTDLG pd;
         pd.hwndOwner = main;
         pd.Flags = PD_PRINTSETUP;
-        act_in_dialog([&](HWND) { return "sleep 0.3; xdotool " + c.keys; });
+        act_in_dialog("Print Setup", [&](HWND) { return "sleep 0.3; xdotool " + c.keys; });
         EXPECT_EQ(PrintDlg(&pd), c.result) << c.name;
         std::string device;
         if (pd.hDevNames) {
