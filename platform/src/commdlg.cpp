@@ -13,10 +13,6 @@
 
 namespace plat {
 
-struct ITEMIDLIST {
-    std::string path;
-};
-
 namespace {
 
 std::string base_name(const std::string& p)
@@ -113,6 +109,8 @@ BOOL ChooseColor(CHOOSECOLOR* cc)
 {
     if (!cc)
         return FALSE;
+    if (detail::display_on())  // a person chooses in the dialog's window
+        return detail::commdlg_color_window(cc) ? TRUE : FALSE;
     CommonAnswer a = answer_common_dialog("color", "Color");
     if (!a.ok)
         return FALSE;
@@ -199,6 +197,18 @@ LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* bi)
 {
     if (!bi)
         return nullptr;
+    if (detail::display_on()) {  // a person browses the folders in the dialog's window
+        std::string chosen;
+        if (!detail::commdlg_folder_window(bi, &chosen))
+            return nullptr;
+        if (bi->pszDisplayName) {
+            std::string name = base_name(chosen);
+            std::size_t n = std::min<std::size_t>(name.size(), 259);
+            std::memcpy(bi->pszDisplayName, name.data(), n);
+            bi->pszDisplayName[n] = 0;
+        }
+        return new ITEMIDLIST{chosen};
+    }
     HWND dlg = fbr_create(bi);
     if (!dlg)
         return nullptr;

@@ -10,6 +10,7 @@
 #include "plat/gdi.h"
 #include "plat/messages.h"
 #include "plat/print.h"
+#include "display_internal.h"
 #include "drv_internal.h"
 
 namespace plat {
@@ -89,6 +90,14 @@ LRESULT template_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             EndDialog(dlg, 0);
             return TRUE;
         case kPrtSetup: {
+            if (detail::display_on()) {
+                std::string device = run->device;
+                if (detail::commdlg_printer_window(dlg, "Print Setup", &device)) {
+                    run->device = device;
+                    template_show_printer(dlg, run);
+                }
+                return TRUE;
+            }
             CommonAnswer a = answer_common_dialog("print", "Print Setup");
             if (a.ok && !a.paths.empty()) {
                 run->device = a.paths.front();
@@ -129,6 +138,10 @@ BOOL PrintDlg(PRINTDLG* pd)
             return FALSE;
         device = run.device;
         template_copies = run.copies;
+    } else if (!(pd->Flags & PD_RETURNDEFAULT) && detail::display_on()) {
+        if (!detail::commdlg_printer_window(pd->hwndOwner, (pd->Flags & PD_PRINTSETUP) ? "Print Setup" : "Print",
+                                            &device))
+            return FALSE;
     } else if (!(pd->Flags & PD_RETURNDEFAULT)) {
         CommonAnswer a = answer_common_dialog("print", (pd->Flags & PD_PRINTSETUP) ? "Print Setup" : "Print");
         if (!a.ok)

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "ctl_internal.h"
+#include "display_internal.h"
 
 namespace plat::detail {
 
@@ -119,6 +120,48 @@ void ctl_combobox_paint(HWND h)
         SendMessage(GetParent(h), WM_DRAWITEM, WPARAM(di.CtlID), LPARAM(&di));
         release_control_dc(h, di.hDC);
     }
+}
+
+// The choice of an item from the open list: the selection changes, the
+// choice is confirmed and the list closes.
+void combo_choose(HWND h, int index)
+{
+    bool changed = ctl_combobox_state(h)->cursel != index;
+    select(h, index);
+    if (changed)
+        control_notify(h, CBN_SELCHANGE);
+    if (IsWindow(h))
+        control_notify(h, CBN_SELENDOK);
+    if (IsWindow(h))
+        show_list(h, false);
+}
+
+// On a display the list drops down as a window of its own below the box,
+// where the person picks an item with the mouse or the keys, or cancels.
+void combo_drop_on_display(HWND h)
+{
+    if (ctl_combobox_kind(h) == CBS_SIMPLE || !IsWindowVisible(h) || !IsWindowEnabled(h))
+        return;
+    show_list(h, true);  // the owner may fill the list now
+    if (!IsWindow(h))
+        return;
+    ComboState* s = ctl_combobox_state(h);
+    std::vector<std::string> rows;
+    for (const auto& item : s->list.items)
+        rows.push_back(s->list.has_strings ? item.text : std::string());
+    RECT face;
+    GetWindowRect(h, &face);
+    face.bottom = std::min<LONG>(face.bottom, face.top + 21);  // the box as drawn; its list drops below
+    int chosen = display_track_list(h, rows, s->cursel, face);
+    if (!IsWindow(h))
+        return;
+    if (chosen >= 0 && ctl_combobox_state(h)->list.valid(chosen)) {
+        combo_choose(h, chosen);
+        return;
+    }
+    control_notify(h, CBN_SELENDCANCEL);
+    if (IsWindow(h))
+        show_list(h, false);
 }
 
 LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
@@ -246,7 +289,17 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CHAR:
         type_char(h, char(wp));
         return 0;
+    case WM_SYSKEYDOWN:
+        if (wp == WPARAM(VK_DOWN) && display_on()) {  // Alt+Down drops the list
+            combo_drop_on_display(h);
+            return 0;
+        }
+        break;
     case WM_KEYDOWN:
+        if (wp == WPARAM(VK_F4) && display_on()) {
+            combo_drop_on_display(h);
+            return 0;
+        }
         if (wp == WPARAM(VK_DOWN) || wp == WPARAM(VK_UP)) {
             int to = std::clamp(s->cursel + (wp == WPARAM(VK_DOWN) ? 1 : -1), 0, s->list.count() - 1);
             if (s->list.valid(to) && to != s->cursel) {
@@ -255,9 +308,17 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             }
         }
         return 0;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         SetFocus(h);
+        // a drop-down list opens from anywhere on its box; a box with an edit
+        // field from its arrow, the field itself takes the click
+        RECT cr;
+        GetClientRect(h, &cr);
+        bool on_arrow = GET_X_LPARAM(lp) >= cr.right - 16;
+        if (display_on() && IsWindow(h) && GetFocus() == h && (!editable(h) || on_arrow))
+            combo_drop_on_display(h);
         return 0;
+    }
     case WM_SETFOCUS:
         control_notify(h, CBN_SETFOCUS);
         return 0;
@@ -287,12 +348,7 @@ bool combo_user_select(HWND h, int index)
         show_list(h, true);
     if (!IsWindow(h) || !ctl_combobox_state(h)->list.valid(index))  // the notifications may have destroyed or emptied it
         return true;
-    bool changed = ctl_combobox_state(h)->cursel != index;
-    select(h, index);
-    if (changed)
-        control_notify(h, CBN_SELCHANGE);
-    control_notify(h, CBN_SELENDOK);
-    show_list(h, false);
+    combo_choose(h, index);
     return true;
 }
 

@@ -320,6 +320,13 @@ void dx_compose_window(Composition& t, HWND h, POINT org, RECT clip)
             continue;
         RECT in = client_inset(cw);
         RECT outer{org.x + cw->rect.left, org.y + cw->rect.top, org.x + cw->rect.right, org.y + cw->rect.bottom};
+        if (same_name(cw->class_name, "COMBOBOX") && !(cw->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) &&
+            (cw->style & 0x3) != CBS_SIMPLE) {
+            // a closed drop-down box shows its face only: its rectangle and
+            // scroll bar belong to the list, which drops as a window of its own
+            outer.bottom = std::min<LONG>(outer.bottom, outer.top + 21);
+            in = RECT{};
+        }
         RECT outer_clip;
         if (!IntersectRect(&outer_clip, &outer, &area))
             continue;
@@ -426,6 +433,22 @@ void dx_compose_menu(Composition& t, HMENU menu, const std::vector<RECT>& rows, 
     }
 }
 
+void dx_compose_list(Composition& t, const std::vector<std::string>& rows, int top, int row_h, int hot)
+{
+    t.next.assign(std::size_t(t.w) * std::size_t(t.h), 0xFFFFFF);
+    RECT e[4] = {{0, 0, t.w, 1}, {0, t.h - 1, t.w, t.h}, {0, 0, 1, t.h}, {t.w - 1, 0, t.w, t.h}};
+    for (RECT r : e)
+        dx_fill(t, r, 0x404040);
+    for (int i = top, y = 1; i < int(rows.size()) && y < t.h - 1; ++i, y += row_h) {
+        RECT r{1, y, t.w - 1, std::min(y + row_h, t.h - 1)};
+        std::uint32_t ink = 0x000000;
+        if (i == hot) {
+            dx_fill(t, r, kMenuHighlight);
+            ink = 0xFFFFFF;
+        }
+        dx_text(t, 4, y + (row_h - 13) / 2, rows[std::size_t(i)], ink, r);
+    }
+}
 
 }  // namespace plat::detail
 

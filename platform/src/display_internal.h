@@ -25,6 +25,10 @@ std::uint64_t display_clock_ms();
 // A popup menu tracked on the screen at (x, y); the chosen command, 0 for none.
 UINT display_track_popup(HMENU menu, int x, int y, HWND owner);
 
+// A combo box's list dropped below its box (screen rectangle), the current
+// item lit: the item chosen with the mouse or the keys, -1 when cancelled.
+int display_track_list(HWND owner, const std::vector<std::string>& rows, int current, RECT box);
+
 // What a top-level window shows, composed (display_compose.cpp).
 struct Composition {
     HWND hwnd = nullptr;
@@ -44,6 +48,8 @@ ComposeLayout dx_layout(const Window* w);
 void dx_compose(Composition& t);
 // A popup menu's items, each row a rectangle of the popup; hot is highlighted.
 void dx_compose_menu(Composition& t, HMENU menu, const std::vector<RECT>& rows, int hot);
+// A dropped list's rows from top on, each row_h high; hot is highlighted.
+void dx_compose_list(Composition& t, const std::vector<std::string>& rows, int top, int row_h, int hot);
 void dx_fill(Composition& t, RECT r, std::uint32_t rgb);
 int dx_text_width(const std::string& text);
 std::string dx_menu_label(const std::string& s);

@@ -14,6 +14,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -270,7 +271,31 @@ int dx_vk(KeySym k)
 
 bool dx_in(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-void dx_menu_bar(XTop& t, int item);
+void dx_menu_bar(XTop& t, int item, bool by_key = false);
+
+// The mnemonic of a menu text ("&File" -> 'F'), upper case; 0 for none.
+int dx_mnemonic(const std::string& text)
+{
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return std::toupper(static_cast<unsigned char>(text[i + 1]));
+        ++i;  // "&&" is an ampersand shown
+    }
+    return 0;
+}
+
+// The item of a menu whose mnemonic is the key's, -1 for none.
+int dx_mnemonic_item(HMENU menu, int vk)
+{
+    if (!((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
+        return -1;
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i)
+        if (dx_mnemonic(dx_menu_text(menu, i)) == vk)
+            return i;
+    return -1;
+}
 
 void dx_button(XTop& t, const XButtonEvent& e)
 {
@@ -280,8 +305,21 @@ void dx_button(XTop& t, const XButtonEvent& e)
         return;
     POINT p{t.rect.left + e.x, t.rect.top + e.y};
     bool press = e.type == ButtonPress;
-    if (e.button > 3)
-        return;  // the wheel: the program has no use for it
+    if (e.button > 7)
+        return;
+    if (e.button >= 4) {
+        // the wheel: a notch is a press and release of buttons 4/5 (up and
+        // down) or 6/7 (left and right); the press makes the message
+        if (!press || !IsWindowEnabled(t.hwnd))
+            return;
+        WPARAM keys = ((e.state & ShiftMask) ? MK_SHIFT : 0) | ((e.state & ControlMask) ? MK_CONTROL : 0) |
+                      ((e.state & Button1Mask) ? MK_LBUTTON : 0) | ((e.state & Button2Mask) ? MK_MBUTTON : 0) |
+                      ((e.state & Button3Mask) ? MK_RBUTTON : 0);
+        bool horizontal = e.button >= 6;
+        int delta = (e.button == 4 || e.button == 7) ? WHEEL_DELTA : -WHEEL_DELTA;
+        input_wheel_keys(t.hwnd, delta, p, horizontal, keys);  // to the focus window
+        return;
+    }
     HWND capture = GetCapture();
     ComposeLayout l = dx_layout(w);
     RECT in = client_inset(w);
@@ -403,6 +441,18 @@ void dx_event(XEvent& ev)
         break;
     case KeyPress:
     case KeyRelease:
+        if (ev.type == KeyPress && (ev.xkey.state & Mod1Mask) && IsWindowEnabled(t->hwnd)) {
+            // Alt with a letter of the menu bar opens that menu, as a click on it does
+            XKeyEvent copy = ev.xkey;
+            HMENU bar = GetMenu(t->hwnd);
+            int item = bar ? dx_mnemonic_item(bar, dx_vk(XLookupKeysym(&copy, 0))) : -1;
+            if (item >= 0 && std::size_t(item) < t->bar_items.size()) {
+                if (GetActiveWindow() != t->hwnd)
+                    SetActiveWindow(t->hwnd);
+                dx_menu_bar(*t, item, true);
+                break;
+            }
+        }
         dx_key(ev.xkey);
         break;
     case ConfigureNotify:
@@ -421,14 +471,18 @@ void dx_event(XEvent& ev)
     }
 }
 
-void dx_drain()
+// Handles the events that have arrived; how many there were.
+int dx_drain()
 {
     XDisplay& d = xd();
+    int n = 0;
     while (XPending(d.dpy)) {
         XEvent ev;
         XNextEvent(d.dpy, &ev);
         dx_event(ev);
+        ++n;
     }
+    return n;
 }
 
 bool dx_anything_shown()
@@ -506,12 +560,22 @@ void dx_popup_close(DxPopup& p)
 // (its id), or the person clicks elsewhere or presses Escape (0). Submenus
 // open on a click or as the pointer rests on them; WM_INITMENUPOPUP goes to
 // the owner before each one opens.
-UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos)
+UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = false)
 {
     XDisplay& d = xd();
     std::vector<DxPopup> open;
     SendMessage(owner, WM_INITMENUPOPUP, WPARAM(first), MAKELPARAM(WORD(std::max(bar_pos, 0)), FALSE));
     open.push_back(dx_popup_open(first, x, y));
+    auto first_selectable = [&](DxPopup& p) {
+        for (int i = 0; i < int(p.rows.size()); ++i)
+            if (!(GetMenuState(p.menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR)) {
+                p.hot = i;
+                dx_popup_draw(p);
+                return;
+            }
+    };
+    if (by_key)  // opened from the keyboard: its first item is lit, as the arrows move from there
+        first_selectable(open.front());
     XGrabPointer(d.dpy, open.front().xw, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                  GrabModeAsync, 0, 0, CurrentTime);
     XGrabKeyboard(d.dpy, open.front().xw, False, GrabModeAsync, GrabModeAsync, CurrentTime);
@@ -594,6 +658,13 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos)
         case KeyPress: {
             XKeyEvent copy = ev.xkey;
             int vk = dx_vk(XLookupKeysym(&copy, 0));
+            // a mnemonic picks its item of the innermost popup, as Enter on it does
+            int by_letter = dx_mnemonic_item(open.back().menu, vk);
+            if (by_letter >= 0) {
+                open.back().hot = by_letter;
+                dx_popup_draw(open.back());
+                vk = VK_RETURN;
+            }
             if (vk == VK_ESCAPE)
                 done = true;
             else if (vk == VK_F1 || vk == VK_RETURN) {
@@ -602,7 +673,12 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos)
                     menu_key(owner, VK_F1);
                 } else if (p.hot >= 0) {
                     UINT st = GetMenuState(p.menu, UINT(p.hot), MF_BYPOSITION);
-                    if (!(st & (MF_POPUP | MF_SEPARATOR | MF_GRAYED | MF_DISABLED))) {
+                    if ((st & MF_POPUP) && !(st & (MF_GRAYED | MF_DISABLED))) {
+                        std::size_t level = open.size() - 1;  // p goes as the list grows
+                        open_sub(level, p.hot);
+                        if (open.size() > level + 1)
+                            first_selectable(open.back());
+                    } else if (!(st & (MF_POPUP | MF_SEPARATOR | MF_GRAYED | MF_DISABLED))) {
                         chosen = GetMenuItemID(p.menu, p.hot);
                         done = true;
                     }
@@ -646,7 +722,7 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos)
     return chosen;
 }
 
-void dx_menu_bar(XTop& t, int item)
+void dx_menu_bar(XTop& t, int item, bool by_key)
 {
     HWND owner = t.hwnd;
     HMENU bar = GetMenu(owner);
@@ -658,14 +734,193 @@ void dx_menu_bar(XTop& t, int item)
     HMENU sub = GetSubMenu(bar, item);
     UINT id = 0;
     if (sub)
-        id = dx_track(sub, x, y, owner, item);
+        id = dx_track(sub, x, y, owner, item, by_key);
     else if (!(GetMenuState(bar, UINT(item), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
         id = GetMenuItemID(bar, item);
     if (id && IsWindow(owner))
         PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
 }
 
+// ---- a combo box's dropped list ----
+
+constexpr int kListRow = 16;
+constexpr int kListRowsShown = 12;  // more items scroll
+
+struct DxList {
+    ::Window xw = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    int top = 0;  // first row shown
+    int hot = -1;
+    int shown = 0;  // rows the window holds
+};
+
+void dx_list_draw(DxList& l, const std::vector<std::string>& rows)
+{
+    XTop* t = dx_find_x(l.xw);
+    if (!t)
+        return;
+    dx_compose_list(*t, rows, l.top, kListRow, l.hot);
+    dx_present(*t);
+    XFlush(xd().dpy);
+}
+
+// The row of the list at a screen point, -1 outside it.
+int dx_list_row(const DxList& l, int n, int rx, int ry)
+{
+    if (rx < l.x || rx >= l.x + l.w || ry < l.y + 1 || ry >= l.y + l.h - 1)
+        return -1;
+    int row = l.top + (ry - l.y - 1) / kListRow;
+    return row < n ? row : -1;
+}
+
+// Moves the lit row to `to` (clamped), scrolling it into view.
+void dx_list_move(DxList& l, int n, int to)
+{
+    if (n <= 0)
+        return;
+    l.hot = std::clamp(to, 0, n - 1);
+    if (l.hot < l.top)
+        l.top = l.hot;
+    if (l.hot >= l.top + l.shown)
+        l.top = l.hot - l.shown + 1;
+}
+
 }  // namespace
+
+int display_track_list(HWND owner, const std::vector<std::string>& rows, int current, RECT box)
+{
+    XDisplay& d = xd();
+    dx_sync();
+    const int n = int(rows.size());
+    DxList l;
+    l.shown = std::max(1, std::min(n, kListRowsShown));
+    l.w = std::max<int>(box.right - box.left, 40);
+    l.h = l.shown * kListRow + 2;
+    l.x = std::max(0, std::min<int>(box.left, GetSystemMetrics(SM_CXSCREEN) - l.w));
+    l.y = box.bottom + l.h <= GetSystemMetrics(SM_CYSCREEN) ? int(box.bottom) : std::max(0, int(box.top) - l.h);
+    l.hot = current >= 0 && current < n ? current : -1;
+    l.top = 0;
+    if (l.hot >= 0)
+        dx_list_move(l, n, l.hot);
+    XTop t;
+    t.menu_window = true;
+    t.xw = dx_make_window(l.x, l.y, l.w, l.h, true);
+    t.w = l.w;
+    t.h = l.h;
+    t.rect = RECT{l.x, l.y, l.x + l.w, l.y + l.h};
+    l.xw = t.xw;
+    d.tops.push_back(t);
+    XMapRaised(d.dpy, l.xw);
+    dx_list_draw(l, rows);
+    XGrabPointer(d.dpy, l.xw, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, 0, 0, CurrentTime);
+    XGrabKeyboard(d.dpy, l.xw, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XFlush(d.dpy);
+    int chosen = -1;
+    bool done = false;
+    while (!done && IsWindow(owner)) {
+        XEvent ev;
+        XNextEvent(d.dpy, &ev);
+        switch (ev.type) {
+        case MotionNotify: {
+            int row = dx_list_row(l, n, ev.xmotion.x_root, ev.xmotion.y_root);
+            if (row >= 0 && row != l.hot) {
+                l.hot = row;
+                dx_list_draw(l, rows);
+            }
+            break;
+        }
+        case ButtonPress:
+        case ButtonRelease: {
+            unsigned b = ev.xbutton.button;
+            if (b == 4 || b == 5) {  // the wheel scrolls the list
+                if (ev.type == ButtonPress) {
+                    l.top = std::clamp(l.top + (b == 4 ? -3 : 3), 0, std::max(0, n - l.shown));
+                    dx_list_draw(l, rows);
+                }
+                break;
+            }
+            int row = dx_list_row(l, n, ev.xbutton.x_root, ev.xbutton.y_root);
+            bool inside = ev.xbutton.x_root >= l.x && ev.xbutton.x_root < l.x + l.w && ev.xbutton.y_root >= l.y &&
+                          ev.xbutton.y_root < l.y + l.h;
+            if (ev.type == ButtonPress && !inside) {
+                done = true;  // a click elsewhere cancels
+            } else if (ev.type == ButtonRelease && row >= 0) {
+                chosen = row;
+                done = true;
+            }
+            break;
+        }
+        case KeyPress: {
+            XKeyEvent copy = ev.xkey;
+            int vk = dx_vk(XLookupKeysym(&copy, 0));
+            switch (vk) {
+            case VK_ESCAPE:
+                done = true;
+                break;
+            case VK_RETURN:
+            case VK_TAB:
+            case VK_F4:
+                chosen = l.hot;
+                done = true;
+                break;
+            case VK_DOWN:
+                dx_list_move(l, n, l.hot + 1);
+                break;
+            case VK_UP:
+                dx_list_move(l, n, l.hot < 0 ? 0 : l.hot - 1);
+                break;
+            case VK_NEXT:
+                dx_list_move(l, n, l.hot + l.shown);
+                break;
+            case VK_PRIOR:
+                dx_list_move(l, n, l.hot - l.shown);
+                break;
+            case VK_HOME:
+                dx_list_move(l, n, 0);
+                break;
+            case VK_END:
+                dx_list_move(l, n, n - 1);
+                break;
+            default:
+                // a letter or digit: the next item starting with it
+                if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+                    for (int k = 1; k <= n; ++k) {
+                        int i = (l.hot + k + n) % n;
+                        const std::string& r = rows[std::size_t(i)];
+                        if (!r.empty() && std::toupper(static_cast<unsigned char>(r[0])) == vk) {
+                            dx_list_move(l, n, i);
+                            break;
+                        }
+                    }
+                break;
+            }
+            if (!done)
+                dx_list_draw(l, rows);
+            break;
+        }
+        case Expose:
+            if (ev.xexpose.window == l.xw) {
+                if (XTop* lt = dx_find_x(l.xw))
+                    lt->shown.clear();
+                dx_list_draw(l, rows);
+            } else {
+                dx_event(ev);
+            }
+            break;
+        default:
+            if (ev.xany.window != l.xw)
+                dx_event(ev);
+            break;
+        }
+    }
+    XUngrabKeyboard(d.dpy, CurrentTime);
+    XUngrabPointer(d.dpy, CurrentTime);
+    XDestroyWindow(d.dpy, l.xw);
+    std::erase_if(d.tops, [&](const XTop& x) { return x.xw == l.xw; });
+    XFlush(d.dpy);
+    return chosen;
+}
 
 bool display_on() { return xd().dpy != nullptr; }
 
@@ -680,12 +935,14 @@ std::uint64_t display_clock_ms()
 bool display_wait(long long timeout_ms)
 {
     XDisplay& d = xd();
-    dx_drain();
+    // events that came in since the caller looked at its queue may have
+    // posted messages: the caller takes them before anything waits
+    int arrived = dx_drain();
     dx_sync();
     d.last_show = (long long)display_clock_ms();
     if (!dx_anything_shown() && timeout_ms < 0)
         return false;
-    if (XPending(d.dpy) == 0) {
+    if (arrived == 0 && XPending(d.dpy) == 0) {
         pollfd p{ConnectionNumber(d.dpy), POLLIN, 0};
         ::poll(&p, 1, int(std::min<long long>(timeout_ms, 1 << 30)));
     }

@@ -9,6 +9,15 @@
 #include "plat/testdriver.h"
 #include "win_internal.h"
 
+namespace plat {
+
+// A folder chosen in the folder dialog.
+struct ITEMIDLIST {
+    std::string path;
+};
+
+}  // namespace plat
+
 namespace plat::detail {
 
 void driver_log(const std::string& kind, const std::string& name, const std::string& caption, const std::string& text,
@@ -30,5 +39,11 @@ BOOL commdlg_file_template_dialog(OPENFILENAME* ofn, const char* kind);
 // answer_common_dialog for a dialog with a window of its own: the script's
 // look runs on it before the answer is given.
 CommonAnswer answer_common_on(const char* kind, const char* title, HWND dlg);
+// The colour, folder and printer dialogs in windows a person answers (on a
+// display): true when the choice was made (cc filled, the folder or the
+// printer's name given back).
+bool commdlg_color_window(CHOOSECOLOR* cc);
+bool commdlg_folder_window(BROWSEINFO* bi, std::string* chosen);
+bool commdlg_printer_window(HWND owner, const char* caption, std::string* device);
 
 }  // namespace plat::detail

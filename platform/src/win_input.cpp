@@ -84,6 +84,18 @@ void note_input_message(const MSG& m)
     }
 }
 
+void input_wheel_keys(HWND h, int delta, POINT screen, bool horizontal, WPARAM keys)
+{
+    if (!win(h))
+        return;
+    cursor_set_silent(screen);
+    HWND target = GetFocus();
+    if (!target)
+        target = h;
+    WPARAM wp = (WPARAM(WORD(std::int16_t(std::clamp(delta, -32768, 32767)))) << 16) | (keys & 0xFFFF);
+    PostMessage(target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wp, MAKELPARAM(WORD(screen.x), WORD(screen.y)));
+}
+
 void hooks_reset() { input().hooks.clear(); }
 void input_reset() { input().keys.fill(0); }
 
@@ -153,6 +165,15 @@ void input_mouse(HWND h, UINT msg, int x, int y)
     if (msg == WM_MBUTTONUP)
         flags &= ~MK_MBUTTON;
     PostMessage(target, msg, flags, MAKELPARAM(WORD(c.x), WORD(c.y)));
+}
+
+void input_wheel(HWND h, int delta, int x, int y, bool horizontal)
+{
+    if (!win(h))
+        return;
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    input_wheel_keys(h, delta, p, horizontal, mouse_flags());
 }
 
 HHOOK SetWindowsHookEx(int kind, HOOKPROC proc, HINSTANCE, DWORD)

@@ -125,6 +125,9 @@ bool timer_take(MSG* msg, bool (*accept)(HWND, HWND), HWND filter, bool remove);
 void note_input_message(const MSG& msg);
 void input_reset();
 void cursor_set_silent(POINT p);
+// The wheel message with the mouse key flags given (the display backend's
+// come with the event), posted as input_wheel posts it.
+void input_wheel_keys(HWND hwnd, int delta, POINT screen, bool horizontal, WPARAM keys);
 
 // Device context for owner-drawn controls; null until the drawing layer gives one.
 HDC control_dc(HWND hwnd);

@@ -320,6 +320,11 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return LRESULT(w->font);
     case WM_MOUSEACTIVATE:
         return 1;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:  // a child that does not take the wheel passes it to its parent
+        if ((w->style & WS_CHILD) && w->parent)
+            return SendMessage(w->parent, msg, wp, lp);
+        return 0;
     case WM_CANCELMODE:
         if (mgr().capture == h)
             ReleaseCapture();

@@ -3,6 +3,10 @@
 // posts, the menu bar opens popups whose items post WM_COMMAND, and a
 // message box over a window keeps clicks from it until it is answered.
 #include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,6 +31,12 @@ int dxt_clicks_during_box = 0;
 bool dxt_in_box = false;
 
 constexpr UINT kDxtAskBox = WM_USER + 7;
+constexpr UINT_PTR kDxtLookTimer = 77;
+constexpr UINT_PTR kDxtGiveUpTimer = 78;  // a dialog the person's actions left open is cancelled, and the test fails
+// Run once on the active window (a modal dialog the test has opened) by the
+// look timer: it starts the person's actions with the dialog's geometry known.
+std::function<void(HWND)> dxt_look;
+std::string dxt_look_caption;  // the dialog's caption
 
 LRESULT dxt_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -54,6 +64,23 @@ LRESULT dxt_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
+    case WM_TIMER:
+        if (wp == kDxtLookTimer) {
+            KillTimer(h, kDxtLookTimer);
+            if (dxt_look)
+                dxt_look(FindWindow("#32770", dxt_look_caption.c_str()));
+            return 0;
+        }
+        if (wp == kDxtGiveUpTimer) {
+            KillTimer(h, kDxtGiveUpTimer);
+            HWND open = FindWindow("#32770", dxt_look_caption.c_str());
+            if (open) {
+                ADD_FAILURE() << "the person's actions left the dialog open";
+                PostMessage(open, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            }
+            return 0;
+        }
+        break;
     default:
         break;
     }
@@ -74,6 +101,7 @@ protected:
         UiTest::SetUp();
         dxt_seen.clear();
         dxt_box_result = -1;
+        dxt_look = nullptr;
         dxt_clicks_during_box = 0;
         if (!x.ready())
             GTEST_SKIP() << x.skip_reason();
@@ -130,6 +158,32 @@ protected:
         POINT p = screen_of(cx, cy);
         return std::to_string(p.x) + " " + std::to_string(p.y);
     }
+    LPARAM screen_lp(int cx, int cy)
+    {
+        POINT p = screen_of(cx, cy);
+        return MAKELPARAM(WORD(p.x), WORD(p.y));
+    }
+    // The screen centre of a control of a dialog, as xdotool's "X Y".
+    static std::string centre_of(HWND dlg, int id, int dy = 0)
+    {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dlg, id), &r);
+        return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2 + dy);
+    }
+    // Once the dialog the test opens next is up, the person's xdotool
+    // commands (made from its window) run in the background.
+    void act_in_dialog(const char* caption, std::function<std::string(HWND)> commands)
+    {
+        dxt_look_caption = caption;
+        dxt_look = [this, commands](HWND dlg) {
+            // the person acts once the dialog's window is on the screen
+            std::string script = "(xdotool search --sync --onlyvisible --name '^" + dxt_look_caption + "$'; " +
+                                 commands(dlg) + ") >/dev/null 2>&1 &";
+            EXPECT_EQ(x.run(script), 0);
+        };
+        SetTimer(main, kDxtLookTimer, 500, nullptr);
+        SetTimer(main, kDxtGiveUpTimer, 60000, nullptr);
+    }
     bool saw(UINT msg, WPARAM wp, LPARAM lp)
     {
         for (const DxtSeen& s : dxt_seen)
@@ -181,6 +235,15 @@ TEST_F(DisplayX11Test, MouseAndKeysArriveAsTheirMessages)
         {"escape", "key Escape", WM_KEYDOWN, VK_ESCAPE, 1},
         {"arrow", "key Left", WM_KEYDOWN, VK_LEFT, 1},
         {"keypad plus", "key KP_Add", WM_KEYDOWN, VK_ADD, 1},
+        // the wheel: its turn in the high word, the keys held in the low, the screen point
+        {"wheel away", "mousemove " + at(200, 150) + " click 4", WM_MOUSEWHEEL, WPARAM(WHEEL_DELTA) << 16,
+         screen_lp(200, 150)},
+        {"wheel towards with ctrl", "mousemove " + at(210, 150) + " keydown ctrl click 5 keyup ctrl", WM_MOUSEWHEEL,
+         (WPARAM(WORD(-WHEEL_DELTA)) << 16) | MK_CONTROL, screen_lp(210, 150)},
+        {"wheel left with shift", "mousemove " + at(220, 150) + " keydown shift click 6 keyup shift", WM_MOUSEHWHEEL,
+         (WPARAM(WORD(-WHEEL_DELTA)) << 16) | MK_SHIFT, screen_lp(220, 150)},
+        {"wheel right", "mousemove " + at(230, 150) + " click 7", WM_MOUSEHWHEEL, WPARAM(WHEEL_DELTA) << 16,
+         screen_lp(230, 150)},
     };
     for (const Case& c : cases) {
         dxt_seen.clear();
@@ -210,6 +273,255 @@ TEST_F(DisplayX11Test, MenuBarItemPostsItsCommandAndGreyItemsDoNot)
     ASSERT_EQ(x.run(open_file), 0);
     pump(1800);
     EXPECT_FALSE(saw(WM_COMMAND, 102, 0));
+}
+
+// Alt with a menu bar's letter opens that menu; a letter in it picks its
+// item, a grey one nothing; the arrows start from the first item.
+TEST_F(DisplayX11Test, AltMnemonicsOpenTheMenuAndLettersPickItsItems)
+{
+    struct Case {
+        const char* name;
+        const char* keys;  // typed once the menu is open
+        UINT id;           // the command posted, 0 for none
+    };
+    const Case cases[] = {
+        {"letter of an item", "n", 101},
+        {"letter after an ampersand inside the text", "x", 103},
+        {"grey item's letter", "o Escape", 0},
+        {"arrows from the first item", "Down Down Return", 103},
+        {"a letter no item has", "q Escape", 0},
+    };
+    for (const Case& c : cases) {
+        dxt_seen.clear();
+        std::string script = std::string("(sleep 0.6; xdotool key --delay 120 ") + c.keys + ") >/dev/null 2>&1 &";
+        ASSERT_EQ(x.run(script), 0) << c.name;
+        ASSERT_EQ(x.run("xdotool key alt+f"), 0) << c.name;
+        pump(1500);
+        bool any = false;
+        for (const DxtSeen& m : dxt_seen)
+            if (m.msg == WM_COMMAND) {
+                any = true;
+                EXPECT_EQ(m.wp, WPARAM(c.id)) << c.name;
+            }
+        EXPECT_EQ(any, c.id != 0) << c.name;
+    }
+}
+
+// A drop-down list's box opens its list below it on a click, F4 or Alt+Down;
+// a click on an item, the arrows, Home or a letter with Enter choose; Escape
+// cancels. The notifications are the ones the headless driver's choice sends.
+TEST_F(DisplayX11Test, ComboBoxListDropsDownAndTakesMouseAndKeys)
+{
+    constexpr int kCombo = 50;
+    HWND cb = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 300, 20, 150, 200,
+                           main, reinterpret_cast<HMENU>(std::uintptr_t(kCombo)), nullptr, nullptr);
+    ASSERT_TRUE(cb);
+    for (const char* item : {"Alpha", "Beta", "Gamma", "Delta"})
+        SendMessage(cb, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendMessage(cb, CB_SETCURSEL, 0, 0);
+    pump(200);
+    const std::string face = "mousemove " + at(320, 30) + " click 1";
+    auto row = [&](int k) { return at(340, 20 + 21 + 1 + 16 * k + 8); };
+    struct Case {
+        const char* name;
+        std::string open;  // xdotool arguments that drop the list
+        std::string then;  // and what the person does in it
+        int selected;
+        std::vector<WORD> codes;  // the box's drop, selection and close notifications
+    };
+    const std::vector<WORD> chose = {CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP};
+    const Case cases[] = {
+        {"click on an item", face, "mousemove " + row(2) + " click 1", 2, chose},
+        {"arrow and enter", face, "key Up Return", 1, chose},
+        {"escape cancels", face, "key Escape", 1, {CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}},
+        {"the same item again", face, "key Return", 1, {CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP}},
+        {"F4 and home", "key F4", "key Home Return", 0, chose},
+        {"alt+down and a letter", "key alt+Down", "key g Return", 2, chose},
+        {"a click elsewhere cancels", face, "mousemove " + at(100, 300) + " click 1", 2,
+         {CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}},
+    };
+    for (const Case& c : cases) {
+        dxt_seen.clear();
+        std::string script = "(sleep 0.7; xdotool " + c.then + ") >/dev/null 2>&1 &";
+        ASSERT_EQ(x.run(script), 0) << c.name;
+        ASSERT_EQ(x.run("xdotool " + c.open), 0) << c.name;
+        pump(1600);
+        std::vector<WORD> codes;
+        for (const DxtSeen& m : dxt_seen)
+            if (m.msg == WM_COMMAND && LOWORD(m.wp) == kCombo && HIWORD(m.wp) != CBN_SETFOCUS &&
+                HIWORD(m.wp) != CBN_KILLFOCUS)
+                codes.push_back(HIWORD(m.wp));
+        EXPECT_EQ(codes, c.codes) << c.name;
+        EXPECT_EQ(SendMessage(cb, CB_GETCURSEL, 0, 0), c.selected) << c.name;
+        EXPECT_FALSE(SendMessage(cb, CB_GETDROPPEDSTATE, 0, 0)) << c.name;
+    }
+    // a box with an edit field: a click on the field only gives it the
+    // focus, its arrow drops the list
+    HWND ed = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 300, 250, 150, 200, main,
+                           reinterpret_cast<HMENU>(std::uintptr_t(kCombo + 1)), nullptr, nullptr);
+    ASSERT_TRUE(ed);
+    for (const char* item : {"Alpha", "Beta"})
+        SendMessage(ed, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    pump(200);
+    dxt_seen.clear();
+    ASSERT_EQ(x.run("xdotool mousemove " + at(320, 260) + " click 1"), 0);
+    pump(800);
+    EXPECT_TRUE(GetFocus() == ed);
+    for (const DxtSeen& m : dxt_seen)
+        EXPECT_FALSE(m.msg == WM_COMMAND && m.wp == MAKEWPARAM(kCombo + 1, CBN_DROPDOWN));
+    ASSERT_EQ(x.run("(sleep 0.7; xdotool mousemove " + at(340, 250 + 21 + 1 + 16 + 8) + " click 1) >/dev/null 2>&1 &"), 0);
+    ASSERT_EQ(x.run("xdotool mousemove " + at(300 + 150 - 8, 260) + " click 1"), 0);
+    pump(1600);
+    EXPECT_EQ(SendMessage(ed, CB_GETCURSEL, 0, 0), 1);
+    char text[32] = {};
+    GetWindowText(ed, text, int(sizeof text));
+    EXPECT_STREQ(text, "Beta");
+}
+
+// The colour dialog: a basic colour's box clicked, added to the custom
+// colours, OK; the fields typed; Escape leaves everything as it was.
+TEST_F(DisplayX11Test, ColorDialogIsAWindowThatTakesBoxesFieldsAndEscape)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string(HWND)> person;
+        BOOL result;
+        COLORREF colour;
+        COLORREF custom0;
+    };
+    const Case cases[] = {
+        {"basic box, added, OK",
+         [](HWND dlg) {
+             return "sleep 0.3; xdotool mousemove " + centre_of(dlg, 1008) + " click 1 sleep 0.3 mousemove " +
+                    centre_of(dlg, 712) + " click 1 sleep 0.3 mousemove " + centre_of(dlg, IDOK) + " click 1";
+         },
+         TRUE, RGB(255, 0, 0), RGB(255, 0, 0)},
+        {"fields typed, Enter",
+         [](HWND dlg) {
+             return "sleep 0.3; xdotool mousemove " + centre_of(dlg, 706) +
+                    " click 1 key End BackSpace BackSpace BackSpace type 10; xdotool key Tab type 20; "
+                    "xdotool key Tab type 30; xdotool key Return";
+         },
+         TRUE, RGB(10, 20, 30), RGB(7, 7, 7)},
+        {"escape", [](HWND) { return std::string("sleep 0.3; xdotool mousemove 5 5 key Escape"); }, FALSE,
+         RGB(1, 2, 3), RGB(7, 7, 7)},
+    };
+    for (const Case& c : cases) {
+        COLORREF custom[16] = {RGB(7, 7, 7)};
+        CHOOSECOLOR cc;
+        cc.hwndOwner = main;
+        cc.rgbResult = RGB(1, 2, 3);
+        cc.lpCustColors = custom;
+        cc.Flags = CC_RGBINIT;
+        act_in_dialog("Color", c.person);
+        EXPECT_EQ(ChooseColor(&cc), c.result) << c.name;
+        EXPECT_EQ(cc.rgbResult, c.colour) << c.name;
+        EXPECT_EQ(custom[0], c.custom0) << c.name;
+        EXPECT_TRUE(IsWindowEnabled(main)) << c.name;
+    }
+}
+
+int dxt_start_in(HWND dlg, UINT msg, LPARAM, LPARAM data)
+{
+    if (msg == BFFM_INITIALIZED)
+        SendMessage(dlg, BFFM_SETSELECTION, TRUE, data);
+    return 0;
+}
+
+// The folder dialog lists the folder the caller starts it in; a double
+// click opens a subfolder and OK chooses it; a name typed in its field is
+// chosen too; Escape chooses nothing.
+TEST_F(DisplayX11Test, FolderDialogIsAWindowToBrowseAndChooseIn)
+{
+    xvfb_test::XvfbTempDir dir;
+    std::string root = dir.file("tree");
+    std::filesystem::create_directories(root + "/alpha");
+    std::filesystem::create_directories(root + "/beta");
+    // rows: "..", "alpha", "beta"
+    auto row = [](HWND dlg, int k) {
+        int h = int(SendDlgItemMessage(dlg, 1121, LB_GETITEMHEIGHT, 0, 0));
+        RECT r{};
+        GetWindowRect(GetDlgItem(dlg, 1121), &r);
+        return std::to_string(r.left + 30) + " " + std::to_string(r.top + 2 + h * k + h / 2);
+    };
+    struct Case {
+        const char* name;
+        UINT flags;
+        std::function<std::string(HWND)> person;
+        std::string chosen;  // "" for none
+    };
+    const Case cases[] = {
+        {"name typed", BIF_EDITBOX,
+         [&](HWND) {
+             // Tab from the list selects the field's text; the name typed replaces it
+             return std::string("sleep 0.3; xdotool key Tab; sleep 0.2; xdotool type alpha; xdotool key Return");
+         },
+         root + "/alpha"},
+        {"double click and OK", 0,
+         [&](HWND dlg) {
+             return "sleep 0.3; xdotool mousemove " + row(dlg, 2) + " click --repeat 2 --delay 80 1 sleep 0.4 " +
+                    "mousemove " + centre_of(dlg, IDOK) + " click 1";
+         },
+         root + "/beta"},
+        {"escape", 0, [](HWND dlg) { return "sleep 0.3; xdotool mousemove " + centre_of(dlg, 1121) + " key Escape"; },
+         ""},
+    };
+    for (const Case& c : cases) {
+        char display[260] = {};
+        BROWSEINFO bi{};
+        bi.hwndOwner = main;
+        bi.lpszTitle = "Pick a folder";
+        bi.ulFlags = BIF_RETURNONLYFSDIRS | c.flags;
+        bi.pszDisplayName = display;
+        bi.lpfn = dxt_start_in;
+        bi.lParam = reinterpret_cast<LPARAM>(root.c_str());
+        act_in_dialog("Browse for Folder", c.person);
+        LPITEMIDLIST id = SHBrowseForFolder(&bi);
+        char path[260] = {};
+        if (id) {
+            SHGetPathFromIDList(id, path);
+            CoTaskMemFree(id);
+        }
+        EXPECT_EQ(std::string(path), c.chosen) << c.name;
+        if (!c.chosen.empty())
+            EXPECT_EQ(std::string(display), std::filesystem::path(c.chosen).filename().string()) << c.name;
+    }
+}
+
+// Print set-up: the printers in a list that drops down; the one chosen is
+// the device the dialog gives back; Escape keeps the caller's.
+TEST_F(DisplayX11Test, PrintSetupIsAWindowChoosingThePrinter)
+{
+    struct Case {
+        const char* name;
+        std::string keys;
+        BOOL result;
+        std::string device;
+    };
+    const Case cases[] = {
+        {"another printer", "key F4 sleep 0.4 key m sleep 0.2 key Return sleep 0.4 key Return", TRUE,
+         "Mono Page Printer"},
+        {"escape", "key Escape", FALSE, ""},
+    };
+    for (const Case& c : cases) {
+        PRINTDLG pd;
+        pd.hwndOwner = main;
+        pd.Flags = PD_PRINTSETUP;
+        act_in_dialog("Print Setup", [&](HWND) { return "sleep 0.3; xdotool " + c.keys; });
+        EXPECT_EQ(PrintDlg(&pd), c.result) << c.name;
+        std::string device;
+        if (pd.hDevNames) {
+            const BYTE* b = static_cast<const BYTE*>(GlobalLock(pd.hDevNames));
+            DEVNAMES dn;
+            std::memcpy(&dn, b, sizeof dn);
+            device = reinterpret_cast<const char*>(b + dn.wDeviceOffset);
+            GlobalUnlock(pd.hDevNames);
+            GlobalFree(pd.hDevNames);
+        }
+        if (pd.hDevMode)
+            GlobalFree(pd.hDevMode);
+        EXPECT_EQ(device, c.device) << c.name;
+    }
 }
 
 TEST_F(DisplayX11Test, MessageBoxKeepsClicksFromItsOwnerUntilAnswered)

@@ -216,3 +216,64 @@ TEST_F(QueueTest, InvalidatedVisibleWindowGetsPaintUntilValidated)
 }
 
 }  // namespace
+
+namespace {
+
+struct WheelSeen {
+    HWND at;
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+std::vector<WheelSeen> wheel_seen;
+
+LRESULT wheel_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL)
+        wheel_seen.push_back({h, msg, wp, lp});
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+// The wheel goes to the focus window with its turn, keys and screen point;
+// a child that leaves it to DefWindowProc passes it on to its parent.
+TEST_F(QueueTest, WheelGoesToTheFocusAndUnhandledUpToTheParent)
+{
+    wheel_seen.clear();
+    WNDCLASS wc;
+    wc.lpfnWndProc = wheel_proc;
+    wc.lpszClassName = "WheelRecorder";
+    RegisterClass(&wc);
+    HWND top = CreateWindow("WheelRecorder", "top", WS_POPUP | WS_VISIBLE, 100, 50, 300, 200, nullptr, nullptr,
+                            nullptr, nullptr);
+    HWND child = CreateWindow("WheelRecorder", "", WS_CHILD | WS_VISIBLE, 10, 20, 100, 100, top, nullptr, nullptr,
+                              nullptr);
+    ASSERT_TRUE(top && child);
+    SetFocus(child);
+    set_key_down(VK_SHIFT, true);
+    input_wheel(top, -2 * WHEEL_DELTA, 40, 30);
+    set_key_down(VK_SHIFT, false);
+    input_wheel(top, WHEEL_DELTA, 5, 6, true);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&m);
+    POINT p1{40, 30}, p2{5, 6};
+    ClientToScreen(top, &p1);
+    ClientToScreen(top, &p2);
+    ASSERT_EQ(wheel_seen.size(), 4u);
+    const WheelSeen want[] = {
+        {child, WM_MOUSEWHEEL, (WPARAM(WORD(-240)) << 16) | MK_SHIFT, MAKELPARAM(WORD(p1.x), WORD(p1.y))},
+        {top, WM_MOUSEWHEEL, (WPARAM(WORD(-240)) << 16) | MK_SHIFT, MAKELPARAM(WORD(p1.x), WORD(p1.y))},
+        {child, WM_MOUSEHWHEEL, WPARAM(120) << 16, MAKELPARAM(WORD(p2.x), WORD(p2.y))},
+        {top, WM_MOUSEHWHEEL, WPARAM(120) << 16, MAKELPARAM(WORD(p2.x), WORD(p2.y))},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(wheel_seen[i].at, want[i].at) << i;
+        EXPECT_EQ(wheel_seen[i].msg, want[i].msg) << i;
+        EXPECT_EQ(wheel_seen[i].wp, want[i].wp) << i;
+        EXPECT_EQ(wheel_seen[i].lp, want[i].lp) << i;
+    }
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(want[0].wp), -240);
+    EXPECT_EQ(GET_KEYSTATE_WPARAM(want[0].wp), MK_SHIFT);
+}
+
+}  // namespace

@@ -80,7 +80,9 @@ constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
-constexpr UINT WM_MOUSELAST = 0x0209;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_MOUSEHWHEEL = 0x020E;
+constexpr UINT WM_MOUSELAST = 0x020E;
 constexpr UINT WM_PARENTNOTIFY = 0x0210;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_USER = 0x0400;
@@ -109,6 +111,13 @@ constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// The wheel messages: the signed turn in the high word of wParam (WHEEL_DELTA
+// a notch; away from the person, or to the right, positive), the mouse key
+// flags in its low word, the pointer's screen position in lParam.
+constexpr int WHEEL_DELTA = 120;
+constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM wp) { return short((wp >> 16) & 0xFFFF); }
+constexpr WORD GET_KEYSTATE_WPARAM(WPARAM wp) { return WORD(wp & 0xFFFF); }
 
 // Virtual-key codes; letters and digits are their upper-case characters.
 constexpr int VK_LBUTTON = 0x01;

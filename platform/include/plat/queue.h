@@ -73,6 +73,10 @@ void input_key(int vk, bool down);           // WM_KEYDOWN or WM_KEYUP, posted
 void input_key_press(int vk);                // down then up
 void input_char(char ch);                    // WM_CHAR, posted to the focus window
 void input_mouse(HWND hwnd, UINT msg, int x, int y);  // posted, cursor moved there
+// The wheel turned by delta (WHEEL_DELTA a notch) with the pointer at a
+// client point of hwnd: WM_MOUSEWHEEL (WM_MOUSEHWHEEL when horizontal) posted
+// to the focus window, or to hwnd when nothing has the focus.
+void input_wheel(HWND hwnd, int delta, int x, int y, bool horizontal = false);
 void set_key_down(int vk, bool down);        // change the state without a message
 
 }  // namespace plat
