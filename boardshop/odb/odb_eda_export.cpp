@@ -26,48 +26,6 @@ constexpr int kOdbExportRound = 1;
 constexpr int kOdbExportSquare = 2;
 constexpr int kOdbExportRectangle = 3;
 
-OdbContour* odb_export_contour(PEGeom* geom)
-{
-    PEGeom* first = pe_first_vtx(geom);
-    if (!first)
-        return nullptr;
-    OdbContour* contour = new OdbContour;
-    if (!contour)
-        return nullptr;
-    const OdbPointD start = odb_point_to_inches(pe_vertex_to_point(first));
-    contour->x = start.x;
-    contour->y = start.y;
-    PELineSegScan* scan = pe_start_seg_scan(geom);
-    DbPoint s{}, e{}, c{};
-    std::int32_t radius = 0;
-    int dir = 0;
-    for (int kind; scan && (kind = pe_next_segment(scan, &s, &e, &c, &radius, &dir)) != 0;) {
-        const OdbPointD end = odb_point_to_inches(e);
-        if (kind == 2) {
-            auto* arc = new OdbArcSegment;
-            if (!arc)
-                break;
-            const OdbPointD centre = odb_point_to_inches(c);
-            arc->xe = end.x;
-            arc->ye = end.y;
-            arc->xc = centre.x;
-            arc->yc = centre.y;
-            arc->clockwise = std::uint8_t(dir ? 1 : 0);
-            contour->segments.Add(arc);
-        } else {
-            auto* line = new OdbLineSegment;
-            if (!line)
-                break;
-            line->x = end.x;
-            line->y = end.y;
-            contour->segments.Add(line);
-        }
-    }
-    if (scan)
-        pe_close_seg_scan(scan);
-    return contour;
-}
-
 int odb_export_box_outline(OdbOutlineList* list, std::int32_t minx, std::int32_t miny, std::int32_t maxx,
                            std::int32_t maxy)
 {
@@ -223,7 +181,7 @@ int odb_outline_from_aperture(OdbOutlineList* list, AppState* app, std::int32_t 
     }
     PEGeom* shape = pe_aperture_at(app, app->apertures, cx, cy, dcode);
     PEGeom* first = shape ? pe_first_geom(shape) : nullptr;
-    OdbContour* island = first ? odb_export_contour(first) : nullptr;
+    OdbContour* island = first ? odb_contour_from_geometry(first, 0) : nullptr;
     pe_delete_geom(shape);
     if (!island)
         return 0;
