@@ -1,5 +1,6 @@
 // ACCEL ASCII round trip: the sample board exported and read back into an
-// empty design keeps its nets (member sets), placements and per-layer pad
+// empty design keeps its nets (member sets), placements (also of a part
+// flipped to the bottom) and per-layer pad
 // shapes (mask pads folded into the pins' styles included); a second export
 // of what was read holds the same nets and component instances, and the
 // first's layer definitions beside the layers the import made of the fixed
@@ -180,37 +181,72 @@ std::string rt_joined(const std::set<std::string>& blocks)
     return out;
 }
 
-class AccelRoundTrip : public design_test::StartedDesign {};
+class AccelRoundTrip : public design_test::StartedDesign {
+protected:
+    void load_sample()
+    {
+        app_job_reset(state);
+        std::FILE* f = std::fopen((std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(dsn_read(state, 0, f), 1);
+        std::fclose(f);
+    }
+    // Exports the open design, reads the file back into an empty design and
+    // compares the two; the file's path.
+    std::string round_trip(const char* name)
+    {
+        // the file's coordinates are taken less its origin, whole margins
+        // below the data's lower left corner
+        Box box{};
+        EXPECT_TRUE(sel_all_extents(state, &box));
+        constexpr std::int32_t kMargin = 1270000;  // 100 mil: the sample is in mils
+        const DbPoint origin{(box.minx - kMargin - 1) / kMargin * kMargin,
+                             (box.miny - kMargin - 1) / kMargin * kMargin};
+        const BoardView sample = rt_view(state, origin, true);
+        EXPECT_FALSE(sample.nets.empty());
+        EXPECT_FALSE(sample.placements.empty());
 
-TEST_F(AccelRoundTrip, SampleBoardReadsBackWithItsNetsPlacementsAndPads)
+        const std::string file = home.file(name);
+        EXPECT_EQ(cad_export_dispatch(state, 10, file.c_str()), 1);
+        EXPECT_EQ(plat::unexpected_report(), "");
+
+        app_job_reset(state);
+        EXPECT_EQ(dsn_component_list(state)->count, 0);
+        EXPECT_EQ(tango_import_file(state, 0, file.c_str()), 0) << plat::unexpected_report();
+        EXPECT_EQ(plat::unexpected_report(), "");
+        const BoardView read = rt_view(state, DbPoint{0, 0}, false);
+        EXPECT_EQ(rt_nets(read), rt_nets(sample));
+        EXPECT_EQ(rt_lines(read.placements), rt_lines(sample.placements));
+        EXPECT_EQ(rt_lines(read.pads), rt_lines(sample.pads));
+        return file;
+    }
+};
+
+// A part flipped to the bottom after a quarter turn (the sample's connector
+// once more, placed as a CAD import places one) reads back on its side with
+// its turn and pads.
+TEST_F(AccelRoundTrip, FlippedPartReadsBackOnTheBottom)
 {
-    app_job_reset(state);
-    std::FILE* f = std::fopen((std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(dsn_read(state, 0, f), 1);
-    std::fclose(f);
-    // the file's coordinates are taken less its origin, whole margins below
-    // the data's lower left corner
-    Box box{};
-    ASSERT_TRUE(sel_all_extents(state, &box));
-    constexpr std::int32_t kMargin = 1270000;  // 100 mil: the sample is in mils
-    const DbPoint origin{(box.minx - kMargin - 1) / kMargin * kMargin, (box.miny - kMargin - 1) / kMargin * kMargin};
-    const BoardView sample = rt_view(state, origin, true);
-    ASSERT_FALSE(sample.nets.empty());
-    ASSERT_FALSE(sample.placements.empty());
+    load_sample();
+    Component* j1 = cad_component_by_refdes(dsn_component_list(state), "J1");
+    ASSERT_NE(j1, nullptr);
+    Component* j2 = cmp_create(state, dsn_component_list(state), j1->footprint, 30000000, 20000000, 90.0, 2,
+                               j1->footprint->pins, j1->footprint->graphics);
+    ASSERT_NE(j2, nullptr);
+    ASSERT_EQ(cad_rotate_component_pads(state, j2, 90.0, 2), 1);
+    cmp_set_refdes(j2, "J2");
+    cmp_set_device_name(j2, cmp_device_name(j1));
+    round_trip("flipped.pcb");
+    Component* read = cad_component_by_refdes(dsn_component_list(state), "J2");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->mirror, 2);
+    EXPECT_DOUBLE_EQ(read->rotation, 90.0);
+}
 
-    const std::string first = home.file("first.pcb");
-    ASSERT_EQ(cad_export_dispatch(state, 10, first.c_str()), 1);
-    EXPECT_EQ(plat::unexpected_report(), "");
-
-    app_job_reset(state);
-    ASSERT_EQ(dsn_component_list(state)->count, 0);
-    ASSERT_EQ(tango_import_file(state, 0, first.c_str()), 0) << plat::unexpected_report();
-    EXPECT_EQ(plat::unexpected_report(), "");
-    const BoardView read = rt_view(state, DbPoint{0, 0}, false);
-    EXPECT_EQ(rt_nets(read), rt_nets(sample));
-    EXPECT_EQ(rt_lines(read.placements), rt_lines(sample.placements));
-    EXPECT_EQ(rt_lines(read.pads), rt_lines(sample.pads));
+TEST_F(AccelRoundTrip, SampleBoardReadsBackAndExportsAlike)
+{
+    load_sample();
+    const std::string first = round_trip("first.pcb");
 
     const std::string second = home.file("second.pcb");
     ASSERT_EQ(cad_export_dispatch(state, 10, second.c_str()), 1);
