@@ -1252,7 +1252,8 @@ NetRec* ref_item_net(ItemRef* ref);
 int ref_set_highlight(ItemRef* ref, int on);
 int ref_highlight(ItemRef* ref);
 int ref_unhighlight(ItemRef* ref);
-// stops at the first unhandled kind with 0
+// every reference of the list; an unhandled kind is passed over. 1 when
+// every kind was handled, else 0
 int ref_list_set_highlight(ListHead* list, int on);
 int ref_list_highlight(ListHead* list);
 int ref_list_unhighlight(ListHead* list);
