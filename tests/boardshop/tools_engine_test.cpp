@@ -222,6 +222,9 @@ TEST_F(ToolsEngine, CancelledMeterLeavesTheFirstObjectsChangedInOneUndoStep)
     EXPECT_EQ(vtx_last(itm_vertices(lines.back()))->x, 5000) << "the last line was not reached";
     undo_replay_back(state);
     EXPECT_EQ(saved(), before);
+    // the path lives on this stack: the selection goes before it does
+    ref_list_unhighlight(&selection);
+    ref_release_list(&selection);
 }
 
 TEST_F(ToolsEngine, TheMeterOpensOnlyAfterFiveSeconds)
@@ -286,6 +289,9 @@ TEST_F(ToolsEngine, DrilledTextWarningsByAngleAndKey)
     sel_apply_current(state, 15, 5);
     state->command->macro_running = 0;
     EXPECT_EQ(plat::unexpected_report(), "");
+    // the path lives on this stack: the selection goes before it does
+    ref_list_unhighlight(&selection);
+    ref_release_list(&selection);
 }
 
 // Pads deleted one by one take a net they leave empty with them; the bulk
