@@ -1252,7 +1252,8 @@ NetRec* ref_item_net(ItemRef* ref);
 int ref_set_highlight(ItemRef* ref, int on);
 int ref_highlight(ItemRef* ref);
 int ref_unhighlight(ItemRef* ref);
-// stops at the first unhandled kind with 0
+// every reference of the list; an unhandled kind is passed over. 1 when
+// every kind was handled, else 0
 int ref_list_set_highlight(ListHead* list, int on);
 int ref_list_highlight(ListHead* list);
 int ref_list_unhighlight(ListHead* list);
@@ -2099,6 +2100,12 @@ int undo_record_pad_scope(AppState* app, PadNode* pad);
 int undo_record_cmp_name(AppState* app, Component* component, int device);
 int undo_record_nc_path(AppState* app, LayerRec* layer, NcPath* path);
 int undo_record_tab(AppState* app, NcPath* path, NcLoc* loc);
+// a tooling point (kUndoAlignPin) or test point (kUndoTestPoint) moved in
+// place: its point before the move, and the machine positions that moved
+// with it (null: none), which follow it back and forth; 1 recorded
+struct ParkPoint;
+int undo_record_point_move(AppState* app, int kind, ListHead* owner, void* record, std::int32_t old_x,
+                           std::int32_t old_y, ParkPoint* follow_start, ParkPoint* follow_end);
 int undo_record_transform_params(AppState* app);
 int undo_take_back(AppState* app);
 int undo_drop_step(AppState* app);

@@ -797,10 +797,14 @@ int ref_unhighlight(ItemRef* ref) { return ref_set_highlight(ref, 0); }
 
 int ref_list_set_highlight(ListHead* list, int on)
 {
+    // a kind without a highlight (tooling points, test points, fixture pins)
+    // is passed over: stopping there would leave the objects after it
+    // unmarked, or marked for good when the list is unhighlighted
+    int all = 1;
     for (auto* r = list ? static_cast<ItemRef*>(list->first) : nullptr; r; r = r->next)
         if (!ref_set_highlight(r, on))
-            return 0;
-    return 1;
+            all = 0;
+    return all;
 }
 
 int ref_list_highlight(ListHead* list) { return ref_list_set_highlight(list, 1); }

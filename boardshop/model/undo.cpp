@@ -14,6 +14,7 @@
 #include "frame/frame.h"
 #include "model/records.h"
 #include "nc/nc.h"
+#include "nced/nced.h"
 #include "poly/poly.h"
 #include "testfix/testfix.h"
 #include "tools/tools.h"
@@ -50,6 +51,39 @@ RecordingNode* g_stack = nullptr;
 Journal& working()
 {
     return g_journals[g_active];
+}
+
+// The saved side of a point moved in place: the other point, and the
+// machine positions that stand on the moved point whichever way it goes.
+struct PointMoveCopy {
+    std::int32_t x, y;
+    ParkPoint* follow[2];
+};
+
+// Swaps a tooling point's or test point's point with the saved one; the
+// positions that followed it take the point it now has.
+void swap_moved_point(UndoRec* r)
+{
+    auto* c = static_cast<PointMoveCopy*>(r->before);
+    std::int32_t* x = nullptr;
+    std::int32_t* y = nullptr;
+    if (r->kind == kUndoAlignPin) {
+        auto* pin = static_cast<AlignPin*>(r->record);
+        x = &pin->x;
+        y = &pin->y;
+    } else {
+        auto* tp = static_cast<TestPoint*>(r->record);
+        x = &tp->x;
+        y = &tp->y;
+    }
+    const std::int32_t now_x = *x, now_y = *y;
+    *x = c->x;
+    *y = c->y;
+    c->x = now_x;
+    c->y = now_y;
+    for (ParkPoint* p : c->follow)
+        if (p)
+            *p = ParkPoint{*x, *y};
 }
 
 // ---- per-kind actions -------------------------------------------------------------
@@ -439,6 +473,10 @@ void swap_change(AppState* app, UndoRec* r)
         c[1] = type;
         break;
     }
+    case kUndoAlignPin:
+    case kUndoTestPoint:
+        swap_moved_point(r);
+        break;
     case kUndoItemAttrEx: {
         auto* item = static_cast<Item*>(r->record);
         auto* c = static_cast<DrawAttrEx*>(r->before);
@@ -586,6 +624,10 @@ void free_copy(UndoRec* r)
         break;
     case kUndoPadScope:
         mem_free(r->before, 2 * sizeof(std::int32_t));
+        break;
+    case kUndoAlignPin:
+    case kUndoTestPoint:
+        mem_free(r->before, sizeof(PointMoveCopy));
         break;
     case kUndoCmpRefdes:
     case kUndoCmpDevice:
@@ -1059,6 +1101,22 @@ int undo_record_nc_path(AppState* app, LayerRec* layer, NcPath* path)
 int undo_record_tab(AppState* app, NcPath* path, NcLoc* loc)
 {
     return undo_record(app, kUndoChanged, kUndoMillTab, path, loc, nc_loc_tab(loc), nullptr);
+}
+
+int undo_record_point_move(AppState* app, int kind, ListHead* owner, void* record, std::int32_t old_x,
+                           std::int32_t old_y, ParkPoint* follow_start, ParkPoint* follow_end)
+{
+    if (!record || (kind != kUndoAlignPin && kind != kUndoTestPoint))
+        return 0;
+    auto* c = static_cast<PointMoveCopy*>(mem_alloc(sizeof(PointMoveCopy)));
+    if (!c)
+        return 0;
+    *c = PointMoveCopy{old_x, old_y, {follow_start, follow_end}};
+    if (!undo_record(app, kUndoChanged, kind, owner, record, c, nullptr)) {
+        mem_free(c, sizeof(PointMoveCopy));
+        return 0;
+    }
+    return 1;
 }
 
 int undo_record_transform_params(AppState* app)

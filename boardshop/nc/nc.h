@@ -941,7 +941,9 @@ int nc_mill_closure(NcPath* path, std::int32_t tolerance);
 int nc_sect_write_path_head(std::FILE* f, int layer_number, NcPath* path);
 // "NC_LOCS", the saved locations, "END_NC_LOCS"
 int nc_sect_write_locs(std::FILE* f, ListHead* list);
-// one record; a drill path without a saved hit is left out
+// one record; a drill path without a saved hit is left out. A path with a
+// step-and-repeat number ends with "STEP&REPEAT n" on a line of its own
+// (none without one, so files of paths without numbers are unchanged).
 int nc_sect_write_path(AppState* app, std::FILE* f, int layer_number, NcPath* path);
 // the section over every layer of the list, when some layer has a path
 int nc_paths_write(AppState* app, std::FILE* f, ListHead* layers);
@@ -953,8 +955,13 @@ int nc_sect_read_locs(AppState* app, std::FILE* f, ListHead* list);
 NcPath* nc_sect_read_path(AppState* app, std::FILE* f, ListHead* layers, int kind, int version);
 // the kind of a record keyword (and its version), 0 for another word
 int nc_sect_path_keyword(const char* word, int* version);
-// after the section word: records up to and including "*END_NC_PATHS";
-// other words are skipped one at a time
+// after "STEP&REPEAT" following a record: its number, checked against
+// the numbers in use (0 and a flagged load when unknown), set on the path
+// (null: read and dropped); 1 set
+int nc_sect_read_sr(std::FILE* f, NcPath* path);
+// after the section word: records up to and including "*END_NC_PATHS",
+// each with its optional step-and-repeat number; other words are skipped
+// one at a time
 int nc_paths_read(AppState* app, std::FILE* f, ListHead* layers);
 // The same section inside a footprint or a placed symbol: its records go to
 // the owner's NC data, appended in file order. With an instance only the

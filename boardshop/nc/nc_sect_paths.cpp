@@ -160,14 +160,11 @@ int nc_sect_write_locs(std::FILE* f, ListHead* list)
     return std::fprintf(f, "%s\n", dsn_keyword(DK_NC_LOCS + 1)) < 0;
 }
 
-int nc_sect_write_path(AppState*, std::FILE* f, int layer_number, NcPath* path)
+namespace {
+
+// The record's fields after its nine integers.
+int ncs_write_body(std::FILE* f, NcPath* path)
 {
-    if (!f || !path || path->kind < 1 || path->kind > 10)
-        return 0;
-    if ((path->kind == 2 || path->kind == 3) && !ncs_has_saved_hit(nc_path_locs(path)))
-        return 0;
-    if (nc_sect_write_path_head(f, layer_number, path))
-        return 1;
     DbPoint at{}, end{};
     const char* text = nc_path_text(path);
     switch (path->kind) {
@@ -201,6 +198,22 @@ int nc_sect_write_path(AppState*, std::FILE* f, int layer_number, NcPath* path)
         nc_path_text_xy(path, &at);
         return std::fprintf(f, "%ld %ld %s\n", long(at.x), long(at.y), text ? text : "") < 0;
     }
+}
+
+}  // namespace
+
+int nc_sect_write_path(AppState*, std::FILE* f, int layer_number, NcPath* path)
+{
+    if (!f || !path || path->kind < 1 || path->kind > 10)
+        return 0;
+    if ((path->kind == 2 || path->kind == 3) && !ncs_has_saved_hit(nc_path_locs(path)))
+        return 0;
+    if (nc_sect_write_path_head(f, layer_number, path) || ncs_write_body(f, path))
+        return 1;
+    // a path of a step-and-repeat group ends with its number on a line of its
+    // own; other paths write nothing more, as before the field existed
+    const int sr = nc_path_sr(path);
+    return sr && std::fprintf(f, "%s %d\n", dsn_keyword(DK_STEP_AND_REPEAT), sr) < 0;
 }
 
 int nc_paths_write(AppState* app, std::FILE* f, ListHead* layers)
@@ -341,15 +354,27 @@ int nc_sect_path_keyword(const char* word, int* version)
     return 0;
 }
 
+int nc_sect_read_sr(std::FILE* f, NcPath* path)
+{
+    std::int32_t n = 0;
+    if (!dsn_read_int(f, &n))
+        return 0;
+    const int sr = dsn_check_sr_ref(n);
+    return path ? nc_path_set_sr(path, sr) : 0;
+}
+
 int nc_paths_read(AppState* app, std::FILE* f, ListHead* layers)
 {
     char word[64];
+    NcPath* last = nullptr;  // the record a trailing step-and-repeat number belongs to
     while (dsn_read_word(f, word, sizeof word)) {
         if (str_icompare(word, dsn_keyword(DK_S_END_NC_PATHS)) == 0)
             return 1;
         int version = 0;
         if (const int kind = nc_sect_path_keyword(word, &version))
-            nc_sect_read_path(app, f, layers, kind, version);
+            last = nc_sect_read_path(app, f, layers, kind, version);
+        else if (std::strcmp(word, dsn_keyword(DK_STEP_AND_REPEAT)) == 0)
+            nc_sect_read_sr(f, last);
     }
     return 0;
 }
@@ -384,14 +409,21 @@ NcPath* nc_sym_read_path(AppState* app, std::FILE* f, ListHead* layers, ListHead
 int nc_paths_read_owner(AppState* app, std::FILE* f, ListHead* layers, ListHead* data, SymbolInst* instance)
 {
     char word[64];
+    NcPath* last = nullptr;  // null after a record that was skipped or not made
     while (dsn_read_word(f, word, sizeof word)) {
         if (str_icompare(word, dsn_keyword(DK_S_END_NC_PATHS)) == 0)
             return 1;
+        if (std::strcmp(word, dsn_keyword(DK_STEP_AND_REPEAT)) == 0) {
+            nc_sect_read_sr(f, last);
+            continue;
+        }
         int version = 0;
         const int kind = nc_sect_path_keyword(word, &version);
+        if (kind)
+            last = nullptr;
         if (!kind || (instance && kind != 2 && kind != 3))
             continue;
-        nc_sym_read_path(app, f, layers, data, kind, version, instance);
+        last = nc_sym_read_path(app, f, layers, data, kind, version, instance);
     }
     return 0;
 }

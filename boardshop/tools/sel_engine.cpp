@@ -391,17 +391,12 @@ int sel_apply_ref(AppState* app, ItemRef* r, int op)
     case 34:
         sel_void_apply(app, list, static_cast<Item*>(r->w2), static_cast<Item*>(r->w3), op);
         break;
-    case 36: {
-        ListHead* pins = tf_align_pin_list(app);
-        sel_journal_ref(app, op, 36, pins, r->w1, nullptr, nullptr);
-        sel_tooling_apply(app, pins, ref_align_pin(r), op);
+    case 36:  // a move journals the point it leaves, a delete the pin
+        sel_tooling_apply(app, tf_align_pin_list(app), ref_align_pin(r), op);
         break;
-    }
     case 37: {
         auto* tp = static_cast<TestPoint*>(ref_test_point(r));
-        ListHead* points = net_test_points(static_cast<NetRec*>(r->w2));
-        sel_journal_ref(app, op, 37, points, tp, nullptr, nullptr);
-        sel_test_point_apply(app, points, tp, op);
+        sel_test_point_apply(app, net_test_points(static_cast<NetRec*>(r->w2)), tp, op);
         break;
     }
     case 39:

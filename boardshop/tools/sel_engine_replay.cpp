@@ -33,9 +33,6 @@ int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void
     case kUndoNet:
         sel_net_apply(app, nullptr, static_cast<NetRec*>(record), operation);
         return 1;
-    case kUndoAlignPin:
-        sel_tooling_apply(app, static_cast<ListHead*>(owner), static_cast<AlignPin*>(record), operation);
-        return 1;
     case kUndoStepImage:
         sel_step_image_apply(app, static_cast<ListHead*>(owner), static_cast<StepImage*>(record), operation);
         return 1;

@@ -189,8 +189,11 @@ void spo_redraw_for_symbols(AppState* app, int op)
 // A mill (2) or drill (3) tooling origin placed elsewhere: the start and
 // end positions of its machine that stood on the old point may follow it.
 // The panel's positions in the Panel editor, else the NC editor's set.
-void spo_tooling_positions(AppState* app, const AlignPin* pin, std::int32_t old_x, std::int32_t old_y)
+// The positions that followed go to *moved (null when none).
+void spo_tooling_positions(AppState* app, const AlignPin* pin, std::int32_t old_x, std::int32_t old_y,
+                           ParkPoint* moved[2])
 {
+    moved[0] = moved[1] = nullptr;
     if (pin->kind != 2 && pin->kind != 3)
         return;
     ParkPoint* set = app->current_editor == kEditorPanel ? nced_park_locations()->panel : nced_park_current_set(app);
@@ -218,10 +221,14 @@ void spo_tooling_positions(AppState* app, const AlignPin* pin, std::int32_t old_
                       machine, at_start ? "start" : "end", machine, machine);
     if (ui_message_box_style(app, text, "Move Tooling Origin", plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
         return;
-    if (at_start)
+    if (at_start) {
         *start = ParkPoint{pin->x, pin->y};
-    if (at_end)
+        moved[0] = start;
+    }
+    if (at_end) {
         *end = ParkPoint{pin->x, pin->y};
+        moved[1] = end;
+    }
 }
 
 // a drilled fixture that keeps track of later changes is marked changed
@@ -312,7 +319,11 @@ AlignPin* sel_tooling_apply(AppState* app, ListHead* list, AlignPin* pin, int op
         const std::int32_t old_x = pin->x, old_y = pin->y;
         pin->x = app->session->cursor_x;
         pin->y = app->session->cursor_y;
-        spo_tooling_positions(app, pin, old_x, old_y);
+        ParkPoint* moved[2];
+        spo_tooling_positions(app, pin, old_x, old_y, moved);
+        // the journal keeps the old point: undo cannot replay a move to a
+        // cursor point it never saw
+        undo_record_point_move(app, kUndoAlignPin, list, pin, old_x, old_y, moved[0], moved[1]);
         return nullptr;
     }
     case 4:
@@ -435,6 +446,7 @@ TestPoint* sel_test_point_apply(AppState* app, ListHead* list, TestPoint* tp, in
                              plat::MB_OK | plat::MB_ICONEXCLAMATION | plat::MB_TASKMODAL);
         return nullptr;
     }
+    undo_record_point_move(app, kUndoTestPoint, list, tp, tp->x, tp->y, nullptr, nullptr);
     tp->x = std::int32_t(x);
     tp->y = std::int32_t(y);
     return nullptr;

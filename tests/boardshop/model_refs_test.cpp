@@ -155,19 +155,37 @@ TEST(ModelRefs, SegmentOnLastSegmentOfClosedRingMarksFirstVertex)
     itm_free(poly);
 }
 
-TEST(ModelRefs, ListHighlightStopsAtUnhandledKind)
+// A kind that has no highlight (tooling point, test point, fixture probe
+// or tooling pin) is passed over: the objects after it are marked and
+// unmarked all the same; the answer says not every kind was handled.
+TEST(ModelRefs, ListHighlightPassesOverAnUnhandledKind)
 {
+    for (int kind : {36, 37, 39, 41}) {
+        SCOPED_TRACE(kind);
+        Refs f;
+        Item* a = itm_circle_new(0, 0, 10, nullptr);
+        Item* b = itm_circle_new(50, 0, 10, nullptr);
+        ref_make_item_to(&f.list, nullptr, a);
+        ItemRef* odd = ref_make_align_pin(nullptr);
+        odd->kind = kind;
+        ref_append_new(&f.list, odd);
+        ref_make_item_to(&f.list, nullptr, b);
+        EXPECT_EQ(ref_list_highlight(&f.list), 0);
+        EXPECT_EQ(itm_is_highlighted(a), 1);
+        EXPECT_EQ(itm_is_highlighted(b), 1);
+        EXPECT_EQ(ref_list_unhighlight(&f.list), 0);
+        EXPECT_EQ(itm_is_highlighted(a), 0);
+        EXPECT_EQ(itm_is_highlighted(b), 0) << "not left marked";
+        ref_release_list(&f.list);
+        itm_free(a);
+        itm_free(b);
+    }
     Refs f;
-    Item* a = itm_circle_new(0, 0, 10, nullptr);
-    Item* b = itm_circle_new(50, 0, 10, nullptr);
-    ref_make_item_to(&f.list, nullptr, a);
-    ref_append_new(&f.list, ref_make_align_pin(nullptr));
-    ref_make_item_to(&f.list, nullptr, b);
-    EXPECT_EQ(ref_list_highlight(&f.list), 0);
-    EXPECT_EQ(itm_is_highlighted(a), 1);
-    EXPECT_EQ(itm_is_highlighted(b), 0);
-    itm_free(a);
-    itm_free(b);
+    Item* c = itm_circle_new(0, 0, 10, nullptr);
+    ref_make_item_to(&f.list, nullptr, c);
+    EXPECT_EQ(ref_list_highlight(&f.list), 1) << "every kind handled";
+    ref_release_list(&f.list);
+    itm_free(c);
 }
 
 TEST(ModelRefs, ComponentPinsAndViasHighlightTheirOwnBits)

@@ -217,6 +217,89 @@ TEST_F(NcSectPaths, DerivedHolesAreNeverWritten)
     EXPECT_EQ(nc_layer_first_path(layer(9))->next, nullptr);
 }
 
+// A path of a step-and-repeat group keeps its number through a save and a
+// reopen: written after its record only when it has one, so a record
+// without it is the record older files hold.
+TEST_F(NcSectPaths, StepAndRepeatNumbersSurviveASaveAndReopen)
+{
+    const char text[] = "*NC_PATHS\n"
+                        "MILL_PATH1 9 1 0 0 0 0 0 0 0 \n"
+                        "NC_LOCS\n"
+                        "NC_LOC PLUNGE 0 0 \n"
+                        "NC_LOC EXTRACT 100 0 \n"
+                        "END_NC_LOCS\n"
+                        "STEP&REPEAT 2\n"
+                        "PLATED_DRILL_PATH1 9 1 0 0 0 0 0 0 0 \n"
+                        "NC_LOCS\n"
+                        "NC_LOC HIT 1 2 \n"
+                        "END_NC_LOCS\n"
+                        "DRILL_TEXT1 9 1 0 0 0 0 0 0 0 100000 400000 1 AB-12\n"
+                        "STEP&REPEAT 2\n"
+                        "OPERATOR_MSG1 9 0 0 0 0 0 0 0 0 950000 950000 Change the bit\n"
+                        "STEP&REPEAT 2\n"
+                        "*END_NC_PATHS\n"
+                        "\n";
+    const auto numbers = [&] {
+        std::string out;
+        for (NcPath* p = nc_layer_first_path(layer(9)); p; p = p->next)
+            out += std::to_string(p->kind) + ":" + std::to_string(nc_path_sr(p)) + " ";
+        return out;
+    };
+    ASSERT_NE(app_sr_add_offset(state, 2, 500000, 0), nullptr);
+    EXPECT_EQ(read(text), "NEXT");
+    EXPECT_EQ(numbers(), "1:2 2:0 4:2 10:2 ");
+    EXPECT_EQ(section(), text);
+
+    const std::string first = written_by([&](std::FILE* g) { EXPECT_EQ(dsn_write(state, g, "sr.pcb"), 0); });
+    EXPECT_EQ(ncsp_section_of(first), text);
+    app_job_reset(state);
+    ASSERT_EQ(nc_layer_first_path(layer(9)), nullptr);
+    std::FILE* f = stream_of(first);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    EXPECT_EQ(numbers(), "1:2 2:0 4:2 10:2 ") << "reopened";
+    EXPECT_FALSE(dsn_sr_invalid());
+    // (the reopened design's offsets became panel images: only the section
+    // is the same)
+    const std::string second = written_by([&](std::FILE* g) { EXPECT_EQ(dsn_write(state, g, "sr.pcb"), 0); });
+    EXPECT_EQ(ncsp_section_of(second), text);
+    app_job_reset(state);
+}
+
+// The number after a record: read onto that record only, checked against the
+// numbers in use; none gives 0.
+TEST_F(NcSectPaths, StepAndRepeatNumberAfterARecordIsReadOntoIt)
+{
+    struct Case {
+        const char* name;
+        const char* records;
+        const char* numbers;  // kind:number of each path read
+        bool invalid;         // the load is flagged for an unknown number
+    } cases[] = {
+        {"no number: an older record", "MILL_SLOT1 9 5 0 0 0 0 0 0 0 0 0 10 10\n", "5:0 ", false},
+        {"after a slot", "MILL_SLOT1 9 5 0 0 0 0 0 0 0 0 0 10 10\nSTEP&REPEAT 3\n", "5:3 ", false},
+        {"after a drill path's hits",
+         "PLATED_DRILL_PATH1 9 4 0 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nEND_NC_LOCS\nSTEP&REPEAT 3\n", "2:3 ",
+         false},
+        {"a number not in use", "DRILL_SLOT1 9 5 0 0 0 0 0 0 0 0 0 10 10\nSTEP&REPEAT 9\n", "6:0 ", true},
+        {"before any record", "STEP&REPEAT 3\nOPTIONAL_STOP1 9 0 0 0 0 0 0 0 0 5 5\n", "9:0 ", false},
+    };
+    ASSERT_NE(app_sr_add_offset(state, 3, 0, 700000), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ncsp_clear();
+        dsn_sr_invalid_reset();
+        EXPECT_EQ(read(std::string("*NC_PATHS\n") + c.records + "*END_NC_PATHS\n"), "NEXT");
+        std::string numbers;
+        for (NcPath* p = nc_layer_first_path(layer(9)); p; p = p->next)
+            numbers += std::to_string(p->kind) + ":" + std::to_string(nc_path_sr(p)) + " ";
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(dsn_sr_invalid() != 0, c.invalid);
+    }
+    dsn_sr_invalid_reset();
+    app_sr_free_all();
+}
+
 // ---- footprints and placed symbols ------------------------------------------------------
 
 // A footprint's section as the writer writes it: paths of two layers grouped
@@ -325,6 +408,12 @@ TEST_F(NcSectOwnerPaths, InstanceReadsOnlyDrillPaths)
          "DRILL_PATH 9 4 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nEND_NC_LOCS\n", 2,
          "*NC_PATHS\nPLATED_DRILL_PATH1 9 4 0 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nEND_NC_LOCS\n"
          "*END_NC_PATHS\n\n"},
+        {"a skipped record's number stays with it",
+         "PLATED_DRILL_PATH1 9 4 0 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nEND_NC_LOCS\n"
+         "OPTIONAL_STOP1 9 0 0 0 0 0 0 0 0 5 5\nSTEP&REPEAT 1\n",
+         2,
+         "*NC_PATHS\nPLATED_DRILL_PATH1 9 4 0 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nEND_NC_LOCS\n"
+         "*END_NC_PATHS\n\n"},
         {"unplated, with a symbol drill",
          "UNPLATED_DRILL_PATH1 10 3 0 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nNC_LOC SYMBDRL_DEF 3 4 \n"
          "END_NC_LOCS\n",
@@ -332,6 +421,7 @@ TEST_F(NcSectOwnerPaths, InstanceReadsOnlyDrillPaths)
          "*NC_PATHS\nUNPLATED_DRILL_PATH1 10 3 0 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nNC_LOC SYMBDRL_DEF 3 4 \n"
          "END_NC_LOCS\n*END_NC_PATHS\n\n"},
     };
+    ASSERT_NE(app_sr_add_offset(state, 1, 0, 100), nullptr);
     for (const Case& c : cases) {
         SymInst* inst = sym_inst_new(nullptr, 0, 0, 0.0, lst_new());
         ASSERT_NE(inst, nullptr);
@@ -350,6 +440,7 @@ TEST_F(NcSectOwnerPaths, InstanceReadsOnlyDrillPaths)
         }
         sym_inst_free(state, &inst);
     }
+    app_sr_free_all();
 }
 
 // A footprint keeps its NC paths through its library section (as the design

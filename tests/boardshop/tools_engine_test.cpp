@@ -222,6 +222,9 @@ TEST_F(ToolsEngine, CancelledMeterLeavesTheFirstObjectsChangedInOneUndoStep)
     EXPECT_EQ(vtx_last(itm_vertices(lines.back()))->x, 5000) << "the last line was not reached";
     undo_replay_back(state);
     EXPECT_EQ(saved(), before);
+    // the path lives on this stack: the selection goes before it does
+    ref_list_unhighlight(&selection);
+    ref_release_list(&selection);
 }
 
 TEST_F(ToolsEngine, TheMeterOpensOnlyAfterFiveSeconds)
@@ -286,6 +289,9 @@ TEST_F(ToolsEngine, DrilledTextWarningsByAngleAndKey)
     sel_apply_current(state, 15, 5);
     state->command->macro_running = 0;
     EXPECT_EQ(plat::unexpected_report(), "");
+    // the path lives on this stack: the selection goes before it does
+    ref_list_unhighlight(&selection);
+    ref_release_list(&selection);
 }
 
 // Pads deleted one by one take a net they leave empty with them; the bulk
@@ -693,6 +699,84 @@ TEST_F(ToolsEngine, TestPointsMoveOnlyOntoTheirFeature)
     ref_release_list(&selection);
     undo_replay_back(state);
     EXPECT_EQ(net_test_points(net)->first, tp) << "the delete undone";
+}
+
+// A moved tooling origin or test point goes back to its old point on undo
+// and to the new one on redo, whatever the cursor says by then; the machine
+// positions that followed a tooling origin follow it both ways, the others
+// stay.
+TEST_F(ToolsEngine, UndoPutsAMovedToolingOriginOrTestPointBack)
+{
+    struct Row {
+        const char* what;
+        int kind;      // 2 mill, 3 drill origin; 0 a test point
+        int answer;    // to the machine-position question, 0 none asked
+    } rows[] = {
+        {"mill origin, positions follow", 2, plat::IDYES},
+        {"drill origin, positions stay", 3, plat::IDNO},
+        {"test point", 0, 0},
+    };
+    NetRec* net = nullptr;
+    unrecorded([&] { net = net_create(state, net_list(state), "TP"); });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        nced_park_reset();
+        ParkPoint* set = nced_park_current_set(state);
+        std::int32_t* x = nullptr;
+        std::int32_t* y = nullptr;
+        unrecorded([&] {
+            if (row.kind) {
+                AlignPin* pin = align_pin_new(state, tf_align_pin_list(state), row.kind, 0, -1, 1000, 2000);
+                ref_make_align_pin_to(&selection, pin);
+                x = &pin->x;
+                y = &pin->y;
+                const int machine = row.kind == 2 ? 2 : 0;
+                set[machine] = set[machine + 1] = ParkPoint{1000, 2000};
+            } else {
+                TestPoint* tp = tp_new();
+                tp->x = tp->obj_x = 1000;
+                tp->y = tp->obj_y = 2000;
+                tp->aperture = round;
+                tp_add(state, net_test_points(net), tp);
+                ref_make_test_point_to(&selection, tp, net);
+                x = &tp->x;
+                y = &tp->y;
+            }
+        });
+        const int machine = row.kind == 2 ? 2 : 0;
+        const auto positions_at = [&](std::int32_t px, std::int32_t py) {
+            if (!row.kind)
+                return;
+            EXPECT_EQ(set[machine].x, px);
+            EXPECT_EQ(set[machine].y, py);
+            EXPECT_EQ(set[machine + 1].x, px);
+            EXPECT_EQ(set[machine + 1].y, py);
+        };
+        state->session->cursor_x = 5000;
+        state->session->cursor_y = 6000;
+        if (row.answer)
+            plat::expect_box("Move Tooling Origin", row.answer);
+        sel_apply_current(state, 15, 2);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_EQ(*x, 5000);
+        EXPECT_EQ(*y, 6000);
+        const bool follow = row.answer == plat::IDYES;
+        positions_at(follow ? 5000 : 1000, follow ? 6000 : 2000);
+        // the cursor is elsewhere by the time the user undoes
+        state->session->cursor_x = -777;
+        state->session->cursor_y = -888;
+        undo_replay_back(state);
+        EXPECT_EQ(plat::unexpected_report(), "") << "no question on undo";
+        EXPECT_EQ(*x, 1000);
+        EXPECT_EQ(*y, 2000);
+        positions_at(1000, 2000);
+        undo_replay_forward(state);
+        EXPECT_EQ(*x, 5000);
+        EXPECT_EQ(*y, 6000);
+        positions_at(follow ? 5000 : 1000, follow ? 6000 : 2000);
+        ref_release_list(&selection);
+    }
+    nced_park_reset();
 }
 
 // Fixture probe and tooling pins are deleted through the engine; a drilled
