@@ -1,6 +1,8 @@
 // Create Drill: the padstack tool table offered (an empty drill table made
 // when none qualifies), tools and plating assigned in the working copy, the
 // layers made or chosen, the refusals, and the scrolling of the rows.
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,11 @@ protected:
     void SetUp() override
     {
         nced_test::Fixture::SetUp();
+        // Create Drill writes its report into the current folder
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        cwd = here;
+        ASSERT_EQ(chdir(home.path().c_str()), 0);
         for (int t : {0, 1})
             saved_tools[t] = state->padstack_tables[t]->tools;
         state->padstack_tables[0]->tools = state->padstack_tables[1]->tools = nullptr;
@@ -27,6 +34,7 @@ protected:
             p->drill_tool = p->drill_tool_alt = 0;
             p->unplated = 0;
         }
+        EXPECT_EQ(chdir(cwd.c_str()), 0);
         nced_test::Fixture::TearDown();
     }
     // padstacks 0 (in use), 1 (in use) and 2 (named only)
@@ -44,6 +52,7 @@ protected:
         return buf;
     }
     NcToolTable* saved_tools[2] = {nullptr, nullptr};
+    std::string cwd;
 };
 
 TEST_F(NcDrillCreate, WithoutATableAnEmptyDrillTableIsMadeAndOffered)
