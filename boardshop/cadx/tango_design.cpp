@@ -220,7 +220,10 @@ FootprintDef* tango_merge_footprint(AppState* app, Component* component, Footpri
         for (int n = 0;; ++n) {
             char digits[16];
             const int length = std::snprintf(digits, sizeof digits, "%d", n);
-            std::snprintf(name, sizeof name, "%.*s/%s", 14 - length, own->name, digits);
+            // the name cut so that "/n" fits in the 15 characters
+            char cut[16];
+            str_copy_n(cut, own->name, 15 - length);
+            std::snprintf(name, sizeof name, "%s/%s", cut, digits);
             if (!lib_footprint_find(parts, name))
                 break;
         }

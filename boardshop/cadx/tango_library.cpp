@@ -395,8 +395,11 @@ void tango_fit_name(char* name, LibList* list, std::int32_t* counter)
 {
     name[53] = '\0';
     cad_short_footprint_name(name);
-    if (lib_footprint_find(list, name))
-        std::snprintf(name, 16, "Tango%ld", static_cast<long>((*counter)++));
+    if (lib_footprint_find(list, name)) {
+        char made[32];
+        std::snprintf(made, sizeof made, "Tango%ld", static_cast<long>((*counter)++));
+        str_copy_n(name, made, 16);
+    }
 }
 
 }  // namespace
@@ -537,7 +540,7 @@ int tango_read_pin_name(AccelReader* reader, char* out)
         return kAccelError;
     text[23] = '\0';  // the pin-name normaliser reads at most 23 characters
     cad_short_pin_name(text);
-    std::snprintf(out, kPinNameBytes, "%s", text);
+    str_copy_n(out, text, kPinNameBytes);
     return kAccelOk;
 }
 
