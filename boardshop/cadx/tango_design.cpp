@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cadx/accel_internal.h"
 #include "cadx/tango_import.h"
@@ -223,7 +224,7 @@ FootprintDef* tango_merge_footprint(AppState* app, Component* component, Footpri
             // the name cut so that "/n" fits in the 15 characters
             char cut[16];
             str_copy_n(cut, own->name, 15 - length);
-            std::snprintf(name, sizeof name, "%s/%s", cut, digits);
+            str_copy_n(name, (std::string(cut) + "/" + digits).c_str(), int(sizeof name));
             if (!lib_footprint_find(parts, name))
                 break;
         }

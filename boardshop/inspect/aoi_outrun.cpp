@@ -356,7 +356,8 @@ int aoi_output_run(AppState* app)
         if (!aoi_output_layer(layer, app, base, layer->number, g_run.aoi_set, relative)) {
             // a layer not written fails the run; the layers are named at the end
             result = 0;
-            failed += " " + std::to_string(layer->number);
+            failed += ' ';
+            failed += std::to_string(layer->number);
             continue;
         }
         if (!g_run.notify) {
