@@ -482,25 +482,32 @@ LRESULT js_job_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
+int aoi_layer_label(AppState* app, const AoiLayer* layer, char* label)
+{
+    ListHead* layers = app ? app->current_list : nullptr;
+    CompositeList* comps = app ? comp_list(app) : nullptr;
+    LayerRec* design = layers ? lyr_find(layers, layer->design_layer) : nullptr;
+    if (!design)
+        return 0;
+    const int c = comps ? comp_number_of_layer(comps, lyr_number(design)) : -1;
+    if (c >= 0) {
+        Composite* comp = comp_find(comps, c);
+        if (aoi_comp_first_member(comp) != lyr_number(design))
+            return 0;
+        comp_label(comp, label);
+    } else {
+        lyr_label(design, label);
+    }
+    return 1;
+}
+
 void aoi_layer_list_fill(AppState* app, HWND dialog, int list, const AoiJob* job)
 {
     SendDlgItemMessage(dialog, list, LB_RESETCONTENT, 0, 0);
-    ListHead* layers = app ? app->current_list : nullptr;
-    CompositeList* comps = app ? comp_list(app) : nullptr;
     AOI_FOR_EACH(AoiLayer, l, job ? job->layers : nullptr) {
-        LayerRec* design = layers ? lyr_find(layers, l->design_layer) : nullptr;
-        if (!design)
-            continue;
         char label[kCompositeLabelChars + 32] = "";
-        const int c = comps ? comp_number_of_layer(comps, lyr_number(design)) : -1;
-        if (c >= 0) {
-            Composite* comp = comp_find(comps, c);
-            if (aoi_comp_first_member(comp) != lyr_number(design))
-                continue;
-            comp_label(comp, label);
-        } else {
-            lyr_label(design, label);
-        }
+        if (!aoi_layer_label(app, l, label))
+            continue;
         char line[sizeof label + 16];
         std::snprintf(line, sizeof line, "%d -> %s", int(l->number), label);
         SendDlgItemMessage(dialog, list, LB_ADDSTRING, 0, LPARAM(line));

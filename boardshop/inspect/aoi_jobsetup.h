@@ -6,11 +6,17 @@
 #include "plat/types.h"
 
 struct AoiJob;
+struct AoiLayer;
 struct AppState;
 
 // JOB_SETUP, opened whenever the job set-up waits at its dialogs; reopen
 // opens the layer set-up of the last layer chosen at once
 int aoi_job_setup_dialog(plat::HWND parent, int reopen);
+// The label of the design layer a job layer inspects, or of the composite
+// whose first member that layer is, into label (kCompositeLabelChars + 32
+// bytes); 0 for a layer without a design layer or another member of a
+// composite.
+int aoi_layer_label(AppState* app, const AoiLayer* layer, char* label);
 // One line "%d -> %s" per job layer: its number and the label of the design
 // layer it inspects, or of the composite whose first member that layer is
 // (other members are left out); the first line selected.

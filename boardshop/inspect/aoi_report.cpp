@@ -12,6 +12,7 @@
 #include "edit/edit.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "inspect/aoi_jobsetup.h"
 #include "inspect/aoi_layer.h"
 #include "inspect/aoi_modes.h"
 #include "inspect/aoi_newjob.h"
@@ -179,23 +180,11 @@ void rpt_show_layer(HWND dlg, const AoiLayer* layer)
 // design layer, or of the composite whose first member that layer is.
 void rpt_fill_layers(AppState* app, HWND dlg, const AoiJob* job)
 {
-    ListHead* layers = app ? app->current_list : nullptr;
-    CompositeList* comps = app ? comp_list(app) : nullptr;
     int running = 0;
     AOI_FOR_EACH(const AoiLayer, l, job ? job->layers : nullptr) {
-        LayerRec* design = layers ? lyr_find(layers, l->design_layer) : nullptr;
-        if (!design)
-            continue;
         char label[kCompositeLabelChars + 32] = "";
-        const int c = comps ? comp_number_of_layer(comps, lyr_number(design)) : -1;
-        if (c >= 0) {
-            Composite* comp = comp_find(comps, c);
-            if (aoi_comp_first_member(comp) != lyr_number(design))
-                continue;
-            comp_label(comp, label);
-        } else {
-            lyr_label(design, label);
-        }
+        if (!aoi_layer_label(app, l, label))
+            continue;
         const std::string item = jr_format("%d -> %s", ++running, label);
         SendDlgItemMessage(dlg, kJrLayers, CB_ADDSTRING, 0, LPARAM(item.c_str()));
     }
