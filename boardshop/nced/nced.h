@@ -312,7 +312,8 @@ int nc_toggle_compensation_view(AppState* app);
 int cmd_analysis_check_drill(AppState* app);
 // command 1236
 int cmd_analysis_check_mill(AppState* app);
-// command 1206
+// command 1206 (the frame's name for nced_add_drill_hit_cmd)
+int nced_add_drill_hit_cmd(AppState* app, int x, int y, int event);
 int cmd_nc_add_drill_hit(AppState* app, int x, int y, int event);
 // command 1207
 int cmd_nc_add_drilled_circle(AppState* app, int x, int y, int event);
@@ -395,9 +396,11 @@ int cmd_nc_utils_offset_mill_path(AppState* app, int x, int y, int event);
 int cmd_nc_view_path_direction(AppState* app);
 // command 1209
 int cmd_nced_add_drill_text(AppState* app, int x, int y, int event);
-// command 1224
+// commands 1224 and 1225 (the frame's names for the Find Tab and Find Tool
+// handlers)
+int nced_find_tab_cmd(AppState* app, int x, int y, int event);
+int nced_find_tool_cmd(AppState* app, int x, int y, int event);
 int cmd_nced_info_find_tabs(AppState* app, int x, int y, int event);
-// command 1225
 int cmd_nced_info_find_tool(AppState* app, int x, int y, int event);
 // command 1258
 int cmd_nced_info_show_set_park_locations(AppState* app);
@@ -480,7 +483,8 @@ int mc_nc_analysis_mill_errors(AppState* app, int a1, int a2, int a3, int a4);
 int mc_nc_change_compensation(AppState* app, int a1, int a2);
 // macro command 10773
 int mc_nc_change_drill_hit(AppState* app, int a1, int a2);
-// macro command 10774
+// macro command 10774 (the executor's name for nced_change_tab_cmd)
+int nced_change_tab_cmd(AppState* app, int a1);
 int mc_nc_change_mill_tab(AppState* app, int a1);
 // macro command 10886
 int mc_nc_change_pilotholes(AppState* app, int a1);

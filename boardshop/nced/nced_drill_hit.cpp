@@ -50,7 +50,7 @@ std::int32_t nced_drill_marker_radius(AppState* app)
     return size > 0 ? size / 2 : kNcedMarkerRadius;
 }
 
-int cmd_nc_add_drill_hit(AppState* app, int x, int y, int event)
+int nced_add_drill_hit_cmd(AppState* app, int x, int y, int event)
 {
     NcEditorState* state = nc_add_settings(app);
     switch (event) {
@@ -112,3 +112,5 @@ int nced_add_drill_hit(AppState* app, std::int32_t x, std::int32_t y, int tool_r
     app_mark_modified(app);
     return 1;
 }
+
+int cmd_nc_add_drill_hit(AppState* app, int x, int y, int event) { return nced_add_drill_hit_cmd(app, x, y, event); }

@@ -186,7 +186,7 @@ int nced_find_tab(AppState* app, int tab_id)
     return 1;
 }
 
-int cmd_nced_info_find_tool(AppState* app, int, int, int event)
+int nced_find_tool_cmd(AppState* app, int, int, int event)
 {
     NcEditorState* state = nc_add_settings(app);
     const std::uint32_t table = state ? state->table_number : 0, tool = state ? state->tool_ref : 0;
@@ -214,7 +214,7 @@ int cmd_nced_info_find_tool(AppState* app, int, int, int event)
     return 1;
 }
 
-int cmd_nced_info_find_tabs(AppState* app, int, int, int event)
+int nced_find_tab_cmd(AppState* app, int, int, int event)
 {
     NcEditorState* state = nc_add_settings(app);
     const std::uint32_t tab = state ? state->tab_id : 0;
@@ -243,3 +243,6 @@ int cmd_nced_info_find_tabs(AppState* app, int, int, int event)
     ui_status_message(app, "NC Find Tab, Select Tab...");
     return 1;
 }
+
+int cmd_nced_info_find_tool(AppState* app, int x, int y, int event) { return nced_find_tool_cmd(app, x, y, event); }
+int cmd_nced_info_find_tabs(AppState* app, int x, int y, int event) { return nced_find_tab_cmd(app, x, y, event); }

@@ -98,7 +98,7 @@ bool iv_on_line(DbPoint p, const IvSeg& g)
 
 // The points of segments a (of path pa) and b (of pb) inserted into each
 // other; the vertices added.
-int iv_pair(AppState* app, NcPath* pa, IvSeg a, NcPath* pb, IvSeg b)
+int nced_intersect_segments(AppState* app, NcPath* pa, IvSeg a, NcPath* pb, IvSeg b)
 {
     ArcGeom arc_a{}, arc_b{};
     const bool ra = iv_arc(a, &arc_a), rb = iv_arc(b, &arc_b);
@@ -164,7 +164,7 @@ int nced_self_intersections(AppState* app, NcPath* path)
     int added = 0;
     for (std::size_t i = 0; i < segs.size(); ++i)
         for (std::size_t j = i + 1; j < segs.size(); ++j)
-            added += iv_pair(app, path, segs[i], path, segs[j]);
+            added += nced_intersect_segments(app, path, segs[i], path, segs[j]);
     if (added)
         nc_path_set_changed(path);
     return added;
@@ -181,7 +181,7 @@ int nced_path_intersections(AppState* app, LayerRec* layer, NcPath* path)
         const std::vector<IvSeg> theirs = iv_segments(q);
         for (const IvSeg& a : mine)
             for (const IvSeg& b : theirs)
-                added += iv_pair(app, path, a, q, b);
+                added += nced_intersect_segments(app, path, a, q, b);
     }
     return added;
 }

@@ -247,7 +247,7 @@ NcLoc* mp_insert_at(AppState* app, NcPath* copy, const NcLoc* a, DbPoint x)
 
 // Path Tool / Cur Tool / Cancel when a taken-over path's tool is not the
 // current one; 1 to go on.
-int mp_tool_question(AppState* app, LayerRec* layer, NcPath* n)
+int nced_mill_tool_question(AppState* app, LayerRec* layer, NcPath* n)
 {
     NcEditorState* nc = nc_add_settings(app);
     const int current = nc ? int(nc->tool_ref) : 0;
@@ -329,7 +329,7 @@ bool mp_continue(AppState* app, LayerRec* layer, int found, NcPath* e, NcLoc* v,
     if (ok) {
         g_mp.path = n;
         g_mp.joined.push_back({e, static_cast<NcLoc*>(mp_list(n)->first)});
-        ok = mp_tool_question(app, layer, n) == 1;
+        ok = nced_mill_tool_question(app, layer, n) == 1;
     }
     if (!ok) {
         if (n)
@@ -547,7 +547,7 @@ int nced_mill_point(AppState* app, LayerRec* layer, NcPath* path, std::int32_t x
                 if (!r || !nced_mill_rotate_loop(app, mp_list(copy), r))
                     nc_path_free(app, nullptr, &copy);
             }
-            if (copy && !mp_tool_question(app, layer, copy))
+            if (copy && !nced_mill_tool_question(app, layer, copy))
                 nc_path_free(app, nullptr, &copy);
         }
         draw_nc_path(app, layer, e, copy ? kMpDrawErase : kMpDrawNormal);

@@ -327,7 +327,7 @@ NcLoc* nced_tab_move(AppState* app, LayerRec* layer, NcPath* old_path, NcLoc* ol
     return made;
 }
 
-int mc_nc_change_mill_tab(AppState* app, int a1)
+int nced_change_tab_cmd(AppState* app, int a1)
 {
     MillTab* tab = app ? nc_tab_find(nc_tab_list(app), a1) : nullptr;
     ListHead* sel = app ? app->selection : nullptr;
@@ -354,6 +354,8 @@ int mc_nc_change_mill_tab(AppState* app, int a1)
     nc_expand_dirty(app);
     return changed;
 }
+
+int mc_nc_change_mill_tab(AppState* app, int a1) { return nced_change_tab_cmd(app, a1); }
 
 // ---- NC Add Mill Tab -------------------------------------------------------------------
 

@@ -270,7 +270,8 @@ NcLoc* vm_stand_in(NcPath* path, NcLoc* picked)
     return best ? best : picked;
 }
 
-int vm_pick(AppState* app, NcedEditFrame* frame, std::int32_t x, std::int32_t y, VmPickRecord* pick, const char* title)
+int nced_pick_movable_vertex(AppState* app, NcedEditFrame* frame, std::int32_t x, std::int32_t y, VmPickRecord* pick,
+                             const char* title)
 {
     ItemRef* ref = nced_edit_frame_pick(app, frame, x, y);
     if (!ref) {
@@ -343,7 +344,7 @@ VmCommand g_vm;
 
 const char* vm_title() { return g_vm.add ? "NC Add Vertex" : "NC Move Vertex"; }
 
-void vm_feedback(AppState* app, void*, std::int32_t x, std::int32_t y)
+void nced_move_vertex_feedback(AppState* app, void*, std::int32_t x, std::int32_t y)
 {
     NcLoc* v = g_vm.pick.vertex;
     NcPath* p = g_vm.pick.path;
@@ -422,7 +423,7 @@ bool vm_start(AppState* app, int add)
         edit_filter_nc_layers_only(app, g_vm.paths.filter);
     }
     vm_toolbar(app);
-    ui_feedback_set_callback(app, vm_feedback, nullptr);
+    ui_feedback_set_callback(app, nced_move_vertex_feedback, nullptr);
     return true;
 }
 
@@ -478,7 +479,7 @@ void vm_point(AppState* app, std::int32_t x, std::int32_t y)
     DbPoint at{x, y};
     snap_object_point(app, x, y, &at);
     VmPickRecord p;
-    if (vm_pick(app, &g_vm.frame, at.x, at.y, &p, vm_title())) {
+    if (nced_pick_movable_vertex(app, &g_vm.frame, at.x, at.y, &p, vm_title())) {
         p.at = at;
         g_vm.pick = p;
         g_vm.attached = 1;
@@ -515,7 +516,7 @@ int vm_command(AppState* app, int x, int y, int event, int add)
         edit_filter_nc_layers_only(app, g_vm.frame.filter);
         if (g_vm.paths.filter)
             edit_filter_nc_layers_only(app, g_vm.paths.filter);
-        ui_feedback_set_callback(app, vm_feedback, nullptr);
+        ui_feedback_set_callback(app, nced_move_vertex_feedback, nullptr);
         break;
     default:
         break;
