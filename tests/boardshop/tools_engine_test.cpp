@@ -994,6 +994,91 @@ TEST_F(ToolsEngine, FixtureProbeMovesOntoAnUnselectedObjectWithItsHoles)
     fixture->drilled = 0;
 }
 
+// Undoing a probe's move puts its tip back with the plate holes and box of
+// that point, whatever the cursor says by then; redo moves it onto the
+// object again. A drilled fixture stays marked changed both ways.
+TEST_F(ToolsEngine, UndoPutsAMovedFixtureProbeBackWithItsHoles)
+{
+    ::Fixture* fixture = tf_top_fixture(state);
+    ASSERT_NE(fixture, nullptr);
+    FixtureRule* rule = tf_rule_of(state);
+    ASSERT_NE(rule, nullptr);
+    constexpr std::int32_t mil = 12700;
+    ProbeDef* def = tf_pindef_new();
+    def->id = 7;
+    def->shaftdia = 40 * mil;
+    tf_pindef_append(tf_rule_probe_defs(rule), def);
+    FixturePlate* plate = tf_plate_new();
+    plate->id = 1;
+    plate->type = 1;
+    plate->thick = 100 * mil;
+    tf_plate_append(&fixture->plates, plate);
+    ProbePin* probe = tf_pin_new();
+    unrecorded([&] {
+        probe->id = 1;
+        probe->side = 1;
+        probe->pindef_id = 7;
+        probe->tip_x = 100 * mil;
+        tf_pin_append(state, &fixture->probes, probe);
+        tf_pin_plate_holes(tf_rule_probe_defs(rule), &fixture->plates, probe);
+        tf_pin_calc_bbox(state, probe);
+        pad(500 * mil, 0);
+    });
+    state->current_editor = kEditorNails;
+    state->command->id = 302;
+    ref_list_append(&selection, ref_make_fixture_obj(probe, fixture));
+    // the top stays at (0, 0): the one hole spans the axis over the plate,
+    // centred halfway between the tip and the top
+    const auto at = [&](std::int32_t tip_x) {
+        EXPECT_EQ(probe->tip_x, tip_x);
+        EXPECT_EQ(probe->tip_y, 0);
+        auto* hole = static_cast<PinHole*>(probe->holes->first);
+        ASSERT_NE(hole, nullptr);
+        EXPECT_EQ(hole->next, nullptr);
+        EXPECT_EQ(hole->x, tip_x / 2);
+        EXPECT_EQ(hole->diameter, tip_x + 40 * mil);
+        EXPECT_EQ(probe->bbox[0], tip_x / 2 - (tip_x + 40 * mil) / 2);
+        EXPECT_EQ(probe->bbox[2], tip_x / 2 + (tip_x + 40 * mil) / 2);
+    };
+    {
+        SCOPED_TRACE("before");
+        at(100 * mil);
+    }
+    fixture->drilled = 2;
+    state->session->cursor_x = 500 * mil;
+    state->session->cursor_y = 0;
+    sel_apply_current(state, 15, 2);
+    {
+        SCOPED_TRACE("moved");
+        at(500 * mil);
+    }
+    // the cursor is elsewhere by the time the user undoes
+    state->session->cursor_x = 300 * mil;
+    state->session->cursor_y = 300 * mil;
+    fixture->drilled = 2;
+    undo_replay_back(state);
+    {
+        SCOPED_TRACE("undone");
+        at(100 * mil);
+    }
+    EXPECT_EQ(fixture->drilled, 1);
+    fixture->drilled = 2;
+    undo_replay_forward(state);
+    {
+        SCOPED_TRACE("redone");
+        at(500 * mil);
+    }
+    EXPECT_EQ(fixture->drilled, 1);
+    state->current_editor = kEditorCam;
+    state->command->id = 0;
+    ref_release_list(&selection);
+    undo_clear_current(state);
+    unrecorded([&] { tf_pins_clear(state, &fixture->probes); });
+    tf_plates_clear(&fixture->plates);
+    tf_pindefs_clear(tf_rule_probe_defs(rule));
+    fixture->drilled = 0;
+}
+
 class ToolsToLayer : public ToolsEngine {
 protected:
     LayerRec* nc = nullptr;
