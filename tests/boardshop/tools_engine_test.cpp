@@ -1,5 +1,5 @@
 // The selection edit engine on a small CAM design: every operation on lines,
-// pads, vias, components and nets undone to the saved design byte for byte
+// pads, vias, voids, components and nets undone to the saved design byte for byte
 // and redone to the edited one; repeated copies at multiples of the offset;
 // the meter's Cancel leaving the first objects changed with one undo step;
 // bulk pad deletion; the drilled-text warnings; component copies' reference
@@ -121,6 +121,28 @@ TEST_F(ToolsEngine, EveryOperationUndoesToTheSavedDesignAndRedoesTheEdit)
         ref_make_net_to(&selection, net);
         r1 = component("R1", 100000, 900000, 30.0, 0);
         ref_make_component_to(&selection, r1);
+        // a loose via on a padstack that turns, and a void of a large polygon;
+        // the turned aperture is in the table already (the table is no part
+        // of the journal)
+        apt_table_find_or_add_shape(state->apertures, 3, 50800, 25400, 90.0, nullptr, nullptr);
+        Padstack* stack = pst_nth(state->padstack_tables[0], 0);
+        pst_set_layer_dcode(stack, top, apt_table_find_or_add_shape(state->apertures, 3, 50800, 25400, 0.0, nullptr,
+                                                                    nullptr));
+        stack->in_use = 1;
+        Via* via = via_create(state, dsn_via_list(state), 1500000, 300000, stack, nullptr);
+        ref_make_via_to(&selection, dsn_via_list(state), via);
+        ListHead* outline = vtx_list_new();
+        for (DbPoint p : {DbPoint{-5000000, -5000000}, DbPoint{5000000, -5000000}, DbPoint{5000000, 5000000},
+                          DbPoint{-5000000, 5000000}, DbPoint{-5000000, -5000000}})
+            vtx_append(outline, p.x, p.y, 0);
+        DrawAttr attr{top, round, 0, 0};
+        Item* poly = itm_add_poly(state, dsn_item_list(state), outline, &attr, 1, 0, nullptr, 1);
+        ListHead* ring = vtx_list_new();
+        for (DbPoint p : {DbPoint{-300000, -200000}, DbPoint{-200000, -200000}, DbPoint{-200000, -100000},
+                          DbPoint{-300000, -100000}, DbPoint{-300000, -200000}})
+            vtx_append(ring, p.x, p.y, 0);
+        Item* hole = itm_poly_append(itm_poly_void_list(poly), ring, &attr, -1, 0);
+        ref_make_void_whole_to(&selection, dsn_item_list(state), poly, hole);
     });
     const std::string before = saved();
     struct Case {
@@ -148,6 +170,59 @@ TEST_F(ToolsEngine, EveryOperationUndoesToTheSavedDesignAndRedoesTheEdit)
         undo_replay_back(state);
         ASSERT_EQ(saved(), before);
     }
+}
+
+// Footprint pins in the Part editor: every operation undone gives the pins
+// their former places and pads back, redone the edited ones.
+TEST_F(ToolsEngine, FootprintPinOperationsUndoToTheFormerPinsAndRedoTheEdit)
+{
+    Padstack* stack = pst_nth(state->padstack_tables[0], 0);
+    CompPin* pin = nullptr;
+    unrecorded([&] {
+        pst_set_layer_dcode(stack, top, apt_table_find_or_add_shape(state->apertures, 3, 50800, 25400, 0.0, nullptr,
+                                                                    nullptr));
+        stack->in_use = 1;
+        pin = pin_create(state, lib_fp_pins(footprint), stack, 100000, 50000, 2, -1, 0, "1");
+        pin_create(state, lib_fp_pins(footprint), nullptr, -100000, 0, 1, round, 0, "2");
+    });
+    ASSERT_NE(pin, nullptr);
+    state->current_editor = kEditorPart;
+    ref_make_footprint_pin_to(&selection, footprint, pin);
+    const auto pins = [&] {
+        std::string text;
+        for (auto* p = static_cast<CompPin*>(lib_fp_pins(footprint)->first); p; p = p->next)
+            text += std::string(p->name) + " " + std::to_string(p->x) + "," + std::to_string(p->y) + " " +
+                    std::to_string(p->kind) + " " + std::to_string(p->padstack ? p->padstack->number : -1) + " " +
+                    std::to_string(p->smt_dcode) + "\n";
+        return text;
+    };
+    const std::string before = pins();
+    struct Case {
+        const char* name;
+        EditTransform t;
+        int op;
+    } cases[] = {
+        {"move", {100000, -50000, 0, 0, 0.0, 0}, 2},
+        {"rotate a quarter about a point", {0, 0, 254000, 127000, 90.0, 0}, 5},
+        {"mirror code 1", {0, 0, 1000, 2000, 0.0, 1}, 6},
+        {"mirror code 2", {0, 0, 1000, 2000, 0.0, 2}, 7},
+        {"copy", {0, 2540000, 0, 0, 0.0, 0}, 3},
+        {"delete", {0, 0, 0, 0, 0.0, 0}, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        set_transform(k.t);
+        sel_apply_current(state, 15, k.op);
+        const std::string edited = pins();
+        EXPECT_NE(edited, before);
+        EXPECT_EQ(undo_replay_back(state), 1);
+        EXPECT_EQ(pins(), before);
+        undo_replay_forward(state);
+        EXPECT_EQ(pins(), edited);
+        undo_replay_back(state);
+        ASSERT_EQ(pins(), before);
+    }
+    state->current_editor = kEditorCam;
 }
 
 TEST_F(ToolsEngine, RepeatedCopyPlacesTheKthCopyKTimesTheOffsetAway)
