@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "aperture/table/apt_table.h"
 #include "checks/checks.h"
 #include "display/display.h"
 #include "display/symbols/symbols.h"
@@ -223,6 +224,60 @@ TEST_F(ToolsEngine, FootprintPinOperationsUndoToTheFormerPinsAndRedoTheEdit)
         ASSERT_EQ(pins(), before);
     }
     state->current_editor = kEditorCam;
+}
+
+// A one-entry D-code table holding a rectangle, for turns that find no room.
+struct FullApertureTable {
+    AppState* state;
+    ApertureTable* own;
+    ApertureTable* small;
+    int rect;
+    explicit FullApertureTable(AppState* s) : state(s), own(s->apertures), small(apt_table_new())
+    {
+        apt_table_init(small, 1);
+        state->apertures = small;
+        rect = apt_table_find_or_add_shape(small, 3, 127000, 381000, 0.0, nullptr, nullptr);
+    }
+    ~FullApertureTable()
+    {
+        state->apertures = own;
+        apt_table_release(small);
+        small->ops->destroy(small, 1);
+    }
+};
+
+// A pad, an aperture-drawn line and a via turned while the D-code table is
+// full keep the D-code and padstack they had: nothing stores "no aperture".
+TEST_F(ToolsEngine, TurnsThatFindNoRoomKeepTheFormerApertureAndPadstack)
+{
+    FullApertureTable full(state);
+    ASSERT_EQ(full.rect, 0);
+    PadNode* p = nullptr;
+    Item* l = nullptr;
+    Via* via = nullptr;
+    Padstack* stack = pst_nth(state->padstack_tables[0], 0);
+    unrecorded([&] {
+        p = pad_create(state, design_pads(state), 1000, 0, top, full.rect, nullptr, 1);
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 0, 1000, 0);
+        vtx_append(v, 5000, 1000, 0);
+        DrawAttr attr{top, full.rect, 0, -1};
+        l = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+        pst_set_layer_dcode(stack, top, full.rect);
+        stack->in_use = 1;
+        via = via_create(state, dsn_via_list(state), 2000, 0, stack, nullptr);
+        select_pad(p);
+        select_item(l);
+        ref_make_via_to(&selection, dsn_via_list(state), via);
+    });
+    set_transform({0, 0, 0, 0, 30.0, 0});
+    sel_apply_current(state, 15, 5);
+    EXPECT_EQ(p->dcode, full.rect);
+    EXPECT_NE(p->x, 1000) << "the pad still turned about the base point";
+    EXPECT_EQ(l->aperture, full.rect);
+    EXPECT_EQ(l->width, -1);
+    EXPECT_EQ(via->padstack, stack);
+    ref_release_list(&selection);
 }
 
 TEST_F(ToolsEngine, RepeatedCopyPlacesTheKthCopyKTimesTheOffsetAway)
@@ -1191,6 +1246,31 @@ TEST_F(ToolsToLayer, WideLineCopiesAsARoundApertureOnAnOffLayerSwitchedOn)
     EXPECT_EQ(apt_type(a), 1);
     EXPECT_EQ(apt_size_x(a), 254000);
     EXPECT_EQ(source->layer, top);
+}
+
+// With no room in the D-code table for the Round aperture of its width, a
+// wide line's copy keeps the width it was drawn with.
+TEST_F(ToolsToLayer, WideLineCopyKeepsItsWidthWhenTheTableIsFull)
+{
+    FullApertureTable full(state);
+    Item* source = nullptr;
+    unrecorded([&] {
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 0, 0, 0);
+        vtx_append(v, 10000, 0, 0);
+        DrawAttr attr{top, -1, 0x80, 254000};  // 10 mil
+        source = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+        select_item(source);
+    });
+    state->session->move_to_layer = bottom;
+    sel_apply_current(state, 0, 14);
+    auto* copy = static_cast<Item*>(dsn_item_list(state)->last);
+    ASSERT_NE(copy, source);
+    EXPECT_EQ(copy->layer, bottom);
+    EXPECT_EQ(copy->width, 254000);
+    EXPECT_EQ(copy->aperture, -1);
+    EXPECT_EQ(copy->flags & 0x80, 0x80);
+    ref_release_list(&selection);
 }
 
 TEST_F(ToolsToLayer, MovesItemsAndPadsAndPassesOverComponents)
