@@ -492,8 +492,14 @@ void ext_ref(AppState* app, ItemRef* ref, Box* box)
         break;
     case 39:
     case 41: {
+        // the box of the pin's holes; a pin without holes has none (its
+        // BBOX of zeros is no place), so its tip stands for it
+        auto* pin = static_cast<ProbePin*>(ref->w1);
+        Box b;
         std::int32_t xy[2] = {0, 0};
-        if (ref->w1 && tf_pin_location(static_cast<ProbePin*>(ref->w1), xy))
+        if (tf_pin_box(&b, pin))
+            ext_add(box, b);
+        else if (tf_pin_location(pin, xy))
             ext_point(box, DbPoint{xy[0], xy[1]});
         break;
     }

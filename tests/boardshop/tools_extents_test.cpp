@@ -14,6 +14,7 @@
 #include "frame/frame.h"
 #include "model/records.h"
 #include "plat/testdriver.h"
+#include "testfix/testfix.h"
 #include "tools/tools.h"
 
 #include "design_fixture.h"
@@ -305,6 +306,40 @@ TEST_F(ToolsExtents, SelectionExtentsAddEveryReference)
     ext_expect_box(b, -300, 63500, 563500, -63500, "and a pad");
     ref_release_list(sel);
     state->selection = own;
+}
+
+// Fixture pins count by the box of their holes; a pin without holes, whose
+// box is all zeros, by its tip.
+TEST_F(ToolsExtents, FixturePinsCountByTheBoxOfTheirHoles)
+{
+    ::Fixture* fixture = tf_top_fixture(state);
+    ASSERT_NE(fixture, nullptr);
+    ProbePin* probe = tf_pin_new();
+    probe->id = 1;
+    probe->tip_x = 100;
+    tf_pinhole_append(probe->holes, tf_pinhole_new());
+    const std::int32_t box[4] = {-100, 500, 300, -200};
+    tf_pin_set_bbox(probe, box);
+    tf_pin_append(state, &fixture->probes, probe);
+    ProbePin* stiffener = tf_pin_new();
+    stiffener->id = 1;
+    stiffener->tip_x = 7000;
+    stiffener->tip_y = 8000;
+    tf_pin_append(state, &fixture->stiffeners, stiffener);
+    ListHead head{};
+    ListHead* own = state->selection;
+    state->selection = &head;
+    ref_list_append(&head, ref_make_fixture_obj(probe, fixture));
+    Box b;
+    EXPECT_EQ(sel_selection_extents(state, &b), 1);
+    ext_expect_box(b, -100, 500, 300, -200, "the probe's holes");
+    ref_list_append(&head, ref_make_fixture_obj2(stiffener, fixture));
+    EXPECT_EQ(sel_selection_extents(state, &b), 1);
+    ext_expect_box(b, -100, 8000, 7000, -200, "and a stiffener's tip");
+    ref_release_list(&head);
+    state->selection = own;
+    tf_pins_clear(state, &fixture->probes);
+    tf_pins_clear(state, &fixture->stiffeners);
 }
 
 }  // namespace
