@@ -135,7 +135,9 @@ int edit_filter_pads_only(AppState* app, SelectionFilter* filter);
 // 57-64 on; turning a kind off leaves the others
 int edit_filter_set_kind(AppState* app, SelectionFilter* filter, int kind, int on);
 int edit_filter_set_dcode(AppState* app, SelectionFilter* filter, int dcode, int on);
-// empties both layer lists; mode 1 then puts every layer of the design in both
+// empties both layer lists; mode 1 then puts every layer of the design in both.
+// The layer setters (and edit_filter_copy) answer 0 when a layer's node finds
+// no memory: that list stays as it was, after the out-of-memory message.
 int edit_filter_reset_layers(AppState* app, SelectionFilter* filter, int mode);
 int edit_filter_set_draw_layer(AppState* app, SelectionFilter* filter, LayerRec* layer, int on);
 int edit_filter_set_flash_layer(AppState* app, SelectionFilter* filter, LayerRec* layer, int on);

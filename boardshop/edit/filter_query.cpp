@@ -36,11 +36,17 @@ LayerRec* next_of(const ListHead* list, const LayerRec* layer)
     return n && n->next ? n->next->layer : nullptr;
 }
 
-void list_insert(ListHead* list, LayerRec* layer)
+// 0 when no node can be had: the list stays as it was, and the user is told
+// (the command then works with the layers the filter has)
+int list_insert(ListHead* list, LayerRec* layer)
 {
     if (node_of(list, layer))
-        return;
-    auto* node = static_cast<FilterLayerNode*>(mem_alloc_or_die(sizeof(FilterLayerNode)));
+        return 1;
+    auto* node = static_cast<FilterLayerNode*>(mem_alloc(sizeof(FilterLayerNode)));
+    if (!node) {
+        msg_show(msg_text(2, 7), kSeverityError, 0);
+        return 0;
+    }
     node->layer = layer;
     FilterLayerNode* prev = nullptr;
     auto* at = static_cast<FilterLayerNode*>(list->first);
@@ -56,6 +62,7 @@ void list_insert(ListHead* list, LayerRec* layer)
     if (!at)
         list->last = node;
     ++list->count;
+    return 1;
 }
 
 void list_remove(ListHead* list, const LayerRec* layer)
@@ -134,10 +141,10 @@ int edit_filter_set_layer(AppState*, SelectionFilter* f, LayerRec* layer, int on
     if (!f || !layer)
         return 0;
     for (ListHead* list : {&f->draw_layers, &f->flash_layers}) {
-        if (on)
-            list_insert(list, layer);
-        else
+        if (!on)
             list_remove(list, layer);
+        else if (!list_insert(list, layer))
+            return 0;
     }
     return 1;
 }
@@ -147,9 +154,8 @@ int edit_filter_set_draw_layer(AppState*, SelectionFilter* f, LayerRec* layer, i
     if (!f || !layer)
         return 0;
     if (on)
-        list_insert(&f->draw_layers, layer);
-    else
-        list_remove(&f->draw_layers, layer);
+        return list_insert(&f->draw_layers, layer);
+    list_remove(&f->draw_layers, layer);
     return 1;
 }
 
@@ -158,9 +164,8 @@ int edit_filter_set_flash_layer(AppState*, SelectionFilter* f, LayerRec* layer, 
     if (!f || !layer)
         return 0;
     if (on)
-        list_insert(&f->flash_layers, layer);
-    else
-        list_remove(&f->flash_layers, layer);
+        return list_insert(&f->flash_layers, layer);
+    list_remove(&f->flash_layers, layer);
     return 1;
 }
 
@@ -173,6 +178,7 @@ int edit_filter_reset_layers(AppState* app, SelectionFilter* f, int mode)
             list_remove(list, static_cast<FilterLayerNode*>(list->first)->layer);
     if (mode == 1 && app)
         for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))
-            edit_filter_set_layer(app, f, l, 1);
+            if (!edit_filter_set_layer(app, f, l, 1))
+                return 0;
     return 1;
 }

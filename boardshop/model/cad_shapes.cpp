@@ -305,6 +305,11 @@ Padstack* pst_rotated(AppState* app, Padstack* padstack, double angle, int mode)
     temp.drill_tool = padstack->drill_tool;
     temp.drill_tool_alt = padstack->drill_tool_alt;
     temp.unplated = padstack->unplated;
+    // a turned blind or buried padstack spans the same layers, and keeps the
+    // drill size it was given
+    temp.layer_set = padstack->layer_set;
+    temp.has_drill_override = padstack->has_drill_override;
+    temp.drill_size_override = padstack->drill_size_override;
     bool changed = false;
     for (LayerRec* layer = lyr_first(app->current_list); layer; layer = lyr_next(layer)) {
         const int dcode = pst_dcode_of_layer(padstack, layer);

@@ -121,13 +121,16 @@ Item* cp_item(const CpHow& how, Item* src, ListHead* to, const CpMap& m)
     if (use_ex)
         itm_get_attr_ex(src, &ex);
     AppState* app = how.app;
+    // a copy indexed into a net's list is indexed under that net, so that the
+    // layer index finds the list it lives in
+    void* owner = app && how.index && to != dsn_item_list(app) ? poly_list_owner(app, to) : nullptr;
     Item* made = nullptr;
     switch (kind) {
     case kItemLine: {
         ListHead* v = cp_vertices(itm_vertices(src), m);
         made = !app ? itm_line_append(to, v, &attr)
                : use_ex ? itm_add_line_ex(app, to, v, &ex)
-                        : itm_add_line(app, to, v, &attr, nullptr, how.index);
+                        : itm_add_line(app, to, v, &attr, owner, how.index);
         break;
     }
     case kItemRect: {
@@ -135,7 +138,7 @@ Item* cp_item(const CpHow& how, Item* src, ListHead* to, const CpMap& m)
         DbPoint b = cp_map(m, DbPoint{src->u.rect.maxx, src->u.rect.maxy});
         made = !app ? itm_rect_line_append(to, a.x, a.y, b.x, b.y, &attr)
                : use_ex ? itm_add_rect_line_ex(app, to, a.x, a.y, b.x, b.y, &ex)
-                        : itm_add_rect_line(app, to, a.x, a.y, b.x, b.y, &attr, nullptr, how.index);
+                        : itm_add_rect_line(app, to, a.x, a.y, b.x, b.y, &attr, owner, how.index);
         break;
     }
     case kItemCircle: {
@@ -143,7 +146,7 @@ Item* cp_item(const CpHow& how, Item* src, ListHead* to, const CpMap& m)
         const std::int32_t r = cp_radius(m, src->u.circle.r);
         made = !app ? itm_circle_append(to, c.x, c.y, r, &attr)
                : use_ex ? itm_add_circle_ex(app, to, c.x, c.y, r, &ex)
-                        : itm_add_circle(app, to, c.x, c.y, r, &attr, nullptr, how.index);
+                        : itm_add_circle(app, to, c.x, c.y, r, &attr, owner, how.index);
         break;
     }
     case kItemArc: {
@@ -154,7 +157,7 @@ Item* cp_item(const CpHow& how, Item* src, ListHead* to, const CpMap& m)
         const std::int32_t r = cp_radius(m, a.r);
         made = !app ? itm_arc_append(to, c.x, c.y, r, s.x, s.y, e.x, e.y, &attr)
                : use_ex ? itm_add_arc_ex(app, to, c.x, c.y, r, s.x, s.y, e.x, e.y, &ex)
-                        : itm_add_arc(app, to, c.x, c.y, r, s.x, s.y, e.x, e.y, &attr, nullptr, how.index);
+                        : itm_add_arc(app, to, c.x, c.y, r, s.x, s.y, e.x, e.y, &attr, owner, how.index);
         break;
     }
     case kItemText: {
@@ -162,7 +165,7 @@ Item* cp_item(const CpHow& how, Item* src, ListHead* to, const CpMap& m)
         DbPoint o = cp_map(m, DbPoint{t.x, t.y});
         DbPoint p2 = cp_map(m, DbPoint{t.x2, t.y2});
         made = use_ex ? itm_add_text_ex(app, to, t.string, o.x, o.y, p2.x, p2.y, t.style, &ex)
-                      : itm_add_text(app, to, t.string, o.x, o.y, p2.x, p2.y, t.style, &attr, nullptr, how.index);
+                      : itm_add_text(app, to, t.string, o.x, o.y, p2.x, p2.y, t.style, &attr, owner, how.index);
         itm_text_set_variable(made, t.variable);
         break;
     }
@@ -172,7 +175,7 @@ Item* cp_item(const CpHow& how, Item* src, ListHead* to, const CpMap& m)
         const int subtype = src->u.poly.subtype;
         made = !app ? itm_poly_append(to, v, &attr, sense, subtype)
                : use_ex ? itm_add_poly_ex(app, to, v, sense, subtype, &ex)
-                        : itm_add_poly(app, to, v, &attr, sense, subtype, nullptr, how.index);
+                        : itm_add_poly(app, to, v, &attr, sense, subtype, owner, how.index);
         if (made) {
             made->u.poly.poly_flags = src->u.poly.poly_flags;
             cp_poly_parts(how, src, made, m);
@@ -183,7 +186,7 @@ Item* cp_item(const CpHow& how, Item* src, ListHead* to, const CpMap& m)
         break;
     }
     if (made && use_ex && how.index)
-        made->index_prev = itm_index_add(app, made, made->layer, nullptr);
+        made->index_prev = itm_index_add(app, made, made->layer, owner);
     return made;
 }
 

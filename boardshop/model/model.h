@@ -1584,6 +1584,7 @@ constexpr int kUndoPanelSymbolLink = 59;
 constexpr int kUndoPadScope = 60;  // a pad's destination: scope and scope type
 constexpr int kUndoCmpRefdes = 61;  // a component's own reference-designator string
 constexpr int kUndoCmpDevice = 62;  // a component's own device-name string
+constexpr int kUndoFixturePinMove = 63;  // a fixture probe's tip point before a move
 
 // ---- list heads and shared helpers ----
 ListHead* lst_new_or_die_b();
@@ -2100,9 +2101,10 @@ int undo_record_pad_scope(AppState* app, PadNode* pad);
 int undo_record_cmp_name(AppState* app, Component* component, int device);
 int undo_record_nc_path(AppState* app, LayerRec* layer, NcPath* path);
 int undo_record_tab(AppState* app, NcPath* path, NcLoc* loc);
-// a tooling point (kUndoAlignPin) or test point (kUndoTestPoint) moved in
-// place: its point before the move, and the machine positions that moved
-// with it (null: none), which follow it back and forth; 1 recorded
+// a tooling point (kUndoAlignPin), test point (kUndoTestPoint) or fixture
+// probe (kUndoFixturePinMove, owner its pin list) moved in place: its point
+// before the move, and the machine positions that moved with it (null:
+// none), which follow it back and forth; 1 recorded
 struct ParkPoint;
 int undo_record_point_move(AppState* app, int kind, ListHead* owner, void* record, std::int32_t old_x,
                            std::int32_t old_y, ParkPoint* follow_start, ParkPoint* follow_end);

@@ -60,8 +60,8 @@ struct PointMoveCopy {
     ParkPoint* follow[2];
 };
 
-// Swaps a tooling point's or test point's point with the saved one; the
-// positions that followed it take the point it now has.
+// Swaps a tooling point's, test point's or probe's point with the saved one;
+// the positions that followed it take the point it now has.
 void swap_moved_point(UndoRec* r)
 {
     auto* c = static_cast<PointMoveCopy*>(r->before);
@@ -71,6 +71,10 @@ void swap_moved_point(UndoRec* r)
         auto* pin = static_cast<AlignPin*>(r->record);
         x = &pin->x;
         y = &pin->y;
+    } else if (r->kind == kUndoFixturePinMove) {
+        auto* pin = static_cast<ProbePin*>(r->record);
+        x = &pin->tip_x;
+        y = &pin->tip_y;
     } else {
         auto* tp = static_cast<TestPoint*>(r->record);
         x = &tp->x;
@@ -477,6 +481,23 @@ void swap_change(AppState* app, UndoRec* r)
     case kUndoTestPoint:
         swap_moved_point(r);
         break;
+    case kUndoFixturePinMove: {
+        // the probe's holes and box follow its tip, as the move made them;
+        // a drilled fixture no longer matches its drilling either way
+        auto* pin = static_cast<ProbePin*>(r->record);
+        auto* list = static_cast<ListHead*>(r->owner);
+        swap_moved_point(r);
+        ListHead* defs = nullptr;
+        ListHead* plates = nullptr;
+        tf_pin_list_context(app, list, &defs, &plates);
+        if (plates)
+            tf_pin_plate_holes(defs, plates, pin);
+        tf_pin_calc_bbox(app, pin);
+        Fixture* fixture = tf_pin_list_fixture(app, list);
+        if (fixture && tf_fixture_drilled(fixture))
+            fixture->drilled = 1;
+        break;
+    }
     case kUndoItemAttrEx: {
         auto* item = static_cast<Item*>(r->record);
         auto* c = static_cast<DrawAttrEx*>(r->before);
@@ -627,6 +648,7 @@ void free_copy(UndoRec* r)
         break;
     case kUndoAlignPin:
     case kUndoTestPoint:
+    case kUndoFixturePinMove:
         mem_free(r->before, sizeof(PointMoveCopy));
         break;
     case kUndoCmpRefdes:
@@ -761,6 +783,7 @@ void draw_record(AppState* app, UndoRec* r, int mode)
         break;
     case kUndoFixturePin:
     case kUndoFixturePinOwn:
+    case kUndoFixturePinMove:
         draw_fixture_pin(app, tf_pin_list_fixture(app, static_cast<ListHead*>(r->owner)),
                          static_cast<ProbePin*>(r->record), mode);
         break;
@@ -1106,7 +1129,7 @@ int undo_record_tab(AppState* app, NcPath* path, NcLoc* loc)
 int undo_record_point_move(AppState* app, int kind, ListHead* owner, void* record, std::int32_t old_x,
                            std::int32_t old_y, ParkPoint* follow_start, ParkPoint* follow_end)
 {
-    if (!record || (kind != kUndoAlignPin && kind != kUndoTestPoint))
+    if (!record || (kind != kUndoAlignPin && kind != kUndoTestPoint && kind != kUndoFixturePinMove))
         return 0;
     auto* c = static_cast<PointMoveCopy*>(mem_alloc(sizeof(PointMoveCopy)));
     if (!c)

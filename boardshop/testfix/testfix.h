@@ -619,6 +619,9 @@ int mc_bn_pins_init(AppState* app, ListHead* list);
 int mc_bn_pins_rebuild(AppState* app, int side, int stiffeners);
 // the location of a fixture pin (its tip) as an x, y pair
 int tf_pin_location(ProbePin* pin, std::int32_t* xy);
+// the box of a pin's holes (BBOX) into out; 0, out untouched, for a pin
+// without holes, whose BBOX is all zeros
+int tf_pin_box(Box* out, const ProbePin* pin);
 
 // ---- grids -----------------------------------------------------------------------------
 FixtureGrid* tf_grid_new();

@@ -336,6 +336,14 @@ void tf_pin_set_bbox(ProbePin* pin, const std::int32_t box[4])
         std::memcpy(pin->bbox, box, sizeof pin->bbox);
 }
 
+int tf_pin_box(Box* out, const ProbePin* pin)
+{
+    if (!out || !pin || !pin->holes || !pin->holes->first)
+        return 0;
+    *out = Box{pin->bbox[0], pin->bbox[1], pin->bbox[2], pin->bbox[3]};
+    return 1;
+}
+
 int tf_pin_location(ProbePin* pin, std::int32_t* xy)
 {
     if (!pin || !xy)

@@ -404,7 +404,8 @@ int sel_apply_ref(AppState* app, ItemRef* r, int op)
         Fixture* fixture = ref_fixture(r);
         auto* pin = static_cast<ProbePin*>(r->w1);
         ListHead* pins = fixture ? (r->kind == 39 ? &fixture->probes : &fixture->stiffeners) : nullptr;
-        sel_journal_ref(app, op, r->kind, pins, pin, nullptr, nullptr);
+        // a probe's move journals the point it leaves, a delete the pin:
+        // nothing for a replay to do
         if (r->kind == 39)
             sel_fixture_pin_apply(app, pins, pin, op);
         else

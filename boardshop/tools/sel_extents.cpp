@@ -36,6 +36,13 @@ constexpr int kExtLayerOn = 0;
 constexpr int kExtLayerOff = 1;
 constexpr int kExtLayerTop = 0;
 constexpr int kExtLayerBottom = 3;
+constexpr int kExtNoMemory = -1;  // a layer walk could not start
+
+// The out-of-memory message, said when extents fall short.
+void ext_memory_message()
+{
+    msg_show(msg_text(2, 7), kSeverityError, 0);
+}
 
 // The box widened to take the other in; the empty box takes the other whole.
 void ext_add(Box* box, const Box& add)
@@ -253,14 +260,17 @@ int ext_symbol_document(AppState* app, Box* box)
 }
 
 // Flashes and items of a design layer, its board NC paths, and the NC data
-// of the footprints placed as components.
-int ext_design_layer(AppState* app, LayerRec* layer, int grow, Box* box)
+// of the footprints placed as components. kExtNoMemory, the caller's box
+// unchanged, when a walker cannot start: part of a layer is no extent.
+int ext_design_layer(AppState* app, LayerRec* layer, int grow, Box* caller_box)
 {
     int found = 0;
+    Box own;
+    Box* box = sel_box_empty(&own);
     FlashWalk* flashes = nullptr;
     WalkFlash flash;
-    for (int r = walk_flash_first(app, layer, &flashes, &flash); r == kWalkDelivered;
-         r = walk_flash_next(app, flashes, &flash)) {
+    int r = walk_flash_first(app, layer, &flashes, &flash);
+    for (; r == kWalkDelivered; r = walk_flash_next(app, flashes, &flash)) {
         Box b;
         geo_box_set(&b, flash.x, flash.y, flash.x, flash.y);
         if (grow)
@@ -268,10 +278,12 @@ int ext_design_layer(AppState* app, LayerRec* layer, int grow, Box* box)
         ext_add(box, b);
         found = 1;
     }
+    if (r == kWalkNoMemory)
+        return kExtNoMemory;
     ItemWalk* items = nullptr;
     WalkDesc desc;
-    for (int r = walk_items_first(app, layer, &items, &desc); r == kWalkDelivered;
-         r = walk_items_next(app, items, &desc)) {
+    r = walk_items_first(app, layer, &items, &desc);
+    for (; r == kWalkDelivered; r = walk_items_next(app, items, &desc)) {
         if (desc.kind == kItemPoly && desc.subtype == kExtPolyPlaneArea)
             continue;
         Box b = desc.box;
@@ -280,6 +292,8 @@ int ext_design_layer(AppState* app, LayerRec* layer, int grow, Box* box)
         ext_add(box, b);
         found = 1;
     }
+    if (r == kWalkNoMemory)
+        return kExtNoMemory;
     found |= ext_nc_paths(layer->nc_paths, 0, box);
 
     LibList* fps = dsn_footprint_list(app, 0);
@@ -299,6 +313,7 @@ int ext_design_layer(AppState* app, LayerRec* layer, int grow, Box* box)
             found = 1;
         }
     }
+    ext_add(caller_box, own);
     return found;
 }
 
@@ -367,10 +382,17 @@ int ext_layers(AppState* app, Box* box, int displayed, int grow)
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l)) {
         if (displayed && lyr_status(l) == kExtLayerOff)
             continue;
-        if (ext_panel_mode(app))
+        if (ext_panel_mode(app)) {
             found |= ext_panel_layer(app, l, box);
-        else if (ext_design_editor(app))
-            found |= ext_design_layer(app, l, grow, box);
+        } else if (ext_design_editor(app)) {
+            const int r = ext_design_layer(app, l, grow, box);
+            if (r == kExtNoMemory) {
+                ext_memory_message();
+                sel_box_empty(box);
+                return 0;
+            }
+            found |= r;
+        }
     }
     return found;
 }
@@ -470,8 +492,14 @@ void ext_ref(AppState* app, ItemRef* ref, Box* box)
         break;
     case 39:
     case 41: {
+        // the box of the pin's holes; a pin without holes has none (its
+        // BBOX of zeros is no place), so its tip stands for it
+        auto* pin = static_cast<ProbePin*>(ref->w1);
+        Box b;
         std::int32_t xy[2] = {0, 0};
-        if (ref->w1 && tf_pin_location(static_cast<ProbePin*>(ref->w1), xy))
+        if (tf_pin_box(&b, pin))
+            ext_add(box, b);
+        else if (tf_pin_location(pin, xy))
             ext_point(box, DbPoint{xy[0], xy[1]});
         break;
     }
@@ -536,6 +564,10 @@ int sel_layer_extents(AppState* app, LayerRec* layer, Box* box, Box* copy_out)
         found = ext_panel_layer(app, layer, box);
     else if (ext_design_editor(app))
         found = ext_design_layer(app, layer, 1, box);
+    if (found == kExtNoMemory) {
+        ext_memory_message();
+        found = 0;
+    }
     if (copy_out)
         *copy_out = *box;
     return found;
@@ -558,10 +590,18 @@ int sel_layer_set_extents(AppState* app, LayerSet* layers, Box* box, Box* copy_o
             LayerRec* l = m->layer;
             if (!l)
                 continue;
-            if (app->current_editor == kEditorPanel)
+            if (app->current_editor == kEditorPanel) {
                 found |= ext_panel_layer(app, l, box);
-            else if (ext_design_editor(app))
-                found |= ext_design_layer(app, l, 1, box);
+            } else if (ext_design_editor(app)) {
+                const int r = ext_design_layer(app, l, 1, box);
+                if (r == kExtNoMemory) {
+                    ext_memory_message();
+                    sel_box_empty(box);
+                    found = 0;
+                    break;
+                }
+                found |= r;
+            }
         }
     }
     if (copy_out)

@@ -8,6 +8,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "poly/poly.h"
 #include "tools/tools.h"
 
 namespace {
@@ -141,10 +142,13 @@ int sel_poly_outline_test(AppState* app, Item* item)
 {
     if (!item || itm_kind(item) != kItemPoly)
         return 1;
+    int fill_class = -1;
+    const bool known = poly_fill_class(item, &fill_class) == 0;
     if (!outline_ring_valid(app, item->u.poly.vertices))
         return 4;
-    // pattern fills keep no voids of their own to test
-    if (item->u.poly.subtype == 1)
+    // pattern fills (fill classes other than 0 and 4, or none known) keep no
+    // voids of their own to test
+    if (!known || (fill_class != 0 && fill_class != 4))
         return 0;
     ListHead* voids = item->u.poly.voids;
     if (!voids)

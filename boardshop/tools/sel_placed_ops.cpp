@@ -469,6 +469,8 @@ ProbePin* sel_fixture_pin_apply(AppState* app, ListHead* list, ProbePin* pin, in
     const std::int32_t x = app->session->cursor_x, y = app->session->cursor_y;
     if (!edit_pick_snap_other(app, x, y))
         return nullptr;
+    // as for tooling origins, undo needs the point the probe leaves
+    undo_record_point_move(app, kUndoFixturePinMove, list, pin, pin->tip_x, pin->tip_y, nullptr, nullptr);
     pin->tip_x = x;
     pin->tip_y = y;
     // the context answers 1 for stiffeners, 0 for probes: its lists tell

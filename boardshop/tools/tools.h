@@ -102,7 +102,9 @@ struct NetRec;
 int sel_layer_extents(AppState* app, LayerRec* layer, Box* box, Box* copy_out = nullptr);
 // every displayed (On or Ref) layer, or every layer, of the current editor;
 // the Part, Cap and Symbol editors give their documents (the Symbol editor's
-// all-layer extents are none). _bare: flashes and widths not grown.
+// all-layer extents are none). _bare: flashes and widths not grown. When a
+// layer's walk finds no memory: the out-of-memory message, 0 and the empty
+// box (sel_layer_extents leaves the caller's box as it was).
 int sel_displayed_extents(AppState* app, Box* box);
 int sel_all_extents(AppState* app, Box* box);
 int sel_displayed_extents_bare(AppState* app, Box* box);

@@ -5,6 +5,7 @@
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "model/records.h"
+#include "plat/testdriver.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,42 @@ TEST(EditFilterQuery, LayerListsKeepAscendingNumbersOnce)
     edit_filter_set_layer(nullptr, &f, l0, 0);
     EXPECT_EQ(f.draw_layers.first, nullptr);
     EXPECT_EQ(f.flash_layers.last, nullptr);
+    lyr_list_clear(nullptr, &layers);
+}
+
+// A layer whose node finds no memory is not added: the setter answers 0,
+// the lists stay as they were and the user is told, once.
+TEST(EditFilterQuery, ALayerWithoutMemoryLeavesTheListsAndSaysSo)
+{
+    ListHead layers{};
+    LayerRec* l0 = lyr_find(&layers, 0);
+    LayerRec* l5 = lyr_find(&layers, 5);
+    struct Row {
+        const char* name;
+        int (*set)(AppState*, SelectionFilter*, LayerRec*, int);
+    } rows[] = {
+        {"draw list", edit_filter_set_draw_layer},
+        {"flash list", edit_filter_set_flash_layer},
+        {"both lists", edit_filter_set_layer},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SelectionFilter f{};
+        ASSERT_EQ(edit_filter_set_layer(nullptr, &f, l0, 1), 1);
+        plat::expect_box(msg_severity_word(kSeverityError), plat::IDOK);
+        mem_kit_inject_failure(0);
+        EXPECT_EQ(row.set(nullptr, &f, l5, 1), 0);
+        mem_kit_inject_failure(-1);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_EQ(edfq_numbers(&f, true), (std::vector<int>{0}));
+        EXPECT_EQ(edfq_numbers(&f, false), (std::vector<int>{0}));
+        EXPECT_EQ(f.draw_layers.count, 1);
+        EXPECT_EQ(f.flash_layers.count, 1);
+        EXPECT_EQ(row.set(nullptr, &f, l5, 1), 1) << "with memory again";
+        EXPECT_EQ(edit_filter_has_draw_layer(&f, l5) + edit_filter_has_flash_layer(&f, l5),
+                  row.set == edit_filter_set_layer ? 2 : 1);
+        edit_filter_reset_layers(nullptr, &f, 0);
+    }
     lyr_list_clear(nullptr, &layers);
 }
 

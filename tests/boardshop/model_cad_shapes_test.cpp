@@ -240,6 +240,35 @@ TEST_F(ModelCadShapes, RotatedPadstackWithinAThousandthIsItself)
     EXPECT_EQ(pst_rotated(state, p, 0.002, 0), turned);
 }
 
+// A turned blind or buried padstack spans its layer set still, and a drill
+// size given to it stays; a through padstack with the turned D-codes is not
+// taken for it.
+TEST_F(ModelCadShapes, RotatedPadstackKeepsItsLayerSetAndDrillSize)
+{
+    const int rect = aperture(3, 100, 300);
+    PadstackTable* table = state->padstack_tables[0];
+    Padstack* p = pst_nth(table, 0);
+    pst_set_layer_dcode(p, top, rect);
+    p->drill_tool = 3;
+    p->layer_set = 2;
+    p->has_drill_override = 1;
+    p->drill_size_override = 25400;
+    p->in_use = 1;
+    Padstack* through = pst_nth(table, 1);
+    pst_set_layer_dcode(through, top, pst_rotated_dcode(state, rect, 90.0, 0));
+    through->drill_tool = 3;
+    through->in_use = 1;
+    Padstack* turned = pst_rotated(state, p, 90.0, 0);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_NE(turned, p);
+    EXPECT_NE(turned, through);
+    EXPECT_EQ(turned->layer_set, 2);
+    EXPECT_EQ(turned->has_drill_override, 1);
+    EXPECT_EQ(turned->drill_size_override, 25400);
+    EXPECT_EQ(pst_dcode_of_layer(turned, top), pst_dcode_of_layer(through, top));
+    EXPECT_EQ(pst_rotated(state, p, 90.0, 0), turned) << "found again";
+}
+
 TEST_F(ModelCadShapes, ComponentPadsTurnWithTheirComponent)
 {
     const int rect = aperture(3, 100, 300);

@@ -1,5 +1,6 @@
 // Copying Items between lists, splicing, rotating, comparing, segment
 // outlines and the layer item index's registration of moved lists.
+#include "checks/checks.h"
 #include "frame/frame.h"
 #include "model/records.h"
 #include "poly/poly.h"
@@ -410,6 +411,42 @@ TEST(ModelItemsCopy, OffsetCopyIsRegisteredWhenAsked)
     itm_unindex(s, indexed);
     itm_list_free_items(&from);
     itm_list_free_items(&to);
+}
+
+// A copy indexed into a net's list is indexed under that net, whether it
+// keeps the plain or the extended attributes; one indexed into the design's
+// list has no owner.
+TEST(ModelItemsCopy, CopyIndexedIntoANetsListIsOwnedByTheNet)
+{
+    AppState* s = icp_state();
+    LayerRec* layer = lyr_get_by_type_index(s->current_list, 7, 6);
+    DrawAttr attr{layer, 2, 0, 0};
+    NetRec* net = net_create(s, net_list(s), "ICP");
+    ASSERT_NE(net, nullptr);
+    ListHead from{};
+    Item* circle = itm_circle_append(&from, 1, 2, 3, &attr);
+    Item* scoped = itm_circle_append(&from, 4, 5, 6, &attr);
+    scoped->scope = 1;
+    struct Row {
+        const char* name;
+        Item* source;
+        ListHead* to;
+        void* owner;
+    } rows[] = {
+        {"plain, into the net", circle, net_items(net), net},
+        {"extended, into the net", scoped, net_items(net), net},
+        {"plain, into the design", circle, dsn_item_list(s), nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Item* copy = itm_copy_offset(s, row.source, row.to, nullptr, 0, 0, 1);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(itm_index_node(copy), nullptr);
+        EXPECT_EQ(itm_owner(copy), row.owner);
+        itm_delete(s, row.to, copy, 1);
+    }
+    net_remove(s, net_list(s), net, 1);
+    itm_list_free_items(&from);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The selection edit engine on a small CAM design: every operation on lines,
-// pads, vias, components and nets undone to the saved design byte for byte
+// pads, vias, voids, components and nets undone to the saved design byte for byte
 // and redone to the edited one; repeated copies at multiples of the offset;
 // the meter's Cancel leaving the first objects changed with one undo step;
 // bulk pad deletion; the drilled-text warnings; component copies' reference
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "aperture/table/apt_table.h"
 #include "checks/checks.h"
 #include "display/display.h"
 #include "display/symbols/symbols.h"
@@ -121,6 +122,28 @@ TEST_F(ToolsEngine, EveryOperationUndoesToTheSavedDesignAndRedoesTheEdit)
         ref_make_net_to(&selection, net);
         r1 = component("R1", 100000, 900000, 30.0, 0);
         ref_make_component_to(&selection, r1);
+        // a loose via on a padstack that turns, and a void of a large polygon;
+        // the turned aperture is in the table already (the table is no part
+        // of the journal)
+        apt_table_find_or_add_shape(state->apertures, 3, 50800, 25400, 90.0, nullptr, nullptr);
+        Padstack* stack = pst_nth(state->padstack_tables[0], 0);
+        pst_set_layer_dcode(stack, top, apt_table_find_or_add_shape(state->apertures, 3, 50800, 25400, 0.0, nullptr,
+                                                                    nullptr));
+        stack->in_use = 1;
+        Via* via = via_create(state, dsn_via_list(state), 1500000, 300000, stack, nullptr);
+        ref_make_via_to(&selection, dsn_via_list(state), via);
+        ListHead* outline = vtx_list_new();
+        for (DbPoint p : {DbPoint{-5000000, -5000000}, DbPoint{5000000, -5000000}, DbPoint{5000000, 5000000},
+                          DbPoint{-5000000, 5000000}, DbPoint{-5000000, -5000000}})
+            vtx_append(outline, p.x, p.y, 0);
+        DrawAttr attr{top, round, 0, 0};
+        Item* poly = itm_add_poly(state, dsn_item_list(state), outline, &attr, 1, 0, nullptr, 1);
+        ListHead* ring = vtx_list_new();
+        for (DbPoint p : {DbPoint{-300000, -200000}, DbPoint{-200000, -200000}, DbPoint{-200000, -100000},
+                          DbPoint{-300000, -100000}, DbPoint{-300000, -200000}})
+            vtx_append(ring, p.x, p.y, 0);
+        Item* hole = itm_poly_append(itm_poly_void_list(poly), ring, &attr, -1, 0);
+        ref_make_void_whole_to(&selection, dsn_item_list(state), poly, hole);
     });
     const std::string before = saved();
     struct Case {
@@ -148,6 +171,113 @@ TEST_F(ToolsEngine, EveryOperationUndoesToTheSavedDesignAndRedoesTheEdit)
         undo_replay_back(state);
         ASSERT_EQ(saved(), before);
     }
+}
+
+// Footprint pins in the Part editor: every operation undone gives the pins
+// their former places and pads back, redone the edited ones.
+TEST_F(ToolsEngine, FootprintPinOperationsUndoToTheFormerPinsAndRedoTheEdit)
+{
+    Padstack* stack = pst_nth(state->padstack_tables[0], 0);
+    CompPin* pin = nullptr;
+    unrecorded([&] {
+        pst_set_layer_dcode(stack, top, apt_table_find_or_add_shape(state->apertures, 3, 50800, 25400, 0.0, nullptr,
+                                                                    nullptr));
+        stack->in_use = 1;
+        pin = pin_create(state, lib_fp_pins(footprint), stack, 100000, 50000, 2, -1, 0, "1");
+        pin_create(state, lib_fp_pins(footprint), nullptr, -100000, 0, 1, round, 0, "2");
+    });
+    ASSERT_NE(pin, nullptr);
+    state->current_editor = kEditorPart;
+    ref_make_footprint_pin_to(&selection, footprint, pin);
+    const auto pins = [&] {
+        std::string text;
+        for (auto* p = static_cast<CompPin*>(lib_fp_pins(footprint)->first); p; p = p->next)
+            text += std::string(p->name) + " " + std::to_string(p->x) + "," + std::to_string(p->y) + " " +
+                    std::to_string(p->kind) + " " + std::to_string(p->padstack ? p->padstack->number : -1) + " " +
+                    std::to_string(p->smt_dcode) + "\n";
+        return text;
+    };
+    const std::string before = pins();
+    struct Case {
+        const char* name;
+        EditTransform t;
+        int op;
+    } cases[] = {
+        {"move", {100000, -50000, 0, 0, 0.0, 0}, 2},
+        {"rotate a quarter about a point", {0, 0, 254000, 127000, 90.0, 0}, 5},
+        {"mirror code 1", {0, 0, 1000, 2000, 0.0, 1}, 6},
+        {"mirror code 2", {0, 0, 1000, 2000, 0.0, 2}, 7},
+        {"copy", {0, 2540000, 0, 0, 0.0, 0}, 3},
+        {"delete", {0, 0, 0, 0, 0.0, 0}, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        set_transform(k.t);
+        sel_apply_current(state, 15, k.op);
+        const std::string edited = pins();
+        EXPECT_NE(edited, before);
+        EXPECT_EQ(undo_replay_back(state), 1);
+        EXPECT_EQ(pins(), before);
+        undo_replay_forward(state);
+        EXPECT_EQ(pins(), edited);
+        undo_replay_back(state);
+        ASSERT_EQ(pins(), before);
+    }
+    state->current_editor = kEditorCam;
+}
+
+// A one-entry D-code table holding a rectangle, for turns that find no room.
+struct FullApertureTable {
+    AppState* state;
+    ApertureTable* own;
+    ApertureTable* small;
+    int rect;
+    explicit FullApertureTable(AppState* s) : state(s), own(s->apertures), small(apt_table_new())
+    {
+        apt_table_init(small, 1);
+        state->apertures = small;
+        rect = apt_table_find_or_add_shape(small, 3, 127000, 381000, 0.0, nullptr, nullptr);
+    }
+    ~FullApertureTable()
+    {
+        state->apertures = own;
+        apt_table_release(small);
+        small->ops->destroy(small, 1);
+    }
+};
+
+// A pad, an aperture-drawn line and a via turned while the D-code table is
+// full keep the D-code and padstack they had: nothing stores "no aperture".
+TEST_F(ToolsEngine, TurnsThatFindNoRoomKeepTheFormerApertureAndPadstack)
+{
+    FullApertureTable full(state);
+    ASSERT_EQ(full.rect, 0);
+    PadNode* p = nullptr;
+    Item* l = nullptr;
+    Via* via = nullptr;
+    Padstack* stack = pst_nth(state->padstack_tables[0], 0);
+    unrecorded([&] {
+        p = pad_create(state, design_pads(state), 1000, 0, top, full.rect, nullptr, 1);
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 0, 1000, 0);
+        vtx_append(v, 5000, 1000, 0);
+        DrawAttr attr{top, full.rect, 0, -1};
+        l = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+        pst_set_layer_dcode(stack, top, full.rect);
+        stack->in_use = 1;
+        via = via_create(state, dsn_via_list(state), 2000, 0, stack, nullptr);
+        select_pad(p);
+        select_item(l);
+        ref_make_via_to(&selection, dsn_via_list(state), via);
+    });
+    set_transform({0, 0, 0, 0, 30.0, 0});
+    sel_apply_current(state, 15, 5);
+    EXPECT_EQ(p->dcode, full.rect);
+    EXPECT_NE(p->x, 1000) << "the pad still turned about the base point";
+    EXPECT_EQ(l->aperture, full.rect);
+    EXPECT_EQ(l->width, -1);
+    EXPECT_EQ(via->padstack, stack);
+    ref_release_list(&selection);
 }
 
 TEST_F(ToolsEngine, RepeatedCopyPlacesTheKthCopyKTimesTheOffsetAway)
@@ -994,6 +1124,91 @@ TEST_F(ToolsEngine, FixtureProbeMovesOntoAnUnselectedObjectWithItsHoles)
     fixture->drilled = 0;
 }
 
+// Undoing a probe's move puts its tip back with the plate holes and box of
+// that point, whatever the cursor says by then; redo moves it onto the
+// object again. A drilled fixture stays marked changed both ways.
+TEST_F(ToolsEngine, UndoPutsAMovedFixtureProbeBackWithItsHoles)
+{
+    ::Fixture* fixture = tf_top_fixture(state);
+    ASSERT_NE(fixture, nullptr);
+    FixtureRule* rule = tf_rule_of(state);
+    ASSERT_NE(rule, nullptr);
+    constexpr std::int32_t mil = 12700;
+    ProbeDef* def = tf_pindef_new();
+    def->id = 7;
+    def->shaftdia = 40 * mil;
+    tf_pindef_append(tf_rule_probe_defs(rule), def);
+    FixturePlate* plate = tf_plate_new();
+    plate->id = 1;
+    plate->type = 1;
+    plate->thick = 100 * mil;
+    tf_plate_append(&fixture->plates, plate);
+    ProbePin* probe = tf_pin_new();
+    unrecorded([&] {
+        probe->id = 1;
+        probe->side = 1;
+        probe->pindef_id = 7;
+        probe->tip_x = 100 * mil;
+        tf_pin_append(state, &fixture->probes, probe);
+        tf_pin_plate_holes(tf_rule_probe_defs(rule), &fixture->plates, probe);
+        tf_pin_calc_bbox(state, probe);
+        pad(500 * mil, 0);
+    });
+    state->current_editor = kEditorNails;
+    state->command->id = 302;
+    ref_list_append(&selection, ref_make_fixture_obj(probe, fixture));
+    // the top stays at (0, 0): the one hole spans the axis over the plate,
+    // centred halfway between the tip and the top
+    const auto at = [&](std::int32_t tip_x) {
+        EXPECT_EQ(probe->tip_x, tip_x);
+        EXPECT_EQ(probe->tip_y, 0);
+        auto* hole = static_cast<PinHole*>(probe->holes->first);
+        ASSERT_NE(hole, nullptr);
+        EXPECT_EQ(hole->next, nullptr);
+        EXPECT_EQ(hole->x, tip_x / 2);
+        EXPECT_EQ(hole->diameter, tip_x + 40 * mil);
+        EXPECT_EQ(probe->bbox[0], tip_x / 2 - (tip_x + 40 * mil) / 2);
+        EXPECT_EQ(probe->bbox[2], tip_x / 2 + (tip_x + 40 * mil) / 2);
+    };
+    {
+        SCOPED_TRACE("before");
+        at(100 * mil);
+    }
+    fixture->drilled = 2;
+    state->session->cursor_x = 500 * mil;
+    state->session->cursor_y = 0;
+    sel_apply_current(state, 15, 2);
+    {
+        SCOPED_TRACE("moved");
+        at(500 * mil);
+    }
+    // the cursor is elsewhere by the time the user undoes
+    state->session->cursor_x = 300 * mil;
+    state->session->cursor_y = 300 * mil;
+    fixture->drilled = 2;
+    undo_replay_back(state);
+    {
+        SCOPED_TRACE("undone");
+        at(100 * mil);
+    }
+    EXPECT_EQ(fixture->drilled, 1);
+    fixture->drilled = 2;
+    undo_replay_forward(state);
+    {
+        SCOPED_TRACE("redone");
+        at(500 * mil);
+    }
+    EXPECT_EQ(fixture->drilled, 1);
+    state->current_editor = kEditorCam;
+    state->command->id = 0;
+    ref_release_list(&selection);
+    undo_clear_current(state);
+    unrecorded([&] { tf_pins_clear(state, &fixture->probes); });
+    tf_plates_clear(&fixture->plates);
+    tf_pindefs_clear(tf_rule_probe_defs(rule));
+    fixture->drilled = 0;
+}
+
 class ToolsToLayer : public ToolsEngine {
 protected:
     LayerRec* nc = nullptr;
@@ -1031,6 +1246,31 @@ TEST_F(ToolsToLayer, WideLineCopiesAsARoundApertureOnAnOffLayerSwitchedOn)
     EXPECT_EQ(apt_type(a), 1);
     EXPECT_EQ(apt_size_x(a), 254000);
     EXPECT_EQ(source->layer, top);
+}
+
+// With no room in the D-code table for the Round aperture of its width, a
+// wide line's copy keeps the width it was drawn with.
+TEST_F(ToolsToLayer, WideLineCopyKeepsItsWidthWhenTheTableIsFull)
+{
+    FullApertureTable full(state);
+    Item* source = nullptr;
+    unrecorded([&] {
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 0, 0, 0);
+        vtx_append(v, 10000, 0, 0);
+        DrawAttr attr{top, -1, 0x80, 254000};  // 10 mil
+        source = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+        select_item(source);
+    });
+    state->session->move_to_layer = bottom;
+    sel_apply_current(state, 0, 14);
+    auto* copy = static_cast<Item*>(dsn_item_list(state)->last);
+    ASSERT_NE(copy, source);
+    EXPECT_EQ(copy->layer, bottom);
+    EXPECT_EQ(copy->width, 254000);
+    EXPECT_EQ(copy->aperture, -1);
+    EXPECT_EQ(copy->flags & 0x80, 0x80);
+    ref_release_list(&selection);
 }
 
 TEST_F(ToolsToLayer, MovesItemsAndPadsAndPassesOverComponents)

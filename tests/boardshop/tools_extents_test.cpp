@@ -11,7 +11,10 @@
 #include "checks/checks.h"
 #include "design/footprint.h"
 #include "display/symbols/symbols.h"
+#include "frame/frame.h"
 #include "model/records.h"
+#include "plat/testdriver.h"
+#include "testfix/testfix.h"
 #include "tools/tools.h"
 
 #include "design_fixture.h"
@@ -124,6 +127,44 @@ TEST_F(ToolsExtents, LayerBoxesOfLinesAndFlashes)
     // editors without layers of the design
     state->current_editor = kEditorPart;
     EXPECT_EQ(sel_layer_extents(state, l1, &again), 0);
+}
+
+// When a layer's walk finds no memory the extents do not come out smaller
+// than the data: the out-of-memory message, result 0 and the empty box, or
+// for one layer the caller's box as it was.
+TEST_F(ToolsExtents, AWalkWithoutMemoryGivesNoExtentsAndSaysSo)
+{
+    line(l1, 1000, 2000, 5000, 3000, 0);
+    pad_create(state, dsn_pad_list(state), 1000000, 1000000, l2, round10, nullptr, 1);
+    struct Row {
+        const char* name;
+        int (*extents)(AppState*, Box*);
+        bool keeps_box;
+    } rows[] = {
+        {"all layers", sel_all_extents, false},
+        {"displayed layers", sel_displayed_extents, false},
+        {"all layers, bare", sel_all_extents_bare, false},
+        {"one layer",
+         [](AppState* s, Box* b) {
+             geo_box_set(b, 1, 2, 3, 4);
+             return sel_layer_extents(s, lyr_find(s->current_list, 0), b);
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Box b;
+        ASSERT_EQ(row.extents(state, &b), 1) << "data found with memory";
+        plat::expect_box(msg_severity_word(kSeverityError), plat::IDOK);
+        mem_kit_inject_failure(0);
+        EXPECT_EQ(row.extents(state, &b), 0);
+        mem_kit_inject_failure(-1);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        if (row.keeps_box)
+            ext_expect_box(b, 1, 2, 3, 4, "the caller's box kept");
+        else
+            EXPECT_TRUE(ext_empty(b));
+    }
 }
 
 TEST_F(ToolsExtents, PlaneAreasNeverWidenALayer)
@@ -265,6 +306,40 @@ TEST_F(ToolsExtents, SelectionExtentsAddEveryReference)
     ext_expect_box(b, -300, 63500, 563500, -63500, "and a pad");
     ref_release_list(sel);
     state->selection = own;
+}
+
+// Fixture pins count by the box of their holes; a pin without holes, whose
+// box is all zeros, by its tip.
+TEST_F(ToolsExtents, FixturePinsCountByTheBoxOfTheirHoles)
+{
+    ::Fixture* fixture = tf_top_fixture(state);
+    ASSERT_NE(fixture, nullptr);
+    ProbePin* probe = tf_pin_new();
+    probe->id = 1;
+    probe->tip_x = 100;
+    tf_pinhole_append(probe->holes, tf_pinhole_new());
+    const std::int32_t box[4] = {-100, 500, 300, -200};
+    tf_pin_set_bbox(probe, box);
+    tf_pin_append(state, &fixture->probes, probe);
+    ProbePin* stiffener = tf_pin_new();
+    stiffener->id = 1;
+    stiffener->tip_x = 7000;
+    stiffener->tip_y = 8000;
+    tf_pin_append(state, &fixture->stiffeners, stiffener);
+    ListHead head{};
+    ListHead* own = state->selection;
+    state->selection = &head;
+    ref_list_append(&head, ref_make_fixture_obj(probe, fixture));
+    Box b;
+    EXPECT_EQ(sel_selection_extents(state, &b), 1);
+    ext_expect_box(b, -100, 500, 300, -200, "the probe's holes");
+    ref_list_append(&head, ref_make_fixture_obj2(stiffener, fixture));
+    EXPECT_EQ(sel_selection_extents(state, &b), 1);
+    ext_expect_box(b, -100, 8000, 7000, -200, "and a stiffener's tip");
+    ref_release_list(&head);
+    state->selection = own;
+    tf_pins_clear(state, &fixture->probes);
+    tf_pins_clear(state, &fixture->stiffeners);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ TEST_F(ToolsOutline, CodesOfTheTest)
         {"bow-tie void", kOtlSquare, {kOtlHole, kOtlSmallBowTie}, 0, 5},
         {"pattern fill passes on its outline", kOtlSquare, {kOtlSmallBowTie}, 1, 0},
         {"pattern fill with a bow-tie outline", kOtlBowTie, {}, 1, 4},
+        {"plane area tests its voids", kOtlSquare, {kOtlHole, kOtlSmallBowTie}, 2, 5},
         {"two points", {{0, 0}, {10, 0}}, {}, 0, 4},
     };
     for (const Case& c : cases)

@@ -75,15 +75,17 @@ int edit_filter_copy(AppState* app, SelectionFilter* source, SelectionFilter* de
     std::memcpy(destination->tools, source->tools, sizeof source->tools);
     std::memcpy(destination->tabs, source->tabs, sizeof source->tabs);
     edit_filter_reset_layers(app, destination, 0);
-    for (LayerRec* l = edit_filter_first_draw_layer(source); l; l = edit_filter_next_draw_layer(source, l))
-        edit_filter_set_draw_layer(app, destination, l, 1);
-    for (LayerRec* l = edit_filter_first_flash_layer(source); l; l = edit_filter_next_flash_layer(source, l))
-        edit_filter_set_flash_layer(app, destination, l, 1);
+    // a layer that finds no memory has been reported once: no more tries
+    int ok = 1;
+    for (LayerRec* l = edit_filter_first_draw_layer(source); l && ok; l = edit_filter_next_draw_layer(source, l))
+        ok = edit_filter_set_draw_layer(app, destination, l, 1);
+    for (LayerRec* l = edit_filter_first_flash_layer(source); l && ok; l = edit_filter_next_flash_layer(source, l))
+        ok = edit_filter_set_flash_layer(app, destination, l, 1);
     std::memcpy(destination->kinds, source->kinds, sizeof source->kinds);
     destination->accept = source->accept;
     destination->accept_enabled = source->accept_enabled;
     destination->accept_data = source->accept_data;
-    return 1;
+    return ok;
 }
 
 SelectionFilter* edit_filter_current(AppState* app) { return app->session->filter; }
