@@ -205,7 +205,8 @@ int OdbStep::read_step()
 int OdbStep::to_design(const OdbStepConvert& job)
 {
     AppState* app = context->app;
-    context->log.clear();
+    // the log holds what the job's earlier stages (symbols, wheel) logged
+    // and this step's errors; it is shown below and then emptied
     if (!push_own(kOdbPushOnly))
         return 0;
     const int panel = is_panel_placed() ? 1 : 0;
@@ -314,6 +315,7 @@ int OdbStep::to_design(const OdbStepConvert& job)
     }
     if (context->log.error_count() > 0)
         odb_errors_dialog(app, &context->log, OdbErrorsStage::kConverted, &context->cancelled);
+    context->log.clear();
     pop();
     return ok;
 }

@@ -359,14 +359,11 @@ TEST_F(OdbJobTest, SampleBoardPadsComeBackOnEveryLayer)
     }
     EXPECT_EQ(1, outline);
     EXPECT_GE(strokes, 3);
-    std::string errors;
-    plat::expect_dialog("ODB_ERRORS_DLG",
-                        {plat::ui::call([&](plat::HWND d) { errors = frame_ui::item_text(d, 1706); }),
-                         plat::ui::click(1998)});
+    // read back without an error (no errors dialog): the drilled text's
+    // hits find their tool although the symbol names its size in whole mils
     EXPECT_EQ(1, odb_import_load(state, tree.c_str()));
     // the fiducial's custom aperture went out as a user symbol and came back
     // as a custom aperture of that name
-    EXPECT_EQ(std::string::npos, errors.find("User symbol")) << errors;
     const std::vector<std::string> after = flashes();
     std::vector<std::string> lost, gained;
     std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
@@ -422,18 +419,22 @@ TEST_F(OdbJobTest, UserSymbolsBecomeCustomApertures)
     ASSERT_EQ(1, loaded.open(state, job.c_str(), 0, 0));
     ASSERT_EQ(1, loaded.Read());
     ASSERT_EQ(1, loaded.place_step("", 0));
-    // the stages one by one: the step's conversion starts a log of its own
+    // the stages one by one; what the symbols' conversion logs is kept
+    // and shown with the step's errors
     loaded.own_context.root_path.assign(loaded.path.c_str());
     loaded.own_context.use_root_path();
     ASSERT_EQ(1, loaded.push_own(kOdbPushOnly));
     EXPECT_EQ(1, loaded.convert_matrix());
     loaded.convert_symbols();
-    std::vector<char> log(size_t(loaded.own_context.log.text_size()) + 1, '\0');
-    loaded.own_context.log.text(log.data(), long(log.size()));
+    std::string shown;
+    plat::expect_dialog("ODB_ERRORS_DLG",
+                        {plat::ui::call([&](plat::HWND d) { shown = frame_ui::item_text(d, 1706); }),
+                         plat::ui::click(1998)});
     EXPECT_EQ(1, loaded.convert_steps());
     loaded.pop();
     // a symbol that names itself: logged, its custom aperture left empty
-    EXPECT_NE(nullptr, std::strstr(log.data(), "Symbol self contains itself")) << log.data();
+    EXPECT_NE(std::string::npos, shown.find("Symbol self contains itself")) << shown;
+    EXPECT_EQ(0, loaded.own_context.log.error_count());
     CapRec* self = odb_job_test_cap(state, "self");
     ASSERT_NE(nullptr, self);
     EXPECT_EQ(nullptr, itm_first(self->geometry));
@@ -487,6 +488,54 @@ TEST_F(OdbJobTest, UserSymbolsBecomeCustomApertures)
     Aperture* turned_pad = apt_table_get(state->apertures, pad_dcode(state, pads[3]));
     EXPECT_EQ(odb_job_test_cap(state, "fid_90_1"), apt_cap(turned_pad));
     EXPECT_DOUBLE_EQ(0.0, apt_rotation(turned_pad));
+}
+
+// Custom apertures whose names an ODB++ name may not hold (a "/", a
+// blank) go out under legal symbol names, kept apart where two become
+// alike, and the layer's symbol table names the same directories: the
+// tree reads back with each flash on its own shape.
+TEST_F(OdbJobTest, CustomApertureNamesBecomeSafeDistinctSymbols)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    for (const char* d : {"/symbols", "/symbols/one", "/symbols/two"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    // squares of 0.1 and 0.2 inch
+    frame_test::write_file(job + "/symbols/one/features",
+                           "S P 0\nOB 0 0 I\nOS 0 0.1\nOS 0.1 0.1\nOS 0.1 0\nOS 0 0\nOE\nSE\n");
+    frame_test::write_file(job + "/symbols/two/features",
+                           "S P 0\nOB 0 0 I\nOS 0 0.2\nOS 0.2 0.2\nOS 0.2 0\nOS 0 0\nOE\nSE\n");
+    frame_test::write_file(job + "/steps/pcb/layers/top/features", "$0 one\n$1 two\nP 1 1 0 P 0 0\nP 2 1 1 P 0 0\n");
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    CapRec* one = odb_job_test_cap(state, "one");
+    CapRec* two = odb_job_test_cap(state, "two");
+    ASSERT_NE(nullptr, one);
+    ASSERT_NE(nullptr, two);
+    std::snprintf(one->name, sizeof one->name, "%s", "Pad/A 1");
+    std::snprintf(two->name, sizeof two->name, "%s", "pad a/1");
+    const std::string out = odb_job_test_root(dir) + "/out";
+    ASSERT_EQ(1, mc_export_odb_initinfo(state, out.c_str()));
+    std::vector<std::string> symbols;
+    for (const auto& entry : std::filesystem::directory_iterator(out + "/symbols"))
+        symbols.push_back(entry.path().filename().string());
+    std::sort(symbols.begin(), symbols.end());
+    EXPECT_EQ((std::vector<std::string>{"pad_a_1", "pad_a_1_2"}), symbols);
+    const std::string features = frame_test::read_file(out + "/steps/pcbdata/layers/top/features");
+    EXPECT_NE(std::string::npos, features.find(" pad_a_1\n")) << features;
+    EXPECT_NE(std::string::npos, features.find(" pad_a_1_2\n")) << features;
+    // read back: the flash at 1 inch is the small square, at 2 the large one
+    ASSERT_EQ(1, odb_import_load(state, out.c_str()));
+    std::vector<std::pair<std::int32_t, std::int32_t>> sizes;  // x, width
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        for (PadNode* p = pad_first_on_layer(dsn_pad_list(state), l); p; p = pad_next_on_layer(p, l)) {
+            CapRec* cap = apt_cap(apt_table_get(state->apertures, pad_dcode(state, p)));
+            const Box b = odb_job_test_extents(cap);
+            sizes.push_back({pad_location(p).x, b.maxx - b.minx});
+        }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ((std::vector<std::pair<std::int32_t, std::int32_t>>{{kOdbJobInch, kOdbJobInch / 10},
+                                                                  {2 * kOdbJobInch, kOdbJobInch / 5}}),
+              sizes);
 }
 
 TEST_F(OdbJobTest, FailingStageShowsItsMessageAndPacksNothing)
