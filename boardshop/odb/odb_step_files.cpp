@@ -309,6 +309,16 @@ int OdbStep::to_design(const OdbStepConvert& job)
         }
     }
     if (!panel && !context->cancelled) {
+        // a step that comes in as step-and-repeat images of another keeps no
+        // components: each becomes its pads, vias and graphics
+        const OdbPlacement* first = first_placement();
+        if (first && first->kind == 2)
+            for (Component* c = cmp_first(app); c;) {
+                expl_component(app, c);
+                c = cmp_delete(app, dsn_component_list(app), c, 1);
+            }
+    }
+    if (!panel && !context->cancelled) {
         const OdbPlacement* first = first_placement();
         if (first && (first->target == 1 || first->kind == 1) && is_board_in_panel())
             odb_make_panel_images(app, app->panel, this, &context->log);

@@ -14,6 +14,8 @@
 #include "odb/odb.h"
 #include "odb/odb_job.h"
 #include "odb_test_util.h"
+#include "poly/panel_records.h"
+#include "poly/poly.h"
 
 #include <algorithm>
 #include <cctype>
@@ -627,4 +629,102 @@ TEST_F(OdbJobTest, PanelOfTwoByThreeImagesFlattensAsPcb)
     std::sort(at.begin(), at.end());
     // the board's pad at (1, 1) in each of the six images
     EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {1, 4}, {1, 7}, {3, 1}, {3, 4}, {3, 7}}), at);
+}
+
+// A panel of two sub-panels of two boards each, and the board with a
+// component (comp_+_top). As a PCB every level is flattened into the design:
+// the board's pad four times, the sub-panel's twice, and the board's
+// component, placed only as step-and-repeat images, exploded into its pad.
+// As a panel, the board is placed once in the design with its component,
+// its four images become the panel's step images and the sub-panels' pads
+// panel data; that panel exported gives the steps "panel" and "pcbdata"
+// with one image entry per step image.
+TEST_F(OdbJobTest, ThreeLevelTreeImportsAsPcbAndAsPanelAndExports)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=panel\n}\nSTEP {\n COL=2\n NAME=sub\n}\nSTEP {\n COL=3\n NAME=pcb\n}\n"
+                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_top\n"
+                           " POLARITY=POSITIVE\n}\n"
+                           "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+    for (const char* d : {"/steps/panel", "/steps/sub", "/steps/sub/layers", "/steps/sub/layers/top",
+                          "/steps/pcb/layers/comp_+_top", "/steps/pcb/eda"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(job + "/steps/panel/stephdr",
+                           "UNITS=INCH\nSTEP-REPEAT {\n NAME=sub\n X=0\n Y=0\n DX=10\n DY=0\n NX=2\n NY=1\n"
+                           " ANGLE=0\n MIRROR=NO\n}\n");
+    frame_test::write_file(job + "/steps/sub/stephdr",
+                           "UNITS=INCH\nSTEP-REPEAT {\n NAME=pcb\n X=0\n Y=0\n DX=3\n DY=0\n NX=2\n NY=1\n"
+                           " ANGLE=0\n MIRROR=NO\n}\n");
+    frame_test::write_file(job + "/steps/sub/layers/top/features", "$0 r20\nP 0.5 5 0 P 0 0\n");
+    // the board's component: one pin on the pad at (1, 1)
+    frame_test::write_file(job + "/steps/pcb/eda/data",
+                           "HDR test\nLYR top\nPKG chip 0.1 -0.1 -0.1 0.1 0.1\nRC -0.1 -0.1 0.2 0.2\n"
+                           "PIN 1 T 0 0 0 E S\nRC -0.05 -0.05 0.1 0.1\n");
+    frame_test::write_file(job + "/steps/pcb/layers/comp_+_top/components",
+                           "CMP 0 1 1 0 N U1 chip\nTOP 0 1 1 0 N 0 0 1\n");
+    auto pads_at = [&](ListHead* list) {
+        std::vector<std::pair<double, double>> at;
+        for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+            for (PadNode* p = pad_first_on_layer(list, l); p; p = pad_next_on_layer(p, l))
+                at.push_back({double(pad_location(p).x) / kOdbJobInch, double(pad_location(p).y) / kOdbJobInch});
+        std::sort(at.begin(), at.end());
+        return at;
+    };
+    auto components = [&]() {
+        int n = 0;
+        for (Component* c = cmp_first(state); c; c = cmp_next(c))
+            ++n;
+        return n;
+    };
+
+    // as a PCB: the panel, the first step listed
+    plat::expect_dialog("ODB_IMPORT_DLG", {plat::ui::click(1998)});
+    plat::expect_box(
+        "Warning: loading a panel as a PCB will result \nin components and nets being flattened.", plat::IDOK);
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    // the loose pads and vias, and those of the nets
+    auto flashes = [&]() {
+        std::vector<std::pair<double, double>> all = pads_at(dsn_pad_list(state));
+        std::vector<ListHead*> vias{dsn_via_list(state)};
+        for (NetRec* net = net_first(state); net; net = net_next(net)) {
+            const std::vector<std::pair<double, double>> more = pads_at(net_pads(net));
+            all.insert(all.end(), more.begin(), more.end());
+            vias.push_back(net_vias(net));
+        }
+        for (ListHead* list : vias)
+            for (Via* v = list ? static_cast<Via*>(list->first) : nullptr; v; v = v->next)
+                all.push_back({double(v->x) / kOdbJobInch, double(v->y) / kOdbJobInch});
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    EXPECT_EQ((std::vector<std::pair<double, double>>{{0.5, 5}, {1, 1}, {4, 1}, {10.5, 5}, {11, 1}, {14, 1}}),
+              flashes());
+    EXPECT_EQ(0, components());
+
+    // as a panel, of the board "pcb" (the second name the images give)
+    plat::expect_dialog("ODB_IMPORT_DLG",
+                        {plat::ui::click(1708), plat::ui::select(1704, 1), plat::ui::click(1998)});
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    ASSERT_NE(nullptr, state->panel);
+    EXPECT_EQ(4, pnl_image_count(state->panel));
+    std::vector<std::int32_t> images;
+    for (StepImage* image = pnl_first_image(state->panel); image; image = image->next)
+        images.push_back(image->loc_x / kOdbJobInch);
+    std::sort(images.begin(), images.end());
+    EXPECT_EQ((std::vector<std::int32_t>{0, 3, 10, 13}), images);
+    EXPECT_EQ((std::vector<std::pair<double, double>>{{0.5, 5}, {10.5, 5}}), pads_at(state->panel->pads));
+    EXPECT_EQ(1, components());
+
+    const std::string out = odb_job_test_root(dir) + "/out";
+    ASSERT_EQ(1, mc_export_odb_initinfo(state, out.c_str()));
+    const std::string matrix = frame_test::read_file(out + "/matrix/matrix");
+    EXPECT_LT(matrix.find("NAME=panel"), matrix.find("NAME=pcbdata")) << matrix;
+    const std::string header = frame_test::read_file(out + "/steps/panel/stephdr");
+    int entries = 0;
+    for (size_t at = header.find("STEP-REPEAT"); at != std::string::npos; at = header.find("STEP-REPEAT", at + 1))
+        ++entries;
+    EXPECT_EQ(4, entries) << header;
+    EXPECT_NE(std::string::npos, header.find("NAME=pcbdata")) << header;
 }
