@@ -727,4 +727,15 @@ TEST_F(OdbJobTest, ThreeLevelTreeImportsAsPcbAndAsPanelAndExports)
         ++entries;
     EXPECT_EQ(4, entries) << header;
     EXPECT_NE(std::string::npos, header.find("NAME=pcbdata")) << header;
+    // the panel step's layer holds the panel's own pads, the board's step its pad
+    std::vector<std::string> panel_pads, board_pads;
+    for (auto [step, pads] : {std::pair{"panel", &panel_pads}, std::pair{"pcbdata", &board_pads}}) {
+        std::istringstream lines(frame_test::read_file(out + "/steps/" + step + "/layers/top/features"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("P ", 0) == 0)
+                pads->push_back(line.substr(0, line.find(' ', line.find(' ', 2) + 1)));
+    }
+    std::sort(panel_pads.begin(), panel_pads.end());
+    EXPECT_EQ((std::vector<std::string>{"P 0.5000 5.0000", "P 10.5000 5.0000"}), panel_pads);
+    EXPECT_EQ((std::vector<std::string>{"P 1.0000 1.0000"}), board_pads);
 }
