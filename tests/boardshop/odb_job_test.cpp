@@ -8,12 +8,14 @@
 #include "design_fixture.h"
 #include "frame/dialogs.h"
 #include "frame/file_cmds.h"
+#include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
 #include "odb/odb.h"
 #include "odb/odb_job.h"
 #include "odb_test_util.h"
+#include "photoplot/photoplot.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
 
@@ -738,4 +740,67 @@ TEST_F(OdbJobTest, ThreeLevelTreeImportsAsPcbAndAsPanelAndExports)
     std::sort(panel_pads.begin(), panel_pads.end());
     EXPECT_EQ((std::vector<std::string>{"P 0.5000 5.0000", "P 10.5000 5.0000"}), panel_pads);
     EXPECT_EQ((std::vector<std::string>{"P 1.0000 1.0000"}), board_pads);
+}
+
+// A hand-written layer of every feature kind (a line, a zero-length line, a
+// turned rectangle pad, an arc whose start is its end, a surface with a
+// hole, a dark pad with a clear pad in it) imported, written in RS-274-X and
+// pictured by gerbv at 1,000 pixels an inch: its dark area is the area
+// shapely gives the same shapes, within 0.2 % (edge pixels; the clear pad
+// alone is 1 %).
+TEST_F(OdbJobTest, HandWrittenFeaturesRenderInGerbvWithTheirShapesArea)
+{
+    if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty() || std::string(KORVEL_PYTHON).empty())
+        GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/steps/pcb/layers/top/features",
+                           "$0 r20\n$1 r50\n$2 rect100x50\n$3 r10\n$4 r200\n$5 r100\n"
+                           "L 0 0 1 0 0 P 0\n"
+                           "L 2 0 2 0 1 P 0\n"
+                           "P 3 0 2 P 0 1\n"
+                           "A 4.2 0 4.2 0 4 0 3 P 0 Y\n"
+                           "S P 0\nOB 5 0 I\nOS 5 1\nOS 6 1\nOS 6 0\nOS 5 0\nOE\n"
+                           "OB 5.25 0.25 H\nOS 5.75 0.25\nOS 5.75 0.75\nOS 5.25 0.75\nOS 5.25 0.25\nOE\nSE\n"
+                           "P 7 0 4 P 0 0\nP 7 0 5 N 0 0\n");
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    // the row's layers, dark, then clear, joined in a composite: written as one image
+    Composite* joined = comp_first(state);
+    ASSERT_NE(nullptr, joined) << "the clear pad makes the row a composite";
+    ASSERT_NE(nullptr, comp_layer_first(joined));
+    const int composite = comp_number(joined);
+    Settings* s = state->settings;
+    s->formats.type[0] = 1;
+    s->formats.unit[0] = 0;
+    s->formats.integer_digits[0] = 2;
+    s->formats.decimal_digits[0] = 4;
+    gbr_writer_export_reset();
+    const std::string gbr = odb_job_test_root(dir) + "/top.gbr";
+    ASSERT_EQ(0, gbr_export_sr274x(state, comp_layer_number(comp_layer_first(joined)), composite, gbr.c_str(), 0));
+    const std::string png = odb_job_test_root(dir) + "/top.png", err = odb_job_test_root(dir) + "/top.err";
+    const int dpi = 1000;
+    // the window: x -0.5 .. 7.5, y -0.5 .. 1.5 inches
+    ASSERT_EQ(0, odb_job_test_run("'" KORVEL_GERBV "' -x png -o '" + png + "' -D 1000 -O -0.5x-0.5 -W 8x2 -B 0 "
+                                  "-b '#FFFFFF' -f '#000000FF' '" + gbr + "' 2>'" + err + "'"));
+    EXPECT_EQ("", frame_test::read_file(err));
+    const std::string count = odb_job_test_root(dir) + "/count.txt";
+    ASSERT_EQ(0, odb_job_test_run("'" KORVEL_MAGICK "' '" + png + "' -colorspace Gray -threshold 50% -negate "
+                                  "-format '%[fx:mean*w*h]' info: > '" + count + "'"));
+    const double dark = std::atof(frame_test::read_file(count).c_str()) / (double(dpi) * dpi);
+    // the same shapes in shapely: round ends and pads as 64-segment circles
+    const std::string script =
+        "from shapely.geometry import LineString, Point, Polygon, box\n"
+        "from shapely.ops import unary_union\n"
+        "g = [LineString([(0, 0), (1, 0)]).buffer(0.01, 64), Point(2, 0).buffer(0.025, 64),\n"
+        "     box(3 - 0.025, -0.05, 3 + 0.025, 0.05),\n"
+        "     Point(4, 0).buffer(0.205, 64).difference(Point(4, 0).buffer(0.195, 64)),\n"
+        "     Polygon([(5, 0), (5, 1), (6, 1), (6, 0)], [[(5.25, 0.25), (5.75, 0.25), (5.75, 0.75), (5.25, 0.75)]]),\n"
+        "     Point(7, 0).buffer(0.1, 64).difference(Point(7, 0).buffer(0.05, 64))]\n"
+        "print(unary_union(g).area)\n";
+    frame_test::write_file(odb_job_test_root(dir) + "/area.py", script);
+    const std::string area = odb_job_test_root(dir) + "/area.txt";
+    ASSERT_EQ(0, odb_job_test_run("'" KORVEL_PYTHON "' '" + odb_job_test_root(dir) + "/area.py' > '" + area + "'"));
+    const double want = std::atof(frame_test::read_file(area).c_str());
+    ASSERT_GT(want, 0.8);
+    EXPECT_NEAR(want, dark, want * 0.002) << "gerbv's dark area " << dark << " square inches, shapely's " << want;
 }
