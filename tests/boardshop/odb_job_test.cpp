@@ -381,6 +381,19 @@ TEST_F(OdbJobTest, SampleBoardPadsComeBackOnEveryLayer)
     EXPECT_TRUE(gained.empty()) << gained.size() << " gained, first " << (gained.empty() ? "" : gained[0]);
 }
 
+// what a command line prints
+std::string odb_job_test_capture(const std::string& command)
+{
+    std::string out;
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
 // the design's custom aperture of that name, null when none
 CapRec* odb_job_test_cap(AppState* state, const char* name)
 {
@@ -742,65 +755,97 @@ TEST_F(OdbJobTest, ThreeLevelTreeImportsAsPcbAndAsPanelAndExports)
     EXPECT_EQ((std::vector<std::string>{"P 1.0000 1.0000"}), board_pads);
 }
 
-// A hand-written layer of every feature kind (a line, a zero-length line, a
-// turned rectangle pad, an arc whose start is its end, a surface with a
-// hole, a dark pad with a clear pad in it) imported, written in RS-274-X and
-// pictured by gerbv at 1,000 pixels an inch: its dark area is the area
-// shapely gives the same shapes, within 0.2 % (edge pixels; the clear pad
-// alone is 1 %).
+// A hand-written layer of every feature kind, one case an inch along x:
+// imported, written in RS-274-X and pictured by gerbv at 1,000 pixels an
+// inch, each case's window holds the dark area shapely gives its shape,
+// within half a pixel along its whole outline.
 TEST_F(OdbJobTest, HandWrittenFeaturesRenderInGerbvWithTheirShapesArea)
 {
     if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty() || std::string(KORVEL_PYTHON).empty())
         GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
+    const struct {
+        const char* name;
+        const char* features;  // about (X, 0): X stands for the case's x
+        const char* shape;     // shapely, about (x, 0)
+    } cases[] = {
+        {"line", "L X-0.2 0 X+0.2 0 0 P 0", "LineString([(x - 0.2, 0), (x + 0.2, 0)]).buffer(0.01, 64)"},
+        {"zero-length line: a pad", "L X 0 X 0 1 P 0", "Point(x, 0).buffer(0.025, 64)"},
+        {"rectangle turned a quarter", "P X 0 2 P 0 1", "box(x - 0.025, -0.05, x + 0.025, 0.05)"},
+        {"arc whose start is its end", "A X+0.2 0 X+0.2 0 X 0 3 P 0 Y",
+         "Point(x, 0).buffer(0.205, 64).difference(Point(x, 0).buffer(0.195, 64))"},
+        {"upper half arc, counter-clockwise", "A X+0.2 0 X-0.2 0 X 0 3 P 0 N",
+         "LineString([(x + 0.2 * cos(pi * i / 256), 0.2 * sin(pi * i / 256)) for i in range(257)]).buffer(0.005, 64)"},
+        {"surface with a hole",
+         "S P 0\nOB X-0.3 -0.3 I\nOS X-0.3 0.3\nOS X+0.3 0.3\nOS X+0.3 -0.3\nOS X-0.3 -0.3\nOE\n"
+         "OB X-0.1 -0.1 H\nOS X+0.1 -0.1\nOS X+0.1 0.1\nOS X-0.1 0.1\nOS X-0.1 -0.1\nOE\nSE",
+         "box(x - 0.3, -0.3, x + 0.3, 0.3).difference(box(x - 0.1, -0.1, x + 0.1, 0.1))"},
+        {"surface of a half disc below", "S P 0\nOB X-0.2 0 I\nOS X+0.2 0\nOC X-0.2 0 X 0 Y\nOE\nSE",
+         "Point(x, 0).buffer(0.2, 256).intersection(box(x - 0.3, -0.3, x + 0.3, 0))"},
+        {"donut", "P X 0 4 P 0 0", "Point(x, 0).buffer(0.15, 64).difference(Point(x, 0).buffer(0.1, 64))"},
+        {"clear pad in a dark one", "P X 0 5 P 0 0\nP X 0 6 N 0 0",
+         "Point(x, 0).buffer(0.2, 64).difference(Point(x, 0).buffer(0.1, 64))"},
+        // (a rounded rectangle's aperture macro has more parameters than gerbv reads)
+        {"square", "P X 0 7 P 0 0", "box(x - 0.075, -0.075, x + 0.075, 0.075)"},
+        {"oval", "P X 0 8 P 0 0", "LineString([(x - 0.05, 0), (x + 0.05, 0)]).buffer(0.05, 64)"},
+    };
+    const int count = int(sizeof cases / sizeof cases[0]);
+    std::string features = "$0 r20\n$1 r50\n$2 rect100x50\n$3 r10\n$4 donut_r300x200\n$5 r400\n$6 r200\n"
+                           "$7 s150\n$8 oval200x100\n";
+    std::string script = "from math import cos, sin, pi\nfrom shapely.geometry import LineString, Point, box\n";
+    for (int i = 0; i < count; ++i) {
+        std::string f = cases[i].features;
+        for (size_t at = f.find('X'); at != std::string::npos; at = f.find('X', at)) {
+            // "X+0.2" or "X" of the case at x = i
+            double x = i;
+            size_t end = at + 1;
+            if (end < f.size() && (f[end] == '+' || f[end] == '-')) {
+                size_t used = 0;
+                x += std::stod(f.substr(end), &used);
+                end += used;
+            }
+            char number[32];
+            std::snprintf(number, sizeof number, "%.4f", x);
+            f.replace(at, end - at, number);
+        }
+        features += f + "\n";
+        script += "x = " + std::to_string(i) + "\ng = " + cases[i].shape + "\nprint(g.area, g.length)\n";
+    }
     const std::string job = odb_job_test_root(dir) + "/job";
     odb_job_test_tree(job);
-    frame_test::write_file(job + "/steps/pcb/layers/top/features",
-                           "$0 r20\n$1 r50\n$2 rect100x50\n$3 r10\n$4 r200\n$5 r100\n"
-                           "L 0 0 1 0 0 P 0\n"
-                           "L 2 0 2 0 1 P 0\n"
-                           "P 3 0 2 P 0 1\n"
-                           "A 4.2 0 4.2 0 4 0 3 P 0 Y\n"
-                           "S P 0\nOB 5 0 I\nOS 5 1\nOS 6 1\nOS 6 0\nOS 5 0\nOE\n"
-                           "OB 5.25 0.25 H\nOS 5.75 0.25\nOS 5.75 0.75\nOS 5.25 0.75\nOS 5.25 0.25\nOE\nSE\n"
-                           "P 7 0 4 P 0 0\nP 7 0 5 N 0 0\n");
+    frame_test::write_file(job + "/steps/pcb/layers/top/features", features);
     ASSERT_EQ(1, odb_import_load(state, job.c_str()));
     // the row's layers, dark, then clear, joined in a composite: written as one image
     Composite* joined = comp_first(state);
     ASSERT_NE(nullptr, joined) << "the clear pad makes the row a composite";
     ASSERT_NE(nullptr, comp_layer_first(joined));
-    const int composite = comp_number(joined);
     Settings* s = state->settings;
     s->formats.type[0] = 1;
     s->formats.unit[0] = 0;
     s->formats.integer_digits[0] = 2;
     s->formats.decimal_digits[0] = 4;
     gbr_writer_export_reset();
-    const std::string gbr = odb_job_test_root(dir) + "/top.gbr";
-    ASSERT_EQ(0, gbr_export_sr274x(state, comp_layer_number(comp_layer_first(joined)), composite, gbr.c_str(), 0));
-    const std::string png = odb_job_test_root(dir) + "/top.png", err = odb_job_test_root(dir) + "/top.err";
+    const std::string root = odb_job_test_root(dir);
+    const std::string gbr = root + "/top.gbr";
+    ASSERT_EQ(0, gbr_export_sr274x(state, comp_layer_number(comp_layer_first(joined)), comp_number(joined),
+                                   gbr.c_str(), 0));
+    frame_test::write_file(root + "/area.py", script);
+    std::istringstream areas(odb_job_test_capture("'" KORVEL_PYTHON "' '" + root + "/area.py'"));
     const int dpi = 1000;
-    // the window: x -0.5 .. 7.5, y -0.5 .. 1.5 inches
-    ASSERT_EQ(0, odb_job_test_run("'" KORVEL_GERBV "' -x png -o '" + png + "' -D 1000 -O -0.5x-0.5 -W 8x2 -B 0 "
-                                  "-b '#FFFFFF' -f '#000000FF' '" + gbr + "' 2>'" + err + "'"));
-    EXPECT_EQ("", frame_test::read_file(err));
-    const std::string count = odb_job_test_root(dir) + "/count.txt";
-    ASSERT_EQ(0, odb_job_test_run("'" KORVEL_MAGICK "' '" + png + "' -colorspace Gray -threshold 50% -negate "
-                                  "-format '%[fx:mean*w*h]' info: > '" + count + "'"));
-    const double dark = std::atof(frame_test::read_file(count).c_str()) / (double(dpi) * dpi);
-    // the same shapes in shapely: round ends and pads as 64-segment circles
-    const std::string script =
-        "from shapely.geometry import LineString, Point, Polygon, box\n"
-        "from shapely.ops import unary_union\n"
-        "g = [LineString([(0, 0), (1, 0)]).buffer(0.01, 64), Point(2, 0).buffer(0.025, 64),\n"
-        "     box(3 - 0.025, -0.05, 3 + 0.025, 0.05),\n"
-        "     Point(4, 0).buffer(0.205, 64).difference(Point(4, 0).buffer(0.195, 64)),\n"
-        "     Polygon([(5, 0), (5, 1), (6, 1), (6, 0)], [[(5.25, 0.25), (5.75, 0.25), (5.75, 0.75), (5.25, 0.75)]]),\n"
-        "     Point(7, 0).buffer(0.1, 64).difference(Point(7, 0).buffer(0.05, 64))]\n"
-        "print(unary_union(g).area)\n";
-    frame_test::write_file(odb_job_test_root(dir) + "/area.py", script);
-    const std::string area = odb_job_test_root(dir) + "/area.txt";
-    ASSERT_EQ(0, odb_job_test_run("'" KORVEL_PYTHON "' '" + odb_job_test_root(dir) + "/area.py' > '" + area + "'"));
-    const double want = std::atof(frame_test::read_file(area).c_str());
-    ASSERT_GT(want, 0.8);
-    EXPECT_NEAR(want, dark, want * 0.002) << "gerbv's dark area " << dark << " square inches, shapely's " << want;
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        double want = 0, outline = 0;
+        ASSERT_TRUE(areas >> want >> outline);
+        const std::string png = root + "/case" + std::to_string(i) + ".png", err = root + "/case.err";
+        char window[120];
+        std::snprintf(window, sizeof window, " -D %d -O %.4fx-0.4 -W 0.8x0.8 -B 0", dpi, i - 0.4);
+        ASSERT_EQ(0, odb_job_test_run("'" KORVEL_GERBV "' -x png -o '" + png + "'" + window +
+                                      " -b '#FFFFFF' -f '#000000FF' '" + gbr + "' 2>'" + err + "'"));
+        EXPECT_EQ("", frame_test::read_file(err));
+        const double dark = std::atof(odb_job_test_capture("'" KORVEL_MAGICK "' '" + png +
+                                                      "' -colorspace Gray -threshold 50% -negate "
+                                                      "-format '%[fx:mean*w*h]' info:")
+                                          .c_str()) /
+                            (double(dpi) * dpi);
+        EXPECT_NEAR(want, dark, outline * 0.5 / dpi) << "gerbv's dark area " << dark << ", shapely's " << want;
+    }
 }
