@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "bench_command.h"
@@ -31,14 +32,18 @@ const char kOiSysAttr[] = "OPTION {\n NAME=.drill\n ENTITY=FEATURE\n OPTIONS=pla
 
 std::string oi_root()
 {
-    static const std::string dir = [] {
+    // never freed, so that the removal at exit can still read it
+    static const std::string* dir = [] {
         char tmpl[] = "/tmp/korvel-bench-odb-XXXXXX";
         const char* made = mkdtemp(tmpl);
         if (!made)
             std::abort();
-        return std::string(made);
+        auto* path = new std::string(made);
+        // the files are large: they go when the program ends
+        std::atexit([] { std::filesystem::remove_all(oi_root()); });
+        return path;
     }();
-    return dir;
+    return *dir;
 }
 
 void oi_write(const std::string& path, const std::string& text)
