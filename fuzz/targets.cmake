@@ -26,6 +26,7 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_odb_features odb boardshop_core"
   "fuzz_odb_eda odb boardshop_core"
   "fuzz_odb_components odb boardshop_core"
+  "fuzz_odb_tree odb_tree boardshop_core"
   "fuzz_pads pads boardshop_core"
   "fuzz_pads_font pads_font boardshop_core"
   "fuzz_accel accel boardshop_core"

@@ -120,7 +120,8 @@ int OdbPadFeature::Import(const OdbImportTarget& t)
         if (t.drill_tools) {
             Aperture* shape = turned >= 0 ? apt_table_get(t.app->apertures, turned) : nullptr;
             const std::int32_t size = shape ? apt_size_x(shape) : 0;
-            OdbTool* tool = odb_tools_find_by_size(t.drill_tools, size);
+            // the symbol's size as its name wrote it, rounded
+            OdbTool* tool = odb_tools_find_by_size(t.drill_tools, size, odb_symbol_size_tolerance(SymbolName(symbol)));
             if (!tool || !tool->path) {
                 char text[200];
                 std::snprintf(text, sizeof text, "Drill hit at %.4f %.4f left out: no tool of size %.4f in the tools file",

@@ -12,8 +12,10 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
+#include "odb/odb_dialogs.h"
 #include "odb/odb_layermap.h"
 #include "odb/odb_names.h"
+#include "odb/odb_nametab.h"
 #include "photoplot/photoplot.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
@@ -653,6 +655,9 @@ int OdbJob::convert()
     own_context.use_root_path();
     if (!push_own(kOdbPushOnly))
         return 0;
+    // the load's errors were shown when it ended; what the stages below log
+    // is shown with the first converted step's errors
+    own_context.log.clear();
     int ok = 1;
     if (!own_context.cancelled)
         ok = convert_matrix();
@@ -662,6 +667,9 @@ int OdbJob::convert()
         ok = convert_wheel();
     if (ok && !own_context.cancelled)
         ok = convert_steps();
+    // errors no step showed (none was converted, or a stage failed first)
+    if (!own_context.cancelled && own_context.log.error_count() > 0)
+        odb_errors_dialog(own_context.app, &own_context.log, OdbErrorsStage::kConverted, &own_context.cancelled);
     if (!own_context.cancelled)
         set_design_name();
     pop();
@@ -870,10 +878,7 @@ int OdbJob::build_symbols()
             continue;
         // named as the features' symbol tables name it
         char symbol_name[4 * kOdbJobSymbolNameMax] = "";
-        apt_symbol_name(aperture, symbol_name, 0, 3);
-        symbol_name[kOdbJobSymbolNameMax] = '\0';
-        for (char* p = symbol_name; *p; ++p)
-            *p = char(std::tolower(static_cast<unsigned char>(*p)));
+        odb_user_symbol_name(table, index, symbol_name, sizeof symbol_name);
         bool known = false;
         OdbEach<OdbSymbol> each(made);
         while (OdbSymbol* s = each.Next())

@@ -13,6 +13,10 @@
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "display/symbols/symbols.h"
+#include "poly/panel_records.h"
+#include "poly/poly.h"
+#include "tools/tools.h"
 #include "odb/odb_layermap.h"
 #include "odb/odb_names.h"
 #include "odb/odb_nametab.h"
@@ -558,10 +562,12 @@ int OdbLayer::export_item(AppState* app, Item* item, int polarity)
     }
 }
 
-int OdbLayer::export_layer(AppState* app, int)
+int OdbLayer::export_layer(AppState* app, int panel)
 {
     if (!app || !row)
         return 1;
+    if (panel)
+        return export_panel_layer(app);
     int ok = 1;
     OdbRowLayerIter each(app, row);
     bool clear = false;
@@ -586,6 +592,41 @@ int OdbLayer::export_layer(AppState* app, int)
         }
         ok &= export_component_graphics(app, layer, polarity);
     }
+    return ok;
+}
+
+int OdbLayer::export_panel_layer(AppState* app)
+{
+    PanelModel* model = app->panel;
+    if (!model)
+        return 1;
+    int ok = 1;
+    // the symbols' copies are the export's own: nothing of them is journalled
+    undo_push_recording(0);
+    ListHead* symbol_items = lst_new_counted();
+    ListHead* symbol_pads = lst_new_counted();
+    for (SymbolInst* inst = pnl_first_symbol_inst(model); inst; inst = inst->next) {
+        if (!inst->symbol)
+            continue;
+        PlacementTransform t{};
+        sel_placement_of_symbol(inst, &t);
+        expl_items_placed(app, &inst->symbol->items, &t, symbol_items, 0);
+        expl_symbol_pads(app, inst, symbol_pads);
+    }
+    OdbRowLayerIter each(app, row);
+    bool clear = false;
+    while (LayerRec* layer = each.Next(&clear)) {
+        const int polarity = clear ? kOdbClear : kOdbDark;
+        for (ListHead* pads : {pnl_pads(model), symbol_pads})
+            for (PadNode* p = pads ? pad_first_on_layer(pads, layer) : nullptr; p; p = pad_next_on_layer(p, layer))
+                ok &= export_pad(app, p, polarity);
+        for (ListHead* items : {pnl_items(model), symbol_items})
+            for (Item* i = items ? itm_find_on_layer(items, layer) : nullptr; i; i = itm_next_on_layer(i, layer))
+                ok &= export_item(app, i, polarity);
+    }
+    itm_list_free(symbol_items);
+    pad_list_free_plain(symbol_pads);
+    undo_pop_recording();
     return ok;
 }
 

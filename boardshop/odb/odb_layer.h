@@ -63,6 +63,11 @@ class OdbLayer : public OdbTranslator {
     // the placed components' outline graphics and their reference and
     // device-name texts that lie on the design layer
     int export_component_graphics(AppState* app, LayerRec* layer, int polarity);
+    // The panel step's data of the row's design layers: the panel's own
+    // pads and drawn items, then those of each symbol placed on the panel
+    // (made for the export and freed). A step image holds no data of its
+    // own: the board it repeats is the step its image entry names.
+    int export_panel_layer(AppState* app);
     // every placed component of the row's side: components on top for
     // comp_+_top, the others for any other component row
     int export_components(OdbEdaTarget* target);

@@ -48,6 +48,7 @@ void OdbLayerMapList::bind(AppState* state)
 {
     app = state;
     search = state ? lyr_first(state->current_list) : nullptr;
+    top_side = 0;
 }
 
 bool OdbLayerMapList::uses(const OdbLayerMapEntry* entry, const LayerRec* layer) const

@@ -47,7 +47,7 @@ public:
 
     AppState* app = nullptr;
     LayerRec* search = nullptr;
-    std::uint8_t top_side = 1;
+    std::uint8_t top_side = 0;  // set by the first copper row: later silk, mask, paste rows are the bottom's
     OdbRecordList entries;  // OdbLayerMapEntry
 
 private:

@@ -1,11 +1,15 @@
 // Name tables, the symbol numbering of a layer export, the attribute values
 // of feature and component lines, and property lines.
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "aperture/aperture.h"
 #include "frame/frame.h"
 #include "odb/odb_attr.h"
+#include "odb/odb_names.h"
 #include "odb/odb_nametab.h"
 
 namespace {
@@ -14,7 +18,65 @@ constexpr int kOdbSymbolNameMax = 100;
 constexpr int kOdbUnitMils = 0;   // symbol sizes: mils, or millimetres for metric output
 constexpr int kOdbUnitMm = 1;
 constexpr int kOdbSymbolDecimals = 3;
+constexpr int kOdbCustomShape = 6;  // aperture type of a custom aperture
+
+// the aperture's symbol name as written, lower-cased and cut
+std::string odb_symbol_text(Aperture* aperture, int metric)
+{
+    char name[4 * kOdbSymbolNameMax] = "";
+    apt_symbol_name(aperture, name, metric ? kOdbUnitMm : kOdbUnitMils, kOdbSymbolDecimals);
+    name[kOdbSymbolNameMax] = '\0';
+    for (char* p = name; *p; ++p)
+        *p = char(std::tolower(static_cast<unsigned char>(*p)));
+    return name;
+}
+
+bool odb_is_custom(ApertureTable* table, int index)
+{
+    Aperture* aperture = apt_table_get(table, index);
+    return aperture && apt_table_entry_defined(table, index) && apt_type(aperture) == kOdbCustomShape;
+}
 }  // namespace
+
+void odb_user_symbol_name(ApertureTable* table, int index, char* out, int size)
+{
+    if (size <= 0)
+        return;
+    out[0] = '\0';
+    if (!table || index < 0 || index >= apt_table_capacity(table) || !odb_is_custom(table, index))
+        return;
+    // the names given so far, in table order: (as written, as given)
+    std::vector<std::pair<std::string, std::string>> given;
+    std::string result;
+    for (int i = 0; i <= index; ++i) {
+        if (!odb_is_custom(table, i))
+            continue;
+        const std::string text = odb_symbol_text(apt_table_get(table, i), 0);
+        std::string name;
+        for (const auto& g : given)
+            if (g.first == text)
+                name = g.second;
+        if (name.empty() && !text.empty()) {
+            std::vector<char> legal(text.begin(), text.end());
+            legal.push_back('\0');
+            odb_make_legal(legal.data());
+            const std::string base = legal.data();
+            name = base;
+            auto taken = [&](const std::string& n) {
+                for (const auto& g : given)
+                    if (g.second == n)
+                        return true;
+                return false;
+            };
+            for (int n = 2; taken(name); ++n)
+                name = base + "_" + std::to_string(n);
+            given.push_back({text, name});
+        }
+        if (i == index)
+            result = name;
+    }
+    std::snprintf(out, size_t(size), "%s", result.c_str());
+}
 
 // ---- entries and tables --------------------------------------------------------------
 
@@ -111,11 +173,12 @@ int OdbNameTableBuilder::IndexOf(int aperture_index)
     Aperture* aperture = apt_table_get(apertures_, aperture_index);
     if (!aperture || !apt_table_entry_defined(apertures_, aperture_index))
         return -1;
+    // a custom aperture is named as its user symbol's directory is
     char name[4 * kOdbSymbolNameMax] = "";
-    apt_symbol_name(aperture, name, metric_ ? kOdbUnitMm : kOdbUnitMils, kOdbSymbolDecimals);
-    name[kOdbSymbolNameMax] = '\0';
-    for (char* p = name; *p; ++p)
-        *p = char(std::tolower(static_cast<unsigned char>(*p)));
+    if (odb_is_custom(apertures_, aperture_index))
+        odb_user_symbol_name(apertures_, aperture_index, name, sizeof name);
+    else
+        std::snprintf(name, sizeof name, "%s", odb_symbol_text(aperture, metric_).c_str());
     OdbNameEntry* entry = new OdbNameEntry;
     if (!entry)
         return -1;

@@ -43,6 +43,15 @@ public:
     std::vector<OdbNameEntry*> entries;  // owned
 };
 
+// The symbol name of the custom aperture at index: its name (and turn)
+// lower-cased, every character an ODB++ name may not hold (a "/", a blank)
+// made "_", cut to 100 characters; when that equals the name of a custom
+// aperture earlier in the table that was named otherwise, "_2", "_3", ...
+// is added until it is free. The same table gives the same names, so the
+// symbols directory and the layers' symbol tables agree. Empty for an
+// entry that is no custom aperture.
+void odb_user_symbol_name(ApertureTable* table, int index, char* out, int size);
+
 // Numbers the symbols of one layer export by aperture-table index.
 class OdbNameTableBuilder : public OdbObject {
 public:

@@ -205,7 +205,8 @@ int OdbStep::read_step()
 int OdbStep::to_design(const OdbStepConvert& job)
 {
     AppState* app = context->app;
-    context->log.clear();
+    // the log holds what the job's earlier stages (symbols, wheel) logged
+    // and this step's errors; it is shown below and then emptied
     if (!push_own(kOdbPushOnly))
         return 0;
     const int panel = is_panel_placed() ? 1 : 0;
@@ -308,12 +309,23 @@ int OdbStep::to_design(const OdbStepConvert& job)
         }
     }
     if (!panel && !context->cancelled) {
+        // a step that comes in as step-and-repeat images of another keeps no
+        // components: each becomes its pads, vias and graphics
+        const OdbPlacement* first = first_placement();
+        if (first && first->kind == 2)
+            for (Component* c = cmp_first(app); c;) {
+                expl_component(app, c);
+                c = cmp_delete(app, dsn_component_list(app), c, 1);
+            }
+    }
+    if (!panel && !context->cancelled) {
         const OdbPlacement* first = first_placement();
         if (first && (first->target == 1 || first->kind == 1) && is_board_in_panel())
             odb_make_panel_images(app, app->panel, this, &context->log);
     }
     if (context->log.error_count() > 0)
         odb_errors_dialog(app, &context->log, OdbErrorsStage::kConverted, &context->cancelled);
+    context->log.clear();
     pop();
     return ok;
 }

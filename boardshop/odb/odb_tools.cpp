@@ -1,5 +1,9 @@
 // The drill tools file: TOOLS blocks, and the layer's NC tools and drill
 // paths made from them or they from the layer.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
 #include "frame/frame.h"
 #include "model/model.h"
 #include "nc/nc.h"
@@ -156,13 +160,39 @@ int odb_tools_to_design(OdbToolsFile* file, AppState* app, LayerRec* layer, int 
     return ok;
 }
 
-OdbTool* odb_tools_find_by_size(OdbToolsFile* file, std::int32_t size)
+OdbTool* odb_tools_find_by_size(OdbToolsFile* file, std::int32_t size, std::int32_t tolerance)
 {
+    OdbTool* nearest = nullptr;
+    std::int64_t best = std::int64_t(tolerance) + 1;
     OdbEach<OdbTool> each(file->tools);
-    while (OdbTool* tool = each.Next())
-        if (odb_mils_to_db(tool->drill_size) == size)
+    while (OdbTool* tool = each.Next()) {
+        const std::int64_t off = std::llabs(std::int64_t(odb_mils_to_db(tool->drill_size)) - size);
+        if (off == 0)
             return tool;
-    return nullptr;
+        if (off < best) {
+            best = off;
+            nearest = tool;
+        }
+    }
+    return nearest;
+}
+
+std::int32_t odb_symbol_size_tolerance(const char* symbol_name)
+{
+    // the digits after the last "." of the name's last number
+    int decimals = 0;
+    if (symbol_name) {
+        const char* end = symbol_name + std::strlen(symbol_name);
+        const char* p = end;
+        while (p > symbol_name && std::isdigit(static_cast<unsigned char>(p[-1])))
+            --p;
+        if (p > symbol_name && p[-1] == '.' && p < end)
+            decimals = int(end - p);
+    }
+    double half = 0.5;
+    for (int i = 0; i < decimals && i < 6; ++i)
+        half /= 10.0;
+    return odb_mils_to_db(half);
 }
 
 int odb_tools_from_design(OdbToolsFile* file, AppState* app, LayerRec* layer)

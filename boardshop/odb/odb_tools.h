@@ -47,7 +47,12 @@ std::int32_t odb_mils_to_db(double mils);
 // and a drill path of that tool: plated for PLATED and VIA, tented for
 // NON_PLATED. 0 when the layer has no tool table or a tool cannot be made.
 int odb_tools_to_design(OdbToolsFile* file, AppState* app, LayerRec* layer, int panel);
-// the first tool of that size (database units), null when none
-OdbTool* odb_tools_find_by_size(OdbToolsFile* file, std::int32_t size);
+// The first tool of that size (database units); when none, the tool whose
+// size is nearest, if it lies within tolerance (a symbol name written in
+// whole mils names a 125.984 mil tool "r126"). Null when none.
+OdbTool* odb_tools_find_by_size(OdbToolsFile* file, std::int32_t size, std::int32_t tolerance = 0);
+// Half a unit of the last digit of the size a symbol name ends with
+// ("r126": half a mil; "r12.25": 0.005 mil), in database units.
+std::int32_t odb_symbol_size_tolerance(const char* symbol_name);
 // one tool per NC tool of the layer's table, in table order
 int odb_tools_from_design(OdbToolsFile* file, AppState* app, LayerRec* layer);

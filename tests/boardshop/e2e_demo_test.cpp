@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +31,8 @@
 #include "design/design.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "pads/pads.h"
 #include "tools/tools.h"
 
@@ -145,7 +149,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 68);
+    EXPECT_EQ(named, 70);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -1165,6 +1169,238 @@ TEST_F(E2eDemo, AccelFilePassesTheChecker)
                                        .c_str());
     EXPECT_EQ(status, 0);
     EXPECT_EQ(frame_test::read_file(report), "OK\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The files of the demo's ODB++ job tree held as golden files: the matrix,
+// the step header and profile, every layer's features, the wheel's codes
+// and the symbols' features, as paths below the job directory.
+bool e2e_odb_golden_file(const std::string& rel)
+{
+    auto ends = [&](const char* tail) {
+        const std::size_t n = std::strlen(tail);
+        return rel.size() >= n && rel.compare(rel.size() - n, n, tail) == 0;
+    };
+    return rel == "matrix/matrix" || rel == "steps/pcbdata/stephdr" || rel == "steps/pcbdata/profile" ||
+           (rel.rfind("steps/pcbdata/layers/", 0) == 0 && ends("/features")) ||
+           (rel.rfind("wheels/", 0) == 0 && ends("/dcodes")) || (rel.rfind("symbols/", 0) == 0 && ends("/features"));
+}
+
+// The archive the macro wrote passes gzip's and tar's checks, and the job
+// tree in it equals its golden files (none of them holds a date or another
+// changing line, so nothing is masked), the golden set being the tree's.
+TEST_F(E2eDemo, OdbArchiveHoldsTheGoldenJobTree)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string archive = out("demo-odb.tgz");
+    EXPECT_EQ(e2e_system("gzip -t '" + archive + "'"), 0);
+    const std::vector<std::string> members = e2e_lines(e2e_capture("tar -tzf '" + archive + "' 2>&1"));
+    ASSERT_FALSE(members.empty());
+    // one job directory, nothing outside it
+    for (const std::string& m : members)
+        EXPECT_TRUE(m.empty() || m.rfind("demo-odb/", 0) == 0) << m;
+    const std::string tree = dir_->file("odb-tree");
+    ::mkdir(tree.c_str(), 0755);
+    ASSERT_EQ(e2e_system("tar -xzf '" + archive + "' -C '" + tree + "'"), 0);
+    const std::string job = tree + "/demo-odb/";
+    std::set<std::string> got;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(job))
+        if (e.is_regular_file()) {
+            const std::string rel = e.path().string().substr(job.size());
+            if (e2e_odb_golden_file(rel))
+                got.insert(rel);
+        }
+    const std::string golden = e2e_source("tests/golden/demo/odb/");
+    const char* keep = std::getenv("KORVEL_E2E_GOLDEN");
+    std::set<std::string> want;
+    if (std::filesystem::is_directory(golden))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(golden))
+            if (e.is_regular_file())
+                want.insert(e.path().string().substr(golden.size()));
+    EXPECT_TRUE(got.count("matrix/matrix") && got.count("steps/pcbdata/layers/ncdrill/features") &&
+                got.count("symbols/fiducial/features"));
+    if (!keep)
+        EXPECT_EQ(got, want);
+    for (const std::string& rel : got) {
+        const std::string text = frame_test::read_file(job + rel);
+        if (keep) {
+            const std::filesystem::path to = std::filesystem::path(keep) / "odb" / rel;
+            std::filesystem::create_directories(to.parent_path());
+            frame_test::write_file(to.string(), text);
+            continue;
+        }
+        const std::string expected = frame_test::read_file(golden + rel);
+        if (text != expected)
+            ADD_FAILURE() << rel << ": first difference: " << e2e_first_difference(e2e_lines(expected), e2e_lines(text));
+    }
+}
+
+// Every layer of the design imported back from the archive, written in
+// RS-274-X and pictured by gerbv at 1,000 pixels an inch, matches the
+// picture of its layer in the design that was exported, over the exported
+// design's extents, but for edge pixels; so does the composite. The
+// composite row comes back as a composite whose dark member holds Top and
+// whose clear member holds MaskTop.
+TEST_F(E2eDemo, OdbImportedLayersMatchTheExportedOnesInGerbv)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    const struct {
+        const char* exported;
+        const char* imported;  // null: composite 0 of each design
+        // Not empty: the pictures are known to differ, for this reason, not
+        // mended yet; printed, not failed, and a row that agrees fails.
+        const char* known_fault;
+    } pairs[] = {{"Top", "_COMPO_1_0", ""},
+                 {"Bottom", "bottom",
+                  "the four pins of U1 at y 1.0874 come back with the thermal aperture their row neighbours at "
+                  "0.4874 have on Bottom (a component's pins share one padstack after the import)"},
+                 {"SilkTop", "silktop", ""},
+                 {"MaskTop", "_COMPO_1_1", ""},
+                 {"MaskBottom", "maskbottom", ""},
+                 {"Border", "border", ""},
+                 {"DrillDrawing", "drilldrawing", ""},
+                 {"composite", nullptr, ""}};
+    // the layers' numbers in each design; the window: the exported
+    // design's extents and a tenth of an inch around them
+    Box box{};
+    auto numbers = [&](const std::string& path, bool extents) {
+        std::map<std::string, int> n;
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        if (!f)
+            return n;
+        app_job_reset(state);
+        EXPECT_EQ(dsn_read(state, 0, f), 1) << path;
+        std::fclose(f);
+        if (extents)
+            page_extents(-1, &box);
+        for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+            n[lyr_name(l)] = lyr_number(l);
+        return n;
+    };
+    const std::map<std::string, int> exported = numbers(out("demo-saved.pcb"), true);
+    const std::map<std::string, int> imported = numbers(out("demo-odb.pcb"), false);
+    // the composite came back as composite 0
+    EXPECT_NE(frame_test::read_file(out("demo-odb.pcb")).find("\nComposite 0 CLEAR top_copper_and_\n"),
+              std::string::npos);
+    // each design's layers and composite 0 in RS-274-X, by the program itself
+    frame_test::TempDir work;
+    auto write_gerbers = [&](const char* design, const char* prefix, bool first) {
+        std::string mac = "setup_fmtype@ 0, 1\n";
+        for (const auto& p : pairs) {
+            if (!p.imported) {
+                mac += std::string("exportPCBgbrfile@ 0, 0, 0, 0, 0, \"") + prefix + p.exported + ".gbr\"\n";
+                continue;
+            }
+            const auto& names = first ? exported : imported;
+            const auto at = names.find(first ? p.exported : p.imported);
+            if (at == names.end()) {
+                ADD_FAILURE() << design << " has no layer " << (first ? p.exported : p.imported);
+                continue;
+            }
+            mac += "exportPCBgbrfile@ " + std::to_string(at->second) + ", -1, 0, 0, 0, \"" + prefix + p.exported +
+                   ".gbr\"\n";
+        }
+        mac += "end\n";
+        frame_test::write_file(work.file(std::string(prefix) + "design.pcb"), frame_test::read_file(out(design)));
+        frame_test::write_file(work.file(std::string(prefix) + "gbr.mac"), mac);
+        EXPECT_EQ(e2e_run_program(work.path(), std::string("/M ") + prefix + "gbr.mac " + prefix + "design.pcb"), 0)
+            << frame_test::read_file(work.file("stderr.txt"));
+    };
+    write_gerbers("demo-saved.pcb", "a-", true);
+    write_gerbers("demo-odb.pcb", "b-", false);
+    const double margin = 0.1;
+    const double x0 = box.minx / kE2eUnitsPerInch - margin, y0 = box.miny / kE2eUnitsPerInch - margin;
+    const double w = (box.maxx - box.minx) / kE2eUnitsPerInch + 2 * margin;
+    const double h = (box.maxy - box.miny) / kE2eUnitsPerInch + 2 * margin;
+    // both pictures of a layer and their comparison; a few layers at once,
+    // as each picture is large
+    struct Result {
+        std::string errors;
+        E2ePictureDiff d;
+    };
+    auto compare = [&](const std::string& name) {
+        Result r;
+        const std::string a = work.file("a-" + name), b = work.file("b-" + name);
+        e2e_gerbv_png(a + ".gbr", a + ".png", a + ".err", 1000, x0, y0, w, h);
+        e2e_gerbv_png(b + ".gbr", b + ".png", b + ".err", 1000, x0, y0, w, h);
+        r.errors = frame_test::read_file(a + ".err") + frame_test::read_file(b + ".err");
+        r.d = e2e_compare_pictures(a + ".png", b + ".png", work.file("cmp-" + name));
+        return r;
+    };
+    constexpr std::size_t kAtOnce = 4;
+    const std::size_t count = sizeof pairs / sizeof pairs[0];
+    for (std::size_t from = 0; from < count; from += kAtOnce) {
+        std::vector<std::future<Result>> running;
+        for (std::size_t i = from; i < count && i < from + kAtOnce; ++i)
+            running.push_back(std::async(std::launch::async, compare, std::string(pairs[i].exported)));
+        for (std::size_t i = from; i < count && i < from + kAtOnce; ++i) {
+            const auto& p = pairs[i];
+            SCOPED_TRACE(p.exported);
+            const Result r = running[i - from].get();
+            EXPECT_EQ(r.errors, "");
+            EXPECT_GT(r.d.first_dark, 1000L);
+            if (*p.known_fault) {
+                std::printf("%s: known to differ (%s): %.0f pixels, %.0f after erosion; %ld dark in the exported "
+                            "layer's picture only, %ld in the imported one's only\n",
+                            p.exported, p.known_fault, r.d.differing, r.d.eroded, r.d.first_only, r.d.second_only);
+                EXPECT_FALSE(r.d.agree()) << "the pictures agree now: drop the known fault";
+                continue;
+            }
+            EXPECT_TRUE(r.d.agree()) << r.d.counts << " differing " << r.d.differing << ", after erosion "
+                                     << r.d.eroded << ", far " << r.d.first_only << " and " << r.d.second_only;
+        }
+    }
+}
+
+// Every flash of the exported design (pads, pins, vias) is back in the
+// imported one at its place, within the files' 0.0001-inch step (635
+// units), and no other; the drill layers hold the same hits.
+TEST_F(E2eDemo, OdbImportedDesignHasEveryFlashAndDrillHit)
+{
+    ASSERT_EQ(status_, 0) << err();
+    auto collect = [&](const std::string& path, std::vector<std::string>* flashes, std::vector<std::string>* hits) {
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        ASSERT_NE(f, nullptr) << path;
+        app_job_reset(state);
+        EXPECT_EQ(dsn_read(state, 0, f), 1) << path;
+        std::fclose(f);
+        nc_expand_all(state);
+        for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l)) {
+            FlashWalk* cursor = nullptr;
+            WalkFlash fl{};
+            for (int r = walk_flash_first(state, l, &cursor, &fl); r == kWalkDelivered;
+                 r = walk_flash_next(state, cursor, &fl))
+                flashes->push_back(std::to_string(std::lround(fl.x / 1270.0)) + " " +
+                                   std::to_string(std::lround(fl.y / 1270.0)));
+            // the holes of the drill kinds (plated, tented, text, slot, circle),
+            // with their tool's size in whole mils
+            ListHead* paths = lyr_nc_paths(l);
+            for (auto* p = paths ? static_cast<NcPath*>(paths->first) : nullptr; p; p = p->next) {
+                if (p->kind != 2 && p->kind != 3 && p->kind != 4 && p->kind != 6 && p->kind != 8)
+                    continue;
+                NcTool* tool = nc_tool_find(lyr_tool_table(l), p->tool);
+                const std::string size = tool ? std::to_string(std::lround(tool->size / 12700.0)) : "none";
+                ListHead* locs = nc_path_locs(p);
+                for (NcLoc* loc = locs ? static_cast<NcLoc*>(locs->first) : nullptr; loc; loc = loc->next)
+                    hits->push_back(std::to_string(std::lround(loc->x / 1270.0)) + " " +
+                                    std::to_string(std::lround(loc->y / 1270.0)) + " " + size);
+            }
+        }
+        std::sort(flashes->begin(), flashes->end());
+        std::sort(hits->begin(), hits->end());
+    };
+    std::vector<std::string> flashes_a, hits_a, flashes_b, hits_b;
+    collect(out("demo-saved.pcb"), &flashes_a, &hits_a);
+    collect(out("demo-odb.pcb"), &flashes_b, &hits_b);
+    EXPECT_GT(flashes_a.size(), 100u);
+    EXPECT_TRUE(flashes_a == flashes_b) << flashes_a.size() << " flashes exported, " << flashes_b.size() << " back";
+    EXPECT_GT(hits_a.size(), 100u);
+    EXPECT_TRUE(hits_a == hits_b) << hits_a.size() << " drill hits exported, " << hits_b.size() << " back";
 }
 
 }  // namespace

@@ -295,6 +295,31 @@ TEST(OdbTools, SizesRoundAsSymbolSizesDo)
     EXPECT_EQ(nullptr, odb_tools_find_by_size(&file, 64769));
 }
 
+// A drill pad's symbol names its size rounded as the name writes it ("r126"
+// for a 125.984 mil tool): a hit takes the tool of exactly its size, else
+// the nearest within half the name's last digit.
+TEST(OdbTools, RoundedSymbolSizeFindsTheNearestTool)
+{
+    const struct {
+        const char* name;
+        std::int32_t tolerance;  // half a unit of the last digit, database units
+    } names[] = {{"r126", 6350}, {"r12.5", 635}, {"r12.25", 64}, {"s5.125", 6}, {"rect20x40", 6350}, {"", 6350}};
+    for (const auto& n : names)
+        EXPECT_EQ(n.tolerance, odb_symbol_size_tolerance(n.name)) << n.name;
+    OdbToolsFile file;
+    ASSERT_EQ(1, odb_test::read_block(&file, odb_test::fixture("tools")));
+    const struct {
+        double mils;          // the symbol's size
+        const char* name;
+        int num;              // the tool found, 0 none
+    } hits[] = {{14, "r14", 1}, {13, "r13", 1}, {125, "r125", 3}, {126, "r126", 0}, {5, "r5", 2},
+                {5.1, "r5.1", 2}, {5.2, "r5.2", 0}};
+    for (const auto& h : hits) {
+        OdbTool* tool = odb_tools_find_by_size(&file, odb_mils_to_db(h.mils), odb_symbol_size_tolerance(h.name));
+        EXPECT_EQ(h.num, tool ? tool->num : 0) << h.name;
+    }
+}
+
 TEST(OdbTools, ToolsBecomeOneNcToolPerSize)
 {
     ListHead tables{};

@@ -8,12 +8,16 @@
 #include "design_fixture.h"
 #include "frame/dialogs.h"
 #include "frame/file_cmds.h"
+#include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
 #include "odb/odb.h"
 #include "odb/odb_job.h"
 #include "odb_test_util.h"
+#include "photoplot/photoplot.h"
+#include "poly/panel_records.h"
+#include "poly/poly.h"
 
 #include <algorithm>
 #include <cctype>
@@ -359,14 +363,11 @@ TEST_F(OdbJobTest, SampleBoardPadsComeBackOnEveryLayer)
     }
     EXPECT_EQ(1, outline);
     EXPECT_GE(strokes, 3);
-    std::string errors;
-    plat::expect_dialog("ODB_ERRORS_DLG",
-                        {plat::ui::call([&](plat::HWND d) { errors = frame_ui::item_text(d, 1706); }),
-                         plat::ui::click(1998)});
+    // read back without an error (no errors dialog): the drilled text's
+    // hits find their tool although the symbol names its size in whole mils
     EXPECT_EQ(1, odb_import_load(state, tree.c_str()));
     // the fiducial's custom aperture went out as a user symbol and came back
     // as a custom aperture of that name
-    EXPECT_EQ(std::string::npos, errors.find("User symbol")) << errors;
     const std::vector<std::string> after = flashes();
     std::vector<std::string> lost, gained;
     std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
@@ -378,6 +379,19 @@ TEST_F(OdbJobTest, SampleBoardPadsComeBackOnEveryLayer)
     EXPECT_NEAR(fiducial_x, apt_size_x(apt_table_get(state->apertures, back)), fiducial_x * 0.01);
     EXPECT_NEAR(fiducial_y, apt_size_y(apt_table_get(state->apertures, back)), fiducial_y * 0.01);
     EXPECT_TRUE(gained.empty()) << gained.size() << " gained, first " << (gained.empty() ? "" : gained[0]);
+}
+
+// what a command line prints
+std::string odb_job_test_capture(const std::string& command)
+{
+    std::string out;
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
 }
 
 // the design's custom aperture of that name, null when none
@@ -422,18 +436,22 @@ TEST_F(OdbJobTest, UserSymbolsBecomeCustomApertures)
     ASSERT_EQ(1, loaded.open(state, job.c_str(), 0, 0));
     ASSERT_EQ(1, loaded.Read());
     ASSERT_EQ(1, loaded.place_step("", 0));
-    // the stages one by one: the step's conversion starts a log of its own
+    // the stages one by one; what the symbols' conversion logs is kept
+    // and shown with the step's errors
     loaded.own_context.root_path.assign(loaded.path.c_str());
     loaded.own_context.use_root_path();
     ASSERT_EQ(1, loaded.push_own(kOdbPushOnly));
     EXPECT_EQ(1, loaded.convert_matrix());
     loaded.convert_symbols();
-    std::vector<char> log(size_t(loaded.own_context.log.text_size()) + 1, '\0');
-    loaded.own_context.log.text(log.data(), long(log.size()));
+    std::string shown;
+    plat::expect_dialog("ODB_ERRORS_DLG",
+                        {plat::ui::call([&](plat::HWND d) { shown = frame_ui::item_text(d, 1706); }),
+                         plat::ui::click(1998)});
     EXPECT_EQ(1, loaded.convert_steps());
     loaded.pop();
     // a symbol that names itself: logged, its custom aperture left empty
-    EXPECT_NE(nullptr, std::strstr(log.data(), "Symbol self contains itself")) << log.data();
+    EXPECT_NE(std::string::npos, shown.find("Symbol self contains itself")) << shown;
+    EXPECT_EQ(0, loaded.own_context.log.error_count());
     CapRec* self = odb_job_test_cap(state, "self");
     ASSERT_NE(nullptr, self);
     EXPECT_EQ(nullptr, itm_first(self->geometry));
@@ -487,6 +505,54 @@ TEST_F(OdbJobTest, UserSymbolsBecomeCustomApertures)
     Aperture* turned_pad = apt_table_get(state->apertures, pad_dcode(state, pads[3]));
     EXPECT_EQ(odb_job_test_cap(state, "fid_90_1"), apt_cap(turned_pad));
     EXPECT_DOUBLE_EQ(0.0, apt_rotation(turned_pad));
+}
+
+// Custom apertures whose names an ODB++ name may not hold (a "/", a
+// blank) go out under legal symbol names, kept apart where two become
+// alike, and the layer's symbol table names the same directories: the
+// tree reads back with each flash on its own shape.
+TEST_F(OdbJobTest, CustomApertureNamesBecomeSafeDistinctSymbols)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    for (const char* d : {"/symbols", "/symbols/one", "/symbols/two"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    // squares of 0.1 and 0.2 inch
+    frame_test::write_file(job + "/symbols/one/features",
+                           "S P 0\nOB 0 0 I\nOS 0 0.1\nOS 0.1 0.1\nOS 0.1 0\nOS 0 0\nOE\nSE\n");
+    frame_test::write_file(job + "/symbols/two/features",
+                           "S P 0\nOB 0 0 I\nOS 0 0.2\nOS 0.2 0.2\nOS 0.2 0\nOS 0 0\nOE\nSE\n");
+    frame_test::write_file(job + "/steps/pcb/layers/top/features", "$0 one\n$1 two\nP 1 1 0 P 0 0\nP 2 1 1 P 0 0\n");
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    CapRec* one = odb_job_test_cap(state, "one");
+    CapRec* two = odb_job_test_cap(state, "two");
+    ASSERT_NE(nullptr, one);
+    ASSERT_NE(nullptr, two);
+    std::snprintf(one->name, sizeof one->name, "%s", "Pad/A 1");
+    std::snprintf(two->name, sizeof two->name, "%s", "pad a/1");
+    const std::string out = odb_job_test_root(dir) + "/out";
+    ASSERT_EQ(1, mc_export_odb_initinfo(state, out.c_str()));
+    std::vector<std::string> symbols;
+    for (const auto& entry : std::filesystem::directory_iterator(out + "/symbols"))
+        symbols.push_back(entry.path().filename().string());
+    std::sort(symbols.begin(), symbols.end());
+    EXPECT_EQ((std::vector<std::string>{"pad_a_1", "pad_a_1_2"}), symbols);
+    const std::string features = frame_test::read_file(out + "/steps/pcbdata/layers/top/features");
+    EXPECT_NE(std::string::npos, features.find(" pad_a_1\n")) << features;
+    EXPECT_NE(std::string::npos, features.find(" pad_a_1_2\n")) << features;
+    // read back: the flash at 1 inch is the small square, at 2 the large one
+    ASSERT_EQ(1, odb_import_load(state, out.c_str()));
+    std::vector<std::pair<std::int32_t, std::int32_t>> sizes;  // x, width
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        for (PadNode* p = pad_first_on_layer(dsn_pad_list(state), l); p; p = pad_next_on_layer(p, l)) {
+            CapRec* cap = apt_cap(apt_table_get(state->apertures, pad_dcode(state, p)));
+            const Box b = odb_job_test_extents(cap);
+            sizes.push_back({pad_location(p).x, b.maxx - b.minx});
+        }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ((std::vector<std::pair<std::int32_t, std::int32_t>>{{kOdbJobInch, kOdbJobInch / 10},
+                                                                  {2 * kOdbJobInch, kOdbJobInch / 5}}),
+              sizes);
 }
 
 TEST_F(OdbJobTest, FailingStageShowsItsMessageAndPacksNothing)
@@ -578,4 +644,208 @@ TEST_F(OdbJobTest, PanelOfTwoByThreeImagesFlattensAsPcb)
     std::sort(at.begin(), at.end());
     // the board's pad at (1, 1) in each of the six images
     EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {1, 4}, {1, 7}, {3, 1}, {3, 4}, {3, 7}}), at);
+}
+
+// A panel of two sub-panels of two boards each, and the board with a
+// component (comp_+_top). As a PCB every level is flattened into the design:
+// the board's pad four times, the sub-panel's twice, and the board's
+// component, placed only as step-and-repeat images, exploded into its pad.
+// As a panel, the board is placed once in the design with its component,
+// its four images become the panel's step images and the sub-panels' pads
+// panel data; that panel exported gives the steps "panel" and "pcbdata"
+// with one image entry per step image.
+TEST_F(OdbJobTest, ThreeLevelTreeImportsAsPcbAndAsPanelAndExports)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=panel\n}\nSTEP {\n COL=2\n NAME=sub\n}\nSTEP {\n COL=3\n NAME=pcb\n}\n"
+                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_top\n"
+                           " POLARITY=POSITIVE\n}\n"
+                           "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+    for (const char* d : {"/steps/panel", "/steps/sub", "/steps/sub/layers", "/steps/sub/layers/top",
+                          "/steps/pcb/layers/comp_+_top", "/steps/pcb/eda"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(job + "/steps/panel/stephdr",
+                           "UNITS=INCH\nSTEP-REPEAT {\n NAME=sub\n X=0\n Y=0\n DX=10\n DY=0\n NX=2\n NY=1\n"
+                           " ANGLE=0\n MIRROR=NO\n}\n");
+    frame_test::write_file(job + "/steps/sub/stephdr",
+                           "UNITS=INCH\nSTEP-REPEAT {\n NAME=pcb\n X=0\n Y=0\n DX=3\n DY=0\n NX=2\n NY=1\n"
+                           " ANGLE=0\n MIRROR=NO\n}\n");
+    frame_test::write_file(job + "/steps/sub/layers/top/features", "$0 r20\nP 0.5 5 0 P 0 0\n");
+    // the board's component: one pin on the pad at (1, 1)
+    frame_test::write_file(job + "/steps/pcb/eda/data",
+                           "HDR test\nLYR top\nPKG chip 0.1 -0.1 -0.1 0.1 0.1\nRC -0.1 -0.1 0.2 0.2\n"
+                           "PIN 1 T 0 0 0 E S\nRC -0.05 -0.05 0.1 0.1\n");
+    frame_test::write_file(job + "/steps/pcb/layers/comp_+_top/components",
+                           "CMP 0 1 1 0 N U1 chip\nTOP 0 1 1 0 N 0 0 1\n");
+    auto pads_at = [&](ListHead* list) {
+        std::vector<std::pair<double, double>> at;
+        for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+            for (PadNode* p = pad_first_on_layer(list, l); p; p = pad_next_on_layer(p, l))
+                at.push_back({double(pad_location(p).x) / kOdbJobInch, double(pad_location(p).y) / kOdbJobInch});
+        std::sort(at.begin(), at.end());
+        return at;
+    };
+    auto components = [&]() {
+        int n = 0;
+        for (Component* c = cmp_first(state); c; c = cmp_next(c))
+            ++n;
+        return n;
+    };
+
+    // as a PCB: the panel, the first step listed
+    plat::expect_dialog("ODB_IMPORT_DLG", {plat::ui::click(1998)});
+    plat::expect_box(
+        "Warning: loading a panel as a PCB will result \nin components and nets being flattened.", plat::IDOK);
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    // the loose pads and vias, and those of the nets
+    auto flashes = [&]() {
+        std::vector<std::pair<double, double>> all = pads_at(dsn_pad_list(state));
+        std::vector<ListHead*> vias{dsn_via_list(state)};
+        for (NetRec* net = net_first(state); net; net = net_next(net)) {
+            const std::vector<std::pair<double, double>> more = pads_at(net_pads(net));
+            all.insert(all.end(), more.begin(), more.end());
+            vias.push_back(net_vias(net));
+        }
+        for (ListHead* list : vias)
+            for (Via* v = list ? static_cast<Via*>(list->first) : nullptr; v; v = v->next)
+                all.push_back({double(v->x) / kOdbJobInch, double(v->y) / kOdbJobInch});
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    EXPECT_EQ((std::vector<std::pair<double, double>>{{0.5, 5}, {1, 1}, {4, 1}, {10.5, 5}, {11, 1}, {14, 1}}),
+              flashes());
+    EXPECT_EQ(0, components());
+
+    // as a panel, of the board "pcb" (the second name the images give)
+    plat::expect_dialog("ODB_IMPORT_DLG",
+                        {plat::ui::click(1708), plat::ui::select(1704, 1), plat::ui::click(1998)});
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    ASSERT_NE(nullptr, state->panel);
+    EXPECT_EQ(4, pnl_image_count(state->panel));
+    std::vector<std::int32_t> images;
+    for (StepImage* image = pnl_first_image(state->panel); image; image = image->next)
+        images.push_back(image->loc_x / kOdbJobInch);
+    std::sort(images.begin(), images.end());
+    EXPECT_EQ((std::vector<std::int32_t>{0, 3, 10, 13}), images);
+    EXPECT_EQ((std::vector<std::pair<double, double>>{{0.5, 5}, {10.5, 5}}), pads_at(state->panel->pads));
+    EXPECT_EQ(1, components());
+
+    const std::string out = odb_job_test_root(dir) + "/out";
+    ASSERT_EQ(1, mc_export_odb_initinfo(state, out.c_str()));
+    const std::string matrix = frame_test::read_file(out + "/matrix/matrix");
+    EXPECT_LT(matrix.find("NAME=panel"), matrix.find("NAME=pcbdata")) << matrix;
+    const std::string header = frame_test::read_file(out + "/steps/panel/stephdr");
+    int entries = 0;
+    for (size_t at = header.find("STEP-REPEAT"); at != std::string::npos; at = header.find("STEP-REPEAT", at + 1))
+        ++entries;
+    EXPECT_EQ(4, entries) << header;
+    EXPECT_NE(std::string::npos, header.find("NAME=pcbdata")) << header;
+    // the panel step's layer holds the panel's own pads, the board's step its pad
+    std::vector<std::string> panel_pads, board_pads;
+    for (auto [step, pads] : {std::pair{"panel", &panel_pads}, std::pair{"pcbdata", &board_pads}}) {
+        std::istringstream lines(frame_test::read_file(out + "/steps/" + step + "/layers/top/features"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("P ", 0) == 0)
+                pads->push_back(line.substr(0, line.find(' ', line.find(' ', 2) + 1)));
+    }
+    std::sort(panel_pads.begin(), panel_pads.end());
+    EXPECT_EQ((std::vector<std::string>{"P 0.5000 5.0000", "P 10.5000 5.0000"}), panel_pads);
+    EXPECT_EQ((std::vector<std::string>{"P 1.0000 1.0000"}), board_pads);
+}
+
+// A hand-written layer of every feature kind, one case an inch along x:
+// imported, written in RS-274-X and pictured by gerbv at 1,000 pixels an
+// inch, each case's window holds the dark area shapely gives its shape,
+// within half a pixel along its whole outline.
+TEST_F(OdbJobTest, HandWrittenFeaturesRenderInGerbvWithTheirShapesArea)
+{
+    if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty() || std::string(KORVEL_PYTHON).empty())
+        GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
+    const struct {
+        const char* name;
+        const char* features;  // about (X, 0): X stands for the case's x
+        const char* shape;     // shapely, about (x, 0)
+    } cases[] = {
+        {"line", "L X-0.2 0 X+0.2 0 0 P 0", "LineString([(x - 0.2, 0), (x + 0.2, 0)]).buffer(0.01, 64)"},
+        {"zero-length line: a pad", "L X 0 X 0 1 P 0", "Point(x, 0).buffer(0.025, 64)"},
+        {"rectangle turned a quarter", "P X 0 2 P 0 1", "box(x - 0.025, -0.05, x + 0.025, 0.05)"},
+        {"arc whose start is its end", "A X+0.2 0 X+0.2 0 X 0 3 P 0 Y",
+         "Point(x, 0).buffer(0.205, 64).difference(Point(x, 0).buffer(0.195, 64))"},
+        {"upper half arc, counter-clockwise", "A X+0.2 0 X-0.2 0 X 0 3 P 0 N",
+         "LineString([(x + 0.2 * cos(pi * i / 256), 0.2 * sin(pi * i / 256)) for i in range(257)]).buffer(0.005, 64)"},
+        {"surface with a hole",
+         "S P 0\nOB X-0.3 -0.3 I\nOS X-0.3 0.3\nOS X+0.3 0.3\nOS X+0.3 -0.3\nOS X-0.3 -0.3\nOE\n"
+         "OB X-0.1 -0.1 H\nOS X+0.1 -0.1\nOS X+0.1 0.1\nOS X-0.1 0.1\nOS X-0.1 -0.1\nOE\nSE",
+         "box(x - 0.3, -0.3, x + 0.3, 0.3).difference(box(x - 0.1, -0.1, x + 0.1, 0.1))"},
+        {"surface of a half disc below", "S P 0\nOB X-0.2 0 I\nOS X+0.2 0\nOC X-0.2 0 X 0 Y\nOE\nSE",
+         "Point(x, 0).buffer(0.2, 256).intersection(box(x - 0.3, -0.3, x + 0.3, 0))"},
+        {"donut", "P X 0 4 P 0 0", "Point(x, 0).buffer(0.15, 64).difference(Point(x, 0).buffer(0.1, 64))"},
+        {"clear pad in a dark one", "P X 0 5 P 0 0\nP X 0 6 N 0 0",
+         "Point(x, 0).buffer(0.2, 64).difference(Point(x, 0).buffer(0.1, 64))"},
+        // (a rounded rectangle's aperture macro has more parameters than gerbv reads)
+        {"square", "P X 0 7 P 0 0", "box(x - 0.075, -0.075, x + 0.075, 0.075)"},
+        {"oval", "P X 0 8 P 0 0", "LineString([(x - 0.05, 0), (x + 0.05, 0)]).buffer(0.05, 64)"},
+    };
+    const int count = int(sizeof cases / sizeof cases[0]);
+    std::string features = "$0 r20\n$1 r50\n$2 rect100x50\n$3 r10\n$4 donut_r300x200\n$5 r400\n$6 r200\n"
+                           "$7 s150\n$8 oval200x100\n";
+    std::string script = "from math import cos, sin, pi\nfrom shapely.geometry import LineString, Point, box\n";
+    for (int i = 0; i < count; ++i) {
+        std::string f = cases[i].features;
+        for (size_t at = f.find('X'); at != std::string::npos; at = f.find('X', at)) {
+            // "X+0.2" or "X" of the case at x = i
+            double x = i;
+            size_t end = at + 1;
+            if (end < f.size() && (f[end] == '+' || f[end] == '-')) {
+                size_t used = 0;
+                x += std::stod(f.substr(end), &used);
+                end += used;
+            }
+            char number[32];
+            std::snprintf(number, sizeof number, "%.4f", x);
+            f.replace(at, end - at, number);
+        }
+        features += f + "\n";
+        script += "x = " + std::to_string(i) + "\ng = " + cases[i].shape + "\nprint(g.area, g.length)\n";
+    }
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/steps/pcb/layers/top/features", features);
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    // the row's layers, dark, then clear, joined in a composite: written as one image
+    Composite* joined = comp_first(state);
+    ASSERT_NE(nullptr, joined) << "the clear pad makes the row a composite";
+    ASSERT_NE(nullptr, comp_layer_first(joined));
+    Settings* s = state->settings;
+    s->formats.type[0] = 1;
+    s->formats.unit[0] = 0;
+    s->formats.integer_digits[0] = 2;
+    s->formats.decimal_digits[0] = 4;
+    gbr_writer_export_reset();
+    const std::string root = odb_job_test_root(dir);
+    const std::string gbr = root + "/top.gbr";
+    ASSERT_EQ(0, gbr_export_sr274x(state, comp_layer_number(comp_layer_first(joined)), comp_number(joined),
+                                   gbr.c_str(), 0));
+    frame_test::write_file(root + "/area.py", script);
+    std::istringstream areas(odb_job_test_capture("'" KORVEL_PYTHON "' '" + root + "/area.py'"));
+    const int dpi = 1000;
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        double want = 0, outline = 0;
+        ASSERT_TRUE(areas >> want >> outline);
+        const std::string png = root + "/case" + std::to_string(i) + ".png", err = root + "/case.err";
+        char window[120];
+        std::snprintf(window, sizeof window, " -D %d -O %.4fx-0.4 -W 0.8x0.8 -B 0", dpi, i - 0.4);
+        ASSERT_EQ(0, odb_job_test_run("'" KORVEL_GERBV "' -x png -o '" + png + "'" + window +
+                                      " -b '#FFFFFF' -f '#000000FF' '" + gbr + "' 2>'" + err + "'"));
+        EXPECT_EQ("", frame_test::read_file(err));
+        const double dark = std::atof(odb_job_test_capture("'" KORVEL_MAGICK "' '" + png +
+                                                      "' -colorspace Gray -threshold 50% -negate "
+                                                      "-format '%[fx:mean*w*h]' info:")
+                                          .c_str()) /
+                            (double(dpi) * dpi);
+        EXPECT_NEAR(want, dark, outline * 0.5 / dpi) << "gerbv's dark area " << dark << ", shapely's " << want;
+    }
 }

@@ -142,3 +142,22 @@ TEST_F(OdbLayerMap, FourteenCharacterRowGivesCompoNames)
     EXPECT_EQ("_COMPO_" + number + "_1", m[1].layer);
     EXPECT_STREQ("abcdefghijklmn", comp_name(comp_find(comp_list(state), entry->composite)));
 }
+
+// Silkscreen, mask and paste rows before the first copper row are the top
+// side's, those after it the bottom's.
+TEST_F(OdbLayerMap, SideLayersTakeTheirSideFromTheFirstCopperRow)
+{
+    const struct {
+        const char* name;
+        int type;
+        int design_type;
+    } cases[] = {{"sst", kOdbSilkScreen, 7}, {"spt", kOdbSolderPaste, 19}, {"smt", kOdbSolderMask, 11},
+                 {"l1", kOdbSignal, 1},      {"l2", kOdbSignal, 1},        {"smb", kOdbSolderMask, 12},
+                 {"spb", kOdbSolderPaste, 20}, {"ssb", kOdbSilkScreen, 8}};
+    for (const auto& c : cases) {
+        OdbMatrixLayer* r = row(c.name, c.type);
+        ASSERT_EQ(1, map.make_layer(r)) << c.name;
+        ASSERT_NE(nullptr, r->design_layer) << c.name;
+        EXPECT_EQ(c.design_type, lyr_type(r->design_layer)) << c.name;
+    }
+}
