@@ -201,9 +201,26 @@ int ilyr_text(const IlyrCtx& c, const WalkDesc* d, Item* item)
         return ipc_card_failed();
     TextStyle* style = itm_text_style(item);
     FontRec* font = style ? tstyle_font(style) : nullptr;
-    std::int32_t stroke = font && font->kind == kFontTrueType ? kIlyrThinStroke : ilyr_width(c.app, d->aperture);
+    // outline-font text is stroked 1 mil wide: the table's Round aperture of
+    // that size, or one added for this record and taken out again
+    int aperture = d->aperture, added = -1;
+    if (font && font->kind == kFontTrueType && c.app->apertures) {
+        aperture = apt_table_find_params(c.app->apertures, kAptRound, kIlyrThinStroke, kIlyrThinStroke, 0.0, nullptr,
+                                         nullptr);
+        if (aperture < 0)
+            aperture = added = apt_table_set_from_params(c.app->apertures, apt_table_first_free(c.app->apertures),
+                                                         kAptRound, kIlyrThinStroke, kIlyrThinStroke, 0.0, nullptr,
+                                                         nullptr);
+        if (aperture < 0) {
+            msg_show("No free D-code is left for the stroke of a TrueType text.", 2, 0);
+            return 1;
+        }
+    }
+    std::int32_t stroke = ilyr_width(c.app, aperture);
     if (stroke <= 0)
         stroke = kIlyrThinStroke;
+    if (added >= 0)
+        apt_table_clear(c.app->apertures, added);
     const int fitted_temporary = d->text_fitted && lyr_type(c.layer) == kIlyrTemporary;
     std::string field = fitted_temporary ? "L00" : ilyr_layer_field(lyr_number(c.layer));
     return ipc_feature_text(c.app, c.file, item, stroke, field.c_str());
