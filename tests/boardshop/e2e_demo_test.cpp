@@ -1436,6 +1436,28 @@ TEST_F(E2eDemo, Ipc356aNetsAreTheCoppersComponents)
                                        .c_str());
     EXPECT_EQ(status, 0) << frame_test::read_file(report);
     std::printf("%s", frame_test::read_file(report).c_str());
+
+    // the test points: the same nets in both files, each point at a member
+    const std::string check = dir_->file("testpt-check.py"), checked = dir_->file("testpt-check.txt");
+    frame_test::write_file(check, "import json, sys\n"
+                                  "a = json.load(open(sys.argv[1]))['nets']\n"
+                                  "t = json.load(open(sys.argv[2]))['nets']\n"
+                                  "bad = []\n"
+                                  "with_points = lambda n: {k for k, v in n.items() if v['testpoints']}\n"
+                                  "if with_points(a) != with_points(t): bad.append('nets differ')\n"
+                                  "points = 0\n"
+                                  "for k, v in t.items():\n"
+                                  "    at = {tuple(m['at']) for m in a.get(k, {'members': []})['members']}\n"
+                                  "    for p in v['testpoints']:\n"
+                                  "        points += 1\n"
+                                  "        if tuple(p['at']) not in at: bad.append('%s %s' % (k, p['at']))\n"
+                                  "print('\\n'.join(bad) if bad else 'ok %d' % points)\n");
+    std::system((std::string(KORVEL_PYTHON) + " '" + check + "' '" + dir_->file("demo-356a.ipc.json") + "' '" +
+                 dir_->file("demo-testpt.ipc.json") + "' > '" + checked + "' 2>&1")
+                    .c_str());
+    const std::string verdict = frame_test::read_file(checked);
+    EXPECT_EQ(verdict.rfind("ok ", 0), 0u) << verdict;
+    EXPECT_GT(std::atoi(verdict.c_str() + 3), 10) << verdict;
 }
 
 
