@@ -1518,9 +1518,15 @@ TEST_F(E2eDemo, Ipc350TopLayerCoversTheAreaOfTheRs274xPicture)
         GTEST_SKIP() << "python3 with shapely is not available";
     const std::string ipc = frame_test::read_file(out("top.ipc"));
     ASSERT_FALSE(ipc.empty());
-    // the design's settings have the line ends off: 80-column card images
+    // the design's settings have the line ends off: 80-column card images,
+    // which awk reads as one record of a multiple of 80 characters
     EXPECT_EQ(ipc.size() % 80, 0u);
     EXPECT_EQ(ipc.find_first_of("\r\n"), std::string::npos);
+    for (const char* name : {"top.ipc", "composite.ipc", "demo-356a.ipc", "demo-testpt.ipc"}) {
+        const std::string cards =
+            e2e_capture("awk 'END { print NR, (length($0) % 80 == 0 && length($0) >= 80) }' '" + out(name) + "'");
+        EXPECT_EQ(cards, "1 1\n") << name;
+    }
     const std::string report = dir_->file("top-ipc-area.json");
     ASSERT_EQ(std::system((std::string(KORVEL_PYTHON) + " '" + e2e_source("tests/data/ipc/ipc350_area.py") + "' '" +
                            out("top.ipc") + "' " + std::to_string(kE2eIpcCountsPerInch) + " > '" + report + "' 2>&1")

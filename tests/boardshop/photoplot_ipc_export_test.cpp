@@ -176,6 +176,13 @@ TEST_F(IpcExport, LoneLayerKeepsItsVoidsOnIpcLayersAndItsArea)
     EXPECT_STREQ(lyr_name(clear), ("IPC_" + std::string(lyr_number(layer_) < 9 ? "0" : "") +
                                    std::to_string(lyr_number(layer_))).c_str());
 
+    // awk: with the line-end switch set every record ends in CR LF after
+    // its last field (no fill) and holds at most 80 characters
+    const std::string awk = apt_test::capture("awk 'BEGIN { RS = \"\\r\\n\" } length($0) > 80 || / $/ { bad++ } "
+                                              "END { print NR, bad + 0 }' '" + path + "'");
+    EXPECT_EQ(awk, std::to_string(c.size()) + " 0\n");
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+
     // the line: its aperture's width, round ends, no net
     std::string line = "112D0050" + field(lyr_number(layer_)) + "S  NULL       G0   X 00001500Y 00000000";
     EXPECT_NE(text.find(line), std::string::npos) << text;
