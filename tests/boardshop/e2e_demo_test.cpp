@@ -1545,4 +1545,41 @@ TEST_F(E2eDemo, Ipc350TopLayerCoversTheAreaOfTheRs274xPicture)
     EXPECT_NEAR(area, dark / 1e6, dark / 1e6 * 0.005) << json;
 }
 
+// The Probot export as its dialog records it (swap Y, no alignment, no RAID,
+// then the export to a folder and job name), played by the program on the
+// design the job saved with its fixtures: exit 0, the five Probot files, the
+// point file with its swap-Y header, one point more than its count (the
+// number less one), each with its Y negated (the board lies above the X
+// axis).
+TEST_F(E2eDemo, ProbotExportReplayedOnTheFixtureDesign)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string run = dir_->file("probot/");
+    ::mkdir(run.c_str(), 0755);
+    ::mkdir((run + "out").c_str(), 0755);
+    frame_test::write_file(run + "board.pcb", frame_test::read_file(out("demo-fixture.pcb")));
+    frame_test::write_file(run + "probot.mac", "flyprobe_setswapy@ 1\n"
+                                               "flyprobe_setalign@ 0\n"
+                                               "flyprobe_setraid@ 0\n"
+                                               "flyprobe_probotout2@ \"out/demo\"\n"
+                                               "end\n");
+    ASSERT_EQ(e2e_run_program(run, "/M probot.mac board.pcb"), 0) << frame_test::read_file(run + "stderr.txt");
+    for (const char* ext : {".hls", ".net", ".sde", ".ep", ".adj"})
+        EXPECT_FALSE(frame_test::read_file(run + "out/demo" + ext).empty()) << ext;
+    const std::vector<std::string> hls = e2e_lines(frame_test::read_file(run + "out/demo.hls"));
+    ASSERT_GT(hls.size(), 3u);
+    EXPECT_EQ(hls[0].rfind("0 SWAPPED_SIGN_Y ", 0), 0u) << hls[0];
+    const int count = std::atoi(hls[2].c_str());
+    EXPECT_GT(count, 10);
+    int points = 0;
+    for (std::size_t i = 3; i < hls.size(); ++i) {
+        long x = 0, y = 1;
+        if (std::sscanf(hls[i].c_str(), "%ld %ld", &x, &y) == 2) {
+            ++points;
+            EXPECT_LE(y, 0) << hls[i];
+        }
+    }
+    EXPECT_EQ(points, count + 1) << "the count is the number of points less one";
+}
+
 }  // namespace
