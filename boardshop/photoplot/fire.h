@@ -22,6 +22,10 @@ std::string fire_terminator(AppState* app);
 int fire_ap_custom(AppState* app, std::FILE* file, ListHead* items, int index);
 // "APR", every used aperture's entry, "EOA"; 0 or 1
 int fire_write_apr(AppState* app, std::FILE* stream);
+// marks used the apertures the layer's strokes are written with although
+// they carry a width of their own (the used flags leave those out), so
+// that the aperture list defines every D-code the body selects
+void fire_mark_stroke_apertures(AppState* app, LayerRec* layer);
 // the parameter block; next_name empty for none ("-")
 int fire_write_params(AppState* app, std::FILE* stream, LayerRec* layer, int image_polarity, int address,
                       double x_scale, double y_scale, const int* polygon_dcodes, int base_polarity,

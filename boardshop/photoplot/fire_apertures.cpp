@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kFapLine = 1, kFapRect = 2, kFapCircle = 4, kFapArc = 8, kFapPoly = 32;
+constexpr int kFapLine = 1, kFapRect = 2, kFapCircle = 4, kFapArc = 8, kFapText = 16, kFapPoly = 32;
 constexpr int kFapClear = 0x02, kFapRoundEnds = 0x80;
 constexpr std::int32_t kFapMil = 12700;
 constexpr double kFapSweepUnits = 206264806.2470964;  // 1/3600000 degree per radian
@@ -339,6 +339,23 @@ int apr_write_thermal(AppState* app, std::FILE* file, std::int32_t outer, std::i
         fap_add(e, "LNE,%ld,X%ld,Y%ld,X%ld,Y%ld", w, -x, -y, x, y);
     }
     return fap_end(e, file);
+}
+
+void fire_mark_stroke_apertures(AppState* app, LayerRec* layer)
+{
+    ApertureTable* table = app ? app->apertures : nullptr;
+    if (!table || !layer)
+        return;
+    for (auto start : {walk_items_first_panel, walk_items_first}) {
+        ItemWalk* w = nullptr;
+        WalkDesc d{};
+        for (int st = start(app, layer, &w, &d); st == kWalkDelivered; st = walk_items_next(app, w, &d)) {
+            const int kind = walk_desc_kind(&d);
+            if ((kind & (kFapLine | kFapCircle | kFapArc | kFapText)) && d.width >= 0 &&
+                apt_table_valid_index(table, d.aperture) && !apt_table_entry_undefined(table, d.aperture))
+                apt_table_mark_used(table, d.aperture);
+        }
+    }
 }
 
 int fire_write_apr(AppState* app, std::FILE* stream)

@@ -248,6 +248,15 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
         } else {
             apt_mark_used_layer(app->apertures, app, layer);
         }
+        if (type == 2) {
+            if (comp) {
+                for (CompositeLayer* e = entry; e; e = comp_layer_next(e))
+                    if (LayerRec* l = lyr_find_existing(app->current_list, comp_layer_number(e)))
+                        fire_mark_stroke_apertures(app, l);
+            } else {
+                fire_mark_stroke_apertures(app, layer);
+            }
+        }
     }
     // no writer for any other format value: nothing is written
     if (type != 0 && type != 1 && type != 2 && type != 3 && type != 9) {

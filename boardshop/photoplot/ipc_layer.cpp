@@ -20,12 +20,14 @@
 #include "model/model.h"
 #include "photoplot/ipc_feature.h"
 #include "photoplot/photoplot.h"
+#include "poly/poly.h"
 
 namespace {
 
 constexpr int kIlyrLine = 1, kIlyrRect = 2, kIlyrCircle = 4, kIlyrArc = 8, kIlyrText = 16, kIlyrPoly = 32;
 constexpr int kIlyrNegative = 0x02;
 constexpr int kIlyrTemporary = 13;
+constexpr std::uint32_t kIlyrOutlined = 0x04;  // a pattern fill's outline is written too
 constexpr std::int32_t kIlyrThinStroke = 12700;  // 1 mil, the stroke of outline-font text
 
 // The file being written: its layers with their composites, the net
@@ -201,9 +203,26 @@ int ilyr_text(const IlyrCtx& c, const WalkDesc* d, Item* item)
         return ipc_card_failed();
     TextStyle* style = itm_text_style(item);
     FontRec* font = style ? tstyle_font(style) : nullptr;
-    std::int32_t stroke = font && font->kind == kFontTrueType ? kIlyrThinStroke : ilyr_width(c.app, d->aperture);
+    // outline-font text is stroked 1 mil wide: the table's Round aperture of
+    // that size, or one added for this record and taken out again
+    int aperture = d->aperture, added = -1;
+    if (font && font->kind == kFontTrueType && c.app->apertures) {
+        aperture = apt_table_find_params(c.app->apertures, kAptRound, kIlyrThinStroke, kIlyrThinStroke, 0.0, nullptr,
+                                         nullptr);
+        if (aperture < 0)
+            aperture = added = apt_table_set_from_params(c.app->apertures, apt_table_first_free(c.app->apertures),
+                                                         kAptRound, kIlyrThinStroke, kIlyrThinStroke, 0.0, nullptr,
+                                                         nullptr);
+        if (aperture < 0) {
+            msg_show("No free D-code is left for the stroke of a TrueType text.", 2, 0);
+            return 1;
+        }
+    }
+    std::int32_t stroke = ilyr_width(c.app, aperture);
     if (stroke <= 0)
         stroke = kIlyrThinStroke;
+    if (added >= 0)
+        apt_table_clear(c.app->apertures, added);
     const int fitted_temporary = d->text_fitted && lyr_type(c.layer) == kIlyrTemporary;
     std::string field = fitted_temporary ? "L00" : ilyr_layer_field(lyr_number(c.layer));
     return ipc_feature_text(c.app, c.file, item, stroke, field.c_str());
@@ -301,6 +320,87 @@ int ilyr_flash(const IlyrCtx& c, const WalkFlash& flash)
     return ipc_card_failed();
 }
 
+// The clear side of the layer's image for a vent's voids (or its fill when
+// outlined), then its own image again.
+int ilyr_clear_image(const IlyrCtx& c) { return ipc_write_record(c.app, c.file, "P  IMAGE NCON NEG"); }
+int ilyr_own_image(const IlyrCtx& c)
+{
+    ipc_write_image(c.app, c.file, lyr_type(c.layer), lyr_number(c.layer));
+    return ipc_card_failed();
+}
+
+// A vent polygon's void rings as polygon records in the clear image.
+int ilyr_vent_voids(const IlyrCtx& c, ListHead* voids)
+{
+    if (!itm_first(voids))
+        return ipc_card_failed();
+    ilyr_clear_image(c);
+    for (Item* hole = itm_first(voids); hole && !ipc_card_failed(); hole = itm_next(hole))
+        ipc_write_polygon_record(c.app, itm_vertices(hole), lyr_number(c.layer), c.file);
+    return ilyr_own_image(c);
+}
+
+// The panel's vents on the layer, as the photoplot layer writer's vent step
+// has them: a vent line as its line record; a plain vent polygon as its
+// outline, its voids clear; a pattern-filled one as its outline when it is
+// marked as outlined (the fill then clear), its fill strokes and fill pads
+// (each pad as its aperture's outline), its voids clear; the layer's image
+// again after every clear part.
+int ilyr_vents(const IlyrCtx& c)
+{
+    if (!pnl_vents_use_layer(c.app->panel, c.layer))
+        return 0;
+    int error = 0;
+    ItemWalk* items = nullptr;
+    auto* desc = new WalkDesc{};
+    for (int step = walk_items_first_panel_b(c.app, c.layer, &items, desc); step == kWalkDelivered;
+         step = walk_items_next(c.app, items, desc)) {
+        if (error || !walk_items_vent(items))
+            continue;
+        if (desc->kind == kIlyrLine) {
+            error = ilyr_item(c, desc, items);
+        } else if (desc->kind == kIlyrPoly && desc->subtype == 0) {
+            ListHead* polys = gbr_walk_polygon_list(c.app, items);
+            if (!polys) {
+                msg_show("Out of memory writing a polygon.", 2, 0);
+                error = 1;
+                continue;
+            }
+            for (Item* poly = itm_first(polys); poly && !error; poly = itm_next(poly)) {
+                ipc_write_polygon_record(c.app, itm_vertices(poly), lyr_number(c.layer), c.file);
+                error = ilyr_vent_voids(c, itm_poly_voids(poly));
+            }
+            itm_list_free(polys);
+        } else if (desc->kind == kIlyrPoly && desc->subtype == 1) {
+            Item* poly = walk_items_current(items);
+            const bool outlined = (desc->flags & kIlyrOutlined) != 0;
+            if (outlined) {
+                ListHead* outline = walk_item_vertices_copy(items);
+                if (!outline) {
+                    msg_show("Out of memory writing a polygon.", 2, 0);
+                    error = 1;
+                    continue;
+                }
+                ipc_write_polygon_record(c.app, outline, lyr_number(c.layer), c.file);
+                vtx_list_free(outline, 1);
+                ilyr_clear_image(c);
+            }
+            error = ilyr_fill_strokes(c, items, poly);
+            WalkFlash pad{};
+            for (int st = walk_poly_fill_pad_first(c.app, items, &pad); st == kWalkDelivered && !error;
+                 st = walk_poly_fill_pad_next(c.app, items, &pad))
+                error = ilyr_flash(c, pad);
+            if (outlined && !error)
+                error = ilyr_own_image(c);
+            // vents lie on the panel as stored: the void rings are in place
+            if (!error)
+                error = ilyr_vent_voids(c, itm_poly_void_list(poly));
+        }
+    }
+    delete desc;
+    return error || ipc_card_failed();
+}
+
 int ilyr_definitions(AppState* app, std::FILE* file, IpcNetAliasTable* aliases)
 {
     if (!app->apertures)
@@ -368,7 +468,10 @@ int ipc_write_layer_body(AppState* app, std::FILE* file, LayerRec* layer, int fl
         ipc_set_subject(subject);
     }
     IpcExportEntry* entries = g_ilyr.entries.empty() ? nullptr : &g_ilyr.entries.front();
-    int error = ilyr_polygons(c, entries);
+    // a panel's vents first, as the photoplot layer writer has them
+    int error = flattened ? ilyr_vents(c) : 0;
+    if (!error)
+        error = ilyr_polygons(c, entries);
     ItemWalk* items = nullptr;
     auto* desc = new WalkDesc{};
     for (int step = ilyr_items_first(c, &items, desc); step == kWalkDelivered;

@@ -11,10 +11,10 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
+#include "testfix/testfix.h"
 
 namespace {
 
-constexpr int kIpcCard = 80;
 constexpr long long kIpcMaxCoordinate = 99999999;  // eight digits
 constexpr long long kIpcMaxSize = 9999;            // four digits
 constexpr int kIpcNcData = 21, kIpcTemporary = 13;
@@ -126,18 +126,9 @@ void ipc_put_text(const char* text)
 
 const char* ipc_record_text() { return g_ipc.record.c_str(); }
 
-int ipc_card_write(AppState* app, std::FILE* file, const char* text, std::size_t length)
-{
-    if (!file || std::fwrite(text, 1, length, file) != length)
-        return 0;
-    if (app && app->settings && app->settings->ipc_cr)
-        return std::fputs("\r\n", file) >= 0 ? 1 : 0;
-    for (std::size_t c = length; c < std::size_t(kIpcCard); ++c)
-        if (std::fputc(' ', file) == EOF)
-            return 0;
-    return 1;
-}
-
+// The photoplot records go through the tester outputs' card writer; only
+// the buffer (any length) and the failure's report (gbr_write_error) are
+// this writer's own.
 int ipc_flush_record(AppState* app, std::FILE* file)
 {
     std::string out;

@@ -433,9 +433,6 @@ void ipc_put_text(const char* text);
 const char* ipc_record_text();
 // 0, or 1 after the failure (reported)
 int ipc_flush_record(AppState* app, std::FILE* file);
-// One card of every IPC writer: the text, then CR LF with the settings' IPC
-// carriage-return flag, else blanks to column 80; 1 written, 0 on a failed write.
-int ipc_card_write(AppState* app, std::FILE* file, const char* text, std::size_t length);
 // a whole record: the text, then written
 int ipc_write_record(AppState* app, std::FILE* file, const char* text);
 // the database value as a count of the current unit at the current

@@ -928,6 +928,11 @@ struct IpcNameMap {
     IpcNameNode* first;
     std::int32_t count;
 };
+// One card of every IPC writer (the tester outputs and the IPC-D-350
+// photoplot records): the text, then CR LF with the settings' IPC
+// carriage-return flag, else blanks to column 80 (a text of 80 or more
+// characters gets none); 1 written, 0 on a failed write.
+int ipc_card_write(AppState* app, std::FILE* file, const char* text, std::size_t length);
 // The shared record buffer (128 characters) the IPC writers fill.
 char* ipc_line();
 // The text as one record: cut at column 80, then flushed.

@@ -167,6 +167,18 @@ void ipc_fail(const char* fmt, ...)
     va_end(ap);
 }
 
+int ipc_card_write(AppState* app, std::FILE* file, const char* text, std::size_t length)
+{
+    if (!file || std::fwrite(text, 1, length, file) != length)
+        return 0;
+    if (app && app->settings && app->settings->ipc_cr)
+        return std::fputs("\r\n", file) >= 0 ? 1 : 0;
+    for (std::size_t c = length; c < std::size_t(kIpcColumns); ++c)
+        if (std::fputc(' ', file) == EOF)
+            return 0;
+    return 1;
+}
+
 int ipc_record_put(AppState* app, std::FILE* f, const char* text)
 {
     std::size_t n = std::strlen(text ? text : "");

@@ -50,6 +50,8 @@ constexpr double kE2eUnitsPerInch = 12700000.0;
 // pixels per board inch.
 constexpr int kE2ePageDpi = 150;
 constexpr int kE2eZoom = 2;
+// The IPC-D-350 files count in the design's display unit at its resolution.
+constexpr double kE2eIpcCountsPerInch = 10000.0;
 
 struct E2eLayer {
     int number;          // layer number; -1 for the composite
@@ -149,7 +151,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 70);
+    EXPECT_EQ(named, 78);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -375,12 +377,23 @@ std::string e2e_masked(const std::string& text, bool log, bool dpf = false)
 {
     std::string out;
     bool first = true;
-    for (const std::string& line : e2e_lines(text)) {
+    // IPC card images without line ends: a card a line, its blank fill cut
+    std::vector<std::string> lines = e2e_lines(text);
+    if (text.size() >= 80 && text.size() % 80 == 0 && text.find('\n') == std::string::npos &&
+        (text[0] == 'C' || text[0] == 'P')) {
+        lines.clear();
+        for (std::size_t at = 0; at < text.size(); at += 80) {
+            std::string card = text.substr(at, 80);
+            card.erase(card.find_last_not_of(' ') + 1);
+            lines.push_back(card);
+        }
+    }
+    for (const std::string& line : lines) {
         const bool varying = line.find("(Build ") != std::string::npos || line.find("Date:") != std::string::npos ||
                              line.find("Database:") != std::string::npos ||
                              line.rfind("Project file name:", 0) == 0 || (log && first) || e2e_ctime_line(line) ||
                              (dpf && line.rfind(";", 0) == 0) || e2e_cadif_varying(line) ||
-                             line.rfind("ACCEL_ASCII ", 0) == 0;
+                             line.rfind("ACCEL_ASCII ", 0) == 0 || line.find("DATE:") != std::string::npos;
         out += varying ? std::string("(masked)") : line;
         out += '\n';
         first = false;
@@ -403,7 +416,9 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "demo.cdf",           "demo-accel.pcb",   "topcmp.rpt",       "tabs.mtb",
                                  "border-mill.gbr",    "demo-saved.rpt",   "drills.gbr",
                                  "fixture.job",        "plate-top-board.drl", "plate-top-grid.drl",
-                                 "plate-bottom-board.drl", "plate-bottom-grid.drl", "panel-top.gbr"};
+                                 "plate-bottom-board.drl", "plate-bottom-grid.drl", "panel-top.gbr",
+                                 "top.fir", "composite.fir", "composite.c04", "composite.err", "top.ipc",
+                                 "composite.ipc", "demo-356a.ipc", "demo-testpt.ipc"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)
@@ -1401,6 +1416,402 @@ TEST_F(E2eDemo, OdbImportedDesignHasEveryFlashAndDrillHit)
     EXPECT_TRUE(flashes_a == flashes_b) << flashes_a.size() << " flashes exported, " << flashes_b.size() << " back";
     EXPECT_GT(hits_a.size(), 100u);
     EXPECT_TRUE(hits_a == hits_b) << hits_a.size() << " drill hits exported, " << hits_b.size() << " back";
+}
+
+// ---- Fire 9XXX and IPC outputs of the sample board ---------------------------------------
+
+// The lines of a file whose lines end in CR LF (or LF).
+std::vector<std::string> e2e_crlf_lines(const std::string& text)
+{
+    std::vector<std::string> lines = e2e_lines(text);
+    for (std::string& l : lines)
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+    return lines;
+}
+
+// One Fire primitive ("CIR,4000,X0,Y0", "-REL,...", "POL,X..,Y..,STR,...")
+// as aperture-macro primitives, in inches (`per_inch` Fire units an inch).
+std::string e2e_fire_primitive(std::string p, double per_inch)
+{
+    const bool clear = !p.empty() && p[0] == '-';
+    if (clear)
+        p.erase(0, 1);
+    std::vector<std::string> f;
+    for (std::size_t at = 0; at <= p.size();) {
+        std::size_t comma = p.find(',', at);
+        if (comma == std::string::npos)
+            comma = p.size();
+        f.push_back(p.substr(at, comma - at));
+        at = comma + 1;
+    }
+    auto v = [&](const std::string& s) {
+        const std::size_t skip = !s.empty() && (s[0] == 'X' || s[0] == 'Y') ? 1 : 0;
+        char t[32];
+        std::snprintf(t, sizeof t, "%.6f", std::atof(s.c_str() + skip) / per_inch);
+        return std::string(t);
+    };
+    const std::string e = clear ? "0" : "1";
+    const std::string& kind = f[0];
+    if (kind == "CIR" && f.size() == 4)
+        return "1," + e + "," + v(f[1]) + "," + v(f[2]) + "," + v(f[3]) + "*";
+    if (kind == "SQR" && f.size() == 4)
+        return "21," + e + "," + v(f[1]) + "," + v(f[1]) + "," + v(f[2]) + "," + v(f[3]) + ",0*";
+    if (kind == "REC" && f.size() == 5)
+        return "21," + e + "," + v(f[1]) + "," + v(f[2]) + "," + v(f[3]) + "," + v(f[4]) + ",0*";
+    if ((kind == "LNE" || kind == "REL") && f.size() == 6) {
+        std::string out = "20," + e + "," + v(f[1]) + "," + v(f[2]) + "," + v(f[3]) + "," + v(f[4]) + "," +
+                          v(f[5]) + ",0*";
+        if (kind == "REL")
+            out += "1," + e + "," + v(f[1]) + "," + v(f[2]) + "," + v(f[3]) + "*1," + e + "," + v(f[1]) + "," +
+                   v(f[4]) + "," + v(f[5]) + "*";
+        return out;
+    }
+    if (kind == "POL") {
+        std::vector<std::string> xy;
+        for (std::size_t i = 1; i < f.size(); ++i)
+            if (f[i] != "STR" && !f[i].empty())
+                xy.push_back(v(f[i]));
+        if (xy.size() < 6 || xy.size() % 2)
+            return "";
+        std::string out = "4," + e + "," + std::to_string(xy.size() / 2);
+        for (const std::string& c : xy)
+            out += "," + c;
+        return out + "," + xy[0] + "," + xy[1] + ",0*";
+    }
+    return "";  // ARC and REA: not among the sample board's apertures
+}
+
+// A definition of one centred CIR, SQR, REC or REL as the standard aperture
+// ("C,0.02000", "O,..."); "" for any other.
+std::string e2e_fire_standard(const std::string& prims, double per_inch)
+{
+    long a = 0, b = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    char tail = 0;
+    char t[80];
+    auto in = [&](long v) { return std::abs(v) / per_inch; };
+    if (std::sscanf(prims.c_str(), "CIR,%ld,X0,Y0%c", &a, &tail) == 1) {
+        std::snprintf(t, sizeof t, "C,%.6f", in(a));
+    } else if (std::sscanf(prims.c_str(), "SQR,%ld,X0,Y0%c", &a, &tail) == 1) {
+        std::snprintf(t, sizeof t, "R,%.6fX%.6f", in(a), in(a));
+    } else if (std::sscanf(prims.c_str(), "REC,%ld,%ld,X0,Y0%c", &a, &b, &tail) == 2) {
+        std::snprintf(t, sizeof t, "R,%.6fX%.6f", in(a), in(b));
+    } else if (std::sscanf(prims.c_str(), "REL,%ld,X%ld,Y%ld,X%ld,Y%ld%c", &a, &x1, &y1, &x2, &y2, &tail) == 5 &&
+               x1 == -x2 && y1 == -y2) {
+        std::snprintf(t, sizeof t, "O,%.6fX%.6f", in(a + 2 * x2), in(a + 2 * y2));
+    } else {
+        return "";
+    }
+    return t;
+}
+
+// The Fire file as RS-274-X, for gerbv: `header` (the RS-274-X export's
+// format and unit blocks) in front; every aperture of the list a macro of
+// its primitives (clear ones with exposure off) defined under its D-code;
+// the outlines drawn with the polygon D-codes regions, the exterior pair
+// dark and the interior pair clear; the rest of the body as it is and the
+// parameter block's lines dropped. Unknown primitives go to `unknown`. A
+// lone centred CIR, SQR, REC or REL becomes the standard aperture instead.
+std::string e2e_fire_as_rs274x(const std::string& fire, const std::string& header, std::string* unknown)
+{
+    std::string out = header, aperture, body;
+    double per_inch = 100000.0;
+    std::set<int> exterior, interior;
+    int in_region = 0;  // 1 dark, -1 clear
+    for (const std::string& line : e2e_crlf_lines(fire)) {
+        if (line.rfind("G04%", 0) == 0) {
+            std::string text = line.substr(4);
+            if (text.size() >= 2 && text.compare(text.size() - 2, 2, "%*") == 0)
+                text.resize(text.size() - 2);
+            int a = 0, b = 0;
+            if (std::sscanf(text.c_str(), "POEX=%d,%d;", &a, &b) == 2)
+                exterior = {a, b};
+            else if (std::sscanf(text.c_str(), "POIN=%d,%d;", &a, &b) == 2)
+                interior = {a, b};
+            else if (text.rfind("APR,", 0) == 0)
+                per_inch = std::atof(text.c_str() + 4) == 2540000.0 ? 2540000.0 : 100000.0;
+            else if (text.size() > 1 && text[0] == 'A' && std::isdigit(static_cast<unsigned char>(text[1])))
+                aperture = text;
+            else if (!aperture.empty())
+                aperture += text;
+            if (!aperture.empty() && aperture.back() == '.') {
+                const std::size_t colon = aperture.find(':');
+                const int d = std::atoi(aperture.c_str() + 1);
+                std::string prims = aperture.substr(colon + 1, aperture.size() - colon - 2), macro;
+                // one centred CIR, SQR, REC or REL: a standard aperture (gerbv
+                // strokes with those only)
+                const std::string standard = e2e_fire_standard(prims, per_inch);
+                if (!standard.empty()) {
+                    out += "%ADD" + std::to_string(d) + standard + "*%\r\n";
+                    aperture.clear();
+                    continue;
+                }
+                for (std::size_t at = 0; at <= prims.size();) {
+                    std::size_t semi = prims.find(';', at);
+                    if (semi == std::string::npos)
+                        semi = prims.size();
+                    const std::string p = prims.substr(at, semi - at);
+                    const std::string m = e2e_fire_primitive(p, per_inch);
+                    if (m.empty())
+                        *unknown += p + "\n";
+                    macro += m;
+                    at = semi + 1;
+                }
+                out += "%AMF" + std::to_string(d) + "*" + macro + "%\r\n%ADD" + std::to_string(d) + "F" +
+                       std::to_string(d) + "*%\r\n";
+                aperture.clear();
+            }
+            continue;
+        }
+        // the body's blocks (the file may hold them on one line)
+        for (std::size_t at = 0; at < line.size();) {
+            std::size_t star = line.find('*', at);
+            if (star == std::string::npos)
+                star = line.size() - 1;
+            const std::string block = line.substr(at, star + 1 - at);
+            at = star + 1;
+            int d = 0;
+            const bool select = (block.rfind("G54D", 0) == 0 && std::sscanf(block.c_str(), "G54D%d*", &d) == 1) ||
+                                (block.rfind("D", 0) == 0 && std::sscanf(block.c_str(), "D%d*", &d) == 1 && d >= 10);
+            if ((select || block == "M02*") && in_region) {
+                body += "G37*\r\n";
+                if (in_region < 0)
+                    body += "%LPD*%\r\n";
+                in_region = 0;
+            }
+            if (select && (exterior.count(d) || interior.count(d))) {
+                in_region = exterior.count(d) ? 1 : -1;
+                body += in_region < 0 ? "%LPC*%\r\nG36*\r\n" : "G36*\r\n";
+                continue;
+            }
+            body += block + "\r\n";
+        }
+    }
+    return out + body;
+}
+
+// The top layer in Fire 9XXX, its apertures and polygon D-codes turned into
+// RS-274-X, is in gerbv the picture of the layer's last RS-274-X export (with
+// its teardrops, as the layer stands at the end of the job): the
+// whole layer at 1,000 pixels an inch, equal after a one-pixel erosion and
+// with no dark pixel farther than two pixels from the other's. gerbv reads
+// the Fire file itself with only the notices of its undefined apertures.
+TEST_F(E2eDemo, FireTopLayerDrawsAsItsRs274xExport)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    const std::string fire = frame_test::read_file(out("top.fir"));
+    ASSERT_FALSE(fire.empty());
+    std::string header;
+    for (const std::string& line : e2e_crlf_lines(frame_test::read_file(out("top.gbr"))))
+        if (line.rfind("%FS", 0) == 0 || line.rfind("%MO", 0) == 0)
+            header += line + "\r\n";
+    ASSERT_FALSE(header.empty());
+    std::string unknown;
+    const std::string converted = dir_->file("top-fire.gbr");
+    frame_test::write_file(converted, e2e_fire_as_rs274x(fire, header, &unknown));
+    EXPECT_EQ(unknown, "") << "primitives the conversion does not know";
+
+    // the whole layer: the board's extents and a margin, 1,000 pixels an inch
+    const std::string fpng = dir_->file("top-fire.png"), ferr = dir_->file("top-fire.err");
+    const std::string gpng = dir_->file("top-x.png"), gerr = dir_->file("top-x.err");
+    e2e_gerbv_png(converted, fpng, ferr, 1000, -0.2005, -0.2005, 5.0, 4.0);
+    e2e_gerbv_png(out("top-teardrops.gbr"), gpng, gerr, 1000, -0.2005, -0.2005, 5.0, 4.0);
+    EXPECT_EQ(frame_test::read_file(ferr), "");
+    EXPECT_EQ(frame_test::read_file(gerr), "");
+    const E2ePictureDiff d = e2e_compare_pictures(fpng, gpng, dir_->file("top-fire"));
+    EXPECT_TRUE(d.agree()) << d.counts << " differing " << d.differing << ", after erosion " << d.eroded
+                           << ", far " << d.first_only << " and " << d.second_only;
+    EXPECT_GT(d.first_dark, 100000L);
+
+    // the file as written, its format in front: gerbv's only words are
+    // about the apertures it lacks (and that it takes it for RS-274-D)
+    const std::string raw = dir_->file("top-fire-raw.gbr"), rerr = dir_->file("top-fire-raw.err");
+    frame_test::write_file(raw, header + fire);
+    e2e_gerbv_png(raw, dir_->file("top-fire-raw.png"), rerr, 100, -0.2, -0.2, 5.0, 4.0);
+    for (const std::string& line : e2e_lines(frame_test::read_file(rerr)))
+        EXPECT_TRUE(line.empty() || line.find("ndefined") != std::string::npos ||
+                    line.find("Missing apertures") != std::string::npos || line.find("RS-274D") != std::string::npos)
+            << line;
+}
+
+// The sample board's IPC-D-356A files pass the 80-column reader (card images
+// of 80 columns without line ends, as the design's settings ask; fields at
+// their columns, known operation codes, aliases resolved, 999 at the end). The members' grouping by net equals the connected
+// components of the copper, which shapely and networkx build from the board
+// generator's own geometry, each member where the generator put a pin, via
+// or pad; the test point file holds a test point record for every net the
+// member file's test points were made on, each at a member of its net.
+// Positions are matched within one step of the file (a tenth of a mil): the
+// net extraction's conversion of pads back into vias moves vias by up to 60
+// database units, which the oracle's exact match (tolerance 0) reports.
+TEST_F(E2eDemo, Ipc356aNetsAreTheCoppersComponents)
+{
+    ASSERT_EQ(status_, 0) << err();
+    if (std::system((std::string(KORVEL_PYTHON) + " -c 'import shapely, networkx' >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "python3 with shapely and networkx is not available";
+    const std::string reader = e2e_source("tests/data/ipc/ipc356_reader.py");
+    for (const char* name : {"demo-356a.ipc", "demo-testpt.ipc"}) {
+        SCOPED_TRACE(name);
+        const std::string json = dir_->file(std::string(name) + ".json");
+        const int status = std::system((std::string(KORVEL_PYTHON) + " '" + reader + "' '" + out(name) + "' off > '" +
+                                        json + "' 2>&1")
+                                           .c_str());
+        ASSERT_EQ(status, 0) << frame_test::read_file(json);
+    }
+    const std::string report = dir_->file("demo-356a-oracle.txt");
+    const int status = std::system((std::string(KORVEL_PYTHON) + " '" +
+                                    e2e_source("tests/data/ipc/demo_nets_oracle.py") + "' '" +
+                                    e2e_source("scripts/make_demo_pcb.py") + "' '" + e2e_source("examples/demo.pcb") +
+                                    "' '" + dir_->file("demo-356a.ipc.json") + "' 1 > '" + report + "' 2>&1")
+                                       .c_str());
+    EXPECT_EQ(status, 0) << frame_test::read_file(report);
+    std::printf("%s", frame_test::read_file(report).c_str());
+
+    // the test points: the same nets in both files, each point at a member
+    const std::string check = dir_->file("testpt-check.py"), checked = dir_->file("testpt-check.txt");
+    frame_test::write_file(check, "import json, sys\n"
+                                  "a = json.load(open(sys.argv[1]))['nets']\n"
+                                  "t = json.load(open(sys.argv[2]))['nets']\n"
+                                  "bad = []\n"
+                                  "with_points = lambda n: {k for k, v in n.items() if v['testpoints']}\n"
+                                  "if with_points(a) != with_points(t): bad.append('nets differ')\n"
+                                  "points = 0\n"
+                                  "for k, v in t.items():\n"
+                                  "    at = {tuple(m['at']) for m in a.get(k, {'members': []})['members']}\n"
+                                  "    for p in v['testpoints']:\n"
+                                  "        points += 1\n"
+                                  "        if tuple(p['at']) not in at: bad.append('%s %s' % (k, p['at']))\n"
+                                  "print('\\n'.join(bad) if bad else 'ok %d' % points)\n");
+    std::system((std::string(KORVEL_PYTHON) + " '" + check + "' '" + dir_->file("demo-356a.ipc.json") + "' '" +
+                 dir_->file("demo-testpt.ipc.json") + "' > '" + checked + "' 2>&1")
+                    .c_str());
+    const std::string verdict = frame_test::read_file(checked);
+    EXPECT_EQ(verdict.rfind("ok ", 0), 0u) << verdict;
+    EXPECT_GT(std::atoi(verdict.c_str() + 3), 10) << verdict;
+}
+
+
+// The Circuit-Line export as its set-up dialog records it (the folder, job
+// name, customer and tester, then the export), played by the program on the
+// design the job saved with its fixtures: exit 0, the test file with the
+// names given and as many probe lines as its point count says, the aperture
+// file, the probe maps and the top plot.
+TEST_F(E2eDemo, CircuitLineExportPlayedOnTheFixtureDesign)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string run = dir_->file("cl/");
+    ::mkdir(run.c_str(), 0755);
+    ::mkdir((run + "out").c_str(), 0755);
+    frame_test::write_file(run + "board.pcb", frame_test::read_file(out("demo-fixture.pcb")));
+    frame_test::write_file(run + "cl.mac", "bn_circuitline_init@\n"
+                                           "bn_exportcl_jobname@ \"demo\"\n"
+                                           "bn_exportcl_customer@ \"Korvel\"\n"
+                                           "bn_exportcl_testedby@ \"e2e\"\n"
+                                           "bn_export_circuitline@ \"out/\"\n"
+                                           "end\n");
+    ASSERT_EQ(e2e_run_program(run, "/M cl.mac board.pcb"), 0) << frame_test::read_file(run + "stderr.txt");
+    const std::vector<std::string> names = e2e_names(run + "out");
+    std::string listed;
+    for (const std::string& n : std::set<std::string>(names.begin(), names.end()))
+        listed += n + " ";
+    std::printf("Circuit-Line files: %s\n", listed.c_str());
+    const std::string cl = frame_test::read_file(run + "out/demo.CL");
+    const std::size_t head = cl.find("* PCB NAME");
+    ASSERT_NE(head, std::string::npos) << cl;
+    EXPECT_EQ(cl.substr(head, cl.find("* UP STEP") - head),
+              "* PCB NAME     demo\n* CUSTOMER     Korvel\n* TESTED BY    e2e\n")
+        << cl;
+    // a probe line ("X..Y.. p1 L..", "@" for the bottom fixture) per point
+    int points = -1, lines = 0;
+    for (const std::string& line : e2e_lines(cl)) {
+        std::sscanf(line.c_str(), "* NO. POINTS %d", &points);
+        lines += line.rfind(" X", 0) == 0 || line.rfind("@X", 0) == 0;
+    }
+    EXPECT_GT(points, 0);
+    EXPECT_EQ(lines, points);
+    for (const char* n : {"demo.APF", "UP.MAP", "DW.MAP", "TOPPLOT.GBR"})
+        EXPECT_FALSE(frame_test::read_file(run + "out/" + n).empty()) << n;
+}
+
+
+// The top layer in IPC-D-350 read into shapely by a reader of its cards
+// (tests/data/ipc/ipc350_area.py: lines, arcs, circles and polygons painted
+// in file order, image records switching to clear and back) covers the area
+// gerbv's picture of the layer's RS-274-X export covers, within 0.5 %; the
+// file is a run of 80-column cards without line ends.
+TEST_F(E2eDemo, Ipc350TopLayerCoversTheAreaOfTheRs274xPicture)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    if (std::system((std::string(KORVEL_PYTHON) + " -c 'import shapely' >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "python3 with shapely is not available";
+    const std::string ipc = frame_test::read_file(out("top.ipc"));
+    ASSERT_FALSE(ipc.empty());
+    // the design's settings have the line ends off: 80-column card images,
+    // which awk reads as one record of a multiple of 80 characters
+    EXPECT_EQ(ipc.size() % 80, 0u);
+    EXPECT_EQ(ipc.find_first_of("\r\n"), std::string::npos);
+    for (const char* name : {"top.ipc", "composite.ipc", "demo-356a.ipc", "demo-testpt.ipc"}) {
+        const std::string cards =
+            e2e_capture("awk 'END { print NR, (length($0) % 80 == 0 && length($0) >= 80) }' '" + out(name) + "'");
+        EXPECT_EQ(cards, "1 1\n") << name;
+    }
+    const std::string report = dir_->file("top-ipc-area.json");
+    ASSERT_EQ(std::system((std::string(KORVEL_PYTHON) + " '" + e2e_source("tests/data/ipc/ipc350_area.py") + "' '" +
+                           out("top.ipc") + "' " + std::to_string(kE2eIpcCountsPerInch) + " > '" + report + "' 2>&1")
+                              .c_str()),
+              0)
+        << frame_test::read_file(report);
+    const std::string json = frame_test::read_file(report);
+    const double area = std::atof(json.c_str() + json.find("\"area\": ") + 8);
+    const std::string png = dir_->file("top-area.png"), perr = dir_->file("top-area.err");
+    e2e_gerbv_png(out("top.gbr"), png, perr, 1000, -0.2005, -0.2005, 5.0, 4.0);
+    const double dark = std::atof(e2e_capture("'" KORVEL_MAGICK "' '" + png +
+                                              "' -fill black +opaque white -colorspace Gray -negate -threshold 50% "
+                                              "-format '%[fx:mean*w*h]' info:")
+                                      .c_str());
+    ASSERT_GT(dark, 100000.0);
+    EXPECT_NEAR(area, dark / 1e6, dark / 1e6 * 0.005) << json;
+}
+
+// The Probot export as its dialog records it (swap Y, no alignment, no RAID,
+// then the export to a folder and job name), played by the program on the
+// design the job saved with its fixtures: exit 0, the five Probot files, the
+// point file with its swap-Y header, one point more than its count (the
+// number less one), each with its Y negated (the board lies above the X
+// axis).
+TEST_F(E2eDemo, ProbotExportReplayedOnTheFixtureDesign)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string run = dir_->file("probot/");
+    ::mkdir(run.c_str(), 0755);
+    ::mkdir((run + "out").c_str(), 0755);
+    frame_test::write_file(run + "board.pcb", frame_test::read_file(out("demo-fixture.pcb")));
+    frame_test::write_file(run + "probot.mac", "flyprobe_setswapy@ 1\n"
+                                               "flyprobe_setalign@ 0\n"
+                                               "flyprobe_setraid@ 0\n"
+                                               "flyprobe_probotout2@ \"out/demo\"\n"
+                                               "end\n");
+    ASSERT_EQ(e2e_run_program(run, "/M probot.mac board.pcb"), 0) << frame_test::read_file(run + "stderr.txt");
+    for (const char* ext : {".hls", ".net", ".sde", ".ep", ".adj"})
+        EXPECT_FALSE(frame_test::read_file(run + "out/demo" + ext).empty()) << ext;
+    const std::vector<std::string> hls = e2e_lines(frame_test::read_file(run + "out/demo.hls"));
+    ASSERT_GT(hls.size(), 3u);
+    EXPECT_EQ(hls[0].rfind("0 SWAPPED_SIGN_Y ", 0), 0u) << hls[0];
+    const int count = std::atoi(hls[2].c_str());
+    EXPECT_GT(count, 10);
+    int points = 0;
+    for (std::size_t i = 3; i < hls.size(); ++i) {
+        long x = 0, y = 1;
+        if (std::sscanf(hls[i].c_str(), "%ld %ld", &x, &y) == 2) {
+            ++points;
+            EXPECT_LE(y, 0) << hls[i];
+        }
+    }
+    EXPECT_EQ(points, count + 1) << "the count is the number of points less one";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Batch runs of the program that cannot do their job: a board that is not
 // there, a macro naming a layer the board lacks, an output folder that
-// cannot be written, output cut short by the file size limit. Each says why
+// cannot be written, Fire 9XXX and IPC-D-350 output onto a full device,
+// output cut short by the file size limit. Each says why
 // on standard error, exits 1, and leaves no partial file under a final name.
 #include <gtest/gtest.h>
 
@@ -79,6 +80,20 @@ TEST(E2eFailures, BatchRunThatCannotDoItsJobSaysWhyLeavesNoPartialFileAndExitsOn
              } else {
                  ::mkdir((dir + "out/demo").c_str(), 0555);
              }
+         }},
+        // the laser plotter's and the IPC-D-350 formats onto a device that
+        // takes no byte (a composite chain in Fire, a layer in IPC-D-350)
+        {"Fire composite onto a full device", "/M full.mac demo.pcb", "", "Error writing the Gerber output file",
+         [&](const std::string& dir) {
+             frame_test::write_file(dir + "demo.pcb", board);
+             frame_test::write_file(dir + "full.mac", "setup_fmtype@ 0, 2\n"
+                                                      "exportPCBgbrfile@ 0, 0, 0, 0, 0, \"/dev/full\"\n");
+         }},
+        {"IPC-D-350 layer onto a full device", "/M full.mac demo.pcb", "", "Error writing the Gerber output file",
+         [&](const std::string& dir) {
+             frame_test::write_file(dir + "demo.pcb", board);
+             frame_test::write_file(dir + "full.mac", "setup_fmtype@ 0, 9\n"
+                                                      "exportPCBgbrfile@ 0, -1, 0, 0, 0, \"/dev/full\"\n");
          }},
         // 48 KB: room for the macro player's temporary copy of the macro, none
         // for the first page image

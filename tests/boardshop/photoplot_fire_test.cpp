@@ -116,6 +116,23 @@ TEST_F(Fire, PlainLayerParameterBlock)
     EXPECT_EQ(text.substr(text.size() - 6), "M02*\r\n");
 }
 
+// A stroke that carries a width of its own is still written with its
+// aperture's D-code, so the aperture list defines that D-code too.
+TEST_F(Fire, ApertureListDefinesTheDcodeOfAStrokeWithItsOwnWidth)
+{
+    LayerRec* l = layer(11);
+    const int index = aperture(apt_test::round(32 * kFireMil));
+    DrawAttr stroke{l, index, 0x80, 32 * kFireMil};
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 0, 0, 0);
+    vtx_append(v, 1000 * kFireMil, 0, 0);
+    items_.push_back(itm_add_line(state, dsn_item_list(state), v, &stroke, nullptr, 1));
+    const std::string text = export_to(lyr_number(l), -1, "width.fir");
+    const std::string d = std::to_string(apt_dcode_of_index(index));
+    ASSERT_NE(text.find("G54D" + d + "*"), std::string::npos) << text;
+    EXPECT_NE(text.find("G04%A" + d + ":CIR,3200,X0,Y0.%*"), std::string::npos) << text;
+}
+
 TEST_F(Fire, CompositeChainNamesTheNextFile)
 {
     LayerRec* a = layer(11);

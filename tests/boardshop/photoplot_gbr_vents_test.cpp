@@ -2,6 +2,7 @@
 // by no other pass), the vent accessors and the walk's vent mark, and
 // title-block symbols knocked out of negative planes (a dark box with the
 // symbol cut out of it, which gerbv draws that way).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -492,6 +493,46 @@ TEST_F(GbrPanelLayer, GerbvDrawsTheTitleBlockBoxWithTheSymbolCutOut)
                              {0.3, 0.2, 0},  {2.3, 0.2, 1},   {2.2, 2.2, 0},  {2.3, 1.0, 0}};
     for (const auto& p : kGvntPoints)
         EXPECT_EQ(gerbv_test::lit(png, p.x, p.y), p.lit) << p.x << "," << p.y;
+}
+
+// In IPC-D-350 a panel (written flattened in modes 2 and 3) has its vents
+// too, first, as the layer writer's vent step: a plain vent's outline as a
+// polygon record, its void in the clear image, then the layer's image again;
+// the panel's own line after them.
+TEST_F(GbrPanelLayer, IpcVentsAreWrittenWithTheirVoidsClear)
+{
+    state->settings->formats.type[0] = 9;
+    const int plot_sr = state->settings->plot_sr;
+    panel_line(4000, 0, 4500, 0);
+    vent();
+    vent_polygon(0, 0);
+    const std::string out = home.file("vents.ipc");
+    for (int sr : {0, 1}) {
+        state->settings->plot_sr = sr;
+        ASSERT_EQ(gbr_export_sr274x(state, lyr_number(layer_), -1, out.c_str(), 1), 0);
+        std::vector<std::string> records;
+        const std::string text = frame_test::read_file(out);
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find('\n', at);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string card = text.substr(at, end - at);
+            if (!card.empty() && card.back() == '\r')
+                card.pop_back();
+            at = end + 1;
+            if (card.rfind("000", 0) != 0 && card.rfind("222", 0) != 0)
+                records.push_back(card.rfind("P  ", 0) == 0 ? card : card.substr(0, 3) + card.substr(30, 20));
+        }
+        ASSERT_GE(records.size(), 5u) << text;
+        const std::string own = records[0];
+        EXPECT_EQ(own.rfind("P  IMAGE", 0), 0u) << text;
+        const std::vector<std::string> want = {own, "142X 00000000Y 00000000", "P  IMAGE NCON NEG",
+                                               "142X 00010000Y 00010000", own, "112X 00040000Y 00000000"};
+        EXPECT_EQ(std::vector<std::string>(records.begin(), records.begin() + std::min(records.size(), want.size())),
+                  want)
+            << "plot_sr " << sr << "\n" << text;
+    }
+    state->settings->plot_sr = plot_sr;
 }
 
 }  // namespace

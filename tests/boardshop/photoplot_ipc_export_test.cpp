@@ -11,6 +11,8 @@
 
 #include "aperture_shape_util.h"
 #include "checks/checks.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
 #include "edit/edit.h"
 #include "frame_ui_fixture.h"
 #include "model/model.h"
@@ -174,6 +176,13 @@ TEST_F(IpcExport, LoneLayerKeepsItsVoidsOnIpcLayersAndItsArea)
     EXPECT_STREQ(lyr_name(clear), ("IPC_" + std::string(lyr_number(layer_) < 9 ? "0" : "") +
                                    std::to_string(lyr_number(layer_))).c_str());
 
+    // awk: with the line-end switch set every record ends in CR LF after
+    // its last field (no fill) and holds at most 80 characters
+    const std::string awk = apt_test::capture("awk 'BEGIN { RS = \"\\r\\n\" } length($0) > 80 || / $/ { bad++ } "
+                                              "END { print NR, bad + 0 }' '" + path + "'");
+    EXPECT_EQ(awk, std::to_string(c.size()) + " 0\n");
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+
     // the line: its aperture's width, round ends, no net
     std::string line = "112D0050" + field(lyr_number(layer_)) + "S  NULL       G0   X 00001500Y 00000000";
     EXPECT_NE(text.find(line), std::string::npos) << text;
@@ -308,6 +317,44 @@ TEST_F(IpcExport, NetAliasesAndArcRecords)
     EXPECT_EQ(state->settings->net_name_counter, counter + 2);
     // without voids the lone layer was given no composite
     EXPECT_EQ(comp_number_of_layer(comp_list(state), lyr_number(layer_)), -1);
+}
+
+// Text in an outline font is stroked 1 mil wide whatever its D-code: by the
+// table's 1 mil Round when it has one, else by one added for the record and
+// taken out again, so that the table is as it was.
+TEST_F(IpcExport, OutlineFontTextIsStrokedOneMilWide)
+{
+    FontRec font{};
+    font.kind = kFontTrueType;
+    TextStyle style{};
+    style.height = 40 * kIexMil;
+    style.x_scale = 1.0;
+    style.just = kJustFitted;  // its length from its two points, not the glyphs
+    style.font = &font;
+    DrawAttr attr{layer_, aperture(apt_test::round(50 * kIexMil)), 0x80, -1};
+    for (bool table_has_one : {false, true}) {
+        SCOPED_TRACE(table_has_one);
+        if (table_has_one)
+            aperture(apt_test::round(kIexMil));
+        // the entries that hold an aperture, up to the first free one and past it
+        const int first_free = apt_table_first_free(state->apertures);
+        auto assigned_count = [&] {
+            int n = 0;
+            for (int i = 0; i <= first_free + 1; ++i)
+                n += !apt_table_entry_undefined(state->apertures, i);
+            return n;
+        };
+        const int assigned = assigned_count();
+        Item* text = itm_add_text(state, dsn_item_list(state), "AB", 0, 0, 100 * kIexMil, 0, &style, &attr, nullptr, 1);
+        ASSERT_NE(text, nullptr);
+        const std::string path = home.file("text.ipc");
+        const int result = gbr_export_sr274x(state, lyr_number(layer_), -1, path.c_str(), 0);
+        itm_delete(state, dsn_item_list(state), text, 1);
+        ASSERT_EQ(result, 0);
+        const std::string written = frame_test::read_file(path);
+        EXPECT_NE(written.find("512D0001" + field(lyr_number(layer_)) + "       H0040"), std::string::npos) << written;
+        EXPECT_EQ(assigned_count(), assigned) << "the table keeps the apertures it had, and only those";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // through three copper layers. Gaps between copper edges (hand-computed):
 // A-B 20 on top, B-C 30, D-E 15 and D-F 8 on the inner layer (distance 10
 // there), G's via to the inner track H 5. The default distance is 25.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -12,6 +16,8 @@
 #include "testfix/testfix.h"
 
 #include "design_fixture.h"
+#include "frame_test_util.h"
+#include "testfix_ipc_util.h"
 
 namespace {
 
@@ -133,6 +139,60 @@ TEST_F(TestfixAdjacency, TestPointNetsOnlyLeaveTheOthersOut)
     EXPECT_EQ(fp_nets_adjacent(state, nets[1], nets[0], &a, &b), 1);
     ref_release_list(&a);
     ref_release_list(&b);
+}
+
+// The 379 records of an IPC-D-356A export of the board equal what a shapely
+// distance oracle finds in the same shapes (tests/data/ipc/adjacency_oracle.py):
+// the inner layer at its own distance, the via beside the inner track, each
+// pair once.
+TEST_F(TestfixAdjacency, AdjacencyRecordsEqualAShapelyDistanceOracle)
+{
+    frame_test::TempDir dir;
+    const std::string path = dir.file("adjacency.ipc");
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    ipc_failure_clear();
+    EXPECT_EQ(ipc356_write_netlist(state, f, 0, 0, 0, "", 9), 1);
+    std::fclose(f);
+    EXPECT_FALSE(ipc_failed()) << ipc_failure();
+    const ipc_test::ReaderResult r = ipc_test::read_ipc(path, state->settings->ipc_cr != 0);
+    if (r.status == -1)
+        GTEST_SKIP() << "python3 missing";
+    ASSERT_EQ(r.status, 0) << r.output;
+    // the same shapes in mils: 1000-mil tracks 10 wide, the 40-mil via on
+    // all three layers
+    struct Track {
+        const char* net;
+        const char* layer;
+        int x, y;
+    } tracks[] = {{"A", "top", 0, 0},       {"B", "top", 0, 30},      {"C", "top", 0, 70},
+                  {"D", "inner", 2000, 0},  {"E", "inner", 2000, 25}, {"F", "inner", 2000, -18},
+                  {"H", "inner", 4500, 30}};
+    std::string board = "{\"distance\": {\"top\": 25, \"inner\": 10, \"bottom\": 25}, \"tracks\": [";
+    for (const Track& t : tracks) {
+        char row[160];
+        std::snprintf(row, sizeof row, "%s{\"net\": \"%s\", \"layer\": \"%s\", \"width\": 10, \"points\": [[%d, %d], [%d, %d]]}",
+                      &t == tracks ? "" : ", ", t.net, t.layer, t.x, t.y, t.x + 1000, t.y);
+        board += row;
+    }
+    board += "], \"vias\": [{\"net\": \"G\", \"x\": 5000, \"y\": 0, \"diameter\": 40, "
+             "\"layers\": [\"top\", \"inner\", \"bottom\"]}]}";
+    frame_test::write_file(dir.file("board.json"), board);
+    frame_test::write_file(dir.file("read.json"), r.output);
+    const std::string cmd = std::string(KORVEL_PYTHON) + " '" + KORVEL_TEST_DATA + "/ipc/adjacency_oracle.py' '" +
+                            dir.file("board.json") + "' '" + dir.file("read.json") + "' 2>&1";
+    std::string out;
+    int status = -1;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        status = pclose(p);
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << out;
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "3 pairs equal the distance oracle's\n");
 }
 
 }  // namespace
