@@ -461,6 +461,7 @@ int ring_offset(AppState* app, const RingOffsetArgs* args);
 struct Aperture;
 struct RasterCtx;
 struct RasterStamp;
+struct RasterPoly;
 int rst_comp_enabled();
 // the size less the compensation, at least 12700; the size when off
 std::int32_t rst_comp_shrink(std::int32_t size);
@@ -532,7 +533,7 @@ struct RasterLayerNode {
     RasterLayerNode* next;
     LayerRec* layer;
     int polarity;         // 1 dark, -1 clear
-    RasterStamp* stamps;  // the layer's polygons
+    RasterPoly* stamps;   // the layer's polygons, scanned once
     long item_count;
 };
 struct ItemWalk;
@@ -627,7 +628,7 @@ int rst_draw_flash(AppState* app, RasterBitmap* raster, const Box* clip, Apertur
                    std::int32_t y, int polarity);
 int rst_draw_item(AppState* app, RasterBitmap* raster, const Box* clip, const WalkDesc* item, ItemWalk* cursor,
                   int polarity);
-int rst_draw_stamps(RasterBitmap* raster, RasterStamp* stamps, int polarity);
+int rst_draw_stamps(RasterBitmap* raster, RasterPoly* stamps, int polarity);
 int rst_draw_panel_symbols(AppState* app, LayerRec* layer, RasterBitmap* raster, const Box* clip, int polarity);
 // a disc of the tool size at every drill hit (the board's NC drill paths of
 // the current layer list, else every padstack pin); the panel form takes the
@@ -647,9 +648,9 @@ int rst_draw_disc(RasterBitmap* raster, std::int32_t x, std::int32_t y, std::int
 // the layer's solid polygons scanned once into stamps at the resolution, and
 // the number of the layer's items (every kind); the panel form walks the
 // panel's own items
-int rst_layer_stamps(AppState* app, LayerRec* layer, std::int32_t resolution, RasterStamp** out, long* item_count);
-int rst_panel_stamps(AppState* app, LayerRec* layer, std::int32_t resolution, RasterStamp** out, long* item_count);
-void rst_free_poly_stamps(RasterStamp** list);
+int rst_layer_stamps(AppState* app, LayerRec* layer, std::int32_t resolution, RasterPoly** out, long* item_count);
+int rst_panel_stamps(AppState* app, LayerRec* layer, std::int32_t resolution, RasterPoly** out, long* item_count);
+void rst_free_poly_stamps(RasterPoly** list);
 RasterLayerNode* rst_layer_node_new();
 void rst_free_layer_nodes(RasterLayerNode** list);
 // The panel model as the data model's walks read it: its symbol entries and
