@@ -490,9 +490,8 @@ int rst_stamp_fill_target(RasterStamp* stamp, std::int32_t size, double rotation
 // the outline Items scan-converted over the box; 0 on success
 int rst_stamp_fill_items(RasterCtx* ctx, RasterStamp* stamp, ListHead* items, const Box* box, int mode);
 // ---- Raster tiles: a square 1-bit raster swept over an area tile by tile,
-// drawn with layer data and counted (poly/rst_tiles.cpp, rst_draw.cpp). A
-// pixel is dark when its centre lies inside a shape; results 0, or 2 when
-// memory ran out.
+// drawn with layer data by the raster engine's rules and counted
+// (poly/rst_bitmap.cpp, rst_draw.cpp); results 0, or 2 when memory ran out.
 struct RasterBitmap;
 // ---- Work rasters (poly/rst_work.cpp): a bitmap of odd pixel counts with a
 // pixel size (units) and a centre, for comparing shapes. Makers give null
