@@ -326,7 +326,9 @@ TEST_F(E2eDemo, PanelDesignReopensAndSavesTheSamePanel)
 }
 
 // gerbv reads the panel's Top without a word, and its picture holds the
-// board's Top four times: four times the dark blobs of top.gbr's picture.
+// board's Top once in each image's clearance (the dot vent kept 50 mil off
+// the images): as many dark blobs there as top.gbr's picture has; the
+// vent's dots add blobs around them.
 TEST_F(E2eDemo, PanelGerberHoldsTheBoardOncePerImage)
 {
     if (!e2e_picture_tools_present())
@@ -343,7 +345,12 @@ TEST_F(E2eDemo, PanelGerberHoldsTheBoardOncePerImage)
     };
     const int board = blobs("top.gbr", -0.5, -0.5, 6.0, 5.0);
     EXPECT_GT(board, 10);
-    EXPECT_EQ(blobs("panel-top.gbr", -0.5, -0.5, 13.0, 10.0), 4 * board);
+    // the four clearances (inches), a little inside their edges
+    const double images[4][2] = {{0.7054, 0.7413}, {6.05, 0.7413}, {0.7054, 4.55}, {6.05, 4.55}};
+    for (const auto& at : images)
+        EXPECT_EQ(blobs("panel-top.gbr", at[0] + 0.02, at[1] + 0.02, 5.2046, 3.6687), board) << at[0] << ' ' << at[1];
+    // 40-mil dots every 100 mil on every other 100-mil row outside them
+    EXPECT_GT(blobs("panel-top.gbr", -0.5, -0.5, 13.0, 10.0), 4 * board + 500);
 }
 
 // A line as the C library's ctime writes a date: "Thu Dec 17 00:48:14 2026".
