@@ -145,7 +145,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 68);
+    EXPECT_EQ(named, 69);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -353,6 +353,33 @@ TEST_F(E2eDemo, PanelGerberHoldsTheBoardOncePerImage)
     EXPECT_GT(blobs("panel-top.gbr", -0.5, -0.5, 13.0, 10.0), 4 * board + 500);
 }
 
+// gerbv reads the Autofilm film without a word; the board's Top lies on it
+// once per cell of the film's 4 x 5 grid with its layers: the film's
+// picture has at least one dark blob for every blob of top.gbr's picture.
+TEST_F(E2eDemo, AutofilmFilmHoldsTheDisplayedLayersInItsCells)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    const std::string png = dir_->file("afilm1.png"), gerr = dir_->file("afilm1.err");
+    // the film box is centred on the origin: 24 x 20 inches (gerbv reads
+    // no origin written "-12.000000x-10.000000": a hundredth inside)
+    e2e_gerbv_png(out("afilm1.gbr"), png, gerr, 50, -11.99, -9.99, 24.0, 20.0);
+    EXPECT_EQ(frame_test::read_file(gerr), "");
+    // dark pixels in each of the film's 20 cells (6 x 4 in after the half-inch border)
+    int cells = 0;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 5; ++r) {
+            char crop[64];
+            std::snprintf(crop, sizeof crop, "%dx%d+%d+%d", 5 * 50, 3 * 50, (c * 23 * 50) / 4 + 50 + 25,
+                          1000 - ((r + 1) * 19 * 50) / 5 - 25 + 25);
+            const std::string mean = e2e_capture(std::string("'" KORVEL_MAGICK "' '") + png + "' -crop " + crop +
+                                                 " -colorspace Gray -format '%[fx:mean]' info:");
+            cells += std::atof(mean.c_str()) < 0.999;
+        }
+    EXPECT_GE(cells, 15) << "cells with data";
+}
+
 // A line as the C library's ctime writes a date: "Thu Dec 17 00:48:14 2026".
 bool e2e_ctime_line(const std::string& line)
 {
@@ -406,7 +433,8 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "demo.cdf",           "demo-accel.pcb",   "topcmp.rpt",       "tabs.mtb",
                                  "border-mill.gbr",    "demo-saved.rpt",   "drills.gbr",
                                  "fixture.job",        "plate-top-board.drl", "plate-top-grid.drl",
-                                 "plate-bottom-board.drl", "plate-bottom-grid.drl", "panel-top.gbr"};
+                                 "plate-bottom-board.drl", "plate-bottom-grid.drl", "panel-top.gbr",
+                                 "afilm1.gbr"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)
