@@ -351,7 +351,9 @@ int pnl_vent_fill_settings(PanelVent* vent, AppState* app, int* pattern_flag, Fi
         w[kFwMethod] = kFillVector;
         for (int i = 0; i < 3; ++i) {
             VentHatchLine& h = vent->hatch[i];
-            if (!h.enabled)
+            // likewise a hatch line left at its zero spacing: the hatch fill
+            // would take a spacing of one unit and run out of memory
+            if (!h.enabled || h.spacing < 1)
                 continue;
             if (h.aperture == -1)
                 h.aperture = vnt_aperture_add(app, kVntShapeRound, h.width);

@@ -145,7 +145,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 69);
+    EXPECT_EQ(named, 71);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -323,6 +323,18 @@ TEST_F(E2eDemo, PanelDesignReopensAndSavesTheSamePanel)
     const std::string want = panel(saved);
     ASSERT_FALSE(want.empty());
     EXPECT_EQ(panel(frame_test::read_file(again.file("again.pcb"))), want);
+    // saved again with the panel symbol placed: its rule, its instance and
+    // its definition come back and save the same panel block
+    const std::string with_symbol = frame_test::read_file(out("demo-panel-symbol.pcb"));
+    for (const char* part : {"*PE_SYMBOL 1\n", "PE_SYMBOLNAME DEMOSYM\n", "PE_SYMBOLPLACED 1\n", "*SYMBOL \"DEMOSYM\"\n"})
+        EXPECT_NE(with_symbol.find(part), std::string::npos) << part;
+    frame_test::write_file(again.file("symbol.pcb"), with_symbol);
+    frame_test::write_file(again.file("again.mac"), "setsaveasfile@ \"again2.pcb\"\nend\n");
+    ASSERT_EQ(e2e_run_program(again.path(), "/M again.mac symbol.pcb"), 0)
+        << frame_test::read_file(again.file("stderr.txt"));
+    const std::string want2 = panel(with_symbol);
+    ASSERT_FALSE(want2.empty());
+    EXPECT_EQ(panel(frame_test::read_file(again.file("again2.pcb"))), want2);
 }
 
 // gerbv reads the panel's Top without a word, and its picture holds the
@@ -434,7 +446,7 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "border-mill.gbr",    "demo-saved.rpt",   "drills.gbr",
                                  "fixture.job",        "plate-top-board.drl", "plate-top-grid.drl",
                                  "plate-bottom-board.drl", "plate-bottom-grid.drl", "panel-top.gbr",
-                                 "afilm1.gbr"};
+                                 "afilm1.gbr", "panel-symbol-top.gbr"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)
