@@ -45,7 +45,7 @@ long g_aoi_frame_pixels = 0;
 struct AoiRender {
     LayerRec* layer = nullptr;           // a design layer's source
     Composite* composite = nullptr;      // or a composite's
-    RasterStamp* stamps = nullptr;       // the design layer's polygons
+    RasterPoly* stamps = nullptr;        // the design layer's polygons
     RasterLayerNode* members = nullptr;  // a composite's layers with their stamps
     RasterBitmap* bitmap = nullptr;
     RasterMeter meter{};

@@ -332,7 +332,9 @@ int pnl_vent_fill_settings(PanelVent* vent, AppState* app, int* pattern_flag, Fi
         w[kFwMethod] = kFillVector;
         for (int r = 0; r < 2; ++r) {
             VentDotLine& d = vent->dots[r];
-            if (!d.enabled)
+            // a row left at its zero step (a new vent's second row) would
+            // make the D-code fill place nothing at all: it is not used
+            if (!d.enabled || d.x_step < 1)
                 continue;
             if (d.aperture == -1)
                 d.aperture = vnt_aperture_add(app, d.shape, d.size);
@@ -349,7 +351,9 @@ int pnl_vent_fill_settings(PanelVent* vent, AppState* app, int* pattern_flag, Fi
         w[kFwMethod] = kFillVector;
         for (int i = 0; i < 3; ++i) {
             VentHatchLine& h = vent->hatch[i];
-            if (!h.enabled)
+            // likewise a hatch line left at its zero spacing: the hatch fill
+            // would take a spacing of one unit and run out of memory
+            if (!h.enabled || h.spacing < 1)
                 continue;
             if (h.aperture == -1)
                 h.aperture = vnt_aperture_add(app, kVntShapeRound, h.width);

@@ -461,6 +461,7 @@ int ring_offset(AppState* app, const RingOffsetArgs* args);
 struct Aperture;
 struct RasterCtx;
 struct RasterStamp;
+struct RasterPoly;
 int rst_comp_enabled();
 // the size less the compensation, at least 12700; the size when off
 std::int32_t rst_comp_shrink(std::int32_t size);
@@ -489,9 +490,8 @@ int rst_stamp_fill_target(RasterStamp* stamp, std::int32_t size, double rotation
 // the outline Items scan-converted over the box; 0 on success
 int rst_stamp_fill_items(RasterCtx* ctx, RasterStamp* stamp, ListHead* items, const Box* box, int mode);
 // ---- Raster tiles: a square 1-bit raster swept over an area tile by tile,
-// drawn with layer data and counted (poly/rst_tiles.cpp, rst_draw.cpp). A
-// pixel is dark when its centre lies inside a shape; results 0, or 2 when
-// memory ran out.
+// drawn with layer data by the raster engine's rules and counted
+// (poly/rst_bitmap.cpp, rst_draw.cpp); results 0, or 2 when memory ran out.
 struct RasterBitmap;
 // ---- Work rasters (poly/rst_work.cpp): a bitmap of odd pixel counts with a
 // pixel size (units) and a centre, for comparing shapes. Makers give null
@@ -532,7 +532,7 @@ struct RasterLayerNode {
     RasterLayerNode* next;
     LayerRec* layer;
     int polarity;         // 1 dark, -1 clear
-    RasterStamp* stamps;  // the layer's polygons
+    RasterPoly* stamps;   // the layer's polygons, scanned once
     long item_count;
 };
 struct ItemWalk;
@@ -627,7 +627,7 @@ int rst_draw_flash(AppState* app, RasterBitmap* raster, const Box* clip, Apertur
                    std::int32_t y, int polarity);
 int rst_draw_item(AppState* app, RasterBitmap* raster, const Box* clip, const WalkDesc* item, ItemWalk* cursor,
                   int polarity);
-int rst_draw_stamps(RasterBitmap* raster, RasterStamp* stamps, int polarity);
+int rst_draw_stamps(RasterBitmap* raster, RasterPoly* stamps, int polarity);
 int rst_draw_panel_symbols(AppState* app, LayerRec* layer, RasterBitmap* raster, const Box* clip, int polarity);
 // a disc of the tool size at every drill hit (the board's NC drill paths of
 // the current layer list, else every padstack pin); the panel form takes the
@@ -647,9 +647,9 @@ int rst_draw_disc(RasterBitmap* raster, std::int32_t x, std::int32_t y, std::int
 // the layer's solid polygons scanned once into stamps at the resolution, and
 // the number of the layer's items (every kind); the panel form walks the
 // panel's own items
-int rst_layer_stamps(AppState* app, LayerRec* layer, std::int32_t resolution, RasterStamp** out, long* item_count);
-int rst_panel_stamps(AppState* app, LayerRec* layer, std::int32_t resolution, RasterStamp** out, long* item_count);
-void rst_free_poly_stamps(RasterStamp** list);
+int rst_layer_stamps(AppState* app, LayerRec* layer, std::int32_t resolution, RasterPoly** out, long* item_count);
+int rst_panel_stamps(AppState* app, LayerRec* layer, std::int32_t resolution, RasterPoly** out, long* item_count);
+void rst_free_poly_stamps(RasterPoly** list);
 RasterLayerNode* rst_layer_node_new();
 void rst_free_layer_nodes(RasterLayerNode** list);
 // The panel model as the data model's walks read it: its symbol entries and

@@ -189,9 +189,11 @@ int rst_draw_arc(AppState* state, RasterBitmap* b, RasterStamp** cache, int pola
 int rst_draw_geometry(AppState* state, RasterBitmap* b, RasterStamp** cache, std::int32_t dx, std::int32_t dy,
                       ListHead* items, int polarity);
 // one Item at the offset (a negative Item takes the opposite polarity);
-// lines and arcs with the given pen, or without one a pen of the Item's width
+// lines and arcs with the given pen, or without one a pen of the Item's
+// width; circles are discs as in aperture geometry, or with ring_circles
+// (drawn design Items) rings of the pen's width
 int rst_draw_item_one(AppState* state, RasterBitmap* b, RasterStamp** cache, Item* it, std::int32_t dx,
-                      std::int32_t dy, int polarity, Aperture* pen);
+                      std::int32_t dy, int polarity, Aperture* pen, bool ring_circles = false);
 // a closed ring and its voids (vertex lists) scan-converted at the offset
 int rst_scan_polygon(RasterBitmap* b, ListHead* ring, ListHead* voids, std::int32_t dx, std::int32_t dy,
                      int polarity);
@@ -236,6 +238,14 @@ int rst_draw_layer(AppState* state, RasterBitmap* b, LayerRec* layer, RasterStam
 int rst_poly_prescan(AppState* state, LayerRec* layer, std::int32_t pixel, RasterPoly** out, long* count);
 int rst_poly_prescan_any(AppState* state, LayerRec* layer, std::int32_t pixel, RasterPoly** out, long* count);
 void rst_prescan_free(RasterPoly** list);
+// the pre-scan with the number of every item walked (all kinds) in *items;
+// panel 1 walks the panel's own items
+int rst_poly_prescan_items(AppState* state, LayerRec* layer, std::int32_t pixel, RasterPoly** out, long* items,
+                           int panel);
+// one item of a layer walk as the layer rendering draws it (solid polygons
+// are left to the pre-scan); 0, or 2 when memory runs out
+int rst_draw_walked_item(AppState* state, RasterBitmap* b, RasterStamp** cache, ItemWalk* walk, const WalkDesc& d,
+                         int polarity);
 // one pre-scan list per layer for callers that pre-scan several layers;
 // the words are the caller's
 struct RasterPrescanGroup {

@@ -255,7 +255,7 @@ void rst_free_bitmap(RasterBitmap** slot)
     if (!slot || !*slot)
         return;
     RasterBitmap* r = *slot;
-    rst_free_poly_stamps(&r->flash_stamps);
+    rst_free_stamps(&r->flash_stamps);
     mem_free(r->buffer, r->buffer_bytes);
     mem_free(r->rows, std::uint32_t(std::size_t(r->height) * sizeof(std::uint8_t*)));
     r->magic = 0;

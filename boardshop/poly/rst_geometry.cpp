@@ -325,6 +325,76 @@ void rgm_tangent_points(const RasterStamp* s, int cls, std::int64_t dxp, std::in
     t2 = {h - sx * h, k - sy * k};
 }
 
+// A turned square or rectangle: the stamp's pixels farthest out on either
+// side of the segment are its tangent pixels (a row scan for pairs a fixed
+// vector apart can land on a corner that is not one: the band came out up to
+// eight pixels off); the band is the parallelogram between the tangent
+// pixels of both placements, o1 and o2 the stamp's column 0 / row 0 there.
+void rgm_sweep_turned_box(RasterBitmap* b, const RasterStamp* s, RgmPx o1, RgmPx o2, std::int64_t dx,
+                          std::int64_t dy, int polarity)
+{
+    const double nx = -double(dy), ny = double(dx);
+    bool any = false;
+    double lo = 0, hi = 0;
+    RgmPx t{}, t2{};
+    for (int r = 0; s->rows && r <= s->pixel_height; ++r)
+        for (const SpanNode* n = s->rows[r]; n; n = n->next) {
+            if (n->last < n->first)
+                continue;
+            for (int col : {n->first, n->last}) {
+                const double v = nx * col + ny * r;
+                if (!any || v < lo) {
+                    lo = v;
+                    t = {col, r};
+                }
+                if (!any || v > hi) {
+                    hi = v;
+                    t2 = {col, r};
+                }
+                any = true;
+            }
+        }
+    if (!any)
+        return;
+    const RgmPx q[4] = {{o1.x + t.x, o1.y + t.y}, {o2.x + t.x, o2.y + t.y}, {o2.x + t2.x, o2.y + t2.y},
+                        {o1.x + t2.x, o1.y + t2.y}};
+    std::int64_t y0 = q[0].y, y1 = q[0].y;
+    for (const RgmPx& c : q) {
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    y0 = std::max<std::int64_t>(y0, 0);
+    y1 = std::min<std::int64_t>(y1, b->height - 1);
+    for (std::int64_t y = y0; y <= y1; ++y) {
+        // the parallelogram's extent along the row's centre line; pixels
+        // whose centres lie within half a pixel of it are set
+        double xl = 0, xr = 0;
+        bool met = false;
+        for (int i = 0; i < 4; ++i) {
+            const RgmPx& e0 = q[i];
+            const RgmPx& e1 = q[(i + 1) % 4];
+            if ((y < e0.y && y < e1.y) || (y > e0.y && y > e1.y))
+                continue;
+            double xa, xb;
+            if (e0.y == e1.y) {
+                xa = double(std::min(e0.x, e1.x));
+                xb = double(std::max(e0.x, e1.x));
+            } else {
+                xa = xb = double(e0.x) + double(e1.x - e0.x) * double(y - e0.y) / double(e1.y - e0.y);
+            }
+            xl = met ? std::min(xl, xa) : xa;
+            xr = met ? std::max(xr, xb) : xb;
+            met = true;
+        }
+        if (!met)
+            continue;
+        const std::int64_t c0 = std::max<std::int64_t>(std::int64_t(std::ceil(xl - 0.5)), 0);
+        const std::int64_t c1 = std::min<std::int64_t>(std::int64_t(std::floor(xr + 0.5)), b->width - 1);
+        if (c0 <= c1)
+            rst_span(b, int(y), int(c0), int(c1), polarity);
+    }
+}
+
 }  // namespace
 
 void rst_thin_line(RasterBitmap* b, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
@@ -418,6 +488,14 @@ int rst_sweep_segment(AppState* state, RasterBitmap* b, RasterStamp** cache, std
                  int(std::clamp<std::int64_t>(xe, -1, b->width)), int(std::clamp<std::int64_t>(ye, -1, b->height)),
                  polarity);
     };
+    const int type = apt_type(aperture);
+    const RgmPx o1{lo1.x - rgm_stamp_first_col(s), lo1.y}, o2{lo2.x - rgm_stamp_first_col(s), lo2.y};
+    if ((type == kRgmSquareType || type == kRgmRectType) && !rgm_unrotated(aperture)) {
+        // along the axes too: the middle columns or rows of a turned box are
+        // not where its band begins and ends
+        rgm_sweep_turned_box(b, s, o1, o2, cx - ax, cy - ay, polarity);
+        return kRstOk;
+    }
     if (ay == cy) {
         rect((lo1.x + hi1.x) / 2, lo1.y, (lo2.x + hi2.x) / 2, hi2.y);
         return kRstOk;
@@ -426,9 +504,7 @@ int rst_sweep_segment(AppState* state, RasterBitmap* b, RasterStamp** cache, std
         rect(lo1.x, (lo1.y + hi1.y) / 2, hi2.x, (lo2.y + hi2.y) / 2);
         return kRstOk;
     }
-    const RgmPx o1{lo1.x - rgm_stamp_first_col(s), lo1.y}, o2{lo2.x - rgm_stamp_first_col(s), lo2.y};
     const int cls = rgm_direction_class(cx - ax, cy - ay);
-    const int type = apt_type(aperture);
     if ((type == kRgmSquareType || type == kRgmRectType) && rgm_unrotated(aperture)) {
         // corresponding pixels of the left sides and of the top sides joined;
         // a rectangle moving up-right or down-left also needs its bottom
@@ -717,7 +793,7 @@ int rgm_draw_line(AppState* state, RasterBitmap* b, RasterStamp** cache, const I
 }  // namespace
 
 int rst_draw_item_one(AppState* state, RasterBitmap* b, RasterStamp** cache, Item* it, std::int32_t dx,
-                      std::int32_t dy, int polarity, Aperture* pen_aperture)
+                      std::int32_t dy, int polarity, Aperture* pen_aperture, bool ring_circles)
 {
     // a negative item takes the opposite polarity
     const int pol = (it->flags & 0x02) ? (polarity == 1 ? -1 : 1) : polarity;
@@ -736,6 +812,15 @@ int rst_draw_item_one(AppState* state, RasterBitmap* b, RasterStamp** cache, Ite
     }
     case kItemCircle: {
         const ItemCircle& c = it->u.circle;
+        if (ring_circles) {
+            // a drawn circle is a ring of its pen's width
+            Aperture* pen = pen_aperture ? pen_aperture
+                                         : apt_temp_round(rst_temp_apertures(state), it->width < 0 ? -it->width : it->width);
+            r = pen ? rst_draw_arc(state, b, cache, pol, DbPoint{c.cx + c.r, c.cy + 1}, DbPoint{c.cx + c.r, c.cy - 1},
+                                   DbPoint{c.cx, c.cy}, dx, dy, pen)
+                    : kRstNoMemory;
+            break;
+        }
         Aperture* disc = apt_temp_round(rst_temp_apertures(state), 2 * c.r);
         r = disc ? rst_flash(state, b, cache, c.cx + dx, c.cy + dy, disc, pol) : kRstNoMemory;
         break;

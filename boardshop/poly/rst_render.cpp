@@ -216,15 +216,19 @@ RasterPoly* rrd_prescan_current(AppState* state, ItemWalk* walk, std::int32_t pi
 }
 
 int rrd_prescan(AppState* state, LayerRec* layer, std::int32_t pixel, RasterPoly** out, long* count,
-                RrdWalkStart start)
+                RrdWalkStart start, long* items = nullptr)
 {
     *out = nullptr;
     *count = 0;
+    if (items)
+        *items = 0;
     ItemWalk* walk = nullptr;
     WalkDesc d{};
     RasterPoly** tail = out;
     int s = start(state, layer, &walk, &d);
     for (; s == kWalkDelivered; s = walk_items_next(state, walk, &d)) {
+        if (items)
+            ++*items;
         if ((d.kind & 0x3F) != kItemPoly || d.subtype != 0 || !walk_items_current(walk))
             continue;
         RasterPoly* poly = rrd_prescan_current(state, walk, pixel);
@@ -254,6 +258,13 @@ int rst_poly_prescan(AppState* state, LayerRec* layer, std::int32_t pixel, Raste
 int rst_poly_prescan_any(AppState* state, LayerRec* layer, std::int32_t pixel, RasterPoly** out, long* count)
 {
     return rrd_prescan(state, layer, pixel, out, count, walk_any_items_first);
+}
+
+int rst_poly_prescan_items(AppState* state, LayerRec* layer, std::int32_t pixel, RasterPoly** out, long* items,
+                           int panel)
+{
+    long polys = 0;
+    return rrd_prescan(state, layer, pixel, out, &polys, panel ? walk_items_first_panel : walk_items_first, items);
 }
 
 RasterPrescanGroup* rst_prescan_group_new()
@@ -314,6 +325,12 @@ int rst_draw_layer(AppState* state, RasterBitmap* b, LayerRec* layer, RasterStam
             return kRstNoMemory;
         }
     return s == kWalkNoMemory ? kRstNoMemory : result;
+}
+
+int rst_draw_walked_item(AppState* state, RasterBitmap* b, RasterStamp** cache, ItemWalk* walk, const WalkDesc& d,
+                         int polarity)
+{
+    return rrd_item(state, b, cache, walk, d, polarity);
 }
 
 int rst_render_layer(AppState* state, RasterBitmap* b, RasterStamp** cache, RasterPoly* prescan, LayerRec* layer)

@@ -64,7 +64,7 @@ int rst_work_draw_ref(AppState* state, RasterBitmap* b, ItemRef* ref)
         Aperture* pen = it->width < 0 ? apt_table_get(state->apertures, it->aperture) : nullptr;
         if (it->width < 0 && !pen)
             return 1;
-        r = rst_draw_item_one(state, b, &cache, it, 0, 0, 1, pen);
+        r = rst_draw_item_one(state, b, &cache, it, 0, 0, 1, pen, true);
     } else if (PadNode* pad = ref_pad(ref)) {
         Aperture* a = apt_table_get(state->apertures, pad->dcode);
         if (a)
@@ -145,7 +145,7 @@ int rst_work_draw_item(AppState* state, RasterBitmap* b, Item* item)
     Aperture* pen = item->width < 0 ? apt_table_get(state->apertures, item->aperture) : nullptr;
     if (item->width < 0 && !pen)
         return 1;
-    const int r = rst_draw_item_one(state, b, &cache, item, 0, 0, 1, pen);
+    const int r = rst_draw_item_one(state, b, &cache, item, 0, 0, 1, pen, true);
     rst_free_stamps(&cache);
     return r == kRstOk ? 1 : 0;
 }

@@ -151,7 +151,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         else
             EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 78);
+    EXPECT_EQ(named, 81);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -329,10 +329,24 @@ TEST_F(E2eDemo, PanelDesignReopensAndSavesTheSamePanel)
     const std::string want = panel(saved);
     ASSERT_FALSE(want.empty());
     EXPECT_EQ(panel(frame_test::read_file(again.file("again.pcb"))), want);
+    // saved again with the panel symbol placed: its rule, its instance and
+    // its definition come back and save the same panel block
+    const std::string with_symbol = frame_test::read_file(out("demo-panel-symbol.pcb"));
+    for (const char* part : {"*PE_SYMBOL 1\n", "PE_SYMBOLNAME DEMOSYM\n", "PE_SYMBOLPLACED 1\n", "*SYMBOL \"DEMOSYM\"\n"})
+        EXPECT_NE(with_symbol.find(part), std::string::npos) << part;
+    frame_test::write_file(again.file("symbol.pcb"), with_symbol);
+    frame_test::write_file(again.file("again.mac"), "setsaveasfile@ \"again2.pcb\"\nend\n");
+    ASSERT_EQ(e2e_run_program(again.path(), "/M again.mac symbol.pcb"), 0)
+        << frame_test::read_file(again.file("stderr.txt"));
+    const std::string want2 = panel(with_symbol);
+    ASSERT_FALSE(want2.empty());
+    EXPECT_EQ(panel(frame_test::read_file(again.file("again2.pcb"))), want2);
 }
 
 // gerbv reads the panel's Top without a word, and its picture holds the
-// board's Top four times: four times the dark blobs of top.gbr's picture.
+// board's Top once in each image's clearance (the dot vent kept 50 mil off
+// the images): as many dark blobs there as top.gbr's picture has; the
+// vent's dots add blobs around them.
 TEST_F(E2eDemo, PanelGerberHoldsTheBoardOncePerImage)
 {
     if (!e2e_picture_tools_present())
@@ -349,7 +363,39 @@ TEST_F(E2eDemo, PanelGerberHoldsTheBoardOncePerImage)
     };
     const int board = blobs("top.gbr", -0.5, -0.5, 6.0, 5.0);
     EXPECT_GT(board, 10);
-    EXPECT_EQ(blobs("panel-top.gbr", -0.5, -0.5, 13.0, 10.0), 4 * board);
+    // the four clearances (inches), a little inside their edges
+    const double images[4][2] = {{0.7054, 0.7413}, {6.05, 0.7413}, {0.7054, 4.55}, {6.05, 4.55}};
+    for (const auto& at : images)
+        EXPECT_EQ(blobs("panel-top.gbr", at[0] + 0.02, at[1] + 0.02, 5.2046, 3.6687), board) << at[0] << ' ' << at[1];
+    // 40-mil dots every 100 mil on every other 100-mil row outside them
+    EXPECT_GT(blobs("panel-top.gbr", -0.5, -0.5, 13.0, 10.0), 4 * board + 500);
+}
+
+// gerbv reads the Autofilm film without a word; the board's Top lies on it
+// once per cell of the film's 4 x 5 grid with its layers: the film's
+// picture has at least one dark blob for every blob of top.gbr's picture.
+TEST_F(E2eDemo, AutofilmFilmHoldsTheDisplayedLayersInItsCells)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    const std::string png = dir_->file("afilm1.png"), gerr = dir_->file("afilm1.err");
+    // the film box is centred on the origin: 24 x 20 inches (gerbv reads
+    // no origin written "-12.000000x-10.000000": a hundredth inside)
+    e2e_gerbv_png(out("afilm1.gbr"), png, gerr, 50, -11.99, -9.99, 24.0, 20.0);
+    EXPECT_EQ(frame_test::read_file(gerr), "");
+    // dark pixels in each of the film's 20 cells (6 x 4 in after the half-inch border)
+    int cells = 0;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 5; ++r) {
+            char crop[64];
+            std::snprintf(crop, sizeof crop, "%dx%d+%d+%d", 5 * 50, 3 * 50, (c * 23 * 50) / 4 + 50 + 25,
+                          1000 - ((r + 1) * 19 * 50) / 5 - 25 + 25);
+            const std::string mean = e2e_capture(std::string("'" KORVEL_MAGICK "' '") + png + "' -crop " + crop +
+                                                 " -colorspace Gray -format '%[fx:mean]' info:");
+            cells += std::atof(mean.c_str()) < 0.999;
+        }
+    EXPECT_GE(cells, 15) << "cells with data";
 }
 
 // A line as the C library's ctime writes a date: "Thu Dec 17 00:48:14 2026".
@@ -418,7 +464,8 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
                                  "fixture.job",        "plate-top-board.drl", "plate-top-grid.drl",
                                  "plate-bottom-board.drl", "plate-bottom-grid.drl", "panel-top.gbr",
                                  "top.fir", "composite.fir", "composite.c04", "composite.err", "top.ipc",
-                                 "composite.ipc", "demo-356a.ipc", "demo-testpt.ipc"};
+                                 "composite.ipc", "demo-356a.ipc", "demo-testpt.ipc",
+                                 "afilm1.gbr", "panel-symbol-top.gbr"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)

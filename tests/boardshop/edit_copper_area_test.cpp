@@ -205,6 +205,37 @@ print(u.area, u.length)
     }
 }
 
+TEST_F(CopperArea, APolygonWithAVoidCountsItsRingAndKeepsItsVertices)
+{
+    // an outline running clockwise, as a design file may hold it
+    const std::vector<DbPoint> outline = {
+        {0, 0}, {0, 500 * kCuMil}, {500 * kCuMil, 500 * kCuMil}, {500 * kCuMil, 0}};
+    polygon(top, outline);
+    Item* p = itm_first(dsn_item_list(state));
+    ASSERT_NE(p, nullptr);
+    ListHead* hole = vtx_list_new();
+    for (DbPoint q : {DbPoint{100 * kCuMil, 100 * kCuMil}, DbPoint{300 * kCuMil, 100 * kCuMil},
+                      DbPoint{300 * kCuMil, 300 * kCuMil}, DbPoint{100 * kCuMil, 300 * kCuMil},
+                      DbPoint{100 * kCuMil, 100 * kCuMil}})
+        vtx_append(hole, q.x, q.y, 0);
+    DrawAttr attr{top, -1, 0, 0};
+    ASSERT_NE(poly_add_from_vertices(state, itm_poly_void_list(p), hole, &attr, -1, 0), nullptr);
+    std::vector<DbPoint> before;
+    for (VertexNode* v = vtx_first(p->u.poly.vertices); v; v = vtx_next(v))
+        before.push_back(vtx_location(v));
+    const double got = measured(5 * kCuMil);
+    EXPECT_NEAR(got, 500.0 * 500 * kCuMil * kCuMil - 200.0 * 200 * kCuMil * kCuMil, 2800.0 * 5 * kCuMil * kCuMil / 2);
+    // counting draws the polygon; it does not turn it round
+    std::vector<DbPoint> after;
+    for (VertexNode* v = vtx_first(p->u.poly.vertices); v; v = vtx_next(v))
+        after.push_back(vtx_location(v));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].x, before[i].x) << i;
+        EXPECT_EQ(after[i].y, before[i].y) << i;
+    }
+}
+
 TEST_F(CopperArea, DarkCompositeWithAClearEntryCountsTheTilesLessThatCopper)
 {
     pad(top, 0, 0, kCuInchSquare);

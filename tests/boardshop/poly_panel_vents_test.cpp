@@ -238,6 +238,57 @@ print(box(0, 0, 10, 8).difference(box(1, 1, 3, 3).buffer(0.2, join_style=2)).are
     EXPECT_EQ(v->boundary, nullptr);
 }
 
+TEST_F(PanelVents, ADotVentWithItsSecondRowLeftAtItsDefaultsFillsItsFirstRow)
+{
+    panel_size(4 * kInch, 3 * kInch);
+    PanelVent* v = vent("Dots");
+    pnl_vent_set_pattern(v, 1);
+    // row 1 set as a macro sets it; row 2 as a new vent has it: enabled, size and step 0
+    v->dots[0] = VentDotLine{1, 1, 508000, 1270000, 0, -1};
+    v->dot_y_step = 1270000;
+    ASSERT_NE(lyr_find(state->lists[0], 0), nullptr);
+    ASSERT_EQ(pnl_vent_add_layer(state, v, 0), 1);
+    FillSettings fs{};
+    ASSERT_EQ(pnl_vent_fill_settings(v, state, nullptr, &fs), 1);
+    EXPECT_EQ(fs.word[kFwLineDcode + 1], 0) << "the zero-step row is not used";
+    EXPECT_EQ(v->dots[1].aperture, -1) << "and gets no aperture";
+    pnl_vent_forget_area(v);
+    ListHead* shown = pnl_vent_items(panel, v);
+    ASSERT_NE(itm_first(shown), nullptr);
+    ListHead* flashes = nullptr;
+    ASSERT_EQ(poly_fill_flashes(itm_first(shown), &flashes), 0);
+    ASSERT_NE(flashes, nullptr);
+    // every other 100-mil row across the 4 x 3 in panel: 40 dots a row, 15 rows
+    EXPECT_GE(flashes->count, 500);
+}
+
+TEST_F(PanelVents, AHatchVentWithLinesLeftAtTheirDefaultsHatchesWithItsFirstLine)
+{
+    panel_size(4 * kInch, 3 * kInch);
+    PanelVent* v = vent("Hatch");
+    pnl_vent_set_pattern(v, 2);
+    // line 1 as a macro sets it (10 mil every 100 mil at 45 degrees); lines 2
+    // and 3 as a new vent has them: enabled, width and spacing 0
+    v->hatch[0].width = 127000;
+    v->hatch[0].spacing = 1270000;
+    v->hatch[0].angle = 45.0;
+    ASSERT_NE(lyr_find(state->lists[0], 1), nullptr);
+    ASSERT_EQ(pnl_vent_add_layer(state, v, 1), 1);
+    FillSettings fs{};
+    ASSERT_EQ(pnl_vent_fill_settings(v, state, nullptr, &fs), 1);
+    EXPECT_NE(fs.word[kFwLineDcode], 0);
+    EXPECT_EQ(fs.word[kFwLineDcode + 1], 0) << "the zero-spacing lines are not used";
+    EXPECT_EQ(fs.word[kFwLineDcode + 2], 0);
+    pnl_vent_forget_area(v);
+    ListHead* shown = pnl_vent_items(panel, v);
+    ASSERT_NE(itm_first(shown), nullptr);
+    ListHead* strokes = itm_poly_fill_lines(itm_first(shown));
+    ASSERT_NE(strokes, nullptr);
+    // 45-degree lines 100 mil apart across a 4 x 3 in box: about 50
+    EXPECT_GE(strokes->count, 40);
+    EXPECT_LE(strokes->count, 80);
+}
+
 TEST_F(PanelVents, APartialFreeDotVentShowsNothingUntilItIsRendered)
 {
     panel_size(4 * kInch, 3 * kInch);

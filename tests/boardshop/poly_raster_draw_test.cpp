@@ -1,5 +1,6 @@
 // Single items, pads and references drawn into a bitmap: lines swept by
-// round, square and rectangular apertures in every direction class
+// round, square and rectangular apertures (upright and turned) in every
+// direction class
 // against the exact swept shape (the pixels well inside all set, those well
 // outside all clear, the dark area within a pixel's rim of the exact one);
 // one-vertex lines, polygons by subtype, aperture geometry polarity,
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,11 +29,13 @@
 #include "poly/raster_records.h"
 
 #include "design_fixture.h"
+#include "poly_test_util.h"
 
 namespace {
 
 constexpr std::int32_t kRdMil = 12700;
-constexpr int kRdSquare = 20, kRdRect = 21, kRdRound = 23;
+constexpr int kRdSquare = 20, kRdRect = 21, kRdRound = 23, kRdSquare30 = 24, kRdRect30 = 25, kRdRect105 = 26,
+              kRdRect60 = 27;
 
 // An aperture's footprint as the oracle sees it: a disc of radius r, or a
 // convex polygon given by its half-planes n.x <= d (n unit length).
@@ -100,8 +104,20 @@ protected:
         ASSERT_EQ(apt_table_set_from_params(state->apertures, kRdRect, 3, 16 * kRdMil, 6 * kRdMil, 0.0, nullptr,
                                             nullptr),
                   kRdRect);
-            ASSERT_EQ(apt_table_set_from_params(state->apertures, kRdRound, 1, 8 * kRdMil, 0, 0.0, nullptr, nullptr),
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, kRdRound, 1, 8 * kRdMil, 0, 0.0, nullptr, nullptr),
                   kRdRound);
+        // turned squares and rectangles (degrees anticlockwise)
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, kRdSquare30, 2, 10 * kRdMil, 0, 30.0, nullptr, nullptr),
+                  kRdSquare30);
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, kRdRect30, 3, 16 * kRdMil, 6 * kRdMil, 30.0, nullptr,
+                                            nullptr),
+                  kRdRect30);
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, kRdRect105, 3, 16 * kRdMil, 6 * kRdMil, 105.0, nullptr,
+                                            nullptr),
+                  kRdRect105);
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, kRdRect60, 3, 24 * kRdMil, 4 * kRdMil, 60.0, nullptr,
+                                            nullptr),
+                  kRdRect60);
     }
     void TearDown() override
     {
@@ -172,6 +188,10 @@ TEST_F(RasterDraw, LinesSweptInEveryDirectionCoverTheExactBandAndNoMore)
         {"round aperture 8", -1, kRdRound, round(8)},
         {"square 10", -1, kRdSquare, rd_box(5, 5, 0)},
         {"rectangle 16 x 6", -1, kRdRect, rd_box(8, 3, 0)},
+        {"square 10 turned 30", -1, kRdSquare30, rd_box(5, 5, 30)},
+        {"rectangle 16 x 6 turned 30", -1, kRdRect30, rd_box(8, 3, 30)},
+        {"rectangle 16 x 6 turned 105", -1, kRdRect105, rd_box(8, 3, 105)},
+        {"rectangle 24 x 4 turned 60", -1, kRdRect60, rd_box(12, 2, 60)},
     };
     // every direction class: the axes, the diagonals, steep and shallow both ways
     const double angles[] = {0, 90, 180, 270, 45, 135, 225, 315, 20, 70, 110, 160, 200, 250, 290, 340, 33, 237};
@@ -211,6 +231,54 @@ TEST_F(RasterDraw, LinesSweptInEveryDirectionCoverTheExactBandAndNoMore)
             // within a pixel's rim of the exact areas
             EXPECT_NEAR(double(rst_count(b)), exact / 4.0, rd_sweep_rim(c.shape, bx - ax, by - ay));
         }
+    }
+}
+
+TEST_F(RasterDraw, TurnedBoxesSweepTheAreaOfShapelysHullOfBothPlacements)
+{
+    struct Turned {
+        int dcode;
+        double hw, hh, deg;  // mils, degrees anticlockwise
+    };
+    const Turned boxes[] = {{kRdSquare30, 5, 5, 30}, {kRdRect30, 8, 3, 30}, {kRdRect105, 8, 3, 105},
+                            {kRdRect60, 12, 2, 60}};
+    const double angles[] = {0, 90, 45, 135, 20, 70, 110, 160, 200, 250, 290, 340, 33, 237};
+    const double len = 60;
+    std::ostringstream input;
+    std::vector<long> dark;
+    for (const Turned& t : boxes)
+        for (double deg : angles) {
+            bitmap(101);
+            const double a = deg * M_PI / 180;
+            const std::int32_t x1 = std::int32_t(std::lround(-len / 2 * std::cos(a) * kRdMil));
+            const std::int32_t y1 = std::int32_t(std::lround(-len / 2 * std::sin(a) * kRdMil));
+            Item* it = line({{x1, y1}, {-x1, -y1}}, -1, t.dcode);
+            ASSERT_NE(it, nullptr);
+            RasterStamp* cache = nullptr;
+            ASSERT_EQ(rst_draw_item(state, it, b, 0, 0, &cache, 1), 1);
+            rst_free_stamps(&cache);
+            dark.push_back(rst_count(b));
+            input << t.hw << ' ' << t.hh << ' ' << t.deg << ' ' << double(x1) / kRdMil << ' ' << double(y1) / kRdMil
+                  << ' ' << -double(x1) / kRdMil << ' ' << -double(y1) / kRdMil << '\n';
+        }
+    // the exact swept shape: the hull of the box placed at both ends
+    const std::vector<double> exact = poly_test::oracle(R"(import sys
+from shapely.geometry import MultiPolygon, box
+from shapely import affinity
+for line in open(sys.argv[1]):
+    hw, hh, deg, ax, ay, bx, by = map(float, line.split())
+    r = affinity.rotate(box(-hw, -hh, hw, hh), deg, origin=(0, 0))
+    u = MultiPolygon([affinity.translate(r, ax, ay), affinity.translate(r, bx, by)]).convex_hull
+    print(u.area, u.length)
+)",
+                                                        input.str());
+    if (exact.size() != 2 * dark.size())
+        GTEST_SKIP() << "python3 with shapely is needed for the hull oracle";
+    for (std::size_t i = 0; i < dark.size(); ++i) {
+        SCOPED_TRACE("box " + std::to_string(i / std::size(angles)) + " at " +
+                     std::to_string(int(angles[i % std::size(angles)])));
+        // within half a pixel of the exact boundary, all the way round
+        EXPECT_NEAR(double(dark[i]), exact[2 * i], exact[2 * i + 1] / 2 + 4);
     }
 }
 
@@ -291,6 +359,42 @@ TEST_F(RasterDraw, ANegativeItemOfApertureGeometryClearsPixels)
     EXPECT_EQ(rst_pixel_test(b, px(0), py(0)), 0);
     EXPECT_EQ(rst_pixel_test(b, px(7 * kRdMil), py(0)), 1);
     EXPECT_EQ(rst_count(b), 21 * 21 - 7 * 7);
+    itm_list_free(geo);
+}
+
+TEST_F(RasterDraw, ADrawnCircleIsARingOfItsPenAndACircleOfApertureGeometryADisc)
+{
+    bitmap(61);
+    // a design circle of radius 20 mil, 4 mil wide: a ring, its centre clear
+    DrawAttr pen{top, -1, 0x80, 4 * kRdMil};
+    Item* ring = itm_add_circle(state, items, 0, 0, 20 * kRdMil, &pen, nullptr, 0);
+    ASSERT_NE(ring, nullptr);
+    ASSERT_EQ(rst_work_draw_item(state, b, ring), 1);
+    EXPECT_EQ(rst_pixel_test(b, px(0), py(0)), 0);
+    EXPECT_EQ(rst_pixel_test(b, px(10 * kRdMil), py(0)), 0);
+    for (DbPoint on : {DbPoint{20 * kRdMil, 0}, DbPoint{0, 20 * kRdMil}, DbPoint{-20 * kRdMil, 0},
+                       DbPoint{0, -20 * kRdMil}})
+        EXPECT_EQ(rst_pixel_test(b, px(on.x), py(on.y)), 1);
+    EXPECT_NEAR(double(rst_count(b)), 2 * M_PI * 20 * 4, 2 * 2 * M_PI * 20);
+    rst_clear_bitmap(b);
+    // with its D-code's aperture (negative width): a ring of that aperture's width
+    DrawAttr dcode{top, kRdRound, 0x80, -1};
+    Item* ring8 = itm_add_circle(state, items, 0, 0, 20 * kRdMil, &dcode, nullptr, 0);
+    ASSERT_NE(ring8, nullptr);
+    ASSERT_EQ(rst_work_draw_item(state, b, ring8), 1);
+    EXPECT_EQ(rst_pixel_test(b, px(0), py(0)), 0);
+    EXPECT_EQ(rst_pixel_test(b, px(23 * kRdMil), py(0)), 1);
+    EXPECT_NEAR(double(rst_count(b)), 2 * M_PI * 20 * 8, 2 * 2 * M_PI * 20);
+    rst_clear_bitmap(b);
+    // the same circle in an aperture's outline geometry is a filled disc
+    ListHead* geo = lst_new_counted();
+    DrawAttr solid{top, -1, 0, 0};
+    ASSERT_NE(itm_add_circle(state, geo, 0, 0, 20 * kRdMil, &solid, nullptr, 0), nullptr);
+    RasterStamp* cache = nullptr;
+    ASSERT_EQ(rst_draw_geometry(state, b, &cache, 0, 0, geo, 1), 0);
+    rst_free_stamps(&cache);
+    EXPECT_EQ(rst_pixel_test(b, px(0), py(0)), 1);
+    EXPECT_NEAR(double(rst_count(b)), M_PI * 20 * 20, 2 * M_PI * 20);
     itm_list_free(geo);
 }
 

@@ -141,7 +141,7 @@ int cu_layer_count(CopperRun* run, LayerRec* layer, bool panel, long long* count
 {
     AppState* app = run->app;
     *count = 0;
-    RasterStamp* stamps = nullptr;
+    RasterPoly* stamps = nullptr;
     long items = 0;
     int r = panel ? rst_panel_stamps(app, layer, run->req->resolution, &stamps, &items)
                   : rst_layer_stamps(app, layer, run->req->resolution, &stamps, &items);
