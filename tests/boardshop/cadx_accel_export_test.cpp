@@ -282,7 +282,15 @@ TEST_F(AccelExport, PlacementsAndDefinitionsByDeviceName)
 {
     part("u1", "7400", 1000 * kAxMil, 1000 * kAxMil, 0.0, 0);
     Component* u2 = part("U2", "7402", 2000 * kAxMil, 1000 * kAxMil, 90.0, 2);
-    part("U3", "", 3000 * kAxMil, 1000 * kAxMil, 0.0, 0);
+    Component* u3 = part("U3", "", 3000 * kAxMil, 1000 * kAxMil, 0.0, 0);
+    // U3's pin 2 has a square pad of its own
+    const int square = apt_table_find_or_add_shape(state->apertures, kAptSquare, 70 * kAxMil, 70 * kAxMil, 0.0,
+                                                   nullptr, nullptr);
+    Padstack* other = pst_nth(state->padstack_tables[0], 1);
+    pst_set_layer_dcode(other, top_, square);
+    pst_set_layer_dcode(other, bottom_, square);
+    other->in_use = 1;
+    pin_set_padstack(cad_pin_by_name(u3->pins, "2"), other);
     // U2's reference designator and device name as texts about the placement
     TextStyle style = state->settings->text_style;
     style.height = 50 * kAxMil;
@@ -310,11 +318,13 @@ TEST_F(AccelExport, PlacementsAndDefinitionsByDeviceName)
     EXPECT_TRUE(ax_has(text, "(REFDESPREFIX \"U\")")) << text;
     EXPECT_TRUE(ax_has(text, "    (COMPPIN \"A3\" (PARTNUM 1) (SYMPINNUM 0) (GATEEQ 0) (PINEQ 0))\n")) << text;
     EXPECT_TRUE(ax_has(text, "        (PADNUM 3) (COMPPINREF \"A3\")\n")) << text;
-    // the flipped and turned part has pads of its own: a second pattern
+    // the flipped and turned part's pads read as the footprint's own in its
+    // frame: it is placed with the one pattern; the part with a pad of its
+    // own has a second pattern
     EXPECT_EQ(ax_count(text, "(PATTERNDEF "), 2) << text;
-    EXPECT_TRUE(ax_has(text, "  (PATTERNDEF \"DIP_1\"\n    (ORIGINALNAME \"DIP\")\n")) << text;
-    EXPECT_TRUE(ax_has(text, "(PATTERN (PATTERNREF \"DIP_1\") (REFDESREF \"U2\")")) << text;
-    EXPECT_TRUE(ax_has(text, "(PATTERN (PATTERNREF \"DIP\") (REFDESREF \"U3\")")) << text;
+    EXPECT_TRUE(ax_has(text, "  (PATTERNDEF \"DIP_2\"\n    (ORIGINALNAME \"DIP\")\n")) << text;
+    EXPECT_TRUE(ax_has(text, "(PATTERN (PATTERNREF \"DIP\") (REFDESREF \"U2\")")) << text;
+    EXPECT_TRUE(ax_has(text, "(PATTERN (PATTERNREF \"DIP_2\") (REFDESREF \"U3\")")) << text;
     // side 2 turned by 90: 270 and flipped; the reference designator in upper case
     const std::size_t at_u2 = text.find("(REFDESREF \"U2\")");
     EXPECT_EQ(text.substr(text.find(')', text.find("(PT ", at_u2)) + 1, 35), " (ROTATION 270.0) (ISFLIPPED TRUE)\n") << text;
