@@ -87,6 +87,8 @@ int accelx_write(AppState* app, const char* path, int accel, std::FILE* out)
         return 2;
     }
     accelx_upper_refdes();
+    if (int status = accel_merge_variants(app))
+        return status;
     g_accelx.pad_number = 1;
     if (int status = accel_write_pads_vias(app, 4, pads.file))
         return status;

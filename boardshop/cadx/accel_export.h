@@ -126,6 +126,11 @@ const char* accel_text_style_name(AppState* app, Item* item);
 int accel_via_style_able(AppState* app, const CadPadstackRecord* record);
 
 // ---- library definitions ----
+// Joins the variants of a footprint whose patterns would be written alike
+// (the pad styles of a turned or flipped component's pins are written in the
+// footprint's frame): their components are placed with one pattern, turned
+// and flipped by their placements. 0, or 2 out of memory.
+int accel_merge_variants(AppState* app);
 // "P:Pad_%d" with the record's number, in one buffer the next call reuses.
 const char* accel_pad_style_name(const CadPadstackRecord* record);
 int accel_write_pad_styles(AppState* app, int indent, std::FILE* out);

@@ -3,10 +3,13 @@
 // export text style), pattern definitions (one per footprint variant) and
 // component definitions (one per device name of a footprint).
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <new>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -103,6 +106,69 @@ int accelxl_pattern(CadExportShape* shape, int indent, std::FILE* contents, std:
     return 0;
 }
 
+// A record's pad style as the file would hold it, its name left out; empty
+// when it cannot be written. A flipped component's record holds the board's
+// layers (each looked up on its mirror partner): `flipped` writes it on the
+// footprint's layers, as its pattern is read before the flip.
+std::string accelxl_style_text(AppState* app, const CadPadstackRecord* record, bool flipped)
+{
+    CadPadstackRecord own = *record;
+    std::vector<CadPadEntry> entries;
+    if (flipped) {
+        for (const CadPadEntry* e = record->pads; e; e = e->next)
+            entries.push_back(CadPadEntry{e->child, e->layer ? lyr_partner(e->layer) : nullptr, nullptr});
+        for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+            entries[i].next = &entries[i + 1];
+        own.pads = entries.empty() ? nullptr : &entries[0];
+    }
+    std::FILE* scratch = std::tmpfile();
+    if (!scratch)
+        return {};
+    std::string text;
+    if (accel_write_style_def(app, &own, 0, "", kAoPadstyledef, kAoPadshape, kAoPadshapetype, scratch) == 0) {
+        std::rewind(scratch);
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, scratch)) > 0;)
+            text.append(buffer, n);
+    }
+    std::fclose(scratch);
+    return text;
+}
+
+bool accelxl_flipped(const CadExportVariant* v)
+{
+    return v->components && v->components->component && cmp_mirror(v->components->component) != 0;
+}
+
+using AccelxlTexts = std::map<std::pair<const CadPadstackRecord*, bool>, std::string>;
+
+// Two variants read alike: pads at the same points whose styles are written
+// alike on the footprint's layers.
+bool accelxl_variants_alike(AppState* app, const CadExportVariant* a, const CadExportVariant* b, AccelxlTexts& texts)
+{
+    auto text_of = [&](const CadPadstackRecord* r, bool flipped) -> const std::string& {
+        const auto key = std::make_pair(r, flipped);
+        auto found = texts.find(key);
+        if (found == texts.end())
+            found = texts.emplace(key, accelxl_style_text(app, r, flipped)).first;
+        return found->second;
+    };
+    const bool fa = accelxl_flipped(a), fb = accelxl_flipped(b);
+    const CadPinEntry* p = a->pins;
+    const CadPinEntry* q = b->pins;
+    for (; p && q; p = p->next, q = q->next) {
+        if (p->x != q->x || p->y != q->y || p->code1 != q->code1 || p->code2 != q->code2 ||
+            p->list_flag != q->list_flag)
+            return false;
+        if (p->record == q->record && fa == fb)
+            continue;
+        const std::string& pt = text_of(p->record, fa);
+        if (pt.empty() || pt != text_of(q->record, fb))
+            return false;
+    }
+    return !p && !q;
+}
+
 }  // namespace
 
 const char* accel_pad_style_name(const CadPadstackRecord* record)
@@ -110,6 +176,56 @@ const char* accel_pad_style_name(const CadPadstackRecord* record)
     static char name[32];
     str_format(name, sizeof name, "P:Pad_%d", record ? record->number : 0);
     return name;
+}
+
+int accel_merge_variants(AppState* app)
+{
+    CadExportContext* ctx = cad_export_current();
+    AccelxlTexts texts;
+    try {
+        for (CadExportShape* shape = ctx ? ctx->shapes : nullptr; shape; shape = shape->next) {
+            // oldest first: a later variant joins the first one it reads like
+            std::vector<CadExportVariant*> order;
+            for (CadExportVariant* v = shape->variants; v; v = v->next)
+                order.insert(order.begin(), v);
+            std::vector<CadExportVariant*> kept;
+            for (CadExportVariant* v : order) {
+                // a pattern on the footprint's layers is kept: the first
+                // unflipped variant that reads alike takes the others in
+                CadExportVariant* into = nullptr;
+                for (CadExportVariant* k : kept)
+                    if (!into && !accelxl_flipped(k) && accelxl_variants_alike(app, k, v, texts))
+                        into = k;
+                if (!into) {
+                    kept.push_back(v);
+                    continue;
+                }
+                // its components, newer than the kept ones', go in front
+                CadComponentRecord* last = v->components;
+                while (last && last->next)
+                    last = last->next;
+                if (last) {
+                    last->next = into->components;
+                    into->components = v->components;
+                }
+                v->components = nullptr;
+                CadExportVariant** link = &shape->variants;
+                while (*link != v)
+                    link = &(*link)->next;
+                *link = v->next;
+                for (CadPinEntry* e = v->pins; e;) {
+                    CadPinEntry* next = e->next;
+                    mem_free(e, sizeof *e);
+                    e = next;
+                }
+                mem_free(v, sizeof *v);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        accel_message(kAccelExportModule, 3, kSeverityNoMemory);
+        return 2;
+    }
+    return 0;
 }
 
 int accel_write_pad_styles(AppState* app, int indent, std::FILE* out)

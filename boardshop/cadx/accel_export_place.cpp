@@ -64,7 +64,9 @@ int accelxp_pad(AppState* app, PadNode* pad, NetRec* net, int indent, std::FILE*
     pad_highlight(pad);
     if (!pad->layer || !accelxp_exported_type(pad->layer->type))
         return 0;
-    CadViaRecord* record = cad_pad_via_record(pad, net, &g_accelx.pad_number);
+    // its own pad only: the other layers' pads and the hole there belong to
+    // the pin or via they were taken for, or are written as pads themselves
+    CadViaRecord* record = cad_pad_record(pad, &g_accelx.pad_number);
     if (!record || !record->record) {
         accel_message(kAccelExportModule, 3, kSeverityNoMemory);
         return 2;

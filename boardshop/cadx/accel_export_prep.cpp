@@ -16,7 +16,7 @@ AccelExport g_accelx{};
 
 namespace {
 
-constexpr int kAccelxTop = 0, kAccelxNegPlane = 2, kAccelxBottom = 3, kAccelxPosPlane = 14;
+constexpr int kAccelxTop = 0, kAccelxNegPlane = 2, kAccelxBottom = 3, kAccelxGraphic = 4, kAccelxPosPlane = 14;
 constexpr int kAccelxLongestName = 10;
 constexpr int kAccelxFirstInner = 12;  // numbers of the layers of blind and buried spans
 
@@ -58,6 +58,25 @@ int accelx_add_set(LayerSet* set, LayerRec* except, int* number)
             return 2;
     }
     return 0;
+}
+
+// The Graphic layer an import made of a fixed entry that has no layer of
+// its own here (its name without blanks, "TopPaste" for "Top Paste"), so
+// that a design read from such a file writes the entry again instead of
+// adding the layer beside it; null when there is none.
+LayerRec* accelx_read_fixed_layer(ListHead* layers, const char* entry)
+{
+    char name[24];
+    int n = 0;
+    for (const char* c = entry; *c && n < int(sizeof name) - 1; ++c)
+        if (*c != ' ')
+            name[n++] = *c;
+    name[n] = '\0';
+    for (auto* layer = static_cast<LayerRec*>(layers ? layers->first : nullptr); layer; layer = layer->next)
+        if (layer->type == kAccelxGraphic && std::strcmp(layer->name, name) == 0 &&
+            !cad_export_layer_find(g_accelx.layers, layer))
+            return layer;
+    return nullptr;
 }
 
 // ((v - 1) / step + 1) * step: the value rounded up to whole steps
@@ -107,6 +126,8 @@ int accel_number_layers(AppState* app)
     };
     for (const auto& row : fixed) {
         LayerRec* layer = row.type == kAccelxBottom ? bottom : row.type >= 0 ? lyr_find_type(layers, row.type) : nullptr;
+        if (row.type < 0)
+            layer = accelx_read_fixed_layer(layers, row.name);
         if (layer && cad_export_layer_find(g_accelx.layers, layer))
             layer = nullptr;
         if (accelx_add(row.name, row.number, layer, row.type == kAccelxBottom ? kAkSignal : kAkNonsignal))

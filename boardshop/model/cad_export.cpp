@@ -683,4 +683,22 @@ CadViaRecord* cad_pad_via_record(PadNode* pad, NetRec* net, std::int32_t* counte
     return cadex_via_from(nullptr, record, counter);
 }
 
-
+CadViaRecord* cad_pad_record(PadNode* pad, std::int32_t* counter)
+{
+    CadExportContext* ctx = g_cadex_context;
+    if (!ctx || !pad || !pad->layer)
+        return nullptr;
+    CadPadstackRecord* record = cadex_record_new();
+    if (!record)
+        return nullptr;
+    CadDcodeChild* child = cad_export_dcode_child(ctx->app, pad->dcode, 0, 0);
+    auto* entry = child ? static_cast<CadPadEntry*>(mem_alloc(sizeof(CadPadEntry))) : nullptr;
+    if (!entry) {
+        cadex_record_free(record);
+        return nullptr;
+    }
+    *entry = CadPadEntry{child, pad->layer, nullptr};
+    record->pads = entry;
+    record->pad_count = 1;
+    return cadex_via_from(nullptr, record, counter);
+}

@@ -3049,6 +3049,9 @@ CadComponentRecord* cad_export_component_record(Component* component, CadExportS
 CadViaRecord* cad_via_record(Via* via, std::int32_t* counter);
 const char* cad_via_name(Via* via, std::int32_t* counter);
 CadViaRecord* cad_pad_via_record(PadNode* pad, NetRec* net, std::int32_t* counter);
+// The record of a one-layer padstack of a loose pad's D-code on its layer
+// (no other layer's pads, no drill), found or added among the via records.
+CadViaRecord* cad_pad_record(PadNode* pad, std::int32_t* counter);
 std::int32_t cad_padstack_drill_size(AppState* app, Padstack* padstack);
 // ---- CAD export name tables and writer services ----
 struct CadLayerName {

@@ -276,13 +276,57 @@ TEST_F(AccelExport, FreePadsAreViasWhenTheirShapesAllowIt)
         << text;
 }
 
+// A loose pad on a via's own layer is a free pad of its own: its style holds
+// only its layer, not the mask pad there that the via's style took nor a
+// hole, so it reads back as that pad and not as a second via.
+TEST_F(AccelExport, FreePadOnAViasLayerHoldsItsOwnLayerOnly)
+{
+    const int octagon = apt_table_find_or_add_shape(state->apertures, kAptOctagon, 80 * kAxMil, 80 * kAxMil, 0.0,
+                                                    nullptr, nullptr);
+    const int mask = apt_table_find_or_add_shape(state->apertures, kAptRound, 70 * kAxMil, 70 * kAxMil, 0.0,
+                                                 nullptr, nullptr);
+    ASSERT_GE(octagon, 0);
+    ASSERT_GE(mask, 0);
+    LayerRec* mask_top = layer(2, 11, "MaskTop");
+    int flag = 0;
+    ListHead* pads = pad_list_of_editor(state, &flag);
+    ASSERT_NE(via_create(state, dsn_via_list(state), 1000 * kAxMil, 1000 * kAxMil, through(), nullptr), nullptr);
+    // both in the layers' pad index, where the export looks for them
+    ASSERT_NE(pad_create(state, pads, 1000 * kAxMil, 1000 * kAxMil, top_, octagon, nullptr, 1), nullptr);
+    ASSERT_NE(pad_create(state, pads, 1000 * kAxMil, 1000 * kAxMil, mask_top, mask, nullptr, 1), nullptr);
+
+    const std::string text = exported();
+    EXPECT_EQ(ax_checked(path("board.pcb")), "OK\n");
+    // the mask pad is the via's: written once, in its style
+    EXPECT_EQ(ax_count(text, "(LAYERNUMREF 4) (VIASHAPETYPE ELLIPSE) (SHAPEWIDTH 70)"), 1) << text;
+    EXPECT_EQ(ax_count(text, "(LAYERNUMREF 4) (PADSHAPETYPE ELLIPSE) (SHAPEWIDTH 70)"), 0) << text;
+    EXPECT_EQ(ax_count(text, "(PAD (PADNUM "), 1) << text;
+    const std::size_t ref = text.find("(PADSTYLEREF \"P:Pad_", text.find("(PAD (PADNUM "));
+    ASSERT_NE(ref, std::string::npos);
+    const std::string style = text.substr(ref + 14, text.find('"', ref + 15) - ref - 14);
+    const std::size_t def = text.find("  (PADSTYLEDEF \"" + style + "\"\n");
+    ASSERT_NE(def, std::string::npos) << style;
+    const std::string body = text.substr(def, text.find("\n  )\n", def) - def);
+    EXPECT_TRUE(ax_has(body, "(HOLEDIAM 0)")) << body;
+    EXPECT_TRUE(ax_has(body, "(PADSHAPE (LAYERNUMREF 1) (PADSHAPETYPE POLYGON)")) << body;
+    EXPECT_FALSE(ax_has(body, "(LAYERNUMREF 4)")) << body;
+}
+
 // ---- placements and component definitions ----
 
 TEST_F(AccelExport, PlacementsAndDefinitionsByDeviceName)
 {
     part("u1", "7400", 1000 * kAxMil, 1000 * kAxMil, 0.0, 0);
     Component* u2 = part("U2", "7402", 2000 * kAxMil, 1000 * kAxMil, 90.0, 2);
-    part("U3", "", 3000 * kAxMil, 1000 * kAxMil, 0.0, 0);
+    Component* u3 = part("U3", "", 3000 * kAxMil, 1000 * kAxMil, 0.0, 0);
+    // U3's pin 2 has a square pad of its own
+    const int square = apt_table_find_or_add_shape(state->apertures, kAptSquare, 70 * kAxMil, 70 * kAxMil, 0.0,
+                                                   nullptr, nullptr);
+    Padstack* other = pst_nth(state->padstack_tables[0], 1);
+    pst_set_layer_dcode(other, top_, square);
+    pst_set_layer_dcode(other, bottom_, square);
+    other->in_use = 1;
+    pin_set_padstack(cad_pin_by_name(u3->pins, "2"), other);
     // U2's reference designator and device name as texts about the placement
     TextStyle style = state->settings->text_style;
     style.height = 50 * kAxMil;
@@ -310,11 +354,13 @@ TEST_F(AccelExport, PlacementsAndDefinitionsByDeviceName)
     EXPECT_TRUE(ax_has(text, "(REFDESPREFIX \"U\")")) << text;
     EXPECT_TRUE(ax_has(text, "    (COMPPIN \"A3\" (PARTNUM 1) (SYMPINNUM 0) (GATEEQ 0) (PINEQ 0))\n")) << text;
     EXPECT_TRUE(ax_has(text, "        (PADNUM 3) (COMPPINREF \"A3\")\n")) << text;
-    // the flipped and turned part has pads of its own: a second pattern
+    // the flipped and turned part's pads read as the footprint's own in its
+    // frame: it is placed with the one pattern; the part with a pad of its
+    // own has a second pattern
     EXPECT_EQ(ax_count(text, "(PATTERNDEF "), 2) << text;
-    EXPECT_TRUE(ax_has(text, "  (PATTERNDEF \"DIP_1\"\n    (ORIGINALNAME \"DIP\")\n")) << text;
-    EXPECT_TRUE(ax_has(text, "(PATTERN (PATTERNREF \"DIP_1\") (REFDESREF \"U2\")")) << text;
-    EXPECT_TRUE(ax_has(text, "(PATTERN (PATTERNREF \"DIP\") (REFDESREF \"U3\")")) << text;
+    EXPECT_TRUE(ax_has(text, "  (PATTERNDEF \"DIP_2\"\n    (ORIGINALNAME \"DIP\")\n")) << text;
+    EXPECT_TRUE(ax_has(text, "(PATTERN (PATTERNREF \"DIP\") (REFDESREF \"U2\")")) << text;
+    EXPECT_TRUE(ax_has(text, "(PATTERN (PATTERNREF \"DIP_2\") (REFDESREF \"U3\")")) << text;
     // side 2 turned by 90: 270 and flipped; the reference designator in upper case
     const std::size_t at_u2 = text.find("(REFDESREF \"U2\")");
     EXPECT_EQ(text.substr(text.find(')', text.find("(PT ", at_u2)) + 1, 35), " (ROTATION 270.0) (ISFLIPPED TRUE)\n") << text;

@@ -1,141 +1,26 @@
 // ACCEL ASCII round trip: the sample board exported and read back into an
 // empty design keeps its nets (member sets), placements (also of a part
-// flipped to the bottom) and per-layer pad
-// shapes (mask pads folded into the pins' styles included); a second export
-// of what was read holds the same nets and component instances, and the
-// first's layer definitions beside the layers the import made of the fixed
-// paste and assembly entries.
-#include <cmath>
+// turned and flipped to the bottom), per-layer pad shapes (mask pads folded
+// into the pins' styles included), vias and free pads; a second export of
+// what was read holds the same nets, component instances and layer
+// definitions, and reads back as the same design.
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
-#include "aperture/aperture.h"
-#include "aperture/apt_shape.h"
+#include "accel_board_view.h"
 #include "cadx/cadx.h"
-#include "checks/checks.h"
-#include "checks/net_records.h"
-#include "design/design.h"
 #include "design_fixture.h"
 #include "frame_test_util.h"
-#include "model/model.h"
-#include "model/records.h"
 #include "plat/testdriver.h"
-#include "tools/tools.h"
 
 namespace {
 
-// What the round trip keeps, each part as sorted readable lines so that a
-// difference shows as the lines that differ.
-struct BoardView {
-    std::map<std::string, std::set<std::string>> nets;  // net name -> "REFDES-PIN"
-    std::set<std::string> placements;                   // refdes x y rotation side
-    std::set<std::string> pads;                         // refdes-pin layer: type w x h
-};
-
-// One pad as the exchange sees it: the layer by its type (the file renames
-// layers), the shape type and its extent with a quarter turn taken into the
-// sizes. A custom, donut or square-donut aperture travels as a target of its
-// X size, so the sample's are compared as such.
-std::string rt_pad_line(AppState* state, const std::string& pin, LayerRec* layer, int dcode, bool as_written)
-{
-    Aperture* a = apt_table_get(state->apertures, dcode);
-    std::ostringstream line;
-    line << pin << " layer type " << lyr_type(layer) << ": ";
-    if (!a)
-        return line.str() + "none";
-    int type = apt_table_entry_type(state->apertures, dcode);
-    std::int32_t w = apt_size_x(a), h = apt_size_y(a);
-    double turn = std::fmod(apt_rotation(a), 180.0);
-    if (as_written && (type == kAptCustom || type == kAptDonut || type == kAptDonutSquare)) {
-        type = kAptTarget;
-        h = w;
-        turn = 0.0;
-    }
-    if (std::fabs(turn - 90.0) < 0.001) {
-        std::swap(w, h);
-        turn = 0.0;
-    }
-    if (w == h && (type == kAptRound || type == kAptTarget))
-        turn = 0.0;
-    line << type << " " << w << " x " << h << " turned " << turn;
-    return line.str();
-}
-
-// A loose pad on the layer at the point, as the export folds it into the
-// pad style of the pin there.
-PadNode* rt_loose_pad(AppState* state, LayerRec* layer, DbPoint at)
-{
-    constexpr std::int32_t kSame = 10;  // database units; the file rounds to its digits
-    auto near = [&](ListHead* pads) -> PadNode* {
-        for (auto* p = static_cast<PadNode*>(pads ? pads->first : nullptr); p; p = p->next)
-            if (p->layer == layer && p->dcode >= 0 && std::abs(p->x - at.x) <= kSame && std::abs(p->y - at.y) <= kSame)
-                return p;
-        return nullptr;
-    };
-    if (PadNode* p = near(design_pads(state)))
-        return p;
-    for (auto* net = static_cast<NetRec*>(net_list(state)->first); net; net = net->next)
-        if (PadNode* p = near(net_pads(net)))
-            return p;
-    return nullptr;
-}
-
-// `as_written`: the sample, whose origin the file shifts and whose apertures
-// some take the form the file can hold.
-BoardView rt_view(AppState* state, DbPoint origin, bool as_written)
-{
-    BoardView view;
-    for (auto* c = static_cast<Component*>(dsn_component_list(state)->first); c; c = c->next) {
-        const std::string refdes = c->refdes ? c->refdes : "";
-        std::ostringstream placement;
-        // side: 0 top; a mirrored component (either mirror code) is on the bottom
-        placement << refdes << " at " << c->x - origin.x << " " << c->y - origin.y << " rot " << c->rotation
-                  << " side " << (c->mirror != 0 ? "bottom" : "top");
-        view.placements.insert(placement.str());
-        for (auto* p = static_cast<CompPin*>(c->pins ? c->pins->first : nullptr); p; p = p->next) {
-            const std::string pin = refdes + "-" + p->name;
-            if (p->net)
-                view.nets[p->net->name].insert(pin);
-            const DbPoint at = cmp_place_point(c, DbPoint{p->x, p->y});
-            for (auto* l = static_cast<LayerRec*>(state->current_list->first); l; l = l->next) {
-                int dcode = -1;
-                if (p->kind == 2 && p->padstack)
-                    dcode = pst_dcode_of_layer(p->padstack, l);
-                else if (p->kind == 1 && l == pin_smt_layer(state, c, p))
-                    dcode = p->smt_dcode;
-                if (dcode < 0)
-                    if (PadNode* loose = rt_loose_pad(state, l, at))
-                        dcode = loose->dcode;
-                if (dcode >= 0)
-                    view.pads.insert(rt_pad_line(state, pin, l, dcode, as_written));
-            }
-        }
-    }
-    return view;
-}
-
-std::string rt_lines(const std::set<std::string>& lines)
-{
-    std::string out;
-    for (const auto& line : lines)
-        out += line + "\n";
-    return out;
-}
-
-std::string rt_nets(const BoardView& view)
-{
-    std::string out;
-    for (const auto& [name, members] : view.nets)
-        out += name + ": " + rt_lines(members);
-    return out;
-}
+using accel_view::BoardView;
 
 // The blocks of a file's text that open with `word`: the word's line to its
 // closing parenthesis at the same indent.
@@ -151,26 +36,6 @@ std::set<std::string> rt_blocks(const std::string& text, const std::string& word
             blocks.insert(text.substr(at, end - at));
     }
     return blocks;
-}
-
-// A layer definition as name and type; the number too for the fixed entries
-// 1 to 11 (the design's other layers follow them in the design's order).
-std::set<std::string> rt_layer_defs(const std::string& text)
-{
-    std::set<std::string> defs;
-    for (const std::string& block : rt_blocks(text, "LAYERDEF")) {
-        const std::size_t name_end = block.find('"', 11);
-        const std::size_t num = block.find("(LAYERNUM ");
-        const std::size_t type = block.find("(LAYERTYPE ");
-        if (name_end == std::string::npos || num == std::string::npos || type == std::string::npos)
-            continue;
-        const int number = std::atoi(block.c_str() + num + 10);
-        std::string def = block.substr(11, name_end - 11) + " " + block.substr(type + 11, block.find(')', type) - type - 11);
-        if (number <= 11)
-            def += " number " + std::to_string(number);
-        defs.insert(def);
-    }
-    return defs;
 }
 
 std::string rt_joined(const std::set<std::string>& blocks)
@@ -191,43 +56,63 @@ protected:
         ASSERT_EQ(dsn_read(state, 0, f), 1);
         std::fclose(f);
     }
-    // Exports the open design, reads the file back into an empty design and
-    // compares the two; the file's path.
-    std::string round_trip(const char* name)
+    // Exports the open design (whose file origin lies whole margins below
+    // its data) into the file; its path.
+    std::string export_to(const char* name)
     {
-        // the file's coordinates are taken less its origin, whole margins
-        // below the data's lower left corner
-        Box box{};
-        EXPECT_TRUE(sel_all_extents(state, &box));
-        constexpr std::int32_t kMargin = 1270000;  // 100 mil: the sample is in mils
-        const DbPoint origin{(box.minx - kMargin - 1) / kMargin * kMargin,
-                             (box.miny - kMargin - 1) / kMargin * kMargin};
-        const BoardView sample = rt_view(state, origin, true);
-        EXPECT_FALSE(sample.nets.empty());
-        EXPECT_FALSE(sample.placements.empty());
-
         const std::string file = home.file(name);
         EXPECT_EQ(cad_export_dispatch(state, 10, file.c_str()), 1);
         EXPECT_EQ(plat::unexpected_report(), "");
-
+        return file;
+    }
+    // Reads the file into an emptied design; what it holds.
+    BoardView read_back(const std::string& file)
+    {
         app_job_reset(state);
         EXPECT_EQ(dsn_component_list(state)->count, 0);
         EXPECT_EQ(tango_import_file(state, 0, file.c_str()), 0) << plat::unexpected_report();
         EXPECT_EQ(plat::unexpected_report(), "");
-        const BoardView read = rt_view(state, DbPoint{0, 0}, false);
-        EXPECT_EQ(rt_nets(read), rt_nets(sample));
-        EXPECT_EQ(rt_lines(read.placements), rt_lines(sample.placements));
-        EXPECT_EQ(rt_lines(read.pads), rt_lines(sample.pads));
+        return accel_view::view(state, DbPoint{0, 0}, false);
+    }
+    static void expect_same(const BoardView& read, const BoardView& sample)
+    {
+        EXPECT_EQ(accel_view::nets(read), accel_view::nets(sample));
+        EXPECT_EQ(accel_view::lines(read.placements), accel_view::lines(sample.placements));
+        EXPECT_EQ(accel_view::lines(read.pads), accel_view::lines(sample.pads));
+        EXPECT_EQ(accel_view::lines(read.vias), accel_view::lines(sample.vias));
+        EXPECT_EQ(accel_view::lines(read.free_pads), accel_view::lines(sample.free_pads));
+    }
+    // Exports the open design, reads the file back into an empty design and
+    // compares the two; the file's path.
+    std::string round_trip(const char* name)
+    {
+        const BoardView sample = accel_view::view(state, accel_view::export_origin(state, false), true);
+        EXPECT_FALSE(sample.nets.empty());
+        EXPECT_FALSE(sample.placements.empty());
+        EXPECT_FALSE(sample.vias.empty());
+        EXPECT_FALSE(sample.free_pads.empty());
+        const std::string file = export_to(name);
+        expect_same(read_back(file), sample);
         return file;
     }
 };
 
-// A part flipped to the bottom after a quarter turn (the sample's connector
-// once more, placed as a CAD import places one) reads back on its side with
-// its turn and pads.
-TEST_F(AccelRoundTrip, FlippedPartReadsBackOnTheBottom)
+// A part turned a quarter and flipped to the bottom (the sample's
+// connector once more, placed as a CAD import places one) is placed with its
+// footprint's one pattern, turned and flipped; it reads back on its side
+// with its turn and pads, the read design exports again (both connectors on
+// one part, so no device-name conflict) and that file reads back the same.
+TEST_F(AccelRoundTrip, FlippedPartReadsBackOnTheBottomAndExportsAgain)
 {
     load_sample();
+    // the board's sides are each other's mirror partners, as an import pairs them
+    for (const auto& [a, b] : {std::pair{0, 3}, {11, 12}}) {
+        LayerRec* one = lyr_find_type(state->current_list, a);
+        LayerRec* other = lyr_find_type(state->current_list, b);
+        ASSERT_TRUE(one && other);
+        lyr_put_partner(one, other);
+        lyr_put_partner(other, one);
+    }
     Component* j1 = cad_component_by_refdes(dsn_component_list(state), "J1");
     ASSERT_NE(j1, nullptr);
     Component* j2 = cmp_create(state, dsn_component_list(state), j1->footprint, 30000000, 20000000, 90.0, 2,
@@ -236,36 +121,45 @@ TEST_F(AccelRoundTrip, FlippedPartReadsBackOnTheBottom)
     ASSERT_EQ(cad_rotate_component_pads(state, j2, 90.0, 2), 1);
     cmp_set_refdes(j2, "J2");
     cmp_set_device_name(j2, cmp_device_name(j1));
-    round_trip("flipped.pcb");
+    const std::string first = frame_test::read_file(round_trip("flipped.pcb"));
+    EXPECT_EQ(rt_blocks(first, "PATTERNDEF").size(), 4u);
+    const std::size_t at = first.find("(REFDESREF \"J2\")");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t start = first.rfind('\n', at) + 1;
+    const std::string placed = first.substr(start, first.find('\n', at) - start);
+    EXPECT_NE(placed.find("(PATTERNREF \"CONN2\")"), std::string::npos) << placed;
+    EXPECT_NE(placed.find("(ROTATION 270.0) (ISFLIPPED TRUE)"), std::string::npos) << placed;
     Component* read = cad_component_by_refdes(dsn_component_list(state), "J2");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->mirror, 2);
     EXPECT_DOUBLE_EQ(read->rotation, 90.0);
+    Component* read_j1 = cad_component_by_refdes(dsn_component_list(state), "J1");
+    ASSERT_NE(read_j1, nullptr);
+    EXPECT_EQ(read->footprint, read_j1->footprint);
+
+    const BoardView once = accel_view::view(state, accel_view::export_origin(state, false), false);
+    const std::string again = export_to("again.pcb");
+    expect_same(read_back(again), once);
 }
 
+// The sample board reads back; a second export of what was read holds the
+// same nets, component instances and layer definitions (the fixed paste and
+// assembly entries, which the import makes graphic layers of their
+// blank-free names, are written as those entries again).
 TEST_F(AccelRoundTrip, SampleBoardReadsBackAndExportsAlike)
 {
     load_sample();
     const std::string first = round_trip("first.pcb");
 
-    const std::string second = home.file("second.pcb");
-    ASSERT_EQ(cad_export_dispatch(state, 10, second.c_str()), 1);
-    EXPECT_EQ(plat::unexpected_report(), "");
+    const std::string second = export_to("second.pcb");
     const std::string a = frame_test::read_file(first);
     const std::string b = frame_test::read_file(second);
-    for (const char* word : {"NET", "COMPINST"}) {
+    for (const char* word : {"NET", "COMPINST", "LAYERDEF"}) {
         SCOPED_TRACE(word);
         EXPECT_FALSE(rt_blocks(a, word).empty());
         EXPECT_EQ(rt_joined(rt_blocks(b, word)), rt_joined(rt_blocks(a, word)));
     }
-    // The fixed paste and assembly entries, which hold no design layer, are
-    // read as graphic layers of their blank-free names; the second file
-    // holds them beside the fixed entries as the design's own layers.
-    std::set<std::string> layers = rt_layer_defs(a);
-    ASSERT_EQ(layers.count("Top Paste NONSIGNAL number 8"), 1u);
-    for (const char* imported : {"TopPaste", "BotPaste", "TopAssy", "BotAssy"})
-        layers.insert(std::string(imported) + " NONSIGNAL");
-    EXPECT_EQ(rt_joined(rt_layer_defs(b)), rt_joined(layers));
+    EXPECT_NE(b.find("(LAYERDEF \"Top Paste\"\n    (LAYERNUM 8)"), std::string::npos);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "cadx/cadx.h"
 #include "checks/checks.h"
 #include "checks/net_records.h"
 #include "design/design.h"
@@ -36,6 +37,7 @@
 #include "pads/pads.h"
 #include "tools/tools.h"
 
+#include "accel_board_view.h"
 #include "design_fixture.h"
 #include "e2e_util.h"
 #include "frame_test_util.h"
@@ -1231,6 +1233,38 @@ TEST_F(E2eDemo, AccelFilePassesTheChecker)
                                        .c_str());
     EXPECT_EQ(status, 0);
     EXPECT_EQ(frame_test::read_file(report), "OK\n");
+}
+
+// The ACCEL ASCII file of the demo, read into an empty design, holds what
+// the design held when the job wrote it (the job saves it as demo-panel.pcb
+// just before): the nets with their pins, the placements, each pin's pads,
+// the vias with their pads and holes, and the free pads.
+TEST_F(E2eDemo, AccelFileReadsBackAsTheDesignItWasWrittenFrom)
+{
+    ASSERT_EQ(status_, 0) << err();
+    std::FILE* f = std::fopen(out("demo-panel.pcb").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    app_job_reset(state);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    const bool metric = state->settings && state->settings->unit_system != 0;
+    const accel_view::BoardView written = accel_view::view(state, accel_view::export_origin(state, metric), true);
+    EXPECT_FALSE(written.vias.empty());
+    EXPECT_FALSE(written.free_pads.empty());
+
+    // The design's DRC passes outlive the job reset and keep pointing at its
+    // freed layers, which the import's keeping copy would then write: they
+    // go back to their defaults first (a fault of the reset, reported).
+    drc_passes_reset(state);
+    app_job_reset(state);
+    ASSERT_EQ(tango_import_file(state, 0, out("demo-accel.pcb").c_str()), 0) << plat::unexpected_report();
+    EXPECT_EQ(plat::unexpected_report(), "");
+    const accel_view::BoardView read = accel_view::view(state, DbPoint{0, 0}, false);
+    EXPECT_EQ(accel_view::nets(read), accel_view::nets(written));
+    EXPECT_EQ(accel_view::lines(read.placements), accel_view::lines(written.placements));
+    EXPECT_EQ(accel_view::lines(read.pads), accel_view::lines(written.pads));
+    EXPECT_EQ(accel_view::lines(read.vias), accel_view::lines(written.vias));
+    EXPECT_EQ(accel_view::lines(read.free_pads), accel_view::lines(written.free_pads));
 }
 
 }  // namespace
