@@ -709,6 +709,9 @@ void app_job_reset(AppState* state)
     addcomp_set_device_name_text(nullptr);
     addcomp_set_refdes_text(nullptr);
     comp_to_layer_choice_reset();
+    // the wire and pour net name named a net of the old design: a pour in
+    // the new one (the GenCAD planes) would make that net again
+    ui_toolbar_keep_net_name("");
     Settings* s = state->settings;
     if (s->view_options[state->current_editor].film_box)
         s->view_options[state->current_editor].film_box = 0;

@@ -425,6 +425,18 @@ std::string gcit_devices(AppState* app)
     return s;
 }
 
+// The wire and pour net name of the design before does not reach the new
+// one: the planes' pours of the import make no net of that name.
+TEST_F(GencadImport, PlanePoursMakeNoNetOfTheOldWireName)
+{
+    ui_toolbar_keep_net_name("$Net7");
+    app_job_reset(state);
+    EXPECT_STREQ(ui_toolbar_kept_net_name(), "");
+    ASSERT_EQ(gencad_import_file(state, sample().c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(net_find(state, "$Net7"), nullptr);
+}
+
 // Hand-written files imported whole and dumped, compared with dumps checked
 // by hand (KORVEL_GENCAD_WRITE_GOLDEN=1 rewrites them): the sample board;
 // pads, padstacks, shapes and placements; routes, planes, vias and holes.

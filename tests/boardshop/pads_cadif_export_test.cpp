@@ -654,7 +654,13 @@ TEST_F(CadifExportFile, NegativePlanesAndPowerSignals)
 TEST_F(CadifExportFile, TextStyleWithoutHeightFailsByName)
 {
     import("export_v30.asc");
-    state->settings->text_style.height = 0;
+    TextStyle flat = state->settings->text_style;
+    flat.height = 0;
+    TextStyle* style = style_get_from(state, &flat);
+    ASSERT_NE(style, nullptr);
+    LayerRec* top = lyr_first_of_type(state->current_list, 0);
+    const DrawAttr attr{top, -1, 0, 127000};
+    ASSERT_NE(itm_add_text(state, dsn_item_list(state), "AB", 0, 0, 0, 0, style, &attr, nullptr, 1), nullptr);
     const std::string path = dir.file("old.cdf");
     {
         std::FILE* f = std::fopen(path.c_str(), "w");
@@ -665,6 +671,20 @@ TEST_F(CadifExportFile, TextStyleWithoutHeightFailsByName)
     EXPECT_EQ(cadif_export(state, path.c_str()), 1);
     EXPECT_EQ(frame_test::read_file(path), "old contents\n");
     EXPECT_TRUE(plat::unused_expectations().empty());
+}
+
+// Right after an import the current style is the built-in one, of no
+// height: a design without texts is exported all the same, with no text
+// information.
+TEST_F(CadifExportFile, ExportRightAfterAnImportWithoutTexts)
+{
+    ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("export_v30.asc").c_str()), 1);
+    EXPECT_EQ(state->settings->text_style.height, 0);
+    const std::string text = export_text("after.cdf");
+    read_archive(text);
+    EXPECT_EQ(text.find("TEXTINFO"), std::string::npos);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(plat::unexpected_report(), "");
 }
 
 // Every PADS fixture read in gives a well-formed archive: balanced forms,

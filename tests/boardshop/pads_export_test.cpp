@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <algorithm>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "design_test_util.h"
 #include "design/footprint.h"
 #include "display/text/text_style.h"
+#include "frame/cmd.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads.h"
@@ -648,6 +651,165 @@ TEST_F(PadsExportFile, RoutedUnroutedAndPlaneNets)
     EXPECT_NE(routes.find("  R2.2  R1.2 U"), std::string::npos) << routes;
     EXPECT_LT(routes.find("  R3.1  R2.2 U"), routes.find("  R2.2  R1.2 U")) << routes;
     (void)mil;
+}
+
+// The whole-design fixture: parts, decals, drawn polygons and a text read
+// from a PADS file, then the nets, vias, loose pads and a hatch the file
+// cannot say, added here. Its layers: Top, a Neg Plane, Bottom and the top
+// silk; every other layer is left out, so the board outline goes on 5.
+class PadsExportWholeDesign : public design_test::StartedDesign {
+protected:
+    frame_test::TempDir dir;
+    LayerRec* named(const char* name)
+    {
+        for (auto* l = static_cast<LayerRec*>(state->current_list->first); l; l = l->next)
+            if (std::string(l->name) == name)
+                return l;
+        return nullptr;
+    }
+    static ListHead* path(std::initializer_list<std::pair<int, int>> mils)
+    {
+        ListHead* list = vtx_list_new();
+        for (auto [x, y] : mils)
+            vtx_append(list, x * 12700, y * 12700, 0);
+        return list;
+    }
+    NetRec* net(const char* name, std::initializer_list<std::pair<const char*, const char*>> pins)
+    {
+        NetRec* n = net_find_or_create(state, name);
+        EXPECT_NE(n, nullptr);
+        for (auto [part, pin] : pins)
+            EXPECT_EQ(cad_connect_pin(state, n, part, pin), 0) << part << "." << pin;
+        return n;
+    }
+    void trace(NetRec* n, LayerRec* layer, std::initializer_list<std::pair<int, int>> mils)
+    {
+        const DrawAttr attr{layer, -1, 0, 10 * 12700};
+        ASSERT_NE(itm_add_line(state, net_items(n), path(mils), &attr, n, 1), nullptr);
+    }
+    void build()
+    {
+        ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("full_design_v30.asc").c_str()), 1);
+        top = named("Top");
+        plane = named("Ground");
+        bottom = named("Bottom");
+        LayerRec* silk = named("SilkscreenTop");
+        ASSERT_TRUE(top && plane && bottom && silk);
+        for (auto* l = static_cast<LayerRec*>(state->current_list->first); l; l = l->next)
+            if (l != top && l != plane && l != bottom && l != silk)
+                lyr_put_type(l, 13);
+        lyr_put_type(plane, 2);
+        lyr_put_type(silk, 7);
+        // one routed connection between the centres of two pins
+        trace(net("N1", {{"U1", "1"}, {"U1", "2"}}), top, {{1000, 2500}, {1100, 2500}});
+        // the first pin's trace ends in open space, the second pin has none
+        trace(net("NP", {{"U2", "1"}, {"U2", "2"}}), top, {{1500, 2500}, {1300, 2500}, {1300, 2300}});
+        // a loop out of the first pin and back into it
+        NetRec* loop = net("NL", {{"U3", "1"}, {"U3", "2"}});
+        trace(loop, top, {{2000, 2500}, {2000, 2300}, {2200, 2300}});
+        trace(loop, top, {{2200, 2300}, {2200, 2500}, {2000, 2500}});
+        Component* u4 = cmp_find_by_refdes(dsn_component_list(state), "U4");
+        ASSERT_NE(u4, nullptr);
+        // the fifth placement of the footprint: flipped (value 1) and turned 30 degrees
+        FootprintDef* d2 = cmp_footprint(u4);
+        Component* u5 = cmp_create(state, dsn_component_list(state), d2, 3000 * 12700, 2500 * 12700, 30.0, 1,
+                                   d2->pins, d2->graphics);
+        ASSERT_NE(u5, nullptr);
+        cmp_set_refdes(u5, "U5");
+        cad_rotate_component_pads(state, u5, 30.0, 1);
+        // from the top through a via to the bottom
+        Padstack* through = static_cast<CompPin*>(cmp_pins(u4)->first)->padstack;
+        ASSERT_NE(through, nullptr);
+        NetRec* vias = net("NV", {{"U4", "1"}, {"U4", "2"}});
+        trace(vias, top, {{2500, 2500}, {2650, 2500}, {2650, 2450}});
+        ASSERT_NE(via_create(state, net_vias(vias), 2650 * 12700, 2450 * 12700, through, vias), nullptr);
+        trace(vias, bottom, {{2650, 2450}, {2650, 2400}, {2500, 2400}});
+        // three bare pins
+        net("N3", {{"Q1", "1"}, {"Q1", "2"}, {"Q1", "3"}});
+        // a plane net of a long name, its plane area on the Neg Plane layer
+        NetRec* gnd = net("gnd_analog_return_1", {{"J1", "A1"}, {"J1", "A2"}});
+        const DrawAttr on_plane{plane, -1, 0, 0};
+        ASSERT_NE(itm_add_poly(state, net_items(gnd), path({{100, 100}, {3900, 100}, {3900, 2900}, {100, 100}}),
+                               &on_plane, 1, 2, gnd, 1),
+                  nullptr);
+        // a via of no net, a loose pad, and a hatched polygon without fill lines
+        ASSERT_NE(via_create(state, dsn_via_list(state), 3500 * 12700, 500 * 12700, through, nullptr), nullptr);
+        const int round40 = apt_table_find_or_add_shape(state->apertures, 1, 40 * 12700, 40 * 12700, 0.0, nullptr, nullptr);
+        ASSERT_NE(pad_create_plain(state, dsn_pad_list(state), 3500 * 12700, 300 * 12700, top, round40), nullptr);
+        const DrawAttr on_top{top, -1, 0, 0};
+        ASSERT_NE(itm_add_poly(state, dsn_item_list(state), path({{3300, 2000}, {3700, 2000}, {3700, 2300}, {3300, 2000}}),
+                               &on_top, 1, 1, nullptr, 1),
+                  nullptr);
+    }
+    LayerRec *top = nullptr, *plane = nullptr, *bottom = nullptr;
+};
+
+// the export with its program and database lines blanked
+std::string padsx_masked(const std::string& text)
+{
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        if (line.rfind("*REMARK*", 0) == 0)
+            line = "*REMARK* (masked)\n";
+        out += line;
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+TEST_F(PadsExportWholeDesign, FourVersionsMatchTheirGoldensAndReadBack)
+{
+    build();
+    const std::vector<std::string> nets = padsx_nets(state);
+    std::vector<std::string> parts = padsx_parts(state);
+    for (int version : {0, 1, 2, 3}) {
+        SCOPED_TRACE(version);
+        const std::string file = dir.file("full" + std::to_string(version) + ".asc");
+        plat::expect_box("These nets were written unrouted: N3, gnd_analog_retu", plat::IDOK);
+        if (version < 2)
+            plat::expect_box("Polygons with more than 99 corners", plat::IDOK);
+        plat::expect_box("Hatched polygons without fill lines were left out", plat::IDOK);
+        EXPECT_EQ(pads_export(state, version, file.c_str()), 0);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        const std::string text = frame_test::read_file(file);
+        const std::string golden =
+            std::string(KORVEL_TEST_GOLDEN) + "/pads/full_design_v" + std::to_string(version) + ".asc";
+        if (std::getenv("KORVEL_PADS_WRITE_GOLDEN"))
+            frame_test::write_file(golden, padsx_masked(text));
+        else
+            EXPECT_EQ(padsx_masked(text), frame_test::read_file(golden));
+        const std::string routes = padsx_routes(text);
+        for (const char* part :
+             {" 150.0  U M",                      // flipped, turned 30 degrees
+              "  U1.2  U1.1 R",                    // routed from the second pin to the first
+              "  Q1.3  Q1.2 U", "  Q1.2  Q1.1 U",  // three bare pins
+              " 134217728 ",                       // the plane net's flag
+              "  U2.2  U2.1 P",                    // the stub joined to the bare pin
+              " COPPER 0 0  1 NL\n",               // the loop, as copper
+              "LAYER 5 \n{\nLAYER_NAME  BorderLyr\n", "NET  GND_ANALOG_RETU\n", " 4363878  304800 "})
+            EXPECT_NE(text.find(part), std::string::npos) << part;
+        EXPECT_EQ(routes.find("  U3.1  U3.2 R"), std::string::npos);
+        EXPECT_EQ(routes.find("  U3.2  U3.1 R"), std::string::npos);
+    }
+    // the versions the import reads give the nets, pins, vias and places back
+    // (the via and pad parts come back as parts of their own; the part flipped
+    // about the y axis comes back flipped about the x axis, turned 180 more)
+    std::replace(parts.begin(), parts.end(), std::string("U5 38100000,31750000 30 1"),
+                 std::string("U5 38100000,31750000 210 2"));
+    for (int version : {1, 2, 3}) {
+        SCOPED_TRACE(version);
+        const std::string file = dir.file("full" + std::to_string(version) + ".asc");
+        ASSERT_EQ(pads_import(state, 1, 2, file.c_str()), 1);
+        EXPECT_EQ(padsx_nets(state), nets);
+        const std::vector<std::string> back = padsx_parts(state);
+        for (const std::string& part : parts)
+            EXPECT_NE(std::find(back.begin(), back.end(), part), back.end()) << part;
+        EXPECT_TRUE(plat::unused_expectations().empty());
+    }
 }
 
 // the temporary files the export could have left behind
