@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "odb/odb_features.h"
@@ -21,9 +22,23 @@ struct NetRec;
 struct Padstack;
 class OdbEdaData;
 class OdbEdaPackage;
+class OdbEdaSubnet;
 class OdbStep;
 
 // ---- what the conversions see of a step ---------------------------------------
+
+// A design object the layer export wrote and the features it became
+// (numbers in that layer's features file, from first): what the exported
+// nets' feature references point at.
+struct OdbExportedObject {
+    enum Kind : std::uint8_t { kPad, kVia, kPin, kItem };
+    Kind kind = kPad;
+    const void* object = nullptr;  // PadNode, Via, CompPin or Item
+    NetRec* net = nullptr;         // the net holding the object, null for none
+    LayerRec* layer = nullptr;     // the design layer it lies on
+    std::int32_t first = 0, count = 0;
+};
+using OdbExportedObjects = std::vector<OdbExportedObject>;
 
 // A layer of the step as the EDA data refers to it: its name, the features
 // read for it (or written into it), its design layer mapping, and its
@@ -36,6 +51,7 @@ public:
     OdbLayerMapEntry* entry = nullptr;    // not owned
     LayerRec* design_layer = nullptr;     // the layer of positive data
     std::int32_t index = -1;
+    const OdbExportedObjects* exported = nullptr;  // export only; not owned
 };
 
 // The step being converted: the design, its placements and layers, the
@@ -54,6 +70,18 @@ struct OdbEdaTarget {
     // the export's missing-shape question: 0 once answered No for the step
     std::uint8_t shape_warning = 1;
     std::int32_t first_kind() const;
+    // export: the references of every feature an object became on any layer
+    // of the step, added to the subnet (copper C, else L); the number added
+    int add_feature_refs(OdbEdaSubnet* subnet, const void* object);
+
+private:
+    // the layers' exported objects by design object, built on first use
+    struct Exported {
+        const OdbEdaStepLayer* layer;
+        const OdbExportedObject* object;
+    };
+    std::unordered_multimap<const void*, Exported> exported_;
+    bool exported_built_ = false;
 };
 
 // ---- outlines of packages and pins ---------------------------------------------
@@ -333,6 +361,10 @@ public:
     int nets_from_design(OdbEdaTarget* target);
     // the net made from a design net; "$NONE$" for null
     OdbEdaNet* net_of(const NetRec* net) const;
+    // export, after the layers and components: the references of the
+    // features the layers wrote for vias, pads and items, in via, trace and
+    // plane subnets of their nets ("$NONE$" for outer copper without a net)
+    int feature_ids_from_design(OdbEdaTarget* target);
     void complete_packages();
     // the package made from a design footprint, -1 when none
     long package_number_of(const FootprintDef* footprint) const;

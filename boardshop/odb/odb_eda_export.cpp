@@ -1,6 +1,7 @@
 // The design into EDA data and components: part footprints as packages
 // with outlines and pins, design nets with a toeprint per pin reference and
 // the "$NONE$" net of unconnected pins, placed components as CMP records.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -353,6 +354,134 @@ OdbEdaNet* OdbEdaData::net_of(const NetRec* design_net) const
     return nullptr;
 }
 
+// ---- feature references -----------------------------------------------------------------------
+
+namespace {
+
+// copper: top, internal, negative plane, bottom, positive plane
+bool odb_export_is_copper(LayerRec* layer)
+{
+    const int type = layer ? lyr_type(layer) : -1;
+    return type == 0 || type == 1 || type == 2 || type == 3 || type == 14;
+}
+
+// outer copper, where objects without a net go into "$NONE$"
+bool odb_export_is_outer(LayerRec* layer)
+{
+    const int type = layer ? lyr_type(layer) : -1;
+    return type == 0 || type == 3;
+}
+
+// the references of the features the object became on the layer (copper
+// C, else L: the row's design layer, or for a composite row the member the
+// object lies on); the number added
+int odb_export_add_refs(OdbEdaSubnet* subnet, const OdbEdaStepLayer* layer, const OdbExportedObject& object)
+{
+    const std::uint8_t type = odb_export_is_copper(layer->design_layer ? layer->design_layer : object.layer) ? 0 : 1;
+    int added = 0;
+    for (std::int32_t i = 0; i < object.count; ++i) {
+        auto* ref = new OdbEdaFeatureRef;
+        if (!ref)
+            break;
+        ref->type = type;
+        ref->layer = layer->index;
+        ref->feature = object.first + i;
+        subnet->refs.Add(ref);
+        ++added;
+    }
+    return added;
+}
+
+// the subnet added to the net when it received references, else deleted
+void odb_export_keep_subnet(OdbEdaNet* net, OdbEdaSubnet* subnet, int refs)
+{
+    if (net && refs > 0)
+        net->add_subnet(subnet);
+    else
+        delete subnet;
+}
+
+}  // namespace
+
+int OdbEdaTarget::add_feature_refs(OdbEdaSubnet* subnet, const void* object)
+{
+    if (!layers)
+        return 0;
+    if (!exported_built_) {
+        exported_built_ = true;
+        OdbEach<OdbEdaStepLayer> each(*layers);
+        while (OdbEdaStepLayer* layer = each.Next())
+            if (layer->exported)
+                for (const OdbExportedObject& e : *layer->exported)
+                    exported_.emplace(e.object, Exported{layer, &e});
+    }
+    // the references go in layer order, each layer's in feature order
+    std::vector<Exported> found;
+    auto range = exported_.equal_range(object);
+    for (auto it = range.first; it != range.second; ++it)
+        found.push_back(it->second);
+    std::sort(found.begin(), found.end(), [](const Exported& a, const Exported& b) {
+        return a.layer->index != b.layer->index ? a.layer->index < b.layer->index
+                                                : a.object->first < b.object->first;
+    });
+    int added = 0;
+    for (const Exported& e : found)
+        added += odb_export_add_refs(subnet, e.layer, *e.object);
+    return added;
+}
+
+int OdbEdaData::feature_ids_from_design(OdbEdaTarget* t)
+{
+    if (!t || !t->app || !t->layers)
+        return 0;
+    // the vias of each net, one via subnet each with its pads on every layer
+    for (NetRec* design_net = net_first(t->app); design_net; design_net = net_next(design_net)) {
+        if (net_is_empty(design_net))
+            continue;
+        OdbEdaNet* net = net_of(design_net);
+        ListHead* vias = net_vias(design_net);
+        for (Via* via = vias ? static_cast<Via*>(vias->first) : nullptr; via; via = via->next) {
+            auto* subnet = new OdbSubnetVia;
+            if (!subnet)
+                return 0;
+            odb_export_keep_subnet(net, subnet, t->add_feature_refs(subnet, via));
+        }
+    }
+    // pads and items layer by layer: a trace subnet for each pad and drawn
+    // item, a solid plane for each polygon, nothing for texts; outer copper
+    // without a net goes into "$NONE$"
+    OdbEdaNet* none = net_of(nullptr);
+    OdbEach<OdbEdaStepLayer> each(*t->layers);
+    while (OdbEdaStepLayer* layer = each.Next()) {
+        if (!layer->exported)
+            continue;
+        for (const OdbExportedObject& e : *layer->exported) {
+            if (e.kind != OdbExportedObject::kPad && e.kind != OdbExportedObject::kItem)
+                continue;
+            OdbEdaNet* net = e.net ? net_of(e.net) : odb_export_is_outer(e.layer) ? none : nullptr;
+            if (!net)
+                continue;
+            OdbEdaSubnet* subnet = nullptr;
+            if (e.kind == OdbExportedObject::kItem) {
+                auto* item = static_cast<Item*>(const_cast<void*>(e.object));
+                const int kind = itm_kind(item);
+                if (kind == kItemPoly)
+                    subnet = new OdbSubnetPlane;
+                else if (kind == kItemLine || kind == kItemRect || kind == kItemCircle || kind == kItemArc)
+                    subnet = new OdbSubnetTrace;
+                else
+                    continue;
+            } else {
+                subnet = new OdbSubnetTrace;
+            }
+            if (!subnet)
+                return 0;
+            odb_export_keep_subnet(net, subnet, odb_export_add_refs(subnet, layer, e));
+        }
+    }
+    return 1;
+}
+
 int OdbEdaData::from_design(OdbEdaTarget* t, const OdbRecordList& step_layers, bool panel_step)
 {
     layer_table.from_step(step_layers);
@@ -392,7 +521,8 @@ int OdbComponentsFile::ExportComponent(OdbEdaTarget* t, Component* component)
     rotation = std::fmod(rotation, 360.0);
     if (rotation < 0)
         rotation += 360;
-    record->rotation = rotation;
+    // an unturned component on top is written 0, not -0
+    record->rotation = rotation == 0 ? 0.0 : rotation;
     record->name.assign(cmp_refdes(component) ? cmp_refdes(component) : "");
     record->part.assign(cmp_device_name(component) ? cmp_device_name(component) : "");
     if (!odb_is_legal_name(record->part)) {
@@ -415,7 +545,11 @@ int OdbComponentsFile::ExportComponent(OdbEdaTarget* t, Component* component)
         toeprint->y = p.y;
         OdbEdaNet* net = t->eda ? t->eda->net_of(pin->net) : nullptr;
         if (net) {
-            odb_export_toeprint(t->app, net, component, pin);
+            // the pin's pads as the layers wrote them: the surface pin's
+            // flash on its outer layer, the padstack pin's on each layer
+            OdbSubnetToeprint* pads = odb_export_toeprint(t->app, net, component, pin);
+            if (pads && pads->refs.is_empty())
+                t->add_feature_refs(pads, pin);
             int position = -1;
             net->find_toeprint(cmp_pin_is_top(component, pin) ? 1 : 0,
                                int(odb_export_component_number(t->app, component)), cmp_pin_index(component, pin),

@@ -146,6 +146,7 @@ void OdbLayer::Clear()
     tools.Clear();
     notes.Clear();
     export_index = -1;
+    exported.clear();
 }
 
 bool OdbLayer::is_named(const char* text) const
@@ -577,14 +578,35 @@ int OdbLayer::export_layer(AppState* app, int panel)
         FlashWalk* flashes = nullptr;
         WalkFlash f{};
         for (int r = walk_flash_first(app, layer, &flashes, &f); r == kWalkDelivered;
-             r = walk_flash_next(app, flashes, &f))
+             r = walk_flash_next(app, flashes, &f)) {
+            const std::int32_t first = std::int32_t(features.features.count());
             ok &= export_flash(app, DbPoint{f.x, f.y}, f.aperture, polarity);
+            // pads, vias and pins keep their feature for the EDA nets
+            OdbExportedObject made;
+            made.kind = walk_flash_pad(flashes) ? OdbExportedObject::kPad
+                        : walk_flash_via(flashes) ? OdbExportedObject::kVia
+                                                  : OdbExportedObject::kPin;
+            made.object = walk_flash_pad(flashes) ? static_cast<const void*>(walk_flash_pad(flashes))
+                          : walk_flash_via(flashes) ? static_cast<const void*>(walk_flash_via(flashes))
+                                                    : static_cast<const void*>(walk_flash_pin(flashes));
+            made.net = walk_flash_net(flashes);
+            made.layer = layer;
+            made.first = first;
+            made.count = std::int32_t(features.features.count()) - first;
+            if (made.object && made.count > 0)
+                exported.push_back(made);
+        }
         // the design's own drawn items, then those its nets hold
         ListHead* item_lists = dsn_item_list(app);
         for (NetRec* net = nullptr;;) {
             for (Item* i = item_lists ? itm_find_on_layer(item_lists, layer) : nullptr; i;
-                 i = itm_next_on_layer(i, layer))
+                 i = itm_next_on_layer(i, layer)) {
+                const std::int32_t first = std::int32_t(features.features.count());
                 ok &= export_item(app, i, polarity);
+                const std::int32_t count = std::int32_t(features.features.count()) - first;
+                if (count > 0)
+                    exported.push_back({OdbExportedObject::kItem, i, net, layer, first, count});
+            }
             net = net ? net_next(net) : net_first(app);
             if (!net)
                 break;

@@ -89,6 +89,9 @@ class OdbLayer : public OdbTranslator {
     OdbToolsFile tools;
     OdbNotesFile notes;
     std::int32_t export_index = -1;
+    // export: the design objects written into the features and the feature
+    // numbers each became, for the EDA nets' feature references
+    OdbExportedObjects exported;
 
   protected:
     // the import target of this layer: the step's, with the row's mapping

@@ -75,6 +75,7 @@ void OdbStep::step_layers(OdbRecordList* out) const
         if (view->entry && !view->design_layer)
             view->design_layer = view->entry->layer;
         view->index = index++;
+        view->exported = &layer->exported;
         out->Add(view);
     }
 }
@@ -399,6 +400,8 @@ int OdbStep::from_design(const OdbStepConvert& job)
         while (OdbLayer* layer = each.Next())
             if (layer->is_component_row() && !layer->export_components(&target))
                 ok = 0;
+        if (!eda.feature_ids_from_design(&target))
+            ok = 0;
         eda.complete_packages();
         if (ok && push("eda", kOdbPushMakeDir)) {
             ok = context->write_record_file(&eda, "data", kOdbPushDeleteFile);

@@ -9,6 +9,7 @@
 #include "aperture/aperture.h"
 #include "design/design.h"
 #include "display/text/font.h"
+#include "display/text/text_style.h"
 #include "model/records.h"
 #include "odb/odb_features.h"
 #include "odb/odb_font.h"
@@ -193,4 +194,59 @@ TEST_F(OdbTextImport, HeightNotAboveTheStrokeIsLoggedAndLeftOut)
         text += std::string(line->text.c_str()) + "\n";
     EXPECT_NE(std::string::npos, text.find("Text \"ZERO\" at 1.0000 1.0000 left out")) << text;
     EXPECT_NE(std::string::npos, text.find("Text \"THIN\"")) << text;
+}
+
+// Each orientation moves the anchor by (X/3 + w/2, Y/3) turned its way, lays
+// the text out there and takes the item's two corners from the laid-out box
+// {x1 min x, y1 max y, x2 max x, y2 min y}, a third of the height off it.
+TEST_F(OdbTextImport, BoxCornersFollowTheOrientation)
+{
+    // anchor offset: x = sa.x * a + sb.x * b, y = sa.y * a + sb.y * b
+    // corners: which box x (1 or 2) and y (1 or 2) and the d shift of each
+    struct Corner {
+        int bx, dx, by, dy;
+    };
+    struct Case {
+        int code;
+        int ax, bx, ay, by;
+        Corner p, q;
+        double angle;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 0, 1, {1, 0, 2, 1}, {2, 0, 1, 1}, 0, false},
+        {1, 0, 1, -1, 0, {1, 1, 1, 0}, {2, 1, 2, 0}, 270, false},
+        {2, -1, 0, 0, -1, {2, 0, 1, -1}, {1, 0, 2, -1}, 180, false},
+        {3, 0, -1, 1, 0, {2, -1, 2, 0}, {1, -1, 1, 0}, 90, false},
+        {4, -1, 0, 0, 1, {2, 0, 2, 1}, {1, 0, 1, 1}, 0, true},
+        {5, 0, -1, -1, 0, {2, -1, 1, 0}, {1, -1, 2, 0}, 90, true},
+        {6, 1, 0, 0, -1, {1, 0, 1, -1}, {2, 0, 2, -1}, 180, true},
+        {7, 0, 1, 1, 0, {1, 1, 2, 0}, {2, 1, 1, 0}, 270, true},
+    };
+    std::string lines;
+    for (const Case& c : cases)
+        lines += "T 1 2 standard P " + std::to_string(c.code) + " 0.1 0.2 1 'AA' 1\n";
+    ASSERT_EQ(1, import(lines.c_str()));
+    const std::vector<Item*> made = items();
+    ASSERT_EQ(8u, made.size());
+    const double w = 0.012;  // the font's line width, width factor 1
+    const double a = 0.1 / 3 + w / 2, b = 0.2 / 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Item* item = made[size_t(c.code)];
+        TextStyle* style = itm_text_style(item);
+        ASSERT_NE(nullptr, style);
+        EXPECT_DOUBLE_EQ(c.angle, style->angle);
+        EXPECT_EQ(c.mirrored, (style->flags & kStyleMirror) != 0);
+        const DbPoint anchor = odb_point_to_db(OdbPointD{1 + c.ax * a + c.bx * b, 2 + c.ay * a + c.by * b});
+        Box box{};
+        txt_extents(&box, "AA", style, anchor.x, anchor.y, anchor.x, anchor.y);
+        const std::int32_t xs[3] = {0, box.minx, box.maxx}, ys[3] = {0, box.maxy, box.miny};
+        const std::int32_t d = style->height / 3;
+        const DbPoint p = itm_text_origin(item), q = itm_text_point2(item);
+        EXPECT_EQ(xs[c.p.bx] + c.p.dx * d, p.x);
+        EXPECT_EQ(ys[c.p.by] + c.p.dy * d, p.y);
+        EXPECT_EQ(xs[c.q.bx] + c.q.dx * d, q.x);
+        EXPECT_EQ(ys[c.q.by] + c.q.dy * d, q.y);
+    }
 }

@@ -1,0 +1,236 @@
+// The sample board through an exported ODB++ job and back: every component
+// with its reference, device name, footprint, position, rotation, side and
+// pins (pad D-code or padstack), and every net with the same members; the
+// exported eda/data and components files against their goldens.
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "checks/net_records.h"
+#include "design_fixture.h"
+#include "frame/dialogs.h"
+#include "frame/file_cmds.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "odb/odb.h"
+#include "odb_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct OdbSampleComponent {
+    std::string device, footprint;
+    std::int32_t x = 0, y = 0;
+    double rotation = 0;
+    int side = 0;
+    std::vector<std::string> pins;  // name, kind, net or not
+    std::vector<std::set<std::string>> pads;  // each pin's D-codes (padstack: every entry's)
+};
+
+using OdbSampleComponents = std::map<std::string, OdbSampleComponent>;
+using OdbSampleNets = std::map<std::string, std::set<std::string>>;
+
+// an aperture by its D-code, shape and size (the table index is not kept)
+std::string odb_sample_aperture(AppState* app, int index)
+{
+    Aperture* a = index >= 0 ? apt_table_get(app->apertures, index) : nullptr;
+    if (!a)
+        return "none";
+    std::ostringstream out;
+    out << "D" << apt_dcode_of_index(index) << " shape " << apt_type(a);
+    return out.str();
+}
+
+std::string odb_sample_pin(CompPin* pin)
+{
+    return std::string(pin_name(pin)) + (pin_kind(pin) == 1 ? " surface" : " padstack") +
+           (pin->net ? " in a net" : "");
+}
+
+std::set<std::string> odb_sample_pads(AppState* app, CompPin* pin)
+{
+    std::set<std::string> out;
+    if (pin_kind(pin) == 1)
+        out.insert(odb_sample_aperture(app, pin->smt_dcode));
+    for (PadstackLayerEntry* e = pin->padstack ? pin->padstack->layers_first : nullptr; e; e = e->next)
+        out.insert(odb_sample_aperture(app, e->dcode));
+    return out;
+}
+
+OdbSampleComponents odb_sample_components(AppState* app)
+{
+    OdbSampleComponents out;
+    for (Component* c = cmp_first(app); c; c = cmp_next(c)) {
+        OdbSampleComponent& s = out[cmp_refdes(c) ? cmp_refdes(c) : ""];
+        s.device = cmp_device_name(c) ? cmp_device_name(c) : "";
+        s.footprint = cmp_footprint(c) ? lib_fp_name(cmp_footprint(c)) : "";
+        s.x = c->x;
+        s.y = c->y;
+        s.rotation = std::fmod(cmp_rotation(c) + 360.0, 360.0);
+        s.side = c->mirror;
+        for (CompPin* pin = pin_nth(cmp_pins(c), 0); pin; pin = pin->next) {
+            s.pins.push_back(odb_sample_pin(pin));
+            s.pads.push_back(odb_sample_pads(app, pin));
+        }
+    }
+    return out;
+}
+
+// positions on the files' 0.0001-inch grid (1270 units)
+std::string odb_sample_point(DbPoint p)
+{
+    return std::to_string(std::lround(p.x / 1270.0)) + " " + std::to_string(std::lround(p.y / 1270.0));
+}
+
+// a straight piece in either direction
+std::string odb_sample_segment(DbPoint a, DbPoint b)
+{
+    std::string s = odb_sample_point(a), e = odb_sample_point(b);
+    if (e < s)
+        std::swap(s, e);
+    return "segment " + s + " - " + e;
+}
+
+// a net's members: pins by reference and name, vias, pads and the pieces
+// of its drawn lines (a line of several vertices may come back as pieces)
+OdbSampleNets odb_sample_nets(AppState* app)
+{
+    OdbSampleNets out;
+    for (NetRec* net = net_first(app); net; net = net_next(net)) {
+        std::set<std::string>& members = out[net_get_name(net)];
+        ListHead* refs = net_pin_refs(net);
+        for (auto* ref = refs ? static_cast<PinRefNode*>(refs->first) : nullptr; ref; ref = ref->next) {
+            const char* refdes = ref->component ? cmp_refdes(ref->component) : nullptr;
+            members.insert("pin " + std::string(refdes ? refdes : "?") + "." + (ref->pin ? pin_name(ref->pin) : "?"));
+        }
+        ListHead* vias = net_vias(net);
+        for (Via* v = vias ? static_cast<Via*>(vias->first) : nullptr; v; v = v->next)
+            members.insert("via " + odb_sample_point(DbPoint{v->x, v->y}));
+        for (PadNode* p = net_pads(net) ? pad_first(net_pads(net)) : nullptr; p; p = pad_next(p))
+            members.insert("pad " + odb_sample_point(pad_location(p)));
+        for (LayerRec* layer = lyr_first(app->current_list); layer; layer = lyr_next(layer))
+            for (Item* i = net_items(net) ? itm_find_on_layer(net_items(net), layer) : nullptr; i;
+                 i = itm_next_on_layer(i, layer)) {
+                ListHead* v = itm_kind(i) == kItemLine ? itm_vertices(i) : nullptr;
+                VertexNode* prev = v ? vtx_first(v) : nullptr;
+                for (VertexNode* n = prev ? vtx_next(prev) : nullptr; n; prev = n, n = vtx_next(n))
+                    members.insert(odb_sample_segment(vtx_location(prev), vtx_location(n)));
+                if (!v)
+                    members.insert("item kind " + std::to_string(itm_kind(i)));
+            }
+    }
+    return out;
+}
+
+std::string odb_sample_text(const std::set<std::string>& members)
+{
+    std::string out;
+    for (const std::string& m : members)
+        out += "  " + m + "\n";
+    return out;
+}
+
+// the file's first comment line carries the export's date and time
+std::string odb_sample_masked(std::string text)
+{
+    if (text.rfind("# ", 0) == 0)
+        text = "# DATE" + text.substr(text.find('\n'));
+    return text;
+}
+
+class OdbSampleBoard : public design_test::StartedDesign {
+  protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        // the data files the program finds beside itself
+        for (const char* name : {"SysAttr.att", "standard.odb"})
+            frame_test::write_file(
+                std::string(path_program_dir()) + "/" + name,
+                frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "boardshop/res/" + name));
+    }
+    frame_test::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(OdbSampleBoard, ComponentsPinsAndNetsComeBack)
+{
+    ASSERT_EQ(1, file_open_design(state, (std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb").c_str()));
+    const OdbSampleComponents components = odb_sample_components(state);
+    const OdbSampleNets nets = odb_sample_nets(state);
+    for (const char* refdes : {"R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8", "U1", "J1", "FD1"})
+        EXPECT_EQ(1u, components.count(refdes)) << refdes;
+    ASSERT_EQ(1u, nets.count("GND"));
+    ASSERT_FALSE(nets.at("GND").empty());
+
+    std::string root = dir.path();
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    const std::string tree = root + "/demo";
+    ASSERT_EQ(1, mc_export_odb_initinfo(state, tree.c_str()));
+    const std::string step = tree + "/steps/pcbdata";
+    const std::string eda = odb_sample_masked(frame_test::read_file(step + "/eda/data"));
+    const std::string top = frame_test::read_file(step + "/layers/comp_+_top/components");
+    const std::string bottom = frame_test::read_file(step + "/layers/comp_+_bot/components");
+    if (const char* out = std::getenv("KORVEL_ODB_SAMPLE_GOLDEN")) {
+        frame_test::write_file(std::string(out) + "/demo_eda_data", eda);
+        frame_test::write_file(std::string(out) + "/demo_comp_top", top);
+        frame_test::write_file(std::string(out) + "/demo_comp_bot", bottom);
+    }
+    EXPECT_EQ(odb_test::golden("demo_eda_data"), eda);
+    EXPECT_EQ(odb_test::golden("demo_comp_top"), top);
+    EXPECT_EQ(odb_test::golden("demo_comp_bot"), bottom);
+
+    plat::expect_dialog("ODB_ERRORS_DLG", {plat::ui::click(1998)});
+    ASSERT_EQ(1, odb_import_load(state, tree.c_str()));
+    const OdbSampleComponents back = odb_sample_components(state);
+    EXPECT_EQ(components.size(), back.size());
+    for (const auto& [refdes, was] : components) {
+        SCOPED_TRACE(refdes);
+        auto it = back.find(refdes);
+        ASSERT_NE(back.end(), it);
+        const OdbSampleComponent& now = it->second;
+        EXPECT_EQ(was.device, now.device);
+        EXPECT_EQ(was.footprint, now.footprint);
+        // the files' 0.0001-inch step
+        EXPECT_NEAR(was.x, now.x, 635);
+        EXPECT_NEAR(was.y, now.y, 635);
+        EXPECT_NEAR(was.rotation, now.rotation, 1e-6);
+        EXPECT_EQ(was.side, now.side);
+        EXPECT_EQ(was.pins, now.pins);
+        // A pin in a net comes back with its pads through the net's
+        // references. "$NONE$" makes no net: a padstack pin without a net
+        // takes the copper pads under it when pins are associated; a surface
+        // pin without a net finds no pad (the component layer has no design
+        // layer to look on), so its D-code is not compared.
+        ASSERT_EQ(was.pads.size(), now.pads.size());
+        for (size_t i = 0; i < was.pads.size(); ++i) {
+            if (was.pins[i].find(" in a net") != std::string::npos) {
+                EXPECT_EQ(was.pads[i], now.pads[i]) << was.pins[i];
+                continue;
+            }
+            if (was.pins[i].find(" surface") != std::string::npos)
+                continue;
+            EXPECT_FALSE(now.pads[i].empty()) << was.pins[i];
+            for (const std::string& d : now.pads[i])
+                EXPECT_EQ(1u, was.pads[i].count(d)) << was.pins[i] << " " << d;
+        }
+    }
+    const OdbSampleNets nets_back = odb_sample_nets(state);
+    EXPECT_EQ(nets.size(), nets_back.size());
+    for (const auto& [name, members] : nets) {
+        SCOPED_TRACE(name);
+        auto it = nets_back.find(name);
+        ASSERT_NE(nets_back.end(), it);
+        EXPECT_EQ(odb_sample_text(members), odb_sample_text(it->second));
+    }
+}
