@@ -1186,10 +1186,6 @@ TEST_F(E2eDemo, AccelFileReadsBackAsTheDesignItWasWrittenFrom)
     EXPECT_FALSE(written.vias.empty());
     EXPECT_FALSE(written.free_pads.empty());
 
-    // The design's DRC passes outlive the job reset and keep pointing at its
-    // freed layers, which the import's keeping copy would then write: they
-    // go back to their defaults first (a fault of the reset, reported).
-    drc_passes_reset(state);
     app_job_reset(state);
     ASSERT_EQ(tango_import_file(state, 0, out("demo-accel.pcb").c_str()), 0) << plat::unexpected_report();
     EXPECT_EQ(plat::unexpected_report(), "");
