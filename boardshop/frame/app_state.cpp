@@ -635,6 +635,8 @@ void reset_design(AppState* state)
         aper_table_reset(state->apertures);
     autofilm_reset();
     drc_release(state);
+    // the passes name the design's layers, freed above: back to their defaults
+    drc_passes_reset(state);
     app_lists_clear(state);
     // 5.
     app_job_defaults(state);

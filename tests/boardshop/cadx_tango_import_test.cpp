@@ -269,6 +269,35 @@ TEST_F(TangoImportTest, DispatcherPassesTheStatusOn)
     EXPECT_TRUE(plat::unused_expectations().empty());
 }
 
+// A quoted text over 509 characters or a bare word over 510 is cut where it
+// stands; the import goes on, succeeds, and says so once at its end.
+TEST_F(TangoImportTest, CutTextsAreReportedAtTheEndOfTheRun)
+{
+    const struct {
+        const char* name;
+        std::string header_object;
+        bool cut;
+    } cases[] = {
+        {"string of 509", "(fileAuthor \"" + std::string(509, 't') + "\")", false},
+        {"string of 600", "(fileAuthor \"" + std::string(600, 't') + "\")", true},
+        {"word of 510", "(program " + std::string(510, 'w') + ")", false},
+        {"word of 800", "(program " + std::string(800, 'w') + ")", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = home.file("cut.pcb");
+        frame_test::write_file(path, "TANGOPRO_ASCII \"cut.pcb\"\n(asciiHeader (fileUnits MM)\n  " + c.header_object +
+                                         "\n)\n(pcbDesign \"x\"\n  (layerDef \"Top\" (layerNum 1) (layerType Signal))\n"
+                                         "  (layerContents (layerNumRef 1) (line (pt 0 0) (pt 1.5 2.5) (width 0.2)))\n)\n");
+        if (c.cut)
+            plat::expect_box("Texts longer than the 511 characters a token holds were cut.", plat::IDOK);
+        EXPECT_EQ(tango_import_file(state, 0, path.c_str()), 0);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_NE(lyr_find_existing(state->current_list, 0), nullptr);  // the file's layer 1 came in
+    }
+}
+
 // Custom pad shapes: a rounded rectangle of 10 x 10 units with radius 2 is
 // built, one of 1 x 1 gets no geometry; thermals give their ring segments.
 TEST_F(TangoImportTest, CustomShapeBuilders)

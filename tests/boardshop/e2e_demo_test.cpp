@@ -1252,10 +1252,6 @@ TEST_F(E2eDemo, AccelFileReadsBackAsTheDesignItWasWrittenFrom)
     EXPECT_FALSE(written.vias.empty());
     EXPECT_FALSE(written.free_pads.empty());
 
-    // The design's DRC passes outlive the job reset and keep pointing at its
-    // freed layers, which the import's keeping copy would then write: they
-    // go back to their defaults first (a fault of the reset, reported).
-    drc_passes_reset(state);
     app_job_reset(state);
     ASSERT_EQ(tango_import_file(state, 0, out("demo-accel.pcb").c_str()), 0) << plat::unexpected_report();
     EXPECT_EQ(plat::unexpected_report(), "");
@@ -1265,6 +1261,92 @@ TEST_F(E2eDemo, AccelFileReadsBackAsTheDesignItWasWrittenFrom)
     EXPECT_EQ(accel_view::lines(read.pads), accel_view::lines(written.pads));
     EXPECT_EQ(accel_view::lines(read.vias), accel_view::lines(written.vias));
     EXPECT_EQ(accel_view::lines(read.free_pads), accel_view::lines(written.free_pads));
+}
+
+// The same comparison through the program's own reports: the netlist by
+// designator and pin and the one-up centroid report of the design the job
+// wrote the ACCEL file from, and of that file imported into an empty design
+// by a second run. Masked: the project file line (the imported design has
+// no file) and the date line (the runs' clock). The export moves the board
+// by its origin (the extents less a margin, rounded down), which the import
+// does not take back: the read locations are moved back by it before the
+// reports are compared.
+TEST_F(E2eDemo, AccelFileGivesTheSameNetlistAndCentroidReports)
+{
+    ASSERT_EQ(status_, 0) << err();
+    std::FILE* f = std::fopen(out("demo-panel.pcb").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    app_job_reset(state);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    ASSERT_EQ(state->settings->unit_system, 0);  // the sample board reports in inches
+    const DbPoint origin = accel_view::export_origin(state, false);
+
+    frame_test::TempDir tmp;
+    const std::string dir = tmp.path();
+    frame_test::write_file(dir + "demo-panel.pcb", frame_test::read_file(out("demo-panel.pcb")));
+    frame_test::write_file(dir + "demo-accel.pcb", frame_test::read_file(out("demo-accel.pcb")));
+    const std::string reports = "report_net_save@ 1, \"net.rpt\"\n"
+                                "report_centroid_save@ 0, \"centroid.rpt\"\n";
+    frame_test::write_file(dir + "written.mac", reports);
+    frame_test::write_file(dir + "read.mac", "import_cad@ 10, 0, \"demo-accel.pcb\"\n" + reports);
+    ASSERT_EQ(e2e_run_program(dir, "/M written.mac demo-panel.pcb"), 0) << frame_test::read_file(dir + "stderr.txt");
+    const std::string written_net = frame_test::read_file(dir + "net.rpt");
+    const std::string written_centroid = frame_test::read_file(dir + "centroid.rpt");
+    ASSERT_EQ(e2e_run_program(dir, "/M read.mac"), 0) << frame_test::read_file(dir + "stderr.txt");
+    const std::string read_net = frame_test::read_file(dir + "net.rpt");
+    const std::string read_centroid = frame_test::read_file(dir + "centroid.rpt");
+
+    auto masked = [](const std::string& text) {
+        std::string kept;
+        for (const std::string& line : e2e_lines(text)) {
+            const bool varying = line.rfind("Project file name:", 0) == 0 || line.rfind("Date:", 0) == 0;
+            kept += (varying ? std::string("(masked)") : line) + "\n";
+        }
+        return kept;
+    };
+    // "x:y" in inches with four decimals (1/10000 inch = 1270 units), moved
+    // by the export's origin
+    auto moved_back = [&](const std::string& text) {
+        std::string result;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t colon = text.find(':', at);
+            if (colon == std::string::npos) {
+                result += text.substr(at);
+                break;
+            }
+            std::size_t x0 = colon;
+            while (x0 > at && (std::isdigit(static_cast<unsigned char>(text[x0 - 1])) || text[x0 - 1] == '.' ||
+                               text[x0 - 1] == '-'))
+                --x0;
+            std::size_t y1 = colon + 1;
+            while (y1 < text.size() && (std::isdigit(static_cast<unsigned char>(text[y1])) || text[y1] == '.' ||
+                                        text[y1] == '-'))
+                ++y1;
+            const std::string xs = text.substr(x0, colon - x0), ys = text.substr(colon + 1, y1 - colon - 1);
+            if (xs.find('.') == std::string::npos || ys.find('.') == std::string::npos) {
+                result += text.substr(at, colon + 1 - at);
+                at = colon + 1;
+                continue;
+            }
+            const long x = std::lround(std::stod(xs) * 10000) + origin.x / 1270;
+            const long y = std::lround(std::stod(ys) * 10000) + origin.y / 1270;
+            char moved[64];
+            std::snprintf(moved, sizeof moved, "%.4f:%.4f", x / 10000.0, y / 10000.0);
+            result += text.substr(at, x0 - at) + moved;
+            at = y1;
+        }
+        return result;
+    };
+
+    ASSERT_NE(written_net.find("U1:1"), std::string::npos) << written_net;
+    ASSERT_NE(written_centroid.find("FD1"), std::string::npos) << written_centroid;
+    // the origin is a whole number of report steps
+    ASSERT_EQ(origin.x % 1270, 0);
+    ASSERT_EQ(origin.y % 1270, 0);
+    EXPECT_EQ(masked(read_net), masked(written_net));
+    EXPECT_EQ(masked(moved_back(read_centroid)), masked(written_centroid));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // settings-file preferences, the memory size text and the autosave count,
 // and the job reset emptying the layer lists.
 #include "aperture/aperture.h"
+#include "checks/checks.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "plat/plat.h"
@@ -185,6 +186,15 @@ TEST(FrameState, JobResetFreesBothLayerListsAndEveryPointerToTheirLayers)
     s->attr->layer = lyr_find_existing(design, 2);
     s->attr_ex->layer = lyr_find_existing(symbol, 3);
     s->settings->top_layer = lyr_find_existing(design, 5);
+    // a DRC pass naming a layer in its chain and in an embedded selector
+    DrcPass* pass = drc_pass_new();
+    ASSERT_NE(pass, nullptr);
+    drc_pass_append(s, pass);
+    DrcLayerSel* sel = drc_layer_sel_new();
+    drc_layer_sel_set_layer(sel, lyr_find_existing(design, 1));
+    drc_pass_add_layer_sel(pass, sel);
+    drc_layer_sel_set_layer(&pass->drill2pad_pad_lyr, lyr_find_existing(design, 2));
+    s->drc->bins[0].enabled = 1;
     s->current_list = symbol;
 
     app_job_reset(s);
@@ -200,6 +210,9 @@ TEST(FrameState, JobResetFreesBothLayerListsAndEveryPointerToTheirLayers)
     EXPECT_EQ(s->attr->layer, nullptr);
     EXPECT_EQ(s->attr_ex->layer, nullptr);
     EXPECT_EQ(s->settings->top_layer, nullptr);
+    EXPECT_EQ(drc_pass_first(s), nullptr);  // the passes went with the layers they named
+    EXPECT_EQ(s->drc->bins[0].enabled, 0);
+    EXPECT_EQ(s->drc->bins[3].colour, 5);
     EXPECT_EQ(mem_data_bytes(), bytes_without_layers);  // every layer and what it owns freed
 
     // The emptied list takes new layers as before.
