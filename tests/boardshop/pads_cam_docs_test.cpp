@@ -34,6 +34,10 @@ protected:
         pads_warn_once(13);
         g_pads.version = 0;
         g_pads.units = 0;
+        // the reader's mode as a plain import leaves it (an earlier full read
+        // would turn the optional warnings on)
+        g_pads.read_mode = 0;
+        g_pads.full_mode = 0;
         g_pads.layer_line_tokens = 31;
         g_pads.file_size = 1;
         g_pads.progress_step = 1L << 30;
