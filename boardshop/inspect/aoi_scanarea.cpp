@@ -127,7 +127,7 @@ void sa_add_point(AppState* app, AoiSetupData* d, std::int32_t x, std::int32_t y
     aoi_scan_area_set_origin(d->layer, area, r.minx, r.maxy, r.maxx, r.miny);
     area->number = d->areas->count + 1;
     aoi_frames_clear(area->frames);
-    if (!aoi_scan_area_tile(d->layer, area))
+    if (!aoi_scan_area_tile(d->layer, area) && !aoi_scan_area_tile_told())
         sa_message("Not enough memory, please close the application", "");
     plist_push(d->areas, area);
     if (d->areas->count == 1)

@@ -21,6 +21,9 @@ constexpr int kAoiMinOverlapMils = 80;
 // would ask for more than this is refused rather than filling memory.
 constexpr long long kAoiMaxFrames = 100000;
 
+// Set when the last tiling was refused with a message of its own.
+int g_aoi_tile_told = 0;
+
 int aoi_tile_rotation(const AoiLayer* layer)
 {
     return layer ? layer->rotation : 0;
@@ -193,6 +196,7 @@ void aoi_scan_area_fit_frames(const AoiLayer* layer, AoiScanArea* area, const Ao
 
 int aoi_scan_area_tile(const AoiLayer* layer, AoiScanArea* area)
 {
+    g_aoi_tile_told = 0;
     if (!layer || !area)
         return 0;
     // 1. pixel size and the area in pixels
@@ -214,12 +218,14 @@ int aoi_scan_area_tile(const AoiLayer* layer, AoiScanArea* area)
         aoi_frames_clear(area->frames);
         ui_message_box_style(nullptr, "The minimum frame overlap of camtek.ini is not smaller than the frame.",
                              "Error", plat::MB_OK | plat::MB_ICONERROR);
+        g_aoi_tile_told = 1;
         return 0;
     }
     if (static_cast<long long>(nx) * ny > kAoiMaxFrames) {
         aoi_frames_clear(area->frames);
         ui_message_box_style(nullptr, "The scan area would need more than 100000 camera frames.", "Error",
                              plat::MB_OK | plat::MB_ICONERROR);
+        g_aoi_tile_told = 1;
         return 0;
     }
     // 5-7. overlaps and steps in mils
@@ -248,6 +254,8 @@ int aoi_scan_area_tile(const AoiLayer* layer, AoiScanArea* area)
     aoi_scan_area_fit_frames(layer, area, last);
     return 1;
 }
+
+int aoi_scan_area_tile_told() { return g_aoi_tile_told; }
 
 void aoi_machine_offset(const AoiLayer* layer, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                         std::int32_t out[2])

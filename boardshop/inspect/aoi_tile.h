@@ -25,6 +25,9 @@ void aoi_scan_area_pixels(const AoiLayer* layer, const Box* rect, int* out_x, in
 // appends the frame grid (callers empty the list first) and grows the area
 // to it; 0 when the machine's overlaps leave no step
 int aoi_scan_area_tile(const AoiLayer* layer, AoiScanArea* area);
+// 1 when the last tiling was refused with a message of its own (the caller
+// adds none)
+int aoi_scan_area_tile_told();
 void aoi_frame_place(const AoiLayer* layer, AoiFrame* frame, std::int32_t fw, std::int32_t fh, std::int32_t x,
                      std::int32_t y, const std::int32_t m[2]);
 void aoi_scan_area_fit_frames(const AoiLayer* layer, AoiScanArea* area, const AoiFrame* last);

@@ -418,7 +418,14 @@ int OdbLayer::export_flash(AppState* app, DbPoint at, int aperture, int polarity
             const int degrees = int(whole) % 360;
             const int code = degrees == 90 ? 3 : degrees == 180 ? 2 : degrees == 270 ? 1 : 0;
             if (code) {
-                const int upright = apt_table_find_or_add_rotated(app->apertures, aperture, 0);
+                // turning by no angle would give the entry itself: the upright
+                // copy is a clone at rotation 0
+                int upright = -1;
+                if (Aperture* copy = apt_clone(a)) {
+                    apt_set_rotation(copy, 0.0);
+                    upright = apt_table_find_or_add(app->apertures, copy);
+                    apt_delete(copy);
+                }
                 if (upright >= 0) {
                     symbol_aperture = upright;
                     feature->orientation = std::uint8_t(code);

@@ -95,12 +95,19 @@ int gbr_check_undefined_apertures(AppState* app, const char* caption)
 namespace {
 
 // the export log beside the export file, "err" for its extension; null
-// when it cannot be made (no log then)
+// when it cannot be made (no log then), as when that name does not fit a
+// path: a cut name would be another file
 std::FILE* gdrv_open_log(const char* file_name, int composite, int panel, char* log_name)
 {
-    str_copy_n(log_name, file_name, kPathSize);
-    path_strip_ext(log_name);
-    str_append_n(log_name, ".err", kPathSize);
+    log_name[0] = '\0';
+    if (!file_name || std::strlen(file_name) >= size_t(kPathSize))
+        return nullptr;
+    char base[kPathSize];
+    str_copy_n(base, file_name, kPathSize);
+    path_strip_ext(base);
+    if (std::strlen(base) + std::strlen(".err") >= size_t(kPathSize))
+        return nullptr;
+    str_format(log_name, kPathSize, "%s.err", base);
     std::FILE* log = std::fopen(log_name, "w+");
     if (!log)
         return nullptr;

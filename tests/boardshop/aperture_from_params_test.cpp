@@ -208,6 +208,29 @@ TEST(AptFromParams, DefinedEntryOfTheOlderSectionsKeepsTheHole)
     EXPECT_EQ(apt_table_define(t, 9990, 1, 100000, 0, 0.0, 0, "", nullptr), -1);
 }
 
+// The ring-like shapes of the wider set read from the same older lines keep
+// both sizes: size x the outer size, size y the hole (the rectangular
+// thermal's height).
+TEST(AptFromParams, DefinedRingLikeShapesOfTheWiderSetKeepTheirHole)
+{
+    Table tb;
+    ApertureTable* t = tb.t;
+    const int types[] = {kAptDonutSquare, kAptThermalRound, kAptThermalSquare, kAptThermalSqRound,
+                         kAptThermalRectangle};
+    int index = 20;
+    for (int type : types) {
+        SCOPED_TRACE(type);
+        ASSERT_EQ(apt_table_define(t, index, type, 900000, 300000, 0.0, 0, "", nullptr), 1);
+        Aperture* a = apt_table_get(t, index);
+        ASSERT_EQ(apt_type(a), type);
+        EXPECT_EQ(apt_size_x(a), 900000);
+        std::int32_t inner = type == kAptDonutSquare ? static_cast<AptDonut*>(a)->inner
+                                                     : static_cast<AptThermal*>(a)->inner;
+        EXPECT_EQ(inner, 300000);
+        ++index;
+    }
+}
+
 class AptFromParamsDesign : public design_test::StartedDesign {};
 
 // A text of a stroke-font style drawn with a width is read as one drawn with

@@ -12,6 +12,7 @@
 #include "cadx/cadx.h"
 #include "cadx/gencad_internal.h"
 #include "design_fixture.h"
+#include "frame_test_util.h"
 #include "plat/testdriver.h"
 
 namespace {
@@ -115,7 +116,8 @@ TEST_F(GencadWrite, AperturesWriteTheirPadShapes)
         {"round", kAptRound, 50 * kGcwMil, 0, 0.0, 0, "PAD P1 ROUND  0\nCIRCLE  0.000   0.000   25.000  \n", nullptr, 0},
         {"thermal", kAptThermal, 50 * kGcwMil, 30 * kGcwMil, 0.0, 0, "PAD P1 ROUND  0\nCIRCLE  0.000   0.000   25.000  \n",
          nullptr, 1},
-        {"donut", kAptDonut, 40 * kGcwMil, 20 * kGcwMil, 0.0, 0, "PAD P1 ANNULAR  0\nCIRCLE  0.000   0.000   20.000  \n",
+        // the ring's middle line as the import reads it: 7/8 of the outer diameter
+        {"donut", kAptDonut, 40 * kGcwMil, 20 * kGcwMil, 0.0, 0, "PAD P1 ANNULAR  0\nCIRCLE  0.000   0.000   17.500  \n",
          nullptr, 0},
         {"octagon", kAptOctagon, 40 * kGcwMil, 0, 0.0, 0, "", "PAD P1 OCTAGON  0\nLINE ", 0},
     };
@@ -152,6 +154,24 @@ TEST_F(GencadWrite, AFileThatCannotBeWrittenStopsWithAMessage)
     EXPECT_TRUE(plat::unused_expectations().empty());
     std::fclose(read_only);
     g_gencad_export.out = file;
+}
+
+// A ring written as an ANNULAR pad and read back keeps its outer diameter:
+// the import takes the circle for the ring's middle line (8/7 of it across).
+TEST_F(GencadWrite, AnAnnularPadReadBackKeepsTheRingsOuterDiameter)
+{
+    int inexact = 0;
+    const std::string text = pad(kAptDonut, 40 * kGcwMil, 30 * kGcwMil, 0.0, 0, &inexact);
+    const std::string path = home.file("ring.cad");
+    frame_test::write_file(path, "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n$PADS\n" + text + "$ENDPADS\n");
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    Aperture* ring = nullptr;
+    for (int i = 0; i <= apt_table_last_index(state->apertures); ++i)
+        if (apt_table_entry_type(state->apertures, i) == kAptDonut)
+            ring = apt_table_get(state->apertures, i);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(static_cast<AptDonut*>(ring)->outer, 40 * kGcwMil);
+    EXPECT_EQ(static_cast<AptDonut*>(ring)->inner, 30 * kGcwMil);
 }
 
 }  // namespace

@@ -162,6 +162,23 @@ TEST_F(AoiModes, ScanAreasAreAddedUndoneRedoneAndRefusedWhenTheyOverlap)
     EXPECT_EQ(aoi_dialog_mode(), 2);
 }
 
+// A machine file whose overlap leaves no step refuses the tiling with its own
+// message; the area is still added, and no memory message follows.
+TEST_F(AoiModes, ATilingRefusedByTheMachineFileShowsOnlyItsOwnMessage)
+{
+    frame_test::write_file(home.file("camtek.ini"), "[Frame Parameters]\nFRAME_WIDTH = 1000\n"
+                                                    "FRAME_HEIGHT = 1000\nOVERLAP_X_MINIMUM = 1200\n"
+                                                    "[Resolutions-Magnifications]\nMAG_10 = 1000\n");
+    aoi_mode_scan_area(state, kEventStart, 0, 0);
+    const std::size_t from = plat::ui_log().size();
+    plat::expect_box("Error", plat::IDOK);
+    add_area(0, 0, 1500, 1500);
+    EXPECT_EQ(d->areas->count, 1);
+    EXPECT_EQ(boxes(from),
+              (std::vector<std::string>{"Error: The minimum frame overlap of camtek.ini is not smaller than the frame."}));
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 TEST_F(AoiModes, AlignFrameAndDeletionKeepOneAlignmentFrame)
 {
     aoi_mode_scan_area(state, kEventStart, 0, 0);

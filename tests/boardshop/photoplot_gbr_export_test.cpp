@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -809,6 +810,30 @@ TEST_F(GbrComposite, MacroExportMarksTheCompositeAndRs274dChainsItsFiles)
     ASSERT_EQ(rows->count, 1);
     EXPECT_EQ(std::string(rows->row[0].file), out);
     gexp_rows_free(rows);
+}
+
+// An export name whose log name would not fit a path writes no log: a cut
+// name would be another file beside it. (A file of that name is written
+// through a temporary one whose name must fit, so a device stands in.)
+TEST_F(GbrComposite, ALogNameThatDoesNotFitAPathMakesNoLog)
+{
+    build(-1);
+    state->settings->formats.type[0] = 0;
+    pref_set_editor(state, "true");
+    const std::string dir = home.file("");
+    ASSERT_LT(dir.size(), 200u);
+    // 260 characters with a short extension: the log's name would be 262
+    const std::string base = dir + std::string(258 - dir.size(), 'n');
+    const std::string out = base + ".g";
+    // a device is written in place, whatever the length of its name
+    ASSERT_EQ(::symlink("/dev/null", out.c_str()), 0);
+    // the second entry's chained name does not fit either
+    plat::expect_box("ERROR", plat::IDOK);
+    gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0);
+    std::FILE* cut = std::fopen((base + ".e").c_str(), "rb");
+    EXPECT_EQ(cut, nullptr);
+    if (cut)
+        std::fclose(cut);
 }
 
 TEST_F(GbrComposite, NegativeFlagInvertsTheBackgroundAndEveryEntry)

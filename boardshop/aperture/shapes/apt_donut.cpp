@@ -349,9 +349,12 @@ int AptDonut::write_accel(std::FILE* file, int keyword, int angle)
     return target_write_accel(this, file, keyword, angle);
 }
 
+// The circle of an ANNULAR pad is read back as the ring's middle line, the
+// outer diameter 8/7 of it; 7/8 of the outer diameter (toward zero) is written
+// so that reading the pad back never grows it.
 int AptDonut::write_gencad(std::FILE* out, const char* pad_name, int*, int)
 {
-    return gencad_pad_annular(pad_name, outer, out);
+    return gencad_pad_annular(pad_name, std::int32_t(std::int64_t(outer) * 7 / 8), out);
 }
 
 int AptDonut::write_ipc350(Ipc350Writer* writer, int, int w2, int w3)
