@@ -196,6 +196,9 @@ CompPin* pin_set_padstack(CompPin* pin, Padstack* padstack)
     pin->smt_dcode = -1;
     pin->side = 0;
     pin->padstack = padstack;
+    // the design file stores a pin's padstack by this number
+    if (padstack)
+        pin->pst_number = padstack->number;
     return pin;
 }
 

@@ -126,4 +126,27 @@ TEST(DesignNets, PinRecordsNameTheirNetAndAQuestionMarkNone)
     net_remove_all(s, net_list(s), 1);
 }
 
+// A pin given another padstack after it was made is written with that
+// padstack's number, so that the design reads back with it.
+TEST(DesignNets, PinGivenAnotherPadstackIsWrittenWithItsNumber)
+{
+    ListHead pins{};
+    Padstack first{}, second{};
+    pst_init(&first);
+    pst_init(&second);
+    first.number = 0;
+    second.number = 3;
+    undo_push_recording(0);
+    CompPin* pin = pin_create(nullptr, &pins, &first, 10, 20, 2, -1, 0, "1");
+    ASSERT_NE(pin, nullptr);
+    pin_set_padstack(pin, &second);
+    std::string saved = design_test::written_by([&](std::FILE* f) { EXPECT_EQ(dsn_write_pins(DK_S_PINS3, &pins, f), 0); });
+    EXPECT_EQ(saved, "*PINS3 1\n10 20 1 3 2 -1 0 0 ?\n*END_PINS\n\n");
+    while (pins.first)
+        pin_delete(nullptr, &pins, static_cast<CompPin*>(pins.first));
+    undo_pop_recording();
+    pst_release(&first);
+    pst_release(&second);
+}
+
 }  // namespace

@@ -1434,9 +1434,7 @@ TEST_F(E2eDemo, OdbImportedLayersMatchTheExportedOnesInGerbv)
         // mended yet; printed, not failed, and a row that agrees fails.
         const char* known_fault;
     } pairs[] = {{"Top", "_COMPO_1_0", ""},
-                 {"Bottom", "bottom",
-                  "the four pins of U1 at y 1.0874 come back with the thermal aperture their row neighbours at "
-                  "0.4874 have on Bottom (a component's pins share one padstack after the import)"},
+                 {"Bottom", "bottom", ""},
                  {"SilkTop", "silktop", ""},
                  {"MaskTop", "_COMPO_1_1", ""},
                  {"MaskBottom", "maskbottom", ""},

@@ -755,19 +755,123 @@ TEST_F(OdbJobTest, ThreeLevelTreeImportsAsPcbAndAsPanelAndExports)
     EXPECT_EQ((std::vector<std::string>{"P 1.0000 1.0000"}), board_pads);
 }
 
+namespace {
+
+// A picture case: its features about (X, 0), X standing for the case's x
+// (the case's number, in inches), and its shape in shapely about (x, 0).
+struct OdbPictureCase {
+    const char* name;
+    const char* features;
+    const char* shape;
+};
+
+bool odb_picture_tools_present()
+{
+    return !std::string(KORVEL_GERBV).empty() && !std::string(KORVEL_MAGICK).empty() &&
+           !std::string(KORVEL_PYTHON).empty();
+}
+
+// The cases' features, one case an inch along x.
+std::string odb_picture_features(const OdbPictureCase* cases, int count)
+{
+    std::string features;
+    for (int i = 0; i < count; ++i) {
+        std::string f = cases[i].features;
+        for (size_t at = f.find('X'); at != std::string::npos; at = f.find('X', at)) {
+            // "X+0.2" or "X" of the case at x = i
+            double x = i;
+            size_t end = at + 1;
+            if (end < f.size() && (f[end] == '+' || f[end] == '-')) {
+                size_t used = 0;
+                x += std::stod(f.substr(end), &used);
+                end += used;
+            }
+            char number[32];
+            std::snprintf(number, sizeof number, "%.4f", x);
+            f.replace(at, end - at, number);
+        }
+        features += f + "\n";
+    }
+    return features;
+}
+
+// The imported design's layer (or composite) written in RS-274-X, 2.4 inch.
+void odb_picture_gerber(AppState* state, int layer, int composite, const std::string& gbr)
+{
+    Settings* s = state->settings;
+    s->formats.type[0] = 1;
+    s->formats.unit[0] = 0;
+    s->formats.integer_digits[0] = 2;
+    s->formats.decimal_digits[0] = 4;
+    gbr_writer_export_reset();
+    ASSERT_EQ(0, gbr_export_sr274x(state, layer, composite, gbr.c_str(), 0));
+}
+
+// Each case's window, 0.8 inch square about (x, 0), pictured by gerbv at
+// 1,000 pixels an inch, holds the dark area shapely gives its shape within
+// half a pixel along the shape's outline; with quarters, so does each
+// quarter of the window about (x, 0), within half a pixel along the
+// outline inside it and one pixel, which tells turned and mirrored shapes
+// of one area apart.
+void odb_picture_expect_areas(const std::string& root, const std::string& gbr, const OdbPictureCase* cases,
+                              int count, bool quarters)
+{
+    std::string script = "from math import cos, sin, pi\n"
+                         "from shapely.geometry import LineString, Point, Polygon, box\n"
+                         "from shapely.affinity import rotate, scale, translate\n"
+                         "from shapely.ops import unary_union\n"
+                         "def show(g, x):\n"
+                         "    print(g.area, g.length)\n";
+    if (quarters)
+        script += "    for q in (box(x - 0.4, 0, x, 0.4), box(x, 0, x + 0.4, 0.4), box(x - 0.4, -0.4, x, 0),"
+                  " box(x, -0.4, x + 0.4, 0)):\n"
+                  "        print(g.intersection(q).area, 0 if g.is_empty else g.boundary.intersection(q).length)\n";
+    for (int i = 0; i < count; ++i)
+        script += "x = " + std::to_string(i) + "\nshow(" + cases[i].shape + ", x)\n";
+    frame_test::write_file(root + "/area.py", script);
+    std::istringstream areas(odb_job_test_capture("'" KORVEL_PYTHON "' '" + root + "/area.py'"));
+    const int dpi = 1000;
+    const double pixel = 1.0 / (double(dpi) * dpi);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        double want = 0, outline = 0;
+        ASSERT_TRUE(areas >> want >> outline);
+        const std::string png = root + "/case" + std::to_string(i) + ".png", err = root + "/case.err";
+        char window[120];
+        std::snprintf(window, sizeof window, " -D %d -O %.4fx-0.4 -W 0.8x0.8 -B 0", dpi, i - 0.4);
+        ASSERT_EQ(0, odb_job_test_run("'" KORVEL_GERBV "' -x png -o '" + png + "'" + window +
+                                      " -b '#FFFFFF' -f '#000000FF' '" + gbr + "' 2>'" + err + "'"));
+        EXPECT_EQ("", frame_test::read_file(err));
+        const std::string dark_of = "'" KORVEL_MAGICK "' '" + png + "' -colorspace Gray -threshold 50% -negate ";
+        const double dark = std::atof(odb_job_test_capture(dark_of + "-format '%[fx:mean*w*h]' info:").c_str()) * pixel;
+        EXPECT_NEAR(want, dark, outline * 0.5 / dpi + (quarters ? pixel : 0))
+            << "gerbv's dark area " << dark << ", shapely's " << want;
+        if (!quarters)
+            continue;
+        // the quarters, upper left, upper right, lower left, lower right
+        std::istringstream tiles(
+            odb_job_test_capture(dark_of + "-crop 2x2@ +repage -format '%[fx:mean*w*h]\\n' info:"));
+        for (int q = 0; q < 4; ++q) {
+            double part = 0, part_outline = 0, tile = 0;
+            ASSERT_TRUE(areas >> part >> part_outline);
+            ASSERT_TRUE(tiles >> tile) << q;
+            EXPECT_NEAR(part, tile * pixel, part_outline * 0.5 / dpi + pixel)
+                << "quarter " << q << ": gerbv's dark area " << tile * pixel << ", shapely's " << part;
+        }
+    }
+}
+
+}  // namespace
+
 // A hand-written layer of every feature kind, one case an inch along x:
 // imported, written in RS-274-X and pictured by gerbv at 1,000 pixels an
 // inch, each case's window holds the dark area shapely gives its shape,
 // within half a pixel along its whole outline.
 TEST_F(OdbJobTest, HandWrittenFeaturesRenderInGerbvWithTheirShapesArea)
 {
-    if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty() || std::string(KORVEL_PYTHON).empty())
+    if (!odb_picture_tools_present())
         GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
-    const struct {
-        const char* name;
-        const char* features;  // about (X, 0): X stands for the case's x
-        const char* shape;     // shapely, about (x, 0)
-    } cases[] = {
+    const OdbPictureCase cases[] = {
         {"line", "L X-0.2 0 X+0.2 0 0 P 0", "LineString([(x - 0.2, 0), (x + 0.2, 0)]).buffer(0.01, 64)"},
         {"zero-length line: a pad", "L X 0 X 0 1 P 0", "Point(x, 0).buffer(0.025, 64)"},
         {"rectangle turned a quarter", "P X 0 2 P 0 1", "box(x - 0.025, -0.05, x + 0.025, 0.05)"},
@@ -789,63 +893,101 @@ TEST_F(OdbJobTest, HandWrittenFeaturesRenderInGerbvWithTheirShapesArea)
         {"oval", "P X 0 8 P 0 0", "LineString([(x - 0.05, 0), (x + 0.05, 0)]).buffer(0.05, 64)"},
     };
     const int count = int(sizeof cases / sizeof cases[0]);
-    std::string features = "$0 r20\n$1 r50\n$2 rect100x50\n$3 r10\n$4 donut_r300x200\n$5 r400\n$6 r200\n"
-                           "$7 s150\n$8 oval200x100\n";
-    std::string script = "from math import cos, sin, pi\nfrom shapely.geometry import LineString, Point, box\n";
-    for (int i = 0; i < count; ++i) {
-        std::string f = cases[i].features;
-        for (size_t at = f.find('X'); at != std::string::npos; at = f.find('X', at)) {
-            // "X+0.2" or "X" of the case at x = i
-            double x = i;
-            size_t end = at + 1;
-            if (end < f.size() && (f[end] == '+' || f[end] == '-')) {
-                size_t used = 0;
-                x += std::stod(f.substr(end), &used);
-                end += used;
-            }
-            char number[32];
-            std::snprintf(number, sizeof number, "%.4f", x);
-            f.replace(at, end - at, number);
-        }
-        features += f + "\n";
-        script += "x = " + std::to_string(i) + "\ng = " + cases[i].shape + "\nprint(g.area, g.length)\n";
-    }
     const std::string job = odb_job_test_root(dir) + "/job";
     odb_job_test_tree(job);
-    frame_test::write_file(job + "/steps/pcb/layers/top/features", features);
+    frame_test::write_file(job + "/steps/pcb/layers/top/features",
+                           "$0 r20\n$1 r50\n$2 rect100x50\n$3 r10\n$4 donut_r300x200\n$5 r400\n$6 r200\n"
+                           "$7 s150\n$8 oval200x100\n" +
+                               odb_picture_features(cases, count));
     ASSERT_EQ(1, odb_import_load(state, job.c_str()));
     // the row's layers, dark, then clear, joined in a composite: written as one image
     Composite* joined = comp_first(state);
     ASSERT_NE(nullptr, joined) << "the clear pad makes the row a composite";
     ASSERT_NE(nullptr, comp_layer_first(joined));
-    Settings* s = state->settings;
-    s->formats.type[0] = 1;
-    s->formats.unit[0] = 0;
-    s->formats.integer_digits[0] = 2;
-    s->formats.decimal_digits[0] = 4;
-    gbr_writer_export_reset();
     const std::string root = odb_job_test_root(dir);
     const std::string gbr = root + "/top.gbr";
-    ASSERT_EQ(0, gbr_export_sr274x(state, comp_layer_number(comp_layer_first(joined)), comp_number(joined),
-                                   gbr.c_str(), 0));
-    frame_test::write_file(root + "/area.py", script);
-    std::istringstream areas(odb_job_test_capture("'" KORVEL_PYTHON "' '" + root + "/area.py'"));
-    const int dpi = 1000;
-    for (int i = 0; i < count; ++i) {
-        SCOPED_TRACE(cases[i].name);
-        double want = 0, outline = 0;
-        ASSERT_TRUE(areas >> want >> outline);
-        const std::string png = root + "/case" + std::to_string(i) + ".png", err = root + "/case.err";
-        char window[120];
-        std::snprintf(window, sizeof window, " -D %d -O %.4fx-0.4 -W 0.8x0.8 -B 0", dpi, i - 0.4);
-        ASSERT_EQ(0, odb_job_test_run("'" KORVEL_GERBV "' -x png -o '" + png + "'" + window +
-                                      " -b '#FFFFFF' -f '#000000FF' '" + gbr + "' 2>'" + err + "'"));
-        EXPECT_EQ("", frame_test::read_file(err));
-        const double dark = std::atof(odb_job_test_capture("'" KORVEL_MAGICK "' '" + png +
-                                                      "' -colorspace Gray -threshold 50% -negate "
-                                                      "-format '%[fx:mean*w*h]' info:")
-                                          .c_str()) /
-                            (double(dpi) * dpi);
-        EXPECT_NEAR(want, dark, outline * 0.5 / dpi) << "gerbv's dark area " << dark << ", shapely's " << want;
-    }
+    odb_picture_gerber(state, comp_layer_number(comp_layer_first(joined)), comp_number(joined), gbr);
+    odb_picture_expect_areas(root, gbr, cases, count, false);
+}
+
+// Standard symbol names, a user symbol in the eight orientations, a
+// wheel's D-code and a profile, imported from one hand-written tree: the
+// top layer written in RS-274-X and pictured by gerbv holds, case by case
+// and quarter by quarter about each case's origin, shapely's area of the
+// expected shape; the profile becomes the design's five-vertex outline.
+TEST_F(OdbJobTest, StandardNamesOrientationsAndWheelRenderInGerbv)
+{
+    if (!odb_picture_tools_present())
+        GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
+    // "corner": three islands in three quarters, each of its own area, so
+    // that every turn and mirror puts different areas in the quarters
+    const char* corner = "unary_union([box(0.05, 0.05, 0.25, 0.15), box(-0.15, -0.3, -0.05, -0.05), "
+                         "box(-0.15, 0.05, -0.05, 0.1)])";
+    // orientation k: mirrored (x negated) from 4 on, then turned
+    // counter-clockwise by 0, 270, 180, 90, 0, 90, 180, 270 degrees
+    std::vector<std::string> turned;
+    const int turns[] = {0, 270, 180, 90, 0, 90, 180, 270};
+    for (int k = 0; k < 8; ++k)
+        turned.push_back("translate(rotate(scale(" + std::string(corner) + ", " + (k >= 4 ? "-1" : "1") +
+                         ", 1, origin=(0, 0)), " + std::to_string(turns[k]) + ", origin=(0, 0)), x, 0)");
+    std::vector<std::string> orient_features;
+    for (int k = 0; k < 8; ++k)
+        orient_features.push_back("P X 0 4 P 0 " + std::to_string(k));
+    const std::string names[] = {"orientation 0", "orientation 1", "orientation 2", "orientation 3",
+                                 "orientation 4 (mirrored)", "orientation 5 (mirrored at 90)",
+                                 "orientation 6", "orientation 7"};
+    std::vector<OdbPictureCase> cases = {
+        {"donut_r30x20", "P X 0 0 P 0 0",
+         "Point(x, 0).buffer(0.015, 64).difference(Point(x, 0).buffer(0.01, 64))"},
+        {"null5 draws nothing", "P X 0 1 P 0 0", "Polygon()"},
+        {"r10_90: the user symbol of that name", "P X 0 2 P 0 0", "box(x, 0, x + 0.2, 0.1)"},
+        {"r1.2.3: a round of 1.2 mil", "L X-0.3 0.2 X+0.3 0.2 3 P 0",
+         "LineString([(x - 0.3, 0.2), (x + 0.3, 0.2)]).buffer(0.0006, 16)"},
+        {"a pad on the wheel's D-code 57", "P X 0 5 P 0 0", "Point(x, 0).buffer(0.025, 64)"},
+        {"rect20x40xr5x3: the lower left corner rounded", "P X 0 6 P 0 0",
+         "box(x - 0.01, -0.02, x + 0.01, 0.02).difference(box(x - 0.01, -0.02, x - 0.005, -0.015))"
+         ".union(Point(x - 0.005, -0.015).buffer(0.005, 64))"},
+        {"rect200x400xr50x3: ten times as large, the corner showing", "P X 0 7 P 0 0",
+         "box(x - 0.1, -0.2, x + 0.1, 0.2).difference(box(x - 0.1, -0.2, x - 0.05, -0.15))"
+         ".union(Point(x - 0.05, -0.15).buffer(0.05, 64))"},
+    };
+    for (int k = 0; k < 8; ++k)
+        cases.push_back({names[k].c_str(), orient_features[size_t(k)].c_str(), turned[size_t(k)].c_str()});
+    const int count = int(cases.size());
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    for (const char* d : {"/symbols", "/symbols/r10_90", "/symbols/corner", "/wheels", "/wheels/w"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(job + "/symbols/r10_90/features",
+                           "S P 0\nOB 0 0 I\nOS 0 0.1\nOS 0.2 0.1\nOS 0.2 0\nOS 0 0\nOE\nSE\n");
+    frame_test::write_file(job + "/symbols/corner/features",
+                           "S P 0\nOB 0.05 0.05 I\nOS 0.05 0.15\nOS 0.25 0.15\nOS 0.25 0.05\nOS 0.05 0.05\nOE\n"
+                           "OB -0.15 -0.3 I\nOS -0.15 -0.05\nOS -0.05 -0.05\nOS -0.05 -0.3\nOS -0.15 -0.3\nOE\n"
+                           "OB -0.15 0.05 I\nOS -0.15 0.1\nOS -0.05 0.1\nOS -0.05 0.05\nOS -0.15 0.05\nOE\nSE\n");
+    frame_test::write_file(job + "/wheels/w/dcodes", "DCODE57 r50 0 NO_MIRROR\n");
+    // a profile of four segments about the cases
+    frame_test::write_file(job + "/steps/pcb/profile",
+                           "S P 0\nOB -1 -1 I\nOS -1 1\nOS 14 1\nOS 14 -1\nOS -1 -1\nOE\nSE\n");
+    frame_test::write_file(job + "/steps/pcb/layers/top/features",
+                           "$0 donut_r30x20\n$1 null5\n$2 r10_90\n$3 r1.2.3\n$4 corner\n$5 r50\n$6 rect20x40xr5x3\n"
+                           "$7 rect200x400xr50x3\n" +
+                               odb_picture_features(cases.data(), count));
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    LayerRec* top = nullptr;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        if (strcasecmp(lyr_name(l), "top") == 0)
+            top = l;
+    ASSERT_NE(nullptr, top);
+    const std::string root = odb_job_test_root(dir);
+    const std::string gbr = root + "/top.gbr";
+    odb_picture_gerber(state, lyr_number(top), -1, gbr);
+    // the wheel's code names the pad's aperture in the file
+    const std::string written = frame_test::read_file(gbr);
+    EXPECT_NE(std::string::npos, written.find("%ADD57C,0.05000*%")) << written.substr(written.find("%ADD"), 600);
+    odb_picture_expect_areas(root, gbr, cases.data(), count, true);
+    // the profile: the outline's five vertices
+    std::vector<std::pair<int, int>> outline;
+    for (VertexNode* v = vtx_first(dsn_outline(state)); v; v = vtx_next(v))
+        outline.emplace_back(vtx_location(v).x / kOdbJobInch, vtx_location(v).y / kOdbJobInch);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{-1, -1}, {-1, 1}, {14, 1}, {14, -1}, {-1, -1}}), outline);
 }
