@@ -812,10 +812,10 @@ int rst_draw_item_one(AppState* state, RasterBitmap* b, RasterStamp** cache, Ite
     }
     case kItemCircle: {
         const ItemCircle& c = it->u.circle;
-        if (ring_circles) {
-            // a drawn circle is a ring of its pen's width
-            Aperture* pen = pen_aperture ? pen_aperture
-                                         : apt_temp_round(rst_temp_apertures(state), it->width < 0 ? -it->width : it->width);
+        if (ring_circles && (pen_aperture || it->width > 0)) {
+            // a drawn circle is a ring of its pen's width; one without a pen
+            // (width 0, the model's solid disc) stays a disc
+            Aperture* pen = pen_aperture ? pen_aperture : apt_temp_round(rst_temp_apertures(state), it->width);
             r = pen ? rst_draw_arc(state, b, cache, pol, DbPoint{c.cx + c.r, c.cy + 1}, DbPoint{c.cx + c.r, c.cy - 1},
                                    DbPoint{c.cx, c.cy}, dx, dy, pen)
                     : kRstNoMemory;
