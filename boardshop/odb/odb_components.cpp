@@ -337,12 +337,32 @@ int OdbComponent::Import(const OdbEdaTarget& t, bool bottom, LayerRec* current_l
                 continue;
             const DbPoint location = odb_pin_board_location(component, pin);
             int dcode = -1;
+            PadNode* found = nullptr;
             for (PadNode* pad = pad_first_on_layer(design_pads(t.app), current_layer); pad && current_layer;
                  pad = pad_next_on_layer(pad, current_layer))
                 if (odb_cmp_near(pad_location(pad), location)) {
-                    dcode = pad_dcode(t.app, pad);
+                    found = pad;
                     break;
                 }
+            // The files keep positions to 0.0001 inch, so a pin placed from the
+            // rounded component and package may miss its pad's centre by more
+            // than that: the pad whose shape holds the pin is taken then, and
+            // the pin moves onto its centre (as a toeprint's pin does).
+            if (!found && current_layer) {
+                PadNode* under = odb_pad_at(t.app, current_layer, location.x, location.y);
+                Aperture* shape = under ? pad_aperture(t.app, under) : nullptr;
+                const DbPoint c = under ? pad_location(under) : DbPoint{};
+                if (shape && apt_distance_to_point(location.x, location.y, shape, c.x, c.y, nullptr) <= 0) {
+                    found = under;
+                    DbPoint offset{std::int32_t(std::int64_t(c.x) - location.x),
+                                   std::int32_t(std::int64_t(c.y) - location.y)};
+                    offset = geo_rotate_deg(offset.x, offset.y, -cmp_rotation(component));
+                    pin->x += offset.x;
+                    pin->y += offset.y;
+                }
+            }
+            if (found)
+                dcode = pad_dcode(t.app, found);
             pin_set_smt_dcode(pin, dcode);
         }
     }
@@ -370,8 +390,9 @@ PadNode* odb_pad_at(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t
     for (PadNode* pad = pad_first_on_layer(design_pads(app), layer); pad; pad = pad_next_on_layer(pad, layer)) {
         Aperture* shape = pad_aperture(app, pad);
         const DbPoint c = pad_location(pad);
+        // a point inside the shape measures 0 or less (its depth)
         const std::int32_t d = shape ? apt_distance_to_point(x, y, shape, c.x, c.y, nullptr) : kOdbFar;
-        if (d == 0) {
+        if (d <= 0) {
             const std::int64_t centre = geo_distance(x, y, c.x, c.y);
             if (centre < inside_distance || !inside) {
                 inside_distance = centre;

@@ -349,7 +349,7 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
                     auto* pad = static_cast<PadNode*>(pn->pointer);
                     Aperture* shape = pad ? pad_aperture(t.app, pad) : nullptr;
                     const DbPoint c = pad ? pad_location(pad) : DbPoint{};
-                    if (shape && apt_distance_to_point(at.x, at.y, shape, c.x, c.y, nullptr) == 0) {
+                    if (shape && apt_distance_to_point(at.x, at.y, shape, c.x, c.y, nullptr) <= 0) {
                         found = pad;
                         pn->pointer = nullptr;
                         break;

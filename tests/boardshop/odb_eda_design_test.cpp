@@ -247,4 +247,44 @@ TEST_F(OdbEdaDesign, PadUnderAPointNearestCentreFirst)
     EXPECT_EQ(near_pad, odb_pad_at(state, layer, 90, 0));
     EXPECT_EQ(far_pad, odb_pad_at(state, layer, -5 * kOdbEdaInch, 0));  // inside none: the nearest shape
     EXPECT_EQ(nullptr, odb_pad_at(state, lyr_new_last(state->current_list), 0, 0));
+    // among the shapes holding the point the nearest centre wins, not the deepest
+    const int small = apt_table_find_or_add_shape(state->apertures, 1, 200, 200, 0, nullptr, nullptr);
+    PadNode* small_pad = pad_create(state, design_pads(state), 95, 0, layer, small, nullptr, 1);
+    EXPECT_EQ(small_pad, odb_pad_at(state, layer, 90, 0));
+}
+
+TEST_F(OdbEdaDesign, SurfacePinsTakeThePadUnderThemOnTheComponentsLayer)
+{
+    // a surface pin over a pad's centre, one 0.0001 inch beside it (inside the
+    // pad: it moves onto the centre), and one beside every pad
+    const int round = apt_table_find_or_add_shape(state->apertures, 1, 508000, 508000, 0, nullptr, nullptr);
+    ASSERT_GE(round, 0);
+    LayerRec* layer = row.design_layer;
+    pad_create(state, design_pads(state), kOdbEdaInch, kOdbEdaInch, layer, round, nullptr, 1);
+    pad_create(state, design_pads(state), 2 * kOdbEdaInch, kOdbEdaInch + 1270, layer, round, nullptr, 1);
+    odb_test::read_lines(&eda, "HDR\nPKG SMD 0 0 0 2 1\nPIN 1 S 0 0 0\nPIN 2 S 1 0 0\nPIN 3 S 1.5 0 0\n", &log);
+    odb_test::read_lines(&top, "CMP 0 1 1 0 N R1 SMD\n", &log);
+    target.app = state;
+    target.log = &log;
+    target.placements = &pcb->placements;
+    target.eda = &eda;
+    ASSERT_EQ(1, eda.packages_to_design(target));
+    ASSERT_EQ(1, top.ImportAll(target, layer));
+    Component* r1 = cmp_first(state);
+    ASSERT_NE(nullptr, r1);
+    struct Case {
+        int dcode;
+        std::int32_t x;  // footprint position afterwards
+    };
+    const Case cases[] = {{round, 0}, {round, kOdbEdaInch}, {-1, kOdbEdaInch * 3 / 2}};
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(i);
+        CompPin* pin = pin_nth(cmp_pins(r1), i++);
+        ASSERT_NE(nullptr, pin);
+        EXPECT_EQ(c.dcode, pin->smt_dcode);
+        EXPECT_EQ(c.x, pin->x);
+    }
+    EXPECT_EQ(1270, pin_nth(cmp_pins(r1), 1)->y);
+    EXPECT_EQ(0, pin_nth(cmp_pins(r1), 2)->y);
 }

@@ -210,8 +210,11 @@ TEST_F(OdbSampleBoard, ComponentsPinsAndNetsComeBack)
         // A pin in a net comes back with its pads through the net's
         // references. "$NONE$" makes no net: a padstack pin without a net
         // takes the copper pads under it when pins are associated; a surface
-        // pin without a net finds no pad (the component layer has no design
-        // layer to look on), so its D-code is not compared.
+        // pin without a net looks for its pad on the layer its component row
+        // shares with the first signal row, and the top copper goes out as a
+        // composite row typed by its last (mask) member, so the top
+        // components look on the bottom copper and their D-codes are not
+        // compared.
         ASSERT_EQ(was.pads.size(), now.pads.size());
         for (size_t i = 0; i < was.pads.size(); ++i) {
             if (was.pins[i].find(" in a net") != std::string::npos) {
