@@ -304,7 +304,7 @@ TEST_F(E2eDemo, SavedDesignReopensAndSavesIdentically)
 
 // The design saved with its panel holds the four step images and both
 // vents; saved again with the panel symbol placed, it holds the symbol's
-// rule, instance and definition. Each, opened and saved under its own name
+// rule, instance and definition with its border. Each, opened and saved under its own name
 // in another folder, gives the same bytes.
 TEST_F(E2eDemo, PanelDesignsReopenAndSaveTheSameBytes)
 {
@@ -314,7 +314,9 @@ TEST_F(E2eDemo, PanelDesignsReopenAndSaveTheSameBytes)
         EXPECT_NE(saved.find(part), std::string::npos) << part;
     EXPECT_EQ(saved.find("*PE_IMAGE 5\n"), std::string::npos);
     const std::string with_symbol = frame_test::read_file(out("demo-panel-symbol.pcb"));
-    for (const char* part : {"*PE_SYMBOL 1\n", "PE_SYMBOLNAME DEMOSYM\n", "PE_SYMBOLPLACED 1\n", "*SYMBOL \"DEMOSYM\"\n"})
+    // the symbol's border, 50 mil around its 200 x 100 mil rectangle
+    for (const char* part : {"*PE_SYMBOL 1\n", "PE_SYMBOLNAME DEMOSYM\n", "PE_SYMBOLPLACED 1\n", "*SYMBOL \"DEMOSYM\"\n",
+                             "SYMBOL_OUTLINE -635000 -635000 3175000 1905000\n"})
         EXPECT_NE(with_symbol.find(part), std::string::npos) << part;
     for (const char* name : {"demo-panel.pcb", "demo-panel-symbol.pcb"}) {
         SCOPED_TRACE(name);
