@@ -802,9 +802,14 @@ int nc_arc_refresh(NcLoc* loc)
         xpt = q2 < q1 ? p2 : p1;
     }
     if (geo_distance(xpt.x, xpt.y, a->cx, a->cy) < diff) {
+        // the radius is the mean of the ends' distances from the moved
+        // centre, so the arc passes through its ends and the next run of
+        // this rule leaves it as it is
         a->cx = xpt.x;
         a->cy = xpt.y;
-        a->radius = std::int32_t((std::int64_t(d1) + d2) / 2);
+        const std::int32_t n1 = geo_distance(loc->x, loc->y, a->cx, a->cy);
+        const std::int32_t n2 = geo_distance(e.x, e.y, a->cx, a->cy);
+        a->radius = std::int32_t((std::int64_t(n1) + n2) / 2);
         return 1;
     }
     ncl_onto_circle(a->cx, a->cy, a->radius, &loc->x, &loc->y);

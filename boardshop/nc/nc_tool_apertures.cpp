@@ -17,6 +17,12 @@ template <typename Fn> void ncapt_each_tool(AppState* app, Fn fn)
             fn(t);
 }
 
+// How many drawings hold the tools' display apertures: a drawing started
+// while another is under way (a paint the message pump delivers in the
+// middle of a redraw) shares the entries the first one added, and only the
+// last one to finish clears them, so no entry is left in the table.
+int g_ncapt_holders = 0;
+
 } // namespace
 
 int nc_tool_aperture(AppState* app, NcTool* tool)
@@ -31,7 +37,7 @@ int nc_tool_aperture(AppState* app, NcTool* tool)
 // Every tool gets an entry of its own, shared with no other tool or item.
 void nc_tools_add_apertures(AppState* app)
 {
-    if (!app)
+    if (!app || g_ncapt_holders++ > 0)
         return;
     ncapt_each_tool(app, [app](NcTool* t) {
         const int type = t->shape == 6 ? 6 : t->shape == 4 ? 4 : 1;
@@ -49,7 +55,7 @@ void nc_tools_add_apertures(AppState* app)
 
 void nc_tools_release_apertures(AppState* app)
 {
-    if (!app)
+    if (!app || (g_ncapt_holders > 0 && --g_ncapt_holders > 0))
         return;
     ncapt_each_tool(app, [app](NcTool* t) {
         if (t->display_aperture >= 0)

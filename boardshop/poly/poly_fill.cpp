@@ -200,11 +200,15 @@ DrawAttr pf_stroke_attr(Item* polygon, int dcode)
 
 int pf_add_stroke(PfRun& run, const DrawAttr& attr, DbPoint a, DbPoint b)
 {
-    ListHead* v = vtx_list_new();
+    // a stroke's vertex list that cannot be had fails the fill (-1) rather
+    // than ending the program
+    ListHead* v = lst_new_head();
     if (!v)
         return -1;
-    vtx_append(v, a.x, a.y, 0);
-    vtx_append(v, b.x, b.y, 0);
+    if (!vtx_append(v, a.x, a.y, 0) || !vtx_append(v, b.x, b.y, 0)) {
+        vtx_list_free(v, 1);
+        return -1;
+    }
     if (!itm_add_line(run.app, run.polygon->u.poly.fill_lines, v, &attr, nullptr, 0)) {
         vtx_list_free(v, 1);
         return -1;

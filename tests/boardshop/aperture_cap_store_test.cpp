@@ -379,6 +379,12 @@ TEST(AptCustom, MirrorScaleAndGrowMakeNewCaps)
 
     // the rule library's expansion: a new CAP of the outline grown by half
     // the amount on every side, in the current design's CAP library
+    // on the geometry's layer, as the grown polygons and voids are
+    ListHead layers{};
+    LayerRec* layer = lyr_new_last(&layers);
+    ASSERT_NE(layer, nullptr);
+    for (Item* i = itm_first(c->cap()->geometry); i; i = itm_next(i))
+        itm_set_layer(i, layer);
     AppState* before = app_state_current();
     app_state_set_current(a.ptr());
     Aperture* g = c->grown(10000);
@@ -387,6 +393,13 @@ TEST(AptCustom, MirrorScaleAndGrowMakeNewCaps)
     ASSERT_EQ(g->type(), kAptCustom);
     EXPECT_NEAR(g->size_x(), 190000, 2);
     EXPECT_EQ(std::string(cap_name(g->cap())).rfind("Over", 0), 0u);
+    ASSERT_NE(itm_first(g->cap()->geometry), nullptr);
+    for (Item* i = itm_first(g->cap()->geometry); i; i = itm_next(i))
+        EXPECT_EQ(itm_layer(i), layer);
+    for (ListHead* geometry : {c->cap()->geometry, g->cap()->geometry})
+        for (Item* i = itm_first(geometry); i; i = itm_next(i))
+            itm_set_layer(i, nullptr);
+    lyr_list_clear(nullptr, &layers);
     apt_delete(g);
     // shrunk to nothing: a Round of the larger side grown, at its least
     g = c->grown(-1000000);

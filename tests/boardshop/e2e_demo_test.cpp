@@ -311,38 +311,36 @@ TEST_F(E2eDemo, SavedDesignReopensAndSavesIdentically)
 }
 
 // The design saved with its panel holds the four step images and both
-// vents, and opened again saves the same panel block.
-TEST_F(E2eDemo, PanelDesignReopensAndSavesTheSamePanel)
+// vents; saved again with the panel symbol placed, it holds the symbol's
+// rule, instance and definition with its border. Each, opened and saved under its own name
+// in another folder, gives the same bytes.
+TEST_F(E2eDemo, PanelDesignsReopenAndSaveTheSameBytes)
 {
     ASSERT_EQ(status_, 0) << err();
     const std::string saved = frame_test::read_file(out("demo-panel.pcb"));
     for (const char* part : {"*BEGIN_PANEL\n", "*PE_IMAGE 4\n", "*PE_VENT Dots\n", "*PE_VENT Hatch\n"})
         EXPECT_NE(saved.find(part), std::string::npos) << part;
     EXPECT_EQ(saved.find("*PE_IMAGE 5\n"), std::string::npos);
-    frame_test::TempDir again;
-    frame_test::write_file(again.file("panel.pcb"), saved);
-    frame_test::write_file(again.file("again.mac"), "setsaveasfile@ \"again.pcb\"\nend\n");
-    ASSERT_EQ(e2e_run_program(again.path(), "/M again.mac panel.pcb"), 0)
-        << frame_test::read_file(again.file("stderr.txt"));
-    const auto panel = [](const std::string& text) {
-        const std::size_t from = text.find("*BEGIN_PANEL\n"), to = text.find("*END_PANEL\n");
-        return from == std::string::npos || to == std::string::npos ? std::string() : text.substr(from, to - from);
-    };
-    const std::string want = panel(saved);
-    ASSERT_FALSE(want.empty());
-    EXPECT_EQ(panel(frame_test::read_file(again.file("again.pcb"))), want);
-    // saved again with the panel symbol placed: its rule, its instance and
-    // its definition come back and save the same panel block
     const std::string with_symbol = frame_test::read_file(out("demo-panel-symbol.pcb"));
-    for (const char* part : {"*PE_SYMBOL 1\n", "PE_SYMBOLNAME DEMOSYM\n", "PE_SYMBOLPLACED 1\n", "*SYMBOL \"DEMOSYM\"\n"})
+    // the symbol's border, 50 mil around its 200 x 100 mil rectangle
+    for (const char* part : {"*PE_SYMBOL 1\n", "PE_SYMBOLNAME DEMOSYM\n", "PE_SYMBOLPLACED 1\n", "*SYMBOL \"DEMOSYM\"\n",
+                             "SYMBOL_OUTLINE -635000 -635000 3175000 1905000\n"})
         EXPECT_NE(with_symbol.find(part), std::string::npos) << part;
-    frame_test::write_file(again.file("symbol.pcb"), with_symbol);
-    frame_test::write_file(again.file("again.mac"), "setsaveasfile@ \"again2.pcb\"\nend\n");
-    ASSERT_EQ(e2e_run_program(again.path(), "/M again.mac symbol.pcb"), 0)
-        << frame_test::read_file(again.file("stderr.txt"));
-    const std::string want2 = panel(with_symbol);
-    ASSERT_FALSE(want2.empty());
-    EXPECT_EQ(panel(frame_test::read_file(again.file("again2.pcb"))), want2);
+    for (const char* name : {"demo-panel.pcb", "demo-panel-symbol.pcb"}) {
+        SCOPED_TRACE(name);
+        const std::string want = frame_test::read_file(out(name));
+        ASSERT_FALSE(want.empty());
+        frame_test::TempDir again;
+        ::mkdir(again.file("resaved").c_str(), 0755);
+        frame_test::write_file(again.file(name), want);
+        frame_test::write_file(again.file("again.mac"),
+                               std::string("setsaveasfile@ \"resaved/") + name + "\"\nend\n");
+        ASSERT_EQ(e2e_run_program(again.path(), std::string("/M again.mac ") + name), 0)
+            << frame_test::read_file(again.file("stderr.txt"));
+        const std::string got = frame_test::read_file(again.file(std::string("resaved/") + name));
+        EXPECT_TRUE(got == want) << "first difference: "
+                                 << e2e_first_difference(e2e_lines(want), e2e_lines(got));
+    }
 }
 
 // gerbv reads the panel's Top without a word, and its picture holds the

@@ -1,6 +1,7 @@
 // NC path services: which tools suit which path kinds, tools by size, the
 // output-format tests, the copy through a step image, path lengths and the
 // snapping of drawn routes to the mill output grid.
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -337,6 +338,44 @@ TEST_F(NcPathServices, CompensatedRoutesMeasureTheirToolCentre)
         nc_path_expand(s, layer, route);
         const double want = side == 0 ? 150000 : side == 1 ? 140000 : 160000;
         EXPECT_NEAR(double(nc_path_length(s, layer, route)), want, 10);
+    }
+}
+
+// An arc whose ends sit at different distances from its centre moves the
+// centre to where both ends lie on its radius; the radius is then the ends'
+// distance from the moved centre, so the arc runs through them and a second
+// refresh (as on reading the saved route) leaves it unchanged.
+TEST_F(NcPathServices, ARefreshedArcRunsThroughItsEndsAndStaysSo)
+{
+    struct Case {
+        std::int32_t cx, cy, radius;
+    } cases[] = {{0, 30000, 1000000}, {-20000, 20000, 1000000}, {0, 0, 1000000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cx + c.cy);
+        ListHead* drawn = nc_mill_drawn_locs(add(1, 1));
+        nc_loc_append_arc(s, drawn, 1000000, 0, c.cx, c.cy, c.radius, 0);
+        nc_loc_append_point(s, drawn, 0, 1000000);
+        const std::vector<NcLoc*> got = ncsv_locs(drawn);
+        ASSERT_EQ(got.size(), 2u);
+        const NcArcData before = *nc_arc_data(got[0]);
+        // the quarter circle of radius 1000000 around the origin, to the
+        // rounding of the circles' crossing; both ends on its radius
+        EXPECT_NEAR(before.cx, 0, 2);
+        EXPECT_NEAR(before.cy, 0, 2);
+        EXPECT_NEAR(before.radius, 1000000, 2);
+        EXPECT_NEAR(std::hypot(1000000.0 - before.cx, 0.0 - before.cy), before.radius, 1.5);
+        EXPECT_NEAR(std::hypot(0.0 - before.cx, 1000000.0 - before.cy), before.radius, 1.5);
+        EXPECT_EQ(got[0]->x, 1000000);
+        EXPECT_EQ(got[1]->y, 1000000);
+        nc_arc_refresh(got[0]);
+        const NcArcData after = *nc_arc_data(got[0]);
+        EXPECT_EQ(after.cx, before.cx);
+        EXPECT_EQ(after.cy, before.cy);
+        EXPECT_EQ(after.radius, before.radius);
+        EXPECT_EQ(got[0]->x, 1000000);
+        EXPECT_EQ(got[0]->y, 0);
+        EXPECT_EQ(got[1]->x, 0);
+        EXPECT_EQ(got[1]->y, 1000000);
     }
 }
 

@@ -433,6 +433,41 @@ TEST_F(NcTables, DisplayAperturesOfToolsArePairedAroundADrawing)
     apt_table_clear(state->apertures, shown);
 }
 
+// A drawing started while another holds the display apertures (a paint
+// delivered in the middle of a redraw) shares its entries; the entries stay
+// until the first drawing ends and then all leave the table.
+TEST_F(NcTables, DisplayAperturesOfNestedDrawingsAllLeaveTheTable)
+{
+    NcToolTable* t = nc_tbl_add(state, tables, 1, 1, "T");
+    NcTool* a = tool(t, 1, 1, 3, 254000);
+    NcTool* b = tool(t, 2, 2, 3, 381000);
+    a->display_size = 254000;
+    b->display_size = 381000;
+    nc_tools_add_apertures(state);
+    const int outer_a = a->display_aperture, outer_b = b->display_aperture;
+    ASSERT_GE(outer_a, 0);
+    ASSERT_GE(outer_b, 0);
+    nc_tools_add_apertures(state);
+    EXPECT_EQ(a->display_aperture, outer_a);
+    EXPECT_EQ(b->display_aperture, outer_b);
+    nc_tools_release_apertures(state);
+    // the outer drawing goes on with its entries
+    EXPECT_EQ(a->display_aperture, outer_a);
+    EXPECT_EQ(apt_table_entry_size_x(state->apertures, outer_b), 381000);
+    nc_tools_release_apertures(state);
+    EXPECT_EQ(a->display_aperture, -1);
+    EXPECT_EQ(b->display_aperture, -1);
+    for (int index : {outer_a, outer_b})
+        EXPECT_EQ(apt_table_entry_undefined(state->apertures, index), 1) << index;
+    // a release with nothing held clears nothing a later drawing adds
+    nc_tools_release_apertures(state);
+    nc_tools_add_apertures(state);
+    const int again = a->display_aperture;
+    ASSERT_GE(again, 0);
+    nc_tools_release_apertures(state);
+    EXPECT_EQ(apt_table_entry_undefined(state->apertures, again), 1);
+}
+
 // Optional stops and operator messages need no tool; every other path does.
 TEST_F(NcTables, EveryPathButStopsAndMessagesNamesATool)
 {

@@ -2,6 +2,7 @@
 // with solid strokes, hatch lines, D-code flashes and borders, the progress
 // meter's cancel, and the fills checked against shapely's geometry.
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "poly/fill_settings.h"
@@ -167,6 +168,27 @@ TEST_F(PolyFill, SolidFillOfA100MilSquareWithD10)
     EXPECT_EQ(vtx_count(itm_vertices(strokes.back())), 5) << "the border along the outline";
     EXPECT_EQ(itm_poly_subtype(p), 1);
     EXPECT_NE(itm_poly_fill_settings(p), &s) << "the polygon holds its own copy";
+}
+
+// Memory short for a stroke's vertex list: the fill fails (-1) and the
+// program goes on; the strokes made before it stay.
+TEST_F(PolyFill, AStrokeListThatCannotBeHadFailsTheFill)
+{
+    Item* p = add_polygon(box_ring(0, 0, 100 * kMil, 100 * kMil));
+    ASSERT_NE(p, nullptr);
+    FillSettings s = pfill_settings(kFillSolid, kFillVector, 10);
+    ASSERT_EQ(poly_fill_list(state, p, &s), 0);
+    const std::size_t before = pfill_strokes(p).size();
+    ASSERT_EQ(before, 13u);
+    // run apart, so that a fill that ends the program shows as its exit
+    EXPECT_EXIT(
+        {
+            mem_kit_inject_failure(0);
+            const int r = poly_fill_solid_and_border(state, p, &s);
+            mem_kit_inject_failure(-1);
+            std::exit(r == -1 && pfill_strokes(p).size() == before ? 7 : 8);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 TEST_F(PolyFill, ScanLineThroughAVertexTouchingIt)

@@ -334,17 +334,23 @@ Aperture* AptCustom::grown(std::int32_t delta)
             if (made) {
                 // the polygons and their voids, each a polygon Item of its own;
                 // a void stays clear
+                // the grown polygons keep the layer of the geometry they grew
+                // from: one without a layer would be written as layer -1, which
+                // reads back as the layer of the CAP before it
+                LayerRec* layer = itm_layer(itm_first(cap_->geometry));
                 undo_push_recording(0);
                 for (Item* i = itm_first(items); i;) {
                     Item* next = itm_next(i);
                     if (itm_kind(i) == kItemPoly) {
                         itm_list_unlink(items, i, nullptr, nullptr);
+                        itm_set_layer(i, layer);
                         itm_list_append(made->geometry, i);
                         ListHead* voids = i->u.poly.voids;
                         while (Item* hole = voids ? itm_first(voids) : nullptr) {
                             itm_list_unlink(voids, hole, nullptr, nullptr);
                             hole->flags |= 0x02;
                             hole->u.poly.sense = 1;
+                            itm_set_layer(hole, layer);
                             itm_list_append(made->geometry, hole);
                         }
                     }

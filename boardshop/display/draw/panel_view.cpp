@@ -806,7 +806,8 @@ int draw_panel_view(AppState* app, int to_device, void* job_rec, int composite)
         DeleteObject(ctx.mask_bitmap);
         ctx.mask_bitmap = nullptr;
     }
-    flash_table_free_view(app, table);
+    if (list)
+        flash_table_free_view(app, table);
     draw_list_free(list);
     pst_show_free(static_cast<PadstackShow*>(ctx.pst_show));
     ctx.pst_show = nullptr;

@@ -105,7 +105,8 @@ void redraw_mark_items(LayerDrawNode* list, ListHead* items, bool top, int* left
     }
 }
 
-void redraw_release(AppState* app, DrawCtx* ctx, FlashImage* table, LayerDrawNode* list)
+// held: the tools' display apertures were added for this drawing
+void redraw_release(AppState* app, DrawCtx* ctx, FlashImage* table, LayerDrawNode* list, bool held)
 {
     gdi_batch_free(ctx->cache, ctx->dc);
     gdi_points_free(ctx->cache);
@@ -115,7 +116,8 @@ void redraw_release(AppState* app, DrawCtx* ctx, FlashImage* table, LayerDrawNod
         DeleteObject(ctx->mask_bitmap);
         ctx->mask_bitmap = nullptr;
     }
-    flash_table_free_view(app, table);
+    if (held)
+        flash_table_free_view(app, table);
     draw_list_free(list);
     pst_show_free(static_cast<PadstackShow*>(ctx->pst_show));
     ctx->pst_show = nullptr;
@@ -459,7 +461,7 @@ int draw_design_view(AppState* app, int to_device)
     LayerDrawNode* list = nullptr;
     draw_list_build(app, &ctx, &composite, &list);
     if (!list) {
-        redraw_release(app, &ctx, nullptr, nullptr);
+        redraw_release(app, &ctx, nullptr, nullptr, false);
         return 0;
     }
     const int bitblt = (GetDeviceCaps(ctx.dc, RASTERCAPS) & RC_BITBLT) != 0;
@@ -519,7 +521,7 @@ int draw_design_view(AppState* app, int to_device)
     draw_oneup_border(app, &ctx, 0);
     const int aborted = ctx.aborted;
     const int interruptible = ctx.interruptible;
-    redraw_release(app, &ctx, table, list);
+    redraw_release(app, &ctx, table, list, true);
 
     draw_view_test_points(app);
     if (e == kEditorNails) {
