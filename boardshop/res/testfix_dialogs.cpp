@@ -266,7 +266,8 @@ void res_register_testfix_templates()
                  BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP),
         res_item(-1, "BUTTON", "RAID files", 8, 112, 264, 26, BS_GROUPBOX),
         res_item(kFpDlgRaid, "BUTTON", "Output Probot RAID files", 16, 123, 200, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
-        res_item(kFpDlgOk, "BUTTON", "&OK", 76, 148, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        // no default button: Enter in a field goes to the next control
+        res_item(kFpDlgOk, "BUTTON", "&OK", 76, 148, 56, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP),
         res_item(kFpDlgCancel, "BUTTON", "&Cancel", 148, 148, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(probot);

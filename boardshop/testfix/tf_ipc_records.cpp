@@ -104,11 +104,12 @@ Aperture* ipr_aperture(AppState* app, int index)
 }
 
 // The hole of a feature: a drill hit of an NC layer within 1 mil, else the
-// padstack's drill tool in the design's drill tool table. 0 when none.
+// padstack's drill tool in the design's drill tool table. 0 when none. The
+// test fixture's plate drill layers hold no hole of the board.
 std::int32_t ipr_find_hole(AppState* app, std::int32_t x, std::int32_t y, Padstack* padstack, bool* unplated)
 {
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l)) {
-        if (l->type != kIprNcLayer || !l->nc_paths)
+        if (l->type != kIprNcLayer || !l->nc_paths || l->fixture || tf_is_plate_drill_layer(l))
             continue;
         for (NcPath* p = nc_layer_first_path(l); p; p = nc_path_next(l->nc_paths, p)) {
             const int kind = nc_path_kind(p);

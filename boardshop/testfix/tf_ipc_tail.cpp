@@ -134,7 +134,8 @@ int ipc_write_unplated_holes(AppState* app, std::FILE* f, int format)
     rec[33] = 'D';
     std::memcpy(rec + 38, "UA00", 4);
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l)) {
-        if (l->type != kItNcLayer || !l->nc_paths)
+        // the test fixture's plate drilling is no hole of the board
+        if (l->type != kItNcLayer || !l->nc_paths || l->fixture || tf_is_plate_drill_layer(l))
             continue;
         for (NcPath* p = nc_path_next_of_kind(l->nc_paths, nullptr, kItUnplatedDrill); p;
              p = nc_path_next_of_kind(l->nc_paths, p, kItUnplatedDrill)) {

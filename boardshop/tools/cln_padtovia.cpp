@@ -152,20 +152,29 @@ std::int32_t p2v_snap(std::int64_t v, std::int32_t g)
     return std::int32_t(v >= 1 ? (v + g / 2) / g * g : (v - g / 2) / g * g);
 }
 
-// the mean of the slots' pads, on the grid; (0, 0) without pads
+// the mean of the slots' pads, on the grid; (0, 0) without pads. Pads that
+// all sit at one place keep it: the grid only tidies the mean of a stack
+// whose pads disagree, and must not move an aligned via off its pads.
 DbPoint p2v_centroid(const P2vRun& run)
 {
     double sx = 0, sy = 0;
     int n = 0;
+    bool aligned = true;
+    const PadNode* first = nullptr;
     for (PadNode* p : run.pads) {
         if (!p)
             continue;
+        if (!first)
+            first = p;
+        aligned = aligned && p->x == first->x && p->y == first->y;
         sx += p->x;
         sy += p->y;
         ++n;
     }
     if (n == 0)
         return DbPoint{0, 0};
+    if (aligned)
+        return DbPoint{first->x, first->y};
     const std::int32_t g = p2v_grid(run.app);
     return DbPoint{p2v_snap(std::int64_t(sx / n), g), p2v_snap(std::int64_t(sy / n), g)};
 }

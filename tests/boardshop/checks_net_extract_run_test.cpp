@@ -505,6 +505,44 @@ TEST_F(ChkNetExtractRun, RealServicesJoinTheLayersThroughAHole)
     EXPECT_TRUE(xt.titles.empty()) << "the double was not used";
 }
 
+// A top and a bottom pad over a hole at a place off every grid (x 20,000,000,
+// y 7,777,777 units) become one via at that very place, and the hole stays
+// under it: extraction moves no via off its pads.
+TEST_F(ChkNetExtractRun, ViaOffTheGridKeepsItsPlace)
+{
+    chk_set_extract_services(nullptr);
+    chk_set_plane_services(nullptr);
+    const std::int32_t x = 20000000, y = 7777777;
+    pad_create(state, dsn_pad_list(state), x, y, top, kXtPad, nullptr, 1);
+    pad_create(state, dsn_pad_list(state), x, y, bottom, kXtPad, nullptr, 1);
+    hole(0, 0);
+    NcLoc* hit = nc_drill_hits(holes);
+    ASSERT_NE(hit, nullptr);
+    hit->x = x;
+    hit->y = y;
+    // a trace on each side from the stack to a pad of its own
+    PadNode* a = pad(1000, 0, top);
+    PadNode* b = pad(1000, 300, bottom);
+    for (LayerRec* on : {top, bottom}) {
+        DrawAttr attr{on, kXtTrace, 0, -1};
+        ListHead* v = vtx_list_new();
+        vtx_append(v, x, y, 0);
+        vtx_append(v, 1000 * kXtMil, on == top ? 0 : 300 * kXtMil, 0);
+        itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+    }
+    EXPECT_EQ(extract(), kNetExtractDone);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    ASSERT_NE(a->net, nullptr);
+    EXPECT_EQ(b->net, a->net);
+    ListHead* vias = net_vias(a->net);
+    ASSERT_EQ(vias->count, 1);
+    const Via* v = static_cast<Via*>(vias->first);
+    EXPECT_EQ(v->x, x);
+    EXPECT_EQ(v->y, y);
+    EXPECT_EQ(nc_drill_hits(holes)->x, x);
+    EXPECT_EQ(nc_drill_hits(holes)->y, y);
+}
+
 // A trace touching nothing: released from its net without the allow flag,
 // kept in a net of its own with it.
 TEST_F(ChkNetExtractRun, DanglingTraceNeedsTheAllowFlag)

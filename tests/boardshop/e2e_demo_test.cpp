@@ -1802,9 +1802,8 @@ TEST_F(E2eDemo, FireTopLayerDrawsAsItsRs274xExport)
 // generator's own geometry, each member where the generator put a pin, via
 // or pad; the test point file holds a test point record for every net the
 // member file's test points were made on, each at a member of its net.
-// Positions are matched within one step of the file (a tenth of a mil): the
-// net extraction's conversion of pads back into vias moves vias by up to 60
-// database units, which the oracle's exact match (tolerance 0) reports.
+// Positions match exactly in the file's steps (a tenth of a mil): pins, vias
+// and pads stay where the generator put them through the net extraction.
 TEST_F(E2eDemo, Ipc356aNetsAreTheCoppersComponents)
 {
     ASSERT_EQ(status_, 0) << err();
@@ -1823,7 +1822,7 @@ TEST_F(E2eDemo, Ipc356aNetsAreTheCoppersComponents)
     const int status = std::system((std::string(KORVEL_PYTHON) + " '" +
                                     e2e_source("tests/data/ipc/demo_nets_oracle.py") + "' '" +
                                     e2e_source("scripts/make_demo_pcb.py") + "' '" + e2e_source("examples/demo.pcb") +
-                                    "' '" + dir_->file("demo-356a.ipc.json") + "' 1 > '" + report + "' 2>&1")
+                                    "' '" + dir_->file("demo-356a.ipc.json") + "' 0 > '" + report + "' 2>&1")
                                        .c_str());
     EXPECT_EQ(status, 0) << frame_test::read_file(report);
     std::printf("%s", frame_test::read_file(report).c_str());

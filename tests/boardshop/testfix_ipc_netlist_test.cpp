@@ -376,4 +376,54 @@ TEST_F(TfIpcNetlist, AnUnplatedHitAtAViaMakesItsRecordAnUnplatedHole)
     nc_tbl_free(&table);
 }
 
+// The test fixture's plate drill layers (flagged as the fixture's, or named
+// after a plate) hold no hole of the board: an unplated plate hole at the via
+// leaves its record plated, and none of their holes is written as a "367"
+// record; the same hits on a plain NC layer are.
+TEST_F(TfIpcNetlist, FixturePlateHolesAreNoHolesOfTheBoard)
+{
+    LayerRec* drill = lyr_put_type(lyr_find(state->current_list, 3), 21);
+    const std::string name = lyr_name(drill);
+    ListHead tables{};
+    NcToolTable* table = nc_tbl_add(state, &tables, 1, 1, "T");
+    ASSERT_NE(table, nullptr);
+    nc_list_unlink(&tables, table);
+    lyr_put_tool_table(drill, table);
+    nc_tool_set_size(nc_tool_find_or_add_ref(table, 1), 32 * kInlMil);
+    NcPath* unplated = nc_path_new(state, 3, 1, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_nc_paths(drill), unplated);
+    nc_drill_add_hit(state, unplated, 401 * kInlMil, 300 * kInlMil);
+    nc_drill_add_hit(state, unplated, 900 * kInlMil, 900 * kInlMil);
+    const struct {
+        const char* what;
+        int fixture;
+        const char* name;
+        bool board;
+    } rows[] = {
+        {"a plain NC layer", 0, "", true},
+        {"the fixture's drill layer", 1, "", false},
+        {"a top plate's layer", 0, "TFTPLATE_1", false},
+        {"a bottom plate's layer", 0, "TFBPLATE_2", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        drill->fixture = row.fixture;
+        lyr_change_name(drill, *row.name ? row.name : name.c_str());
+        const std::string path = dir.file("plates.ipc");
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(ipc356_write_netlist(state, f, 0, 0, 0, "", 9), 1);
+        std::fclose(f);
+        const std::string text = frame_test::read_file(path);
+        EXPECT_EQ(record(text, "367NNAME0").empty(), !row.board) << text;
+        EXPECT_EQ(record(text, "317NNAME0").empty(), row.board) << text;
+        EXPECT_EQ(record(text, "367 ").empty(), !row.board) << text;
+    }
+    drill->fixture = 0;
+    lyr_change_name(drill, name.c_str());
+    nc_path_list_release(state, drill, lyr_nc_paths(drill));
+    lyr_put_tool_table(drill, nullptr);
+    nc_tbl_free(&table);
+}
+
 }  // namespace

@@ -382,6 +382,33 @@ TEST(TfIpcNameMap, FindsByExactNameAndAddsAtTheHead)
 
 namespace {
 
+// The outline record names the board, or the panel once a step-and-repeat
+// number is in use.
+TEST_F(TfIpcRecords, OutlineNamesThePanelWithStepAndRepeat)
+{
+    LayerRec* border = lyr_put_type(lyr_find(state->current_list, 5), 6);
+    DrawAttr attr{border, kIrRound60, 0x80, -1};
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 0, 0, 0);
+    vtx_append(v, 100 * kIrMil, 0, 0);
+    ASSERT_NE(itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1), nullptr);
+    for (bool panel : {false, true}) {
+        SCOPED_TRACE(panel);
+        if (panel)
+            ASSERT_NE(app_sr_add_offset(state, 1, 0, 0), nullptr);
+        const std::string path = dir.file("edge.ipc");
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(ipc_write_board_edge(state, f), 1);
+        std::fclose(f);
+        const std::string text = frame_test::read_file(path);
+        ASSERT_EQ(text.size(), 80u) << text;
+        EXPECT_EQ(text.substr(0, text.find_last_not_of(' ') + 1),
+                  std::string("389") + (panel ? "PANEL_EDGE" : "BOARD_EDGE") + " X+0Y+0 X+1000Y+0");
+    }
+    app_sr_free_all();
+}
+
 // The tail records of an IPC-D-356A netlist on the same board: a conductor,
 // the adjacency of two nets 20 mils apart, an outline of twelve corners
 // continued on 089 records, an unplated hole; read back by the reader.

@@ -3,6 +3,8 @@
 // 100.54 -> 10000, y negated), nets in the order of their first points,
 // adjacency, alignment pins; the RAID files; old files removed; and the
 // command with its dialog (Cancel at the replace question keeps the files).
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "plat/commdlg.h"
 #include "plat/testdriver.h"
 #include "testfix/testfix.h"
 
@@ -286,6 +289,51 @@ TEST_F(TfProbot, DialogRecordsTheOptionsAndTheExport)
     EXPECT_EQ(frame_test::read_file(base + ".hls"), "mine");
     for (const std::string& line : pbt_posted())
         EXPECT_EQ(line.find("flyprobe_probotout2@"), std::string::npos) << line;
+}
+
+// Enter in a field moves the focus to the next control without closing the
+// dialog; on a button it presses that button: Browse opens the folder
+// dialog on the last folder that existed, and the folder chosen there goes
+// into "Export to:" (a Cancel there leaves it); OK exports into it.
+TEST_F(TfProbot, EnterMovesToTheNextControlAndBrowsePicksTheFolder)
+{
+    const std::string folder = dir.path().substr(0, dir.path().size() - 1);
+    const std::string out = folder + "/out";
+    ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
+    auto text_of = [](plat::HWND dlg, int id) {
+        char text[kPathSize] = "";
+        plat::GetDlgItemText(dlg, id, text, sizeof text);
+        return std::string(text);
+    };
+    auto focus_is = [](int id) {
+        return plat::ui::call([id](plat::HWND dlg) { EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(dlg, id)) << id; });
+    };
+    std::string start, second_start;
+    pbt_mark = plat::ui_log().size();
+    plat::expect_dialog("FLYPROBE_DLG",
+                        {plat::ui::type(kFpDlgJobName, "job"), plat::ui::key(plat::VK_RETURN), focus_is(kFpDlgDir),
+                         plat::ui::key(plat::VK_RETURN), focus_is(kFpDlgBrowse),
+                         plat::ui::key(plat::VK_RETURN),  // presses Browse
+                         plat::ui::call([&](plat::HWND dlg) { EXPECT_EQ(text_of(dlg, kFpDlgDir), out); }),
+                         plat::ui::click(kFpDlgBrowse),  // cancelled
+                         plat::ui::call([&](plat::HWND dlg) {
+                             EXPECT_EQ(text_of(dlg, kFpDlgDir), out);
+                             EXPECT_EQ(text_of(dlg, kFpDlgJobName), "job");
+                         }),
+                         plat::ui::click(kFpDlgOk)});
+    plat::expect_folder(
+        "folder", [&](plat::HWND b) { start = text_of(b, plat::kBrowseSelectionId); }, out);
+    plat::expect_folder(
+        "folder", [&](plat::HWND b) { second_start = text_of(b, plat::kBrowseSelectionId); }, "", false);
+    plat::expect_box("Probot Export", plat::IDOK);
+    EXPECT_EQ(fp_probot_export_cmd(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(start, folder) << "the folder dialog opens on the last folder that existed";
+    EXPECT_EQ(second_start, out);
+    const std::vector<std::string> posted = pbt_posted();
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back(), "flyprobe_probotout2@ " + out + "/job");
+    EXPECT_TRUE(frame_test::exists(out + "/job.hls"));
 }
 
 // A folder that does not exist is refused when left, and the last one that

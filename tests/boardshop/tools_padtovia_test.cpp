@@ -1,5 +1,5 @@
 // Pads->Padstack: Top and Bottom pads within 2 mils become one via at their
-// midpoint on the 0.01 mil grid; the pad choice prefers through-hole shapes,
+// midpoint on the 0.01 mil grid, pads at one place a via at that very place; the pad choice prefers through-hole shapes,
 // then the lower shape rank (a later, larger pad replaces the best all the
 // same); a design with a negative plane needs a pad there; a full padstack
 // table keeps the pads; drill hits gather the pads around them or make a
@@ -89,7 +89,7 @@ TEST_F(ToolsPadToVia, TopAndBottomPadsWithinTwoMilsBecomeOneVia)
         {"two mils on each axis", 2 * kPtvMil, 2 * kPtvMil, true},
         {"two mils and one unit across", 2 * kPtvMil + 1, 0, false},
         {"two mils and one unit up", 0, -2 * kPtvMil - 1, false},
-        {"same place", 0, 0, true},
+        {"same place off the grid stays there", 0, 0, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -106,10 +106,12 @@ TEST_F(ToolsPadToVia, TopAndBottomPadsWithinTwoMilsBecomeOneVia)
         Via* v = only_via();
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(pads(), 0) << "the pads are gone";
-        // the midpoint rounded to the nearest 127 units, half away from zero
+        // the midpoint rounded to the nearest 127 units, half away from zero;
+        // pads at one place keep it (x is 3 units off the grid)
         const std::int64_t mx = (2 * std::int64_t(x) + row.dx) / 2, my = (2 * std::int64_t(y) + row.dy) / 2;
-        EXPECT_EQ(v->x, std::int32_t((mx + 63) / 127 * 127));
-        EXPECT_EQ(v->y, std::int32_t((my + 63) / 127 * 127));
+        const bool aligned = row.dx == 0 && row.dy == 0;
+        EXPECT_EQ(v->x, aligned ? x : std::int32_t((mx + 63) / 127 * 127));
+        EXPECT_EQ(v->y, aligned ? y : std::int32_t((my + 63) / 127 * 127));
         EXPECT_EQ(pst_dcode_of_layer(v->padstack, top), round10);
         EXPECT_EQ(pst_dcode_of_layer(v->padstack, bottom), round20);
         EXPECT_EQ(pst_is_used(v->padstack), 1);

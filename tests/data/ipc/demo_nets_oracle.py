@@ -278,6 +278,7 @@ def main():
     faults = []
     nets_of_component = {}
     members = moved = 0
+    off_place = []
     for name, net in read["nets"].items():
         seen = set()
         for m in net["members"]:
@@ -290,6 +291,8 @@ def main():
                 faults.append("net %s: a member at %s where the generator put nothing" % (name, tuple(m["at"])))
                 continue
             moved += off
+            if off:
+                off_place.append("%s %s %s at %s" % (name, m["code"], m.get("ref") or "-", tuple(m["at"])))
             c = component[obj]
             seen.add(c)
             key = name if name != "N/C" else "N/C %s" % (tuple(m["at"]),)
@@ -308,6 +311,8 @@ def main():
         return 1
     print("%d members in %d nets equal the copper's %d components with pins, vias or pads (%d members off their "
           "object's place)" % (members, len(read["nets"]), len(placed), moved))
+    for line in off_place:
+        print("  off its place: " + line)
     return 0
 
 
