@@ -642,4 +642,51 @@ TEST(EngineArcOracle, DegenerateArcCasesAgreeWithExactCircleSegmentBooleans) {
   }
 }
 
+// Many circles of a hexagonal packing, each a few units off tangent to its
+// neighbours, united in one merge: on the classification sweep line arc
+// pieces of neighbouring circles stay side by side for long runs of
+// scanlines, nearly touching where the circles almost meet, so the order
+// kept between them is tested on every kind of neighbour pair.
+TEST(EngineArcOracle, UnionOfNearlyTangentCirclesAgreesWithTheExactUnion) {
+  KORVEL_NEED_ORACLE(Cgal, "libcgal-dev");
+  EngineScope scope;
+  oracle::QuietArcOracle quiet;
+  for (unsigned seed : {1u, 5u}) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> off(-3, 3), skip(0, 3);
+    constexpr int kR = 500000, kN = 5;
+    auto* in = new PEList();
+    oracle::ArcRegion expect;
+    double length = 0;
+    bool first = true;
+    for (int i = 0; i < kN; ++i)
+      for (int j = 0; j < kN; ++j) {
+        if (skip(rng) == 0) continue;
+        const int x = i * (2 * kR + off(rng)) + (j % 2) * kR, y = j * 866025 + off(rng), r = kR + off(rng);
+        PECircle c(GmPoint(x, y), r, zem_CKW);
+        Shape sc;
+        std::string why;
+        ASSERT_TRUE(ShapeOf(&c, sc, why)) << why;
+        const oracle::ArcRegion rc = oracle::ArcRegion::Of(sc.loops);
+        if (first) expect = rc;
+        else expect.Apply(rc, oracle::Union);
+        first = false;
+        length += sc.length;
+        in->Add(c.Copy());
+      }
+    PEList out;
+    PolyGraf graf(nullptr);
+    graf.MergeEdgesIntoPoly(in, nullptr, true, out);
+    ASSERT_EQ(graf.GetStatus(), PolyGraf::StatusOk) << "seed " << seed;
+    Shape got;
+    std::string why;
+    ASSERT_TRUE(ShapeOf(out, got, why)) << "seed " << seed << ": " << why;
+    const double tol = kAreaPerLength * length + 1.0;
+    EXPECT_NEAR(got.area, expect.Area(), tol) << "seed " << seed;
+    oracle::ArcRegion diff = oracle::ArcRegion::Of(got.loops);
+    diff.Apply(expect, oracle::Xor);
+    EXPECT_LT(diff.Area(), tol) << "seed " << seed;
+  }
+}
+
 }  // namespace
