@@ -446,6 +446,7 @@ class PolyEdge {
     seg = s;
     angleAt[0] = angleAt[1] = kAngleUnknown;
     straight = s && s->GetSegRank() == PESeg::RankSeg;
+    arc = s && s->GetSegRank() == PESeg::RankArc;
   }
   int32_t GetId() const { return edgeId; }
   void SetId(int32_t v) { edgeId = v; }
@@ -494,6 +495,7 @@ class PolyEdge {
   bool used = false;              // sweep: compared at an earlier scanline; extraction: taken
   bool xorEdge = false;           // xor: a 1-2 boundary to reverse before extraction
   bool straight = false;          // the piece is a straight PESeg (fast y-intercepts)
+  bool arc = false;               // the piece is a circular arc (PEArc)
   PolyEdge* partner = nullptr;    // classification: nearest accepted upward edge to the left
   PolyNode* parent = nullptr;     // node at the piece's start
   PolyNode* child = nullptr;      // node at the piece's end
@@ -1007,16 +1009,21 @@ class PolyScanline : public PolyEdgeList {
 
   // Incremental classification.
   // The edge's y-intercept at the current scanline, computed when first
-  // asked there. A straight edge's depends on nothing else; a curved edge's
-  // is brought to every scanline as the line reaches it, and asking again
-  // at the same y gives the same value.
+  // asked there. A straight edge's depends on nothing else; an arc's is
+  // brought here as if it had been brought to every scanline on the way
+  // (CatchUpArc); other curved edges are brought to every scanline as the
+  // line reaches it. Asking again at the same y gives the same value.
   double XAt(PolyEdge* e) const {
     if (e->csY != ypos) {
-      e->UpdateYIntercept(ypos);
+      if (e->arc) CatchUpArc(e, ypos);
+      else e->UpdateYIntercept(ypos);
       e->csY = ypos;
     }
     return e->GetYIntercept();
   }
+  void CatchUpArc(PolyEdge* e, int32_t y) const;
+  static bool ArcInterceptAt(const PolyEdge* e, int32_t y, double& x);
+  int64_t ArcSafeUntil(PolyEdge* a, PolyEdge* b) const;
   PolyScanBlock* NewBlock();
   void ReleaseBlocks();
   void Reindex(size_t from);
@@ -1032,7 +1039,8 @@ class PolyScanline : public PolyEdgeList {
   PolyEdge* LastBefore(double x) const;
   PolyEdge* HintFor(const PolyNode* n) const;
   static double InterceptError(const PolyEdge* e);
-  static bool Apart(const PolyEdge* a, const PolyEdge* b);
+  bool Apart(PolyEdge* a, PolyEdge* b) const;
+  bool InterceptRange(PolyEdge* e, double& lo, double& hi) const;
   int64_t SafeUntil(PolyEdge* a, PolyEdge* b) const;
   void Certify(PolyEdge* left);
   void Unsettle(PolyEdge* left);
@@ -1084,7 +1092,8 @@ class PolyScanline : public PolyEdgeList {
 
   // Incremental classification state. The blocks cover the line in order;
   // the certificates form a min-heap on y; `curved` holds the line's curved
-  // edges, whose y-intercepts are brought to every scanline as it is reached.
+  // edges other than arcs, whose y-intercepts are brought to every scanline
+  // as it is reached.
   bool incremental = false;   // SetIncremental
   bool tracking = false;      // blocks, certificates and `curved` follow the line
   bool full = false;          // this scanline runs the whole-line steps
@@ -1101,5 +1110,9 @@ class PolyScanline : public PolyEdgeList {
   std::vector<OrderCert> recheck, recheckNow;
   std::vector<PolyEdge*> unsettled;  // left edges of the pairs to compare at the next scanline
   std::vector<PolyEdge*> curved;
+  // The scanlines the incremental steps brought the line to, in order: an
+  // arc's y-intercept is only computed where it is asked for, and these are
+  // the scanlines it would have been brought to in between.
+  std::vector<int32_t> stepYs;
   std::vector<std::pair<PolyEdge*, PolyEdge*>> oldPartners;  // starting edges' partners before this walk
 };

@@ -106,7 +106,7 @@ PolyEdge* PolyScanline::Remove(PolyEdge* e) {
     left = e->GetPrevInList();
     BlockRemove(e);
     e->csPairSeq = NextSeq();
-    if (!e->straight) {
+    if (!e->straight && !e->arc) {
       auto it = std::find(curved.begin(), curved.end(), e);
       if (it != curved.end()) curved.erase(it);
     }
@@ -198,6 +198,7 @@ void PolyScanline::Initialize(PolyNode* first) {
   ypos = first ? first->GetY() : 0;
   atYKnown = false;
   processed = false;
+  stepYs.clear();
 }
 
 void PolyScanline::SetIncremental(bool on) {
@@ -314,6 +315,7 @@ void PolyScanline::EdgeListToScanline(PolyEdgeList& list, PolyEdge* before) {
     e->Linkup();
     if (!e->IsHorizontal() && e->IsOnScanline(ypos)) {
       e->UpdateYIntercept(ypos);
+      e->csY = ypos;
       if (before) InsertBefore(e, before);
       else Append(e);
     }
@@ -323,7 +325,7 @@ void PolyScanline::EdgeListToScanline(PolyEdgeList& list, PolyEdge* before) {
 // Splits an edge passing through the scanline whose acceptance changes here;
 // `upper` is the piece above the scanline, which carries the new acceptance.
 bool PolyScanline::SplitForHorizontal(PolyEdge* e, bool oldAcc, bool newAcc, PolyEdge*& upper) {
-  GmPoint p(Trn(e->GetYIntercept()), ypos);
+  GmPoint p(Trn(e->arc ? XAt(e) : e->GetYIntercept()), ypos);
   PolyEdge* follow = e->GetNextInList();
   ringFetches.clear();  // the rings change
   atYKnown = false;     // and a node may join the scanline
@@ -500,7 +502,8 @@ void PolyScanline::MoveTo(int32_t y) {
   bool ordered = true;
   for (PolyEdge* e = GetFirst(); e;) {
     PolyEdge* nx = e->GetNextInList();
-    e->UpdateYIntercept(y);
+    if (e->arc && e->csY != y) CatchUpArc(e, y);
+    else e->UpdateYIntercept(y);
     e->csY = y;
     const double x = e->GetYIntercept();
     if (std::isnan(x)) ordered = false;
@@ -656,7 +659,7 @@ inline void PolyScanline::Track(PolyEdge* e) {
   e->csStep = int8_t(e->RunsUp() ? 1 : -1);
   e->csUp = false;
   BlockInsert(e);
-  if (!e->straight) curved.push_back(e);
+  if (!e->straight && !e->arc) curved.push_back(e);
   if (PolyEdge* p = e->GetPrevInList()) Unsettle(p);
   Unsettle(e);
 }
@@ -732,12 +735,82 @@ static inline double StraightInterceptAt(int32_t px, int32_t py, int32_t cx, int
   return PolyEdge::StraightXAt(px, py, cx, cy, y);
 }
 
-// True when two straight edges lie in x ranges apart, a's left of b's. A
-// y-intercept stays within far less than 1/2 of the true one (the bound
-// above is below 2^-15 for 32-bit coordinates), so whatever scanline both
-// are on, a's cannot exceed b's.
-inline bool PolyScanline::Apart(const PolyEdge* a, const PolyEdge* b) {
-  return a->straight && b->straight && std::max(a->px, a->cx) < std::min(b->px, b->cx);
+// An arc's y-intercept at scanline y as UpdateYIntercept gives it, without
+// keeping it; false where it cannot be computed there (UpdateYIntercept
+// then keeps the old value).
+bool PolyScanline::ArcInterceptAt(const PolyEdge* e, int32_t y, double& x) {
+  if (e->py == y) {
+    x = e->horizontal ? std::min(e->px, e->cx) : e->px;
+    return true;
+  }
+  if (e->cy == y) {
+    x = e->cx;
+    return true;
+  }
+  return e->seg->GetYIntercept(y, x);
+}
+
+// Brings an arc's y-intercept to scanline y as bringing it to every
+// scanline since its last (csY) would have: the value at y, or where it
+// cannot be computed there, the value at the last scanline in between
+// where it could, or else the value it has.
+void PolyScanline::CatchUpArc(PolyEdge* e, int32_t y) const {
+  auto at = [e](int32_t v, double& x) { return ArcInterceptAt(e, v, x); };
+  double x = e->GetYIntercept();
+  if (at(y, x)) {
+    e->SetYIntercept(x);
+    return;
+  }
+  const auto from = std::upper_bound(stepYs.begin(), stepYs.end(), e->csY);
+  for (auto it = std::lower_bound(from, stepYs.end(), y); it != from;) {
+    --it;
+    if (at(*it, x)) {
+      e->SetYIntercept(x);
+      return;
+    }
+  }
+}
+
+// A range, with a margin, that holds every y-intercept the edge can be
+// given from now on while it stays on the line; false when none is known
+// (curves other than arcs). A straight edge's lies between its ends' x
+// within far less than 1/2 (the bound above). An arc's is an end's x, or
+// the centre's x moved by at most the radius (a square root of at most
+// r^2, rounded), or, where it cannot be computed, the value it had: so the
+// range also takes in the present value, which is current at the scanline.
+bool PolyScanline::InterceptRange(PolyEdge* e, double& lo, double& hi) const {
+  double l = std::min(e->px, e->cx), h = std::max(e->px, e->cx);
+  if (e->arc) {
+    const PEArc* a = static_cast<const PEArc*>(e->GetSeg());
+    const GmPoint s = a->GetEndLoc(PESeg::Start), t = a->GetEndLoc(PESeg::End), c = a->GetCenter();
+    const double r = std::fabs(double(a->GetRadius()));
+    l = std::min({l, double(s.x), double(t.x), c.x - r});
+    h = std::max({h, double(s.x), double(t.x), c.x + r});
+    const double margin = 1.0 + (std::fabs(double(c.x)) + r) * 0x1p-40;
+    l -= margin;
+    h += margin;
+    const double x = XAt(e);
+    if (!(x >= l && x <= h)) return false;
+    lo = l;
+    hi = h;
+    return true;
+  }
+  if (!e->straight) return false;
+  lo = l - 1.0;
+  hi = h + 1.0;
+  return true;
+}
+
+// True when two edges lie in x ranges apart, a's left of b's, so that
+// whatever scanline both are on, a's y-intercept cannot exceed b's. Two
+// straight edges need whole units between them: a y-intercept stays within
+// far less than 1/2 of the true one (the bound above is below 2^-15 for
+// 32-bit coordinates).
+inline bool PolyScanline::Apart(PolyEdge* a, PolyEdge* b) const {
+  if (a->straight && b->straight) return std::max(a->px, a->cx) < std::min(b->px, b->cx);
+  if (!a->arc && !b->arc) return false;
+  double alo, ahi, blo, bhi;
+  return InterceptRange(a, alo, ahi) && InterceptRange(b, blo, bhi) && ahi < blo;
 }
 
 // The last scanline up to which the y-intercept of a cannot exceed that of
@@ -750,7 +823,7 @@ inline bool PolyScanline::Apart(const PolyEdge* a, const PolyEdge* b) {
 // nothing is certain (curved edges).
 inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
   const int64_t y0 = ypos;
-  if (!a->straight || !b->straight) return y0;
+  if (!a->straight || !b->straight) return (a->straight || a->arc) && (b->straight || b->arc) ? ArcSafeUntil(a, b) : y0;
   const int32_t yEnd = std::min(a->HighEndYPos(), b->HighEndYPos());
   if (yEnd <= y0) return yEnd;
   const double ta = InterceptError(a), tb = InterceptError(b);
@@ -775,6 +848,45 @@ inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
   const double h = (g0 - t) / (g0 - g1) * double(span) * (1.0 - 0x1p-40);
   if (!(h >= 0.0)) return y0;
   return y0 + int64_t(h);
+}
+
+// The same for a pair with an arc. Every piece of the line is monotone in
+// y, and an arc piece in x as well (it is split at the points of its
+// circle furthest left, right, up and down, but for one within the snap
+// distance of an end), so from this scanline to a later one t its
+// y-intercepts lie between those at the two, widened by what rounding and
+// snapping can add: for an arc the snap bulge, node merges (5 each) and the
+// square root's error (below r 2^-25 where r^2 - dy^2 is near 0); for a
+// straight piece far less than 1. A value kept where it could not be
+// computed is one of these or the present one. The pair is certified up to
+// the lower of their high ends when their ranges stay apart up to it, else
+// up to a nearer scanline where they do, or not at all.
+int64_t PolyScanline::ArcSafeUntil(PolyEdge* a, PolyEdge* b) const {
+  const int64_t y0 = ypos;
+  const int32_t yEnd = std::min(a->HighEndYPos(), b->HighEndYPos());
+  if (yEnd <= y0) return yEnd;
+  auto slack = [](const PolyEdge* e) {
+    if (!e->arc) return 1.0;
+    const PEArc* c = static_cast<const PEArc*>(e->GetSeg());
+    const double r = std::fabs(double(c->GetRadius()));
+    return 16.0 + r * 0x1p-24 + (std::fabs(double(c->GetCenter().x)) + r) * 0x1p-48;
+  };
+  auto value = [](const PolyEdge* e, int32_t y, double& x) {
+    if (e->arc) return ArcInterceptAt(e, y, x);
+    x = StraightInterceptAt(e->px, e->py, e->cx, e->cy, y);
+    return true;
+  };
+  double a0, b0;
+  if (!value(a, int32_t(y0), a0) || !value(b, int32_t(y0), b0)) return y0;
+  const double aHi = std::max(a0, XAt(a)) + slack(a), bLo = std::min(b0, XAt(b)) - slack(b);
+  int64_t t = yEnd;
+  for (int i = 0; i < 4 && t > y0; ++i) {
+    double at, bt;
+    if (!value(a, int32_t(t), at) || !value(b, int32_t(t), bt)) return y0;
+    if (std::max(aHi, at + slack(a)) < std::min(bLo, bt - slack(b))) return t;
+    t = y0 + (t - y0) / 4;
+  }
+  return y0;
 }
 
 // A new certificate for the pair of an edge and its right neighbour; none is
@@ -867,7 +979,7 @@ bool PolyScanline::Rebuild() {
     e->csUp = e->IsAccepted() && e->RunsUp() != e->IsXorEdge();
     b->steps += e->csStep;
     b->ups += e->csUp;
-    if (!e->straight) curved.push_back(e);
+    if (!e->straight && !e->arc) curved.push_back(e);
   }
   tracking = true;
   for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) Certify(e);
@@ -1060,6 +1172,7 @@ void PolyScanline::Advance() {
   ypos = y;
   atYKnown = false;
   processed = false;
+  stepYs.push_back(y);
   bool ok = true;
   for (PolyEdge* e : curved) {
     e->UpdateYIntercept(y);

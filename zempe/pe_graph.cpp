@@ -344,8 +344,16 @@ int PolyEdge::Intersect(const PolyEdge* o, SegXs& xs, bool& endHit, int& thisEnd
   int n = straight && o->straight ? xs.StraightShortcut(mine[0], mine[1], theirs[0], theirs[1]) : -1;
   if (n < 0) n = xs.SegXSeg(seg, o->seg);
   if (n == 1) {
-    // The first pair of ends within the snap distance (PESeg::CommonEndPt).
-    for (int i = 0; i < 2; ++i)
+    // An end hit: the first pair of ends within the snap distance
+    // (PESeg::CommonEndPt). Straight pieces with ends that near cross only
+    // there. A curve keeps its shape when its end moves onto another node,
+    // so a curve's crossing away from every end (nearly tangent arcs at
+    // their extremes cross a long way from their near ends) is still there
+    // after a merge: it is split like any other.
+    const GmPoint x = xs.GetXPt(0);
+    bool nearEnd = straight && o->straight;
+    for (const GmPoint& q : {mine[0], mine[1], theirs[0], theirs[1]}) nearEnd = nearEnd || x.SameAs(q, kSnap);
+    for (int i = 0; i < 2 && nearEnd; ++i)
       for (int j = 0; j < 2; ++j)
         if (std::abs(int64_t(mine[i].x) - theirs[j].x) <= kSnap && std::abs(int64_t(mine[i].y) - theirs[j].y) <= kSnap) {
           xs.SetXPt(0, mine[i]);

@@ -642,4 +642,70 @@ TEST(EngineArcOracle, DegenerateArcCasesAgreeWithExactCircleSegmentBooleans) {
   }
 }
 
+struct Disc {
+  int x, y, r;
+};
+
+// Unites the circles in one merge and compares the result with the exact
+// union by net area and by the area of the symmetric difference.
+void ExpectUnionOfCirclesExact(const std::vector<Disc>& discs, const std::string& what) {
+  auto* in = new PEList();
+  oracle::ArcRegion expect;
+  double length = 0;
+  for (size_t k = 0; k < discs.size(); ++k) {
+    PECircle c(GmPoint(discs[k].x, discs[k].y), discs[k].r, zem_CKW);
+    Shape sc;
+    std::string why;
+    ASSERT_TRUE(ShapeOf(&c, sc, why)) << why;
+    const oracle::ArcRegion rc = oracle::ArcRegion::Of(sc.loops);
+    if (k == 0) expect = rc;
+    else expect.Apply(rc, oracle::Union);
+    length += sc.length;
+    in->Add(c.Copy());
+  }
+  PEList out;
+  PolyGraf graf(nullptr);
+  graf.MergeEdgesIntoPoly(in, nullptr, true, out);
+  ASSERT_EQ(graf.GetStatus(), PolyGraf::StatusOk) << what;
+  Shape got;
+  std::string why;
+  ASSERT_TRUE(ShapeOf(out, got, why)) << what << ": " << why;
+  const double tol = kAreaPerLength * length + 1.0;
+  EXPECT_NEAR(got.area, expect.Area(), tol) << what;
+  oracle::ArcRegion diff = oracle::ArcRegion::Of(got.loops);
+  diff.Apply(expect, oracle::Xor);
+  EXPECT_LT(diff.Area(), tol) << what;
+}
+
+// Many circles of a hexagonal packing, each a few units off tangent to its
+// neighbours, united in one merge: on the classification sweep line arc
+// pieces of neighbouring circles stay side by side for long runs of
+// scanlines, nearly touching where the circles almost meet, so the order
+// kept between them is tested on every kind of neighbour pair. Where two
+// circles overlap by a unit or two, the ends of their arc pieces at the
+// circles' extremes are within the end snap of each other while the arcs
+// cross a thousand units away: the crossings must be made, not lost to a
+// merge of the ends (that left the gap between the circles filled). The
+// first case is the smallest such set found: two circles overlapping by two
+// units and a third whose scanlines fall between the ends and the crossings.
+TEST(EngineArcOracle, UnionOfNearlyTangentCirclesAgreesWithTheExactUnion) {
+  KORVEL_NEED_ORACLE(Cgal, "libcgal-dev");
+  EngineScope scope;
+  oracle::QuietArcOracle quiet;
+  ExpectUnionOfCirclesExact({{0, 0, 499998}, {999997, -2, 500001}, {2000006, 2, 500000}}, "two overlapping, one apart");
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> off(-3, 3), skip(0, 3);
+    constexpr int kR = 500000, kN = 5;
+    std::vector<Disc> discs;
+    for (int i = 0; i < kN; ++i)
+      for (int j = 0; j < kN; ++j) {
+        if (skip(rng) == 0) continue;
+        const int x = i * (2 * kR + off(rng)) + (j % 2) * kR, y = j * 866025 + off(rng), r = kR + off(rng);
+        discs.push_back({x, y, r});
+      }
+    ExpectUnionOfCirclesExact(discs, "seed " + std::to_string(seed));
+  }
+}
+
 }  // namespace
