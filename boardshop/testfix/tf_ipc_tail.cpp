@@ -137,8 +137,9 @@ int ipc_write_unplated_holes(AppState* app, std::FILE* f, int format)
         // the test fixture's plate drilling is no hole of the board
         if (l->type != kItNcLayer || !l->nc_paths || l->fixture || tf_is_plate_drill_layer(l))
             continue;
-        for (NcPath* p = nc_path_next_of_kind(l->nc_paths, nullptr, kItUnplatedDrill); p;
-             p = nc_path_next_of_kind(l->nc_paths, p, kItUnplatedDrill)) {
+        // the board's own paths: a panel's tooling holes are no holes of the board
+        for (NcPath* p = nc_path_next_pcb_of_kind(l->nc_paths, nullptr, kItUnplatedDrill); p;
+             p = nc_path_next_pcb_of_kind(l->nc_paths, p, kItUnplatedDrill)) {
             const std::int32_t size = nc_path_tool_size(l, p);
             for (NcLoc* hit = nc_drill_hits(p); hit; hit = nc_loc_next(hit)) {
                 const auto xy = std::uint64_t(nc_loc_xy(hit));
