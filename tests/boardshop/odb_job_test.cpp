@@ -991,3 +991,63 @@ TEST_F(OdbJobTest, StandardNamesOrientationsAndWheelRenderInGerbv)
         outline.emplace_back(vtx_location(v).x / kOdbJobInch, vtx_location(v).y / kOdbJobInch);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{-1, -1}, {-1, 1}, {14, 1}, {14, -1}, {-1, -1}}), outline);
 }
+
+// One tree of cases the reader mends or layers: a pad of a bad orientation
+// drawn upright, a hole before any island left out, and dark, clear, dark
+// pads on a row of a fourteen-character name, which become three layers of
+// one composite named after the row with "_COMPO_" layer names. The
+// composite written in RS-274-X and pictured by gerbv holds, quarter by
+// quarter, shapely's area of each case: the clear pad cuts only the first
+// dark one.
+TEST_F(OdbJobTest, MendedAndLayeredCasesRenderInGerbv)
+{
+    if (!odb_picture_tools_present())
+        GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
+    const OdbPictureCase cases[] = {
+        {"orientation 9: drawn as 0", "P X+0.15 0.05 0 P 0 9", "box(x, 0.025, x + 0.3, 0.075)"},
+        {"a hole before any island: left out",
+         "S P 0\nOB X-0.1 -0.1 H\nOS X+0.1 -0.1\nOS X+0.1 0.1\nOS X-0.1 0.1\nOS X-0.1 -0.1\nOE\n"
+         "OB X-0.3 -0.3 I\nOS X-0.3 0.3\nOS X+0.3 0.3\nOS X+0.3 -0.3\nOS X-0.3 -0.3\nOE\nSE",
+         "box(x - 0.3, -0.3, x + 0.3, 0.3)"},
+        {"dark, clear, dark", "P X+0.1 0 1 P 0 0\nP X+0.1 0 2 N 0 0\nP X+0.1 0 3 P 0 0",
+         "Point(x + 0.1, 0).buffer(0.2, 64).difference(Point(x + 0.1, 0).buffer(0.1, 64))"
+         ".union(Point(x + 0.1, 0).buffer(0.05, 64))"},
+    };
+    const int count = int(sizeof cases / sizeof cases[0]);
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    const std::string row = "fourteen_chars";
+    ASSERT_EQ(14u, row.size());
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=pcb\n}\nLAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=" +
+                               row + "\n POLARITY=POSITIVE\n}\n");
+    ASSERT_EQ(0, std::rename((job + "/steps/pcb/layers/top").c_str(), (job + "/steps/pcb/layers/" + row).c_str()));
+    frame_test::write_file(job + "/steps/pcb/layers/" + row + "/features",
+                           "$0 rect300x50\n$1 r400\n$2 r200\n$3 r100\n" + odb_picture_features(cases, count));
+    // the bad orientation is shown among the errors, and the import goes on
+    std::string shown;
+    plat::expect_dialog("ODB_ERRORS_DLG",
+                        {plat::ui::call([&](plat::HWND d) { shown = frame_ui::item_text(d, 1706); }),
+                         plat::ui::click(1998)});
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    EXPECT_NE(std::string::npos, shown.find("Invalid orientation, must be in range [0-7]")) << shown;
+    Composite* joined = comp_first(state);
+    ASSERT_NE(nullptr, joined);
+    EXPECT_STREQ(row.c_str(), comp_name(joined));
+    std::vector<std::string> members;
+    std::vector<int> polarities;
+    for (CompositeLayer* m = comp_layer_first(joined); m; m = comp_layer_next(m)) {
+        LayerRec* layer = lyr_find_existing(state->current_list, comp_layer_number(m));
+        members.push_back(layer ? lyr_name(layer) : "");
+        polarities.push_back(comp_layer_polarity(m));
+    }
+    EXPECT_EQ((std::vector<int>{1, -1, 1}), polarities);
+    const std::string number = std::to_string(comp_number(joined) + 1);
+    EXPECT_EQ((std::vector<std::string>{"_COMPO_" + number + "_0", "_COMPO_" + number + "_1",
+                                        "_COMPO_" + number + "_2"}),
+              members);
+    const std::string root = odb_job_test_root(dir);
+    const std::string gbr = root + "/row.gbr";
+    odb_picture_gerber(state, comp_layer_number(comp_layer_first(joined)), comp_number(joined), gbr);
+    odb_picture_expect_areas(root, gbr, cases, count, true);
+}
