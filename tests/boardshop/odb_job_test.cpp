@@ -807,14 +807,15 @@ void odb_picture_gerber(AppState* state, int layer, int composite, const std::st
     ASSERT_EQ(0, gbr_export_sr274x(state, layer, composite, gbr.c_str(), 0));
 }
 
-// Each case's window, 0.8 inch square about (x, 0), pictured by gerbv at
+// Each case's window, 0.8 inch square about (x, y) (the case's place in
+// at, else (its number, 0)), pictured by gerbv at
 // 1,000 pixels an inch, holds the dark area shapely gives its shape within
 // half a pixel along the shape's outline; with quarters, so does each
 // quarter of the window about (x, 0), within half a pixel along the
 // outline inside it and one pixel, which tells turned and mirrored shapes
 // of one area apart.
 void odb_picture_expect_areas(const std::string& root, const std::string& gbr, const OdbPictureCase* cases,
-                              int count, bool quarters)
+                              int count, bool quarters, const std::vector<std::pair<double, double>>& at = {})
 {
     std::string script = "from math import cos, sin, pi\n"
                          "from shapely.geometry import LineString, Point, Polygon, box\n"
@@ -823,11 +824,12 @@ void odb_picture_expect_areas(const std::string& root, const std::string& gbr, c
                          "def show(g, x):\n"
                          "    print(g.area, g.length)\n";
     if (quarters)
-        script += "    for q in (box(x - 0.4, 0, x, 0.4), box(x, 0, x + 0.4, 0.4), box(x - 0.4, -0.4, x, 0),"
-                  " box(x, -0.4, x + 0.4, 0)):\n"
+        script += "    for q in (box(x - 0.4, y, x, y + 0.4), box(x, y, x + 0.4, y + 0.4), box(x - 0.4, y - 0.4, x, y),"
+                  " box(x, y - 0.4, x + 0.4, y)):\n"
                   "        print(g.intersection(q).area, 0 if g.is_empty else g.boundary.intersection(q).length)\n";
     for (int i = 0; i < count; ++i)
-        script += "x = " + std::to_string(i) + "\nshow(" + cases[i].shape + ", x)\n";
+        script += "x = " + std::to_string(at.empty() ? i : at[size_t(i)].first) + "\ny = " +
+                  std::to_string(at.empty() ? 0 : at[size_t(i)].second) + "\nshow(" + cases[i].shape + ", x)\n";
     frame_test::write_file(root + "/area.py", script);
     std::istringstream areas(odb_job_test_capture("'" KORVEL_PYTHON "' '" + root + "/area.py'"));
     const int dpi = 1000;
@@ -838,7 +840,8 @@ void odb_picture_expect_areas(const std::string& root, const std::string& gbr, c
         ASSERT_TRUE(areas >> want >> outline);
         const std::string png = root + "/case" + std::to_string(i) + ".png", err = root + "/case.err";
         char window[120];
-        std::snprintf(window, sizeof window, " -D %d -O %.4fx-0.4 -W 0.8x0.8 -B 0", dpi, i - 0.4);
+        const double x = at.empty() ? i : at[size_t(i)].first, y = at.empty() ? 0 : at[size_t(i)].second;
+        std::snprintf(window, sizeof window, " -D %d -O %.4fx%.4f -W 0.8x0.8 -B 0", dpi, x - 0.4, y - 0.4);
         ASSERT_EQ(0, odb_job_test_run("'" KORVEL_GERBV "' -x png -o '" + png + "'" + window +
                                       " -b '#FFFFFF' -f '#000000FF' '" + gbr + "' 2>'" + err + "'"));
         EXPECT_EQ("", frame_test::read_file(err));
@@ -1050,4 +1053,49 @@ TEST_F(OdbJobTest, MendedAndLayeredCasesRenderInGerbv)
     const std::string gbr = root + "/row.gbr";
     odb_picture_gerber(state, comp_layer_number(comp_layer_first(joined)), comp_number(joined), gbr);
     odb_picture_expect_areas(root, gbr, cases, count, true);
+}
+
+// A panel placing the board two by three times, an inch apart, imported as
+// a PCB: the top layer written in RS-274-X and pictured by gerbv holds the
+// board's pad and bar, quarter by quarter, at each of the six places, and
+// nothing beside them.
+TEST_F(OdbJobTest, PanelOfTwoByThreeImagesRendersSixBoardsInGerbv)
+{
+    if (!odb_picture_tools_present())
+        GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=panel\n}\nSTEP {\n COL=2\n NAME=pcb\n}\nLAYER {\n ROW=1\n"
+                           " CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+    for (const char* d : {"/steps/panel", "/steps/panel/layers", "/steps/panel/layers/top"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(
+        job + "/steps/panel/stephdr",
+        "UNITS=INCH\nSTEP-REPEAT {\n NAME=pcb\n X=0\n Y=0\n DX=1\n DY=1\n NX=2\n NY=3\n ANGLE=0\n"
+        " MIRROR=NO\n}\n");
+    frame_test::write_file(job + "/steps/pcb/layers/top/features",
+                           "$0 r100\n$1 rect200x50\nP 0 0 0 P 0 0\nP 0.1 0.2 1 P 0 0\n");
+    plat::expect_dialog("ODB_IMPORT_DLG", {plat::ui::click(1998)});
+    plat::expect_box(
+        "Warning: loading a panel as a PCB will result \nin components and nets being flattened.",
+        plat::IDOK);
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    LayerRec* top = nullptr;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        if (strcasecmp(lyr_name(l), "top") == 0)
+            top = l;
+    ASSERT_NE(nullptr, top);
+    const std::string root = odb_job_test_root(dir);
+    const std::string gbr = root + "/top.gbr";
+    odb_picture_gerber(state, lyr_number(top), -1, gbr);
+    const char* board = "Point(x, y).buffer(0.05, 64).union(box(x, y + 0.175, x + 0.2, y + 0.225))";
+    const std::vector<std::pair<double, double>> at = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2},
+                                                       {1, 2}, {2, 0}, {0, 3}};
+    const OdbPictureCase cases[] = {
+        {"image 1, 1", "", board}, {"image 2, 1", "", board}, {"image 1, 2", "", board},
+        {"image 2, 2", "", board}, {"image 1, 3", "", board}, {"image 2, 3", "", board},
+        {"no third column", "", "Polygon()"}, {"no fourth row", "", "Polygon()"},
+    };
+    odb_picture_expect_areas(root, gbr, cases, int(at.size()), true, at);
 }
