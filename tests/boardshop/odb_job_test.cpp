@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -1098,4 +1099,76 @@ TEST_F(OdbJobTest, PanelOfTwoByThreeImagesRendersSixBoardsInGerbv)
         {"no third column", "", "Polygon()"}, {"no fourth row", "", "Polygon()"},
     };
     odb_picture_expect_areas(root, gbr, cases, int(at.size()), true, at);
+}
+
+// A drill layer of two tools, imported from a hand-written tree and written
+// as an Excellon program: gerbv reads it back with each hit at its place
+// and of its tool's size.
+TEST_F(OdbJobTest, DrillLayerHitsAreReadBackByGerbv)
+{
+    if (!odb_picture_tools_present())
+        GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=pcb\n}\nLAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n"
+                           " POLARITY=POSITIVE\n}\nLAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=DRILL\n NAME=drill\n"
+                           " POLARITY=POSITIVE\n START_NAME=top\n END_NAME=top\n}\n");
+    ASSERT_EQ(0, mkdir((job + "/steps/pcb/layers/drill").c_str(), 0700));
+    frame_test::write_file(job + "/steps/pcb/layers/drill/tools",
+                           "THICKNESS=0.062\nUSER_PARAMS=\nTOOLS {\n NUM=1\n TYPE=PLATED\n MIN_TOL=0\n MAX_TOL=0\n"
+                           " BIT=\n FINISH_SIZE=20\n DRILL_SIZE=20\n}\nTOOLS {\n NUM=2\n TYPE=NON_PLATED\n"
+                           " MIN_TOL=0\n MAX_TOL=0\n BIT=\n FINISH_SIZE=35\n DRILL_SIZE=35\n}\n");
+    frame_test::write_file(job + "/steps/pcb/layers/drill/features",
+                           "$0 r20\n$1 r35\nP 1 0.5 0 P 0 0\nP -0.25 0 0 P 0 0\nP 1.2345 2 1 P 0 0\n");
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    LayerRec* drill = nullptr;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        if (lyr_tool_table(l))
+            drill = l;
+    ASSERT_NE(nullptr, drill);
+    const OutputFormats saved_formats = state->settings->formats;
+    const OutputOptions saved_output = state->settings->output;
+    OutputFormats& f = state->settings->formats;
+    f.type[1] = 5;
+    f.unit[1] = 0;
+    f.zero[1] = 0;
+    f.mode[1] = 0;
+    f.integer_digits[1] = 2;
+    f.decimal_digits[1] = 4;
+    OutputOptions& o = state->settings->output;
+    o.generate_header[0] = 1;
+    o.generate_tools[0] = 1;
+    o.excellon_ver[0] = 1;
+    o.exc_offset[0] = 0;
+    const std::string drl = odb_job_test_root(dir) + "/drill.drl", back = drl + ".back", err = drl + ".err";
+    const int written = nc_export_layer(state, lyr_number(drill), drl.c_str(), 1, 0);
+    state->settings->formats = saved_formats;
+    state->settings->output = saved_output;
+    ASSERT_EQ(1, written);
+    ASSERT_EQ(0, odb_job_test_run("'" KORVEL_GERBV "' -x drill -o '" + back + "' '" + drl + "' 2>'" + err + "'"));
+    EXPECT_EQ("", frame_test::read_file(err));
+    // gerbv's program: its tools' sizes, then each tool's hits in 0.0001 inch
+    std::istringstream in(frame_test::read_file(back));
+    std::map<std::string, std::string> sizes;
+    std::vector<std::string> hits;
+    std::string size;
+    for (std::string line; std::getline(in, line);) {
+        int t = 0;
+        double x = 0, y = 0;
+        char c[32];
+        if (std::sscanf(line.c_str(), "T%dC%31s", &t, c) == 2)
+            sizes["T" + std::to_string(t)] = c;
+        else if (line.size() > 1 && line[0] == 'T')
+            size = sizes[line];
+        else if (std::sscanf(line.c_str(), "X%lfY%lf", &x, &y) == 2) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%s %.4f %.4f", size.c_str(), x / 10000, y / 10000);
+            hits.push_back(text);
+        }
+    }
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ((std::vector<std::string>{"0.020 -0.2500 0.0000", "0.020 1.0000 0.5000", "0.035 1.2345 2.0000"}),
+              hits)
+        << frame_test::read_file(drl);
 }
