@@ -1172,3 +1172,52 @@ TEST_F(OdbJobTest, DrillLayerHitsAreReadBackByGerbv)
               hits)
         << frame_test::read_file(drl);
 }
+
+// A panel of two sub-panels of two boards each, imported as a PCB: gerbv's
+// picture of the top layer holds the board's pad and bar at its four places
+// and the sub-panel's pad at its two, quarter by quarter, and nothing
+// between the sub-panels or beyond them.
+TEST_F(OdbJobTest, ThreeLevelTreeRendersEveryLevelInGerbv)
+{
+    if (!odb_picture_tools_present())
+        GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=panel\n}\nSTEP {\n COL=2\n NAME=sub\n}\nSTEP {\n COL=3\n NAME=pcb\n}\n"
+                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+    for (const char* d : {"/steps/panel", "/steps/sub", "/steps/sub/layers", "/steps/sub/layers/top"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(job + "/steps/panel/stephdr",
+                           "UNITS=INCH\nSTEP-REPEAT {\n NAME=sub\n X=0\n Y=0\n DX=10\n DY=0\n NX=2\n NY=1\n"
+                           " ANGLE=0\n MIRROR=NO\n}\n");
+    frame_test::write_file(job + "/steps/sub/stephdr",
+                           "UNITS=INCH\nSTEP-REPEAT {\n NAME=pcb\n X=0\n Y=0\n DX=3\n DY=0\n NX=2\n NY=1\n"
+                           " ANGLE=0\n MIRROR=NO\n}\n");
+    frame_test::write_file(job + "/steps/sub/layers/top/features", "$0 r200\nP 0.5 5 0 P 0 0\n");
+    frame_test::write_file(job + "/steps/pcb/layers/top/features",
+                           "$0 r100\n$1 rect200x50\nP 1 1 0 P 0 0\nP 1.1 1.2 1 P 0 0\n");
+    plat::expect_dialog("ODB_IMPORT_DLG", {plat::ui::click(1998)});
+    plat::expect_box(
+        "Warning: loading a panel as a PCB will result \nin components and nets being flattened.", plat::IDOK);
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    LayerRec* top = nullptr;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        if (strcasecmp(lyr_name(l), "top") == 0)
+            top = l;
+    ASSERT_NE(nullptr, top);
+    const std::string root = odb_job_test_root(dir);
+    const std::string gbr = root + "/top.gbr";
+    odb_picture_gerber(state, lyr_number(top), -1, gbr);
+    const char* board = "Point(x, y).buffer(0.05, 64).union(box(x, y + 0.175, x + 0.2, y + 0.225))";
+    const char* sub = "Point(x, y).buffer(0.1, 64)";
+    const std::vector<std::pair<double, double>> at = {{1, 1},    {4, 1},  {11, 1}, {14, 1},
+                                                       {0.5, 5}, {10.5, 5}, {7, 1},  {17, 1}};
+    const OdbPictureCase cases[] = {
+        {"board 1 of sub-panel 1", "", board}, {"board 2 of sub-panel 1", "", board},
+        {"board 1 of sub-panel 2", "", board}, {"board 2 of sub-panel 2", "", board},
+        {"sub-panel 1's pad", "", sub},        {"sub-panel 2's pad", "", sub},
+        {"between the sub-panels", "", "Polygon()"}, {"beyond them", "", "Polygon()"},
+    };
+    odb_picture_expect_areas(root, gbr, cases, int(at.size()), true, at);
+}
