@@ -87,7 +87,8 @@ bool odb_is_empty_conversion(ListHead* items)
     return !itm_next(first) && itm_kind(first) == kItemPoly && vtx_count(itm_vertices(first)) <= 0;
 }
 
-// the D-code fill of one surface: rows of flashes one aperture apart
+// the D-code fill of one surface: rows of flashes one aperture apart (both
+// alternating rows carry the D-code; a row of D-code 0 is left empty)
 FillSettings odb_dcode_fill_settings(AppState* app, LayerRec* layer, int aperture)
 {
     FillSettings s{};
@@ -99,7 +100,7 @@ FillSettings odb_dcode_fill_settings(AppState* app, LayerRec* layer, int apertur
     s.word[kFwLayer] = lyr_number(layer);
     s.word[kFwDcode] = dcode;
     s.word[kFwLineDcode] = dcode;
-    s.word[kFwLineDcode + 1] = 0;
+    s.word[kFwLineDcode + 1] = dcode;
     s.word[kFwLineDcode + 2] = 0;
     s.word[kFwRowOffset] = s.word[kFwRowOffset + 1] = s.word[kFwRowOffset + 2] = 0;
     const std::int32_t sx = apt_extent_width(shape), sy = apt_extent_height(shape);

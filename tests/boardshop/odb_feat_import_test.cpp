@@ -4,6 +4,7 @@
 // drill layers' hits and the hits that have no tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -234,6 +235,16 @@ TEST_F(OdbFeatImport, SurfaceEdgeCases)
     ListHead* flashes = itm_poly_fill_pads(polygon);
     ListHead* strokes = itm_poly_fill_lines(polygon);
     EXPECT_TRUE((flashes && pad_first(flashes)) || (strokes && itm_first(strokes)));
+    // the flashes' rows one aperture apart, none left out
+    std::vector<std::int32_t> rows;
+    for (PadNode* pad = flashes ? pad_first(flashes) : nullptr; pad; pad = pad_next(pad))
+        if (std::find(rows.begin(), rows.end(), pad_location(pad).y) == rows.end())
+            rows.push_back(pad_location(pad).y);
+    std::sort(rows.begin(), rows.end());
+    ASSERT_GE(rows.size(), 2u);
+    const std::int32_t pitch = apt_size_x(apt_table_get(state->apertures, r10));
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(pitch, rows[i] - rows[i - 1]) << i;
     // a clear surface lands on the clear member of the row's composite
     features.Clear();
     EXPECT_EQ(1, import("S N 0\nOB 0 0 I\nOS 0 1\nOS 1 1\nOS 0 0\nOE\nSE\n", pcb));

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -807,14 +808,15 @@ void odb_picture_gerber(AppState* state, int layer, int composite, const std::st
     ASSERT_EQ(0, gbr_export_sr274x(state, layer, composite, gbr.c_str(), 0));
 }
 
-// Each case's window, 0.8 inch square about (x, 0), pictured by gerbv at
+// Each case's window, 0.8 inch square about (x, y) (the case's place in
+// at, else (its number, 0)), pictured by gerbv at
 // 1,000 pixels an inch, holds the dark area shapely gives its shape within
 // half a pixel along the shape's outline; with quarters, so does each
 // quarter of the window about (x, 0), within half a pixel along the
 // outline inside it and one pixel, which tells turned and mirrored shapes
 // of one area apart.
 void odb_picture_expect_areas(const std::string& root, const std::string& gbr, const OdbPictureCase* cases,
-                              int count, bool quarters)
+                              int count, bool quarters, const std::vector<std::pair<double, double>>& at = {})
 {
     std::string script = "from math import cos, sin, pi\n"
                          "from shapely.geometry import LineString, Point, Polygon, box\n"
@@ -823,11 +825,12 @@ void odb_picture_expect_areas(const std::string& root, const std::string& gbr, c
                          "def show(g, x):\n"
                          "    print(g.area, g.length)\n";
     if (quarters)
-        script += "    for q in (box(x - 0.4, 0, x, 0.4), box(x, 0, x + 0.4, 0.4), box(x - 0.4, -0.4, x, 0),"
-                  " box(x, -0.4, x + 0.4, 0)):\n"
+        script += "    for q in (box(x - 0.4, y, x, y + 0.4), box(x, y, x + 0.4, y + 0.4), box(x - 0.4, y - 0.4, x, y),"
+                  " box(x, y - 0.4, x + 0.4, y)):\n"
                   "        print(g.intersection(q).area, 0 if g.is_empty else g.boundary.intersection(q).length)\n";
     for (int i = 0; i < count; ++i)
-        script += "x = " + std::to_string(i) + "\nshow(" + cases[i].shape + ", x)\n";
+        script += "x = " + std::to_string(at.empty() ? i : at[size_t(i)].first) + "\ny = " +
+                  std::to_string(at.empty() ? 0 : at[size_t(i)].second) + "\nshow(" + cases[i].shape + ", x)\n";
     frame_test::write_file(root + "/area.py", script);
     std::istringstream areas(odb_job_test_capture("'" KORVEL_PYTHON "' '" + root + "/area.py'"));
     const int dpi = 1000;
@@ -838,7 +841,8 @@ void odb_picture_expect_areas(const std::string& root, const std::string& gbr, c
         ASSERT_TRUE(areas >> want >> outline);
         const std::string png = root + "/case" + std::to_string(i) + ".png", err = root + "/case.err";
         char window[120];
-        std::snprintf(window, sizeof window, " -D %d -O %.4fx-0.4 -W 0.8x0.8 -B 0", dpi, i - 0.4);
+        const double x = at.empty() ? i : at[size_t(i)].first, y = at.empty() ? 0 : at[size_t(i)].second;
+        std::snprintf(window, sizeof window, " -D %d -O %.4fx%.4f -W 0.8x0.8 -B 0", dpi, x - 0.4, y - 0.4);
         ASSERT_EQ(0, odb_job_test_run("'" KORVEL_GERBV "' -x png -o '" + png + "'" + window +
                                       " -b '#FFFFFF' -f '#000000FF' '" + gbr + "' 2>'" + err + "'"));
         EXPECT_EQ("", frame_test::read_file(err));
@@ -990,4 +994,230 @@ TEST_F(OdbJobTest, StandardNamesOrientationsAndWheelRenderInGerbv)
     for (VertexNode* v = vtx_first(dsn_outline(state)); v; v = vtx_next(v))
         outline.emplace_back(vtx_location(v).x / kOdbJobInch, vtx_location(v).y / kOdbJobInch);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{-1, -1}, {-1, 1}, {14, 1}, {14, -1}, {-1, -1}}), outline);
+}
+
+// One tree of cases the reader mends or layers: a pad of a bad orientation
+// drawn upright, a hole before any island left out, and dark, clear, dark
+// pads on a row of a fourteen-character name, which become three layers of
+// one composite named after the row with "_COMPO_" layer names. The
+// composite written in RS-274-X and pictured by gerbv holds, quarter by
+// quarter, shapely's area of each case: the clear pad cuts only the first
+// dark one.
+TEST_F(OdbJobTest, MendedAndLayeredCasesRenderInGerbv)
+{
+    if (!odb_picture_tools_present())
+        GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
+    const OdbPictureCase cases[] = {
+        {"orientation 9: drawn as 0", "P X+0.15 0.05 0 P 0 9", "box(x, 0.025, x + 0.3, 0.075)"},
+        {"a hole before any island: left out",
+         "S P 0\nOB X-0.1 -0.1 H\nOS X+0.1 -0.1\nOS X+0.1 0.1\nOS X-0.1 0.1\nOS X-0.1 -0.1\nOE\n"
+         "OB X-0.3 -0.3 I\nOS X-0.3 0.3\nOS X+0.3 0.3\nOS X+0.3 -0.3\nOS X-0.3 -0.3\nOE\nSE",
+         "box(x - 0.3, -0.3, x + 0.3, 0.3)"},
+        {"dark, clear, dark", "P X+0.1 0 1 P 0 0\nP X+0.1 0 2 N 0 0\nP X+0.1 0 3 P 0 0",
+         "Point(x + 0.1, 0).buffer(0.2, 64).difference(Point(x + 0.1, 0).buffer(0.1, 64))"
+         ".union(Point(x + 0.1, 0).buffer(0.05, 64))"},
+    };
+    const int count = int(sizeof cases / sizeof cases[0]);
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    const std::string row = "fourteen_chars";
+    ASSERT_EQ(14u, row.size());
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=pcb\n}\nLAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=" +
+                               row + "\n POLARITY=POSITIVE\n}\n");
+    ASSERT_EQ(0, std::rename((job + "/steps/pcb/layers/top").c_str(), (job + "/steps/pcb/layers/" + row).c_str()));
+    frame_test::write_file(job + "/steps/pcb/layers/" + row + "/features",
+                           "$0 rect300x50\n$1 r400\n$2 r200\n$3 r100\n" + odb_picture_features(cases, count));
+    // the bad orientation is shown among the errors, and the import goes on
+    std::string shown;
+    plat::expect_dialog("ODB_ERRORS_DLG",
+                        {plat::ui::call([&](plat::HWND d) { shown = frame_ui::item_text(d, 1706); }),
+                         plat::ui::click(1998)});
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    EXPECT_NE(std::string::npos, shown.find("Invalid orientation, must be in range [0-7]")) << shown;
+    Composite* joined = comp_first(state);
+    ASSERT_NE(nullptr, joined);
+    EXPECT_STREQ(row.c_str(), comp_name(joined));
+    std::vector<std::string> members;
+    std::vector<int> polarities;
+    for (CompositeLayer* m = comp_layer_first(joined); m; m = comp_layer_next(m)) {
+        LayerRec* layer = lyr_find_existing(state->current_list, comp_layer_number(m));
+        members.push_back(layer ? lyr_name(layer) : "");
+        polarities.push_back(comp_layer_polarity(m));
+    }
+    EXPECT_EQ((std::vector<int>{1, -1, 1}), polarities);
+    const std::string number = std::to_string(comp_number(joined) + 1);
+    EXPECT_EQ((std::vector<std::string>{"_COMPO_" + number + "_0", "_COMPO_" + number + "_1",
+                                        "_COMPO_" + number + "_2"}),
+              members);
+    const std::string root = odb_job_test_root(dir);
+    const std::string gbr = root + "/row.gbr";
+    odb_picture_gerber(state, comp_layer_number(comp_layer_first(joined)), comp_number(joined), gbr);
+    odb_picture_expect_areas(root, gbr, cases, count, true);
+}
+
+// A panel placing the board two by three times, an inch apart, imported as
+// a PCB: the top layer written in RS-274-X and pictured by gerbv holds the
+// board's pad and bar, quarter by quarter, at each of the six places, and
+// nothing beside them.
+TEST_F(OdbJobTest, PanelOfTwoByThreeImagesRendersSixBoardsInGerbv)
+{
+    if (!odb_picture_tools_present())
+        GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=panel\n}\nSTEP {\n COL=2\n NAME=pcb\n}\nLAYER {\n ROW=1\n"
+                           " CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+    for (const char* d : {"/steps/panel", "/steps/panel/layers", "/steps/panel/layers/top"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(
+        job + "/steps/panel/stephdr",
+        "UNITS=INCH\nSTEP-REPEAT {\n NAME=pcb\n X=0\n Y=0\n DX=1\n DY=1\n NX=2\n NY=3\n ANGLE=0\n"
+        " MIRROR=NO\n}\n");
+    frame_test::write_file(job + "/steps/pcb/layers/top/features",
+                           "$0 r100\n$1 rect200x50\nP 0 0 0 P 0 0\nP 0.1 0.2 1 P 0 0\n");
+    plat::expect_dialog("ODB_IMPORT_DLG", {plat::ui::click(1998)});
+    plat::expect_box(
+        "Warning: loading a panel as a PCB will result \nin components and nets being flattened.",
+        plat::IDOK);
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    LayerRec* top = nullptr;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        if (strcasecmp(lyr_name(l), "top") == 0)
+            top = l;
+    ASSERT_NE(nullptr, top);
+    const std::string root = odb_job_test_root(dir);
+    const std::string gbr = root + "/top.gbr";
+    odb_picture_gerber(state, lyr_number(top), -1, gbr);
+    const char* board = "Point(x, y).buffer(0.05, 64).union(box(x, y + 0.175, x + 0.2, y + 0.225))";
+    const std::vector<std::pair<double, double>> at = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2},
+                                                       {1, 2}, {2, 0}, {0, 3}};
+    const OdbPictureCase cases[] = {
+        {"image 1, 1", "", board}, {"image 2, 1", "", board}, {"image 1, 2", "", board},
+        {"image 2, 2", "", board}, {"image 1, 3", "", board}, {"image 2, 3", "", board},
+        {"no third column", "", "Polygon()"}, {"no fourth row", "", "Polygon()"},
+    };
+    odb_picture_expect_areas(root, gbr, cases, int(at.size()), true, at);
+}
+
+// A drill layer of two tools, imported from a hand-written tree and written
+// as an Excellon program: gerbv reads it back with each hit at its place
+// and of its tool's size.
+TEST_F(OdbJobTest, DrillLayerHitsAreReadBackByGerbv)
+{
+    if (!odb_picture_tools_present())
+        GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=pcb\n}\nLAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n"
+                           " POLARITY=POSITIVE\n}\nLAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=DRILL\n NAME=drill\n"
+                           " POLARITY=POSITIVE\n START_NAME=top\n END_NAME=top\n}\n");
+    ASSERT_EQ(0, mkdir((job + "/steps/pcb/layers/drill").c_str(), 0700));
+    frame_test::write_file(job + "/steps/pcb/layers/drill/tools",
+                           "THICKNESS=0.062\nUSER_PARAMS=\nTOOLS {\n NUM=1\n TYPE=PLATED\n MIN_TOL=0\n MAX_TOL=0\n"
+                           " BIT=\n FINISH_SIZE=20\n DRILL_SIZE=20\n}\nTOOLS {\n NUM=2\n TYPE=NON_PLATED\n"
+                           " MIN_TOL=0\n MAX_TOL=0\n BIT=\n FINISH_SIZE=35\n DRILL_SIZE=35\n}\n");
+    frame_test::write_file(job + "/steps/pcb/layers/drill/features",
+                           "$0 r20\n$1 r35\nP 1 0.5 0 P 0 0\nP -0.25 0 0 P 0 0\nP 1.2345 2 1 P 0 0\n");
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    LayerRec* drill = nullptr;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        if (lyr_tool_table(l))
+            drill = l;
+    ASSERT_NE(nullptr, drill);
+    const OutputFormats saved_formats = state->settings->formats;
+    const OutputOptions saved_output = state->settings->output;
+    OutputFormats& f = state->settings->formats;
+    f.type[1] = 5;
+    f.unit[1] = 0;
+    f.zero[1] = 0;
+    f.mode[1] = 0;
+    f.integer_digits[1] = 2;
+    f.decimal_digits[1] = 4;
+    OutputOptions& o = state->settings->output;
+    o.generate_header[0] = 1;
+    o.generate_tools[0] = 1;
+    o.excellon_ver[0] = 1;
+    o.exc_offset[0] = 0;
+    const std::string drl = odb_job_test_root(dir) + "/drill.drl", back = drl + ".back", err = drl + ".err";
+    const int written = nc_export_layer(state, lyr_number(drill), drl.c_str(), 1, 0);
+    state->settings->formats = saved_formats;
+    state->settings->output = saved_output;
+    ASSERT_EQ(1, written);
+    ASSERT_EQ(0, odb_job_test_run("'" KORVEL_GERBV "' -x drill -o '" + back + "' '" + drl + "' 2>'" + err + "'"));
+    EXPECT_EQ("", frame_test::read_file(err));
+    // gerbv's program: its tools' sizes, then each tool's hits in 0.0001 inch
+    std::istringstream in(frame_test::read_file(back));
+    std::map<std::string, std::string> sizes;
+    std::vector<std::string> hits;
+    std::string size;
+    for (std::string line; std::getline(in, line);) {
+        int t = 0;
+        double x = 0, y = 0;
+        char c[32];
+        if (std::sscanf(line.c_str(), "T%dC%31s", &t, c) == 2)
+            sizes["T" + std::to_string(t)] = c;
+        else if (line.size() > 1 && line[0] == 'T')
+            size = sizes[line];
+        else if (std::sscanf(line.c_str(), "X%lfY%lf", &x, &y) == 2) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%s %.4f %.4f", size.c_str(), x / 10000, y / 10000);
+            hits.push_back(text);
+        }
+    }
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ((std::vector<std::string>{"0.020 -0.2500 0.0000", "0.020 1.0000 0.5000", "0.035 1.2345 2.0000"}),
+              hits)
+        << frame_test::read_file(drl);
+}
+
+// A panel of two sub-panels of two boards each, imported as a PCB: gerbv's
+// picture of the top layer holds the board's pad and bar at its four places
+// and the sub-panel's pad at its two, quarter by quarter, and nothing
+// between the sub-panels or beyond them.
+TEST_F(OdbJobTest, ThreeLevelTreeRendersEveryLevelInGerbv)
+{
+    if (!odb_picture_tools_present())
+        GTEST_SKIP() << "gerbv, ImageMagick or python3 missing";
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=panel\n}\nSTEP {\n COL=2\n NAME=sub\n}\nSTEP {\n COL=3\n NAME=pcb\n}\n"
+                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+    for (const char* d : {"/steps/panel", "/steps/sub", "/steps/sub/layers", "/steps/sub/layers/top"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(job + "/steps/panel/stephdr",
+                           "UNITS=INCH\nSTEP-REPEAT {\n NAME=sub\n X=0\n Y=0\n DX=10\n DY=0\n NX=2\n NY=1\n"
+                           " ANGLE=0\n MIRROR=NO\n}\n");
+    frame_test::write_file(job + "/steps/sub/stephdr",
+                           "UNITS=INCH\nSTEP-REPEAT {\n NAME=pcb\n X=0\n Y=0\n DX=3\n DY=0\n NX=2\n NY=1\n"
+                           " ANGLE=0\n MIRROR=NO\n}\n");
+    frame_test::write_file(job + "/steps/sub/layers/top/features", "$0 r200\nP 0.5 5 0 P 0 0\n");
+    frame_test::write_file(job + "/steps/pcb/layers/top/features",
+                           "$0 r100\n$1 rect200x50\nP 1 1 0 P 0 0\nP 1.1 1.2 1 P 0 0\n");
+    plat::expect_dialog("ODB_IMPORT_DLG", {plat::ui::click(1998)});
+    plat::expect_box(
+        "Warning: loading a panel as a PCB will result \nin components and nets being flattened.", plat::IDOK);
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    LayerRec* top = nullptr;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        if (strcasecmp(lyr_name(l), "top") == 0)
+            top = l;
+    ASSERT_NE(nullptr, top);
+    const std::string root = odb_job_test_root(dir);
+    const std::string gbr = root + "/top.gbr";
+    odb_picture_gerber(state, lyr_number(top), -1, gbr);
+    const char* board = "Point(x, y).buffer(0.05, 64).union(box(x, y + 0.175, x + 0.2, y + 0.225))";
+    const char* sub = "Point(x, y).buffer(0.1, 64)";
+    const std::vector<std::pair<double, double>> at = {{1, 1},    {4, 1},  {11, 1}, {14, 1},
+                                                       {0.5, 5}, {10.5, 5}, {7, 1},  {17, 1}};
+    const OdbPictureCase cases[] = {
+        {"board 1 of sub-panel 1", "", board}, {"board 2 of sub-panel 1", "", board},
+        {"board 1 of sub-panel 2", "", board}, {"board 2 of sub-panel 2", "", board},
+        {"sub-panel 1's pad", "", sub},        {"sub-panel 2's pad", "", sub},
+        {"between the sub-panels", "", "Polygon()"}, {"beyond them", "", "Polygon()"},
+    };
+    odb_picture_expect_areas(root, gbr, cases, int(at.size()), true, at);
 }
