@@ -95,9 +95,9 @@ TEST(E2eFailures, BatchRunThatCannotDoItsJobSaysWhyLeavesNoPartialFileAndExitsOn
              frame_test::write_file(dir + "full.mac", "setup_fmtype@ 0, 9\n"
                                                       "exportPCBgbrfile@ 0, -1, 0, 0, 0, \"/dev/full\"\n");
          }},
-        // 48 KB: room for the macro player's temporary copy of the macro, none
+        // 96 KB: room for the macro player's temporary copy of the macro, none
         // for the first page image
-        {"output cut short by the file size limit", "/M demo.mac demo.pcb", "trap '' XFSZ; ulimit -f 48;", "Error writing",
+        {"output cut short by the file size limit", "/M demo.mac demo.pcb", "trap '' XFSZ; ulimit -f 96;", "Error writing",
          [&](const std::string& dir) {
              frame_test::write_file(dir + "demo.pcb", board);
              frame_test::write_file(dir + "demo.mac", macro);

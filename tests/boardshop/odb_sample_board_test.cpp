@@ -190,7 +190,7 @@ TEST_F(OdbSampleBoard, ComponentsPinsAndNetsComeBack)
     EXPECT_EQ(odb_test::golden("demo_comp_top"), top);
     EXPECT_EQ(odb_test::golden("demo_comp_bot"), bottom);
 
-    plat::expect_dialog("ODB_ERRORS_DLG", {plat::ui::click(1998)});
+    // our own export reads back without errors: no errors dialog
     ASSERT_EQ(1, odb_import_load(state, tree.c_str()));
     const OdbSampleComponents back = odb_sample_components(state);
     EXPECT_EQ(components.size(), back.size());
