@@ -349,6 +349,30 @@ int dsn_skip_drill_holes_old(std::FILE* stream) { return net_skip_counted(stream
 
 // ---- nets ------------------------------------------------------------------------
 
+namespace {
+
+// A net a pin or pad named before its own section was made then; it takes
+// its place in the section's order, so a design reads back in the order it
+// was saved in (and saves to the same bytes).
+void dsn_net_to_end(AppState* app, NetRec* net)
+{
+    ListHead* list = net_list(app);
+    if (!list || list->last == net)
+        return;
+    NetRec* prev = nullptr;
+    NetRec* n = net_first(app);
+    while (n && n != net) {
+        prev = n;
+        n = net_next(n);
+    }
+    if (!n)
+        return;
+    net_list_unlink_at(list, net, prev, net_next(net));
+    net_list_relink(list, net, static_cast<NetRec*>(list->last), nullptr);
+}
+
+}  // namespace
+
 int dsn_read_nets(AppState* app, int mode, FootprintDef* footprint, std::FILE* stream)
 {
     char word[128];
@@ -362,7 +386,11 @@ int dsn_read_nets(AppState* app, int mode, FootprintDef* footprint, std::FILE* s
         NetRec* net = nullptr;
         if (mode == 0) {
             net_raise_auto_number(app, name);
-            net = net_find_or_create(app, name);
+            net = net_find(app, name);
+            if (net)
+                dsn_net_to_end(app, net);
+            else
+                net = net_find_or_create(app, name);
             if (!net) {
                 // no net record could be made: its contents have no owner
                 if (!dsn_skip_section(stream, DK_S_END_NET) || !dsn_read_word(stream, word, sizeof word))
