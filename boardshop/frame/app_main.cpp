@@ -189,7 +189,7 @@ void on_destroy(HWND hwnd)
         lyr_bar_close(s);
         shutdown_step("panel model");
         if (s->panel)
-            pnl_model_release(s->panel);
+            pnl_model_free(s->panel);
         shutdown_step("device context and timer");
         if (s->window->dc)
             app_dc_release(hwnd, s->window->dc);

@@ -281,7 +281,7 @@ int ed_switch(AppState* s, int to)
     } else if (to == kEditorNc) {
         copy_view(s, to, from);
     } else if (to == kEditorPanel) {
-        pnl_enter_refresh(s->panel);
+        pnl_enter(s->panel);
         nced_rebuild_all_symbol_drills(s);
         view_recompute_area(s);
         view_size_from_stored(s, to);

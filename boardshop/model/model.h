@@ -875,7 +875,7 @@ int pin_next_free_number(ListHead* list);
 // appended
 void pin_name_next(char* name);
 
-// Services of other Parts these call (stand-ins until built).
+// Services of other subsystems these call.
 // copies every Item of a list into another, journalled
 int itm_list_copy(AppState* app, ListHead* from, ListHead* to);
 // layer sets

@@ -1049,13 +1049,6 @@ int pnl_reset_and_enter(PanelModel* panel);
 int pnl_enter(PanelModel* panel);
 // the board outline changed: outline box and the images' boxes follow
 int pnl_outline_changed(PanelModel* panel);
-// names the frame used while the model was a stand-in
-inline int pnl_model_release(PanelModel* panel)
-{
-    pnl_model_free(panel);
-    return 1;
-}
-inline int pnl_enter_refresh(PanelModel* panel) { return pnl_enter(panel); }
 
 // accessors
 ListHead* pnl_items(PanelModel* panel);

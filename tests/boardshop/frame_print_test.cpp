@@ -261,8 +261,8 @@ TEST_F(FramePrint, CancelInTheAbortWindowStopsTheSpooling)
     EXPECT_EQ(print_abort_requested(), 1);
 }
 
-// Needs the display's reader and writer of the printer record file and of
-// the print dialog's handles; enable once they replace their stand-ins.
+// A damaged printer record file: the display's reader falls back to the
+// default printer.
 TEST_F(FramePrint, DamagedPrinterFileFallsBackToTheDefaultPrinter)
 {
     const std::string file = std::string(path_program_dir()) + "/printer.dm";

@@ -67,19 +67,6 @@ std::string start_boxes(const std::string& warnings, const std::string& font_err
     return warnings + (kFontLoads ? "" : "ERROR: " + font_error + "\n") + ": dialog BannerDlg cancelled\n";
 }
 
-// Standard error without the stand-ins' reports: the boxes and any other
-// message the run printed.
-std::string said(const std::string& err)
-{
-    std::string out;
-    std::istringstream in(err);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.compare(0, 10, "stand-in: ") != 0)
-            out += line + "\n";
-    return out;
-}
-
 int count_lines_starting(const std::string& text, const std::string& start)
 {
     int n = 0;
@@ -105,7 +92,7 @@ TEST(FrameStartup, HeadlessStartInAnEmptyHomeWritesItsFiles)
     Install app;
     ASSERT_TRUE(app.ok);
     EXPECT_EQ(app.run(), kStartStatus) << app.err();
-    EXPECT_EQ(said(app.err()), start_boxes(""));  // the message file opened: no warning
+    EXPECT_EQ(app.err(), start_boxes(""));  // the message file opened: no warning
 
     // The settings file was created in the home directory with the colours.
     std::string ini = app.home() + "boardshop.ini";
@@ -181,7 +168,7 @@ TEST(FrameStartup, MissingMessageFileGivesExactlyOneWarning)
     EXPECT_EQ(app.run(), kStartStatus);
     std::string err = app.err();
     EXPECT_EQ(count_lines_starting(err, "WARNING:"), 1) << err;
-    EXPECT_EQ(said(err), start_boxes("WARNING: cannot open message file " + app.prog() + "korvel.msg for read\n\n",
+    EXPECT_EQ(err, start_boxes("WARNING: cannot open message file " + app.prog() + "korvel.msg for read\n\n",
                                      "Error message not available"));
 }
 

@@ -1,7 +1,7 @@
 // Test doubles of the panel model, the symbol instances and the NC data that
 // the data model's walks read, and of the edit engine's replay that the undo
 // journal calls. This program links them in place of those subsystems'
-// stand-ins (the first definition wins), so the walks run over a small panel
+// own code (the first definition wins), so the walks run over a small panel
 // the tests set up in walk_doubles::g.
 #include "walk_doubles.h"
 
