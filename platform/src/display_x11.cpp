@@ -390,14 +390,12 @@ void dx_key(const XKeyEvent& e)
     if (!vk)
         return;
     bool down = e.type == KeyPress;
-    HWND target = GetFocus();
-    if (!target)
-        target = GetActiveWindow();
-    if (!target)
+    if (!GetFocus() && !GetActiveWindow())
         return;
     bool alt = (e.state & Mod1Mask) != 0 || vk == VK_MENU;
     UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-    PostMessage(target, msg, WPARAM(vk), down ? 1 : LPARAM(0xC0000001u));
+    // the window is the focus when the program takes the key, not now
+    post_key_to_focus(msg, WPARAM(vk), down ? 1 : LPARAM(0xC0000001u));
 }
 
 void dx_configure(XTop& t, const XConfigureEvent& e)

@@ -113,6 +113,9 @@ void screen_reset();   // screen size, cursor position and shape back to their s
 
 // Queue internals used by modal loops and the test driver.
 bool queue_take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
+// posts a key message that goes to the focus window as it is when the
+// program takes it (display input)
+void post_key_to_focus(UINT msg, WPARAM wp, LPARAM lp);
 void queue_reset();
 void drop_messages_for(HWND hwnd);
 void timers_forget(HWND hwnd);

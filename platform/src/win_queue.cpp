@@ -88,15 +88,37 @@ void stamp(MSG* msg)
 
 }  // namespace
 
+// Key input from the display is posted for "the focus window" and given its
+// window only when the program reaches it, after every input before it was
+// taken: a key that moves the focus (Tab) then sends the keys typed after it
+// to the new focus, however many arrived together.
+HWND const kToFocus = reinterpret_cast<HWND>(std::intptr_t(-2));
+
 bool queue_take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
 {
     Queue& q = queue();
+    bool input_before = false;
     for (auto it = q.posted.begin(); it != q.posted.end();) {
+        if (it->hwnd == kToFocus) {
+            if (input_before) {
+                ++it;  // waits for the input before it
+                continue;
+            }
+            HWND target = GetFocus();
+            if (!target)
+                target = GetActiveWindow();
+            if (!target) {
+                it = q.posted.erase(it);
+                continue;
+            }
+            it->hwnd = target;
+        }
         if (is_input(it->message) && !takes_input(it->hwnd)) {
             it = q.posted.erase(it);  // a disabled window never receives it
             continue;
         }
         if (!accept_window(hwnd, it->hwnd) || !in_range(it->message, first, last)) {
+            input_before = input_before || is_input(it->message);
             ++it;
             continue;
         }
@@ -132,6 +154,19 @@ bool queue_take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
         return true;
     }
     return false;
+}
+
+void post_key_to_focus(UINT msg, WPARAM wp, LPARAM lp)
+{
+    MSG m;
+    m.hwnd = kToFocus;
+    m.message = msg;
+    m.wParam = wp;
+    m.lParam = lp;
+    stamp(&m);
+    queue().posted.push_back(m);
+    ++queue().posts;
+    queue().new_input |= queue_status_bit(msg);
 }
 
 void queue_reset() { queue() = Queue(); }

@@ -405,6 +405,19 @@ TEST_F(DisplayX11Test, ColorDialogIsAWindowThatTakesBoxesFieldsAndEscape)
          TRUE, RGB(10, 20, 30), RGB(7, 7, 7)},
         {"escape", [](HWND) { return std::string("sleep 0.3; xdotool mousemove 5 5 key Escape"); }, FALSE,
          RGB(1, 2, 3), RGB(7, 7, 7)},
+        // typed while the program is busy (it waits for xdotool here): the
+        // keys arrive together, and those after a Tab go to the next field
+        {"fields typed at once, Enter",
+         [this](HWND dlg) {
+             EXPECT_EQ(x.run("timeout 10 xdotool search --sync --onlyvisible --name '^Color$' >/dev/null 2>&1; "
+                             "xdotool mousemove " +
+                             centre_of(dlg, 706) +
+                             " click 1 key End BackSpace BackSpace BackSpace type 40; xdotool key Tab type 50; "
+                             "xdotool key Tab type 60; xdotool key Return"),
+                       0);
+             return std::string("true");
+         },
+         TRUE, RGB(40, 50, 60), RGB(7, 7, 7)},
     };
     for (const Case& c : cases) {
         COLORREF custom[16] = {RGB(7, 7, 7)};
