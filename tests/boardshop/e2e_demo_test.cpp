@@ -65,6 +65,23 @@ struct E2eLayer {
     const char* known_fault;
 };
 
+// The comparisons of whole pictures at 1,000 dpi that outside programs draw
+// of files the run wrote take minutes and check nothing the sanitizers look
+// at: they run in the optimised build; the sanitizer build runs the same
+// demo and checks its files by every other test.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kE2eSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kE2eSanitized = true;
+#else
+constexpr bool kE2eSanitized = false;
+#endif
+#else
+constexpr bool kE2eSanitized = false;
+#endif
+constexpr const char* kE2eOptimisedOnly = "a picture comparison: run in the optimised build";
+
 const E2eLayer kE2eLayers[] = {
     {0, "page-top.png", "top.gbr", ""},
     {1, "page-bottom.png", "bottom.gbr", ""},
@@ -1058,6 +1075,8 @@ TEST_F(E2eDemo, Rs274dFileLoadsWithOnlyItsFormatsNotices)
 // matches but for edge pixels.
 TEST_F(E2eDemo, TopBitmapMatchesGerbvsPictureOfTheTopGerber)
 {
+    if (kE2eSanitized)
+        GTEST_SKIP() << kE2eOptimisedOnly;
     if (!e2e_picture_tools_present())
         GTEST_SKIP() << "gerbv or ImageMagick missing";
     ASSERT_EQ(status_, 0) << err();
@@ -1075,6 +1094,8 @@ TEST_F(E2eDemo, TopBitmapMatchesGerbvsPictureOfTheTopGerber)
 
 TEST_F(E2eDemo, GerbvPictureOfEachLayerMatchesItsPrintedPage)
 {
+    if (kE2eSanitized)
+        GTEST_SKIP() << kE2eOptimisedOnly;
     if (!e2e_picture_tools_present())
         GTEST_SKIP() << "gerbv or ImageMagick missing";
     ASSERT_EQ(status_, 0) << err();
@@ -1422,6 +1443,8 @@ TEST_F(E2eDemo, OdbArchiveHoldsTheGoldenJobTree)
 // whose clear member holds MaskTop.
 TEST_F(E2eDemo, OdbImportedLayersMatchTheExportedOnesInGerbv)
 {
+    if (kE2eSanitized)
+        GTEST_SKIP() << kE2eOptimisedOnly;
     if (!e2e_picture_tools_present())
         GTEST_SKIP() << "gerbv or ImageMagick missing";
     ASSERT_EQ(status_, 0) << err();
@@ -1757,6 +1780,8 @@ std::string e2e_fire_as_rs274x(const std::string& fire, const std::string& heade
 // the Fire file itself with only the notices of its undefined apertures.
 TEST_F(E2eDemo, FireTopLayerDrawsAsItsRs274xExport)
 {
+    if (kE2eSanitized)
+        GTEST_SKIP() << kE2eOptimisedOnly;
     if (!e2e_picture_tools_present())
         GTEST_SKIP() << "gerbv or ImageMagick missing";
     ASSERT_EQ(status_, 0) << err();
@@ -1901,6 +1926,8 @@ TEST_F(E2eDemo, CircuitLineExportPlayedOnTheFixtureDesign)
 // file is a run of 80-column cards without line ends.
 TEST_F(E2eDemo, Ipc350TopLayerCoversTheAreaOfTheRs274xPicture)
 {
+    if (kE2eSanitized)
+        GTEST_SKIP() << kE2eOptimisedOnly;
     if (!e2e_picture_tools_present())
         GTEST_SKIP() << "gerbv or ImageMagick missing";
     ASSERT_EQ(status_, 0) << err();
