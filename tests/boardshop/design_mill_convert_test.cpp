@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kMillcvMill = 5; // the Mill layer of the fixture
 constexpr int kMillcvTop = 1;
+constexpr int kMillcvMill2 = 6;  // a second Mill layer
 
 // "x,y" of a location, with the arc it starts ("[c cx,cy r d]") and its kind
 // in front: "0(0,0) 2(1000,0)[c1000,500 r500 d0] 4(1000,1000)".
@@ -70,6 +71,7 @@ protected:
         lyr_put_type(lyr_find(layers, 0), 4);
         lyr_put_type(lyr_find(layers, kMillcvTop), 0);
         lyr_put_type(lyr_find(layers, kMillcvMill), 10);
+        lyr_put_type(lyr_find(layers, kMillcvMill2), 10);
         app_sr_add_offset(state, 2, 0, 0);
         dsn_item_reader_reset(state);
         dsn_item_writer_reset();
@@ -114,8 +116,9 @@ TEST_F(DesignMillConvert, LinesAndArcsJoinIntoRoutes)
     struct Case {
         const char* name;
         const char* records;
-        const char* paths;  // on the Mill layer
+        const char* paths;  // on the first Mill layer
         int items;          // left as drawn items
+        const char* mill2 = "";  // on the second
     };
     const Case cases[] = {
         {"two joined lines", "LINE 2 0 0 1000 0 0\nLINE 3 1000 0 1000 1000 0 1000 2\n",
@@ -124,6 +127,8 @@ TEST_F(DesignMillConvert, LinesAndArcsJoinIntoRoutes)
          "1/t3/sr0: 0(0,0) 4(1000,0) | 1/t3/sr0: 0(0,500) 4(1000,500)", 0},
         {"another tool at the joint", "LINE 2 0 0 1000 0 0\nAPERID -4\nLINE 2 1000 0 2000 0 0\n",
          "1/t3/sr0: 0(0,0) 4(1000,0) | 1/t4/sr0: 0(1000,0) 4(2000,0)", 0},
+        {"another Mill layer at the joint", "LINE 2 0 0 1000 0 0\nLAYER 6\nLINE 2 1000 0 2000 0 0\n",
+         "1/t3/sr0: 0(0,0) 4(1000,0)", 0, "1/t3/sr0: 0(1000,0) 4(2000,0)"},
         {"arc from the line's end", "LINE 2 0 0 1000 0 0\nARC 1000 500 1000 0 1000 1000 500 0\n",
          "1/t3/sr0: 0(0,0) 2(1000,0)[c1000,500 r500 d0] 4(1000,1000)", 0},
         {"arc joined at its end", "LINE 2 0 0 1000 1000 0\nARC 1000 500 1000 0 1000 1000 500 0\n",
@@ -151,6 +156,7 @@ TEST_F(DesignMillConvert, LinesAndArcsJoinIntoRoutes)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(read(c.records), 1);
         EXPECT_EQ(millcv_paths(paths(kMillcvMill)), c.paths);
+        EXPECT_EQ(millcv_paths(paths(kMillcvMill2)), c.mill2);
         EXPECT_EQ(items.count, c.items);
         EXPECT_EQ(paths(kMillcvTop)->first, nullptr);
         clear();
@@ -178,6 +184,8 @@ TEST_F(DesignMillConvert, CirclesTakeTheirSideFromLeadLines)
          "7/t3/sr0: (0,0) r100000 outside"},
         {"line ending beyond 1 mil", "CIRC 0 0 100000 0\nLINE 2 -300000 0 -112701 0 0\n",
          "7/t3/sr0: (0,0) r100000 inside | 1/t3/sr0: 0(-300000,0) 4(-112701,0)"},
+        {"a circle ends the route", "LINE 2 0 0 1000 0 0\nCIRC 500000 0 1000 0\nLINE 2 1000 0 2000 0 0\n",
+         "1/t3/sr0: 0(0,0) 4(1000,0) | 7/t3/sr0: (500000,0) r1000 inside | 1/t3/sr0: 0(1000,0) 4(2000,0)"},
         {"line of another tool", "CIRC 0 0 100000 0\nAPERID -4\nLINE 2 -300000 0 -100000 0 0\n",
          "7/t3/sr0: (0,0) r100000 inside | 1/t4/sr0: 0(-300000,0) 4(-100000,0)"},
     };
