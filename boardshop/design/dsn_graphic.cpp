@@ -1,7 +1,8 @@
 // The "*GRAPHIC" section: modal attribute records (layer, width, aperture,
 // flags, group, layer-type binding) and one record per drawn item (lines,
 // rectangles, circles, arcs, texts, polygons with voids and fills), read into
-// and written from an Item list.
+// and written from an Item list. Lines, arcs and circles on Mill layers of
+// older files are read as NC paths instead (dsn_mill_convert.cpp).
 #include <cstring>
 
 #include "aperture/aperture.h"
@@ -28,6 +29,9 @@ constexpr int kGrUnset = -32767;  // a last-written value no item has
 
 DsnItemReader g_gr_reader = {{nullptr, -1, 0, -1}, 0, 0, kGrNoType, nullptr, kGrNoType, 0};
 ListHead* g_gr_read_layers = nullptr;
+// The file's number of the current layer as the last "LAYER" record gave it
+// (-1 before one): a merge's tool-table map is kept by file layer.
+int g_gr_file_layer = -1;
 
 // Library-file layer numbers mapped to the layers made for them this load.
 constexpr int kGrLayerMapSize = 256;
@@ -122,15 +126,21 @@ int gr_attribute_record(AppState* app, const char* word, std::FILE* stream, int 
     if (gr_is(word, DK_LAYER)) {
         if (dsn_read_int(stream, &v)) {
             LayerRec* layer = gr_layer_of_number(app, v, aperture_geometry);
-            if (layer || !aperture_geometry)
+            if (layer || !aperture_geometry) {
                 r.attr.layer = layer;
+                g_gr_file_layer = v;
+            }
         }
     } else if (gr_is(word, DK_FPLAYERTYPE)) {
-        if (dsn_read_int(stream, &v))
+        if (dsn_read_int(stream, &v)) {
             r.attr.layer = gr_layer_of_type(app, v);
+            g_gr_file_layer = lyr_number(r.attr.layer);
+        }
     } else if (gr_is(word, DK_FPLAYERID)) {
-        if (dsn_read_int(stream, &v))
+        if (dsn_read_int(stream, &v)) {
             r.attr.layer = gr_layer_of_library_id(app, v);
+            g_gr_file_layer = lyr_number(r.attr.layer);
+        }
     } else if (gr_is(word, DK_WIDTH)) {
         if (dsn_read_int(stream, &v))
             r.attr.width = v;
@@ -173,7 +183,24 @@ struct GrTarget {
     int index;             // register items in their layer's index
     int mode;
     int aperture_geometry;
+    DsnMillConvert mill;   // mill drawings turned into NC paths in this section
 };
+
+// The layer on which a line, arc or circle record becomes NC data instead of
+// an item; null when it stays an item.
+LayerRec* gr_mill_layer(const GrTarget& t)
+{
+    LayerRec* layer = g_gr_reader.attr.layer;
+    return !t.aperture_geometry && dsn_mill_layer(layer) ? layer : nullptr;
+}
+
+// Mill drawings carry the tool reference as a negated D-code; a merge
+// renumbers it through its tool-table map.
+int gr_mill_tool(const GrTarget& t)
+{
+    const int tool = -g_gr_reader.attr.dcode;
+    return t.mode != 0 ? dsn_map_tool_table(tool, g_gr_file_layer) : tool;
+}
 
 // Stamps a new item with the record's step-and-repeat number and the group.
 void gr_finish_item(Item* item, int sr, int mode)
@@ -216,6 +243,12 @@ void gr_read_line(AppState* app, GrTarget& t, std::FILE* stream, int vertex_type
         return;
     int sr = dsn_read_sr_number(stream);
     if (vtx_count(vertices) < 2) {
+        vtx_list_free(vertices, 1);
+        return;
+    }
+    // a polygon's fill lines stay with the polygon
+    if (LayerRec* mill = vertex_type == 0 && t.lines == t.section ? gr_mill_layer(t) : nullptr) {
+        dsn_mill_line(app, &t.mill, mill, gr_mill_tool(t), vertices, sr);
         vtx_list_free(vertices, 1);
         return;
     }
@@ -330,6 +363,13 @@ void gr_read_circle_or_arc(AppState* app, GrTarget& t, std::FILE* stream, int ar
     if (dsn_read_ints(stream, f, n) != n)
         return;
     int sr = dsn_read_sr_number(stream);
+    if (LayerRec* mill = gr_mill_layer(t)) {
+        if (arc)
+            dsn_mill_arc(app, &t.mill, mill, gr_mill_tool(t), f[0], f[1], f[6], f[2], f[3], f[4], f[5], sr);
+        else
+            dsn_mill_circle(app, &t.mill, mill, gr_mill_tool(t), f[0], f[1], f[2], sr);
+        return;
+    }
     DsnItemReader& r = g_gr_reader;
     DrawAttr attr = gr_item_attr(app, t);
     if (t.aperture_geometry)
@@ -618,6 +658,7 @@ void dsn_item_reader_reset(AppState* app)
         g_gr_reader.attr = *app->attr;
     std::memset(g_gr_fp_layer_map, 0, sizeof g_gr_fp_layer_map);
     g_gr_read_layers = nullptr;
+    g_gr_file_layer = -1;
 }
 
 void dsn_item_symbol_reset()
@@ -669,6 +710,7 @@ int gr_read_records(AppState* app, GrTarget t, std::FILE* stream, int end_keywor
         if (std::strncmp(word, "TEXT_", 5) == 0) {
             dsn_read_text_attribute(word, stream);
         } else if (gr_is(word, end_keyword)) {
+            dsn_mill_finish(app, &t.mill, dsn_read_layers(app));
             return 1;
         } else if (gr_is(word, DK_LINE)) {
             gr_read_line(app, t, stream, 0);
@@ -728,14 +770,14 @@ int gr_read_records(AppState* app, GrTarget t, std::FILE* stream, int end_keywor
 int dsn_read_graphic_records(AppState* app, ListHead* items, NetRec* owner, std::FILE* stream, int mode,
                              int aperture_geometry, ListHead* nc_data, int end_keyword)
 {
-    (void)nc_data;
-    GrTarget t{items, items, items, nullptr, nullptr, owner, mode <= 0 ? 1 : 0, mode, aperture_geometry};
+    GrTarget t{items, items, items, nullptr, nullptr, owner, mode <= 0 ? 1 : 0, mode, aperture_geometry,
+               {nc_data, nullptr, nullptr, 0}};
     return gr_read_records(app, t, stream, end_keyword);
 }
 
 int dsn_read_graphic_unindexed(AppState* app, ListHead* items, std::FILE* stream, int end_keyword)
 {
-    GrTarget t{items, items, items, nullptr, nullptr, nullptr, 0, 0, 0};
+    GrTarget t{items, items, items, nullptr, nullptr, nullptr, 0, 0, 0, {nullptr, nullptr, nullptr, 0}};
     return gr_read_records(app, t, stream, end_keyword);
 }
 
