@@ -83,7 +83,7 @@ int OdbBlockFile::read_contents()
     while (read_token()) {
         switch (state_) {
         case kExpectName:
-            if (odb_is_legal_name(*current_)) {
+            if (is_legal_name(*current_)) {
                 state_ = kExpectAssignOrOpen;
             } else {
                 report_error("Invalid name");
@@ -118,7 +118,7 @@ int OdbBlockFile::read_contents()
             if (current_->is_close() && depth_ > 0) {
                 close_block();
                 state_ = after_statement();
-            } else if (odb_is_legal_name(*current_)) {
+            } else if (is_legal_name(*current_)) {
                 state_ = kExpectAssignOrOpen;
             } else {
                 report_error("Invalid name");

@@ -384,7 +384,7 @@ int cmd_odb_export_1(AppState* app)
             "Proceed?",
             folder);
         if (ui_ask_yes_no(app, question, kOdbExportTitle) == kAnswerYes) {
-            odb_remove_tree(folder);
+            remove_tree(folder);
             odb_cmd_remember(kOdbExportPathSlot, odb_cmd_dir_of(folder));
             if (odb_cmd_new_export(app, folder, 0))
                 odb_cmd_run_export(app);

@@ -287,6 +287,26 @@ DbPoint odb_pin_board_location(Component* component, CompPin* pin)
     return at;
 }
 
+// The pin's own pad among the layer's pads within reach of its board
+// position: the one whose centre is nearest (the first of equals), so that
+// a loose pad lying over the pin stays loose.
+PadNode* odb_own_pad(AppState* app, LayerRec* layer, DbPoint at)
+{
+    PadNode* best = nullptr;
+    std::int64_t best_distance = 0;
+    for (PadNode* pad = pad_first_on_layer(design_pads(app), layer); pad; pad = pad_next_on_layer(pad, layer)) {
+        const DbPoint c = pad_location(pad);
+        if (!odb_cmp_near(c, at))
+            continue;
+        const std::int64_t dx = std::int64_t(c.x) - at.x, dy = std::int64_t(c.y) - at.y;
+        if (!best || dx * dx + dy * dy < best_distance) {
+            best = pad;
+            best_distance = dx * dx + dy * dy;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 int OdbComponent::Import(const OdbEdaTarget& t, bool bottom, LayerRec* current_layer)
@@ -310,7 +330,7 @@ int OdbComponent::Import(const OdbEdaTarget& t, bool bottom, LayerRec* current_l
         design_rotation = rotation;
         side = mirror ? 3 : 2;
     }
-    const DbPoint at = odb_point_to_db(OdbPointD{x, y});
+    const DbPoint at = point_to_db(OdbPointD{x, y});
     int ok = 1;
     OdbEach<OdbPlacement> each(*t.placements);
     while (OdbPlacement* p = each.Next()) {
@@ -349,16 +369,12 @@ int OdbComponent::Import(const OdbEdaTarget& t, bool bottom, LayerRec* current_l
             // than that: the pad whose shape holds the pin is taken then, and
             // the pin moves onto its centre (as a toeprint's pin does).
             if (!found && current_layer) {
-                PadNode* under = odb_pad_at(t.app, current_layer, location.x, location.y);
+                PadNode* under = PadAt(t.app, current_layer, location.x, location.y);
                 Aperture* shape = under ? pad_aperture(t.app, under) : nullptr;
                 const DbPoint c = under ? pad_location(under) : DbPoint{};
                 if (shape && apt_distance_to_point(location.x, location.y, shape, c.x, c.y, nullptr) <= 0) {
                     found = under;
-                    DbPoint offset{std::int32_t(std::int64_t(c.x) - location.x),
-                                   std::int32_t(std::int64_t(c.y) - location.y)};
-                    offset = geo_rotate_deg(offset.x, offset.y, -cmp_rotation(component));
-                    pin->x += offset.x;
-                    pin->y += offset.y;
+                    odb_move_pin_onto(component, pin, location, c);
                 }
             }
             if (found)
@@ -367,6 +383,35 @@ int OdbComponent::Import(const OdbEdaTarget& t, bool bottom, LayerRec* current_l
         }
     }
     return ok;
+}
+
+Padstack* odb_padstack_for_side(AppState* app, Component* component, Padstack* padstack)
+{
+    const int side = component->mirror;
+    if (side != 1 && side != 2)
+        return padstack;
+    // a bottom-side component flashes its padstack on the paired layers
+    Padstack paired{};
+    pst_init(&paired);
+    for (PadstackLayerEntry* e = padstack->layers_first; e; e = e->next)
+        pst_set_layer_dcode(&paired, lyr_partner(e->layer) ? lyr_partner(e->layer) : e->layer, e->dcode);
+    paired.drill_tool = padstack->drill_tool;
+    paired.drill_tool_alt = padstack->drill_tool_alt;
+    paired.unplated = padstack->unplated;
+    Padstack* found = pst_find_or_add(app, &paired, nullptr);
+    pst_release(&paired);
+    return found;
+}
+
+void odb_move_pin_onto(Component* component, CompPin* pin, DbPoint at, DbPoint centre)
+{
+    // placing mirrors first and turns second, so the offset is turned back
+    // and then mirrored (each mirror code is its own inverse)
+    DbPoint offset{std::int32_t(std::int64_t(centre.x) - at.x), std::int32_t(std::int64_t(centre.y) - at.y)};
+    offset = geo_rotate_deg(offset.x, offset.y, -cmp_rotation(component));
+    sel_mirror_point(&offset, component->mirror);
+    pin->x += offset.x;
+    pin->y += offset.y;
 }
 
 int OdbComponentsFile::ImportAll(const OdbEdaTarget& target, LayerRec* current_layer)
@@ -380,7 +425,7 @@ int OdbComponentsFile::ImportAll(const OdbEdaTarget& target, LayerRec* current_l
     return ok;
 }
 
-PadNode* odb_pad_at(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y)
+PadNode* PadAt(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y)
 {
     if (!layer)
         return nullptr;
@@ -408,7 +453,7 @@ PadNode* odb_pad_at(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t
 
 // Through-hole pins: the padstack of the via under the pin, else one made
 // of the copper pads under it (those pads are deleted).
-int odb_associate_pins(AppState* app)
+int AssociatePins(AppState* app)
 {
     static const int kCopperTypes[] = {0, 1, 2, 3};
     int ok = 1;
@@ -433,10 +478,7 @@ int odb_associate_pins(AppState* app)
                     const int type = lyr_type(layer);
                     if (std::find(std::begin(kCopperTypes), std::end(kCopperTypes), type) == std::end(kCopperTypes))
                         continue;
-                    PadNode* pad = pad_first_on_layer(design_pads(app), layer);
-                    for (; pad; pad = pad_next_on_layer(pad, layer))
-                        if (odb_cmp_near(pad_location(pad), at))
-                            break;
+                    PadNode* pad = odb_own_pad(app, layer, at);
                     if (!pad)
                         continue;
                     pst_set_layer_dcode(&temp, layer, pad_dcode(app, pad));
@@ -475,24 +517,10 @@ int odb_associate_pins(AppState* app)
             }
             if (!padstack)
                 continue;
-            const int side = component->mirror;
-            if (side == 1 || side == 2) {
-                // a bottom-side component flashes its padstack on the paired layers
-                Padstack paired{};
-                pst_init(&paired);
-                for (PadstackLayerEntry* e = padstack->layers_first; e; e = e->next)
-                    pst_set_layer_dcode(&paired, lyr_partner(e->layer) ? lyr_partner(e->layer) : e->layer, e->dcode);
-                paired.drill_tool = padstack->drill_tool;
-                paired.drill_tool_alt = padstack->drill_tool_alt;
-                paired.unplated = padstack->unplated;
-                Padstack* found = pst_find_or_add(app, &paired, nullptr);
-                pst_release(&paired);
-                if (found)
-                    padstack = found;
-                else
-                    ok = 0;
-            }
-            pin_set_padstack(pin, padstack);
+            Padstack* sided = odb_padstack_for_side(app, component, padstack);
+            if (!sided)
+                ok = 0;
+            pin_set_padstack(pin, sided ? sided : padstack);
         }
     }
     return ok;

@@ -12,6 +12,8 @@
 struct Component;
 struct LayerRec;
 struct PadNode;
+struct Padstack;
+struct CompPin;
 
 // TOP pin x y rot M|N net subnet name
 class OdbToeprint : public OdbCloneable<OdbToeprint, OdbRecord> {
@@ -82,8 +84,17 @@ public:
 
 // Gives the through-hole pins of the design's components without a
 // padstack the padstack of the via or the pads under them.
-int odb_associate_pins(AppState* app);
+int AssociatePins(AppState* app);
 // The pad of the layer under the point: among the pads whose shape holds
 // it the one whose centre is nearest, else the pad whose shape is nearest;
 // null for a layer without pads.
-PadNode* odb_pad_at(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y);
+PadNode* PadAt(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y);
+// The padstack as a pin of the component takes it: for a bottom-side
+// component (side 1 or 2), whose pins flash on the paired layers, a copy
+// with each layer replaced by its pair, found or added; null when it
+// cannot be stored.
+Padstack* odb_padstack_for_side(AppState* app, Component* component, Padstack* padstack);
+// Moves a pin of a placed component so that its board position, now at,
+// lands on centre: the offset is taken back through the component's
+// rotation and mirror into footprint coordinates.
+void odb_move_pin_onto(Component* component, CompPin* pin, DbPoint at, DbPoint centre);

@@ -107,7 +107,7 @@ void odb_status_text(const char* title, const char* format, const char* path, ch
     std::snprintf(out, size_t(size), "%s: %s", title, message.c_str());
 }
 
-int odb_remove_tree(const char* directory)
+int remove_tree(const char* directory)
 {
     if (!directory || !*directory)
         return 0;
@@ -279,7 +279,39 @@ int OdbJobContext::read_record_file(OdbRecord* root, const char* name, int mode,
                              [this, mandatory](OdbRecordFile* file) { return read_file(file, mandatory); });
 }
 
-int OdbJobContext::read_compressed(OdbRecord* root, const char* name)
+int OdbJobContext::copy_font(const char* source, const char* destination, bool fail_if_exists)
+{
+    int ok = 1;
+    std::FILE* in = std::fopen(source, "rb");
+    std::FILE* out = in ? std::fopen(destination, fail_if_exists ? "wbx" : "wb") : nullptr;
+    if (in && out) {
+        char buffer[8192];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+            if (std::fwrite(buffer, 1, n, out) != n)
+                ok = 0;
+    } else {
+        ok = 0;
+    }
+    if (out && std::fclose(out) != 0)
+        ok = 0;
+    if (in)
+        std::fclose(in);
+    if (ok)
+        return 1;
+    // a copy left half written is no font; a file that was there stays
+    if (out)
+        std::remove(destination);
+    char text[2 * kOdbPathMax + 128];
+    std::snprintf(text, sizeof text,
+                  "Could not copy the required font file %s \nto the destination %s\nTerminating Export", source,
+                  destination);
+    if (ui_ask_ok_cancel(app, text, title()) != 0)
+        cancelled = 1;
+    return 0;
+}
+
+int OdbJobContext::open_compressed(OdbRecord* root, const char* name)
 {
     if (!push(name, kOdbPushOnly))
         return 0;

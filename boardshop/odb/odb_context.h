@@ -49,10 +49,14 @@ public:
     // the record is a block, a line file otherwise
     int write_record_file(OdbRecord* root, const char* name, int mode);
     int read_record_file(OdbRecord* root, const char* name, int mode, bool mandatory);
+    // Copies the font file source to destination (refused when it exists
+    // and fail_if_exists is set); a failure is reported in an OK/Cancel box
+    // ("Could not copy the required font file ...") and gives 0.
+    int copy_font(const char* source, const char* destination, bool fail_if_exists);
     // The record from the file name under the current path, optional: when
     // the file is missing, a ".z" or ".zip" sibling is decompressed into the
     // temporary path and that copy read (and deleted afterwards).
-    int read_compressed(OdbRecord* root, const char* name);
+    int open_compressed(OdbRecord* root, const char* name);
     // reads and writes go below the temporary path until switched back
     void use_temp_path() { current = &temp_path; }
     void use_root_path() { current = &root_path; }
@@ -76,7 +80,7 @@ void odb_status_text(const char* title, const char* format, const char* path, ch
 // Removes a directory tree without following links (a link is removed as
 // the entry it is). The system temporary directory itself is only emptied.
 // 1 when everything went.
-int odb_remove_tree(const char* directory);
+int remove_tree(const char* directory);
 // A new private directory (mode 0700) "ODBTemp" plus a unique ending under
 // the TEMP variable, else the working directory; its path into out. 0 when
 // it cannot be made.

@@ -526,7 +526,7 @@ long OdbEdaData::net_number_of(const OdbEdaNet* net) const
     return -1;
 }
 
-OdbFeature* odb_feature_of(const OdbEdaData* eda, const OdbEdaFeatureRef* ref)
+OdbFeature* feature_of(const OdbEdaData* eda, const OdbEdaFeatureRef* ref)
 {
     OdbEdaStepLayer* layer = eda ? eda->layer_at(ref->layer) : nullptr;
     return layer && layer->features ? layer->features->FeatureAt(ref->feature) : nullptr;

@@ -150,7 +150,7 @@ void odb_read_outlines(OdbRecordFile* file, OdbName* token, OdbOutlineList* list
 
 // The outline of the aperture with that D-code placed at centre
 // (database units); 0 when the D-code has no aperture.
-int odb_outline_from_aperture(OdbOutlineList* list, AppState* app, std::int32_t cx, std::int32_t cy, int dcode);
+int outline_from_aperture(OdbOutlineList* list, AppState* app, std::int32_t cx, std::int32_t cy, int dcode);
 
 // ---- packages and pins -------------------------------------------------------------
 
@@ -359,6 +359,8 @@ public:
     // a net per design net that is not empty with a toeprint per pin
     // reference, then "$NONE$" with every pin without a net
     int nets_from_design(OdbEdaTarget* target);
+    // "$NONE$", appended, with a toeprint for every pin without a net
+    int none_from_design(OdbEdaTarget* target);
     // the net made from a design net; "$NONE$" for null
     OdbEdaNet* net_of(const NetRec* net) const;
     // export, after the layers and components: the references of the
@@ -383,8 +385,8 @@ public:
 
 // The feature a reference names through the EDA data's layer table; null
 // when the layer or the feature is missing.
-OdbFeature* odb_feature_of(const OdbEdaData* eda, const OdbEdaFeatureRef* ref);
+OdbFeature* feature_of(const OdbEdaData* eda, const OdbEdaFeatureRef* ref);
 // Assembles a padstack from the subnet's pad features at (x, y) (any pad
 // when anywhere is set); the pads used are marked removed. Null when none.
-Padstack* odb_padstack_at(const OdbEdaTarget& target, const OdbEdaSubnet* subnet, std::int32_t x, std::int32_t y,
+Padstack* padstack_at(const OdbEdaTarget& target, const OdbEdaSubnet* subnet, std::int32_t x, std::int32_t y,
                           bool anywhere);

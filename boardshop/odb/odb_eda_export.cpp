@@ -30,16 +30,16 @@ constexpr int kOdbExportRectangle = 3;
 int odb_export_box_outline(OdbOutlineList* list, std::int32_t minx, std::int32_t miny, std::int32_t maxx,
                            std::int32_t maxy)
 {
-    const OdbPointD ll = odb_point_to_inches(DbPoint{minx, miny});
+    const OdbPointD ll = point_to_inches(DbPoint{minx, miny});
     const std::int64_t w = std::int64_t(maxx) - minx, h = std::int64_t(maxy) - miny;
     if (w == h) {
         auto* square = new OdbOutlineSquare;
         if (!square)
             return 0;
-        const OdbPointD c = odb_point_to_inches(DbPoint{std::int32_t(minx + w / 2), std::int32_t(miny + h / 2)});
+        const OdbPointD c = point_to_inches(DbPoint{std::int32_t(minx + w / 2), std::int32_t(miny + h / 2)});
         square->x = c.x;
         square->y = c.y;
-        square->half = odb_to_inches(std::int32_t(w)) / 2;
+        square->half = to_inches(std::int32_t(w)) / 2;
         list->Add(square);
         return 1;
     }
@@ -48,8 +48,8 @@ int odb_export_box_outline(OdbOutlineList* list, std::int32_t minx, std::int32_t
         return 0;
     rect->x = ll.x;
     rect->y = ll.y;
-    rect->width = odb_to_inches(std::int32_t(w));
-    rect->height = odb_to_inches(std::int32_t(h));
+    rect->width = to_inches(std::int32_t(w));
+    rect->height = to_inches(std::int32_t(h));
     list->Add(rect);
     return 1;
 }
@@ -119,10 +119,10 @@ int OdbOutlineList::add_item(Item* item)
         auto* circle = new OdbOutlineCircle;
         if (!circle)
             return 0;
-        const OdbPointD c = odb_point_to_inches(centre);
+        const OdbPointD c = point_to_inches(centre);
         circle->x = c.x;
         circle->y = c.y;
-        circle->radius = odb_to_inches(r);
+        circle->radius = to_inches(r);
         Add(circle);
         return 1;
     }
@@ -138,13 +138,13 @@ int OdbOutlineList::add_item(Item* item)
     }
 }
 
-int odb_outline_from_aperture(OdbOutlineList* list, AppState* app, std::int32_t cx, std::int32_t cy, int dcode)
+int outline_from_aperture(OdbOutlineList* list, AppState* app, std::int32_t cx, std::int32_t cy, int dcode)
 {
     Aperture* aperture = dcode >= 0 ? apt_table_get(app->apertures, dcode) : nullptr;
     if (!aperture)
         return 0;
     const std::int32_t sx = apt_size_x(aperture), sy = apt_size_y(aperture);
-    const OdbPointD c = odb_point_to_inches(DbPoint{cx, cy});
+    const OdbPointD c = point_to_inches(DbPoint{cx, cy});
     switch (apt_type(aperture)) {
     case kOdbExportRound: {
         auto* circle = new OdbOutlineCircle;
@@ -152,7 +152,7 @@ int odb_outline_from_aperture(OdbOutlineList* list, AppState* app, std::int32_t 
             return 0;
         circle->x = c.x;
         circle->y = c.y;
-        circle->radius = odb_to_inches(sx) / 2;
+        circle->radius = to_inches(sx) / 2;
         list->Add(circle);
         return 1;
     }
@@ -162,7 +162,7 @@ int odb_outline_from_aperture(OdbOutlineList* list, AppState* app, std::int32_t 
             return 0;
         square->x = c.x;
         square->y = c.y;
-        square->half = odb_to_inches(sx) / 2;
+        square->half = to_inches(sx) / 2;
         list->Add(square);
         return 1;
     }
@@ -170,8 +170,8 @@ int odb_outline_from_aperture(OdbOutlineList* list, AppState* app, std::int32_t 
         auto* rect = new OdbOutlineRect;
         if (!rect)
             return 0;
-        rect->width = odb_to_inches(sx);
-        rect->height = odb_to_inches(sy);
+        rect->width = to_inches(sx);
+        rect->height = to_inches(sy);
         rect->x = c.x - rect->width / 2;
         rect->y = c.y - rect->height / 2;
         list->Add(rect);
@@ -202,7 +202,7 @@ int OdbEdaPin::from_design(OdbEdaTarget* t, CompPin* pin, FootprintDef* footprin
 {
     name.assign(pin_name(pin));
     type = std::uint8_t(pin_kind(pin) == 1 ? 2 : 0);
-    const OdbPointD at = odb_point_to_inches(DbPoint{pin->x, pin->y});
+    const OdbPointD at = point_to_inches(DbPoint{pin->x, pin->y});
     x = at.x;
     y = at.y;
     hole = 0;
@@ -228,7 +228,7 @@ int OdbEdaPin::from_design(OdbEdaTarget* t, CompPin* pin, FootprintDef* footprin
                 t->shape_warning = 0;
         }
     }
-    return odb_outline_from_aperture(&outlines, t->app, pin->x, pin->y, dcode);
+    return outline_from_aperture(&outlines, t->app, pin->x, pin->y, dcode);
 }
 
 int OdbEdaPackage::from_design(OdbEdaTarget* t, const OdbRecordList& packages, FootprintDef* design_footprint)
@@ -246,13 +246,13 @@ int OdbEdaPackage::from_design(OdbEdaTarget* t, const OdbRecordList& packages, F
                 smallest = d;
         }
     if (smallest >= 0)
-        pitch = odb_to_inches(smallest);
+        pitch = to_inches(smallest);
     Box box{};
     lib_fp_box(&box, design_footprint);
-    xmin = odb_to_inches(box.minx);
-    ymin = odb_to_inches(box.miny);
-    xmax = odb_to_inches(box.maxx);
-    ymax = odb_to_inches(box.maxy);
+    xmin = to_inches(box.minx);
+    ymin = to_inches(box.miny);
+    xmax = to_inches(box.maxx);
+    ymax = to_inches(box.maxy);
     // the outline: the box of the merged outline items, as SQ or RC
     ListHead* graphics = lib_fp_graphics(design_footprint);
     if (itm_first(graphics)) {
@@ -285,7 +285,7 @@ int OdbEdaPackage::from_design(OdbEdaTarget* t, const OdbRecordList& packages, F
 namespace {
 
 // the component's number among the design's components of its side
-long odb_export_component_number(AppState* app, Component* component)
+long component_index(AppState* app, Component* component)
 {
     const int top = cmp_is_top(component);
     long n = 0;
@@ -301,7 +301,7 @@ long odb_export_component_number(AppState* app, Component* component)
 OdbSubnetToeprint* odb_export_toeprint(AppState* app, OdbEdaNet* net, Component* component, CompPin* pin)
 {
     const int side = cmp_pin_is_top(component, pin) ? 1 : 0;
-    const int number = int(odb_export_component_number(app, component));
+    const int number = int(component_index(app, component));
     const int position = cmp_pin_index(component, pin);
     if (OdbSubnetToeprint* found = net->find_toeprint(side, number, position, nullptr))
         return found;
@@ -333,16 +333,24 @@ int OdbEdaData::nets_from_design(OdbEdaTarget* t)
             if (ref->component && ref->pin && !odb_export_toeprint(t->app, net, ref->component, ref->pin))
                 ok = 0;
     }
+    if (!none_from_design(t))
+        ok = 0;
+    build_indexes();
+    return ok;
+}
+
+int OdbEdaData::none_from_design(OdbEdaTarget* t)
+{
     auto* none = new OdbEdaNet;
     if (!none)
         return 0;
     none->name.assign(OdbEdaNet::kNone);
     nets.Add(none);
+    int ok = 1;
     for (Component* c = cmp_first(t->app); c; c = cmp_next(c))
         for (CompPin* pin = pin_nth(cmp_pins(c), 0); pin; pin = pin->next)
             if (!pin->net && !odb_export_toeprint(t->app, none, c, pin))
                 ok = 0;
-    build_indexes();
     return ok;
 }
 
@@ -508,7 +516,7 @@ int OdbComponentsFile::ExportComponent(OdbEdaTarget* t, Component* component)
         return 0;
     record->owner = this;
     record->package_ref = std::int32_t(t->eda ? t->eda->package_number_of(cmp_footprint(component)) : -1);
-    const OdbPointD at = odb_point_to_inches(DbPoint{component->x, component->y});
+    const OdbPointD at = point_to_inches(DbPoint{component->x, component->y});
     record->x = at.x;
     record->y = at.y;
     const int side = component->mirror;
@@ -525,10 +533,10 @@ int OdbComponentsFile::ExportComponent(OdbEdaTarget* t, Component* component)
     record->rotation = rotation == 0 ? 0.0 : rotation;
     record->name.assign(cmp_refdes(component) ? cmp_refdes(component) : "");
     record->part.assign(cmp_device_name(component) ? cmp_device_name(component) : "");
-    if (!odb_is_legal_name(record->part)) {
+    if (!is_legal_name(record->part)) {
         char legal[kOdbNameMax + 1];
         std::snprintf(legal, sizeof legal, "%s", record->part.c_str());
-        odb_make_legal(legal);
+        make_legal(legal);
         record->part.assign(legal);
     }
     int ok = 1;
@@ -540,7 +548,7 @@ int OdbComponentsFile::ExportComponent(OdbEdaTarget* t, Component* component)
         toeprint->pin = number;
         DbPoint board{pin->x, pin->y};
         sel_component_place_point(component, &board);
-        const OdbPointD p = odb_point_to_inches(board);
+        const OdbPointD p = point_to_inches(board);
         toeprint->x = p.x;
         toeprint->y = p.y;
         OdbEdaNet* net = t->eda ? t->eda->net_of(pin->net) : nullptr;
@@ -552,7 +560,7 @@ int OdbComponentsFile::ExportComponent(OdbEdaTarget* t, Component* component)
                 t->add_feature_refs(pads, pin);
             int position = -1;
             net->find_toeprint(cmp_pin_is_top(component, pin) ? 1 : 0,
-                               int(odb_export_component_number(t->app, component)), cmp_pin_index(component, pin),
+                               int(component_index(t->app, component)), cmp_pin_index(component, pin),
                                &position);
             toeprint->net = std::int32_t(t->eda->net_number_of(net));
             toeprint->subnet = position;

@@ -72,8 +72,8 @@ int odb_outline_closed_line(const OdbEdaTarget& t, LayerRec* layer, const OdbRec
 int odb_outline_box(const OdbEdaTarget& t, LayerRec* layer, const OdbRecordList& placements, double x, double y,
                     double w, double h)
 {
-    const DbPoint ll = odb_point_to_db(OdbPointD{x, y});
-    const DbPoint ur = odb_point_to_db(OdbPointD{x + w, y + h});
+    const DbPoint ll = point_to_db(OdbPointD{x, y});
+    const DbPoint ur = point_to_db(OdbPointD{x + w, y + h});
     const DbPoint points[5] = {ll, {ll.x, ur.y}, ur, {ur.x, ll.y}, ll};
     return odb_outline_closed_line(t, layer, placements, points, 5);
 }
@@ -83,7 +83,7 @@ ListHead* odb_contour_vertices(const OdbContour* contour)
 {
     ListHead* vertices = vtx_list_new();
     double cx = contour->x, cy = contour->y;
-    DbPoint start = odb_point_to_db(OdbPointD{cx, cy});
+    DbPoint start = point_to_db(OdbPointD{cx, cy});
     vtx_append(vertices, start.x, start.y, 0);
     OdbListIter iter(&contour->segments);
     while (OdbNode* node = iter.Next()) {
@@ -101,16 +101,16 @@ ListHead* odb_contour_vertices(const OdbContour* contour)
             const int steps = std::max(1, int(std::ceil(std::fabs(sweep) * 180.0 / M_PI / kOdbEdaArcStep)));
             for (int i = 1; i < steps; ++i) {
                 const double a = a0 + sweep * i / steps;
-                const DbPoint p = odb_point_to_db(OdbPointD{arc->xc + r * std::cos(a), arc->yc + r * std::sin(a)});
+                const DbPoint p = point_to_db(OdbPointD{arc->xc + r * std::cos(a), arc->yc + r * std::sin(a)});
                 vtx_append(vertices, p.x, p.y, 0);
             }
-            const DbPoint end = odb_point_to_db(OdbPointD{arc->xe, arc->ye});
+            const DbPoint end = point_to_db(OdbPointD{arc->xe, arc->ye});
             vtx_append(vertices, end.x, end.y, 0);
             cx = arc->xe;
             cy = arc->ye;
         } else {
             auto* line = static_cast<OdbLineSegment*>(node);
-            const DbPoint p = odb_point_to_db(OdbPointD{line->x, line->y});
+            const DbPoint p = point_to_db(OdbPointD{line->x, line->y});
             vtx_append(vertices, p.x, p.y, 0);
             cx = line->x;
             cy = line->y;
@@ -135,7 +135,7 @@ int odb_attach_features(const OdbEdaTarget& t, const OdbEdaSubnet* subnet, NetRe
     int ok = 1;
     OdbEach<OdbEdaFeatureRef> refs(subnet->refs);
     while (OdbEdaFeatureRef* ref = refs.Next())
-        if (OdbFeature* feature = odb_feature_of(t.eda, ref))
+        if (OdbFeature* feature = feature_of(t.eda, ref))
             if (!feature->AttachNet(t.app, net, t.first_kind()))
                 ok = 0;
     return ok;
@@ -155,8 +155,8 @@ int OdbOutlineCircle::ImportOutline(const OdbEdaTarget& t, LayerRec* layer, cons
 {
     const int aperture = odb_outline_aperture(t.app);
     const DrawAttr attr{layer, aperture, kOdbEdaDrawnFlags, aperture >= 0 ? -1 : 0};
-    const DbPoint centre = odb_point_to_db(OdbPointD{x, y});
-    const std::int32_t r = odb_to_db(radius);
+    const DbPoint centre = point_to_db(OdbPointD{x, y});
+    const std::int32_t r = to_db(radius);
     int ok = 1;
     OdbEach<OdbPlacement> each(placements);
     while (OdbPlacement* p = each.Next()) {
@@ -222,7 +222,7 @@ int OdbOutlineContour::ImportOutline(const OdbEdaTarget& t, LayerRec* layer, con
 
 int OdbEdaPin::to_design(const OdbEdaTarget& t, OdbEdaPackage* package)
 {
-    const DbPoint at = odb_point_to_db(OdbPointD{x, y});
+    const DbPoint at = point_to_db(OdbPointD{x, y});
     const int kind = type == 2 ? 1 : 2;
     return pin_create(t.app, lib_fp_pins(package->footprint), nullptr, at.x, at.y, kind, -1, 0, name.c_str()) ? 1 : 0;
 }
@@ -232,7 +232,7 @@ int OdbEdaPackage::to_design(const OdbEdaTarget& t)
     LibList* library = dsn_footprint_list(t.app, 0);
     char short_name[kOdbEdaNameCapacity + 8];
     std::snprintf(short_name, sizeof short_name, "%.*s", kOdbEdaNameCapacity - 1, name.c_str());
-    odb_unique_name(short_name, kOdbEdaNameCapacity, odb_footprint_taken, library, t.log);
+    unique_name(short_name, kOdbEdaNameCapacity, odb_footprint_taken, library, t.log);
     footprint = lib_fp_create(library, short_name);
     if (!footprint)
         return 0;
@@ -269,7 +269,7 @@ int OdbEdaData::packages_to_design(const OdbEdaTarget& target)
 
 // ---- nets into design nets --------------------------------------------------------------------
 
-Padstack* odb_padstack_at(const OdbEdaTarget& t, const OdbEdaSubnet* subnet, std::int32_t x, std::int32_t y,
+Padstack* padstack_at(const OdbEdaTarget& t, const OdbEdaSubnet* subnet, std::int32_t x, std::int32_t y,
                           bool anywhere)
 {
     Padstack temp{};
@@ -277,7 +277,7 @@ Padstack* odb_padstack_at(const OdbEdaTarget& t, const OdbEdaSubnet* subnet, std
     bool used = false;
     OdbEach<OdbEdaFeatureRef> refs(subnet->refs);
     while (OdbEdaFeatureRef* ref = refs.Next()) {
-        OdbFeature* feature = odb_feature_of(t.eda, ref);
+        OdbFeature* feature = feature_of(t.eda, ref);
         if (!feature || !feature->IsPad())
             continue;
         auto* pad_feature = static_cast<OdbPadFeature*>(feature);
@@ -335,7 +335,7 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
             int dcode = -1;
             OdbEach<OdbEdaFeatureRef> refs(this->refs);
             while (OdbEdaFeatureRef* ref = refs.Next()) {
-                OdbFeature* feature = odb_feature_of(t.eda, ref);
+                OdbFeature* feature = feature_of(t.eda, ref);
                 if (!feature || !feature->IsPad())
                     continue;
                 auto* pad_feature = static_cast<OdbPadFeature*>(feature);
@@ -361,18 +361,13 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
             PadNode* by_position = nullptr;
             if (!own) {
                 if (!found) {
-                    by_position = odb_pad_at(t.app, outer, at.x, at.y);
+                    by_position = PadAt(t.app, outer, at.x, at.y);
                     if (by_position)
                         dcode = pad_dcode(t.app, by_position);
                 }
                 PadNode* pad = found ? found : by_position;
-                if (pad) {
-                    const DbPoint c = pad_location(pad);
-                    DbPoint offset{std::int32_t(std::int64_t(c.x) - at.x), std::int32_t(std::int64_t(c.y) - at.y)};
-                    offset = geo_rotate_deg(offset.x, offset.y, -cmp_rotation(placed));
-                    cpin->x += offset.x;
-                    cpin->y += offset.y;
-                }
+                if (pad)
+                    odb_move_pin_onto(placed, cpin, at, pad_location(pad));
             }
             pin_set_smt_dcode(cpin, own ? cpin->smt_dcode : dcode);
             cpin->kind = 1;
@@ -386,9 +381,12 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
                 pad_delete(t.app, pad_owner ? net_pads(pad_owner) : design_pads(t.app), found, 1);
             }
         } else {
-            Padstack* padstack = odb_padstack_at(t, this, at.x, at.y, false);
-            if (padstack)
-                pin_set_padstack(cpin, padstack);
+            // the pads lie on the board's layers; a bottom component's pins
+            // flash on the paired ones, so its padstack is paired too
+            Padstack* padstack = padstack_at(t, this, at.x, at.y, false);
+            Padstack* sided = padstack ? odb_padstack_for_side(t.app, placed, padstack) : nullptr;
+            if (sided)
+                pin_set_padstack(cpin, sided);
         }
         if (!repeat && net->design_net) {
             cpin->net = net->design_net;
@@ -403,7 +401,7 @@ int OdbSubnetVia::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
     OdbPadFeature* pad = nullptr;
     OdbEach<OdbEdaFeatureRef> refs(this->refs);
     while (OdbEdaFeatureRef* ref = refs.Next()) {
-        OdbFeature* feature = odb_feature_of(t.eda, ref);
+        OdbFeature* feature = feature_of(t.eda, ref);
         if (feature && feature->IsPad()) {
             pad = static_cast<OdbPadFeature*>(feature);
             break;
@@ -411,8 +409,8 @@ int OdbSubnetVia::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
     }
     if (!pad)
         return 1;
-    const DbPoint at = odb_point_to_db(OdbPointD{pad->x, pad->y});
-    Padstack* padstack = odb_padstack_at(t, this, 0, 0, true);
+    const DbPoint at = point_to_db(OdbPointD{pad->x, pad->y});
+    Padstack* padstack = padstack_at(t, this, 0, 0, true);
     if (!padstack || !pst_name(padstack) || !*pst_name(padstack))
         return 1;
     int ok = 1;
@@ -445,11 +443,22 @@ int OdbSubnetPlane::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
 
 int OdbEdaNet::to_design(const OdbEdaTarget& t)
 {
-    if (is_none())
-        return 1;
+    if (is_none()) {
+        // No net is made, but the toeprints still name each unconnected
+        // pin's own pads (those of every layer, the mask's too): the pins
+        // take their pad or padstack from them and stay without a net.
+        design_net = nullptr;
+        int ok = 1;
+        OdbEach<OdbEdaSubnet> each(subnets);
+        while (OdbEdaSubnet* subnet = each.Next())
+            if (dynamic_cast<OdbSubnetToeprint*>(subnet) && !subnet->to_design(t, this))
+                ok = 0;
+        pad_purge_all(t.app);
+        return ok;
+    }
     char short_name[kOdbEdaNameCapacity + 8];
     std::snprintf(short_name, sizeof short_name, "%.*s", kOdbEdaNameCapacity - 1, name.c_str());
-    odb_unique_name(short_name, kOdbEdaNameCapacity, odb_net_taken, t.app, t.log);
+    unique_name(short_name, kOdbEdaNameCapacity, odb_net_taken, t.app, t.log);
     design_net = nullptr;
     if (t.first_kind() != 2) {
         design_net = net_create(t.app, net_list(t.app), short_name);

@@ -70,8 +70,8 @@ int OdbLineFeature::Import(const OdbImportTarget& t)
     if (!layer || !t.placements)
         return 1;
     const int aperture = odb_imp_aperture(t, SymbolName(symbol), 0, 0, dcode);
-    DbPoint start = odb_point_to_db(OdbPointD{xs, ys});
-    DbPoint end = odb_point_to_db(OdbPointD{xe, ye});
+    DbPoint start = point_to_db(OdbPointD{xs, ys});
+    DbPoint end = point_to_db(OdbPointD{xe, ye});
     const bool zero = start.x == end.x && start.y == end.y;
     // without a pad list a zero-length line is drawn one unit long
     const DbPoint stretched{std::int32_t(std::int64_t(end.x) + 1), end.y};
@@ -111,7 +111,7 @@ int OdbPadFeature::Import(const OdbImportTarget& t)
         return 1;
     const int aperture =
         odb_imp_aperture(t, SymbolName(symbol), odb_orient_rotation(orientation), odb_orient_mirrored(orientation), dcode);
-    const DbPoint at = odb_point_to_db(OdbPointD{x, y});
+    const DbPoint at = point_to_db(OdbPointD{x, y});
     int ok = 1;
     OdbEach<OdbPlacement> each(*t.placements);
     while (OdbPlacement* p = each.Next()) {
@@ -121,11 +121,11 @@ int OdbPadFeature::Import(const OdbImportTarget& t)
             Aperture* shape = turned >= 0 ? apt_table_get(t.app->apertures, turned) : nullptr;
             const std::int32_t size = shape ? apt_size_x(shape) : 0;
             // the symbol's size as its name wrote it, rounded
-            OdbTool* tool = odb_tools_find_by_size(t.drill_tools, size, odb_symbol_size_tolerance(SymbolName(symbol)));
+            OdbTool* tool = find_by_size(t.drill_tools, size, odb_symbol_size_tolerance(SymbolName(symbol)));
             if (!tool || !tool->path) {
                 char text[200];
                 std::snprintf(text, sizeof text, "Drill hit at %.4f %.4f left out: no tool of size %.4f in the tools file",
-                              x, y, odb_to_inches(size));
+                              x, y, to_inches(size));
                 odb_imp_log(t, text);
                 ok = 0;
                 continue;
@@ -153,10 +153,10 @@ int OdbArcFeature::Import(const OdbImportTarget& t)
     if (!layer || !t.placements)
         return 1;
     const int aperture = odb_imp_aperture(t, SymbolName(symbol), 0, 0, dcode);
-    const DbPoint centre = odb_point_to_db(OdbPointD{xc, yc});
+    const DbPoint centre = point_to_db(OdbPointD{xc, yc});
     // the design runs counter-clockwise from start to end
-    DbPoint start = odb_point_to_db(OdbPointD{xs, ys});
-    DbPoint end = odb_point_to_db(OdbPointD{xe, ye});
+    DbPoint start = point_to_db(OdbPointD{xs, ys});
+    DbPoint end = point_to_db(OdbPointD{xe, ye});
     if (clockwise)
         std::swap(start, end);
     const std::int32_t radius = geo_distance(centre.x, centre.y, end.x, end.y);

@@ -495,7 +495,7 @@ OdbContour* odb_contour_from_vertices(ListHead* vertices, int hole)
     OdbContour* contour = new OdbContour;
     if (!contour)
         return nullptr;
-    const OdbPointD start = odb_point_to_inches(vtx_location(v));
+    const OdbPointD start = point_to_inches(vtx_location(v));
     contour->x = start.x;
     contour->y = start.y;
     contour->hole = std::uint8_t(hole ? 1 : 0);
@@ -505,7 +505,7 @@ OdbContour* odb_contour_from_vertices(ListHead* vertices, int hole)
             delete contour;
             return nullptr;
         }
-        const OdbPointD p = odb_point_to_inches(vtx_location(v));
+        const OdbPointD p = point_to_inches(vtx_location(v));
         segment->x = p.x;
         segment->y = p.y;
         contour->segments.Add(segment);
@@ -521,8 +521,8 @@ OdbContour* odb_contour_from_circle(DbPoint centre, std::int32_t radius, int hol
         delete contour;
         return nullptr;
     }
-    const OdbPointD start = odb_point_to_inches(DbPoint{std::int32_t(std::int64_t(centre.x) + radius), centre.y});
-    const OdbPointD c = odb_point_to_inches(centre);
+    const OdbPointD start = point_to_inches(DbPoint{std::int32_t(std::int64_t(centre.x) + radius), centre.y});
+    const OdbPointD c = point_to_inches(centre);
     contour->x = arc->xe = start.x;
     contour->y = arc->ye = start.y;
     contour->hole = std::uint8_t(hole ? 1 : 0);

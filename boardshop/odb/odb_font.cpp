@@ -200,7 +200,7 @@ FontRec* OdbFontFile::DesignFont(AppState* app)
         font_free(font);
         return nullptr;
     }
-    const std::int32_t width = odb_to_db(xsize);
+    const std::int32_t width = to_db(xsize);
     std::vector<bool> made(256, false);
     bool ok = true;
     OdbEach<OdbFontChar> each(chars);
@@ -220,8 +220,8 @@ FontRec* OdbFontFile::DesignFont(AppState* app)
                 ok = false;
                 break;
             }
-            vtx_append(stroke->vertices, odb_to_db(s->xs), odb_to_db(s->ys), 0);
-            vtx_append(stroke->vertices, odb_to_db(s->xe), odb_to_db(s->ye), 0);
+            vtx_append(stroke->vertices, to_db(s->xs), to_db(s->ys), 0);
+            vtx_append(stroke->vertices, to_db(s->xe), to_db(s->ye), 0);
         }
         if (!ok)
             break;

@@ -130,7 +130,7 @@ bool odb_job_list_members(const char* archive, std::vector<std::string>* lines, 
         if (f)
             std::fclose(f);
     }
-    odb_remove_tree(list_dir);
+    remove_tree(list_dir);
     return ran != 0;
 }
 
@@ -279,11 +279,11 @@ OdbJob::~OdbJob()
     if (own_context.log.log_path()[0])
         std::remove(own_context.log.log_path());
     if (!temp_dir.empty())
-        odb_remove_tree(temp_dir.c_str());
+        remove_tree(temp_dir.c_str());
     if (!scratch.empty())
-        odb_remove_tree(scratch.c_str());
+        remove_tree(scratch.c_str());
     if (expanded && !path.empty())
-        odb_remove_tree(path.c_str());
+        remove_tree(path.c_str());
     delete cache;
     cache = nullptr;
     steps.Clear();
@@ -422,13 +422,13 @@ int OdbJob::resolve_archive()
     const int unpacked = arc_extract(archive.c_str(), out);
     if (!unpacked) {
         if (out[0])
-            odb_remove_tree(out);
+            remove_tree(out);
         own_context.report("Error decompressing the job tree %s", archive.c_str());
         return 0;
     }
     // the expansion holds only directories and plain files
     if (!odb_tree_is_plain(out)) {
-        odb_remove_tree(out);
+        remove_tree(out);
         own_context.report("Error decompressing the job tree %s", archive.c_str());
         return 0;
     }
@@ -444,7 +444,7 @@ int OdbJob::resolve_archive()
             out);
         ui_message_box(own_context.app, text, "ODB++ IMPORT");
         own_context.cancelled = 1;
-        odb_remove_tree(out);
+        remove_tree(out);
         return 0;
     }
     name.assign(entries[0].c_str());
@@ -555,7 +555,7 @@ int OdbJob::convert_matrix()
         own_context.status("Converting file %s");
         pop();
     }
-    odb_assign_outer_layers(&matrix, OdbLayerMapList::map_row, &own_context.layer_map);
+    assign_outer_layers(&matrix, OdbLayerMapList::map_row, &own_context.layer_map);
     int ok = 1;
     bool components = false;
     OdbEach<OdbMatrixLayer> each(matrix.layers);
@@ -704,7 +704,7 @@ void odb_job_rows_of_layer(AppState* app, OdbMatrixFile* matrix, LayerRec* layer
         return;
     }
     auto* r = new OdbMatrixLayer(++*row, lyr_name(layer), type == 2, nullptr, layer);
-    odb_type_from_design(r, type);
+    type_from_design(r, type);
     matrix->layers.Add(r);
     (void)app;
 }
@@ -737,14 +737,15 @@ int OdbJob::build_matrix()
                         done_composites.end())
                         continue;
                     done_composites.push_back(number);
+                    // The row is typed by the composite's first (dark) member, the
+                    // layer the copper tests look at: a copper layer with a clear
+                    // mask over it stays a copper row, and its components find it.
                     Composite* c = comp_find(comp_list(app), number);
-                    CompositeLayer* last = nullptr;
-                    for (CompositeLayer* e = comp_layer_first(c); e; e = comp_layer_next(e))
-                        last = e;
-                    LayerRec* last_layer =
-                        last ? lyr_find_existing(app->current_list, comp_layer_number(last)) : layer;
                     auto* r = new OdbMatrixLayer(++row, comp_name(c), comp_background(c) < 0, c, nullptr);
-                    odb_type_from_design(r, last_layer ? lyr_type(last_layer) : type);
+                    OdbRowLayerIter members(app, r);
+                    bool clear;
+                    LayerRec* first_layer = members.Next(&clear);
+                    type_from_design(r, first_layer ? lyr_type(first_layer) : type);
                     matrix.layers.Add(r);
                     continue;
                 }
@@ -777,8 +778,8 @@ int OdbJob::build_matrix()
             if (!r)
                 break;
             r->name.assign("pcbdata");
-            r->x = odb_to_inches(image->loc_x);
-            r->y = odb_to_inches(image->loc_y);
+            r->x = to_inches(image->loc_x);
+            r->y = to_inches(image->loc_y);
             r->nx = r->ny = 1;
             r->angle = -(int(image->angle) % 360);
             r->mirror = std::uint8_t(image->mirror != 0);
@@ -812,31 +813,7 @@ int OdbJob::copy_standard_font()
         const std::string target = std::string(own_context.current->c_str()) + kOdbSeparator + "standard";
         std::remove(target.c_str());
         const std::string source = std::string(path_program_dir()) + kOdbSeparator + "standard.odb";
-        std::FILE* in = std::fopen(source.c_str(), "rb");
-        std::FILE* out = in ? std::fopen(target.c_str(), "wbx") : nullptr;
-        if (in && out) {
-            char buffer[8192];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-                if (std::fwrite(buffer, 1, n, out) != n)
-                    ok = 0;
-        } else {
-            ok = 0;
-        }
-        if (out && std::fclose(out) != 0)
-            ok = 0;
-        if (in)
-            std::fclose(in);
-        if (!ok) {
-            std::remove(target.c_str());
-            char text[2 * kOdbPathMax + 128];
-            std::snprintf(
-                text, sizeof text,
-                "Could not copy the required font file %s \nto the destination %s\nTerminating Export",
-                source.c_str(), target.c_str());
-            if (ui_ask_ok_cancel(own_context.app, text, own_context.title()) != 0)
-                own_context.cancelled = 1;
-        }
+        ok = own_context.copy_font(source.c_str(), target.c_str(), true);
         pop();
     }
     pop();
@@ -970,7 +947,7 @@ int OdbJob::export_all()
             ui_message_box(app, kFailed[failed], "EXPORT ODB++ FAILED");
         // what this export made goes again; an earlier archive stays
         if (!existed && !own_context.compress_flag)
-            odb_remove_tree(job_dir.c_str());
+            remove_tree(job_dir.c_str());
         return 0;
     }
     return compress();
@@ -989,7 +966,7 @@ int OdbJob::compress()
     own_context.status("Compressing job tree %s", true);
     if (!arc_pack(archive.c_str(), tree.c_str()))
         return 0;
-    odb_remove_tree(tree.c_str());
+    remove_tree(tree.c_str());
     if (odb_job_exists(archive)) {
         const std::string tar = std::string(path.c_str()) + kOdbSeparator + name.c_str() + ".tar";
         std::remove(tar.c_str());
@@ -997,7 +974,7 @@ int OdbJob::compress()
     return 1;
 }
 
-int OdbJob::Write()
+int OdbJob::write_all()
 {
     int ok = 1;
     if (!push_own(kOdbPushMakeDir))

@@ -25,7 +25,8 @@ class OdbJob : public OdbTranslator, public OdbUserSymbols {
     void Clear() override;
     // matrix, user and job attributes, standard font, steps, symbols,
     // wheels, then the archive when one is asked for
-    int Write() override;
+    int write_all();
+    int Write() override { return write_all(); }
     // the tree below the job's path (an archive expanded first)
     int Read() override;
     OdbAttrList* Attributes() override { return &attributes; }

@@ -179,13 +179,13 @@ int OdbLayer::Read()
         return 0;
     int ok = context->read_record_file(&attributes, "attrlist", kOdbPushOnly, false);
     if (ok) {
-        ok = context->read_compressed(&components, "components");
+        ok = context->open_compressed(&components, "components");
         components.bottom = 0;
         if (ok && is_named("comp_+_bot"))
             bottom = components.bottom = 1;
     }
     if (ok)
-        ok = context->read_compressed(&features, "features");
+        ok = context->open_compressed(&features, "features");
     if (ok)
         ok = context->read_record_file(&tools, "tools", kOdbPushOnly, false);
     if (ok)
@@ -255,7 +255,7 @@ int OdbLayer::convert_components(const OdbEdaTarget& target)
 int OdbLayer::associate_pins()
 {
     status("Associating pins to pads or padstacks");
-    return odb_associate_pins(context->app);
+    return AssociatePins(context->app);
 }
 
 int OdbLayer::convert_notes()
@@ -343,7 +343,7 @@ int OdbRoutLayer::convert_features(const OdbImportTarget& base, int)
             ok = 0;
         } else {
             OdbImportTarget target = target_for(base);
-            ok = odb_make_mill_paths(target, &features, row->mapping->current);
+            ok = MakeMillPaths(target, &features, row->mapping->current);
         }
     }
     pop();
@@ -352,14 +352,14 @@ int OdbRoutLayer::convert_features(const OdbImportTarget& base, int)
 
 // ---- export ------------------------------------------------------------------------------------
 
-void OdbLayer::begin_symbols(AppState* app)
+void OdbLayer::BeginSymbols(AppState* app)
 {
-    end_symbols();
+    EndSymbols();
     ApertureTable* table = app ? app->apertures : nullptr;
     features.symbol_builder = new OdbNameTableBuilder(table, '$', table ? apt_table_capacity(table) : 0, 0);
 }
 
-void OdbLayer::end_symbols()
+void OdbLayer::EndSymbols()
 {
     if (!features.symbol_builder)
         return;
@@ -400,7 +400,7 @@ int OdbLayer::export_flash(AppState* app, DbPoint at, int aperture, int polarity
     auto* feature = new OdbPadFeature;
     if (!feature)
         return 0;
-    const OdbPointD inches = odb_point_to_inches(at);
+    const OdbPointD inches = point_to_inches(at);
     feature->x = inches.x;
     feature->y = inches.y;
     feature->polarity = std::uint8_t(polarity == kOdbClear);
@@ -446,7 +446,7 @@ int odb_layer_line(OdbFeaturesFile* features, DbPoint a, DbPoint b, int symbol, 
     auto* line = new OdbLineFeature;
     if (!line)
         return 0;
-    const OdbPointD s = odb_point_to_inches(a), e = odb_point_to_inches(b);
+    const OdbPointD s = point_to_inches(a), e = point_to_inches(b);
     line->xs = s.x, line->ys = s.y, line->xe = e.x, line->ye = e.y;
     line->symbol = symbol;
     line->dcode = dcode;
@@ -462,7 +462,7 @@ int odb_layer_arc(OdbFeaturesFile* features, DbPoint a, DbPoint b, DbPoint c, in
     auto* arc = new OdbArcFeature;
     if (!arc)
         return 0;
-    const OdbPointD s = odb_point_to_inches(a), e = odb_point_to_inches(b), m = odb_point_to_inches(c);
+    const OdbPointD s = point_to_inches(a), e = point_to_inches(b), m = point_to_inches(c);
     arc->xs = s.x, arc->ys = s.y, arc->xe = e.x, arc->ye = e.y, arc->xc = m.x, arc->yc = m.y;
     arc->symbol = symbol;
     arc->dcode = dcode;
@@ -575,7 +575,7 @@ int OdbLayer::export_layer(AppState* app, int panel)
     if (!app || !row)
         return 1;
     if (panel)
-        return export_panel_layer(app);
+        return ExportPanelLayer(app);
     int ok = 1;
     OdbRowLayerIter each(app, row);
     bool clear = false;
@@ -619,12 +619,28 @@ int OdbLayer::export_layer(AppState* app, int panel)
                 break;
             item_lists = net_items(net);
         }
-        ok &= export_component_graphics(app, layer, polarity);
+        ok &= ExportComponentGraphics(app, layer, polarity);
     }
     return ok;
 }
 
-int OdbLayer::export_panel_layer(AppState* app)
+int OdbLayer::ExportPadsOnLayer(AppState* app, ListHead* pads, LayerRec* layer, int polarity)
+{
+    int ok = 1;
+    for (PadNode* p = pads ? pad_first_on_layer(pads, layer) : nullptr; p; p = pad_next_on_layer(p, layer))
+        ok &= export_pad(app, p, polarity);
+    return ok;
+}
+
+int OdbLayer::ExportItemsOnLayer(AppState* app, ListHead* items, LayerRec* layer, int polarity)
+{
+    int ok = 1;
+    for (Item* i = items ? itm_find_on_layer(items, layer) : nullptr; i; i = itm_next_on_layer(i, layer))
+        ok &= export_item(app, i, polarity);
+    return ok;
+}
+
+int OdbLayer::ExportPanelLayer(AppState* app)
 {
     PanelModel* model = app->panel;
     if (!model)
@@ -647,11 +663,9 @@ int OdbLayer::export_panel_layer(AppState* app)
     while (LayerRec* layer = each.Next(&clear)) {
         const int polarity = clear ? kOdbClear : kOdbDark;
         for (ListHead* pads : {pnl_pads(model), symbol_pads})
-            for (PadNode* p = pads ? pad_first_on_layer(pads, layer) : nullptr; p; p = pad_next_on_layer(p, layer))
-                ok &= export_pad(app, p, polarity);
+            ok &= ExportPadsOnLayer(app, pads, layer, polarity);
         for (ListHead* items : {pnl_items(model), symbol_items})
-            for (Item* i = items ? itm_find_on_layer(items, layer) : nullptr; i; i = itm_next_on_layer(i, layer))
-                ok &= export_item(app, i, polarity);
+            ok &= ExportItemsOnLayer(app, items, layer, polarity);
     }
     itm_list_free(symbol_items);
     pad_list_free_plain(symbol_pads);
@@ -682,7 +696,7 @@ bool odb_list_on_layer(Component* c, ListHead* list, LayerRec* layer, bool text_
 
 }  // namespace
 
-int OdbLayer::export_component_graphics(AppState* app, LayerRec* layer, int polarity)
+int OdbLayer::ExportComponentGraphics(AppState* app, LayerRec* layer, int polarity)
 {
     int ok = 1;
     undo_push_recording(0);
@@ -786,7 +800,7 @@ int OdbDrillLayer::export_layer(AppState* app, int panel)
                 result = 0;
                 continue;
             }
-            const OdbPointD at = odb_point_to_inches(DbPoint{loc->x, loc->y});
+            const OdbPointD at = point_to_inches(DbPoint{loc->x, loc->y});
             pad->x = at.x;
             pad->y = at.y;
             pad->symbol = symbol;

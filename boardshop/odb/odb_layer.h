@@ -49,8 +49,8 @@ class OdbLayer : public OdbTranslator {
 
     // ---- export ----
     // starts and ends numbering the symbols the exported features use
-    void begin_symbols(AppState* app);
-    void end_symbols();
+    void BeginSymbols(AppState* app);
+    void EndSymbols();
     // the row's design layers into the features file: pads and drawn items
     // of each layer, with the polarity of its composite membership
     virtual int export_layer(AppState* app, int panel);
@@ -60,14 +60,17 @@ class OdbLayer : public OdbTranslator {
     // a flash of the aperture (table index) at the point
     int export_flash(AppState* app, DbPoint at, int aperture, int polarity);
     int export_item(AppState* app, Item* item, int polarity);
+    // every pad (drawn item) of the list on the design layer
+    int ExportPadsOnLayer(AppState* app, ListHead* pads, LayerRec* layer, int polarity);
+    int ExportItemsOnLayer(AppState* app, ListHead* items, LayerRec* layer, int polarity);
     // the placed components' outline graphics and their reference and
     // device-name texts that lie on the design layer
-    int export_component_graphics(AppState* app, LayerRec* layer, int polarity);
+    int ExportComponentGraphics(AppState* app, LayerRec* layer, int polarity);
     // The panel step's data of the row's design layers: the panel's own
     // pads and drawn items, then those of each symbol placed on the panel
     // (made for the export and freed). A step image holds no data of its
     // own: the board it repeats is the step its image entry names.
-    int export_panel_layer(AppState* app);
+    int ExportPanelLayer(AppState* app);
     // every placed component of the row's side: components on top for
     // comp_+_top, the others for any other component row
     int export_components(OdbEdaTarget* target);

@@ -96,7 +96,7 @@ int OdbLayerMapList::make_layer(OdbMatrixLayer* row)
         return 0;
     char name[kOdbLayerNameSize];
     std::snprintf(name, sizeof name, "%s", row->name.c_str());
-    odb_unique_name(name, kOdbLayerNameSize, odb_lmap_name_taken, app->current_list, nullptr);
+    unique_name(name, kOdbLayerNameSize, odb_lmap_name_taken, app->current_list, nullptr);
     lyr_change_name(layer, name);
     lyr_put_type(layer, type);
     OdbLayerMapEntry* entry = new OdbLayerMapEntry;

@@ -42,7 +42,7 @@ public:
     // change of polarity adds a layer to the row's composite
     LayerRec* layer_for(OdbLayerMapEntry* entry, int polarity);
     bool uses(const OdbLayerMapEntry* entry, const LayerRec* layer) const;
-    // the matrix's row mapper (odb_assign_outer_layers)
+    // the matrix's row mapper (assign_outer_layers)
     static int map_row(void* list, OdbMatrixLayer* row);
 
     AppState* app = nullptr;

@@ -181,8 +181,8 @@ void OdbPlacement::bind_origin(double* origin_inches)
     if (origin && origin != origin_inches)
         mem_free(origin, 2 * sizeof(double));
     origin = origin_inches;
-    origin_x = origin ? odb_to_db(origin[0]) : 0;
-    origin_y = origin ? odb_to_db(origin[1]) : 0;
+    origin_x = origin ? to_db(origin[0]) : 0;
+    origin_y = origin ? to_db(origin[1]) : 0;
 }
 
 void OdbPlacement::bind_target(int new_target, ListHead* item_list, ListHead* pad_list)

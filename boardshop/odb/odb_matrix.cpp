@@ -202,12 +202,12 @@ OdbBlockRecord* OdbMatrixFile::OpenChild(OdbBlockFile* file, const OdbName& keyw
 
 // ---- rows and design layers ---------------------------------------------------------
 
-int odb_is_top_components(const OdbMatrixLayer* row)
+int is_top_components(const OdbMatrixLayer* row)
 {
     return row && row->name.equals("comp_+_top");
 }
 
-void odb_type_from_design(OdbMatrixLayer* row, int design_type)
+void type_from_design(OdbMatrixLayer* row, int design_type)
 {
     switch (design_type) {
     case kOdbLyrNegPlane: row->type = kOdbPowerGround; row->negative = 1; break;
@@ -267,7 +267,7 @@ LayerRec* OdbRowLayerIter::Next(bool* clear)
     return nullptr;
 }
 
-int odb_maps_to(AppState* app, const OdbMatrixLayer* row, const LayerRec* layer)
+int maps_to(AppState* app, const OdbMatrixLayer* row, const LayerRec* layer)
 {
     if (!row || !layer)
         return 0;
@@ -283,7 +283,7 @@ int odb_maps_to(AppState* app, const OdbMatrixLayer* row, const LayerRec* layer)
     return 0;
 }
 
-int odb_is_copper_like(AppState* app, const OdbMatrixLayer* row)
+int is_copper_like(AppState* app, const OdbMatrixLayer* row)
 {
     LayerRec* layer = row->design_layer;
     if (!layer && row->composite) {
@@ -303,7 +303,7 @@ int odb_is_copper_like(AppState* app, const OdbMatrixLayer* row)
     }
 }
 
-void odb_assign_outer_layers(OdbMatrixFile* matrix, OdbMapRow map_row, void* context)
+void assign_outer_layers(OdbMatrixFile* matrix, OdbMapRow map_row, void* context)
 {
     OdbMatrixLayer* first_signal = nullptr;
     OdbMatrixLayer* last_signal = nullptr;

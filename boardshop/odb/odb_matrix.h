@@ -61,9 +61,9 @@ public:
     OdbRecordList steps, layers;
 };
 
-int odb_is_top_components(const OdbMatrixLayer* row);
+int is_top_components(const OdbMatrixLayer* row);
 // sets the row's type (and for planes its polarity) from a design layer type
-void odb_type_from_design(OdbMatrixLayer* row, int design_type);
+void type_from_design(OdbMatrixLayer* row, int design_type);
 // the design layer type a row becomes; top_side carries across the rows
 int odb_design_type(const OdbMatrixLayer* row, bool* top_side);
 // The design layers a row stands for on export: its composite's layers in
@@ -81,14 +81,14 @@ private:
     bool started_ = false;
 };
 // 1 when the design layer is the row's own or one of its composite's
-int odb_maps_to(AppState* app, const OdbMatrixLayer* row, const LayerRec* layer);
+int maps_to(AppState* app, const OdbMatrixLayer* row, const LayerRec* layer);
 // 1 when the row's layer (or its composite's first) is copper: Top,
 // Internal, a plane or Bottom; also when it has none
-int odb_is_copper_like(AppState* app, const OdbMatrixLayer* row);
+int is_copper_like(AppState* app, const OdbMatrixLayer* row);
 // Makes a row's design layer through the layer mapping (rows that have one
 // and COMPONENT rows are left alone); supplied by the layer translators.
 using OdbMapRow = int (*)(void* context, OdbMatrixLayer* row);
 // The outer layers after mapping: the first signal row becomes Top, the
 // last Bottom, component rows take the mapping of their outer layer, and
 // the two outer layers are made mirror partners.
-void odb_assign_outer_layers(OdbMatrixFile* matrix, OdbMapRow map_row, void* context);
+void assign_outer_layers(OdbMatrixFile* matrix, OdbMapRow map_row, void* context);

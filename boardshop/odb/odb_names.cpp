@@ -158,7 +158,7 @@ static bool odb_name_char(unsigned char c)
     return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '+';
 }
 
-int odb_is_legal_name(const char* begin, const char* end)
+int is_legal_name(const char* begin, const char* end)
 {
     const long n = end - begin;
     if (!begin || n < 1 || n > kOdbLegalMax)
@@ -169,12 +169,12 @@ int odb_is_legal_name(const char* begin, const char* end)
     return 1;
 }
 
-int odb_is_legal_name(const char* text)
+int is_legal_name(const char* text)
 {
-    return text ? odb_is_legal_name(text, text + std::strlen(text)) : 0;
+    return text ? is_legal_name(text, text + std::strlen(text)) : 0;
 }
 
-void odb_make_legal(char* text)
+void make_legal(char* text)
 {
     for (; text && *text; ++text)
         if (!odb_name_char(static_cast<unsigned char>(*text)))
@@ -196,7 +196,7 @@ void odb_make_unique(OdbName* name, const OdbRecordList* list, const OdbNode* ow
         name->cut(kCut);
     char text[kOdbNameMax + 1];
     std::snprintf(text, sizeof text, "%s", name->c_str());
-    odb_make_legal(text);
+    make_legal(text);
     name->assign(text);
     const int base_length = name->length();
     for (long pass = 1; odb_name_taken(*name, list, own); ++pass) {
@@ -210,7 +210,7 @@ void odb_make_unique(OdbName* name, const OdbRecordList* list, const OdbNode* ow
     }
 }
 
-int odb_unique_name(char* name, int capacity, OdbNameTakenFn taken, void* context, OdbErrorLog* log)
+int unique_name(char* name, int capacity, OdbNameTakenFn taken, void* context, OdbErrorLog* log)
 {
     assert(name && capacity > 5 && taken);
     constexpr int kLastCounter = 999;
@@ -233,31 +233,31 @@ int odb_unique_name(char* name, int capacity, OdbNameTakenFn taken, void* contex
 
 // ---- units ------------------------------------------------------------------------
 
-std::int32_t odb_to_db(double inches)
+std::int32_t to_db(double inches)
 {
     return unit_to_db(inches, 2);
 }
 
-double odb_to_inches(std::int32_t db)
+double to_inches(std::int32_t db)
 {
     return db / kOdbUnitsPerInch;
 }
 
-DbPoint odb_point_to_db(OdbPointD inches)
+DbPoint point_to_db(OdbPointD inches)
 {
-    return DbPoint{odb_to_db(inches.x), odb_to_db(inches.y)};
+    return DbPoint{to_db(inches.x), to_db(inches.y)};
 }
 
-OdbPointD odb_point_to_inches(DbPoint db)
+OdbPointD point_to_inches(DbPoint db)
 {
-    return OdbPointD{odb_to_inches(db.x), odb_to_inches(db.y)};
+    return OdbPointD{to_inches(db.x), to_inches(db.y)};
 }
 
-DbPoint odb_point_to_db(OdbPointD p, const double* m)
+DbPoint point_to_db(OdbPointD p, const double* m)
 {
     if (!m)
-        return odb_point_to_db(p);
-    return odb_point_to_db(OdbPointD{m[0] * p.x + m[2] * p.y + m[4], m[1] * p.x + m[3] * p.y + m[5]});
+        return point_to_db(p);
+    return point_to_db(OdbPointD{m[0] * p.x + m[2] * p.y + m[4], m[1] * p.x + m[3] * p.y + m[5]});
 }
 
 DbPoint odb_transform_apply(const OdbTransform* t, DbPoint p)
@@ -269,9 +269,9 @@ DbPoint odb_transform_apply(const OdbTransform* t, DbPoint p)
     return DbPoint{std::int32_t(x), std::int32_t(y)};
 }
 
-DbPoint odb_point_to_db(OdbPointD p, const OdbTransform* transform)
+DbPoint point_to_db(OdbPointD p, const OdbTransform* transform)
 {
-    return odb_transform_apply(transform, odb_point_to_db(p));
+    return odb_transform_apply(transform, point_to_db(p));
 }
 
 // ---- export index -----------------------------------------------------------
@@ -449,7 +449,7 @@ int odb_expand(const char* text, const OdbTextVarContext& context, OdbName* out)
             case kOdbVarY: {
                 const std::int32_t v = (var.kind == kOdbVarXmm || var.kind == kOdbVarX) ? context.x : context.y;
                 const bool mm = var.kind == kOdbVarXmm || var.kind == kOdbVarYmm;
-                std::snprintf(value, sizeof value, "%.*f", context.decimals, odb_to_inches(v) * (mm ? 25.4 : 1.0));
+                std::snprintf(value, sizeof value, "%.*f", context.decimals, to_inches(v) * (mm ? 25.4 : 1.0));
                 break;
             }
             case kOdbVarUser: {

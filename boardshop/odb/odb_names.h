@@ -63,11 +63,11 @@ private:
 // ---- legal and unique names -------------------------------------------------
 
 // 1 to 64 characters, each a letter, a digit or one of "-_.+"
-int odb_is_legal_name(const char* text);
-int odb_is_legal_name(const char* begin, const char* end);
-inline int odb_is_legal_name(const OdbName& name) { return odb_is_legal_name(name.c_str()); }
+int is_legal_name(const char* text);
+int is_legal_name(const char* begin, const char* end);
+inline int is_legal_name(const OdbName& name) { return is_legal_name(name.c_str()); }
 // every other character becomes "_", in place
-void odb_make_legal(char* text);
+void make_legal(char* text);
 // Makes name legal and different, case-insensitively, from the names of the
 // other elements of list (own is skipped): top, then top_1, top_2 ...
 void odb_make_unique(OdbName* name, const OdbRecordList* list, const OdbNode* own);
@@ -79,7 +79,7 @@ void odb_make_unique(OdbName* name, const OdbRecordList* list, const OdbNode* ow
 // taken the error goes to log (when given), that last form is kept and the
 // answer is 0.
 using OdbNameTakenFn = bool (*)(const char* name, void* context);
-int odb_unique_name(char* name, int capacity, OdbNameTakenFn taken, void* context, OdbErrorLog* log);
+int unique_name(char* name, int capacity, OdbNameTakenFn taken, void* context, OdbErrorLog* log);
 
 // ---- units: inches of the job tree, 12,700,000 database units each ---------
 
@@ -87,15 +87,15 @@ struct OdbPointD {
     double x, y;
 };
 // rounds half away from zero, clamped to the database range
-std::int32_t odb_to_db(double inches);
-double odb_to_inches(std::int32_t db);
-DbPoint odb_point_to_db(OdbPointD inches);
-OdbPointD odb_point_to_inches(DbPoint db);
+std::int32_t to_db(double inches);
+double to_inches(std::int32_t db);
+DbPoint point_to_db(OdbPointD inches);
+OdbPointD point_to_inches(DbPoint db);
 // through an affine matrix (a, b, c, d, e, f): x' = a·x + c·y + e,
 // y' = b·x + d·y + f, then converted; no matrix is the plain conversion
-DbPoint odb_point_to_db(OdbPointD inches, const double* affine);
+DbPoint point_to_db(OdbPointD inches, const double* affine);
 // converted, then moved by the right-angle transform
-DbPoint odb_point_to_db(OdbPointD inches, const OdbTransform* transform);
+DbPoint point_to_db(OdbPointD inches, const OdbTransform* transform);
 DbPoint odb_transform_apply(const OdbTransform* transform, DbPoint point);
 
 // ---- export index -----------------------------------------------------------

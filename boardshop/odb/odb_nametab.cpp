@@ -59,7 +59,7 @@ void odb_user_symbol_name(ApertureTable* table, int index, char* out, int size)
         if (name.empty() && !text.empty()) {
             std::vector<char> legal(text.begin(), text.end());
             legal.push_back('\0');
-            odb_make_legal(legal.data());
+            make_legal(legal.data());
             const std::string base = legal.data();
             name = base;
             auto taken = [&](const std::string& n) {

@@ -92,7 +92,7 @@ int OdbProfile::ProfileToDesign(AppState* app, const OdbPlacement* placement)
     const OdbTransform* t = placement ? placement->transform : nullptr;
     const DbPoint add{placement ? placement->origin_x : 0, placement ? placement->origin_y : 0};
     auto append = [&](double x, double y) {
-        DbPoint p = odb_point_to_db(OdbPointD{x, y});
+        DbPoint p = point_to_db(OdbPointD{x, y});
         if (t)
             p = t->apply(p, add);
         else

@@ -49,6 +49,9 @@ public:
     long LineCount() const override { return codes.count(); }
     int Write(OdbRecordFile* file) override;
     int Read(OdbRecordFile* file, OdbName* token) override;
+    // every code's symbol (unturned, unmirrored) into the symbol mapping
+    // under its D-code number; 0 when one could not be had
+    int RegisterAll(OdbSymbolCache* symbols);
 
     OdbRecordList codes;  // OdbWheelCode
 };

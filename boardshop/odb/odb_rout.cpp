@@ -170,7 +170,7 @@ OdbRoutNode::~OdbRoutNode()
     pe_delete_geom(geometry);
 }
 
-OdbRoutNode* odb_new_rout_node(const OdbFeature* feature)
+OdbRoutNode* NewRoutNode(const OdbFeature* feature)
 {
     OdbRoutNode* node = new OdbRoutNode;
     if (!node)
@@ -201,11 +201,11 @@ OdbRoutNode* odb_new_rout_node(const OdbFeature* feature)
 
 int OdbLineFeature::RoutNode(const OdbImportTarget& t, OdbRecordList* nodes)
 {
-    OdbRoutNode* node = odb_new_rout_node(this);
+    OdbRoutNode* node = NewRoutNode(this);
     if (!node)
         return 0;
     node->aperture = odb_rout_aperture(t, SymbolName(symbol), 0, dcode);
-    const DbPoint a = odb_point_to_db(OdbPointD{xs, ys}), b = odb_point_to_db(OdbPointD{xe, ye});
+    const DbPoint a = point_to_db(OdbPointD{xs, ys}), b = point_to_db(OdbPointD{xe, ye});
     pe_add_vtx(node->geometry, a.x, a.y);
     pe_add_vtx(node->geometry, b.x, b.y);
     nodes->Add(node);
@@ -214,11 +214,11 @@ int OdbLineFeature::RoutNode(const OdbImportTarget& t, OdbRecordList* nodes)
 
 int OdbPadFeature::RoutNode(const OdbImportTarget& t, OdbRecordList* nodes)
 {
-    OdbRoutNode* node = odb_new_rout_node(this);
+    OdbRoutNode* node = NewRoutNode(this);
     if (!node)
         return 0;
     node->aperture = odb_rout_aperture(t, SymbolName(symbol), odb_orient_rotation(orientation), dcode);
-    const DbPoint at = odb_point_to_db(OdbPointD{x, y});
+    const DbPoint at = point_to_db(OdbPointD{x, y});
     pe_add_vtx(node->geometry, at.x, at.y);
     nodes->Add(node);
     return 1;
@@ -226,12 +226,12 @@ int OdbPadFeature::RoutNode(const OdbImportTarget& t, OdbRecordList* nodes)
 
 int OdbArcFeature::RoutNode(const OdbImportTarget& t, OdbRecordList* nodes)
 {
-    OdbRoutNode* node = odb_new_rout_node(this);
+    OdbRoutNode* node = NewRoutNode(this);
     if (!node)
         return 0;
     node->aperture = odb_rout_aperture(t, SymbolName(symbol), 0, dcode);
-    const DbPoint s = odb_point_to_db(OdbPointD{xs, ys}), e = odb_point_to_db(OdbPointD{xe, ye});
-    const DbPoint c = odb_point_to_db(OdbPointD{xc, yc});
+    const DbPoint s = point_to_db(OdbPointD{xs, ys}), e = point_to_db(OdbPointD{xe, ye});
+    const DbPoint c = point_to_db(OdbPointD{xc, yc});
     const std::int32_t radius = geo_distance(c.x, c.y, e.x, e.y);
     pe_add_vtx(node->geometry, s.x, s.y);
     pe_add_arc_to_line(node->geometry, c.x, c.y, radius, s.x, s.y, e.x, e.y, clockwise ? 1 : 0);
@@ -247,27 +247,27 @@ int OdbSurfaceFeature::RoutNode(const OdbImportTarget& t, OdbRecordList* nodes)
         return 1;
     OdbEach<OdbContour> each(contours);
     while (OdbContour* contour = each.Next()) {
-        OdbRoutNode* node = odb_new_rout_node(this);
+        OdbRoutNode* node = NewRoutNode(this);
         if (!node)
             return 0;
         node->aperture = dcode;
-        DbPoint at = odb_point_to_db(OdbPointD{contour->x, contour->y});
+        DbPoint at = point_to_db(OdbPointD{contour->x, contour->y});
         pe_add_vtx(node->geometry, at.x, at.y);
         OdbListIter segments(&contour->segments);
         while (OdbNode* segment = segments.Next()) {
             if (auto* arc = dynamic_cast<OdbArcSegment*>(segment)) {
-                const DbPoint e = odb_point_to_db(OdbPointD{arc->xe, arc->ye});
-                const DbPoint c = odb_point_to_db(OdbPointD{arc->xc, arc->yc});
+                const DbPoint e = point_to_db(OdbPointD{arc->xe, arc->ye});
+                const DbPoint c = point_to_db(OdbPointD{arc->xc, arc->yc});
                 pe_add_arc_to_line(node->geometry, c.x, c.y, geo_distance(c.x, c.y, e.x, e.y), at.x, at.y, e.x, e.y,
                                    arc->clockwise ? 1 : 0);
                 at = e;
             } else {
                 auto* line = static_cast<OdbLineSegment*>(segment);
-                at = odb_point_to_db(OdbPointD{line->x, line->y});
+                at = point_to_db(OdbPointD{line->x, line->y});
                 pe_add_vtx(node->geometry, at.x, at.y);
             }
         }
-        const DbPoint start = odb_point_to_db(OdbPointD{contour->x, contour->y});
+        const DbPoint start = point_to_db(OdbPointD{contour->x, contour->y});
         if (at.x != start.x || at.y != start.y)
             pe_add_vtx(node->geometry, start.x, start.y);
         nodes->Add(node);
@@ -275,7 +275,7 @@ int OdbSurfaceFeature::RoutNode(const OdbImportTarget& t, OdbRecordList* nodes)
     return 1;
 }
 
-int odb_make_mill_paths(const OdbImportTarget& target, OdbFeaturesFile* features, LayerRec* nc_layer)
+int MakeMillPaths(const OdbImportTarget& target, OdbFeaturesFile* features, LayerRec* nc_layer)
 {
     if (!target.app || !target.placements || !nc_layer)
         return 0;

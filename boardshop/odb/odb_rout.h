@@ -26,7 +26,7 @@ public:
 
 // A node with an empty line and the feature's rout attributes; null when
 // memory runs out.
-OdbRoutNode* odb_new_rout_node(const OdbFeature* feature);
+OdbRoutNode* NewRoutNode(const OdbFeature* feature);
 // The rout layer's features as mill paths on the NC data layer, once per
 // placement of target. 0 when something could not be made.
-int odb_make_mill_paths(const OdbImportTarget& target, OdbFeaturesFile* features, LayerRec* nc_layer);
+int MakeMillPaths(const OdbImportTarget& target, OdbFeaturesFile* features, LayerRec* nc_layer);

@@ -178,7 +178,7 @@ void odb_place_expand_from(OdbPlaceRun* run, OdbStep* parent, OdbPlacement* q, c
     run->chain.pop_back();
 }
 
-void odb_place_expand(OdbPlaceRun* run, OdbStep* parent, const OdbStep* excluded)
+void expand_images(OdbPlaceRun* run, OdbStep* parent, const OdbStep* excluded)
 {
     OdbEach<OdbPlacement> placements(parent->placements);
     // the placements made below go to the children, never to parent
@@ -321,12 +321,12 @@ int odb_place_steps(OdbRecordList* steps, const char* chosen, int panel, const O
         OdbEach<OdbStep> boards(*steps);
         while (OdbStep* step = boards.Next())
             if (step->name.equals(name) && odb_place_own(&run, step, -step->header.x_datum, -step->header.y_datum, 1))
-                odb_place_expand(&run, step, nullptr);
+                expand_images(&run, step, nullptr);
         OdbEach<OdbStep> panels(*steps);
         while (OdbStep* step = panels.Next())
             if (step->name.equals(kOdbPanelStep) &&
                 odb_place_own(&run, step, step->header.x_datum, step->header.y_datum, 2))
-                odb_place_expand(&run, step, chosen_step);
+                expand_images(&run, step, chosen_step);
     } else {
         const char* placed = chosen_is_panel ? kOdbPanelStep : name;
         OdbEach<OdbStep> each(*steps);
@@ -336,7 +336,7 @@ int odb_place_steps(OdbRecordList* steps, const char* chosen, int panel, const O
             const double x = chosen_is_panel ? step->header.x_datum : 0;
             const double y = chosen_is_panel ? step->header.y_datum : 0;
             if (odb_place_own(&run, step, x, y, 1))
-                odb_place_expand(&run, step, nullptr);
+                expand_images(&run, step, nullptr);
         }
     }
     OdbEach<OdbStep> rest(*steps);
@@ -346,7 +346,7 @@ int odb_place_steps(OdbRecordList* steps, const char* chosen, int panel, const O
     return run.ok;
 }
 
-int odb_make_panel_images(AppState* app, PanelModel* panel, OdbStep* board, OdbErrorLog* log)
+int make_panel_images(AppState* app, PanelModel* panel, OdbStep* board, OdbErrorLog* log)
 {
     OdbPlaceRun run;
     run.log = log;
@@ -373,8 +373,8 @@ int odb_make_panel_images(AppState* app, PanelModel* panel, OdbStep* board, OdbE
                         double dx, dy;
                         p->transform->apply_inches(board->header.x_origin, board->header.y_origin, &dx, &dy);
                         image->mirror = p->mirror;
-                        image->loc_x = odb_to_db(p->origin[0] + dx);
-                        image->loc_y = odb_to_db(p->origin[1] + dy);
+                        image->loc_x = to_db(p->origin[0] + dx);
+                        image->loc_y = to_db(p->origin[1] + dy);
                         image->angle = p->rotation;
                         pnl_image_refresh_transform(image);
                         pnl_images_append(&panel->images, image);

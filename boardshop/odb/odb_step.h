@@ -116,4 +116,4 @@ int odb_place_steps(OdbRecordList* steps, const char* chosen, int panel, const O
                     OdbErrorLog* log);
 // The board step's images on its parent steps as the panel editor's step
 // images (appended to the panel's image list). 0 when something was left out.
-int odb_make_panel_images(AppState* app, PanelModel* panel, OdbStep* board, OdbErrorLog* log);
+int make_panel_images(AppState* app, PanelModel* panel, OdbStep* board, OdbErrorLog* log);

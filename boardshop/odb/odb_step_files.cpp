@@ -322,7 +322,7 @@ int OdbStep::to_design(const OdbStepConvert& job)
     if (!panel && !context->cancelled) {
         const OdbPlacement* first = first_placement();
         if (first && (first->target == 1 || first->kind == 1) && is_board_in_panel())
-            odb_make_panel_images(app, app->panel, this, &context->log);
+            make_panel_images(app, app->panel, this, &context->log);
     }
     if (context->log.error_count() > 0)
         odb_errors_dialog(app, &context->log, OdbErrorsStage::kConverted, &context->cancelled);
@@ -343,7 +343,7 @@ int OdbStep::from_design(const OdbStepConvert& job)
     if (ok) {
         OdbEach<OdbLayer> each(layers);
         while (OdbLayer* layer = each.Next())
-            layer->begin_symbols(app);
+            layer->BeginSymbols(app);
     }
     if (ok)
         ok = context->write_record_file(&header, "stephdr", kOdbPushDeleteFile);
@@ -413,7 +413,7 @@ int OdbStep::from_design(const OdbStepConvert& job)
     if (ok && push("layers", kOdbPushMakeDir)) {
         OdbEach<OdbLayer> each(layers);
         while (OdbLayer* layer = each.Next()) {
-            layer->end_symbols();
+            layer->EndSymbols();
             if (ok && !layer->Write())
                 ok = 0;
         }
@@ -423,7 +423,7 @@ int OdbStep::from_design(const OdbStepConvert& job)
     }
     OdbEach<OdbLayer> each(layers);
     while (OdbLayer* layer = each.Next())
-        layer->end_symbols();
+        layer->EndSymbols();
     pop();
     return ok;
 }

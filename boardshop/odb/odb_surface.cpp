@@ -29,19 +29,19 @@ PEGeom* odb_contour_geometry(const OdbContour* contour)
     PEGeom* g = contour->hole ? pe_new_line() : pe_new_poly();
     if (!g)
         return nullptr;
-    const DbPoint start = odb_point_to_db(OdbPointD{contour->x, contour->y});
+    const DbPoint start = point_to_db(OdbPointD{contour->x, contour->y});
     DbPoint at = start;
     pe_add_vtx(g, at.x, at.y);
     OdbListIter segments(&contour->segments);
     while (OdbNode* node = segments.Next()) {
         if (auto* arc = dynamic_cast<OdbArcSegment*>(node)) {
-            const DbPoint e = odb_point_to_db(OdbPointD{arc->xe, arc->ye});
-            const DbPoint c = odb_point_to_db(OdbPointD{arc->xc, arc->yc});
+            const DbPoint e = point_to_db(OdbPointD{arc->xe, arc->ye});
+            const DbPoint c = point_to_db(OdbPointD{arc->xc, arc->yc});
             pe_add_arc_to_line(g, c.x, c.y, geo_distance(c.x, c.y, e.x, e.y), at.x, at.y, e.x, e.y,
                                arc->clockwise ? 1 : 0);
             at = e;
         } else if (auto* line = dynamic_cast<OdbLineSegment*>(node)) {
-            const DbPoint e = odb_point_to_db(OdbPointD{line->x, line->y});
+            const DbPoint e = point_to_db(OdbPointD{line->x, line->y});
             if (e.x != at.x || e.y != at.y)
                 pe_add_vtx(g, e.x, e.y);
             at = e;
@@ -238,7 +238,7 @@ int OdbLineFeature::AddToSymbol(const OdbImportTarget& t, ListHead* items)
     if (!t.app)
         return 0;
     const int aperture = t.symbols ? t.symbols->dcode_for(SymbolName(symbol), 0, 0, dcode) : -1;
-    const DbPoint a = odb_point_to_db(OdbPointD{xs, ys}), b = odb_point_to_db(OdbPointD{xe, ye});
+    const DbPoint a = point_to_db(OdbPointD{xs, ys}), b = point_to_db(OdbPointD{xe, ye});
     if (aperture < 0)
         return 1;
     ListHead* work = lst_new_counted();
@@ -262,8 +262,8 @@ int OdbArcFeature::AddToSymbol(const OdbImportTarget& t, ListHead* items)
     const int aperture = t.symbols ? t.symbols->dcode_for(SymbolName(symbol), 0, 0, dcode) : -1;
     if (aperture < 0)
         return 1;
-    const DbPoint c = odb_point_to_db(OdbPointD{xc, yc});
-    DbPoint s = odb_point_to_db(OdbPointD{xs, ys}), e = odb_point_to_db(OdbPointD{xe, ye});
+    const DbPoint c = point_to_db(OdbPointD{xc, yc});
+    DbPoint s = point_to_db(OdbPointD{xs, ys}), e = point_to_db(OdbPointD{xe, ye});
     if (clockwise)
         std::swap(s, e);
     ListHead* work = lst_new_counted();
@@ -284,7 +284,7 @@ int OdbPadFeature::AddToSymbol(const OdbImportTarget& t, ListHead* items)
                                    : -1;
     if (aperture < 0)
         return 1;
-    const DbPoint at = odb_point_to_db(OdbPointD{x, y});
+    const DbPoint at = point_to_db(OdbPointD{x, y});
     PEGeom* shape = pe_aperture_at(t.app, t.app->apertures, at.x, at.y, aperture);
     const int ok = odb_geometry_items(shape, odb_symbol_attr(polarity), items);
     pe_delete_geom(shape);
@@ -330,7 +330,7 @@ OdbContour* odb_contour_from_geometry(PEGeom* geometry, int hole)
     OdbContour* contour = new OdbContour;
     if (!contour)
         return nullptr;
-    const OdbPointD start = odb_point_to_inches(pe_vertex_to_point(first));
+    const OdbPointD start = point_to_inches(pe_vertex_to_point(first));
     contour->x = start.x;
     contour->y = start.y;
     contour->hole = std::uint8_t(hole ? 1 : 0);
@@ -339,12 +339,12 @@ OdbContour* odb_contour_from_geometry(PEGeom* geometry, int hole)
     std::int32_t radius = 0;
     int dir = 0;
     for (int kind; scan && (kind = pe_next_segment(scan, &s, &e, &c, &radius, &dir)) != 0;) {
-        const OdbPointD end = odb_point_to_inches(e);
+        const OdbPointD end = point_to_inches(e);
         if (kind == 2) {
             auto* arc = new OdbArcSegment;
             if (!arc)
                 break;
-            const OdbPointD centre = odb_point_to_inches(c);
+            const OdbPointD centre = point_to_inches(c);
             arc->xe = end.x;
             arc->ye = end.y;
             arc->xc = centre.x;
@@ -440,14 +440,14 @@ int OdbFeaturesFile::ExportGeometry(PEGeom* geometry, int polarity)
         int dir = 0;
         int ok = 1;
         for (int kind; scan && (kind = pe_next_segment(scan, &s, &e, &c, &radius, &dir)) != 0;) {
-            const OdbPointD from = odb_point_to_inches(s), to = odb_point_to_inches(e);
+            const OdbPointD from = point_to_inches(s), to = point_to_inches(e);
             if (kind == 2) {
                 auto* arc = new OdbArcFeature;
                 if (!arc) {
                     ok = 0;
                     break;
                 }
-                const OdbPointD m = odb_point_to_inches(c);
+                const OdbPointD m = point_to_inches(c);
                 arc->xs = from.x, arc->ys = from.y, arc->xe = to.x, arc->ye = to.y, arc->xc = m.x, arc->yc = m.y;
                 arc->symbol = symbol;
                 arc->polarity = negative;

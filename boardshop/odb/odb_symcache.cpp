@@ -87,7 +87,7 @@ int odb_std_row_texts(int row)
 
 }  // namespace
 
-int odb_parse_standard(const char* name, double params[kOdbSymbolParams])
+int parse_standard(const char* name, double params[kOdbSymbolParams])
 {
     for (int i = 0; i < kOdbSymbolParams; ++i)
         params[i] = 0;
@@ -147,7 +147,7 @@ int OdbSymbolCache::dcode_for(const char* name, int rotation, int mirror, int hi
         if (e->rotation == rotation && e->mirror == (mirror ? 1 : 0) && e->name.equals(name))
             return e->index;
     double params[kOdbSymbolParams];
-    const int type = odb_parse_standard(name, params);
+    const int type = parse_standard(name, params);
     int index = -1;
     if (type)
         index = apt_table_add_std_symbol(table_, app_, type, params, double(rotation), mirror ? 1 : 0, hint);

@@ -14,7 +14,7 @@ struct ApertureTable;
 constexpr int kOdbSymbolParams = 6;
 // The standard symbol type 1..27 of the name (11 "null"), its numbers as
 // written in params (the rest 0); 0 when the name is not a standard one.
-int odb_parse_standard(const char* name, double params[kOdbSymbolParams]);
+int parse_standard(const char* name, double params[kOdbSymbolParams]);
 
 // The user symbols of the job (its symbols directory): the table index of
 // the aperture a user symbol makes at a rotation and mirror, -1 for none.

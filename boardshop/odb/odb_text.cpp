@@ -557,7 +557,7 @@ int OdbRecordFile::read_record_name(OdbName* name)
     }
     next_field(&start, &end, nullptr, delimiters_);
     copy_bounded(name, start, end);
-    if (!odb_is_legal_name(start, end))
+    if (!is_legal_name(start, end))
         report_error("Invalid name");
     return 1;
 }

@@ -166,23 +166,23 @@ int OdbTextFeature::make_items(const OdbImportTarget& t, LayerRec* layer, const 
         return 0;
     }
     // the stroke: a round aperture of the font's line width times the width factor
-    const std::int32_t stroke = odb_to_db(t.font->LineWidth() * width_factor);
+    const std::int32_t stroke = to_db(t.font->LineWidth() * width_factor);
     const int aperture =
         apt_table_find_or_add_shape(t.app->apertures, kOdbTextRoundShape, stroke, stroke, 0, nullptr, nullptr);
     Aperture* shape = aperture >= 0 ? apt_table_get(t.app->apertures, aperture) : nullptr;
     const std::int32_t w = shape ? apt_size_x(shape) : 0;
-    const std::int32_t ysize_db = odb_to_db(ysize);
+    const std::int32_t ysize_db = to_db(ysize);
     // The height is (Y - w) x 3/2: a character height at or below the
     // stroke width leaves nothing to draw (and Y = 0 nothing to divide by).
     if (ysize_db <= 0 || std::int64_t(w) >= ysize_db) {
         char message[kOdbNameMax + 120];
         std::snprintf(message, sizeof message,
                       "Text \"%s\" at %.4f %.4f left out: character height %.4f not above the stroke width %.4f",
-                      text.c_str(), x, y, ysize, odb_to_inches(w));
+                      text.c_str(), x, y, ysize, to_inches(w));
         odb_text_log(t, message);
         return 0;
     }
-    const double h = odb_to_inches(w) / 2;
+    const double h = to_inches(w) / 2;
     const double a = xsize / 3 + h, b = ysize / 3;
     static const int kVector[8][4] = {
         // x from (a, b), y from (a, b)
@@ -190,14 +190,14 @@ int OdbTextFeature::make_items(const OdbImportTarget& t, LayerRec* layer, const 
         {-1, 0, 0, 1}, {0, -1, -1, 0}, {1, 0, 0, -1}, {0, 1, 1, 0},
     };
     const int* v = kVector[orientation <= 7 ? orientation : 0];
-    const DbPoint anchor = odb_point_to_db(OdbPointD{x + v[0] * a + v[1] * b, y + v[2] * a + v[3] * b});
+    const DbPoint anchor = point_to_db(OdbPointD{x + v[0] * a + v[1] * b, y + v[2] * a + v[3] * b});
     const std::int32_t height = std::int32_t((std::int64_t(ysize_db) - w) * 3 / 2);
     // the character width the record asks for, as the style's width factor
     // over the font's own advance at that height
-    const std::int32_t char_width = std::int32_t(double(height) * (xsize + 0.75 * odb_to_inches(w)) / ysize);
+    const std::int32_t char_width = std::int32_t(double(height) * (xsize + 0.75 * to_inches(w)) / ysize);
     font_rec->max_advance = char_width;
     const double full = double(font_rec->ascent) + font_rec->descent;
-    const double natural = full > 0 ? double(odb_to_db(t.font->xsize)) * height / full : 0;
+    const double natural = full > 0 ? double(to_db(t.font->xsize)) * height / full : 0;
     const double x_scale = natural > 0 ? char_width / natural : 1.0;
     const int rotation = odb_orient_rotation(orientation);
     const int mirrored = odb_orient_mirrored(orientation);
@@ -208,7 +208,7 @@ int OdbTextFeature::make_items(const OdbImportTarget& t, LayerRec* layer, const 
     variables.y = anchor.y;
     OdbName expanded(kOdbNameMax);
     odb_expand(text.c_str(), variables, &expanded);
-    const std::int32_t spacing = t.font ? odb_to_db(t.font->offset) : 0;
+    const std::int32_t spacing = t.font ? to_db(t.font->offset) : 0;
     TextStyle* style = style_get(t.app, font_rec, height, spacing, height / 8, rotation, 0, x_scale,
                                  kJustLeft | kJustBottom, mirrored ? kStyleMirror : 0);
     if (!style)

@@ -21,7 +21,7 @@ const int kOdbToolTypeKeywords[] = {kKwPLATED, kKwNON_PLATED, kKwVIA};
 
 std::int32_t odb_mils_to_db(double mils)
 {
-    return odb_to_db(mils / 1000.0);
+    return to_db(mils / 1000.0);
 }
 
 void OdbTool::Clear()
@@ -160,7 +160,7 @@ int odb_tools_to_design(OdbToolsFile* file, AppState* app, LayerRec* layer, int 
     return ok;
 }
 
-OdbTool* odb_tools_find_by_size(OdbToolsFile* file, std::int32_t size, std::int32_t tolerance)
+OdbTool* find_by_size(OdbToolsFile* file, std::int32_t size, std::int32_t tolerance)
 {
     OdbTool* nearest = nullptr;
     std::int64_t best = std::int64_t(tolerance) + 1;

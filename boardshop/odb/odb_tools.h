@@ -50,7 +50,7 @@ int odb_tools_to_design(OdbToolsFile* file, AppState* app, LayerRec* layer, int 
 // The first tool of that size (database units); when none, the tool whose
 // size is nearest, if it lies within tolerance (a symbol name written in
 // whole mils names a 125.984 mil tool "r126"). Null when none.
-OdbTool* odb_tools_find_by_size(OdbToolsFile* file, std::int32_t size, std::int32_t tolerance = 0);
+OdbTool* find_by_size(OdbToolsFile* file, std::int32_t size, std::int32_t tolerance = 0);
 // Half a unit of the last digit of the size a symbol name ends with
 // ("r126": half a mil; "r12.25": 0.005 mil), in database units.
 std::int32_t odb_symbol_size_tolerance(const char* symbol_name);

@@ -69,7 +69,7 @@ OdbTransform* OdbTransform::compose(const OdbTransform* a, const OdbTransform* b
 
 void OdbTransform::set_offset(double x_inches, double y_inches)
 {
-    const DbPoint p = odb_point_to_db(OdbPointD{x_inches, y_inches});
+    const DbPoint p = point_to_db(OdbPointD{x_inches, y_inches});
     dx = -p.x;
     dy = -p.y;
 }
@@ -87,8 +87,8 @@ DbPoint OdbTransform::apply(DbPoint point, DbPoint add) const
 
 void OdbTransform::apply_inches(double x, double y, double* out_x, double* out_y) const
 {
-    *out_x = m11 * x + m12 * y + odb_to_inches(dx);
-    *out_y = m21 * x + m22 * y + odb_to_inches(dy);
+    *out_x = m11 * x + m12 * y + to_inches(dx);
+    *out_y = m21 * x + m22 * y + to_inches(dy);
 }
 
 void OdbTransform::apply_list(ListHead* vertices) const

@@ -79,7 +79,7 @@ CapRec* OdbSymbol::make_cap(OdbSymbolCache* symbols, const char* cap_name, const
     status("Converting file %s");
     char unique[kOdbCapNameCapacity] = "";
     std::snprintf(unique, sizeof unique, "%s", cap_name ? cap_name : "");
-    odb_unique_name(unique, kOdbCapNameCapacity, odb_cap_name_taken, caps, &context->log);
+    unique_name(unique, kOdbCapNameCapacity, odb_cap_name_taken, caps, &context->log);
     CapRec* made = cap_add(caps, unique);
     if (made) {
         converting = 1;
@@ -165,12 +165,18 @@ int OdbWheel::convert(OdbSymbolCache* symbols)
     if (!push_own(kOdbPushOnly))
         return 0;
     status("Converting file %s");
+    const int ok = dcodes.RegisterAll(symbols);
+    pop();
+    return ok;
+}
+
+int OdbWheelFile::RegisterAll(OdbSymbolCache* symbols)
+{
     int ok = 1;
-    OdbEach<OdbWheelCode> each(dcodes.codes);
+    OdbEach<OdbWheelCode> each(codes);
     while (OdbWheelCode* code = each.Next())
         if (symbols && symbols->dcode_for(code->symbol.c_str(), 0, 0, code->dcode) < 0)
             ok = 0;
-    pop();
     return ok;
 }
 

@@ -238,7 +238,7 @@ TEST_F(OdbTextImport, BoxCornersFollowTheOrientation)
         ASSERT_NE(nullptr, style);
         EXPECT_DOUBLE_EQ(c.angle, style->angle);
         EXPECT_EQ(c.mirrored, (style->flags & kStyleMirror) != 0);
-        const DbPoint anchor = odb_point_to_db(OdbPointD{1 + c.ax * a + c.bx * b, 2 + c.ay * a + c.by * b});
+        const DbPoint anchor = point_to_db(OdbPointD{1 + c.ax * a + c.bx * b, 2 + c.ay * a + c.by * b});
         Box box{};
         txt_extents(&box, "AA", style, anchor.x, anchor.y, anchor.x, anchor.y);
         const std::int32_t xs[3] = {0, box.minx, box.maxx}, ys[3] = {0, box.maxy, box.miny};

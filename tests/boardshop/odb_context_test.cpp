@@ -173,11 +173,11 @@ TEST(OdbRemoveTree, LinksAreRemovedNotFollowed)
     chmod((tree + "/readonly").c_str(), 0444);
     ASSERT_EQ(0, symlink(keep.c_str(), (tree + "/link").c_str()));
     ASSERT_EQ(0, symlink((outside.path() + "/keepdir").c_str(), (tree + "/sub/dirlink").c_str()));
-    EXPECT_EQ(1, odb_remove_tree(tree.c_str()));
+    EXPECT_EQ(1, remove_tree(tree.c_str()));
     EXPECT_FALSE(odb_ctx_test_exists(tree));
     EXPECT_EQ("precious", frame_test::read_file(keep));
     EXPECT_EQ("precious", frame_test::read_file(outside.path() + "/keepdir/inner"));
-    EXPECT_EQ(0, odb_remove_tree((work.path() + "/absent").c_str()));
+    EXPECT_EQ(0, remove_tree((work.path() + "/absent").c_str()));
 }
 
 TEST(OdbTempDir, PrivateAndDistinctUnderTemp)
@@ -194,8 +194,8 @@ TEST(OdbTempDir, PrivateAndDistinctUnderTemp)
     ASSERT_EQ(0, stat(first.c_str(), &st));
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(0700u, st.st_mode & 0777);
-    EXPECT_EQ(1, odb_remove_tree(first.c_str()));
-    EXPECT_EQ(1, odb_remove_tree(second.c_str()));
+    EXPECT_EQ(1, remove_tree(first.c_str()));
+    EXPECT_EQ(1, remove_tree(second.c_str()));
 }
 
 TEST(OdbTranslator, AttributeAssignmentsJoinTheList)

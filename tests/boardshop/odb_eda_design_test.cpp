@@ -4,6 +4,7 @@
 // vias, traces joining their net; "$NONE$" makes no net.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "odb/odb_layermap.h"
 #include "odb/odb_step.h"
 #include "odb/odb_symcache.h"
+#include "tools/tools.h"
 #include "design_fixture.h"
 #include "odb_test_util.h"
 
@@ -177,6 +179,29 @@ TEST_F(OdbEdaDesign, NetsGetUniqueNamesAndNoneMakesNoNet)
     EXPECT_EQ(nullptr, eda.net_at(0)->design_net);
 }
 
+// "$NONE$" makes no net, but its toeprint names the unconnected pin's own
+// pad: the pin's padstack is made of that pad, not of the loose pad listed
+// before it at the same place, and the pin stays without a net.
+TEST_F(OdbEdaDesign, NoneToeprintGivesThePinItsOwnPadAndNoNet)
+{
+    convert("HDR\nLYR top\nNET $NONE$\nSNT TOP T 0 0\nFID C 0 1\nPKG RES 0 0 0 1 1\nPIN 1 T 0 0 0\n",
+            "$0 r20\n$1 r40\nP 1 1 0 P 0 0\nP 1 1 1 P 0 0\n", "CMP 0 1 1 0 N R1 RES\n");
+    EXPECT_TRUE(design_nets().empty());
+    Component* r1 = cmp_first(state);
+    ASSERT_NE(nullptr, r1);
+    CompPin* pin = pin_nth(cmp_pins(r1), 0);
+    ASSERT_NE(nullptr, pin->padstack);
+    Aperture* own = apt_table_get(state->apertures, pst_dcode_of_layer(pin->padstack, row.design_layer));
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ(508000, apt_size_x(own));
+    EXPECT_EQ(nullptr, pin->net);
+    // the loose pad stays
+    PadNode* loose = pad_first(dsn_pad_list(state));
+    ASSERT_NE(nullptr, loose);
+    EXPECT_EQ(254000, apt_size_x(pad_aperture(state, loose)));
+    EXPECT_EQ(nullptr, pad_next(loose));
+}
+
 TEST_F(OdbEdaDesign, ToeprintGivesThePinItsPadstackAndNet)
 {
     // pin 0 of R1 at (1, 1) over the pad feature 0; the trace joins the net
@@ -225,7 +250,7 @@ TEST_F(OdbEdaDesign, ThroughPinsTakeThePadsUnderThemOnPairedLayersOnTheBottom)
                                  lib_fp_graphics(fp));
     pad_create(state, design_pads(state), kOdbEdaInch + 5, 0, top_layer, round, nullptr, 1);
     pad_create(state, design_pads(state), 2 * kOdbEdaInch, 3, top_layer, round, nullptr, 1);
-    ASSERT_EQ(1, odb_associate_pins(state));
+    ASSERT_EQ(1, AssociatePins(state));
     Padstack* ps_up = pin_nth(cmp_pins(up), 0)->padstack;
     Padstack* ps_down = pin_nth(cmp_pins(down), 0)->padstack;
     ASSERT_NE(nullptr, ps_up);
@@ -244,13 +269,13 @@ TEST_F(OdbEdaDesign, PadUnderAPointNearestCentreFirst)
     LayerRec* layer = row.design_layer;
     PadNode* far_pad = pad_create(state, design_pads(state), 0, 0, layer, big, nullptr, 1);
     PadNode* near_pad = pad_create(state, design_pads(state), 100, 0, layer, big, nullptr, 1);
-    EXPECT_EQ(near_pad, odb_pad_at(state, layer, 90, 0));
-    EXPECT_EQ(far_pad, odb_pad_at(state, layer, -5 * kOdbEdaInch, 0));  // inside none: the nearest shape
-    EXPECT_EQ(nullptr, odb_pad_at(state, lyr_new_last(state->current_list), 0, 0));
+    EXPECT_EQ(near_pad, PadAt(state, layer, 90, 0));
+    EXPECT_EQ(far_pad, PadAt(state, layer, -5 * kOdbEdaInch, 0));  // inside none: the nearest shape
+    EXPECT_EQ(nullptr, PadAt(state, lyr_new_last(state->current_list), 0, 0));
     // among the shapes holding the point the nearest centre wins, not the deepest
     const int small = apt_table_find_or_add_shape(state->apertures, 1, 200, 200, 0, nullptr, nullptr);
     PadNode* small_pad = pad_create(state, design_pads(state), 95, 0, layer, small, nullptr, 1);
-    EXPECT_EQ(small_pad, odb_pad_at(state, layer, 90, 0));
+    EXPECT_EQ(small_pad, PadAt(state, layer, 90, 0));
 }
 
 TEST_F(OdbEdaDesign, SurfacePinsTakeThePadUnderThemOnTheComponentsLayer)
@@ -287,4 +312,154 @@ TEST_F(OdbEdaDesign, SurfacePinsTakeThePadUnderThemOnTheComponentsLayer)
     }
     EXPECT_EQ(1270, pin_nth(cmp_pins(r1), 1)->y);
     EXPECT_EQ(0, pin_nth(cmp_pins(r1), 2)->y);
+}
+
+// A surface pin of a bottom (mirrored) component a little off its pad's
+// centre moves onto the centre: the offset goes back through the turn and
+// the mirror, whatever the rotation.
+TEST_F(OdbEdaDesign, MirroredSurfacePinMovesOntoItsPadsCentre)
+{
+    const int round = apt_table_find_or_add_shape(state->apertures, 1, 254000, 254000, 0, nullptr, nullptr);
+    ASSERT_GE(round, 0);
+    LayerRec* layer = row.design_layer;
+    // R2 at (1, 1) unturned and R3 at (3, 1) turned by 90: their pin 1 at
+    // (0.5, 0) of the package lands at (0.5, 1) and (3, 0.5) on the board
+    const DbPoint pads[] = {{kOdbEdaInch / 2 + 1270, kOdbEdaInch}, {3 * kOdbEdaInch, kOdbEdaInch / 2 + 1270}};
+    for (const DbPoint& p : pads)
+        pad_create(state, design_pads(state), p.x, p.y, layer, round, nullptr, 1);
+    odb_test::read_lines(&eda, "HDR\nPKG SMD 0 0 0 1 1\nPIN 1 S 0.5 0 0\n", &log);
+    odb_test::read_lines(&bottom, "CMP 0 1 1 0 N R2 SMD\nCMP 0 3 1 90 N R3 SMD\n", &log);
+    bottom.bottom = 1;
+    target.app = state;
+    target.log = &log;
+    target.placements = &pcb->placements;
+    target.eda = &eda;
+    ASSERT_EQ(1, eda.packages_to_design(target));
+    ASSERT_EQ(1, bottom.ImportAll(target, layer));
+    int i = 0;
+    for (Component* c = cmp_first(state); c; c = cmp_next(c), ++i) {
+        SCOPED_TRACE(cmp_refdes(c));
+        ASSERT_LT(i, 2);
+        EXPECT_EQ(2, c->mirror);
+        CompPin* pin = pin_nth(cmp_pins(c), 0);
+        ASSERT_NE(nullptr, pin);
+        EXPECT_EQ(round, pin->smt_dcode);
+        DbPoint at{pin->x, pin->y};
+        sel_component_place_point(c, &at);
+        EXPECT_EQ(pads[i].x, at.x);
+        EXPECT_EQ(pads[i].y, at.y);
+    }
+    EXPECT_EQ(2, i);
+}
+
+// A loose pad a few units beside a through pin, listed before the pin's own
+// pad (centred on the pin): the pin's padstack is made of its own pad, and
+// the loose pad stays on the layer.
+TEST_F(OdbEdaDesign, ThroughPinTakesItsOwnPadNotALoosePadOverIt)
+{
+    LayerRec* top_layer = lyr_new_last(state->current_list);
+    top_layer->type = 0;
+    const int round = apt_table_find_or_add_shape(state->apertures, 1, 254000, 254000, 0, nullptr, nullptr);
+    const int small = apt_table_find_or_add_shape(state->apertures, 1, 127000, 127000, 0, nullptr, nullptr);
+    ASSERT_GE(round, 0);
+    ASSERT_GE(small, 0);
+    FootprintDef* fp = lib_fp_create(dsn_footprint_list(state, 0), "ONE");
+    pin_create(state, lib_fp_pins(fp), nullptr, 0, 0, 2, -1, 0, "1");
+    Component* c = cmp_create(state, dsn_component_list(state), fp, kOdbEdaInch, 0, 0, 0, lib_fp_pins(fp),
+                              lib_fp_graphics(fp));
+    pad_create(state, design_pads(state), kOdbEdaInch + 5, 0, top_layer, small, nullptr, 1);
+    pad_create(state, design_pads(state), kOdbEdaInch, 0, top_layer, round, nullptr, 1);
+    ASSERT_EQ(1, AssociatePins(state));
+    Padstack* ps = pin_nth(cmp_pins(c), 0)->padstack;
+    ASSERT_NE(nullptr, ps);
+    EXPECT_EQ(round, pst_dcode_of_layer(ps, top_layer));
+    PadNode* left = pad_first_on_layer(design_pads(state), top_layer);
+    ASSERT_NE(nullptr, left);
+    EXPECT_EQ(small, pad_dcode(state, left));
+    EXPECT_EQ(nullptr, pad_next_on_layer(left, top_layer));
+}
+
+// A toeprint naming a pin its package does not list (the footprint has one
+// more pin than the package): with an "H" reference among its features the
+// pin gets a padstack (the hole's size as its drill), without one it is a
+// surface pin with the pad's D-code.
+TEST_F(OdbEdaDesign, PinMissingFromThePackageIsAPadstackPinOnlyWithAHoleReference)
+{
+    // each case its own files, component, net and place on the one layer,
+    // the top copper
+    row.design_layer->type = 0;
+    const struct {
+        const char* refdes;
+        const char* refs;
+        const char* x;  // the component's x in inches; its pin 2 lies 0.5 to the right
+        bool padstack;
+    } cases[] = {{"U1", "FID C 0 0\nFID H 0 1\n", "1", true}, {"U2", "FID C 0 0\n", "3", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refdes);
+        const std::string pad_x = std::to_string(std::atof(c.x) + 0.5);
+        OdbEdaData eda_file;
+        OdbFeaturesFile features_file;
+        OdbComponentsFile top_file;
+        odb_test::read_lines(&eda_file,
+                             (std::string("HDR\nLYR top\nNET N") + c.refdes + "\nSNT TOP T 0 1\n" + c.refs +
+                              "PKG ONE 0 0 0 1 1\nPIN 1 T 0 0 0\n")
+                                 .c_str(),
+                             &log);
+        odb_test::read_lines(&features_file,
+                             ("$0 r60\n$1 r30\nP " + pad_x + " 1 0 P 0 0\nP " + pad_x + " 1 1 P 0 0\n").c_str(), &log);
+        odb_test::read_lines(&top_file, (std::string("CMP 0 ") + c.x + " 1 0 N " + c.refdes + " ONE\n").c_str(),
+                             &log);
+        OdbRecordList step_layers;
+        auto* layer = new OdbEdaStepLayer;
+        layer->name.assign("top");
+        layer->features = &features_file;
+        layer->entry = row.mapping;
+        layer->design_layer = row.design_layer;
+        step_layers.Add(layer);
+        eda_file.link_to_step(step_layers);
+        OdbEdaTarget t;
+        t.app = state;
+        t.log = &log;
+        t.placements = &pcb->placements;
+        t.layers = &step_layers;
+        t.eda = &eda_file;
+        t.top_components = &top_file;
+        t.bottom_components = &bottom;
+        ASSERT_EQ(1, eda_file.packages_to_design(t));
+        // pin 2 of the footprint, at (0.5, 0), is not in the package
+        FootprintDef* fp = eda_file.package_at(0)->footprint;
+        ASSERT_NE(nullptr, fp);
+        ASSERT_NE(nullptr, pin_create(state, lib_fp_pins(fp), nullptr, kOdbEdaInch / 2, 0, 1, -1, 0, "2"));
+        top_file.ImportAll(t, nullptr);
+        OdbImportTarget feature_target;
+        feature_target.app = state;
+        feature_target.map = &map;
+        feature_target.entry = row.mapping;
+        feature_target.symbols = cache;
+        feature_target.placements = &pcb->placements;
+        feature_target.log = &log;
+        features_file.ImportAll(feature_target);
+        eda_file.nets_to_design(t);
+        Component* placed = nullptr;
+        for (Component* k = cmp_first(state); k; k = cmp_next(k))
+            if (std::string(cmp_refdes(k)) == c.refdes)
+                placed = k;
+        ASSERT_NE(nullptr, placed);
+        CompPin* pin = pin_nth(cmp_pins(placed), 1);
+        ASSERT_NE(nullptr, pin);
+        Aperture* pad_shape = nullptr;
+        if (c.padstack) {
+            EXPECT_EQ(2, pin_kind(pin));
+            ASSERT_NE(nullptr, pin->padstack);
+            pad_shape = apt_table_get(state->apertures, pst_dcode_of_layer(pin->padstack, row.design_layer));
+            EXPECT_EQ(381000, cad_padstack_drill_size(state, pin->padstack));
+        } else {
+            EXPECT_EQ(1, pin_kind(pin));
+            EXPECT_EQ(nullptr, pin->padstack);
+            pad_shape = apt_table_get(state->apertures, pin->smt_dcode);
+        }
+        ASSERT_NE(nullptr, pad_shape);
+        EXPECT_EQ(762000, apt_size_x(pad_shape));
+        EXPECT_EQ(net_find(state, (std::string("N") + c.refdes).c_str()), pin->net);
+    }
 }

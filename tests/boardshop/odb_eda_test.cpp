@@ -197,5 +197,5 @@ TEST(OdbEda, LayerLinksMatchStepLayersIgnoringCase)
     EXPECT_EQ(nullptr, read.eda->layer_at(2));
     OdbEdaFeatureRef ref;
     ref.layer = 1;
-    EXPECT_EQ(nullptr, odb_feature_of(read.eda.get(), &ref));
+    EXPECT_EQ(nullptr, feature_of(read.eda.get(), &ref));
 }

@@ -149,7 +149,7 @@ TEST(OdbMatrix, DesignTypesOfRows)
     for (const auto& b : back) {
         SCOPED_TRACE(b.design);
         OdbMatrixLayer row(1, "L", true, nullptr, nullptr);
-        odb_type_from_design(&row, b.design);
+        type_from_design(&row, b.design);
         EXPECT_EQ(b.type, row.type);
         if (b.type == kOdbPowerGround) {
             EXPECT_EQ(b.negative, row.negative);
@@ -157,7 +157,7 @@ TEST(OdbMatrix, DesignTypesOfRows)
     }
     OdbMatrixLayer comp(5, "COMP_+_TOP");
     EXPECT_EQ(kOdbComponent, comp.type);
-    EXPECT_EQ(1, odb_is_top_components(&comp));
+    EXPECT_EQ(1, is_top_components(&comp));
 }
 
 namespace {
@@ -185,7 +185,7 @@ TEST(OdbMatrix, OuterLayersAndComponentLayers)
     OdbMatrixFile matrix;
     ASSERT_EQ(1, odb_test::read_block(&matrix, odb_test::fixture("matrix")));
     OdbRowMapper mapper;
-    odb_assign_outer_layers(&matrix, &OdbRowMapper::map, &mapper);
+    assign_outer_layers(&matrix, &OdbRowMapper::map, &mapper);
     std::vector<OdbMatrixLayer*> rows;
     OdbEach<OdbMatrixLayer> each(matrix.layers);
     while (OdbMatrixLayer* row = each.Next())
@@ -210,17 +210,17 @@ TEST(OdbMatrix, OneSignalRowEndsAsBottom)
     OdbMatrixFile matrix;
     odb_test::read_block(&matrix, "LAYER {\n ROW=1\n TYPE=SIGNAL\n NAME=only\n}\n");
     OdbRowMapper mapper;
-    odb_assign_outer_layers(&matrix, &OdbRowMapper::map, &mapper);
+    assign_outer_layers(&matrix, &OdbRowMapper::map, &mapper);
     auto* row = static_cast<OdbMatrixLayer*>(matrix.layers.first());
     EXPECT_EQ(3, row->design_layer->type);
     EXPECT_EQ(row->design_layer, row->design_layer->partner);
-    EXPECT_EQ(1, odb_maps_to(nullptr, row, row->design_layer));
-    EXPECT_EQ(0, odb_maps_to(nullptr, row, nullptr));
-    EXPECT_EQ(1, odb_is_copper_like(nullptr, row));  // Bottom
+    EXPECT_EQ(1, maps_to(nullptr, row, row->design_layer));
+    EXPECT_EQ(0, maps_to(nullptr, row, nullptr));
+    EXPECT_EQ(1, is_copper_like(nullptr, row));  // Bottom
     row->design_layer->type = 7;
-    EXPECT_EQ(0, odb_is_copper_like(nullptr, row));
+    EXPECT_EQ(0, is_copper_like(nullptr, row));
     row->design_layer = nullptr;
-    EXPECT_EQ(1, odb_is_copper_like(nullptr, row));  // no layer yet
+    EXPECT_EQ(1, is_copper_like(nullptr, row));  // no layer yet
 }
 
 // ---- step header ---------------------------------------------------------------------------
@@ -289,10 +289,10 @@ TEST(OdbTools, SizesRoundAsSymbolSizesDo)
     EXPECT_EQ(254000, odb_mils_to_db(20));
     OdbToolsFile file;
     ASSERT_EQ(1, odb_test::read_block(&file, odb_test::fixture("tools")));
-    ASSERT_NE(nullptr, odb_tools_find_by_size(&file, 64770));
-    EXPECT_EQ(2, odb_tools_find_by_size(&file, 64770)->num);
-    EXPECT_EQ(1, odb_tools_find_by_size(&file, 171450)->num);
-    EXPECT_EQ(nullptr, odb_tools_find_by_size(&file, 64769));
+    ASSERT_NE(nullptr, find_by_size(&file, 64770));
+    EXPECT_EQ(2, find_by_size(&file, 64770)->num);
+    EXPECT_EQ(1, find_by_size(&file, 171450)->num);
+    EXPECT_EQ(nullptr, find_by_size(&file, 64769));
 }
 
 // A drill pad's symbol names its size rounded as the name writes it ("r126"
@@ -315,7 +315,7 @@ TEST(OdbTools, RoundedSymbolSizeFindsTheNearestTool)
     } hits[] = {{14, "r14", 1}, {13, "r13", 1}, {125, "r125", 3}, {126, "r126", 0}, {5, "r5", 2},
                 {5.1, "r5.1", 2}, {5.2, "r5.2", 0}};
     for (const auto& h : hits) {
-        OdbTool* tool = odb_tools_find_by_size(&file, odb_mils_to_db(h.mils), odb_symbol_size_tolerance(h.name));
+        OdbTool* tool = find_by_size(&file, odb_mils_to_db(h.mils), odb_symbol_size_tolerance(h.name));
         EXPECT_EQ(h.num, tool ? tool->num : 0) << h.name;
     }
 }
@@ -489,15 +489,15 @@ TEST(OdbMatrix, RowOfACompositeWalksItsLayers)
     EXPECT_EQ(second, it.Next(&clear));
     EXPECT_TRUE(clear);
     EXPECT_EQ(nullptr, it.Next(&clear));
-    EXPECT_EQ(1, odb_maps_to(app, &row, second));
-    EXPECT_EQ(0, odb_maps_to(app, &row, other));
-    EXPECT_EQ(0, odb_is_copper_like(app, &row));  // its first layer is silkscreen
+    EXPECT_EQ(1, maps_to(app, &row, second));
+    EXPECT_EQ(0, maps_to(app, &row, other));
+    EXPECT_EQ(0, is_copper_like(app, &row));  // its first layer is silkscreen
 
     OdbMatrixLayer single(2, "top", false, nullptr, second);
     OdbRowLayerIter one(app, &single);
     EXPECT_EQ(second, one.Next(&clear));
     EXPECT_FALSE(clear);
     EXPECT_EQ(nullptr, one.Next(&clear));
-    EXPECT_EQ(1, odb_is_copper_like(app, &single));
+    EXPECT_EQ(1, is_copper_like(app, &single));
     comp_list_free_all(comp_list(app));
 }

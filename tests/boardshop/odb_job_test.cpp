@@ -6,6 +6,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design_fixture.h"
+#include "edit/edit.h"
 #include "frame/dialogs.h"
 #include "frame/file_cmds.h"
 #include "frame/frame.h"
@@ -278,6 +279,48 @@ TEST_F(OdbJobTest, ExportedDesignComesBackThroughAnArchive)
     for (Item* i = itm_find_on_layer(dsn_item_list(state), back); i; i = itm_next_on_layer(i, back))
         ++items;
     EXPECT_EQ(1, items);
+}
+
+// A composite goes out as one row typed by its first member: copper with a
+// clear mask over it is a signal row (so the top components find their
+// pads on it when it comes back), a mask with clear copper a mask row.
+TEST_F(OdbJobTest, CompositeRowIsTypedByItsFirstMember)
+{
+    const struct {
+        const char* name;
+        int first_type, second_type;
+        const char* row_type;
+    } cases[] = {{"copper, clear mask", 0, 11, "SIGNAL"}, {"mask, clear copper", 11, 0, "SOLDER_MASK"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        comp_list_free_all(comp_list(state));
+        LayerRec* first = lyr_new_last(state->current_list);
+        LayerRec* second = lyr_new_last(state->current_list);
+        ASSERT_TRUE(first && second);
+        const std::string tag = std::to_string(n++);
+        lyr_change_name(first, ("first" + tag).c_str());
+        lyr_change_name(second, ("second" + tag).c_str());
+        first->type = c.first_type;
+        second->type = c.second_type;
+        ASSERT_EQ(1, comp_edit(state, 0, 0, lyr_number(first), 1, "stack"));
+        ASSERT_EQ(1, comp_edit(state, 0, 1, lyr_number(second), -1, ""));
+        const std::string tree = odb_job_test_root(dir) + "/composite" + tag;
+        ASSERT_EQ(1, mc_export_odb_initinfo(state, tree.c_str()));
+        const std::string matrix = frame_test::read_file(tree + "/matrix/matrix");
+        const std::size_t at = matrix.find("NAME=stack\n");
+        ASSERT_NE(std::string::npos, at) << matrix;
+        const std::size_t block = matrix.rfind("LAYER {", at);
+        ASSERT_NE(std::string::npos, block);
+        EXPECT_NE(std::string::npos, matrix.substr(block, at - block).find(std::string("TYPE=") + c.row_type + "\n"))
+            << matrix.substr(block, at - block);
+        // the members are not exported alone
+        EXPECT_EQ(std::string::npos, matrix.find("NAME=first" + tag + "\n"));
+        EXPECT_EQ(std::string::npos, matrix.find("NAME=second" + tag + "\n"));
+        lyr_put_type(first, 4);
+        lyr_put_type(second, 4);
+    }
+    comp_list_free_all(comp_list(state));
 }
 
 TEST_F(OdbJobTest, StepDialogListsPcbAndPanelChoices)
@@ -1220,4 +1263,109 @@ TEST_F(OdbJobTest, ThreeLevelTreeRendersEveryLevelInGerbv)
         {"between the sub-panels", "", "Polygon()"}, {"beyond them", "", "Polygon()"},
     };
     odb_picture_expect_areas(root, gbr, cases, int(at.size()), true, at);
+}
+
+// A toeprint whose subnet references the pin's copper pads and, by an "H"
+// reference, the hole on the drill layer: the through pin gets one padstack
+// with the copper pads' D-codes and the hole's size as its drill, joins the
+// net, and the pads it was made of are gone from the layers.
+TEST_F(OdbJobTest, HoleReferenceOfAToeprintGivesThePinsPadstackItsDrill)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=pcb\n}\n"
+                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_top\n}\n"
+                           "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n}\n"
+                           "LAYER {\n ROW=3\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=bottom\n}\n"
+                           "LAYER {\n ROW=4\n CONTEXT=BOARD\n TYPE=DRILL\n NAME=drill\n}\n");
+    for (const char* d : {"/steps/pcb/layers/bottom", "/steps/pcb/layers/drill", "/steps/pcb/layers/comp_+_top",
+                          "/steps/pcb/eda"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(job + "/steps/pcb/layers/top/features", "$0 r60\nP 1 1 0 P 0 0\n");
+    frame_test::write_file(job + "/steps/pcb/layers/bottom/features", "$0 s70\nP 1 1 0 P 0 0\n");
+    frame_test::write_file(job + "/steps/pcb/layers/drill/features", "$0 r30\nP 1 1 0 P 0 0\n");
+    frame_test::write_file(job + "/steps/pcb/eda/data",
+                           "HDR test\nLYR top bottom drill\n"
+                           "NET SIG\nSNT TOP T 0 0\nFID C 0 0\nFID C 1 0\nFID H 2 0\n"
+                           "PKG chip 0.1 -0.1 -0.1 0.1 0.1\nRC -0.1 -0.1 0.2 0.2\nPIN 1 T 0 0 0\n");
+    frame_test::write_file(job + "/steps/pcb/layers/comp_+_top/components",
+                           "CMP 0 1 1 0 N U1 chip\nTOP 0 1 1 0 N 0 0 1\n");
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    EXPECT_TRUE(boxes().empty()) << odb_test::joined(boxes());
+    Component* u1 = cmp_first(state);
+    ASSERT_NE(nullptr, u1);
+    CompPin* pin = pin_nth(cmp_pins(u1), 0);
+    ASSERT_NE(nullptr, pin);
+    ASSERT_NE(nullptr, pin->padstack);
+    EXPECT_EQ(2, pin_kind(pin));
+    std::map<std::string, std::string> entries;
+    for (PadstackLayerEntry* e = pin->padstack->layers_first; e; e = e->next) {
+        Aperture* shape = apt_table_get(state->apertures, e->dcode);
+        entries[lyr_name(e->layer)] = shape ? std::to_string(apt_type(shape)) + " " + std::to_string(apt_size_x(shape))
+                                            : "none";
+    }
+    EXPECT_EQ((std::map<std::string, std::string>{{"top", "1 762000"}, {"bottom", "2 889000"}}), entries);
+    EXPECT_EQ(381000, cad_padstack_drill_size(state, pin->padstack));
+    NetRec* sig = net_find(state, "SIG");
+    ASSERT_NE(nullptr, sig);
+    EXPECT_EQ(sig, pin->net);
+    EXPECT_EQ(1, net_pin_ref_count(net_pin_refs(sig)));
+    // the three pads became the padstack
+    for (ListHead* list : {dsn_pad_list(state), net_pads(sig)})
+        for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+            EXPECT_EQ(nullptr, pad_first_on_layer(list, l)) << lyr_name(l);
+}
+
+// A component on comp_+_bot with two through pins, one in a net (its
+// padstack from the toeprint's features) and one without (from the pads
+// under it): both padstacks are kept as seen from the component's side and
+// paired for the bottom, so each pin flashes the round pad on the top layer
+// and the square one on the bottom layer, as the file had them.
+TEST_F(OdbJobTest, BottomComponentThroughPinsFlashOnTheirOwnLayers)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=pcb\n}\n"
+                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n}\n"
+                           "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=bottom\n}\n"
+                           "LAYER {\n ROW=3\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_bot\n}\n");
+    for (const char* d : {"/steps/pcb/layers/bottom", "/steps/pcb/layers/comp_+_bot", "/steps/pcb/eda"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    // U2 at (1, 1) on the bottom: its pin 2 at (0.5, 0) of the package lands at (0.5, 1)
+    frame_test::write_file(job + "/steps/pcb/layers/top/features", "$0 r60\nP 1 1 0 P 0 0\nP 0.5 1 0 P 0 0\n");
+    frame_test::write_file(job + "/steps/pcb/layers/bottom/features", "$0 s70\nP 1 1 0 P 0 0\nP 0.5 1 0 P 0 0\n");
+    frame_test::write_file(job + "/steps/pcb/eda/data",
+                           "HDR test\nLYR top bottom\n"
+                           "NET SIG\nSNT TOP B 0 0\nFID C 0 0\nFID C 1 0\n"
+                           "PKG chip 0.5 -0.1 -0.1 0.6 0.1\nRC -0.1 -0.1 0.7 0.2\nPIN 1 T 0 0 0\nPIN 2 T 0.5 0 0\n");
+    frame_test::write_file(job + "/steps/pcb/layers/comp_+_bot/components",
+                           "CMP 0 1 1 0 N U2 chip\nTOP 0 1 1 0 N 0 0 1\nTOP 1 0.5 1 0 N -1 -1 2\n");
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    EXPECT_TRUE(boxes().empty()) << odb_test::joined(boxes());
+    Component* u2 = cmp_first(state);
+    ASSERT_NE(nullptr, u2);
+    EXPECT_EQ(2, u2->mirror);
+    for (CompPin* pin = pin_nth(cmp_pins(u2), 0); pin; pin = pin->next)
+        EXPECT_NE(nullptr, pin->padstack) << pin_name(pin);
+    // every flash of each layer: where, and the aperture's shape and size
+    std::map<std::string, std::vector<std::string>> flashes;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l)) {
+        FlashWalk* cursor = nullptr;
+        WalkFlash f{};
+        for (int r = walk_flash_first(state, l, &cursor, &f); r == kWalkDelivered; r = walk_flash_next(state, cursor, &f)) {
+            Aperture* shape = apt_table_get(state->apertures, f.aperture);
+            flashes[lyr_name(l)].push_back(std::to_string(f.x) + " " + std::to_string(f.y) + " " +
+                                           (shape ? std::to_string(apt_type(shape)) + " " +
+                                                        std::to_string(apt_size_x(shape))
+                                                  : "none"));
+        }
+        std::sort(flashes[lyr_name(l)].begin(), flashes[lyr_name(l)].end());
+    }
+    const std::string inch = std::to_string(kOdbJobInch), half = std::to_string(kOdbJobInch / 2);
+    EXPECT_EQ((std::vector<std::string>{inch + " " + inch + " 1 762000", half + " " + inch + " 1 762000"}),
+              flashes["top"]);
+    EXPECT_EQ((std::vector<std::string>{inch + " " + inch + " 2 889000", half + " " + inch + " 2 889000"}),
+              flashes["bottom"]);
 }

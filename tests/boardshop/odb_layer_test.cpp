@@ -205,9 +205,9 @@ TEST_F(OdbLayerTest, DrillPathsExportAsPadsWithTheirDrillOption)
     row.type = kOdbDrill;
     row.design_layer = &nc;
     OdbDrillLayer drill(&context, &row);
-    drill.begin_symbols(state);
+    drill.BeginSymbols(state);
     EXPECT_EQ(1, drill.export_layer(state, 0));
-    drill.end_symbols();
+    drill.EndSymbols();
     const std::string text = written(&drill.features);
     EXPECT_NE(std::string::npos, text.find("@0 .drill\n")) << text;
     EXPECT_NE(std::string::npos, text.find("$0 r")) << text;
@@ -247,9 +247,9 @@ TEST_F(OdbLayerTest, MillPathsExportAsChainsOfLinesAndArcs)
     row.type = kOdbRout;
     row.design_layer = &nc;
     OdbRoutLayer rout(&context, &row);
-    rout.begin_symbols(state);
+    rout.BeginSymbols(state);
     EXPECT_EQ(1, rout.export_layer(state, 0));
-    rout.end_symbols();
+    rout.EndSymbols();
     const std::string text = written(&rout.features);
     EXPECT_NE(std::string::npos, text.find("@0 .comp\n@1 .rout_chain\n")) << text;
     // left compensation is option 2, right 1; chains count 1, 2
@@ -285,9 +285,9 @@ TEST_F(OdbLayerTest, PadsAndItemsExportAsFeatures)
     ASSERT_NE(nullptr, itm_add_circle(state, dsn_item_list(state), 0, 0, kOdbLayerInch, &attr, nullptr, 0));
 
     OdbLayer top(&context, &row);
-    top.begin_symbols(state);
+    top.BeginSymbols(state);
     EXPECT_EQ(1, top.export_layer(state, 0));
-    top.end_symbols();
+    top.EndSymbols();
     const std::string text = written(&top.features);
     // quarter turns: the upright symbol and orientation 3; 45 degrees: its own
     EXPECT_NE(std::string::npos, text.find("P 1.0000 0.0000 0 P")) << text;

@@ -25,10 +25,10 @@ TEST(OdbNames, LegalNames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.legal, odb_is_legal_name(c.text.c_str()));
+        EXPECT_EQ(c.legal, is_legal_name(c.text.c_str()));
     }
     char text[] = "a b/c$d.e";
-    odb_make_legal(text);
+    make_legal(text);
     EXPECT_STREQ("a_b_c_d.e", text);
 }
 
@@ -96,7 +96,7 @@ TEST(OdbNames, UniqueDesignNamesWithinCapacity)
         SCOPED_TRACE(c.name);
         char name[64];
         std::snprintf(name, sizeof name, "%s", c.name);
-        EXPECT_EQ(c.result, odb_unique_name(name, c.capacity, odb_names_taken_in,
+        EXPECT_EQ(c.result, unique_name(name, c.capacity, odb_names_taken_in,
                                             const_cast<std::set<std::string>*>(&c.taken), nullptr));
         EXPECT_STREQ(c.expected, name);
         EXPECT_LT(int(std::strlen(name)), c.capacity);
@@ -111,7 +111,7 @@ TEST(OdbNames, UniqueDesignNamesWithinCapacity)
     }
     OdbErrorLog log;
     char name[16] = "via";
-    EXPECT_EQ(0, odb_unique_name(name, 16, odb_names_taken_in, &all, &log));
+    EXPECT_EQ(0, unique_name(name, 16, odb_names_taken_in, &all, &log));
     EXPECT_STREQ("via_999", name);
     EXPECT_EQ(1, log.error_count());
 }
@@ -137,30 +137,30 @@ TEST(OdbNames, BoundedNameReportsACut)
 
 TEST(OdbUnits, InchesAndDatabaseUnits)
 {
-    EXPECT_EQ(12700000, odb_to_db(1.0));
-    EXPECT_EQ(0.5, odb_to_inches(6350000));
+    EXPECT_EQ(12700000, to_db(1.0));
+    EXPECT_EQ(0.5, to_inches(6350000));
     // half a unit rounds away from zero, either side
-    EXPECT_EQ(1, odb_to_db(0.5 / 12700000.0));
-    EXPECT_EQ(-1, odb_to_db(-0.5 / 12700000.0));
-    EXPECT_EQ(635, odb_to_db(0.00005));
-    EXPECT_EQ(-635, odb_to_db(-0.00005));
-    EXPECT_EQ(715000000, odb_to_db(1000.0));  // clamped to the database range
-    const DbPoint p = odb_point_to_db(OdbPointD{1.0, -0.25});
+    EXPECT_EQ(1, to_db(0.5 / 12700000.0));
+    EXPECT_EQ(-1, to_db(-0.5 / 12700000.0));
+    EXPECT_EQ(635, to_db(0.00005));
+    EXPECT_EQ(-635, to_db(-0.00005));
+    EXPECT_EQ(715000000, to_db(1000.0));  // clamped to the database range
+    const DbPoint p = point_to_db(OdbPointD{1.0, -0.25});
     EXPECT_EQ(12700000, p.x);
     EXPECT_EQ(-3175000, p.y);
-    const OdbPointD back = odb_point_to_inches(DbPoint{6350000, -12700000});
+    const OdbPointD back = point_to_inches(DbPoint{6350000, -12700000});
     EXPECT_EQ(0.5, back.x);
     EXPECT_EQ(-1.0, back.y);
     const double swap_axes[6] = {0, 1, 1, 0, 2, 0};  // x' = y + 2, y' = x
-    const DbPoint q = odb_point_to_db(OdbPointD{1.0, 0.5}, swap_axes);
-    EXPECT_EQ(odb_to_db(2.5), q.x);
-    EXPECT_EQ(odb_to_db(1.0), q.y);
+    const DbPoint q = point_to_db(OdbPointD{1.0, 0.5}, swap_axes);
+    EXPECT_EQ(to_db(2.5), q.x);
+    EXPECT_EQ(to_db(1.0), q.y);
     OdbTransform rotate;  // 90 degrees, moved by (10, 20)
     rotate.m11 = 0, rotate.m12 = -1, rotate.m21 = 1, rotate.m22 = 0, rotate.dx = 10, rotate.dy = 20;
-    const DbPoint r = odb_point_to_db(OdbPointD{1.0, 0.0}, &rotate);
+    const DbPoint r = point_to_db(OdbPointD{1.0, 0.0}, &rotate);
     EXPECT_EQ(10, r.x);
     EXPECT_EQ(12700020, r.y);
-    const DbPoint plain = odb_point_to_db(OdbPointD{1.0, 0.0}, static_cast<const OdbTransform*>(nullptr));
+    const DbPoint plain = point_to_db(OdbPointD{1.0, 0.0}, static_cast<const OdbTransform*>(nullptr));
     EXPECT_EQ(12700000, plain.x);
 }
 

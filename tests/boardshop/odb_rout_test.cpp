@@ -57,7 +57,7 @@ protected:
         target.symbols = cache;
         target.placements = &pcb->placements;
         target.log = &log;
-        return odb_make_mill_paths(target, &features, &nc);
+        return MakeMillPaths(target, &features, &nc);
     }
     std::vector<NcPath*> made()
     {

@@ -207,26 +207,11 @@ TEST_F(OdbSampleBoard, ComponentsPinsAndNetsComeBack)
         EXPECT_NEAR(was.rotation, now.rotation, 1e-6);
         EXPECT_EQ(was.side, now.side);
         EXPECT_EQ(was.pins, now.pins);
-        // A pin in a net comes back with its pads through the net's
-        // references. "$NONE$" makes no net: a padstack pin without a net
-        // takes the copper pads under it when pins are associated; a surface
-        // pin without a net looks for its pad on the layer its component row
-        // shares with the first signal row, and the top copper goes out as a
-        // composite row typed by its last (mask) member, so the top
-        // components look on the bottom copper and their D-codes are not
-        // compared.
+        // every pin, in a net or not, surface or through, keeps its pad's
+        // D-code or its padstack's D-codes
         ASSERT_EQ(was.pads.size(), now.pads.size());
-        for (size_t i = 0; i < was.pads.size(); ++i) {
-            if (was.pins[i].find(" in a net") != std::string::npos) {
-                EXPECT_EQ(was.pads[i], now.pads[i]) << was.pins[i];
-                continue;
-            }
-            if (was.pins[i].find(" surface") != std::string::npos)
-                continue;
-            EXPECT_FALSE(now.pads[i].empty()) << was.pins[i];
-            for (const std::string& d : now.pads[i])
-                EXPECT_EQ(1u, was.pads[i].count(d)) << was.pins[i] << " " << d;
-        }
+        for (size_t i = 0; i < was.pads.size(); ++i)
+            EXPECT_EQ(was.pads[i], now.pads[i]) << was.pins[i];
     }
     const OdbSampleNets nets_back = odb_sample_nets(state);
     EXPECT_EQ(nets.size(), nets_back.size());

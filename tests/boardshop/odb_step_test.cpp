@@ -91,7 +91,7 @@ TEST(OdbStepPlace, OneStepLandsAtItsDatum)
     ASSERT_EQ(1, only->placements.count());
     const OdbPlacement* p = only->first_placement();
     EXPECT_DOUBLE_EQ(0.25, p->origin[0]);
-    EXPECT_EQ(odb_to_db(0.5), p->origin_y);
+    EXPECT_EQ(to_db(0.5), p->origin_y);
     EXPECT_EQ(1, p->target);
     EXPECT_EQ(1, p->kind);
     EXPECT_EQ(&job.design_items, p->items);
@@ -139,7 +139,7 @@ TEST(OdbStepPlace, PanelModeKeepsTheBoardOutAndMakesStepImages)
 
     PanelModel* model = pnl_model_new(nullptr);
     ASSERT_NE(nullptr, model);
-    EXPECT_EQ(1, odb_make_panel_images(nullptr, model, pcb, &job.log));
+    EXPECT_EQ(1, make_panel_images(nullptr, model, pcb, &job.log));
     ASSERT_EQ(6, pnl_image_count(model));
     EXPECT_EQ(1, model->images_changed);
     // the board's datum lands on each image position
@@ -148,8 +148,8 @@ TEST(OdbStepPlace, PanelModeKeepsTheBoardOutAndMakesStepImages)
     int k = 0;
     for (StepImage* image = pnl_first_image(model); image; image = image->next, ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(odb_to_db(xs[k] - 0.1), image->loc_x);
-        EXPECT_EQ(odb_to_db(ys[k] - 0.2), image->loc_y);
+        EXPECT_EQ(to_db(xs[k] - 0.1), image->loc_x);
+        EXPECT_EQ(to_db(ys[k] - 0.2), image->loc_y);
         EXPECT_EQ(0, image->mirror);
         EXPECT_DOUBLE_EQ(0, image->angle);
     }
@@ -167,8 +167,8 @@ TEST(OdbStepPlace, TurnedImageLandsItsDatumOnThePosition)
     const OdbPlacement* p = pcb->first_placement();
     EXPECT_EQ(270, p->rotation);
     // the datum (1, 0) mapped by the transform, plus the origin, is (2, 0)
-    const DbPoint datum = p->transform->apply(DbPoint{odb_to_db(1), 0}, DbPoint{p->origin_x, p->origin_y});
-    EXPECT_EQ(odb_to_db(2), datum.x);
+    const DbPoint datum = p->transform->apply(DbPoint{to_db(1), 0}, DbPoint{p->origin_x, p->origin_y});
+    EXPECT_EQ(to_db(2), datum.x);
     EXPECT_EQ(0, datum.y);
     // clockwise ODB++ angles: (1, 0) turns to (0, -1)
     const DbPoint unit = p->transform->apply(DbPoint{100, 0});
@@ -246,7 +246,7 @@ TEST(OdbStepPlace, CycleAndHugeArraysEndWithALoggedError)
         EXPECT_FALSE(pcb->is_placed());
         PanelModel* model = pnl_model_new(nullptr);
         OdbErrorLog log;
-        EXPECT_EQ(0, odb_make_panel_images(nullptr, model, pcb, &log));
+        EXPECT_EQ(0, make_panel_images(nullptr, model, pcb, &log));
         EXPECT_EQ(0, pnl_image_count(model));
         EXPECT_EQ(1, log.error_count());
         pnl_model_free(model);

@@ -64,7 +64,7 @@ TEST(OdbSymbols, StandardNames)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         double params[kOdbSymbolParams] = {9, 9, 9, 9, 9, 9};
-        EXPECT_EQ(c.type, odb_parse_standard(c.name, params));
+        EXPECT_EQ(c.type, parse_standard(c.name, params));
         for (int i = 0; i < kOdbSymbolParams; ++i)
             EXPECT_DOUBLE_EQ(i < int(c.params.size()) ? c.params[size_t(i)] : 0.0, params[i]) << i;
     }

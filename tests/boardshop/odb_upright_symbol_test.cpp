@@ -70,9 +70,9 @@ TEST_F(OdbUprightSymbol, QuarterTurnedPadNamesTheUprightAperturesSymbol)
     pad_create(state, dsn_pad_list(state), kOusInch, 0, layer, turned, nullptr, 1);
 
     OdbLayer top(&context, &row);
-    top.begin_symbols(state);
+    top.BeginSymbols(state);
     EXPECT_EQ(1, top.export_layer(state, 0));
-    top.end_symbols();
+    top.EndSymbols();
     const std::string text = odb_test::write_lines(&top.features);
     EXPECT_NE(std::string::npos, text.find("P 1.0000 0.0000 0 P")) << text;
     EXPECT_NE(std::string::npos, text.find(" 3\n")) << text;

@@ -103,6 +103,6 @@ TEST_F(OdbWheelDirs, WheelFromTheDcodeTable)
     EXPECT_STREQ(odb_test::write_lines(&wheel.dcodes).c_str(),
                  frame_test::read_file(dir.path() + "symbols/job/dcodes").c_str());
     double params[kOdbSymbolParams];
-    EXPECT_EQ(18, odb_parse_standard(first->symbol.c_str(), params));
-    EXPECT_EQ(15, odb_parse_standard(second->symbol.c_str(), params));
+    EXPECT_EQ(18, parse_standard(first->symbol.c_str(), params));
+    EXPECT_EQ(15, parse_standard(second->symbol.c_str(), params));
 }
