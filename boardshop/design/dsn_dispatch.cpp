@@ -223,10 +223,13 @@ int dspt_tool_tables(AppState* app, std::FILE* f, int)
 
 int dspt_nc_paths(AppState* app, std::FILE* f, int)
 {
-    return nc_paths_read(app, f, app ? dsn_read_layers(app) : nullptr);
+    return dsn_read_nc_paths(app, f);
 }
 
-int dspt_park_positions(AppState*, std::FILE* f, int) { return park_positions_read(f, nullptr); }
+int dspt_park_positions(AppState* app, std::FILE* f, int)
+{
+    return dsn_read_park_section(app, f, dsn_keyword(DK_S_PARK_POSITIONS), nullptr);
+}
 
 #define DSPT_H1(a) {a}, 1
 #define DSPT_H2(a, b) {a, b}, 2

@@ -111,6 +111,21 @@ TEST_F(DmodeView, RubberSegmentAcrossTheViewIsClippedToIt)
     EXPECT_EQ(draw_rubber_segment_current(state, 5, 5, 5, 5, 0), 0);
 }
 
+// In the Symbol editor the rubber segment takes the layer-type attributes,
+// given word by word: the same picture as the segment of those attributes.
+TEST_F(DmodeView, RubberSegmentOfFourAttributeWordsMatchesTheRecord)
+{
+    const auto blank = shot();
+    const DrawAttr attr{&layer, -1, 0, 25400};
+    draw_rubber_segment(state, &attr, 40000, 60000, 300000, 200000, 0);
+    const auto by_record = shot();
+    EXPECT_GT(draw_test::shots_differ(blank, by_record), 100);
+    draw_rubber_segment(state, &attr, 40000, 60000, 300000, 200000, 6);
+    EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
+    EXPECT_EQ(draw_rubber_segment_attr(state, &layer, -1, 0, 25400, 40000, 60000, 300000, 200000, 0), 1);
+    EXPECT_EQ(draw_test::shots_differ(by_record, shot()), 0);
+}
+
 TEST(DrawQueueStatus, NewInputIsReportedOnceAndClearedByTheQuery)
 {
     plat::GetQueueStatus(plat::QS_KEY | plat::QS_MOUSEBUTTON);

@@ -178,7 +178,7 @@ int draw_rubber_segment(AppState* app, const DrawAttr* a, std::int32_t x1, std::
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     ViewXform* t = ctx->xform;
     const DbPoint p1{c1.x, c1.y}, p2{c2.x, c2.y};
     if (ctx->fill_mode == 2) {
@@ -227,10 +227,17 @@ int draw_rubber_segment_current(AppState* app, std::int32_t x1, std::int32_t y1,
 {
     if (app->current_editor == kEditorSymbol && app->attr_ex) {
         const DrawAttrEx* e = app->attr_ex;
-        const DrawAttr a{e->layer, e->dcode, e->flags, e->width};
-        return draw_rubber_segment(app, &a, x1, y1, x2, y2, mode);
+        return draw_rubber_segment_attr(app, e->layer, e->dcode, e->flags, e->width, x1, y1, x2, y2, mode);
     }
     return draw_rubber_segment(app, app->attr, x1, y1, x2, y2, mode);
+}
+
+int draw_rubber_segment_attr(AppState* app, LayerRec* layer, std::int32_t dcode, std::int32_t flags,
+                             std::int32_t width, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                             int mode)
+{
+    const DrawAttr a{layer, dcode, flags, width};
+    return draw_rubber_segment(app, &a, x1, y1, x2, y2, mode);
 }
 
 int draw_box_attr(AppState* app, const DrawAttr* a, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
@@ -255,7 +262,7 @@ int draw_box_attr(AppState* app, const DrawAttr* a, std::int32_t x1, std::int32_
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     draw_use_draw_colour(app, a->layer, ctx);
     const int w = rubber_width_px(a, ctx, table);
     HPEN wide = rubber_wide_pen(a, w, ctx, mode);
