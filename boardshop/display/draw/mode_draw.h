@@ -98,6 +98,13 @@ void xor_octagon(AppState* app, std::int32_t x, std::int32_t y, std::int32_t siz
 // half that to either side; nothing when the tip is outside the window
 void xor_arrow_head(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int length);
 
+// Device corners of two world points through the transform: first the
+// lower-left (smaller x, larger device y), second the upper-right. The box
+// form takes {min x, max y, max x, min y} and gives {left, bottom, right,
+// top}.
+void dev_rect_of_points(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, plat::POINT* first,
+                        plat::POINT* second, const ViewXform* xform);
+void dev_box(const std::int32_t* box, std::int32_t* out, const ViewXform* xform);
 // A device segment, clipped to the window box grown by grow pixels while
 // culling.
 void dev_segment(const plat::POINT* first, const plat::POINT* second, int grow, DrawCtx* ctx);
