@@ -226,10 +226,7 @@ int dspt_nc_paths(AppState* app, std::FILE* f, int)
     return dsn_read_nc_paths(app, f);
 }
 
-int dspt_park_positions(AppState* app, std::FILE* f, int)
-{
-    return dsn_read_park_section(app, f, dsn_keyword(DK_S_PARK_POSITIONS), nullptr);
-}
+int dspt_park_positions(AppState*, std::FILE* f, int) { return park_positions_read(f, nullptr); }
 
 #define DSPT_H1(a) {a}, 1
 #define DSPT_H2(a, b) {a, b}, 2
