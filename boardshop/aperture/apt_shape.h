@@ -190,6 +190,12 @@ void apt_invalidate(Aperture* aperture);
 // every cache dropped, nothing rebuilt
 void apt_drop_caches(Aperture* aperture);
 
+// The dialog record of the one-size shapes: their size (the field passed)
+// and the rotation as the record's first size and rotation; loading takes
+// both back and invalidates.
+void apt_save_params_size(Aperture* aperture, std::int32_t size, AptDialogRecord* rec);
+void apt_load_params_size(Aperture* aperture, std::int32_t* size, AptDialogRecord* rec);
+
 // Memory of a shape object through the memory layer; null when it runs out.
 void* apt_alloc(std::uint32_t size);
 

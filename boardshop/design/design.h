@@ -650,6 +650,9 @@ int dsn_read_drc_errors(AppState* app, std::FILE* stream);
 int dsn_skip_drc_rules(std::FILE* stream);
 int dsn_skip_drc_errors(std::FILE* stream);
 int dsn_write_nc_paths(AppState* app, std::FILE* stream);
+// the design's "*NC_PATHS" (head already read): paths go to the layers their
+// records name; 1 at the end word, 0 at the end of the file
+int dsn_read_nc_paths(AppState* app, std::FILE* stream);
 // "*MARKER_POINTS": the section reader returns 0 when the keyword is not that
 // head, else reads the section (1); the records reader reads up to the end
 // word (1, 0 at the end of the file; nothing read into a null list, the
@@ -658,6 +661,9 @@ int dsn_write_nc_paths(AppState* app, std::FILE* stream);
 int dsn_read_marker_section(AppState* app, std::FILE* stream, const char* keyword, ListHead* markers);
 int dsn_read_marker_points(AppState* app, std::FILE* stream, ListHead* markers);
 int dsn_write_marker_points(std::FILE* stream, ListHead* markers);
+// "*PARK_POSITIONS": 0 when the keyword is not that head, else the park
+// points are read into the board's set (list null) or the panel's (1)
+int dsn_read_park_section(AppState* app, std::FILE* stream, const char* keyword, void* list);
 // "*SYMBOLINSTS" of the panel: 0 when the keyword is not that head, else read
 // up to its end word (1). An instance naming a symbol the design's own list
 // lacks is not made. A name with a blank or a quote is written quoted.

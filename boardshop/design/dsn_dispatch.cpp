@@ -223,7 +223,7 @@ int dspt_tool_tables(AppState* app, std::FILE* f, int)
 
 int dspt_nc_paths(AppState* app, std::FILE* f, int)
 {
-    return nc_paths_read(app, f, app ? dsn_read_layers(app) : nullptr);
+    return dsn_read_nc_paths(app, f);
 }
 
 int dspt_park_positions(AppState*, std::FILE* f, int) { return park_positions_read(f, nullptr); }

@@ -5,6 +5,7 @@
 
 #include "design/design.h"
 #include "model/model.h"
+#include "nced/nced.h"
 #include "testfix/testfix.h"
 
 int dsn_read_marker_section(AppState* app, std::FILE* stream, const char* keyword, ListHead* markers)
@@ -12,6 +13,14 @@ int dsn_read_marker_section(AppState* app, std::FILE* stream, const char* keywor
     if (!keyword || std::strcmp(keyword, dsn_keyword(DK_S_MARKER_POINTS)) != 0)
         return 0;
     dsn_read_marker_points(app, stream, markers);
+    return 1;
+}
+
+int dsn_read_park_section(AppState*, std::FILE* stream, const char* keyword, void* list)
+{
+    if (!keyword || std::strcmp(keyword, dsn_keyword(DK_S_PARK_POSITIONS)) != 0)
+        return 0;
+    park_positions_read(stream, list);
     return 1;
 }
 

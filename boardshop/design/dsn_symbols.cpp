@@ -169,7 +169,7 @@ int sym_read_body(AppState* app, SymbolDef* symbol, int pad_mode, std::FILE* str
         } else if (sym_is(word, DK_S_SYMBOL_DRILLS)) {
             dsn_read_symbol_drills(app, sym_drills(symbol), stream);
         } else if (sym_is(word, DK_S_SYMBOL_DRILL_SEQS)) {
-            dsn_read_sym_drill_seqs(app, sym_drill_seqs(symbol), stream);
+            dsn_read_drill_sequences(app, sym_drill_seqs(symbol), stream);
         } else if (sym_is(word, DK_S_SYMBOLPADS)) {
             r = dsn_read_symbol_pads_old(app, sym_pads(symbol), stream, pad_mode);
         } else if (sym_is(word, DK_S_SYMBOL_PADS)) {
@@ -332,7 +332,7 @@ int dsn_write_symbol(AppState* app, SymbolDef* symbol, int, std::FILE* stream)
         return 1;
     if (dsn_write_graphic_section(app, sym_items(symbol), stream) || dsn_write_symbol_pads(sym_pads(symbol), stream)
         || dsn_write_symbol_drills(sym_drills(symbol), stream)
-        || dsn_write_sym_drill_seqs(sym_drill_seqs(symbol), stream))
+        || dsn_write_drill_sequences(sym_drill_seqs(symbol), stream))
         return 1;
     return dsn_write_end(stream, DK_S_END_SYMBOL);
 }

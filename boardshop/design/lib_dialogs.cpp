@@ -637,11 +637,15 @@ int lib_symbol_dialog(AppState* app, HWND owner, int buttons, int filter)
     return ld_run_item(app, owner, buttons, kLdKindSymbol, filter);
 }
 
-int lib_save_dialog(AppState* app, HWND owner)
+namespace {
+
+// Save As of a library item of the kind; the symbol's template also offers
+// its type
+int ld_run_save(AppState* app, HWND owner, int kind)
 {
     if (!app)
         return 0;
-    LdSave s{{app, ld_editor_kind(app, 0), 0, 0, "", 0}, 1};
+    LdSave s{{app, kind, 0, 0, "", 0}, 1};
     LdDialog& d = s.base;
     d.slot = ld_current_slot(app, d.kind);
     const char* name = d.kind == kLdKindSymbol ? "SYMSAVE_DLG" : "LIBSAVE_DLG";
@@ -663,6 +667,19 @@ int lib_save_dialog(AppState* app, HWND owner)
     cmd_macro_post(app, kLdMcSaveAsItem, 0, 0, 0, 0, 0, d.name);
     return 1;
 }
+
+}  // namespace
+
+int lib_save_dialog(AppState* app, HWND owner)
+{
+    if (!app)
+        return 0;
+    // the Symbol editor's documents are saved through the symbol form
+    const int kind = ld_editor_kind(app, 0);
+    return kind == kLdKindSymbol ? lib_symbol_save_dialog(app, owner) : ld_run_save(app, owner, kind);
+}
+
+int lib_symbol_save_dialog(AppState* app, HWND owner) { return ld_run_save(app, owner, kLdKindSymbol); }
 
 int symbol_type_dialog(AppState* app)
 {

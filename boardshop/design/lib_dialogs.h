@@ -44,9 +44,12 @@ int lib_item_dialog(AppState* app, plat::HWND owner, int buttons, int kind);
 // black and the item (kind 1 CAP, 2 part, 3 symbol; null: none) drawn fitted
 // into it through the current editor's view, which is put back after.
 int lib_item_preview(AppState* app, plat::HDC dc, const plat::RECT& area, int kind, void* item);
-// "LIBSAVE_DLG" in the Part and Cap editors, "SYMSAVE_DLG" in the Symbol
-// editor: 1 after the item was saved ("saveaslibitem@").
+// "LIBSAVE_DLG" in the Part and Cap editors (in the Symbol editor it hands
+// over to the symbol form): 1 after the item was saved ("saveaslibitem@").
 int lib_save_dialog(AppState* app, plat::HWND owner);
+// "SYMSAVE_DLG": the symbol's name and type; 1 after it was saved
+// ("SymSetType@", then "saveaslibitem@").
+int lib_symbol_save_dialog(AppState* app, plat::HWND owner);
 // "CHGSYMBOL_DLG": 1 after OK ("SymSetType@").
 int symbol_type_dialog(AppState* app);
 // SYMBOL_DLG showing only symbols of the type (0 all): 0 without opening it

@@ -47,9 +47,11 @@ int lfc_done(AppState* app, int result)
 // Save As: the symbol border check first in the Symbol editor
 int lfc_save_as(AppState* app)
 {
-    if (app->current_editor == kEditorSymbol && lib_symbol_border_check(app))
+    if (app->current_editor != kEditorSymbol)
+        return lib_save_dialog(app, lfc_owner(app));
+    if (lib_symbol_border_check(app))
         return 0;
-    return lib_save_dialog(app, lfc_owner(app));
+    return lib_symbol_save_dialog(app, lfc_owner(app));
 }
 
 // File Save: the named document is stored under its name; an unnamed one

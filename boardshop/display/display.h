@@ -205,8 +205,8 @@ int draw_drill_seq(SymDrillSeq* seq, std::int32_t x1, std::int32_t y1, std::int3
 // "*SYMBOL_DRILL_SEQS": the reader is called after the head and reads to
 // the end word; the writer writes nothing for an empty list (0 written, 1
 // when a write failed)
-int dsn_read_sym_drill_seqs(AppState* app, ListHead* list, std::FILE* stream);
-int dsn_write_sym_drill_seqs(ListHead* list, std::FILE* stream);
+int dsn_read_drill_sequences(AppState* app, ListHead* list, std::FILE* stream);
+int dsn_write_drill_sequences(ListHead* list, std::FILE* stream);
 int dsn_read_drill_spec(std::FILE* stream, DrillSpec* spec);
 int dsn_write_drill_spec(const DrillSpec* spec, std::FILE* stream);
 // single symbol drills
@@ -421,9 +421,9 @@ int draw_text_preview(AppState* app, std::int32_t x, std::int32_t y, int mode);
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
 // command 205
-int cmd_add_text(AppState* app, int x, int y, int event);
+int txt_add_command(AppState* app, int x, int y, int event);
 // command 228
-int cmd_add_variable_text(AppState* app, int x, int y, int event);
+int txt_add_variable_command(AppState* app, int x, int y, int event);
 // command 713
 int cmd_panel_tables_variable_text(AppState* app);
 // command 156
@@ -431,7 +431,7 @@ int cmd_print_plot(AppState* app);
 // command 155
 inline int cmd_print_setup(AppState* app) { return prn_setup_cmd(app); }
 // command 859
-int cmd_settings_text(AppState* app);
+int txt_style_command(AppState* app);
 // commands 1410, 1411
 int cmd_symbol_drill_size_dialog(AppState* app, int arg);
 // macro command 11071

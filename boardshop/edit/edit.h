@@ -722,7 +722,7 @@ int cmd_file_setup_colors(AppState* app);
 // command 324
 int cmd_layer_align(AppState* app, int x, int y, int event);
 // command 704
-int cmd_tables_composites(AppState* app);
+int comp_editor_command(AppState* app);
 // command 1023
 int cmd_util_copper(AppState* app);
 // ==== Draw to Symbol (edit/symbol/draw_to_symbol.cpp): picked drawn data
@@ -915,7 +915,9 @@ struct RasterMeter {
     long share;           // percent one frame is worth
     char title[128];
 };
-int rst_layer_draw(AppState* app, LayerRec* layer, int polarity, RasterBitmap* raster, RasterMeter* meter);
+int copper_draw_layer(AppState* app, LayerRec* layer, int polarity, RasterBitmap* raster, RasterMeter* meter);
+// the same over the panel's own flashes and items
+int panelcopper_draw_layer(AppState* app, LayerRec* layer, int polarity, RasterBitmap* raster, RasterMeter* meter);
 // the total of the last computation ("copperarea!") and the last shown request
 double copper_last_total();
 inline double copper_area_last() { return copper_last_total(); }
@@ -1065,7 +1067,7 @@ int comp_set_background(AppState* app, int number, int polarity);
 int comp_delete(AppState* app, int number);
 int comp_set_mirror_by_number(AppState* app, int number, int on);
 int comp_set_negative_by_number(AppState* app, int number, int on);
-// Tables > Composites (command 704, cmd_tables_composites): COMPOSITE_DLG on
+// Tables > Composites (command 704, comp_editor_command): COMPOSITE_DLG on
 // private copies; OK posts the differences as composite macro commands. 1
 // when a composite was added, changed or deleted.
 int comp_editor_run(AppState* app, plat::HWND parent);

@@ -306,13 +306,7 @@ LayerRec* af_composite_target(AppState* app, Composite* composite)
                              "Add a positive layer or cancel fix?",
                              "Fix Acid Trap", plat::MB_OKCANCEL | plat::MB_ICONQUESTION) != plat::IDOK)
         return nullptr;
-    LayerRec* layer = lyr_new_last(app->current_list);
-    if (!layer)
-        return nullptr;
-    lyr_put_type(layer, 4);
-    comp_append_layer(composite, layer, 1, 0);
-    lyr_bar_redraw(app);
-    return layer;
+    return cln_composite_add_positive_layer(app, composite);
 }
 
 }  // namespace

@@ -102,14 +102,14 @@ int aoi_render_draw(AppState* app)
     if (r.layer) {
         result = rst_draw_stamps(r.bitmap, r.stamps, 1);
         if (result == 0)
-            result = rst_layer_draw(app, r.layer, 1, r.bitmap, &r.meter);
+            result = copper_draw_layer(app, r.layer, 1, r.bitmap, &r.meter);
     } else {
         if (comp_background(r.composite) == 1)
             rst_bitmap_fill(r.bitmap);
         for (RasterLayerNode* n = r.members; n && result == 0; n = n->next) {
             result = rst_draw_stamps(r.bitmap, n->stamps, n->polarity);
             if (result == 0)
-                result = rst_layer_draw(app, n->layer, n->polarity, r.bitmap, &r.meter);
+                result = copper_draw_layer(app, n->layer, n->polarity, r.bitmap, &r.meter);
         }
     }
     return result == kAoiDrawCancelled ? 0 : result;

@@ -2157,7 +2157,7 @@ void cmp_free(AppState* app, Component* component);
 int cmp_set_list(Component* component, int kind, ListHead* list);
 int cmp_set_attrs(Component* component, ListHead* list);
 int via_list_relink(ListHead* list, Via* via, Via* prev, Via* next);
-int via_list_unlink_at(ListHead* list, Via* via, Via* prev, Via* next);
+int via_list_unlink_between(ListHead* list, Via* via, Via* prev, Via* next);
 void via_free(Via* via);
 int via_swap_padstack(Via* via, Padstack** padstack);
 int itm_index_relink(ListHead* head, LayerIndexNode* node, LayerIndexNode* prev, LayerIndexNode* next);

@@ -272,7 +272,7 @@ void take_out(AppState* app, UndoRec* r)
                                 static_cast<PadNode*>(d));
         break;
     case kUndoVia:
-        via_list_unlink_at(static_cast<ListHead*>(a), static_cast<Via*>(b), static_cast<Via*>(c),
+        via_list_unlink_between(static_cast<ListHead*>(a), static_cast<Via*>(b), static_cast<Via*>(c),
                            static_cast<Via*>(d));
         break;
     case kUndoVertexLine:

@@ -72,7 +72,7 @@ int via_list_relink(ListHead* list, Via* via, Via* prev, Via* next)
     return 1;
 }
 
-int via_list_unlink_at(ListHead* list, Via* via, Via* prev, Via* next)
+int via_list_unlink_between(ListHead* list, Via* via, Via* prev, Via* next)
 {
     if (!list || !via)
         return 0;

@@ -444,6 +444,11 @@ int nc_paths_write_owner(AppState* app, std::FILE* f, ListHead* data)
     return std::fprintf(f, "%s\n\n", dsn_keyword(DK_S_END_NC_PATHS)) < 0;
 }
 
+int dsn_read_nc_paths(AppState* app, std::FILE* stream)
+{
+    return nc_paths_read(app, stream, app ? dsn_read_layers(app) : nullptr);
+}
+
 int dsn_read_owner_nc_paths(AppState* app, FootprintDef* footprint, std::FILE* stream)
 {
     return nc_paths_read_owner(app, stream, dsn_read_layers(app), lib_fp_nc_data(footprint), nullptr);

@@ -107,7 +107,7 @@ void g2mp_draw(int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     draw_nc_path_entry(app, g_g2mp.target, g_g2mp.preview, ctx, table);
     draw_mode_end(app, ctx, table, pen, brush, del);
 }

@@ -220,7 +220,7 @@ int gbr_apr_entry_cap(AppState* app, std::FILE* file, CapRec* cap, int index)
     return r;
 }
 
-int apr_write_circle(AppState* app, std::FILE* file, std::int32_t diameter, int index)
+int fire_ap_round(AppState* app, std::FILE* file, std::int32_t diameter, int index)
 {
     FapEntry e{app, {}};
     fap_begin(e, index);
@@ -228,7 +228,7 @@ int apr_write_circle(AppState* app, std::FILE* file, std::int32_t diameter, int 
     return fap_end(e, file);
 }
 
-int apr_write_square(AppState* app, std::FILE* file, std::int32_t side, int index)
+int fire_ap_square(AppState* app, std::FILE* file, std::int32_t side, int index)
 {
     FapEntry e{app, {}};
     fap_begin(e, index);
@@ -236,7 +236,7 @@ int apr_write_square(AppState* app, std::FILE* file, std::int32_t side, int inde
     return fap_end(e, file);
 }
 
-int apr_write_rect(AppState* app, std::FILE* file, std::int32_t x_size, std::int32_t y_size, int index)
+int fire_ap_rect(AppState* app, std::FILE* file, std::int32_t x_size, std::int32_t y_size, int index)
 {
     FapEntry e{app, {}};
     fap_begin(e, index);
@@ -266,7 +266,7 @@ int apr_write_rect_rounded(AppState* app, std::FILE* file, std::int32_t width, s
     return fap_end(e, file);
 }
 
-int apr_write_oblong(AppState* app, std::FILE* file, std::int32_t x_size, std::int32_t y_size, int index)
+int fire_ap_oblong(AppState* app, std::FILE* file, std::int32_t x_size, std::int32_t y_size, int index)
 {
     FapEntry e{app, {}};
     fap_begin(e, index);
@@ -295,7 +295,7 @@ int apr_write_octagon(AppState* app, std::FILE* file, std::int32_t width, int in
     return fap_end(e, file);
 }
 
-int apr_write_donut(AppState* app, std::FILE* file, std::int32_t outer, std::int32_t inner, int index)
+int fire_ap_donut(AppState* app, std::FILE* file, std::int32_t outer, std::int32_t inner, int index)
 {
     FapEntry e{app, {}};
     fap_begin(e, index);
@@ -305,7 +305,7 @@ int apr_write_donut(AppState* app, std::FILE* file, std::int32_t outer, std::int
     return fap_end(e, file);
 }
 
-int apr_write_target(AppState* app, std::FILE* file, std::int32_t size, int index)
+int fire_ap_target(AppState* app, std::FILE* file, std::int32_t size, int index)
 {
     FapEntry e{app, {}};
     fap_begin(e, index);
@@ -320,8 +320,8 @@ int apr_write_target(AppState* app, std::FILE* file, std::int32_t size, int inde
     return fap_end(e, file);
 }
 
-int apr_write_thermal(AppState* app, std::FILE* file, std::int32_t outer, std::int32_t inner, std::int32_t gap,
-                      double angle, int index)
+int fire_ap_thermal(AppState* app, std::FILE* file, std::int32_t outer, std::int32_t inner, std::int32_t gap,
+                    double angle, int index)
 {
     FapEntry e{app, {}};
     fap_begin(e, index);

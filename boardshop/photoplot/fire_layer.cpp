@@ -73,14 +73,14 @@ struct FlyVentPath {
     ListHead* vertices;
     int aperture;   // a stroke's aperture index; -1 for an outline
 };
-struct FlyVentFile {
+struct VentSubfile {
     std::vector<FlyVentPath> paths;
     std::vector<WalkFlash> flashes;
     std::string name;
     int polarity;
 };
 struct FlyVentChain {
-    std::vector<FlyVentFile> files;
+    std::vector<VentSubfile> files;
     std::string stem;                 // the layer's file name without extension
     int counter = 0;
     std::vector<ListHead*> vertex_lists;   // owned: copied strokes and outlines
@@ -96,7 +96,7 @@ struct FlyVentChain {
             itm_list_free(l);
     }
     // the last file when it has polarity p, else a new one of p
-    FlyVentFile& need(int p)
+    VentSubfile& need(int p)
     {
         if (files.empty() || files.back().polarity != p)
             append(p);
@@ -106,7 +106,7 @@ struct FlyVentChain {
     {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, "_%c.v%02d", p == 1 ? 'S' : 'P', ++counter);
-        files.push_back(FlyVentFile{{}, {}, stem + suffix, p});
+        files.push_back(VentSubfile{{}, {}, stem + suffix, p});
     }
     int owned(ListHead* v)
     {
@@ -154,13 +154,13 @@ int fly_vent_filled(AppState* app, FlyVentChain* chain, ItemWalk* cursor, const 
         if (!strokes.empty() || !pads.empty())
             chain->append(-base);
     }
-    FlyVentFile& fill = chain->files.back();
+    VentSubfile& fill = chain->files.back();
     fill.paths.insert(fill.paths.end(), strokes.begin(), strokes.end());
     fill.flashes.insert(fill.flashes.end(), pads.begin(), pads.end());
     // the panel's own polygon keeps its void rings while the layer is written
     ListHead* voids = itm_poly_void_list(walk_items_current(cursor));
     if (itm_first(voids)) {
-        FlyVentFile& clear = chain->need(-base);
+        VentSubfile& clear = chain->need(-base);
         for (Item* hole = itm_first(voids); hole; hole = itm_next(hole))
             clear.paths.push_back({itm_vertices(hole), -1});
     }
@@ -198,7 +198,7 @@ int fly_vent_chain_build(AppState* app, LayerRec* layer, int base, FlyVentChain*
                 chain->need(base).paths.push_back({itm_vertices(poly), -1});
                 if (!itm_first(itm_poly_voids(poly)))
                     continue;
-                FlyVentFile& clear = chain->need(-base);
+                VentSubfile& clear = chain->need(-base);
                 for (Item* hole = itm_first(itm_poly_voids(poly)); hole; hole = itm_next(hole))
                     clear.paths.push_back({itm_vertices(hole), -1});
             }
@@ -213,7 +213,7 @@ int fly_vent_chain_build(AppState* app, LayerRec* layer, int base, FlyVentChain*
 // One chain file's head and drawing: its flashes, then its strokes and
 // outlines (voids written as outlines of their own polarity).
 int fly_vent_file_write(AppState* app, std::FILE* stream, LayerRec* layer, int image, int composite,
-                        const std::string& file_name, const FlyVentFile& file)
+                        const std::string& file_name, const VentSubfile& file)
 {
     int error = fire_write_params(app, stream, layer, image, 1, 1.0, 1.0, g_fly_polygon_positions, file.polarity,
                                   file_name.c_str(), fly_base_name(file.name.c_str()).c_str(), composite);
@@ -236,11 +236,11 @@ int fly_vent_file_write(AppState* app, std::FILE* stream, LayerRec* layer, int i
 int fly_vent_chain_write(AppState* app, FlyVentChain* chain, std::FILE** stream, LayerRec* layer, int image,
                          int composite, const char* file_name, const std::string& next, int base)
 {
-    std::vector<FlyVentFile>& files = chain->files;
+    std::vector<VentSubfile>& files = chain->files;
     if (files.back().polarity == base)
         files.back().name = next;
     else
-        files.push_back(FlyVentFile{{}, {}, next, base});
+        files.push_back(VentSubfile{{}, {}, next, base});
     int error = fly_vent_file_write(app, *stream, layer, image, composite, file_name, files[0]);
     for (size_t i = 1; i < files.size() && !error; ++i) {
         const std::string& name = files[i - 1].name;
@@ -492,8 +492,8 @@ std::FILE* fire_end_stream(std::FILE* stream)
     return g_fly_ended_on;
 }
 
-int f9_write_layer(AppState* app, LayerRec* layer, int composite, const char* file_name, std::FILE* stream,
-                   int trapezoid, int mode)
+int gbr_export_layer(AppState* app, LayerRec* layer, int composite, const char* file_name, std::FILE* stream,
+                     int trapezoid, int mode)
 {
     g_gbr_writer.ignore_arc_merges = 0;
     g_fly_started_on = g_fly_ended_on = stream;

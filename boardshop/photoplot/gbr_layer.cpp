@@ -352,7 +352,7 @@ int gbr_layer_entry(AppState* app, int layer_number, int composite, const char* 
         r = gbr_write_layer_274(app, stream, layer, composite, file_name, trapezoid, mode, type);
         break;
     case 2:
-        r = f9_write_layer(app, layer, composite, file_name, stream, trapezoid, mode);
+        r = gbr_export_layer(app, layer, composite, file_name, stream, trapezoid, mode);
         break;
     case 3:
         r = glyr_dpf_layer(app, layer, composite, mode);

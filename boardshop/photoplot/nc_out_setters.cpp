@@ -231,7 +231,7 @@ int mc_10478(AppState* app)
 
 // "mill_out@" and "millPCB_out@": the path becomes the layer's file name,
 // then the NC mill writer writes the layer.
-int mc_mill_out(AppState* app, int layer_number, const char* path, int panel)
+int nc_mill_out(AppState* app, int layer_number, const char* path, int panel)
 {
     if (!app || !path)
         return 0;

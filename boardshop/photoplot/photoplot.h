@@ -106,7 +106,7 @@ int mc_load_aperfile(AppState* app, const char* text);
 // macro command 10362
 int mc_merge_aperfile(AppState* app, const char* text, int merge);
 // macro command 10183
-int mc_mill_out(AppState* app, int a1, const char* text, int panel);
+int nc_mill_out(AppState* app, int a1, const char* text, int panel);
 // macro command 10781
 int mc_nc_exp_drill_atc(AppState* app, int a1);
 // macro command 10779
@@ -394,8 +394,8 @@ int nc_layer_gerber_items(AppState* app, LayerRec* layer, int on);
 // the panel's own data (flattened: with every step image's design), flashes
 // then items, vents left out
 int gbr_write_panel_pass(AppState* app, std::FILE* stream, LayerRec* layer, int flattened);
-int f9_write_layer(AppState* app, LayerRec* layer, int composite, const char* file_name, std::FILE* stream,
-                   int trapezoid, int mode);
+int gbr_export_layer(AppState* app, LayerRec* layer, int composite, const char* file_name, std::FILE* stream,
+                     int trapezoid, int mode);
 // ---- Export driver ----
 // "Cannot open file for write: " and the name
 void gbr_open_error(AppState* app, const char* file_name);
@@ -518,23 +518,23 @@ int gbr_apr_entry_items(AppState* app, std::FILE* file, ListHead* items, int ind
 // the entry of a custom aperture definition (CAP)
 struct CapRec;
 int gbr_apr_entry_cap(AppState* app, std::FILE* file, CapRec* cap, int index);
-int apr_write_circle(AppState* app, std::FILE* file, std::int32_t diameter, int index);
-int apr_write_square(AppState* app, std::FILE* file, std::int32_t side, int index);
-int apr_write_rect(AppState* app, std::FILE* file, std::int32_t x_size, std::int32_t y_size, int index);
+int fire_ap_round(AppState* app, std::FILE* file, std::int32_t diameter, int index);
+int fire_ap_square(AppState* app, std::FILE* file, std::int32_t side, int index);
+int fire_ap_rect(AppState* app, std::FILE* file, std::int32_t x_size, std::int32_t y_size, int index);
 int apr_write_rect_rounded(AppState* app, std::FILE* file, std::int32_t width, std::int32_t height,
                            std::int32_t radius, int upper_left, int upper_right, int lower_left,
                            int lower_right, int index);
 int ipc350_write_items(Ipc350Writer* writer, ListHead* items, int w1, int w2, int w3);
 int ipc350_write_rect(Ipc350Writer* writer, int w2, int w3, std::int32_t x_size, std::int32_t y_size);
-int apr_write_oblong(AppState* app, std::FILE* file, std::int32_t x_size, std::int32_t y_size, int index);
+int fire_ap_oblong(AppState* app, std::FILE* file, std::int32_t x_size, std::int32_t y_size, int index);
 int apr_write_octagon(AppState* app, std::FILE* file, std::int32_t width, int index);
 int ipc350_write_oblong(Ipc350Writer* writer, int w2, int w3, std::int32_t width, std::int32_t height);
 int ipc350_write_octagon(Ipc350Writer* writer, int w2, int w3, std::int32_t width);
-int apr_write_donut(AppState* app, std::FILE* file, std::int32_t outer, std::int32_t inner, int index);
+int fire_ap_donut(AppState* app, std::FILE* file, std::int32_t outer, std::int32_t inner, int index);
 int ipc350_write_donut(Ipc350Writer* writer, int w2, int w3, std::int32_t outer, std::int32_t inner);
 // angle: the first gap's direction in degrees
-int apr_write_thermal(AppState* app, std::FILE* file, std::int32_t outer, std::int32_t inner, std::int32_t gap,
-                      double angle, int index);
+int fire_ap_thermal(AppState* app, std::FILE* file, std::int32_t outer, std::int32_t inner, std::int32_t gap,
+                    double angle, int index);
 int ipc350_write_thermal(Ipc350Writer* writer, int w2, int w3, std::int32_t outer, std::int32_t inner);
-int apr_write_target(AppState* app, std::FILE* file, std::int32_t size, int index);
+int fire_ap_target(AppState* app, std::FILE* file, std::int32_t size, int index);
 int ipc350_write_target(Ipc350Writer* writer, int w2, int w3, std::int32_t size);

@@ -241,8 +241,8 @@ int pnl_sections_read(PanelModel* panel, std::FILE* f, const char* word, char* b
             pnl_vents_read(app, &panel->vents, f);
         else if (sec_is(token, "*MARKER_POINTS"))
             dsn_read_marker_section(app, f, token, panel->align_pins);
-        else if (sec_is(token, "*PARK_POSITIONS"))
-            park_positions_read(f, panel);
+        else
+            dsn_read_park_section(app, f, token, panel);
     }
     pnl_symbols_link_instances(&panel->symbols, panel->symbol_insts);
     return 1;

@@ -550,7 +550,7 @@ int cln_pad_removal_redundant(AppState* app, std::int32_t tolerance, const char*
     return run.cancelled ? 9 : 0;
 }
 
-int cln_pad_removal_redundant_run(AppState* app, std::int32_t tolerance, const char* dcodes)
+int mc_padrem_redund(AppState* app, std::int32_t tolerance, const char* dcodes)
 {
     if (!app)
         return 0;

@@ -290,6 +290,19 @@ Item* cln_fix_add_polygons(AppState* app, ListHead* items, LayerRec* layer, NetR
     return last;
 }
 
+LayerRec* cln_composite_add_positive_layer(AppState* app, Composite* composite)
+{
+    if (!app || !composite)
+        return nullptr;
+    LayerRec* layer = lyr_new_last(app->current_list);
+    if (!layer)
+        return nullptr;
+    lyr_put_type(layer, 4);  // Graphic
+    comp_append_layer(composite, layer, 1, 0);
+    lyr_bar_redraw(app);
+    return layer;
+}
+
 int cln_pin_hole_find(AppState* app, const Box* box, int window)
 {
     const PinHoleSettings* s = cln_pin_hole_settings();

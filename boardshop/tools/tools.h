@@ -917,7 +917,7 @@ int cln_redundant_pads_command(AppState* app, int x, int y, int event);
 int cln_pad_removal_redundant(AppState* app, std::int32_t tolerance, const char* dcodes, int quiet);
 // "padrem_redund2@" (10541) and "padrem_redund@" (10416, tolerance 0): the
 // settings stored (the text cut at 79 characters), then the removal
-int cln_pad_removal_redundant_run(AppState* app, std::int32_t tolerance, const char* dcodes);
+int mc_padrem_redund(AppState* app, std::int32_t tolerance, const char* dcodes);
 // PAD_REMOVE_DLG's template
 void res_register_cleanup_templates();
 
@@ -1090,3 +1090,6 @@ const PinHoleServices* cln_set_pin_hole_services(const PinHoleServices* services
 class PEGeom;
 NetRec* cln_fix_area_net(AppState* app, ListHead* refs, PEGeom* rect);
 Item* cln_fix_add_polygons(AppState* app, ListHead* items, LayerRec* layer, NetRec* net);
+// a new Graphic layer numbered after the highest, appended to the composite
+// as a dark entry (the layer bar redrawn); null when no layer can be made
+LayerRec* cln_composite_add_positive_layer(AppState* app, Composite* composite);

@@ -661,6 +661,30 @@ TEST(AptRounded, OutlineVerticesAreClosedAndFollowTheArcs)
 
 namespace {
 
+// The one-size shapes carry their size and rotation through the dialog
+// record: saved from one object, loaded into a fresh one of the same type.
+TEST(AptDialog, OneSizeShapesCarrySizeAndRotation)
+{
+    for (int type : {kAptSquare, kAptHexagon}) {
+        SCOPED_TRACE(type);
+        Aperture* a = apt_create(type);
+        ASSERT_NE(a, nullptr);
+        ASSERT_EQ(a->set_size_x(300000), 1);
+        a->set_rotation(30.0);
+        AptDialogRecord rec{};
+        a->save_params(&rec);
+        EXPECT_EQ(rec.size, 300000);
+        EXPECT_EQ(rec.rotation, 30.0);
+        Aperture* b = apt_create(type);
+        b->load_params(&rec);
+        EXPECT_EQ(b->size_x(), 300000);
+        EXPECT_EQ(b->rotation(), 30.0);
+        EXPECT_TRUE(b->equals(a));
+        apt_delete(a);
+        apt_delete(b);
+    }
+}
+
 TEST(AptDialog, FieldsAndCarriedSizes)
 {
     App app;

@@ -166,7 +166,7 @@ TEST_F(DesignLibDialogs, SymbolSaveAndSymbolTypeDialogsPostTheirTypes)
     EXPECT_EQ(sym_type(doc), 2);
 
     plat::expect_dialog("SYMSAVE_DLG", {type(kLibDlgName, "SYM1"), check(kLibDlgFiducial), click(kLibDlgOk)});
-    EXPECT_EQ(lib_save_dialog(state, owner()), 1);
+    EXPECT_EQ(lib_symbol_save_dialog(state, owner()), 1);
     EXPECT_EQ(posted(), (std::vector<std::string>{"SymSetType@ 2", "SymSetType@ 3", "saveaslibitem@ SYM1"}));
     EXPECT_EQ(plat::unexpected_report(), "");
 }

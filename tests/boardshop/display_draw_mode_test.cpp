@@ -111,6 +111,53 @@ TEST_F(DmodeView, RubberSegmentAcrossTheViewIsClippedToIt)
     EXPECT_EQ(draw_rubber_segment_current(state, 5, 5, 5, 5, 0), 0);
 }
 
+// In the Symbol editor the rubber segment takes the layer-type attributes,
+// given word by word: the same picture as the segment of those attributes.
+TEST_F(DmodeView, RubberSegmentOfFourAttributeWordsMatchesTheRecord)
+{
+    const auto blank = shot();
+    const DrawAttr attr{&layer, -1, 0, 25400};
+    draw_rubber_segment(state, &attr, 40000, 60000, 300000, 200000, 0);
+    const auto by_record = shot();
+    EXPECT_GT(draw_test::shots_differ(blank, by_record), 100);
+    draw_rubber_segment(state, &attr, 40000, 60000, 300000, 200000, 6);
+    EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
+    EXPECT_EQ(draw_rubber_segment_attr(state, &layer, -1, 0, 25400, 40000, 60000, 300000, 200000, 0), 1);
+    EXPECT_EQ(draw_test::shots_differ(by_record, shot()), 0);
+}
+
+// Device corners: whatever order the world points come in, the first is the
+// lower-left one on the device (larger y) and the second the upper-right;
+// a box gives {left, bottom, right, top}.
+TEST_F(DmodeView, DeviceCornersOfPointsAndBoxes)
+{
+    ViewXform t{};
+    view_xform_fill(state, &t);
+    plat::POINT ll{}, ur{};
+    draw_xform_point(100000, 50000, &ll.x, &ll.y, &t);
+    draw_xform_point(300000, 250000, &ur.x, &ur.y, &t);
+    ASSERT_LT(ll.x, ur.x);
+    ASSERT_GT(ll.y, ur.y);
+    const std::int32_t corners[][4] = {{300000, 250000, 100000, 50000},
+                                       {100000, 250000, 300000, 50000},
+                                       {300000, 50000, 100000, 250000}};
+    for (const auto& c : corners) {
+        plat::POINT first{}, second{};
+        dev_rect_of_points(c[0], c[1], c[2], c[3], &first, &second, &t);
+        EXPECT_EQ(first.x, ll.x);
+        EXPECT_EQ(first.y, ll.y);
+        EXPECT_EQ(second.x, ur.x);
+        EXPECT_EQ(second.y, ur.y);
+    }
+    const std::int32_t box[4] = {100000, 250000, 300000, 50000};
+    std::int32_t d[4] = {};
+    dev_box(box, d, &t);
+    EXPECT_EQ(d[0], ll.x);
+    EXPECT_EQ(d[1], ll.y);
+    EXPECT_EQ(d[2], ur.x);
+    EXPECT_EQ(d[3], ur.y);
+}
+
 TEST(DrawQueueStatus, NewInputIsReportedOnceAndClearedByTheQuery)
 {
     plat::GetQueueStatus(plat::QS_KEY | plat::QS_MOUSEBUTTON);

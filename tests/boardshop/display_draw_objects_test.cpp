@@ -8,6 +8,7 @@
 #include "aperture_shape_util.h"
 #include "design/footprint.h"
 #include "display/display.h"
+#include "display/draw/flash_image.h"
 #include "display/draw/mode_draw.h"
 #include "display_draw_util.h"
 #include "edit/edit.h"
@@ -70,6 +71,38 @@ TEST_F(DobjView, RoundPadFilledStraightOnTheWindowAndErased)
     EXPECT_GT(draw_test::shots_differ(blank, shot()), 300);
     draw_pad(state, &pad, 6);
     EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
+}
+
+// A component's pad is flashed where the component places it: turned by
+// the component's rotation about its footprint's anchor, then moved to it.
+TEST_F(DobjView, ComponentPadFlashIsPlacedByTheComponent)
+{
+    ASSERT_GE(round_index, 0);
+    FootprintDef fp{};
+    Component c{};
+    c.footprint = &fp;
+    c.x = 200000;
+    c.y = 150000;
+    c.rotation = 90.0;
+    PadNode pad{};
+    pad.x = 80000;  // along x in the footprint
+    pad.dcode = round_index;
+    pad.layer = &top;
+    const auto blank = shot();
+    DrawModeHandle* h = nullptr;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    draw_use_flash_colour(state, &top, h->ctx);
+    draw_flash_brush_new(h->ctx, h->ctx->flash_brush_colour);
+    EXPECT_EQ(draw_component_pad_flash(state, &c, &pad, h->ctx, h->table), 1);
+    draw_flash_brush_free(h->ctx);
+    draw_mode_close(state, h);
+    const auto drawn = shot();
+    EXPECT_GT(draw_test::shots_differ(blank, drawn), 300);
+    // turned onto the y axis of the component: nothing at the unturned place
+    EXPECT_EQ(px(280, 150), 0xFFFFFFu);
+    EXPECT_TRUE(px(200, 70) != 0xFFFFFFu || px(200, 230) != 0xFFFFFFu);
+    pad.dcode = -1;
+    EXPECT_EQ(draw_component_pad_flash(state, &c, &pad, nullptr, nullptr), 0);
 }
 
 TEST_F(DobjView, ThroughHolePadstackTogglesOnceInTheExclusiveOrMode)

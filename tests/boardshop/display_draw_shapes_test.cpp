@@ -429,7 +429,7 @@ TEST(DrawItems, RectangularToolAtFortyFiveDegreesSweepsAHexagon)
     // corners of its swept band, which a round stroke of 40 would not
     DshapeView v(200, 200);
     ListHead* l = dshape_line({{60, 60}, {140, 140}});
-    draw_rect_tool_line(nullptr, l, nullptr, 40, 8, &v.dc.ctx);
+    draw_rect_tool_line(nullptr, l, 40, 8, &v.dc.ctx);
     // flat below the start where a round end would bulge down to y = 40
     EXPECT_FALSE(v.dark(60, 45));
     EXPECT_TRUE(v.dark(60, 58));

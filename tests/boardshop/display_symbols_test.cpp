@@ -92,7 +92,7 @@ TEST(SymbolDrillSeq, SectionRoundTripsByteForByte)
     sym_drill_seq_add(nullptr, &list, 5, 6, 7, 8, &c, &d, 3, 12);
     std::FILE* f1 = std::tmpfile();
     ASSERT_NE(f1, nullptr);
-    EXPECT_EQ(dsn_write_sym_drill_seqs(&list, f1), 0);
+    EXPECT_EQ(dsn_write_drill_sequences(&list, f1), 0);
     const std::string text = symt_file_text(f1);
     EXPECT_EQ(text, "*SYMBOL_DRILL_SEQS\n"
                     "SYM_DRILL_SEQ -100 200 1 0 0 2 254000 0 3000 -4000 3 381000 0 0 0 7 2 0\n"
@@ -103,11 +103,11 @@ TEST(SymbolDrillSeq, SectionRoundTripsByteForByte)
     char head[64];
     ASSERT_EQ(std::fscanf(f1, "%63s", head), 1);
     ListHead back{};
-    EXPECT_EQ(dsn_read_sym_drill_seqs(nullptr, &back, f1), 1);
+    EXPECT_EQ(dsn_read_drill_sequences(nullptr, &back, f1), 1);
     EXPECT_EQ(symt_count(&back), 2);
     std::FILE* f2 = std::tmpfile();
     ASSERT_NE(f2, nullptr);
-    EXPECT_EQ(dsn_write_sym_drill_seqs(&back, f2), 0);
+    EXPECT_EQ(dsn_write_drill_sequences(&back, f2), 0);
     EXPECT_EQ(symt_file_text(f2), text);
     std::fclose(f1);
     std::fclose(f2);
@@ -120,17 +120,17 @@ TEST(SymbolDrillSeq, EmptyListWritesNothingAndOtherFirstWordAddsNone)
     ListHead list{};
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(dsn_write_sym_drill_seqs(&list, f), 0);
+    EXPECT_EQ(dsn_write_drill_sequences(&list, f), 0);
     EXPECT_EQ(symt_file_text(f), "");
     std::fputs("SYM_DRILL 1 2 3\n*END_SYMBOL_DRILL_SEQS\n", f);
     std::rewind(f);
-    EXPECT_EQ(dsn_read_sym_drill_seqs(nullptr, &list, f), 1);
+    EXPECT_EQ(dsn_read_drill_sequences(nullptr, &list, f), 1);
     EXPECT_EQ(list.first, nullptr);
     // a line cut short ends the section without adding it
     std::FILE* g = std::tmpfile();
     std::fputs("SYM_DRILL_SEQ 1 2 3 0 0 0 0 0\n", g);
     std::rewind(g);
-    EXPECT_EQ(dsn_read_sym_drill_seqs(nullptr, &list, g), 0);
+    EXPECT_EQ(dsn_read_drill_sequences(nullptr, &list, g), 0);
     EXPECT_EQ(list.first, nullptr);
     std::fclose(f);
     std::fclose(g);

@@ -413,6 +413,24 @@ TEST_F(CopperArea, DialogChecksItsNumbersThenPostsTheMacroLine)
     state->command->macro_running = 1;
 }
 
+// The panel command shows the same dialog under its own caption; Cancel
+// posts nothing.
+TEST_F(CopperArea, PanelDialogHasItsOwnCaption)
+{
+    state->command->macro_running = 0;
+    char caption[64] = "";
+    plat::expect_dialog("COPPER_DLG", {plat::ui::call([&](plat::HWND dlg) {
+                                           plat::GetWindowText(dlg, caption, sizeof caption);
+                                       }),
+                                       plat::ui::click(1999)});
+    const std::size_t from = plat::ui_log().size();
+    cmd_start(state, 1029);
+    EXPECT_STREQ(caption, "Panel Copper Area");
+    EXPECT_TRUE(copper_posted(from).empty());
+    EXPECT_EQ(plat::unused_expectations().size(), 0u);
+    state->command->macro_running = 1;
+}
+
 struct DrillSumCase {
     const char* name;
     std::int32_t tool_size;

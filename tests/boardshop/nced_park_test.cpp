@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "design/design.h"
 #include "frame/frame.h"
 #include "nced/nced.h"
 #include "nced_fixture.h"
@@ -96,6 +97,30 @@ TEST_F(NcedPark, TheSectionRoundTripsAndTwoLinesKeepTheMillPoints)
     EXPECT_EQ(park_positions_read(f, &panel_block), 1);
     std::fclose(f);
     EXPECT_EQ(nced_park_locations()->panel[1].x, 30);
+}
+
+// The design file's section reader: another head is left alone (0); the
+// park head reads the points into the board's set, or the panel's with a list.
+TEST_F(NcedPark, TheSectionReaderTakesOnlyItsHead)
+{
+    const std::string path = home.file("section.txt");
+    frame_test::write_file(path, "PARK_POSITION 10 20\nPARK_POSITION 30 40\n*END_PARK_POSITIONS\n*NEXT\n");
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dsn_read_park_section(state, f, "*MARKER_POINTS", nullptr), 0);
+    EXPECT_EQ(dsn_read_park_section(state, f, "*PARK_POSITIONS", nullptr), 1);
+    char word[32];
+    ASSERT_EQ(std::fscanf(f, "%31s", word), 1);
+    EXPECT_STREQ(word, "*NEXT");
+    std::fclose(f);
+    EXPECT_EQ(board()[1].x, 30);
+    EXPECT_EQ(nced_park_locations()->panel[1].x, 0);
+
+    f = std::fopen(path.c_str(), "rb");
+    int panel_block = 0;
+    EXPECT_EQ(dsn_read_park_section(state, f, "*PARK_POSITIONS", &panel_block), 1);
+    std::fclose(f);
+    EXPECT_EQ(nced_park_locations()->panel[0].y, 20);
 }
 
 TEST_F(NcedPark, SettersMarkTheDesignOnlyWhenAPointChanges)

@@ -327,8 +327,8 @@ TEST_F(Fire, AperturePrimitives)
     std::string path = dir.file("apr.txt");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(apr_write_oblong(state, f, 40 * kFireMil, 40 * kFireMil, 0), 0);
-    EXPECT_EQ(apr_write_oblong(state, f, 40 * kFireMil, 80 * kFireMil, 1), 0);
+    EXPECT_EQ(fire_ap_oblong(state, f, 40 * kFireMil, 40 * kFireMil, 0), 0);
+    EXPECT_EQ(fire_ap_oblong(state, f, 40 * kFireMil, 80 * kFireMil, 1), 0);
     // a custom aperture that begins clear starts with its first dark item
     ListHead items{};
     DrawAttr clear{nullptr, -1, 0x02, 0}, dark{nullptr, -1, 0, 0};

@@ -95,12 +95,12 @@ protected:
 
 TEST_F(TextAddTest, TrailingReturnsAreDroppedFromThePostedText)
 {
-    cmd_add_text(state, 0, 0, kEventStart);
-    cmd_add_text(state, 1000, 2000, kEventPoint);
+    txt_add_command(state, 0, 0, kEventStart);
+    txt_add_command(state, 1000, 2000, kEventPoint);
     EXPECT_EQ(state->command->sub_state, 1);
     type("AB\r\r");
     EXPECT_STREQ(txt_typing_buffer(), "AB\r\r");
-    cmd_add_text(state, 9000, 9000, kEventPoint);
+    txt_add_command(state, 9000, 9000, kEventPoint);
     ASSERT_EQ(item_count(), 1);
     EXPECT_STREQ(itm_text_string(last_item()), "AB");
     EXPECT_EQ(state->command->sub_state, 0);
@@ -112,15 +112,15 @@ TEST_F(TextAddTest, TrailingReturnsAreDroppedFromThePostedText)
 
 TEST_F(TextAddTest, SecondLocationWithoutTextMovesTheLocation)
 {
-    cmd_add_text(state, 0, 0, kEventStart);
-    cmd_add_text(state, 1000, 2000, kEventPoint);
-    cmd_add_text(state, 3000, 4000, kEventPoint);
+    txt_add_command(state, 0, 0, kEventStart);
+    txt_add_command(state, 1000, 2000, kEventPoint);
+    txt_add_command(state, 3000, 4000, kEventPoint);
     EXPECT_EQ(item_count(), 0);
     EXPECT_EQ(macro_lines(), "");
     EXPECT_EQ(state->command->p1x, 3000);
     EXPECT_EQ(state->command->p1y, 4000);
     type("C");
-    cmd_add_text(state, 0, 0, kEventPoint);
+    txt_add_command(state, 0, 0, kEventPoint);
     ASSERT_EQ(item_count(), 1);
     DbPoint a{}, b{};
     itm_text_get(state, last_item(), &a, &b, nullptr);
@@ -132,8 +132,8 @@ TEST_F(TextAddTest, SecondLocationWithoutTextMovesTheLocation)
 
 TEST_F(TextAddTest, TheBufferHoldsFiveHundredTenTypedCharacters)
 {
-    cmd_add_text(state, 0, 0, kEventStart);
-    cmd_add_text(state, 0, 0, kEventPoint);
+    txt_add_command(state, 0, 0, kEventStart);
+    txt_add_command(state, 0, 0, kEventPoint);
     type(std::string(510, 'x').c_str());
     EXPECT_EQ(std::strlen(txt_typing_buffer()), 510u);
     plat::expect_box("Text buffer is full", plat::kDefaultButton);
@@ -151,8 +151,8 @@ TEST_F(TextAddTest, TheBufferHoldsFiveHundredTenTypedCharacters)
 
 TEST_F(TextAddTest, TabAddsSpacesUnlessTheBufferWouldFill)
 {
-    cmd_add_text(state, 0, 0, kEventStart);
-    cmd_add_text(state, 0, 0, kEventPoint);
+    txt_add_command(state, 0, 0, kEventStart);
+    txt_add_command(state, 0, 0, kEventPoint);
     type("A\t");
     EXPECT_STREQ(txt_typing_buffer(), "A     ");
     // a tab may bring the buffer to 511 characters, never to 512
@@ -168,16 +168,16 @@ TEST_F(TextAddTest, TabAddsSpacesUnlessTheBufferWouldFill)
 
 TEST_F(TextAddTest, EscapeDropsTheTextAndStepBackTheLocation)
 {
-    cmd_add_text(state, 0, 0, kEventStart);
-    cmd_add_text(state, 500, 500, kEventPoint);
+    txt_add_command(state, 0, 0, kEventStart);
+    txt_add_command(state, 500, 500, kEventPoint);
     type("AB");
     txt_type_key(state, 27);
     EXPECT_STREQ(txt_typing_buffer(), "");
     EXPECT_EQ(state->command->sub_state, 0);
-    cmd_add_text(state, 500, 500, kEventPoint);
-    cmd_add_text(state, 0, 0, kEventBack);
+    txt_add_command(state, 500, 500, kEventPoint);
+    txt_add_command(state, 0, 0, kEventBack);
     EXPECT_EQ(state->command->done, 0);
-    cmd_add_text(state, 0, 0, kEventBack);
+    txt_add_command(state, 0, 0, kEventBack);
     EXPECT_EQ(state->command->done, 1);
     EXPECT_EQ(item_count(), 0);
 }
@@ -185,9 +185,9 @@ TEST_F(TextAddTest, EscapeDropsTheTextAndStepBackTheLocation)
 TEST_F(TextAddTest, FittedTextPostsBothPointsOnEnter)
 {
     state->settings->text_style.just = kJustFitted;
-    cmd_add_text(state, 0, 0, kEventStart);
-    cmd_add_text(state, 0, 0, kEventPoint);
-    cmd_add_text(state, 10000, 0, kEventPoint);
+    txt_add_command(state, 0, 0, kEventStart);
+    txt_add_command(state, 0, 0, kEventPoint);
+    txt_add_command(state, 10000, 0, kEventPoint);
     EXPECT_EQ(state->command->sub_state, 2);
     type("FIT\r");
     ASSERT_EQ(item_count(), 1);
@@ -200,10 +200,10 @@ TEST_F(TextAddTest, FittedTextPostsBothPointsOnEnter)
 
 TEST_F(TextAddTest, ReferenceLayerRefusesThePoint)
 {
-    cmd_add_text(state, 0, 0, kEventStart);
+    txt_add_command(state, 0, 0, kEventStart);
     layer.status = 2;
     plat::expect_box(msg_severity_word(kSeverityError), plat::kDefaultButton);
-    cmd_add_text(state, 100, 100, kEventPoint);
+    txt_add_command(state, 100, 100, kEventPoint);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(state->command->sub_state, 0);
 }
@@ -211,15 +211,15 @@ TEST_F(TextAddTest, ReferenceLayerRefusesThePoint)
 TEST_F(TextAddTest, VariableTextRefusesBlanksAndReturns)
 {
     state->command->id = 228;
-    cmd_add_variable_text(state, 0, 0, kEventStart);
-    cmd_add_variable_text(state, 0, 0, kEventPoint);
+    txt_add_variable_command(state, 0, 0, kEventStart);
+    txt_add_variable_command(state, 0, 0, kEventPoint);
     plat::expect_box("Spaces and Tabs are Not allowed in Variable Text", plat::kDefaultButton);
     plat::expect_box("Carriage Returns are Not allowed in Variable Text", plat::kDefaultButton);
     txt_type_variable_key(state, ' ');
     txt_type_variable_key(state, 13);
     EXPECT_TRUE(plat::unused_expectations().empty());
     txt_type_variable_key(state, 'V');
-    cmd_add_variable_text(state, 0, 0, kEventPoint);
+    txt_add_variable_command(state, 0, 0, kEventPoint);
     ASSERT_EQ(item_count(), 1);
     EXPECT_NE(macro_lines().find("add_variable_text_do@"), std::string::npos) << macro_lines();
 }

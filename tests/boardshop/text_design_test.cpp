@@ -178,8 +178,8 @@ protected:
 
 TEST_F(TextCaretTest, LocationShowsTheCaretUntilTheTextIsDone)
 {
-    cmd_add_text(state, 0, 0, kEventStart);
-    cmd_add_text(state, 100000, -50000, kEventPoint);
+    txt_add_command(state, 0, 0, kEventStart);
+    txt_add_command(state, 100000, -50000, kEventPoint);
     ASSERT_EQ(state->command->sub_state, 1);
     EXPECT_NE(text_caret_pixels(), base);
     // what is shown is exactly the text cursor at the location: drawing it
@@ -189,36 +189,36 @@ TEST_F(TextCaretTest, LocationShowsTheCaretUntilTheTextIsDone)
     ui_draw_text_cursor(state, 100000, -50000);
 
     // a second location without text moves the caret
-    cmd_add_text(state, -200000, 150000, kEventPoint);
+    txt_add_command(state, -200000, 150000, kEventPoint);
     ui_draw_text_cursor(state, -200000, 150000);
     EXPECT_EQ(text_caret_pixels(), base);
     ui_draw_text_cursor(state, -200000, 150000);
 
     // suspended the caret goes, resumed it comes back
-    cmd_add_text(state, 0, 0, kEventSuspend);
+    txt_add_command(state, 0, 0, kEventSuspend);
     EXPECT_EQ(text_caret_pixels(), base);
-    cmd_add_text(state, 0, 0, kEventResume);
+    txt_add_command(state, 0, 0, kEventResume);
     EXPECT_NE(text_caret_pixels(), base);
 
-    cmd_add_text(state, 0, 0, kEventEnd);
+    txt_add_command(state, 0, 0, kEventEnd);
     EXPECT_EQ(text_caret_pixels(), base);
 }
 
 TEST_F(TextCaretTest, EscapeAndStepBackTakeTheCaretAway)
 {
-    cmd_add_text(state, 0, 0, kEventStart);
-    cmd_add_text(state, 100000, 100000, kEventPoint);
+    txt_add_command(state, 0, 0, kEventStart);
+    txt_add_command(state, 100000, 100000, kEventPoint);
     txt_type_key(state, 27);
     EXPECT_EQ(state->command->sub_state, 0);
-    cmd_add_text(state, 0, 0, kEventEnd);
+    txt_add_command(state, 0, 0, kEventEnd);
     EXPECT_EQ(text_caret_pixels(), base);
 
     state->command->done = 0;
-    cmd_add_text(state, 0, 0, kEventStart);
-    cmd_add_text(state, 100000, 100000, kEventPoint);
-    cmd_add_text(state, 0, 0, kEventBack);
+    txt_add_command(state, 0, 0, kEventStart);
+    txt_add_command(state, 100000, 100000, kEventPoint);
+    txt_add_command(state, 0, 0, kEventBack);
     EXPECT_EQ(state->command->sub_state, 0);
-    cmd_add_text(state, 0, 0, kEventEnd);
+    txt_add_command(state, 0, 0, kEventEnd);
     EXPECT_EQ(text_caret_pixels(), base);
 }
 

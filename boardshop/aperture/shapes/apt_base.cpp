@@ -164,6 +164,19 @@ void apt_drop_caches(Aperture* a)
     a->free_thermal_template();
 }
 
+void apt_save_params_size(Aperture* aperture, std::int32_t size, AptDialogRecord* rec)
+{
+    rec->size = size;
+    rec->rotation = aperture->rotation_deg;
+}
+
+void apt_load_params_size(Aperture* aperture, std::int32_t* size, AptDialogRecord* rec)
+{
+    *size = rec->size;
+    aperture->rotation_deg = rec->rotation;
+    apt_invalidate(aperture);
+}
+
 void apt_invalidate(Aperture* a)
 {
     if (!a)

@@ -333,7 +333,7 @@ int AptDonut::touches_box(std::int32_t minx, std::int32_t maxy, std::int32_t max
 
 int AptDonut::write_apr_entry(AppState* app, std::FILE* file, int index)
 {
-    return apr_write_donut(app, file, outer, inner, index);
+    return fire_ap_donut(app, file, outer, inner, index);
 }
 
 int AptDonut::write_pads(std::FILE* out, int, const PadsPadPieces*) { return pads_shape_annular(outer, inner, out); }

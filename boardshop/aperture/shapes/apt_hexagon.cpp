@@ -295,18 +295,9 @@ void AptHexagon::scale(AppState*, double percent)
     }
 }
 
-void AptHexagon::save_params(AptDialogRecord* rec)
-{
-    rec->size = width;
-    rec->rotation = rotation_deg;
-}
+void AptHexagon::save_params(AptDialogRecord* rec) { apt_save_params_size(this, width, rec); }
 
-void AptHexagon::load_params(AptDialogRecord* rec)
-{
-    width = rec->size;
-    rotation_deg = rec->rotation;
-    apt_invalidate(this);
-}
+void AptHexagon::load_params(AptDialogRecord* rec) { apt_load_params_size(this, &width, rec); }
 
 // ---- horizontal and vertical hexagons --------------------------------------
 

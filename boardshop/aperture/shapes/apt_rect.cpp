@@ -212,10 +212,10 @@ int AptRectangle::write_apr_entry(AppState* app, std::FILE* file, int index)
     double a = geo_angle_wrap(rotation_deg, 360.0);
     for (double s : {0.0, 180.0, -180.0})
         if (std::fabs(a - s) <= kAptAngleTol)
-            return apr_write_rect(app, file, width, height, index);
+            return fire_ap_rect(app, file, width, height, index);
     for (double q : {90.0, 270.0, -90.0, -270.0})
         if (std::fabs(a - q) <= kAptAngleTol)
-            return apr_write_rect(app, file, height, width, index);
+            return fire_ap_rect(app, file, height, width, index);
     return Aperture::write_apr_entry(app, file, index);
 }
 

@@ -196,7 +196,7 @@ int AptRound::touches_box(std::int32_t minx, std::int32_t maxy, std::int32_t max
 
 int AptRound::write_apr_entry(AppState* app, std::FILE* file, int index)
 {
-    return apr_write_circle(app, file, diameter_, index);
+    return fire_ap_round(app, file, diameter_, index);
 }
 
 int AptRound::write_pads(std::FILE* out, int, const PadsPadPieces*) { return pads_shape_round(diameter_, out); }

@@ -142,7 +142,7 @@ void AptSquare::describe(char* buffer, int unit, int resolution)
 int AptSquare::write_apr_entry(AppState* app, std::FILE* file, int index)
 {
     if (apt_angle_orthogonal(geo_angle_wrap(rotation_deg, 360.0)))
-        return apr_write_square(app, file, side, index);
+        return fire_ap_square(app, file, side, index);
     return Aperture::write_apr_entry(app, file, index);
 }
 
@@ -231,15 +231,6 @@ void AptSquare::scale(AppState*, double percent)
     }
 }
 
-void AptSquare::save_params(AptDialogRecord* rec)
-{
-    rec->size = side;
-    rec->rotation = rotation_deg;
-}
+void AptSquare::save_params(AptDialogRecord* rec) { apt_save_params_size(this, side, rec); }
 
-void AptSquare::load_params(AptDialogRecord* rec)
-{
-    side = rec->size;
-    rotation_deg = rec->rotation;
-    apt_invalidate(this);
-}
+void AptSquare::load_params(AptDialogRecord* rec) { apt_load_params_size(this, &side, rec); }

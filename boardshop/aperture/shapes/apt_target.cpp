@@ -269,7 +269,7 @@ void AptTarget::describe(char* buffer, int unit, int resolution)
 int AptTarget::write_apr_entry(AppState* app, std::FILE* file, int index)
 {
     if (std::fabs(rotation_deg) <= kAptAngleTol)
-        return apr_write_target(app, file, diameter, index);
+        return fire_ap_target(app, file, diameter, index);
     return Aperture::write_apr_entry(app, file, index);
 }
 

@@ -547,7 +547,7 @@ int AptThermal::touches_box(std::int32_t minx, std::int32_t maxy, std::int32_t m
 
 int AptThermal::write_apr_entry(AppState* app, std::FILE* file, int index)
 {
-    return apr_write_thermal(app, file, outer, inner, outer / 2 - inner / 2, spoke_angle() + rotation_deg, index);
+    return fire_ap_thermal(app, file, outer, inner, outer / 2 - inner / 2, spoke_angle() + rotation_deg, index);
 }
 
 int AptThermal::write_pads(std::FILE* out, int angle, const PadsPadPieces* pieces)

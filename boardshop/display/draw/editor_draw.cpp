@@ -71,7 +71,7 @@ int draw_fp_pin_label(AppState* app, const DrawAttr* attr, const char* text, con
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     const int r = draw_text_in_mode(app, ctx, table, attr, text, style, x, y);
     draw_mode_end(app, ctx, table, pen, brush, del);
     return r;
@@ -112,7 +112,7 @@ int draw_footprint(AppState* app, FootprintDef* fp, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     if (mode == 14) {
         // a library preview: every layer counts, the view unmirrored
         ctx->cap_editor2 = 1;
@@ -159,7 +159,7 @@ int draw_library_cap(AppState* app, CapRec* cap)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, 0, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, 0, &table, &pen, &brush, &del);
     draw_use_draw_colour(app, lyr_first(app->current_list), ctx);
     ctx->flash_pen_colour = ctx->draw_pen_colour;
     ctx->flash_brush_colour = ctx->draw_brush_colour;

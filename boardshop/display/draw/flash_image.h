@@ -65,6 +65,10 @@ void draw_aperture_outline(std::int32_t x, std::int32_t y, Aperture* aperture, D
 int draw_dcode_flash_at(AppState* app, int index, std::int32_t x, std::int32_t y, const Placement* placement,
                         DrawCtx* ctx, FlashImage* table);
 int draw_flash_at(AppState* app, int index, std::int32_t x, std::int32_t y, DrawCtx* ctx, FlashImage* table);
+// a component's pad flashed at its location placed by the component
+struct Component;
+struct PadNode;
+int draw_component_pad_flash(AppState* app, Component* component, PadNode* pad, DrawCtx* ctx, FlashImage* table);
 // the flash brush of a run of flashes (none in fill mode 1, where the
 // selected brush is used)
 void draw_flash_brush_new(DrawCtx* ctx, plat::COLORREF colour);

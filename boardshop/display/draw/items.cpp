@@ -288,8 +288,12 @@ void draw_item_list_offset(ListHead* items, std::int32_t dx, std::int32_t dy, in
     draw_placement_on(ctx);
 }
 
-void draw_rect_tool_line(AppState* app, ListHead* vertices, const Placement* placement, std::int32_t w, std::int32_t h,
-                         DrawCtx* ctx)
+namespace {
+
+// a line of a rectangular tool w x h, its vertices moved by the placement
+// (none: as stored)
+void items_rect_tool_line(AppState* app, ListHead* vertices, const Placement* placement, std::int32_t w,
+                          std::int32_t h, DrawCtx* ctx)
 {
     if (vtx_count(vertices) < 2)
         return;
@@ -328,6 +332,19 @@ void draw_rect_tool_line(AppState* app, ListHead* vertices, const Placement* pla
     vtx_list_free_scratch(moved, 1);
 }
 
+}  // namespace
+
+void draw_rect_tool_line(AppState* app, ListHead* vertices, std::int32_t w, std::int32_t h, DrawCtx* ctx)
+{
+    items_rect_tool_line(app, vertices, nullptr, w, h, ctx);
+}
+
+void draw_placed_rect_tool_line(AppState* app, const Placement* placement, ListHead* vertices, std::int32_t w,
+                                std::int32_t h, DrawCtx* ctx)
+{
+    items_rect_tool_line(app, vertices, placement, w, h, ctx);
+}
+
 void draw_item_view(AppState* app, Item* it, DrawCtx* ctx, FlashImage* table)
 {
     FlashImage* image = it->width < 0 ? flash_image_find(table, it->aperture) : nullptr;
@@ -349,7 +366,7 @@ void draw_item_view(AppState* app, Item* it, DrawCtx* ctx, FlashImage* table)
         if ((kind == kItemsSquare || kind == kItemsRectangle) && ctx->fill_mode != 0 && image && image->aperture) {
             Box ab{};
             apt_extent_box(image->aperture, &ab);
-            draw_rect_tool_line(app, it->u.line.vertices, nullptr, image->line_width,
+            draw_rect_tool_line(app, it->u.line.vertices, image->line_width,
                                 items_clamp32(std::int64_t(ab.maxy) - ab.miny), ctx);
         } else {
             const DrawAttr a{it->layer, it->aperture, it->flags, it->width};
@@ -403,7 +420,7 @@ void draw_placed_item(AppState* app, const Placement* p, Item* it, FlashImage* t
         if ((kind == kItemsSquare || kind == kItemsRectangle) && ctx->fill_mode != 0 && ap) {
             Box ab{};
             apt_extent_box(ap, &ab);
-            draw_rect_tool_line(app, it->u.line.vertices, p, apt_size_x(ap),
+            draw_placed_rect_tool_line(app, p, it->u.line.vertices, apt_size_x(ap),
                                 items_clamp32(std::int64_t(ab.maxy) - ab.miny), ctx);
         } else {
             ListHead* moved = items_moved_vertices(it->u.line.vertices, 0, 0, p);

@@ -103,6 +103,20 @@ Placement cmp_placement(Component* c)
     return p;
 }
 
+void draw_component_item(AppState* app, Component* component, Item* item, FlashImage* table, DrawCtx* ctx)
+{
+    const Placement p = cmp_placement(component);
+    draw_placed_item(app, &p, item, table, ctx);
+}
+
+int draw_component_pad_flash(AppState* app, Component* component, PadNode* pad, DrawCtx* ctx, FlashImage* table)
+{
+    if (!pad)
+        return 0;
+    const Placement p = cmp_placement(component);
+    return draw_dcode_flash_at(app, pad->dcode, pad->x, pad->y, &p, ctx, table);
+}
+
 int cmp_is_merged(Component* c)
 {
     // a merged design is placed as a component of a type-1 footprint
@@ -327,19 +341,16 @@ void draw_layer_flashes(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage
         draw_component_pins(app, c, cmp_pins(c), layer, ctx, table);
         if (c->footprint && c->footprint->mech_pins)
             draw_component_pins(app, c, c->footprint->mech_pins, s, ctx, table);
-        if (ListHead* pads = cmp_pads(c)) {
-            const Placement p = cmp_placement(c);
+        if (ListHead* pads = cmp_pads(c))
             for (PadNode* pad = static_cast<PadNode*>(pads->first); pad && !ctx->aborted; pad = pad->next)
                 if (pad->layer == s)
-                    draw_dcode_flash_at(app, pad->dcode, pad->x, pad->y, &p, ctx, table);
-        }
+                    draw_component_pad_flash(app, c, pad, ctx, table);
     }
 }
 
 void draw_component_layer(AppState* app, Component* c, LayerRec* layer, DrawCtx* ctx, FlashImage* table)
 {
     LayerRec* l = cmp_is_top(c) ? layer : ldraw_partner(layer);
-    const Placement p = cmp_placement(c);
     ListHead* lists[] = {cmp_graphics(c), cmp_refdes_items(c), cmp_device_items(c)};
     for (ListHead* list : lists) {
         for (Item* it = list ? static_cast<Item*>(list->first) : nullptr; it && !ctx->aborted; it = it->next) {
@@ -350,7 +361,7 @@ void draw_component_layer(AppState* app, Component* c, LayerRec* layer, DrawCtx*
                 continue;
             if (kind == kItemPoly && it->u.poly.subtype == 2)
                 continue;
-            draw_placed_item(app, &p, it, table, ctx);
+            draw_component_item(app, c, it, table, ctx);
         }
     }
 }
@@ -423,7 +434,7 @@ int draw_layer(AppState* app, LayerRec* layer, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     const bool panel = e == kEditorPanel || (e == kEditorNc && nced_panel_mode(app));
     if (panel) {
         if (app->settings->view_options[e].circuit_images)
@@ -486,7 +497,7 @@ int draw_component(AppState* app, Component* c, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     draw_component_obj(app, c, ctx, table);
     draw_mode_end(app, ctx, table, pen, brush, del);
     return 1;
@@ -543,13 +554,12 @@ void draw_component_obj(AppState* app, Component* c, DrawCtx* ctx, FlashImage* t
         for (CompPin* pin = static_cast<CompPin*>(pins->first); pin && !ctx->aborted; pin = pin->next)
             draw_cmp_pin(app, c, pin, ctx, table);
     if (ListHead* pads = cmp_pads(c)) {
-        const Placement p = cmp_placement(c);
         for (PadNode* pad = static_cast<PadNode*>(pads->first); pad && !ctx->aborted; pad = pad->next) {
             if (!draw_layer_drawable(pad->layer, ctx) || !ldraw_flashes_shown(pad->layer, ctx))
                 continue;
             draw_use_flash_colour(app, pad->layer, ctx);
             draw_flash_brush_new(ctx, ctx->flash_brush_colour);
-            draw_dcode_flash_at(app, pad->dcode, pad->x, pad->y, &p, ctx, table);
+            draw_component_pad_flash(app, c, pad, ctx, table);
             draw_flash_brush_free(ctx);
         }
     }
@@ -588,7 +598,7 @@ int draw_net(AppState* app, NetRec* net, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     draw_net_obj(app, net, ctx, table);
     draw_mode_end(app, ctx, table, pen, brush, del);
     return 1;

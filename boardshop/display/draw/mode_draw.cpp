@@ -120,7 +120,7 @@ int draw_mode_open(AppState* app, int mode, DrawModeHandle** out)
     *out = h;
     if (!h)
         return 1;
-    h->ctx = draw_mode_begin(app, mode, 0, &h->table, &h->prev_pen, &h->prev_brush, &h->del_flags);
+    h->ctx = draw_mode_begin_screen(app, mode, &h->table, &h->prev_pen, &h->prev_brush, &h->del_flags);
     if (mode == 2)
         draw_view_widen_for_drag(app, h->ctx);
     return 0;
@@ -157,7 +157,7 @@ int draw_item(AppState* app, Item* item, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     draw_item_obj(app, item, ctx, table);
     draw_mode_end(app, ctx, table, pen, brush, del);
     return 1;
@@ -170,7 +170,7 @@ int draw_item_list(AppState* app, ListHead* list, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     for (Item* it = static_cast<Item*>(list->first); it && !ctx->aborted; it = it->next)
         draw_item_obj(app, it, ctx, table);
     draw_mode_end(app, ctx, table, pen, brush, del);
@@ -184,7 +184,7 @@ int draw_polyline_attr(AppState* app, ListHead* vertices, DrawAttr* attr, int mo
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     draw_use_draw_colour(app, attr->layer, ctx);
     draw_line_attr(app, attr, vertices, ctx, table, 0);
     draw_mode_end(app, ctx, table, pen, brush, del);
@@ -204,7 +204,7 @@ int draw_arc_attr(AppState* app, const DbPoint* start, const DbPoint* end, const
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     draw_use_draw_colour(app, attr->layer, ctx);
     std::int32_t width = attr->width;
     if (width < 0) {
@@ -229,7 +229,7 @@ int draw_geometry_at(AppState* app, ListHead* items, std::int32_t x, std::int32_
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     draw_use_draw_colour(app, layer, ctx);
     ctx->flash_pen_colour = ctx->draw_pen_colour;
     ctx->flash_brush_colour = ctx->draw_brush_colour;

@@ -24,6 +24,12 @@ struct DrawModeHandle {
 // bitmaps only on the screen, unrotated, outside the exclusive-or modes.
 DrawCtx* draw_mode_begin(AppState* app, int mode, int to_device, FlashImage** table, plat::HGDIOBJ* prev_pen,
                          plat::HGDIOBJ* prev_brush, int* del_flags);
+// the same on the screen (no output device)
+inline DrawCtx* draw_mode_begin_screen(AppState* app, int mode, FlashImage** table, plat::HGDIOBJ* prev_pen,
+                                       plat::HGDIOBJ* prev_brush, int* del_flags)
+{
+    return draw_mode_begin(app, mode, 0, table, prev_pen, prev_brush, del_flags);
+}
 void draw_mode_end(AppState* app, DrawCtx* ctx, FlashImage* table, plat::HGDIOBJ prev_pen, plat::HGDIOBJ prev_brush,
                    int del_flags);
 // 0, or 1 when there is no memory for the handle (nothing begun)
@@ -92,12 +98,23 @@ void xor_octagon(AppState* app, std::int32_t x, std::int32_t y, std::int32_t siz
 // half that to either side; nothing when the tip is outside the window
 void xor_arrow_head(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int length);
 
+// Device corners of two world points through the transform: first the
+// lower-left (smaller x, larger device y), second the upper-right. The box
+// form takes {min x, max y, max x, min y} and gives {left, bottom, right,
+// top}.
+void dev_rect_of_points(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, plat::POINT* first,
+                        plat::POINT* second, const ViewXform* xform);
+void dev_box(const std::int32_t* box, std::int32_t* out, const ViewXform* xform);
 // A device segment, clipped to the window box grown by grow pixels while
 // culling.
 void dev_segment(const plat::POINT* first, const plat::POINT* second, int grow, DrawCtx* ctx);
 // Rubber segment and box in a mode (2 and 8 exclusive-or on the window).
 int draw_rubber_segment(AppState* app, const DrawAttr* attr, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                         std::int32_t y2, int mode);
+// the same with the four attribute words given one by one
+int draw_rubber_segment_attr(AppState* app, LayerRec* layer, std::int32_t dcode, std::int32_t flags,
+                             std::int32_t width, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                             int mode);
 int draw_box_attr(AppState* app, const DrawAttr* attr, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                   std::int32_t y2, int mode);
 

@@ -415,7 +415,7 @@ struct MrefsDraw {
 
 void mrefs_begin(AppState* app, int mode, MrefsDraw* d)
 {
-    d->ctx = draw_mode_begin(app, mode, 0, &d->table, &d->pen, &d->brush, &d->del);
+    d->ctx = draw_mode_begin_screen(app, mode, &d->table, &d->pen, &d->brush, &d->del);
 }
 
 void mrefs_end(AppState* app, MrefsDraw* d)

@@ -292,7 +292,7 @@ int draw_aperture_highlight(AppState* app, std::int32_t x, std::int32_t y, Apert
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, 4, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, 4, &table, &pen, &brush, &del);
     app->settings->fill_mode = saved_fill;
     draw_use_flash_colour(app, layer, ctx);
     draw_aperture_outline(x, y, aperture, ctx);

@@ -213,8 +213,7 @@ void draw_cmp_item(AppState* app, Component* component, Item* item, DrawCtx* ctx
     if (!obj_draws_drawable(layer, ctx))
         return;
     draw_use_draw_colour(app, layer, ctx);
-    const Placement p = cmp_placement(component);
-    draw_placed_item(app, &p, item, table, ctx);
+    draw_component_item(app, component, item, table, ctx);
 }
 
 void draw_cmp_item_list(AppState* app, Component* component, ListHead* items, DrawCtx* ctx, FlashImage* table)
@@ -230,7 +229,7 @@ int draw_via(AppState* app, Via* via, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     draw_via_obj(app, via, ctx, table);
     draw_mode_end(app, ctx, table, pen, brush, del);
     return 1;
@@ -241,7 +240,7 @@ int draw_padstack_at(AppState* app, std::int32_t x, std::int32_t y, Padstack* ps
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     draw_padstack_flashes(app, x, y, ps, bottom, ctx, table);
     draw_mode_end(app, ctx, table, pen, brush, del);
     return 1;
@@ -258,7 +257,7 @@ int draw_flash_fast(AppState* app, std::int32_t x, std::int32_t y, int index, La
         FlashImage* table = nullptr;
         HGDIOBJ pen = nullptr, brush = nullptr;
         int del = 0;
-        DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+        DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
         draw_use_flash_colour(app, layer, ctx);
         draw_aperture_outline(x, y, a, ctx);
         draw_mode_end(app, ctx, table, pen, brush, del);

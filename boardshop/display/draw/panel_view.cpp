@@ -697,7 +697,7 @@ int draw_step_image_mode(AppState* app, StepImage* image, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     draw_step_image_ref(app, image, ctx, table, mode);
     draw_mode_end(app, ctx, table, pen, brush, del);
     return 1;

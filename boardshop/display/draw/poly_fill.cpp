@@ -247,8 +247,10 @@ bool pfill_collect(AppState* app, Item* poly, std::int32_t dx, std::int32_t dy, 
     return true;
 }
 
-void pfill_outline(AppState* app, Item* poly, std::int32_t dx, std::int32_t dy, const Placement* placement,
-                   std::int32_t grow, DrawCtx* ctx)
+// the polygon's boundary and voids translated (and placed), each clipped with
+// the grow distance and stroked as a one-pixel line
+void draw_polygon_outline(AppState* app, Item* poly, std::int32_t dx, std::int32_t dy, const Placement* placement,
+                          std::int32_t grow, DrawCtx* ctx)
 {
     std::vector<Item*> rings{poly};
     ListHead* voids = poly->u.poly.voids;
@@ -284,7 +286,7 @@ void draw_polygon_fill_placed(AppState* app, Item* poly, std::int32_t dx, std::i
         return;
     const bool too_big = largest > kPfillMaxPoints && (!ctx->wide_coords || placement);
     if (ctx->fill_mode != 1 || fill_type == 2 || too_big) {
-        pfill_outline(app, poly, dx, dy, placement, grow, ctx);
+        draw_polygon_outline(app, poly, dx, dy, placement, grow, ctx);
         return;
     }
     std::vector<POINT> pts;

@@ -33,9 +33,15 @@ void draw_polygon_placed(AppState* app, const Placement* placement, Item* poly, 
 int draw_circle_meets_box(std::int32_t x, std::int32_t y, std::int32_t r, const std::int32_t* box);
 void draw_item_view(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table);
 void draw_placed_item(AppState* app, const Placement* placement, Item* item, FlashImage* table, DrawCtx* ctx);
+// an item of a component placed by the component (its layer as stored)
+struct Component;
+void draw_component_item(AppState* app, Component* component, Item* item, FlashImage* table, DrawCtx* ctx);
 // a text item stroked through its font, each stroke drawn as an item
 void draw_text_view(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table);
 void draw_placed_text(AppState* app, const Placement* placement, Item* item, FlashImage* table, DrawCtx* ctx);
 void draw_circle_item(std::int32_t width, std::int32_t cx, std::int32_t cy, std::int32_t r, DrawCtx* ctx);
-void draw_rect_tool_line(AppState* app, ListHead* vertices, const Placement* placement, std::int32_t w,
-                         std::int32_t h, DrawCtx* ctx);
+// a line swept by a rectangular tool w x h; the placed form moves the
+// vertices by the placement first
+void draw_rect_tool_line(AppState* app, ListHead* vertices, std::int32_t w, std::int32_t h, DrawCtx* ctx);
+void draw_placed_rect_tool_line(AppState* app, const Placement* placement, ListHead* vertices, std::int32_t w,
+                                std::int32_t h, DrawCtx* ctx);

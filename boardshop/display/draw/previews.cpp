@@ -28,7 +28,7 @@ int draw_text_preview(AppState* app, std::int32_t x, std::int32_t y, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     const int r = draw_text_in_mode(app, ctx, table, app->attr, text, &app->settings->text_style, x, y);
     draw_mode_end(app, ctx, table, pen, brush, del);
     return r;
@@ -41,7 +41,7 @@ int draw_comp_pin(AppState* app, CompPin* pin, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     // a footprint pin is drawn with its label
     ctx->pin_edit = 1;
     draw_fp_pin(app, pin, ctx, table);
@@ -56,7 +56,7 @@ int draw_nc_tool_mode(AppState* app, NcToolTable* tools, int tool, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     const int panel = ctx->panel_mode ? 1 : 0;
     for (LayerRec* l = lyr_first(app->current_list); l && !ctx->aborted; l = l->next) {
         if (l->tool_table != tools || !draw_layer_drawable(l, ctx) || !l->nc_paths)

@@ -3,6 +3,7 @@
 // main window with an exclusive-or pen so that drawing again removes them.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "aperture/aperture.h"
 #include "display/draw/mode_draw.h"
@@ -178,7 +179,7 @@ int draw_rubber_segment(AppState* app, const DrawAttr* a, std::int32_t x1, std::
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     ViewXform* t = ctx->xform;
     const DbPoint p1{c1.x, c1.y}, p2{c2.x, c2.y};
     if (ctx->fill_mode == 2) {
@@ -227,10 +228,17 @@ int draw_rubber_segment_current(AppState* app, std::int32_t x1, std::int32_t y1,
 {
     if (app->current_editor == kEditorSymbol && app->attr_ex) {
         const DrawAttrEx* e = app->attr_ex;
-        const DrawAttr a{e->layer, e->dcode, e->flags, e->width};
-        return draw_rubber_segment(app, &a, x1, y1, x2, y2, mode);
+        return draw_rubber_segment_attr(app, e->layer, e->dcode, e->flags, e->width, x1, y1, x2, y2, mode);
     }
     return draw_rubber_segment(app, app->attr, x1, y1, x2, y2, mode);
+}
+
+int draw_rubber_segment_attr(AppState* app, LayerRec* layer, std::int32_t dcode, std::int32_t flags,
+                             std::int32_t width, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                             int mode)
+{
+    const DrawAttr a{layer, dcode, flags, width};
+    return draw_rubber_segment(app, &a, x1, y1, x2, y2, mode);
 }
 
 int draw_box_attr(AppState* app, const DrawAttr* a, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
@@ -255,7 +263,7 @@ int draw_box_attr(AppState* app, const DrawAttr* a, std::int32_t x1, std::int32_
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     draw_use_draw_colour(app, a->layer, ctx);
     const int w = rubber_width_px(a, ctx, table);
     HPEN wide = rubber_wide_pen(a, w, ctx, mode);
@@ -273,6 +281,28 @@ int draw_box_attr(AppState* app, const DrawAttr* a, std::int32_t x1, std::int32_
     return 1;
 }
 
+void dev_rect_of_points(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, POINT* first,
+                        POINT* second, const ViewXform* t)
+{
+    *first = rubber_dev(t, x1, y1);
+    *second = rubber_dev(t, x2, y2);
+    // device y grows downward: the lower-left corner has the larger y
+    if (first->x > second->x)
+        std::swap(first->x, second->x);
+    if (first->y < second->y)
+        std::swap(first->y, second->y);
+}
+
+void dev_box(const std::int32_t* box, std::int32_t* out, const ViewXform* t)
+{
+    POINT lower_left{}, upper_right{};
+    dev_rect_of_points(box[0], box[3], box[2], box[1], &lower_left, &upper_right, t);
+    out[0] = lower_left.x;
+    out[1] = lower_left.y;
+    out[2] = upper_right.x;
+    out[3] = upper_right.y;
+}
+
 int draw_inverted_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
     const Box view = rubber_view_box(app, kRubberBoxMargin);
@@ -281,9 +311,10 @@ int draw_inverted_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int
         return 0;
     ViewXform t{};
     view_xform_fill(app, &t);
-    const POINT a = rubber_dev(&t, std::max(lx, view.minx), std::max(ly, view.miny));
-    const POINT b = rubber_dev(&t, std::min(hx, view.maxx), std::min(hy, view.maxy));
-    int left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    POINT a{}, b{};
+    dev_rect_of_points(std::max(lx, view.minx), std::max(ly, view.miny), std::min(hx, view.maxx),
+                       std::min(hy, view.maxy), &a, &b, &t);
+    int left = a.x, right = b.x, top = b.y, bottom = a.y;
     if (right - left < 3) {
         --left;
         ++right;
@@ -307,15 +338,15 @@ int erase_view(AppState* app)
     ss->view_box[3] = rubber_clamp32(std::int64_t(v.cy) - v.height / 2);
     ViewXform t{};
     view_xform_fill(app, &t);
-    const POINT a = rubber_dev(&t, ss->view_box[0], ss->view_box[3]);
-    const POINT b = rubber_dev(&t, ss->view_box[2], ss->view_box[1]);
+    std::int32_t d[4];  // left, bottom, right, top
+    dev_box(ss->view_box, d, &t);
     HDC dc = app->window->dc;
     HPEN pen = CreatePen(PS_SOLID, 1, app->window->background);
     HBRUSH brush = CreateSolidBrush(app->window->background);
     HGDIOBJ old_pen = pen ? SelectObject(dc, pen) : nullptr;
     HGDIOBJ old_brush = brush ? SelectObject(dc, brush) : nullptr;
     const int rop = SetROP2(dc, R2_COPYPEN);
-    Rectangle(dc, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+    Rectangle(dc, d[0], d[3], d[2] + 1, d[1] + 1);
     SetROP2(dc, rop);
     if (pen) {
         SelectObject(dc, old_pen);
@@ -337,9 +368,10 @@ int draw_hatched_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int3
         return 0;
     ViewXform t{};
     view_xform_fill(app, &t);
-    const POINT a = rubber_dev(&t, std::max(lx, view.minx), std::max(ly, view.miny));
-    const POINT b = rubber_dev(&t, std::min(hx, view.maxx), std::min(hy, view.maxy));
-    int left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    POINT a{}, b{};
+    dev_rect_of_points(std::max(lx, view.minx), std::max(ly, view.miny), std::min(hx, view.maxx),
+                       std::min(hy, view.maxy), &a, &b, &t);
+    int left = a.x, right = b.x, top = b.y, bottom = a.y;
     // a side shorter than 3 pixels gains one pixel at each end
     if (right - left < 3) {
         --left;

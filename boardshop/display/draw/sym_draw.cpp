@@ -141,7 +141,7 @@ int draw_sym_hit_mode(AppState* app, SymDrillHit* hit, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     if (mode == 0 || mode == 14)
         draw_nc_layer_colour(app, ctx);
     draw_sym_hit(hit, ctx);
@@ -156,7 +156,7 @@ int draw_sym_sequence_mode(AppState* app, SymDrillSeq* seq, int mode)
     FlashImage* table = nullptr;
     HGDIOBJ pen = nullptr, brush = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, mode, &table, &pen, &brush, &del);
     if (mode == 0 || mode == 14)
         draw_nc_layer_colour(app, ctx);
     draw_sym_sequence(seq, ctx);

@@ -211,7 +211,7 @@ int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one
     FlashImage* table = nullptr;
     HGDIOBJ pp = nullptr, pb = nullptr;
     int del = 0;
-    DrawCtx* ctx = draw_mode_begin(app, 0, 0, &table, &pp, &pb, &del);
+    DrawCtx* ctx = draw_mode_begin_screen(app, 0, &table, &pp, &pb, &del);
     ViolTools tools{CreatePen(PS_SOLID, 1, kViolYellow), CreateSolidBrush(kViolYellow), viol_codes(mode)};
     int n = 0;
     if (tools.yellow_pen && tools.yellow_brush) {

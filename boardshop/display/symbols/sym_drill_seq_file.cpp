@@ -49,7 +49,7 @@ int dsn_read_drill_spec(std::FILE* stream, DrillSpec* spec)
     return 1;
 }
 
-int dsn_write_sym_drill_seqs(ListHead* list, std::FILE* stream)
+int dsn_write_drill_sequences(ListHead* list, std::FILE* stream)
 {
     if (!stream)
         return 1;
@@ -69,7 +69,7 @@ int dsn_write_sym_drill_seqs(ListHead* list, std::FILE* stream)
     return failed ? 1 : 0;
 }
 
-int dsn_read_sym_drill_seqs(AppState* app, ListHead* list, std::FILE* stream)
+int dsn_read_drill_sequences(AppState* app, ListHead* list, std::FILE* stream)
 {
     if (!list || !stream)
         return 0;

@@ -421,7 +421,7 @@ char* txt_typing_buffer()
     return g_text_add.buffer;
 }
 
-int txt_add_command(AppState* state, int x, int y, int event, int variable)
+int txt_add_run(AppState* state, int x, int y, int event, int variable)
 {
     CommandState* c = state ? state->command : nullptr;
     TextStyle* style = text_add_style(state);
@@ -443,14 +443,14 @@ int txt_add_command(AppState* state, int x, int y, int event, int variable)
     return 1;
 }
 
-int cmd_add_text(AppState* app, int x, int y, int event)
+int txt_add_command(AppState* app, int x, int y, int event)
 {
-    return txt_add_command(app, x, y, event, 0);
+    return txt_add_run(app, x, y, event, 0);
 }
 
-int cmd_add_variable_text(AppState* app, int x, int y, int event)
+int txt_add_variable_command(AppState* app, int x, int y, int event)
 {
-    return txt_add_command(app, x, y, event, 1);
+    return txt_add_run(app, x, y, event, 1);
 }
 
 int txt_type_key(AppState* state, int key)
@@ -484,7 +484,7 @@ int vartext_entry_char(AppState* app, int character)
     return txt_type_variable_key(app, character);
 }
 
-int cmd_settings_text(AppState* app)
+int txt_style_command(AppState* app)
 {
     if (!app || !app->command)
         return 0;

@@ -132,7 +132,7 @@ void txt_draw_xor(AppState* state, const char* text, TextStyle* style, std::int3
 // The typing buffer (512 bytes) shared by the commands that type on the canvas.
 char* txt_typing_buffer();
 // Add Text (variable 0) and Add Variable Text (variable 1), every event.
-int txt_add_command(AppState* state, int x, int y, int event, int variable);
+int txt_add_run(AppState* state, int x, int y, int event, int variable);
 // A key typed while the text has its location.
 int txt_type_key(AppState* state, int key);
 int txt_type_variable_key(AppState* state, int key);

@@ -428,7 +428,7 @@ int comp_editor_run(AppState* app, HWND parent)
     return r == 1 ? 1 : 0;
 }
 
-int cmd_tables_composites(AppState* app)
+int comp_editor_command(AppState* app)
 {
     ui_feedback_erase(app);
     ui_status_message(app, "COMPOSITES: Edit...");

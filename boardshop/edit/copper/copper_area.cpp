@@ -33,50 +33,25 @@ constexpr double kCuPi = 3.141592653589793;
 CopperRequest g_cu_last{};   // the last request shown in a window
 double g_cu_last_total = 0;  // the last total, "copperarea!"
 
-// The progress meter of one computation: items within a tile, tiles overall.
-struct CopperProgress {
-    long total;           // items of the layer(s)
-    long interval;        // items between updates within a tile
-    long counter;         // items since the last update
-    long done;            // items counted into updates
-    long tiles;
-    long tiles_done100;   // tiles done x 100
-    long percent;
-    long per_tile;        // percent a tile is worth
-    char title[160];
-};
-
-void cu_progress_open(CopperProgress* p, long share, long total, const char* title)
+// The progress meter of one computation: items within a tile (counted by
+// the layer drawing), tiles overall; frames_done counts tiles x 100.
+void cu_progress_open(RasterMeter* p, long share, long total, const char* title)
 {
     p->total = total;
-    p->per_tile = p->tiles > 0 ? share / p->tiles : 0;
-    p->counter = p->done = p->tiles_done100 = p->percent = 0;
-    p->interval = p->per_tile >= 6 ? total * 5 / p->per_tile : total + 1;
+    p->share = p->frames > 0 ? share / p->frames : 0;
+    p->since_update = p->drawn = p->frames_done = p->start_percent = 0;
+    p->per_update = p->share >= 6 ? total * 5 / p->share : total + 1;
     std::snprintf(p->title, sizeof p->title, "%s", title);
     ui_progress(p->title, 0);
 }
 
-int cu_progress_item(CopperProgress* p)
+int cu_progress_tile(RasterMeter* p)
 {
-    if (p->interval >= p->total)
-        return 0;
-    if (++p->counter > p->interval) {
-        p->done += p->counter;
-        p->counter = 0;
-        const long shown = p->percent + (p->total > 0 ? p->per_tile * p->done / p->total : 0);
-        if (!ui_progress(nullptr, int(shown < 1 ? 1 : shown > 100 ? 100 : shown)))
-            return kCuResultCancelled;
-    }
-    return 0;
-}
-
-int cu_progress_tile(CopperProgress* p)
-{
-    const long before = p->percent;
-    p->tiles_done100 += 100;
-    p->percent = p->tiles > 0 ? p->tiles_done100 / p->tiles : 100;
-    if (p->percent / 5 > before / 5) {
-        const long shown = p->percent < 1 ? 1 : p->percent > 100 ? 100 : p->percent;
+    const long before = p->start_percent;
+    p->frames_done += 100;
+    p->start_percent = p->frames > 0 ? p->frames_done / p->frames : 100;
+    if (p->start_percent / 5 > before / 5) {
+        const long shown = p->start_percent < 1 ? 1 : p->start_percent > 100 ? 100 : p->start_percent;
         if (!ui_progress(nullptr, int(shown)))
             return kCuResultCancelled;
     } else if (!ui_progress_poll()) {
@@ -99,41 +74,15 @@ struct CopperRun {
     const CopperRequest* req;
     RasterBitmap* raster;
     Box extents;          // of the data walked (one-up or panel)
-    CopperProgress progress;
+    RasterMeter progress;
 };
 
 // every flash position and item of the layer into the tile; the panel form
 // walks the panel's own data
 int cu_draw_layer(CopperRun* run, LayerRec* layer, int polarity, bool panel)
 {
-    AppState* app = run->app;
-    FlashAllWalk* flashes = nullptr;
-    WalkFlash flash{};
-    int s = panel ? walk_flash_all_first_panel(app, layer, &flashes, &flash)
-                  : walk_flash_all_first(app, layer, &flashes, &flash);
-    for (; s == kWalkDelivered; s = walk_flash_all_next(app, flashes, &flash)) {
-        const int r = rst_draw_flash(app, run->raster, nullptr, apt_table_get(app->apertures, flash.aperture), flash.x,
-                                     flash.y, polarity);
-        if (r != 0) {
-            walk_flash_all_free(flashes);
-            return r;
-        }
-    }
-    if (s == kWalkNoMemory)
-        return kCuResultNoMemory;
-    ItemWalk* items = nullptr;
-    WalkDesc desc{};
-    s = panel ? walk_items_first_panel(app, layer, &items, &desc) : walk_items_first(app, layer, &items, &desc);
-    for (; s == kWalkDelivered; s = walk_items_next(app, items, &desc)) {
-        int r = rst_draw_item(app, run->raster, nullptr, &desc, items, polarity);
-        if (r != kCuResultNoMemory)
-            r = cu_progress_item(&run->progress);
-        if (r != 0) {
-            walk_items_free(items);
-            return r;
-        }
-    }
-    return s == kWalkNoMemory ? kCuResultNoMemory : 0;
+    return panel ? panelcopper_draw_layer(run->app, layer, polarity, run->raster, &run->progress)
+                 : copper_draw_layer(run->app, layer, polarity, run->raster, &run->progress);
 }
 
 // the dark pixels of one layer over the run's extents
@@ -165,7 +114,7 @@ int cu_layer_count(CopperRun* run, LayerRec* layer, bool panel, long long* count
     const Box& e = run->extents;
     for (int t = rst_tile_first(run->raster, e.minx, e.maxy, e.maxx, e.miny); t == kRstTileMoved;
          t = rst_tile_next(run->raster, e.minx, e.maxy, e.maxx, e.miny)) {
-        run->progress.counter = run->progress.done = 0;
+        run->progress.since_update = run->progress.drawn = 0;
         if (panel)
             r = rst_draw_panel_symbols(app, layer, run->raster, nullptr, 1);
         if (r == 0)
@@ -327,7 +276,7 @@ int cu_composite(CopperRun* run, Composite* composite)
          t = rst_tile_next(run->raster, x.minx, x.maxy, x.maxx, x.miny)) {
         if (comp_background(composite) == 1)
             rst_fill(run->raster);
-        run->progress.counter = run->progress.done = 0;
+        run->progress.since_update = run->progress.drawn = 0;
         for (RasterLayerNode* n = nodes; n && r == 0; n = n->next) {
             r = rst_draw_stamps(run->raster, n->stamps, n->polarity);
             if (r == 0)
@@ -444,8 +393,8 @@ int cu_panel_layers(AppState* app, const CopperRequest* req, RasterBitmap* raste
     long long sums[4] = {0, 0, 0, 0};
     CopperRun one{app, req, raster, one_up, {}};
     CopperRun pan{app, req, raster, panel_box, {}};
-    one.progress.tiles = long(cu_tile_count(one_up, rst_tile_side(raster)));
-    pan.progress.tiles = long(cu_tile_count(panel_box, rst_tile_side(raster)));
+    one.progress.frames = long(cu_tile_count(one_up, rst_tile_side(raster)));
+    pan.progress.frames = long(cu_tile_count(panel_box, rst_tile_side(raster)));
     for (LayerRec* l = lyr_first_on(app->current_list); l; l = lyr_next_on(l)) {
         long long p = 0, c = 0;
         int r = cu_layer_count(&pan, l, true, &p);
@@ -503,8 +452,8 @@ int copper_compute(AppState* app, const CopperRequest* req)
     sel_all_extents(app, &run.extents);
     int r = rst_bitmap_new_square(&run.raster, req->resolution, req->side);
     if (r == 0) {
-        run.progress.tiles = long(cu_tile_count(run.extents, rst_tile_side(run.raster)));
-        if (run.progress.tiles != 0) {
+        run.progress.frames = long(cu_tile_count(run.extents, rst_tile_side(run.raster)));
+        if (run.progress.frames != 0) {
             const bool composite_view = app->settings && app->settings->composite_view;
             rpt_copper_begin(composite_view ? 1 : 0, req->drill, cu_metric(app) ? "Sq MM" : "Sq In");
             r = composite_view ? cu_composite(&run, comp_get_or_create(comp_list(app), app->settings->composite_id))

@@ -126,9 +126,11 @@ void cu_enable_thickness(HWND dlg)
         EnableWindow(GetDlgItem(dlg, id), g_cu_settings.drill ? TRUE : FALSE);
 }
 
+// One run of COPPER_DLG: the macro command its OK posts and its caption.
 struct CuDialog {
     AppState* app;
-    bool panel;
+    int macro;
+    const char* caption;
 };
 
 void cu_show_resolution(CuDialog* d, HWND dlg)
@@ -139,11 +141,11 @@ void cu_show_resolution(CuDialog* d, HWND dlg)
     SetFocus(GetDlgItem(dlg, kCuResolutionEdit));
 }
 
-void cu_init(CuDialog* d, HWND dlg)
+void copper_dlg_init(CuDialog* d, HWND dlg)
 {
     AppState* app = d->app;
     ui_window_center(dlg);
-    SetWindowText(dlg, cu_caption(d->panel));
+    SetWindowText(dlg, d->caption);
     SetDlgItemText(dlg, kCuResolutionUnit, unit_name_cur(app));
     SetDlgItemText(dlg, kCuThicknessUnit, unit_name_cur(app));
     const bool metric = app->settings && app->settings->unit_system == 1;
@@ -173,7 +175,7 @@ bool cu_read_number(CuDialog* d, HWND dlg, int id, const char* message, std::int
     GetDlgItemText(dlg, id, text, sizeof text);
     double v = 0;
     if (std::sscanf(text, "%lf", &v) != 1) {
-        ui_message_box(d->app, message, cu_caption(d->panel));
+        ui_message_box(d->app, message, d->caption);
         const int unit = d->app->settings ? d->app->settings->unit_system : 0;
         SetDlgItemText(dlg, id, unit_format_db_trimmed(*value, unit, 10));
         ui_edit_select(dlg, id, 0, -1);
@@ -198,22 +200,27 @@ void cu_accept(CuDialog* d, HWND dlg)
     const std::int32_t r = g_cu_settings.resolution, side = g_cu_settings.box_side;
     if (r >= 1 && side / r < kCuMaxRatio) {
         EndDialog(dlg, 1);
-        cmd_macro_post(d->app, d->panel ? kCuMacroPanel : kCuMacroCam, r, side, g_cu_settings.drill,
+        cmd_macro_post(d->app, d->macro, r, side, g_cu_settings.drill,
                        g_cu_settings.thickness, 0, nullptr);
         return;
     }
     char text[160];
     std::snprintf(text, sizeof text, "Resolution must be > %s for this Box Size",
                   unit_format_db_cur_trimmed(d->app, side / (kCuMaxRatio - 1)));
-    ui_message_box(d->app, text, cu_caption(d->panel));
+    ui_message_box(d->app, text, d->caption);
     cu_show_resolution(d, dlg);
 }
 
-LRESULT cu_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+// The body both procedures share; the run's record comes with WM_INITDIALOG
+// and takes the macro command and caption of the procedure that shows it.
+LRESULT copper_dlg_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp, int macro, const char* caption)
 {
     if (msg == WM_INITDIALOG) {
+        auto* d = reinterpret_cast<CuDialog*>(lp);
+        d->macro = macro;
+        d->caption = caption;
         SetWindowLongPtr(dlg, DWLP_USER, lp);
-        cu_init(reinterpret_cast<CuDialog*>(lp), dlg);
+        copper_dlg_init(d, dlg);
         return FALSE;
     }
     if (msg != WM_COMMAND)
@@ -243,15 +250,26 @@ LRESULT cu_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
+LRESULT copper_dlg_proc_cam(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return copper_dlg_proc(dlg, msg, wp, lp, kCuMacroCam, cu_caption(false));
+}
+
+LRESULT copper_dlg_proc_panel(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return copper_dlg_proc(dlg, msg, wp, lp, kCuMacroPanel, cu_caption(true));
+}
+
 int cu_util_cmd(AppState* app, bool panel)
 {
     CommandState* c = app->command;
     ui_feedback_erase(app);
     ui_status_message(app, panel ? "Report Panel Copper Area" : "Report CAM Copper Area");
     if (!c->macro_running) {
-        CuDialog d{app, panel};
+        CuDialog d{app, 0, nullptr};
         HINSTANCE instance = app->window ? app->window->instance : nullptr;
-        DialogBoxParam(instance, "COPPER_DLG", app_main_window(), cu_proc, reinterpret_cast<LPARAM>(&d));
+        DialogBoxParam(instance, "COPPER_DLG", app_main_window(), panel ? copper_dlg_proc_panel : copper_dlg_proc_cam,
+                       reinterpret_cast<LPARAM>(&d));
     }
     c->done = 1;
     ui_feedback_redraw(app);

@@ -1,6 +1,7 @@
 // A layer's flashes and drawn items rendered into a raster's window with a
-// polarity, under a progress meter counted by items; the frame images of the
-// inspection output draw their layers and composite members through it.
+// polarity, under a progress meter counted by items: the copper area's tiles
+// and the frame images of the inspection output draw their layers and
+// composite members through it; the panel form walks the panel's own data.
 #include <cassert>
 
 #include "aperture/aperture.h"
@@ -29,16 +30,15 @@ int rld_meter_item(RasterMeter* m)
     return ui_progress(nullptr, int(shown)) ? 0 : kRldCancelled;
 }
 
-}  // namespace
-
-int rst_layer_draw(AppState* app, LayerRec* layer, int polarity, RasterBitmap* raster, RasterMeter* meter)
+int rld_draw(AppState* app, LayerRec* layer, int polarity, RasterBitmap* raster, RasterMeter* meter, bool panel)
 {
     assert(app && raster);
     if (!layer)
         return 0;
     FlashAllWalk* flashes = nullptr;
     WalkFlash flash{};
-    int s = walk_flash_all_first(app, layer, &flashes, &flash);
+    int s = panel ? walk_flash_all_first_panel(app, layer, &flashes, &flash)
+                  : walk_flash_all_first(app, layer, &flashes, &flash);
     for (; s == kWalkDelivered; s = walk_flash_all_next(app, flashes, &flash)) {
         const int r = rst_draw_flash(app, raster, nullptr, apt_table_get(app->apertures, flash.aperture), flash.x,
                                      flash.y, polarity);
@@ -51,7 +51,7 @@ int rst_layer_draw(AppState* app, LayerRec* layer, int polarity, RasterBitmap* r
         return kRldNoMemory;
     ItemWalk* items = nullptr;
     WalkDesc desc{};
-    s = walk_items_first(app, layer, &items, &desc);
+    s = panel ? walk_items_first_panel(app, layer, &items, &desc) : walk_items_first(app, layer, &items, &desc);
     for (; s == kWalkDelivered; s = walk_items_next(app, items, &desc)) {
         int r = rst_draw_item(app, raster, nullptr, &desc, items, polarity);
         if (r == 0)
@@ -62,4 +62,16 @@ int rst_layer_draw(AppState* app, LayerRec* layer, int polarity, RasterBitmap* r
         }
     }
     return s == kWalkNoMemory ? kRldNoMemory : 0;
+}
+
+}  // namespace
+
+int copper_draw_layer(AppState* app, LayerRec* layer, int polarity, RasterBitmap* raster, RasterMeter* meter)
+{
+    return rld_draw(app, layer, polarity, raster, meter, false);
+}
+
+int panelcopper_draw_layer(AppState* app, LayerRec* layer, int polarity, RasterBitmap* raster, RasterMeter* meter)
+{
+    return rld_draw(app, layer, polarity, raster, meter, true);
 }
