@@ -194,6 +194,7 @@ constexpr const char* kDumpChainB = "[\nP 5,5\nP 6,6\n]\n";
 
 TEST(SasDump, PointChainsAndChainLists)
 {
+    pit::Scope scope;
     DumpChains c;
     DumpTempFile file;
     EXPECT_EQ(F_Cpt(c.a, file.path.c_str(), "w"), 4);
