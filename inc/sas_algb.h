@@ -309,6 +309,14 @@ public:
     int GetLayerRange(int* first, int* last) const;
     AreaVertex* GetLayerVtx(int i) const;
     int GetLayer() const { return static_cast<int>(layer); }
+    // Operations a face iterator offers but does not carry out here.
+    int CreateCommonArea() { return 0; }
+    int GetBoundPolygon(AlgbPolyIter*, int) { return 0; }
+    int GetHatchArray(long, double, double, SYS_Point*, int&) { return 0; }
+    int GetHatchArray(long, SYS_Point*, int&) { return 0; }
+    int GetCrossSeg(SYS_Point*, double, double, SYS_Point*) { return 0; }
+    int GetCrossSeg(SYS_Point*, SYS_Point*) { return 0; }
+    int MonoDecomposition() { return 0; }
 
     DBD_GeomHdr* hdr = nullptr;    // owning header of the current piece
     DBD_GeomPoint* first = nullptr;

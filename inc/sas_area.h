@@ -466,6 +466,10 @@ public:
     // region reaching outward (input 0 counted inside the result outside
     // all geometry) lists the holes of the outside first, clockwise.
     void MakeResultList(AreaTreeNode* roots);
+    // A polygon for every node at every depth, stored in the node, filled,
+    // clockwise for a void; the polygons are not linked and the caller owns
+    // them.
+    void TreeToPolys(AreaTreeNode* roots);
     // The outside belongs to the result: level0 and level1 pass the
     // operation's rule.
     int ReachesOutward() const;

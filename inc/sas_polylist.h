@@ -107,7 +107,7 @@ protected:
     DBD_GeomHdr* current = nullptr;
     long voidCursor = 0;  // next void entry of the outline's voids group
     long voidEnd = 0;     // one past its last entry
-    DB_GeomGroup* voids = nullptr;
+    DB_GeomGroup* groupNode = nullptr;  // the current outline's voids group
 };
 
 // Walks the other members of the group a geometry belongs to, in slot

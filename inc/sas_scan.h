@@ -83,6 +83,12 @@ public:
     int Insert(ODB_GeomIter&) { return 1; }
     int Insert(SAS_Scan&) { return 1; }
     int Insert(DBD_GeomHdr*) { return 0; }
+    int CheckCrossInsert(ODB_GeomIter&) { return 1; }
+    int CheckCrossInsert(SAS_Scan&) { return 1; }
+    int CheckDistInsert(ODB_GeomIter&, long) { return 1; }
+    int CheckDistInsert(SAS_Scan&, long) { return 1; }
+    int CheckInsert(ODB_GeomIter&) { return 1; }
+    int CheckInsert(SAS_Scan&) { return 1; }
     // Upkeep under edits: pending update, nested scanner, edit copies,
     // removal of geometries, garbage collection (sas_edit.cpp).
     void SetUpdFlag();

@@ -286,6 +286,10 @@ static_assert(sizeof(DBD_MiscGraData) == 8);
 class DBD_MiscArcData : public DBD_FixData {
 public:
     DBD_MiscArcData() = default;
+    // The first word: the reference of the point's mark record, or 256 when
+    // the point has none.
+    uint32_t graLink() const { return GetFlags(); }
+    void SetGraLink(uint32_t link) { SetFlags(link); }
     int32_t centreX = 0;
     int32_t centreY = 0;
     int32_t radius = 0;  // signed: positive runs counter-clockwise

@@ -36,7 +36,7 @@ int AddSeg(PEList& l, const GmPoint& a, const GmPoint& b) {
   return 1;
 }
 
-int CornerRound(const Joint& j, double d, PEList& edges) {
+int CalcTraceCornerRound(const Joint& j, double d, PEList& edges) {
   PEArc* a = new PEArc(j.C, Trn(std::fabs(d)), RndPt(j.C1), RndPt(j.D1), d > 0 ? zem_CKW : zem_CCW);
   if (!a) return 0;
   edges.Add(a);
@@ -55,7 +55,7 @@ bool MitrePoint(const Joint& j, GmDPoint& P, GmLCoord& L1, GmLCoord& L2) {
   return t1 >= 1 && t2 <= 0;
 }
 
-int CornerSquare(const Joint& j, PEList& edges) {
+int CalcTraceCornerSquare(const Joint& j, PEList& edges) {
   GmDPoint P;
   GmLCoord L1, L2;
   if (MitrePoint(j, P, L1, L2))
@@ -63,7 +63,7 @@ int CornerSquare(const Joint& j, PEList& edges) {
   return AddSeg(edges, RndPt(j.C1), RndPt(j.D1));
 }
 
-int CornerChamfer(const Joint& j, double d, PEList& edges) {
+int CalcTraceCornerChamfer(const Joint& j, double d, PEList& edges) {
   GmDPoint P;
   GmLCoord L1, L2;
   if (MitrePoint(j, P, L1, L2)) {
@@ -87,7 +87,7 @@ int Connectors(const Joint& j, PEList* connectors) {
 
 // A line that turns back on itself: a square end half the width beyond the
 // turning point, or a half circle for round corners.
-int CornerStub(const Joint& j, double d, PEGeom::CornerStyle_T corner, PEList& edges, PEList* connectors) {
+int CalcTraceStub(const Joint& j, double d, PEGeom::CornerStyle_T corner, PEList& edges, PEList* connectors) {
   int n = 0;
   if (corner != PEGeom::CornerRound) {
     double e = std::fabs(d);
@@ -96,12 +96,12 @@ int CornerStub(const Joint& j, double d, PEGeom::CornerStyle_T corner, PEList& e
     GmPoint s = RndPt(PESeg(b1.x, b1.y, d1.x, d1.y).ExtendedSegPt(e));
     n += AddSeg(edges, c1, r) + AddSeg(edges, r, s) + AddSeg(edges, s, d1);
   } else {
-    n += CornerRound(j, d, edges);
+    n += CalcTraceCornerRound(j, d, edges);
   }
   return n + Connectors(j, connectors);
 }
 
-int TraceCorner(const PESeg& a, const PESeg& b, double d, PEGeom::CornerStyle_T corner, PEList& edges,
+int CalcTraceCorner(const PESeg& a, const PESeg& b, double d, PEGeom::CornerStyle_T corner, PEList& edges,
                 PEList* connectors) {
   Joint j;
   j.C = a.GetEndLoc(PESeg::End);
@@ -114,15 +114,15 @@ int TraceCorner(const PESeg& a, const PESeg& b, double d, PEGeom::CornerStyle_T 
   GmDPoint C(j.C);
   double alpha = d > 0 ? C.InternalAngleDegrees(GmDPoint(j.B), GmDPoint(j.A))
                        : C.InternalAngleDegrees(GmDPoint(j.A), GmDPoint(j.B));
-  if (std::fabs(alpha) < kReverseTurn) return CornerStub(j, d, corner, edges, connectors);
+  if (std::fabs(alpha) < kReverseTurn) return CalcTraceStub(j, d, corner, edges, connectors);
   if (alpha <= 180.0) return 0;  // inside of the turn: the merge removes the overlap
   if (corner == PEGeom::CornerChamfer ? alpha <= kChamferMitreLimit : alpha <= kMitreLimit)
     corner = PEGeom::CornerSquare;
   int n = 0;
   switch (corner) {
-    case PEGeom::CornerRound: n = CornerRound(j, d, edges); break;
-    case PEGeom::CornerSquare: n = CornerSquare(j, edges); break;
-    case PEGeom::CornerChamfer: n = CornerChamfer(j, d, edges); break;
+    case PEGeom::CornerRound: n = CalcTraceCornerRound(j, d, edges); break;
+    case PEGeom::CornerSquare: n = CalcTraceCornerSquare(j, edges); break;
+    case PEGeom::CornerChamfer: n = CalcTraceCornerChamfer(j, d, edges); break;
     default: break;
   }
   return n + Connectors(j, connectors);
@@ -130,7 +130,7 @@ int TraceCorner(const PESeg& a, const PESeg& b, double d, PEGeom::CornerStyle_T 
 
 // The cap at the start of the first piece; the end of the line gets its cap
 // when the reversed line is traced.
-int TraceStart(const PESeg& f, double d, PEGeom::EndCapStyle_T cap, PEList& edges, PEList* connectors) {
+int CalcTraceStart(const PESeg& f, double d, PEGeom::EndCapStyle_T cap, PEList& edges, PEList* connectors) {
   GmPoint S = f.GetEndLoc(PESeg::Start);
   GmPoint T = RndPt(f.EndTangent(PESeg::Start));
   GmPoint back0 = S + T;
@@ -159,7 +159,7 @@ int TraceStart(const PESeg& f, double d, PEGeom::EndCapStyle_T cap, PEList& edge
 // One side of a line: its pieces offset by d, the corners between them, and
 // the joint from the end back to the start (closed line, close set) or the
 // start cap.
-int TraceSide(const PELine& line, double d, PEGeom::CornerStyle_T corner, PEGeom::EndCapStyle_T cap, PEList& edges,
+int CalcTraceSide(const PELine& line, double d, PEGeom::CornerStyle_T corner, PEGeom::EndCapStyle_T cap, PEList& edges,
               PEList* connectors, bool close) {
   PELineSegScan scan(&line);
   PESeg* s = ++scan;
@@ -174,7 +174,7 @@ int TraceSide(const PELine& line, double d, PEGeom::CornerStyle_T corner, PEGeom
   int n = 0;
   while (PESeg* nx = ++scan) {
     n += cur->OffsetEdges(d, corner, edges, connectors);
-    n += TraceCorner(*cur, *nx, d, corner, edges, connectors);
+    n += CalcTraceCorner(*cur, *nx, d, corner, edges, connectors);
     delete cur;
     cur = static_cast<PESeg*>(nx->Copy());
     if (!cur) {
@@ -183,8 +183,8 @@ int TraceSide(const PELine& line, double d, PEGeom::CornerStyle_T corner, PEGeom
     }
   }
   n += cur->OffsetEdges(d, corner, edges, connectors);
-  if (line.IsClosed() && close) n += TraceCorner(*cur, *first, d, corner, edges, connectors);
-  else n += TraceStart(*first, d, cap, edges, connectors);
+  if (line.IsClosed() && close) n += CalcTraceCorner(*cur, *first, d, corner, edges, connectors);
+  else n += CalcTraceStart(*first, d, cap, edges, connectors);
   delete cur;
   delete first;
   return n;
@@ -201,10 +201,10 @@ PELine* ReversedCopy(const PELine& l) {
 int PELine::TraceToPolygonEdges(double width, CornerStyle_T corner, EndCapStyle_T cap, ClosedStyle_T closed,
                                 PEList& edges, PEList* connectors) const {
   const double h = std::fabs(width) * 0.5;
-  int n = TraceSide(*this, h, corner, cap, edges, connectors, true);
+  int n = CalcTraceSide(*this, h, corner, cap, edges, connectors, true);
   if (!IsClosed() || closed == ClosedBothSides) {
     if (PELine* r = ReversedCopy(*this)) {
-      n += TraceSide(*r, h, corner, cap, edges, connectors, true);
+      n += CalcTraceSide(*r, h, corner, cap, edges, connectors, true);
       delete r;
     }
   }
@@ -243,7 +243,7 @@ int PELine::MakePoly(long width, CornerStyle_T corner, EndCapStyle_T cap, PEList
 }
 
 int PELine::OffsetEdges(double d, CornerStyle_T corner, PEList& edges, PEList* connectors) const {
-  return TraceSide(*this, d, corner, EndCapFlat0, edges, connectors, true);
+  return CalcTraceSide(*this, d, corner, EndCapFlat0, edges, connectors, true);
 }
 
 int PELine::Offset(double x, CornerStyle_T corner, PEList& out) const {
@@ -251,10 +251,10 @@ int PELine::Offset(double x, CornerStyle_T corner, PEList& out) const {
   if (!r) return 0;
   PEList edges, connectors;
   if (x > 0) {
-    TraceSide(*this, x, corner, EndCapFlat0, edges, &connectors, true);
+    CalcTraceSide(*this, x, corner, EndCapFlat0, edges, &connectors, true);
     r->MakeEdges(connectors);
   } else {
-    TraceSide(*r, -x, corner, EndCapFlat0, edges, &connectors, true);
+    CalcTraceSide(*r, -x, corner, EndCapFlat0, edges, &connectors, true);
     MakeEdges(connectors);
   }
   delete r;
@@ -283,9 +283,9 @@ int PELine::Offset(double x, CornerStyle_T corner, PEList& out) const {
 int PELine::MillOffset(double x, CornerStyle_T corner, PEList& out) const {
   PEList pieces;
   if (x > 0) {
-    TraceSide(*this, x, corner, EndCapFlat0, pieces, nullptr, false);
+    CalcTraceSide(*this, x, corner, EndCapFlat0, pieces, nullptr, false);
   } else if (PELine* r = ReversedCopy(*this)) {
-    TraceSide(*r, -x, corner, EndCapFlat0, pieces, nullptr, false);
+    CalcTraceSide(*r, -x, corner, EndCapFlat0, pieces, nullptr, false);
     delete r;
     pieces.Reverse();
   }

@@ -300,7 +300,7 @@ int cmd_file_export_dxf(AppState* app)
 
 int mc_export_dxf_initinfo(AppState* app, const char* text)
 {
-    dxf_writer_init(dxf_writer(), app, text);
+    dxf_export_init(dxf_writer(), app, text);
     return 1;
 }
 

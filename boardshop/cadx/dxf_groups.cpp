@@ -57,7 +57,7 @@ void dxf_writer_reset(DxfWriter* w)
     }
 }
 
-void dxf_writer_init(DxfWriter* w, AppState* app, const char* path)
+void dxf_export_init(DxfWriter* w, AppState* app, const char* path)
 {
     dxf_writer_reset(w);
     w->app = app;

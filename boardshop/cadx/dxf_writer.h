@@ -74,7 +74,7 @@ struct DxfDrawStyle {
 DxfWriter* dxf_writer();
 // the writer emptied: lists freed, no file
 void dxf_writer_reset(DxfWriter* w);
-void dxf_writer_init(DxfWriter* w, AppState* app, const char* path);
+void dxf_export_init(DxfWriter* w, AppState* app, const char* path);
 
 // ---- groups (dxf_groups.cpp) ----
 void dxf_put_text(DxfWriter* w, int code, const char* text);

@@ -25,14 +25,14 @@ constexpr int kGcbSenseDark = 0;
 constexpr int kGcbSenseClear = 1;
 
 // the single-layer group, refilled with the pen's layer
-GencadGroup g_gcb_single = {};
+LayerGroup g_gcb_single = {};
 
 // The consecutive LINE records not yet drawn.
 struct GcbPending {
     ListHead* points;
 };
 
-void gcb_flush(AppState* app, GcbPending* pending, GencadGroup* group, ListHead* items, const DrawAttr* pen,
+void gcb_flush(AppState* app, GcbPending* pending, LayerGroup* group, ListHead* items, const DrawAttr* pen,
                void* owner, int index)
 {
     if (!pending->points)
@@ -67,7 +67,7 @@ int gcb_mirror_word(const char* word, double* angle)
 }
 
 // the pen's layer in the single-layer group
-GencadGroup* gcb_single(LayerRec* layer)
+LayerGroup* gcb_single(LayerRec* layer)
 {
     lyr_import_map_clear(&g_gcb_single.members);
     g_gcb_single.number = -1;
@@ -78,7 +78,7 @@ GencadGroup* gcb_single(LayerRec* layer)
 
 }  // namespace
 
-GencadGroup* gencad_single_group(LayerRec* layer) { return gcb_single(layer); }
+LayerGroup* gencad_single_group(LayerRec* layer) { return gcb_single(layer); }
 
 int gencad_turn_mode(const char* mirror, double* angle)
 {
@@ -99,7 +99,7 @@ int gencad_add_text(AppState* app, const GencadRecord* r, ListHead* items, const
     else
         style.flags = static_cast<std::uint8_t>(style.flags & ~kStyleMirror);
     style.angle = cad_angle_reduce(angle);
-    GencadGroup* group = gencad_layer_group(app, r->text_b);
+    LayerGroup* group = gencad_layer_group(app, r->text_b);
     if (!group || !items)
         return 0;
     for (ImportLayerTarget* t = group->members.targets; t; t = t->next) {
@@ -111,7 +111,7 @@ int gencad_add_text(AppState* app, const GencadRecord* r, ListHead* items, const
     return 0;
 }
 
-int gencad_read_geometry(GencadReader* reader, int section, GencadGroup* group, ListHead* items, DrawAttr* pen,
+int gencad_read_geometry(GencadReader* reader, int section, LayerGroup* group, ListHead* items, DrawAttr* pen,
                          void* owner, int index)
 {
     AppState* app = reader->app;
@@ -192,7 +192,7 @@ int gencad_read_geometry(GencadReader* reader, int section, GencadGroup* group, 
             gencad_add_text(app, &r, items, pen, owner, index);
             break;
         case kGcLayer: {
-            GencadGroup* named = gencad_layer_group(app, r.text_a);
+            LayerGroup* named = gencad_layer_group(app, r.text_a);
             group = named;
             if (named && named->members.targets) {
                 // the first member: the oldest of the newest-first list
@@ -320,7 +320,7 @@ int gencad_read_board(GencadReader* reader)
         case kGcCutout: case kGcFilled: case kGcMask:
             return 0;
         case kGcArtwork: {
-            GencadGroup* group = gencad_layer_group(app, r.text_a);
+            LayerGroup* group = gencad_layer_group(app, r.text_a);
             *advanced = 1;
             if (!gencad_next_line(reader))
                 return 0;
@@ -341,7 +341,7 @@ int gencad_read_board(GencadReader* reader)
 
 namespace {
 
-int gcb_via_add(GencadReader* reader, NetRec* net, const GencadRecord& r)
+int gencad_via_add(GencadReader* reader, NetRec* net, const GencadRecord& r)
 {
     AppState* app = reader->app;
     Padstack* padstack = nullptr;
@@ -356,7 +356,7 @@ int gcb_via_add(GencadReader* reader, NetRec* net, const GencadRecord& r)
             pst_release(&temp);
         }
     } else {
-        GencadGroup* group = nullptr;
+        LayerGroup* group = nullptr;
         const int side = r.text_a ? gencad_side_code(r.text_a) : kGcSideNone;
         if (side == kGcSideTop)
             group = g_gencad.spans ? &g_gencad.top_span : nullptr;
@@ -458,7 +458,7 @@ int gencad_read_routes(GencadReader* reader)
             return 0;
         }
         case kGcVia:
-            return gcb_via_add(reader, net, r);
+            return gencad_via_add(reader, net, r);
         default:
             if (!gcb_geometry_word(r.keyword))
                 return 0;

@@ -185,16 +185,16 @@ struct GencadName {
     std::int32_t drill;
 };
 // layers that geometry goes onto at once (members newest first)
-struct GencadGroup {
+struct LayerGroup {
     ImportLayerMap members;
     std::int32_t number;
 };
 struct GencadImport {
     GencadLayerKey* keys;
     GencadName* tracks;
-    GencadGroup all, inner, single, top_span, bottom_span;
+    LayerGroup all, inner, single, top_span, bottom_span;
     int spans;                // the span groups were made
-    GencadGroup* layersets;   // layerset_count + 1 groups, or null
+    LayerGroup* layersets;   // layerset_count + 1 groups, or null
     std::int32_t layerset_count;
     LayerRec* outline_layer;  // "TopPartOutLine"
     // the main pass: pads, padstacks and shapes by name, planes to pour
@@ -220,7 +220,7 @@ int gencad_read_layers(GencadReader* reader, std::int32_t* layerset_count);
 // the layer of a GenCAD layer word, made on first use; null for a group word
 LayerRec* gencad_layer_from_name(AppState* app, ListHead* layers, const char* word);
 // the group a layer word puts geometry on; null when it names nothing
-GencadGroup* gencad_layer_group(AppState* app, const char* word);
+LayerGroup* gencad_layer_group(AppState* app, const char* word);
 // the layer groups, the layer keys and the track names released
 void gencad_layers_release();
 // the name table: append a copy of the name (0, or 2 without memory), find
@@ -258,10 +258,10 @@ struct GencadPour {
 constexpr int kGcCancelled = 9;
 int gencad_import(AppState* app, std::FILE* file);
 // the pen's members: the single-layer group holding the pen's layer
-GencadGroup* gencad_single_group(LayerRec* layer);
+LayerGroup* gencad_single_group(LayerRec* layer);
 // geometry records from the current line up to the first that is none (not
 // consumed) into the list under the owner; 0, or 1 after a format error
-int gencad_read_geometry(GencadReader* reader, int section, GencadGroup* group, ListHead* items, DrawAttr* pen,
+int gencad_read_geometry(GencadReader* reader, int section, LayerGroup* group, ListHead* items, DrawAttr* pen,
                          void* owner, int index);
 int gencad_add_text(AppState* app, const GencadRecord* record, ListHead* items, const DrawAttr* pen, void* owner,
                     int index);

@@ -74,7 +74,7 @@ LayerRec* gcl_new_layer(ListHead* layers, int type, const char* name)
     return layer;
 }
 
-void gcl_group_clear(GencadGroup* group)
+void gcl_group_clear(LayerGroup* group)
 {
     lyr_import_map_clear(&group->members);
     group->number = -1;
@@ -129,10 +129,10 @@ void gcl_build_groups(AppState* app, std::int32_t highest_inner)
     }
     if (count < 1)
         return;
-    auto* groups = static_cast<GencadGroup*>(mem_alloc(sizeof(GencadGroup) * std::uint32_t(count + 1)));
+    auto* groups = static_cast<LayerGroup*>(mem_alloc(sizeof(LayerGroup) * std::uint32_t(count + 1)));
     if (!groups)
         return;
-    std::memset(static_cast<void*>(groups), 0, sizeof(GencadGroup) * std::size_t(count + 1));
+    std::memset(static_cast<void*>(groups), 0, sizeof(LayerGroup) * std::size_t(count + 1));
     for (std::int32_t n = 0; n <= count; ++n)
         groups[n].number = n;
     for (LayerSet* set = dsn_layer_sets(app) ? dsn_layer_sets(app)->first : nullptr; set; set = set->next) {
@@ -356,7 +356,7 @@ LayerRec* gencad_layer_from_name(AppState*, ListHead* layers, const char* word)
     return layer;
 }
 
-GencadGroup* gencad_layer_group(AppState* app, const char* word)
+LayerGroup* gencad_layer_group(AppState* app, const char* word)
 {
     if (!word)
         return nullptr;
@@ -392,13 +392,13 @@ GencadGroup* gencad_layer_group(AppState* app, const char* word)
 
 void gencad_layers_release()
 {
-    for (GencadGroup* g : {&g_gencad.all, &g_gencad.inner, &g_gencad.single, &g_gencad.top_span,
+    for (LayerGroup* g : {&g_gencad.all, &g_gencad.inner, &g_gencad.single, &g_gencad.top_span,
                            &g_gencad.bottom_span})
         gcl_group_clear(g);
     if (g_gencad.layersets) {
         for (std::int32_t n = 0; n <= g_gencad.layerset_count; ++n)
             lyr_import_map_clear(&g_gencad.layersets[n].members);
-        mem_free(g_gencad.layersets, sizeof(GencadGroup) * std::uint32_t(g_gencad.layerset_count + 1));
+        mem_free(g_gencad.layersets, sizeof(LayerGroup) * std::uint32_t(g_gencad.layerset_count + 1));
         g_gencad.layersets = nullptr;
     }
     GencadLayerKey* k = g_gencad.keys;

@@ -61,7 +61,7 @@ void gcp_mirror_items(AppState* app, ListHead* items, std::int32_t ox)
     }
 }
 
-void gcp_commit(AppState* app, GcpComponent* c)
+void gencad_component_commit(AppState* app, GcpComponent* c)
 {
     Component* component = c->component;
     if (c->open && component) {
@@ -131,7 +131,7 @@ int gencad_read_components(GencadReader* reader)
     GcpComponent c{};
     const int result = gencad_section(reader, kGcComponents, [&](const GencadRecord& r, int*) -> int {
         if (r.keyword == kGcComponent) {
-            gcp_commit(app, &c);
+            gencad_component_commit(app, &c);
             c.open = 1;
             str_copy_n(c.name, r.text1 ? r.text1 : "", sizeof c.name);
             c.device[0] = '\0';
@@ -177,7 +177,7 @@ int gencad_read_components(GencadReader* reader)
         }
     });
     if (!result)
-        gcp_commit(app, &c);
+        gencad_component_commit(app, &c);
     else
         gcp_drop_collected(app, &c);
     return result;

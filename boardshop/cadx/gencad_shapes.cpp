@@ -229,7 +229,7 @@ int gencad_read_padstacks(GencadReader* reader)
             double angle = r.angle;
             const int mirrored = gencad_turn_mode(r.text_b, &angle);
             const int dcode = pst_rotated_dcode(app, pad->aperture, angle, mirrored);
-            if (GencadGroup* group = gencad_layer_group(app, r.text_a))
+            if (LayerGroup* group = gencad_layer_group(app, r.text_a))
                 for (ImportLayerTarget* t = group->members.targets; t; t = t->next)
                     pst_set_layer_dcode(&s.work, t->layer, dcode);
             return 0;

@@ -307,6 +307,21 @@ int mentor_fill_vertex(MentorImport* import, MentorToken* token)
     return failed;
 }
 
+// The fill's line attributes (its layer's, with its width; none for a solid
+// fill) and its fill parameters by type; 0 without memory.
+int mentor_fill_settings(MentorImport* import, DrawAttr* attr, FillSettings** parameters)
+{
+    const char letter = mentor_fill_letter(import);
+    *attr = DrawAttr{};
+    mentor_line_attr(import, import->fill_line->name, letter == 'S' ? 0.0 : import->fill_width, attr);
+    if (letter == 'S') {
+        attr->dcode = -1;
+        attr->width = 0;
+    }
+    *parameters = mentor_fill_parameters(import, letter, *attr);
+    return *parameters != nullptr;
+}
+
 int mentor_fill_build(MentorImport* import)
 {
     AppState* app = import->state;
@@ -336,13 +351,8 @@ int mentor_fill_build(MentorImport* import)
         poly_reverse_vertices(vertices);
     const char letter = mentor_fill_letter(import);
     DrawAttr attr{};
-    mentor_line_attr(import, import->fill_line->name, letter == 'S' ? 0.0 : import->fill_width, &attr);
-    if (letter == 'S') {
-        attr.dcode = -1;
-        attr.width = 0;
-    }
-    FillSettings* parameters = mentor_fill_parameters(import, letter, attr);
-    if (!parameters) {
+    FillSettings* parameters = nullptr;
+    if (!mentor_fill_settings(import, &attr, &parameters)) {
         vtx_list_free(vertices, 1);
         return mentor_fail_memory(import);
     }

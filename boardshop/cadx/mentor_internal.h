@@ -433,10 +433,9 @@ int mentor_place_instances(MentorImport* import, MentorInstance* instances, List
                            int index);
 void mentor_instance_transform(AppState* app, const MentorInstance* instance, ListHead* items, ListHead* pads);
 int mentor_scale_dcode(AppState* app, int dcode, double ratio);
-void mentor_move_pads_to_partner(const MentorImport* import, ListHead* pads);
-void mentor_move_items_to_partner(const MentorImport* import, ListHead* items);
-void mentor_copy_pads_to_physical(const MentorImport* import, ListHead* pads, const char* word);
-void mentor_copy_items_to_physical(const MentorImport* import, ListHead* items, const char* word);
+// pads and items: either list may be null
+void mentor_move_to_partner(const MentorImport* import, ListHead* pads, ListHead* items);
+void mentor_copy_to_physical(const MentorImport* import, ListHead* pads, ListHead* items, const char* word);
 int mentor_place_board(MentorImport* import);
 int mentor_texts_upright(MentorImport* import);
 
@@ -525,6 +524,7 @@ void mentor_traces_free(MentorImport* import);
 int mentor_fill_header(MentorImport* import, MentorToken* token);
 int mentor_fill_vertex(MentorImport* import, MentorToken* token);
 int mentor_fill_build(MentorImport* import);
+int mentor_fill_settings(MentorImport* import, DrawAttr* attr, struct FillSettings** parameters);
 int mentor_make_thermals(MentorImport* import);
 Padstack* mentor_thermal_padstack(MentorImport* import, Padstack* padstack, std::int32_t x, std::int32_t y,
                                   NetRec* net);

@@ -148,9 +148,9 @@ void mentor_component_geometry(MentorImport* import, MentorGeometry* g)
     ListHead* fp_pads = lib_fp_pads(footprint);
     mentor_list_move_pads(pads, fp_pads);
     pad_list_free_plain(pads);
-    mentor_move_pads_to_partner(import, fp_pads);
-    mentor_copy_pads_to_physical(import, fp_pads, "SIGNAL");
-    mentor_copy_pads_to_physical(import, fp_pads, "POWER");
+    mentor_move_to_partner(import, fp_pads, nullptr);
+    mentor_copy_to_physical(import, fp_pads, nullptr, "SIGNAL");
+    mentor_copy_to_physical(import, fp_pads, nullptr, "POWER");
 
     itm_list_splice_undo(app, items, lib_fp_graphics(footprint));
     lst_free_if_empty(items);
@@ -159,9 +159,9 @@ void mentor_component_geometry(MentorImport* import, MentorGeometry* g)
     for (ListHead* list : lists) {
         if (!list)
             continue;
-        mentor_move_items_to_partner(import, list);
-        mentor_copy_items_to_physical(import, list, "SIGNAL");
-        mentor_copy_items_to_physical(import, list, "POWER");
+        mentor_move_to_partner(import, nullptr, list);
+        mentor_copy_to_physical(import, nullptr, list, "SIGNAL");
+        mentor_copy_to_physical(import, nullptr, list, "POWER");
     }
 
     ListHead* pins = lib_fp_pins(footprint);

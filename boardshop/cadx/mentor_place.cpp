@@ -265,7 +265,9 @@ int mentor_place_instances(MentorImport* import, MentorInstance* instances, List
     return import->abort;
 }
 
-void mentor_move_pads_to_partner(const MentorImport* import, ListHead* pads)
+// Pads and items (either list may be null) on a layer whose layer line has
+// a partner 1 move onto that partner's design layer.
+void mentor_move_to_partner(const MentorImport* import, ListHead* pads, ListHead* items)
 {
     for (PadNode* pad = pads ? static_cast<PadNode*>(pads->first) : nullptr; pad; pad = pad->next)
         if (LayerRec* partner = mentor_partner_layer(import, pad->layer)) {
@@ -274,47 +276,41 @@ void mentor_move_pads_to_partner(const MentorImport* import, ListHead* pads)
             if (ref)
                 pad_ref_add(import->state, pad, partner);
         }
-}
-
-void mentor_move_items_to_partner(const MentorImport* import, ListHead* items)
-{
     for (Item* item = items ? itm_first(items) : nullptr; item; item = itm_next(item))
         if (LayerRec* partner = mentor_partner_layer(import, item->layer))
             itm_set_layer(item, partner);
 }
 
-void mentor_copy_pads_to_physical(const MentorImport* import, ListHead* pads, const char* word)
+// Pads and items (either list may be null) on the design layer of the word's
+// layer line are copied onto the physical layers whose lines begin with it.
+void mentor_copy_to_physical(const MentorImport* import, ListHead* pads, ListHead* items, const char* word)
 {
     LayerRec* source = mentor_layer_of_name(import, word);
-    if (!source || !pads)
+    if (!source)
         return;
     const std::vector<LayerRec*> targets = mentor_physical_targets(import, word);
-    std::vector<PadNode*> originals;
-    for (PadNode* pad = static_cast<PadNode*>(pads->first); pad; pad = pad->next)
-        if (pad->layer == source)
-            originals.push_back(pad);
-    for (PadNode* pad : originals)
-        for (LayerRec* layer : targets)
-            pad_create(import->state, pads, pad->x, pad->y, layer, pad->dcode, nullptr, pad->layer_ref != nullptr);
-}
-
-void mentor_copy_items_to_physical(const MentorImport* import, ListHead* items, const char* word)
-{
-    LayerRec* source = mentor_layer_of_name(import, word);
-    if (!source || !items)
-        return;
-    const std::vector<LayerRec*> targets = mentor_physical_targets(import, word);
-    std::vector<Item*> originals;
-    for (Item* item = itm_first(items); item; item = itm_next(item))
-        if (item->layer == source)
-            originals.push_back(item);
-    for (Item* item : originals)
-        for (LayerRec* layer : targets) {
-            DrawAttr attr{};
-            itm_get_attr(item, &attr);
-            attr.layer = layer;
-            itm_copy_offset(import->state, item, items, &attr, 0, 0, 0);
-        }
+    if (pads) {
+        std::vector<PadNode*> originals;
+        for (PadNode* pad = static_cast<PadNode*>(pads->first); pad; pad = pad->next)
+            if (pad->layer == source)
+                originals.push_back(pad);
+        for (PadNode* pad : originals)
+            for (LayerRec* layer : targets)
+                pad_create(import->state, pads, pad->x, pad->y, layer, pad->dcode, nullptr, pad->layer_ref != nullptr);
+    }
+    if (items) {
+        std::vector<Item*> originals;
+        for (Item* item = itm_first(items); item; item = itm_next(item))
+            if (item->layer == source)
+                originals.push_back(item);
+        for (Item* item : originals)
+            for (LayerRec* layer : targets) {
+                DrawAttr attr{};
+                itm_get_attr(item, &attr);
+                attr.layer = layer;
+                itm_copy_offset(import->state, item, items, &attr, 0, 0, 0);
+            }
+    }
 }
 
 int mentor_place_board(MentorImport* import)
@@ -333,12 +329,9 @@ int mentor_place_board(MentorImport* import)
     import->geometry = board;
     mentor_place_instances(import, board->instances, board->items, board->pads, 0);
     import->geometry = previous;
-    mentor_move_pads_to_partner(import, board->pads);
-    mentor_copy_pads_to_physical(import, board->pads, "SIGNAL");
-    mentor_copy_pads_to_physical(import, board->pads, "POWER");
-    mentor_move_items_to_partner(import, board->items);
-    mentor_copy_items_to_physical(import, board->items, "SIGNAL");
-    mentor_copy_items_to_physical(import, board->items, "POWER");
+    mentor_move_to_partner(import, board->pads, board->items);
+    mentor_copy_to_physical(import, board->pads, board->items, "SIGNAL");
+    mentor_copy_to_physical(import, board->pads, board->items, "POWER");
     itm_list_move_indexed(app, board->items, dsn_item_list(app));
     for (PadNode* pad = static_cast<PadNode*>(board->pads->first); pad; pad = pad->next)
         if (pad->layer)

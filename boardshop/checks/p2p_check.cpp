@@ -233,7 +233,7 @@ int drc_part_spacing_check(AppState* app, ListHead* components, int clear_old, L
             err_clear_layer(app, bottom);
     }
     PcRun run{app, top, bottom, lyr_find_by_name(app->current_list, kPcOutlineLayer), 0};
-    ListHead* rules = dsn_p2p_rules(app);
+    ListHead* rules = drc_part_spacing_checks(app);
     int n = 0;
     for (Component* c = components ? static_cast<Component*>(components->first) : nullptr; c; c = cmp_next(c))
         ++n;
@@ -276,7 +276,7 @@ int drc_part_spacing_command(AppState* app)
     LayerRec* top = lyr_first_of_type(app->current_list, 0);
     LayerRec* bottom = lyr_first_of_type(app->current_list, 3);
     ListHead* components = dsn_component_list(app);
-    ListHead* rules = dsn_p2p_rules(app);
+    ListHead* rules = drc_part_spacing_checks(app);
     if (!components || !components->first || !rules || !rules->first || (!top && !bottom))
         return 0;
     ui_error_browsers_close(app);

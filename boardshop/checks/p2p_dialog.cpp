@@ -118,7 +118,7 @@ int pd_line(plat::HWND dlg)
 void pd_init(plat::HWND dlg)
 {
     ui_window_center(dlg);
-    pd.working = drc_part_spacing_list_copy(dsn_p2p_rules(pd.app));
+    pd.working = drc_part_spacing_list_copy(drc_part_spacing_checks(pd.app));
     for (int combo : {kPdPart1, kPdPart2}) {
         plat::SendDlgItemMessage(dlg, combo, plat::CB_RESETCONTENT, 0, 0);
         plat::SendDlgItemMessage(dlg, combo, plat::CB_ADDSTRING, 0, plat::LPARAM("All"));
@@ -282,7 +282,7 @@ void pd_post_fields(AppState* app, PartSpacingCheck* w, PartSpacingCheck* d)
 
 void drc_part_spacing_apply(AppState* app, ListHead* working)
 {
-    ListHead* design = dsn_p2p_rules(app);
+    ListHead* design = drc_part_spacing_checks(app);
     if (!design || !working)
         return;
     // rules gone from the working list first

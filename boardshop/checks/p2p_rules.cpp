@@ -355,7 +355,7 @@ int drc_part_spacing_load(AppState* app, plat::HWND dialog, LibList* library, Li
 
 // ---- the design's list and the design-file section -----------------------------------
 
-ListHead* dsn_p2p_rules(AppState* app)
+ListHead* drc_part_spacing_checks(AppState* app)
 {
     if (!app || !app->design)
         return nullptr;

@@ -36,7 +36,7 @@ std::int32_t shp_drill_size(AppState* app, const DrillSpec* spec)
     return kShpDefaultDrill;
 }
 
-int shp_item(AppState* app, ItemRef* ref, ShapeRec* s)
+int chk_item_shape(AppState* app, ItemRef* ref, ShapeRec* s)
 {
     Item* item = ref_item(ref);
     DrawAttr attr{};
@@ -106,7 +106,7 @@ int shp_item(AppState* app, ItemRef* ref, ShapeRec* s)
     }
 }
 
-int shp_nc_vertex(AppState* app, ItemRef* ref, ShapeRec* s)
+int chk_nc_vertex_shape(AppState* app, ItemRef* ref, ShapeRec* s)
 {
     const ChkShapeServices* nc = chk_shape_services();
     s->kind = kShapeNcVertex;
@@ -131,7 +131,7 @@ int shp_nc_vertex(AppState* app, ItemRef* ref, ShapeRec* s)
     return s->aperture != nullptr;
 }
 
-int shp_step_image(AppState* app, ItemRef* ref, ShapeRec* s)
+int chk_step_image_shape(AppState* app, ItemRef* ref, ShapeRec* s)
 {
     s->kind = kShapeStepImage;
     StepImage* image = ref_step_image(ref);
@@ -208,6 +208,21 @@ int chk_dcode_shape(AppState* app, ShapeRec* shape, int index)
     return shape->aperture != nullptr;
 }
 
+namespace {
+
+// A placed component's pin as a flash of its D-code on the layer.
+int chk_pin_shape(AppState* app, ShapeRec* s, Component* component, CompPin* pin, LayerRec* layer)
+{
+    s->kind = kShapeFlash;
+    if (!component || !pin)
+        return 0;
+    s->point = cmp_place_point(component, pin_location(pin));
+    const int index = pin_dcode_on_layer_placed(app, component, pin, layer);
+    return index != -1 && chk_dcode_shape(app, s, index);
+}
+
+}  // namespace
+
 int chk_item_to_shapes(AppState* app, ItemRef* ref, ShapeRec* s)
 {
     chk_shape_clear(s);
@@ -215,7 +230,7 @@ int chk_item_to_shapes(AppState* app, ItemRef* ref, ShapeRec* s)
     chk_ref_kinds(ref, &kind, &item_kind);
     switch (kind) {
     case 1:
-        return shp_item(app, ref, s);
+        return chk_item_shape(app, ref, s);
     case 2: {
         s->kind = kShapePoint;
         CompPin* pin = ref_pin(ref);
@@ -224,16 +239,8 @@ int chk_item_to_shapes(AppState* app, ItemRef* ref, ShapeRec* s)
         s->point = pin_location(pin);
         return 1;
     }
-    case 3: {
-        s->kind = kShapeFlash;
-        Component* component = ref_component(ref);
-        CompPin* pin = ref_pin(ref);
-        if (!component || !pin)
-            return 0;
-        s->point = cmp_place_point(component, pin_location(pin));
-        const int index = pin_dcode_on_layer_placed(app, component, pin, shp_layer(app, ref));
-        return index != -1 && chk_dcode_shape(app, s, index);
-    }
+    case 3:
+        return chk_pin_shape(app, s, ref_component(ref), ref_pin(ref), shp_layer(app, ref));
     case 4: {
         s->kind = kShapeComponent;
         Component* component = ref_component(ref);
@@ -292,7 +299,7 @@ int chk_item_to_shapes(AppState* app, ItemRef* ref, ShapeRec* s)
         return s->aperture != nullptr;
     }
     case 46:
-        return shp_nc_vertex(app, ref, s);
+        return chk_nc_vertex_shape(app, ref, s);
     case 50: {
         s->kind = kShapeBox;
         SymInst* instance = ref_symbol_instance(ref);
@@ -326,7 +333,7 @@ int chk_item_to_shapes(AppState* app, ItemRef* ref, ShapeRec* s)
         return 1;
     }
     case 58:
-        return shp_step_image(app, ref, s);
+        return chk_step_image_shape(app, ref, s);
     default:
         s->kind = chk_shape_kind(kind, item_kind);
         return 0;

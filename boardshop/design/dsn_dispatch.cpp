@@ -189,7 +189,7 @@ int dspt_step_repeat(AppState* app, std::FILE* f, int) { return dsn_read_step_re
 
 int dspt_p2p(AppState* app, std::FILE* f, int)
 {
-    return p2p_section_read(app, f, dsn_footprints(app), dsn_p2p_rules(app), 0);
+    return p2p_section_read(app, f, dsn_footprints(app), drc_part_spacing_checks(app), 0);
 }
 
 int dspt_error_lists(AppState* app, std::FILE* f, int) { return err_sections_read(app, f); }

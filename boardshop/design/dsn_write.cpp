@@ -75,7 +75,7 @@ int dwr_sections(AppState* app, std::FILE* f)
         || dsn_write_symbol_library(app, 0, 0, f))
         return 1;
     dwr_status(app, "SAVE: Saving DRC Part to Part Spacing Checks");
-    if (p2p_section_write(f, dsn_p2p_rules(app)))
+    if (p2p_section_write(f, drc_part_spacing_checks(app)))
         return 1;
     dwr_status(app, "SAVE: Saving Nets");
     if (dsn_write_nets(app, f))

@@ -98,7 +98,7 @@ struct SymDrillSettings;
 NcEditorState* nc_add_settings(AppState* state);
 FixtureRule* dsn_test_point_record(AppState* state);
 ListHead* dsn_pad_list(AppState* state);
-ListHead* dsn_p2p_rules(AppState* state);
+ListHead* drc_part_spacing_checks(AppState* state);
 LibList* dsn_footprints(AppState* state);
 LayerSetList* dsn_layer_sets(AppState* state);
 // "update_layerbar@"

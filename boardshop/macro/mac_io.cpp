@@ -72,7 +72,7 @@ std::int32_t file_number(MacroInterp* in)
     return int_arg(in);
 }
 
-void file_check(MacroInterp* in, std::int32_t n, int use)
+void mac_file_check(MacroInterp* in, std::int32_t n, int use)
 {
     if (n < 1 || n > kMacFiles - 1)
         mac_error(in, 32);
@@ -196,7 +196,7 @@ void print_statement(MacroInterp* in)
         mac_unget_token(in);
     }
     if (n != 0)
-        file_check(in, n, kUseWrite);
+        mac_file_check(in, n, kUseWrite);
     PrintList list;
     print_list(in, &list);
     if (n == 0) {
@@ -212,7 +212,7 @@ void print_statement(MacroInterp* in)
 void write_statement(MacroInterp* in)
 {
     std::int32_t n = file_number(in);
-    file_check(in, n, kUseWrite);
+    mac_file_check(in, n, kUseWrite);
     expect_comma(in);
     std::FILE* f = in->files[n].stream;
     const char* separator = "";
@@ -319,7 +319,7 @@ void input_statement(MacroInterp* in)
     bool from_file = mac_tok_is(in, '#');
     if (from_file) {
         std::int32_t n = int_arg(in);
-        file_check(in, n, kUseRead);
+        mac_file_check(in, n, kUseRead);
         src.file = in->files[n].stream;
     } else {
         mac_unget_token(in);
@@ -352,7 +352,7 @@ void line_input_statement(MacroInterp* in)
     std::FILE* f = nullptr;
     if (from_file) {
         std::int32_t n = int_arg(in);
-        file_check(in, n, kUseRead);
+        mac_file_check(in, n, kUseRead);
         f = in->files[n].stream;
     } else {
         mac_unget_token(in);
@@ -410,7 +410,7 @@ void open_statement(MacroInterp* in)
     if (!mac_io_is_kw(in, kKwAs))
         mac_error(in, 27);
     std::int32_t n = file_number(in);
-    file_check(in, n, kUseOpen);
+    mac_file_check(in, n, kUseOpen);
     std::FILE* f = std::fopen(path.v.s, mode);
     if (!f) {
         int number = 64;
@@ -893,7 +893,7 @@ void mac_files_close_all(MacroInterp* in)
 
 int mac_file_at_end(MacroInterp* in, std::int32_t n)
 {
-    file_check(in, n, kUseRead);
+    mac_file_check(in, n, kUseRead);
     std::FILE* f = in->files[n].stream;
     int c = std::fgetc(f);
     if (c == EOF)

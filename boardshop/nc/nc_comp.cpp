@@ -41,6 +41,9 @@ int nc_comp_suppress(AppState* app, void*)
     if (nc_comp_used(app))
         ncm_warn(app);
     nc_comp_set_suppressed(1);
+    // the NC editor's view flag follows it
+    if (NcEditorState* ed = nc_add_settings(app))
+        ed->edit_suppresses_compensation = 1;
     ui_redraw_view(app);  // the routes as drawn
     return 1;
 }
@@ -51,6 +54,8 @@ int nc_comp_restore(AppState* app)
         return 0;
     nc_comp_set_suppressed(0);
     if (app) {
+        if (NcEditorState* ed = nc_add_settings(app))
+            ed->edit_suppresses_compensation = 0;
         nc_expand_dirty(app);
         ui_redraw_view(app);
     }

@@ -29,7 +29,7 @@ constexpr int kRwMaxDepth = 52;
 constexpr int kRwForward = 0;
 constexpr int kRwBackward = 1;
 
-struct RwCorner {
+struct RouteCorner {
     std::int32_t x, y;
     int layer;
     std::int32_t width;
@@ -38,32 +38,32 @@ struct RwCorner {
     std::string via[2];
 };
 
-struct RwPath {
+struct RoutePath {
     RouteNode* end = nullptr;
-    std::deque<RwCorner> corners;  // from the path's start to its end
+    std::deque<RouteCorner> corners;  // from the path's start to its end
 };
 
-struct RwStub {
-    RwPath path;
+struct RouteStub {
+    RoutePath path;
     bool joined = false;
 };
 
-struct RwFiling {
+struct RouteFiling {
     RouteNode* pin;
-    std::deque<RwStub*> via_stubs;       // newest first
-    std::deque<RwStub*> junction_stubs;  // newest first
+    std::deque<RouteStub*> via_stubs;       // newest first
+    std::deque<RouteStub*> junction_stubs;  // newest first
 };
 
-struct RwGroup {
+struct RouteGroup {
     std::int32_t component;
     bool walkable = true;
-    std::deque<RwFiling*> filings;  // newest first
+    std::deque<RouteFiling*> filings;  // newest first
     std::vector<RouteNode*> pin_ends;
     std::int32_t group;
     RouteNode* isolated = nullptr;
 };
 
-struct RwConnection {
+struct RouteConnection {
     RouteNode* a;
     RouteNode* b;
     int mode;
@@ -79,7 +79,7 @@ struct RwNetWriter {
     NetRec* net = nullptr;
     std::string flag_text = " 0 ";
     std::string width_text = " 0 ";
-    std::deque<RwConnection*> connections;  // newest first
+    std::deque<RouteConnection*> connections;  // newest first
     std::vector<RouteNode*> lone_vias;
     bool lone_listed = false;
     int previous_layer = -1;
@@ -88,8 +88,8 @@ struct RwNetWriter {
     std::int32_t* gr = nullptr;
     std::FILE* main = nullptr;
     RouteNode* nodes = nullptr;
-    std::vector<RwGroup*> groups;  // in component-number order
-    std::vector<RwStub*> stubs;    // owned
+    std::vector<RouteGroup*> groups;  // in component-number order
+    std::vector<RouteStub*> stubs;    // owned
 };
 
 std::int32_t g_last_width = 0;  // kept from net to net
@@ -138,7 +138,7 @@ const char* rw_via_name(RwNetWriter& w, RouteNode* node)
     return nullptr;
 }
 
-std::string rw_pin_name(RouteNode* pin)
+std::string pads_pin_name(RouteNode* pin)
 {
     auto* ref = pin ? static_cast<PinRefNode*>(pin->ref) : nullptr;
     if (!ref)
@@ -151,18 +151,18 @@ std::string rw_basic(std::int32_t v) { return std::to_string(pads_basic(v)); }
 
 // ---- connections and corner lines ----
 
-RwConnection* rw_connection(RwNetWriter& w, RouteNode* a, RouteNode* b, int mode)
+RouteConnection* rw_connection(RwNetWriter& w, RouteNode* a, RouteNode* b, int mode)
 {
     w.previous_layer = -1;
     w.pending_via.clear();
     w.pending_text.clear();
     w.via_appended = false;
-    for (RwConnection* c : w.connections)
+    for (RouteConnection* c : w.connections)
         if (!c->written && ((c->a == a && c->b == b) || (c->a == b && c->b == a))) {
             ++c->uses;
             return c;
         }
-    auto* c = new RwConnection{a, b, mode, 1, -1, false, {}};
+    auto* c = new RouteConnection{a, b, mode, 1, -1, false, {}};
     w.connections.push_front(c);
     return c;
 }
@@ -172,8 +172,8 @@ bool rw_blank(const std::string& s) { return s.find_first_not_of(' ') == std::st
 // A segment is read with the layer and width of the point it runs into, so
 // at a layer change on a via the via goes on the line of the layer that
 // arrives there; the corner of the leaving layer follows as a line of its own.
-void rw_corner_line(RwNetWriter& w, std::int32_t x, std::int32_t y, int layer, std::int32_t width, int flags,
-                    const std::string& text, const std::string& via, RwConnection* c)
+void pads_put_corner_line(RwNetWriter& w, std::int32_t x, std::int32_t y, int layer, std::int32_t width, int flags,
+                    const std::string& text, const std::string& via, RouteConnection* c)
 {
     const bool via_here = !via.empty() && layer != 0 && w.previous_layer != 0 && !w.via_appended;
     std::string line = rw_basic(x) + " " + rw_basic(y) + " " + std::to_string(layer) + " " + rw_basic(width) + " " +
@@ -198,24 +198,24 @@ void rw_corner_line(RwNetWriter& w, std::int32_t x, std::int32_t y, int layer, s
     w.pending_text = via_here ? std::string(" ") : text;
 }
 
-void rw_put_corner(RwNetWriter& w, const RwCorner& k, int direction, RwConnection* c)
+void rw_put_corner(RwNetWriter& w, const RouteCorner& k, int direction, RouteConnection* c)
 {
-    rw_corner_line(w, k.x, k.y, k.layer, k.width, k.flags, k.text[direction], k.via[direction], c);
+    pads_put_corner_line(w, k.x, k.y, k.layer, k.width, k.flags, k.text[direction], k.via[direction], c);
 }
 
-void rw_put_path(RwNetWriter& w, const RwPath& p, int direction, RwConnection* c, bool end_marking, bool skip_first = false)
+void rw_put_path(RwNetWriter& w, const RoutePath& p, int direction, RouteConnection* c, bool end_marking, bool skip_first = false)
 {
     const int n = int(p.corners.size());
     for (int i = skip_first ? 1 : 0; i < n; ++i)
         rw_put_corner(w, p.corners[direction == kRwForward ? i : n - 1 - i], direction, c);
     if (end_marking && n > 0) {
-        const RwCorner& last = p.corners[direction == kRwForward ? n - 1 : 0];
+        const RouteCorner& last = p.corners[direction == kRwForward ? n - 1 : 0];
         c->marked = int(c->lines.size()) - 1;
-        rw_corner_line(w, last.x, last.y, 0, last.width, 0, " ", last.via[direction], c);
+        pads_put_corner_line(w, last.x, last.y, 0, last.width, 0, " ", last.via[direction], c);
     }
 }
 
-int rw_list_lone_vias(RwNetWriter& w, RwConnection* c)
+int rw_list_lone_vias(RwNetWriter& w, RouteConnection* c)
 {
     if (w.lone_listed)
         return 0;
@@ -234,7 +234,7 @@ int rw_list_lone_vias(RwNetWriter& w, RwConnection* c)
 
 // ---- copper ----
 
-int rw_copper_edge(RwNetWriter& w, RouteEdge* e)
+int pads_write_copper_edge(RwNetWriter& w, RouteEdge* e)
 {
     std::FILE* f = w.main;
     const std::int32_t number = (*w.gr)++;
@@ -247,7 +247,7 @@ int rw_copper_edge(RwNetWriter& w, RouteEdge* e)
            pads_put_vertex_run(e->first, e->last, e->width, 0, 0, n, e->layer, -1, f);
 }
 
-int rw_copper_run(RwNetWriter& w, const RwPath& p)
+int pads_write_copper_run(RwNetWriter& w, const RoutePath& p)
 {
     std::size_t i = 0;
     while (i < p.corners.size()) {
@@ -256,7 +256,7 @@ int rw_copper_run(RwNetWriter& w, const RwPath& p)
             ++j;
         const std::int32_t n = std::int32_t(j - i);
         const std::int32_t size = pads_piece_size(n);
-        const RwCorner& first = p.corners[i];
+        const RouteCorner& first = p.corners[i];
         std::FILE* f = w.main;
         if (pads_put_item_header("COPPER", "GR", (*w.gr)++, pads_piece_count(n), w.net->name, f) ||
             pads_put_piece(0, n, size, first.width, first.layer, -1, f))
@@ -288,10 +288,10 @@ struct RwStep {
 };
 
 // puts a corner at the front of the path unless it repeats the front one
-void rw_front(RwPath& p, RwCorner k)
+void rw_front(RoutePath& p, RouteCorner k)
 {
     if (!p.corners.empty()) {
-        const RwCorner& f = p.corners.front();
+        const RouteCorner& f = p.corners.front();
         if (f.x == k.x && f.y == k.y && f.layer == k.layer && f.width == k.width && f.via[kRwBackward].empty())
             return;
         k.via[kRwForward] = f.via[kRwBackward];
@@ -299,10 +299,10 @@ void rw_front(RwPath& p, RwCorner k)
     p.corners.push_front(k);
 }
 
-int rw_collect(RwNetWriter& w, const std::vector<RwStep>& stack, RwPath& p)
+int rw_collect(RwNetWriter& w, const std::vector<RwStep>& stack, RoutePath& p)
 {
     if (p.corners.empty() && p.end) {
-        RwCorner k{p.end->x, p.end->y, 0, 0, 0, {" ", " "}, {}};
+        RouteCorner k{p.end->x, p.end->y, 0, 0, 0, {" ", " "}, {}};
         if (!stack.empty()) {
             k.layer = stack.back().link->edge->layer;
             k.width = stack.back().link->edge->width;
@@ -318,13 +318,13 @@ int rw_collect(RwNetWriter& w, const std::vector<RwStep>& stack, RwPath& p)
         w.width_text.assign(1, ' ');
         w.width_text += rw_basic(e->width);
         w.width_text += ' ';
-        auto corner = [&](std::int32_t x, std::int32_t y) { return RwCorner{x, y, e->layer, e->width, 0, {" ", " "}, {}}; };
+        auto corner = [&](std::int32_t x, std::int32_t y) { return RouteCorner{x, y, e->layer, e->width, 0, {" ", " "}, {}}; };
         DbPoint near{};
         if (e->kind >= 3) {
             const DbPoint far_point = from_a ? e->end : e->start;
             near = from_a ? e->start : e->end;
             rw_front(p, corner(far_point.x, far_point.y));
-            RwCorner centre = corner(e->centre.x, e->centre.y);
+            RouteCorner centre = corner(e->centre.x, e->centre.y);
             centre.flags = kRwArcCentreFlags;
             centre.text[kRwForward] = from_a ? " CCW" : " CW";
             centre.text[kRwBackward] = from_a ? " CW" : " CCW";
@@ -357,21 +357,21 @@ int rw_collect(RwNetWriter& w, const std::vector<RwStep>& stack, RwPath& p)
 
 // ---- stubs and paths ----
 
-RwFiling* rw_filing(RwGroup* g, RouteNode* pin)
+RouteFiling* rw_filing(RouteGroup* g, RouteNode* pin)
 {
-    for (RwFiling* f : g->filings)
+    for (RouteFiling* f : g->filings)
         if (f->pin == pin)
             return f;
-    auto* f = new RwFiling{pin, {}, {}};
+    auto* f = new RouteFiling{pin, {}, {}};
     g->filings.push_front(f);
     return f;
 }
 
-int rw_file_stub(RwNetWriter& w, RwGroup* g, RouteNode* pin, RwPath&& p)
+int rw_file_stub(RwNetWriter& w, RouteGroup* g, RouteNode* pin, RoutePath&& p)
 {
-    auto* stub = new RwStub{std::move(p), false};
+    auto* stub = new RouteStub{std::move(p), false};
     w.stubs.push_back(stub);
-    RwFiling* f = rw_filing(g, pin);
+    RouteFiling* f = rw_filing(g, pin);
     if (stub->path.end && stub->path.end->kind == kRouteKindVia) {
         const char* name = rw_via_name(w, stub->path.end);
         if (!name)
@@ -384,14 +384,14 @@ int rw_file_stub(RwNetWriter& w, RwGroup* g, RouteNode* pin, RwPath&& p)
     return 0;
 }
 
-int rw_finish(RwNetWriter& w, RwGroup* g, RouteNode* start, RwPath& p)
+int rw_finish(RwNetWriter& w, RouteGroup* g, RouteNode* start, RoutePath& p)
 {
     if (p.corners.empty())
         return 0;
     if (rw_pin(p.end)) {
         if (p.end == start) {
-            const int status = rw_copper_run(w, p);
-            p = RwPath{};
+            const int status = pads_write_copper_run(w, p);
+            p = RoutePath{};
             return status;
         }
         rw_put_path(w, p, kRwForward, rw_connection(w, start, p.end, kRwModeRouted), true);
@@ -400,7 +400,7 @@ int rw_finish(RwNetWriter& w, RwGroup* g, RouteNode* start, RwPath& p)
     return rw_file_stub(w, g, start, std::move(p));
 }
 
-RwCorner rw_reversed(RwCorner k)
+RouteCorner rw_reversed(RouteCorner k)
 {
     std::swap(k.text[0], k.text[1]);
     std::swap(k.via[0], k.via[1]);
@@ -408,48 +408,48 @@ RwCorner rw_reversed(RwCorner k)
 }
 
 // two branch paths from one node: one remains in a, b is emptied
-int rw_combine(RwNetWriter& w, RwGroup* g, RwPath& a, RwPath& b)
+int rw_combine(RwNetWriter& w, RouteGroup* g, RoutePath& a, RoutePath& b)
 {
     if (b.corners.empty())
         return 0;
     if (a.corners.empty()) {
         a = std::move(b);
-        b = RwPath{};
+        b = RoutePath{};
         return 0;
     }
     const bool pa = rw_pin(a.end), pb = rw_pin(b.end);
     if (pa != pb) {
-        RwPath& pin_path = pa ? a : b;
-        RwPath& other = pa ? b : a;
-        RwPath stub = std::move(other);
-        for (const RwCorner& k : pin_path.corners)
+        RoutePath& pin_path = pa ? a : b;
+        RoutePath& other = pa ? b : a;
+        RoutePath stub = std::move(other);
+        for (const RouteCorner& k : pin_path.corners)
             stub.corners.push_front(rw_reversed(k));
         if (int status = rw_file_stub(w, g, pin_path.end, std::move(stub)))
             return status;
         if (!pa)
             a = std::move(b);
-        b = RwPath{};
+        b = RoutePath{};
         return 0;
     }
     const bool a_longer = a.corners.size() >= b.corners.size();
     if (pa && a.end != b.end) {
-        RwConnection* c = rw_connection(w, a.end, b.end, kRwModeRouted);
+        RouteConnection* c = rw_connection(w, a.end, b.end, kRwModeRouted);
         rw_put_path(w, a, kRwBackward, c, false);
-        const RwCorner& fa = a.corners.front();
-        const RwCorner& fb = b.corners.front();
+        const RouteCorner& fa = a.corners.front();
+        const RouteCorner& fb = b.corners.front();
         const bool skip = fa.x == fb.x && fa.y == fb.y && fa.layer == fb.layer && fa.via[kRwBackward].empty() &&
                           fb.via[kRwForward].empty();
         rw_put_path(w, b, kRwForward, c, true, skip);
-    } else if (int status = rw_copper_run(w, a_longer ? a : b)) {
+    } else if (int status = pads_write_copper_run(w, a_longer ? a : b)) {
         return status;
     }
     if (a_longer)
         a = std::move(b);
-    b = RwPath{};
+    b = RoutePath{};
     return 0;
 }
 
-int rw_walk(RwNetWriter& w, RwGroup* g, RouteNode* start, RouteLink* trace, RwPath& p, int depth)
+int pads_walk(RwNetWriter& w, RouteGroup* g, RouteNode* start, RouteLink* trace, RoutePath& p, int depth)
 {
     if (depth > kRwMaxDepth)
         return kRouteTooDense;
@@ -476,18 +476,18 @@ int rw_walk(RwNetWriter& w, RwGroup* g, RouteNode* start, RouteLink* trace, RwPa
             link = rw_unwalked(n);
             continue;
         }
-        RwPath a, b;
+        RoutePath a, b;
         RouteLink* second = rw_unwalked(n, 1);
-        if (int status = rw_walk(w, g, n, rw_unwalked(n), a, depth + 2))
+        if (int status = pads_walk(w, g, n, rw_unwalked(n), a, depth + 2))
             return status;
         if (!second->edge->used)
-            if (int status = rw_walk(w, g, n, second, b, depth + 2))
+            if (int status = pads_walk(w, g, n, second, b, depth + 2))
                 return status;
         if (int status = rw_combine(w, g, a, b))
             return status;
         while (RouteLink* more = rw_unwalked(n)) {
-            RwPath& slot = a.corners.empty() ? a : b;
-            if (int status = rw_walk(w, g, n, more, slot, depth + 1))
+            RoutePath& slot = a.corners.empty() ? a : b;
+            if (int status = pads_walk(w, g, n, more, slot, depth + 1))
                 return status;
             if (int status = rw_combine(w, g, a, b))
                 return status;
@@ -504,16 +504,16 @@ int rw_walk(RwNetWriter& w, RwGroup* g, RouteNode* start, RouteLink* trace, RwPa
         return status;
     if (rw_pin(start)) {
         if (n == start) {
-            if (int status = rw_copper_run(w, p))
+            if (int status = pads_write_copper_run(w, p))
                 return status;
         } else {
             rw_put_path(w, p, kRwBackward, rw_connection(w, n, start, kRwModeRouted), true);
         }
-        p = RwPath{};
+        p = RoutePath{};
     }
     while (RouteLink* more = rw_unwalked(n)) {
-        RwPath q;
-        if (int status = rw_walk(w, g, n, more, q, depth + 1))
+        RoutePath q;
+        if (int status = pads_walk(w, g, n, more, q, depth + 1))
             return status;
         if (int status = rw_finish(w, g, n, q))
             return status;
@@ -528,30 +528,30 @@ double rw_distance(const RouteNode* a, const RouteNode* b)
     return std::hypot(double(a->x) - b->x, double(a->y) - b->y);
 }
 
-RouteNode* rw_far_node(const RwStub* s) { return s->path.end; }
+RouteNode* rw_far_node(const RouteStub* s) { return s->path.end; }
 
-int rw_join_stubs(RwNetWriter& w, RwStub* s1, RouteNode* f1, RwStub* s2, RouteNode* f2)
+int rw_join_stubs(RwNetWriter& w, RouteStub* s1, RouteNode* f1, RouteStub* s2, RouteNode* f2)
 {
     s1->joined = s2->joined = true;
-    RwConnection* c = rw_connection(w, f1, f2, kRwModeJoined);
+    RouteConnection* c = rw_connection(w, f1, f2, kRwModeJoined);
     rw_put_path(w, s1->path, kRwForward, c, true);
-    const RwCorner& last = s2->path.corners.back();
-    rw_corner_line(w, last.x, last.y, 0, last.width, last.flags, last.text[kRwForward], last.via[kRwForward], c);
+    const RouteCorner& last = s2->path.corners.back();
+    pads_put_corner_line(w, last.x, last.y, 0, last.width, last.flags, last.text[kRwForward], last.via[kRwForward], c);
     if (rw_list_lone_vias(w, c))
         return 1;
     rw_put_path(w, s2->path, kRwBackward, c, true);
     return 0;
 }
 
-int rw_join_pin(RwNetWriter& w, RwStub* s1, RouteNode* f1, RouteNode* q)
+int rw_join_pin(RwNetWriter& w, RouteStub* s1, RouteNode* f1, RouteNode* q)
 {
     s1->joined = true;
-    RwConnection* c = rw_connection(w, q, f1, kRwModeJoined);
-    const RwCorner& last = s1->path.corners.back();
-    rw_corner_line(w, q->x, q->y, 0, last.width, last.flags, q->thermal ? "THERMAL" : "", "", c);
+    RouteConnection* c = rw_connection(w, q, f1, kRwModeJoined);
+    const RouteCorner& last = s1->path.corners.back();
+    pads_put_corner_line(w, q->x, q->y, 0, last.width, last.flags, q->thermal ? "THERMAL" : "", "", c);
     if (rw_list_lone_vias(w, c))
         return 1;
-    rw_corner_line(w, last.x, last.y, 0, last.width, last.flags, last.text[kRwForward], last.via[kRwForward], c);
+    pads_put_corner_line(w, last.x, last.y, 0, last.width, last.flags, last.text[kRwForward], last.via[kRwForward], c);
     rw_put_path(w, s1->path, kRwBackward, c, true);
     return 0;
 }
@@ -559,34 +559,34 @@ int rw_join_pin(RwNetWriter& w, RwStub* s1, RouteNode* f1, RouteNode* q)
 int rw_join_pair(RwNetWriter& w, RouteNode* q, RouteNode* r)
 {
     const int mode = !w.lone_listed && !w.lone_vias.empty() ? kRwModeJoined : kRwModeUnrouted;
-    RwConnection* c = rw_connection(w, q, r, mode);
+    RouteConnection* c = rw_connection(w, q, r, mode);
     if (rw_list_lone_vias(w, c))
         return 1;
-    rw_corner_line(w, q->x, q->y, 0, g_last_width, 0, q->thermal ? "THERMAL" : "", "", c);
+    pads_put_corner_line(w, q->x, q->y, 0, g_last_width, 0, q->thermal ? "THERMAL" : "", "", c);
     return 0;
 }
 
 // every stub of a group, via stubs before junction stubs, with its pin
 template <class Fn>
-void rw_each_stub(RwGroup* g, Fn fn)
+void rw_each_stub(RouteGroup* g, Fn fn)
 {
-    for (RwFiling* f : g->filings) {
-        for (RwStub* s : f->via_stubs)
+    for (RouteFiling* f : g->filings) {
+        for (RouteStub* s : f->via_stubs)
             fn(f->pin, s);
-        for (RwStub* s : f->junction_stubs)
+        for (RouteStub* s : f->junction_stubs)
             fn(f->pin, s);
     }
 }
 
-void rw_merge(RwNetWriter& w, RwGroup* a, RwGroup* b)
+void rw_merge(RwNetWriter& w, RouteGroup* a, RouteGroup* b)
 {
     const std::int32_t from = std::max(a->group, b->group), to = std::min(a->group, b->group);
-    for (RwGroup* g : w.groups)
+    for (RouteGroup* g : w.groups)
         if (g->group == from)
             g->group = to;
 }
 
-RouteNode* rw_first_pin(RwNetWriter& w, RwGroup* g)
+RouteNode* rw_first_pin(RwNetWriter& w, RouteGroup* g)
 {
     for (RouteNode* n = w.nodes; n; n = n->next)
         if (rw_pin(n) && n->component == g->component)
@@ -594,17 +594,17 @@ RouteNode* rw_first_pin(RwNetWriter& w, RwGroup* g)
     return nullptr;
 }
 
-int rw_join_single(RwNetWriter& w, RwGroup* g)
+int rw_join_single(RwNetWriter& w, RouteGroup* g)
 {
     int status = 0;
-    rw_each_stub(g, [&](RouteNode* f1, RwStub* s1) {
+    rw_each_stub(g, [&](RouteNode* f1, RouteStub* s1) {
         if (status || s1->joined)
             return;
         RouteNode* far = rw_far_node(s1);
-        RwStub* best = nullptr;
+        RouteStub* best = nullptr;
         RouteNode* best_pin = nullptr;
         double d = 0;
-        rw_each_stub(g, [&](RouteNode* f2, RwStub* s2) {
+        rw_each_stub(g, [&](RouteNode* f2, RouteStub* s2) {
             if (s2 == s1 || s2->joined || f2 == f1)
                 return;
             const double dd = rw_distance(far, rw_far_node(s2));
@@ -635,27 +635,27 @@ int rw_join_single(RwNetWriter& w, RwGroup* g)
 
 int rw_join_several(RwNetWriter& w)
 {
-    RwGroup* main = nullptr;
-    for (RwGroup* g : w.groups)
+    RouteGroup* main = nullptr;
+    for (RouteGroup* g : w.groups)
         if (g->walkable && !main)
             main = g;
     if (!main)
         return 0;
     int status = 0;
     // 1. stubs
-    for (RwGroup* g : w.groups) {
+    for (RouteGroup* g : w.groups) {
         if (!g->walkable)
             continue;
-        rw_each_stub(g, [&](RouteNode* f1, RwStub* s1) {
+        rw_each_stub(g, [&](RouteNode* f1, RouteStub* s1) {
             if (status || s1->joined)
                 return;
             RouteNode* far = rw_far_node(s1);
             RouteNode* pin = nullptr;
-            RwStub* stub = nullptr;
+            RouteStub* stub = nullptr;
             RouteNode* stub_pin = nullptr;
-            RwGroup* found = nullptr;
+            RouteGroup* found = nullptr;
             double d = 0;
-            auto take_pin = [&](RwGroup* o, RouteNode* q) {
+            auto take_pin = [&](RouteGroup* o, RouteNode* q) {
                 const double dd = rw_distance(far, q);
                 if ((!pin && !stub) || dd < d) {
                     pin = q;
@@ -664,7 +664,7 @@ int rw_join_several(RwNetWriter& w)
                     d = dd;
                 }
             };
-            auto take_stub = [&](RwGroup* o, RouteNode* f2, RwStub* s2) {
+            auto take_stub = [&](RouteGroup* o, RouteNode* f2, RouteStub* s2) {
                 const double dd = rw_distance(far, rw_far_node(s2));
                 if ((!pin && !stub) || dd < d) {
                     stub = s2;
@@ -674,29 +674,29 @@ int rw_join_several(RwNetWriter& w)
                     d = dd;
                 }
             };
-            for (RwGroup* o : w.groups)
+            for (RouteGroup* o : w.groups)
                 if (o->group != g->group && o->isolated)
                     take_pin(o, o->isolated);
-            for (RwGroup* o : w.groups)
+            for (RouteGroup* o : w.groups)
                 if (o->group != g->group && o->walkable)
-                    rw_each_stub(o, [&](RouteNode* f2, RwStub* s2) {
+                    rw_each_stub(o, [&](RouteNode* f2, RouteStub* s2) {
                         if (!s2->joined)
                             take_stub(o, f2, s2);
                     });
             if (!pin && !stub) {
-                for (RwGroup* o : w.groups)
+                for (RouteGroup* o : w.groups)
                     if (o != g && o->isolated)
                         take_pin(o, o->isolated);
-                for (RwGroup* o : w.groups)
+                for (RouteGroup* o : w.groups)
                     if (o != g && o->walkable)
-                        rw_each_stub(o, [&](RouteNode* f2, RwStub* s2) {
+                        rw_each_stub(o, [&](RouteNode* f2, RouteStub* s2) {
                             if (s2->joined)
                                 take_stub(o, f2, s2);
                         });
             }
             if (!pin && !stub) {
                 for (int pass = 0; pass < 2 && !pin; ++pass)
-                    for (RwGroup* o : w.groups)
+                    for (RouteGroup* o : w.groups)
                         if (o != g && (pass == 1 || o->group != g->group))
                             for (RouteNode* q : o->pin_ends)
                                 take_pin(o, q);
@@ -712,14 +712,14 @@ int rw_join_several(RwNetWriter& w)
             return status;
     }
     // 2. components outside the main group look for the nearest pin
-    for (RwGroup* g : w.groups) {
+    for (RouteGroup* g : w.groups) {
         if (!g->walkable || g->group == main->group)
             continue;
         RouteNode* q = nullptr;
         RouteNode* r = nullptr;
-        RwGroup* found = nullptr;
+        RouteGroup* found = nullptr;
         double d = 0;
-        auto consider = [&](RouteNode* own, RwGroup* o, RouteNode* cand) {
+        auto consider = [&](RouteNode* own, RouteGroup* o, RouteNode* cand) {
             const double dd = rw_distance(own, cand);
             if (!q || dd < d) {
                 q = cand;
@@ -729,20 +729,20 @@ int rw_join_several(RwNetWriter& w)
             }
         };
         if (g->isolated) {
-            for (RwGroup* o : w.groups)
+            for (RouteGroup* o : w.groups)
                 if (o->group != g->group && o->isolated)
                     consider(g->isolated, o, o->isolated);
             if (!q)
-                for (RwGroup* o : w.groups)
+                for (RouteGroup* o : w.groups)
                     if (o->group != g->group)
                         for (RouteNode* e : o->pin_ends)
                             consider(g->isolated, o, e);
         } else {
             for (RouteNode* own : g->pin_ends) {
-                for (RwGroup* o : w.groups)
+                for (RouteGroup* o : w.groups)
                     if (o->group != g->group && o->isolated)
                         consider(own, o, o->isolated);
-                for (RwGroup* o : w.groups)
+                for (RouteGroup* o : w.groups)
                     if (o->group != g->group)
                         for (RouteNode* e : o->pin_ends)
                             consider(own, o, e);
@@ -755,7 +755,7 @@ int rw_join_several(RwNetWriter& w)
         }
     }
     // 3. what is still apart joins the main component's first pin
-    for (RwGroup* g : w.groups) {
+    for (RouteGroup* g : w.groups) {
         if (!g->walkable || g->group == main->group)
             continue;
         RouteNode* own = rw_first_pin(w, g);
@@ -770,11 +770,11 @@ int rw_join_several(RwNetWriter& w)
 
 // ---- writing the connections ----
 
-int rw_write_connection(RwNetWriter& w, RwConnection* c, std::FILE* f)
+int rw_write_connection(RwNetWriter& w, RouteConnection* c, std::FILE* f)
 {
     const char* words[] = {" R", " P", " U"};
-    if (pads_write_signal(w.width_text.c_str(), w.flag_text.c_str(), w.net->name, rw_pin_name(c->a).c_str(),
-                          rw_pin_name(c->b).c_str(), words[c->mode], f))
+    if (pads_write_signal(w.width_text.c_str(), w.flag_text.c_str(), w.net->name, pads_pin_name(c->a).c_str(),
+                          pads_pin_name(c->b).c_str(), words[c->mode], f))
         return 1;
     const int stop = c->mode == kRwModeRouted && c->uses == 1 && c->marked >= 0 ? c->marked : int(c->lines.size());
     for (int i = 0; i < stop; ++i)
@@ -786,7 +786,7 @@ int rw_write_connection(RwNetWriter& w, RwConnection* c, std::FILE* f)
 
 int rw_write_from(RwNetWriter& w, RouteNode* pin, std::FILE* f)
 {
-    for (RwConnection* c : w.connections) {
+    for (RouteConnection* c : w.connections) {
         if (c->written || (c->a != pin && c->b != pin))
             continue;
         c->written = true;
@@ -801,7 +801,7 @@ int rw_write_from(RwNetWriter& w, RouteNode* pin, std::FILE* f)
 int rw_write_connections(RwNetWriter& w, std::FILE* f)
 {
     // the chain from the newest connection, then any it did not reach
-    for (RwConnection* c : w.connections)
+    for (RouteConnection* c : w.connections)
         if (!c->written && rw_write_from(w, c->a, f))
             return 1;
     return 0;
@@ -809,30 +809,30 @@ int rw_write_connections(RwNetWriter& w, std::FILE* f)
 
 void rw_free(RwNetWriter& w)
 {
-    for (RwConnection* c : w.connections)
+    for (RouteConnection* c : w.connections)
         delete c;
     w.connections.clear();
-    for (RwGroup* g : w.groups) {
-        for (RwFiling* f : g->filings)
+    for (RouteGroup* g : w.groups) {
+        for (RouteFiling* f : g->filings)
             delete f;
         delete g;
     }
     w.groups.clear();
-    for (RwStub* s : w.stubs)
+    for (RouteStub* s : w.stubs)
         delete s;
     w.stubs.clear();
 }
 
-int rw_unrouted(RwNetWriter& w, RouteNode* nodes, RouteEdge* edges, std::FILE* routes);
+int pads_write_unrouted(RwNetWriter& w, RouteNode* nodes, RouteEdge* edges, std::FILE* routes);
 
-int rw_components(RwNetWriter& w, std::int32_t count, RouteNode* nodes, RouteEdge* edges, std::FILE* routes)
+int pads_write_components(RwNetWriter& w, std::int32_t count, RouteNode* nodes, RouteEdge* edges, std::FILE* routes)
 {
     w.nodes = nodes;
     for (RouteNode* n = nodes; n; n = n->next)
         if (n->kind == kRouteKindVia && !n->links)
             w.lone_vias.push_back(n);
     for (std::int32_t k = 1; k <= count; ++k) {
-        auto* g = new RwGroup{k, true, {}, {}, k, nullptr};
+        auto* g = new RouteGroup{k, true, {}, {}, k, nullptr};
         g->group = k;
         w.groups.push_back(g);
     }
@@ -842,7 +842,7 @@ int rw_components(RwNetWriter& w, std::int32_t count, RouteNode* nodes, RouteEdg
         if (rw_pin(n))
             pins.insert(pins.begin(), n);
     for (RouteNode* p : pins) {
-        RwGroup* g = w.groups[std::size_t(p->component - 1)];
+        RouteGroup* g = w.groups[std::size_t(p->component - 1)];
         const int links = rw_links(p);
         if (links == 1)
             g->pin_ends.push_back(p);
@@ -850,15 +850,15 @@ int rw_components(RwNetWriter& w, std::int32_t count, RouteNode* nodes, RouteEdg
             g->isolated = p;
     }
     int status = 0;
-    for (RwGroup* g : w.groups) {
+    for (RouteGroup* g : w.groups) {
         if (status)
             break;
         if (g->isolated)
             continue;
         if (!g->pin_ends.empty()) {
             RouteNode* s = g->pin_ends.front();
-            RwPath p;
-            status = rw_walk(w, g, s, rw_unwalked(s), p, 0);
+            RoutePath p;
+            status = pads_walk(w, g, s, rw_unwalked(s), p, 0);
             if (!status)
                 status = rw_finish(w, g, s, p);
             continue;
@@ -870,8 +870,8 @@ int rw_components(RwNetWriter& w, std::int32_t count, RouteNode* nodes, RouteEdg
                     start = n;
         if (rw_pin(start)) {
             while (!status && rw_unwalked(start)) {
-                RwPath p;
-                status = rw_walk(w, g, start, rw_unwalked(start), p, 0);
+                RoutePath p;
+                status = pads_walk(w, g, start, rw_unwalked(start), p, 0);
                 if (!status)
                     status = rw_finish(w, g, start, p);
             }
@@ -883,7 +883,7 @@ int rw_components(RwNetWriter& w, std::int32_t count, RouteNode* nodes, RouteEdg
             if (e->used || !end || end->component != g->component)
                 continue;
             e->used = 1;
-            status = rw_copper_edge(w, e);
+            status = pads_write_copper_edge(w, e);
         }
         for (RouteNode* n = nodes; n; n = n->next)
             if (n->kind == kRouteKindVia && n->component == g->component && n->links)
@@ -894,7 +894,7 @@ int rw_components(RwNetWriter& w, std::int32_t count, RouteNode* nodes, RouteEdg
         status = count == 1 ? (w.groups[0]->walkable ? rw_join_single(w, w.groups[0]) : 0) : rw_join_several(w);
     if (status == kRouteTooDense) {
         rw_free(w);
-        return rw_unrouted(w, nodes, edges, routes);
+        return pads_write_unrouted(w, nodes, edges, routes);
     }
     if (!status)
         status = rw_write_connections(w, routes);
@@ -902,7 +902,7 @@ int rw_components(RwNetWriter& w, std::int32_t count, RouteNode* nodes, RouteEdg
     return status;
 }
 
-int rw_unrouted(RwNetWriter& w, RouteNode* nodes, RouteEdge* edges, std::FILE* routes)
+int pads_write_unrouted(RwNetWriter& w, RouteNode* nodes, RouteEdge* edges, std::FILE* routes)
 {
     int edge_count = 0;
     for (RouteEdge* e = edges; e; e = e->next)
@@ -911,7 +911,7 @@ int rw_unrouted(RwNetWriter& w, RouteNode* nodes, RouteEdge* edges, std::FILE* r
     if (copper) {
         w.width_text = " " + rw_basic(127000) + " ";
         for (RouteEdge* e = edges; e; e = e->next)
-            if (rw_copper_edge(w, e))
+            if (pads_write_copper_edge(w, e))
                 return 1;
     }
     bool has_vias = false;
@@ -929,8 +929,8 @@ int rw_unrouted(RwNetWriter& w, RouteNode* nodes, RouteEdge* edges, std::FILE* r
             continue;
         }
         std::FILE* f = routes;
-        if (pads_write_signal(w.width_text.c_str(), w.flag_text.c_str(), w.net->name, rw_pin_name(previous).c_str(),
-                              rw_pin_name(n).c_str(), words[mode], f) ||
+        if (pads_write_signal(w.width_text.c_str(), w.flag_text.c_str(), w.net->name, pads_pin_name(previous).c_str(),
+                              pads_pin_name(n).c_str(), words[mode], f) ||
             pads_put_xy(previous->x, previous->y, f) || pads_put_pair(" 0 ", w.width_text.c_str(), f) ||
             pads_put_text(" 0 ", f) || (previous->thermal && pads_put_text("THERMAL", f)) || pads_put_newline(f))
             return 1;
@@ -958,7 +958,7 @@ int rw_unrouted(RwNetWriter& w, RouteNode* nodes, RouteEdge* edges, std::FILE* r
     return copper ? kRouteTooDense : kRwLimitReached;
 }
 
-int rw_net(AppState* app, NetRec* net, std::int32_t* gr, std::FILE* routes, std::FILE* main)
+int pads_write_net(AppState* app, NetRec* net, std::int32_t* gr, std::FILE* routes, std::FILE* main)
 {
     RwNetWriter w;
     w.app = app;
@@ -982,7 +982,7 @@ int rw_net(AppState* app, NetRec* net, std::int32_t* gr, std::FILE* routes, std:
     RouteNode* nodes = nullptr;
     int status = route_graph_prepare(app, &edges, &nodes);
     if (status == kRouteTooDense) {
-        status = rw_unrouted(w, nodes, edges, routes);
+        status = pads_write_unrouted(w, nodes, edges, routes);
     } else if (status == 0) {
         for (RouteEdge* e = edges; e && !status;) {
             RouteEdge* next = e->next;
@@ -1009,7 +1009,7 @@ int rw_net(AppState* app, NetRec* net, std::int32_t* gr, std::FILE* routes, std:
             status = route_components(nodes, edges, &count);
         }
         if (!status)
-            status = rw_components(w, count, nodes, edges, routes);
+            status = pads_write_components(w, count, nodes, edges, routes);
     }
     route_nodes_free(nodes);
     route_edges_free(edges);
@@ -1060,7 +1060,7 @@ int pads_write_routes(AppState* app, std::int32_t first_number, std::FILE* route
             }
             continue;
         }
-        const int status = rw_net(app, net, &gr, routes, main);
+        const int status = pads_write_net(app, net, &gr, routes, main);
         if (status == kRouteTooDense)
             route_name_list_add(unrouted, net->name, &unrouted_full);
         else if (status == kRwLimitReached)

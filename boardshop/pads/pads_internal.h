@@ -524,8 +524,8 @@ struct PadsConnection {
     char net_name[kPadsConnNameChars];
     char ref_a[kPadsConnNameChars], pin_a[kPadsConnNameChars];
     char ref_b[kPadsConnNameChars], pin_b[kPadsConnNameChars];
-    std::int32_t pin_a_x, pin_a_y;  // board positions of the pins, (0, 0) before V3.0
-    std::int32_t pin_b_x, pin_b_y;
+    DbPoint pin_a_pos;  // board positions of the pins, (0, 0) before V3.0
+    DbPoint pin_b_pos;
 };
 // stands on the *ROUTE* line; returns on the first line that is neither a
 // connection, a point nor a *SIGNAL* line

@@ -41,8 +41,8 @@ int padsrt_locate(PadsReader* r, PadsConnection* c, int line_number, const char*
     ListHead* components = dsn_component_list(r->app);
     c->comp_a = cad_component_by_refdes(components, c->ref_a);
     c->comp_b = cad_component_by_refdes(components, c->ref_b);
-    if (pads_pin_position(c->comp_a, c->ref_a, c->pin_a, &c->pin_a_x, &c->pin_a_y) ||
-        pads_pin_position(c->comp_b, c->ref_b, c->pin_b, &c->pin_b_x, &c->pin_b_y)) {
+    if (pads_pin_position(c->comp_a, c->ref_a, c->pin_a, &c->pin_a_pos.x, &c->pin_a_pos.y) ||
+        pads_pin_position(c->comp_b, c->ref_b, c->pin_b, &c->pin_b_pos.x, &c->pin_b_pos.y)) {
         pads_message(22, kSeverityError, line, line_number);
         return kPadsFailed;
     }

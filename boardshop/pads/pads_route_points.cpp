@@ -340,8 +340,8 @@ void padsrp_associate(AppState* app, const PadsConnection* c, const PadsRoutePoi
         std::int32_t* trim;
     };
     const PinSide sides[2] = {
-        {c->comp_a, c->ref_a, c->pin_a, c->pin_a_x, c->pin_a_y, &p->at_pin_a, &p->annular_at_a, &p->trim_a},
-        {c->comp_b, c->ref_b, c->pin_b, c->pin_b_x, c->pin_b_y, &p->at_pin_b, &p->annular_at_b, &p->trim_b},
+        {c->comp_a, c->ref_a, c->pin_a, c->pin_a_pos.x, c->pin_a_pos.y, &p->at_pin_a, &p->annular_at_a, &p->trim_a},
+        {c->comp_b, c->ref_b, c->pin_b, c->pin_b_pos.x, c->pin_b_pos.y, &p->at_pin_b, &p->annular_at_b, &p->trim_b},
     };
     for (const PinSide& side : sides) {
         if (!side.component || std::llabs(std::int64_t(p->x) - side.x) > kPadsrpPinSnap ||

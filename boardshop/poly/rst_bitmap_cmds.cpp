@@ -37,7 +37,9 @@ bool rbc_with_extension(char* out, const char* name, const char* ext)
     return true;
 }
 
-int rbc_set(AppState* state, char* buffer, const char* name)
+// Names the file of one compare buffer; the two set-bitmap commands differ
+// only in their buffer.
+int rst_set_bitmap_cmd(AppState* state, char* buffer, const char* name)
 {
     // a name too long for the buffer is not taken: cut, it would be another file
     if (rbc_given(name) && std::strlen(name) > std::size_t(kRbcName - 1)) {
@@ -103,9 +105,9 @@ int rst_write_bitmap_cmd(AppState* state, std::int32_t x1, std::int32_t y1, std:
     return 1;
 }
 
-int rst_set_bitmap1_cmd(AppState* state, const char* name) { return rbc_set(state, g_rbc_first, name); }
+int rst_set_bitmap1_cmd(AppState* state, const char* name) { return rst_set_bitmap_cmd(state, g_rbc_first, name); }
 
-int rst_set_bitmap2_cmd(AppState* state, const char* name) { return rbc_set(state, g_rbc_second, name); }
+int rst_set_bitmap2_cmd(AppState* state, const char* name) { return rst_set_bitmap_cmd(state, g_rbc_second, name); }
 
 int rst_compare_bitmaps_cmd(AppState* state, int n, int report, int difference, const char* name)
 {

@@ -1271,6 +1271,19 @@ void AreaData::SplitChain(AreaTreeNode* node, std::vector<std::vector<ChainPoint
     AreaSimpleRings(path, loops);
 }
 
+void AreaData::TreeToPolys(AreaTreeNode* roots)
+{
+    for (AreaTreeNode* n = roots; n; n = n->next) {
+        if (DB_Poly* p = ChainToPoly(n->first)) {
+            p->SetFilledFlag(1);
+            p->SetClockwiseFlag(n->orient < 1);
+            n->poly = p;
+        }
+        if (n->child)
+            TreeToPolys(n->child);
+    }
+}
+
 void AreaData::MakeResultList(AreaTreeNode* roots)
 {
     struct Group {

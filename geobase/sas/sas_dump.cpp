@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "sas_area.h"
+#include "sas_brt.h"
 #include "sas_scan.h"
 #include "sas_seg.h"
+#include "sdb_debugdraw.h"
 #include "sdb_geom.h"
 #include "sdb_memory.h"
 #include "sdb_poly.h"
@@ -73,6 +76,23 @@ void DumpGeom(FILE* f, DBD_GeomHdr* g, bool flagLine)
         }
     }
     std::fprintf(f, "]\n");
+}
+
+// One point chain as a polyline: each point, and after a point that starts
+// an arc the arc's line; the number of points.
+int DumpChain(FILE* f, const ChainPoint* c)
+{
+    std::fprintf(f, "[\n");
+    int n = 0;
+    for (const ChainPoint* p = c; p; p = p->next == c ? nullptr : p->next) {
+        std::fprintf(f, "P %ld,%ld\n", static_cast<long>(p->x), static_cast<long>(p->y));
+        if (p->arc && p->next)
+            std::fprintf(f, "C %ld,%ld,%ld\n", static_cast<long>(p->arc->x), static_cast<long>(p->arc->y),
+                         static_cast<long>(p->arc->radius));
+        ++n;
+    }
+    std::fprintf(f, "]\n");
+    return n;
 }
 
 unsigned DumpAddr(const void* p)
@@ -294,6 +314,87 @@ int PrintGeomFlags(DBD_GeomHdr* list, unsigned mask)
     return n;
 }
 
+int F_Cpt(ChainPoint* c, const char* path, const char* mode)
+{
+    if (!c || !path)
+        return 0;
+    FILE* f = std::fopen(path, DumpParse(mode).append ? "a" : "w");
+    if (!f)
+        return 0;
+    const int n = DumpChain(f, c);
+    std::fclose(f);
+    return n;
+}
+
+int F_Chains(ChainRec* list, const char* path, const char* mode)
+{
+    if (!list || !path || !mode)
+        return 0;
+    FILE* f = std::fopen(path, "w");
+    if (!f)
+        return 0;
+    if (mode[0] != 'L') {
+        std::fprintf(f, "L %s\n", FlagText(list->flags));
+        std::fclose(f);
+        F_Cpt(list->point, path, "a");
+        return 1;
+    }
+    int n = 0;
+    for (ChainRec* r = list; r; r = r->next, ++n) {
+        std::fprintf(f, "L %s\n", FlagText(r->flags));
+        DumpChain(f, r->point);
+    }
+    std::fclose(f);
+    return n;
+}
+
+int F_ChainLinks(ChainLinkRec* list, const char* path, int all)
+{
+    if (!list || !path)
+        return 0;
+    FILE* f = std::fopen(path, "w");
+    if (!f)
+        return 0;
+    int n = 0;
+    for (ChainLinkRec* r = list; r; r = all ? r->next : nullptr, ++n) {
+        const ChainPoint* from = r->point;
+        const struct {
+            ChainPoint** link;
+            const char* label;
+        } links[] = {{r->lower, "DN"}, {r->upper, "UP"}};
+        for (const auto& l : links)
+            if (from && l.link && *l.link) {
+                std::fprintf(f, "L %s\n", l.label);
+                std::fprintf(f, "[\nP %ld,%ld\nP %ld,%ld\n]\n", static_cast<long>(from->x), static_cast<long>(from->y),
+                             static_cast<long>((*l.link)->x), static_cast<long>((*l.link)->y));
+            }
+        std::fprintf(f, "L %s\n", FlagText(r->flags));
+        DumpChain(f, r->point);
+    }
+    std::fclose(f);
+    return n;
+}
+
+int F_Tree(AreaTreeNode* n, int level, const char* path, const char* mode)
+{
+    if (!n || !path)
+        return 0;
+    const char* open = DumpParse(mode).append ? "a" : "w";
+    for (AreaTreeNode* t = n; t; t = t->next, open = "a") {
+        t->level = static_cast<int16_t>(level);
+        FILE* f = std::fopen(path, open);
+        if (!f)
+            return 0;
+        std::fprintf(f, "; %d %d\n", level, static_cast<int>(t->orient));
+        std::fprintf(f, "L %d\n", level);
+        std::fclose(f);
+        F_Cpt(t->first, path, "a");
+        if (t->child)
+            F_Tree(t->child, level + 1, path, "a");
+    }
+    return 1;
+}
+
 DBD_GeomHdr* ReadPolys(const char* path, int* count)
 {
     if (count)
@@ -384,4 +485,78 @@ DBD_GeomHdr* ReadPolys(const char* path, int* count)
     std::free(line);
     std::fclose(f);
     return first;
+}
+
+void D_Poly(AreaTreeNode* n, int level)
+{
+    for (AreaTreeNode* t = n; t; t = t->next) {
+        D_Color(level);
+        D_Poly(static_cast<const DBD_GeomHdr*>(t->poly));
+        if (t->child)
+            D_Poly(t->child, level + 1);
+    }
+}
+
+void D_Poly(DB_GeomGroup* grp, int level)
+{
+    if (!grp)
+        return;
+    const long n = grp->GetItmCount();
+    for (long k = 0; k < n; ++k) {
+        const DBD_GGroupData& e = grp->GetItmDataPtr()[k];
+        if (SYS_GeomNode* node = e.GetGeom()) {
+            D_Color(level);
+            D_Poly(static_cast<const SYS_GeomNode*>(node));
+        }
+        if (DB_GeomGroup* sub = e.GetChild())
+            D_Poly(sub, level + 1);
+    }
+}
+
+void D_Tree(AreaTreeNode* n, int level)
+{
+    for (AreaTreeNode* t = n; t; t = t->next) {
+        D_Color(level);
+        D_Cpt(t->first);
+        if (t->child)
+            D_Tree(t->child, level + 1);
+    }
+}
+
+int D_Cpt(ChainPoint* c)
+{
+    int n = 0;
+    for (const ChainPoint* p = c; p && p->next; p = p->next == c ? nullptr : p->next, ++n) {
+        const SYS_Point a(p->x, p->y), b(p->next->x, p->next->y);
+        if (p->arc)
+            D_Arc(a, b, SYS_Point(p->arc->x, p->arc->y), p->arc->radius);
+        else
+            D_Seg(a, b);
+    }
+    return n;
+}
+
+int D_Scan(SAS_Scan* s, int color)
+{
+    if (!s)
+        return 0;
+    D_Color(color);
+    for (long i = 0; i < s->eventCount; ++i) {
+        const XItem& e = s->events.items[i];
+        if (e.GetType() == 0 && e.GetNode())
+            D_Poly(static_cast<const DBD_GeomHdr*>(e.GetNode()->GetHeader()));
+    }
+    return static_cast<int>(s->eventCount);
+}
+
+void D_Xi(XItem* xi)
+{
+    if (!xi || xi->GetType() != 0)
+        return;
+    SAS_Seg w;
+    if (!w.SetItem(xi, nullptr))
+        return;
+    do
+        D_Seg(w);
+    while (w.GetNextRight(nullptr));
 }

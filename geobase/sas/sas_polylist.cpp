@@ -451,13 +451,13 @@ void PolyListIter::SetParent(DBD_GeomHdr* list)
 {
     head = current = list;
     voidCursor = voidEnd = 0;
-    voids = nullptr;
+    groupNode = nullptr;
 }
 
 int PolyListIter::GetGroupRange()
 {
     voidCursor = voidEnd = 0;
-    voids = nullptr;
+    groupNode = nullptr;
     if (!current)
         return 0;
     // The ring link of a group member leads to its group's node.
@@ -470,17 +470,17 @@ int PolyListIter::GetGroupRange()
     DB_GeomGroup* g = DB_GeomGroup::Of(DBD_GeomHdr::FromNode(n));
     if (!g || g->GetItmCount() != 1)
         return 0;
-    voids = g->GetItmDataPtr()[0].GetChild();
-    if (!voids)
+    groupNode = g->GetItmDataPtr()[0].GetChild();
+    if (!groupNode)
         return 0;
-    voidEnd = voids->GetItmCount();
+    voidEnd = groupNode->GetItmCount();
     return 1;
 }
 
 DBD_GeomHdr* PolyListIter::GetFirstPoly()
 {
     current = head;
-    voids = nullptr;
+    groupNode = nullptr;
     voidCursor = voidEnd = 0;
     if (!head || head->IsTempGeom())
         return current;
@@ -498,8 +498,8 @@ DBD_GeomHdr* PolyListIter::GetNextPoly()
         current = SAS_ListNext(current);
         return current;
     }
-    if (voids && voidCursor < voidEnd) {
-        SYS_GeomNode* n = voids->GetItmDataPtr()[voidCursor++].GetGeom();
+    if (groupNode && voidCursor < voidEnd) {
+        SYS_GeomNode* n = groupNode->GetItmDataPtr()[voidCursor++].GetGeom();
         return n ? DBD_GeomHdr::FromNode(n) : nullptr;
     }
     do

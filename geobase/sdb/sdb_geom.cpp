@@ -296,7 +296,7 @@ void DBD_GeomHdr::SetMiscArcData(DBD_GeomPoint* p, int on)
         DBD_MiscArcData* a = db ? db->CreateMiscArcData() : nullptr;
         if (!a)
             return;
-        a->SetFlags(m ? p->misc : DBD_NO_GRA_LINK);
+        a->SetGraLink(m ? p->misc : DBD_NO_GRA_LINK);
         p->misc = DBM_Ref(a);
         m_flags |= DBD_GH_ARCS;
         return;
@@ -327,7 +327,7 @@ void DBD_GeomHdr::SetMiscGraData(DBD_GeomPoint* p, uint32_t mask, int on)
         g->SetFlags(mask);
         g->refCount = 1;
         if (m)
-            m->GetArcPtr()->SetFlags(DBM_Ref(g));
+            m->GetArcPtr()->SetGraLink(DBM_Ref(g));
         else
             p->misc = DBM_Ref(g);
         return;
@@ -336,7 +336,7 @@ void DBD_GeomHdr::SetMiscGraData(DBD_GeomPoint* p, uint32_t mask, int on)
         g->SetFlags(g->GetMarks() & ~mask);
         if (!g->GetMarks()) {
             if (m->IsArc())
-                m->GetArcPtr()->SetFlags(DBD_NO_GRA_LINK);
+                m->GetArcPtr()->SetGraLink(DBD_NO_GRA_LINK);
             else
                 p->misc = 0;
             ReleaseGra(g);
@@ -374,7 +374,7 @@ int DBD_GeomHdr::CopyMiscData(int arcsOnly, long from, long to)
             p->misc = 0;
             continue;
         }
-        a->SetFlags(arcsOnly ? DBD_NO_GRA_LINK : src->GetFlags());
+        a->SetGraLink(arcsOnly ? DBD_NO_GRA_LINK : src->graLink());
         a->centreX = src->centreX;
         a->centreY = src->centreY;
         a->radius = src->radius;
@@ -441,7 +441,7 @@ void DBD_GeomHdr::DeleteMiscGraData(uint32_t mask, long from, long to)
         if (g->GetMarks())
             continue;
         if (m->IsArc())
-            m->GetArcPtr()->SetFlags(DBD_NO_GRA_LINK);
+            m->GetArcPtr()->SetGraLink(DBD_NO_GRA_LINK);
         else
             p->misc = 0;
         ReleaseGra(g);

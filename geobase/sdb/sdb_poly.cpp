@@ -151,7 +151,7 @@ void DB_Poly::FillTemp(const DB_PolyBuffer& buffer)
         DBD_MiscArcData* a = db ? db->CreateMiscArcData() : nullptr;
         if (!a)
             continue;
-        a->SetFlags(DBD_NO_GRA_LINK);
+        a->SetGraLink(DBD_NO_GRA_LINK);
         a->centreX = buffer.arcs[b.arc].x;
         a->centreY = buffer.arcs[b.arc].y;
         a->radius = buffer.arcs[b.arc].radius;

@@ -144,7 +144,7 @@ void SGU_Expand::GetOffset(const SYS_Point& dir, long d, long h, SYS_Point* out)
 
 void SGU_Expand::GetStartOffset(const SYS_Arc& piece)
 {
-    GetOffset(Neg(StartDir(piece)), distance, Radius(piece), &offset);
+    GetOffset(Neg(GetStartDir(piece)), distance, Radius(piece), &offset);
 }
 
 int SGU_Expand::GetExpandSegment(const SYS_Arc& piece, long d, SYS_Point* o, SYS_Arc* out)
@@ -155,11 +155,11 @@ int SGU_Expand::GetExpandSegment(const SYS_Arc& piece, long d, SYS_Point* o, SYS
         return 1;
     }
     if ((r > 0) == (d > 0) && Abs(d) > Abs(r)) {
-        GetOffset(EndBackDir(piece), d, r, o);
+        GetOffset(GetEndBackDir(piece), d, r, o);
         return 0;
     }
     const SYS_Point s = Add(piece.start, *o);
-    GetOffset(EndBackDir(piece), d, r, o);
+    GetOffset(GetEndBackDir(piece), d, r, o);
     const SYS_Point e = Add(piece.end, *o);
     const SYS_Point& c = Centre(piece);
     const bool flat = Near(s, e, 4) || (Abs(long(s.x) - e.x) < 4 && (Abs(long(s.y) - c.y) < 4 || Abs(long(e.y) - c.y) < 4));
@@ -169,7 +169,7 @@ int SGU_Expand::GetExpandSegment(const SYS_Arc& piece, long d, SYS_Point* o, SYS
 
 int SGU_Expand::IsNeedsReduceAngle(const SYS_Arc& a, const SYS_Arc& b, long d, double* crossOut)
 {
-    const SYS_Point va = EndBackDir(a), vb = StartDir(b);
+    const SYS_Point va = GetEndBackDir(a), vb = GetStartDir(b);
     const double cross = Cross(va, vb), dot = Dot(va, vb);
     if (crossOut)
         *crossOut = cross;

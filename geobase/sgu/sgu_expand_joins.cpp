@@ -51,14 +51,14 @@ void SGU_Expand::GetMitreCorner(const SYS_Arc& a, const SYS_Arc& b, long d, SYS_
 {
     arc->circle = SYS_Circle(a.end, -d);
     arc->start = Add(a.end, *o);
-    GetOffset(Neg(StartDir(b)), d, Radius(b), o);
+    GetOffset(Neg(GetStartDir(b)), d, Radius(b), o);
     arc->end = Add(b.start, *o);
 }
 
 int SGU_Expand::GetApproxMitreCorner(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* buf)
 {
     const SYS_Point p1 = Add(a.end, offset);
-    const SYS_Point fa = Neg(EndBackDir(a)), fb = StartDir(b);
+    const SYS_Point fa = Neg(GetEndBackDir(a)), fb = GetStartDir(b);
     GetOffset(Neg(fb), distance, Radius(b), &offset);
     const SYS_Point p2 = Add(b.start, offset);
     return ApproxMitre(fa, Neg(fb), p1, p2, b.start, distance, buf, mode & ExpSharpMitre);
@@ -216,7 +216,7 @@ void SGU_Expand::AddMitre(int side)
 void SGU_Expand::AddExpandFirstCorner(int closed)
 {
     const SYS_Point s = firstSeg.start;
-    const SYS_Point f = StartDir(firstSeg);
+    const SYS_Point f = GetStartDir(firstSeg);
     const long d = distance, ad = Abs(d);
     SYS_Point off;
     GetOffset(Neg(f), d, 0, &off);
@@ -269,7 +269,7 @@ int SGU_Expand::AddExpandSegment()
         }
         return 0;
     }
-    GetOffset(EndBackDir(piece), d, r, &offset);
+    GetOffset(GetEndBackDir(piece), d, r, &offset);
     int ret = 0;
     for (int k = 0; k < (two ? 2 : 1); ++k) {
         ODB_PolyGeomIter& it = result[k];
@@ -298,7 +298,7 @@ void SGU_Expand::GetExpandLastCorner(const SYS_Arc& last, SYS_Arc* arc)
 {
     const SYS_Point& e = last.end;
     if (Radius(last))
-        GetOffset(EndBackDir(last), distance, Radius(last), &offset);
+        GetOffset(GetEndBackDir(last), distance, Radius(last), &offset);
     const bool right = RunsRightAt(last, 1, xDir);
     const long ad = Abs(distance);
     *arc = Piece(Add(e, offset), right ? Pt(long(e.x) + ad, e.y) : Pt(long(e.x) - ad, e.y), e, -distance);
@@ -314,7 +314,7 @@ int SGU_Expand::GetAppoxLastCorner(const SYS_Arc& last, SYS_Point* buf)
         buf[0] = arc.start;
         return 1;
     }
-    return ApproxMitre(Neg(EndBackDir(last)), f2, arc.start, arc.end, last.end, distance, buf, mode & ExpSharpMitre);
+    return ApproxMitre(Neg(GetEndBackDir(last)), f2, arc.start, arc.end, last.end, distance, buf, mode & ExpSharpMitre);
 }
 
 void SGU_Expand::AddLastCorner(int side)
@@ -336,22 +336,22 @@ void SGU_Expand::AddLastCorner(int side)
 void SGU_Expand::GetExpandLastCornerTang(const SYS_Arc& last, SYS_Arc* arc)
 {
     if (Radius(last))
-        GetOffset(EndBackDir(last), distance, Radius(last), &offset);
+        GetOffset(GetEndBackDir(last), distance, Radius(last), &offset);
     *arc = Piece(Add(last.end, offset), last.end, last.end, -distance);
 }
 
 int SGU_Expand::GetAppoxLastCornerTang(const SYS_Arc& last, SYS_Point* buf)
 {
     if (Radius(last))
-        GetOffset(EndBackDir(last), distance, Radius(last), &offset);
+        GetOffset(GetEndBackDir(last), distance, Radius(last), &offset);
     const SYS_Point p1 = Add(last.end, offset);
     SYS_Point off;
-    const SYS_Point f = StartDir(firstSeg);
+    const SYS_Point f = GetStartDir(firstSeg);
     GetOffset(Neg(f), distance, 0, &off);
     const SYS_Point p2 = Add(firstSeg.start, off);
     if (Same(p1, p2))
         return 0;
-    return ApproxMitre(Neg(EndBackDir(last)), Neg(f), p1, p2, last.end, distance, buf, mode & ExpSharpMitre);
+    return ApproxMitre(Neg(GetEndBackDir(last)), Neg(f), p1, p2, last.end, distance, buf, mode & ExpSharpMitre);
 }
 
 void SGU_Expand::AddLastCornerTang(int side)
@@ -374,7 +374,7 @@ void SGU_Expand::AddLastCornerTang(int side)
     // The closing arc runs round the first corner to the start of the first
     // piece's offset, where the start cap ends: the cap goes.
     SYS_Point off;
-    GetOffset(Neg(StartDir(firstSeg)), distance, 0, &off);
+    GetOffset(Neg(GetStartDir(firstSeg)), distance, 0, &off);
     const SYS_Point p = Add(firstSeg.start, off);
     for (long k = 1; k < 4 && k < Count(it) - 1; ++k) {
         if (!Same(At(it, k), p))

@@ -404,8 +404,8 @@ int SGU_Expand::GetCross(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x)
     if (!n)
         return 0;
     if (n == 2) {
-        const SYS_Point va = EndBackDir(Piece(a.start, cand[1], Centre(a), ra));
-        const SYS_Point vb = StartDir(Piece(cand[1], b.end, Centre(b), rb));
+        const SYS_Point va = GetEndBackDir(Piece(a.start, cand[1], Centre(a), ra));
+        const SYS_Point vb = GetStartDir(Piece(cand[1], b.end, Centre(b), rb));
         *x = (Cross(va, vb) > 0) == (distance < 0) ? cand[1] : cand[0];
         return 1;
     }
@@ -447,7 +447,7 @@ int SGU_Expand::GetJointTurn(ODB_PolyGeomIter* a, ODB_PolyGeomIter* b, int sign)
         }
         return s;
     };
-    const SYS_Point va = EndBackDir(seg(a)), vb = StartDir(seg(b));
+    const SYS_Point va = GetEndBackDir(seg(a)), vb = GetStartDir(seg(b));
     const double cross = Cross(va, vb);
     const double size = 4.0 * (double(Abs(va.x)) + Abs(va.y) + Abs(vb.x) + Abs(vb.y));
     if (std::fabs(cross) > size)

@@ -61,7 +61,7 @@ inline SYS_Point SnapTangent(const SYS_Arc& s, SYS_Point v)
 }
 
 // Direction of travel at the piece's start.
-inline SYS_Point StartDir(const SYS_Arc& s)
+inline SYS_Point GetStartDir(const SYS_Arc& s)
 {
     if (!Radius(s))
         return Sub(s.end, s.start);
@@ -70,7 +70,7 @@ inline SYS_Point StartDir(const SYS_Arc& s)
 }
 
 // Direction pointing back along the piece at its end.
-inline SYS_Point EndBackDir(const SYS_Arc& s)
+inline SYS_Point GetEndBackDir(const SYS_Arc& s)
 {
     if (!Radius(s))
         return Sub(s.start, s.end);
@@ -84,7 +84,7 @@ inline SYS_Point EndBackDir(const SYS_Arc& s)
 // decides by the chord, a vertical chord by xDir (0: toward larger x).
 inline bool RunsRightAt(const SYS_Arc& s, int atEnd, int xDir)
 {
-    const long tx = atEnd ? -long(EndBackDir(s).x) : long(StartDir(s).x);
+    const long tx = atEnd ? -long(GetEndBackDir(s).x) : long(GetStartDir(s).x);
     if (tx)
         return tx > 0;
     return s.end.x != s.start.x ? s.end.x > s.start.x : xDir == 0;

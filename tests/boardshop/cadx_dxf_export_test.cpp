@@ -193,7 +193,7 @@ TEST_F(DxfExportTest, LayerAndBlockNamesAreCleaned)
         const char* want;
     } layers[] = {{"top-cu #1", "TOP-CU__1"}, {"", "0"}, {"a$b.c", "A$B_C"}};
     DxfWriter* w = dxf_writer();
-    dxf_writer_init(w, state, "x.dxf");
+    dxf_export_init(w, state, "x.dxf");
     for (const auto& c : layers) {
         str_copy_n(top_->name, c.layer, sizeof top_->name);
         w->name_cached = 0;

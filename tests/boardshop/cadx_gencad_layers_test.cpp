@@ -55,7 +55,7 @@ protected:
                    (l->partner != l ? std::string(">") + l->partner->name : "") + "\n";
         return out;
     }
-    static std::string members(const GencadGroup* group)
+    static std::string members(const LayerGroup* group)
     {
         if (!group)
             return "(none)";

@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         err_free_all(state);
-        drc_part_spacing_clear(dsn_p2p_rules(state));
+        drc_part_spacing_clear(drc_part_spacing_checks(state));
         cmp_list_delete_all(state, dsn_component_list(state), 0);
         top->partner = saved_partners[0];
         bottom->partner = saved_partners[1];
@@ -98,7 +98,7 @@ protected:
     }
     PartSpacingCheck* rule(int kind, FootprintDef* part1, FootprintDef* part2)
     {
-        PartSpacingCheck* r = drc_part_spacing_new(dsn_p2p_rules(state));
+        PartSpacingCheck* r = drc_part_spacing_new(drc_part_spacing_checks(state));
         r->kind = kind;
         r->part1 = part1;
         r->part2 = part2;
@@ -115,7 +115,7 @@ protected:
     }
     void reset_parts()
     {
-        drc_part_spacing_clear(dsn_p2p_rules(state));
+        drc_part_spacing_clear(drc_part_spacing_checks(state));
         cmp_list_delete_all(state, dsn_component_list(state), 0);
         err_free_all(state);
     }
@@ -149,7 +149,7 @@ protected:
 
 TEST_F(ChkP2pCheck, OutlinesCloserThanTheClearance)
 {
-    PartSpacingCheck* rule = drc_part_spacing_new(dsn_p2p_rules(state));
+    PartSpacingCheck* rule = drc_part_spacing_new(drc_part_spacing_checks(state));
     ASSERT_EQ(rule->clearance, 10 * kPcTestMil);
     part(0, 0.0);
     part(28 * kPcTestMil, 0.0);  // 8 mil between the outlines
@@ -163,7 +163,7 @@ TEST_F(ChkP2pCheck, OutlinesCloserThanTheClearance)
 
 TEST_F(ChkP2pCheck, TwelveMilApartIsClear)
 {
-    drc_part_spacing_new(dsn_p2p_rules(state));
+    drc_part_spacing_new(drc_part_spacing_checks(state));
     part(0, 0.0);
     part(32 * kPcTestMil, 0.0);
     EXPECT_EQ(run(), 0);
@@ -179,13 +179,13 @@ TEST_F(ChkP2pCheck, RotationsWithinAThousandthOfADegree)
         {90.0005, 2, 1}, {89.99, 2, 0}, {360.0, 1, 0}, {360.0, 0, 1}, {270.0, 8, 1},
     };
     for (const auto& r : rows) {
-        PartSpacingCheck* rule = drc_part_spacing_new(dsn_p2p_rules(state));
+        PartSpacingCheck* rule = drc_part_spacing_new(drc_part_spacing_checks(state));
         rule->angles1 = r.bits;
         rule->angles2 = r.bits;
         part(0, r.rotation);
         part(28 * kPcTestMil, r.rotation);
         EXPECT_EQ(run(), r.errors) << r.rotation << " with bits " << r.bits;
-        drc_part_spacing_clear(dsn_p2p_rules(state));
+        drc_part_spacing_clear(drc_part_spacing_checks(state));
         cmp_list_delete_all(state, dsn_component_list(state), 0);
         err_free_all(state);
     }
@@ -208,7 +208,7 @@ TEST_F(ChkP2pCheck, WithoutOutlineLinesTheExtentsAreTheOutline)
 
 TEST_F(ChkP2pCheck, TheMeterShowsAboveFiftyParts)
 {
-    drc_part_spacing_new(dsn_p2p_rules(state));
+    drc_part_spacing_new(drc_part_spacing_checks(state));
     auto meters = [] {
         int n = 0;
         for (const plat::UiLogEntry& e : plat::ui_log())

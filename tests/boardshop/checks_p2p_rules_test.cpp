@@ -182,7 +182,7 @@ class ChkP2pDialog : public design_test::StartedDesign {
 protected:
     void TearDown() override
     {
-        drc_part_spacing_clear(dsn_p2p_rules(state));
+        drc_part_spacing_clear(drc_part_spacing_checks(state));
         design_test::StartedDesign::TearDown();
     }
 };
@@ -198,7 +198,7 @@ std::vector<std::string> chk_p2p_posted()
 
 TEST_F(ChkP2pDialog, DialogCloseDeletesThenSetsTheClearance)
 {
-    ListHead* design = dsn_p2p_rules(state);
+    ListHead* design = drc_part_spacing_checks(state);
     drc_part_spacing_new(design);
     drc_part_spacing_new(design);
     using namespace plat::ui;
@@ -214,7 +214,7 @@ TEST_F(ChkP2pDialog, DialogCloseDeletesThenSetsTheClearance)
 
 TEST_F(ChkP2pDialog, DialogCancelPostsNothingAndZeroIsRefused)
 {
-    ListHead* design = dsn_p2p_rules(state);
+    ListHead* design = drc_part_spacing_checks(state);
     drc_part_spacing_new(design);
     using namespace plat::ui;
     // the refused text stays in the field: a good one is typed before Cancel

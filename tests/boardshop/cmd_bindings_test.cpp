@@ -1696,7 +1696,7 @@ const ExpectedCalls kExpectedB[] = {
 // binding asks is not part of the contract.
 bool is_record_accessor(const std::string& call)
 {
-    for (const char* n : {"nc_add_settings(", "dsn_test_point_record(", "dsn_pad_list(", "dsn_p2p_rules(",
+    for (const char* n : {"nc_add_settings(", "dsn_test_point_record(", "dsn_pad_list(", "drc_part_spacing_checks(",
                           "dsn_footprints(", "dsn_layer_sets(", "cap_library(", "tf_align_pin_list("})
         if (call.rfind(n, 0) == 0)
             return true;

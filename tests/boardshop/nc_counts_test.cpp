@@ -11,6 +11,7 @@
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "nced/nced.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
 #include "plat/testdriver.h"
@@ -203,9 +204,12 @@ TEST_F(NcCounts, CompensationSuppression)
     EXPECT_EQ(nc_comp_suppress(state, nullptr), 1);
     EXPECT_EQ(text, "Compensation must be suppressed when editing paths,\ncompensation has temporarily been turned off!");
     EXPECT_EQ(nc_comp_suppressed(), 1);
+    EXPECT_EQ(nc_add_settings(state)->edit_suppresses_compensation, 1u) << "the NC editor's view flag follows";
+    EXPECT_EQ(nced_view_flag(state), 1);
     EXPECT_EQ(nc_comp_suppress(state, nullptr), 1) << "already set: no second warning";
     EXPECT_EQ(nc_comp_restore(state), 1);
     EXPECT_EQ(nc_comp_suppressed(), 0);
+    EXPECT_EQ(nc_add_settings(state)->edit_suppresses_compensation, 0u);
     EXPECT_EQ(nc_comp_restore(state), 0);
 
     // "Show this message again" cleared: the key reads NO and the next

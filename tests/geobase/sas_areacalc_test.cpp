@@ -345,6 +345,42 @@ TEST(AreaCalculation, ChainToPolysCutsEveryDropIntoAnUpwardPiece)
     EXPECT_EQ(ChainToPolys(m.Make({P(3, 3)})), nullptr);
 }
 
+// Every node of the tree, at every depth, gets its own filled polygon;
+// voids (orientation below 1) are marked clockwise, nothing is linked.
+TEST(AreaCalculation, TreeToPolysMakesAPolygonPerNode)
+{
+    pit::Scope s;
+    AcChain m;
+    const std::vector<Pt> outline = {P(0, 0), P(100, 0), P(100, 100), P(0, 100), P(0, 0)};
+    const std::vector<Pt> hole = {P(10, 10), P(10, 20), P(20, 20), P(20, 10), P(10, 10)};
+    const std::vector<Pt> island = {P(200, 0), A(300, 0, 250, 0, 50), P(200, 0)};
+    AreaTreeNode root{}, child{}, sibling{};
+    root.first = m.Make(outline);
+    root.orient = 1;
+    root.child = &child;
+    root.next = &sibling;
+    child.first = m.Make(hole);
+    child.orient = -1;
+    sibling.first = m.Make(island);
+    sibling.orient = 1;
+    AreaData d;
+    d.TreeToPolys(&root);
+    const struct {
+        AreaTreeNode* node;
+        const std::vector<Pt>* points;
+        bool clockwise;
+    } want[] = {{&root, &outline, false}, {&child, &hole, true}, {&sibling, &island, false}};
+    for (const auto& w : want) {
+        ASSERT_NE(w.node->poly, nullptr);
+        EXPECT_EQ(pit::Read(w.node->poly), *w.points);
+        EXPECT_TRUE(w.node->poly->IsFilled());
+        EXPECT_EQ(w.node->poly->IsClockwise() != 0, w.clockwise);
+        EXPECT_EQ(DBM_Addr<DBD_GeomHdr>(w.node->poly->GetScanNextRef()), nullptr);
+    }
+    for (const auto& w : want)
+        w.node->poly->Delete();
+}
+
 // The writer on its own: anchors set up as a run does.
 struct AcWriter {
     AcWriter()

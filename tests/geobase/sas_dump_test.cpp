@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "polyiter_fixture.h"
+#include "sas_area.h"
+#include "sas_brt.h"
 #include "sas_dump.h"
 #include "sas_scan.h"
 #include "sdb_geom.h"
@@ -168,6 +170,107 @@ TEST(SasDump, EventsOfAScanner)
     EXPECT_EQ(arr.substr(0, 7), "events\n");
     EXPECT_NE(arr.find("CRS id"), std::string::npos);
     EXPECT_NE(arr.find(" 5, 5\n"), std::string::npos);
+}
+
+// Chains of the area algebra: (0,0) to (10,0), an arc about (10,10) to
+// (20,10), then (20,20); and a second chain (5,5) to (6,6).
+struct DumpChains {
+    DumpChains()
+    {
+        a[0] = ChainPoint{0, 0, &a[1], nullptr};
+        a[1] = ChainPoint{10, 0, &a[2], &arc};
+        a[2] = ChainPoint{20, 10, &a[3], nullptr};
+        a[3] = ChainPoint{20, 20, nullptr, nullptr};
+        b[0] = ChainPoint{5, 5, &b[1], nullptr};
+        b[1] = ChainPoint{6, 6, nullptr, nullptr};
+    }
+    ChainArc arc{10, 10, 10, 1};
+    ChainPoint a[4];
+    ChainPoint b[2];
+};
+
+constexpr const char* kDumpChainA = "[\nP 0,0\nP 10,0\nC 10,10,10\nP 20,10\nP 20,20\n]\n";
+constexpr const char* kDumpChainB = "[\nP 5,5\nP 6,6\n]\n";
+
+TEST(SasDump, PointChainsAndChainLists)
+{
+    pit::Scope scope;
+    DumpChains c;
+    DumpTempFile file;
+    EXPECT_EQ(F_Cpt(c.a, file.path.c_str(), "w"), 4);
+    EXPECT_EQ(file.Text(), kDumpChainA);
+    EXPECT_EQ(F_Cpt(c.b, file.path.c_str(), "a"), 2);
+    EXPECT_EQ(file.Text(), std::string(kDumpChainA) + kDumpChainB);
+
+    ChainRec second{c.b, nullptr, nullptr, 0x2};
+    ChainRec first{c.a, &second, nullptr, 0x1 | 0x80};
+    EXPECT_EQ(F_Chains(&first, file.path.c_str(), "w"), 1);
+    EXPECT_EQ(file.Text(), std::string("L -CIR-MRK\n") + kDumpChainA);
+    EXPECT_EQ(F_Chains(&first, file.path.c_str(), "L"), 2);
+    EXPECT_EQ(file.Text(), std::string("L -CIR-MRK\n") + kDumpChainA + "L -PLY\n" + kDumpChainB);
+
+    // a chain file is the geometry form: the reader gives one polygon per chain
+    int count = 0;
+    DBD_GeomHdr* got = ReadPolys(file.path.c_str(), &count);
+    EXPECT_EQ(count, 2);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->GetPointCount(), 4);
+    EXPECT_EQ(F_Cpt(nullptr, file.path.c_str(), "w"), 0);
+    EXPECT_EQ(F_Chains(&first, "/nonexistent/dir/x", "L"), 0);
+}
+
+TEST(SasDump, ChainLinksDrawTheLinkedPoints)
+{
+    DumpChains c;
+    ChainPoint* below = &c.b[1];
+    ChainLinkRec second{c.b, nullptr, nullptr, nullptr, 0x2};
+    ChainLinkRec first{c.a, &second, &below, nullptr, 0x1};
+    DumpTempFile file;
+    EXPECT_EQ(F_ChainLinks(&first, file.path.c_str(), 0), 1);
+    EXPECT_EQ(file.Text(), std::string("L DN\n[\nP 0,0\nP 6,6\n]\nL -CIR\n") + kDumpChainA);
+    first.lower = nullptr;
+    second.upper = &below;
+    EXPECT_EQ(F_ChainLinks(&first, file.path.c_str(), 1), 2);
+    EXPECT_EQ(file.Text(), std::string("L -CIR\n") + kDumpChainA + "L UP\n[\nP 5,5\nP 6,6\n]\nL -PLY\n" + kDumpChainB);
+}
+
+TEST(SasDump, TreeSetsLevelsAndWritesNodesDepthFirst)
+{
+    DumpChains c;
+    AreaTreeNode root{}, child{}, sibling{};
+    root.first = c.a;
+    root.orient = 1;
+    root.child = &child;
+    root.next = &sibling;
+    child.first = c.b;
+    child.orient = -1;
+    sibling.first = c.b;
+    sibling.orient = 1;
+    DumpTempFile file;
+    EXPECT_EQ(F_Tree(&root, 0, file.path.c_str(), "w"), 1);
+    EXPECT_EQ(root.level, 0);
+    EXPECT_EQ(child.level, 1);
+    EXPECT_EQ(sibling.level, 0);
+    EXPECT_EQ(file.Text(), std::string("; 0 1\nL 0\n") + kDumpChainA + "; 1 -1\nL 1\n" + kDumpChainB +
+                               "; 0 1\nL 0\n" + kDumpChainB);
+    EXPECT_EQ(F_Tree(nullptr, 0, file.path.c_str(), "w"), 0);
+}
+
+// Without a drawing surface nothing is drawn, but the walks still count.
+TEST(SasDump, DebugDrawingCountsWithoutASurface)
+{
+    DumpChains c;
+    EXPECT_EQ(D_Cpt(c.a), 3);
+    EXPECT_EQ(D_Cpt(c.b), 1);
+    EXPECT_EQ(D_Cpt(nullptr), 0);
+    EXPECT_EQ(D_Scan(nullptr, 2), 0);
+    pit::Scope scope;
+    UPD_Data::Get()->inList.Clear();
+    SAS_Scan s;
+    DB_Poly* polys[] = {pit::Make(pit::Corners({{0, 0}, {10, 10}})), pit::Make(pit::Corners({{0, 10}, {10, 0}}))};
+    s.LoadPolyArr(polys, 2);
+    EXPECT_EQ(D_Scan(&s, 3), 5);
+    D_Xi(&s.events.items[0]);
 }
 
 }  // namespace

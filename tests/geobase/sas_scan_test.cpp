@@ -8,6 +8,7 @@
 #include "polyiter_fixture.h"
 #include "sas_order.h"
 #include "sas_scan.h"
+#include "sdb_geomiter.h"
 #include "sdb_poly.h"
 #include "sdb_polyiter.h"
 
@@ -122,6 +123,29 @@ TEST(SasScan, FullLoadAndSort)
         EXPECT_EQ(ev[i].GetY(), want[i].y) << i;
         EXPECT_EQ(ev[i].GetDir(), want[i].dir) << i;
     }
+}
+
+// The edit operations of the plain scanner accept their argument and leave
+// the loaded events as they are.
+TEST(SasScan, PlainScannerEditsChangeNothing)
+{
+    pit::Scope scope;
+    ScanInputReset reset;
+    SAS_Scan s, other;
+    DB_Poly* polys[] = {pit::Make(pit::Corners({{0, 0}, {10, 10}, {20, 0}, {0, 0}}))};
+    s.LoadPolyArr(polys, 1);
+    const long events = s.GetEventCount();
+    ASSERT_GT(events, 0);
+    ODB_GeomIter it;
+    EXPECT_EQ(s.CheckCrossInsert(it), 1);
+    EXPECT_EQ(s.CheckCrossInsert(other), 1);
+    EXPECT_EQ(s.CheckDistInsert(it, 5), 1);
+    EXPECT_EQ(s.CheckDistInsert(other, 5), 1);
+    EXPECT_EQ(s.CheckInsert(it), 1);
+    EXPECT_EQ(s.CheckInsert(other), 1);
+    EXPECT_EQ(s.Insert(it), 1);
+    EXPECT_EQ(s.Insert(static_cast<DBD_GeomHdr*>(polys[0])), 0);
+    EXPECT_EQ(s.GetEventCount(), events);
 }
 
 // Random outlines: after the sort the events stand in point order, and
