@@ -1,6 +1,8 @@
 // Alignment pins and tooling origins: the design's point list, the record's
 // constructor with its automatic numbering, the limits tested when points
 // are added, deletion and "alignpt_clear@", and the journal's list hooks.
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "display/display.h"
@@ -145,6 +147,22 @@ AlignPin* align_pin_next_of_kind(ListHead* list, int kind, AlignPin* after)
         if (p->kind == kind)
             return p;
     return nullptr;
+}
+
+int align_pin_write_probot(std::FILE* f, AlignPin* first, int side, int count, int swap_y)
+{
+    int n = 0;
+    for (AlignPin* p = first; p && n < count; p = p->next) {
+        if (p->kind != 1 || p->side != side)
+            continue;
+        // converted exactly: mils x 100, the fraction dropped toward zero
+        const long x = long(std::trunc(unit_from_db(p->x, 0) * 100.0));
+        const long y = long(std::trunc(unit_from_db(p->y, 0) * 100.0));
+        if (std::fprintf(f, "%ld %ld ", x, swap_y ? -y : y) < 0)
+            return 0;
+        ++n;
+    }
+    return 1;
 }
 
 AlignPin* align_pin_delete(AppState* app, ListHead* list, AlignPin* pin)

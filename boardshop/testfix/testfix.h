@@ -715,6 +715,10 @@ int tf_align_pin_kind(AlignPin* pin);
 int align_pin_limit_reached(AppState* app, int kind, int side);
 // 1 when the list in force holds a point of the kind (kind 1: of that side)
 int align_pin_exists(AppState* app, int kind, int side);
+// "%ld %ld " (x, y in hundredths of a mil, fraction dropped; y negated with
+// swap_y) for up to count alignment pins of the side, from the first point
+// on in list order; 0 on a write error
+int align_pin_write_probot(std::FILE* f, AlignPin* first, int side, int count, int swap_y);
 // the first point of the kind after the given one (from the start for null)
 AlignPin* align_pin_next_of_kind(ListHead* list, int kind, AlignPin* after);
 // unlinked and journalled as deleted (freed unless the journal took it); the next point
@@ -854,6 +858,9 @@ void fp_job_reset(ProbotJob* job);
 void fp_job_free(ProbotJob* job);
 // the entry index of the net, -1 for none (also an empty job or no net)
 int fp_job_net_index(NetRec* net, const ProbotJob* job);
+// the entry index of the net in the job of the Probot export that runs, -1
+// for none (also between exports)
+int fp_net_index(NetRec* net);
 // the design's nets, or those with test points
 int fp_net_count(AppState* app, int test_point_nets_only);
 // 1 when a feature of one net lies closer than its layer's adjacency

@@ -110,11 +110,12 @@ Aperture* atg_aperture(AppState* app, int index)
     return shape == 0 || shape == 29 ? nullptr : a;
 }
 
-// the drilled hole within 1 mil of the point on any NC data layer, 0 none
+// the drilled hole within 1 mil of the point on any NC data layer of the
+// board, 0 none; the test fixture's plate drill layers hold no hole of it
 std::int32_t atg_drill_at(AppState* app, std::int32_t x, std::int32_t y)
 {
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l)) {
-        if (l->type != 21 || !l->nc_paths)
+        if (l->type != 21 || !l->nc_paths || l->fixture || tf_is_plate_drill_layer(l))
             continue;
         for (NcPath* p = nc_layer_first_path(l); p; p = nc_path_next(l->nc_paths, p)) {
             const int kind = nc_path_kind(p);

@@ -29,14 +29,14 @@ constexpr const char* kPbFixedExts[] = {".hls", ".net", ".adj", ".ep", ".sde", "
 
 bool pb_macro_running(AppState* app) { return app && app->command && app->command->macro_running; }
 
+// the job of the export that runs, for fp_net_index; null between exports
+ProbotJob* pb_export_job = nullptr;
+
 // mils x 100 of a test point: 0.45 mil added, the fraction dropped toward zero
 std::int32_t pb_file_units(std::int32_t db)
 {
     return std::int32_t(std::trunc(unit_from_db(db, kPbUnitMils) + 0.45)) * 100;
 }
-
-// alignment pins are converted exactly: mils x 100, fraction dropped
-long pb_pin_units(std::int32_t db) { return long(std::trunc(unit_from_db(db, kPbUnitMils) * 100.0)); }
 
 void* pb_alloc(std::size_t size)
 {
@@ -76,22 +76,6 @@ bool pb_close(std::FILE* f) { return f && std::fclose(f) == 0; }
 
 std::string pb_path(const char* base, const char* ext) { return std::string(base) + ext; }
 
-// Up to count pins of the side, "%ld %ld " each.
-bool pb_write_pins(std::FILE* f, ListHead* pins, int side, int count, int swap_y)
-{
-    int n = 0;
-    for (AlignPin* p = align_pin_next_of_kind(pins, 1, nullptr); p && n < count;
-         p = align_pin_next_of_kind(pins, 1, p)) {
-        if (p->side != side)
-            continue;
-        const long y = pb_pin_units(p->y);
-        if (!pb_put(f, "%ld %ld ", pb_pin_units(p->x), swap_y ? -y : y))
-            return false;
-        ++n;
-    }
-    return true;
-}
-
 // .hls and .sde
 bool pb_write_points(ProbotJob* job, const char* base, const FpRule* rule, ListHead* pins)
 {
@@ -104,11 +88,12 @@ bool pb_write_points(ProbotJob* job, const char* base, const FpRule* rule, ListH
              pb_put(hls, " %d\n", job->align_pins) && pb_put(hls, "%s", "Null 0 0\n") &&
              pb_put(hls, "%d ", job->point_count - 1);
         if (ok && job->align_pins > 0) {
+            AlignPin* first = pins ? static_cast<AlignPin*>(pins->first) : nullptr;
             if (rule->align_both_sides)
-                ok = pb_write_pins(hls, pins, 1, job->align_pins, rule->swap_y) &&
-                     pb_write_pins(hls, pins, 2, job->align_pins, rule->swap_y);
+                ok = align_pin_write_probot(hls, first, 1, job->align_pins, rule->swap_y) &&
+                     align_pin_write_probot(hls, first, 2, job->align_pins, rule->swap_y);
             else
-                ok = pb_write_pins(hls, pins, 3, job->align_pins, rule->swap_y);
+                ok = align_pin_write_probot(hls, first, 3, job->align_pins, rule->swap_y);
         }
         ok = ok && pb_put(hls, "%s", "\n");
         for (ProbotColumn* c = job->columns; c && ok; c = c->next)
@@ -193,8 +178,9 @@ bool pb_write_line(std::FILE* f, char letter, int dcode, int net, std::int32_t x
            pb_put(f, " %s\n", unit_format_db(y2, kPbUnitMils, kPbMilsDecimals));
 }
 
-// The flashes, then the line segments of one copper layer's nets in the job.
-bool pb_write_layer(AppState* app, ProbotJob* job, LayerRec* layer, const std::string& path)
+// The flashes, then the line segments of one copper layer's nets in the
+// export's job.
+bool pb_write_layer(AppState* app, LayerRec* layer, const std::string& path)
 {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f)
@@ -203,7 +189,7 @@ bool pb_write_layer(AppState* app, ProbotJob* job, LayerRec* layer, const std::s
     FlashWalk* fw = nullptr;
     WalkFlash fl{};
     for (int r = walk_flash_first(app, layer, &fw, &fl); r == kWalkDelivered; r = walk_flash_next(app, fw, &fl)) {
-        const int n = fp_job_net_index(walk_flash_net(fw), job);
+        const int n = fp_net_index(walk_flash_net(fw));
         if (ok && n >= 0)
             ok = pb_write_line(f, 'F', apt_dcode_of_index(fl.aperture), n, fl.x, fl.y, fl.x, fl.y);
     }
@@ -212,7 +198,7 @@ bool pb_write_layer(AppState* app, ProbotJob* job, LayerRec* layer, const std::s
     for (int r = walk_items_first(app, layer, &iw, &d); r == kWalkDelivered; r = walk_items_next(app, iw, &d)) {
         if (!ok || walk_desc_kind(&d) != kItemLine)
             continue;
-        const int n = fp_job_net_index(static_cast<NetRec*>(walk_items_node_owner(iw)), job);
+        const int n = fp_net_index(static_cast<NetRec*>(walk_items_node_owner(iw)));
         if (n < 0)
             continue;
         WalkVertex a{}, b{};
@@ -252,7 +238,7 @@ void pb_write_drills(AppState* app, const char* base)
     std::fclose(f);
 }
 
-bool pb_write_raid(AppState* app, ProbotJob* job, const char* base)
+bool pb_write_raid(AppState* app, const char* base)
 {
     if (std::FILE* apl = std::fopen(pb_path(base, ".apl").c_str(), "w")) {
         bool ok = true;
@@ -266,7 +252,7 @@ bool pb_write_raid(AppState* app, ProbotJob* job, const char* base)
     // top 1, the inner and plane layers from 2 in layer order, bottom after them
     int number = 1;
     if (LayerRec* top = lyr_first_top(app->current_list)) {
-        if (!pb_write_layer(app, job, top, pb_path(base, ".1")))
+        if (!pb_write_layer(app, top, pb_path(base, ".1")))
             return false;
     }
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l)) {
@@ -275,13 +261,13 @@ bool pb_write_raid(AppState* app, ProbotJob* job, const char* base)
         ++number;
         char ext[16];
         std::snprintf(ext, sizeof ext, ".%d", number);
-        if (!pb_write_layer(app, job, l, pb_path(base, ext)))
+        if (!pb_write_layer(app, l, pb_path(base, ext)))
             return false;
     }
     if (LayerRec* bottom = lyr_first_bottom(app->current_list)) {
         char ext[16];
         std::snprintf(ext, sizeof ext, ".%d", number + 1);
-        if (!pb_write_layer(app, job, bottom, pb_path(base, ext)))
+        if (!pb_write_layer(app, bottom, pb_path(base, ext)))
             return false;
     }
     pb_write_drills(app, base);
@@ -359,7 +345,7 @@ void pb_mark_planes(AppState* app, ProbotJob* job)
             DrawAttr attr{};
             if (itm_attr_and_kind(itm_index_item(node), &attr) != kItemPoly)
                 continue;
-            const int e = fp_job_net_index(static_cast<NetRec*>(itm_index_node_owner(node)), job);
+            const int e = fp_net_index(static_cast<NetRec*>(itm_index_node_owner(node)));
             if (e >= 0)
                 job->nets[e].plane = 1;
         }
@@ -375,6 +361,8 @@ struct ProbotDefaults {
 } pdef;
 
 }  // namespace
+
+int fp_net_index(NetRec* net) { return fp_job_net_index(net, pb_export_job); }
 
 int fp_point_add(std::int32_t x, std::int32_t y, int side, NetRec* net, ProbotJob* job, int convert, int swap_y)
 {
@@ -458,6 +446,7 @@ int fp_export(AppState* app, const char* base)
     ProbotJob* job = fp_job_new();
     fp_job_reset(job);
     job->app = app;
+    pb_export_job = job;
     char dir[kPathSize];
     path_dir_of(base, dir);
     if (dir[0] && path_dir_exists(dir)) {
@@ -486,7 +475,7 @@ int fp_export(AppState* app, const char* base)
     if (!done) {
         str_format(text, int(sizeof text), "Files for Job <%s> not written.", job->job_name);
     } else if (pb_write_points(job, base, rule, pins) && pb_write_nets(job, base) &&
-               (!rule->raid || pb_write_raid(app, job, base))) {
+               (!rule->raid || pb_write_raid(app, base))) {
         str_format(text, int(sizeof text), "Files for Job <%s> have been successfully written to \n<%s>.",
                    job->job_name, job->out_dir);
     } else {
@@ -495,6 +484,7 @@ int fp_export(AppState* app, const char* base)
     }
     if (!pb_macro_running(app))
         ui_message_box_style(app, text, "Probot Export", plat::MB_OK);
+    pb_export_job = nullptr;
     fp_job_free(job);
     if (app->command)
         app->command->done = 1;

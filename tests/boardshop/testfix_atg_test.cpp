@@ -176,6 +176,59 @@ TEST_F(TfAtg, DeformationLine)
     EXPECT_NE(text.find("K,X400000Y200000\nV,X0Y-25.000000\nO1:"), std::string::npos) << text;
 }
 
+// A unit outside 0-2 read from the settings file is written as "MM" and
+// converts as millimetres: the pad at (1.00 in, 0.50 in) is 2540, 1270 at
+// resolution 100.
+TEST_F(TfAtg, UnknownUnitFromTheSettingsFileIsMillimetres)
+{
+    ASSERT_EQ(ini_write("ATG_EXPORT", "Unit", "7"), 1);
+    ASSERT_EQ(ini_write("ATG_EXPORT", "Resolution", "100"), 1);
+    ASSERT_EQ(ini_write("ATG_EXPORT", "UseDeform", "0"), 1);
+    atg_init(state);
+    state->command->macro_running = 1;
+    EXPECT_EQ(atg_export(state, dir.file("unit").c_str()), 1);
+    state->command->macro_running = 0;
+    ini_write("ATG_EXPORT", "Unit", "1");
+    const std::string text = frame_test::read_file(dir.file("unit.les"));
+    EXPECT_EQ(text.rfind("#ATFH:unit\nUNIT:MM:100\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nI1X2540Y1270ASO1V1\n"), std::string::npos) << text;
+}
+
+// The test fixture's plate drill layers (flagged as the fixture's, or named
+// after a plate) hold no hole of the board: vias whose only hits lie there
+// are left out; the same hits on a plain NC layer give their "ADK" lines.
+TEST_F(TfAtg, FixturePlateHolesAreNoHolesOfTheBoard)
+{
+    const std::string name = lyr_name(drill);
+    const struct {
+        const char* what;
+        int fixture;
+        const char* name;
+        int vias;
+    } rows[] = {
+        {"a plain NC layer", 0, "", 2},
+        {"the fixture's drill layer", 1, "", 0},
+        {"a top plate's layer", 0, "TFTPLATE_1", 0},
+        {"a bottom plate's layer", 0, "TFBPLATE_2", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        drill->fixture = row.fixture;
+        lyr_change_name(drill, *row.name ? row.name : name.c_str());
+        atg_init(state);
+        state->command->macro_running = 1;
+        EXPECT_EQ(atg_export(state, dir.file("plates").c_str()), 1);
+        state->command->macro_running = 0;
+        const std::string text = frame_test::read_file(dir.file("plates.les"));
+        int vias = 0;
+        for (std::size_t at = text.find("ADK"); at != std::string::npos; at = text.find("ADK", at + 1))
+            ++vias;
+        EXPECT_EQ(vias, row.vias) << text;
+    }
+    drill->fixture = 0;
+    lyr_change_name(drill, name.c_str());
+}
+
 // An output file that cannot be made is reported, and nothing is left.
 TEST_F(TfAtg, UnwritableOutputIsReported)
 {
