@@ -474,6 +474,8 @@ class PolyEdge {
   // Upward: the high end is the child, so the edge adds 1 to the count of
   // the gaps on its right.
   bool RunsUp() const { return HighEndIsChild(); }
+  // The piece is a straight segment (not a curve).
+  bool IsStraight() const { return straight; }
 
  private:
   // What the sweeps read at every scanline comes first, together in the
@@ -929,6 +931,7 @@ class PolyXScanline {
   std::vector<PolyEdge*> ending;   // scratch: edges ending at the scanline
   std::vector<PolyEdge*> fresh;  // edges that became active at this scanline
   bool irregular = false;      // nodes were merged at this scanline: end edges by a full walk
+  bool curves = false;         // a curved piece joined the sweep line in this pass
   // Active edges by the bit width of (highest x - lowest x), and the mask of
   // the classes in use: a cheap bound on how far an edge reaches.
   int32_t widthCount[33] = {};

@@ -39,6 +39,26 @@ void SnapCrossingsToEnds(SegXs& xs, const PolyEdge* e, const PolyEdge* f) {
   next:;
   }
 }
+
+// Whether e and f, whose node x ranges only touch at x (e's highest, f's
+// lowest), may still cross. Two pieces monotone in x meet on that line
+// alone, at their ends there. But a curve keeps its shape when its end is
+// moved onto a node a few units off it (an end hit merges the nodes), so a
+// curve whose end lies within the end snap of the other's end there may run
+// past x and cross it further on: nearly tangent circles' pieces leaving
+// one merged node at their extremes cross hundreds of units above it.
+bool TouchingPiecesMayCross(const PolyEdge* e, const PolyEdge* f, int32_t x) {
+  if (e->IsStraight() && f->IsStraight()) return false;
+  for (PolyEdge::WhichEnd a : {PolyEdge::ParentEnd, PolyEdge::ChildEnd}) {
+    const GmPoint p = e->GetNode(a)->GetLoc();
+    if (p.x != x) continue;
+    for (PolyEdge::WhichEnd b : {PolyEdge::ParentEnd, PolyEdge::ChildEnd}) {
+      const GmPoint q = f->GetNode(b)->GetLoc();
+      if (q.x == x && p.SameAs(q, kSnap)) return true;
+    }
+  }
+  return false;
+}
 }  // namespace
 
 // ---- PolyXEdge ---------------------------------------------------------------------
@@ -108,6 +128,7 @@ void PolyXScanline::Clear() {
   queue.ClearTree();
   std::fill(std::begin(widthCount), std::end(widthCount), 0);
   widthMask = 0;
+  curves = false;
   unusedXLo.clear();
   fresh.clear();
   irregular = false;
@@ -124,6 +145,7 @@ void PolyXScanline::Initialize(PolyNode* first) {
   cursor = first;
   ypos = first ? first->GetY() : 0;
   stampCounter = 0;
+  curves = false;
   if (!xpts.Init(999) && graf) graf->NoteFailure();
 }
 
@@ -140,6 +162,7 @@ void PolyXScanline::InsertXEdge(PolyXEdge* x, const PolyPqueLeaf* hint) {
   if (queue.FindLeafNear(x->GetKey(), hint, at)) return;
   queue.AddLeaf(x, at);
   x->GetEdge()->SetOnScanline(true);
+  curves |= !x->GetEdge()->IsStraight();
   x->SetIsUsed(x->GetEdge()->IsUsed());
   if (x->GetPqueParent()) CountWidth(x, 1);
 }
@@ -253,6 +276,7 @@ PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool shift, const 
   x->xhi = std::max(px, cx);
   e->SetXEdge(x);
   e->SetOnScanline(true);
+  curves |= !e->IsStraight();
   x->SetIsUsed(e->IsUsed());
   CountWidth(x, 1);
   if (!e->IsUsed()) {
@@ -413,12 +437,25 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
     bool restart = false;
     PolyXEdge* cand = cur->NextXEdge();
     while (cand && !restart) {
-      bool candidate = cand->GetXLo() < xhi ||
-                       (cand->GetXLo() == xhi && (curVertical || cand->GetXLo() == cand->GetXHi()));
-      if (!candidate) break;
+      // Touching x ranges are tested when one piece is vertical, or when
+      // they meet there with a curve (then later candidates may touch as
+      // well). Without a curve on the sweep line the walk ends at the first
+      // touching candidate that is not vertical.
+      bool touching = false;
+      if (cand->GetXLo() >= xhi) {
+        if (cand->GetXLo() > xhi) break;
+        touching = !curVertical && cand->GetXLo() != cand->GetXHi();
+        if (touching && !curves) break;
+      }
       PolyXEdge* after = cand->NextXEdge();
       cand->SetXStamp(stampCounter);
       if (curUsed && cand->IsUsed()) {  // two compared edges: no test, and no need to read the edge
+        cand = after;
+        continue;
+      }
+      // A touching candidate passed over keeps its stamp, so the walk after
+      // a split does not take it again.
+      if (touching && !TouchingPiecesMayCross(e, cand->GetEdge(), xhi)) {
         cand = after;
         continue;
       }

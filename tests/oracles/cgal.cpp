@@ -109,13 +109,21 @@ GpsSet Region(const std::vector<Loop>& loops) {
   return set;
 }
 
+// An x-monotone arc spans at most half a turn. One a tiny fraction of a unit
+// long (the boolean cuts a curve where two boundaries touch at a point) may
+// have ends that are equal in doubles, or whose angles round past each
+// other: Sweep would read either as (almost) a whole turn and add a whole
+// disc. Such an arc is measured as its chord, which differs from it by far
+// less than a unit of area.
 double CurveArea(const CgXCurve& x) {
   double ax = CGAL::to_double(x.source().x()), ay = CGAL::to_double(x.source().y());
   double bx = CGAL::to_double(x.target().x()), by = CGAL::to_double(x.target().y());
   if (x.is_linear()) return PieceArea(ax, ay, bx, by, false, 0, 0, 0, false);
   Kernel::Circle_2 c = x.supporting_circle();
-  return PieceArea(ax, ay, bx, by, true, CGAL::to_double(c.center().x()), CGAL::to_double(c.center().y()),
-                   CGAL::to_double(c.squared_radius()), x.orientation() == CGAL::COUNTERCLOCKWISE);
+  const double cx = CGAL::to_double(c.center().x()), cy = CGAL::to_double(c.center().y());
+  const bool ccw = x.orientation() == CGAL::COUNTERCLOCKWISE;
+  if (Sweep(cx, cy, ax, ay, bx, by, ccw) > 0.75 * kTwoPi) return PieceArea(ax, ay, bx, by, false, 0, 0, 0, false);
+  return PieceArea(ax, ay, bx, by, true, cx, cy, CGAL::to_double(c.squared_radius()), ccw);
 }
 
 double PolygonArea(const CgPolygon& p) {

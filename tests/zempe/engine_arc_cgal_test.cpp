@@ -688,12 +688,18 @@ void ExpectUnionOfCirclesExact(const std::vector<Disc>& discs, const std::string
 // merge of the ends (that left the gap between the circles filled). The
 // first case is the smallest such set found: two circles overlapping by two
 // units and a third whose scanlines fall between the ends and the crossings.
+// In the second, the extremes of neighbouring circles merge into one node:
+// the arcs leaving it only touch in x there but still cross some 700 units
+// above it. The seeds after 8 are packings where that happens; in seed 36
+// two result loops touch at a point.
 TEST(EngineArcOracle, UnionOfNearlyTangentCirclesAgreesWithTheExactUnion) {
   KORVEL_NEED_ORACLE(Cgal, "libcgal-dev");
   EngineScope scope;
   oracle::QuietArcOracle quiet;
   ExpectUnionOfCirclesExact({{0, 0, 499998}, {999997, -2, 500001}, {2000006, 2, 500000}}, "two overlapping, one apart");
-  for (unsigned seed = 1; seed <= 8; ++seed) {
+  ExpectUnionOfCirclesExact({{1000003, 1, 500000}, {2000002, -1, 500000}, {3000000, -3, 499999}},
+                            "three in a row, ends merged");
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 16u, 29u, 31u, 36u, 37u, 52u, 58u}) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> off(-3, 3), skip(0, 3);
     constexpr int kR = 500000, kN = 5;

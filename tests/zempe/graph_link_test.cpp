@@ -186,4 +186,31 @@ TEST(GraphLink, OneOperationMatchesItsStepsRunOneByOne) {
   PolyGraf::SetMeterCallback(old);
 }
 
+// The same crowded outlines with a circle below them: once a curve is on
+// the sweep line the candidate walk passes over touching candidates instead
+// of ending at the first, and the walk after a split must not take them
+// again (a split that changed nothing took the same two candidates in turn
+// for ever, and the operation never returned). The circle, far from the
+// outlines, comes back whole.
+TEST(GraphLink, TouchingCandidatesPassedOverAreNotTakenAgainAfterASplit) {
+  EngineScope engine;
+  const PECircle circle(GmPoint(300, -10000), 1000, zem_CKW);
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    PEList* a = ToList(CrowdedOutlines(seed, 14));
+    a->Add(circle.Copy());
+    PEList* b = ToList(CrowdedOutlines(seed + 500, 5));
+    for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract}) {
+      PEList out;
+      PolyGraf g(nullptr);
+      g.Combine(a, b, op, out);
+      ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk) << "seed " << seed << " op " << op;
+      int circles = 0;
+      for (const PEGeom* r = out.GetFirst(); r; r = r->GetNext()) circles += r->Bounds() == circle.Bounds();
+      EXPECT_EQ(circles, 1) << "seed " << seed << " op " << op;
+    }
+    delete a;
+    delete b;
+  }
+}
+
 }  // namespace
