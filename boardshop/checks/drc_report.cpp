@@ -6,6 +6,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "plat/tempfile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -266,22 +267,17 @@ bool drc_rp_replace(const std::string& report, const std::string& error_file)
     return ok;
 }
 
-// The working file: made atomically under a unique name in the temporary
-// folder, readable by its owner only, and outside the run's private folder
-// so that it outlives the run when the error file cannot take it.
+// The working file: made under a unique name, readable by its owner only,
+// in the run's private temporary folder, which goes with the run on every
+// way out (a batch run stopped in the middle of a DRC included).
 std::FILE* drc_rp_create_working(std::string* name)
 {
-    char dir[kPathSize];
-    path_temp_dir(dir);
-    *name = std::string(dir) + "DRCXXXXXX";
-    const int fd = mkstemp(name->data());
-    if (fd < 0)
+    *name = plat::temp_file("DRC");
+    if (name->empty())
         return nullptr;
-    std::FILE* f = fdopen(fd, "w+");
-    if (!f) {
-        close(fd);
+    std::FILE* f = std::fopen(name->c_str(), "w+");
+    if (!f)
         std::remove(name->c_str());
-    }
     return f;
 }
 
@@ -434,14 +430,14 @@ void drc_report_close(AppState* app)
     g_drc_report.file = nullptr;
     char error_file[kDrcFileSize + 16];
     drc_error_file_name(app, error_file, sizeof error_file);
-    if (!written || !drc_rp_replace(g_drc_report.name, error_file)) {
-        // both files stay: the old error file untouched, the report where it is
-        drc_rp_tell(app, "Cannot write the DRC error file " + std::string(error_file) +
-                             "; the report is in " + g_drc_report.name);
-        return;
-    }
+    const bool replaced = written && drc_rp_replace(g_drc_report.name, error_file);
+    // the working file goes either way; a failed replace keeps the old error file
     std::remove(g_drc_report.name.c_str());
     g_drc_report.name.clear();
+    if (!replaced) {
+        drc_rp_tell(app, "Cannot write the DRC error file " + std::string(error_file) + "; the report is lost");
+        return;
+    }
     if (drc_rp_macro_running(app))
         return;
     if (g_drc_report.count != 0) {

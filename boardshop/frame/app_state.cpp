@@ -4,6 +4,7 @@
 // documents, and the settings-file preferences read here. Every record comes
 // from the allocate-or-exit allocator, zero-filled, and lives to the end.
 #include "display/text/font.h"
+#include "display/text/text_style.h"
 #include "frame/frame.h"
 #include "frame/neighbours.h"
 
@@ -321,6 +322,7 @@ void app_job_defaults(AppState* state)
     s->highlight_count = 1024;
     s->highlight_word = 0;
     s->text_style = TextStyle{};
+    s->text_style.height = kTextDefaultHeight;
     s->text_style.tab_size = 5;
     s->text_style.x_scale = 1.0;
     s->part_name_mirror = 4;

@@ -395,8 +395,8 @@ int cadif_write_hole_library(AppState* app, int indent, std::FILE* f)
 int cadif_write_text_info(AppState* app, int indent, std::FILE* f)
 {
     // the settings' style stands in for a design without texts only when it
-    // can be described: a current style of no height (the built-in defaults
-    // of a new or imported design) is not described and refuses nothing
+    // can be described: a current style of no height (read from a design
+    // file that had one) is not described and refuses nothing
     if (!g_cadif.styles && app->settings->text_style.height > 0) {
         CadStyleName* made = cad_export_style_name(&g_cadif.styles, &app->settings->text_style, kDefaultStyleWidth,
                                                    g_cadif.style_counter, app->settings->unit_system);

@@ -234,10 +234,17 @@ int rw_list_lone_vias(RwNetWriter& w, RouteConnection* c)
 
 // ---- copper ----
 
+// The counter holds the number of lines items written so far (the drawn
+// items first), so a new copper item takes the number after it.
+std::int32_t rw_next_gr(std::int32_t* gr)
+{
+    return ++*gr;
+}
+
 int pads_write_copper_edge(RwNetWriter& w, RouteEdge* e)
 {
     std::FILE* f = w.main;
-    const std::int32_t number = (*w.gr)++;
+    const std::int32_t number = rw_next_gr(w.gr);
     if (e->kind >= 3)
         return pads_put_item_header("COPPER", "GR", number, 1, w.net->name, f) ||
                pads_put_arc(e->item, e->layer, -1, 0, 0, 0, w.app->apertures, f);
@@ -258,7 +265,7 @@ int pads_write_copper_run(RwNetWriter& w, const RoutePath& p)
         const std::int32_t size = pads_piece_size(n);
         const RouteCorner& first = p.corners[i];
         std::FILE* f = w.main;
-        if (pads_put_item_header("COPPER", "GR", (*w.gr)++, pads_piece_count(n), w.net->name, f) ||
+        if (pads_put_item_header("COPPER", "GR", rw_next_gr(w.gr), pads_piece_count(n), w.net->name, f) ||
             pads_put_piece(0, n, size, first.width, first.layer, -1, f))
             return 1;
         std::int32_t in_piece = 0, remaining = n;
@@ -975,7 +982,7 @@ int pads_write_net(AppState* app, NetRec* net, std::int32_t* gr, std::FILE* rout
             w.flag_text = " " + std::to_string(long(layer) << 26) + " ";
             continue;
         }
-        if (pads_write_item(app, item, "COPPER", "GR", (*gr)++, layer, -1, 0, net->name, app->apertures, main))
+        if (pads_write_item(app, item, "COPPER", "GR", rw_next_gr(gr), layer, -1, 0, net->name, app->apertures, main))
             return 1;
     }
     RouteEdge* edges = nullptr;
@@ -987,7 +994,7 @@ int pads_write_net(AppState* app, NetRec* net, std::int32_t* gr, std::FILE* rout
         for (RouteEdge* e = edges; e && !status;) {
             RouteEdge* next = e->next;
             if (!e->end_a && !e->end_b) {
-                status = pads_write_item(app, e->item, "COPPER", "GR", (*gr)++, e->layer, -1, 0, net->name,
+                status = pads_write_item(app, e->item, "COPPER", "GR", rw_next_gr(gr), e->layer, -1, 0, net->name,
                                          app->apertures, main);
                 route_edge_remove(e, &edges);
             } else if (!e->end_a || !e->end_b) {

@@ -12,6 +12,8 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
+#include "nc/nc_records.h"
+#include "nced/nced.h"
 #include "poly/afilm_records.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
@@ -27,6 +29,7 @@ constexpr std::int64_t kAfcMilStep = 12700;            // offsets in English uni
 constexpr std::int64_t kAfcMmStep = 5000;              // offsets in millimetre units (0.01 mm)
 constexpr int kAfcNcLayerType = 21;
 constexpr int kAfcOutlineLayerType = 6;
+constexpr int kAfcGraphicLayerType = 4;
 
 PanelizeRec* g_kept = nullptr;
 PanelizeRec g_work{};
@@ -95,6 +98,44 @@ void afc_name_film(AppState* app, LayerRec* film)
         return;
     str_format(film->name, sizeof film->name, "afilm%d.gbr", g_film_number);
     ++g_film_number;
+}
+
+// An NC data layer's image on a film: its pads and items and its paths
+// drawn as photoplot data (hits as flashes, routes as lines and arcs of each
+// tool's size, the tools taken from the layer's own table) on a scratch
+// layer, copied from there moved by the offset; the scratch layer and its
+// data go again. A film thus stays a photoplot layer and never takes drill
+// data, whose tools its own table would not know.
+int afc_copy_nc_image(AppState* app, LayerRec* source, LayerRec* film, std::int32_t ox, std::int32_t oy)
+{
+    LayerRec* scratch = lyr_new_last(app->current_list);
+    if (!scratch)
+        return 0;
+    scratch->type = kAfcGraphicLayerType;
+    lyr_copy_pads_items(app, scratch, source, nullptr);
+    ListHead* paths = source->nc_paths;
+    for (auto* p = paths ? static_cast<NcPath*>(paths->first) : nullptr; p; p = p->next)
+        if (!p->panel)
+            nced_path_to_gerber(app, nullptr, source, p, scratch);
+    const int copied = lyr_copy_offset(app, scratch->number, film->number, ox, oy);
+    pad_delete_on_layer_all(app, scratch);
+    ListHead* items = dsn_item_list(app);
+    for (LayerIndexNode* n = itm_index_first(scratch->item_index); n;) {
+        LayerIndexNode* next = itm_index_next(n);
+        if (Item* it = itm_index_item(n))
+            itm_delete(app, items, it, 1);
+        n = next;
+    }
+    lyr_delete(app, app->current_list, scratch);
+    return copied;
+}
+
+// One layer's data onto a film, moved by the offset.
+int afc_copy_image(AppState* app, LayerRec* source, LayerRec* film, std::int32_t ox, std::int32_t oy)
+{
+    if (source->type == kAfcNcLayerType && film->type != kAfcNcLayerType)
+        return afc_copy_nc_image(app, source, film, ox, oy);
+    return lyr_copy_offset(app, source->number, film->number, ox, oy);
 }
 
 }  // namespace
@@ -462,8 +503,7 @@ int afilm_spread(AppState* app)
     for (LayerRec* l = lyr_first(app->current_list); l && current && l != first; l = l->next) {
         if (!afilm_layer_takes_part(app, l))
             continue;
-        lyr_copy_offset(app, l->number, current->number, std::int32_t(c * p.pitch_x + dx),
-                        std::int32_t(row * p.pitch_y + dy));
+        afc_copy_image(app, l, current, std::int32_t(c * p.pitch_x + dx), std::int32_t(row * p.pitch_y + dy));
         ++row;
         ++copied;
         if (row == down) {

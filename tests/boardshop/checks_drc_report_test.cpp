@@ -4,6 +4,7 @@
 #include "checks/checks.h"
 #include "design_fixture.h"
 #include "model/records.h"
+#include "plat/tempfile.h"
 #include "plat/testdriver.h"
 
 #include <algorithm>
@@ -225,40 +226,11 @@ TEST_F(ChkDrcReport, ReportsStackNewestFirst)
     EXPECT_EQ(run(DRCF_REDUNPAD, 0, [](ChkDrcReport*) {}).find("END OF PREVIOUS"), std::string::npos);
 }
 
-// TMPDIR set for one test, put back however it ends
-class RpTmpDir {
-  public:
-    explicit RpTmpDir(const std::string& dir) : had_(std::getenv("TMPDIR") != nullptr)
-    {
-        if (had_)
-            saved_ = std::getenv("TMPDIR");
-        setenv("TMPDIR", dir.c_str(), 1);
-    }
-    ~RpTmpDir()
-    {
-        if (had_)
-            setenv("TMPDIR", saved_.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-    RpTmpDir(const RpTmpDir&) = delete;
-    RpTmpDir& operator=(const RpTmpDir&) = delete;
-
-  private:
-    bool had_;
-    std::string saved_;
-};
-
-std::string rp_temp_dir()
-{
-    char dir[kPathSize];
-    return path_temp_dir(dir);
-}
-
-std::vector<std::string> rp_temp_files()
+// The report's working files in the run's private temporary folder.
+std::vector<std::string> rp_work_files()
 {
     std::vector<std::string> out;
-    if (DIR* d = opendir(rp_temp_dir().c_str())) {
+    if (DIR* d = opendir(plat::temp_directory().c_str())) {
         while (dirent* e = readdir(d))
             if (std::string(e->d_name).rfind("DRC", 0) == 0)
                 out.push_back(e->d_name);
@@ -267,25 +239,22 @@ std::vector<std::string> rp_temp_files()
     return out;
 }
 
-TEST_F(ChkDrcReport, TheWorkingFileIsPrivateAndKeptWhenTheErrorFileCannotBeReplaced)
+TEST_F(ChkDrcReport, TheWorkingFileIsPrivateAndGoesAlsoWhenTheErrorFileCannotBeReplaced)
 {
-    // a temporary folder of this test's own
-    const std::string tmp = home.file("tmp");
-    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
-    const RpTmpDir guard(tmp);
-    const std::vector<std::string> before = rp_temp_files();
+    const std::vector<std::string> before = rp_work_files();
     drc_report_open(state);
     ASSERT_TRUE(drc_report_is_open());
-    const std::vector<std::string> during = rp_temp_files();
-    ASSERT_EQ(before.size(), 0u);
-    ASSERT_EQ(during.size(), 1u) << "a new file of its own in the temporary folder";
+    const std::vector<std::string> during = rp_work_files();
+    ASSERT_EQ(during.size(), before.size() + 1) << "a new file of its own in the run's temporary folder";
     std::string mine;
     for (const std::string& n : during)
         if (std::find(before.begin(), before.end(), n) == before.end())
-            mine = rp_temp_dir() + n;
+            mine = plat::temp_directory() + n;
     struct stat st {};
     ASSERT_EQ(stat(mine.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u) << "nobody else may read or write it";
+    ASSERT_EQ(stat(plat::temp_directory().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "nor look into its folder";
     // the error file's place holds a folder: nothing can replace it
     const std::string blocked = home.file("blocked");
     ASSERT_EQ(mkdir(blocked.c_str(), 0700), 0);
@@ -293,9 +262,9 @@ TEST_F(ChkDrcReport, TheWorkingFileIsPrivateAndKeptWhenTheErrorFileCannotBeRepla
     testing::internal::CaptureStderr();
     drc_report_close(state);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(mine), std::string::npos) << "where the report is: " << said;
-    const std::string kept = frame_test::read_file(mine);
-    EXPECT_NE(kept.find(">>>>>>>>>>>> END report file <<<<<<<<<<<<\n"), std::string::npos);
+    EXPECT_NE(said.find("Cannot write the DRC error file " + blocked), std::string::npos) << said;
+    EXPECT_NE(stat(mine.c_str(), &st), 0) << "the working file is removed";
+    EXPECT_EQ(rp_work_files(), before);
     struct stat dir {};
     EXPECT_EQ(stat(blocked.c_str(), &dir), 0);
     EXPECT_TRUE(S_ISDIR(dir.st_mode));
@@ -307,9 +276,7 @@ TEST_F(ChkDrcReport, TheWorkingFileIsPrivateAndKeptWhenTheErrorFileCannotBeRepla
         closedir(d);
     }
     EXPECT_TRUE(left.empty()) << "no half-written file beside it";
-    std::remove(mine.c_str());
     rmdir(blocked.c_str());
-    rmdir(tmp.c_str());
 }
 
 TEST_F(ChkDrcReport, WithoutAReportNothingIsWritten)

@@ -2,7 +2,8 @@
 // there, a macro naming a layer the board lacks, an output folder that
 // cannot be written, Fire 9XXX and IPC-D-350 output onto a full device,
 // output cut short by the file size limit. Each says why
-// on standard error, exits 1, and leaves no partial file under a final name.
+// on standard error, exits 1, leaves no partial file under a final name and
+// no working file in the temporary folder.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -107,7 +108,10 @@ TEST(E2eFailures, BatchRunThatCannotDoItsJobSaysWhyLeavesNoPartialFileAndExitsOn
         SCOPED_TRACE(c.name);
         frame_test::TempDir dir;
         c.prepare(dir.path());
-        const int status = e2e_run_program(dir.path(), c.args, c.setup);
+        // a temporary folder of the run's own, to see what it leaves there
+        const std::string tmp = dir.file("tmp");
+        ASSERT_EQ(::mkdir(tmp.c_str(), 0700), 0);
+        const int status = e2e_run_program(dir.path(), c.args, std::string(c.setup) + " export TMPDIR='" + tmp + "';");
         const std::string said = frame_test::read_file(dir.file("stderr.txt"));
         EXPECT_EQ(status, 1) << said;
         EXPECT_FALSE(said.empty());
@@ -117,6 +121,9 @@ TEST(E2eFailures, BatchRunThatCannotDoItsJobSaysWhyLeavesNoPartialFileAndExitsOn
             EXPECT_EQ(e2f_partial_files(dir.file("out/demo/"), tail), "");
         }
         EXPECT_FALSE(frame_test::exists(dir.file("out/demo/missing.gbr")));
+        // no working file outlives the run (the macro error report may stay)
+        for (const std::string& name : e2e_names(tmp + "/"))
+            EXPECT_EQ(name, "basic.err") << "left in the temporary folder";
         if (std::string(c.name) == "missing board") {
             EXPECT_FALSE(frame_test::exists(dir.file("out")));  // the macro was not played
         }

@@ -154,6 +154,19 @@ TEST(FrameState, DefaultsSwitchSuppressedGraphicsBackOn)
     EXPECT_EQ(s->settings->full_redraw, 0);
 }
 
+// Without a defaults design new text is 50 mil high, not 0 (texts of no
+// height would be added); every new job puts that height back.
+TEST(FrameState, ANewJobsTextStyleIsFiftyMilHigh)
+{
+    AppState* s = make_state();
+    EXPECT_EQ(s->settings->text_style.height, 635000);
+    EXPECT_DOUBLE_EQ(s->settings->text_style.x_scale, 1.0);
+    s->settings->text_style.height = 0;
+    s->current_editor = kEditorCam;
+    app_job_reset(s);
+    EXPECT_EQ(s->settings->text_style.height, 635000);
+}
+
 TEST(FrameState, JobResetOutsideTheCamEditorLeavesTheDesign)
 {
     AppState* s = make_state();

@@ -673,16 +673,21 @@ TEST_F(CadifExportFile, TextStyleWithoutHeightFailsByName)
     EXPECT_TRUE(plat::unused_expectations().empty());
 }
 
-// Right after an import the current style is the built-in one, of no
-// height: a design without texts is exported all the same, with no text
-// information.
+// Right after an import the current style is the built-in one, 50 mil
+// high: a design without texts is exported with that style (10 mil strokes)
+// standing for its text style; a current style of no height is left out
+// and refuses nothing.
 TEST_F(CadifExportFile, ExportRightAfterAnImportWithoutTexts)
 {
     ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("export_v30.asc").c_str()), 1);
-    EXPECT_EQ(state->settings->text_style.height, 0);
+    EXPECT_EQ(state->settings->text_style.height, 635000);
     const std::string text = export_text("after.cdf");
     read_archive(text);
-    EXPECT_EQ(text.find("TEXTINFO"), std::string::npos);
+    EXPECT_NE(text.find("(FONT FNT1 (NAME \"T:H50W10\")"), std::string::npos);
+    state->settings->text_style.height = 0;
+    const std::string flat = export_text("flat.cdf");
+    read_archive(flat);
+    EXPECT_EQ(flat.find("TEXTINFO"), std::string::npos);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(plat::unexpected_report(), "");
 }

@@ -782,6 +782,13 @@ TEST_F(PadsExportWholeDesign, FourVersionsMatchTheirGoldensAndReadBack)
             frame_test::write_file(golden, padsx_masked(text));
         else
             EXPECT_EQ(padsx_masked(text), frame_test::read_file(golden));
+        // the net copper items are numbered on from the drawn items, CAM1 to
+        // CAMn: the first is GRn+1
+        int drawn = 0;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+            ++drawn;
+        EXPECT_NE(text.find("\nGR" + std::to_string(drawn + 1) + " COPPER "), std::string::npos);
+        EXPECT_EQ(text.find("\nGR" + std::to_string(drawn) + " "), std::string::npos);
         const std::string routes = padsx_routes(text);
         for (const char* part :
              {" 150.0  U M",                      // flipped, turned 30 degrees

@@ -12,7 +12,10 @@
 #include "frame/cmd.h"
 #include "frame/frame.h"
 #include "model/model.h"
+#include "aperture/aperture.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "plat/testdriver.h"
 #include "poly/afilm_records.h"
 #include "poly/poly.h"
@@ -262,6 +265,79 @@ TEST_F(Autofilm, TenLayersOnATwoByTwoFilmTakeThreeFilms)
             l->status = 0;
         autofilm_reset();
     }
+}
+
+// Two of the ten layers are NC data layers with a drill hit in the middle
+// of their square, each with a tool table of its own whose tool 1 is 25 mil
+// and 40 mil. Their images go onto the films as photoplot data: the square
+// and a flash of the tool's own size at the hit, moved into the layer's
+// cell. The films stay photoplot layers and take no drill data; no scratch
+// layer is left behind.
+TEST_F(Autofilm, AnNcLayersImageGoesOnAsFlashesOfItsOwnTools)
+{
+    state->settings->unit_system = 0;
+    ListHead* tables = nc_tbl_list(state);
+    ASSERT_NE(tables, nullptr);
+    struct NcLayer {
+        int number;
+        std::int32_t size;
+    };
+    const NcLayer nc_layers[] = {{3, 25 * 12700}, {4, 40 * 12700}};
+    const std::int32_t hit_x = kX0 + kAfInch / 2, hit_y = kY0 + kAfInch / 2;
+    for (const NcLayer& n : nc_layers) {
+        NcToolTable* table = nc_tbl_add(state, tables, 70 + n.number, 1, "Autofilm test");
+        ASSERT_NE(table, nullptr);
+        NcTool* t = nc_tool_new();
+        t->reference = t->number = 1;
+        t->type = 3;
+        nc_tool_set_size(t, n.size);
+        nc_tool_append(table, t);
+        LayerRec* l = lyr_find_existing(state->current_list, n.number);
+        l->type = 21;
+        lyr_put_tool_table(l, table);
+        NcPath* hits = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+        nc_path_append(state, lyr_nc_paths(l), hits);
+        nc_drill_add_hit(state, hits, hit_x, hit_y);
+    }
+    const int layers_before = lyr_count(state->current_list);
+    film_commands(kLayers);
+    ASSERT_EQ(mc_panelization(state), 1);
+    EXPECT_EQ(lyr_count(state->current_list), layers_before + 3) << "three films, nothing else";
+    const std::int32_t pitch = 15875000, dx = 3759200, dy = 2768600;
+    for (int f = 0; f < 3; ++f) {
+        LayerRec* film = lyr_find_existing(state->current_list, kLayers + f);
+        ASSERT_NE(film, nullptr);
+        EXPECT_NE(film->type, 21) << film->name;
+        EXPECT_TRUE(!film->nc_paths || !film->nc_paths->first) << film->name;
+    }
+    // layer 3 is the fourth image of the first film (second column, second
+    // row), layer 4 the first image of the second film
+    struct Image {
+        int nc_layer, film, col, row;
+        std::int32_t size;
+    };
+    const Image images[] = {{3, 0, 1, 1, 25 * 12700}, {4, 1, 0, 0, 40 * 12700}};
+    for (const Image& im : images) {
+        SCOPED_TRACE(im.nc_layer);
+        LayerRec* film = lyr_find_existing(state->current_list, kLayers + im.film);
+        const int aperture = apt_table_find_params(state->apertures, 1, im.size, im.size, 0, nullptr, nullptr);
+        ASSERT_GE(aperture, 0) << "a round aperture of the tool's size";
+        int flashes = 0;
+        for (PadNode* p = pad_first_on_layer(dsn_pad_list(state), film); p; p = pad_next_on_layer(p, film)) {
+            EXPECT_EQ(p->dcode, aperture);
+            EXPECT_EQ(p->x, hit_x + im.col * pitch + dx);
+            EXPECT_EQ(p->y, hit_y + im.row * pitch + dy);
+            ++flashes;
+        }
+        EXPECT_EQ(flashes, 1);
+        // the layer's own square came along into the same cell
+        const auto got = corners(film);
+        const std::size_t slot = std::size_t(im.col * 2 + im.row);
+        ASSERT_GT(got.size(), slot);
+        EXPECT_EQ(got[slot].first, kX0 + im.col * pitch + dx);
+        EXPECT_EQ(got[slot].second, kY0 + im.row * pitch + dy);
+    }
+    nc_tbl_delete_all(state);
 }
 
 // A renamed film keeps its name; layers after the first film are never

@@ -29,6 +29,10 @@ struct TextStyle {
     std::uint8_t flags;       // kStyle* bits
 };
 
+// The height new text gets until the user sets one (50 mil): a new design's
+// current style and the text commands' first height.
+constexpr std::int32_t kTextDefaultHeight = 635000;
+
 constexpr std::uint16_t kJustLeft = 0x01;
 constexpr std::uint16_t kJustRight = 0x02;
 constexpr std::uint16_t kJustCentre = 0x04;

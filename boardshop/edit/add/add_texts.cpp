@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr std::int32_t kAtDefaultHeight = 635000;  // 50 mil
 constexpr int kAtFeedbackText = 39, kAtFeedbackFlash = 18;
 constexpr std::uint16_t kAtJust = 4;
 constexpr std::uint8_t kAtFlags = 4;
@@ -159,7 +158,7 @@ void at_flash(AppState* app, DbPoint p)
 void add_text_height_begin(AppState* app)
 {
     if (g_at_height <= 0)
-        g_at_height = kAtDefaultHeight;
+        g_at_height = kTextDefaultHeight;
     app->settings->text_style.height = g_at_height;
     ui_toolbar_show_text_height(app);
 }
