@@ -302,14 +302,6 @@ TEST_F(AoiJobSetup, PatternChoiceIsStoredByItsMacroCommand)
 constexpr int kEtch = 101, kXstretch = 102, kThickness = 104, kNcLayer = 108, kRotation = 106, kLearn = 110,
               kScanArea = 111, kZone = 112, kRegPin = 113, kLayerOk = 114, kLayerCancel = 116, kDefined = 119;
 
-// a notification of the control as the dialog gets it
-plat::UiAction notify(int id, int code)
-{
-    return call([id, code](plat::HWND dlg) {
-        plat::SendMessage(dlg, plat::WM_COMMAND, plat::MAKEWPARAM(id, code), plat::LPARAM(plat::GetDlgItem(dlg, id)));
-    });
-}
-
 std::vector<std::string> combo_lines(plat::HWND dlg, int id)
 {
     std::vector<std::string> v;
