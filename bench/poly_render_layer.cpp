@@ -55,27 +55,24 @@ RlBoard& rl_board()
     return board;
 }
 
-void BM_RenderSampleTop(benchmark::State& st)
+// Renders the layer into a fresh bitmap of the given pixel over the window
+// centred on (cx, cy) once an iteration; counts the dark pixels of the last.
+void rl_render_loop(benchmark::State& st, AppState* state, LayerRec* layer, std::int32_t pixel, std::int32_t wide,
+                    std::int32_t high, std::int32_t cx, std::int32_t cy)
 {
-    RlBoard& board = rl_board();
-    if (!board.top) {
-        st.SkipWithError("the sample board could not be read");
-        return;
-    }
-    const std::int32_t pixel = std::int32_t(st.range(0)) * kRlMil;
     long dark = 0;
     for (auto _ : st) {
         RasterBitmap* b = nullptr;
-        if (rst_bitmap_create(&b, pixel, kRlWide, kRlHigh) != kRstOk) {
+        if (rst_bitmap_create(&b, pixel, wide, high) != kRstOk) {
             st.SkipWithError("no bitmap");
             break;
         }
-        rst_bitmap_centre(b, kRlLeft + kRlWide / 2, kRlBottom + kRlHigh / 2);
+        rst_bitmap_centre(b, cx, cy);
         RasterPoly* prescan = nullptr;
         long count = 0;
         RasterStamp* cache = nullptr;
-        if (rst_poly_prescan(board.state, board.top, pixel, &prescan, &count) != kRstOk ||
-            !rst_render_layer(board.state, b, &cache, prescan, board.top))
+        if (rst_poly_prescan(state, layer, pixel, &prescan, &count) != kRstOk ||
+            !rst_render_layer(state, b, &cache, prescan, layer))
             st.SkipWithError("the layer was not rendered");
         dark = rst_count(b);
         rst_free_stamps(&cache);
@@ -83,6 +80,32 @@ void BM_RenderSampleTop(benchmark::State& st)
         rst_free_bitmap(&b);
     }
     st.counters["dark_pixels"] = double(dark);
+}
+
+// Runs the gerbv command once an iteration, timing the whole program.
+void rl_gerbv_loop(benchmark::State& st, const std::string& cmd)
+{
+    for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int rc = std::system(cmd.c_str());
+        const auto t1 = std::chrono::steady_clock::now();
+        if (rc != 0) {
+            st.SkipWithError("gerbv failed");
+            break;
+        }
+        st.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+
+void BM_RenderSampleTop(benchmark::State& st)
+{
+    RlBoard& board = rl_board();
+    if (!board.top) {
+        st.SkipWithError("the sample board could not be read");
+        return;
+    }
+    rl_render_loop(st, board.state, board.top, std::int32_t(st.range(0)) * kRlMil, kRlWide, kRlHigh,
+                   kRlLeft + kRlWide / 2, kRlBottom + kRlHigh / 2);
 }
 BENCHMARK(BM_RenderSampleTop)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
@@ -104,16 +127,7 @@ void BM_GerbvSampleTop(benchmark::State& st)
                   3.801);
     const std::string cmd = "gerbv -x png -o '" + png + "'" + window +
                             " -b '#FFFFFF' -f '#000000FF' '" KORVEL_SOURCE_DIR "tests/golden/demo/top.gbr' 2>/dev/null";
-    for (auto _ : st) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const int rc = std::system(cmd.c_str());
-        const auto t1 = std::chrono::steady_clock::now();
-        if (rc != 0) {
-            st.SkipWithError("gerbv failed");
-            break;
-        }
-        st.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
+    rl_gerbv_loop(st, cmd);
     std::remove(png.c_str());
     rmdir(dir);
 }
@@ -181,26 +195,7 @@ void BM_RenderDenseLayerOneMil(benchmark::State& st)
         st.SkipWithError("the layer could not be made");
         return;
     }
-    long dark = 0;
-    for (auto _ : st) {
-        RasterBitmap* b = nullptr;
-        if (rst_bitmap_create(&b, kRlMil, kRlDenseWide, kRlDenseHigh) != kRstOk) {
-            st.SkipWithError("no bitmap");
-            break;
-        }
-        rst_bitmap_centre(b, kRlDenseWide / 2, kRlDenseHigh / 2);
-        RasterPoly* prescan = nullptr;
-        long count = 0;
-        RasterStamp* cache = nullptr;
-        if (rst_poly_prescan(d.state, d.top, kRlMil, &prescan, &count) != kRstOk ||
-            !rst_render_layer(d.state, b, &cache, prescan, d.top))
-            st.SkipWithError("the layer was not rendered");
-        dark = rst_count(b);
-        rst_free_stamps(&cache);
-        rst_prescan_free(&prescan);
-        rst_free_bitmap(&b);
-    }
-    st.counters["dark_pixels"] = double(dark);
+    rl_render_loop(st, d.state, d.top, kRlMil, kRlDenseWide, kRlDenseHigh, kRlDenseWide / 2, kRlDenseHigh / 2);
 }
 BENCHMARK(BM_RenderDenseLayerOneMil)->Unit(benchmark::kMillisecond);
 
@@ -214,16 +209,7 @@ void BM_GerbvDenseLayerOneMil(benchmark::State& st)
     const std::string png = d.home + "/dense.png";
     const std::string cmd = "gerbv -x png -o '" + png + "' -D 1000 -O -0.0005x-0.0005 -W 10.001x8.001 -B 0 " +
                             "-b '#FFFFFF' -f '#000000FF' '" + d.gerber + "' 2>/dev/null";
-    for (auto _ : st) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const int rc = std::system(cmd.c_str());
-        const auto t1 = std::chrono::steady_clock::now();
-        if (rc != 0) {
-            st.SkipWithError("gerbv failed");
-            break;
-        }
-        st.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
+    rl_gerbv_loop(st, cmd);
     std::remove(png.c_str());
 }
 BENCHMARK(BM_GerbvDenseLayerOneMil)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -487,12 +487,7 @@ void swap_change(AppState* app, UndoRec* r)
         auto* pin = static_cast<ProbePin*>(r->record);
         auto* list = static_cast<ListHead*>(r->owner);
         swap_moved_point(r);
-        ListHead* defs = nullptr;
-        ListHead* plates = nullptr;
-        tf_pin_list_context(app, list, &defs, &plates);
-        if (plates)
-            tf_pin_plate_holes(defs, plates, pin);
-        tf_pin_calc_bbox(app, pin);
+        tf_pin_refit_holes(app, list, pin);
         Fixture* fixture = tf_pin_list_fixture(app, list);
         if (fixture && tf_fixture_drilled(fixture))
             fixture->drilled = 1;

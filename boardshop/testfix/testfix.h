@@ -610,6 +610,8 @@ int tf_pin_plate_holes(ListHead* defs, ListHead* plates, ProbePin* pin);
 void tf_pin_hole_add(ListHead* defs, ProbePin* pin, std::int32_t ex, std::int32_t ey, std::int32_t nx,
                      std::int32_t ny, int plate_id);
 int tf_pin_calc_bbox(AppState* app, ProbePin* pin);
+// a moved pin's holes in its fixture's plates made again, and its box
+void tf_pin_refit_holes(AppState* app, ListHead* list, ProbePin* pin);
 void tf_pin_set_bbox(ProbePin* pin, const std::int32_t box[4]);
 int tf_pins_write(ListHead* list, std::FILE* stream, const char* keyword);
 int tf_pins_read(AppState* app, ListHead* list, std::FILE* stream);

@@ -330,6 +330,17 @@ int tf_pin_calc_bbox(AppState*, ProbePin* pin)
     return 1;
 }
 
+void tf_pin_refit_holes(AppState* app, ListHead* list, ProbePin* pin)
+{
+    // the holes stay as they were when no fixture holds the list
+    ListHead* defs = nullptr;
+    ListHead* plates = nullptr;
+    tf_pin_list_context(app, list, &defs, &plates);
+    if (plates)
+        tf_pin_plate_holes(defs, plates, pin);
+    tf_pin_calc_bbox(app, pin);
+}
+
 void tf_pin_set_bbox(ProbePin* pin, const std::int32_t box[4])
 {
     if (pin)

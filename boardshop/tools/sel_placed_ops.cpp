@@ -473,14 +473,7 @@ ProbePin* sel_fixture_pin_apply(AppState* app, ListHead* list, ProbePin* pin, in
     undo_record_point_move(app, kUndoFixturePinMove, list, pin, pin->tip_x, pin->tip_y, nullptr, nullptr);
     pin->tip_x = x;
     pin->tip_y = y;
-    // the context answers 1 for stiffeners, 0 for probes: its lists tell
-    // whether the pin's fixture was found
-    ListHead* defs = nullptr;
-    ListHead* plates = nullptr;
-    tf_pin_list_context(app, list, &defs, &plates);
-    if (plates)
-        tf_pin_plate_holes(defs, plates, pin);
-    tf_pin_calc_bbox(app, pin);
+    tf_pin_refit_holes(app, list, pin);
     spo_fixture_changed(fixture);
     return nullptr;
 }

@@ -86,6 +86,20 @@ void stamp(MSG* msg)
     GetCursorPos(&msg->pt);
 }
 
+// a message stamped with the time and cursor and put at the queue's end
+void post_stamped(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    MSG m;
+    m.hwnd = h;
+    m.message = msg;
+    m.wParam = wp;
+    m.lParam = lp;
+    stamp(&m);
+    queue().posted.push_back(m);
+    ++queue().posts;
+    queue().new_input |= queue_status_bit(msg);
+}
+
 }  // namespace
 
 // Key input from the display is posted for "the focus window" and given its
@@ -156,18 +170,7 @@ bool queue_take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
     return false;
 }
 
-void post_key_to_focus(UINT msg, WPARAM wp, LPARAM lp)
-{
-    MSG m;
-    m.hwnd = kToFocus;
-    m.message = msg;
-    m.wParam = wp;
-    m.lParam = lp;
-    stamp(&m);
-    queue().posted.push_back(m);
-    ++queue().posts;
-    queue().new_input |= queue_status_bit(msg);
-}
+void post_key_to_focus(UINT msg, WPARAM wp, LPARAM lp) { post_stamped(kToFocus, msg, wp, lp); }
 
 void queue_reset() { queue() = Queue(); }
 
@@ -187,15 +190,7 @@ BOOL PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (h && !win(h))
         return FALSE;
-    MSG m;
-    m.hwnd = h;
-    m.message = msg;
-    m.wParam = wp;
-    m.lParam = lp;
-    stamp(&m);
-    queue().posted.push_back(m);
-    ++queue().posts;
-    queue().new_input |= queue_status_bit(msg);
+    post_stamped(h, msg, wp, lp);
     return TRUE;
 }
 

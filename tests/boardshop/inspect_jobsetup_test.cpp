@@ -24,6 +24,7 @@
 #include "plat/plat.h"
 
 #include "design_fixture.h"
+#include "inspect_run_fixture.h"
 #include "inspect_test_util.h"
 
 namespace {
@@ -36,79 +37,26 @@ using plat::ui::key;
 using plat::ui::select;
 using plat::ui::type;
 
-class AoiJobSetup : public design_test::StartedDesign {
+class AoiJobSetup : public aoi_run_test::Job {
 protected:
     void SetUp() override
     {
-        design_test::StartedDesign::SetUp();
-        undo_set_recording(0);
-        aoi_setup_state_reset();
-        state->current_editor = kEditorCam;
-        pcb = home.path() + "panel.pcb";
-        std::strcpy(state->file_names[kEditorCam], pcb.c_str());
-        frame_test::write_file(home.file("camtek.ini"), "[Runtime Parameters]\na=[N]5,6\n");
-        jobs = home.path() + "jobs/";
-        std::string s = "[Camtek]\ncamtek_sharename=\\\\aoi\\share\ncamtek_def_layup=foil\ncamtek_def_machinetype=artwork\n";
-        const char* keys[] = {"camtek_dir", "camtek_jobsetup_dir", "camtek_pcbfiles_dir", "camtek_output_dir"};
-        const char* dirs[] = {"aoi", "jobs", "pcb", "out"};
-        for (int i = 0; i < 4; ++i) {
-            const std::string d = home.path() + dirs[i];
-            path_create_dir(d.c_str());
-            s += std::string(keys[i]) + "=" + d + "\n";
-        }
-        frame_test::write_file(path_settings_file(), s);
-        const char* names[] = {"Top", "Inner", "Bottom", "Drill"};
-        for (int n = 0; n < 4; ++n)
-            lyr_change_name(lyr_find(state->current_list, n), names[n]);
-        lyr_put_type(lyr_find(state->current_list, 3), 21);
+        aoi_run_test::Job::SetUp();
         ASSERT_EQ(comp_edit(state, 0, 0, 0, 1, "Outer"), 1);
         ASSERT_EQ(comp_edit(state, 0, 1, 1, 1, nullptr), 1);
         // data of 4000 x 3000 mils on the top layer: it fits the table
-        ListHead* v = vtx_list_new();
-        vtx_append(v, 0, 0, 0);
-        vtx_append(v, 4000 * kMil, 3000 * kMil, 0);
-        DrawAttr attr{lyr_find(state->current_list, 0), -1, 0, 0};
-        ASSERT_NE(itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1), nullptr);
-        state->command->id = 670;
-        state->command->done = 1;
+        line(0, 0, 4000, 3000);
     }
-    void TearDown() override
-    {
-        aoi_tables_free();
-        aoi_setup_state_reset();
-        undo_set_recording(1);
-        design_test::StartedDesign::TearDown();
-    }
-    // one event of New Job (670) as the command dispatch gives it
-    void event(int ev, int job_kind = 0) { cmd_util_camteknew(state, 0, 0, ev, job_kind); }
-    std::vector<std::string> boxes()
-    {
-        std::vector<std::string> v;
-        for (const plat::UiLogEntry& e : plat::ui_log())
-            if (e.kind == "box")
-                v.push_back(e.caption + ": " + e.text);
-        return v;
-    }
-    static std::vector<std::string> lines(plat::HWND dlg, int id)
-    {
-        std::vector<std::string> v;
-        const int n = int(plat::SendDlgItemMessage(dlg, id, plat::LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            char text[128] = "";
-            plat::SendDlgItemMessage(dlg, id, plat::LB_GETTEXT, plat::WPARAM(i), plat::LPARAM(text));
-            v.push_back(text);
-        }
-        return v;
-    }
-    static bool checked(plat::HWND dlg, int id) { return plat::IsDlgButtonChecked(dlg, id) == plat::BST_CHECKED; }
-    // the New Job's start: the job file chosen
-    void expect_new_job() { plat::expect_file("Create a job", {jobs + "panel.job"}); }
-    std::string pcb, jobs;
 };
 
-constexpr int kJobBoard = 102, kJobLayer = 103, kJobCopy = 105, kJobClose = 107, kJobBoardMark = 108,
-              kJobLayerMark = 109, kJobCopyMark = 111, kJobDescription = 123;
-constexpr int kExitOk = 701, kExitNoSave = 703, kExitRestart = 704, kExitStatus = 705;
+using aoi_run_test::kExitNoSave;
+using aoi_run_test::kExitOk;
+using aoi_run_test::kExitRestart;
+using aoi_run_test::kExitStatus;
+using aoi_run_test::kJobClose;
+using aoi_run_test::kJobLayer;
+constexpr int kJobBoard = 102, kJobCopy = 105, kJobBoardMark = 108, kJobLayerMark = 109, kJobCopyMark = 111,
+              kJobDescription = 123;
 
 TEST_F(AoiJobSetup, RefusedStartsLeaveNoJobSetupRunning)
 {
@@ -353,14 +301,6 @@ TEST_F(AoiJobSetup, PatternChoiceIsStoredByItsMacroCommand)
 
 constexpr int kEtch = 101, kXstretch = 102, kThickness = 104, kNcLayer = 108, kRotation = 106, kLearn = 110,
               kScanArea = 111, kZone = 112, kRegPin = 113, kLayerOk = 114, kLayerCancel = 116, kDefined = 119;
-
-// a notification of the control as the dialog gets it
-plat::UiAction notify(int id, int code)
-{
-    return call([id, code](plat::HWND dlg) {
-        plat::SendMessage(dlg, plat::WM_COMMAND, plat::MAKEWPARAM(id, code), plat::LPARAM(plat::GetDlgItem(dlg, id)));
-    });
-}
 
 std::vector<std::string> combo_lines(plat::HWND dlg, int id)
 {

@@ -78,8 +78,9 @@ protected:
         DrawAttr attr{lyr_find(state->current_list, layer), -1, 0, 0};
         ASSERT_NE(itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1), nullptr);
     }
-    // one event of New Job (670) as the command dispatch gives it
-    void event(int ev) { cmd_util_camteknew(state, 0, 0, ev, 0); }
+    // one event of New Job (670), or of Old Job with job kind 1, as the
+    // command dispatch gives it
+    void event(int ev, int job_kind = 0) { cmd_util_camteknew(state, 0, 0, ev, job_kind); }
     void expect_new_job() { plat::expect_file("Create a job", {jobs + "panel.job"}); }
     std::vector<std::string> boxes()
     {
