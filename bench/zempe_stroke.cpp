@@ -2,8 +2,11 @@
 // pen, every stroke made and all of them united into the layer's copper. The
 // polygon engine beside Clipper's offset of the open paths (round joins and
 // ends, which unites its result too) and GEOS's buffer of each trace with
-// one union of the buffers. Three sizes at the same density, so the growth
-// shows; the copper's area of each is reported for comparison.
+// one union of the buffers. Then the offset of that copper by a clearance
+// with round corners, as a clearance cut needs it: each library grows the
+// copper it made itself (the engine's holds true arcs, the others' chords),
+// untimed. Three sizes at the same density, so the growth shows; the area
+// of each result is reported for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,6 +33,8 @@ using StrokeTrace = std::vector<GmPoint>;
 
 constexpr int32_t kStrokeMil = 12700;
 constexpr long kStrokeWidth = 8 * kStrokeMil;
+// Clearance the copper is grown by in the offset benchmarks.
+constexpr long kOffsetClear = 10 * kStrokeMil;
 // Chord error of the oracles' round ends and joins, database units.
 constexpr double kStrokeArcTol = 100.0;
 
@@ -60,6 +65,13 @@ std::vector<StrokeTrace> StrokeTraces(int n, unsigned seed) {
 
 void StrokeSizes(benchmark::internal::Benchmark* b) {
   b->Arg(1250)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
+// The offsets at a quarter, a half and the whole of the board-like layer:
+// Clipper's offset of the united copper grows much faster than n log n, and
+// at four times the layer it runs for minutes.
+void OffsetSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 }
 
 double StrokeSqIn(double area) { return area / (double(kStrokeMil) * kStrokeMil * 1e6); }
@@ -97,6 +109,43 @@ void BM_EngineStroke(benchmark::State& st) {
 }
 BENCHMARK(BM_EngineStroke)->Apply(StrokeSizes);
 
+// The engine's offset of each polygon of the copper (with its voids), as
+// the flat interface's over/under sizing does it.
+void BM_EngineOffset(benchmark::State& st) {
+  const auto traces = StrokeTraces(int(st.range(0)), 7);
+  PolyGraf::Start();
+  PEList copper;
+  {
+    PEList* strokes = new PEList();
+    for (const StrokeTrace& t : traces) {
+      PELine l(t.data(), int(t.size()));
+      l.MakePoly(kStrokeWidth, PEGeom::CornerRound, PEGeom::EndCapRound, *strokes);
+    }
+    PolyGraf g(nullptr);
+    g.MergeEdgesIntoPoly(strokes, nullptr, true, copper);
+  }
+  {
+    // One untimed run fills the object pools, as a running program's are.
+    PEList out;
+    copper.Offset(double(kOffsetClear), PEGeom::CornerRound, out);
+  }
+  double area = 0;
+  for (auto _ : st) {
+    PEList out;
+    copper.Offset(double(kOffsetClear), PEGeom::CornerRound, out);
+    st.PauseTiming();
+    area = 0;
+    for (const PEGeom* g = out.GetFirst(); g; g = g->GetNext()) area += std::fabs(g->GetArea());
+    out.Clear();
+    st.ResumeTiming();
+  }
+  copper.Clear();
+  PolyGraf::Close();
+  st.counters["sq_in"] = StrokeSqIn(area);
+  st.SetComplexityN(st.range(0));
+}
+BENCHMARK(BM_EngineOffset)->Apply(OffsetSizes);
+
 #ifdef KORVEL_HAVE_CLIPPER
 void BM_ClipperStroke(benchmark::State& st) {
   const auto traces = StrokeTraces(int(st.range(0)), 7);
@@ -121,14 +170,48 @@ void BM_ClipperStroke(benchmark::State& st) {
   st.SetComplexityN(st.range(0));
 }
 BENCHMARK(BM_ClipperStroke)->Apply(StrokeSizes);
+
+void BM_ClipperOffset(benchmark::State& st) {
+  const auto traces = StrokeTraces(int(st.range(0)), 7);
+  ClipperLib::Paths paths, copper;
+  for (const StrokeTrace& t : traces) {
+    ClipperLib::Path path;
+    for (const GmPoint& q : t) path.push_back({q.x, q.y});
+    paths.push_back(path);
+  }
+  {
+    ClipperLib::ClipperOffset co(2, kStrokeArcTol);
+    co.AddPaths(paths, ClipperLib::jtRound, ClipperLib::etOpenRound);
+    co.Execute(copper, kStrokeWidth / 2.0);
+  }
+  double area = 0;
+  for (auto _ : st) {
+    ClipperLib::ClipperOffset co(2, kStrokeArcTol);
+    co.AddPaths(copper, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths out;
+    co.Execute(out, double(kOffsetClear));
+    st.PauseTiming();
+    area = 0;
+    for (const ClipperLib::Path& p : out) area += ClipperLib::Area(p);
+    st.ResumeTiming();
+  }
+  st.counters["sq_in"] = StrokeSqIn(area);
+  st.SetComplexityN(st.range(0));
+}
+BENCHMARK(BM_ClipperOffset)->Apply(OffsetSizes);
 #endif
 
 #ifdef KORVEL_HAVE_GEOS
+// Segments per quarter circle of radius r that keep the chord error near
+// the others'.
+int GeosQuadSegs(double r) {
+  return std::max(2, int(std::ceil(1.5707963267948966 / (2 * std::acos(1 - kStrokeArcTol / r)))));
+}
+
 void BM_GeosStroke(benchmark::State& st) {
   const auto traces = StrokeTraces(int(st.range(0)), 7);
   GEOSContextHandle_t h = GEOS_init_r();
-  // Segments per quarter circle that keep the chord error near the others'.
-  const int quad = std::max(2, int(std::ceil(1.5707963267948966 / (2 * std::acos(1 - kStrokeArcTol / (kStrokeWidth / 2.0))))));
+  const int quad = GeosQuadSegs(kStrokeWidth / 2.0);
   double area = 0;
   for (auto _ : st) {
     std::vector<GEOSGeometry*> grown;
@@ -153,6 +236,37 @@ void BM_GeosStroke(benchmark::State& st) {
   st.SetComplexityN(st.range(0));
 }
 BENCHMARK(BM_GeosStroke)->Apply(StrokeSizes);
+
+void BM_GeosOffset(benchmark::State& st) {
+  const auto traces = StrokeTraces(int(st.range(0)), 7);
+  GEOSContextHandle_t h = GEOS_init_r();
+  const int quad = GeosQuadSegs(kStrokeWidth / 2.0);
+  std::vector<GEOSGeometry*> grown;
+  for (const StrokeTrace& t : traces) {
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(t.size()), 2);
+    for (std::size_t i = 0; i < t.size(); ++i) GEOSCoordSeq_setXY_r(h, seq, unsigned(i), t[i].x, t[i].y);
+    GEOSGeometry* line = GEOSGeom_createLineString_r(h, seq);
+    grown.push_back(GEOSBuffer_r(h, line, kStrokeWidth / 2.0, quad));
+    GEOSGeom_destroy_r(h, line);
+  }
+  GEOSGeometry* all = GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, grown.data(), unsigned(grown.size()));
+  GEOSGeometry* copper = GEOSUnaryUnion_r(h, all);
+  GEOSGeom_destroy_r(h, all);
+  double area = 0;
+  for (auto _ : st) {
+    GEOSGeometry* out = GEOSBuffer_r(h, copper, double(kOffsetClear), GeosQuadSegs(double(kOffsetClear)));
+    st.PauseTiming();
+    area = 0;
+    if (out) GEOSArea_r(h, out, &area);
+    GEOSGeom_destroy_r(h, out);
+    st.ResumeTiming();
+  }
+  GEOSGeom_destroy_r(h, copper);
+  GEOS_finish_r(h);
+  st.counters["sq_in"] = StrokeSqIn(area);
+  st.SetComplexityN(st.range(0));
+}
+BENCHMARK(BM_GeosOffset)->Apply(OffsetSizes);
 #endif
 
 }  // namespace

@@ -229,6 +229,14 @@ void PolyEdge::Reverse() {
 
 bool PolyEdge::IsReverseOf(const PolyEdge* o, double tol) const {
   if (parent != o->child || child != o->parent) return false;
+  if (!seg || !o->seg) return false;
+  if (straight && o->straight) {
+    // Two straight pieces: the reversed copy's start is this piece's end,
+    // so the ends are compared crosswise without making the copy.
+    const int32_t t = Trn(tol);
+    return seg->GetEndLoc(PESeg::End).SameAs(o->seg->GetEndLoc(PESeg::Start), t) &&
+           seg->GetEndLoc(PESeg::Start).SameAs(o->seg->GetEndLoc(PESeg::End), t);
+  }
   PESeg* r = static_cast<PESeg*>(seg->Copy());
   if (!r) return false;
   r->Reverse();

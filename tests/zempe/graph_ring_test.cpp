@@ -140,3 +140,59 @@ TEST(GraphRing, PredominantAngleCountsEverySegmentOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// An edge between two nodes over a piece whose ends need not be the nodes'
+// locations (as a piece snapped within tolerance has them).
+struct ReverseCase {
+  const char* name;
+  bool reversedNodes;  // the second edge runs from b back to a
+  GmPoint start, end;  // the second edge's straight piece
+  double tol;
+  bool expected;
+};
+
+}  // namespace
+
+TEST(GraphRing, StraightReverseTwinsWithinTolerance) {
+  EngineScope engine;
+  PolyNode a(GmPoint(0, 0));
+  PolyNode b(GmPoint(1000, 0));
+  const ReverseCase cases[] = {
+      {"exact reverse", true, GmPoint(1000, 0), GmPoint(0, 0), 127.0, true},
+      {"ends off by the tolerance", true, GmPoint(1127, 0), GmPoint(0, -127), 127.0, true},
+      {"start one beyond", true, GmPoint(1128, 0), GmPoint(0, 0), 127.0, false},
+      {"end one beyond", true, GmPoint(1000, 0), GmPoint(0, 128), 127.0, false},
+      {"tolerance truncated", true, GmPoint(1128, 0), GmPoint(0, 0), 127.9, false},
+      {"same direction", false, GmPoint(0, 0), GmPoint(1000, 0), 127.0, false},
+  };
+  for (const ReverseCase& c : cases) {
+    PolyEdge* e = new PolyEdge(&a, &b, new PESeg(0, 0, 1000, 0));
+    PolyEdge* f = c.reversedNodes ? new PolyEdge(&b, &a, new PESeg(c.start.x, c.start.y, c.end.x, c.end.y))
+                                  : new PolyEdge(&a, &b, new PESeg(c.start.x, c.start.y, c.end.x, c.end.y));
+    EXPECT_EQ(e->IsReverseOf(f, c.tol), c.expected) << c.name;
+    EXPECT_EQ(f->IsReverseOf(e, c.tol), c.expected) << c.name << " (swapped)";
+    delete e;
+    delete f;
+  }
+}
+
+TEST(GraphRing, CurvedReverseTwinsComparedAsPieces) {
+  EngineScope engine;
+  PolyNode a(GmPoint(0, 0));
+  PolyNode b(GmPoint(1000, 1000));
+  // A quarter circle about (0, 1000) from a to b and back, and the straight
+  // chord (a level arc would be made straight by the edge).
+  PolyEdge* up = new PolyEdge(&a, &b, new PEArc(GmPoint(0, 1000), 1000, GmPoint(0, 0), GmPoint(1000, 1000), zem_CCW));
+  PolyEdge* back = new PolyEdge(&b, &a, new PEArc(GmPoint(0, 1000), 1000, GmPoint(1000, 1000), GmPoint(0, 0), zem_CKW));
+  PolyEdge* chord = new PolyEdge(&b, &a, new PESeg(1000, 1000, 0, 0));
+  ASSERT_EQ(up->GetSeg()->GetSegRank(), PESeg::RankArc);
+  EXPECT_TRUE(up->IsReverseOf(back, 127.0));
+  EXPECT_TRUE(back->IsReverseOf(up, 127.0));
+  EXPECT_FALSE(up->IsReverseOf(chord, 127.0));
+  EXPECT_FALSE(chord->IsReverseOf(up, 127.0));
+  delete up;
+  delete back;
+  delete chord;
+}
