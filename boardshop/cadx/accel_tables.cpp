@@ -7,7 +7,7 @@
 namespace {
 
 // Order matters: the code names the words by their positions.
-const char* const kAccelObjectWords[kAccelObjectCount] = {
+const char* const accel_objects[kAccelObjectCount] = {
     "ALTS", "ALTTYPE", "APERTUREASSN", "APERTUREDEF", "APERTUREREF", "APERTURESHAPE", "APERTURETYPE", "ARC",
     "ASCIIHEADER", "ASCIIVERSION", "ATTACHEDPATTERN", "ATTACHEDSYMBOL", "ATTR", "AUTOCLEAR", "AUTODRAWAPERTURESIZE",
     "BUS", "BUSENTRY", "BUSNAMEREF", "CAMQUEUEENTRY", "CLEARANCE", "CODEFORMAT", "COMPDEF", "COMPHEADER",
@@ -47,7 +47,7 @@ const char* const kAccelObjectWords[kAccelObjectCount] = {
     "VIATOVIACLEARANCE", "WIDTH", "WIRE", "WORKSPACESIZE", "ZEROFORMAT", "ZZOBJEND",
 };
 
-const char* const kAccelKeywordWords[kAccelKeywordCount] = {
+const char* const accel_keywords[kAccelKeywordCount] = {
     "ACCEL_ASCII", "ADDER", "ALPHABETIC", "AMPLIFIER", "ANALOG", "APP", "ASCIIEVEN", "ASCIINONE", "ASTABLE",
     "AUTHOR", "AUTOBIAS", "BIDIRECTIONAL", "BOX_CROSS", "BOX_LINE", "BOX_T", "BOX_V", "BOX_X", "BOX_Y", "CENTER",
     "CIRCLE_CROSS", "CIRCLE_LINE", "CIRCLE_T", "CIRCLE_V", "CIRCLE_X", "CIRCLE_Y", "CLOCK", "COMPLEX", "CROSS",
@@ -78,16 +78,16 @@ int accel_table_find(const char* const* words, int count, const char* word)
 
 }  // namespace
 
-int accel_object_index(const char* word) { return accel_table_find(kAccelObjectWords, kAccelObjectCount, word); }
+int accel_object_index(const char* word) { return accel_table_find(accel_objects, kAccelObjectCount, word); }
 
-int accel_keyword_index(const char* word) { return accel_table_find(kAccelKeywordWords, kAccelKeywordCount, word); }
+int accel_keyword_index(const char* word) { return accel_table_find(accel_keywords, kAccelKeywordCount, word); }
 
 const char* accel_object_name(int index)
 {
-    return index >= 0 && index < kAccelObjectCount ? kAccelObjectWords[index] : kAccelObjectWords[kAccelObjUnknown];
+    return index >= 0 && index < kAccelObjectCount ? accel_objects[index] : accel_objects[kAccelObjUnknown];
 }
 
 const char* accel_keyword_name(int index)
 {
-    return index >= 0 && index < kAccelKeywordCount ? kAccelKeywordWords[index] : kAccelKeywordWords[kAccelKeyUnknown];
+    return index >= 0 && index < kAccelKeywordCount ? accel_keywords[index] : accel_keywords[kAccelKeyUnknown];
 }

@@ -269,7 +269,7 @@ int af_apply(AppState* app, LayerRec* target, NetRec* net, PEGeom* fill, const B
             itm_unlink_free(temp, it);
         it = next;
     }
-    Item* last = fab_fill_items_add(app, temp, &attr, net);
+    Item* last = cln_fix_add_polygon_items(app, temp, &attr, net, 1);
     if (temp) {
         undo_set_recording(0);
         itm_list_free(temp);
@@ -310,21 +310,6 @@ LayerRec* af_composite_target(AppState* app, Composite* composite)
 }
 
 }  // namespace
-
-Item* fab_fill_items_add(AppState* app, ListHead* items, const DrawAttr* attr, NetRec* net)
-{
-    ListHead* to = net ? net_items(net) : dsn_item_list(app);
-    Item* last = nullptr;
-    for (auto* it = items && to ? static_cast<Item*>(items->first) : nullptr; it; it = it->next) {
-        if (it->kind != kItemPoly || it->u.poly.subtype != 0)
-            continue;
-        if (Item* copy = itm_copy_offset(app, it, to, attr, 0, 0, 1)) {
-            itm_id_assign(app, copy);
-            last = copy;
-        }
-    }
-    return last;
-}
 
 int acid_trap_fill_layer(AppState* app, LayerRec* layer, std::int32_t w, const Box* trap, std::int32_t* fix_target)
 {

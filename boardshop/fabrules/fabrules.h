@@ -248,14 +248,6 @@ int acid_trap_fill_layer(AppState* app, LayerRec* layer, std::int32_t w, const B
 struct Composite;
 int acid_trap_fill_composite(AppState* app, Composite* composite, std::int32_t w, const Box* trap,
                              std::int32_t* fix_target);
-// The plain polygon Items of a fill list copied, journalled and each with a
-// new item id, into the net's items (the design's without a net) under the
-// attributes; the last copy, null for none.
-struct Item;
-struct DrawAttr;
-struct NetRec;
-struct ListHead;
-Item* fab_fill_items_add(AppState* app, ListHead* items, const DrawAttr* attr, NetRec* net);
 // A mask sliver closed on a mask layer: 1 with the last new item's id, 0 on
 // another layer or when nothing was made.
 int mask_sliver_fill(AppState* app, LayerRec* layer, std::int32_t size, const Box* box, std::int32_t* new_item);

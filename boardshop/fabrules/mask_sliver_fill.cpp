@@ -10,6 +10,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "poly/poly.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ int mask_sliver_fill(AppState* app, LayerRec* layer, std::int32_t size, const Bo
         const int converted = temp ? pe_geom_to_items_aper(kept, &attr, 0, temp) : 0;
         undo_set_recording(recording);
         if (converted > 0)
-            if (Item* last = fab_fill_items_add(app, temp, &attr, nullptr)) {
+            if (Item* last = cln_fix_add_polygon_items(app, temp, &attr, nullptr, 1)) {
                 *new_item = last->id;
                 made = 1;
             }

@@ -149,6 +149,11 @@ AoiScanArea* aoi_area_containing_rect(const ListHead* areas, const Box* rect)
     return nullptr;
 }
 
+AoiScanArea* aoi_area_containing(const Box* record, const ListHead* areas)
+{
+    return aoi_area_containing_rect(areas, record);
+}
+
 AoiScanArea* aoi_area_at_point(const ListHead* areas, std::int32_t x, std::int32_t y)
 {
     AOI_FOR_EACH(AoiScanArea, area, areas)

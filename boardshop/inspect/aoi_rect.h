@@ -34,6 +34,8 @@ void aoi_zones_subtract(ListHead* list, const Box* b);
 void aoi_area_exclude_outside_images(AoiScanArea* area, const AoiStepRepeat* sr);
 
 AoiScanArea* aoi_area_containing_rect(const ListHead* areas, const Box* rect);
+// the same for a record that begins with its rectangle
+AoiScanArea* aoi_area_containing(const Box* record, const ListHead* areas);
 AoiScanArea* aoi_area_at_point(const ListHead* areas, std::int32_t x, std::int32_t y);
 AoiFrame* aoi_area_frame_at(const AoiScanArea* area, int col, int row);
 // only when exactly one frame holds the point

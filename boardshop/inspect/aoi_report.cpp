@@ -154,7 +154,7 @@ std::string jr_date()
 
 // ---- the dialog ----------------------------------------------------------------------
 
-void rpt_show_layer(HWND dlg, const AoiLayer* layer)
+void aoi_report_show_layer(HWND dlg, const AoiLayer* layer)
 {
     JrLayerTexts t;
     jr_layer_texts(layer, &t);
@@ -220,7 +220,7 @@ LRESULT rpt_layers(HWND dlg, int, LPARAM, int code)
         return 0;
     const LRESULT at = SendDlgItemMessage(dlg, kJrLayers, CB_GETCURSEL, 0, 0);
     if (at != CB_ERR)
-        rpt_show_layer(dlg, aoi_job_layer_numbered(g_report_job, int(at) + 1));
+        aoi_report_show_layer(dlg, aoi_job_layer_numbered(g_report_job, int(at) + 1));
     return 1;
 }
 
@@ -242,7 +242,7 @@ LRESULT rpt_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         SetDlgItemText(dlg, kJrJobName, job ? job->name : "");
         SetDlgItemText(dlg, kJrLayerCount, jr_format("%d", job ? int(job->layer_count) : 0).c_str());
         rpt_fill_layers(rpt_app(dlg), dlg, job);
-        rpt_show_layer(dlg, aoi_job_layer_numbered(job, 1));
+        aoi_report_show_layer(dlg, aoi_job_layer_numbered(job, 1));
         return 1;
     }
     case WM_COMMAND:

@@ -278,15 +278,23 @@ NetRec* cln_fix_area_net(AppState* app, ListHead* refs, PEGeom* rect)
 
 Item* cln_fix_add_polygons(AppState* app, ListHead* items, LayerRec* layer, NetRec* net)
 {
+    const DrawAttr attr{layer, -1, 0, 0};
+    return cln_fix_add_polygon_items(app, items, &attr, net, 0);
+}
+
+Item* cln_fix_add_polygon_items(AppState* app, ListHead* items, const DrawAttr* attr, NetRec* net, int assign_ids)
+{
     ListHead* to = net ? net->items : dsn_item_list(app);
     if (!items || !to)
         return nullptr;
-    const DrawAttr attr{layer, -1, 0, 0};
     Item* last = nullptr;
     for (auto* it = static_cast<Item*>(items->first); it; it = it->next)
         if (it->kind == kItemPoly)
-            if (Item* copy = itm_copy_offset(app, it, to, &attr, 0, 0, 1))
+            if (Item* copy = itm_copy_offset(app, it, to, attr, 0, 0, 1)) {
+                if (assign_ids)
+                    itm_id_assign(app, copy);
                 last = copy;
+            }
     return last;
 }
 

@@ -1090,6 +1090,10 @@ const PinHoleServices* cln_set_pin_hole_services(const PinHoleServices* services
 class PEGeom;
 NetRec* cln_fix_area_net(AppState* app, ListHead* refs, PEGeom* rect);
 Item* cln_fix_add_polygons(AppState* app, ListHead* items, LayerRec* layer, NetRec* net);
+struct DrawAttr;
+// The same copy under any attributes, each copy given a new item id when
+// asked (the fill fixes name their fills by id).
+Item* cln_fix_add_polygon_items(AppState* app, ListHead* items, const DrawAttr* attr, NetRec* net, int assign_ids);
 // a new Graphic layer numbered after the highest, appended to the composite
 // as a dark entry (the layer bar redrawn); null when no layer can be made
 LayerRec* cln_composite_add_positive_layer(AppState* app, Composite* composite);

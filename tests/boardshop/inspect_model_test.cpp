@@ -404,6 +404,14 @@ TEST(AoiRects, TestsAndLookups)
     plist_push(areas, second);
     EXPECT_EQ(aoi_area_at_point(areas, 250, 5), second);
     EXPECT_EQ(aoi_area_containing_rect(areas, &c), area);
+    // a record that begins with its rectangle, and one that lies across both areas
+    AoiZone* inside = aoi_zone_new();
+    inside->rect = box(210, 90, 290, 10);
+    EXPECT_EQ(aoi_area_containing(&inside->rect, areas), second);
+    inside->rect = box(150, 90, 250, 10);
+    EXPECT_EQ(aoi_area_containing(&inside->rect, areas), nullptr);
+    EXPECT_EQ(aoi_area_containing(nullptr, areas), nullptr);
+    aoi_zone_free(inside);
     EXPECT_EQ(aoi_areas_have_align(areas), 0);
     second->align_frame[0] = second->align_frame[1] = 1;
     area->align_frame[0] = 2;

@@ -24,7 +24,6 @@ constexpr int kPolyModeNormal = 0, kPolyModeHighlight = 4, kPolyModeErase = 6;
 // codes of the void checks, numbers of their messages (module 149)
 constexpr int kPolyCodeInvalid = 5;  // the void outline crosses itself
 constexpr int kPolyCodeNoVoids = 1;  // not a polygon, or its fill keeps no voids
-constexpr double kPolyDegToRad = 3.14159265358979323846 / 180.0;
 
 // Add Polygon: the widths it set to 0, given back at its end.
 std::int32_t g_poly_saved_width = 0;
@@ -400,22 +399,11 @@ void void_circle_prompt(AppState* app, int sub)
 
 // ---- the filled ellipse ----------------------------------------------------------------------------
 
-// The ellipse's outline about (0, 0): ceil(360 / |step|) points, each
-// coordinate truncated toward zero.
+// The ellipse's outline about (0, 0), by the settings' size and step.
 ListHead* ellipse_outline()
 {
     const PolyEllipse& e = g_poly_ellipse;
-    ListHead* list = vtx_list_new();
-    if (!list)
-        return nullptr;
-    const int n = int(std::ceil(360.0 / std::abs(e.step)));
-    vtx_append(list, e.x_size / 2, 0, 0);
-    for (int k = 1; k < n; ++k) {
-        const double a = double(k) * e.step * kPolyDegToRad;
-        vtx_append_merge_collinear(list, std::int32_t(std::cos(a) * e.x_size / 2.0),
-                                   std::int32_t(std::sin(a) * e.y_size / 2.0), 0);
-    }
-    return list;
+    return sel_ellipse_to_points(e.x_size, e.y_size, double(e.step));
 }
 
 void ellipse_drop(AppState* app, std::int32_t x, std::int32_t y)
