@@ -387,10 +387,11 @@ int OdbComponent::Import(const OdbEdaTarget& t, bool bottom, LayerRec* current_l
 
 Padstack* odb_padstack_for_side(AppState* app, Component* component, Padstack* padstack)
 {
-    const int side = component->mirror;
-    if (side != 1 && side != 2)
+    // every non-zero side code mirrors the pins (a bottom component marked
+    // mirrored is side 3): they flash on the paired layers, so the padstack
+    // seen from the board is stored paired
+    if (!component->mirror)
         return padstack;
-    // a bottom-side component flashes its padstack on the paired layers
     Padstack paired{};
     pst_init(&paired);
     for (PadstackLayerEntry* e = padstack->layers_first; e; e = e->next)

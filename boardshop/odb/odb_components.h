@@ -89,10 +89,10 @@ int AssociatePins(AppState* app);
 // it the one whose centre is nearest, else the pad whose shape is nearest;
 // null for a layer without pads.
 PadNode* PadAt(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y);
-// The padstack as a pin of the component takes it: for a bottom-side
-// component (side 1 or 2), whose pins flash on the paired layers, a copy
-// with each layer replaced by its pair, found or added; null when it
-// cannot be stored.
+// The padstack as a pin of the component takes it: for a mirrored
+// component (any side code but 0, 3 included: its pins flash on the paired
+// layers), a copy with each layer replaced by its pair, found or added;
+// null when it cannot be stored.
 Padstack* odb_padstack_for_side(AppState* app, Component* component, Padstack* padstack);
 // Moves a pin of a placed component so that its board position, now at,
 // lands on centre: the offset is taken back through the component's

@@ -286,11 +286,13 @@ int OdbStep::to_design(const OdbStepConvert& job)
                 layer->associate_pins();
     }
     if (!panel && !context->cancelled) {
-        // a surface pin's own pad replaces the flash it was found on
+        // a surface pin's own pad replaces the flash it was found on: on the
+        // layer the pin flashes, the bottom one for every mirrored component
+        // (a bottom component marked mirrored, side 3, included)
         LayerRec* top = odb_step_first_of_type(app, kOdbStepTopType);
         LayerRec* bottom = odb_step_first_of_type(app, kOdbStepBottomType);
         for (Component* c = cmp_first(app); c; c = cmp_next(c)) {
-            LayerRec* layer = c->mirror == 1 || c->mirror == 2 ? bottom : top;
+            LayerRec* layer = c->mirror ? bottom : top;
             if (!layer)
                 continue;
             for (CompPin* pin = pin_nth(cmp_pins(c), 0); pin; pin = pin->next) {

@@ -634,6 +634,113 @@ TEST_F(OdbJobTest, PlaybackKeepsTheLoadedJobForTheConversion)
     EXPECT_EQ(1, pads);
 }
 
+// the job commands' identifiers
+constexpr int kOdbJobImportRollback = 10981;
+constexpr int kOdbJobExport = 10983;
+constexpr int kOdbJobExportRollback = 10985;
+
+// The commands that end a job: import_odb_rollback@ discards the job that
+// playback keeps loaded, so the conversion finds none and nothing comes in;
+// export_odb_rollback@ drops the export job that export_odb_initinfo@
+// opened, so the export_odb@ posted after it finds none and writes nothing.
+TEST_F(OdbJobTest, RollbacksDropTheirJobs)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    state->command->macro_running = 1;
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    ASSERT_NE(nullptr, odb_import_job());
+    cmd_macro_exec(state, kOdbJobImportRollback, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(nullptr, odb_import_job());
+    EXPECT_EQ(0, mc_import_odb_convert2cam(state, job.c_str()));
+    state->command->macro_running = 0;
+    EXPECT_EQ(nullptr, lyr_first(state->current_list));
+
+    LayerRec* top = lyr_new_last(state->current_list);
+    ASSERT_NE(nullptr, top);
+    lyr_change_name(top, "top");
+    top->type = 0;
+    const int round = apt_table_find_or_add_shape(state->apertures, 1, 127000, 127000, 0, nullptr, nullptr);
+    ASSERT_GE(round, 0);
+    pad_create(state, dsn_pad_list(state), kOdbJobInch, kOdbJobInch, top, round, nullptr, 1);
+    const std::string tree = odb_job_test_root(dir) + "/out";
+    cmd_macro_set_trace([](AppState* s, int id, int, const char*) {
+        if (id == kOdbJobExport)
+            cmd_macro_exec(s, kOdbJobExportRollback, 0, 0, 0, 0, 0, nullptr);
+    });
+    const std::size_t from = plat::ui_log().size();
+    EXPECT_EQ(1, mc_export_odb_initinfo(state, tree.c_str()));
+    cmd_macro_set_trace(nullptr);
+    EXPECT_EQ(nullptr, odb_export_job());
+    struct stat st;
+    EXPECT_NE(0, stat((tree + "/matrix/matrix").c_str(), &st));
+    std::vector<std::string> posted;
+    for (std::size_t i = from; i < plat::ui_log().size(); ++i)
+        if (plat::ui_log()[i].kind == "macro")
+            posted.push_back(plat::ui_log()[i].text);
+    ASSERT_EQ(1u, posted.size());
+    EXPECT_NE(std::string::npos, posted[0].find("export_odb@")) << posted[0];
+    EXPECT_NE(std::string::npos, posted[0].find(tree)) << posted[0];
+    // without the rollback the same export writes the tree
+    EXPECT_EQ(1, mc_export_odb_initinfo(state, tree.c_str()));
+    EXPECT_EQ(nullptr, odb_export_job());
+    EXPECT_EQ(0, stat((tree + "/matrix/matrix").c_str(), &st));
+}
+
+// The menu commands that go through the common dialogs: import from a
+// folder posts import_odb@, which loads the tree and posts its conversion;
+// export to a file posts export_odb_initinfo@, which writes the archive;
+// import from a file brings that archive back in the same way. Each
+// remembers where the tree lies.
+TEST_F(OdbJobTest, MenuCommandsThroughTheFileDialogsPostTheJobCommands)
+{
+    const std::string root = odb_job_test_root(dir);
+    const std::string job = root + "/job";
+    odb_job_test_tree(job);
+    const auto posted = [](std::size_t from) {
+        std::vector<std::string> out;
+        for (std::size_t i = from; i < plat::ui_log().size(); ++i)
+            if (plat::ui_log()[i].kind == "macro")
+                out.push_back(plat::ui_log()[i].text.substr(0, plat::ui_log()[i].text.find(' ')));
+        return out;
+    };
+    const auto pads = [&]() {
+        int n = 0;
+        for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+            for (PadNode* p = pad_first_on_layer(dsn_pad_list(state), l); p; p = pad_next_on_layer(p, l))
+                ++n;
+        return n;
+    };
+    const std::vector<std::string> imported{"import_odb@", "import_odb_convert2cam@"};
+    std::size_t from = plat::ui_log().size();
+    plat::expect_folder(
+        "folder", [](plat::HWND) {}, job);
+    EXPECT_EQ(1, cmd_odb_import_2(state));
+    EXPECT_EQ(imported, posted(from));
+    EXPECT_EQ(1, pads());
+    EXPECT_EQ(root, std::string(path_slot_get(1003)));
+
+    const std::string sub = root + "/out";
+    ASSERT_EQ(0, mkdir(sub.c_str(), 0700));
+    const std::string archive = sub + "/board.tgz";
+    from = plat::ui_log().size();
+    plat::expect_file("save", {archive});
+    EXPECT_EQ(1, cmd_odb_export_3(state));
+    EXPECT_EQ((std::vector<std::string>{"export_odb_initinfo@", "export_odb@"}), posted(from));
+    EXPECT_EQ(nullptr, odb_export_job());
+    EXPECT_EQ(0, odb_job_test_run("tar -tzf '" + archive + "' | grep -q 'board/matrix/matrix'"));
+    EXPECT_EQ(sub, std::string(path_slot_get(1004)));
+
+    file_new_design(state);
+    ASSERT_EQ(0, pads());
+    from = plat::ui_log().size();
+    plat::expect_file("open", {archive});
+    EXPECT_EQ(1, cmd_odb_import_1(state));
+    EXPECT_EQ(imported, posted(from));
+    EXPECT_EQ(1, pads());
+    EXPECT_EQ(sub, std::string(path_slot_get(1003)));
+}
+
 TEST_F(OdbJobTest, ExportIntoAnExistingOrANewDirectory)
 {
     // an existing directory: its contents go on Yes, the tree is written in it
@@ -1319,53 +1426,95 @@ TEST_F(OdbJobTest, HoleReferenceOfAToeprintGivesThePinsPadstackItsDrill)
 
 // A component on comp_+_bot with two through pins, one in a net (its
 // padstack from the toeprint's features) and one without (from the pads
-// under it): both padstacks are kept as seen from the component's side and
-// paired for the bottom, so each pin flashes the round pad on the top layer
-// and the square one on the bottom layer, as the file had them.
+// under it), unmarked (side 2) and marked mirrored (side 3): either way its
+// pins flash on the paired layers, so both padstacks are kept paired and
+// each pin flashes the round pad on the top layer and the square one on the
+// bottom layer, as the file had them; exported and read again, every flash
+// stays where it was.
 TEST_F(OdbJobTest, BottomComponentThroughPinsFlashOnTheirOwnLayers)
 {
-    const std::string job = odb_job_test_root(dir) + "/job";
-    odb_job_test_tree(job);
-    frame_test::write_file(job + "/matrix/matrix",
-                           "STEP {\n COL=1\n NAME=pcb\n}\n"
-                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n}\n"
-                           "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=bottom\n}\n"
-                           "LAYER {\n ROW=3\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_bot\n}\n");
-    for (const char* d : {"/steps/pcb/layers/bottom", "/steps/pcb/layers/comp_+_bot", "/steps/pcb/eda"})
-        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
-    // U2 at (1, 1) on the bottom: its pin 2 at (0.5, 0) of the package lands at (0.5, 1)
-    frame_test::write_file(job + "/steps/pcb/layers/top/features", "$0 r60\nP 1 1 0 P 0 0\nP 0.5 1 0 P 0 0\n");
-    frame_test::write_file(job + "/steps/pcb/layers/bottom/features", "$0 s70\nP 1 1 0 P 0 0\nP 0.5 1 0 P 0 0\n");
-    frame_test::write_file(job + "/steps/pcb/eda/data",
-                           "HDR test\nLYR top bottom\n"
-                           "NET SIG\nSNT TOP B 0 0\nFID C 0 0\nFID C 1 0\n"
-                           "PKG chip 0.5 -0.1 -0.1 0.6 0.1\nRC -0.1 -0.1 0.7 0.2\nPIN 1 T 0 0 0\nPIN 2 T 0.5 0 0\n");
-    frame_test::write_file(job + "/steps/pcb/layers/comp_+_bot/components",
-                           "CMP 0 1 1 0 N U2 chip\nTOP 0 1 1 0 N 0 0 1\nTOP 1 0.5 1 0 N -1 -1 2\n");
-    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
-    EXPECT_TRUE(boxes().empty()) << odb_test::joined(boxes());
-    Component* u2 = cmp_first(state);
-    ASSERT_NE(nullptr, u2);
-    EXPECT_EQ(2, u2->mirror);
-    for (CompPin* pin = pin_nth(cmp_pins(u2), 0); pin; pin = pin->next)
-        EXPECT_NE(nullptr, pin->padstack) << pin_name(pin);
-    // every flash of each layer: where, and the aperture's shape and size
-    std::map<std::string, std::vector<std::string>> flashes;
-    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l)) {
-        FlashWalk* cursor = nullptr;
-        WalkFlash f{};
-        for (int r = walk_flash_first(state, l, &cursor, &f); r == kWalkDelivered; r = walk_flash_next(state, cursor, &f)) {
-            Aperture* shape = apt_table_get(state->apertures, f.aperture);
-            flashes[lyr_name(l)].push_back(std::to_string(f.x) + " " + std::to_string(f.y) + " " +
-                                           (shape ? std::to_string(apt_type(shape)) + " " +
-                                                        std::to_string(apt_size_x(shape))
-                                                  : "none"));
-        }
-        std::sort(flashes[lyr_name(l)].begin(), flashes[lyr_name(l)].end());
+    const struct {
+        const char* mark;
+        int side;
+    } cases[] = {{"N", 2}, {"M", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark);
+        const std::string job = odb_job_test_root(dir) + "/job" + c.mark;
+        odb_job_test_tree(job);
+        frame_test::write_file(job + "/matrix/matrix",
+                               "STEP {\n COL=1\n NAME=pcb\n}\n"
+                               "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n}\n"
+                               "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=bottom\n}\n"
+                               "LAYER {\n ROW=3\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_bot\n}\n");
+        for (const char* d : {"/steps/pcb/layers/bottom", "/steps/pcb/layers/comp_+_bot", "/steps/pcb/eda"})
+            ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+        // U2 at (1, 1) on the bottom: its pin 2 at (0.5, 0) of the package
+        // lands at (0.5, 1) unturned, (1.5, 1) mirrored
+        const char* pin2 = c.side == 3 ? "1.5" : "0.5";
+        // and its surface pin 3 at (0.25, 0) at (0.75, 1) or (1.25, 1), over
+        // a pad on each side: the bottom one is the pin's
+        const char* pin3 = c.side == 3 ? "1.25" : "0.75";
+        frame_test::write_file(job + "/steps/pcb/layers/top/features",
+                               std::string("$0 r60\nP 1 1 0 P 0 0\nP ") + pin2 + " 1 0 P 0 0\nP " + pin3 +
+                                   " 1 0 P 0 0\n");
+        frame_test::write_file(job + "/steps/pcb/layers/bottom/features",
+                               std::string("$0 s70\nP 1 1 0 P 0 0\nP ") + pin2 + " 1 0 P 0 0\nP " + pin3 +
+                                   " 1 0 P 0 0\n");
+        frame_test::write_file(
+            job + "/steps/pcb/eda/data",
+            "HDR test\nLYR top bottom\n"
+            "NET SIG\nSNT TOP B 0 0\nFID C 0 0\nFID C 1 0\nSNT TOP B 0 2\n"
+            "PKG chip 0.5 -0.1 -0.1 0.6 0.1\nRC -0.1 -0.1 0.7 0.2\nPIN 1 T 0 0 0\nPIN 2 T 0.5 0 0\n"
+            "PIN 3 S 0.25 0 0\n");
+        frame_test::write_file(job + "/steps/pcb/layers/comp_+_bot/components",
+                               std::string("CMP 0 1 1 0 ") + c.mark +
+                                   " U2 chip\nTOP 0 1 1 0 N 0 0 1\nTOP 1 " + pin2 + " 1 0 N -1 -1 2\nTOP 2 " +
+                                   pin3 + " 1 0 N 0 1 3\n");
+        ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+        EXPECT_TRUE(boxes().empty()) << odb_test::joined(boxes());
+        Component* u2 = cmp_first(state);
+        ASSERT_NE(nullptr, u2);
+        EXPECT_EQ(c.side, u2->mirror);
+        for (CompPin* pin = pin_nth(cmp_pins(u2), 0); pin; pin = pin->next)
+            EXPECT_TRUE(pin_kind(pin) == 1 ? pin->smt_dcode >= 0 : pin->padstack != nullptr) << pin_name(pin);
+        // every flash of each layer: where, and the aperture's shape and size
+        auto flashes = [&]() {
+            std::map<std::string, std::vector<std::string>> out;
+            for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l)) {
+                FlashWalk* cursor = nullptr;
+                WalkFlash f{};
+                for (int r = walk_flash_first(state, l, &cursor, &f); r == kWalkDelivered;
+                     r = walk_flash_next(state, cursor, &f)) {
+                    Aperture* shape = apt_table_get(state->apertures, f.aperture);
+                    out[lyr_name(l)].push_back(
+                        std::to_string(f.x) + " " + std::to_string(f.y) + " " +
+                        (shape ? std::to_string(apt_type(shape)) + " " + std::to_string(apt_size_x(shape))
+                               : "none"));
+                }
+                std::sort(out[lyr_name(l)].begin(), out[lyr_name(l)].end());
+            }
+            return out;
+        };
+        const std::string inch = std::to_string(kOdbJobInch);
+        const std::string second = std::to_string(c.side == 3 ? kOdbJobInch * 3 / 2 : kOdbJobInch / 2);
+        const std::string third = std::to_string(c.side == 3 ? kOdbJobInch * 5 / 4 : kOdbJobInch * 3 / 4);
+        std::vector<std::string> top{inch + " " + inch + " 1 762000", second + " " + inch + " 1 762000",
+                                     third + " " + inch + " 1 762000"};
+        std::vector<std::string> bottom{inch + " " + inch + " 2 889000", second + " " + inch + " 2 889000",
+                                        third + " " + inch + " 2 889000"};
+        std::sort(top.begin(), top.end());
+        std::sort(bottom.begin(), bottom.end());
+        const auto before = flashes();
+        EXPECT_EQ(top, before.at("top"));
+        EXPECT_EQ(bottom, before.at("bottom"));
+        // out and back in: the same flashes on the same layers (how the
+        // pins and pads share them is not compared)
+        const std::string tree = odb_job_test_root(dir) + "/out" + c.mark;
+        ASSERT_EQ(1, mc_export_odb_initinfo(state, tree.c_str()));
+        ASSERT_EQ(1, odb_import_load(state, tree.c_str()));
+        EXPECT_TRUE(boxes().empty()) << odb_test::joined(boxes());
+        const auto after = flashes();
+        EXPECT_EQ(top, after.count("top") ? after.at("top") : std::vector<std::string>{});
+        EXPECT_EQ(bottom, after.count("bottom") ? after.at("bottom") : std::vector<std::string>{});
     }
-    const std::string inch = std::to_string(kOdbJobInch), half = std::to_string(kOdbJobInch / 2);
-    EXPECT_EQ((std::vector<std::string>{inch + " " + inch + " 1 762000", half + " " + inch + " 1 762000"}),
-              flashes["top"]);
-    EXPECT_EQ((std::vector<std::string>{inch + " " + inch + " 2 889000", half + " " + inch + " 2 889000"}),
-              flashes["bottom"]);
 }
