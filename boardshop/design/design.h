@@ -745,6 +745,8 @@ void dsn_item_writer_reset();
 // symbol layer designation and symbol layer back to none (the start of a
 // library file, the end of a symbol library)
 void dsn_item_symbol_reset();
+// a library file read starts from the program's current attributes
+void dsn_item_attributes_reset(AppState* app);
 // the Symbol editor's layer of the type (and, for NC data, the subtype),
 // made after the highest when it has none
 LayerRec* dsn_sym_layer_find_or_add(AppState* app, int type, int subtype);

@@ -197,6 +197,7 @@ int dsn_read_part_library_file(AppState* app, int list_index, std::FILE* stream)
     dsn_text_load_reset();
     dsn_font_map_free();
     dsn_item_symbol_reset();
+    dsn_item_attributes_reset(app);
     char word[128];
     while (dsn_read_word(stream, word, sizeof word)) {
         if (fp_is(word, DK_S_FP_LIBRARY)) {
@@ -218,6 +219,7 @@ int dsn_read_cap_library_file(AppState* app, int list_index, std::FILE* stream)
     dsn_text_load_reset();
     dsn_font_map_free();
     dsn_item_symbol_reset();
+    dsn_item_attributes_reset(app);
     char word[128];
     while (dsn_read_word(stream, word, sizeof word)) {
         if (fp_is(word, DK_S_CAP_LIBRARY)) {

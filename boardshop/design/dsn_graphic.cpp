@@ -661,6 +661,14 @@ void dsn_item_reader_reset(AppState* app)
     g_gr_file_layer = -1;
 }
 
+void dsn_item_attributes_reset(AppState* app)
+{
+    // a library file starts from the program's attributes: the layer the
+    // last file read left may have gone with a new job since
+    g_gr_reader.attr = app && app->attr ? *app->attr : DrawAttr{nullptr, -1, 0, -1};
+    g_gr_file_layer = -1;
+}
+
 void dsn_item_symbol_reset()
 {
     g_gr_reader.sym_des = 0;

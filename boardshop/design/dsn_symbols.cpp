@@ -249,6 +249,7 @@ int dsn_read_symbol_library_file(AppState* app, int list_index, int replace, std
     dsn_text_load_reset();
     dsn_font_map_free();
     dsn_item_symbol_reset();
+    dsn_item_attributes_reset(app);
     char word[128];
     while (dsn_read_word(stream, word, sizeof word)) {
         if (sym_is(word, DK_S_SYMBOL_LIBRARY)) {
