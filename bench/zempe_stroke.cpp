@@ -208,27 +208,34 @@ int GeosQuadSegs(double r) {
   return std::max(2, int(std::ceil(1.5707963267948966 / (2 * std::acos(1 - kStrokeArcTol / r)))));
 }
 
+// The traces' copper in GEOS: each trace buffered by half the pen, then one
+// union of the buffers.
+GEOSGeometry* GeosCopper(GEOSContextHandle_t h, const std::vector<StrokeTrace>& traces, int quad) {
+  std::vector<GEOSGeometry*> grown;
+  for (const StrokeTrace& t : traces) {
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(t.size()), 2);
+    for (std::size_t i = 0; i < t.size(); ++i) GEOSCoordSeq_setXY_r(h, seq, unsigned(i), t[i].x, t[i].y);
+    GEOSGeometry* line = GEOSGeom_createLineString_r(h, seq);
+    grown.push_back(GEOSBuffer_r(h, line, kStrokeWidth / 2.0, quad));
+    GEOSGeom_destroy_r(h, line);
+  }
+  GEOSGeometry* all = GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, grown.data(), unsigned(grown.size()));
+  GEOSGeometry* united = GEOSUnaryUnion_r(h, all);
+  GEOSGeom_destroy_r(h, all);
+  return united;
+}
+
 void BM_GeosStroke(benchmark::State& st) {
   const auto traces = StrokeTraces(int(st.range(0)), 7);
   GEOSContextHandle_t h = GEOS_init_r();
   const int quad = GeosQuadSegs(kStrokeWidth / 2.0);
   double area = 0;
   for (auto _ : st) {
-    std::vector<GEOSGeometry*> grown;
-    for (const StrokeTrace& t : traces) {
-      GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(t.size()), 2);
-      for (std::size_t i = 0; i < t.size(); ++i) GEOSCoordSeq_setXY_r(h, seq, unsigned(i), t[i].x, t[i].y);
-      GEOSGeometry* line = GEOSGeom_createLineString_r(h, seq);
-      grown.push_back(GEOSBuffer_r(h, line, kStrokeWidth / 2.0, quad));
-      GEOSGeom_destroy_r(h, line);
-    }
-    GEOSGeometry* all = GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, grown.data(), unsigned(grown.size()));
-    GEOSGeometry* united = GEOSUnaryUnion_r(h, all);
+    GEOSGeometry* united = GeosCopper(h, traces, quad);
     st.PauseTiming();
     area = 0;
     if (united) GEOSArea_r(h, united, &area);
     GEOSGeom_destroy_r(h, united);
-    GEOSGeom_destroy_r(h, all);
     st.ResumeTiming();
   }
   GEOS_finish_r(h);
@@ -241,17 +248,7 @@ void BM_GeosOffset(benchmark::State& st) {
   const auto traces = StrokeTraces(int(st.range(0)), 7);
   GEOSContextHandle_t h = GEOS_init_r();
   const int quad = GeosQuadSegs(kStrokeWidth / 2.0);
-  std::vector<GEOSGeometry*> grown;
-  for (const StrokeTrace& t : traces) {
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(t.size()), 2);
-    for (std::size_t i = 0; i < t.size(); ++i) GEOSCoordSeq_setXY_r(h, seq, unsigned(i), t[i].x, t[i].y);
-    GEOSGeometry* line = GEOSGeom_createLineString_r(h, seq);
-    grown.push_back(GEOSBuffer_r(h, line, kStrokeWidth / 2.0, quad));
-    GEOSGeom_destroy_r(h, line);
-  }
-  GEOSGeometry* all = GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, grown.data(), unsigned(grown.size()));
-  GEOSGeometry* copper = GEOSUnaryUnion_r(h, all);
-  GEOSGeom_destroy_r(h, all);
+  GEOSGeometry* copper = GeosCopper(h, traces, quad);
   double area = 0;
   for (auto _ : st) {
     GEOSGeometry* out = GEOSBuffer_r(h, copper, double(kOffsetClear), GeosQuadSegs(double(kOffsetClear)));

@@ -52,19 +52,25 @@ protected:
         design_test::StartedDesign::TearDown();
     }
     // reads the files and converts them in the import's order
+    // the target the layer features are read into
+    OdbImportTarget features_target()
+    {
+        OdbImportTarget ft;
+        ft.app = state;
+        ft.map = &map;
+        ft.entry = row.mapping;
+        ft.symbols = cache;
+        ft.placements = &pcb->placements;
+        ft.log = &log;
+        return ft;
+    }
     void convert(const char* eda_text, const char* features_text = "", const char* top_text = "",
                  LayerRec* outline_layer = nullptr)
     {
         odb_test::read_lines(&eda, eda_text, &log);
         odb_test::read_lines(&features, features_text, &log);
         odb_test::read_lines(&top, top_text, &log);
-        OdbImportTarget feature_target;
-        feature_target.app = state;
-        feature_target.map = &map;
-        feature_target.entry = row.mapping;
-        feature_target.symbols = cache;
-        feature_target.placements = &pcb->placements;
-        feature_target.log = &log;
+        OdbImportTarget feature_target = features_target();
         eda.link_to_step(layers);
         target.app = state;
         target.log = &log;
@@ -431,13 +437,7 @@ TEST_F(OdbEdaDesign, PinMissingFromThePackageIsAPadstackPinOnlyWithAHoleReferenc
         ASSERT_NE(nullptr, fp);
         ASSERT_NE(nullptr, pin_create(state, lib_fp_pins(fp), nullptr, kOdbEdaInch / 2, 0, 1, -1, 0, "2"));
         top_file.ImportAll(t, nullptr);
-        OdbImportTarget feature_target;
-        feature_target.app = state;
-        feature_target.map = &map;
-        feature_target.entry = row.mapping;
-        feature_target.symbols = cache;
-        feature_target.placements = &pcb->placements;
-        feature_target.log = &log;
+        OdbImportTarget feature_target = features_target();
         features_file.ImportAll(feature_target);
         eda_file.nets_to_design(t);
         Component* placed = nullptr;
