@@ -147,20 +147,25 @@ void BM_EngineOffset(benchmark::State& st) {
 BENCHMARK(BM_EngineOffset)->Apply(OffsetSizes);
 
 #ifdef KORVEL_HAVE_CLIPPER
-void BM_ClipperStroke(benchmark::State& st) {
-  const auto traces = StrokeTraces(int(st.range(0)), 7);
+ClipperLib::Paths ClipperTracePaths(const std::vector<StrokeTrace>& traces) {
   ClipperLib::Paths paths;
   for (const StrokeTrace& t : traces) {
     ClipperLib::Path path;
     for (const GmPoint& q : t) path.push_back({q.x, q.y});
     paths.push_back(path);
   }
+  return paths;
+}
+
+// Clipper's offset of the paths by delta with round joins, timed; the
+// result's area reported.
+void ClipperOffsetRun(benchmark::State& st, const ClipperLib::Paths& paths, ClipperLib::EndType ends, double delta) {
   double area = 0;
   for (auto _ : st) {
     ClipperLib::ClipperOffset co(2, kStrokeArcTol);
-    co.AddPaths(paths, ClipperLib::jtRound, ClipperLib::etOpenRound);
+    co.AddPaths(paths, ClipperLib::jtRound, ends);
     ClipperLib::Paths out;
-    co.Execute(out, kStrokeWidth / 2.0);
+    co.Execute(out, delta);
     st.PauseTiming();
     area = 0;
     for (const ClipperLib::Path& p : out) area += ClipperLib::Area(p);
@@ -169,34 +174,20 @@ void BM_ClipperStroke(benchmark::State& st) {
   st.counters["sq_in"] = StrokeSqIn(area);
   st.SetComplexityN(st.range(0));
 }
+
+void BM_ClipperStroke(benchmark::State& st) {
+  const auto traces = StrokeTraces(int(st.range(0)), 7);
+  ClipperOffsetRun(st, ClipperTracePaths(traces), ClipperLib::etOpenRound, kStrokeWidth / 2.0);
+}
 BENCHMARK(BM_ClipperStroke)->Apply(StrokeSizes);
 
 void BM_ClipperOffset(benchmark::State& st) {
   const auto traces = StrokeTraces(int(st.range(0)), 7);
-  ClipperLib::Paths paths, copper;
-  for (const StrokeTrace& t : traces) {
-    ClipperLib::Path path;
-    for (const GmPoint& q : t) path.push_back({q.x, q.y});
-    paths.push_back(path);
-  }
-  {
-    ClipperLib::ClipperOffset co(2, kStrokeArcTol);
-    co.AddPaths(paths, ClipperLib::jtRound, ClipperLib::etOpenRound);
-    co.Execute(copper, kStrokeWidth / 2.0);
-  }
-  double area = 0;
-  for (auto _ : st) {
-    ClipperLib::ClipperOffset co(2, kStrokeArcTol);
-    co.AddPaths(copper, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-    ClipperLib::Paths out;
-    co.Execute(out, double(kOffsetClear));
-    st.PauseTiming();
-    area = 0;
-    for (const ClipperLib::Path& p : out) area += ClipperLib::Area(p);
-    st.ResumeTiming();
-  }
-  st.counters["sq_in"] = StrokeSqIn(area);
-  st.SetComplexityN(st.range(0));
+  ClipperLib::Paths copper;
+  ClipperLib::ClipperOffset co(2, kStrokeArcTol);
+  co.AddPaths(ClipperTracePaths(traces), ClipperLib::jtRound, ClipperLib::etOpenRound);
+  co.Execute(copper, kStrokeWidth / 2.0);
+  ClipperOffsetRun(st, copper, ClipperLib::etClosedPolygon, double(kOffsetClear));
 }
 BENCHMARK(BM_ClipperOffset)->Apply(OffsetSizes);
 #endif
