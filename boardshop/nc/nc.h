@@ -770,8 +770,8 @@ ListHead* nc_mill_compensated(NcPath* path);
 // suppressed for editing, the compensated list with the view's compensation
 // on, else the expanded list (the drawn one before the path is expanded)
 ListHead* nc_mill_shown_locs(AppState* app, NcPath* path);
-int nc_comp_suppressed();
-void nc_comp_set_suppressed(int on);
+// 1 while editing suppresses compensation: the NC editor record's flag
+int nc_comp_suppressed(AppState* app);
 // Editing suppresses compensation: the flag is set (with a warning when some
 // path is compensated, unless a macro runs or the user switched it off) and
 // the routes redrawn as drawn; 1 while suppressed. Restoring clears it,

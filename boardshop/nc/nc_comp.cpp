@@ -34,31 +34,26 @@ void ncm_warn(AppState* app)
 
 int nc_comp_suppress(AppState* app, void*)
 {
-    if (nc_comp_suppressed())
-        return 1;
-    if (!app)
+    NcEditorState* ed = nc_add_settings(app);
+    if (!ed)
         return 0;
+    if (ed->edit_suppresses_compensation)
+        return 1;
     if (nc_comp_used(app))
         ncm_warn(app);
-    nc_comp_set_suppressed(1);
-    // the NC editor's view flag follows it
-    if (NcEditorState* ed = nc_add_settings(app))
-        ed->edit_suppresses_compensation = 1;
+    ed->edit_suppresses_compensation = 1;
     ui_redraw_view(app);  // the routes as drawn
     return 1;
 }
 
 int nc_comp_restore(AppState* app)
 {
-    if (!nc_comp_suppressed())
+    NcEditorState* ed = nc_add_settings(app);
+    if (!ed || !ed->edit_suppresses_compensation)
         return 0;
-    nc_comp_set_suppressed(0);
-    if (app) {
-        if (NcEditorState* ed = nc_add_settings(app))
-            ed->edit_suppresses_compensation = 0;
-        nc_expand_dirty(app);
-        ui_redraw_view(app);
-    }
+    ed->edit_suppresses_compensation = 0;
+    nc_expand_dirty(app);
+    ui_redraw_view(app);
     return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "nced/nced.h"
 #include "poly/poly.h"
 
 using namespace plat;
@@ -619,17 +620,15 @@ ListHead* nc_mill_compensated(NcPath* path)
     return m ? &m->compensated : nullptr;
 }
 
-namespace {
-int g_ncp_comp_suppressed = 0;  // the NC editor's compensation suppression, for the program run
-}  // namespace
-
-int nc_comp_suppressed()
+// The flag is the NC editor record's own, so that resetting the record
+// (a new design) also ends the suppression; a caller without a state asks
+// the current one's.
+int nc_comp_suppressed(AppState* app)
 {
-    return g_ncp_comp_suppressed;
-}
-void nc_comp_set_suppressed(int on)
-{
-    g_ncp_comp_suppressed = on ? 1 : 0;
+    if (!app)
+        app = app_state_current();
+    const NcEditorState* ed = nc_add_settings(app);
+    return ed && ed->edit_suppresses_compensation ? 1 : 0;
 }
 
 // A mill path not expanded yet shows its drawn route.
@@ -638,7 +637,7 @@ ListHead* nc_mill_shown_locs(AppState* app, NcPath* path)
     NcMillLists* m = ncp_mill(path);
     if (!m)
         return nc_path_locs(path);
-    if (nc_comp_suppressed())
+    if (nc_comp_suppressed(app))
         return &m->drawn;
     if (app && app_nc_compensation(app) && m->compensated.first)
         return &m->compensated;

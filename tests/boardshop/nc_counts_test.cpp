@@ -203,12 +203,12 @@ TEST_F(NcCounts, CompensationSuppression)
                                           click(1002)});
     EXPECT_EQ(nc_comp_suppress(state, nullptr), 1);
     EXPECT_EQ(text, "Compensation must be suppressed when editing paths,\ncompensation has temporarily been turned off!");
-    EXPECT_EQ(nc_comp_suppressed(), 1);
+    EXPECT_EQ(nc_comp_suppressed(state), 1);
     EXPECT_EQ(nc_add_settings(state)->edit_suppresses_compensation, 1u) << "the NC editor's view flag follows";
     EXPECT_EQ(nced_view_flag(state), 1);
     EXPECT_EQ(nc_comp_suppress(state, nullptr), 1) << "already set: no second warning";
     EXPECT_EQ(nc_comp_restore(state), 1);
-    EXPECT_EQ(nc_comp_suppressed(), 0);
+    EXPECT_EQ(nc_comp_suppressed(state), 0);
     EXPECT_EQ(nc_add_settings(state)->edit_suppresses_compensation, 0u);
     EXPECT_EQ(nc_comp_restore(state), 0);
 
@@ -231,6 +231,33 @@ TEST_F(NcCounts, CompensationSuppression)
     route->comp_side = 0;
     EXPECT_EQ(nc_comp_suppress(state, nullptr), 1) << "nothing compensated: no message";
     nc_comp_restore(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// The suppression is the NC editor record's flag: resetting the record (a
+// new or opened design) ends it, so the routes show compensated again and
+// the next edit suppresses it, and says so, anew.
+TEST_F(NcCounts, ResettingTheEditorRecordEndsTheSuppression)
+{
+    NcPath* route = nc_path_new(state, 1, 3, 0, 1, 0, 0, 0);
+    nc_path_append(state, layer->nc_paths, route);
+    route->comp_side = 0;  // no warning to answer
+    nc_loc_append_hit(state, nc_mill_drawn_locs(route), 0, 0);
+    nc_loc_append_hit(state, nc_mill_expanded(route), 5, 5);
+    NcEditorState* ed = nc_add_settings(state);
+    ASSERT_NE(ed, nullptr);
+    ASSERT_EQ(nc_comp_suppress(state, nullptr), 1);
+    EXPECT_EQ(nc_mill_shown_locs(state, route), nc_mill_drawn_locs(route));
+
+    nced_state_reset(ed);
+    EXPECT_EQ(nced_view_flag(state), 0);
+    EXPECT_EQ(nc_comp_suppressed(state), 0);
+    EXPECT_EQ(nc_mill_shown_locs(state, route), nc_mill_expanded(route)) << "the route is no longer shown as drawn";
+    EXPECT_EQ(nc_comp_suppress(state, nullptr), 1);
+    EXPECT_EQ(ed->edit_suppresses_compensation, 1u) << "a later edit suppresses it again";
+    EXPECT_EQ(nced_view_flag(state), 1);
+    EXPECT_EQ(nc_comp_restore(state), 1);
+    EXPECT_EQ(nc_mill_shown_locs(state, route), nc_mill_expanded(route));
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
