@@ -475,7 +475,7 @@ BOOL UpdateWindow(HWND h)
     Window* w = win(h);
     if (!w)
         return FALSE;
-    if (w->update_pending && IsWindowVisible(h))
+    if (w->update_pending && !w->paints_open && IsWindowVisible(h))  // never inside its own paint
         SendMessage(h, WM_PAINT, 0, 0);
     return TRUE;
 }

@@ -75,6 +75,7 @@ struct Window {
     HFONT font = nullptr;
     bool update_pending = false;
     bool erase_pending = false;
+    int paints_open = 0;  // BeginPaint calls not yet closed by EndPaint
     RECT update;
     RECT normal;  // rectangle to restore from maximised or minimised
     bool maximized = false;

@@ -51,12 +51,14 @@ bool accept_window(HWND filter, HWND h)
 
 bool in_range(UINT m, UINT first, UINT last) { return (first == 0 && last == 0) || (m >= first && m <= last); }
 
+// A window whose paint is in progress (a loop pumping messages inside it)
+// gets no WM_PAINT until that paint has ended; its children may.
 HWND find_paint(HWND h, HWND filter)
 {
     Window* w = win(h);
     if (!w || !(w->style & WS_VISIBLE))
         return nullptr;
-    if (w->update_pending && accept_window(filter, h))
+    if (w->update_pending && !w->paints_open && accept_window(filter, h))
         return h;
     for (HWND c : w->children)
         if (HWND p = find_paint(c, filter))

@@ -605,7 +605,13 @@ BOOL EnableWindow(HWND h, BOOL enable)
             ReleaseCapture();
     }
     SendMessage(h, WM_ENABLE, WPARAM(enable ? 1 : 0), 0);
-    if (win(h))
+    // The platform's controls draw their state in their faces and repaint
+    // for it, as the system's do; the client of any other window is its
+    // program's drawing, which being enabled or not leaves as it is (a
+    // progress meter that disables the main window while it paints must not
+    // ask for another paint of it).
+    w = win(h);
+    if (w && w->cls && w->cls->builtin && !w->dialog && !same_name(w->cls->name, "#32770"))
         InvalidateRect(h, nullptr, TRUE);
     return was_disabled;
 }

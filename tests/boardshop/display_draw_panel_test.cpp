@@ -4,6 +4,7 @@
 // and view settings put back afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -314,6 +315,77 @@ TEST_F(PanelView, AVentFillsThePanelAroundTheImagesOnItsLayer)
         const int x = int((std::int64_t(pb.minx) + pb.maxx) / 2000), y = 300 - int((std::int64_t(pb.miny) + pb.maxy) / 2000);
         EXPECT_NE(px(x, y), vent) << im.id;
     }
+    panel.vents = PanelVentList{};
+    pnl_vent_destroy(v);
+    panel.params = nullptr;
+    panel.state = nullptr;
+}
+
+// Paints of the main window through the program's own paint handler,
+// counted with how deeply they nest.
+int g_pvt_paints = 0;
+int g_pvt_depth = 0;
+int g_pvt_deepest = 0;
+plat::WNDPROC g_pvt_main_proc = nullptr;
+
+plat::LRESULT pvt_counting_proc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp)
+{
+    if (msg != plat::WM_PAINT)
+        return plat::CallWindowProc(g_pvt_main_proc, hwnd, msg, wp, lp);
+    ++g_pvt_paints;
+    g_pvt_deepest = std::max(g_pvt_deepest, ++g_pvt_depth);
+    const plat::LRESULT r = app_main_wndproc(hwnd, msg, wp, lp);
+    --g_pvt_depth;
+    return r;
+}
+
+// A hatched vent is filled the first time the view draws it, under a
+// progress meter that pumps messages and disables the main window: the
+// paint that runs it is not entered again from inside, and it leaves no
+// further paint behind.
+TEST_F(PanelView, AVentFilledUnderAMeterDuringAPaintPaintsOnce)
+{
+    PanelParams params{};
+    pnl_params_init(&params);
+    params.width = 400000;
+    params.height = 300000;
+    panel.params = &params;
+    panel.state = state;
+    pvt_poly(a, 0, 0, 1000, 1000);  // layer a has data of its own
+    state->settings->view_options[kEditorPanel].min_repaint = 0;
+    g_pvt_main_proc = reinterpret_cast<plat::WNDPROC>(
+        plat::SetWindowLongPtr(main, plat::GWLP_WNDPROC, reinterpret_cast<plat::LONG_PTR>(pvt_counting_proc)));
+    plat::MSG m;
+    while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE))
+        plat::DispatchMessage(&m);  // whatever set-up left, before the vent exists
+
+    PanelVent* v = pnl_vent_new();
+    ASSERT_NE(v, nullptr);
+    pnl_vent_set_name(v, "Hatch");
+    v->panel_offset = 20000;
+    pnl_vent_set_pattern(v, 2);
+    v->hatch[0] = VentHatchLine{1, 2000, 10000, 45.0, -1};
+    v->hatch[1].enabled = v->hatch[2].enabled = 0;
+    ASSERT_EQ(pnl_vent_add_layer(state, v, lyr_number(a)), 1);
+    panel.vents = PanelVentList{v, v, 1, 1};
+    g_pvt_paints = g_pvt_depth = g_pvt_deepest = 0;
+    frame_ui::titles().clear();
+
+    plat::InvalidateRect(main, nullptr, plat::TRUE);
+    int dispatched = 0;
+    while (dispatched < 200 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+        plat::DispatchMessage(&m);
+        ++dispatched;
+    }
+    EXPECT_LT(dispatched, 200) << "the queue never ran dry";
+    EXPECT_FALSE(frame_ui::titles().empty()) << "the fill ran under a meter";
+    EXPECT_EQ(g_pvt_deepest, 1) << "a paint ran inside the paint";
+    EXPECT_EQ(g_pvt_paints, 1);
+    plat::RECT left{};
+    EXPECT_FALSE(plat::GetUpdateRect(main, &left, plat::FALSE)) << "the paint left the view invalid";
+    EXPECT_GT(draw_test::shot_count(shot(), clr_palette_color(2)), 0) << "the vent is drawn";
+
+    plat::SetWindowLongPtr(main, plat::GWLP_WNDPROC, reinterpret_cast<plat::LONG_PTR>(g_pvt_main_proc));
     panel.vents = PanelVentList{};
     pnl_vent_destroy(v);
     panel.params = nullptr;

@@ -1,6 +1,7 @@
 // The message queue: peeking with ranges and filters, removal, the quit
 // message ending loops (also from inside a modal dialog), the test clock
 // and timers, and the message-filter hook.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,82 @@ TEST_F(QueueTest, InvalidatedVisibleWindowGetsPaintUntilValidated)
     EXPECT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));  // not removed until validated
     ValidateRect(a, nullptr);
     EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+// A paint that pumps messages (a progress meter inside it) and meanwhile
+// has its window invalidated again: the window is not painted inside its
+// own paint, through the queue or UpdateWindow, and the invalidation waits
+// for the paint in progress to end rather than being lost.
+int g_paints = 0;
+int g_paint_depth = 0;
+int g_paint_deepest = 0;
+bool g_paint_pumps = false;
+
+LRESULT pumping_paint_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg != WM_PAINT)
+        return DefWindowProc(h, msg, wp, lp);
+    ++g_paints;
+    g_paint_deepest = std::max(g_paint_deepest, ++g_paint_depth);
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    if (g_paint_pumps) {
+        g_paint_pumps = false;
+        InvalidateRect(h, nullptr, TRUE);
+        UpdateWindow(h);
+        MSG m;
+        for (int i = 0; i < 10 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i)
+            DispatchMessage(&m);
+    }
+    EndPaint(h, &ps);
+    --g_paint_depth;
+    return 0;
+}
+
+TEST_F(QueueTest, AWindowIsNotPaintedInsideItsOwnPaint)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = pumping_paint_proc;
+    wc.lpszClassName = "PumpingPainter";
+    RegisterClass(&wc);
+    HWND p = CreateWindow("PumpingPainter", "p", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                          nullptr, nullptr);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&m);
+    g_paints = g_paint_depth = g_paint_deepest = 0;
+    g_paint_pumps = true;
+    InvalidateRect(p, nullptr, TRUE);
+    int dispatched = 0;
+    while (dispatched < 20 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessage(&m);
+        ++dispatched;
+    }
+    EXPECT_EQ(g_paint_deepest, 1);
+    EXPECT_EQ(g_paints, 2) << "the area invalidated during the paint is painted after it";
+    EXPECT_FALSE(GetUpdateRect(p, nullptr, FALSE));
+    DestroyWindow(p);
+}
+
+// Enabling or disabling a window does not invalidate its client, which its
+// program draws; the platform's controls, whose faces show the state,
+// repaint themselves.
+TEST_F(QueueTest, EnablingInvalidatesControlsOnly)
+{
+    ShowWindow(a, SW_SHOW);
+    HWND button = CreateWindow("BUTTON", "b", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 40, 20, a, nullptr,
+                               nullptr, nullptr);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&m);
+    for (BOOL enable : {FALSE, TRUE}) {
+        EnableWindow(a, enable);
+        EXPECT_EQ(IsWindowEnabled(a), enable);
+        EXPECT_FALSE(GetUpdateRect(a, nullptr, FALSE)) << enable;
+        EnableWindow(button, enable);
+        EXPECT_TRUE(GetUpdateRect(button, nullptr, FALSE)) << enable;
+        ValidateRect(button, nullptr);
+    }
 }
 
 }  // namespace
