@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -14,6 +15,7 @@
 #include "checks/checks.h"
 #include "display/display.h"
 #include "display/symbols/symbols.h"
+#include "edit/edit.h"
 #include "design/design.h"
 #include "design/footprint.h"
 #include "frame/cmd.h"
@@ -1207,6 +1209,71 @@ TEST_F(ToolsEngine, UndoPutsAMovedFixtureProbeBackWithItsHoles)
     tf_plates_clear(&fixture->plates);
     tf_pindefs_clear(tf_rule_probe_defs(rule));
     fixture->drilled = 0;
+}
+
+// A probe given another definition has its holes made again with that
+// definition's shaft; undo and redo make them again for the definition the
+// probe then has.
+TEST_F(ToolsEngine, UndoOfAProbeDefinitionChangeRemakesTheHolesOfTheDefinitionInForce)
+{
+    ::Fixture* fixture = tf_top_fixture(state);
+    ASSERT_NE(fixture, nullptr);
+    FixtureRule* rule = tf_rule_of(state);
+    ASSERT_NE(rule, nullptr);
+    constexpr std::int32_t mil = 12700;
+    for (auto [id, shaft] : {std::pair{7, 40 * mil}, std::pair{8, 60 * mil}}) {
+        ProbeDef* def = tf_pindef_new();
+        def->id = id;
+        def->shaftdia = shaft;
+        tf_pindef_append(tf_rule_probe_defs(rule), def);
+    }
+    FixturePlate* plate = tf_plate_new();
+    plate->id = 1;
+    plate->type = 1;
+    plate->thick = 100 * mil;
+    tf_plate_append(&fixture->plates, plate);
+    ProbePin* probe = tf_pin_new();
+    unrecorded([&] {
+        probe->id = 1;
+        probe->side = 1;
+        probe->pindef_id = 7;
+        probe->tip_x = probe->top_x = 100 * mil;  // upright: one hole of the shaft's size
+        tf_pin_append(state, &fixture->probes, probe);
+        tf_pin_plate_holes(tf_rule_probe_defs(rule), &fixture->plates, probe);
+        tf_pin_calc_bbox(state, probe);
+    });
+    state->current_editor = kEditorNails;
+    ref_list_append(&selection, ref_make_fixture_obj(probe, fixture));
+    const auto holes_of = [&](int def, std::int32_t shaft) {
+        EXPECT_EQ(probe->pindef_id, def);
+        auto* hole = static_cast<PinHole*>(probe->holes->first);
+        ASSERT_NE(hole, nullptr);
+        EXPECT_EQ(hole->next, nullptr);
+        EXPECT_EQ(hole->x, 100 * mil);
+        EXPECT_EQ(hole->diameter, shaft);
+        EXPECT_EQ(probe->bbox[2] - probe->bbox[0], shaft);
+    };
+    EXPECT_EQ(mc_bn_change_pin_def(state, tf_rule_probe_defs(rule), 8), 1);
+    {
+        SCOPED_TRACE("changed");
+        holes_of(8, 60 * mil);
+    }
+    undo_replay_back(state);
+    {
+        SCOPED_TRACE("undone");
+        holes_of(7, 40 * mil);
+    }
+    undo_replay_forward(state);
+    {
+        SCOPED_TRACE("redone");
+        holes_of(8, 60 * mil);
+    }
+    undo_clear_current(state);
+    state->current_editor = kEditorCam;
+    ref_release_list(&selection);
+    unrecorded([&] { tf_pins_clear(state, &fixture->probes); });
+    tf_plates_clear(&fixture->plates);
+    tf_pindefs_clear(tf_rule_probe_defs(rule));
 }
 
 class ToolsToLayer : public ToolsEngine {
