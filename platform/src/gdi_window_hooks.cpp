@@ -173,14 +173,16 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     ValidateRect(hwnd, nullptr);
     // Until EndPaint the window is not painted again: what is invalidated
     // meanwhile waits for the paint in progress to end.
-    if (Window* w = win(hwnd)) ++w->paints_open;
+    if (Window* w = win(hwnd))
+        ++w->paints_open;
     return hdc;
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 {
     if (!ps) return FALSE;
-    if (Window* w = win(hwnd); w && w->paints_open > 0) --w->paints_open;
+    if (Window* w = win(hwnd); w && w->paints_open > 0)
+        --w->paints_open;
     return ReleaseDC(hwnd, ps->hdc) ? TRUE : FALSE;
 }
 
