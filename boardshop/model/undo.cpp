@@ -425,11 +425,13 @@ void swap_change(AppState* app, UndoRec* r)
     case kUndoFixturePin:
     case kUndoFixturePinOwn: {
         auto* pin = static_cast<ProbePin*>(r->record);
-        tf_pin_swap_pindef(pin, static_cast<std::int32_t*>(r->before));
+        auto* in_force = static_cast<ListHead*>(r->after);
+        tf_pin_swap_pindef(pin, static_cast<PinDefChange*>(r->before), &in_force);
+        r->after = in_force;
         ListHead* defs = nullptr;
         ListHead* plates = nullptr;
         tf_pin_list_context(app, static_cast<ListHead*>(r->owner), &defs, &plates);
-        tf_pin_plate_holes(defs, plates, pin);
+        tf_pin_plate_holes(in_force ? in_force : defs, plates, pin);
         tf_pin_calc_bbox(app, pin);
         break;
     }
@@ -620,9 +622,11 @@ void free_copy(UndoRec* r)
     case kUndoPad:
     case kUndoPad2:
     case kUndoPadDcode:
+        mem_free(r->before, sizeof(std::int32_t));
+        break;
     case kUndoFixturePin:
     case kUndoFixturePinOwn:
-        mem_free(r->before, sizeof(std::int32_t));
+        mem_free(r->before, sizeof(PinDefChange));
         break;
     case kUndoNcPath: {
         auto* copy = static_cast<NcPath*>(r->before);

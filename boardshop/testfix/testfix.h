@@ -593,8 +593,16 @@ void tf_pins_clear(AppState* app, ListHead* list);
 // the journal's hooks for kinds 39 and 41
 void tf_pin_undo_relink(AppState* app, ListHead* list, ProbePin* pin, ProbePin* prev, ProbePin* next);
 void tf_pin_undo_unlink(AppState* app, ListHead* list, ProbePin* pin, ProbePin* prev, ProbePin* next);
-// the journal's change of a pin: its definition id swapped with the saved one
-void tf_pin_swap_pindef(ProbePin* pin, std::int32_t* saved);
+// The journal's copy of a pin's definition change: the other definition id
+// and the definition list the pin's holes are made from with it (a change
+// may apply one kind's list to a pin of the other kind).
+struct PinDefChange {
+    std::int32_t pindef_id;
+    ListHead* defs;
+};
+// the journal's change of a pin: its definition id and the list in force
+// (*in_force) swapped with the saved ones
+void tf_pin_swap_pindef(ProbePin* pin, PinDefChange* saved, ListHead** in_force);
 // the rule's definition list and the fixture's plates of a pin list; 1 for a
 // stiffener list; null definitions when no fixture holds the list
 int tf_pin_list_context(AppState* app, ListHead* list, ListHead** defs, ListHead** plates);

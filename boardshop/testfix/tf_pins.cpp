@@ -192,10 +192,12 @@ void tf_pin_undo_unlink(AppState* app, ListHead* list, ProbePin* pin, ProbePin* 
     pn_mark_testpt(app, pin, false);
 }
 
-void tf_pin_swap_pindef(ProbePin* pin, std::int32_t* saved)
+void tf_pin_swap_pindef(ProbePin* pin, PinDefChange* saved, ListHead** in_force)
 {
-    if (pin && saved)
-        std::swap(pin->pindef_id, *saved);
+    if (!pin || !saved || !in_force)
+        return;
+    std::swap(pin->pindef_id, saved->pindef_id);
+    std::swap(*in_force, saved->defs);
 }
 
 Fixture* tf_pin_list_fixture(AppState* app, ListHead* list)

@@ -1213,7 +1213,10 @@ TEST_F(ToolsEngine, UndoPutsAMovedFixtureProbeBackWithItsHoles)
 
 // A probe given another definition has its holes made again with that
 // definition's shaft; undo and redo make them again for the definition the
-// probe then has.
+// pin then has, from the list each state's holes came from: a tooling pin
+// changed on the probe definitions (the probe command run on a selection
+// holding stiffeners) goes back to its own list's definition on undo and to
+// the probe definition on redo.
 TEST_F(ToolsEngine, UndoOfAProbeDefinitionChangeRemakesTheHolesOfTheDefinitionInForce)
 {
     ::Fixture* fixture = tf_top_fixture(state);
@@ -1221,59 +1224,79 @@ TEST_F(ToolsEngine, UndoOfAProbeDefinitionChangeRemakesTheHolesOfTheDefinitionIn
     FixtureRule* rule = tf_rule_of(state);
     ASSERT_NE(rule, nullptr);
     constexpr std::int32_t mil = 12700;
-    for (auto [id, shaft] : {std::pair{7, 40 * mil}, std::pair{8, 60 * mil}}) {
+    const auto add_def = [](ListHead* defs, std::int32_t id, std::int32_t shaft) {
         ProbeDef* def = tf_pindef_new();
         def->id = id;
         def->shaftdia = shaft;
-        tf_pindef_append(tf_rule_probe_defs(rule), def);
-    }
+        tf_pindef_append(defs, def);
+    };
+    add_def(tf_rule_probe_defs(rule), 7, 40 * mil);
+    add_def(tf_rule_probe_defs(rule), 8, 60 * mil);
+    add_def(tf_rule_stiffener_defs(rule), 7, 30 * mil);
     FixturePlate* plate = tf_plate_new();
     plate->id = 1;
     plate->type = 1;
     plate->thick = 100 * mil;
     tf_plate_append(&fixture->plates, plate);
-    ProbePin* probe = tf_pin_new();
-    unrecorded([&] {
-        probe->id = 1;
-        probe->side = 1;
-        probe->pindef_id = 7;
-        probe->tip_x = probe->top_x = 100 * mil;  // upright: one hole of the shaft's size
-        tf_pin_append(state, &fixture->probes, probe);
-        tf_pin_plate_holes(tf_rule_probe_defs(rule), &fixture->plates, probe);
-        tf_pin_calc_bbox(state, probe);
-    });
-    state->current_editor = kEditorNails;
-    ref_list_append(&selection, ref_make_fixture_obj(probe, fixture));
-    const auto holes_of = [&](int def, std::int32_t shaft) {
-        EXPECT_EQ(probe->pindef_id, def);
-        auto* hole = static_cast<PinHole*>(probe->holes->first);
-        ASSERT_NE(hole, nullptr);
-        EXPECT_EQ(hole->next, nullptr);
-        EXPECT_EQ(hole->x, 100 * mil);
-        EXPECT_EQ(hole->diameter, shaft);
-        EXPECT_EQ(probe->bbox[2] - probe->bbox[0], shaft);
+    struct Case {
+        const char* what;
+        ListHead* pins;
+        ListHead* own_defs;
+        std::int32_t before;  // the shaft of definition 7 on the pin's own list
+        ItemRef* (*ref)(void*, ::Fixture*);
     };
-    EXPECT_EQ(mc_bn_change_pin_def(state, tf_rule_probe_defs(rule), 8), 1);
-    {
-        SCOPED_TRACE("changed");
-        holes_of(8, 60 * mil);
+    const Case cases[] = {
+        {"probe", &fixture->probes, tf_rule_probe_defs(rule), 40 * mil, ref_make_fixture_obj},
+        {"tooling pin", &fixture->stiffeners, tf_rule_stiffener_defs(rule), 30 * mil, ref_make_fixture_obj2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbePin* pin = tf_pin_new();
+        unrecorded([&] {
+            pin->id = 1;
+            pin->side = 1;
+            pin->pindef_id = 7;
+            pin->tip_x = pin->top_x = 100 * mil;  // upright: one hole of the shaft's size
+            tf_pin_append(state, c.pins, pin);
+            tf_pin_plate_holes(c.own_defs, &fixture->plates, pin);
+            tf_pin_calc_bbox(state, pin);
+        });
+        state->current_editor = kEditorNails;
+        undo_set_recording(1);  // the last case's clearing stopped it
+        ref_list_append(&selection, c.ref(pin, fixture));
+        const auto holes_of = [&](int def, std::int32_t shaft) {
+            EXPECT_EQ(pin->pindef_id, def);
+            auto* hole = static_cast<PinHole*>(pin->holes->first);
+            ASSERT_NE(hole, nullptr);
+            EXPECT_EQ(hole->next, nullptr);
+            EXPECT_EQ(hole->x, 100 * mil);
+            EXPECT_EQ(hole->diameter, shaft);
+            EXPECT_EQ(pin->bbox[2] - pin->bbox[0], shaft);
+        };
+        holes_of(7, c.before);
+        EXPECT_EQ(mc_bn_change_pin_def(state, tf_rule_probe_defs(rule), 8), 1);
+        {
+            SCOPED_TRACE("changed");
+            holes_of(8, 60 * mil);
+        }
+        undo_replay_back(state);
+        {
+            SCOPED_TRACE("undone");
+            holes_of(7, c.before);
+        }
+        undo_replay_forward(state);
+        {
+            SCOPED_TRACE("redone");
+            holes_of(8, 60 * mil);
+        }
+        undo_clear_current(state);
+        state->current_editor = kEditorCam;
+        ref_release_list(&selection);
+        unrecorded([&] { tf_pins_clear(state, c.pins); });
     }
-    undo_replay_back(state);
-    {
-        SCOPED_TRACE("undone");
-        holes_of(7, 40 * mil);
-    }
-    undo_replay_forward(state);
-    {
-        SCOPED_TRACE("redone");
-        holes_of(8, 60 * mil);
-    }
-    undo_clear_current(state);
-    state->current_editor = kEditorCam;
-    ref_release_list(&selection);
-    unrecorded([&] { tf_pins_clear(state, &fixture->probes); });
     tf_plates_clear(&fixture->plates);
     tf_pindefs_clear(tf_rule_probe_defs(rule));
+    tf_pindefs_clear(tf_rule_stiffener_defs(rule));
 }
 
 class ToolsToLayer : public ToolsEngine {

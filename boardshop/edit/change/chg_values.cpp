@@ -435,16 +435,18 @@ int mc_bn_change_pin_def(AppState* app, void* definitions, int id)
         if (!pin || !fixture || !tf_pindef_find(defs, id))
             return;
         ListHead* pins = r->kind == 39 ? tf_fixture_probes(fixture) : tf_fixture_stiffeners(fixture);
-        auto* copy = static_cast<std::int32_t*>(mem_alloc(sizeof(std::int32_t)));
+        ListHead* plates = nullptr;
+        ListHead* own_defs = nullptr;
+        tf_pin_list_context(app, pins, &own_defs, &plates);
+        // the journal keeps the old id with the pin's own list and the list
+        // applied, so that undo and redo make the holes each had
+        auto* copy = static_cast<PinDefChange*>(mem_alloc(sizeof(PinDefChange)));
         if (copy) {
-            *copy = pin->pindef_id;
-            if (!undo_record(app, kUndoChanged, r->kind, pins, pin, copy, nullptr))
-                mem_free(copy, sizeof(std::int32_t));
+            *copy = PinDefChange{pin->pindef_id, own_defs};
+            if (!undo_record(app, kUndoChanged, r->kind, pins, pin, copy, defs))
+                mem_free(copy, sizeof(PinDefChange));
         }
         pin->pindef_id = id;
-        ListHead* plates = nullptr;
-        ListHead* rule_defs = nullptr;
-        tf_pin_list_context(app, pins, &rule_defs, &plates);
         tf_pin_plate_holes(defs, plates, pin);
         tf_pin_calc_bbox(app, pin);
     });
