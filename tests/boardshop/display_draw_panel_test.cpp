@@ -78,6 +78,15 @@ protected:
         draw_test::WindowView::TearDown();
     }
     void pvt_clear() { draw_test::window_fill(state, state->window->background); }
+    // the panel's box (0, 300,000, 400,000, 0) with default parameters
+    void pvt_panel(PanelParams& params)
+    {
+        pnl_params_init(&params);
+        params.width = 400000;
+        params.height = 300000;
+        panel.params = &params;
+        panel.state = state;
+    }
     // a filled rectangle of the circuit
     Item* pvt_poly(LayerRec* l, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int flags = 0)
     {
@@ -258,10 +267,7 @@ TEST_F(PanelView, ANegativePanelSymbolIsThePanelAreaLessItsMarginWithItsShapesCu
 {
     // the panel's box (0, 300,000, 400,000, 0) less a margin of 70,000
     PanelParams params{};
-    pnl_params_init(&params);
-    params.width = 400000;
-    params.height = 300000;
-    panel.params = &params;
+    pvt_panel(params);
     ListHead shapes{};
     Item* it = pvt_poly_in(&shapes, b, 150000, 100000, 250000, 200000);
     const plat::COLORREF green = 0x00FF00;
@@ -285,6 +291,7 @@ TEST_F(PanelView, ANegativePanelSymbolIsThePanelAreaLessItsMarginWithItsShapesCu
     }
     itm_delete(state, &shapes, it, 0);
     panel.params = nullptr;
+    panel.state = nullptr;
 }
 
 // A solid vent on a shown layer fills the panel less its edge offset, with
@@ -292,11 +299,7 @@ TEST_F(PanelView, ANegativePanelSymbolIsThePanelAreaLessItsMarginWithItsShapesCu
 TEST_F(PanelView, AVentFillsThePanelAroundTheImagesOnItsLayer)
 {
     PanelParams params{};
-    pnl_params_init(&params);
-    params.width = 400000;
-    params.height = 300000;
-    panel.params = &params;
-    panel.state = state;
+    pvt_panel(params);
     PanelVent* v = pnl_vent_new();
     ASSERT_NE(v, nullptr);
     pnl_vent_set_name(v, "Copper");
@@ -346,11 +349,7 @@ plat::LRESULT pvt_counting_proc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wp
 TEST_F(PanelView, AVentFilledUnderAMeterDuringAPaintPaintsOnce)
 {
     PanelParams params{};
-    pnl_params_init(&params);
-    params.width = 400000;
-    params.height = 300000;
-    panel.params = &params;
-    panel.state = state;
+    pvt_panel(params);
     pvt_poly(a, 0, 0, 1000, 1000);  // layer a has data of its own
     state->settings->view_options[kEditorPanel].min_repaint = 0;
     g_pvt_main_proc = reinterpret_cast<plat::WNDPROC>(
