@@ -3,6 +3,7 @@
 // the check frame written back, and deletion by layer and type.
 #include "dff_section.h"
 
+#include "dff_controls.h"
 #include "dff_records.h"
 #include "sas_area.h"
 #include "sas_polylist.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <set>
 #include <type_traits>
 #include <vector>
@@ -213,34 +213,10 @@ DFF_Section::~DFF_Section()
     thermalList = nullptr;
 }
 
-namespace {
-
-// One type's control, entered in the controller table by its constructor;
-// when there is no memory for it the type stays without one.
-template <class H, class R, class D>
-void dff_sec_make_control(SDB_ScanType scan)
-{
-    try {
-        new DBC_ObjCtl<H, R, D>(scan, SDB_DRC_NONE, SDB_IO_NONE);
-    } catch (const std::bad_alloc&) {
-    }
-}
-
-}  // namespace
-
 void DFF_Section::ConstructControllers()
 {
-    const auto scan = static_cast<SDB_ScanType>(1);
-    dff_sec_make_control<ODB_DFF_Copper, DB_DFF_Copper, DB_DFF_CopperData>(scan);
-    dff_sec_make_control<ODB_DFF_Mask, DB_DFF_Mask, DB_DFF_MaskData>(scan);
-    dff_sec_make_control<ODB_DFF_ThermalTemplate, DB_DFF_ThermalTemplate, DB_DFF_ThermalTemplateData>(
-        static_cast<SDB_ScanType>(0));
-    dff_sec_make_control<ODB_DFF_Thermal, DB_DFF_Thermal, DB_DFF_ThermalData>(scan);
-    dff_sec_make_control<ODB_DFF_AcidTrap, DB_DFF_AcidTrap, DB_DFF_AcidTrapData>(scan);
-    dff_sec_make_control<ODB_DFF_Sliver, DB_DFF_Sliver, DB_DFF_SliverData>(scan);
-    dff_sec_make_control<ODB_DFF_SolderBridge, DB_DFF_SolderBridge, DB_DFF_SolderBridgeData>(scan);
-    dff_sec_make_control<ODB_DFF_StarvedThermal, DB_DFF_StarvedThermal, DB_DFF_StarvedThermalData>(scan);
-    dff_sec_make_control<ODB_DFF_PinHole, DB_DFF_PinHole, DB_DFF_PinHoleData>(scan);
+    dff_make_layer_controls();
+    dff_make_error_controls();
 }
 
 void DFF_Section::DestructControllers()
