@@ -173,7 +173,7 @@ bool rw_blank(const std::string& s) { return s.find_first_not_of(' ') == std::st
 // at a layer change on a via the via goes on the line of the layer that
 // arrives there; the corner of the leaving layer follows as a line of its own.
 void pads_put_corner_line(RwNetWriter& w, std::int32_t x, std::int32_t y, int layer, std::int32_t width, int flags,
-                    const std::string& text, const std::string& via, RouteConnection* c)
+                          const std::string& text, const std::string& via, RouteConnection* c)
 {
     const bool via_here = !via.empty() && layer != 0 && w.previous_layer != 0 && !w.via_appended;
     std::string line = rw_basic(x) + " " + rw_basic(y) + " " + std::to_string(layer) + " " + rw_basic(width) + " " +
@@ -203,7 +203,8 @@ void rw_put_corner(RwNetWriter& w, const RouteCorner& k, int direction, RouteCon
     pads_put_corner_line(w, k.x, k.y, k.layer, k.width, k.flags, k.text[direction], k.via[direction], c);
 }
 
-void rw_put_path(RwNetWriter& w, const RoutePath& p, int direction, RouteConnection* c, bool end_marking, bool skip_first = false)
+void rw_put_path(RwNetWriter& w, const RoutePath& p, int direction, RouteConnection* c, bool end_marking,
+                 bool skip_first = false)
 {
     const int n = int(p.corners.size());
     for (int i = skip_first ? 1 : 0; i < n; ++i)
@@ -325,7 +326,9 @@ int rw_collect(RwNetWriter& w, const std::vector<RwStep>& stack, RoutePath& p)
         w.width_text.assign(1, ' ');
         w.width_text += rw_basic(e->width);
         w.width_text += ' ';
-        auto corner = [&](std::int32_t x, std::int32_t y) { return RouteCorner{x, y, e->layer, e->width, 0, {" ", " "}, {}}; };
+        auto corner = [&](std::int32_t x, std::int32_t y) {
+            return RouteCorner{x, y, e->layer, e->width, 0, {" ", " "}, {}};
+        };
         DbPoint near{};
         if (e->kind >= 3) {
             const DbPoint far_point = from_a ? e->end : e->start;
