@@ -1016,14 +1016,12 @@ class PolyScanline : public PolyEdgeList {
   // brought here as if it had been brought to every scanline on the way
   // (CatchUpArc); other curved edges are brought to every scanline as the
   // line reaches it. Asking again at the same y gives the same value.
+  // Most asks find it computed, so only that test is inline.
   double XAt(PolyEdge* e) const {
-    if (e->csY != ypos) {
-      if (e->arc) CatchUpArc(e, ypos);
-      else e->UpdateYIntercept(ypos);
-      e->csY = ypos;
-    }
+    if (e->csY != ypos) [[unlikely]] BringToYPos(e);
     return e->GetYIntercept();
   }
+  void BringToYPos(PolyEdge* e) const;
   void CatchUpArc(PolyEdge* e, int32_t y) const;
   static bool ArcInterceptAt(const PolyEdge* e, int32_t y, double& x);
   int64_t ArcSafeUntil(PolyEdge* a, PolyEdge* b) const;

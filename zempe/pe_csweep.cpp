@@ -750,6 +750,12 @@ bool PolyScanline::ArcInterceptAt(const PolyEdge* e, int32_t y, double& x) {
   return e->seg->GetYIntercept(y, x);
 }
 
+void PolyScanline::BringToYPos(PolyEdge* e) const {
+  if (e->arc) CatchUpArc(e, ypos);
+  else e->UpdateYIntercept(ypos);
+  e->csY = ypos;
+}
+
 // Brings an arc's y-intercept to scanline y as bringing it to every
 // scanline since its last (csY) would have: the value at y, or where it
 // cannot be computed there, the value at the last scanline in between
