@@ -1044,6 +1044,7 @@ class PolyScanline : public PolyEdgeList {
   bool InterceptRange(PolyEdge* e, double& lo, double& hi) const;
   int64_t SafeUntil(PolyEdge* a, PolyEdge* b) const;
   void Certify(PolyEdge* left);
+  void CertifyClose(PolyEdge* left, PolyEdge* right);
   void Unsettle(PolyEdge* left);
   // A new even certificate version.
   uint32_t NextSeq() { return pairSeq += 2; }

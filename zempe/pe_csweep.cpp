@@ -898,9 +898,17 @@ int64_t PolyScanline::ArcSafeUntil(PolyEdge* a, PolyEdge* b) const {
 // A new certificate for the pair of an edge and its right neighbour; none is
 // kept when it holds until one of them leaves the line.
 inline void PolyScanline::Certify(PolyEdge* left) {
-  left->csPairSeq = NextSeq();
   PolyEdge* right = left->GetNextInList();
-  if (!right || Apart(left, right)) return;
+  if (!right || Apart(left, right)) {
+    left->csPairSeq = NextSeq();
+    return;
+  }
+  CertifyClose(left, right);
+}
+
+// The same for a pair already known not to lie apart.
+inline void PolyScanline::CertifyClose(PolyEdge* left, PolyEdge* right) {
+  left->csPairSeq = NextSeq();
   const int64_t y = SafeUntil(left, right);
   if (y >= std::min(left->HighEndYPos(), right->HighEndYPos())) return;
   if (y <= ypos) {
@@ -932,8 +940,12 @@ bool PolyScanline::CheckOrder() {
   for (PolyEdge* left : unsettled) {
     if (!(left->csPairSeq & 1)) continue;
     PolyEdge* right = left->GetNextInList();
-    if (right && !Apart(left, right) && XAt(left) > XAt(right)) return false;
-    Certify(left);
+    if (!right || Apart(left, right)) {
+      left->csPairSeq = NextSeq();
+      continue;
+    }
+    if (XAt(left) > XAt(right)) return false;
+    CertifyClose(left, right);
   }
   unsettled.clear();
   for (const OrderCert& c : recheckNow) {
