@@ -1117,4 +1117,9 @@ class PolyScanline : public PolyEdgeList {
   // the scanlines it would have been brought to in between.
   std::vector<int32_t> stepYs;
   std::vector<std::pair<PolyEdge*, PolyEdge*>> oldPartners;  // starting edges' partners before this walk
+  // The edges ending at the scanline, as its incremental steps found them
+  // before entering the starting ones; known while no split has changed
+  // the nodes' rings since.
+  std::vector<PolyEdge*> endingHere;
+  bool endingKnown = false;
 };

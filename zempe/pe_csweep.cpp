@@ -67,6 +67,7 @@ PolyScanline::~PolyScanline() {
 
 void PolyScanline::Clear() {
   orderValid = false;
+  endingKnown = false;
   loadNext = scout = nullptr;
   loadedAhead = 0;
   ringFetches.clear();
@@ -360,6 +361,7 @@ bool PolyScanline::SplitForHorizontal(PolyEdge* e, bool oldAcc, bool newAcc, Pol
 }
 
 void PolyScanline::ProcessFull(int op) {
+  endingKnown = false;  // splits may end more edges here
   classOp = op;
   processed = true;
   int c = 0;
@@ -465,6 +467,12 @@ void PolyScanline::MarkHorizontals(PolyNode* from, PolyNode* target, int k) {
 }
 
 void PolyScanline::RemoveEndingEdges() {
+  if (endingKnown) {
+    for (PolyEdge* e : endingHere)
+      if (e->IsOnScanline()) Remove(e);
+    endingKnown = false;
+    return;
+  }
   // An edge on the sweep line that does not rise above the scanline ends at
   // a node on it.
   for (PolyPqueLeaf* l = NodesAtY(); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
@@ -1043,28 +1051,26 @@ void PolyScanline::GoFull(int32_t y) {
 }
 
 void PolyScanline::AddStartingEdges() {
+  endingKnown = false;
   while (cursor && cursor->GetY() < ypos) StepCursor();
   if (!incremental || full) {
     EnterStartingEdges(false);
     return;
   }
-  PolyPqueLeaf* const first = NodesAtY();
   // The edges ending here were last classified at the previous scanline:
   // their partners come from the line as that left it. Then they stop
   // counting; they leave the line after the classification.
-  if (!partnersDone) {
-    for (PolyPqueLeaf* l = first; l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
-      PolyNode* n = static_cast<PolyNode*>(l);
-      for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
-        if (e->IsOnScanline() && !e->IsAboveYPos(ypos) && e->IsAccepted() && e->RunsUp() == e->IsXorEdge())
-          e->SetPartner(NearestUp(e));
+  endingHere.clear();
+  for (PolyPqueLeaf* l = NodesAtY(); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+    PolyNode* n = static_cast<PolyNode*>(l);
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
+      if (!e->IsOnScanline() || e->IsAboveYPos(ypos)) continue;
+      endingHere.push_back(e);
+      if (!partnersDone && e->IsAccepted() && e->RunsUp() == e->IsXorEdge()) e->SetPartner(NearestUp(e));
     }
   }
-  for (PolyPqueLeaf* l = first; l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
-    PolyNode* n = static_cast<PolyNode*>(l);
-    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
-      if (e->IsOnScanline() && !e->IsAboveYPos(ypos)) SetContribution(e, 0, false);
-  }
+  for (PolyEdge* e : endingHere) SetContribution(e, 0, false);
+  endingKnown = true;
   needFull = false;
   EnterStartingEdges(true);
 }
