@@ -1048,6 +1048,7 @@ class PolyScanline : public PolyEdgeList {
   void Unsettle(PolyEdge* left);
   // A new even certificate version.
   uint32_t NextSeq() { return pairSeq += 2; }
+  void CertifyChanged();
   bool CheckOrder();
   bool Rebuild();
   void DropStructure();

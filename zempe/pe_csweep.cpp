@@ -938,9 +938,27 @@ inline void PolyScanline::Unsettle(PolyEdge* left) {
   unsettled.push_back(left);
 }
 
-// At a new scanline: every pair that changed at the last one, and every
-// pair whose certificate ran out, is compared at this y and certified
-// again; false when one is out of order.
+// At the end of a scanline: the pairs that changed at it are certified from
+// it, where the y-intercepts they compare are mostly at hand already. A
+// pair found out of order stays to be compared at the next scanline.
+void PolyScanline::CertifyChanged() {
+  size_t kept = 0;
+  for (PolyEdge* left : unsettled) {
+    if (!(left->csPairSeq & 1)) continue;
+    PolyEdge* right = left->GetNextInList();
+    if (!right || Apart(left, right)) {
+      left->csPairSeq = NextSeq();
+      continue;
+    }
+    if (XAt(left) > XAt(right)) unsettled[kept++] = left;
+    else CertifyClose(left, right);
+  }
+  unsettled.resize(kept);
+}
+
+// At a new scanline: every pair that changed at the last one and was not
+// certified there, and every pair whose certificate ran out, is compared at
+// this y and certified again; false when one is out of order.
 bool PolyScanline::CheckOrder() {
   // Those made at the last scanline; the ones made here wait for the next.
   recheckNow.swap(recheck);
@@ -1188,6 +1206,7 @@ void PolyScanline::Advance() {
       return;
     }
   }
+  CertifyChanged();
   const int32_t y = NextEventY();
   if (y == kNoCoord) {
     GoFull(y);
