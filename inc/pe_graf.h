@@ -1018,7 +1018,14 @@ class PolyScanline : public PolyEdgeList {
   // line reaches it. Asking again at the same y gives the same value.
   // Most asks find it computed, so only that test is inline.
   double XAt(PolyEdge* e) const {
-    if (e->csY != ypos) [[unlikely]] BringToYPos(e);
+    if (e->csY != ypos) [[unlikely]] {
+      if (!e->straight) {
+        BringToYPos(e);
+      } else {
+        e->UpdateYIntercept(ypos);
+        e->csY = ypos;
+      }
+    }
     return e->GetYIntercept();
   }
   void BringToYPos(PolyEdge* e) const;
