@@ -111,6 +111,10 @@ class PESeg : public PEGeom {
   GmDPoint NormalVector(const GmPoint& p) const;
   int SegCrossings(const PESeg* other, SegXs& xs) const;
   int IntersectSeg(const PESeg& other, GmPoint pts[2], double par[2], double otherPar[2], bool& coincident) const;
+  // IntersectSeg; plain says both are plain segments (rank 0), whose bounds
+  // and parameters then come from their ends without virtual calls.
+  int IntersectChords(const PESeg& other, GmPoint pts[2], double par[2], double otherPar[2], bool& coincident,
+                      bool plain) const;
   void SortParameters(const double* pars, short* idx, int n) const;
 
   // Shared by the intersection routines of the curved pieces.
