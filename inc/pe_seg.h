@@ -425,8 +425,9 @@ class SegXs {
   // SegXSeg of the straight pieces a0 -> a1 and b0 -> b1, taken from their
   // ends alone where those settle it: the answer SegXSeg would give (0 when
   // the pieces surely do not meet; 1 when they meet only at a shared end,
-  // which is then the one crossing with its end parameters), or -1 when the
-  // full test is needed.
+  // which is then the one crossing with its end parameters, or when each
+  // surely has its ends on both sides of the other, with the crossing of
+  // the two lines), or -1 when the full test is needed.
   int StraightShortcut(const GmPoint& a0, const GmPoint& a1, const GmPoint& b0, const GmPoint& b1);
   int Count() const { return count; }
   bool Coincident() const { return coincident; }

@@ -705,7 +705,20 @@ int SegXs::StraightShortcut(const GmPoint& a0, const GmPoint& a1, const GmPoint&
       count = 1;
       return 1;
     }
-  return -1;
+  if (sb[0] == 0 || sb[1] == 0 || sa[0] == 0 || sa[1] == 0) return -1;
+  // Each piece's ends surely on opposite sides of the other's line, beyond
+  // the on-line tolerance: the pieces cross properly (so their boxes
+  // overlap), and IntersectSeg goes straight to the crossing of the two
+  // lines, which is worked out here as it does.
+  const GmLCoord la{GmDPoint(a0), GmDPoint(a1)}, lb{GmDPoint(b0), GmDPoint(b1)};
+  GmDPoint x;
+  if (!la.Intersect(lb, x)) return 0;
+  pts[0] = RndPt(x);
+  par[0] = ChordParameter(a0, a1, la, pts[0]);
+  otherPar[0] = ChordParameter(b0, b1, lb, pts[0]);
+  order[0] = otherOrder[0] = 0;
+  count = 1;
+  return 1;
 }
 
 int PESeg::SortCollinearSegs(const PESeg& other, GmPoint pts[2], double par[2], double otherPar[2],

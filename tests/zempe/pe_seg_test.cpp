@@ -155,9 +155,10 @@ TEST_F(SegTest, RandomCrossingsAgreeWithLongDouble) {
 }
 
 // The sweep's shortcut for two straight pieces answers from the ends alone
-// only what the full crossing test answers: no crossing, or a shared end with
-// its end parameters. Pairs of every kind, at small and at large coordinates:
-// general position, a shared end, ends near the other's line, near-parallel.
+// only what the full crossing test answers: no crossing, a shared end with
+// its end parameters, or a proper crossing with its point and parameters.
+// Pairs of every kind, at small and at large coordinates: general position,
+// a shared end, ends near the other's line, near-parallel.
 TEST_F(SegTest, StraightShortcutAgreesWithFullTest) {
   std::mt19937 rng(11);
   struct Family {
@@ -168,7 +169,7 @@ TEST_F(SegTest, StraightShortcutAgreesWithFullTest) {
   for (const Family& fam : families) {
     std::uniform_int_distribution<int32_t> c(-fam.span / 2, fam.span / 2);
     std::uniform_int_distribution<int32_t> near(-4, 4);
-    int decided = 0, shared = 0;
+    int decided = 0, shared = 0, crossed = 0;
     for (int i = 0; i < 4000; ++i) {
       // y before x in each point, as the recorded cases were drawn (see above).
       auto point = [&] {
@@ -210,7 +211,7 @@ TEST_F(SegTest, StraightShortcutAgreesWithFullTest) {
       ASSERT_EQ(q, n) << fam.name << " " << i;
       EXPECT_EQ(quick.Coincident(), full.Coincident());
       if (n == 1) {
-        ++shared;
+        ++(full.pts[0] == a0 || full.pts[0] == a1 ? shared : crossed);
         EXPECT_EQ(quick.pts[0], full.pts[0]) << fam.name << " " << i;
         EXPECT_EQ(quick.par[0], full.par[0]) << fam.name << " " << i;
         EXPECT_EQ(quick.otherPar[0], full.otherPar[0]) << fam.name << " " << i;
@@ -218,6 +219,7 @@ TEST_F(SegTest, StraightShortcutAgreesWithFullTest) {
     }
     EXPECT_GT(decided, fam.minDecided) << fam.name;
     EXPECT_GT(shared, 100) << fam.name;
+    EXPECT_GT(crossed, 100) << fam.name;
   }
 }
 
