@@ -695,7 +695,8 @@ void PolyGraf::RemoveOpposingDups() {
   }
 }
 
-void PolyGraf::RemoveOpposingDupsAt(PolyNode* n, std::vector<PolyNode*>* emptiedBehind) {
+[[gnu::always_inline]] inline void PolyGraf::RemoveOpposingDupsAt(PolyNode* n,
+                                                                std::vector<PolyNode*>* emptiedBehind) {
   // Notes the other end of a deleted edge when it is a node the walk has
   // passed and the edge was its last.
   auto gone = [&](PolyEdge* d) {
@@ -711,7 +712,10 @@ void PolyGraf::RemoveOpposingDupsAt(PolyNode* n, std::vector<PolyNode*>* emptied
   PolyEdge* e = n->GetFirstEdge();
   while (e) {
     PolyEdge* nx = e->GetNextOfNode(n);
-    if (nx && e->IsReverseOf(nx, kOpposingDupTol)) {
+    // Reverses join the same two nodes the other way round (IsReverseOf's
+    // first test, made here without the call for the many that do not).
+    if (nx && e->GetNode(PolyEdge::ParentEnd) == nx->GetNode(PolyEdge::ChildEnd) &&
+        e->GetNode(PolyEdge::ChildEnd) == nx->GetNode(PolyEdge::ParentEnd) && e->IsReverseOf(nx, kOpposingDupTol)) {
       // A pair that bounds the result on both sides (or on neither)
       // cancels; an accepted edge only loses a rejected twin.
       if (e->IsAccepted() != nx->IsAccepted()) {
@@ -730,6 +734,11 @@ void PolyGraf::RemoveOpposingDupsAt(PolyNode* n, std::vector<PolyNode*>* emptied
 }
 
 namespace {
+// GmPoint::ManhattanDistance(a, b) < d, worked out in place.
+bool ManhattanBelow(const GmPoint& a, const GmPoint& b, int64_t d) {
+  return std::llabs(int64_t(b.x) - a.x) + std::llabs(int64_t(b.y) - a.y) < d;
+}
+
 // Whether any node of the run of nodes at n's y has edges.
 bool RowHasEdges(PolyNode* n) {
   const int32_t y = n->GetY();
@@ -759,7 +768,7 @@ int PolyGraf::RemoveOpposingDupsCounting() {
     n->PrefetchAhead();
     RemoveOpposingDupsAt(n, &behind);
     if (PolyNode* nx = n->GetNext())
-      if (n->GetLoc().ManhattanDistance(nx->GetLoc()) < kNodeMerge) close.push_back(n);
+      if (ManhattanBelow(n->GetLoc(), nx->GetLoc(), kNodeMerge)) close.push_back(n);
     if (n->EdgeCount() == 0) {
       empty.push_back(n);
     } else if (n->GetY() > lastY) {
