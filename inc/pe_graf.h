@@ -575,7 +575,7 @@ class PolyNode : public PolyPqueLeaf {
   PolyNode* GetPrev() const { return static_cast<PolyNode*>(PrevPqueLeaf()); }
   static int CompareAngles(const GmDPoint& ref, const GmDPoint& a, const GmDPoint& b);
   inline bool Precedes(const PolyEdge* e1, const PolyEdge* e2) const;
-  void AddEdge(PolyEdge* e);
+  inline void AddEdge(PolyEdge* e);
   void RemoveEdge(PolyEdge* e);
   void ClearEdges();
   // Deletes every edge of every node of the queue at once, without the
@@ -667,6 +667,22 @@ inline bool PolyNode::Precedes(const PolyEdge* e1, const PolyEdge* e2) const {
   }
   return PrecedesByTenths(e1, e2);
 }
+// The edge goes after the unbroken run of edges from the ring's head that
+// precede it (inline: linking calls it for every edge end).
+inline void PolyNode::AddEdge(PolyEdge* e) {
+  if (!e || !e->IsValid()) return;
+  PolyEdge* last = nullptr;
+  for (PolyEdge* c = firstEdge; c && Precedes(c, e); c = c->GetNextOfNode(this)) last = c;
+  if (!last) {
+    e->SetNextOfNode(this, firstEdge);
+    firstEdge = e;
+  } else {
+    e->SetNextOfNode(this, last->GetNextOfNode(this));
+    last->SetNextOfNode(this, e);
+  }
+  ++edgeCount;
+}
+
 // The x where the edge meets the scanline y; an end on it gives the end's x
 // (a horizontal edge its lower x), a straight piece its own formula on the
 // node locations. Unchanged when the edge does not reach y.

@@ -121,6 +121,10 @@ class PolyGraf {
 
  private:
   int GenPolyLoops(PolyLoopList& loops);
+  // SplitEdge(list, edge, points) for a straight edge, the n points given
+  // by at(i, point, parameter) in the order of travel along it.
+  template <class At>
+  void SplitStraightEdge(PolyEdgeList* list, PolyEdge* edge, int n, At at);
   void LocateLeftmostEdges(PolyNode* node, PolyEdge*& up, PolyEdge*& down) const;
   PolyEdge* LocatePolyStartEdge(bool& isVoid) const;
   // The loop start at n (isVoid tells which kind), or null.

@@ -111,6 +111,10 @@ class PESeg : public PEGeom {
   GmDPoint NormalVector(const GmPoint& p) const;
   int SegCrossings(const PESeg* other, SegXs& xs) const;
   int IntersectSeg(const PESeg& other, GmPoint pts[2], double par[2], double otherPar[2], bool& coincident) const;
+  // IntersectSeg; plain says both are plain segments (rank 0), whose bounds
+  // and parameters then come from their ends without virtual calls.
+  int IntersectChords(const PESeg& other, GmPoint pts[2], double par[2], double otherPar[2], bool& coincident,
+                      bool plain) const;
   void SortParameters(const double* pars, short* idx, int n) const;
 
   // Shared by the intersection routines of the curved pieces.
@@ -421,8 +425,9 @@ class SegXs {
   // SegXSeg of the straight pieces a0 -> a1 and b0 -> b1, taken from their
   // ends alone where those settle it: the answer SegXSeg would give (0 when
   // the pieces surely do not meet; 1 when they meet only at a shared end,
-  // which is then the one crossing with its end parameters), or -1 when the
-  // full test is needed.
+  // which is then the one crossing with its end parameters, or when each
+  // surely has its ends on both sides of the other, with the crossing of
+  // the two lines), or -1 when the full test is needed.
   int StraightShortcut(const GmPoint& a0, const GmPoint& a1, const GmPoint& b0, const GmPoint& b1);
   int Count() const { return count; }
   bool Coincident() const { return coincident; }

@@ -504,20 +504,6 @@ int PolyNode::PrecedesNearby(const PolyEdge* e1, const PolyEdge* e2) const {
   return (x1 < x2) == (h1 > 0) ? 1 : -1;
 }
 
-void PolyNode::AddEdge(PolyEdge* e) {
-  if (!e || !e->IsValid()) return;
-  PolyEdge* last = nullptr;
-  for (PolyEdge* c = firstEdge; c && Precedes(c, e); c = c->GetNextOfNode(this)) last = c;
-  if (!last) {
-    e->SetNextOfNode(this, firstEdge);
-    firstEdge = e;
-  } else {
-    e->SetNextOfNode(this, last->GetNextOfNode(this));
-    last->SetNextOfNode(this, e);
-  }
-  ++edgeCount;
-}
-
 void PolyNode::RemoveEdge(PolyEdge* e) {
   PolyEdge* prev = nullptr;
   for (PolyEdge* c = firstEdge; c; prev = c, c = c->GetNextOfNode(this)) {

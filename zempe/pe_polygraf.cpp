@@ -609,10 +609,37 @@ PolyEdge* PolyGraf::SplitEdge(PolyEdge* edge, const GmPoint& p, double par) {
   return piece;
 }
 
+// A straight piece splits at the node itself (PolyEdge::Split), so the
+// parameters of the points still to come need not be re-expressed on the
+// shortened edge, and the points to leave out (a parameter at either end of
+// 0 to 1, a point within the snap distance of either end, or no parameter)
+// are found as each is reached, last first.
+template <class At>
+void PolyGraf::SplitStraightEdge(PolyEdgeList* list, PolyEdge* edge, int n, At at) {
+  const GmPoint start = edge->GetSegEndLoc(PESeg::Start), end = edge->GetSegEndLoc(PESeg::End);
+  auto near = [](const GmPoint& p, const GmPoint& q) {
+    return std::abs(int64_t(p.x) - q.x) <= kSnap && std::abs(int64_t(p.y) - q.y) <= kSnap;
+  };
+  for (int i = n - 1; i >= 0; --i) {
+    GmPoint p;
+    double t = 0;
+    at(i, p, t);
+    if (std::isnan(t) || std::fabs(t) < kEps || std::fabs(t - 1.0) < kEps || near(p, start) || near(p, end)) continue;
+    if (PolyEdge* piece = SplitEdge(edge, p, t)) list->InsertAfter(piece, edge);
+  }
+}
+
 void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, PolyEdgeXPts* pts) {
   const PESeg* s = edge->GetSeg();
   int n = pts->Count();
   if (n == 0) return;
+  if (edge->IsStraight()) {
+    SplitStraightEdge(list, edge, n, [pts](int i, GmPoint& p, double& t) {
+      p = pts->GetXPt(i);
+      t = pts->GetPar(i);
+    });
+    return;
+  }
   double lo = 0, hi = 1;
   s->ParameterRange(lo, hi);
   GmPoint start = s->GetEndLoc(PESeg::Start), end = s->GetEndLoc(PESeg::End);
@@ -648,6 +675,11 @@ void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, PolyEdgeXPts* pts) 
 
 void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, const SegXs& xs, SegXs::SegId which) {
   if (xs.Count() == 0) return;
+  if (edge->IsStraight()) {
+    // The crossings as the buffer would take them: all, in travel order.
+    SplitStraightEdge(list, edge, xs.Count(), [&xs, which](int i, GmPoint& p, double& t) { xs.GetXPt(which, i, p, t); });
+    return;
+  }
   if (!splitPts.Init(SegXs::kMax)) {
     NoteFailure();
     return;
@@ -663,7 +695,8 @@ void PolyGraf::RemoveOpposingDups() {
   }
 }
 
-void PolyGraf::RemoveOpposingDupsAt(PolyNode* n, std::vector<PolyNode*>* emptiedBehind) {
+[[gnu::always_inline]] inline void PolyGraf::RemoveOpposingDupsAt(PolyNode* n,
+                                                                std::vector<PolyNode*>* emptiedBehind) {
   // Notes the other end of a deleted edge when it is a node the walk has
   // passed and the edge was its last.
   auto gone = [&](PolyEdge* d) {
@@ -679,7 +712,10 @@ void PolyGraf::RemoveOpposingDupsAt(PolyNode* n, std::vector<PolyNode*>* emptied
   PolyEdge* e = n->GetFirstEdge();
   while (e) {
     PolyEdge* nx = e->GetNextOfNode(n);
-    if (nx && e->IsReverseOf(nx, kOpposingDupTol)) {
+    // Reverses join the same two nodes the other way round (IsReverseOf's
+    // first test, made here without the call for the many that do not).
+    if (nx && e->GetNode(PolyEdge::ParentEnd) == nx->GetNode(PolyEdge::ChildEnd) &&
+        e->GetNode(PolyEdge::ChildEnd) == nx->GetNode(PolyEdge::ParentEnd) && e->IsReverseOf(nx, kOpposingDupTol)) {
       // A pair that bounds the result on both sides (or on neither)
       // cancels; an accepted edge only loses a rejected twin.
       if (e->IsAccepted() != nx->IsAccepted()) {
@@ -698,6 +734,11 @@ void PolyGraf::RemoveOpposingDupsAt(PolyNode* n, std::vector<PolyNode*>* emptied
 }
 
 namespace {
+// GmPoint::ManhattanDistance(a, b) < d, worked out in place.
+bool ManhattanBelow(const GmPoint& a, const GmPoint& b, int64_t d) {
+  return std::llabs(int64_t(b.x) - a.x) + std::llabs(int64_t(b.y) - a.y) < d;
+}
+
 // Whether any node of the run of nodes at n's y has edges.
 bool RowHasEdges(PolyNode* n) {
   const int32_t y = n->GetY();
@@ -727,7 +768,7 @@ int PolyGraf::RemoveOpposingDupsCounting() {
     n->PrefetchAhead();
     RemoveOpposingDupsAt(n, &behind);
     if (PolyNode* nx = n->GetNext())
-      if (n->GetLoc().ManhattanDistance(nx->GetLoc()) < kNodeMerge) close.push_back(n);
+      if (ManhattanBelow(n->GetLoc(), nx->GetLoc(), kNodeMerge)) close.push_back(n);
     if (n->EdgeCount() == 0) {
       empty.push_back(n);
     } else if (n->GetY() > lastY) {

@@ -29,6 +29,12 @@ double AxisParameter(const GmPoint& a0, const GmPoint& a1, const GmDPoint& p) {
   return (p.y - a0.y) / dy;
 }
 
+// PointInvert of a plain segment a0 -> a1 (a0 != a1) with the line through
+// its ends, GmLCoord{a0, a1}, already in hand.
+double ChordParameter(const GmPoint& a0, const GmPoint& a1, const GmLCoord& line, const GmPoint& p) {
+  return AxisParameter(a0, a1, line.Project(GmDPoint(p)));
+}
+
 }  // namespace
 
 PESeg::PESeg(long x0, long y0, long x1, long y1) {
@@ -250,8 +256,7 @@ double PESeg::PointProject(const GmPoint& p) const { return std::clamp(PointInve
 double PESeg::PointInvert(const GmPoint& p) const {
   GmPoint a = GetEndLoc(Start), b = GetEndLoc(End);
   if (a == b) return 0.0;
-  GmLCoord line{GmDPoint(a), GmDPoint(b)};
-  return AxisParameter(a, b, line.Project(GmDPoint(p)));
+  return ChordParameter(a, b, GmLCoord{GmDPoint(a), GmDPoint(b)}, p);
 }
 
 double PESeg::EndParameter(EndLoc e) const { return e == Start ? 0.0 : 1.0; }
@@ -595,10 +600,20 @@ int PESeg::SegCrossings(const PESeg* other, SegXs& xs) const { return xs.SegXSeg
 
 int PESeg::IntersectSeg(const PESeg& other, GmPoint pts[2], double par[2], double otherPar[2],
                         bool& coincident) const {
+  return IntersectChords(other, pts, par, otherPar, coincident,
+                         GetSegRank() == RankSeg && other.GetSegRank() == RankSeg);
+}
+
+int PESeg::IntersectChords(const PESeg& other, GmPoint pts[2], double par[2], double otherPar[2], bool& coincident,
+                           bool plain) const {
   coincident = false;
-  if (!Bounds().Overlaps(other.Bounds())) return 0;
   GmPoint a0 = GetEndLoc(Start), a1 = GetEndLoc(End);
   GmPoint b0 = other.GetEndLoc(Start), b1 = other.GetEndLoc(End);
+  // A plain segment's bounds are the box of its ends.
+  if (plain ? !(std::max(a0.x, a1.x) >= std::min(b0.x, b1.x) && std::min(a0.x, a1.x) <= std::max(b0.x, b1.x) &&
+                std::max(a0.y, a1.y) >= std::min(b0.y, b1.y) && std::min(a0.y, a1.y) <= std::max(b0.y, b1.y))
+            : !Bounds().Overlaps(other.Bounds()))
+    return 0;
   GmLCoord la{GmDPoint(a0), GmDPoint(a1)}, lb{GmDPoint(b0), GmDPoint(b1)};
   double dB0 = la.SignedDistance(GmDPoint(b0)), dB1 = la.SignedDistance(GmDPoint(b1));
   if ((dB0 > kOnLine && dB1 > kOnLine) || (dB0 < -kOnLine && dB1 < -kOnLine)) return 0;
@@ -619,8 +634,11 @@ int PESeg::IntersectSeg(const PESeg& other, GmPoint pts[2], double par[2], doubl
     GmDPoint x;
     if (!la.Intersect(lb, x)) return 0;
     pts[0] = RndPt(x);
-    par[0] = PointInvert(pts[0]);
-    otherPar[0] = other.PointInvert(pts[0]);
+    // A plain segment's PointInvert projects onto the line through its
+    // ends: la and lb (both segments have length here, or the distances
+    // above would all be 0).
+    par[0] = plain ? ChordParameter(a0, a1, la, pts[0]) : PointInvert(pts[0]);
+    otherPar[0] = plain ? ChordParameter(b0, b1, lb, pts[0]) : other.PointInvert(pts[0]);
   }
   return 1;
 }
@@ -687,7 +705,20 @@ int SegXs::StraightShortcut(const GmPoint& a0, const GmPoint& a1, const GmPoint&
       count = 1;
       return 1;
     }
-  return -1;
+  if (sb[0] == 0 || sb[1] == 0 || sa[0] == 0 || sa[1] == 0) return -1;
+  // Each piece's ends surely on opposite sides of the other's line, beyond
+  // the on-line tolerance: the pieces cross properly (so their boxes
+  // overlap), and IntersectSeg goes straight to the crossing of the two
+  // lines, which is worked out here as it does.
+  const GmLCoord la{GmDPoint(a0), GmDPoint(a1)}, lb{GmDPoint(b0), GmDPoint(b1)};
+  GmDPoint x;
+  if (!la.Intersect(lb, x)) return 0;
+  pts[0] = RndPt(x);
+  par[0] = ChordParameter(a0, a1, la, pts[0]);
+  otherPar[0] = ChordParameter(b0, b1, lb, pts[0]);
+  order[0] = otherOrder[0] = 0;
+  count = 1;
+  return 1;
 }
 
 int PESeg::SortCollinearSegs(const PESeg& other, GmPoint pts[2], double par[2], double otherPar[2],

@@ -98,7 +98,8 @@ bool SegXs::GetPar(SegId which, const GmPoint& pt, double& t) const {
 
 void SegXs::DoSegXSeg(SegXs& xs, const PESeg* a, const PESeg* b) {
   bool co = false;
-  xs.count = static_cast<short>(a->IntersectSeg(*b, xs.pts, xs.par, xs.otherPar, co));
+  // Rank 0 on both sides: both are plain segments.
+  xs.count = static_cast<short>(a->IntersectChords(*b, xs.pts, xs.par, xs.otherPar, co, true));
   xs.coincident = co;
 }
 

@@ -155,9 +155,10 @@ TEST_F(SegTest, RandomCrossingsAgreeWithLongDouble) {
 }
 
 // The sweep's shortcut for two straight pieces answers from the ends alone
-// only what the full crossing test answers: no crossing, or a shared end with
-// its end parameters. Pairs of every kind, at small and at large coordinates:
-// general position, a shared end, ends near the other's line, near-parallel.
+// only what the full crossing test answers: no crossing, a shared end with
+// its end parameters, or a proper crossing with its point and parameters.
+// Pairs of every kind, at small and at large coordinates: general position,
+// a shared end, ends near the other's line, near-parallel.
 TEST_F(SegTest, StraightShortcutAgreesWithFullTest) {
   std::mt19937 rng(11);
   struct Family {
@@ -168,7 +169,7 @@ TEST_F(SegTest, StraightShortcutAgreesWithFullTest) {
   for (const Family& fam : families) {
     std::uniform_int_distribution<int32_t> c(-fam.span / 2, fam.span / 2);
     std::uniform_int_distribution<int32_t> near(-4, 4);
-    int decided = 0, shared = 0;
+    int decided = 0, shared = 0, crossed = 0;
     for (int i = 0; i < 4000; ++i) {
       // y before x in each point, as the recorded cases were drawn (see above).
       auto point = [&] {
@@ -210,7 +211,7 @@ TEST_F(SegTest, StraightShortcutAgreesWithFullTest) {
       ASSERT_EQ(q, n) << fam.name << " " << i;
       EXPECT_EQ(quick.Coincident(), full.Coincident());
       if (n == 1) {
-        ++shared;
+        ++(full.pts[0] == a0 || full.pts[0] == a1 ? shared : crossed);
         EXPECT_EQ(quick.pts[0], full.pts[0]) << fam.name << " " << i;
         EXPECT_EQ(quick.par[0], full.par[0]) << fam.name << " " << i;
         EXPECT_EQ(quick.otherPar[0], full.otherPar[0]) << fam.name << " " << i;
@@ -218,6 +219,40 @@ TEST_F(SegTest, StraightShortcutAgreesWithFullTest) {
     }
     EXPECT_GT(decided, fam.minDecided) << fam.name;
     EXPECT_GT(shared, 100) << fam.name;
+    EXPECT_GT(crossed, 100) << fam.name;
+  }
+}
+
+// Two plain segments take their bounds and crossing parameters from their
+// ends (IntersectChords with plain set); the answers are those of the
+// virtual Bounds and PointInvert, bit for bit: crossings in general
+// position, near the ends, collinear overlaps and disjoint boxes.
+TEST_F(SegTest, PlainChordsAnswerAsVirtualBoundsAndParameters) {
+  std::mt19937 rng(23);
+  for (int32_t span : {3000, 20000000, 700000000}) {
+    std::uniform_int_distribution<int32_t> c(-span / 2, span / 2);
+    int crossings = 0;
+    for (int i = 0; i < 3000; ++i) {
+      GmPoint a0(c(rng), c(rng)), a1(c(rng), c(rng)), b0(c(rng), c(rng)), b1(c(rng), c(rng));
+      if (i % 4 == 1) b0 = GmPoint((a0.x / 2 + a1.x / 2) + 1, (a0.y / 2 + a1.y / 2));  // end near a's line
+      if (i % 4 == 2) {  // collinear overlap
+        b0 = GmPoint(a0.x / 2 + a1.x / 2, a0.y / 2 + a1.y / 2);
+        b1 = a1;
+      }
+      const PESeg a(a0.x, a0.y, a1.x, a1.y), b(b0.x, b0.y, b1.x, b1.y);
+      Xing plain, generic;
+      plain.n = a.IntersectChords(b, plain.pts, plain.par, plain.other, plain.coincident, true);
+      generic.n = a.IntersectChords(b, generic.pts, generic.par, generic.other, generic.coincident, false);
+      ASSERT_EQ(plain.n, generic.n) << span << " " << i;
+      EXPECT_EQ(plain.coincident, generic.coincident) << span << " " << i;
+      for (int k = 0; k < plain.n; ++k) {
+        EXPECT_EQ(plain.pts[k], generic.pts[k]) << span << " " << i;
+        EXPECT_EQ(plain.par[k], generic.par[k]) << span << " " << i;
+        EXPECT_EQ(plain.other[k], generic.other[k]) << span << " " << i;
+      }
+      crossings += plain.n == 1;
+    }
+    EXPECT_GT(crossings, 500) << span;
   }
 }
 
