@@ -913,6 +913,9 @@ class PolyXScanline {
   void EdgeListToScanline(PolyEdgeList& list, bool shift, const PolyXEdge* pinned);
   void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
   PolyXEdge* SkipIdleSteps(PolyXEdge* x) const;
+  // Adds x to, or takes one x from, the sorted unusedXLo.
+  void NoteUnused(int32_t x);
+  void ForgetUnused(int32_t x);
   // Counts the leaf in (delta 1) or out (delta -1) of its width class.
   void CountWidth(const PolyXEdge* x, int delta) {
     const int c = std::bit_width(uint32_t(int64_t(x->GetXHi()) - x->GetXLo()));

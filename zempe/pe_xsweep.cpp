@@ -176,14 +176,29 @@ PolyXEdge* PolyXScanline::RemoveXEdge(PolyXEdge* x) {
   x->GetEdge()->SetOnScanline(false);
   if (!queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x))) return x;
   CountWidth(x, -1);
-  if (!x->GetEdge()->IsUsed()) {
-    auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
-    if (it != unusedXLo.end() && *it == x->GetXLo()) unusedXLo.erase(it);
-  }
+  if (!x->GetEdge()->IsUsed()) ForgetUnused(x->GetXLo());
   return x;
 }
 
 void PolyXScanline::DeleteXEdge(PolyXEdge* x) { delete RemoveXEdge(x); }
+
+// Few edges join the sweep line at one scanline, so the sorted list of
+// their lowest x is kept by stepping from its end rather than by searching
+// and shifting.
+void PolyXScanline::NoteUnused(int32_t x) {
+  unusedXLo.push_back(x);
+  auto i = unusedXLo.end() - 1;
+  for (; i != unusedXLo.begin() && *(i - 1) > x; --i) *i = *(i - 1);
+  *i = x;
+}
+
+void PolyXScanline::ForgetUnused(int32_t x) {
+  auto i = unusedXLo.end();
+  while (i != unusedXLo.begin() && *(i - 1) > x) --i;
+  if (i == unusedXLo.begin() || *(i - 1) != x) return;
+  for (; i != unusedXLo.end(); ++i) *(i - 1) = *i;
+  unusedXLo.pop_back();
+}
 
 PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint) {
   PolyXEdge* x = new PolyXEdge(*e);
@@ -198,7 +213,7 @@ PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint) {
     return nullptr;
   }
   if (!e->IsUsed()) {
-    unusedXLo.insert(std::upper_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo()), x->GetXLo());
+    NoteUnused(x->GetXLo());
     fresh.push_back(e);
   }
   return x;
@@ -251,10 +266,7 @@ PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool shift, const 
   from->SetOnScanline(false);
   from->SetXEdge(nullptr);
   CountWidth(x, -1);
-  if (!from->IsUsed()) {
-    auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
-    if (it != unusedXLo.end() && *it == x->GetXLo()) unusedXLo.erase(it);
-  }
+  if (!from->IsUsed()) ForgetUnused(x->GetXLo());
   const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
   const GmPoint k(e->GetId(), std::min(px, cx));
   const PolyPqueLeaf* prev = x->PrevPqueLeaf();
@@ -280,7 +292,7 @@ PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool shift, const 
   x->SetIsUsed(e->IsUsed());
   CountWidth(x, 1);
   if (!e->IsUsed()) {
-    unusedXLo.insert(std::upper_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo()), x->GetXLo());
+    NoteUnused(x->GetXLo());
     fresh.push_back(e);
   }
   return x;
