@@ -913,9 +913,12 @@ class PolyXScanline {
   void EdgeListToScanline(PolyEdgeList& list, bool shift, const PolyXEdge* pinned);
   void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
   PolyXEdge* SkipIdleSteps(PolyXEdge* x) const;
-  // Adds x to, or takes one x from, the sorted unusedXLo.
-  void NoteUnused(int32_t x);
+  // Adds the lowest x of a leaf not yet compared to the sorted unusedXLo
+  // (a new first one becomes the queue's finger), or takes one x from it.
+  void NoteUnused(const PolyXEdge* leaf);
   void ForgetUnused(int32_t x);
+  const PolyXEdge* FreshAt(int32_t x) const;
+  static PolyXEdge* FirstReaching(const PolyXEdge* f, int32_t next, int64_t from);
   // Counts the leaf in (delta 1) or out (delta -1) of its width class.
   void CountWidth(const PolyXEdge* x, int delta) {
     const int c = std::bit_width(uint32_t(int64_t(x->GetXHi()) - x->GetXLo()));

@@ -185,11 +185,14 @@ void PolyXScanline::DeleteXEdge(PolyXEdge* x) { delete RemoveXEdge(x); }
 // Few edges join the sweep line at one scanline, so the sorted list of
 // their lowest x is kept by stepping from its end rather than by searching
 // and shifting.
-void PolyXScanline::NoteUnused(int32_t x) {
+void PolyXScanline::NoteUnused(const PolyXEdge* leaf) {
+  const int32_t x = leaf->GetXLo();
   unusedXLo.push_back(x);
   auto i = unusedXLo.end() - 1;
   for (; i != unusedXLo.begin() && *(i - 1) > x; --i) *i = *(i - 1);
   *i = x;
+  // The first of them is where the sweep's skip over idle steps ends.
+  if (i == unusedXLo.begin()) queue.SetFinger(const_cast<PolyXEdge*>(leaf));
 }
 
 void PolyXScanline::ForgetUnused(int32_t x) {
@@ -213,7 +216,7 @@ PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint) {
     return nullptr;
   }
   if (!e->IsUsed()) {
-    NoteUnused(x->GetXLo());
+    NoteUnused(x);
     fresh.push_back(e);
   }
   return x;
@@ -292,7 +295,7 @@ PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool shift, const 
   x->SetIsUsed(e->IsUsed());
   CountWidth(x, 1);
   if (!e->IsUsed()) {
-    NoteUnused(x->GetXLo());
+    NoteUnused(x);
     fresh.push_back(e);
   }
   return x;
@@ -559,12 +562,33 @@ PolyXEdge* PolyXScanline::SkipIdleSteps(PolyXEdge* x) const {
       from = next - reach;
     }
     if (next <= x->GetXHi()) return x;
-    if (xlo < from)
+    if (xlo < from) {
+      if (const PolyXEdge* f = FreshAt(next)) return FirstReaching(f, next, from);
       x = static_cast<PolyXEdge*>(queue.LowerBound(GmPoint(INT32_MIN, int32_t(from))));
-    else
+    } else {
       x = x->NextXEdge();
+    }
   }
   return nullptr;
+}
+
+// The queue's finger when it is an edge not yet compared whose lowest x is
+// x (the lowest x among such edges from the one that set it), else null.
+const PolyXEdge* PolyXScanline::FreshAt(int32_t x) const {
+  const PolyXEdge* f = static_cast<const PolyXEdge*>(queue.Finger());
+  return f && !f->IsUsed() && f->GetXLo() == x ? f : nullptr;
+}
+
+// The first edge from lowest x `from` on that is not yet compared or reaches
+// x = next, found walking back from f, an edge not yet compared whose lowest
+// x is next: every edge between those with lowest x from and f is looked at,
+// so the answer is that of a walk forward from the first of them.
+PolyXEdge* PolyXScanline::FirstReaching(const PolyXEdge* f, int32_t next, int64_t from) {
+  const PolyXEdge* first = f;
+  for (const PolyXEdge* w = static_cast<const PolyXEdge*>(f->PrevPqueLeaf()); w && w->GetXLo() >= from;
+       w = static_cast<const PolyXEdge*>(w->PrevPqueLeaf()))
+    if (!w->IsUsed() || w->GetXHi() >= next) first = w;
+  return const_cast<PolyXEdge*>(first);
 }
 
 void PolyXScanline::RemoveEndingEdges() {
