@@ -322,6 +322,9 @@ class PolyPque : public PolyPqueNode {
   // child of parent (or the root); at is left at that leaf's parent.
   static PolyPqueLeaf* DescendFrom(const PolyPqueObj* o, const PolyPqueNode* parent, int64_t kk,
                                    PolyPqueNode*& at);
+  // The first leaf whose key is not below kk when it lies within a few
+  // steps of the hint along the leaf chain; null otherwise.
+  static PolyPqueLeaf* ChainLowerBound(int64_t kk, const PolyPqueLeaf* hint);
   // Relinks the leaf chain by an in-order walk; answers the leaf count.
   int64_t RelinkLeaves();
 };
