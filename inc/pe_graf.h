@@ -915,7 +915,9 @@ class PolyXScanline {
   // EdgeListToScanline while IntersectEdges holds leaf pinned (may be null).
   void EdgeListToScanline(PolyEdgeList& list, bool shift, const PolyXEdge* pinned);
   void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
-  PolyXEdge* SkipIdleSteps(PolyXEdge* x) const;
+  PolyXEdge* SkipIdleSteps(PolyXEdge* x) const { return x && x->IsUsed() ? SkipUsedSteps(x) : x; }
+  // SkipIdleSteps from x, a compared edge.
+  PolyXEdge* SkipUsedSteps(PolyXEdge* x) const;
   // Adds the lowest x of a leaf not yet compared to the sorted unusedXLo
   // (a new first one becomes the queue's finger), or takes one x from it.
   void NoteUnused(const PolyXEdge* leaf);

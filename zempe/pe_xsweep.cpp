@@ -537,18 +537,21 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
   }
 }
 
-// The first edge from x on whose IntersectEdges step can test a pair: one
-// not yet compared, or a compared one with such an edge starting in its x
-// range (a compared edge only meets edges not yet compared). The step of
-// any edge passed over tests nothing. Null when no such edge is left: past
-// the last lowest x of an edge not yet compared, every edge is a compared
-// one with none in reach. No edge is wider than the width bound, so a run
-// of edges whose lowest x lies more than that below the next lowest x of an
-// edge not yet compared is passed over by one search of the queue.
-PolyXEdge* PolyXScanline::SkipIdleSteps(PolyXEdge* x) const {
-  if (!x || !x->IsUsed()) return x;
+// SkipIdleSteps for x a compared edge: the first edge from x on whose
+// IntersectEdges step can test a pair, one not yet compared or a compared
+// one with such an edge starting in its x range (a compared edge only meets
+// edges not yet compared). The step of any edge passed over tests nothing.
+// Null when no such edge is left: past the last lowest x of an edge not yet
+// compared, every edge is a compared one with none in reach. No edge is
+// wider than the width bound, so a run of edges whose lowest x lies more
+// than that below the next lowest x of an edge not yet compared is passed
+// over at once.
+PolyXEdge* PolyXScanline::SkipUsedSteps(PolyXEdge* x) const {
   const int64_t reach = WidthBound();
-  auto u = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
+  // The list is short (the edges that joined at this scanline): a scan
+  // from its front costs less than a binary search.
+  auto u = unusedXLo.begin();
+  while (u != unusedXLo.end() && *u < x->GetXLo()) ++u;
   if (u == unusedXLo.end()) return nullptr;
   int32_t next = *u;  // the lowest x of an edge not yet compared that x may reach
   int64_t from = next - reach;
@@ -556,7 +559,7 @@ PolyXEdge* PolyXScanline::SkipIdleSteps(PolyXEdge* x) const {
     if (!x->IsUsed()) return x;
     const int32_t xlo = x->GetXLo();
     if (xlo > next) {
-      u = std::lower_bound(u, unusedXLo.end(), xlo);
+      while (u != unusedXLo.end() && *u < xlo) ++u;
       if (u == unusedXLo.end()) return nullptr;
       next = *u;
       from = next - reach;
