@@ -939,7 +939,6 @@ class PolyXScanline {
   PolyEdgeXPts xpts;           // crossings found on the current edge
   SegXs xs;                    // scratch: crossings of the pair being tested
   std::vector<int32_t> unusedXLo;  // sorted lowest x of the active edges not yet compared (not used)
-  std::vector<PolyEdge*> ending;   // scratch: edges ending at the scanline
   std::vector<PolyEdge*> fresh;  // edges that became active at this scanline
   bool irregular = false;      // nodes were merged at this scanline: end edges by a full walk
   bool curves = false;         // a curved piece joined the sweep line in this pass

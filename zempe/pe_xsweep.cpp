@@ -185,7 +185,7 @@ void PolyXScanline::DeleteXEdge(PolyXEdge* x) { delete RemoveXEdge(x); }
 // Few edges join the sweep line at one scanline, so the sorted list of
 // their lowest x is kept by stepping from its end rather than by searching
 // and shifting.
-void PolyXScanline::NoteUnused(const PolyXEdge* leaf) {
+[[gnu::always_inline]] inline void PolyXScanline::NoteUnused(const PolyXEdge* leaf) {
   const int32_t x = leaf->GetXLo();
   unusedXLo.push_back(x);
   auto i = unusedXLo.end() - 1;
@@ -195,7 +195,7 @@ void PolyXScanline::NoteUnused(const PolyXEdge* leaf) {
   if (i == unusedXLo.begin()) queue.SetFinger(const_cast<PolyXEdge*>(leaf));
 }
 
-void PolyXScanline::ForgetUnused(int32_t x) {
+[[gnu::always_inline]] inline void PolyXScanline::ForgetUnused(int32_t x) {
   auto i = unusedXLo.end();
   while (i != unusedXLo.begin() && *(i - 1) > x) --i;
   if (i == unusedXLo.begin() || *(i - 1) != x) return;
@@ -610,15 +610,13 @@ void PolyXScanline::RemoveEndingEdges() {
   } else {
     // An active edge that does not rise above the scanline ends here, at a
     // node on it; every other active edge is now compared (used).
-    ending.clear();
+    // Leaving the sweep line changes no ring. A horizontal edge sits in two
+    // rings on the scanline: its leaf is gone when the second one meets it.
     for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos, cursor); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
       PolyNode* n = static_cast<PolyNode*>(l);
       for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
-        if (e->GetXEdge() && !e->IsAboveYPos(ypos)) ending.push_back(e);
+        if (PolyXEdge* x = e->GetXEdge(); x && !e->IsAboveYPos(ypos)) DeleteXEdge(x);
     }
-    // A horizontal edge sits in two rings on the scanline: delete once.
-    for (PolyEdge* e : ending)
-      if (PolyXEdge* x = e->GetXEdge()) DeleteXEdge(x);
     for (PolyEdge* e : fresh)
       if (PolyXEdge* x = e ? e->GetXEdge() : nullptr) {
         e->SetIsUsed(true);
