@@ -915,9 +915,18 @@ class PolyXScanline {
   // EdgeListToScanline while IntersectEdges holds leaf pinned (may be null).
   void EdgeListToScanline(PolyEdgeList& list, bool shift, const PolyXEdge* pinned);
   void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
-  PolyXEdge* SkipIdleSteps(PolyXEdge* x) const { return x && x->IsUsed() ? SkipUsedSteps(x) : x; }
-  // SkipIdleSteps from x, a compared edge.
-  PolyXEdge* SkipUsedSteps(PolyXEdge* x) const;
+  // From x on, the first edge whose IntersectEdges step can test a pair
+  // (null: none). Most often x itself: one not yet compared, or one that
+  // reaches the first lowest x of those from it on (the list is short, the
+  // edges that joined at this scanline, so it is scanned from its front).
+  PolyXEdge* SkipIdleSteps(PolyXEdge* x) const {
+    if (!x || !x->IsUsed()) return x;
+    auto u = unusedXLo.cbegin();
+    while (u != unusedXLo.cend() && *u < x->GetXLo()) ++u;
+    if (u == unusedXLo.cend()) return nullptr;
+    return *u <= x->GetXHi() ? x : SkipUsedSteps(x, u);
+  }
+  PolyXEdge* SkipUsedSteps(PolyXEdge* x, std::vector<int32_t>::const_iterator u) const;
   // Adds the lowest x of a leaf not yet compared to the sorted unusedXLo
   // (a new first one becomes the queue's finger), or takes one x from it.
   void NoteUnused(const PolyXEdge* leaf);

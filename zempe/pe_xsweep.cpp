@@ -537,7 +537,8 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
   }
 }
 
-// SkipIdleSteps for x a compared edge: the first edge from x on whose
+// SkipIdleSteps for x a compared edge that does not reach *u, the first
+// lowest x of an edge not yet compared from x on: the first edge from x on whose
 // IntersectEdges step can test a pair, one not yet compared or a compared
 // one with such an edge starting in its x range (a compared edge only meets
 // edges not yet compared). The step of any edge passed over tests nothing.
@@ -546,13 +547,8 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
 // wider than the width bound, so a run of edges whose lowest x lies more
 // than that below the next lowest x of an edge not yet compared is passed
 // over at once.
-PolyXEdge* PolyXScanline::SkipUsedSteps(PolyXEdge* x) const {
+PolyXEdge* PolyXScanline::SkipUsedSteps(PolyXEdge* x, std::vector<int32_t>::const_iterator u) const {
   const int64_t reach = WidthBound();
-  // The list is short (the edges that joined at this scanline): a scan
-  // from its front costs less than a binary search.
-  auto u = unusedXLo.begin();
-  while (u != unusedXLo.end() && *u < x->GetXLo()) ++u;
-  if (u == unusedXLo.end()) return nullptr;
   int32_t next = *u;  // the lowest x of an edge not yet compared that x may reach
   int64_t from = next - reach;
   while (x) {
