@@ -571,8 +571,9 @@ PolyXEdge* PolyXScanline::SkipUsedSteps(PolyXEdge* x, std::vector<int32_t>::cons
   return nullptr;
 }
 
-// The queue's finger when it is an edge not yet compared whose lowest x is
-// x (the lowest x among such edges from the one that set it), else null.
+// The queue's finger when it is still an edge not yet compared with lowest
+// x equal to x, else null. NoteUnused sets it to such an edge whenever one
+// joins below the lowest x of the others; a leaf leaving the queue lets it go.
 const PolyXEdge* PolyXScanline::FreshAt(int32_t x) const {
   const PolyXEdge* f = static_cast<const PolyXEdge*>(queue.Finger());
   return f && !f->IsUsed() && f->GetXLo() == x ? f : nullptr;
