@@ -322,6 +322,9 @@ class PolyPque : public PolyPqueNode {
   // child of parent (or the root); at is left at that leaf's parent.
   static PolyPqueLeaf* DescendFrom(const PolyPqueObj* o, const PolyPqueNode* parent, int64_t kk,
                                    PolyPqueNode*& at);
+  // The first leaf whose key is not below kk when it lies within a few
+  // steps of the hint along the leaf chain; null otherwise.
+  static PolyPqueLeaf* ChainLowerBound(int64_t kk, const PolyPqueLeaf* hint);
   // Relinks the leaf chain by an in-order walk; answers the leaf count.
   int64_t RelinkLeaves();
 };
@@ -928,7 +931,24 @@ class PolyXScanline {
   // EdgeListToScanline while IntersectEdges holds leaf pinned (may be null).
   void EdgeListToScanline(PolyEdgeList& list, bool shift, const PolyXEdge* pinned);
   void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
-  PolyXEdge* SkipIdleSteps(PolyXEdge* x) const;
+  // From x on, the first edge whose IntersectEdges step can test a pair
+  // (null: none). Most often x itself: one not yet compared, or one that
+  // reaches the first lowest x of those from it on (the list is short, the
+  // edges that joined at this scanline, so it is scanned from its front).
+  PolyXEdge* SkipIdleSteps(PolyXEdge* x) const {
+    if (!x || !x->IsUsed()) return x;
+    auto u = unusedXLo.cbegin();
+    while (u != unusedXLo.cend() && *u < x->GetXLo()) ++u;
+    if (u == unusedXLo.cend()) return nullptr;
+    return *u <= x->GetXHi() ? x : SkipUsedSteps(x, u);
+  }
+  PolyXEdge* SkipUsedSteps(PolyXEdge* x, std::vector<int32_t>::const_iterator u) const;
+  // Adds the lowest x of a leaf not yet compared to the sorted unusedXLo
+  // (a new first one becomes the queue's finger), or takes one x from it.
+  void NoteUnused(const PolyXEdge* leaf);
+  void ForgetUnused(int32_t x);
+  const PolyXEdge* FreshAt(int32_t x) const;
+  static PolyXEdge* FirstReaching(const PolyXEdge* f, int32_t next, int64_t from);
   // Counts the leaf in (delta 1) or out (delta -1) of its width class.
   void CountWidth(const PolyXEdge* x, int delta) {
     const int c = std::bit_width(uint32_t(int64_t(x->GetXHi()) - x->GetXLo()));
@@ -944,7 +964,6 @@ class PolyXScanline {
   PolyEdgeXPts xpts;           // crossings found on the current edge
   SegXs xs;                    // scratch: crossings of the pair being tested
   std::vector<int32_t> unusedXLo;  // sorted lowest x of the active edges not yet compared (not used)
-  std::vector<PolyEdge*> ending;   // scratch: edges ending at the scanline
   std::vector<PolyEdge*> fresh;  // edges that became active at this scanline
   bool irregular = false;      // nodes were merged at this scanline: end edges by a full walk
   bool curves = false;         // a curved piece joined the sweep line in this pass

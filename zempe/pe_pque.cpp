@@ -726,10 +726,37 @@ PolyPqueLeaf* PolyPque::FindLeafNear(const GmPoint& k, const PolyPqueLeaf* hint,
     at = tailLeaf->parent;
     return nullptr;
   }
+  if (PolyPqueLeaf* l = hint && hint->parent ? ChainLowerBound(kk, hint) : nullptr) {
+    at = l->parent;
+    return KeyOrder(l->key) == kk ? l : nullptr;
+  }
   const PolyPqueNode* p = nullptr;
   const PolyPqueObj* o = SearchStart(kk, hint, p);
   PolyPqueLeaf* l = DescendFrom(o, p, kk, at);
   return l && KeyOrder(l->key) == kk ? l : nullptr;
+}
+
+// A descent for a key not beyond the highest ends at the first leaf whose
+// key is not below it (every separator is the high key of its subtree), so
+// when that leaf lies within a few steps of the hint along the chain, the
+// walk finds it, and its parent is where the descent ends. Null otherwise.
+PolyPqueLeaf* PolyPque::ChainLowerBound(int64_t kk, const PolyPqueLeaf* hint) {
+  constexpr int kSteps = 3;
+  PolyPqueLeaf* l = const_cast<PolyPqueLeaf*>(hint);
+  if (KeyOrder(l->key) < kk) {
+    for (int s = 0; s < kSteps; ++s) {
+      l = l->nextLeaf;
+      if (!l) return nullptr;
+      if (KeyOrder(l->key) >= kk) return l;
+    }
+    return nullptr;
+  }
+  for (int s = 0; s < kSteps; ++s) {
+    PolyPqueLeaf* p = l->prevLeaf;
+    if (!p || KeyOrder(p->key) < kk) return l;
+    l = p;
+  }
+  return nullptr;
 }
 
 PolyPqueLeaf* PolyPque::LowerBoundNear(const GmPoint& k, const PolyPqueLeaf* hint) const {

@@ -176,14 +176,32 @@ PolyXEdge* PolyXScanline::RemoveXEdge(PolyXEdge* x) {
   x->GetEdge()->SetOnScanline(false);
   if (!queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x))) return x;
   CountWidth(x, -1);
-  if (!x->GetEdge()->IsUsed()) {
-    auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
-    if (it != unusedXLo.end() && *it == x->GetXLo()) unusedXLo.erase(it);
-  }
+  if (!x->GetEdge()->IsUsed()) ForgetUnused(x->GetXLo());
   return x;
 }
 
 void PolyXScanline::DeleteXEdge(PolyXEdge* x) { delete RemoveXEdge(x); }
+
+// Few edges join the sweep line at one scanline, so the sorted list of
+// their lowest x is kept by stepping from its end rather than by searching
+// and shifting.
+[[gnu::always_inline]] inline void PolyXScanline::NoteUnused(const PolyXEdge* leaf) {
+  const int32_t x = leaf->GetXLo();
+  unusedXLo.push_back(x);
+  auto i = unusedXLo.end() - 1;
+  for (; i != unusedXLo.begin() && *(i - 1) > x; --i) *i = *(i - 1);
+  *i = x;
+  // The first of them is where the sweep's skip over idle steps ends.
+  if (i == unusedXLo.begin()) queue.SetFinger(const_cast<PolyXEdge*>(leaf));
+}
+
+[[gnu::always_inline]] inline void PolyXScanline::ForgetUnused(int32_t x) {
+  auto i = unusedXLo.end();
+  while (i != unusedXLo.begin() && *(i - 1) > x) --i;
+  if (i == unusedXLo.begin() || *(i - 1) != x) return;
+  for (; i != unusedXLo.end(); ++i) *(i - 1) = *i;
+  unusedXLo.pop_back();
+}
 
 PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint) {
   PolyXEdge* x = new PolyXEdge(*e);
@@ -198,7 +216,7 @@ PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint) {
     return nullptr;
   }
   if (!e->IsUsed()) {
-    unusedXLo.insert(std::upper_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo()), x->GetXLo());
+    NoteUnused(x);
     fresh.push_back(e);
   }
   return x;
@@ -251,10 +269,7 @@ PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool shift, const 
   from->SetOnScanline(false);
   from->SetXEdge(nullptr);
   CountWidth(x, -1);
-  if (!from->IsUsed()) {
-    auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
-    if (it != unusedXLo.end() && *it == x->GetXLo()) unusedXLo.erase(it);
-  }
+  if (!from->IsUsed()) ForgetUnused(x->GetXLo());
   const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
   const GmPoint k(e->GetId(), std::min(px, cx));
   const PolyPqueLeaf* prev = x->PrevPqueLeaf();
@@ -280,7 +295,7 @@ PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool shift, const 
   x->SetIsUsed(e->IsUsed());
   CountWidth(x, 1);
   if (!e->IsUsed()) {
-    unusedXLo.insert(std::upper_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo()), x->GetXLo());
+    NoteUnused(x);
     fresh.push_back(e);
   }
   return x;
@@ -522,37 +537,58 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
   }
 }
 
-// The first edge from x on whose IntersectEdges step can test a pair: one
-// not yet compared, or a compared one with such an edge starting in its x
-// range (a compared edge only meets edges not yet compared). The step of
-// any edge passed over tests nothing. Null when no such edge is left: past
-// the last lowest x of an edge not yet compared, every edge is a compared
-// one with none in reach. No edge is wider than the width bound, so a run
-// of edges whose lowest x lies more than that below the next lowest x of an
-// edge not yet compared is passed over by one search of the queue.
-PolyXEdge* PolyXScanline::SkipIdleSteps(PolyXEdge* x) const {
-  if (!x || !x->IsUsed()) return x;
+// SkipIdleSteps for x a compared edge that does not reach *u, the first
+// lowest x of an edge not yet compared from x on: the first edge from x on whose
+// IntersectEdges step can test a pair, one not yet compared or a compared
+// one with such an edge starting in its x range (a compared edge only meets
+// edges not yet compared). The step of any edge passed over tests nothing.
+// Null when no such edge is left: past the last lowest x of an edge not yet
+// compared, every edge is a compared one with none in reach. No edge is
+// wider than the width bound, so a run of edges whose lowest x lies more
+// than that below the next lowest x of an edge not yet compared is passed
+// over at once.
+PolyXEdge* PolyXScanline::SkipUsedSteps(PolyXEdge* x, std::vector<int32_t>::const_iterator u) const {
   const int64_t reach = WidthBound();
-  auto u = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
-  if (u == unusedXLo.end()) return nullptr;
   int32_t next = *u;  // the lowest x of an edge not yet compared that x may reach
   int64_t from = next - reach;
   while (x) {
     if (!x->IsUsed()) return x;
     const int32_t xlo = x->GetXLo();
     if (xlo > next) {
-      u = std::lower_bound(u, unusedXLo.end(), xlo);
+      while (u != unusedXLo.end() && *u < xlo) ++u;
       if (u == unusedXLo.end()) return nullptr;
       next = *u;
       from = next - reach;
     }
     if (next <= x->GetXHi()) return x;
-    if (xlo < from)
+    if (xlo < from) {
+      if (const PolyXEdge* f = FreshAt(next)) return FirstReaching(f, next, from);
       x = static_cast<PolyXEdge*>(queue.LowerBound(GmPoint(INT32_MIN, int32_t(from))));
-    else
+    } else {
       x = x->NextXEdge();
+    }
   }
   return nullptr;
+}
+
+// The queue's finger when it is still an edge not yet compared with lowest
+// x equal to x, else null. NoteUnused sets it to such an edge whenever one
+// joins below the lowest x of the others; a leaf leaving the queue lets it go.
+const PolyXEdge* PolyXScanline::FreshAt(int32_t x) const {
+  const PolyXEdge* f = static_cast<const PolyXEdge*>(queue.Finger());
+  return f && !f->IsUsed() && f->GetXLo() == x ? f : nullptr;
+}
+
+// The first edge from lowest x `from` on that is not yet compared or reaches
+// x = next, found walking back from f, an edge not yet compared whose lowest
+// x is next: every edge between those with lowest x from and f is looked at,
+// so the answer is that of a walk forward from the first of them.
+PolyXEdge* PolyXScanline::FirstReaching(const PolyXEdge* f, int32_t next, int64_t from) {
+  const PolyXEdge* first = f;
+  for (const PolyXEdge* w = static_cast<const PolyXEdge*>(f->PrevPqueLeaf()); w && w->GetXLo() >= from;
+       w = static_cast<const PolyXEdge*>(w->PrevPqueLeaf()))
+    if (!w->IsUsed() || w->GetXHi() >= next) first = w;
+  return const_cast<PolyXEdge*>(first);
 }
 
 void PolyXScanline::RemoveEndingEdges() {
@@ -571,15 +607,13 @@ void PolyXScanline::RemoveEndingEdges() {
   } else {
     // An active edge that does not rise above the scanline ends here, at a
     // node on it; every other active edge is now compared (used).
-    ending.clear();
+    // Leaving the sweep line changes no ring. A horizontal edge sits in two
+    // rings on the scanline: its leaf is gone when the second one meets it.
     for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos, cursor); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
       PolyNode* n = static_cast<PolyNode*>(l);
       for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
-        if (e->GetXEdge() && !e->IsAboveYPos(ypos)) ending.push_back(e);
+        if (PolyXEdge* x = e->GetXEdge(); x && !e->IsAboveYPos(ypos)) DeleteXEdge(x);
     }
-    // A horizontal edge sits in two rings on the scanline: delete once.
-    for (PolyEdge* e : ending)
-      if (PolyXEdge* x = e->GetXEdge()) DeleteXEdge(x);
     for (PolyEdge* e : fresh)
       if (PolyXEdge* x = e ? e->GetXEdge() : nullptr) {
         e->SetIsUsed(true);

@@ -145,3 +145,42 @@ TEST(XSweep, SweepLineStaysSoundThroughSplits) {
 }
 
 }  // namespace
+
+// A compared edge whose x range ends where new edges start: the vertical
+// right side of a wide rectangle, with a right triangle standing on it
+// from y 500 to 800 (its vertical leg along the side). At y 500 the sweep
+// line starts far to the left, with the rectangle's left side, so the step
+// of the right side is only reached past a jump toward the new edges; the
+// side must still be compared with them, or it is not split where the leg
+// lies along it and the union's outline comes out wrong.
+TEST(XSweep, ComparedEdgeEndingWhereNewEdgesStartIsTestedAfterAJump) {
+  EngineScope scope;
+  constexpr int32_t kX = 100000;
+  const double want = 1000.0 * kX + 300.0 * 300.0 / 2;
+  for (bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merge" : "union");
+    PEPoly* rect = Rect(0, 0, kX, 1000);
+    PEPoly* tri = MakePoly({{kX, 500}, {kX, 800}, {kX + 300, 800}});
+    PEList out;
+    PolyGraf g(nullptr);
+    if (merge) {
+      PEList* all = new PEList();
+      all->Add(rect);
+      all->Add(tri);
+      g.MergeEdgesIntoPoly(all, nullptr, true, out);
+    } else {
+      g.Combine(rect, tri, PolyGraf_Union, out);
+      delete rect;
+      delete tri;
+    }
+    ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
+    ASSERT_EQ(int(out.Count()), 1);
+    EXPECT_EQ(VoidCount(out), 0);
+    EXPECT_DOUBLE_EQ(std::fabs(NetArea(out)), want);
+    // The outline turns at both ends of the leg: seven corners, the path
+    // closed on its first.
+    const oracle::Paths p = ToPaths(out, 1.0);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].size(), 8u);
+  }
+}
