@@ -1087,6 +1087,7 @@ class PolyScanline : public PolyEdgeList {
   int64_t SafeUntil(PolyEdge* a, PolyEdge* b) const;
   void Certify(PolyEdge* left);
   void CertifyClose(PolyEdge* left, PolyEdge* right);
+  bool SettleIfInOrder(PolyEdge* left);
   void Unsettle(PolyEdge* left);
   // A new even certificate version.
   uint32_t NextSeq() { return pairSeq += 2; }

@@ -938,21 +938,26 @@ inline void PolyScanline::Unsettle(PolyEdge* left) {
   unsettled.push_back(left);
 }
 
+// An unsettled pair of an edge and its right neighbour compared at this y:
+// certified (or let go when they lie apart) unless out of order; false then.
+[[gnu::always_inline]] inline bool PolyScanline::SettleIfInOrder(PolyEdge* left) {
+  PolyEdge* right = left->GetNextInList();
+  if (!right || Apart(left, right)) {
+    left->csPairSeq = NextSeq();
+    return true;
+  }
+  if (XAt(left) > XAt(right)) return false;
+  CertifyClose(left, right);
+  return true;
+}
+
 // At the end of a scanline: the pairs that changed at it are certified from
 // it, where the y-intercepts they compare are mostly at hand already. A
 // pair found out of order stays to be compared at the next scanline.
 void PolyScanline::CertifyChanged() {
   size_t kept = 0;
-  for (PolyEdge* left : unsettled) {
-    if (!(left->csPairSeq & 1)) continue;
-    PolyEdge* right = left->GetNextInList();
-    if (!right || Apart(left, right)) {
-      left->csPairSeq = NextSeq();
-      continue;
-    }
-    if (XAt(left) > XAt(right)) unsettled[kept++] = left;
-    else CertifyClose(left, right);
-  }
+  for (PolyEdge* left : unsettled)
+    if ((left->csPairSeq & 1) && !SettleIfInOrder(left)) unsettled[kept++] = left;
   unsettled.resize(kept);
 }
 
@@ -963,16 +968,8 @@ bool PolyScanline::CheckOrder() {
   // Those made at the last scanline; the ones made here wait for the next.
   recheckNow.swap(recheck);
   recheck.clear();
-  for (PolyEdge* left : unsettled) {
-    if (!(left->csPairSeq & 1)) continue;
-    PolyEdge* right = left->GetNextInList();
-    if (!right || Apart(left, right)) {
-      left->csPairSeq = NextSeq();
-      continue;
-    }
-    if (XAt(left) > XAt(right)) return false;
-    CertifyClose(left, right);
-  }
+  for (PolyEdge* left : unsettled)
+    if ((left->csPairSeq & 1) && !SettleIfInOrder(left)) return false;
   unsettled.clear();
   for (const OrderCert& c : recheckNow) {
     if (c.left->csPairSeq != c.seq) continue;
