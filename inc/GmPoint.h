@@ -3,6 +3,8 @@
 // direction of three points. Database units: signed 32-bit, y grows upward.
 #pragma once
 
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <iosfwd>
 
@@ -65,7 +67,11 @@ public:
     bool Valid() const;
     // A new heap copy; the caller deletes it.
     GmPoint* Copy() const;
-    bool SameAs(const GmPoint& p, int32_t tol) const;
+    // Within tol in x and in y (inline: the sweeps ask it per crossing).
+    bool SameAs(const GmPoint& p, int32_t tol) const
+    {
+        return std::fabs(double(x) - p.x) <= tol && std::fabs(double(y) - p.y) <= tol;
+    }
 
     bool operator==(const GmPoint& p) const { return x == p.x && y == p.y; }
     bool operator!=(const GmPoint& p) const { return !(*this == p); }
@@ -83,7 +89,10 @@ public:
     double Distance(const GmPoint& p) const;
     double Magnitude() const;
     int64_t ManhattanDelta(const GmPoint& p) const;
-    int64_t ManhattanDistance(const GmPoint& p) const;
+    int64_t ManhattanDistance(const GmPoint& p) const
+    {
+        return std::llabs(int64_t(p.x) - x) + std::llabs(int64_t(p.y) - y);
+    }
     bool Collinear(const GmPoint& p1, const GmPoint& p2) const;
 
     double AngleDegrees() const;

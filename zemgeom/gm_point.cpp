@@ -102,11 +102,6 @@ bool GmPoint::Valid() const
 
 GmPoint* GmPoint::Copy() const { return new GmPoint(*this); }
 
-bool GmPoint::SameAs(const GmPoint& p, int32_t tol) const
-{
-    return std::fabs(double(x) - p.x) <= tol && std::fabs(double(y) - p.y) <= tol;
-}
-
 GmPoint operator*(const GmPoint& p, double d)
 {
     return GmPoint(GmTruncToInt(p.x * d), GmTruncToInt(p.y * d));
@@ -165,11 +160,6 @@ int64_t GmPoint::ManhattanDelta(const GmPoint& p) const
 {
     int64_t dx = std::llabs(int64_t(p.x) - x), dy = std::llabs(int64_t(p.y) - y);
     return std::max(dx, dy);
-}
-
-int64_t GmPoint::ManhattanDistance(const GmPoint& p) const
-{
-    return std::llabs(int64_t(p.x) - x) + std::llabs(int64_t(p.y) - y);
 }
 
 bool GmPoint::Collinear(const GmPoint& p1, const GmPoint& p2) const

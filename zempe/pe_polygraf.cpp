@@ -617,14 +617,11 @@ PolyEdge* PolyGraf::SplitEdge(PolyEdge* edge, const GmPoint& p, double par) {
 template <class At>
 void PolyGraf::SplitStraightEdge(PolyEdgeList* list, PolyEdge* edge, int n, At at) {
   const GmPoint start = edge->GetSegEndLoc(PESeg::Start), end = edge->GetSegEndLoc(PESeg::End);
-  auto near = [](const GmPoint& p, const GmPoint& q) {
-    return std::abs(int64_t(p.x) - q.x) <= kSnap && std::abs(int64_t(p.y) - q.y) <= kSnap;
-  };
   for (int i = n - 1; i >= 0; --i) {
     GmPoint p;
     double t = 0;
     at(i, p, t);
-    if (std::isnan(t) || std::fabs(t) < kEps || std::fabs(t - 1.0) < kEps || near(p, start) || near(p, end)) continue;
+    if (std::isnan(t) || std::fabs(t) < kEps || std::fabs(t - 1.0) < kEps || p.SameAs(start, kSnap) || p.SameAs(end, kSnap)) continue;
     if (PolyEdge* piece = SplitEdge(edge, p, t)) list->InsertAfter(piece, edge);
   }
 }
@@ -734,11 +731,6 @@ void PolyGraf::RemoveOpposingDups() {
 }
 
 namespace {
-// GmPoint::ManhattanDistance(a, b) < d, worked out in place.
-bool ManhattanBelow(const GmPoint& a, const GmPoint& b, int64_t d) {
-  return std::llabs(int64_t(b.x) - a.x) + std::llabs(int64_t(b.y) - a.y) < d;
-}
-
 // Whether any node of the run of nodes at n's y has edges.
 bool RowHasEdges(PolyNode* n) {
   const int32_t y = n->GetY();
@@ -768,7 +760,7 @@ int PolyGraf::RemoveOpposingDupsCounting() {
     n->PrefetchAhead();
     RemoveOpposingDupsAt(n, &behind);
     if (PolyNode* nx = n->GetNext())
-      if (ManhattanBelow(n->GetLoc(), nx->GetLoc(), kNodeMerge)) close.push_back(n);
+      if (n->GetLoc().ManhattanDistance(nx->GetLoc()) < kNodeMerge) close.push_back(n);
     if (n->EdgeCount() == 0) {
       empty.push_back(n);
     } else if (n->GetY() > lastY) {
