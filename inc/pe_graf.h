@@ -864,12 +864,25 @@ class PolyXEdge : public PolyPqueLeaf {
   void SetXHi(int32_t x) { xhi = x; }
   int32_t GetXStamp() const { return stamp; }
   void SetXStamp(int32_t s) { stamp = s; }
-  int32_t GetId() const { return edge->GetId(); }
+  // The edge's id, read from the key (which holds it) so that walks along
+  // the sweep line need not read the edge.
+  int32_t GetId() const { return key.x; }
   PolyXEdge* NextXEdge() const { return static_cast<PolyXEdge*>(NextPqueLeaf()); }
   // The edge's used flag as the sweep line last set it, kept here so that
   // walks along the line need not read the edge.
   bool IsUsed() const { return used; }
   void SetIsUsed(bool u) { used = u; }
+  // The edge's operand (set id) and the y of its low and high ends, kept
+  // here for the same reason: the pair filter reads them for every
+  // candidate, most of which are never tested.
+  uint8_t GetSetId() const { return setId; }
+  int32_t GetYLo() const { return ylo; }
+  int32_t GetYHi() const { return yhi; }
+  // Takes the y range of the edge's ends again (after a split shortened it).
+  void TakeYRange() {
+    ylo = edge->LowEndYPos();
+    yhi = edge->HighEndYPos();
+  }
 
  private:
   friend class PolyXScanline;
@@ -882,6 +895,9 @@ class PolyXEdge : public PolyPqueLeaf {
   int32_t xlo;        // lowest x of its two nodes
   int32_t xhi;        // highest x of its two nodes
   int32_t stamp = 0;  // pass number of the last IntersectEdges step that handled it
+  int32_t ylo = 0;    // y of the edge's low end
+  int32_t yhi = 0;    // y of the edge's high end
+  uint8_t setId = 0;  // the edge's operand
   bool ownsEdge = false;  // a copy: the edge is its own and goes with it
   bool used = false;      // copy of the edge's used flag
 };
@@ -927,6 +943,9 @@ class PolyXScanline {
   // a caller holds, whose contents must stay. Answers the leaf e now has.
   PolyXEdge* Reassign(PolyXEdge* x, PolyEdge* e, bool shift = false, const PolyXEdge* pinned = nullptr);
   PolyXEdge* ShiftToward(PolyXEdge* x, const GmPoint& k, const PolyXEdge* pinned);
+  // The leaf's edge ends at the scanline and is taller than a short edge:
+  // no pair with it is tested here.
+  bool EndsTallHere(const PolyXEdge* x) const;
   static void MoveLeafContents(PolyXEdge* dst, PolyXEdge* src);
   // EdgeListToScanline while IntersectEdges holds leaf pinned (may be null).
   void EdgeListToScanline(PolyEdgeList& list, bool shift, const PolyXEdge* pinned);

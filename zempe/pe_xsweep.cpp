@@ -68,7 +68,10 @@ PolyXEdge::PolyXEdge(PolyEdge& e)
                                                e.GetNode(PolyEdge::ChildEnd)->GetX()))),
       edge(&e),
       xlo(key.y),
-      xhi(std::max(e.GetNode(PolyEdge::ParentEnd)->GetX(), e.GetNode(PolyEdge::ChildEnd)->GetX())) {
+      xhi(std::max(e.GetNode(PolyEdge::ParentEnd)->GetX(), e.GetNode(PolyEdge::ChildEnd)->GetX())),
+      ylo(e.LowEndYPos()),
+      yhi(e.HighEndYPos()),
+      setId(e.GetSetId()) {
   e.SetXEdge(this);
 }
 
@@ -228,6 +231,9 @@ void PolyXScanline::MoveLeafContents(PolyXEdge* dst, PolyXEdge* src) {
   dst->RekeyInPlace(src->GetKey());
   dst->edge = src->edge;
   dst->xhi = src->xhi;
+  dst->ylo = src->ylo;
+  dst->yhi = src->yhi;
+  dst->setId = src->setId;
   dst->stamp = src->stamp;
   dst->used = src->used;
   dst->ownsEdge = src->ownsEdge;
@@ -289,6 +295,8 @@ PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool shift, const 
   }
   x->edge = e;
   x->xhi = std::max(px, cx);
+  x->TakeYRange();
+  x->setId = e->GetSetId();
   e->SetXEdge(x);
   e->SetOnScanline(true);
   curves |= !e->IsStraight();
@@ -385,6 +393,7 @@ void PolyXScanline::EdgeListToScanline(PolyEdgeList& list, bool shift, const Pol
             kept->SetXHi(xhi);
             CountWidth(kept, 1);
           }
+          kept->TakeYRange();
         } else {
           kept = Reassign(kept, e, shift, pinned);
         }
@@ -437,6 +446,10 @@ void PolyXScanline::MergeNodes(PolyNode* target, PolyNode* source, PolyXEdge* cu
   }
 }
 
+inline bool PolyXScanline::EndsTallHere(const PolyXEdge* x) const {
+  return x->GetYHi() == ypos && ypos - x->GetYLo() > kShortEdge;
+}
+
 void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
   if (!xpts.Init(kXPtsPerEdge * (queue.LeafCount() + 1))) {
     graf->NoteFailure();
@@ -446,11 +459,16 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
   for (PolyXEdge* cur = SkipIdleSteps(MinXEdge()); cur;) {
     cur->SetXStamp(++stampCounter);
     PolyEdge* e = cur->GetEdge();
-    const int32_t xlo = cur->GetXLo(), xhi = cur->GetXHi(), eid = e->GetId();
+    const int32_t xlo = cur->GetXLo(), xhi = cur->GetXHi(), eid = cur->GetId();
     const bool curVertical = xlo == xhi, curUsed = cur->IsUsed();
+    // Which candidates' operands pair with e's under the flags.
+    const uint8_t eSet = cur->GetSetId();
+    const bool sameSetOk = (f1 && f2 && f3) || (eSet == 0 ? f1 && f2 : f2), otherSetOk = f3;
     xpts.Reset();
     bool restart = false;
-    PolyXEdge* cand = cur->NextXEdge();
+    // An edge ending here that is taller than a short edge is tested with
+    // none, so its step has no candidate to walk.
+    PolyXEdge* cand = EndsTallHere(cur) ? nullptr : cur->NextXEdge();
     while (cand && !restart) {
       // Touching x ranges are tested when one piece is vertical, or when
       // they meet there with a curve (then later candidates may touch as
@@ -464,7 +482,13 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
       }
       PolyXEdge* after = cand->NextXEdge();
       cand->SetXStamp(stampCounter);
-      if (curUsed && cand->IsUsed()) {  // two compared edges: no test, and no need to read the edge
+      // The pair filter (OkToAttemptIntersect) from what the leaves hold, so
+      // that the edge is read only for a pair that is tested: two compared
+      // edges, operands the flags keep apart, or a tall edge ending here are
+      // not tested. The x ranges overlap: cand lies after cur and starts at
+      // or before cur's highest x.
+      if ((curUsed && cand->IsUsed()) || !(cand->GetSetId() == eSet ? sameSetOk : otherSetOk) ||
+          EndsTallHere(cand)) {
         cand = after;
         continue;
       }
@@ -476,10 +500,10 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
       }
       const int32_t afterX = after ? after->GetXLo() : kPeXsweepNoCoord;
       PolyEdge* f = cand->GetEdge();
-      const int32_t fid = f->GetId();
+      const int32_t fid = cand->GetId();
       bool split = false;
       bool moved = false;  // sweep-line entries were deleted: `after` may be gone
-      if (OkToAttemptIntersect(e, f, f1, f2, f3)) {
+      {
         bool endHit = false;
         int eEnd = 0, fEnd = 0;
         int n = e->Intersect(f, xs, endHit, eEnd, fEnd);

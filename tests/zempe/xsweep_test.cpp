@@ -123,6 +123,12 @@ TEST(XSweep, SweepLineStaysSoundThroughSplits) {
       ASSERT_EQ(x->GetXLo(), std::min(px, cx)) << step;
       ASSERT_EQ(x->GetXHi(), std::max(px, cx)) << step;
       ASSERT_EQ(x->GetKey(), GmPoint(e->GetId(), x->GetXLo())) << step;
+      ASSERT_EQ(x->GetId(), e->GetId()) << step;
+      // What the pair filter reads from the leaf instead of the edge.
+      ASSERT_EQ(x->GetYLo(), e->LowEndYPos()) << step;
+      ASSERT_EQ(x->GetYHi(), e->HighEndYPos()) << step;
+      ASSERT_EQ(x->GetSetId(), e->GetSetId()) << step;
+      ASSERT_EQ(x->IsUsed(), e->IsUsed()) << step;
     }
     ++checks;
   };
