@@ -610,8 +610,11 @@ const PolyXEdge* PolyXScanline::FreshAt(int32_t x) const {
 PolyXEdge* PolyXScanline::FirstReaching(const PolyXEdge* f, int32_t next, int64_t from) {
   const PolyXEdge* first = f;
   for (const PolyXEdge* w = static_cast<const PolyXEdge*>(f->PrevPqueLeaf()); w && w->GetXLo() >= from;
-       w = static_cast<const PolyXEdge*>(w->PrevPqueLeaf()))
-    if (!w->IsUsed() || w->GetXHi() >= next) first = w;
+       w = static_cast<const PolyXEdge*>(w->PrevPqueLeaf())) {
+    // Which edges qualify follows no pattern: a select, not a branch.
+    const bool takes = (int(!w->IsUsed()) | int(w->GetXHi() >= next)) != 0;
+    first = takes ? w : first;
+  }
   return const_cast<PolyXEdge*>(first);
 }
 
