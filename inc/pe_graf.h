@@ -846,7 +846,7 @@ class PolyEdgeXPts {
 
 // One active edge of the intersection sweep; keyed (edge id, lowest x), so
 // the sweep line runs by lowest x and then by edge id.
-class PolyXEdge : public PolyPqueLeaf {
+class PolyXEdge final : public PolyPqueLeaf {
  public:
   ZEMPE_POOLED(ObjPolyXEdge)
   explicit PolyXEdge(PolyEdge& e);

@@ -179,6 +179,9 @@ inline GmPoint PolyPqueNode::FullHighKey() const {
   return HighKeyOf(child[2]);
 }
 
+// A child moving to another slot of the same node keeps its parent link, so
+// such moves are plain slot copies that do not touch the child (often a leaf
+// elsewhere in memory); SetChild is for a child arriving from elsewhere.
 void PolyPqueNode::Insert(PolyPqueObj* obj) {
   const GmPoint k = HighKeyOf(obj);
   switch (ChildCount()) {
@@ -193,7 +196,7 @@ void PolyPqueNode::Insert(PolyPqueObj* obj) {
         centreKey = k;
         UpdateParents(k);
       } else {
-        SetChild(1, child[0]);
+        child[1] = child[0];
         centreKey = leftKey;
         SetChild(0, obj);
         leftKey = k;
@@ -204,12 +207,12 @@ void PolyPqueNode::Insert(PolyPqueObj* obj) {
         SetChild(2, obj);
         UpdateParents(k);
       } else {
-        SetChild(2, child[1]);
+        child[2] = child[1];
         if (KeyGreater(k, leftKey)) {
           SetChild(1, obj);
           centreKey = k;
         } else {
-          SetChild(1, child[0]);
+          child[1] = child[0];
           centreKey = leftKey;
           SetChild(0, obj);
           leftKey = k;
@@ -260,8 +263,11 @@ void PolyPqueNode::SplitInsert(PolyPqueObj* obj, const GmPoint& k) {
     e[3] = grows ? obj : child[2];
     ek[3] = grows ? k : rk;
   }
-  SetChild(0, e[0]);
-  SetChild(1, e[1]);
+  // The two kept here are this node's children already, or obj; the two
+  // moving to m take their new parent there.
+  obj->parent = this;
+  child[0] = e[0];
+  child[1] = e[1];
   child[2] = nullptr;
   leftKey = ek[0];
   centreKey = ek[1];
@@ -289,7 +295,7 @@ void PolyPqueNode::PassSplitUp(PolyPqueNode* m, GmPoint mHigh, bool grows, PolyP
     const int i = p->child[0] == n ? 0 : (p->child[1] == n ? 1 : 2);
     if (!p->child[2]) {
       if (i == 0) {
-        p->SetChild(2, p->child[1]);
+        p->child[2] = p->child[1];
         p->SetChild(1, m);
         p->leftKey = nHigh;
         p->centreKey = mHigh;
@@ -322,8 +328,9 @@ void PolyPqueNode::PassSplitUp(PolyPqueNode* m, GmPoint mHigh, bool grows, PolyP
       e[3] = p->child[2], ek[3] = high;
     }
     PolyPqueNode* m2 = *spare++;
-    p->SetChild(0, e[0]);
-    p->SetChild(1, e[1]);
+    m->parent = p;  // the others kept in p are its children already
+    p->child[0] = e[0];
+    p->child[1] = e[1];
     p->child[2] = nullptr;
     p->leftKey = ek[0];
     p->centreKey = ek[1];
@@ -380,8 +387,8 @@ void PolyPqueNode::RotateLeft(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b)
   const GmPoint mk = b->leftKey;
   const int nb = b->ChildCount();
   const GmPoint bHigh = nb == 3 ? ChildHighKey(p, b) : mk;
-  b->SetChild(0, b->child[1]);
-  b->SetChild(1, b->child[2]);
+  b->child[0] = b->child[1];
+  b->child[1] = b->child[2];
   b->child[2] = nullptr;
   if (nb >= 2) b->leftKey = b->centreKey;
   if (nb == 3) b->centreKey = bHigh;
@@ -400,8 +407,8 @@ void PolyPqueNode::RotateRight(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b
   const GmPoint mk = na == 1 ? a->leftKey : (na == 2 ? a->centreKey : ChildHighKey(p, a));
   a->child[na - 1] = nullptr;
   const int nb = b->ChildCount();
-  b->SetChild(2, b->child[1]);
-  b->SetChild(1, b->child[0]);
+  b->child[2] = b->child[1];
+  b->child[1] = b->child[0];
   b->SetChild(0, moved);
   if (nb >= 1) b->centreKey = b->leftKey;
   b->leftKey = mk;
@@ -433,7 +440,7 @@ void PolyPqueNode::RemoveAt(int idx, bool keepsHigh) {
   if (idx == 1) {
     if (child[2]) {
       centreKey = FullHighKey();
-      SetChild(1, child[2]);
+      child[1] = child[2];
       child[2] = nullptr;
     } else {
       child[1] = nullptr;
@@ -443,8 +450,8 @@ void PolyPqueNode::RemoveAt(int idx, bool keepsHigh) {
     PolyPqueObj* c1 = child[1];
     PolyPqueObj* c2 = child[2];
     const GmPoint high = c2 ? FullHighKey() : centreKey;
-    SetChild(0, c1);
-    SetChild(1, c2);
+    child[0] = c1;
+    child[1] = c2;
     child[2] = nullptr;
     // The last child stays, and with it this node's high key.
     if (c1) leftKey = centreKey;
@@ -495,7 +502,10 @@ void PolyPqueNode::RemoveAt(int idx, bool keepsHigh) {
   // the key this node's range ended with: the parent's high key stays.
   parent = nullptr;
   p->RemoveAt(me, gives);
-  delete this;
+  // Not the root, so a plain node, and empty: nothing for the virtual
+  // destructor to do.
+  this->PolyPqueNode::~PolyPqueNode();
+  PolyPqueNode::operator delete(this);
 }
 
 const char* PolyPqueNode::Validate(GmPoint& highKey) const {
