@@ -100,11 +100,19 @@ void PolyScanline::InsertBefore(PolyEdge* e, PolyEdge* before) {
 }
 
 PolyEdge* PolyScanline::Remove(PolyEdge* e) {
+  if (!e) return nullptr;
+  Leave(e);
+  return e;
+}
+
+// Remove for an edge of the line, inline where the sweep drops the edges
+// ending at a scanline.
+[[gnu::always_inline]] inline void PolyScanline::Leave(PolyEdge* e) {
   orderValid = false;
-  const bool tracked = tracking && e && e->csBlock;
-  PolyEdge* left = nullptr;
+  PolyEdge* const prev = e->prevInList;
+  PolyEdge* const next = e->nextInList;
+  const bool tracked = tracking && e->csBlock;
   if (tracked) {
-    left = e->GetPrevInList();
     BlockRemove(e);
     e->csPairSeq = NextSeq();
     if (!e->straight && !e->arc) {
@@ -112,10 +120,29 @@ PolyEdge* PolyScanline::Remove(PolyEdge* e) {
       if (it != curved.end()) curved.erase(it);
     }
   }
-  PolyEdge* r = PolyEdgeList::Remove(e);
-  if (r) r->SetOnScanline(false);
-  if (left) Unsettle(left);
-  return r;
+  if (prev) prev->nextInList = next;
+  else first = next;
+  if (next) next->prevInList = prev;
+  else last = prev;
+  e->prevInList = e->nextInList = nullptr;
+  --count;
+  e->onScanline = false;
+  if (tracked && prev) Unsettle(prev);
+}
+
+// InsertAfter for an edge entering next to an edge of the line, inline.
+[[gnu::always_inline]] inline void PolyScanline::EnterAfter(PolyEdge* e, PolyEdge* after) {
+  orderValid = false;
+  if (!e->IsValid()) return;
+  PolyEdge* const next = after->nextInList;
+  e->prevInList = after;
+  e->nextInList = next;
+  if (next) next->prevInList = e;
+  else last = e;
+  after->nextInList = e;
+  ++count;
+  e->onScanline = true;
+  if (tracking) Track(e);
 }
 
 // ---- fetching ahead ---------------------------------------------------------------------------
@@ -230,7 +257,7 @@ void PolyScanline::InsertNextOfNode(PolyEdge* e, PolyEdge* previous) {
     if (nx->CrossesYPos(ypos) && StartingPrecedesPassingEdge(e, nx)) break;
     at = nx;
   }
-  InsertAfter(e, at);
+  EnterAfter(e, at);
 }
 
 bool PolyScanline::StartingPrecedesPassingEdge(PolyEdge* start, PolyEdge* passing) const {
@@ -469,7 +496,7 @@ void PolyScanline::MarkHorizontals(PolyNode* from, PolyNode* target, int k) {
 void PolyScanline::RemoveEndingEdges() {
   if (endingKnown) {
     for (PolyEdge* e : endingHere)
-      if (e->IsOnScanline()) Remove(e);
+      if (e->IsOnScanline()) Leave(e);
     endingKnown = false;
     return;
   }
