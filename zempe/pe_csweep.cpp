@@ -867,13 +867,21 @@ inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
   if (!a->straight || !b->straight) return (a->straight || a->arc) && (b->straight || b->arc) ? ArcSafeUntil(a, b) : y0;
   const int32_t yEnd = std::min(a->HighEndYPos(), b->HighEndYPos());
   if (yEnd <= y0) return yEnd;
-  const double ta = InterceptError(a), tb = InterceptError(b);
-  const double t = ta + tb;
   const double d0 = XAt(b) - XAt(a);
-  const double e0 = (a->LowEndYPos() == y0 ? 0.0 : ta) + (b->LowEndYPos() == y0 ? 0.0 : tb);
-  const double g0 = d0 - 2.0 * kUnit * std::fabs(d0) - e0;
   const double d1 = StraightInterceptAt(b->px, b->py, b->cx, b->cy, yEnd) -
                     StraightInterceptAt(a->px, a->py, a->cx, a->cy, yEnd);
+  // Most pairs lie well apart at both scanlines, or leave one node here and
+  // part by at least 2^-11 a scanline: with 32-bit coordinates each rounding
+  // bound is below 2^-15, so the tests below would pass with room to spare.
+  if (d1 >= 0x1p-12) {
+    if (d0 >= 0x1p-12) return yEnd;
+    if (d0 == 0.0 && a->LowEndYPos() == y0 && b->LowEndYPos() == y0 && d1 >= double(yEnd - y0) * 0x1p-11)
+      return yEnd;
+  }
+  const double ta = InterceptError(a), tb = InterceptError(b);
+  const double t = ta + tb;
+  const double e0 = (a->LowEndYPos() == y0 ? 0.0 : ta) + (b->LowEndYPos() == y0 ? 0.0 : tb);
+  const double g0 = d0 - 2.0 * kUnit * std::fabs(d0) - e0;
   const double e1 = (a->HighEndYPos() == yEnd ? 0.0 : ta) + (b->HighEndYPos() == yEnd ? 0.0 : tb);
   const double g1 = d1 - 2.0 * kUnit * std::fabs(d1) - e1;
   const int64_t span = int64_t(yEnd) - y0;
