@@ -593,7 +593,7 @@ void PolyScanline::Reindex(size_t from) {
 
 // Puts an edge just linked into the line into the block of its left
 // neighbour (of its right one at the front of the line).
-inline void PolyScanline::BlockInsert(PolyEdge* e) {
+[[gnu::always_inline]] inline void PolyScanline::BlockInsert(PolyEdge* e) {
   PolyScanBlock* b;
   if (PolyEdge* p = e->GetPrevInList()) {
     b = p->csBlock;
@@ -637,7 +637,7 @@ void PolyScanline::SplitBlock(PolyScanBlock* b) {
 }
 
 // Takes an edge out of its block while it is still linked into the line.
-inline void PolyScanline::BlockRemove(PolyEdge* e) {
+[[gnu::always_inline]] inline void PolyScanline::BlockRemove(PolyEdge* e) {
   PolyScanBlock* b = e->csBlock;
   --b->count;
   b->steps -= e->csStep;
@@ -690,7 +690,7 @@ inline void PolyScanline::SetContribution(PolyEdge* e, int step, bool up) {
 
 // Bookkeeping for an edge just linked into the line: it counts with its step
 // and, not accepted yet, is no upward accepted edge.
-inline void PolyScanline::Track(PolyEdge* e) {
+[[gnu::always_inline]] inline void PolyScanline::Track(PolyEdge* e) {
   e->csStep = int8_t(e->RunsUp() ? 1 : -1);
   e->csUp = false;
   BlockInsert(e);
@@ -950,7 +950,7 @@ inline void PolyScanline::Certify(PolyEdge* left) {
 }
 
 // The same for a pair already known not to lie apart.
-inline void PolyScanline::CertifyClose(PolyEdge* left, PolyEdge* right) {
+[[gnu::always_inline]] inline void PolyScanline::CertifyClose(PolyEdge* left, PolyEdge* right) {
   left->csPairSeq = NextSeq();
   const int64_t y = SafeUntil(left, right);
   if (y >= std::min(left->HighEndYPos(), right->HighEndYPos())) return;
