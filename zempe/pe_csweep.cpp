@@ -870,14 +870,15 @@ inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
   const double d0 = XAt(b) - XAt(a);
   const double d1 = StraightInterceptAt(b->px, b->py, b->cx, b->cy, yEnd) -
                     StraightInterceptAt(a->px, a->py, a->cx, a->cy, yEnd);
-  // Most pairs lie well apart at both scanlines, or leave one node here and
-  // part by at least 2^-11 a scanline: with 32-bit coordinates each rounding
-  // bound is below 2^-15, so the tests below would pass with room to spare.
-  if (d1 >= 0x1p-12) {
-    if (d0 >= 0x1p-12) return yEnd;
-    if (d0 == 0.0 && a->LowEndYPos() == y0 && b->LowEndYPos() == y0 && d1 >= double(yEnd - y0) * 0x1p-11)
-      return yEnd;
-  }
+  // Most pairs lie well apart at both scanlines, or meet at a node at one of
+  // them and lie at least 2^-11 a scanline apart at the other: with 32-bit
+  // coordinates each rounding bound is below 2^-15, so the tests below would
+  // pass with room to spare.
+  if (d0 >= 0x1p-12 && d1 >= 0x1p-12) return yEnd;
+  if (d0 == 0.0 && a->LowEndYPos() == y0 && b->LowEndYPos() == y0 && d1 >= double(yEnd - y0) * 0x1p-11)
+    return yEnd;
+  if (d1 == 0.0 && a->HighEndYPos() == yEnd && b->HighEndYPos() == yEnd && d0 >= double(yEnd - y0) * 0x1p-11)
+    return yEnd;
   const double ta = InterceptError(a), tb = InterceptError(b);
   const double t = ta + tb;
   const double e0 = (a->LowEndYPos() == y0 ? 0.0 : ta) + (b->LowEndYPos() == y0 ? 0.0 : tb);
