@@ -237,7 +237,7 @@ void PolyScanline::SetIncremental(bool on) {
   else if (!Rebuild()) full = true;
 }
 
-void PolyScanline::InsertFirstOfNode(PolyEdge* e, PolyEdge* hint) {
+[[gnu::always_inline]] inline void PolyScanline::InsertFirstOfNode(PolyEdge* e, PolyEdge* hint) {
   const double x = e->GetYIntercept();
   PolyEdge* at = hint;
   if (XAt(at) > x) {
@@ -248,7 +248,7 @@ void PolyScanline::InsertFirstOfNode(PolyEdge* e, PolyEdge* hint) {
   InsertNextOfNode(e, at);
 }
 
-void PolyScanline::InsertNextOfNode(PolyEdge* e, PolyEdge* previous) {
+[[gnu::always_inline]] inline void PolyScanline::InsertNextOfNode(PolyEdge* e, PolyEdge* previous) {
   const double x = e->GetYIntercept();
   PolyEdge* at = previous;
   while (at->GetNextInList() && XAt(at->GetNextInList()) < x) at = at->GetNextInList();
@@ -744,7 +744,7 @@ PolyEdge* PolyScanline::LastBefore(double x) const {
 
 // The same for the first edge entering at a node: next to an edge ending at
 // the node, whose y-intercept is the node's x, when there is one.
-PolyEdge* PolyScanline::HintFor(const PolyNode* n) const {
+[[gnu::always_inline]] inline PolyEdge* PolyScanline::HintFor(const PolyNode* n) const {
   const double x = n->GetX();
   for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
     if (!e->IsOnScanline() || e->IsAboveYPos(ypos)) continue;
@@ -1134,7 +1134,7 @@ void PolyScanline::AddStartingEdges() {
 // back) or the next edge starts or ends here, and answers the edge after
 // the last one visited. ok turns false when a passing edge would have to be
 // split: then nothing is decided here.
-PolyEdge* PolyScanline::Walk(PolyEdge* from, int op, bool& ok) {
+[[gnu::always_inline]] inline PolyEdge* PolyScanline::Walk(PolyEdge* from, int op, bool& ok) {
   int c = PrefixSteps(from);
   // The last upward accepted edge is looked for left of `from` only when a
   // starting edge needs it as its partner before the walk meets one.
