@@ -862,7 +862,7 @@ inline bool PolyScanline::Apart(PolyEdge* a, PolyEdge* b) const {
 // (an intercept at an edge's own end is exact), and in between it must
 // stay at least the sum of the two rounding bounds. The current y when
 // nothing is certain (curved edges).
-inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
+[[gnu::always_inline]] inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
   const int64_t y0 = ypos;
   if (!a->straight || !b->straight) return (a->straight || a->arc) && (b->straight || b->arc) ? ArcSafeUntil(a, b) : y0;
   const int32_t yEnd = std::min(a->HighEndYPos(), b->HighEndYPos());
@@ -990,7 +990,7 @@ inline void PolyScanline::Unsettle(PolyEdge* left) {
 // At the end of a scanline: the pairs that changed at it are certified from
 // it, where the y-intercepts they compare are mostly at hand already. A
 // pair found out of order stays to be compared at the next scanline.
-void PolyScanline::CertifyChanged() {
+[[gnu::always_inline]] inline void PolyScanline::CertifyChanged() {
   size_t kept = 0;
   for (PolyEdge* left : unsettled)
     if ((left->csPairSeq & 1) && !SettleIfInOrder(left)) unsettled[kept++] = left;
@@ -1000,7 +1000,7 @@ void PolyScanline::CertifyChanged() {
 // At a new scanline: every pair that changed at the last one and was not
 // certified there, and every pair whose certificate ran out, is compared at
 // this y and certified again; false when one is out of order.
-bool PolyScanline::CheckOrder() {
+[[gnu::always_inline]] inline bool PolyScanline::CheckOrder() {
   // Those made at the last scanline; the ones made here wait for the next.
   recheckNow.swap(recheck);
   recheck.clear();
