@@ -304,7 +304,7 @@ PolyEdge* PolyScanline::FirstHint(double x) const {
 // in queue order. The incremental classification finds where the first of
 // a node goes from the blocks (the same place the walk from the hint
 // reaches) and notes a starting edge that lands out of order.
-void PolyScanline::EnterStartingEdges(bool fast) {
+[[gnu::always_inline]] inline void PolyScanline::EnterStartingEdges(bool fast) {
   PolyEdge* lastEntered = nullptr;  // last edge entered at an earlier node of this scanline
   while (cursor && cursor->GetY() == ypos) {
     PolyNode* n = cursor;
@@ -445,7 +445,7 @@ static PolyNode* NextReached(PolyPqueLeaf* l, int32_t y) {
   return nullptr;
 }
 
-void PolyScanline::ProcessHorizontals() {
+[[gnu::always_inline]] inline void PolyScanline::ProcessHorizontals() {
   PolyNode* n = NextReached(NodesAtY(), ypos);
   while (n) {
     int leaving = 0, arriving = 0;
