@@ -133,6 +133,7 @@ PolyEdge* PolyScanline::Remove(PolyEdge* e) {
 // InsertAfter for an edge entering next to an edge of the line, inline.
 [[gnu::always_inline]] inline void PolyScanline::EnterAfter(PolyEdge* e, PolyEdge* after) {
   orderValid = false;
+  e->onScanline = true;  // as InsertAfter marks it, even when it is not linked
   if (!e->IsValid()) return;
   PolyEdge* const next = after->nextInList;
   e->prevInList = after;
@@ -141,7 +142,6 @@ PolyEdge* PolyScanline::Remove(PolyEdge* e) {
   else last = e;
   after->nextInList = e;
   ++count;
-  e->onScanline = true;
   if (tracking) Track(e);
 }
 
