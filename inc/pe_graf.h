@@ -1053,6 +1053,8 @@ class PolyScanline : public PolyEdgeList {
   PolyEdge* FirstHint(double x) const;
   void InsertFirstOfNode(PolyEdge* e, PolyEdge* hint);
   void InsertNextOfNode(PolyEdge* e, PolyEdge* previous);
+  void EnterAfter(PolyEdge* e, PolyEdge* after);  // InsertAfter, after not null
+  void Leave(PolyEdge* e);                        // Remove, e on the line
   bool StartingPrecedesPassingEdge(PolyEdge* start, PolyEdge* passing) const;
   bool SplitForHorizontal(PolyEdge* e, bool oldAcc, bool newAcc, PolyEdge*& upper);
   void ProcessHorizontals();

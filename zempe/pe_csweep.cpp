@@ -100,11 +100,19 @@ void PolyScanline::InsertBefore(PolyEdge* e, PolyEdge* before) {
 }
 
 PolyEdge* PolyScanline::Remove(PolyEdge* e) {
+  if (!e) return nullptr;
+  Leave(e);
+  return e;
+}
+
+// Remove for an edge of the line, inline where the sweep drops the edges
+// ending at a scanline.
+[[gnu::always_inline]] inline void PolyScanline::Leave(PolyEdge* e) {
   orderValid = false;
-  const bool tracked = tracking && e && e->csBlock;
-  PolyEdge* left = nullptr;
+  PolyEdge* const prev = e->prevInList;
+  PolyEdge* const next = e->nextInList;
+  const bool tracked = tracking && e->csBlock;
   if (tracked) {
-    left = e->GetPrevInList();
     BlockRemove(e);
     e->csPairSeq = NextSeq();
     if (!e->straight && !e->arc) {
@@ -112,10 +120,29 @@ PolyEdge* PolyScanline::Remove(PolyEdge* e) {
       if (it != curved.end()) curved.erase(it);
     }
   }
-  PolyEdge* r = PolyEdgeList::Remove(e);
-  if (r) r->SetOnScanline(false);
-  if (left) Unsettle(left);
-  return r;
+  if (prev) prev->nextInList = next;
+  else first = next;
+  if (next) next->prevInList = prev;
+  else last = prev;
+  e->prevInList = e->nextInList = nullptr;
+  --count;
+  e->onScanline = false;
+  if (tracked && prev) Unsettle(prev);
+}
+
+// InsertAfter for an edge entering next to an edge of the line, inline.
+[[gnu::always_inline]] inline void PolyScanline::EnterAfter(PolyEdge* e, PolyEdge* after) {
+  orderValid = false;
+  e->onScanline = true;  // as InsertAfter marks it, even when it is not linked
+  if (!e->IsValid()) return;
+  PolyEdge* const next = after->nextInList;
+  e->prevInList = after;
+  e->nextInList = next;
+  if (next) next->prevInList = e;
+  else last = e;
+  after->nextInList = e;
+  ++count;
+  if (tracking) Track(e);
 }
 
 // ---- fetching ahead ---------------------------------------------------------------------------
@@ -210,7 +237,7 @@ void PolyScanline::SetIncremental(bool on) {
   else if (!Rebuild()) full = true;
 }
 
-void PolyScanline::InsertFirstOfNode(PolyEdge* e, PolyEdge* hint) {
+[[gnu::always_inline]] inline void PolyScanline::InsertFirstOfNode(PolyEdge* e, PolyEdge* hint) {
   const double x = e->GetYIntercept();
   PolyEdge* at = hint;
   if (XAt(at) > x) {
@@ -221,7 +248,7 @@ void PolyScanline::InsertFirstOfNode(PolyEdge* e, PolyEdge* hint) {
   InsertNextOfNode(e, at);
 }
 
-void PolyScanline::InsertNextOfNode(PolyEdge* e, PolyEdge* previous) {
+[[gnu::always_inline]] inline void PolyScanline::InsertNextOfNode(PolyEdge* e, PolyEdge* previous) {
   const double x = e->GetYIntercept();
   PolyEdge* at = previous;
   while (at->GetNextInList() && XAt(at->GetNextInList()) < x) at = at->GetNextInList();
@@ -230,7 +257,7 @@ void PolyScanline::InsertNextOfNode(PolyEdge* e, PolyEdge* previous) {
     if (nx->CrossesYPos(ypos) && StartingPrecedesPassingEdge(e, nx)) break;
     at = nx;
   }
-  InsertAfter(e, at);
+  EnterAfter(e, at);
 }
 
 bool PolyScanline::StartingPrecedesPassingEdge(PolyEdge* start, PolyEdge* passing) const {
@@ -277,7 +304,7 @@ PolyEdge* PolyScanline::FirstHint(double x) const {
 // in queue order. The incremental classification finds where the first of
 // a node goes from the blocks (the same place the walk from the hint
 // reaches) and notes a starting edge that lands out of order.
-void PolyScanline::EnterStartingEdges(bool fast) {
+[[gnu::always_inline]] inline void PolyScanline::EnterStartingEdges(bool fast) {
   PolyEdge* lastEntered = nullptr;  // last edge entered at an earlier node of this scanline
   while (cursor && cursor->GetY() == ypos) {
     PolyNode* n = cursor;
@@ -418,7 +445,7 @@ static PolyNode* NextReached(PolyPqueLeaf* l, int32_t y) {
   return nullptr;
 }
 
-void PolyScanline::ProcessHorizontals() {
+[[gnu::always_inline]] inline void PolyScanline::ProcessHorizontals() {
   PolyNode* n = NextReached(NodesAtY(), ypos);
   while (n) {
     int leaving = 0, arriving = 0;
@@ -469,7 +496,7 @@ void PolyScanline::MarkHorizontals(PolyNode* from, PolyNode* target, int k) {
 void PolyScanline::RemoveEndingEdges() {
   if (endingKnown) {
     for (PolyEdge* e : endingHere)
-      if (e->IsOnScanline()) Remove(e);
+      if (e->IsOnScanline()) Leave(e);
     endingKnown = false;
     return;
   }
@@ -566,7 +593,7 @@ void PolyScanline::Reindex(size_t from) {
 
 // Puts an edge just linked into the line into the block of its left
 // neighbour (of its right one at the front of the line).
-inline void PolyScanline::BlockInsert(PolyEdge* e) {
+[[gnu::always_inline]] inline void PolyScanline::BlockInsert(PolyEdge* e) {
   PolyScanBlock* b;
   if (PolyEdge* p = e->GetPrevInList()) {
     b = p->csBlock;
@@ -610,7 +637,7 @@ void PolyScanline::SplitBlock(PolyScanBlock* b) {
 }
 
 // Takes an edge out of its block while it is still linked into the line.
-inline void PolyScanline::BlockRemove(PolyEdge* e) {
+[[gnu::always_inline]] inline void PolyScanline::BlockRemove(PolyEdge* e) {
   PolyScanBlock* b = e->csBlock;
   --b->count;
   b->steps -= e->csStep;
@@ -663,7 +690,7 @@ inline void PolyScanline::SetContribution(PolyEdge* e, int step, bool up) {
 
 // Bookkeeping for an edge just linked into the line: it counts with its step
 // and, not accepted yet, is no upward accepted edge.
-inline void PolyScanline::Track(PolyEdge* e) {
+[[gnu::always_inline]] inline void PolyScanline::Track(PolyEdge* e) {
   e->csStep = int8_t(e->RunsUp() ? 1 : -1);
   e->csUp = false;
   BlockInsert(e);
@@ -717,7 +744,7 @@ PolyEdge* PolyScanline::LastBefore(double x) const {
 
 // The same for the first edge entering at a node: next to an edge ending at
 // the node, whose y-intercept is the node's x, when there is one.
-PolyEdge* PolyScanline::HintFor(const PolyNode* n) const {
+[[gnu::always_inline]] inline PolyEdge* PolyScanline::HintFor(const PolyNode* n) const {
   const double x = n->GetX();
   for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
     if (!e->IsOnScanline() || e->IsAboveYPos(ypos)) continue;
@@ -835,18 +862,27 @@ inline bool PolyScanline::Apart(PolyEdge* a, PolyEdge* b) const {
 // (an intercept at an edge's own end is exact), and in between it must
 // stay at least the sum of the two rounding bounds. The current y when
 // nothing is certain (curved edges).
-inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
+[[gnu::always_inline]] inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
   const int64_t y0 = ypos;
   if (!a->straight || !b->straight) return (a->straight || a->arc) && (b->straight || b->arc) ? ArcSafeUntil(a, b) : y0;
   const int32_t yEnd = std::min(a->HighEndYPos(), b->HighEndYPos());
   if (yEnd <= y0) return yEnd;
-  const double ta = InterceptError(a), tb = InterceptError(b);
-  const double t = ta + tb;
   const double d0 = XAt(b) - XAt(a);
-  const double e0 = (a->LowEndYPos() == y0 ? 0.0 : ta) + (b->LowEndYPos() == y0 ? 0.0 : tb);
-  const double g0 = d0 - 2.0 * kUnit * std::fabs(d0) - e0;
   const double d1 = StraightInterceptAt(b->px, b->py, b->cx, b->cy, yEnd) -
                     StraightInterceptAt(a->px, a->py, a->cx, a->cy, yEnd);
+  // Most pairs lie well apart at both scanlines, or meet at a node at one of
+  // them and lie at least 2^-11 a scanline apart at the other: with 32-bit
+  // coordinates each rounding bound is below 2^-15, so the tests below would
+  // pass with room to spare.
+  if (d0 >= 0x1p-12 && d1 >= 0x1p-12) return yEnd;
+  if (d0 == 0.0 && a->LowEndYPos() == y0 && b->LowEndYPos() == y0 && d1 >= double(yEnd - y0) * 0x1p-11)
+    return yEnd;
+  if (d1 == 0.0 && a->HighEndYPos() == yEnd && b->HighEndYPos() == yEnd && d0 >= double(yEnd - y0) * 0x1p-11)
+    return yEnd;
+  const double ta = InterceptError(a), tb = InterceptError(b);
+  const double t = ta + tb;
+  const double e0 = (a->LowEndYPos() == y0 ? 0.0 : ta) + (b->LowEndYPos() == y0 ? 0.0 : tb);
+  const double g0 = d0 - 2.0 * kUnit * std::fabs(d0) - e0;
   const double e1 = (a->HighEndYPos() == yEnd ? 0.0 : ta) + (b->HighEndYPos() == yEnd ? 0.0 : tb);
   const double g1 = d1 - 2.0 * kUnit * std::fabs(d1) - e1;
   const int64_t span = int64_t(yEnd) - y0;
@@ -915,7 +951,7 @@ inline void PolyScanline::Certify(PolyEdge* left) {
 }
 
 // The same for a pair already known not to lie apart.
-inline void PolyScanline::CertifyClose(PolyEdge* left, PolyEdge* right) {
+[[gnu::always_inline]] inline void PolyScanline::CertifyClose(PolyEdge* left, PolyEdge* right) {
   left->csPairSeq = NextSeq();
   const int64_t y = SafeUntil(left, right);
   if (y >= std::min(left->HighEndYPos(), right->HighEndYPos())) return;
@@ -954,7 +990,7 @@ inline void PolyScanline::Unsettle(PolyEdge* left) {
 // At the end of a scanline: the pairs that changed at it are certified from
 // it, where the y-intercepts they compare are mostly at hand already. A
 // pair found out of order stays to be compared at the next scanline.
-void PolyScanline::CertifyChanged() {
+[[gnu::always_inline]] inline void PolyScanline::CertifyChanged() {
   size_t kept = 0;
   for (PolyEdge* left : unsettled)
     if ((left->csPairSeq & 1) && !SettleIfInOrder(left)) unsettled[kept++] = left;
@@ -964,7 +1000,7 @@ void PolyScanline::CertifyChanged() {
 // At a new scanline: every pair that changed at the last one and was not
 // certified there, and every pair whose certificate ran out, is compared at
 // this y and certified again; false when one is out of order.
-bool PolyScanline::CheckOrder() {
+[[gnu::always_inline]] inline bool PolyScanline::CheckOrder() {
   // Those made at the last scanline; the ones made here wait for the next.
   recheckNow.swap(recheck);
   recheck.clear();
@@ -1098,7 +1134,7 @@ void PolyScanline::AddStartingEdges() {
 // back) or the next edge starts or ends here, and answers the edge after
 // the last one visited. ok turns false when a passing edge would have to be
 // split: then nothing is decided here.
-PolyEdge* PolyScanline::Walk(PolyEdge* from, int op, bool& ok) {
+[[gnu::always_inline]] inline PolyEdge* PolyScanline::Walk(PolyEdge* from, int op, bool& ok) {
   int c = PrefixSteps(from);
   // The last upward accepted edge is looked for left of `from` only when a
   // starting edge needs it as its partner before the walk meets one.

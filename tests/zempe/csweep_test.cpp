@@ -3,6 +3,10 @@
 // where an edge passing it is split and its lower piece ends there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "engine_test_util.h"
 
 using namespace engtest;
@@ -49,6 +53,65 @@ TEST(ClassificationSweep, LineHoldsOnlyRisingEdgesAcrossASplit) {
   g.ClearGraph();
   delete a;
   delete b;
+}
+
+
+// The accepted pieces of the graph after one classification sweep, by their
+// end locations, in a fixed order.
+using AcceptedPiece = std::tuple<int32_t, int32_t, int32_t, int32_t, bool, bool>;
+std::vector<AcceptedPiece> ClassifyOnce(const std::vector<PEPoly*>& polys, bool incremental) {
+  PolyGraf g(nullptr);
+  g.ClearGraph();
+  for (PEPoly* p : polys) g.AddGeom(p, PolyGraf_Union, PolyGraf::FirstSet);
+  g.LinkAllEdges();
+  PolyScanline line;
+  line.SetPolyGraf(&g);
+  line.Initialize(g.MinNode());
+  if (incremental) line.SetIncremental(true);
+  int scanlines = 0;
+  while (!line.IsDone() && ++scanlines < 10000) {
+    line.AddStartingEdges();
+    line.Process(PolyGraf_Union);
+    line.RemoveEndingEdges();
+    line.Advance();
+  }
+  EXPECT_TRUE(line.IsDone());
+  line.Clear();
+  std::vector<AcceptedPiece> out;
+  for (PolyNode* n = g.MinNode(); n; n = n->GetNext())
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
+      if (e->GetNode(PolyEdge::ParentEnd) != n) continue;
+      const GmPoint a = e->GetSegEndLoc(PESeg::Start), b = e->GetSegEndLoc(PESeg::End);
+      out.emplace_back(a.x, a.y, b.x, b.y, e->IsAccepted(), e->IsXorEdge());
+    }
+  std::sort(out.begin(), out.end());
+  g.ClearGraph();
+  return out;
+}
+
+// Two edges leave one node, or reach one, in directions so close that their
+// y-intercepts, rounded, come out equal or swapped at the scanlines of other
+// polygons on the way: the pair may not be taken to stay in order, and the
+// sweep that follows the line's changes must classify exactly as the
+// whole-line one.
+TEST(ClassificationSweep, NearlyParallelEdgesAtOneNodeClassifyAsTheWholeLine) {
+  EngineScope scope;
+  const Pts slivers[] = {
+      {{0, 0}, {1000000000, 999999999}, {999999999, 999999998}},  // parting upward
+      {{0, 1000000000}, {1000000000, 1}, {999999999, 2}},         // meeting upward
+  };
+  for (const Pts& sliver : slivers) {
+    std::vector<PEPoly*> polys;
+    polys.push_back(MakePoly(sliver));
+    for (int k = 1; k < 50; ++k) {
+      const int y = k * 19999999;
+      polys.push_back(Rect(-1000000, y, -999990, y + 10));
+    }
+    const std::vector<AcceptedPiece> whole = ClassifyOnce(polys, false);
+    const std::vector<AcceptedPiece> incremental = ClassifyOnce(polys, true);
+    EXPECT_EQ(whole, incremental) << "sliver from (" << sliver[0].x << ", " << sliver[0].y << ")";
+    for (PEPoly* p : polys) delete p;
+  }
 }
 
 }  // namespace
