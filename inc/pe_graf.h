@@ -1033,6 +1033,9 @@ class PolyScanline : public PolyEdgeList {
   void Process(int op);
   void RemoveEndingEdges();
   void Advance();
+  // One scanline of the classification: AddStartingEdges, Process(op),
+  // RemoveEndingEdges and Advance in one call.
+  void Step(int op);
   void AdvanceForFill(long fillY, bool& atFill, bool& atEvent);
   void ProcessForFill(class PEList& out);
   // Classification only (not the fill sweep): keep the line's order, counts
@@ -1119,6 +1122,11 @@ class PolyScanline : public PolyEdgeList {
   void CatchUpPartners(bool skipStarting);
   void GoFull(int32_t y);
   PolyEdge* Walk(PolyEdge* from, int op, bool& ok);
+  // The bodies of the four scanline steps, expanded in them and in Step.
+  void StartingStep();
+  void ProcessStep(int op);
+  void EndingStep();
+  void AdvanceStep();
   bool IsEvent(const PolyEdge* e) const { return e->LowEndYPos() == ypos || e->HighEndYPos() == ypos; }
 
   // The cursor moves to the following node of the queue; the edges of the

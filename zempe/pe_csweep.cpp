@@ -493,7 +493,7 @@ void PolyScanline::MarkHorizontals(PolyNode* from, PolyNode* target, int k) {
   }
 }
 
-void PolyScanline::RemoveEndingEdges() {
+[[gnu::always_inline]] inline void PolyScanline::EndingStep() {
   if (endingKnown) {
     for (PolyEdge* e : endingHere)
       if (e->IsOnScanline()) Leave(e);
@@ -508,6 +508,8 @@ void PolyScanline::RemoveEndingEdges() {
       if (e->IsOnScanline() && !e->IsAboveYPos(ypos)) Remove(e);
   }
 }
+
+void PolyScanline::RemoveEndingEdges() { EndingStep(); }
 
 // The next event y: the lowest high end above the scanline of the edges on
 // it, or the next node to be reached. Every high end is a node above the
@@ -1101,7 +1103,7 @@ void PolyScanline::GoFull(int32_t y) {
   full = true;
 }
 
-void PolyScanline::AddStartingEdges() {
+[[gnu::always_inline]] inline void PolyScanline::StartingStep() {
   endingKnown = false;
   while (cursor && cursor->GetY() < ypos) StepCursor();
   if (!incremental || full) {
@@ -1125,6 +1127,8 @@ void PolyScanline::AddStartingEdges() {
   needFull = false;
   EnterStartingEdges(true);
 }
+
+void PolyScanline::AddStartingEdges() { StartingStep(); }
 
 // One walk of the classification from an edge of the line, left to right,
 // with the count and the last upward accepted edge found from the blocks,
@@ -1183,7 +1187,7 @@ void PolyScanline::AddStartingEdges() {
   return nullptr;
 }
 
-void PolyScanline::Process(int op) {
+[[gnu::always_inline]] inline void PolyScanline::ProcessStep(int op) {
   if (!incremental || full) {
     ProcessFull(op);
     return;
@@ -1226,7 +1230,9 @@ void PolyScanline::Process(int op) {
   ProcessHorizontals();
 }
 
-void PolyScanline::Advance() {
+void PolyScanline::Process(int op) { ProcessStep(op); }
+
+[[gnu::always_inline]] inline void PolyScanline::AdvanceStep() {
   if (!incremental) {
     MoveTo(NextEventY());
     return;
@@ -1256,6 +1262,15 @@ void PolyScanline::Advance() {
     if (std::isnan(e->GetYIntercept())) ok = false;
   }
   if (!ok || !CheckOrder()) GoFull(y);
+}
+
+void PolyScanline::Advance() { AdvanceStep(); }
+
+void PolyScanline::Step(int op) {
+  StartingStep();
+  ProcessStep(op);
+  EndingStep();
+  AdvanceStep();
 }
 
 // ---- fill sweep -------------------------------------------------------------------------------

@@ -845,10 +845,7 @@ bool PolyGraf::Classify(PolyGraf_Op o, int scanlines) {
   cscan.Initialize(MinNode());
   cscan.SetIncremental(true);
   while (ok && !cscan.IsDone()) {
-    cscan.AddStartingEdges();
-    cscan.Process(o);
-    cscan.RemoveEndingEdges();
-    cscan.Advance();
+    cscan.Step(o);
     if (cscan.GetYPos() == kPePolygrafNoCoord && !cscan.IsEmpty()) break;
     ok = UpdateMeter();
   }
