@@ -502,9 +502,8 @@ void PolyPqueNode::RemoveAt(int idx, bool keepsHigh) {
   // the key this node's range ended with: the parent's high key stays.
   parent = nullptr;
   p->RemoveAt(me, gives);
-  // Not the root, so a plain node, and empty: nothing for the virtual
-  // destructor to do.
-  this->PolyPqueNode::~PolyPqueNode();
+  // Not the root, so a plain node, and empty: its destructor would do
+  // nothing, so the memory goes back to the pool without it.
   PolyPqueNode::operator delete(this);
 }
 

@@ -639,7 +639,14 @@ void PolyXScanline::RemoveEndingEdges() {
     for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos, cursor); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
       PolyNode* n = static_cast<PolyNode*>(l);
       for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
-        if (PolyXEdge* x = e->GetXEdge(); x && !e->IsAboveYPos(ypos)) DeleteXEdge(x);
+        if (PolyXEdge* x = e->GetXEdge(); x && !e->IsAboveYPos(ypos)) {
+          // DeleteXEdge with the edge at hand; the lowest x of the edges not
+          // yet compared are all forgotten below.
+          e->SetOnScanline(false);
+          e->SetXEdge(nullptr);
+          if (queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x))) CountWidth(x, -1);
+          delete x;
+        }
     }
     for (PolyEdge* e : fresh)
       if (PolyXEdge* x = e ? e->GetXEdge() : nullptr) {

@@ -139,6 +139,15 @@ TEST(XSweep, SweepLineStaysSoundThroughSplits) {
     check("intersect");
     line.RemoveEndingEdges();
     check("leave");
+    // The edges ending at the scanline have left it: no leaf, not on it.
+    for (PolyNode* n = g.MinNode(); n && n->GetY() <= line.GetYPos(); n = n->GetNext()) {
+      if (n->GetY() != line.GetYPos()) continue;
+      for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
+        if (!e->IsAboveYPos(line.GetYPos())) {
+          ASSERT_EQ(e->GetXEdge(), nullptr) << "at y " << line.GetYPos();
+          ASSERT_FALSE(e->IsOnScanline()) << "at y " << line.GetYPos();
+        }
+    }
     line.Advance();
     if (line.GetYPos() == 715000000) break;
     if (::testing::Test::HasFatalFailure()) break;
