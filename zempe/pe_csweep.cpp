@@ -85,10 +85,9 @@ void PolyScanline::Append(PolyEdge* e) {
 
 void PolyScanline::InsertAfter(PolyEdge* e, PolyEdge* after) {
   orderValid = false;
-  const uint32_t before = Count();
-  PolyEdgeList::InsertAfter(e, after);
-  if (e) e->SetOnScanline(true);
-  if (tracking && Count() != before) Track(e);
+  if (!e) return;
+  if (after) EnterAfter(e, after);
+  else Append(e);
 }
 
 void PolyScanline::InsertBefore(PolyEdge* e, PolyEdge* before) {

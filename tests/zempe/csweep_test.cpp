@@ -55,7 +55,6 @@ TEST(ClassificationSweep, LineHoldsOnlyRisingEdgesAcrossASplit) {
   delete b;
 }
 
-
 // The accepted pieces of the graph after one classification sweep, by their
 // end locations, in a fixed order.
 using AcceptedPiece = std::tuple<int32_t, int32_t, int32_t, int32_t, bool, bool>;
