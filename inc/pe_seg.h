@@ -4,6 +4,10 @@
 // (crossings of two pieces) and GeomDist (distance of two geometries).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "pe_geom.h"
 
 class PEArc;
@@ -428,7 +432,10 @@ class SegXs {
   // which is then the one crossing with its end parameters, or when each
   // surely has its ends on both sides of the other, with the crossing of
   // the two lines), or -1 when the full test is needed.
+  // Inline: most pairs are settled by its first test, without a call.
   int StraightShortcut(const GmPoint& a0, const GmPoint& a1, const GmPoint& b0, const GmPoint& b1);
+  // An end within this distance of the other straight piece's line lies on it.
+  static constexpr double kOnLine = 1.0;
   int Count() const { return count; }
   bool Coincident() const { return coincident; }
   GmPoint GetXPt(int i) const;
@@ -452,6 +459,11 @@ class SegXs {
   static void DoBezXEll(SegXs&, const PESeg*, const PESeg*);
   static void DoBezXBez(SegXs&, const PESeg*, const PESeg*);
   static Routine s_table[10];
+  static int SureSide(const GmPoint& a, const GmPoint& b, const GmPoint& p, double len1, double slack);
+  // StraightShortcut past its first test: sb0 and sb1 are the sides of b0
+  // and b1 against a's line, M the coordinates' bound and aSlack a's slack.
+  int StraightShortcutRest(const GmPoint& a0, const GmPoint& a1, const GmPoint& b0, const GmPoint& b1, int sb0,
+                           int sb1, double M, double aSlack);
 
  public:
   GmPoint pts[kMax];        // crossing points
@@ -462,6 +474,45 @@ class SegXs {
   short count = 0;          // number of crossings
   bool coincident = false;  // the pieces overlap along a stretch
 };
+
+// Where p lies against the line through a and b as IntersectSeg's rounded
+// distance places it: +1 or -1 when that distance surely exceeds the on-line
+// tolerance (left or right of a -> b), 0 when it may not. The cross product
+// is exact; it is the distance times the length, which `len1` (the length
+// in x plus the length in y) bounds from above, and `slack` bounds the
+// rounding of the distance times the length.
+inline int SegXs::SureSide(const GmPoint& a, const GmPoint& b, const GmPoint& p, double len1, double slack) {
+  const int64_t c = (int64_t(b.x) - a.x) * (int64_t(p.y) - a.y) - (int64_t(b.y) - a.y) * (int64_t(p.x) - a.x);
+  if (std::fabs(double(c)) <= len1 * kOnLine + slack) return 0;
+  return c > 0 ? 1 : -1;
+}
+
+inline int SegXs::StraightShortcut(const GmPoint& a0, const GmPoint& a1, const GmPoint& b0, const GmPoint& b1) {
+  // Below 2^30 the cross products are exact in 64 bits.
+  constexpr int64_t kLimit = int64_t(1) << 30;
+  const int32_t hi = std::max(std::max(std::max(a0.x, a0.y), std::max(a1.x, a1.y)),
+                              std::max(std::max(b0.x, b0.y), std::max(b1.x, b1.y)));
+  const int32_t lo = std::min(std::min(std::min(a0.x, a0.y), std::min(a1.x, a1.y)),
+                              std::min(std::min(b0.x, b0.y), std::min(b1.x, b1.y)));
+  const int64_t m = std::max(int64_t(hi), -int64_t(lo));
+  if (m >= kLimit) return -1;
+  auto mag = [](int64_t v) { return v < 0 ? -v : v; };
+  const int64_t adx = mag(int64_t(a1.x) - a0.x), ady = mag(int64_t(a1.y) - a0.y);
+  if ((adx | ady) == 0) return -1;  // a point: the full test
+  // IntersectSeg's distance to the line through two points of magnitude at
+  // most M, times the length, is off by well under
+  // 2^-40 M len + 2^-46 M^2 (the rounding of the line's constant term,
+  // of its normalisation and of the sums; about 14 ulp of M^2 and 12 ulp of
+  // M len), and the product's conversion to double by less than 1.
+  const double M = double(m);
+  const double common = M * M * 0x1p-46 + 2.0;
+  const double aLen1 = double(adx + ady), aSlack = aLen1 * M * 0x1p-40 + common;
+  const int sb0 = SureSide(a0, a1, b0, aLen1, aSlack), sb1 = SureSide(a0, a1, b1, aLen1, aSlack);
+  count = 0;
+  coincident = false;
+  if (sb0 != 0 && sb0 == sb1) return 0;  // b wholly on one side of a's line
+  return StraightShortcutRest(a0, a1, b0, b1, sb0, sb1, M, aSlack);
+}
 
 // Distance of two geometries with the nearest point on each.
 class GeomDist {

@@ -345,39 +345,6 @@ void PolyEdge::AdjustEnd(WhichEnd e, PolyNode* node) {
   else if (horizontal && !flat) horizontal = false;
 }
 
-int PolyEdge::Intersect(const PolyEdge* o, SegXs& xs, bool& endHit, int& thisEnd, int& otherEnd) const {
-  endHit = false;
-  // The cached node locations are the pieces' ends.
-  const GmPoint mine[2] = {GmPoint(px, py), GmPoint(cx, cy)}, theirs[2] = {GmPoint(o->px, o->py), GmPoint(o->cx, o->cy)};
-  int n = straight && o->straight ? xs.StraightShortcut(mine[0], mine[1], theirs[0], theirs[1]) : -1;
-  if (n < 0) n = xs.SegXSeg(seg, o->seg);
-  if (n == 1) {
-    // An end hit: the first pair of ends within the snap distance
-    // (PESeg::CommonEndPt). Straight pieces with ends that near cross only
-    // there. A curve keeps its shape when its end moves onto another node,
-    // so a curve's crossing away from every end (nearly tangent arcs at
-    // their extremes cross a long way from their near ends) is still there
-    // after a merge: it is split like any other.
-    const GmPoint x = xs.GetXPt(0);
-    bool nearEnd = straight && o->straight;
-    for (const GmPoint& q : {mine[0], mine[1], theirs[0], theirs[1]}) nearEnd = nearEnd || x.SameAs(q, kSnap);
-    for (int i = 0; i < 2 && nearEnd; ++i)
-      for (int j = 0; j < 2; ++j)
-        if (std::abs(int64_t(mine[i].x) - theirs[j].x) <= kSnap && std::abs(int64_t(mine[i].y) - theirs[j].y) <= kSnap) {
-          xs.SetXPt(0, mine[i]);
-          thisEnd = i;
-          otherEnd = j;
-          endHit = true;
-          return n;
-        }
-  } else if (n >= 2) {
-    GmPoint p0, p1;
-    int m[2], t[2];
-    if (seg->BothEndsCommon(*o->seg, p0, p1, m, t, 0)) return 0;
-  }
-  return n;
-}
-
 void PolyEdge::CurvedYIntercept(int32_t y) {
   double x = yIntercept;
   if (seg->GetYIntercept(y, x)) yIntercept = x;

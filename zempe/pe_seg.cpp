@@ -19,7 +19,7 @@ namespace {
 
 // An end within this distance of the other segment's line lies on it, so
 // T-junctions and shared ends come out as exact end points.
-constexpr double kOnLine = 1.0;
+constexpr double kOnLine = SegXs::kOnLine;
 
 // Parameter of p along the dominant axis of the segment a0 -> a1.
 double AxisParameter(const GmPoint& a0, const GmPoint& a1, const GmDPoint& p) {
@@ -643,47 +643,13 @@ int PESeg::IntersectChords(const PESeg& other, GmPoint pts[2], double par[2], do
   return 1;
 }
 
-namespace {
-
-// Where p lies against the line through a and b as IntersectSeg's rounded
-// distance places it: +1 or -1 when that distance surely exceeds the on-line
-// tolerance (left or right of a -> b), 0 when it may not. The cross product
-// is exact; it is the distance times the length, which `len1` (the length
-// in x plus the length in y) bounds from above, and `slack` bounds the
-// rounding of the distance times the length.
-int SureSide(const GmPoint& a, const GmPoint& b, const GmPoint& p, double len1, double slack) {
-  const int64_t c = (int64_t(b.x) - a.x) * (int64_t(p.y) - a.y) - (int64_t(b.y) - a.y) * (int64_t(p.x) - a.x);
-  if (std::fabs(double(c)) <= len1 * kOnLine + slack) return 0;
-  return c > 0 ? 1 : -1;
-}
-
-}  // namespace
-
-int SegXs::StraightShortcut(const GmPoint& a0, const GmPoint& a1, const GmPoint& b0, const GmPoint& b1) {
-  // Below 2^30 the cross products are exact in 64 bits.
-  constexpr int64_t kLimit = int64_t(1) << 30;
-  const int32_t hi = std::max(std::max(std::max(a0.x, a0.y), std::max(a1.x, a1.y)),
-                              std::max(std::max(b0.x, b0.y), std::max(b1.x, b1.y)));
-  const int32_t lo = std::min(std::min(std::min(a0.x, a0.y), std::min(a1.x, a1.y)),
-                              std::min(std::min(b0.x, b0.y), std::min(b1.x, b1.y)));
-  const int64_t m = std::max(int64_t(hi), -int64_t(lo));
-  if (m >= kLimit) return -1;
+int SegXs::StraightShortcutRest(const GmPoint& a0, const GmPoint& a1, const GmPoint& b0, const GmPoint& b1, int sb0,
+                                int sb1, double M, double aSlack) {
+  const int sb[2] = {sb0, sb1};
+  if (sb[0] == 0 && sb[1] == 0) return -1;  // b may lie along a: collinear overlap
   auto mag = [](int64_t v) { return v < 0 ? -v : v; };
   const int64_t adx = mag(int64_t(a1.x) - a0.x), ady = mag(int64_t(a1.y) - a0.y);
-  if ((adx | ady) == 0) return -1;  // a point: the full test
-  // IntersectSeg's distance to the line through two points of magnitude at
-  // most M, times the length, is off by well under
-  // 2^-40 M len + 2^-46 M^2 (the rounding of the line's constant term,
-  // of its normalisation and of the sums; about 14 ulp of M^2 and 12 ulp of
-  // M len), and the product's conversion to double by less than 1.
-  const double M = double(m);
   const double common = M * M * 0x1p-46 + 2.0;
-  const double aLen1 = double(adx + ady), aSlack = aLen1 * M * 0x1p-40 + common;
-  const int sb[2] = {SureSide(a0, a1, b0, aLen1, aSlack), SureSide(a0, a1, b1, aLen1, aSlack)};
-  count = 0;
-  coincident = false;
-  if (sb[0] != 0 && sb[0] == sb[1]) return 0;  // b wholly on one side of a's line
-  if (sb[0] == 0 && sb[1] == 0) return -1;     // b may lie along a: collinear overlap
   const int64_t bdx = mag(int64_t(b1.x) - b0.x), bdy = mag(int64_t(b1.y) - b0.y);
   if ((bdx | bdy) == 0) return -1;
   const double bLen1 = double(bdx + bdy), bSlack = bLen1 * M * 0x1p-40 + common;
