@@ -263,7 +263,7 @@ PolyEdge* PolyEdge::Split(PolyNode* node, double par) {
     // The parent stays; the child's location is the node's.
     cx = loc.x;
     cy = loc.y;
-    angleAt[0] = angleAt[1] = kAngleUnknown;
+    ForgetDirections();
     horizontal = seg->GetEndLoc(PESeg::Start).y == loc.y;
     return piece;
   }

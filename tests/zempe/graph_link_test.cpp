@@ -66,6 +66,38 @@ TEST(GraphLink, StraightRingOrderFollowsTenthsThenTurn) {
   EXPECT_GT(checked, 190000);
 }
 
+// The ring order keeps each straight edge's directions from its last
+// comparison: once the edge's ends move or swap, the order must follow the
+// edge as it now lies, never the kept directions.
+TEST(GraphLink, StraightRingOrderFollowsAnEdgeWhoseEndsChange) {
+  EngineScope engine;
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int32_t> coord(-3000000, 3000000);
+  PolyNode o(GmPoint(0, 0));
+  int flipped = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const GmPoint a(coord(rng), coord(rng)), b(coord(rng), coord(rng)), c(coord(rng), coord(rng));
+    if (a == GmPoint(0, 0) || b == GmPoint(0, 0) || c == GmPoint(0, 0) || a == c) continue;
+    PolyNode na(a), nb(b), nc(c);
+    PolyEdge ea(&o, &na, new PESeg(0, 0, a.x, a.y));
+    PolyEdge eb(&nb, &o, new PESeg(b.x, b.y, 0, 0));
+    ASSERT_EQ(o.Precedes(&ea, &eb), ExpectedPrecedes(a, b));
+    ASSERT_EQ(o.Precedes(&eb, &ea), ExpectedPrecedes(b, a));
+    // The far end moves: the direction from o is now towards c.
+    ea.AdjustEnd(PolyEdge::ChildEnd, &nc);
+    ASSERT_EQ(o.Precedes(&ea, &eb), ExpectedPrecedes(c, b)) << i;
+    ASSERT_EQ(o.Precedes(&eb, &ea), ExpectedPrecedes(b, c)) << i;
+    flipped += ExpectedPrecedes(a, b) != ExpectedPrecedes(c, b);
+    // Reversed, the edge reaches o instead of leaving it, along the same
+    // line: the order at o stays.
+    ea.Reverse();
+    eb.Reverse();
+    ASSERT_EQ(o.Precedes(&ea, &eb), ExpectedPrecedes(c, b)) << i;
+    ASSERT_EQ(o.Precedes(&eb, &ea), ExpectedPrecedes(b, c)) << i;
+  }
+  EXPECT_GT(flipped, 5000);
+}
+
 // Closed outlines with many shared and nearly shared corners, collinear
 // overlaps and opposing duplicates: corners on a coarse grid, some moved by
 // a few units.
