@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -96,6 +97,39 @@ TEST(GraphLink, StraightRingOrderFollowsAnEdgeWhoseEndsChange) {
     ASSERT_EQ(o.Precedes(&eb, &ea), ExpectedPrecedes(b, c)) << i;
   }
   EXPECT_GT(flipped, 5000);
+}
+
+// The memo of split nodes answers only while on, with the node noted at a
+// location, and keeps the last kSize nodes noted.
+TEST(GraphLink, SplitNodesAnswerOnlyWhileOnAndKeepTheLastNoted) {
+  EngineScope engine;
+  constexpr int kSize = PolySplitNodes::kSize;
+  std::vector<std::unique_ptr<PolyNode>> n;
+  for (int i = 0; i <= kSize; ++i) n.push_back(std::make_unique<PolyNode>(GmPoint(i * 7 - 20, 5 - i * 3)));
+  PolyNode origin(GmPoint(0, 0));
+  PolySplitNodes memo;
+  memo.Note(n[0].get());
+  EXPECT_EQ(memo.Find(n[0]->GetLoc()), nullptr);  // off: nothing noted
+  memo.Start();
+  EXPECT_EQ(memo.Find(n[0]->GetLoc()), nullptr);
+  EXPECT_EQ(memo.Find(GmPoint(0, 0)), nullptr);  // an empty slot answers nothing
+  for (int i = 0; i < kSize; ++i) memo.Note(n[i].get());
+  for (int i = 0; i < kSize; ++i) EXPECT_EQ(memo.Find(n[i]->GetLoc()), n[i].get()) << i;
+  EXPECT_EQ(memo.Find(GmPoint(0, 0)), nullptr);
+  EXPECT_EQ(memo.Find(GmPoint(-20, 6)), nullptr);  // beside a noted node
+  // One more: the oldest goes, and a node at the origin is found.
+  memo.Note(n[kSize].get());
+  EXPECT_EQ(memo.Find(n[0]->GetLoc()), nullptr);
+  for (int i = 1; i <= kSize; ++i) EXPECT_EQ(memo.Find(n[i]->GetLoc()), n[i].get()) << i;
+  memo.Note(&origin);
+  EXPECT_EQ(memo.Find(GmPoint(0, 0)), &origin);
+  EXPECT_EQ(memo.Find(n[1]->GetLoc()), nullptr);
+  // Off again, it answers nothing, and the next start forgets everything.
+  memo.Stop();
+  EXPECT_EQ(memo.Find(n[kSize]->GetLoc()), nullptr);
+  memo.Start();
+  for (int i = 0; i <= kSize; ++i) EXPECT_EQ(memo.Find(n[i]->GetLoc()), nullptr) << i;
+  EXPECT_EQ(memo.Find(GmPoint(0, 0)), nullptr);
 }
 
 // Closed outlines with many shared and nearly shared corners, collinear
