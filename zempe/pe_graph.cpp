@@ -414,8 +414,13 @@ inline void PolyNode::DropRing() {
   PrefetchAhead();
   for (PolyEdge* e = firstEdge; e;) {
     PolyEdge* nx = e->GetNextOfNode(this);
-    if (e->linked) e->linked = false;
-    else delete e;
+    if (e->linked) {
+      e->linked = false;
+    } else {
+      // Every edge is a plain PolyEdge: no virtual call.
+      e->PolyEdge::~PolyEdge();
+      PolyEdge::operator delete(e);
+    }
     e = nx;
   }
   firstEdge = nullptr;
@@ -434,7 +439,9 @@ void PolyNode::DeleteGraph(PolyPque& nodes) {
     PolyNode* n = static_cast<PolyNode*>(l);
     n->DropRing();
     l = l->NextPqueLeaf();
-    delete n;
+    // Every node is a plain PolyNode: no virtual call.
+    n->PolyNode::~PolyNode();
+    PolyNode::operator delete(n);
   }
   nodes.DropInternalNodes(levels);
 }
