@@ -422,7 +422,7 @@ class PolyEdge {
 
   void Join(const PolyEdge* o) {
     seg->Join(o->seg);
-    angleAt[0] = angleAt[1] = kAngleUnknown;
+    ForgetDirections();
   }
   void Reverse();
   bool IsReverseOf(const PolyEdge* o, double tol) const;
@@ -447,7 +447,7 @@ class PolyEdge {
   PESeg* GetSeg() const { return seg; }
   void SetSeg(PESeg* s) {
     seg = s;
-    angleAt[0] = angleAt[1] = kAngleUnknown;
+    ForgetDirections();
     straight = s && s->GetSegRank() == PESeg::RankSeg;
     arc = s && s->GetSegRank() == PESeg::RankArc;
   }
@@ -501,6 +501,9 @@ class PolyEdge {
   bool xorEdge = false;           // xor: a 1-2 boundary to reverse before extraction
   bool straight = false;          // the piece is a straight PESeg (fast y-intercepts)
   bool arc = false;               // the piece is a circular arc (PEArc)
+  // DirKeyFrom at the parent and child (0 until worked out); in the room
+  // the flags leave before the next pointer.
+  mutable uint16_t dirKey[2] = {0, 0};
   PolyEdge* partner = nullptr;    // classification: nearest accepted upward edge to the left
   PolyNode* parent = nullptr;     // node at the piece's start
   PolyNode* child = nullptr;      // node at the piece's end
@@ -527,6 +530,44 @@ class PolyEdge {
   int32_t outputStamp = 0;        // last void that visited the edge in the owner search
   static constexpr int32_t kAngleUnknown = INT32_MAX;
   mutable int32_t angleAt[2] = {kAngleUnknown, kAngleUnknown};  // AngleTenthsFromNode at the parent and child
+
+  // The kept directions are worked out again once the piece or its ends change.
+  void ForgetDirections() {
+    angleAt[0] = angleAt[1] = kAngleUnknown;
+    dirKey[0] = dirKey[1] = 0;
+  }
+  // A straight piece's direction leaving node n as a key that grows with
+  // the direction angle: 2 plus 16,000 times the pseudo-angle 0 to 4 (the
+  // quadrant plus the share of the vector's taxicab length along its
+  // second axis), rounded; kept until the piece or its ends change. The
+  // pseudo-angle rises at least half and at most once as fast as the angle
+  // in radians. A key too near the x axis on the right (see Precedes), or
+  // of no direction, is kDirRefused.
+  inline int DirKeyFrom(const PolyNode* n) const;
+  static constexpr int kDirRefused = 1, kDirLo = 66, kDirHi = 63938, kDirMargin = 64;
+  // 1 when key a's direction angle is surely greater than key b's, -1 when
+  // surely smaller, 0 when that takes the tenths of a degree.
+  static int SureDirOrder(int a, int b) {
+    if (a - b > kDirMargin && b != kDirRefused) return 1;
+    if (b - a > kDirMargin && a != kDirRefused) return -1;
+    return 0;
+  }
+  // Both ends' keys from the direction (x, y) leaving the parent: the
+  // reverse direction's pseudo-angle is 2 more or less.
+  void SetDirKeys(double x, double y) const {
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    const double share = ay / (ax + ay);
+    if (!(share >= 0)) {
+      dirKey[0] = dirKey[1] = kDirRefused;
+      return;
+    }
+    // First to fourth quadrant: share, 2 - share, 2 + share, 4 - share.
+    const double r = (y < 0 ? 2.0 : 0.0) + ((x < 0) != (y < 0) ? 2.0 - share : share);
+    const int k = int(r * 16000.0 + 2.5);
+    const int back = k < 32002 ? k + 32000 : k - 32000;
+    dirKey[0] = uint16_t(k >= kDirLo && k <= kDirHi ? k : kDirRefused);
+    dirKey[1] = uint16_t(back >= kDirLo && back <= kDirHi ? back : kDirRefused);
+  }
 
   inline void CacheEnds();
   // FlattenIfLevel from the segment's ends.
@@ -578,7 +619,7 @@ class PolyNode : public PolyPqueLeaf {
   PolyNode* GetPrev() const { return static_cast<PolyNode*>(PrevPqueLeaf()); }
   static int CompareAngles(const GmDPoint& ref, const GmDPoint& a, const GmDPoint& b);
   inline bool Precedes(const PolyEdge* e1, const PolyEdge* e2) const;
-  inline void AddEdge(PolyEdge* e);
+  [[gnu::always_inline]] inline void AddEdge(PolyEdge* e);
   void RemoveEdge(PolyEdge* e);
   void ClearEdges();
   // Deletes every edge of every node of the queue at once, without the
@@ -613,24 +654,6 @@ class PolyNode : public PolyPqueLeaf {
   int PrecedesNearby(const PolyEdge* e1, const PolyEdge* e2) const;
   // Precedes from the directions in tenths of a degree and the ties.
   bool PrecedesByTenths(const PolyEdge* e1, const PolyEdge* e2) const;
-  // 1 when the direction angle of a in tenths of a degree is surely greater
-  // than b's, -1 when surely smaller, 0 when that takes the tenths
-  // themselves. It answers only where the angles differ by more than 0.2
-  // degrees and neither lies within 0.2 degrees of the x axis (where a full
-  // turn rounds to 0), so rounding to tenths cannot change the order.
-  static int ClearDirectionOrder(const GmDPoint& a, const GmDPoint& b) {
-    constexpr double kTan = 0.004;                    // above tan 0.2 degrees
-    constexpr double kSin2 = 1.2184696791468346e-05;  // sin^2 of 0.2 degrees
-    if (std::fabs(a.y) <= std::fabs(a.x) * kTan || std::fabs(b.y) <= std::fabs(b.x) * kTan) return 0;
-    // Upper half (0 to 180 degrees) below lower half (180 to 360), both now
-    // clear of the axis.
-    if ((a.y > 0) != (b.y > 0)) return a.y > 0 ? -1 : 1;
-    // One half: the sine of a's angle minus b's tells, past 0.2 degrees.
-    const double c = b.x * a.y - b.y * a.x;
-    if (c * c <= kSin2 * (a.x * a.x + a.y * a.y) * (b.x * b.x + b.y * b.y)) return 0;
-    return c > 0 ? 1 : -1;
-  }
-
   // The count sits beside the id, so that a node fills one cache line.
   int32_t id = 0;                 // leaf count of the queue just after insertion
   int16_t edgeCount = 0;          // edges in the ring
@@ -638,7 +661,7 @@ class PolyNode : public PolyPqueLeaf {
 };
 
 inline void PolyEdge::CacheEnds() {
-  angleAt[0] = angleAt[1] = kAngleUnknown;
+  ForgetDirections();
   if (parent) {
     px = parent->GetX();
     py = parent->GetY();
@@ -661,21 +684,41 @@ inline GmDPoint PolyEdge::StraightTangentFrom(const PolyNode* n) const {
   const double dx = double(cx) - px, dy = double(cy) - py;
   return n == parent ? GmDPoint(dx, dy) : GmDPoint(-dx, -dy);
 }
-// Straight pieces' directions are at hand: where they clearly differ the
-// tenths of a degree need not be worked out.
+// Straight pieces' directions are kept as keys: where the keys clearly
+// differ the tenths of a degree need not be worked out. Keys more than 64
+// apart are directions at least 0.22 degrees apart, so their tenths differ
+// the same way; keys from 66 to 63,938 lie at least 0.22 degrees from the
+// x axis on the right, where a full turn rounds to 0, and the others are
+// left to the tenths.
+inline int PolyEdge::DirKeyFrom(const PolyNode* n) const {
+  const int end = n == parent ? 0 : 1;
+  if (dirKey[end] == 0) SetDirKeys(double(cx) - px, double(cy) - py);
+  return dirKey[end];
+}
 inline bool PolyNode::Precedes(const PolyEdge* e1, const PolyEdge* e2) const {
   if (e1->straight && e2->straight) {
-    const int o = ClearDirectionOrder(e1->StraightTangentFrom(this), e2->StraightTangentFrom(this));
+    const int o = PolyEdge::SureDirOrder(e1->DirKeyFrom(this), e2->DirKeyFrom(this));
     if (o) return o > 0;
   }
   return PrecedesByTenths(e1, e2);
 }
 // The edge goes after the unbroken run of edges from the ring's head that
-// precede it (inline: linking calls it for every edge end).
+// precede it (inline: linking calls it for every edge end). A straight
+// edge's key is fetched once for the walk.
 inline void PolyNode::AddEdge(PolyEdge* e) {
   if (!e || !e->IsValid()) return;
   PolyEdge* last = nullptr;
-  for (PolyEdge* c = firstEdge; c && Precedes(c, e); c = c->GetNextOfNode(this)) last = c;
+  PolyEdge* c = firstEdge;
+  if (c && e->straight) {
+    const int ke = e->DirKeyFrom(this);
+    for (; c; c = c->GetNextOfNode(this)) {
+      const int o = c->straight ? PolyEdge::SureDirOrder(c->DirKeyFrom(this), ke) : 0;
+      if (o < 0 || (o == 0 && !PrecedesByTenths(c, e))) break;
+      last = c;
+    }
+  } else {
+    for (; c && Precedes(c, e); c = c->GetNextOfNode(this)) last = c;
+  }
   if (!last) {
     e->SetNextOfNode(this, firstEdge);
     firstEdge = e;

@@ -16,6 +16,54 @@ class PEList;
 class PEPoly;
 class PELine;
 
+// The nodes the last few edge splits made or found, by location, so that
+// the split of the second edge of a crossing finds the node the first one
+// made without a search of the node queue. It answers only while on
+// (Start to Stop): its owner turns it on only while no node can be
+// deleted, and Start forgets the nodes noted before.
+class PolySplitNodes {
+ public:
+  static constexpr unsigned kSize = 4;  // a power of two
+  void Start() {
+    Forget();
+    on = true;
+  }
+  void Stop() { on = false; }
+  // The node noted at p, or null (always while off). The newest are
+  // looked at first; an empty slot is older than every noted one, so it
+  // never hides one.
+  PolyNode* Find(const GmPoint& p) const {
+    if (!on) return nullptr;
+    const uint64_t k = KeyOf(p);
+    for (unsigned i = 1; i <= kSize; ++i) {
+      const unsigned at = (next - i) & (kSize - 1);
+      if (key[at] == k) return node[at];
+    }
+    return nullptr;
+  }
+  // Notes node n at its location, in place of the oldest noted (while on).
+  void Note(PolyNode* n) {
+    if (!on || !n) return;
+    key[next] = KeyOf(n->GetLoc());
+    node[next] = n;
+    next = (next + 1) & (kSize - 1);
+  }
+
+ private:
+  static uint64_t KeyOf(const GmPoint& p) { return (uint64_t(uint32_t(p.y)) << 32) | uint32_t(p.x); }
+  void Forget() {
+    for (unsigned i = 0; i < kSize; ++i) {
+      key[i] = 0;
+      node[i] = nullptr;
+    }
+    next = 0;
+  }
+  uint64_t key[kSize] = {};
+  PolyNode* node[kSize] = {};
+  unsigned next = 0;  // the slot of the next note
+  bool on = false;
+};
+
 enum PolyGraf_Op : int { PolyGraf_Union = 0, PolyGraf_Subtract = 1, PolyGraf_Overlap = 2, PolyGraf_Xor = 3 };
 
 class PolyGraf {
@@ -184,6 +232,7 @@ class PolyGraf {
   PolyScanline cscan;         // classification and fill sweep line
   PolyEdgeList input[2];      // new edges of each operand until LinkAllEdges
   PolyEdgeXPts splitPts;      // crossing buffer of one split, kept between splits
+  PolySplitNodes splitNodes;  // on during the intersection sweep, which deletes no node
   int32_t lastInputEdgeId = 0;  // +1 per boundary element taken from an operand
   int32_t lastEdgeId = 10000;   // edge ids are handed out above this
   PolyGraf_Op op = PolyGraf_Union;  // current operation

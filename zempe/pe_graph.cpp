@@ -263,7 +263,7 @@ PolyEdge* PolyEdge::Split(PolyNode* node, double par) {
     // The parent stays; the child's location is the node's.
     cx = loc.x;
     cy = loc.y;
-    angleAt[0] = angleAt[1] = kAngleUnknown;
+    ForgetDirections();
     horizontal = seg->GetEndLoc(PESeg::Start).y == loc.y;
     return piece;
   }
@@ -381,8 +381,13 @@ inline void PolyNode::DropRing() {
   PrefetchAhead();
   for (PolyEdge* e = firstEdge; e;) {
     PolyEdge* nx = e->GetNextOfNode(this);
-    if (e->linked) e->linked = false;
-    else delete e;
+    if (e->linked) {
+      e->linked = false;
+    } else {
+      // Every edge is a plain PolyEdge: no virtual call.
+      e->PolyEdge::~PolyEdge();
+      PolyEdge::operator delete(e);
+    }
     e = nx;
   }
   firstEdge = nullptr;
@@ -401,7 +406,9 @@ void PolyNode::DeleteGraph(PolyPque& nodes) {
     PolyNode* n = static_cast<PolyNode*>(l);
     n->DropRing();
     l = l->NextPqueLeaf();
-    delete n;
+    // Every node is a plain PolyNode: no virtual call.
+    n->PolyNode::~PolyNode();
+    PolyNode::operator delete(n);
   }
   nodes.DropInternalNodes(levels);
 }

@@ -572,6 +572,13 @@ bool PolyGraf::Intersections(bool f1, bool f2, bool f3, int n, int scanlines) {
   meterStep = 50.0 / (scanlines + 1);
   meterPct = -meterStep;
   bool ok = UpdateMeter();
+  // The sweep only adds nodes, so the nodes of its splits stay noted until
+  // it ends.
+  struct SplitNodesOn {
+    PolySplitNodes& s;
+    ~SplitNodesOn() { s.Stop(); }
+  } splitNodesOn{splitNodes};
+  splitNodes.Start();
   xscan.Initialize(MinNode());
   while (ok && !xscan.IsDone()) {
     xscan.AddStartingEdges();
@@ -593,7 +600,13 @@ PolyEdge* PolyGraf::SplitEdge(PolyEdge* edge, const GmPoint& p, double par) {
   // in sweep order, so few nodes lie between and the path between them is
   // still in cache, where the whole queue lies under the root. (The edge's
   // own ends make colder starts: their paths are seldom in cache.)
-  PolyNode* node = GetNode(p, static_cast<const PolyNode*>(nodes.Finger()));
+  // The second edge of a crossing is split where the first one was, often
+  // at the node that split made.
+  PolyNode* node = splitNodes.Find(p);
+  if (!node) {
+    node = GetNode(p, static_cast<const PolyNode*>(nodes.Finger()));
+    splitNodes.Note(node);
+  }
   nodes.SetFinger(node);
   if (!node || edge->HasNode(node)) return nullptr;
   PolyEdge* piece = edge->Split(node, par);

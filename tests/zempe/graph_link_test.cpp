@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -64,6 +65,71 @@ TEST(GraphLink, StraightRingOrderFollowsTenthsThenTurn) {
     ++checked;
   }
   EXPECT_GT(checked, 190000);
+}
+
+// The ring order keeps each straight edge's directions from its last
+// comparison: once the edge's ends move or swap, the order must follow the
+// edge as it now lies, never the kept directions.
+TEST(GraphLink, StraightRingOrderFollowsAnEdgeWhoseEndsChange) {
+  EngineScope engine;
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int32_t> coord(-3000000, 3000000);
+  PolyNode o(GmPoint(0, 0));
+  int flipped = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const GmPoint a(coord(rng), coord(rng)), b(coord(rng), coord(rng)), c(coord(rng), coord(rng));
+    if (a == GmPoint(0, 0) || b == GmPoint(0, 0) || c == GmPoint(0, 0) || a == c) continue;
+    PolyNode na(a), nb(b), nc(c);
+    PolyEdge ea(&o, &na, new PESeg(0, 0, a.x, a.y));
+    PolyEdge eb(&nb, &o, new PESeg(b.x, b.y, 0, 0));
+    ASSERT_EQ(o.Precedes(&ea, &eb), ExpectedPrecedes(a, b));
+    ASSERT_EQ(o.Precedes(&eb, &ea), ExpectedPrecedes(b, a));
+    // The far end moves: the direction from o is now towards c.
+    ea.AdjustEnd(PolyEdge::ChildEnd, &nc);
+    ASSERT_EQ(o.Precedes(&ea, &eb), ExpectedPrecedes(c, b)) << i;
+    ASSERT_EQ(o.Precedes(&eb, &ea), ExpectedPrecedes(b, c)) << i;
+    flipped += ExpectedPrecedes(a, b) != ExpectedPrecedes(c, b);
+    // Reversed, the edge reaches o instead of leaving it, along the same
+    // line: the order at o stays.
+    ea.Reverse();
+    eb.Reverse();
+    ASSERT_EQ(o.Precedes(&ea, &eb), ExpectedPrecedes(c, b)) << i;
+    ASSERT_EQ(o.Precedes(&eb, &ea), ExpectedPrecedes(b, c)) << i;
+  }
+  EXPECT_GT(flipped, 5000);
+}
+
+// The memo of split nodes answers only while on, with the node noted at a
+// location, and keeps the last kSize nodes noted.
+TEST(GraphLink, SplitNodesAnswerOnlyWhileOnAndKeepTheLastNoted) {
+  EngineScope engine;
+  constexpr int kSize = PolySplitNodes::kSize;
+  std::vector<std::unique_ptr<PolyNode>> n;
+  for (int i = 0; i <= kSize; ++i) n.push_back(std::make_unique<PolyNode>(GmPoint(i * 7 - 20, 5 - i * 3)));
+  PolyNode origin(GmPoint(0, 0));
+  PolySplitNodes memo;
+  memo.Note(n[0].get());
+  EXPECT_EQ(memo.Find(n[0]->GetLoc()), nullptr);  // off: nothing noted
+  memo.Start();
+  EXPECT_EQ(memo.Find(n[0]->GetLoc()), nullptr);
+  EXPECT_EQ(memo.Find(GmPoint(0, 0)), nullptr);  // an empty slot answers nothing
+  for (int i = 0; i < kSize; ++i) memo.Note(n[i].get());
+  for (int i = 0; i < kSize; ++i) EXPECT_EQ(memo.Find(n[i]->GetLoc()), n[i].get()) << i;
+  EXPECT_EQ(memo.Find(GmPoint(0, 0)), nullptr);
+  EXPECT_EQ(memo.Find(GmPoint(-20, 6)), nullptr);  // beside a noted node
+  // One more: the oldest goes, and a node at the origin is found.
+  memo.Note(n[kSize].get());
+  EXPECT_EQ(memo.Find(n[0]->GetLoc()), nullptr);
+  for (int i = 1; i <= kSize; ++i) EXPECT_EQ(memo.Find(n[i]->GetLoc()), n[i].get()) << i;
+  memo.Note(&origin);
+  EXPECT_EQ(memo.Find(GmPoint(0, 0)), &origin);
+  EXPECT_EQ(memo.Find(n[1]->GetLoc()), nullptr);
+  // Off again, it answers nothing, and the next start forgets everything.
+  memo.Stop();
+  EXPECT_EQ(memo.Find(n[kSize]->GetLoc()), nullptr);
+  memo.Start();
+  for (int i = 0; i <= kSize; ++i) EXPECT_EQ(memo.Find(n[i]->GetLoc()), nullptr) << i;
+  EXPECT_EQ(memo.Find(GmPoint(0, 0)), nullptr);
 }
 
 // Closed outlines with many shared and nearly shared corners, collinear
