@@ -333,7 +333,7 @@ class PolyPque : public PolyPqueNode {
 
 // A directed edge over one y-monotone piece, from its parent node (the
 // piece's start) to its child node (the piece's end).
-class PolyEdge {
+class PolyEdge final {
  public:
   ZEMPE_POOLED(ObjPolyEdge)
   enum WhichEnd : int { ParentEnd = 0, ChildEnd = 1 };
@@ -341,9 +341,11 @@ class PolyEdge {
   PolyEdge(PolyNode* parent, PolyNode* child, PESeg* seg);
   PolyEdge(const PolyEdge& o);
   PolyEdge& operator=(const PolyEdge&) = delete;
-  virtual ~PolyEdge();
-  virtual void Dump(std::ostream& os, int indent) const;
-  virtual bool ParsAbsolute() const { return seg && seg->ParsAbsolute(); }
+  // No class derives from an edge: no virtual table, so the object holds
+  // only its fields.
+  ~PolyEdge();
+  void Dump(std::ostream& os, int indent) const;
+  bool ParsAbsolute() const { return seg && seg->ParsAbsolute(); }
 
   PolyEdge* Copy() const;
   bool IsValid() const { return seg && !(parent && child && parent == child); }
@@ -397,13 +399,17 @@ class PolyEdge {
     __builtin_prefetch(child);
     __builtin_prefetch(nextInList);
   }
-  int32_t GetOutputPolyId() const { return linked ? 0 : outPolyId; }
-  PolyLoop* GetOutputPolyLoop() const { return linked ? nullptr : outLoop; }
+  int32_t GetOutputPolyId() const { return !linked && outIdSet ? outPolyId : 0; }
+  PolyLoop* GetOutputPolyLoop() const { return !linked && outLoopSet ? outLoop : nullptr; }
   void SetOutputPolyId(int32_t id) {
-    if (!linked) outPolyId = id;
+    if (linked) return;
+    outPolyId = id;
+    outIdSet = true;
   }
   void SetOutputPolyLoop(PolyLoop* l) {
-    if (!linked) outLoop = l;
+    if (linked) return;
+    outLoop = l;
+    outLoopSet = true;
   }
 
   GmPoint GetSegEndLoc(PESeg::EndLoc e) const { return seg->GetEndLoc(e); }
@@ -461,8 +467,11 @@ class PolyEdge {
   void SetPartner(PolyEdge* e) { partner = e; }
   PolyXEdge* GetXEdge() const { return xedge; }
   void SetXEdge(PolyXEdge* x) { xedge = x; }
-  int32_t GetOutputStamp() const { return outputStamp; }
-  void SetOutputStamp(int32_t v) { outputStamp = v; }
+  int32_t GetOutputStamp() const { return outStampSet ? outputStamp : 0; }
+  void SetOutputStamp(int32_t v) {
+    outputStamp = v;
+    outStampSet = true;
+  }
   bool IsLinked() const { return linked; }
   bool IsOnScanline() const { return onScanline; }
   void SetOnScanline(bool v) { onScanline = v; }
@@ -481,55 +490,73 @@ class PolyEdge {
   bool IsStraight() const { return straight; }
 
  private:
-  // What the sweeps read at every scanline comes first, together in the
-  // object's first cache lines: the list links, the y-intercept, the end
-  // copies and flags, the node rings, then each sweep's own bookkeeping.
-  // What only the extraction and the ring order read comes last.
-  PolyEdge* prevInList = nullptr;  // links in one PolyEdgeList
-  PolyEdge* nextInList = nullptr;
-  double yIntercept = 715000000.0;  // x at the current scanline; 715,000,000 when unset
-  // Copies of the two node locations (the piece's ends), so the sweeps test
-  // and intercept edges without visiting the nodes.
-  int32_t px = 0, py = 0;         // parent location
-  int32_t cx = 0, cy = 0;         // child location
-  uint8_t setId = 0;              // 0 first operand, 1 second
-  bool linked = false;            // in both nodes' rings
-  bool onScanline = false;        // on the active sweep line
-  bool horizontal = false;        // both ends on one y
-  bool accepted = false;          // bounds the result
-  bool used = false;              // sweep: compared at an earlier scanline; extraction: taken
-  bool xorEdge = false;           // xor: a 1-2 boundary to reverse before extraction
-  bool straight = false;          // the piece is a straight PESeg (fast y-intercepts)
-  bool arc = false;               // the piece is a circular arc (PEArc)
-  // DirKeyFrom at the parent and child (0 until worked out); in the room
-  // the flags leave before the next pointer.
-  mutable uint16_t dirKey[2] = {0, 0};
-  PolyEdge* partner = nullptr;    // classification: nearest accepted upward edge to the left
+  // The edge fills two cache lines (the pool hands out 128-byte objects on
+  // line boundaries). The first holds what every walk of the node rings
+  // reads: the ring links, the nodes, the piece, the end copies, the flags
+  // and the direction keys. The second holds the list links, the
+  // y-intercept and each phase's own bookkeeping; fields of phases that
+  // never overlap share storage (see the unions below).
   PolyNode* parent = nullptr;     // node at the piece's start
   PolyNode* child = nullptr;      // node at the piece's end
   PolyEdge* nextOfParent = nullptr;  // following edge of the parent's ring (while linked)
   PolyEdge* nextOfChild = nullptr;   // following edge of the child's ring (while linked)
   PESeg* seg = nullptr;           // owned piece; the edge runs from its start to its end
-  PolyXEdge* xedge = nullptr;     // intersection sweep: this edge's sweep-line leaf
-  // Classification sweep (PolyScanline) bookkeeping, valid while the edge is
-  // on its sweep line: what the edge adds to its block's winding sum and
-  // count of upward accepted edges, the scanline its y-intercept was last
-  // brought to, the block of the line holding the edge, the version of the
-  // order certificate for it and its right neighbour, and the last walk to
-  // visit it.
-  int8_t csStep = 0;
-  bool csUp = false;
-  int32_t csY = INT32_MIN;
-  struct PolyScanBlock* csBlock = nullptr;
-  uint32_t csPairSeq = 0;
-  uint32_t csStamp = 0;
+  // Copies of the two node locations (the piece's ends), so the sweeps test
+  // and intercept edges without visiting the nodes.
+  int32_t px = 0, py = 0;         // parent location
+  int32_t cx = 0, cy = 0;         // child location
+  // DirKeyFrom at the parent and child (0 until worked out).
+  mutable uint16_t dirKey[2] = {0, 0};
+  uint8_t setId = 0;              // 0 first operand, 1 second
+  int8_t csStep = 0;              // classification: what the edge adds to its block's winding sum
+  bool linked : 1 = false;        // in both nodes' rings
+  bool onScanline : 1 = false;    // on the active sweep line
+  bool horizontal : 1 = false;    // both ends on one y
+  bool accepted : 1 = false;      // bounds the result
+  bool used : 1 = false;          // sweep: compared at an earlier scanline; extraction: taken
+  bool xorEdge : 1 = false;       // xor: a 1-2 boundary to reverse before extraction
+  bool straight : 1 = false;      // the piece is a straight PESeg (fast y-intercepts)
+  bool arc : 1 = false;           // the piece is a circular arc (PEArc)
+  bool csUp : 1 = false;          // classification: counts in its block's upward accepted edges
+  // The extraction's values below were set since the edge last left the
+  // rings (outPolyId, outLoop) or ever (outputStamp); until then they read
+  // as 0, and their storage belongs to the sweeps.
+  bool outIdSet : 1 = false;
+  bool outLoopSet : 1 = false;
+  bool outStampSet : 1 = false;
+
+  PolyEdge* prevInList = nullptr;  // links in one PolyEdgeList
+  PolyEdge* nextInList = nullptr;
+  double yIntercept = 715000000.0;  // x at the current scanline; 715,000,000 when unset
+  PolyEdge* partner = nullptr;    // classification: nearest accepted upward edge to the left
+  // One word for the three phases in turn. Every leaf of the intersection
+  // sweep clears its edge's word as it goes, so the word is null for every
+  // edge when that sweep ends, as the classification needs its block
+  // pointer to start (it may leave stale ones behind: no intersection sweep
+  // follows it). The extraction's loop is read only once set (outLoopSet).
+  union {
+    PolyXEdge* xedge = nullptr;  // intersection sweep: this edge's sweep-line leaf
+    struct PolyScanBlock* csBlock;  // classification: the block of the line holding the edge
+    PolyLoop* outLoop;  // output loop once unlinked by the extraction
+  };
   int32_t edgeId = 0;             // unique within a graph
   int32_t inputEdgeId = 0;        // input boundary element the edge came from
-  PolyLoop* outLoop = nullptr;    // output loop once unlinked by the extraction
-  int32_t outPolyId = 0;          // output polygon id once unlinked by the extraction
-  int32_t outputStamp = 0;        // last void that visited the edge in the owner search
-  static constexpr int32_t kAngleUnknown = INT32_MAX;
-  mutable int32_t angleAt[2] = {kAngleUnknown, kAngleUnknown};  // AngleTenthsFromNode at the parent and child
+  // Classification sweep (PolyScanline) bookkeeping: the scanline the
+  // y-intercept was last brought to, the version of the order certificate
+  // for the edge and its right neighbour, and the last walk to visit it.
+  // The first and last give their storage to the extraction's polygon id
+  // and owner-search stamp, which are read only once set.
+  union {
+    int32_t csY = INT32_MIN;
+    int32_t outPolyId;  // output polygon id once unlinked by the extraction
+  };
+  uint32_t csPairSeq = 0;
+  union {
+    uint32_t csStamp = 0;
+    int32_t outputStamp;  // last void that visited the edge in the owner search
+  };
+  static constexpr int16_t kAngleUnknown = INT16_MAX;
+  mutable int16_t angleAt[2] = {kAngleUnknown, kAngleUnknown};  // AngleTenthsFromNode at the parent and child (0 to 3599)
 
   // The kept directions are worked out again once the piece or its ends change.
   void ForgetDirections() {
@@ -597,6 +624,9 @@ class PolyEdge {
   friend class PolyGraf;  // AddGeom
   friend class PolyScanline;  // classification sweep bookkeeping
 };
+
+// Two cache lines: see the field order.
+static_assert(sizeof(PolyEdge) == 128, "PolyEdge fills two cache lines");
 
 // A graph node: a location and the ring of edges meeting there, in falling
 // direction angle (clockwise from just below 360 degrees).
@@ -1177,8 +1207,7 @@ class PolyScanline : public PolyEdgeList {
   void StepCursor();
   void StartScout();
   void LoadAhead();
-  // Starts fetching the part of an edge the sweep reads: up to its own
-  // bookkeeping, leaving the extraction's fields after it.
+  // Starts fetching an edge: the sweep reads both its cache lines.
   static void FetchEdge(const PolyEdge* e);
   PolyPqueLeaf* NodesAtY();  // the first node of the queue at the current y
 

@@ -159,9 +159,7 @@ constexpr int kScout = 6 * kLoadRun;     // how far ahead of the cursor nodes ar
 
 inline void PolyScanline::FetchEdge(const PolyEdge* e) {
   const char* p = reinterpret_cast<const char*>(e);
-  const char* last = reinterpret_cast<const char*>(&e->csStamp + 1) - 1;
-  for (; p < last; p += 64) __builtin_prefetch(p);
-  __builtin_prefetch(last);
+  for (size_t at = 0; at < sizeof(PolyEdge); at += 64) __builtin_prefetch(p + at);
 }
 
 void PolyScanline::LoadAhead() {

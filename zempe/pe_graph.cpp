@@ -24,14 +24,14 @@ PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : parent(p), child(c), se
 }
 
 PolyEdge::PolyEdge(const PolyEdge& o)
-    : yIntercept(o.yIntercept),
+    : parent(o.parent),
+      child(o.child),
+      seg(o.seg ? static_cast<PESeg*>(o.seg->Copy()) : nullptr),
       setId(o.setId),
       horizontal(o.horizontal),
       accepted(o.accepted),
       xorEdge(o.xorEdge),
-      parent(o.parent),
-      child(o.child),
-      seg(o.seg ? static_cast<PESeg*>(o.seg->Copy()) : nullptr),
+      yIntercept(o.yIntercept),
       inputEdgeId(o.inputEdgeId) {
   SetSeg(seg);
   CacheEnds();
@@ -42,7 +42,9 @@ PolyEdge::PolyEdge(const PolyEdge& o)
 }
 
 PolyEdge::PolyEdge(const PolyEdge& whole, PolyNode* from, PESeg* tail)
-    : yIntercept(whole.yIntercept),
+    : parent(from),
+      child(whole.child),
+      seg(tail),
       px(from->GetX()),
       py(from->GetY()),
       cx(whole.cx),
@@ -52,16 +54,14 @@ PolyEdge::PolyEdge(const PolyEdge& whole, PolyNode* from, PESeg* tail)
       accepted(whole.accepted),
       xorEdge(whole.xorEdge),
       straight(true),
-      parent(from),
-      child(whole.child),
-      seg(tail),
+      yIntercept(whole.yIntercept),
       inputEdgeId(whole.inputEdgeId) {
   tail->SetPrev(nullptr);
   tail->SetNext(nullptr);
 }
 
 PolyEdge::PolyEdge(PolyNode* p, const GmPoint& pLoc, PolyNode* c, const GmPoint& cLoc, PESeg* s)
-    : px(pLoc.x), py(pLoc.y), cx(cLoc.x), cy(cLoc.y), parent(p), child(c), seg(s) {
+    : parent(p), child(c), seg(s), px(pLoc.x), py(pLoc.y), cx(cLoc.x), cy(cLoc.y) {
   SetSeg(s);
   if (seg) {
     seg->SetPrev(nullptr);
@@ -125,8 +125,7 @@ void PolyEdge::Unlink() {
   parent->RemoveEdge(this);
   child->RemoveEdge(this);
   nextOfParent = nextOfChild = nullptr;
-  outPolyId = 0;
-  outLoop = nullptr;
+  outIdSet = outLoopSet = false;
   linked = false;
 }
 
@@ -208,16 +207,17 @@ int TenthsOfDirection(double x, double y) {
 }  // namespace
 
 int PolyEdge::AngleTenthsFromNode(const PolyNode* n) const {
-  int32_t& a = angleAt[n == parent ? 0 : 1];
-  if (a == kAngleUnknown) {
+  int16_t& kept = angleAt[n == parent ? 0 : 1];
+  if (kept == kAngleUnknown) {
     const GmDPoint t = TangentFromNode(n);
-    a = TenthsOfDirection(t.x, t.y);
+    int a = TenthsOfDirection(t.x, t.y);
     if (a < 0) {
       a = Rnd(t.AngleDegrees() * 10.0);
       if (a == 3600) a = 0;
     }
+    kept = int16_t(a);
   }
-  return a;
+  return kept;
 }
 
 void PolyEdge::Reverse() {

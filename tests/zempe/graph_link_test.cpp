@@ -4,7 +4,9 @@
 // edge after edge gives; and a boolean run as one operation must give the
 // same result and the same progress reports as its public steps run one by
 // one (the operation folds node counts, merges of close nodes and scanline
-// counts into its walks).
+// counts into its walks). An edge's output values read as unset until the
+// extraction sets them on an edge out of its rings, whatever the sweeps keep
+// in the storage those values share.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,6 +99,48 @@ TEST(GraphLink, StraightRingOrderFollowsAnEdgeWhoseEndsChange) {
     ASSERT_EQ(o.Precedes(&eb, &ea), ExpectedPrecedes(b, c)) << i;
   }
   EXPECT_GT(flipped, 5000);
+}
+
+// The output loop and polygon id share storage with the sweeps' fields: the
+// intersection sweep's leaf word must neither show through them nor be
+// cleared when the edge leaves its rings (a split takes the edge out of its
+// rings and keeps its leaf), and a value set is forgotten once the edge is
+// linked and out again.
+TEST(GraphLink, OutputValuesReadOnlyOnceSetOutOfTheRings) {
+  EngineScope engine;
+  PolyNode a(GmPoint(0, 0)), b(GmPoint(10, 20));
+  PolyEdge e(&a, &b, new PESeg(0, 0, 10, 20));
+  PolyXEdge* x = new PolyXEdge(e);
+  ASSERT_EQ(e.GetXEdge(), x);
+  EXPECT_EQ(e.GetOutputPolyLoop(), nullptr);
+  e.Linkup();
+  e.Unlink();
+  EXPECT_EQ(e.GetXEdge(), x);
+  EXPECT_EQ(e.GetOutputPolyLoop(), nullptr);
+  EXPECT_EQ(e.GetOutputPolyId(), 0);
+  delete x;
+  ASSERT_EQ(e.GetXEdge(), nullptr);
+
+  PolyLoop loop;
+  e.Linkup();
+  e.SetOutputPolyId(7);  // ignored while linked
+  e.SetOutputPolyLoop(&loop);
+  e.Unlink();
+  EXPECT_EQ(e.GetOutputPolyId(), 0);
+  EXPECT_EQ(e.GetOutputPolyLoop(), nullptr);
+  e.SetOutputPolyId(7);
+  e.SetOutputPolyLoop(&loop);
+  EXPECT_EQ(e.GetOutputPolyId(), 7);
+  EXPECT_EQ(e.GetOutputPolyLoop(), &loop);
+  e.Linkup();
+  EXPECT_EQ(e.GetOutputPolyId(), 0);
+  EXPECT_EQ(e.GetOutputPolyLoop(), nullptr);
+  e.Unlink();
+  EXPECT_EQ(e.GetOutputPolyId(), 0);
+  EXPECT_EQ(e.GetOutputPolyLoop(), nullptr);
+  EXPECT_EQ(e.GetOutputStamp(), 0);
+  e.SetOutputStamp(3);
+  EXPECT_EQ(e.GetOutputStamp(), 3);
 }
 
 // The memo of split nodes answers only while on, with the node noted at a
