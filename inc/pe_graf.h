@@ -454,8 +454,10 @@ class PolyEdge final {
   void SetSeg(PESeg* s) {
     seg = s;
     ForgetDirections();
-    straight = s && s->GetSegRank() == PESeg::RankSeg;
-    arc = s && s->GetSegRank() == PESeg::RankArc;
+    // The rank is asked once: a virtual call.
+    const int rank = s ? s->GetSegRank() : -1;
+    straight = rank == PESeg::RankSeg;
+    arc = rank == PESeg::RankArc;
   }
   int32_t GetId() const { return edgeId; }
   void SetId(int32_t v) { edgeId = v; }
