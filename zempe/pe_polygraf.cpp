@@ -56,6 +56,7 @@ struct AddGeomPiece {
   const PEVertex* to;
   PESeg* seg;
   int32_t inputId;
+  int32_t edgeId;  // the id its edge takes (0: no edge between two nodes)
 };
 // A piece end awaiting its node: the (y, x) key as one unsigned number, and
 // the end's slot (piece index * 2 + end).
@@ -157,6 +158,8 @@ void PolyGraf::Dump(std::ostream& os, int indent) const {
 // ---- graph building ---------------------------------------------------------------
 
 void PolyGraf::ClearGraph() {
+  ListPlanned(0);
+  ListPlanned(1);
   input[0].Clear();
   input[1].Clear();
   xscan.Clear();
@@ -191,6 +194,7 @@ PolyNode* PolyGraf::GetNode(const GmPoint& p, const PolyNode* near) {
 }
 
 PolyEdge* PolyGraf::AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet set) {
+  ListPlanned(set);
   plan[set].valid = false;
   if (!from || !to) {
     delete seg;
@@ -264,6 +268,7 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   } release{sc};
   sc.busy = true;
   // Only what AddGeom adds to an empty list gets a plan for its linking.
+  ListPlanned(set);
   const bool planned = input[set].IsEmpty();
   plan[set].valid = false;
   auto keyOf = [](const GmPoint& p) {
@@ -298,7 +303,7 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
     if (piece->GetGeomType() == PE_ARC) piece = FitArcToEnds(static_cast<PEArc*>(piece));
     try {
       addEnds(p0, p1);
-      all.push_back({nullptr, nullptr, piece, lastInputEdgeId});
+      all.push_back({nullptr, nullptr, piece, lastInputEdgeId, 0});
     } catch (const std::bad_alloc&) {
       delete piece;
       throw;
@@ -320,7 +325,7 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
         if (reversed) std::swap(a, b);
         ++lastInputEdgeId;
         addEnds(a->GetLoc(), b->GetLoc());
-        all.push_back({a, b, nullptr, lastInputEdgeId});
+        all.push_back({a, b, nullptr, lastInputEdgeId, 0});
       }
       if (t == PE_POLY)
         if (const PEList* voids = static_cast<const PEPoly*>(x)->GetVoids()) self(voids, self);
@@ -361,6 +366,9 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
     nodeOf.assign(2 * all.size(), nullptr);
     edgeOf.assign(all.size(), nullptr);
     made.assign(all.size(), 0);
+    // Room for the plan, which the edges enter as they are made: two ends
+    // an edge.
+    if (planned) plan[set].ends.reserve(2 * all.size());
   } catch (const std::bad_alloc&) {
     for (AddGeomPiece& pc : all) delete pc.seg;
     throw;
@@ -390,12 +398,23 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
     for (; i < ends.size() && ends[i].key == k; ++i) nodeOf[ends[i].slot] = n;
   }
   if (appending) nodes.FinishAppend();
-  for (size_t i = 0; i < all.size(); ++i)
+  // Each piece between two nodes gets its edge's id, in input order.
+  int32_t nextId = lastEdgeId;
+  for (size_t i = 0; i < all.size(); ++i) {
     if (endShared[i]) nodeOf[2 * i + 1] = nodeOf[2 * i + 2];
+    const PolyNode* from = nodeOf[2 * i];
+    const PolyNode* to = nodeOf[2 * i + 1];
+    all[i].edgeId = from && to && from != to ? ++nextId : 0;
+  }
   // The segments and edges are made in the order the sweeps meet them (by
   // their lower end), so that every later walk of the graph in node order
-  // finds them close together in memory; they join the input list, and take
-  // their ids, in the input order all the same.
+  // finds them close together in memory. A planned set's edges take their
+  // data and their place in the plan as they are made, and are not put in
+  // the input list, which would visit them again in input order, scattered
+  // through memory: the plan keeps them in input order for when the list is
+  // wanted after all (ListPlanned).
+  LinkPlan& p = plan[set];
+  if (planned) p.ends.clear();
   auto make = [&](size_t i) {
     if (made[i]) return;
     made[i] = 1;
@@ -408,15 +427,29 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
     PolyNode* to = nodeOf[2 * i + 1];
     // The nodes were made at the piece's ends, so their locations are the
     // segment's.
-    if (from && to)
-      edgeOf[i] = new PolyEdge(from, pc.seg->GetEndLoc(PESeg::Start), to, pc.seg->GetEndLoc(PESeg::End), pc.seg);
+    if (!from || !to) return;
+    PolyEdge* e = new PolyEdge(from, pc.seg->GetEndLoc(PESeg::Start), to, pc.seg->GetEndLoc(PESeg::End), pc.seg);
+    edgeOf[i] = e;
+    if (planned && e && pc.edgeId) {
+      e->SetSetId(static_cast<uint8_t>(set));
+      e->SetId(pc.edgeId);
+      e->SetInputEdgeId(pc.inputId);
+    }
   };
+  // An edge of the plan: made, and not dropped (both ends at one node).
+  auto planEdge = [&](size_t i) { return all[i].edgeId ? edgeOf[i] : nullptr; };
   for (const AddGeomEnd& en : ends) {
     const size_t i = en.slot / 2;
-    if (!(en.slot & 1) && i > 0 && endShared[i - 1]) make(i - 1);
+    const bool sharedStart = !(en.slot & 1) && i > 0 && endShared[i - 1];
+    if (sharedStart) make(i - 1);
     make(i);
+    if (!planned) continue;
+    if (sharedStart)
+      if (PolyEdge* e = planEdge(i - 1)) p.ends.push_back(reinterpret_cast<uintptr_t>(e) | PolyEdge::ChildEnd);
+    if (PolyEdge* e = planEdge(i)) p.ends.push_back(reinterpret_cast<uintptr_t>(e) | (en.slot & 1));
   }
   const int32_t lastId = lastInputEdgeId;
+  uint32_t count = 0;
   for (size_t i = 0; i < all.size(); ++i) {
     const AddGeomPiece& pc = all[i];
     if (!pc.seg) {
@@ -428,29 +461,51 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
       delete pc.seg;
       continue;
     }
-    edgeOf[i] = AdoptEdge(edgeOf[i], pc.seg, set);
+    if (!planned) {
+      edgeOf[i] = AdoptEdge(edgeOf[i], pc.seg, set);
+      continue;
+    }
+    // AdoptEdge's checks; the rest was done as the edge was made.
+    if (!edgeOf[i]) {
+      delete pc.seg;
+      NoteFailure();
+    } else if (!pc.edgeId) {
+      delete edgeOf[i];
+      edgeOf[i] = nullptr;
+    } else {
+      ++count;
+    }
   }
   if (planned) {
-    LinkPlan& p = plan[set];
-    p.ends.clear();
-    for (const AddGeomEnd& en : ends) {
-      const size_t i = en.slot / 2;
-      if (!(en.slot & 1) && i > 0 && endShared[i - 1] && edgeOf[i - 1])
-        p.ends.push_back(reinterpret_cast<uintptr_t>(edgeOf[i - 1]) | PolyEdge::ChildEnd);
-      if (edgeOf[i]) p.ends.push_back(reinterpret_cast<uintptr_t>(edgeOf[i]) | (en.slot & 1));
-    }
-    p.first = input[set].GetFirst();
-    p.last = input[set].GetLast();
-    p.count = input[set].Count();
+    lastEdgeId = nextId;
+    p.order.swap(edgeOf);
+    p.first = p.last = nullptr;
+    p.count = count;
+    p.unlisted = true;
     p.valid = true;
   }
   lastInputEdgeId = lastId;
+}
+
+// The edges of a set AddGeom planned go into its input list in input order,
+// the plan still fitting.
+void PolyGraf::ListPlanned(int s) {
+  LinkPlan& p = plan[s];
+  if (!p.unlisted) return;
+  p.unlisted = false;
+  for (PolyEdge* e : p.order)
+    if (e) input[s].Append(e);
+  p.order.clear();
+  p.first = input[s].GetFirst();
+  p.last = input[s].GetLast();
+  p.count = input[s].Count();
 }
 
 void PolyGraf::LinkAllEdges() { LinkInput(nullptr, nullptr); }
 
 bool PolyGraf::PlanFits(int s) const {
   const LinkPlan& p = plan[s];
+  if (p.unlisted) return p.valid;
   return p.valid && p.count == input[s].Count() && p.first == input[s].GetFirst() && p.last == input[s].GetLast();
 }
 
@@ -469,7 +524,8 @@ void PolyGraf::LinkByPlan(int s) {
     LinkEnd(en & 1 ? e->child : e->parent, e);
   }
   input[s].Forget();
-  plan[s].valid = false;
+  plan[s].valid = plan[s].unlisted = false;
+  plan[s].order.clear();
 }
 
 // A ring gets its edges in the order that linking edge after edge in list
@@ -479,7 +535,7 @@ bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
   if (!nodesBefore || !fits[0] || !fits[1]) {
     for (int s = 0; s < 2; ++s) {
       if (fits[s]) {
-        if (!input[s].IsEmpty()) LinkByPlan(s);
+        if (plan[s].unlisted || !input[s].IsEmpty()) LinkByPlan(s);
         continue;
       }
       PolyEdgeList& l = input[s];
@@ -512,7 +568,8 @@ bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
   }
   for (int s = 0; s < 2; ++s) {
     input[s].Forget();
-    plan[s].valid = false;
+    plan[s].valid = plan[s].unlisted = false;
+    plan[s].order.clear();
   }
   *scanlines = count;
   return true;
