@@ -211,6 +211,11 @@ class PolyGraf {
   // Puts the edges of set s that AddGeom left unlisted into its input list.
   void ListPlanned(int s);
   static void LinkEnd(PolyNode* n, PolyEdge* e);
+  // Starts fetching, for writing, what LinkEnd touches in the edge: its
+  // first cache line (list links, flags) and its ring links.
+  static void PrefetchForLinkEnd(const PolyEdge* e);
+  // How many plan entries ahead of the one being linked are fetched.
+  static constexpr ptrdiff_t kPlanAhead = 16;
   // One step of CountScanlines: n is deleted when it has no edges, else
   // counted (1) when its y lies above lastY, which it becomes.
   int DropOrCount(PolyNode* n, int32_t& lastY);

@@ -509,6 +509,11 @@ bool PolyGraf::PlanFits(int s) const {
   return p.valid && p.count == input[s].Count() && p.first == input[s].GetFirst() && p.last == input[s].GetLast();
 }
 
+void PolyGraf::PrefetchForLinkEnd(const PolyEdge* e) {
+  __builtin_prefetch(e, 1);
+  __builtin_prefetch(&e->nextOfChild, 1);
+}
+
 // One end of a planned edge: the edge leaves its (forgotten) input list and
 // counts as linked once in either ring (the other end follows in the same
 // walk).
@@ -519,7 +524,10 @@ void PolyGraf::LinkEnd(PolyNode* n, PolyEdge* e) {
 }
 
 void PolyGraf::LinkByPlan(int s) {
-  for (uintptr_t en : plan[s].ends) {
+  const std::vector<uintptr_t>& ends = plan[s].ends;
+  for (size_t i = 0; i < ends.size(); ++i) {
+    if (i + kPlanAhead < ends.size()) PrefetchForLinkEnd(reinterpret_cast<PolyEdge*>(ends[i + kPlanAhead] & ~uintptr_t(1)));
+    const uintptr_t en = ends[i];
     PolyEdge* e = reinterpret_cast<PolyEdge*>(en & ~uintptr_t(1));
     LinkEnd(en & 1 ? e->child : e->parent, e);
   }
@@ -557,6 +565,10 @@ bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
     n->PrefetchNodesAhead();
     for (int s = 0; s < 2; ++s) {
       for (; at[s] != end[s]; ++at[s]) {
+        // The plan names the edges to come: the one a few ends ahead starts
+        // coming in now (its list links and its ring links), as the plan
+        // meets an edge's high end far from where it was made.
+        if (end[s] - at[s] > kPlanAhead) PrefetchForLinkEnd(reinterpret_cast<PolyEdge*>(at[s][kPlanAhead] & ~uintptr_t(1)));
         PolyEdge* e = reinterpret_cast<PolyEdge*>(*at[s] & ~uintptr_t(1));
         PolyNode* m = *at[s] & 1 ? e->child : e->parent;
         if (m != n) break;
