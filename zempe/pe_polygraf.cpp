@@ -836,10 +836,36 @@ int PolyGraf::RemoveOpposingDupsCounting() {
   empty.clear();
   behind.clear();
   close.clear();
+  constexpr int kMidAhead = 16, kFarAhead = 24;
   int count = 0;
   int32_t lastY = -kPePolygrafNoCoord;
+  // The walk deletes edges but no node, and reads the ring links of every
+  // edge of every ring, which stall it when they are not in cache: four
+  // nodes ahead of it the node after is fetched and the ring links of the
+  // node's first edge; two nodes ahead, those of the second edge, which
+  // the first one's name.
+  PolyNode* mid = MinNode();
+  for (int k = 0; k < kMidAhead && mid; ++k) mid = mid->GetNext();
+  PolyNode* ahead = mid;
+  for (int k = kMidAhead; k < kFarAhead && ahead; ++k) ahead = ahead->GetNext();
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
-    n->PrefetchAhead();
+    if (ahead) {
+      PolyNode* after = ahead->GetNext();
+      __builtin_prefetch(after);
+      if (const PolyEdge* f = ahead->GetFirstEdge()) {
+        __builtin_prefetch(&f->parent);
+        __builtin_prefetch(&f->nextOfChild);
+      }
+      ahead = after;
+    }
+    if (mid) {
+      if (const PolyEdge* f = mid->GetFirstEdge())
+        if (const PolyEdge* e2 = f->GetNextOfNode(mid)) {
+          __builtin_prefetch(&e2->parent);
+          __builtin_prefetch(&e2->nextOfChild);
+        }
+      mid = mid->GetNext();
+    }
     RemoveOpposingDupsAt(n, &behind);
     if (PolyNode* nx = n->GetNext())
       if (n->GetLoc().ManhattanDistance(nx->GetLoc()) < kNodeMerge) close.push_back(n);
