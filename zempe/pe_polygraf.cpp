@@ -49,11 +49,12 @@ bool AllPlain(const PELine* l) {
 }
 
 // A piece of the boundary in AddGeom: a straight segment between two plain
-// vertices of a line or polygon (made only once its nodes are known), or a
-// piece already made.
+// vertices of a line or polygon (made only once its nodes are known, from
+// the vertices' locations kept here, as the vertices lie scattered in that
+// order), or a piece already made.
 struct AddGeomPiece {
-  const PEVertex* from;
-  const PEVertex* to;
+  GmPoint from;
+  GmPoint to;
   PESeg* seg;
   int32_t inputId;
   int32_t edgeId;  // the id its edge takes (0: no edge between two nodes)
@@ -303,7 +304,7 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
     if (piece->GetGeomType() == PE_ARC) piece = FitArcToEnds(static_cast<PEArc*>(piece));
     try {
       addEnds(p0, p1);
-      all.push_back({nullptr, nullptr, piece, lastInputEdgeId, 0});
+      all.push_back({GmPoint(), GmPoint(), piece, lastInputEdgeId, 0});
     } catch (const std::bad_alloc&) {
       delete piece;
       throw;
@@ -324,8 +325,9 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
         const PEVertex* b = static_cast<const PEVertex*>(v->GetNext());
         if (reversed) std::swap(a, b);
         ++lastInputEdgeId;
-        addEnds(a->GetLoc(), b->GetLoc());
-        all.push_back({a, b, nullptr, lastInputEdgeId, 0});
+        const GmPoint pa = a->GetLoc(), pb = b->GetLoc();
+        addEnds(pa, pb);
+        all.push_back({pa, pb, nullptr, lastInputEdgeId, 0});
       }
       if (t == PE_POLY)
         if (const PEList* voids = static_cast<const PEPoly*>(x)->GetVoids()) self(voids, self);
@@ -420,7 +422,8 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
     made[i] = 1;
     AddGeomPiece& pc = all[i];
     if (!pc.seg) {
-      pc.seg = new PESeg(pc.from->GetGmVtx(), pc.to->GetGmVtx());
+      // The vertices are plain: a vertex is its location.
+      pc.seg = new PESeg(GmVertex(pc.from), GmVertex(pc.to));
       if (!pc.seg) return;
     }
     PolyNode* from = nodeOf[2 * i];
