@@ -397,7 +397,11 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
       appending = false;
       n = GetNode(p);
     }
-    for (; i < ends.size() && ends[i].key == k; ++i) nodeOf[ends[i].slot] = n;
+    for (; i < ends.size() && ends[i].key == k; ++i) {
+      // The slots lie scattered: the one some ends ahead starts coming in.
+      if (i + 16 < ends.size()) __builtin_prefetch(&nodeOf[ends[i + 16].slot], 1);
+      nodeOf[ends[i].slot] = n;
+    }
   }
   if (appending) nodes.FinishAppend();
   // Each piece between two nodes gets its edge's id, in input order.
@@ -441,7 +445,19 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   };
   // An edge of the plan: made, and not dropped (both ends at one node).
   auto planEdge = [&](size_t i) { return all[i].edgeId ? edgeOf[i] : nullptr; };
-  for (const AddGeomEnd& en : ends) {
+  // The ends come in node order and the pieces they name lie scattered:
+  // what the making reads and writes of the piece some ends ahead starts
+  // coming in now.
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < ends.size(); ++k) {
+    if (k + kAhead < ends.size()) {
+      const size_t j = ends[k + kAhead].slot / 2;
+      __builtin_prefetch(&all[j], 1);
+      __builtin_prefetch(&nodeOf[2 * j]);
+      __builtin_prefetch(&edgeOf[j], 1);
+      __builtin_prefetch(&made[j], 1);
+    }
+    const AddGeomEnd& en = ends[k];
     const size_t i = en.slot / 2;
     const bool sharedStart = !(en.slot & 1) && i > 0 && endShared[i - 1];
     if (sharedStart) make(i - 1);
