@@ -208,7 +208,14 @@ class PolyGraf {
   bool LinkInput(int* nodesBefore, int* scanlines);
   // Links set s from its plan, node by node.
   void LinkByPlan(int s);
+  // Puts the edges of set s that AddGeom left unlisted into its input list.
+  void ListPlanned(int s);
   static void LinkEnd(PolyNode* n, PolyEdge* e);
+  // Starts fetching, for writing, what LinkEnd touches in the edge: its
+  // first cache line (list links, flags) and its ring links.
+  static void PrefetchForLinkEnd(const PolyEdge* e);
+  // How many plan entries ahead of the one being linked are fetched.
+  static constexpr ptrdiff_t kPlanAhead = 16;
   // One step of CountScanlines: n is deleted when it has no edges, else
   // counted (1) when its y lies above lastY, which it becomes.
   int DropOrCount(PolyNode* n, int32_t& lastY);
@@ -260,12 +267,16 @@ class PolyGraf {
   // node in queue order, and at each node in list order, each with the end
   // at that node in its low bit. It fits while the list holds just those
   // edges (AddEdge and ClearGraph drop it).
+  // While unlisted, the edges are in no list: order holds them in input
+  // order (null where a piece made none) and ListPlanned lists them.
   struct LinkPlan {
     std::vector<uintptr_t> ends;
+    std::vector<PolyEdge*> order;
     PolyEdge* first = nullptr;
     PolyEdge* last = nullptr;
     uint32_t count = 0;
     bool valid = false;
+    bool unlisted = false;
   };
   LinkPlan plan[2];
   // RemoveOpposingDupsCounting's lists: nodes without edges, nodes left

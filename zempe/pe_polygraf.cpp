@@ -49,13 +49,15 @@ bool AllPlain(const PELine* l) {
 }
 
 // A piece of the boundary in AddGeom: a straight segment between two plain
-// vertices of a line or polygon (made only once its nodes are known), or a
-// piece already made.
+// vertices of a line or polygon (made only once its nodes are known, from
+// the vertices' locations kept here, as the vertices lie scattered in that
+// order), or a piece already made.
 struct AddGeomPiece {
-  const PEVertex* from;
-  const PEVertex* to;
+  GmPoint from;
+  GmPoint to;
   PESeg* seg;
   int32_t inputId;
+  int32_t edgeId;  // the id its edge takes (0: no edge between two nodes)
 };
 // A piece end awaiting its node: the (y, x) key as one unsigned number, and
 // the end's slot (piece index * 2 + end).
@@ -157,6 +159,8 @@ void PolyGraf::Dump(std::ostream& os, int indent) const {
 // ---- graph building ---------------------------------------------------------------
 
 void PolyGraf::ClearGraph() {
+  ListPlanned(0);
+  ListPlanned(1);
   input[0].Clear();
   input[1].Clear();
   xscan.Clear();
@@ -191,6 +195,7 @@ PolyNode* PolyGraf::GetNode(const GmPoint& p, const PolyNode* near) {
 }
 
 PolyEdge* PolyGraf::AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet set) {
+  ListPlanned(set);
   plan[set].valid = false;
   if (!from || !to) {
     delete seg;
@@ -264,6 +269,7 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   } release{sc};
   sc.busy = true;
   // Only what AddGeom adds to an empty list gets a plan for its linking.
+  ListPlanned(set);
   const bool planned = input[set].IsEmpty();
   plan[set].valid = false;
   auto keyOf = [](const GmPoint& p) {
@@ -298,7 +304,7 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
     if (piece->GetGeomType() == PE_ARC) piece = FitArcToEnds(static_cast<PEArc*>(piece));
     try {
       addEnds(p0, p1);
-      all.push_back({nullptr, nullptr, piece, lastInputEdgeId});
+      all.push_back({GmPoint(), GmPoint(), piece, lastInputEdgeId, 0});
     } catch (const std::bad_alloc&) {
       delete piece;
       throw;
@@ -319,8 +325,9 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
         const PEVertex* b = static_cast<const PEVertex*>(v->GetNext());
         if (reversed) std::swap(a, b);
         ++lastInputEdgeId;
-        addEnds(a->GetLoc(), b->GetLoc());
-        all.push_back({a, b, nullptr, lastInputEdgeId});
+        const GmPoint pa = a->GetLoc(), pb = b->GetLoc();
+        addEnds(pa, pb);
+        all.push_back({pa, pb, nullptr, lastInputEdgeId, 0});
       }
       if (t == PE_POLY)
         if (const PEList* voids = static_cast<const PEPoly*>(x)->GetVoids()) self(voids, self);
@@ -361,6 +368,9 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
     nodeOf.assign(2 * all.size(), nullptr);
     edgeOf.assign(all.size(), nullptr);
     made.assign(all.size(), 0);
+    // Room for the plan, which the edges enter as they are made: two ends
+    // an edge.
+    if (planned) plan[set].ends.reserve(2 * all.size());
   } catch (const std::bad_alloc&) {
     for (AddGeomPiece& pc : all) delete pc.seg;
     throw;
@@ -387,36 +397,78 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
       appending = false;
       n = GetNode(p);
     }
-    for (; i < ends.size() && ends[i].key == k; ++i) nodeOf[ends[i].slot] = n;
+    for (; i < ends.size() && ends[i].key == k; ++i) {
+      // The slots lie scattered: the one some ends ahead starts coming in.
+      if (i + 16 < ends.size()) __builtin_prefetch(&nodeOf[ends[i + 16].slot], 1);
+      nodeOf[ends[i].slot] = n;
+    }
   }
   if (appending) nodes.FinishAppend();
-  for (size_t i = 0; i < all.size(); ++i)
+  // Each piece between two nodes gets its edge's id, in input order.
+  int32_t nextId = lastEdgeId;
+  for (size_t i = 0; i < all.size(); ++i) {
     if (endShared[i]) nodeOf[2 * i + 1] = nodeOf[2 * i + 2];
+    const PolyNode* from = nodeOf[2 * i];
+    const PolyNode* to = nodeOf[2 * i + 1];
+    all[i].edgeId = from && to && from != to ? ++nextId : 0;
+  }
   // The segments and edges are made in the order the sweeps meet them (by
   // their lower end), so that every later walk of the graph in node order
-  // finds them close together in memory; they join the input list, and take
-  // their ids, in the input order all the same.
+  // finds them close together in memory. A planned set's edges take their
+  // data and their place in the plan as they are made, and are not put in
+  // the input list, which would visit them again in input order, scattered
+  // through memory: the plan keeps them in input order for when the list is
+  // wanted after all (ListPlanned).
+  LinkPlan& p = plan[set];
+  if (planned) p.ends.clear();
   auto make = [&](size_t i) {
     if (made[i]) return;
     made[i] = 1;
     AddGeomPiece& pc = all[i];
     if (!pc.seg) {
-      pc.seg = new PESeg(pc.from->GetGmVtx(), pc.to->GetGmVtx());
+      // The vertices are plain: a vertex is its location.
+      pc.seg = new PESeg(GmVertex(pc.from), GmVertex(pc.to));
       if (!pc.seg) return;
     }
     PolyNode* from = nodeOf[2 * i];
     PolyNode* to = nodeOf[2 * i + 1];
     // The nodes were made at the piece's ends, so their locations are the
     // segment's.
-    if (from && to)
-      edgeOf[i] = new PolyEdge(from, pc.seg->GetEndLoc(PESeg::Start), to, pc.seg->GetEndLoc(PESeg::End), pc.seg);
+    if (!from || !to) return;
+    PolyEdge* e = new PolyEdge(from, pc.seg->GetEndLoc(PESeg::Start), to, pc.seg->GetEndLoc(PESeg::End), pc.seg);
+    edgeOf[i] = e;
+    if (planned && e && pc.edgeId) {
+      e->SetSetId(static_cast<uint8_t>(set));
+      e->SetId(pc.edgeId);
+      e->SetInputEdgeId(pc.inputId);
+    }
   };
-  for (const AddGeomEnd& en : ends) {
+  // An edge of the plan: made, and not dropped (both ends at one node).
+  auto planEdge = [&](size_t i) { return all[i].edgeId ? edgeOf[i] : nullptr; };
+  // The ends come in node order and the pieces they name lie scattered:
+  // what the making reads and writes of the piece some ends ahead starts
+  // coming in now.
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < ends.size(); ++k) {
+    if (k + kAhead < ends.size()) {
+      const size_t j = ends[k + kAhead].slot / 2;
+      __builtin_prefetch(&all[j], 1);
+      __builtin_prefetch(&nodeOf[2 * j]);
+      __builtin_prefetch(&edgeOf[j], 1);
+      __builtin_prefetch(&made[j], 1);
+    }
+    const AddGeomEnd& en = ends[k];
     const size_t i = en.slot / 2;
-    if (!(en.slot & 1) && i > 0 && endShared[i - 1]) make(i - 1);
+    const bool sharedStart = !(en.slot & 1) && i > 0 && endShared[i - 1];
+    if (sharedStart) make(i - 1);
     make(i);
+    if (!planned) continue;
+    if (sharedStart)
+      if (PolyEdge* e = planEdge(i - 1)) p.ends.push_back(reinterpret_cast<uintptr_t>(e) | PolyEdge::ChildEnd);
+    if (PolyEdge* e = planEdge(i)) p.ends.push_back(reinterpret_cast<uintptr_t>(e) | (en.slot & 1));
   }
   const int32_t lastId = lastInputEdgeId;
+  uint32_t count = 0;
   for (size_t i = 0; i < all.size(); ++i) {
     const AddGeomPiece& pc = all[i];
     if (!pc.seg) {
@@ -428,30 +480,57 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
       delete pc.seg;
       continue;
     }
-    edgeOf[i] = AdoptEdge(edgeOf[i], pc.seg, set);
+    if (!planned) {
+      edgeOf[i] = AdoptEdge(edgeOf[i], pc.seg, set);
+      continue;
+    }
+    // AdoptEdge's checks; the rest was done as the edge was made.
+    if (!edgeOf[i]) {
+      delete pc.seg;
+      NoteFailure();
+    } else if (!pc.edgeId) {
+      delete edgeOf[i];
+      edgeOf[i] = nullptr;
+    } else {
+      ++count;
+    }
   }
   if (planned) {
-    LinkPlan& p = plan[set];
-    p.ends.clear();
-    for (const AddGeomEnd& en : ends) {
-      const size_t i = en.slot / 2;
-      if (!(en.slot & 1) && i > 0 && endShared[i - 1] && edgeOf[i - 1])
-        p.ends.push_back(reinterpret_cast<uintptr_t>(edgeOf[i - 1]) | PolyEdge::ChildEnd);
-      if (edgeOf[i]) p.ends.push_back(reinterpret_cast<uintptr_t>(edgeOf[i]) | (en.slot & 1));
-    }
-    p.first = input[set].GetFirst();
-    p.last = input[set].GetLast();
-    p.count = input[set].Count();
+    lastEdgeId = nextId;
+    p.order.swap(edgeOf);
+    p.first = p.last = nullptr;
+    p.count = count;
+    p.unlisted = true;
     p.valid = true;
   }
   lastInputEdgeId = lastId;
+}
+
+// The edges of a set AddGeom planned go into its input list in input order,
+// the plan still fitting.
+void PolyGraf::ListPlanned(int s) {
+  LinkPlan& p = plan[s];
+  if (!p.unlisted) return;
+  p.unlisted = false;
+  for (PolyEdge* e : p.order)
+    if (e) input[s].Append(e);
+  p.order.clear();
+  p.first = input[s].GetFirst();
+  p.last = input[s].GetLast();
+  p.count = input[s].Count();
 }
 
 void PolyGraf::LinkAllEdges() { LinkInput(nullptr, nullptr); }
 
 bool PolyGraf::PlanFits(int s) const {
   const LinkPlan& p = plan[s];
+  if (p.unlisted) return p.valid;
   return p.valid && p.count == input[s].Count() && p.first == input[s].GetFirst() && p.last == input[s].GetLast();
+}
+
+void PolyGraf::PrefetchForLinkEnd(const PolyEdge* e) {
+  __builtin_prefetch(e, 1);
+  __builtin_prefetch(&e->nextOfChild, 1);
 }
 
 // One end of a planned edge: the edge leaves its (forgotten) input list and
@@ -464,12 +543,16 @@ void PolyGraf::LinkEnd(PolyNode* n, PolyEdge* e) {
 }
 
 void PolyGraf::LinkByPlan(int s) {
-  for (uintptr_t en : plan[s].ends) {
+  const std::vector<uintptr_t>& ends = plan[s].ends;
+  for (size_t i = 0; i < ends.size(); ++i) {
+    if (i + kPlanAhead < ends.size()) PrefetchForLinkEnd(reinterpret_cast<PolyEdge*>(ends[i + kPlanAhead] & ~uintptr_t(1)));
+    const uintptr_t en = ends[i];
     PolyEdge* e = reinterpret_cast<PolyEdge*>(en & ~uintptr_t(1));
     LinkEnd(en & 1 ? e->child : e->parent, e);
   }
   input[s].Forget();
-  plan[s].valid = false;
+  plan[s].valid = plan[s].unlisted = false;
+  plan[s].order.clear();
 }
 
 // A ring gets its edges in the order that linking edge after edge in list
@@ -479,7 +562,7 @@ bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
   if (!nodesBefore || !fits[0] || !fits[1]) {
     for (int s = 0; s < 2; ++s) {
       if (fits[s]) {
-        if (!input[s].IsEmpty()) LinkByPlan(s);
+        if (plan[s].unlisted || !input[s].IsEmpty()) LinkByPlan(s);
         continue;
       }
       PolyEdgeList& l = input[s];
@@ -501,6 +584,10 @@ bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
     n->PrefetchNodesAhead();
     for (int s = 0; s < 2; ++s) {
       for (; at[s] != end[s]; ++at[s]) {
+        // The plan names the edges to come: the one a few ends ahead starts
+        // coming in now (its list links and its ring links), as the plan
+        // meets an edge's high end far from where it was made.
+        if (end[s] - at[s] > kPlanAhead) PrefetchForLinkEnd(reinterpret_cast<PolyEdge*>(at[s][kPlanAhead] & ~uintptr_t(1)));
         PolyEdge* e = reinterpret_cast<PolyEdge*>(*at[s] & ~uintptr_t(1));
         PolyNode* m = *at[s] & 1 ? e->child : e->parent;
         if (m != n) break;
@@ -512,7 +599,8 @@ bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
   }
   for (int s = 0; s < 2; ++s) {
     input[s].Forget();
-    plan[s].valid = false;
+    plan[s].valid = plan[s].unlisted = false;
+    plan[s].order.clear();
   }
   *scanlines = count;
   return true;
@@ -767,10 +855,36 @@ int PolyGraf::RemoveOpposingDupsCounting() {
   empty.clear();
   behind.clear();
   close.clear();
+  constexpr int kMidAhead = 16, kFarAhead = 24;
   int count = 0;
   int32_t lastY = -kPePolygrafNoCoord;
+  // The walk deletes edges but no node, and reads the ring links of every
+  // edge of every ring, which stall it when they are not in cache: four
+  // nodes ahead of it the node after is fetched and the ring links of the
+  // node's first edge; two nodes ahead, those of the second edge, which
+  // the first one's name.
+  PolyNode* mid = MinNode();
+  for (int k = 0; k < kMidAhead && mid; ++k) mid = mid->GetNext();
+  PolyNode* ahead = mid;
+  for (int k = kMidAhead; k < kFarAhead && ahead; ++k) ahead = ahead->GetNext();
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
-    n->PrefetchAhead();
+    if (ahead) {
+      PolyNode* after = ahead->GetNext();
+      __builtin_prefetch(after);
+      if (const PolyEdge* f = ahead->GetFirstEdge()) {
+        __builtin_prefetch(&f->parent);
+        __builtin_prefetch(&f->nextOfChild);
+      }
+      ahead = after;
+    }
+    if (mid) {
+      if (const PolyEdge* f = mid->GetFirstEdge())
+        if (const PolyEdge* e2 = f->GetNextOfNode(mid)) {
+          __builtin_prefetch(&e2->parent);
+          __builtin_prefetch(&e2->nextOfChild);
+        }
+      mid = mid->GetNext();
+    }
     RemoveOpposingDupsAt(n, &behind);
     if (PolyNode* nx = n->GetNext())
       if (n->GetLoc().ManhattanDistance(nx->GetLoc()) < kNodeMerge) close.push_back(n);

@@ -247,6 +247,38 @@ TEST(GraphLink, AddGeomLinksTheRingsThatEdgeByEdgeLinkingGives) {
   }
 }
 
+// Edges added to a set after AddGeom's (by AddGeom again or by AddEdge)
+// link as if each had been added on its own, ids included.
+TEST(GraphLink, EdgesAddedAfterAddGeomLinkAsEdgeByEdgeLinkingGives) {
+  EngineScope engine;
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    PEList* la = ToList(CrowdedOutlines(seed, 8));
+    PEList* lb = ToList(CrowdedOutlines(seed + 100, 4));
+    const GmPoint s0(0, 0), t0(70000, 90000);
+    PolyGraf planned(nullptr, true);
+    planned.AddGeom(la, PolyGraf_Union, PolyGraf::FirstSet);
+    planned.AddEdge(planned.GetNode(s0), planned.GetNode(t0), new PESeg(s0.x, s0.y, t0.x, t0.y), PolyGraf::FirstSet);
+    planned.AddGeom(lb, PolyGraf_Union, PolyGraf::FirstSet);
+    planned.LinkAllEdges();
+    PolyGraf single(nullptr, true);
+    auto add = [&single](const GmPoint& s, const GmPoint& t) {
+      PolyNode* from = single.GetNode(s);
+      PolyNode* to = single.GetNode(t);
+      single.AddEdge(from, to, new PESeg(s.x, s.y, t.x, t.y), PolyGraf::FirstSet);
+    };
+    for (const PEList* l : {la, lb}) {
+      for (const PEGeom* m = l->GetFirst(); m; m = m->GetNext())
+        for (const PEGeom* v = static_cast<const PEList*>(m)->GetFirst(); v && v->GetNext(); v = v->GetNext())
+          add(static_cast<const PEVertex*>(v)->GetLoc(), static_cast<const PEVertex*>(v->GetNext())->GetLoc());
+      if (l == la) add(s0, t0);
+    }
+    single.LinkAllEdges();
+    EXPECT_EQ(Rings(planned), Rings(single)) << "seed " << seed;
+    delete la;
+    delete lb;
+  }
+}
+
 std::vector<int> g_linkReports;
 int Record(int pct) {
   g_linkReports.push_back(pct);
