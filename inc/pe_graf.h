@@ -370,6 +370,9 @@ class PolyEdge final {
   inline bool HighEndIsChild() const;
   inline int32_t HighEndYPos() const;
   inline int32_t LowEndYPos() const;
+  // The lowest and highest x of the two ends, from the kept node locations.
+  int32_t LowEndXPos() const { return px < cx ? px : cx; }
+  int32_t HighEndXPos() const { return px < cx ? cx : px; }
 
   WhichEnd GetWhichEnd(const PolyNode* node) const { return node == parent ? ParentEnd : ChildEnd; }
   PolyNode* GetNode(WhichEnd e) const { return e == ParentEnd ? parent : child; }

@@ -483,6 +483,10 @@ void PolyNode::RemoveEdge(PolyEdge* e) {
   for (PolyEdge* c = firstEdge; c; prev = c, c = c->GetNextOfNode(this)) {
     if (c != e) continue;
     PolyEdge* nx = c->GetNextOfNode(this);
+    // An edge unlinked here is most often relinked at once (a split), and
+    // the ring walk of that first compares it with its old successor: the
+    // successor's flags and direction keys are fetched from here.
+    if (nx) __builtin_prefetch(&nx->straight);
     if (prev) prev->SetNextOfNode(this, nx);
     else firstEdge = nx;
     --edgeCount;

@@ -98,12 +98,13 @@ bool TouchingPiecesMayCross(const PolyEdge* e, const PolyEdge* f, int32_t x) {
 
 // ---- PolyXEdge ---------------------------------------------------------------------
 
+// The x range comes from the node locations the edge keeps: the far node
+// is not read.
 PolyXEdge::PolyXEdge(PolyEdge& e)
-    : PolyPqueLeaf(GmPoint(e.GetId(), std::min(e.GetNode(PolyEdge::ParentEnd)->GetX(),
-                                               e.GetNode(PolyEdge::ChildEnd)->GetX()))),
+    : PolyPqueLeaf(GmPoint(e.GetId(), e.LowEndXPos())),
       edge(&e),
       xlo(key.y),
-      xhi(std::max(e.GetNode(PolyEdge::ParentEnd)->GetX(), e.GetNode(PolyEdge::ChildEnd)->GetX())),
+      xhi(e.HighEndXPos()),
       ylo(e.LowEndYPos()),
       yhi(e.HighEndYPos()),
       setId(e.GetSetId()) {
@@ -311,8 +312,7 @@ PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool shift, const 
   from->SetXEdge(nullptr);
   CountWidth(x, -1);
   if (!from->IsUsed()) ForgetUnused(x->GetXLo());
-  const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
-  const GmPoint k(e->GetId(), std::min(px, cx));
+  const GmPoint k(e->GetId(), e->LowEndXPos());
   const PolyPqueLeaf* prev = x->PrevPqueLeaf();
   const PolyPqueLeaf* next = x->NextPqueLeaf();
   PolyXEdge* shifted = nullptr;
@@ -329,7 +329,7 @@ PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool shift, const 
     queue.AddLeaf(x, at);
   }
   x->edge = e;
-  x->xhi = std::max(px, cx);
+  x->xhi = e->HighEndXPos();
   x->TakeYRange();
   x->setId = e->GetSetId();
   e->SetXEdge(x);
@@ -420,9 +420,8 @@ void PolyXScanline::EdgeListToScanline(PolyEdgeList& list, bool shift, const Pol
     if (e->IsOnScanline(ypos)) {
       e->UpdateYIntercept(ypos);
       if (kept) {
-        const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
-        if (std::min(px, cx) == kept->GetXLo()) {  // same key: the leaf stays
-          const int32_t xhi = std::max(px, cx);
+        if (e->LowEndXPos() == kept->GetXLo()) {  // same key: the leaf stays
+          const int32_t xhi = e->HighEndXPos();
           if (xhi != kept->GetXHi()) {
             CountWidth(kept, -1);
             kept->SetXHi(xhi);
