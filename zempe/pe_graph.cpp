@@ -485,8 +485,9 @@ void PolyNode::RemoveEdge(PolyEdge* e) {
     PolyEdge* nx = c->GetNextOfNode(this);
     // An edge unlinked here is most often relinked at once (a split), and
     // the ring walk of that first compares it with its old successor: the
-    // successor's flags and direction keys are fetched from here.
-    if (nx) __builtin_prefetch(&nx->straight);
+    // successor's first line (ring links, flags and direction keys) is
+    // fetched from here.
+    if (nx) __builtin_prefetch(nx);
     if (prev) prev->SetNextOfNode(this, nx);
     else firstEdge = nx;
     --edgeCount;
