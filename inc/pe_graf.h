@@ -1086,6 +1086,17 @@ class PolyScanline : public PolyEdgeList {
   // instead of recomputing the whole line at every scanline; the results
   // are the same. Initialize turns it off.
   void SetIncremental(bool on);
+  // The nodes of the scanlines classified since Initialize that had an
+  // accepted edge once their scanline was done, in queue order: on a graph
+  // built afresh, every node that ends the sweep with an accepted edge (an
+  // edge is only accepted at the scanlines of its nodes, and a split at a
+  // later scanline leaves the piece at an earlier node as accepted as it
+  // was). Swapped into `into`, leaving this list empty.
+  void TakeAcceptedNodes(std::vector<PolyNode*>& into) {
+    acceptedNodes.resize(acceptedCount);
+    into.swap(acceptedNodes);
+    acceptedCount = 0;
+  }
 
  private:
   // A certificate that an adjacent pair of the line stays in order: up to
@@ -1181,6 +1192,13 @@ class PolyScanline : public PolyEdgeList {
   // bookkeeping, leaving the extraction's fields after it.
   static void FetchEdge(const PolyEdge* e);
   PolyPqueLeaf* NodesAtY();  // the first node of the queue at the current y
+  // Lists n in acceptedNodes when `accepted`; the entry is written either
+  // way, so that no branch depends on it.
+  void NoteAccepted(PolyNode* n, bool accepted) {
+    if (acceptedCount == acceptedNodes.size()) acceptedNodes.resize(acceptedNodes.size() * 2 + 64);
+    acceptedNodes[acceptedCount] = n;
+    acceptedCount += size_t(accepted);
+  }
 
   PolyGraf* graf = nullptr;    // owner
   PolyNode* cursor = nullptr;  // next node of the node queue to be reached
@@ -1238,4 +1256,7 @@ class PolyScanline : public PolyEdgeList {
   // the nodes' rings since.
   std::vector<PolyEdge*> endingHere;
   bool endingKnown = false;
+  // See TakeAcceptedNodes: the first acceptedCount entries.
+  std::vector<PolyNode*> acceptedNodes;
+  size_t acceptedCount = 0;
 };

@@ -850,7 +850,8 @@ bool PolyGraf::ScanEdges(PolyGraf_Op o) {
   return Classify(o, CountScanlines());
 }
 
-bool PolyGraf::Classify(PolyGraf_Op o, int scanlines) {
+bool PolyGraf::Classify(PolyGraf_Op o, int scanlines, bool listNodes) {
+  extractPrelisted = false;
   meterStep = 30.0 / (scanlines + 1);
   meterPct = 50.0 - meterStep;
   bool ok = UpdateMeter();
@@ -861,6 +862,10 @@ bool PolyGraf::Classify(PolyGraf_Op o, int scanlines) {
     cscan.Step(o);
     if (cscan.GetYPos() == kPePolygrafNoCoord && !cscan.IsEmpty()) break;
     ok = UpdateMeter();
+  }
+  if (listNodes && ok && cscan.IsDone()) {
+    cscan.TakeAcceptedNodes(extractNodes);
+    extractPrelisted = true;
   }
   cscan.Clear();
   return ok;
@@ -899,8 +904,30 @@ void PolyGraf::LocateLeftmostEdges(PolyNode* node, PolyEdge*& up, PolyEdge*& dow
 }
 
 int PolyGraf::PrepareExtraction() {
-  extractNodes.clear();
   int count = 0;
+  if (extractPrelisted) {
+    // The sweep listed every node with an accepted edge, and a few more
+    // perhaps: only their rings are walked. The edges that are not accepted
+    // keep their used flags, which nothing reads from here on.
+    extractPrelisted = false;
+    size_t kept = 0;
+    for (PolyNode* n : extractNodes) {
+      bool any = false;
+      for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
+        if (!e->IsAccepted()) continue;
+        any = true;
+        if (e->GetNode(PolyEdge::ParentEnd) != n) continue;
+        e->SetIsUsed(false);
+        ++count;
+      }
+      if (any) extractNodes[kept++] = n;
+    }
+    extractNodes.resize(kept);
+    extractListed = true;
+    extractIndex = 0;
+    return count;
+  }
+  extractNodes.clear();
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
     n->PrefetchAhead();
     bool any = false;
@@ -919,6 +946,7 @@ int PolyGraf::PrepareExtraction() {
 
 void PolyGraf::EndExtraction() {
   extractListed = false;
+  extractPrelisted = false;
   extractNodes.clear();
   extractIndex = 0;
 }
@@ -1453,7 +1481,7 @@ bool PolyGraf::RunPhases(PolyGraf_Op o, bool lines, PEList& result) {
     scanlines = CountScanlines();
   }
   if (!Intersections(true, true, true, nodesBefore, scanlines)) return false;
-  if (!Classify(o, RemoveOpposingDupsCounting())) return false;
+  if (!Classify(o, RemoveOpposingDupsCounting(), true)) return false;
   return lines ? ExtractLines(result) : ExtractPolygons(result);
 }
 
