@@ -1091,11 +1091,17 @@ class PolyScanline : public PolyEdgeList {
   // built afresh, every node that ends the sweep with an accepted edge (an
   // edge is only accepted at the scanlines of its nodes, and a split at a
   // later scanline leaves the piece at an earlier node as accepted as it
-  // was). Swapped into `into`, leaving this list empty.
-  void TakeAcceptedNodes(std::vector<PolyNode*>& into) {
+  // was). Swapped into `into`, leaving this list empty. The answer is the
+  // number of accepted edges at those nodes (each counted at its parent),
+  // whose used flags the sweep cleared once their parents' scanlines were
+  // done: what the extraction would otherwise walk the graph for.
+  int TakeAcceptedNodes(std::vector<PolyNode*>& into) {
     acceptedNodes.resize(acceptedCount);
     into.swap(acceptedNodes);
     acceptedCount = 0;
+    const int n = acceptedEdges;
+    acceptedEdges = 0;
+    return n;
   }
 
  private:
@@ -1256,7 +1262,9 @@ class PolyScanline : public PolyEdgeList {
   // the nodes' rings since.
   std::vector<PolyEdge*> endingHere;
   bool endingKnown = false;
-  // See TakeAcceptedNodes: the first acceptedCount entries.
+  // See TakeAcceptedNodes: the first acceptedCount entries, and the count
+  // of their accepted edges.
   std::vector<PolyNode*> acceptedNodes;
   size_t acceptedCount = 0;
+  int acceptedEdges = 0;
 };

@@ -260,9 +260,11 @@ class PolyGraf {
   mutable size_t extractIndex = 0;
   bool extractListed = false;
   // extractNodes holds the classification's list of nodes with accepted
-  // edges (see Classify), for PrepareExtraction to take instead of walking
-  // every node.
+  // edges and extractPrecount their accepted edges, ready for the
+  // extraction (see Classify): PrepareExtraction takes them instead of
+  // walking every node.
   bool extractPrelisted = false;
+  int extractPrecount = 0;
   // How to link what AddGeom put into each (empty) input list: its edges by
   // node in queue order, and at each node in list order, each with the end
   // at that node in its low bit. It fits while the list holds just those

@@ -227,6 +227,7 @@ void PolyScanline::Initialize(PolyNode* first) {
   processed = false;
   stepYs.clear();
   acceptedCount = 0;
+  acceptedEdges = 0;
 }
 
 void PolyScanline::SetIncremental(bool on) {
@@ -454,8 +455,11 @@ static bool HasAcceptedEdge(const PolyNode* n) {
 // Balances the nodes of the scanline, and lists those left with accepted
 // edges for the extraction: the nodes the sweep reaches as their rings are
 // counted here, and the others, which only a horizontal accepted here can
-// give an accepted edge, between the two reached nodes it joins.
+// give an accepted edge, between the two reached nodes it joins. Then, with
+// their rings still in the cache, their accepted edges are counted and made
+// ready for the extraction.
 [[gnu::always_inline]] inline void PolyScanline::ProcessHorizontals() {
+  const size_t listedBefore = acceptedCount;
   PolyNode* n = NextReached(NodesAtY(), ypos);
   while (n) {
     int leaving = 0, arriving = 0;
@@ -474,6 +478,14 @@ static bool HasAcceptedEdge(const PolyNode* n) {
         NoteAccepted(static_cast<PolyNode*>(l), HasAcceptedEdge(static_cast<PolyNode*>(l)));
     }
     n = n2;
+  }
+  for (size_t i = listedBefore; i < acceptedCount; ++i) {
+    const PolyNode* a = acceptedNodes[i];
+    for (PolyEdge* e = a->GetFirstEdge(); e; e = e->GetNextOfNode(a)) {
+      if (!e->IsAccepted() || e->GetNode(PolyEdge::ParentEnd) != a) continue;
+      e->SetIsUsed(false);
+      ++acceptedEdges;
+    }
   }
 }
 

@@ -864,7 +864,7 @@ bool PolyGraf::Classify(PolyGraf_Op o, int scanlines, bool listNodes) {
     ok = UpdateMeter();
   }
   if (listNodes && ok && cscan.IsDone()) {
-    cscan.TakeAcceptedNodes(extractNodes);
+    extractPrecount = cscan.TakeAcceptedNodes(extractNodes);
     extractPrelisted = true;
   }
   cscan.Clear();
@@ -904,29 +904,16 @@ void PolyGraf::LocateLeftmostEdges(PolyNode* node, PolyEdge*& up, PolyEdge*& dow
 }
 
 int PolyGraf::PrepareExtraction() {
-  int count = 0;
   if (extractPrelisted) {
-    // The sweep listed every node with an accepted edge, and a few more
-    // perhaps: only their rings are walked. The edges that are not accepted
-    // keep their used flags, which nothing reads from here on.
+    // The sweep did the walk below for the nodes with accepted edges, the
+    // only ones it changes. The edges that are not accepted keep their used
+    // flags, which nothing reads from here on.
     extractPrelisted = false;
-    size_t kept = 0;
-    for (PolyNode* n : extractNodes) {
-      bool any = false;
-      for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
-        if (!e->IsAccepted()) continue;
-        any = true;
-        if (e->GetNode(PolyEdge::ParentEnd) != n) continue;
-        e->SetIsUsed(false);
-        ++count;
-      }
-      if (any) extractNodes[kept++] = n;
-    }
-    extractNodes.resize(kept);
     extractListed = true;
     extractIndex = 0;
-    return count;
+    return extractPrecount;
   }
+  int count = 0;
   extractNodes.clear();
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
     n->PrefetchAhead();
