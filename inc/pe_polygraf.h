@@ -169,6 +169,9 @@ class PolyGraf {
 
  private:
   int GenPolyLoops(PolyLoopList& loops);
+  // Walks the loop from start into loop, its edges given output id `id`;
+  // answers whether the walk ran out before closing.
+  bool TakeLoop(PolyEdge* start, bool isVoid, PolyLoop* loop, int32_t id, int32_t mark);
   // SplitEdge(list, edge, points) for a straight edge, the n points given
   // by at(i, point, parameter) in the order of travel along it.
   template <class At>
@@ -265,6 +268,8 @@ class PolyGraf {
   // walking every node.
   bool extractPrelisted = false;
   int extractPrecount = 0;
+  // TakeLoop: edges of the loop whose partner was still in the rings.
+  std::vector<PolyEdge*> loopPartners;
   // How to link what AddGeom put into each (empty) input list: its edges by
   // node in queue order, and at each node in list order, each with the end
   // at that node in its low bit. It fits while the list holds just those
