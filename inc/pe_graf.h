@@ -1121,6 +1121,23 @@ class PolyScanline : public PolyEdgeList {
   // instead of recomputing the whole line at every scanline; the results
   // are the same. Initialize turns it off.
   void SetIncremental(bool on);
+  // The nodes of the scanlines classified since Initialize that had an
+  // accepted edge once their scanline was done, in queue order: on a graph
+  // built afresh, every node that ends the sweep with an accepted edge (an
+  // edge is only accepted at the scanlines of its nodes, and a split at a
+  // later scanline leaves the piece at an earlier node as accepted as it
+  // was). Swapped into `into`, leaving this list empty. The answer is the
+  // number of accepted edges at those nodes (each counted at its parent),
+  // whose used flags the sweep cleared once their parents' scanlines were
+  // done: what the extraction would otherwise walk the graph for.
+  int TakeAcceptedNodes(std::vector<PolyNode*>& into) {
+    acceptedNodes.resize(acceptedCount);
+    into.swap(acceptedNodes);
+    acceptedCount = 0;
+    const int n = acceptedEdges;
+    acceptedEdges = 0;
+    return n;
+  }
 
  private:
   // A certificate that an adjacent pair of the line stays in order: up to
@@ -1215,6 +1232,13 @@ class PolyScanline : public PolyEdgeList {
   // Starts fetching an edge: the sweep reads both its cache lines.
   static void FetchEdge(const PolyEdge* e);
   PolyPqueLeaf* NodesAtY();  // the first node of the queue at the current y
+  // Lists n in acceptedNodes when `accepted`; the entry is written either
+  // way, so that no branch depends on it.
+  void NoteAccepted(PolyNode* n, bool accepted) {
+    if (acceptedCount == acceptedNodes.size()) acceptedNodes.resize(acceptedNodes.size() * 2 + 64);
+    acceptedNodes[acceptedCount] = n;
+    acceptedCount += size_t(accepted);
+  }
 
   PolyGraf* graf = nullptr;    // owner
   PolyNode* cursor = nullptr;  // next node of the node queue to be reached
@@ -1272,4 +1296,9 @@ class PolyScanline : public PolyEdgeList {
   // the nodes' rings since.
   std::vector<PolyEdge*> endingHere;
   bool endingKnown = false;
+  // See TakeAcceptedNodes: the first acceptedCount entries, and the count
+  // of their accepted edges.
+  std::vector<PolyNode*> acceptedNodes;
+  size_t acceptedCount = 0;
+  int acceptedEdges = 0;
 };

@@ -169,6 +169,9 @@ class PolyGraf {
 
  private:
   int GenPolyLoops(PolyLoopList& loops);
+  // Walks the loop from start into loop, its edges given output id `id`;
+  // answers whether the walk ran out before closing.
+  bool TakeLoop(PolyEdge* start, bool isVoid, PolyLoop* loop, int32_t id, int32_t mark);
   // SplitEdge(list, edge, points) for a straight edge, the n points given
   // by at(i, point, parameter) in the order of travel along it.
   template <class At>
@@ -222,7 +225,10 @@ class PolyGraf {
   bool PlanFits(int s) const;
   // PerformIntersections and ScanEdges with the counts already known.
   bool Intersections(bool f1, bool f2, bool f3, int nodesBefore, int scanlines);
-  bool Classify(PolyGraf_Op o, int scanlines);
+  // With listNodes, a sweep that runs to its end leaves the nodes with
+  // accepted edges listed for the extraction that follows at once (the
+  // graph must have been built afresh for this operation).
+  bool Classify(PolyGraf_Op o, int scanlines, bool listNodes = false);
   // RemoveOpposingDups, then MergeNearbyNodes and CountScanlines, all in
   // one walk of the nodes where nothing close is to be merged: answers the
   // scanline count.
@@ -263,6 +269,14 @@ class PolyGraf {
   std::vector<PolyNode*> extractNodes;
   mutable size_t extractIndex = 0;
   bool extractListed = false;
+  // extractNodes holds the classification's list of nodes with accepted
+  // edges and extractPrecount their accepted edges, ready for the
+  // extraction (see Classify): PrepareExtraction takes them instead of
+  // walking every node.
+  bool extractPrelisted = false;
+  int extractPrecount = 0;
+  // TakeLoop: edges of the loop whose partner was still in the rings.
+  std::vector<PolyEdge*> loopPartners;
   // How to link what AddGeom put into each (empty) input list: its edges by
   // node in queue order, and at each node in list order, each with the end
   // at that node in its low bit. It fits while the list holds just those

@@ -224,6 +224,8 @@ void PolyScanline::Initialize(PolyNode* first) {
   atYKnown = false;
   processed = false;
   stepYs.clear();
+  acceptedCount = 0;
+  acceptedEdges = 0;
 }
 
 void PolyScanline::SetIncremental(bool on) {
@@ -442,7 +444,20 @@ static PolyNode* NextReached(PolyPqueLeaf* l, int32_t y) {
   return nullptr;
 }
 
+static bool HasAcceptedEdge(const PolyNode* n) {
+  for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
+    if (e->IsAccepted()) return true;
+  return false;
+}
+
+// Balances the nodes of the scanline, and lists those left with accepted
+// edges for the extraction: the nodes the sweep reaches as their rings are
+// counted here, and the others, which only a horizontal accepted here can
+// give an accepted edge, between the two reached nodes it joins. Then, with
+// their rings still in the cache, their accepted edges are counted and made
+// ready for the extraction.
 [[gnu::always_inline]] inline void PolyScanline::ProcessHorizontals() {
+  const size_t listedBefore = acceptedCount;
   PolyNode* n = NextReached(NodesAtY(), ypos);
   while (n) {
     int leaving = 0, arriving = 0;
@@ -452,12 +467,23 @@ static PolyNode* NextReached(PolyPqueLeaf* l, int32_t y) {
       if ((e->GetNode(PolyEdge::ParentEnd) == n) != e->IsXorEdge()) ++leaving;
       else ++arriving;
     }
+    NoteAccepted(n, leaving + arriving > 0);
     PolyNode* n2 = NextReached(n->NextPqueLeaf(), ypos);
     if (arriving != leaving && n2) {
       if (arriving > leaving) MarkHorizontals(n, n2, arriving - leaving);
       else MarkHorizontals(n2, n, leaving - arriving);
+      for (PolyPqueLeaf* l = n->NextPqueLeaf(); l && l != n2; l = l->NextPqueLeaf())
+        NoteAccepted(static_cast<PolyNode*>(l), HasAcceptedEdge(static_cast<PolyNode*>(l)));
     }
     n = n2;
+  }
+  for (size_t i = listedBefore; i < acceptedCount; ++i) {
+    const PolyNode* a = acceptedNodes[i];
+    for (PolyEdge* e = a->GetFirstEdge(); e; e = e->GetNextOfNode(a)) {
+      if (!e->IsAccepted() || e->GetNode(PolyEdge::ParentEnd) != a) continue;
+      e->SetIsUsed(false);
+      ++acceptedEdges;
+    }
   }
 }
 

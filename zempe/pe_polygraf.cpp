@@ -964,7 +964,8 @@ bool PolyGraf::ScanEdges(PolyGraf_Op o) {
   return Classify(o, CountScanlines());
 }
 
-bool PolyGraf::Classify(PolyGraf_Op o, int scanlines) {
+bool PolyGraf::Classify(PolyGraf_Op o, int scanlines, bool listNodes) {
+  extractPrelisted = false;
   meterStep = 30.0 / (scanlines + 1);
   meterPct = 50.0 - meterStep;
   bool ok = UpdateMeter();
@@ -975,6 +976,10 @@ bool PolyGraf::Classify(PolyGraf_Op o, int scanlines) {
     cscan.Step(o);
     if (cscan.GetYPos() == kPePolygrafNoCoord && !cscan.IsEmpty()) break;
     ok = UpdateMeter();
+  }
+  if (listNodes && ok && cscan.IsDone()) {
+    extractPrecount = cscan.TakeAcceptedNodes(extractNodes);
+    extractPrelisted = true;
   }
   cscan.Clear();
   return ok;
@@ -1013,8 +1018,17 @@ void PolyGraf::LocateLeftmostEdges(PolyNode* node, PolyEdge*& up, PolyEdge*& dow
 }
 
 int PolyGraf::PrepareExtraction() {
-  extractNodes.clear();
+  if (extractPrelisted) {
+    // The sweep did the walk below for the nodes with accepted edges, the
+    // only ones it changes. The edges that are not accepted keep their used
+    // flags, which nothing reads from here on.
+    extractPrelisted = false;
+    extractListed = true;
+    extractIndex = 0;
+    return extractPrecount;
+  }
   int count = 0;
+  extractNodes.clear();
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
     n->PrefetchAhead();
     bool any = false;
@@ -1033,6 +1047,7 @@ int PolyGraf::PrepareExtraction() {
 
 void PolyGraf::EndExtraction() {
   extractListed = false;
+  extractPrelisted = false;
   extractNodes.clear();
   extractIndex = 0;
 }
@@ -1091,9 +1106,53 @@ void PolyGraf::BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool&
   }
 }
 
+// BuildEdgeList for GenPolyLoops in one walk: each edge leaves its rings as
+// soon as the walk has found the next (the start last, as the walk must
+// find it again), while the rings it is in are still in the cache, and
+// takes its output id and loop (an outline's) and the loop's mark in its
+// output stamp. A partner within the loop is dropped: one the walk has
+// passed bears the mark already, the others are looked at once it is done.
+bool PolyGraf::TakeLoop(PolyEdge* start, bool isVoid, PolyLoop* loop, int32_t id, int32_t mark) {
+  loopPartners.clear();
+  auto take = [&](PolyEdge* e) {
+    e->Unlink();
+    e->SetOutputPolyId(id);
+    if (!isVoid) e->SetOutputPolyLoop(loop);
+    e->SetOutputStamp(mark);
+    if (PolyEdge* p = e->GetPartner()) {
+      if (p->GetOutputStamp() == mark) e->SetPartner(nullptr);
+      else if (p->IsLinked()) loopPartners.push_back(e);
+    }
+  };
+  bool isOpen = false;
+  PolyEdge* e = start;
+  loop->Append(e);
+  for (;;) {
+    PolyNode* c = e->GetNode(PolyEdge::ChildEnd);
+    PolyEdge* nx = isVoid ? e->NextAccepted(c) : e->PrevAccepted(c);
+    if (e != start) take(e);
+    if (!nx) {
+      isOpen = true;
+      break;
+    }
+    if (nx == start) break;
+    e = nx;
+    loop->Append(e);
+    e->SetIsUsed(true);
+  }
+  start->SetIsUsed(true);
+  take(start);
+  for (PolyEdge* w : loopPartners)
+    if (w->GetPartner()->GetOutputStamp() == mark) w->SetPartner(nullptr);
+  return isOpen;
+}
+
 int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
   if (op == PolyGraf_Xor) ReverseXorEdges();
   int polyCount = 0;
+  // Each loop marks its edges with a stamp of its own below 0, which the
+  // owner search's stamps (from 1 on) never equal.
+  int32_t mark = 0;
   extractCursor = nullptr;
   extractIndex = 0;
   bool isVoid = false;
@@ -1103,27 +1162,15 @@ int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
       NoteFailure();
       break;
     }
-    bool isOpen = false;
-    // The loop's edges leave their rings marked -1, which tells partners
-    // within this same loop.
-    BuildEdgeList(start, isVoid, loop, isOpen, -1);
-    if (loop->IsEmpty()) {
-      delete loop;
-      continue;
-    }
+    // Listed first: the walk's edges are the loop's from the start, and a
+    // walk cut short by std::bad_alloc leaves them to the list to delete.
     loops.Append(loop);
+    const bool isOpen = TakeLoop(start, isVoid, loop, isVoid ? 0 : polyCount + 1, --mark);
     loop->SetIsVoid(isVoid);
     loop->SetIsOpen(isOpen);
-    for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList())
-      if (e->GetPartner() && !e->GetPartner()->IsLinked() && e->GetPartner()->GetOutputPolyId() == -1)
-        e->SetPartner(nullptr);
     if (!isVoid) {
       ++polyCount;
       loop->SetPolyId(polyCount);
-    }
-    for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList()) {
-      e->SetOutputPolyId(isVoid ? 0 : polyCount);
-      if (!isVoid) e->SetOutputPolyLoop(loop);
     }
   }
   loops.SetPolyCount(polyCount);
@@ -1567,7 +1614,7 @@ bool PolyGraf::RunPhases(PolyGraf_Op o, bool lines, PEList& result) {
     scanlines = CountScanlines();
   }
   if (!Intersections(true, true, true, nodesBefore, scanlines)) return false;
-  if (!Classify(o, RemoveOpposingDupsCounting())) return false;
+  if (!Classify(o, RemoveOpposingDupsCounting(), true)) return false;
   return lines ? ExtractLines(result) : ExtractPolygons(result);
 }
 
