@@ -40,7 +40,9 @@ TEST(PoolTest, BlocksOfThirtyTwo) {
   std::vector<void*> got;
   got.push_back(e.Allocate(24));
   EXPECT_EQ(Chain(e.blockList), 1);
-  EXPECT_EQ(Chain(e.freeList), 31);
+  // The other 31 are fresh: handed out from the block without a free list.
+  EXPECT_EQ(e.freeList, nullptr);
+  EXPECT_EQ(e.freshTop - e.freshBase, 31 * long(ZemPEObjMemEntry::Stride(24)));
   // The highest object of the block is handed out first.
   char* base = static_cast<char*>(e.blockList) + ZemPEObjMemEntry::kBlockHeader;
   EXPECT_EQ(got[0], base + 31 * ZemPEObjMemEntry::Stride(24));
@@ -86,7 +88,8 @@ TEST(PoolTest, WhollyFreedPoolHandsOutInBlockOrderAgain) {
   e.Deallocate(scrambled[14]);
   e.Deallocate(scrambled[15]);
   EXPECT_EQ(e.liveCount, 0);
-  EXPECT_EQ(Chain(e.freeList), 16);
+  // The free list is dropped: the blocks are handed out fresh again.
+  EXPECT_EQ(e.freeList, nullptr);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(e.Allocate(24), first[i]) << i;
   for (void* p : first) e.Deallocate(p);
   e.DeallocateAllBlocks();
