@@ -95,6 +95,24 @@ TEST(PoolTest, WhollyFreedPoolHandsOutInBlockOrderAgain) {
   e.DeallocateAllBlocks();
 }
 
+// An owner of every live object gives them all back at once: the pool then
+// hands them out as a wholly freed one does, whatever was on its free list.
+TEST(PoolTest, ReleaseAllTakesEveryObjectBack) {
+  ZemPEObjMemEntry e;
+  e.Init(8);
+  std::vector<void*> first;
+  for (int i = 0; i < 20; ++i) first.push_back(e.Allocate(24));
+  e.Deallocate(first[3]);
+  e.Deallocate(first[17]);
+  e.ReleaseAll();
+  EXPECT_EQ(e.liveCount, 0);
+  EXPECT_EQ(e.freeList, nullptr);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(e.Allocate(24), first[i]) << i;
+  EXPECT_EQ(Chain(e.blockList), 3);
+  e.ReleaseAll();
+  e.DeallocateAllBlocks();
+}
+
 TEST(PoolTest, FreeingAllBlocksForgetsTheFreeList) {
   ZemPEObjMemEntry e;
   e.Init(4);
