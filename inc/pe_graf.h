@@ -295,11 +295,12 @@ class PolyPque : public PolyPqueNode {
   // the internal elements only, reading no leaf. levels is InternalLevels()
   // as it was before the leaves went.
   void DropInternalNodes(int levels);
-  // The same, given the number of internal elements at the lowest level
-  // (the distinct parents of the leaves, the root aside), which the owner
-  // counted as it walked the leaves: when the tree's internal elements are
-  // every live one of their pool, the pool takes them back at once, and
-  // only the levels above the lowest two are read, to count them.
+  // The same, but when the tree's internal elements are every live one of
+  // their pool the pool takes them back at once; only the levels above the
+  // lowest are read, to count them. lowestLevel is the number of internal
+  // elements at the lowest level (the distinct parents of the leaves, the
+  // root aside) when the owner counted it as it walked the leaves (the levels
+  // above the lowest two are read then), else negative.
   void DropInternalNodes(int levels, int64_t lowestLevel);
   using PolyPqueNode::Validate;
   const char* Validate() const;

@@ -47,6 +47,13 @@ struct ZemPEObjMemEntry {
   // without touching them: only for a caller that owns every live object of
   // the pool and has no destructor left to run.
   void ReleaseAll();
+  // Calls visit(obj) for every live object, in address order within a block,
+  // oldest block first, so that the walk follows memory; false, visiting
+  // none, when more than kMaxFreeLooked objects are on the free list (each
+  // must be looked up to be passed over).
+  template <class Visit>
+  bool ForEachLive(Visit visit) const;
+  static constexpr int kMaxFreeLooked = 64;
   void DeallocateAllBlocks();
 
   // Bytes between objects of a block and the size of a block's link header,
@@ -136,6 +143,40 @@ inline void ZemPEObjMemEntry::Deallocate(void* obj) {
   // blocks are handed out fresh again, without a write to any object.
   ++releases;
   if (--liveCount == 0 && 2 * releases >= capacity && objsPerBlock > 1) RecarveAll();
+}
+
+template <class Visit>
+bool ZemPEObjMemEntry::ForEachLive(Visit visit) const {
+  // The objects given back, in address order.
+  const char* given[kMaxFreeLooked];
+  int count = 0;
+  for (void* f = freeList; f; f = *static_cast<void**>(f)) {
+    if (count == kMaxFreeLooked) return false;
+    const auto at = reinterpret_cast<std::uintptr_t>(f);
+    int i = count++;
+    for (; i > 0 && reinterpret_cast<std::uintptr_t>(given[i - 1]) > at; --i) given[i] = given[i - 1];
+    given[i] = static_cast<const char*>(f);
+  }
+  // Live objects lie in the blocks taken since the pool was last wholly
+  // free, but the fresh ones of the block in hand (its lowest) and those
+  // given back.
+  const std::size_t n = objsPerBlock > 0 ? static_cast<std::size_t>(objsPerBlock) : 1;
+  for (void* block = oldestBlock; block && block != carveNext; block = static_cast<void**>(block)[1]) {
+    const char* first = static_cast<const char*>(block) + kBlockHeader;
+    const char* const end = first + n * objSize;
+    if (first == freshBase) first = freshTop;
+    int g = 0;
+    while (g < count && reinterpret_cast<std::uintptr_t>(given[g]) < reinterpret_cast<std::uintptr_t>(first)) ++g;
+    for (const char* o = first; o != end; o += objSize) {
+      __builtin_prefetch(o + 8 * objSize);
+      if (g < count && given[g] == o) {
+        ++g;
+        continue;
+      }
+      visit(static_cast<const void*>(o));
+    }
+  }
+  return true;
 }
 
 class ZemPEObj {

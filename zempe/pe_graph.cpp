@@ -420,18 +420,24 @@ bool PolyNode::ReleaseGraph(PolyPque& nodes, int levels) {
   // The queue's nodes are live objects of their pool: as many as its live
   // count means there is no other node.
   if (nodes.LeafCount() == 0 || live(ZemPEObj::ObjPolyNode) != nodes.LeafCount()) return false;
-  // One walk over the nodes, reading nothing else: the edges of the rings
-  // and the queue's elements just above the nodes (a parent's leaves are
-  // neighbours in the queue). A ring count of more than 32,767 reads as
-  // less, never more, than the edges there.
-  int64_t ends = 0, lowestLevel = 0;
-  const PolyPqueNode* last = &nodes;  // the root is not taken from the pool
-  for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
-    const PolyNode* n = static_cast<const PolyNode*>(l);
-    n->PrefetchNodesAhead();
-    ends += n->edgeCount;
-    lowestLevel += n->parent != last;  // no branch: a parent has two or three nodes
-    last = n->parent;
+  // The nodes' ring counts, read in memory order: a ring count of more than
+  // 32,767 reads as less, never more, than the edges there.
+  int64_t ends = 0, lowestLevel = -1;
+  const bool walked = pools[ZemPEObj::ObjPolyNode].ForEachLive(
+      [&ends](const void* o) { ends += static_cast<const PolyNode*>(o)->edgeCount; });
+  if (!walked) {
+    // Too many nodes were deleted for the memory order: the queue's order,
+    // which also gives the queue's elements just above the nodes (a
+    // parent's leaves are neighbours in the queue).
+    lowestLevel = 0;
+    const PolyPqueNode* last = &nodes;  // the root is not taken from the pool
+    for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
+      const PolyNode* n = static_cast<const PolyNode*>(l);
+      n->PrefetchNodesAhead();
+      ends += n->edgeCount;
+      lowestLevel += n->parent != last;  // no branch: a parent has two or three nodes
+      last = n->parent;
+    }
   }
   // Each edge is in two rings and owns one piece, of one of the four piece
   // classes (every edge entering the graph has its piece): live counts of

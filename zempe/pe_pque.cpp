@@ -955,12 +955,13 @@ void PolyPque::DropInternalNodes(int levels) {
 }
 
 void PolyPque::DropInternalNodes(int levels, int64_t lowestLevel) {
-  // The internal elements below the root: the root's children are at level
-  // 2, the lowest level's count is given, and each level between is counted
-  // from the children of the level above it, so that only the elements of
-  // levels 2 to levels - 2 are read.
-  int64_t counted = levels > 1 ? lowestLevel : 0;
-  if (levels > 2) {
+  // The internal elements below the root, the root's children at level 2:
+  // each level is counted from the children of the level above it, but the
+  // lowest when its count is given (not negative), so that only the elements
+  // of levels 2 to levels - 1 (or levels - 2) are read.
+  int64_t counted = lowestLevel >= 0 && levels > 1 ? lowestLevel : 0;
+  const int deepest = lowestLevel >= 0 ? levels - 2 : levels - 1;  // deepest level read
+  if (deepest >= 1) {
     counted += ChildCount();
     struct Item {
       const PolyPqueNode* n;
@@ -969,7 +970,7 @@ void PolyPque::DropInternalNodes(int levels, int64_t lowestLevel) {
     Item stack[2 * kMaxSavedLevels + 8];
     int top = 0;
     auto pushChildren = [&](const PolyPqueNode* n, int level) {
-      if (level + 1 > levels - 2) return;
+      if (level + 1 > deepest) return;
       for (int i = 2; i >= 0; --i)
         if (const PolyPqueObj* c = n->child[i]) {
           __builtin_prefetch(c);

@@ -113,6 +113,36 @@ TEST(PoolTest, ReleaseAllTakesEveryObjectBack) {
   e.DeallocateAllBlocks();
 }
 
+// The walk over live objects passes over the fresh objects of the block in
+// hand and those given back, and follows memory within each block.
+TEST(PoolTest, ForEachLiveVisitsExactlyTheLiveObjects) {
+  ZemPEObjMemEntry e;
+  e.Init(8);
+  std::vector<void*> got;
+  for (int i = 0; i < 21; ++i) got.push_back(e.Allocate(24));  // the third block in hand
+  std::set<const void*> live(got.begin(), got.end());
+  for (int i : {0, 9, 20}) {
+    e.Deallocate(got[i]);
+    live.erase(got[i]);
+  }
+  std::vector<const void*> seen;
+  ASSERT_TRUE(e.ForEachLive([&seen](const void* o) { seen.push_back(o); }));
+  EXPECT_EQ(std::set<const void*>(seen.begin(), seen.end()), live);
+  EXPECT_EQ(seen.size(), live.size());
+  // The blocks came from one slab, oldest first: the walk rises through memory.
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](const void* a, const void* b) {
+    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+  }));
+  // Too many given back to look up: nothing is visited.
+  std::vector<void*> more;
+  for (int i = 0; i < ZemPEObjMemEntry::kMaxFreeLooked + 1; ++i) more.push_back(e.Allocate(24));
+  for (void* p : more) e.Deallocate(p);
+  int visits = 0;
+  EXPECT_FALSE(e.ForEachLive([&visits](const void*) { ++visits; }));
+  EXPECT_EQ(visits, 0);
+  e.DeallocateAllBlocks();
+}
+
 TEST(PoolTest, FreeingAllBlocksForgetsTheFreeList) {
   ZemPEObjMemEntry e;
   e.Init(4);
