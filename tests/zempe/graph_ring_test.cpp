@@ -17,6 +17,10 @@
 #include "pe_list.h"
 #include "pe_polygraf.h"
 
+#ifdef ZEMPE_POOL_ASAN
+extern "C" int __asan_address_is_poisoned(void const volatile* addr);
+#endif
+
 namespace {
 
 using engtest::EngineScope;
@@ -166,8 +170,17 @@ TEST(GraphRing, TeardownTakesBackTheGraphAndLeavesEverythingElse) {
       }
       g.LinkAllEdges();
       ASSERT_EQ(n[0]->EdgeCount(), 2) << c.name;
+      const char* gone[] = {reinterpret_cast<const char*>(n[150]),
+                            reinterpret_cast<const char*>(n[150]->GetFirstEdge()),
+                            reinterpret_cast<const char*>(n[150]->GetFirstEdge()->GetSeg())};
       g.ClearGraph();
       EXPECT_EQ(LiveObjects() - live0, bystanders) << c.name;
+#ifdef ZEMPE_POOL_ASAN
+      // Taken back at once or one by one, the graph's objects are poisoned.
+      for (const char* p : gone) EXPECT_TRUE(__asan_address_is_poisoned(p + 16)) << c.name;
+#else
+      (void)gone;
+#endif
       // Whatever the graph took comes back from its pools, never the
       // bystander's memory.
       std::vector<void*> again;
