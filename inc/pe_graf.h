@@ -295,6 +295,13 @@ class PolyPque : public PolyPqueNode {
   // the internal elements only, reading no leaf. levels is InternalLevels()
   // as it was before the leaves went.
   void DropInternalNodes(int levels);
+  // The same, but when the tree's internal elements are every live one of
+  // their pool the pool takes them back at once; only the levels above the
+  // lowest are read, to count them. lowestLevel is the number of internal
+  // elements at the lowest level (the distinct parents of the leaves, the
+  // root aside) when the owner counted it as it walked the leaves (the levels
+  // above the lowest two are read then), else negative.
+  void DropInternalNodes(int levels, int64_t lowestLevel);
   using PolyPqueNode::Validate;
   const char* Validate() const;
   void Dump(std::ostream& os, int indent) const override;
@@ -684,6 +691,10 @@ class PolyNode : public PolyPqueLeaf {
   // of the queue and marks the others; the node is left with no edges.
   // Defined, and used, in the graph's own source only.
   [[gnu::always_inline]] inline void DropRing();
+  // DeleteGraph when the graph's nodes, edges and straight pieces are all
+  // the live objects of their pools, which take them back at once; false,
+  // with nothing changed, when they are not.
+  static bool ReleaseGraph(PolyPque& nodes, int levels);
   // 1 when e1 lies before e2 in the ring a little way from the node (both
   // on one side of it), -1 when after, 0 when that does not tell.
   int PrecedesNearby(const PolyEdge* e1, const PolyEdge* e2) const;

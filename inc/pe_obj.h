@@ -14,12 +14,25 @@
 #endif
 #endif
 
-// One pool: a chain of blocks carved into equal objects and a free list of
-// objects not handed out. The first word of a block links the next block; the
-// first word of a free object links the next free object.
+// One pool: a chain of blocks carved into equal objects, a free list of
+// objects given back, and the fresh objects of one block. The first word of a
+// block links the next older block, the second the next newer one; the first
+// word of a free object links the next free object. Objects given back are
+// handed out again first, last in first out; then the fresh ones, each
+// block's from its highest address down, as a free list of them would give
+// them, but without writing a link into each.
 struct ZemPEObjMemEntry {
   void* blockList = nullptr;  // newest block first
-  void* freeList = nullptr;   // next object to hand out
+  void* freeList = nullptr;   // next object given back to hand out
+  // Fresh objects of the block in hand, not handed out since it was taken:
+  // [freshBase, freshTop), handed out from the top.
+  char* freshBase = nullptr;
+  char* freshTop = nullptr;
+  // Once every object is free the blocks are handed out again from the
+  // oldest: this block and every newer one hold no object handed out since
+  // (null when every block has been taken).
+  void* carveNext = nullptr;
+  void* oldestBlock = nullptr;
   int32_t objsPerBlock = 0;   // objects carved from each new block; 0 means 1
   int32_t liveCount = 0;      // handed out and not yet given back
 
@@ -30,6 +43,17 @@ struct ZemPEObjMemEntry {
   void Init(int objectsPerBlock);
   inline void* Allocate(unsigned size);
   inline void Deallocate(void* obj);
+  // Takes back every live object at once, as if each had been deallocated,
+  // without touching them: only for a caller that owns every live object of
+  // the pool and has no destructor left to run.
+  void ReleaseAll();
+  // Calls visit(obj) for every live object, in address order within a block,
+  // oldest block first, so that the walk follows memory; false, visiting
+  // none, when more than kMaxFreeLooked objects are on the free list (each
+  // must be looked up to be passed over).
+  template <class Visit>
+  bool ForEachLive(Visit visit) const;
+  static constexpr int kMaxFreeLooked = 64;
   void DeallocateAllBlocks();
 
   // Bytes between objects of a block and the size of a block's link header,
@@ -56,8 +80,17 @@ struct ZemPEObjMemEntry {
   std::size_t releases = 0;    // objects given back since the free list was last put in address order
 
  private:
-  void* AllocateBlock(unsigned size);
-  void OrderFreeList();
+  // Takes the next block to hand out fresh objects from: the next one left
+  // since every object was last free, or a new one. False when the pool
+  // cannot grow.
+  bool AllocateBlock(unsigned size);
+  // Every object is free: the blocks are handed out again from the oldest.
+  void RecarveAll() {
+    freeList = nullptr;
+    freshBase = freshTop = nullptr;
+    carveNext = oldestBlock;
+    releases = 0;
+  }
   // Bytes of a block of n objects, rounded to whole cache lines.
   static std::size_t BlockBytes(std::size_t n, std::size_t stride);
   // Bytes of a slab of blocks of that size.
@@ -82,12 +115,17 @@ inline void* ZemPEObjMemEntry::Allocate(unsigned size) {
   // All objects of a pool are of one class; a larger request than the pool's
   // stride would overrun its neighbour, so it is refused.
   if (objSize != 0 && Stride(size) > objSize) return nullptr;
-  if (!freeList && !AllocateBlock(size)) return nullptr;
   void* obj = freeList;
-  freeList = *static_cast<void**>(obj);
-  // Freed objects may lie anywhere in the pool: fetch the next one's link now
-  // rather than stall on it at the next request.
-  if (freeList) __builtin_prefetch(freeList, 1);
+  if (obj) {
+    freeList = *static_cast<void**>(obj);
+    // Freed objects may lie anywhere in the pool: fetch the next one's link
+    // now rather than stall on it at the next request.
+    if (freeList) __builtin_prefetch(freeList, 1);
+  } else {
+    if (freshTop == freshBase && !AllocateBlock(size)) return nullptr;
+    freshTop -= objSize;
+    obj = freshTop;
+  }
   Unpoison(obj, objSize);
   ++liveCount;
   return obj;
@@ -99,11 +137,46 @@ inline void ZemPEObjMemEntry::Deallocate(void* obj) {
   freeList = obj;
   Poison(static_cast<char*>(obj) + sizeof(void*), objSize - sizeof(void*));
   // Once everything is back after releases of at least half the pool, the
-  // free list is rebuilt in address order (amortised: the rebuild costs at
-  // most twice the releases before it), so the next burst of allocations
-  // walks memory in order instead of in the scattered order of release.
+  // objects are handed out in address order again, as fresh blocks give them,
+  // so the next burst of allocations walks memory in order instead of in the
+  // scattered order of release. The free list is dropped, not rebuilt: the
+  // blocks are handed out fresh again, without a write to any object.
   ++releases;
-  if (--liveCount == 0 && 2 * releases >= capacity && objsPerBlock > 1) OrderFreeList();
+  if (--liveCount == 0 && 2 * releases >= capacity && objsPerBlock > 1) RecarveAll();
+}
+
+template <class Visit>
+bool ZemPEObjMemEntry::ForEachLive(Visit visit) const {
+  // The objects given back, in address order.
+  const char* given[kMaxFreeLooked];
+  int count = 0;
+  for (void* f = freeList; f; f = *static_cast<void**>(f)) {
+    if (count == kMaxFreeLooked) return false;
+    const auto at = reinterpret_cast<std::uintptr_t>(f);
+    int i = count++;
+    for (; i > 0 && reinterpret_cast<std::uintptr_t>(given[i - 1]) > at; --i) given[i] = given[i - 1];
+    given[i] = static_cast<const char*>(f);
+  }
+  // Live objects lie in the blocks taken since the pool was last wholly
+  // free, but the fresh ones of the block in hand (its lowest) and those
+  // given back.
+  const std::size_t n = objsPerBlock > 0 ? static_cast<std::size_t>(objsPerBlock) : 1;
+  for (void* block = oldestBlock; block && block != carveNext; block = static_cast<void**>(block)[1]) {
+    const char* first = static_cast<const char*>(block) + kBlockHeader;
+    const char* const end = first + n * objSize;
+    if (first == freshBase) first = freshTop;
+    int g = 0;
+    while (g < count && reinterpret_cast<std::uintptr_t>(given[g]) < reinterpret_cast<std::uintptr_t>(first)) ++g;
+    for (const char* o = first; o != end; o += objSize) {
+      __builtin_prefetch(o + 8 * objSize);
+      if (g < count && given[g] == o) {
+        ++g;
+        continue;
+      }
+      visit(static_cast<const void*>(o));
+    }
+  }
+  return true;
 }
 
 class ZemPEObj {

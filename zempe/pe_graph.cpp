@@ -399,9 +399,10 @@ void PolyNode::DeleteAllEdges(PolyPque& nodes) {
 }
 
 void PolyNode::DeleteGraph(PolyPque& nodes) {
+  const int levels = nodes.InternalLevels();
+  if (ReleaseGraph(nodes, levels)) return;
   // As DeleteAllEdges, and each node goes as soon as its ring is left: an
   // edge met a second time reads only its own fields, never its first node.
-  const int levels = nodes.InternalLevels();
   for (PolyPqueLeaf* l = nodes.MinLeaf(); l;) {
     PolyNode* n = static_cast<PolyNode*>(l);
     n->DropRing();
@@ -411,6 +412,56 @@ void PolyNode::DeleteGraph(PolyPque& nodes) {
     PolyNode::operator delete(n);
   }
   nodes.DropInternalNodes(levels);
+}
+
+bool PolyNode::ReleaseGraph(PolyPque& nodes, int levels) {
+  ZemPEObjMemEntry* pools = ZemPEObj::m_AllocTable;
+  auto live = [pools](ZemPEObj::ObjType t) { return int64_t(pools[t].liveCount); };
+  // The queue's nodes are live objects of their pool: as many as its live
+  // count means there is no other node.
+  if (nodes.LeafCount() == 0 || live(ZemPEObj::ObjPolyNode) != nodes.LeafCount()) return false;
+  // The nodes' ring counts, read in memory order: a ring count of more than
+  // 32,767 reads as less, never more, than the edges there.
+  int64_t ends = 0, lowestLevel = -1;
+  const bool walked = pools[ZemPEObj::ObjPolyNode].ForEachLive(
+      [&ends](const void* o) { ends += static_cast<const PolyNode*>(o)->edgeCount; });
+  if (!walked) {
+    // Too many nodes were deleted for the memory order: the queue's order,
+    // which also gives the queue's elements just above the nodes (a
+    // parent's leaves are neighbours in the queue).
+    lowestLevel = 0;
+    const PolyPqueNode* last = &nodes;  // the root is not taken from the pool
+    for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
+      const PolyNode* n = static_cast<const PolyNode*>(l);
+      n->PrefetchNodesAhead();
+      ends += n->edgeCount;
+      lowestLevel += n->parent != last;  // no branch: a parent has two or three nodes
+      last = n->parent;
+    }
+  }
+  // Each edge is in two rings and owns one piece, of one of the four piece
+  // classes (every edge entering the graph has its piece): live counts of
+  // their pools that add up to the edges found mean that no other edge or
+  // piece is alive.
+  const int64_t edges = ends / 2;
+  const int64_t curved = live(ZemPEObj::ObjPEArc) + live(ZemPEObj::ObjPEEllarc) + live(ZemPEObj::ObjPEBezier);
+  if ((ends & 1) || live(ZemPEObj::ObjPolyEdge) != edges || live(ZemPEObj::ObjPESeg) + curved != edges) return false;
+  if (curved > 0) {
+    // The curved pieces are deleted one by one, each from its edge's parent.
+    for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
+      PolyNode* n = static_cast<PolyNode*>(l);
+      n->PrefetchAhead();
+      for (PolyEdge* e = n->firstEdge; e; e = e->GetNextOfNode(n))
+        if (e->parent == n && !e->straight) delete e->seg;
+    }
+  }
+  // What is left are plain objects whose destructors would only unlink them
+  // from one another: the pools take them back at once, unread.
+  pools[ZemPEObj::ObjPolyEdge].ReleaseAll();
+  pools[ZemPEObj::ObjPESeg].ReleaseAll();
+  pools[ZemPEObj::ObjPolyNode].ReleaseAll();
+  nodes.DropInternalNodes(levels, lowestLevel);
+  return true;
 }
 
 PolyNode* PolyNode::Copy() const { return new PolyNode(key); }

@@ -1,7 +1,7 @@
 // Object pools of the polygon engine (ZemPEObjMemEntry, ZemPEObj): fixed-size
 // objects carved from cache-line aligned general-heap blocks, reused last-in
-// first-out (in address order again once a pool is wholly free), freed all at
-// once by the last close.
+// first-out (in address order again, block by block, once a pool is wholly
+// free), freed all at once by the last close.
 #include "pe_obj.h"
 
 #include <algorithm>
@@ -15,6 +15,8 @@ constexpr int kObjsPerBlock[ZemPEObj::ObjTypeCount] = {
     64, 1,  64, 1,  1,  1,  1,  32, 16, 64, 1, 64, 64, 1, 1,  64, 1, 1};
 
 void*& Link(void* p) { return *static_cast<void**>(p); }
+// A block's second header word: the next newer block.
+void*& Newer(void* block) { return static_cast<void**>(block)[1]; }
 
 // Runs the tear-down of all pools once when the library unloads.
 struct PoolTearDown {
@@ -38,6 +40,8 @@ ZemPEObjMemEntry::~ZemPEObjMemEntry() { DeallocateAllBlocks(); }
 void ZemPEObjMemEntry::Init(int objectsPerBlock) {
   blockList = nullptr;
   freeList = nullptr;
+  freshBase = freshTop = nullptr;
+  carveNext = oldestBlock = nullptr;
   objsPerBlock = objectsPerBlock;
   liveCount = 0;
   objSize = 0;
@@ -54,62 +58,56 @@ std::size_t ZemPEObjMemEntry::SlabBytes(std::size_t blockBytes) {
   return kBlockHeader + blocks * blockBytes;
 }
 
-void* ZemPEObjMemEntry::AllocateBlock(unsigned size) {
+bool ZemPEObjMemEntry::AllocateBlock(unsigned size) {
   std::size_t n = objsPerBlock > 0 ? static_cast<std::size_t>(objsPerBlock) : 1;
-  std::size_t stride = Stride(size);
-  const std::size_t bytes = BlockBytes(n, stride);
-  if (!slabCursor || std::size_t(slabEnd - slabCursor) < bytes) {
-    // A new slab of whole blocks after its own header line (its link and
-    // its size); the rest of the old one stays unused.
-    const std::size_t slabBytes = SlabBytes(bytes);
-    void* slab = std::aligned_alloc(kBlockHeader, slabBytes);
-    if (!slab) {
-      ++ZemPEObj::m_OutOfMemory;
-      return nullptr;
+  void* block = carveNext;
+  if (block) {
+    carveNext = Newer(block);
+  } else {
+    std::size_t stride = Stride(size);
+    const std::size_t bytes = BlockBytes(n, stride);
+    if (!slabCursor || std::size_t(slabEnd - slabCursor) < bytes) {
+      // A new slab of whole blocks after its own header line (its link and
+      // its size); the rest of the old one stays unused.
+      const std::size_t slabBytes = SlabBytes(bytes);
+      void* slab = std::aligned_alloc(kBlockHeader, slabBytes);
+      if (!slab) {
+        ++ZemPEObj::m_OutOfMemory;
+        return false;
+      }
+      Link(slab) = slabList;
+      static_cast<std::size_t*>(slab)[1] = slabBytes;
+      slabList = slab;
+      slabCursor = static_cast<char*>(slab) + kBlockHeader;
+      slabEnd = static_cast<char*>(slab) + slabBytes;
+      Poison(slabCursor, slabBytes - kBlockHeader);
     }
-    Link(slab) = slabList;
-    static_cast<std::size_t*>(slab)[1] = slabBytes;
-    slabList = slab;
-    slabCursor = static_cast<char*>(slab) + kBlockHeader;
-    slabEnd = static_cast<char*>(slab) + slabBytes;
-    Poison(slabCursor, slabBytes - kBlockHeader);
+    block = slabCursor;
+    slabCursor += bytes;
+    // Only the header is written; the objects stay poisoned until handed out.
+    Unpoison(block, kBlockHeader);
+    objSize = stride;
+    capacity += n;
+    Link(block) = blockList;
+    Newer(block) = nullptr;
+    if (blockList) Newer(blockList) = block;
+    else oldestBlock = block;
+    blockList = block;
   }
-  void* block = slabCursor;
-  slabCursor += bytes;
-  Unpoison(block, bytes);
-  objSize = stride;
-  capacity += n;
-  Link(block) = blockList;
-  blockList = block;
-  // Objects go on the free list in increasing address order, so the object
-  // at the highest address is handed out first.
-  char* first = static_cast<char*>(block) + kBlockHeader;
-  for (std::size_t i = 0; i < n; ++i) {
-    char* obj = first + i * stride;
-    Link(obj) = freeList;
-    freeList = obj;
-    Poison(obj + sizeof(void*), stride - sizeof(void*));
-  }
-  return block;
+  freshBase = static_cast<char*>(block) + kBlockHeader;
+  freshTop = freshBase + n * objSize;
+  return true;
 }
 
-// Every object is free: the list is rebuilt as fresh blocks would leave it,
-// the oldest block first and each block from its highest address down.
-void ZemPEObjMemEntry::OrderFreeList() {
-  releases = 0;
-  if (!objSize) return;
+void ZemPEObjMemEntry::ReleaseAll() {
+#ifdef ZEMPE_POOL_ASAN
+  // Nothing is on the free list any more: every object is poisoned whole
+  // until it is handed out fresh again.
   const std::size_t n = objsPerBlock > 0 ? static_cast<std::size_t>(objsPerBlock) : 1;
-  void* head = nullptr;
-  for (void* block = blockList; block; block = Link(block)) {
-    char* first = static_cast<char*>(block) + kBlockHeader;
-    for (std::size_t i = 0; i < n; ++i) {
-      char* obj = first + i * objSize;
-      Unpoison(obj, sizeof(void*));
-      Link(obj) = head;
-      head = obj;
-    }
-  }
-  freeList = head;
+  for (void* block = blockList; block; block = Link(block)) Poison(static_cast<char*>(block) + kBlockHeader, n * objSize);
+#endif
+  liveCount = 0;
+  RecarveAll();
 }
 
 void ZemPEObjMemEntry::DeallocateAllBlocks() {
@@ -124,6 +122,8 @@ void ZemPEObjMemEntry::DeallocateAllBlocks() {
   // The free list pointed into the blocks just freed; it must not survive
   // them. The live count stays as the record of what was never given back.
   freeList = nullptr;
+  freshBase = freshTop = nullptr;
+  carveNext = oldestBlock = nullptr;
   objSize = 0;
   capacity = 0;
   releases = 0;

@@ -954,6 +954,50 @@ void PolyPque::DropInternalNodes(int levels) {
   headLeaf = tailLeaf = finger = nullptr;
 }
 
+void PolyPque::DropInternalNodes(int levels, int64_t lowestLevel) {
+  // The internal elements below the root, the root's children at level 2:
+  // each level is counted from the children of the level above it, but the
+  // lowest when its count is given (not negative), so that only the elements
+  // of levels 2 to levels - 1 (or levels - 2) are read.
+  int64_t counted = lowestLevel >= 0 && levels > 1 ? lowestLevel : 0;
+  const int deepest = lowestLevel >= 0 ? levels - 2 : levels - 1;  // deepest level read
+  if (deepest >= 1) {
+    counted += ChildCount();
+    struct Item {
+      const PolyPqueNode* n;
+      int level;
+    };
+    Item stack[2 * kMaxSavedLevels + 8];
+    int top = 0;
+    auto pushChildren = [&](const PolyPqueNode* n, int level) {
+      if (level + 1 > deepest) return;
+      for (int i = 2; i >= 0; --i)
+        if (const PolyPqueObj* c = n->child[i]) {
+          __builtin_prefetch(c);
+          stack[top++] = {static_cast<const PolyPqueNode*>(c), level + 1};
+        }
+    };
+    pushChildren(this, 1);
+    while (top > 0) {
+      const Item it = stack[--top];
+      counted += it.n->ChildCount();
+      pushChildren(it.n, it.level);
+    }
+  }
+  // The tree's internal elements are live objects of the pool, each counted
+  // once: as many as the pool's live count means there is no other.
+  ZemPEObjMemEntry& pool = ZemPEObj::m_AllocTable[ZemPEObj::ObjPolyPqueNode];
+  if (counted != pool.liveCount) {
+    DropInternalNodes(levels);
+    return;
+  }
+  pool.ReleaseAll();
+  child[0] = child[1] = child[2] = nullptr;
+  leftKey = centreKey = GmPoint(0, 0);
+  leafCount = 0;
+  headLeaf = tailLeaf = finger = nullptr;
+}
+
 int64_t PolyPque::RelinkLeaves() {
   int64_t n = 0;
   PolyPqueLeaf* prev = nullptr;

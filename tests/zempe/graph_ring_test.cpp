@@ -2,7 +2,8 @@
 // direction's AngleDegrees in tenths, rounded half away from zero (a full
 // turn as 0), for every direction, including those a hair either side of a
 // rounding boundary and on the axes and diagonals; and the graph must tear
-// down cleanly after rings were built and split.
+// down cleanly after rings were built and split, taking back its own objects
+// and no other.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +11,15 @@
 #include <vector>
 
 #include "engine_test_util.h"
+#include "pe_test_util.h"
 #include "pe_graf.h"
 #include "pe_line.h"
 #include "pe_list.h"
 #include "pe_polygraf.h"
+
+#ifdef ZEMPE_POOL_ASAN
+extern "C" int __asan_address_is_poisoned(void const volatile* addr);
+#endif
 
 namespace {
 
@@ -106,6 +112,113 @@ TEST(GraphRing, RingsRunClockwiseAndTearDownWithoutLeaks) {
   int live = 0;
   for (int i = 0; i < ZemPEObj::ObjTypeCount; ++i) live += ZemPEObj::m_AllocTable[i].liveCount;
   EXPECT_EQ(live, live0);
+}
+
+// What is left alive beside the graph when it is torn down.
+enum class Bystander { None, Node, Edge, Piece, Arc, QueueElements };
+
+struct TeardownCase {
+  const char* name;
+  bool withArc;  // one edge of the graph is a quarter circle
+  Bystander alive;
+};
+
+TEST(GraphRing, TeardownTakesBackTheGraphAndLeavesEverythingElse) {
+  EngineScope engine;
+  const TeardownCase cases[] = {
+      {"graph alone", false, Bystander::None},
+      {"graph with an arc", true, Bystander::None},
+      {"a node outside", false, Bystander::Node},
+      {"an edge outside", false, Bystander::Edge},
+      {"a piece outside", false, Bystander::Piece},
+      {"an arc outside", true, Bystander::Arc},
+      {"another queue", true, Bystander::QueueElements},
+  };
+  for (const TeardownCase& c : cases) {
+    const int live0 = LiveObjects();
+    // The bystander, made before the graph so that its objects lie among
+    // the graph's in the pools.
+    PolyNode* node = c.alive == Bystander::Node ? new PolyNode(GmPoint(-5, -5)) : nullptr;
+    PolyEdge* edge = c.alive == Bystander::Edge ? new PolyEdge(nullptr, nullptr, new PESeg(1, 2, 3, 4)) : nullptr;
+    PESeg* piece = c.alive == Bystander::Piece ? new PESeg(5, 6, 7, 8)
+                   : c.alive == Bystander::Arc ? new PEArc(GmPoint(0, 0), 9, GmPoint(9, 0), GmPoint(0, 9), zem_CCW)
+                                               : nullptr;
+    PolyPque* queue = c.alive == Bystander::QueueElements ? new PolyPque() : nullptr;
+    if (queue)
+      for (int i = 0; i < 200; ++i) ASSERT_NE(queue->GetLeaf(GmPoint(i, -i)), nullptr);
+    const int bystanders = LiveObjects() - live0;
+    {
+      PolyGraf g(nullptr, true);
+      // A zigzag over 300 nodes (a queue of several levels), its ends joined.
+      std::vector<PolyNode*> n;
+      for (int i = 0; i < 300; ++i) n.push_back(g.GetNode(GmPoint(i * 100, (i % 2) * 1000 + i)));
+      for (int i = 0; i + 1 < 300; ++i) {
+        const GmPoint a = n[i]->GetLoc(), b = n[i + 1]->GetLoc();
+        ASSERT_NE(g.AddEdge(n[i], n[i + 1], new PESeg(a.x, a.y, b.x, b.y), PolyGraf::FirstSet), nullptr);
+      }
+      const GmPoint a = n[0]->GetLoc(), b = n[299]->GetLoc();
+      if (c.withArc) {
+        // The quarter circle about (a.x, b.y) from a up to (b.y - a.y) right of it.
+        PolyNode* top = g.GetNode(GmPoint(a.x + (b.y - a.y), b.y));
+        ASSERT_NE(g.AddEdge(n[0], top,
+                            new PEArc(GmPoint(a.x, b.y), b.y - a.y, a, top->GetLoc(), zem_CCW), PolyGraf::FirstSet),
+                  nullptr);
+        ASSERT_NE(g.AddEdge(top, n[299], new PESeg(top->GetX(), top->GetY(), b.x, b.y), PolyGraf::FirstSet),
+                  nullptr);
+      } else {
+        ASSERT_NE(g.AddEdge(n[0], n[299], new PESeg(a.x, a.y, b.x, b.y), PolyGraf::FirstSet), nullptr);
+      }
+      g.LinkAllEdges();
+      ASSERT_EQ(n[0]->EdgeCount(), 2) << c.name;
+      const char* gone[] = {reinterpret_cast<const char*>(n[150]),
+                            reinterpret_cast<const char*>(n[150]->GetFirstEdge()),
+                            reinterpret_cast<const char*>(n[150]->GetFirstEdge()->GetSeg())};
+      g.ClearGraph();
+      EXPECT_EQ(LiveObjects() - live0, bystanders) << c.name;
+#ifdef ZEMPE_POOL_ASAN
+      // Taken back at once or one by one, the graph's objects are poisoned.
+      for (const char* p : gone) EXPECT_TRUE(__asan_address_is_poisoned(p + 16)) << c.name;
+#else
+      (void)gone;
+#endif
+      // Whatever the graph took comes back from its pools, never the
+      // bystander's memory.
+      std::vector<void*> again;
+      for (int i = 0; i < 400; ++i) {
+        again.push_back(new PolyNode(GmPoint(i, i)));
+        again.push_back(new PolyEdge(nullptr, nullptr, new PESeg(0, 0, i, 1)));
+      }
+      for (void* o : again)
+        EXPECT_TRUE(o != node && o != edge && o != piece) << c.name;
+      for (size_t i = 0; i < again.size(); i += 2) {
+        delete static_cast<PolyNode*>(again[i]);
+        delete static_cast<PolyEdge*>(again[i + 1]);
+      }
+    }
+    if (node) {
+      EXPECT_EQ(node->GetLoc(), GmPoint(-5, -5)) << c.name;
+      delete node;
+    }
+    if (edge) {
+      EXPECT_EQ(edge->GetSeg()->GetEndLoc(PESeg::End), GmPoint(3, 4)) << c.name;
+      delete edge;
+    }
+    if (piece) {
+      EXPECT_EQ(piece->GetEndLoc(PESeg::Start), c.alive == Bystander::Arc ? GmPoint(9, 0) : GmPoint(5, 6)) << c.name;
+      delete piece;
+    }
+    if (queue) {
+      EXPECT_EQ(queue->Validate(), nullptr) << c.name;
+      EXPECT_EQ(queue->LeafCount(), 200) << c.name;
+      for (PolyPqueLeaf* l = queue->MinLeaf(); l;) {
+        PolyPqueLeaf* next = l->NextPqueLeaf();
+        delete queue->RemoveLeaf(l);
+        l = next;
+      }
+      delete queue;
+    }
+    EXPECT_EQ(LiveObjects(), live0) << c.name;
+  }
 }
 
 // Polygons whose outlines turn through the given directions (degrees, one

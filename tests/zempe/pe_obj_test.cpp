@@ -40,7 +40,9 @@ TEST(PoolTest, BlocksOfThirtyTwo) {
   std::vector<void*> got;
   got.push_back(e.Allocate(24));
   EXPECT_EQ(Chain(e.blockList), 1);
-  EXPECT_EQ(Chain(e.freeList), 31);
+  // The other 31 are fresh: handed out from the block without a free list.
+  EXPECT_EQ(e.freeList, nullptr);
+  EXPECT_EQ(e.freshTop - e.freshBase, 31 * long(ZemPEObjMemEntry::Stride(24)));
   // The highest object of the block is handed out first.
   char* base = static_cast<char*>(e.blockList) + ZemPEObjMemEntry::kBlockHeader;
   EXPECT_EQ(got[0], base + 31 * ZemPEObjMemEntry::Stride(24));
@@ -86,9 +88,58 @@ TEST(PoolTest, WhollyFreedPoolHandsOutInBlockOrderAgain) {
   e.Deallocate(scrambled[14]);
   e.Deallocate(scrambled[15]);
   EXPECT_EQ(e.liveCount, 0);
-  EXPECT_EQ(Chain(e.freeList), 16);
+  // The free list is dropped: the blocks are handed out fresh again.
+  EXPECT_EQ(e.freeList, nullptr);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(e.Allocate(24), first[i]) << i;
   for (void* p : first) e.Deallocate(p);
+  e.DeallocateAllBlocks();
+}
+
+// An owner of every live object gives them all back at once: the pool then
+// hands them out as a wholly freed one does, whatever was on its free list.
+TEST(PoolTest, ReleaseAllTakesEveryObjectBack) {
+  ZemPEObjMemEntry e;
+  e.Init(8);
+  std::vector<void*> first;
+  for (int i = 0; i < 20; ++i) first.push_back(e.Allocate(24));
+  e.Deallocate(first[3]);
+  e.Deallocate(first[17]);
+  e.ReleaseAll();
+  EXPECT_EQ(e.liveCount, 0);
+  EXPECT_EQ(e.freeList, nullptr);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(e.Allocate(24), first[i]) << i;
+  EXPECT_EQ(Chain(e.blockList), 3);
+  e.ReleaseAll();
+  e.DeallocateAllBlocks();
+}
+
+// The walk over live objects passes over the fresh objects of the block in
+// hand and those given back, and follows memory within each block.
+TEST(PoolTest, ForEachLiveVisitsExactlyTheLiveObjects) {
+  ZemPEObjMemEntry e;
+  e.Init(8);
+  std::vector<void*> got;
+  for (int i = 0; i < 21; ++i) got.push_back(e.Allocate(24));  // the third block in hand
+  std::set<const void*> live(got.begin(), got.end());
+  for (int i : {0, 9, 20}) {
+    e.Deallocate(got[i]);
+    live.erase(got[i]);
+  }
+  std::vector<const void*> seen;
+  ASSERT_TRUE(e.ForEachLive([&seen](const void* o) { seen.push_back(o); }));
+  EXPECT_EQ(std::set<const void*>(seen.begin(), seen.end()), live);
+  EXPECT_EQ(seen.size(), live.size());
+  // The blocks came from one slab, oldest first: the walk rises through memory.
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](const void* a, const void* b) {
+    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+  }));
+  // Too many given back to look up: nothing is visited.
+  std::vector<void*> more;
+  for (int i = 0; i < ZemPEObjMemEntry::kMaxFreeLooked + 1; ++i) more.push_back(e.Allocate(24));
+  for (void* p : more) e.Deallocate(p);
+  int visits = 0;
+  EXPECT_FALSE(e.ForEachLive([&visits](const void*) { ++visits; }));
+  EXPECT_EQ(visits, 0);
   e.DeallocateAllBlocks();
 }
 
