@@ -859,10 +859,10 @@ int PolyGraf::RemoveOpposingDupsCounting() {
   int count = 0;
   int32_t lastY = -kPePolygrafNoCoord;
   // The walk deletes edges but no node, and reads the ring links of every
-  // edge of every ring, which stall it when they are not in cache: four
-  // nodes ahead of it the node after is fetched and the ring links of the
-  // node's first edge; two nodes ahead, those of the second edge, which
-  // the first one's name.
+  // edge of every ring, which stall it when they are not in cache:
+  // kFarAhead nodes ahead of it the node after is fetched and the ring
+  // links of the node's first edge; kMidAhead nodes ahead, those of the
+  // second edge, which the first one's name.
   PolyNode* mid = MinNode();
   for (int k = 0; k < kMidAhead && mid; ++k) mid = mid->GetNext();
   PolyNode* ahead = mid;
