@@ -91,6 +91,7 @@ class PolyPqueLeaf : public PolyPqueObj {
 
  private:
   friend class PolyPque;
+  friend class PolyXScanline;  // chains its leaves without a tree
   PolyPqueLeaf* nextLeaf = nullptr;  // following leaf of the tree
   PolyPqueLeaf* prevLeaf = nullptr;  // preceding leaf of the tree
 };
@@ -934,7 +935,8 @@ class PolyEdgeXPts {
 // ---- intersection sweep -----------------------------------------------------------
 
 // One active edge of the intersection sweep; keyed (edge id, lowest x), so
-// the sweep line runs by lowest x and then by edge id.
+// the sweep line runs by lowest x and then by edge id. On the sweep line the
+// leaf sits in the line's own chain (the leaf links), in no tree.
 class PolyXEdge final : public PolyPqueLeaf {
  public:
   ZEMPE_POOLED(ObjPolyXEdge)
@@ -957,6 +959,7 @@ class PolyXEdge final : public PolyPqueLeaf {
   // the sweep line need not read the edge.
   int32_t GetId() const { return key.x; }
   PolyXEdge* NextXEdge() const { return static_cast<PolyXEdge*>(NextPqueLeaf()); }
+  PolyXEdge* PrevXEdge() const { return static_cast<PolyXEdge*>(PrevPqueLeaf()); }
   // The edge's used flag as the sweep line last set it, kept here so that
   // walks along the line need not read the edge.
   bool IsUsed() const { return used; }
@@ -975,10 +978,12 @@ class PolyXEdge final : public PolyPqueLeaf {
 
  private:
   friend class PolyXScanline;
-  // Takes key k with the leaf staying where it is in its tree: k must sort
-  // between the keys of the leaf's neighbours. The separators that held the
-  // old key (it was the high key of their subtree) take the new one.
-  void RekeyInPlace(const GmPoint& k);
+  // Takes key k with the leaf staying where it is on the sweep line: k must
+  // sort between the keys of the leaf's neighbours.
+  void RekeyInPlace(const GmPoint& k) {
+    key = k;
+    xlo = k.y;
+  }
 
   PolyEdge* edge;     // the active edge, not owned
   int32_t xlo;        // lowest x of its two nodes
@@ -989,6 +994,7 @@ class PolyXEdge final : public PolyPqueLeaf {
   uint8_t setId = 0;  // the edge's operand
   bool ownsEdge = false;  // a copy: the edge is its own and goes with it
   bool used = false;      // copy of the edge's used flag
+  bool anchor = false;    // listed in the sweep line's anchors
 };
 
 class PolyXScanline {
@@ -1002,7 +1008,8 @@ class PolyXScanline {
 
   void SetPolyGraf(PolyGraf* g) { graf = g; }
   int32_t GetYPos() const { return ypos; }
-  PolyXEdge* MinXEdge() const { return static_cast<PolyXEdge*>(queue.MinLeaf()); }
+  PolyXEdge* MinXEdge() const { return head; }
+  int32_t EdgeCount() const { return count; }
   void Initialize(PolyNode* first);
   bool IsDone() const;
   void AddStartingEdges();
@@ -1019,38 +1026,35 @@ class PolyXScanline {
   void MergeNodes(PolyNode* target, PolyNode* source, PolyXEdge* cur, PolyXEdge* cand, bool& restart,
                   bool& split);
   void Clear();
+  // Null when the line is sound: the chain linked both ways with keys
+  // rising, the count, and the anchors (listed leaves of the line, flagged,
+  // in key order); else what is wrong.
+  const char* Validate() const;
 
  private:
-  PolyXEdge* NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint = nullptr);
-  void InsertXEdge(PolyXEdge* x, const PolyPqueLeaf* hint);
-  // Hands leaf x, in the queue for an edge leaving the sweep line, to edge
-  // e joining it, as DeleteXEdge(x) and then NewXEdge(e) would leave the
-  // queue, without deleting, making or (where the new key sorts into the
-  // same place) moving a leaf. With shift, a key a few places away is
-  // reached by moving the contents (edge, key, extent, stamp, flags) of the
-  // leaves between one place toward x, none of them pinned: the leaves that
-  // a caller holds, whose contents must stay. Answers the leaf e now has.
-  PolyXEdge* Reassign(PolyXEdge* x, PolyEdge* e, bool shift = false, const PolyXEdge* pinned = nullptr);
-  PolyXEdge* ShiftToward(PolyXEdge* x, const GmPoint& k, const PolyXEdge* pinned);
+  PolyXEdge* NewXEdge(PolyEdge* e, const PolyXEdge* hint = nullptr);
+  void InsertXEdge(PolyXEdge* x, const PolyXEdge* hint);
+  // Hands leaf x, on the line for an edge leaving it, to edge e joining it,
+  // as DeleteXEdge(x) and then NewXEdge(e) would leave the line, without
+  // deleting or making a leaf; x stays in place where the new key sorts
+  // there. Answers x.
+  PolyXEdge* Reassign(PolyXEdge* x, PolyEdge* e);
   // The leaf's edge ends at the scanline and is taller than a short edge:
   // no pair with it is tested here.
   bool EndsTallHere(const PolyXEdge* x) const;
-  static void MoveLeafContents(PolyXEdge* dst, PolyXEdge* src);
-  // EdgeListToScanline while IntersectEdges holds leaf pinned (may be null).
-  void EdgeListToScanline(PolyEdgeList& list, bool shift, const PolyXEdge* pinned);
   void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
   // From x on, the first edge whose IntersectEdges step can test a pair
   // (null: none). Most often x itself: one not yet compared, or one that
   // reaches the first lowest x of those from it on (the list is short, the
   // edges that joined at this scanline, so it is scanned from its front).
-  PolyXEdge* SkipIdleSteps(PolyXEdge* x) const {
+  PolyXEdge* SkipIdleSteps(PolyXEdge* x) {
     if (!x || !x->IsUsed()) return x;
     auto u = unusedXLo.cbegin();
     while (u != unusedXLo.cend() && *u < x->GetXLo()) ++u;
     if (u == unusedXLo.cend()) return nullptr;
     return *u <= x->GetXHi() ? x : SkipUsedSteps(x, u);
   }
-  PolyXEdge* SkipUsedSteps(PolyXEdge* x, std::vector<int32_t>::const_iterator u) const;
+  PolyXEdge* SkipUsedSteps(PolyXEdge* x, std::vector<int32_t>::const_iterator u);
   // Adds the lowest x of a leaf not yet compared to the sorted unusedXLo
   // (a new first one becomes the queue's finger), or takes one x from it.
   void NoteUnused(const PolyXEdge* leaf);
@@ -1066,7 +1070,33 @@ class PolyXScanline {
   }
   int64_t WidthBound() const;
 
-  PolyPque queue;              // active edges by lowest x
+  // The line: a chain of leaves in key order. Most leaves are placed beside
+  // a leaf known to lie near, walking the chain a few steps; a search
+  // without such a hint starts at the anchors, every few leaves of the
+  // chain listed in key order (a 2-3 tree's inserts and removals touch
+  // parents and rebalance; here they touch the neighbours only).
+  static int64_t KeyOf(const PolyXEdge* x) { return PolyPqueNode::KeyOrder(x->GetKey()); }
+  bool OnLine(const PolyXEdge* x) const { return x->prevLeaf || head == x; }
+  // The last leaf whose key is below kk (null: none), searched from hint
+  // (null, or a leaf of the line); found tells that the next leaf holds kk.
+  PolyXEdge* PlaceFor(int64_t kk, const PolyXEdge* hint, bool& found);
+  PolyXEdge* PlaceFromAnchors(int64_t kk, PolyXEdge* below, bool& found);
+  // The first leaf whose key is not below kk, searched from hint.
+  PolyXEdge* LowerBound(int64_t kk, const PolyXEdge* hint) {
+    bool found = false;
+    PolyXEdge* p = PlaceFor(kk, hint, found);
+    return p ? p->NextXEdge() : head;
+  }
+  void LinkAfter(PolyXEdge* x, PolyXEdge* prev);
+  void Unlink(PolyXEdge* x);
+  void DropAnchor(PolyXEdge* x);
+  void RebuildAnchors();
+
+  PolyXEdge* head = nullptr;   // lowest leaf of the line
+  PolyXEdge* tail = nullptr;   // highest leaf
+  PolyXEdge* finger = nullptr;  // see FreshAt; null once that leaf leaves the line
+  int32_t count = 0;           // leaves on the line
+  std::vector<PolyXEdge*> anchors;
   PolyGraf* graf = nullptr;    // owner
   PolyNode* cursor = nullptr;  // node queue position of the sweep
   PolyEdgeXPts xpts;           // crossings found on the current edge

@@ -21,6 +21,12 @@ constexpr int32_t kPeXsweepNoCoord = 715000000;
 constexpr int kXPtsPerEdge = 9;
 // An edge ending at the scanline is still tested when it is at most this tall.
 constexpr int32_t kShortEdge = kSnap;
+// A search from a hint walks the chain this many steps before it turns to
+// the anchors; anchors are every this many leaves of the line when listed,
+// and a walk from an anchor longer than kLongWalk lists them afresh.
+constexpr int kHintSteps = 8;
+constexpr int kAnchorGap = 8;
+constexpr int kLongWalk = 4 * kAnchorGap;
 
 // A crossing within the end snap of an end of either edge becomes that end:
 // the edge with the end is not split there, so the other one must pass
@@ -135,23 +141,6 @@ PolyXEdge* PolyXEdge::Copy() const {
   return x;
 }
 
-void PolyXEdge::RekeyInPlace(const GmPoint& k) {
-  const PolyPqueObj* o = this;
-  // Each node keeps the high keys of its left and centre subtrees; the climb
-  // goes on while the subtree left is its parent's last one.
-  for (PolyPqueNode* p = parent; p; o = p, p = p->parent) {
-    if (o == p->child[0]) {
-      p->leftKey = k;
-      if (p->child[1]) break;
-    } else if (o == p->child[1]) {
-      p->centreKey = k;
-      if (p->child[2]) break;
-    }
-  }
-  key = k;
-  xlo = k.y;
-}
-
 void PolyXEdge::Dump(std::ostream& os, int indent) const {
   Indent(os, indent);
   os << "XEDGE XLo=" << xlo << " XHi=" << xhi << " ";
@@ -163,8 +152,16 @@ void PolyXEdge::Dump(std::ostream& os, int indent) const {
 PolyXScanline::~PolyXScanline() { Clear(); }
 
 void PolyXScanline::Clear() {
-  for (PolyXEdge* x = MinXEdge(); x; x = x->NextXEdge()) x->GetEdge()->SetOnScanline(false);
-  queue.ClearTree();
+  for (PolyXEdge* x = head; x;) {
+    PolyXEdge* n = x->NextXEdge();
+    x->GetEdge()->SetOnScanline(false);
+    x->nextLeaf = x->prevLeaf = nullptr;
+    delete x;
+    x = n;
+  }
+  head = tail = finger = nullptr;
+  count = 0;
+  anchors.clear();
   std::fill(std::begin(widthCount), std::end(widthCount), 0);
   widthMask = 0;
   curves = false;
@@ -176,8 +173,35 @@ void PolyXScanline::Clear() {
 void PolyXScanline::Dump(std::ostream& os, int indent) const {
   PolyPqueObj::Indent(os, indent);
   os << "PolyXScanline: YPos=" << ypos << " NextNode=" << (cursor ? cursor->GetId() : 0)
-     << " Total Edges=" << queue.LeafCount() << "\n";
-  queue.DumpLeaves(os, indent + 1);
+     << " Total Edges=" << count << "\n";
+  PolyPqueObj::Indent(os, indent + 1);
+  if (count == 0) {
+    os << "--:--\n";
+    return;
+  }
+  os << count << " Entries\n";
+  for (const PolyXEdge* x = head; x; x = x->NextXEdge()) x->Dump(os, indent + 2);
+}
+
+const char* PolyXScanline::Validate() const {
+  int32_t n = 0;
+  size_t flagged = 0;
+  const PolyXEdge* prev = nullptr;
+  for (const PolyXEdge* x = head; x; prev = x, x = x->NextXEdge()) {
+    if (x->PrevXEdge() != prev) return "Broken chain";
+    if (prev && KeyOf(prev) >= KeyOf(x)) return "Keys out of order";
+    if (x->GetXLo() != x->GetKeyY()) return "Lowest x is not the key's";
+    if (++n > count) return "More leaves than counted";
+    flagged += x->anchor;
+  }
+  if (prev != tail) return "Bad tail";
+  if (n != count) return "Fewer leaves than counted";
+  if (flagged != anchors.size()) return "Anchor flags differ from the anchors";
+  for (size_t i = 0; i < anchors.size(); ++i) {
+    if (!anchors[i]->anchor || !OnLine(anchors[i])) return "Anchor not on the line";
+    if (i > 0 && KeyOf(anchors[i - 1]) >= KeyOf(anchors[i])) return "Anchors out of order";
+  }
+  return nullptr;
 }
 
 void PolyXScanline::Initialize(PolyNode* first) {
@@ -189,21 +213,117 @@ void PolyXScanline::Initialize(PolyNode* first) {
 }
 
 bool PolyXScanline::IsDone() const {
-  return queue.IsEmpty() && (!cursor || cursor == graf->LastNode());
+  return count == 0 && (!cursor || cursor == graf->LastNode());
 }
 
 void PolyXScanline::InsertXEdge(PolyXEdge* x) { InsertXEdge(x, nullptr); }
 
-// The search for the leaf's place starts from hint, a leaf of the queue
-// expected near it (null: from the root).
-void PolyXScanline::InsertXEdge(PolyXEdge* x, const PolyPqueLeaf* hint) {
-  PolyPqueNode* at = nullptr;
-  if (queue.FindLeafNear(x->GetKey(), hint, at)) return;
-  queue.AddLeaf(x, at);
+// The search for the leaf's place starts from hint, a leaf of the line
+// expected near it (null: from the anchors).
+void PolyXScanline::InsertXEdge(PolyXEdge* x, const PolyXEdge* hint) {
+  bool found = false;
+  PolyXEdge* at = PlaceFor(KeyOf(x), hint, found);
+  if (found) return;
+  LinkAfter(x, at);
   x->GetEdge()->SetOnScanline(true);
   curves |= !x->GetEdge()->IsStraight();
   x->SetIsUsed(x->GetEdge()->IsUsed());
-  if (x->GetPqueParent()) CountWidth(x, 1);
+  CountWidth(x, 1);
+}
+
+PolyXEdge* PolyXScanline::PlaceFor(int64_t kk, const PolyXEdge* hint, bool& found) {
+  found = false;
+  // A key beyond the highest goes last, with no search.
+  if (!tail || KeyOf(tail) < kk) return tail;
+  PolyXEdge* below = nullptr;  // a leaf known to lie below kk
+  if (hint && OnLine(hint)) {
+    PolyXEdge* l = const_cast<PolyXEdge*>(hint);
+    if (KeyOf(l) < kk) {
+      // The tail's key is not below kk, so the walk meets a next leaf.
+      for (int s = 0; s < kHintSteps; ++s) {
+        PolyXEdge* n = l->NextXEdge();
+        const int64_t nk = KeyOf(n);
+        if (nk >= kk) {
+          found = nk == kk;
+          return l;
+        }
+        l = n;
+      }
+      below = l;
+    } else {
+      for (int s = 0; s < kHintSteps; ++s) {
+        PolyXEdge* p = l->PrevXEdge();
+        if (!p || KeyOf(p) < kk) {
+          found = KeyOf(l) == kk;
+          return p;
+        }
+        l = p;
+      }
+    }
+  }
+  return PlaceFromAnchors(kk, below, found);
+}
+
+// PlaceFor's search from the last anchor below kk, or from below when that
+// lies further on: the line's tail is not below kk.
+PolyXEdge* PolyXScanline::PlaceFromAnchors(int64_t kk, PolyXEdge* below, bool& found) {
+  auto it = std::partition_point(anchors.begin(), anchors.end(), [kk](const PolyXEdge* a) { return KeyOf(a) < kk; });
+  PolyXEdge* l = it == anchors.begin() ? nullptr : *(it - 1);
+  if (below && (!l || KeyOf(l) < KeyOf(below))) l = below;
+  int steps = 0;
+  PolyXEdge* n = l ? l->NextXEdge() : head;
+  for (; KeyOf(n) < kk; ++steps) {
+    l = n;
+    n = n->NextXEdge();
+  }
+  found = KeyOf(n) == kk;
+  if (steps > kLongWalk) RebuildAnchors();
+  return l;
+}
+
+void PolyXScanline::LinkAfter(PolyXEdge* x, PolyXEdge* prev) {
+  PolyXEdge* n = prev ? prev->NextXEdge() : head;
+  x->prevLeaf = prev;
+  x->nextLeaf = n;
+  if (prev) prev->nextLeaf = x;
+  else head = x;
+  if (n) n->prevLeaf = x;
+  else tail = x;
+  ++count;
+}
+
+void PolyXScanline::Unlink(PolyXEdge* x) {
+  if (x->anchor) DropAnchor(x);
+  if (x == finger) finger = nullptr;
+  PolyXEdge* p = x->PrevXEdge();
+  PolyXEdge* n = x->NextXEdge();
+  if (p) p->nextLeaf = n;
+  else head = n;
+  if (n) n->prevLeaf = p;
+  else tail = p;
+  x->nextLeaf = x->prevLeaf = nullptr;
+  --count;
+}
+
+void PolyXScanline::DropAnchor(PolyXEdge* x) {
+  const int64_t kk = KeyOf(x);
+  auto it = std::partition_point(anchors.begin(), anchors.end(), [kk](const PolyXEdge* a) { return KeyOf(a) < kk; });
+  if (it == anchors.end() || *it != x) it = std::find(anchors.begin(), anchors.end(), x);
+  if (it != anchors.end()) anchors.erase(it);
+  x->anchor = false;
+}
+
+// Lists every kAnchorGap-th leaf of the line.
+void PolyXScanline::RebuildAnchors() {
+  for (PolyXEdge* a : anchors) a->anchor = false;
+  anchors.clear();
+  int i = 0;
+  for (PolyXEdge* x = head; x; x = x->NextXEdge())
+    if (++i == kAnchorGap) {
+      i = 0;
+      x->anchor = true;
+      anchors.push_back(x);
+    }
 }
 
 // No active edge is wider than this.
@@ -213,7 +333,8 @@ int64_t PolyXScanline::WidthBound() const {
 
 PolyXEdge* PolyXScanline::RemoveXEdge(PolyXEdge* x) {
   x->GetEdge()->SetOnScanline(false);
-  if (!queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x))) return x;
+  if (!OnLine(x)) return x;
+  Unlink(x);
   CountWidth(x, -1);
   if (!x->GetEdge()->IsUsed()) ForgetUnused(x->GetXLo());
   return x;
@@ -231,7 +352,7 @@ void PolyXScanline::DeleteXEdge(PolyXEdge* x) { delete RemoveXEdge(x); }
   for (; i != unusedXLo.begin() && *(i - 1) > x; --i) *i = *(i - 1);
   *i = x;
   // The first of them is where the sweep's skip over idle steps ends.
-  if (i == unusedXLo.begin()) queue.SetFinger(const_cast<PolyXEdge*>(leaf));
+  if (i == unusedXLo.begin()) finger = const_cast<PolyXEdge*>(leaf);
 }
 
 [[gnu::always_inline]] inline void PolyXScanline::ForgetUnused(int32_t x) {
@@ -242,14 +363,14 @@ void PolyXScanline::DeleteXEdge(PolyXEdge* x) { delete RemoveXEdge(x); }
   unusedXLo.pop_back();
 }
 
-PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint) {
+PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e, const PolyXEdge* hint) {
   PolyXEdge* x = new PolyXEdge(*e);
   if (!x) {
     graf->NoteFailure();
     return nullptr;
   }
   InsertXEdge(x, hint);
-  if (!x->GetPqueParent()) {  // not in the queue (no room): drop it
+  if (!OnLine(x)) {  // its key is taken: drop it
     delete x;
     graf->NoteFailure();
     return nullptr;
@@ -261,72 +382,23 @@ PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint) {
   return x;
 }
 
-// Moves the contents of leaf src into dst, a leaf beside it whose contents
-// are gone or moved on.
-void PolyXScanline::MoveLeafContents(PolyXEdge* dst, PolyXEdge* src) {
-  dst->RekeyInPlace(src->GetKey());
-  dst->edge = src->edge;
-  dst->xhi = src->xhi;
-  dst->ylo = src->ylo;
-  dst->yhi = src->yhi;
-  dst->setId = src->setId;
-  dst->stamp = src->stamp;
-  dst->used = src->used;
-  dst->ownsEdge = src->ownsEdge;
-  dst->edge->SetXEdge(dst);
-}
-
-// Answers the leaf left free for key k after the contents of the leaves
-// between x and k's place moved one place toward x, or null (nothing moved)
-// when k lies too far or a pinned leaf lies between.
-PolyXEdge* PolyXScanline::ShiftToward(PolyXEdge* x, const GmPoint& k, const PolyXEdge* pinned) {
-  constexpr int kMaxShift = 6;
-  const int64_t kk = PolyPqueNode::KeyOrder(k);
-  PolyXEdge* free = x;
-  int d = 0;
-  PolyXEdge* w = x->NextXEdge();
-  if (w && PolyPqueNode::KeyOrder(w->GetKey()) < kk) {
-    for (PolyXEdge* v = w; v && PolyPqueNode::KeyOrder(v->GetKey()) < kk; v = v->NextXEdge())
-      if (v == pinned || ++d > kMaxShift) return nullptr;
-    for (; d > 0; --d, w = w->NextXEdge()) {
-      MoveLeafContents(free, w);
-      free = w;
-    }
-  } else {
-    w = static_cast<PolyXEdge*>(x->PrevPqueLeaf());
-    for (PolyXEdge* v = w; v && PolyPqueNode::KeyOrder(v->GetKey()) > kk;
-         v = static_cast<PolyXEdge*>(v->PrevPqueLeaf()))
-      if (v == pinned || ++d > kMaxShift) return nullptr;
-    for (; d > 0; --d, w = static_cast<PolyXEdge*>(w->PrevPqueLeaf())) {
-      MoveLeafContents(free, w);
-      free = w;
-    }
-  }
-  free->RekeyInPlace(k);
-  return free;
-}
-
-PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool shift, const PolyXEdge* pinned) {
+PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e) {
   PolyEdge* from = x->GetEdge();
   from->SetOnScanline(false);
   from->SetXEdge(nullptr);
   CountWidth(x, -1);
   if (!from->IsUsed()) ForgetUnused(x->GetXLo());
   const GmPoint k(e->GetId(), e->LowEndXPos());
-  const PolyPqueLeaf* prev = x->PrevPqueLeaf();
-  const PolyPqueLeaf* next = x->NextPqueLeaf();
-  PolyXEdge* shifted = nullptr;
-  if ((!prev || PolyPqueNode::KeyLess(prev->GetKey(), k)) && (!next || PolyPqueNode::KeyLess(k, next->GetKey()))) {
+  const int64_t kk = PolyPqueNode::KeyOrder(k);
+  PolyXEdge* prev = x->PrevXEdge();
+  PolyXEdge* next = x->NextXEdge();
+  if ((!prev || KeyOf(prev) < kk) && (!next || kk < KeyOf(next))) {
     x->RekeyInPlace(k);
-  } else if (shift && (shifted = ShiftToward(x, k, pinned))) {
-    x = shifted;
   } else {
-    queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x));
-    x->key = k;
-    x->xlo = k.y;
-    PolyPqueNode* at = nullptr;
-    queue.FindLeafNear(k, next ? next : prev, at);  // ids are unique: never found
-    queue.AddLeaf(x, at);
+    Unlink(x);
+    x->RekeyInPlace(k);
+    bool found = false;
+    LinkAfter(x, PlaceFor(kk, next ? next : prev, found));  // ids are unique: never found
   }
   x->edge = e;
   x->xhi = e->HighEndXPos();
@@ -349,7 +421,7 @@ void PolyXScanline::AddStartingEdges() {
   PolyNode* lastAtY = nullptr;
   // The leaf of an edge at the node, or the last one placed: near where an
   // entering edge's leaf goes, so the search for its place starts there.
-  const PolyPqueLeaf* near = nullptr;
+  const PolyXEdge* near = nullptr;
   for (PolyNode* n = cursor; n && n->GetY() == ypos; n = n->GetNext()) {
     lastAtY = n;
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
@@ -395,7 +467,7 @@ void PolyXScanline::ScanlineToEdgeList(PolyEdgeList& list, PolyXEdge* x) {
   list.Append(e);
 }
 
-// Like ScanlineToEdgeList, but the edge's leaf stays in the queue until
+// Like ScanlineToEdgeList, but the edge's leaf stays on the line until
 // EdgeListToScanline sees what is left of the edge: when the piece keeping
 // the edge (and its id) still spans the scanline with the same lowest x, its
 // key is unchanged and the leaf is kept rather than removed and made anew.
@@ -405,13 +477,11 @@ void PolyXScanline::TakeForSplit(PolyEdgeList& list, PolyXEdge* x) {
   list.Append(e);
 }
 
-void PolyXScanline::EdgeListToScanline(PolyEdgeList& list) { EdgeListToScanline(list, false, nullptr); }
-
-void PolyXScanline::EdgeListToScanline(PolyEdgeList& list, bool shift, const PolyXEdge* pinned) {
-  // The split edge's leaf, left in the queue by TakeForSplit; once the edge
+void PolyXScanline::EdgeListToScanline(PolyEdgeList& list) {
+  // The split edge's leaf, left on the line by TakeForSplit; once the edge
   // no longer keeps it, it is handed to a piece that joins the sweep line.
   PolyXEdge* spare = nullptr;
-  const PolyPqueLeaf* near = nullptr;  // the last leaf placed: where a new one is sought from
+  const PolyXEdge* near = nullptr;  // the last leaf placed: where a new one is sought from
   while (PolyEdge* e = list.Yank()) {
     if (!e->FlattenIfLevel()) graf->NoteFailure();
     e->SetYIntercept(715000000.0);
@@ -429,12 +499,12 @@ void PolyXScanline::EdgeListToScanline(PolyEdgeList& list, bool shift, const Pol
           }
           kept->TakeYRange();
         } else {
-          kept = Reassign(kept, e, shift, pinned);
+          kept = Reassign(kept, e);
         }
         kept->SetXStamp(stampCounter);
         near = kept;
       } else if (spare) {
-        PolyXEdge* x = Reassign(spare, e, shift, pinned);
+        PolyXEdge* x = Reassign(spare, e);
         x->SetXStamp(stampCounter);
         near = x;
         spare = nullptr;
@@ -485,7 +555,7 @@ inline bool PolyXScanline::EndsTallHere(const PolyXEdge* x) const {
 }
 
 void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
-  if (!xpts.Init(kXPtsPerEdge * (queue.LeafCount() + 1))) {
+  if (!xpts.Init(kXPtsPerEdge * (count + 1))) {
     graf->NoteFailure();
     return;
   }
@@ -554,9 +624,9 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
           TakeForSplit(work, cand);
           split = true;
           graf->SplitEdge(&work, f, xs, SegXs::Second);
-          // Leaves may have passed their contents on: the step goes on from
-          // the leaf that now holds e.
-          EdgeListToScanline(work, true, nullptr);
+          // Leaves may have been handed to other edges: the step goes on
+          // from the leaf that holds e.
+          EdgeListToScanline(work);
           cur = e->GetXEdge();
         }
       }
@@ -584,10 +654,10 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
       if (xpts.Count() > 0) {
         TakeForSplit(work, cur);
         graf->SplitEdge(&work, e, &xpts);
-        // Leaves may have passed their contents on: the sweep goes on from
-        // the leaf that now holds next's edge.
+        // Leaves may have been handed to other edges: the sweep goes on
+        // from the leaf that holds next's edge.
         PolyEdge* nextEdge = next ? next->GetEdge() : nullptr;
-        EdgeListToScanline(work, true, nullptr);
+        EdgeListToScanline(work);
         next = nextEdge ? nextEdge->GetXEdge() : nullptr;
       }
     }
@@ -605,7 +675,7 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
 // wider than the width bound, so a run of edges whose lowest x lies more
 // than that below the next lowest x of an edge not yet compared is passed
 // over at once.
-PolyXEdge* PolyXScanline::SkipUsedSteps(PolyXEdge* x, std::vector<int32_t>::const_iterator u) const {
+PolyXEdge* PolyXScanline::SkipUsedSteps(PolyXEdge* x, std::vector<int32_t>::const_iterator u) {
   const int64_t reach = WidthBound();
   int32_t next = *u;  // the lowest x of an edge not yet compared that x may reach
   int64_t from = next - reach;
@@ -621,7 +691,7 @@ PolyXEdge* PolyXScanline::SkipUsedSteps(PolyXEdge* x, std::vector<int32_t>::cons
     if (next <= x->GetXHi()) return x;
     if (xlo < from) {
       if (const PolyXEdge* f = FreshAt(next)) return FirstReaching(f, next, from);
-      x = static_cast<PolyXEdge*>(queue.LowerBound(GmPoint(INT32_MIN, int32_t(from))));
+      x = LowerBound(PolyPqueNode::KeyOrder(GmPoint(INT32_MIN, int32_t(from))), x);
     } else {
       x = x->NextXEdge();
     }
@@ -629,11 +699,11 @@ PolyXEdge* PolyXScanline::SkipUsedSteps(PolyXEdge* x, std::vector<int32_t>::cons
   return nullptr;
 }
 
-// The queue's finger when it is still an edge not yet compared with lowest
+// The line's finger when it is still an edge not yet compared with lowest
 // x equal to x, else null. NoteUnused sets it to such an edge whenever one
-// joins below the lowest x of the others; a leaf leaving the queue lets it go.
+// joins below the lowest x of the others; a leaf leaving the line lets it go.
 const PolyXEdge* PolyXScanline::FreshAt(int32_t x) const {
-  const PolyXEdge* f = static_cast<const PolyXEdge*>(queue.Finger());
+  const PolyXEdge* f = finger;
   return f && !f->IsUsed() && f->GetXLo() == x ? f : nullptr;
 }
 
@@ -678,7 +748,10 @@ void PolyXScanline::RemoveEndingEdges() {
           // yet compared are all forgotten below.
           e->SetOnScanline(false);
           e->SetXEdge(nullptr);
-          if (queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x))) CountWidth(x, -1);
+          if (OnLine(x)) {
+            Unlink(x);
+            CountWidth(x, -1);
+          }
           delete x;
         }
     }

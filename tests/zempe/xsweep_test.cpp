@@ -83,8 +83,8 @@ TEST(XSweep, ComparedEdgeFarLeftMeetsNewEdges) {
 }
 
 // Random overlapping polygons swept step by step: after every step the
-// sweep line is a sound queue (keys rising along the leaf chain, each
-// internal node's keys the high keys of its subtrees) whose leaves match
+// sweep line is sound (keys rising along the leaf chain, linked both ways,
+// counted, its anchors listed in order) and its leaves match
 // their edges, however the splits hand leaves from piece to piece.
 TEST(XSweep, SweepLineStaysSoundThroughSplits) {
   EngineScope scope;
@@ -112,9 +112,7 @@ TEST(XSweep, SweepLineStaysSoundThroughSplits) {
   auto check = [&](const char* step) {
     const PolyXEdge* first = line.MinXEdge();
     if (!first) return;
-    const PolyPqueObj* root = first;
-    while (root->parent) root = root->parent;
-    ASSERT_EQ(static_cast<const PolyPque*>(root)->Validate(), nullptr) << step << " at y " << line.GetYPos();
+    ASSERT_EQ(line.Validate(), nullptr) << step << " at y " << line.GetYPos();
     for (const PolyXEdge* x = first; x; x = x->NextXEdge()) {
       const PolyEdge* e = x->GetEdge();
       const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
