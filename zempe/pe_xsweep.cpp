@@ -437,7 +437,19 @@ void PolyXScanline::AddStartingEdges() {
       if (const PolyXEdge* x = NewXEdge(e, near)) near = x;
     }
   }
-  if (lastAtY) cursor = lastAtY;
+  if (lastAtY) {
+    cursor = lastAtY;
+    // The next scanline walks the ring of the node after these, whose edges
+    // are most often cold: its first edge and the node after it are fetched
+    // while this scanline's work goes on (RemoveEndingEdges fetches the
+    // second edge once the first is in).
+    if (const PolyNode* n = lastAtY->GetNext()) {
+      const PolyEdge* e = n->GetFirstEdge();
+      __builtin_prefetch(e);
+      __builtin_prefetch(reinterpret_cast<const char*>(e) + 64);
+      __builtin_prefetch(n->GetNext());
+    }
+  }
 }
 
 bool PolyXScanline::OkToAttemptIntersect(const PolyEdge* e, const PolyEdge* f, bool f1, bool f2, bool f3) const {
@@ -764,6 +776,13 @@ void PolyXScanline::RemoveEndingEdges() {
   unusedXLo.clear();
   fresh.clear();
   irregular = false;
+  // The second edge of the next node's ring (see AddStartingEdges).
+  if (const PolyNode* n = cursor ? cursor->GetNext() : nullptr)
+    if (const PolyEdge* e = n->GetFirstEdge())
+      if (const PolyEdge* f = e->GetNextOfNode(n)) {
+        __builtin_prefetch(f);
+        __builtin_prefetch(reinterpret_cast<const char*>(f) + 64);
+      }
 }
 
 void PolyXScanline::Advance() {
