@@ -439,15 +439,21 @@ void PolyXScanline::AddStartingEdges() {
   }
   if (lastAtY) {
     cursor = lastAtY;
-    // The next scanline walks the ring of the node after these, whose edges
-    // are most often cold: its first edge and the node after it are fetched
-    // while this scanline's work goes on (RemoveEndingEdges fetches the
-    // second edge once the first is in).
-    if (const PolyNode* n = lastAtY->GetNext()) {
-      const PolyEdge* e = n->GetFirstEdge();
-      __builtin_prefetch(e);
-      __builtin_prefetch(reinterpret_cast<const char*>(e) + 64);
-      __builtin_prefetch(n->GetNext());
+    // The next scanlines walk the rings of the nodes after these, whose
+    // edges are most often cold. They are fetched a scanline at a time, each
+    // from what the last fetch brought in: the second edge of the next node
+    // (its first came with the last scanline), the first edge of the node
+    // after it (that node too), and the node after that.
+    if (const PolyNode* n1 = lastAtY->GetNext()) {  // in: the walk above read it
+      auto fetchEdge = [](const PolyEdge* e) {
+        __builtin_prefetch(e);
+        __builtin_prefetch(reinterpret_cast<const char*>(e) + 64);
+      };
+      if (const PolyEdge* e = n1->GetFirstEdge()) fetchEdge(e->GetNextOfNode(n1));
+      if (const PolyNode* n2 = n1->GetNext()) {
+        fetchEdge(n2->GetFirstEdge());
+        __builtin_prefetch(n2->GetNext());
+      }
     }
   }
 }
@@ -776,13 +782,6 @@ void PolyXScanline::RemoveEndingEdges() {
   unusedXLo.clear();
   fresh.clear();
   irregular = false;
-  // The second edge of the next node's ring (see AddStartingEdges).
-  if (const PolyNode* n = cursor ? cursor->GetNext() : nullptr)
-    if (const PolyEdge* e = n->GetFirstEdge())
-      if (const PolyEdge* f = e->GetNextOfNode(n)) {
-        __builtin_prefetch(f);
-        __builtin_prefetch(reinterpret_cast<const char*>(f) + 64);
-      }
 }
 
 void PolyXScanline::Advance() {
