@@ -305,12 +305,23 @@ void PolyXScanline::Unlink(PolyXEdge* x) {
   --count;
 }
 
+// A neighbour that is no anchor takes x's place in the list, which stays in
+// key order and as dense as it was; with none, x's entry goes.
 void PolyXScanline::DropAnchor(PolyXEdge* x) {
   const int64_t kk = KeyOf(x);
   auto it = std::partition_point(anchors.begin(), anchors.end(), [kk](const PolyXEdge* a) { return KeyOf(a) < kk; });
   if (it == anchors.end() || *it != x) it = std::find(anchors.begin(), anchors.end(), x);
-  if (it != anchors.end()) anchors.erase(it);
   x->anchor = false;
+  if (it == anchors.end()) return;
+  PolyXEdge* n = x->NextXEdge();
+  PolyXEdge* p = x->PrevXEdge();
+  PolyXEdge* r = n && !n->anchor ? n : (p && !p->anchor ? p : nullptr);
+  if (r) {
+    r->anchor = true;
+    *it = r;
+  } else {
+    anchors.erase(it);
+  }
 }
 
 // Lists every kAnchorGap-th leaf of the line.
