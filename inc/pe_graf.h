@@ -1010,6 +1010,7 @@ class PolyXScanline {
   int32_t GetYPos() const { return ypos; }
   PolyXEdge* MinXEdge() const { return head; }
   int32_t EdgeCount() const { return count; }
+  size_t AnchorCount() const { return anchors.size(); }
   void Initialize(PolyNode* first);
   bool IsDone() const;
   void AddStartingEdges();

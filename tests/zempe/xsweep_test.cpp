@@ -6,6 +6,7 @@
 // band's piece, by then a compared edge, against a square's new edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -82,17 +83,18 @@ TEST(XSweep, ComparedEdgeFarLeftMeetsNewEdges) {
   delete obstacles;
 }
 
-// Random overlapping polygons swept step by step: after every step the
-// sweep line is sound (keys rising along the leaf chain, linked both ways,
-// counted, its anchors listed in order) and its leaves match
-// their edges, however the splits hand leaves from piece to piece.
-TEST(XSweep, SweepLineStaysSoundThroughSplits) {
+// Random overlapping polygons (count, centres within width by height) swept
+// step by step: after every step the sweep line is sound (keys rising along
+// the leaf chain, linked both ways, counted, its anchors listed in order)
+// and its leaves match their edges, however the splits hand leaves from piece
+// to piece. Answers the most anchors the line listed.
+size_t SweepStepByStep(int count, double width, double height, unsigned seed, int minChecks, int minNewNodes) {
   EngineScope scope;
-  std::mt19937 rng(5);
+  std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(0, 1);
   PEList* polys = new PEList();
-  for (int i = 0; i < 120; ++i) {
-    const double cx = u(rng) * 200000, cy = u(rng) * 600000, r = 10000 + 20000 * u(rng);
+  for (int i = 0; i < count; ++i) {
+    const double cx = u(rng) * width, cy = u(rng) * height, r = 10000 + 20000 * u(rng);
     const int k = 5 + int(u(rng) * 8);
     Pts pts;
     for (int j = 0; j < k; ++j) {
@@ -109,10 +111,12 @@ TEST(XSweep, SweepLineStaysSoundThroughSplits) {
   line.SetPolyGraf(&g);
   line.Initialize(g.MinNode());
   int checks = 0;
+  size_t anchors = 0;
   auto check = [&](const char* step) {
     const PolyXEdge* first = line.MinXEdge();
     if (!first) return;
     ASSERT_EQ(line.Validate(), nullptr) << step << " at y " << line.GetYPos();
+    anchors = std::max(anchors, line.AnchorCount());
     for (const PolyXEdge* x = first; x; x = x->NextXEdge()) {
       const PolyEdge* e = x->GetEdge();
       const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
@@ -142,19 +146,29 @@ TEST(XSweep, SweepLineStaysSoundThroughSplits) {
       if (n->GetY() != line.GetYPos()) continue;
       for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
         if (!e->IsAboveYPos(line.GetYPos())) {
-          ASSERT_EQ(e->GetXEdge(), nullptr) << "at y " << line.GetYPos();
-          ASSERT_FALSE(e->IsOnScanline()) << "at y " << line.GetYPos();
+          EXPECT_EQ(e->GetXEdge(), nullptr) << "at y " << line.GetYPos();
+          EXPECT_FALSE(e->IsOnScanline()) << "at y " << line.GetYPos();
         }
     }
     line.Advance();
     if (line.GetYPos() == 715000000) break;
-    if (::testing::Test::HasFatalFailure()) break;
+    if (::testing::Test::HasFailure()) break;
   }
   line.Clear();
-  EXPECT_GT(checks, 1000);
-  EXPECT_GT(g.NodeCount(), nodesBefore + 200);  // crossings became nodes
+  EXPECT_GT(checks, minChecks);
+  EXPECT_GT(g.NodeCount(), nodesBefore + minNewNodes);  // crossings became nodes
   g.ClearGraph();
   delete polys;
+  return anchors;
+}
+
+TEST(XSweep, SweepLineStaysSoundThroughSplits) { SweepStepByStep(120, 200000, 600000, 5, 1000, 200); }
+
+// A wide band holds some hundred edges on the line at once, so leaves
+// entering with no near leaf are placed from the anchors, which follow the
+// line as it turns over.
+TEST(XSweep, WideSweepLineStaysSoundWithAnchors) {
+  EXPECT_GT(SweepStepByStep(500, 2000000, 300000, 11, 3000, 1000), 4u);
 }
 
 }  // namespace
