@@ -948,7 +948,8 @@ class PolyXEdge final : public PolyPqueLeaf {
   void Dump(std::ostream& os, int indent) const override;
 
   PolyEdge* GetEdge() const { return edge; }
-  int32_t GetXLo() const { return xlo; }
+  // The lowest x is the key's y.
+  int32_t GetXLo() const { return key.y; }
   int32_t GetXHi() const { return xhi; }
   // For an edge shortened in place with its lowest x unchanged (so its key
   // and its place on the sweep line stay).
@@ -980,21 +981,21 @@ class PolyXEdge final : public PolyPqueLeaf {
   friend class PolyXScanline;
   // Takes key k with the leaf staying where it is on the sweep line: k must
   // sort between the keys of the leaf's neighbours.
-  void RekeyInPlace(const GmPoint& k) {
-    key = k;
-    xlo = k.y;
-  }
+  void RekeyInPlace(const GmPoint& k) { key = k; }
 
-  PolyEdge* edge;     // the active edge, not owned
-  int32_t xlo;        // lowest x of its two nodes
-  int32_t xhi;        // highest x of its two nodes
+  // What the walks along the line read (with the key and the links before
+  // them) comes first, within 64 bytes of the key; the edge, read for pairs
+  // tested, and the low end's y, read for edges ending at the scanline,
+  // follow.
+  int32_t xhi;        // highest x of its two nodes (the lowest is the key's y)
   int32_t stamp = 0;  // pass number of the last IntersectEdges step that handled it
-  int32_t ylo = 0;    // y of the edge's low end
   int32_t yhi = 0;    // y of the edge's high end
   uint8_t setId = 0;  // the edge's operand
-  bool ownsEdge = false;  // a copy: the edge is its own and goes with it
   bool used = false;      // copy of the edge's used flag
+  bool ownsEdge = false;  // a copy: the edge is its own and goes with it
   bool anchor = false;    // listed in the sweep line's anchors
+  PolyEdge* edge;     // the active edge, not owned
+  int32_t ylo = 0;    // y of the edge's low end
 };
 
 class PolyXScanline {

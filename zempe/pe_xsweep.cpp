@@ -108,12 +108,11 @@ bool TouchingPiecesMayCross(const PolyEdge* e, const PolyEdge* f, int32_t x) {
 // is not read.
 PolyXEdge::PolyXEdge(PolyEdge& e)
     : PolyPqueLeaf(GmPoint(e.GetId(), e.LowEndXPos())),
-      edge(&e),
-      xlo(key.y),
       xhi(e.HighEndXPos()),
-      ylo(e.LowEndYPos()),
       yhi(e.HighEndYPos()),
-      setId(e.GetSetId()) {
+      setId(e.GetSetId()),
+      edge(&e),
+      ylo(e.LowEndYPos()) {
   e.SetXEdge(this);
 }
 
@@ -143,7 +142,7 @@ PolyXEdge* PolyXEdge::Copy() const {
 
 void PolyXEdge::Dump(std::ostream& os, int indent) const {
   Indent(os, indent);
-  os << "XEDGE XLo=" << xlo << " XHi=" << xhi << " ";
+  os << "XEDGE XLo=" << GetXLo() << " XHi=" << xhi << " ";
   edge->Dump(os, 0);
 }
 
@@ -190,7 +189,6 @@ const char* PolyXScanline::Validate() const {
   for (const PolyXEdge* x = head; x; prev = x, x = x->NextXEdge()) {
     if (x->PrevXEdge() != prev) return "Broken chain";
     if (prev && KeyOf(prev) >= KeyOf(x)) return "Keys out of order";
-    if (x->GetXLo() != x->GetKeyY()) return "Lowest x is not the key's";
     if (++n > count) return "More leaves than counted";
     flagged += x->anchor;
   }
