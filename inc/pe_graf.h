@@ -993,9 +993,9 @@ class PolyXEdge final : public PolyPqueLeaf {
   uint8_t setId = 0;  // the edge's operand
   bool used = false;      // copy of the edge's used flag
   bool ownsEdge = false;  // a copy: the edge is its own and goes with it
-  bool anchor = false;    // listed in the sweep line's anchors
   PolyEdge* edge;     // the active edge, not owned
   int32_t ylo = 0;    // y of the edge's low end
+  int32_t anchorAt = -1;  // place in the sweep line's anchors; -1 when not one
 };
 
 class PolyXScanline {
@@ -1029,8 +1029,8 @@ class PolyXScanline {
                   bool& split);
   void Clear();
   // Null when the line is sound: the chain linked both ways with keys
-  // rising, the count, and the anchors (listed leaves of the line, flagged,
-  // in key order); else what is wrong.
+  // rising, the count, and the anchors (listed leaves of the line, in key
+  // order, each knowing its place in the list); else what is wrong.
   const char* Validate() const;
 
  private:

@@ -190,13 +190,14 @@ const char* PolyXScanline::Validate() const {
     if (x->PrevXEdge() != prev) return "Broken chain";
     if (prev && KeyOf(prev) >= KeyOf(x)) return "Keys out of order";
     if (++n > count) return "More leaves than counted";
-    flagged += x->anchor;
+    flagged += x->anchorAt >= 0;
   }
   if (prev != tail) return "Bad tail";
   if (n != count) return "Fewer leaves than counted";
   if (flagged != anchors.size()) return "Anchor flags differ from the anchors";
   for (size_t i = 0; i < anchors.size(); ++i) {
-    if (!anchors[i]->anchor || !OnLine(anchors[i])) return "Anchor not on the line";
+    if (anchors[i]->anchorAt != int32_t(i)) return "Anchor's index differs from its place";
+    if (!OnLine(anchors[i])) return "Anchor not on the line";
     if (i > 0 && KeyOf(anchors[i - 1]) >= KeyOf(anchors[i])) return "Anchors out of order";
   }
   return nullptr;
@@ -291,7 +292,7 @@ void PolyXScanline::LinkAfter(PolyXEdge* x, PolyXEdge* prev) {
 }
 
 void PolyXScanline::Unlink(PolyXEdge* x) {
-  if (x->anchor) DropAnchor(x);
+  if (x->anchorAt >= 0) DropAnchor(x);
   if (x == finger) finger = nullptr;
   PolyXEdge* p = x->PrevXEdge();
   PolyXEdge* n = x->NextXEdge();
@@ -306,31 +307,29 @@ void PolyXScanline::Unlink(PolyXEdge* x) {
 // A neighbour that is no anchor takes x's place in the list, which stays in
 // key order and as dense as it was; with none, x's entry goes.
 void PolyXScanline::DropAnchor(PolyXEdge* x) {
-  const int64_t kk = KeyOf(x);
-  auto it = std::partition_point(anchors.begin(), anchors.end(), [kk](const PolyXEdge* a) { return KeyOf(a) < kk; });
-  if (it == anchors.end() || *it != x) it = std::find(anchors.begin(), anchors.end(), x);
-  x->anchor = false;
-  if (it == anchors.end()) return;
+  const int32_t i = x->anchorAt;
+  x->anchorAt = -1;
   PolyXEdge* n = x->NextXEdge();
   PolyXEdge* p = x->PrevXEdge();
-  PolyXEdge* r = n && !n->anchor ? n : (p && !p->anchor ? p : nullptr);
+  PolyXEdge* r = n && n->anchorAt < 0 ? n : (p && p->anchorAt < 0 ? p : nullptr);
   if (r) {
-    r->anchor = true;
-    *it = r;
-  } else {
-    anchors.erase(it);
+    r->anchorAt = i;
+    anchors[i] = r;
+    return;
   }
+  anchors.erase(anchors.begin() + i);
+  for (size_t j = i; j < anchors.size(); ++j) anchors[j]->anchorAt = int32_t(j);
 }
 
 // Lists every kAnchorGap-th leaf of the line.
 void PolyXScanline::RebuildAnchors() {
-  for (PolyXEdge* a : anchors) a->anchor = false;
+  for (PolyXEdge* a : anchors) a->anchorAt = -1;
   anchors.clear();
   int i = 0;
   for (PolyXEdge* x = head; x; x = x->NextXEdge())
     if (++i == kAnchorGap) {
       i = 0;
-      x->anchor = true;
+      x->anchorAt = int32_t(anchors.size());
       anchors.push_back(x);
     }
 }
