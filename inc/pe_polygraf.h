@@ -213,9 +213,10 @@ class PolyGraf {
   void LinkByPlan(int s);
   // Puts the edges of set s that AddGeom left unlisted into its input list.
   void ListPlanned(int s);
-  static void LinkEnd(PolyNode* n, PolyEdge* e);
+  // listed: the edge was once in its input list, whose links it still holds.
+  static void LinkEnd(PolyNode* n, PolyEdge* e, bool listed);
   // Starts fetching, for writing, what LinkEnd touches in the edge: its
-  // first cache line (list links, flags) and its ring links.
+  // first cache line (ring links, nodes, flags).
   static void PrefetchForLinkEnd(const PolyEdge* e);
   // How many plan entries ahead of the one being linked are fetched.
   static constexpr ptrdiff_t kPlanAhead = 16;

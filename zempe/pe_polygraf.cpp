@@ -535,20 +535,22 @@ void PolyGraf::PrefetchForLinkEnd(const PolyEdge* e) {
 
 // One end of a planned edge: the edge leaves its (forgotten) input list and
 // counts as linked once in either ring (the other end follows in the same
-// walk).
-void PolyGraf::LinkEnd(PolyNode* n, PolyEdge* e) {
+// walk). An edge never listed has null list links from its making, and
+// its second cache line, where they lie, is not touched.
+void PolyGraf::LinkEnd(PolyNode* n, PolyEdge* e, bool listed) {
   n->AddEdge(e);
-  e->prevInList = e->nextInList = nullptr;
+  if (listed) e->prevInList = e->nextInList = nullptr;
   e->linked = true;
 }
 
 void PolyGraf::LinkByPlan(int s) {
   const std::vector<uintptr_t>& ends = plan[s].ends;
+  const bool listed = !plan[s].unlisted;
   for (size_t i = 0; i < ends.size(); ++i) {
     if (i + kPlanAhead < ends.size()) PrefetchForLinkEnd(reinterpret_cast<PolyEdge*>(ends[i + kPlanAhead] & ~uintptr_t(1)));
     const uintptr_t en = ends[i];
     PolyEdge* e = reinterpret_cast<PolyEdge*>(en & ~uintptr_t(1));
-    LinkEnd(en & 1 ? e->child : e->parent, e);
+    LinkEnd(en & 1 ? e->child : e->parent, e, listed);
   }
   input[s].Forget();
   plan[s].valid = plan[s].unlisted = false;
@@ -577,6 +579,7 @@ bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
   *nodesBefore = NodeCount();
   const uintptr_t* at[2] = {plan[0].ends.data(), plan[1].ends.data()};
   const uintptr_t* end[2] = {at[0] + plan[0].ends.size(), at[1] + plan[1].ends.size()};
+  const bool listed[2] = {!plan[0].unlisted, !plan[1].unlisted};
   int count = 0;
   int32_t lastY = -kPePolygrafNoCoord;
   for (PolyNode* n = MinNode(); n;) {
@@ -591,7 +594,7 @@ bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
         PolyEdge* e = reinterpret_cast<PolyEdge*>(*at[s] & ~uintptr_t(1));
         PolyNode* m = *at[s] & 1 ? e->child : e->parent;
         if (m != n) break;
-        LinkEnd(n, e);
+        LinkEnd(n, e, listed[s]);
       }
     }
     count += DropOrCount(n, lastY);
