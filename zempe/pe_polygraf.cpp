@@ -378,12 +378,17 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   // A key beyond every node's (all of them when the queue starts empty) is
   // appended in bulk: no search, and the separators above the lowest level
   // are set once at the end. Node ids and the tree are as GetNode leaves them.
+  // Only appending moves the queue's highest key, and the keys come in
+  // rising order: a key beyond the highest one the queue had at the start
+  // is appended (the new highest leaf, just made, is not read back).
+  const bool wasEmpty = nodes.IsEmpty();
+  const uint64_t highKey = wasEmpty ? 0 : keyOf(nodes.MaxLeaf()->GetKey());
   bool appending = false;
   for (size_t i = 0; i < ends.size();) {
     const uint64_t k = ends[i].key;
     const GmPoint p(int32_t(uint32_t(k) ^ 0x80000000u), int32_t(uint32_t(k >> 32) ^ 0x80000000u));
     PolyNode* n;
-    if (nodes.IsEmpty() || PolyPqueNode::KeyLess(nodes.MaxLeaf()->GetKey(), p)) {
+    if (wasEmpty || k > highKey) {
       appending = true;
       n = new PolyNode(p);
       if (n && !nodes.AppendLeaf(n)) {
