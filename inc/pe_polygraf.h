@@ -187,7 +187,14 @@ class PolyGraf {
   void BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen, int32_t outputId = 0);
   int BuildPolyLoops(PolyLoopList& loops);
   PEGeom* BuildClosedGeom(PolyLoop* loop, bool isVoid);
+  // From segs on, as BuildClosedGeom(loop, isVoid) once the loop's edges
+  // are pieces in segs.
+  static PEGeom* BuildClosedGeom(const PEList& segs, bool isVoid);
   void JoinSubEdges(PolyEdgeList& list);
+  // JoinSubEdges and EdgeListToSegList in one pass over the loop's edges,
+  // the m edges a of its list in order, fetched a few ahead; the edges go
+  // and the loop is left empty.
+  static void LoopToSegList(PolyLoop& loop, PolyEdge* const* a, size_t m, PEList& segs);
   static void EdgeListToSegList(PolyEdgeList& edges, PEList& segs);
   static PEGeom* BuildRect(const PEList& segs);
   static PEGeom* BuildCircle(const PEList& segs);
@@ -278,6 +285,16 @@ class PolyGraf {
   int extractPrecount = 0;
   // TakeLoop: edges of the loop whose partner was still in the rings.
   std::vector<PolyEdge*> loopPartners;
+  // GenPolyLoops: the edges of every loop in the order of its list, and
+  // where each loop's run of them begins and ends, in the order the loops
+  // were made: ExtractPolygons reads a loop's edges from here, a few ahead
+  // of the one in hand, instead of along the list's links.
+  struct LoopSpan {
+    const PolyLoop* loop;
+    size_t begin, end;
+  };
+  std::vector<PolyEdge*> loopEdges;
+  std::vector<LoopSpan> loopSpans;
   // How to link what AddGeom put into each (empty) input list: its edges by
   // node in queue order, and at each node in list order, each with the end
   // at that node in its low bit. It fits while the list holds just those

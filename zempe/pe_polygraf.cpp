@@ -1134,6 +1134,8 @@ bool PolyGraf::TakeLoop(PolyEdge* start, bool isVoid, PolyLoop* loop, int32_t id
   };
   bool isOpen = false;
   PolyEdge* e = start;
+  const size_t begin = loopEdges.size();
+  loopEdges.push_back(e);
   loop->Append(e);
   for (;;) {
     PolyNode* c = e->GetNode(PolyEdge::ChildEnd);
@@ -1145,9 +1147,13 @@ bool PolyGraf::TakeLoop(PolyEdge* start, bool isVoid, PolyLoop* loop, int32_t id
     }
     if (nx == start) break;
     e = nx;
+    // Noted before it joins the loop, so a failure to note it leaves it
+    // in the graph.
+    loopEdges.push_back(e);
     loop->Append(e);
     e->SetIsUsed(true);
   }
+  loopSpans.push_back({loop, begin, loopEdges.size()});
   start->SetIsUsed(true);
   take(start);
   for (PolyEdge* w : loopPartners)
@@ -1163,6 +1169,8 @@ int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
   int32_t mark = 0;
   extractCursor = nullptr;
   extractIndex = 0;
+  loopEdges.clear();
+  loopSpans.clear();
   bool isVoid = false;
   while (PolyEdge* start = LocatePolyStartEdge(isVoid)) {
     PolyLoop* loop = new PolyLoop();
@@ -1314,10 +1322,78 @@ PEPoly* PolyGraf::BuildPoly(const PEList& segs) {
   return p;
 }
 
+void PolyGraf::LoopToSegList(PolyLoop& loop, PolyEdge* const* a, size_t m, PEList& segs) {
+  // JoinSubEdges' test, from the edges' flags where they tell the pieces'
+  // types apart (only the plain segment class is straight).
+  auto same = [](const PolyEdge* x, const PolyEdge* y) {
+    if (x->GetInputEdgeId() != y->GetInputEdgeId() || x->IsStraight() != y->IsStraight()) return false;
+    return x->IsStraight() || x->GetSeg()->GetGeomType() == y->GetSeg()->GetGeomType();
+  };
+  // Both cache lines of the edge some steps ahead start coming in, and the
+  // piece of one half as far ahead, whose edge is in by then.
+  constexpr size_t kAhead = 8, kSegAhead = 4;
+  auto ahead = [&](size_t j) {
+    if (j + kAhead < m) {
+      __builtin_prefetch(a[j + kAhead], 1);
+      __builtin_prefetch(reinterpret_cast<const char*>(a[j + kAhead]) + 64);
+    }
+    if (j + kSegAhead < m) __builtin_prefetch(a[j + kSegAhead]->GetSeg(), 1);
+  };
+  auto emit = [&](PolyEdge* e) {
+    PESeg* s = e->GetSeg();
+    e->SetSeg(nullptr);
+    if (s) {
+      s->SetPrev(nullptr);
+      s->SetNext(nullptr);
+      segs.Add(s);
+    }
+    delete e;
+  };
+  loop.Forget();
+  if (m == 0) return;
+  for (size_t j = 0; j < kAhead && j < m; ++j) {
+    __builtin_prefetch(a[j], 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(a[j]) + 64);
+  }
+  __builtin_prefetch(reinterpret_cast<const char*>(a[m - 1]) + 64);
+  // Each run of edges from one input element becomes its first edge; when
+  // the last run and the first come from one element, the last one takes
+  // the first one's piece at its end, and the first one's piece is not
+  // given on its own.
+  PolyEdge* held = nullptr;
+  bool firstRun = true;
+  for (size_t i = 0; i < m;) {
+    ahead(i);
+    PolyEdge* h = a[i++];
+    while (i < m && same(h, a[i])) {
+      ahead(i);
+      PolyEdge* o = a[i++];
+      h->Absorb(o);
+      delete o;
+    }
+    if (firstRun) {
+      firstRun = false;
+      if (i < m && same(a[m - 1], h)) {
+        held = h;
+        continue;
+      }
+    }
+    if (i == m && held) {
+      h->Absorb(held);
+      delete held;
+    }
+    emit(h);
+  }
+}
+
 PEGeom* PolyGraf::BuildClosedGeom(PolyLoop* loop, bool isVoid) {
   JoinSubEdges(*loop);
   PEList segs;
   EdgeListToSegList(*loop, segs);
+  return BuildClosedGeom(segs, isVoid);
+}
+
+PEGeom* PolyGraf::BuildClosedGeom(const PEList& segs, bool isVoid) {
   if (!isVoid) return BuildPoly(segs);
   if (PEGeom* g = BuildRect(segs)) return g;
   if (PEGeom* g = BuildCircle(segs)) return g;
@@ -1362,17 +1438,30 @@ bool PolyGraf::ExtractPolygons(PEList& out) {
   int outlines = BuildPolyLoops(loops);
   std::vector<PEPoly*> polys(size_t(outlines) + 1, nullptr);
   if (outlines > 0) ok = true;
+  // The loops come in the order they were made, some of them dropped: each
+  // one's run of edges is found from the previous one's on.
+  size_t span = 0;
+  auto build = [&](PolyLoop* l, bool isVoid) -> PEGeom* {
+    while (span < loopSpans.size() && loopSpans[span].loop != l) ++span;
+    if (span == loopSpans.size() || loopSpans[span].end - loopSpans[span].begin != l->Count()) {
+      span = 0;
+      return BuildClosedGeom(l, isVoid);
+    }
+    PEList segs;
+    LoopToSegList(*l, loopEdges.data() + loopSpans[span].begin, l->Count(), segs);
+    return BuildClosedGeom(segs, isVoid);
+  };
   while (ok && !loops.IsEmpty() && outlines > 0) {
     PolyLoop* l = loops.Yank();
     meterStep = l->Count() * base;
     if (l->IsVoid()) {
       int id = l->GetPolyId();
       if (id > 0 && id <= outlines && polys[size_t(id)]) {
-        if (PEGeom* v = BuildClosedGeom(l, true)) {
+        if (PEGeom* v = build(l, true)) {
           if (!polys[size_t(id)]->AddVoid(v)) delete v;
         }
       }
-    } else if (PEGeom* g = BuildClosedGeom(l, false)) {
+    } else if (PEGeom* g = build(l, false)) {
       out.Add(g);
       int id = l->GetPolyId();
       if (id > 0 && id <= outlines) polys[size_t(id)] = static_cast<PEPoly*>(g);
@@ -1380,6 +1469,8 @@ bool PolyGraf::ExtractPolygons(PEList& out) {
     delete l;
     ok = UpdateMeter();
   }
+  loopEdges.clear();
+  loopSpans.clear();
   EndExtraction();
   if (ok) CloseMeter();
   return ok;
