@@ -863,35 +863,31 @@ int PolyGraf::RemoveOpposingDupsCounting() {
   empty.clear();
   behind.clear();
   close.clear();
-  constexpr int kMidAhead = 16, kFarAhead = 24;
   int count = 0;
   int32_t lastY = -kPePolygrafNoCoord;
   // The walk deletes edges but no node, and reads the ring links of every
-  // edge of every ring, which stall it when they are not in cache:
-  // kFarAhead nodes ahead of it the node after is fetched and the ring
-  // links of the node's first edge; kMidAhead nodes ahead, those of the
-  // second edge, which the first one's name.
-  PolyNode* mid = MinNode();
-  for (int k = 0; k < kMidAhead && mid; ++k) mid = mid->GetNext();
-  PolyNode* ahead = mid;
-  for (int k = kMidAhead; k < kFarAhead && ahead; ++k) ahead = ahead->GetNext();
+  // edge of every ring, which stall it when they are not in cache. Ahead of
+  // it, stage by stage, each reading what the one before fetched: kAhead[0]
+  // nodes ahead the node after is fetched and the ring links of the node's
+  // first edge; kAhead[1] nodes ahead, those of its second edge, and so on
+  // to the fourth (a crossing's node has four).
+  constexpr int kStages = 4;
+  constexpr int kAhead[kStages] = {24, 16, 8, 4};
+  PolyNode* at[kStages];
+  for (int s = 0; s < kStages; ++s) {
+    at[s] = MinNode();
+    for (int k = 0; k < kAhead[s] && at[s]; ++k) at[s] = at[s]->GetNext();
+  }
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
-    if (ahead) {
-      PolyNode* after = ahead->GetNext();
-      __builtin_prefetch(after);
-      if (const PolyEdge* f = ahead->GetFirstEdge()) {
-        __builtin_prefetch(&f->parent);
-        __builtin_prefetch(&f->nextOfChild);
-      }
-      ahead = after;
-    }
-    if (mid) {
-      if (const PolyEdge* f = mid->GetFirstEdge())
-        if (const PolyEdge* e2 = f->GetNextOfNode(mid)) {
-          __builtin_prefetch(&e2->parent);
-          __builtin_prefetch(&e2->nextOfChild);
-        }
-      mid = mid->GetNext();
+    for (int s = 0; s < kStages; ++s) {
+      PolyNode* a = at[s];
+      if (!a) continue;
+      PolyNode* after = a->GetNext();
+      if (s == 0) __builtin_prefetch(after);
+      const PolyEdge* e = a->GetFirstEdge();
+      for (int k = 0; k < s && e; ++k) e = e->GetNextOfNode(a);
+      if (e) __builtin_prefetch(e);
+      at[s] = after;
     }
     RemoveOpposingDupsAt(n, &behind);
     if (PolyNode* nx = n->GetNext())
