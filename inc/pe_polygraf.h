@@ -206,6 +206,14 @@ class PolyGraf {
   // The rest of AddEdge once the edge is made (or failed to be).
   PolyEdge* AdoptEdge(PolyEdge* e, PESeg* seg, WhichSet set);
   static bool TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total);
+  // PredominantSegAngle's tally of one member of a list, and the angle
+  // from a whole list's tally.
+  static void TallyMember(const PEGeom* g, int (&count)[5], int& total);
+  static int AngleOfTally(const int (&count)[5], int total);
+  // PEList::ApproxBounds of a list (of type PE_LIST), with its tally for
+  // PredominantSegAngle taken in the same walk: a polygon without voids
+  // whose vertices are all plain is walked once for both.
+  static GmBbox SurveyList(const PEList* list, int (&count)[5], int& total);
   static void MergeLines(PEList& lines, PEList& out);
   void Finish(bool ok, PEList& result, PEList& out);
   bool BeginOperation(const PEGeom* first);

@@ -1587,24 +1587,22 @@ bool PolyGraf::TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total) {
   return true;
 }
 
-int PolyGraf::PredominantSegAngle(const PEList* list) {
-  if (!list) return 0;
-  int count[5] = {0, 0, 0, 0, 0};
-  int total = 0;
+void PolyGraf::TallyMember(const PEGeom* g, int (&count)[5], int& total) {
   auto tally = [&](const PESeg* s) {
     ++total;
     if (s->GetGeomType() == PE_SEG) ++count[s->GetAlignment()];
   };
-  for (PEGeom* g = list->GetFirst(); g; g = g->GetNext()) {
-    if (g->GetGeomType() == PE_SEG || g->GetGeomType() == PE_ARC || g->GetGeomType() == PE_BEZIER ||
-        g->GetGeomType() == PE_ELLARC) {
-      tally(static_cast<const PESeg*>(g));
-      continue;
-    }
-    if (g->GetGeomType() == PE_POLY && TallyPlainOutline(static_cast<const PEPoly*>(g), count, total)) continue;
-    PELineSegScan scan(g);
-    while (PESeg* s = ++scan) tally(s);
+  if (g->GetGeomType() == PE_SEG || g->GetGeomType() == PE_ARC || g->GetGeomType() == PE_BEZIER ||
+      g->GetGeomType() == PE_ELLARC) {
+    tally(static_cast<const PESeg*>(g));
+    return;
   }
+  if (g->GetGeomType() == PE_POLY && TallyPlainOutline(static_cast<const PEPoly*>(g), count, total)) return;
+  PELineSegScan scan(g);
+  while (PESeg* s = ++scan) tally(s);
+}
+
+int PolyGraf::AngleOfTally(const int (&count)[5], int total) {
   int best = 0;
   for (int i = 1; i < 4; ++i)
     if (count[i] > count[best]) best = i;
@@ -1613,9 +1611,66 @@ int PolyGraf::PredominantSegAngle(const PEList* list) {
   return best * 45;
 }
 
+int PolyGraf::PredominantSegAngle(const PEList* list) {
+  if (!list) return 0;
+  int count[5] = {0, 0, 0, 0, 0};
+  int total = 0;
+  for (PEGeom* g = list->GetFirst(); g; g = g->GetNext()) TallyMember(g, count, total);
+  return AngleOfTally(count, total);
+}
+
+GmBbox PolyGraf::SurveyList(const PEList* list, int (&count)[5], int& total) {
+  GmBbox b;
+  bool have = false;
+  for (const PEGeom* g = list->GetFirst(); g; g = g->GetNext()) {
+    GmBbox gb;
+    const PEPoly* p = g->GetGeomType() == PE_POLY ? static_cast<const PEPoly*>(g) : nullptr;
+    if (p && p->GetCurvePointCount() == 0 && !(p->GetVoids() && !p->GetVoids()->IsEmpty())) {
+      // Without curve points the polygon's bounds are its vertices' (as
+      // ApproxBounds takes them), and with every vertex plain its tally is
+      // that of its straight segments (TallyPlainOutline), kept apart until
+      // the walk has seen every vertex.
+      int own[5] = {0, 0, 0, 0, 0};
+      int ownTotal = 0;
+      bool plain = true;
+      const PEVertex* v = static_cast<const PEVertex*>(p->GetFirst());
+      if (v) {
+        gb = PointBox(v->GetLoc());
+        plain = v->GetType() == GmVertex::VtxPlain;
+        for (const PEVertex* w = static_cast<const PEVertex*>(v->GetNext()); w;
+             v = w, w = static_cast<const PEVertex*>(w->GetNext())) {
+          gb.Adjust(w->GetLoc());
+          if (w->GetType() != GmVertex::VtxPlain) plain = false;
+          const PESeg s(v->GetGmVtx(), w->GetGmVtx());
+          ++ownTotal;
+          ++own[s.GetAlignment()];
+        }
+      }
+      if (plain) {
+        for (int i = 0; i < 5; ++i) count[i] += own[i];
+        total += ownTotal;
+      } else {
+        TallyMember(g, count, total);
+      }
+    } else {
+      gb = g->ApproxBounds();
+      TallyMember(g, count, total);
+    }
+    if (!have) b = gb;
+    else b.Adjust(gb);
+    have = true;
+  }
+  return b;
+}
+
 bool PolyGraf::PreProcess(PEList* first, PEList* second) {
   if (!first) return false;
-  inputBounds = first->ApproxBounds();
+  // The first list's tally for its angle is taken as its bounds are, and
+  // serves when nothing moves or scales it before the angle is wanted.
+  int count[5] = {0, 0, 0, 0, 0};
+  int total = 0;
+  const bool surveyed = first->GetGeomType() == PE_LIST;
+  inputBounds = surveyed ? SurveyList(first, count, total) : first->ApproxBounds();
   if (second && !second->IsEmpty()) inputBounds.Adjust(second->ApproxBounds());
   CheckForOffsetAndScale();
   if (offset != GmPoint(0, 0)) {
@@ -1627,7 +1682,7 @@ bool PolyGraf::PreProcess(PEList* first, PEList* second) {
     first->Scale(double(factor));
     if (second) second->Scale(double(factor));
   }
-  angle = PredominantSegAngle(first);
+  angle = surveyed && offset == GmPoint(0, 0) && factor <= 1 ? AngleOfTally(count, total) : PredominantSegAngle(first);
   if (angle != 0) {
     first->Rotate(360.0 - angle);
     if (second) second->Rotate(360.0 - angle);
