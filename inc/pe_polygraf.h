@@ -104,6 +104,9 @@ class PolyGraf {
   // Steps of the operations.
   void ClearGraph();
   void AddGeom(const PEGeom* g, PolyGraf_Op op, WhichSet set);
+  // The same for a list the engine owns, whose members are deleted (and
+  // leave it) each as soon as its boundary has been read.
+  void AddGeomConsuming(PEList* g, PolyGraf_Op op, WhichSet set) { AddGeom(g, op, set, g); }
   PolyEdge* AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet set);
   PolyNode* GetNode(const GmPoint& p);
   // The same, searching from `near`, a node of this graph expected to lie
@@ -203,6 +206,9 @@ class PolyGraf {
   static PEPoly* BuildPoly(const PEList& segs);
   void ReverseXorEdges();
   static PESeg* FitArcToEnds(class PEArc* a);
+  // AddGeom, deleting the members of `consumed` (g itself, or null) as
+  // they are read.
+  void AddGeom(const PEGeom* g, PolyGraf_Op op, WhichSet set, PEList* consumed);
   // The rest of AddEdge once the edge is made (or failed to be).
   PolyEdge* AdoptEdge(PolyEdge* e, PESeg* seg, WhichSet set);
   static bool TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total);

@@ -250,7 +250,9 @@ PESeg* PolyGraf::FitArcToEnds(PEArc* a) {
 }
 
 
-void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
+void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) { AddGeom(g, o, set, nullptr); }
+
+void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set, PEList* consumed) {
   if (!g) return;
   AddGeomScratch spare;
   AddGeomScratch& sc = t_addGeomScratch.busy ? spare : t_addGeomScratch;
@@ -316,6 +318,15 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   auto addElements = [&](const PEGeom* x, auto& self) -> void {
     const PETypeId t = x->GetGeomType();
     if (t == PE_LIST) {
+      if (x == consumed) {
+        // Each member goes while what it is made of is still in the cache:
+        // nothing read from it is kept.
+        while (const PEGeom* m = consumed->GetFirst()) {
+          self(m, self);
+          delete consumed->Yank();
+        }
+        return;
+      }
       for (const PEGeom* m = static_cast<const PEList*>(x)->GetFirst(); m; m = m->GetNext()) self(m, self);
       return;
     }
@@ -1823,8 +1834,13 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
   PEList result;
   bool ok = false;
   try {
-    AddGeom(first, PolyGraf_Union, FirstSet);
-    AddGeom(second, PolyGraf_Union, SecondSet);
+    if (consume) {
+      AddGeomConsuming(first, PolyGraf_Union, FirstSet);
+      AddGeomConsuming(second, PolyGraf_Union, SecondSet);
+    } else {
+      AddGeom(first, PolyGraf_Union, FirstSet);
+      AddGeom(second, PolyGraf_Union, SecondSet);
+    }
     if (consume) {
       delete first;
       delete second;
