@@ -1147,6 +1147,13 @@ bool PolyGraf::TakeLoop(PolyEdge* start, bool isVoid, PolyLoop* loop, int32_t id
   for (;;) {
     PolyNode* c = e->GetNode(PolyEdge::ChildEnd);
     PolyEdge* nx = isVoid ? e->NextAccepted(c) : e->PrevAccepted(c);
+    // The next step walks the ring at nx's child from nx on, wrapping round
+    // through the node: the node and the edge after nx there start coming
+    // in while e is taken.
+    if (nx) {
+      __builtin_prefetch(nx->child);
+      __builtin_prefetch(nx->nextOfChild);
+    }
     if (e != start) take(e);
     if (!nx) {
       isOpen = true;
