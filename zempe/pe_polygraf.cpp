@@ -1210,17 +1210,36 @@ int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
 int PolyGraf::BuildPolyLoops(PolyLoopList& loops) {
   if (GenPolyLoops(loops) == 0) return 0;
   int32_t stamp = 0;
-  for (PolyLoop* l = loops.GetFirst(); l; l = l->GetNextLoop()) {
+  // The loops are listed in the order they were made, as loopSpans notes
+  // them: a void's edges are read from loopEdges, both lines of the edge a
+  // few ahead fetched, instead of along the list's links.
+  constexpr size_t kAhead = 8;
+  size_t span = 0;
+  for (PolyLoop* l = loops.GetFirst(); l; l = l->GetNextLoop(), ++span) {
     if (!l->IsVoid() || l->IsOpen()) continue;
     PolyLoop* owner = loops.LocateVoidOwner(l->GetFirst(), ++stamp);
     if (!owner) continue;
     l->SetNextVoid(owner->GetNextVoid());
     owner->SetNextVoid(l);
     l->SetPolyId(owner->GetPolyId());
-    for (PolyEdge* e = l->GetFirst(); e; e = e->GetNextInList()) {
+    auto mark = [&](PolyEdge* e) {
       e->SetOutputPolyId(owner->GetPolyId());
       e->SetOutputPolyLoop(owner);
+    };
+    if (span < loopSpans.size() && loopSpans[span].loop == l &&
+        loopSpans[span].end - loopSpans[span].begin == l->Count()) {
+      PolyEdge* const* a = loopEdges.data() + loopSpans[span].begin;
+      const size_t m = l->Count();
+      for (size_t i = 0; i < m; ++i) {
+        if (i + kAhead < m) {
+          __builtin_prefetch(a[i + kAhead], 1);
+          __builtin_prefetch(reinterpret_cast<const char*>(a[i + kAhead]) + 64, 1);
+        }
+        mark(a[i]);
+      }
+      continue;
     }
+    for (PolyEdge* e = l->GetFirst(); e; e = e->GetNextInList()) mark(e);
   }
   for (PolyLoop* l = loops.GetFirst(); l;) {
     PolyLoop* nx = l->GetNextLoop();
