@@ -65,6 +65,8 @@ struct ZemPEObjMemEntry {
     return ((size < sizeof(void*) ? sizeof(void*) : size) + a - 1) / a * a;
   }
   static constexpr std::size_t kBlockHeader = 64;
+  // How many requests ahead Allocate starts fetching a fresh object.
+  static constexpr std::size_t kFreshAhead = 4;
 
   // Blocks are carved from larger slabs of the general heap, so that a pool
   // growing by many blocks asks the heap rarely; slabs are linked through
@@ -125,6 +127,13 @@ inline void* ZemPEObjMemEntry::Allocate(unsigned size) {
     if (freshTop == freshBase && !AllocateBlock(size)) return nullptr;
     freshTop -= objSize;
     obj = freshTop;
+    // Fresh objects go out downward and are written at once: the first and
+    // last lines of the one a few requests on start coming in for writing,
+    // so that its writes do not wait for them (past the block's objects the
+    // fetch is only wasted).
+    const std::uintptr_t soon = reinterpret_cast<std::uintptr_t>(freshTop) - kFreshAhead * objSize;
+    __builtin_prefetch(reinterpret_cast<const void*>(soon), 1);
+    __builtin_prefetch(reinterpret_cast<const void*>(soon + objSize - 1), 1);
   }
   Unpoison(obj, objSize);
   ++liveCount;

@@ -104,6 +104,9 @@ class PolyGraf {
   // Steps of the operations.
   void ClearGraph();
   void AddGeom(const PEGeom* g, PolyGraf_Op op, WhichSet set);
+  // The same for a list the engine owns, whose members are deleted (and
+  // leave it) each as soon as its boundary has been read.
+  void AddGeomConsuming(PEList* g, PolyGraf_Op op, WhichSet set) { AddGeom(g, op, set, g); }
   PolyEdge* AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet set);
   PolyNode* GetNode(const GmPoint& p);
   // The same, searching from `near`, a node of this graph expected to lie
@@ -187,7 +190,14 @@ class PolyGraf {
   void BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen, int32_t outputId = 0);
   int BuildPolyLoops(PolyLoopList& loops);
   PEGeom* BuildClosedGeom(PolyLoop* loop, bool isVoid);
+  // From segs on, as BuildClosedGeom(loop, isVoid) once the loop's edges
+  // are pieces in segs.
+  static PEGeom* BuildClosedGeom(const PEList& segs, bool isVoid);
   void JoinSubEdges(PolyEdgeList& list);
+  // JoinSubEdges and EdgeListToSegList in one pass over the loop's edges,
+  // the m edges a of its list in order, fetched a few ahead; the edges go
+  // and the loop is left empty.
+  static void LoopToSegList(PolyLoop& loop, PolyEdge* const* a, size_t m, PEList& segs);
   static void EdgeListToSegList(PolyEdgeList& edges, PEList& segs);
   static PEGeom* BuildRect(const PEList& segs);
   static PEGeom* BuildCircle(const PEList& segs);
@@ -196,9 +206,20 @@ class PolyGraf {
   static PEPoly* BuildPoly(const PEList& segs);
   void ReverseXorEdges();
   static PESeg* FitArcToEnds(class PEArc* a);
+  // AddGeom, deleting the members of `consumed` (g itself, or null) as
+  // they are read.
+  void AddGeom(const PEGeom* g, PolyGraf_Op op, WhichSet set, PEList* consumed);
   // The rest of AddEdge once the edge is made (or failed to be).
   PolyEdge* AdoptEdge(PolyEdge* e, PESeg* seg, WhichSet set);
   static bool TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total);
+  // PredominantSegAngle's tally of one member of a list, and the angle
+  // from a whole list's tally.
+  static void TallyMember(const PEGeom* g, int (&count)[5], int& total);
+  static int AngleOfTally(const int (&count)[5], int total);
+  // PEList::ApproxBounds of a list (of type PE_LIST), with its tally for
+  // PredominantSegAngle taken in the same walk: a polygon without voids
+  // whose vertices are all plain is walked once for both.
+  static GmBbox SurveyList(const PEList* list, int (&count)[5], int& total);
   static void MergeLines(PEList& lines, PEList& out);
   void Finish(bool ok, PEList& result, PEList& out);
   bool BeginOperation(const PEGeom* first);
@@ -213,9 +234,10 @@ class PolyGraf {
   void LinkByPlan(int s);
   // Puts the edges of set s that AddGeom left unlisted into its input list.
   void ListPlanned(int s);
-  static void LinkEnd(PolyNode* n, PolyEdge* e);
+  // listed: the edge was once in its input list, whose links it still holds.
+  static void LinkEnd(PolyNode* n, PolyEdge* e, bool listed);
   // Starts fetching, for writing, what LinkEnd touches in the edge: its
-  // first cache line (list links, flags) and its ring links.
+  // first cache line (ring links, nodes, flags).
   static void PrefetchForLinkEnd(const PolyEdge* e);
   // How many plan entries ahead of the one being linked are fetched.
   static constexpr ptrdiff_t kPlanAhead = 16;
@@ -277,6 +299,16 @@ class PolyGraf {
   int extractPrecount = 0;
   // TakeLoop: edges of the loop whose partner was still in the rings.
   std::vector<PolyEdge*> loopPartners;
+  // GenPolyLoops: the edges of every loop in the order of its list, and
+  // where each loop's run of them begins and ends, in the order the loops
+  // were made: ExtractPolygons reads a loop's edges from here, a few ahead
+  // of the one in hand, instead of along the list's links.
+  struct LoopSpan {
+    const PolyLoop* loop;
+    size_t begin, end;
+  };
+  std::vector<PolyEdge*> loopEdges;
+  std::vector<LoopSpan> loopSpans;
   // How to link what AddGeom put into each (empty) input list: its edges by
   // node in queue order, and at each node in list order, each with the end
   // at that node in its low bit. It fits while the list holds just those

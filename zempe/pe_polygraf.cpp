@@ -250,7 +250,9 @@ PESeg* PolyGraf::FitArcToEnds(PEArc* a) {
 }
 
 
-void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
+void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) { AddGeom(g, o, set, nullptr); }
+
+void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set, PEList* consumed) {
   if (!g) return;
   AddGeomScratch spare;
   AddGeomScratch& sc = t_addGeomScratch.busy ? spare : t_addGeomScratch;
@@ -316,6 +318,15 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   auto addElements = [&](const PEGeom* x, auto& self) -> void {
     const PETypeId t = x->GetGeomType();
     if (t == PE_LIST) {
+      if (x == consumed) {
+        // Each member goes while what it is made of is still in the cache:
+        // nothing read from it is kept.
+        while (const PEGeom* m = consumed->GetFirst()) {
+          self(m, self);
+          delete consumed->Yank();
+        }
+        return;
+      }
       for (const PEGeom* m = static_cast<const PEList*>(x)->GetFirst(); m; m = m->GetNext()) self(m, self);
       return;
     }
@@ -378,12 +389,17 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   // A key beyond every node's (all of them when the queue starts empty) is
   // appended in bulk: no search, and the separators above the lowest level
   // are set once at the end. Node ids and the tree are as GetNode leaves them.
+  // Only appending moves the queue's highest key, and the keys come in
+  // rising order: a key beyond the highest one the queue had at the start
+  // is appended (the new highest leaf, just made, is not read back).
+  const bool wasEmpty = nodes.IsEmpty();
+  const uint64_t highKey = wasEmpty ? 0 : keyOf(nodes.MaxLeaf()->GetKey());
   bool appending = false;
   for (size_t i = 0; i < ends.size();) {
     const uint64_t k = ends[i].key;
     const GmPoint p(int32_t(uint32_t(k) ^ 0x80000000u), int32_t(uint32_t(k >> 32) ^ 0x80000000u));
     PolyNode* n;
-    if (nodes.IsEmpty() || PolyPqueNode::KeyLess(nodes.MaxLeaf()->GetKey(), p)) {
+    if (wasEmpty || k > highKey) {
       appending = true;
       n = new PolyNode(p);
       if (n && !nodes.AppendLeaf(n)) {
@@ -535,20 +551,22 @@ void PolyGraf::PrefetchForLinkEnd(const PolyEdge* e) {
 
 // One end of a planned edge: the edge leaves its (forgotten) input list and
 // counts as linked once in either ring (the other end follows in the same
-// walk).
-void PolyGraf::LinkEnd(PolyNode* n, PolyEdge* e) {
+// walk). An edge never listed has null list links from its making, and
+// its second cache line, where they lie, is not touched.
+void PolyGraf::LinkEnd(PolyNode* n, PolyEdge* e, bool listed) {
   n->AddEdge(e);
-  e->prevInList = e->nextInList = nullptr;
+  if (listed) e->prevInList = e->nextInList = nullptr;
   e->linked = true;
 }
 
 void PolyGraf::LinkByPlan(int s) {
   const std::vector<uintptr_t>& ends = plan[s].ends;
+  const bool listed = !plan[s].unlisted;
   for (size_t i = 0; i < ends.size(); ++i) {
     if (i + kPlanAhead < ends.size()) PrefetchForLinkEnd(reinterpret_cast<PolyEdge*>(ends[i + kPlanAhead] & ~uintptr_t(1)));
     const uintptr_t en = ends[i];
     PolyEdge* e = reinterpret_cast<PolyEdge*>(en & ~uintptr_t(1));
-    LinkEnd(en & 1 ? e->child : e->parent, e);
+    LinkEnd(en & 1 ? e->child : e->parent, e, listed);
   }
   input[s].Forget();
   plan[s].valid = plan[s].unlisted = false;
@@ -577,6 +595,7 @@ bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
   *nodesBefore = NodeCount();
   const uintptr_t* at[2] = {plan[0].ends.data(), plan[1].ends.data()};
   const uintptr_t* end[2] = {at[0] + plan[0].ends.size(), at[1] + plan[1].ends.size()};
+  const bool listed[2] = {!plan[0].unlisted, !plan[1].unlisted};
   int count = 0;
   int32_t lastY = -kPePolygrafNoCoord;
   for (PolyNode* n = MinNode(); n;) {
@@ -591,7 +610,7 @@ bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
         PolyEdge* e = reinterpret_cast<PolyEdge*>(*at[s] & ~uintptr_t(1));
         PolyNode* m = *at[s] & 1 ? e->child : e->parent;
         if (m != n) break;
-        LinkEnd(n, e);
+        LinkEnd(n, e, listed[s]);
       }
     }
     count += DropOrCount(n, lastY);
@@ -855,35 +874,31 @@ int PolyGraf::RemoveOpposingDupsCounting() {
   empty.clear();
   behind.clear();
   close.clear();
-  constexpr int kMidAhead = 16, kFarAhead = 24;
   int count = 0;
   int32_t lastY = -kPePolygrafNoCoord;
   // The walk deletes edges but no node, and reads the ring links of every
-  // edge of every ring, which stall it when they are not in cache:
-  // kFarAhead nodes ahead of it the node after is fetched and the ring
-  // links of the node's first edge; kMidAhead nodes ahead, those of the
-  // second edge, which the first one's name.
-  PolyNode* mid = MinNode();
-  for (int k = 0; k < kMidAhead && mid; ++k) mid = mid->GetNext();
-  PolyNode* ahead = mid;
-  for (int k = kMidAhead; k < kFarAhead && ahead; ++k) ahead = ahead->GetNext();
+  // edge of every ring, which stall it when they are not in cache. Ahead of
+  // it, stage by stage, each reading what the one before fetched: kAhead[0]
+  // nodes ahead the node after is fetched and the ring links of the node's
+  // first edge; kAhead[1] nodes ahead, those of its second edge, and so on
+  // to the fourth (a crossing's node has four).
+  constexpr int kStages = 4;
+  constexpr int kAhead[kStages] = {24, 16, 8, 4};
+  PolyNode* at[kStages];
+  for (int s = 0; s < kStages; ++s) {
+    at[s] = MinNode();
+    for (int k = 0; k < kAhead[s] && at[s]; ++k) at[s] = at[s]->GetNext();
+  }
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
-    if (ahead) {
-      PolyNode* after = ahead->GetNext();
-      __builtin_prefetch(after);
-      if (const PolyEdge* f = ahead->GetFirstEdge()) {
-        __builtin_prefetch(&f->parent);
-        __builtin_prefetch(&f->nextOfChild);
-      }
-      ahead = after;
-    }
-    if (mid) {
-      if (const PolyEdge* f = mid->GetFirstEdge())
-        if (const PolyEdge* e2 = f->GetNextOfNode(mid)) {
-          __builtin_prefetch(&e2->parent);
-          __builtin_prefetch(&e2->nextOfChild);
-        }
-      mid = mid->GetNext();
+    for (int s = 0; s < kStages; ++s) {
+      PolyNode* a = at[s];
+      if (!a) continue;
+      PolyNode* after = a->GetNext();
+      if (s == 0) __builtin_prefetch(after);
+      const PolyEdge* e = a->GetFirstEdge();
+      for (int k = 0; k < s && e; ++k) e = e->GetNextOfNode(a);
+      if (e) __builtin_prefetch(e);
+      at[s] = after;
     }
     RemoveOpposingDupsAt(n, &behind);
     if (PolyNode* nx = n->GetNext())
@@ -1126,10 +1141,19 @@ bool PolyGraf::TakeLoop(PolyEdge* start, bool isVoid, PolyLoop* loop, int32_t id
   };
   bool isOpen = false;
   PolyEdge* e = start;
+  const size_t begin = loopEdges.size();
+  loopEdges.push_back(e);
   loop->Append(e);
   for (;;) {
     PolyNode* c = e->GetNode(PolyEdge::ChildEnd);
     PolyEdge* nx = isVoid ? e->NextAccepted(c) : e->PrevAccepted(c);
+    // The next step walks the ring at nx's child from nx on, wrapping round
+    // through the node: the node and the edge after nx there start coming
+    // in while e is taken.
+    if (nx) {
+      __builtin_prefetch(nx->child);
+      __builtin_prefetch(nx->nextOfChild);
+    }
     if (e != start) take(e);
     if (!nx) {
       isOpen = true;
@@ -1137,9 +1161,13 @@ bool PolyGraf::TakeLoop(PolyEdge* start, bool isVoid, PolyLoop* loop, int32_t id
     }
     if (nx == start) break;
     e = nx;
+    // Noted before it joins the loop, so a failure to note it leaves it
+    // in the graph.
+    loopEdges.push_back(e);
     loop->Append(e);
     e->SetIsUsed(true);
   }
+  loopSpans.push_back({loop, begin, loopEdges.size()});
   start->SetIsUsed(true);
   take(start);
   for (PolyEdge* w : loopPartners)
@@ -1155,6 +1183,8 @@ int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
   int32_t mark = 0;
   extractCursor = nullptr;
   extractIndex = 0;
+  loopEdges.clear();
+  loopSpans.clear();
   bool isVoid = false;
   while (PolyEdge* start = LocatePolyStartEdge(isVoid)) {
     PolyLoop* loop = new PolyLoop();
@@ -1180,17 +1210,36 @@ int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
 int PolyGraf::BuildPolyLoops(PolyLoopList& loops) {
   if (GenPolyLoops(loops) == 0) return 0;
   int32_t stamp = 0;
-  for (PolyLoop* l = loops.GetFirst(); l; l = l->GetNextLoop()) {
+  // The loops are listed in the order they were made, as loopSpans notes
+  // them: a void's edges are read from loopEdges, both lines of the edge a
+  // few ahead fetched, instead of along the list's links.
+  constexpr size_t kAhead = 8;
+  size_t span = 0;
+  for (PolyLoop* l = loops.GetFirst(); l; l = l->GetNextLoop(), ++span) {
     if (!l->IsVoid() || l->IsOpen()) continue;
     PolyLoop* owner = loops.LocateVoidOwner(l->GetFirst(), ++stamp);
     if (!owner) continue;
     l->SetNextVoid(owner->GetNextVoid());
     owner->SetNextVoid(l);
     l->SetPolyId(owner->GetPolyId());
-    for (PolyEdge* e = l->GetFirst(); e; e = e->GetNextInList()) {
+    auto mark = [&](PolyEdge* e) {
       e->SetOutputPolyId(owner->GetPolyId());
       e->SetOutputPolyLoop(owner);
+    };
+    if (span < loopSpans.size() && loopSpans[span].loop == l &&
+        loopSpans[span].end - loopSpans[span].begin == l->Count()) {
+      PolyEdge* const* a = loopEdges.data() + loopSpans[span].begin;
+      const size_t m = l->Count();
+      for (size_t i = 0; i < m; ++i) {
+        if (i + kAhead < m) {
+          __builtin_prefetch(a[i + kAhead], 1);
+          __builtin_prefetch(reinterpret_cast<const char*>(a[i + kAhead]) + 64, 1);
+        }
+        mark(a[i]);
+      }
+      continue;
     }
+    for (PolyEdge* e = l->GetFirst(); e; e = e->GetNextInList()) mark(e);
   }
   for (PolyLoop* l = loops.GetFirst(); l;) {
     PolyLoop* nx = l->GetNextLoop();
@@ -1306,10 +1355,78 @@ PEPoly* PolyGraf::BuildPoly(const PEList& segs) {
   return p;
 }
 
+void PolyGraf::LoopToSegList(PolyLoop& loop, PolyEdge* const* a, size_t m, PEList& segs) {
+  // JoinSubEdges' test, from the edges' flags where they tell the pieces'
+  // types apart (only the plain segment class is straight).
+  auto same = [](const PolyEdge* x, const PolyEdge* y) {
+    if (x->GetInputEdgeId() != y->GetInputEdgeId() || x->IsStraight() != y->IsStraight()) return false;
+    return x->IsStraight() || x->GetSeg()->GetGeomType() == y->GetSeg()->GetGeomType();
+  };
+  // Both cache lines of the edge some steps ahead start coming in, and the
+  // piece of one half as far ahead, whose edge is in by then.
+  constexpr size_t kAhead = 8, kSegAhead = 4;
+  auto ahead = [&](size_t j) {
+    if (j + kAhead < m) {
+      __builtin_prefetch(a[j + kAhead], 1);
+      __builtin_prefetch(reinterpret_cast<const char*>(a[j + kAhead]) + 64);
+    }
+    if (j + kSegAhead < m) __builtin_prefetch(a[j + kSegAhead]->GetSeg(), 1);
+  };
+  auto emit = [&](PolyEdge* e) {
+    PESeg* s = e->GetSeg();
+    e->SetSeg(nullptr);
+    if (s) {
+      s->SetPrev(nullptr);
+      s->SetNext(nullptr);
+      segs.Add(s);
+    }
+    delete e;
+  };
+  loop.Forget();
+  if (m == 0) return;
+  for (size_t j = 0; j < kAhead && j < m; ++j) {
+    __builtin_prefetch(a[j], 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(a[j]) + 64);
+  }
+  __builtin_prefetch(reinterpret_cast<const char*>(a[m - 1]) + 64);
+  // Each run of edges from one input element becomes its first edge; when
+  // the last run and the first come from one element, the last one takes
+  // the first one's piece at its end, and the first one's piece is not
+  // given on its own.
+  PolyEdge* held = nullptr;
+  bool firstRun = true;
+  for (size_t i = 0; i < m;) {
+    ahead(i);
+    PolyEdge* h = a[i++];
+    while (i < m && same(h, a[i])) {
+      ahead(i);
+      PolyEdge* o = a[i++];
+      h->Absorb(o);
+      delete o;
+    }
+    if (firstRun) {
+      firstRun = false;
+      if (i < m && same(a[m - 1], h)) {
+        held = h;
+        continue;
+      }
+    }
+    if (i == m && held) {
+      h->Absorb(held);
+      delete held;
+    }
+    emit(h);
+  }
+}
+
 PEGeom* PolyGraf::BuildClosedGeom(PolyLoop* loop, bool isVoid) {
   JoinSubEdges(*loop);
   PEList segs;
   EdgeListToSegList(*loop, segs);
+  return BuildClosedGeom(segs, isVoid);
+}
+
+PEGeom* PolyGraf::BuildClosedGeom(const PEList& segs, bool isVoid) {
   if (!isVoid) return BuildPoly(segs);
   if (PEGeom* g = BuildRect(segs)) return g;
   if (PEGeom* g = BuildCircle(segs)) return g;
@@ -1354,17 +1471,30 @@ bool PolyGraf::ExtractPolygons(PEList& out) {
   int outlines = BuildPolyLoops(loops);
   std::vector<PEPoly*> polys(size_t(outlines) + 1, nullptr);
   if (outlines > 0) ok = true;
+  // The loops come in the order they were made, some of them dropped: each
+  // one's run of edges is found from the previous one's on.
+  size_t span = 0;
+  auto build = [&](PolyLoop* l, bool isVoid) -> PEGeom* {
+    while (span < loopSpans.size() && loopSpans[span].loop != l) ++span;
+    if (span == loopSpans.size() || loopSpans[span].end - loopSpans[span].begin != l->Count()) {
+      span = 0;
+      return BuildClosedGeom(l, isVoid);
+    }
+    PEList segs;
+    LoopToSegList(*l, loopEdges.data() + loopSpans[span].begin, l->Count(), segs);
+    return BuildClosedGeom(segs, isVoid);
+  };
   while (ok && !loops.IsEmpty() && outlines > 0) {
     PolyLoop* l = loops.Yank();
     meterStep = l->Count() * base;
     if (l->IsVoid()) {
       int id = l->GetPolyId();
       if (id > 0 && id <= outlines && polys[size_t(id)]) {
-        if (PEGeom* v = BuildClosedGeom(l, true)) {
+        if (PEGeom* v = build(l, true)) {
           if (!polys[size_t(id)]->AddVoid(v)) delete v;
         }
       }
-    } else if (PEGeom* g = BuildClosedGeom(l, false)) {
+    } else if (PEGeom* g = build(l, false)) {
       out.Add(g);
       int id = l->GetPolyId();
       if (id > 0 && id <= outlines) polys[size_t(id)] = static_cast<PEPoly*>(g);
@@ -1372,6 +1502,8 @@ bool PolyGraf::ExtractPolygons(PEList& out) {
     delete l;
     ok = UpdateMeter();
   }
+  loopEdges.clear();
+  loopSpans.clear();
   EndExtraction();
   if (ok) CloseMeter();
   return ok;
@@ -1492,24 +1624,22 @@ bool PolyGraf::TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total) {
   return true;
 }
 
-int PolyGraf::PredominantSegAngle(const PEList* list) {
-  if (!list) return 0;
-  int count[5] = {0, 0, 0, 0, 0};
-  int total = 0;
+void PolyGraf::TallyMember(const PEGeom* g, int (&count)[5], int& total) {
   auto tally = [&](const PESeg* s) {
     ++total;
     if (s->GetGeomType() == PE_SEG) ++count[s->GetAlignment()];
   };
-  for (PEGeom* g = list->GetFirst(); g; g = g->GetNext()) {
-    if (g->GetGeomType() == PE_SEG || g->GetGeomType() == PE_ARC || g->GetGeomType() == PE_BEZIER ||
-        g->GetGeomType() == PE_ELLARC) {
-      tally(static_cast<const PESeg*>(g));
-      continue;
-    }
-    if (g->GetGeomType() == PE_POLY && TallyPlainOutline(static_cast<const PEPoly*>(g), count, total)) continue;
-    PELineSegScan scan(g);
-    while (PESeg* s = ++scan) tally(s);
+  if (g->GetGeomType() == PE_SEG || g->GetGeomType() == PE_ARC || g->GetGeomType() == PE_BEZIER ||
+      g->GetGeomType() == PE_ELLARC) {
+    tally(static_cast<const PESeg*>(g));
+    return;
   }
+  if (g->GetGeomType() == PE_POLY && TallyPlainOutline(static_cast<const PEPoly*>(g), count, total)) return;
+  PELineSegScan scan(g);
+  while (PESeg* s = ++scan) tally(s);
+}
+
+int PolyGraf::AngleOfTally(const int (&count)[5], int total) {
   int best = 0;
   for (int i = 1; i < 4; ++i)
     if (count[i] > count[best]) best = i;
@@ -1518,9 +1648,66 @@ int PolyGraf::PredominantSegAngle(const PEList* list) {
   return best * 45;
 }
 
+int PolyGraf::PredominantSegAngle(const PEList* list) {
+  if (!list) return 0;
+  int count[5] = {0, 0, 0, 0, 0};
+  int total = 0;
+  for (PEGeom* g = list->GetFirst(); g; g = g->GetNext()) TallyMember(g, count, total);
+  return AngleOfTally(count, total);
+}
+
+GmBbox PolyGraf::SurveyList(const PEList* list, int (&count)[5], int& total) {
+  GmBbox b;
+  bool have = false;
+  for (const PEGeom* g = list->GetFirst(); g; g = g->GetNext()) {
+    GmBbox gb;
+    const PEPoly* p = g->GetGeomType() == PE_POLY ? static_cast<const PEPoly*>(g) : nullptr;
+    if (p && p->GetCurvePointCount() == 0 && !(p->GetVoids() && !p->GetVoids()->IsEmpty())) {
+      // Without curve points the polygon's bounds are its vertices' (as
+      // ApproxBounds takes them), and with every vertex plain its tally is
+      // that of its straight segments (TallyPlainOutline), kept apart until
+      // the walk has seen every vertex.
+      int own[5] = {0, 0, 0, 0, 0};
+      int ownTotal = 0;
+      bool plain = true;
+      const PEVertex* v = static_cast<const PEVertex*>(p->GetFirst());
+      if (v) {
+        gb = PointBox(v->GetLoc());
+        plain = v->GetType() == GmVertex::VtxPlain;
+        for (const PEVertex* w = static_cast<const PEVertex*>(v->GetNext()); w;
+             v = w, w = static_cast<const PEVertex*>(w->GetNext())) {
+          gb.Adjust(w->GetLoc());
+          if (w->GetType() != GmVertex::VtxPlain) plain = false;
+          const PESeg s(v->GetGmVtx(), w->GetGmVtx());
+          ++ownTotal;
+          ++own[s.GetAlignment()];
+        }
+      }
+      if (plain) {
+        for (int i = 0; i < 5; ++i) count[i] += own[i];
+        total += ownTotal;
+      } else {
+        TallyMember(g, count, total);
+      }
+    } else {
+      gb = g->ApproxBounds();
+      TallyMember(g, count, total);
+    }
+    if (!have) b = gb;
+    else b.Adjust(gb);
+    have = true;
+  }
+  return b;
+}
+
 bool PolyGraf::PreProcess(PEList* first, PEList* second) {
   if (!first) return false;
-  inputBounds = first->ApproxBounds();
+  // The first list's tally for its angle is taken as its bounds are, and
+  // serves when nothing moves or scales it before the angle is wanted.
+  int count[5] = {0, 0, 0, 0, 0};
+  int total = 0;
+  const bool surveyed = first->GetGeomType() == PE_LIST;
+  inputBounds = surveyed ? SurveyList(first, count, total) : first->ApproxBounds();
   if (second && !second->IsEmpty()) inputBounds.Adjust(second->ApproxBounds());
   CheckForOffsetAndScale();
   if (offset != GmPoint(0, 0)) {
@@ -1532,7 +1719,7 @@ bool PolyGraf::PreProcess(PEList* first, PEList* second) {
     first->Scale(double(factor));
     if (second) second->Scale(double(factor));
   }
-  angle = PredominantSegAngle(first);
+  angle = surveyed && offset == GmPoint(0, 0) && factor <= 1 ? AngleOfTally(count, total) : PredominantSegAngle(first);
   if (angle != 0) {
     first->Rotate(360.0 - angle);
     if (second) second->Rotate(360.0 - angle);
@@ -1673,8 +1860,13 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
   PEList result;
   bool ok = false;
   try {
-    AddGeom(first, PolyGraf_Union, FirstSet);
-    AddGeom(second, PolyGraf_Union, SecondSet);
+    if (consume) {
+      AddGeomConsuming(first, PolyGraf_Union, FirstSet);
+      AddGeomConsuming(second, PolyGraf_Union, SecondSet);
+    } else {
+      AddGeom(first, PolyGraf_Union, FirstSet);
+      AddGeom(second, PolyGraf_Union, SecondSet);
+    }
     if (consume) {
       delete first;
       delete second;

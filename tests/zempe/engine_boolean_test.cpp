@@ -120,6 +120,31 @@ TEST(EngineBoolean, CrossingsWithinAnOperandAreNodes) {
   delete b;
 }
 
+// A circle of two clockwise half arcs from its leftmost point: the lower
+// arc enters the graph as two monotone pieces, and the outline's loop
+// starts at the lowest node, between them. Pieces of one input element at
+// the loop's end and start are joined across the start, so the outline
+// comes back as the two arcs it went in as.
+TEST(EngineBoolean, PiecesOfOneArcJoinAcrossTheLoopStart) {
+  EngineScope scope;
+  const GmPoint c(0, 0), left(-1000, 0), right(1000, 0);
+  PELine line;
+  line.AddVertex(left, GmVertex::VtxPlain);
+  line.AddSeg(PEArc(c, 1000, left, right, zem_CKW));
+  line.AddSeg(PEArc(c, 1000, right, left, zem_CKW));
+  PEPoly* a = new PEPoly(line);
+  PEList out;
+  PolyGraf g(nullptr);
+  g.Combine(a, nullptr, PolyGraf_Union, out);
+  ASSERT_EQ(out.Count(), 1u);
+  int arcVertices = 0;
+  for (const PEGeom* v = static_cast<PEPoly*>(out.GetFirst())->GetFirst(); v; v = v->GetNext())
+    if (static_cast<const PEVertex*>(v)->GetType() == GmVertex::VtxArc) ++arcVertices;
+  EXPECT_EQ(arcVertices, 4);  // two per arc: the centre and the radius
+  out.Clear();
+  delete a;
+}
+
 }  // namespace
 
 namespace {

@@ -252,6 +252,25 @@ TEST(GraphRing, PredominantAngleCountsEverySegmentOnce) {
   EXPECT_EQ(PolyGraf::PredominantSegAngle(&tall), 0);
 }
 
+// Pre-processing takes the first operand's tally as it takes its bounds:
+// lists large enough not to be scaled and centred near the origin, so
+// that the tally of the untouched polygons picks the turn.
+TEST(GraphRing, PreProcessPicksTheTurnFromTheBoundsWalk) {
+  EngineScope engine;
+  PEList diamonds;
+  for (int i = 0; i < 6; ++i) diamonds.Add(Walk(GmPoint(i * 1000000 - 3000000, 0), {45, 135, 225}, 1000000));
+  PolyGraf g(nullptr);
+  ASSERT_TRUE(g.PreProcess(&diamonds, nullptr));
+  EXPECT_EQ(g.GetFactor(), 1);
+  EXPECT_EQ(g.GetOffset(), GmPoint(0, 0));
+  EXPECT_EQ(g.GetAngle(), 45);
+  PEList tall;
+  for (int i = 0; i < 5; ++i) tall.Add(Walk(GmPoint(i * 500000 - 1000000, 0), {90, 90, 90, 0, 270, 270, 270}, 1000000));
+  ASSERT_TRUE(g.PreProcess(&tall, nullptr));
+  EXPECT_EQ(g.GetFactor(), 1);
+  EXPECT_EQ(g.GetAngle(), 90);
+}
+
 }  // namespace
 
 namespace {
