@@ -548,6 +548,11 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
             moved = true;
           }
         } else if (n > 0) {
+          // Both edges are split: f at once, e when its step ends. Their
+          // pieces and nodes (unlinking reads the nodes' rings) are fetched
+          // together rather than one miss after another.
+          f->PrefetchForLinkup();
+          e->PrefetchForLinkup();
           SnapCrossingsToEnds(xs, e, f);
           xpts.AddXPts(e, xs, SegXs::First);
           TakeForSplit(work, cand);
