@@ -364,7 +364,19 @@ void PolyXScanline::AddStartingEdges() {
       if (const PolyXEdge* x = NewXEdge(e, near)) near = x;
     }
   }
-  if (lastAtY) cursor = lastAtY;
+  if (lastAtY) {
+    cursor = lastAtY;
+    // The next scanline's node was read to end the walk: its first edge
+    // (both lines: the ring links and the leaf) and the node after it are
+    // fetched while this scanline's steps run.
+    if (const PolyNode* n1 = lastAtY->GetNext()) {
+      if (const PolyEdge* f = n1->GetFirstEdge()) {
+        __builtin_prefetch(f);
+        __builtin_prefetch(reinterpret_cast<const char*>(f) + 64);
+      }
+      __builtin_prefetch(n1->GetNext());
+    }
+  }
 }
 
 bool PolyXScanline::OkToAttemptIntersect(const PolyEdge* e, const PolyEdge* f, bool f1, bool f2, bool f3) const {
