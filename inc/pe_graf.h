@@ -381,6 +381,8 @@ class PolyEdge final {
   // The lowest and highest x of the two ends, from the kept node locations.
   int32_t LowEndXPos() const { return px < cx ? px : cx; }
   int32_t HighEndXPos() const { return px < cx ? cx : px; }
+  // The piece's start or end, from the kept node locations.
+  GmPoint GetEndLoc(WhichEnd e) const { return e == ParentEnd ? GmPoint(px, py) : GmPoint(cx, cy); }
 
   WhichEnd GetWhichEnd(const PolyNode* node) const { return node == parent ? ParentEnd : ChildEnd; }
   PolyNode* GetNode(WhichEnd e) const { return e == ParentEnd ? parent : child; }

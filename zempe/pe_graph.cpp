@@ -50,7 +50,7 @@ PolyEdge::PolyEdge(const PolyEdge& whole, PolyNode* from, PESeg* tail)
       cx(whole.cx),
       cy(whole.cy),
       setId(whole.setId),
-      horizontal(tail->GetEndLoc(PESeg::Start).y == tail->GetEndLoc(PESeg::End).y),
+      horizontal(from->GetY() == whole.cy),
       accepted(whole.accepted),
       xorEdge(whole.xorEdge),
       straight(true),
@@ -247,9 +247,10 @@ bool PolyEdge::IsReverseOf(const PolyEdge* o, double tol) const {
 
 PolyEdge* PolyEdge::Split(PolyNode* node, double par) {
   if (straight) {
-    // A straight piece splits exactly at the node: no parameter needed.
+    // A straight piece splits exactly at the node: no parameter needed. Its
+    // ends are the kept node locations.
     GmPoint loc = node->GetLoc();
-    if (seg->GetEndLoc(PESeg::Start) == loc || seg->GetEndLoc(PESeg::End) == loc) return nullptr;
+    if (GmPoint(px, py) == loc || GmPoint(cx, cy) == loc) return nullptr;
     GmVertex v(loc, GmVertex::VtxPlain);
     PESeg* tail = new PESeg(v, seg->GetEndVtx(PESeg::End));
     if (!tail) return nullptr;
@@ -264,7 +265,7 @@ PolyEdge* PolyEdge::Split(PolyNode* node, double par) {
     cx = loc.x;
     cy = loc.y;
     ForgetDirections();
-    horizontal = seg->GetEndLoc(PESeg::Start).y == loc.y;
+    horizontal = py == loc.y;
     return piece;
   }
   PESeg* head = static_cast<PESeg*>(seg->Copy());
@@ -773,35 +774,45 @@ void PolyEdgeXPts::SetPar(int i, double v) {
 }
 
 void PolyEdgeXPts::AddXPts(const PolyEdge* edge, const SegXs& xs, SegXs::SegId which) {
-  const PESeg* s = edge->GetSeg();
   bool wasEmpty = count == 0;
+  auto add = [&](double lo, double hi, auto parsEqual, auto parPrecedes) {
+    for (int i = 0; i < xs.Count(); ++i) {
+      GmPoint p;
+      double t = 0;
+      if (!xs.GetXPt(which, i, p, t)) continue;
+      if (wasEmpty) {
+        AppendXPt(p, t);
+        continue;
+      }
+      if (parsEqual(t, lo) || parsEqual(t, hi)) continue;
+      bool dup = false;
+      int at = count;
+      for (int j = 0; j < count; ++j) {
+        if (parsEqual(t, pars[j])) {
+          dup = true;
+          break;
+        }
+        if (at == count && parPrecedes(t, pars[j])) at = j;
+      }
+      if (dup || count >= capacity) continue;
+      for (int j = count; j > at; --j) {
+        points[j] = points[j - 1];
+        pars[j] = pars[j - 1];
+      }
+      points[at] = p;
+      pars[at] = t;
+      ++count;
+    }
+  };
+  if (edge->IsStraight()) {
+    // Only the plain segment class is straight: its parameters run from 0
+    // to 1 and compare as PESeg's do, so the piece is not read.
+    add(0.0, 1.0, [](double a, double b) { return std::fabs(a - b) < kEps; }, [](double a, double b) { return a < b; });
+    return;
+  }
+  const PESeg* s = edge->GetSeg();
   double lo = 0, hi = 1;
   s->ParameterRange(lo, hi);
-  for (int i = 0; i < xs.Count(); ++i) {
-    GmPoint p;
-    double t = 0;
-    if (!xs.GetXPt(which, i, p, t)) continue;
-    if (wasEmpty) {
-      AppendXPt(p, t);
-      continue;
-    }
-    if (s->ParsEqual(t, lo) || s->ParsEqual(t, hi)) continue;
-    bool dup = false;
-    int at = count;
-    for (int j = 0; j < count; ++j) {
-      if (s->ParsEqual(t, pars[j])) {
-        dup = true;
-        break;
-      }
-      if (at == count && s->ParPrecedes(t, pars[j])) at = j;
-    }
-    if (dup || count >= capacity) continue;
-    for (int j = count; j > at; --j) {
-      points[j] = points[j - 1];
-      pars[j] = pars[j - 1];
-    }
-    points[at] = p;
-    pars[at] = t;
-    ++count;
-  }
+  add(lo, hi, [s](double a, double b) { return s->ParsEqual(a, b); },
+      [s](double a, double b) { return s->ParPrecedes(a, b); });
 }

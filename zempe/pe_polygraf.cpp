@@ -736,7 +736,7 @@ PolyEdge* PolyGraf::SplitEdge(PolyEdge* edge, const GmPoint& p, double par) {
 // are found as each is reached, last first.
 template <class At>
 void PolyGraf::SplitStraightEdge(PolyEdgeList* list, PolyEdge* edge, int n, At at) {
-  const GmPoint start = edge->GetSegEndLoc(PESeg::Start), end = edge->GetSegEndLoc(PESeg::End);
+  const GmPoint start = edge->GetEndLoc(PolyEdge::ParentEnd), end = edge->GetEndLoc(PolyEdge::ChildEnd);
   for (int i = n - 1; i >= 0; --i) {
     GmPoint p;
     double t = 0;

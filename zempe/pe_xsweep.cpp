@@ -31,18 +31,17 @@ constexpr int kLongWalk = 4 * kAnchorGap;
 // A crossing within the end snap of an end of either edge becomes that end:
 // the edge with the end is not split there, so the other one must pass
 // through the end's node, or the two boundaries would cross with no node.
+// The ends are the node locations the edges keep: no piece is read.
 void SnapCrossingsToEnds(SegXs& xs, const PolyEdge* e, const PolyEdge* f) {
+  const GmPoint ends[4] = {e->GetEndLoc(PolyEdge::ParentEnd), e->GetEndLoc(PolyEdge::ChildEnd),
+                           f->GetEndLoc(PolyEdge::ParentEnd), f->GetEndLoc(PolyEdge::ChildEnd)};
   for (int i = 0; i < xs.Count(); ++i) {
-    GmPoint p = xs.GetXPt(i);
-    for (const PolyEdge* g : {e, f})
-      for (PESeg::EndLoc end : {PESeg::Start, PESeg::End}) {
-        GmPoint q = g->GetSegEndLoc(end);
-        if (q != p && q.SameAs(p, kSnap)) {
-          xs.SetXPt(i, q);
-          goto next;
-        }
+    const GmPoint p = xs.GetXPt(i);
+    for (const GmPoint& q : ends)
+      if (q != p && q.SameAs(p, kSnap)) {
+        xs.SetXPt(i, q);
+        break;
       }
-  next:;
   }
 }
 
@@ -645,6 +644,11 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
             moved = true;
           }
         } else if (n > 0) {
+          // Both edges are split: f at once, e when its step ends. Their
+          // pieces and nodes (unlinking reads the nodes' rings) are fetched
+          // together rather than one miss after another.
+          f->PrefetchForLinkup();
+          e->PrefetchForLinkup();
           SnapCrossingsToEnds(xs, e, f);
           xpts.AddXPts(e, xs, SegXs::First);
           TakeForSplit(work, cand);
