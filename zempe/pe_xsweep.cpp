@@ -453,6 +453,7 @@ void PolyXScanline::AddStartingEdges() {
     // after it (that node too), and the node after that.
     if (const PolyNode* n1 = lastAtY->GetNext()) {  // in: the walk above read it
       auto fetchEdge = [](const PolyEdge* e) {
+        if (!e) return;  // the ring's end
         __builtin_prefetch(e);
         __builtin_prefetch(reinterpret_cast<const char*>(e) + 64);
       };
