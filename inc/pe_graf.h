@@ -412,6 +412,11 @@ class PolyEdge final {
     __builtin_prefetch(child);
     __builtin_prefetch(nextInList);
   }
+  // Starts fetching both cache lines of the edge.
+  void PrefetchLines() const {
+    const char* p = reinterpret_cast<const char*>(this);
+    for (size_t at = 0; at < sizeof(PolyEdge); at += 64) __builtin_prefetch(p + at);
+  }
   int32_t GetOutputPolyId() const { return !linked && outIdSet ? outPolyId : 0; }
   PolyLoop* GetOutputPolyLoop() const { return !linked && outLoopSet ? outLoop : nullptr; }
   void SetOutputPolyId(int32_t id) {
@@ -1274,8 +1279,6 @@ class PolyScanline : public PolyEdgeList {
   void StepCursor();
   void StartScout();
   void LoadAhead();
-  // Starts fetching an edge: the sweep reads both its cache lines.
-  static void FetchEdge(const PolyEdge* e);
   PolyPqueLeaf* NodesAtY();  // the first node of the queue at the current y
   // Lists n in acceptedNodes when `accepted`; the entry is written either
   // way, so that no branch depends on it.

@@ -157,24 +157,19 @@ constexpr int kLoadLead = 3 * kLoadRun;  // a new run starts below this many nod
 constexpr int kScout = 6 * kLoadRun;     // how far ahead of the cursor nodes are fetched
 }  // namespace
 
-inline void PolyScanline::FetchEdge(const PolyEdge* e) {
-  const char* p = reinterpret_cast<const char*>(e);
-  for (size_t at = 0; at < sizeof(PolyEdge); at += 64) __builtin_prefetch(p + at);
-}
-
 void PolyScanline::LoadAhead() {
   size_t kept = 0;
   for (RingFetch f : ringFetches) {
     f.edge = f.edge->GetNextOfNode(f.node);
     if (!f.edge) continue;
-    FetchEdge(f.edge);
+    f.edge->PrefetchLines();
     if (--f.left > 0) ringFetches[kept++] = f;
   }
   ringFetches.resize(kept);
   for (int k = 0; loadNext && k < kLoadRun; ++k, loadNext = loadNext->GetNext()) {
     ++loadedAhead;
     if (const PolyEdge* e = loadNext->GetFirstEdge()) {
-      FetchEdge(e);
+      e->PrefetchLines();
       if (loadNext->EdgeCount() > 1) ringFetches.push_back({loadNext, e, loadNext->EdgeCount() - 1});
     }
   }

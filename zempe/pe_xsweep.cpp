@@ -452,14 +452,10 @@ void PolyXScanline::AddStartingEdges() {
     // (its first came with the last scanline), the first edge of the node
     // after it (that node too), and the node after that.
     if (const PolyNode* n1 = lastAtY->GetNext()) {  // in: the walk above read it
-      auto fetchEdge = [](const PolyEdge* e) {
-        if (!e) return;  // the ring's end
-        __builtin_prefetch(e);
-        __builtin_prefetch(reinterpret_cast<const char*>(e) + 64);
-      };
-      if (const PolyEdge* e = n1->GetFirstEdge()) fetchEdge(e->GetNextOfNode(n1));
+      if (const PolyEdge* e = n1->GetFirstEdge())
+        if (const PolyEdge* second = e->GetNextOfNode(n1)) second->PrefetchLines();
       if (const PolyNode* n2 = n1->GetNext()) {
-        fetchEdge(n2->GetFirstEdge());
+        if (const PolyEdge* first = n2->GetFirstEdge()) first->PrefetchLines();
         __builtin_prefetch(n2->GetNext());
       }
     }
