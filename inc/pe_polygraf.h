@@ -211,7 +211,7 @@ class PolyGraf {
   void AddGeom(const PEGeom* g, PolyGraf_Op op, WhichSet set, PEList* consumed);
   // The rest of AddEdge once the edge is made (or failed to be).
   PolyEdge* AdoptEdge(PolyEdge* e, PESeg* seg, WhichSet set);
-  static bool TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total);
+  static bool TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total, GmBbox* box = nullptr);
   // PredominantSegAngle's tally of one member of a list, and the angle
   // from a whole list's tally.
   static void TallyMember(const PEGeom* g, int (&count)[5], int& total);

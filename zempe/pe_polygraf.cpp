@@ -1611,16 +1611,33 @@ void PolyGraf::CheckForOffsetAndScale() {
 // A polygon without voids whose vertices are all plain gives exactly its
 // straight segments from vertex to vertex, so they are tallied from the
 // vertices without building the segments; false (nothing tallied) for any
-// other polygon.
-bool PolyGraf::TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total) {
+// other polygon. With box, the same walk takes the vertices' bounds (left
+// as they were for a polygon with voids or no vertices), whether or not the
+// vertices are plain; the tally is kept apart until the walk has seen them all.
+bool PolyGraf::TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total, GmBbox* box) {
   if (p->GetVoids() && !p->GetVoids()->IsEmpty()) return false;
-  for (const PEGeom* v = p->GetFirst(); v; v = v->GetNext())
-    if (static_cast<const PEVertex*>(v)->GetType() != GmVertex::VtxPlain) return false;
-  for (const PEGeom* v = p->GetFirst(); v && v->GetNext(); v = v->GetNext()) {
-    const PESeg s(static_cast<const PEVertex*>(v)->GetGmVtx(), static_cast<const PEVertex*>(v->GetNext())->GetGmVtx());
-    ++total;
-    ++count[s.GetAlignment()];
+  const PEVertex* v = static_cast<const PEVertex*>(p->GetFirst());
+  if (!v) return true;
+  if (box) *box = PointBox(v->GetLoc());
+  bool plain = v->GetType() == GmVertex::VtxPlain;
+  if (!plain && !box) return false;
+  int own[5] = {0, 0, 0, 0, 0};
+  int ownTotal = 0;
+  for (const PEVertex* w = static_cast<const PEVertex*>(v->GetNext()); w;
+       v = w, w = static_cast<const PEVertex*>(w->GetNext())) {
+    if (box) box->Adjust(w->GetLoc());
+    if (w->GetType() != GmVertex::VtxPlain) {
+      plain = false;
+      if (!box) return false;
+    }
+    if (!plain) continue;
+    const PESeg s(v->GetGmVtx(), w->GetGmVtx());
+    ++ownTotal;
+    ++own[s.GetAlignment()];
   }
+  if (!plain) return false;
+  for (int i = 0; i < 5; ++i) count[i] += own[i];
+  total += ownTotal;
   return true;
 }
 
@@ -1664,31 +1681,8 @@ GmBbox PolyGraf::SurveyList(const PEList* list, int (&count)[5], int& total) {
     const PEPoly* p = g->GetGeomType() == PE_POLY ? static_cast<const PEPoly*>(g) : nullptr;
     if (p && p->GetCurvePointCount() == 0 && !(p->GetVoids() && !p->GetVoids()->IsEmpty())) {
       // Without curve points the polygon's bounds are its vertices' (as
-      // ApproxBounds takes them), and with every vertex plain its tally is
-      // that of its straight segments (TallyPlainOutline), kept apart until
-      // the walk has seen every vertex.
-      int own[5] = {0, 0, 0, 0, 0};
-      int ownTotal = 0;
-      bool plain = true;
-      const PEVertex* v = static_cast<const PEVertex*>(p->GetFirst());
-      if (v) {
-        gb = PointBox(v->GetLoc());
-        plain = v->GetType() == GmVertex::VtxPlain;
-        for (const PEVertex* w = static_cast<const PEVertex*>(v->GetNext()); w;
-             v = w, w = static_cast<const PEVertex*>(w->GetNext())) {
-          gb.Adjust(w->GetLoc());
-          if (w->GetType() != GmVertex::VtxPlain) plain = false;
-          const PESeg s(v->GetGmVtx(), w->GetGmVtx());
-          ++ownTotal;
-          ++own[s.GetAlignment()];
-        }
-      }
-      if (plain) {
-        for (int i = 0; i < 5; ++i) count[i] += own[i];
-        total += ownTotal;
-      } else {
-        TallyMember(g, count, total);
-      }
+      // ApproxBounds takes them), taken in the walk of the tally.
+      if (!TallyPlainOutline(p, count, total, &gb)) TallyMember(g, count, total);
     } else {
       gb = g->ApproxBounds();
       TallyMember(g, count, total);
