@@ -59,7 +59,7 @@ void ced_restore_design(CedEditor* e)
     e->app->settings->composite_id = e->design_current;
 }
 
-void ced_show_row(HWND dlg, CedEditor* e, int r, int slot, bool shown)
+void comp_editor_fill_row(HWND dlg, CedEditor* e, int r, int slot, bool shown)
 {
     CompositeLayer* entry = nullptr;
     for (CompositeLayer* k = shown ? comp_layer_first(e->current) : nullptr; k; k = k->next)
@@ -82,7 +82,7 @@ void ced_show_row(HWND dlg, CedEditor* e, int r, int slot, bool shown)
     EnableWindow(GetDlgItem(dlg, kCedLayer + r), shown ? TRUE : FALSE);
 }
 
-void ced_fill_rows(HWND dlg, CedEditor* e, int first)
+void comp_editor_fill_rows(HWND dlg, CedEditor* e, int first)
 {
     Composite* c = e->current;
     SetDlgItemText(dlg, kCedName, c ? comp_name(c) : "");
@@ -101,19 +101,22 @@ void ced_fill_rows(HWND dlg, CedEditor* e, int first)
                 shown = false;
             }
         }
-        ced_show_row(dlg, e, r, slot, shown);
+        comp_editor_fill_row(dlg, e, r, slot, shown);
     }
 }
 
-void ced_scrolled(HWND dlg, void* user, int, int position, int) { ced_fill_rows(dlg, static_cast<CedEditor*>(user), position); }
+void ced_scrolled(HWND dlg, void* user, int, int position, int)
+{
+    comp_editor_fill_rows(dlg, static_cast<CedEditor*>(user), position);
+}
 
-void ced_refill(HWND dlg, CedEditor* e) { ced_fill_rows(dlg, e, ced_top(e)); }
+void ced_refill(HWND dlg, CedEditor* e) { comp_editor_fill_rows(dlg, e, ced_top(e)); }
 
-void ced_set_current(HWND dlg, CedEditor* e, Composite* c)
+void comp_editor_set_current(HWND dlg, CedEditor* e, Composite* c)
 {
     e->current = c;
     ui_scroll_set_pos(&e->scroll, kCedScroll, 0);
-    ced_fill_rows(dlg, e, 0);
+    comp_editor_fill_rows(dlg, e, 0);
 }
 
 // The list box: one label per working composite, the current one selected.
@@ -132,7 +135,7 @@ void ced_fill_list(HWND dlg, CedEditor* e)
     SendDlgItemMessage(dlg, kCedList, LB_SETCURSEL, WPARAM(selected), 0);
 }
 
-bool ced_load(HWND dlg, CedEditor* e)
+bool comp_editor_load(HWND dlg, CedEditor* e)
 {
     AppState* app = e->app;
     e->design_list = comp_list(app);
@@ -152,9 +155,16 @@ bool ced_load(HWND dlg, CedEditor* e)
     SendDlgItemMessage(dlg, kCedName, EM_LIMITTEXT, kCedNameLimit, 0);
     ui_scroll_register(&e->scroll, dlg, kCedScroll, 2, 0, kCedRows, e->rows, e, ced_scrolled);
     ced_fill_list(dlg, e);
-    ced_set_current(dlg, e, e->current);
+    comp_editor_set_current(dlg, e, e->current);
     SetFocus(GetDlgItem(dlg, kCedList));
     return true;
+}
+
+// Opening: the dialog centred, then the working copies loaded.
+bool comp_editor_init(HWND dlg, CedEditor* e)
+{
+    ui_place_center(e->app, dlg);
+    return comp_editor_load(dlg, e);
 }
 
 void ced_name_left(HWND dlg, CedEditor* e)
@@ -180,7 +190,7 @@ void ced_add(HWND dlg, CedEditor* e)
         return;
     e->current = c;
     ced_fill_list(dlg, e);
-    ced_set_current(dlg, e, c);
+    comp_editor_set_current(dlg, e, c);
 }
 
 void ced_delete(HWND dlg, CedEditor* e)
@@ -205,7 +215,7 @@ void ced_delete(HWND dlg, CedEditor* e)
     comp_free(c);
     e->current = next;
     ced_fill_list(dlg, e);
-    ced_set_current(dlg, e, next);
+    comp_editor_set_current(dlg, e, next);
 }
 
 void ced_invert_background(HWND dlg, CedEditor* e)
@@ -263,7 +273,7 @@ void ced_redraw(CedEditor* e)
 
 // 1 to go on: no composite whose background equals its first entry's
 // polarity, or the user wants it so.
-bool ced_check_backgrounds(CedEditor* e)
+bool comp_editor_check_backgrounds(CedEditor* e)
 {
     for (Composite* w = e->work.first; w; w = w->next) {
         if (comp_background_differs(w))
@@ -282,7 +292,7 @@ void ced_post_entry(std::vector<CedPost>& out, int number, CompositeLayer* w)
                    ""});
 }
 
-void ced_post_changes(std::vector<CedPost>& out, Composite* d, Composite* w)
+void comp_editor_post_changes(std::vector<CedPost>& out, Composite* d, Composite* w)
 {
     const int n = w->number;
     if (std::strcmp(d->name, w->name) != 0)
@@ -307,7 +317,7 @@ void ced_post_changes(std::vector<CedPost>& out, Composite* d, Composite* w)
     }
 }
 
-void ced_post_new(std::vector<CedPost>& out, Composite* w)
+void comp_editor_post_new(std::vector<CedPost>& out, Composite* w)
 {
     out.push_back({kCedMacroEdit, w->number, -2, -2, -2, w->name});
     out.push_back({kCedMacroBackground, w->number, w->background, 0, 0, ""});
@@ -318,7 +328,7 @@ void ced_post_new(std::vector<CedPost>& out, Composite* w)
 
 // The differences between the working list and the design's (both in number
 // order, merged by number); 1 when a composite was added, changed or deleted.
-int ced_apply(CedEditor* e)
+int comp_editor_apply(CedEditor* e)
 {
     std::vector<CedPost> posts;
     Composite* d = e->design_list ? e->design_list->first : nullptr;
@@ -326,10 +336,10 @@ int ced_apply(CedEditor* e)
         for (; d && d->number < w->number; d = d->next)
             posts.push_back({kCedMacroReset, d->number, 0, 0, 0, ""});
         if (d && d->number == w->number) {
-            ced_post_changes(posts, d, w);
+            comp_editor_post_changes(posts, d, w);
             d = d->next;
         } else {
-            ced_post_new(posts, w);
+            comp_editor_post_new(posts, w);
         }
     }
     for (; d; d = d->next)
@@ -350,7 +360,7 @@ LRESULT ced_command(HWND dlg, CedEditor* e, int id, int code)
         char label[kCompositeLabelChars + 8] = "";
         if (line != LB_ERR && SendDlgItemMessage(dlg, kCedList, LB_GETTEXTLEN, WPARAM(line), 0) < LRESULT(sizeof label))
             SendDlgItemMessage(dlg, kCedList, LB_GETTEXT, WPARAM(line), reinterpret_cast<LPARAM>(label));
-        ced_set_current(dlg, e, comp_get_or_create(&e->work, comp_parse_label(label, nullptr)));
+        comp_editor_set_current(dlg, e, comp_get_or_create(&e->work, comp_parse_label(label, nullptr)));
         return TRUE;
     }
     if (id == kCedName) {
@@ -373,10 +383,10 @@ LRESULT ced_command(HWND dlg, CedEditor* e, int id, int code)
     case kCedRedraw: ced_redraw(e); return TRUE;
     case IDOK: SetFocus(GetNextDlgTabItem(dlg, GetFocus(), FALSE)); return TRUE;
     case kCedOk: {
-        if (!ced_check_backgrounds(e))
+        if (!comp_editor_check_backgrounds(e))
             return TRUE;
         ced_restore_design(e);
-        const int changed = ced_apply(e);
+        const int changed = comp_editor_apply(e);
         EndDialog(dlg, changed);
         return TRUE;
     }
@@ -396,8 +406,7 @@ LRESULT ced_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITDIALOG:
         e = reinterpret_cast<CedEditor*>(lp);
         SetWindowLongPtr(dlg, DWLP_USER, lp);
-        ui_place_center(e->app, dlg);
-        if (!ced_load(dlg, e))
+        if (!comp_editor_init(dlg, e))
             EndDialog(dlg, 0);
         return FALSE;
     case WM_VSCROLL: return ui_scroll_message(&e->scroll, dlg, msg, wp, lp);
