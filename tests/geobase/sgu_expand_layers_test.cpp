@@ -176,6 +176,31 @@ std::vector<ExlLayer> ExlLayers()
         saw.pts.push_back(p);
     notched.contours.push_back(saw);
     out.push_back(notched);
+    // Long edges of many short pieces (straight, and small arcs bulging
+    // both ways) ending in a corner: the offset of the next edge crosses
+    // the offset of the long edge far back.
+    ExlLayer dense{"dense", {}};
+    ExlContour flat{{}, true};
+    for (long x = 0; x < 20000; x += 20)
+        flat.pts.push_back(P(x, 0));
+    for (const Pt& p : {P(20000, 0), P(20000, 10000), P(12000, 10000), P(10000, 2500), P(8000, 10000), P(0, 10000),
+                        P(0, 0)})
+        flat.pts.push_back(p);
+    dense.contours.push_back(flat);
+    ExlContour scallop{{}, true};
+    for (long k = 0; k < 400; ++k) {
+        const long x = 30000 + k * 40;
+        scallop.pts.push_back(A(x, 0, x + 20, k % 2 ? 15 : -15, k % 2 ? 25 : -25));
+    }
+    for (const Pt& p : {P(46000, 0), P(44000, 9000), P(32000, 9000), P(30000, 0)})
+        scallop.pts.push_back(p);
+    dense.contours.push_back(scallop);
+    ExlContour zig = ExlTrack(g, 0, 30000, 3);
+    for (long k = 0; k < 300; ++k)
+        zig.pts.push_back(P(zig.pts.back().x + 25, zig.pts.back().y + (k % 3 == 0 ? 4 : -2)));
+    zig.pts.push_back(P(zig.pts.back().x - 3000, zig.pts.back().y + 1500));
+    dense.contours.push_back(zig);
+    out.push_back(dense);
     return out;
 }
 
