@@ -1,9 +1,11 @@
 // The offset engine's pieces: writing an offset piece into a side's
 // result, removing the overlap after inner corners, collapsed arcs and
-// reversals, the crossing and vertical order of two pieces, and the turn at
-// the joint of two polygons.
+// reversals (with the walk index that lets a long walk back pass over the
+// result segments that cannot stop it), the crossing and vertical order of
+// two pieces, and the turn at the joint of two polygons.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -326,8 +328,8 @@ bool SGU_Expand::InInputBand(const SYS_Arc& piece, int withCur) const
 // result's last one, or the two run against each other in x and in y (the
 // projected frame then decides). The index keeps, for blocks of segments
 // and a binary tree over the blocks, the box round the segments and the
-// box of their directions; a block whose boxes rule out all three is
-// passed over whole. The segments it does not rule out are decided by
+// sectors of their directions; a block whose summary rules out all three
+// is passed over whole. The segments it does not rule out are decided by
 // the walk step itself, so the walk ends where and as the plain walk does.
 
 namespace {
