@@ -3,6 +3,19 @@
 // the same arc tolerance, arcs given as chords) and the GEOS buffer of the
 // same outlines. Sizes: 10^4, 10^5 and 10^6 vertices. Also a long sawtooth
 // outline shrunk, where the overlap removal trims.
+//
+// Measured (release, pinned to one core with taskset, median of 5 wall
+// times, 8-core machine under a load average of 16 to 21 from other
+// builds), engine / ClipperOffset / GEOS buffer in ms:
+//   vertices   before the walk index       with it
+//   11,869     53.2 / 27.4 / 26.4          16.8 / 30.0 / 28.4
+//   118,744    3,957 / 311 / 443           203 / 326 / 520
+//   1,187,490  193,000 (one run, earlier)  1,658 / 10,053 / 5,915
+// The engine grew as n^1.87 from 10^4 to 10^5 before; with the walk
+// index it grows as n^1.08 from 10^4 to 10^5 and n^1.00 from 10^4 to
+// 10^6. Before, every trimmed piece of the plane outline walked back over
+// thousands of result segments; the index passes over those that cannot
+// stop the walk.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

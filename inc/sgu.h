@@ -175,6 +175,8 @@ enum SGU_ExpandMode : int {
     ExpNoWalkBack = 16,  // overlap removal never looks behind the result's last piece
 };
 
+struct SGU_ExpWalkIndex;
+
 // The offset engine: grows or shrinks one contour (polygon, polyline,
 // circle or single point) by a signed distance, positive to the left of
 // travel, into one result polygon per side. Corners come one by one
@@ -277,6 +279,10 @@ protected:
     // Whether the piece lies wholly within |distance| of an input segment
     // kept in pastSegs, or of curSeg too when withCur is set.
     bool InInputBand(const SYS_Arc& piece, int withCur) const;
+    // Boxes and directions of the result segments, so that a long walk
+    // back skips the segments that cannot stop it (scratch memory, made on
+    // the first Initiate, never shared by copies).
+    SGU_ExpWalkIndex* walkIndex = nullptr;
 };
 
 // Tangents and line and circle intersections of the polygon utilities

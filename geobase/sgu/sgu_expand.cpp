@@ -33,6 +33,7 @@ SGU_Expand& SGU_Expand::operator=(const SGU_Expand& o)
 {
     if (this == &o)
         return *this;
+    ResetWalkIndex(walkIndex);
     for (int k = 0; k < 2; ++k) {
         DBD_GeomHdr* own = ownsResult[k] ? result[k].GetParent() : nullptr;
         if (own && own != o.result[k].GetParent())
@@ -63,6 +64,7 @@ SGU_Expand::~SGU_Expand()
         ownsResult[k] = 0;
         result[k] = ODB_PolyGeomIter();
     }
+    DeleteWalkIndex(walkIndex);
 }
 
 void SGU_Expand::FlipSide(int side)
@@ -75,6 +77,9 @@ void SGU_Expand::FlipSide(int side)
 
 void SGU_Expand::Initiate(long d, SGU_ExpandMode m, int xDirFlag, ODB_PolyGeomIter* out0, ODB_PolyGeomIter* out1)
 {
+    if (!walkIndex)
+        walkIndex = NewWalkIndex();
+    ResetWalkIndex(walkIndex);
     int bits = m;
     if (bits & ExpSharpMitre)
         bits |= ExpOctagon;
@@ -460,6 +465,7 @@ void SGU_Expand::TryToClose(int side)
     auto cut = [&](long i, long j, const SYS_Arc& a, const SYS_Arc& b, const SYS_Point& x) {
         DBD_GeomHdr* g = it.GetParent();
         if (n - 1 > j + 1) {
+            NoteEdit(it, j + 2);
             g->Delete(j + 2, n - 2 - j);
             it.SetParent(&g->GetNode());
         }
@@ -469,13 +475,14 @@ void SGU_Expand::TryToClose(int side)
             DropArcAt(it, j);
             DeleteAt(it, j + 1);
         } else {
-            SetAt(it, j + 1, x);
+            SetAt(it, j + 1, x);  // tells segment j's change too
             Seat(it, j);
             if (it.IsArc() && Abs(long(x.x) - b.start.x) < 5)
                 it.DelArc();
         }
         const long drop = Same(x, a.end) ? i + 1 : i;
         if (drop > 0) {
+            NoteFrontDrop(it, drop);
             g->Delete(0, drop);
             it.SetParent(&g->GetNode());
         }
@@ -796,6 +803,8 @@ void SGU_Expand::GetJoinPolyGeomIter(ODB_PolyGeomIter* it, int side)
     }
     const long ns = Count(s);
     if (ns > 0 && Count(o) > 0) {
+        NoteEdit(s, 0);
+        NoteEdit(o, 0);
         static_cast<DB_Poly*>(s.GetParent())->Invert(0, ns - 1);
         s.SetParent(&s.GetParent()->GetNode());
         s.GetFirst();

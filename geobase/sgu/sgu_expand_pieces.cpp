@@ -1,9 +1,11 @@
 // The offset engine's pieces: writing an offset piece into a side's
 // result, removing the overlap after inner corners, collapsed arcs and
-// reversals, the crossing and vertical order of two pieces, and the turn at
-// the joint of two polygons.
+// reversals (with the walk index that lets a long walk back pass over the
+// result segments that cannot stop it), the crossing and vertical order of
+// two pieces, and the turn at the joint of two polygons.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -319,6 +321,312 @@ bool SGU_Expand::InInputBand(const SYS_Arc& piece, int withCur) const
 }
 
 // ---------------------------------------------------------------------------
+// Walk index: a long walk back of CompareExpandSegments skips the result
+// segments that cannot stop it. While the input runs both ways in x, a
+// step of the walk goes on past a segment unless the two pieces cross
+// (their boxes meet), the segment runs at more than 90 degrees to the
+// result's last one, or the two run against each other in x and in y (the
+// projected frame then decides). The index keeps, for blocks of segments
+// and a binary tree over the blocks, the box round the segments and the
+// sectors of their directions; a block whose summary rules out all three
+// is passed over whole. The segments it does not rule out are decided by
+// the walk step itself, so the walk ends where and as the plain walk does.
+
+namespace {
+
+// Segments per block: a block's segments are read one by one when its
+// summary does not rule them out.
+constexpr long kExpWiBlock = 16;
+// Margin round two pieces' boxes beyond which GetCross finds nothing: its
+// widest reach is a crossing 2 units off both pieces, or an end point 4
+// units off an arc's circle.
+constexpr long kExpWiMargin = 16;
+// Walk steps taken one by one before the index is used: most walks stop
+// within a few segments, and those need no index kept up to date.
+constexpr long kExpWiPlainSteps = 16;
+
+// Directions are kept as a set of 64 sectors of 5.625 degrees, sector k
+// from k * 5.625 degrees counter-clockwise from +x; a direction within
+// kExpWiSectorFuzz of a sector's edge counts in both sectors.
+constexpr int kExpWiSectors = 64;
+constexpr double kExpWiSectorFuzz = 1e-6;  // radians
+
+uint64_t ExpWiSectorsOf(const SYS_Point& v)
+{
+    if (!v.x && !v.y)
+        return 0;
+    const double w = 2 * std::numbers::pi / kExpWiSectors;
+    double a = std::atan2(double(v.y), double(v.x)) / w;
+    if (a < 0)
+        a += kExpWiSectors;
+    const int k = std::min(int(a), kExpWiSectors - 1);
+    uint64_t bits = uint64_t(1) << k;
+    const double f = (a - k) * w;
+    if (f < kExpWiSectorFuzz)
+        bits |= uint64_t(1) << ((k + kExpWiSectors - 1) % kExpWiSectors);
+    if (w - f < kExpWiSectorFuzz)
+        bits |= uint64_t(1) << ((k + 1) % kExpWiSectors);
+    return bits;
+}
+
+// The sectors holding a direction that may make an angle above 90 degrees
+// with q (not zero): those reaching within kExpWiSectorFuzz of the half
+// turn round -q.
+uint64_t ExpWiAgainstSectors(const SYS_Point& q)
+{
+    const double pi = std::numbers::pi, w = 2 * pi / kExpWiSectors;
+    const double aq = std::atan2(double(q.y), double(q.x));
+    auto wrap = [&](double a) {  // into [0, 2 pi)
+        a = std::fmod(a, 2 * pi);
+        return a < 0 ? a + 2 * pi : a;
+    };
+    auto dist = [&](double a) {  // angular distance from q, 0 .. pi
+        const double d = wrap(a - aq);
+        return d > pi ? 2 * pi - d : d;
+    };
+    uint64_t bits = 0;
+    for (int k = 0; k < kExpWiSectors; ++k) {
+        const double s0 = k * w;
+        // The sector's farthest point from q: -q itself when it lies
+        // inside, else one of its edges.
+        const double far = wrap(aq + pi - s0) <= w ? pi : std::max(dist(s0), dist(s0 + w));
+        if (far > pi / 2 - kExpWiSectorFuzz)
+            bits |= uint64_t(1) << k;
+    }
+    return bits;
+}
+
+// The sectors of the open quadrant of the direction (dx, dy): a result
+// segment whose direction (start minus end) lies there runs against the
+// new piece in x and in y. 0 when the direction lies on an axis.
+uint64_t ExpWiQuadrant(long dx, long dy)
+{
+    if (!dx || !dy)
+        return 0;
+    const int q = dx > 0 ? (dy > 0 ? 0 : 3) : (dy > 0 ? 1 : 2);
+    const int per = kExpWiSectors / 4;
+    return ((uint64_t(1) << per) - 1) << (q * per);
+}
+
+// A set of segments as the walk's stops see it: the box round them (an
+// arc's whole circle counted, which holds every point a crossing can find
+// on it) and the sectors of their directions (start minus end).
+struct ExpWiSum {
+    long x0 = 1, y0 = 1, x1 = 0, y1 = 0;  // empty while x0 > x1
+    uint64_t dirs = 0;
+    bool Empty() const { return x0 > x1; }
+    void Add(const ExpWiSum& o)
+    {
+        if (o.Empty())
+            return;
+        if (Empty()) {
+            *this = o;
+            return;
+        }
+        x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0), x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+        dirs |= o.dirs;
+    }
+};
+
+ExpWiSum ExpWiOf(const SYS_Arc& p)
+{
+    ExpWiSum s;
+    s.x0 = ExpMin(p.start.x, p.end.x), s.x1 = ExpMax(p.start.x, p.end.x);
+    s.y0 = ExpMin(p.start.y, p.end.y), s.y1 = ExpMax(p.start.y, p.end.y);
+    if (const long r = Abs(Radius(p))) {
+        const long cx = Centre(p).x, cy = Centre(p).y;
+        s.x0 = std::min(s.x0, cx - r), s.x1 = std::max(s.x1, cx + r);
+        s.y0 = std::min(s.y0, cy - r), s.y1 = std::max(s.y1, cy + r);
+    }
+    s.dirs = ExpWiSectorsOf(Sub(p.start, p.end));  // as the walk's direction test forms it
+    return s;
+}
+
+// One walk's question: the new piece's box and the direction sectors that
+// may stop the walk.
+struct ExpWiQuery {
+    ExpWiSum n;
+    uint64_t stopDirs = 0;
+};
+
+// Whether some segment of the set may stop the walk (see above).
+bool ExpWiMayStop(const ExpWiSum& s, const ExpWiQuery& w)
+{
+    if (s.Empty())
+        return false;
+    const long m = kExpWiMargin;
+    if (s.x0 <= w.n.x1 + m && s.x1 >= w.n.x0 - m && s.y0 <= w.n.y1 + m && s.y1 >= w.n.y0 - m)
+        return true;
+    return (s.dirs & w.stopDirs) != 0;
+}
+
+// The rightmost block below limit among the blocks [lo, hi) under tree
+// node k whose summary may stop the walk, or -1.
+long ExpWiRightmost(const std::vector<ExpWiSum>& tree, long k, long lo, long hi, long limit, const ExpWiQuery& w)
+{
+    if (lo >= limit || !ExpWiMayStop(tree[k], w))
+        return -1;
+    if (hi - lo == 1)
+        return lo;
+    const long mid = lo + (hi - lo) / 2;
+    const long r = ExpWiRightmost(tree, 2 * k + 1, mid, hi, limit, w);
+    return r >= 0 ? r : ExpWiRightmost(tree, 2 * k, lo, mid, limit, w);
+}
+
+}  // namespace
+
+struct SGU_ExpWalkIndex {
+    // One result polygon. Segment j of the polygon sits at position
+    // base + j; dropping the polygon's first points moves base on.
+    struct Side {
+        const DBD_GeomHdr* poly = nullptr;
+        long base = 0;
+        long valid = 0;  // positions below are summed up as the polygon is now
+        long cap = 0;    // blocks the tree holds, a power of two
+        std::vector<ExpWiSum> tree;  // tree[cap + b] block b; tree[k] sums tree[2k], tree[2k + 1]
+
+        void Reset(const DBD_GeomHdr* g)
+        {
+            poly = g;
+            base = valid = 0;
+        }
+        void Edit(long i)
+        {
+            if (i <= 0)
+                Reset(poly);
+            else
+                valid = std::min(valid, base + i - 1);
+        }
+        void Lift(long b)
+        {
+            for (long k = (cap + b) / 2; k >= 1; k /= 2) {
+                tree[k] = tree[2 * k];
+                tree[k].Add(tree[2 * k + 1]);
+            }
+        }
+        // Brings the blocks up to the polygon's nseg segments.
+        void Sync(ODB_PolyGeomIter& it, long nseg)
+        {
+            if (poly != it.GetParent())
+                Reset(it.GetParent());
+            const long hi = base + nseg;
+            const long need = (hi + kExpWiBlock - 1) / kExpWiBlock;
+            if (need > cap) {
+                long c = 64;
+                while (c < need)
+                    c *= 2;
+                std::vector<ExpWiSum> t(2 * size_t(c));
+                for (long b = 0; b < cap; ++b)
+                    t[size_t(c + b)] = tree[size_t(cap + b)];
+                tree.swap(t);
+                cap = c;
+                for (long k = cap - 1; k >= 1; --k) {
+                    tree[k] = tree[2 * k];
+                    tree[k].Add(tree[2 * k + 1]);
+                }
+            }
+            valid = std::max(valid, base);
+            if (valid >= hi)
+                return;
+            const long b0 = valid / kExpWiBlock, b1 = (hi - 1) / kExpWiBlock;
+            for (long b = b0; b <= b1; ++b) {
+                ExpWiSum s;
+                const long from = std::max(b * kExpWiBlock, base), to = std::min(b * kExpWiBlock + kExpWiBlock, hi);
+                for (long p = from; p < to; ++p)
+                    s.Add(ExpWiOf(SegAt(it, p - base)));
+                tree[size_t(cap + b)] = s;
+            }
+            if (b1 - b0 > cap / 8) {
+                for (long k = cap - 1; k >= 1; --k) {
+                    tree[k] = tree[2 * k];
+                    tree[k].Add(tree[2 * k + 1]);
+                }
+            } else {
+                for (long b = b0; b <= b1; ++b)
+                    Lift(b);
+            }
+            valid = hi;
+        }
+        // The greatest segment j in [1, top] that may stop the walk, else 0.
+        long NextStop(ODB_PolyGeomIter& it, long top, const ExpWiQuery& w)
+        {
+            long p = base + top, b = p / kExpWiBlock;
+            for (;;) {
+                const long lo = std::max(b * kExpWiBlock, base + 1);
+                for (; p >= lo; --p)
+                    if (ExpWiMayStop(ExpWiOf(SegAt(it, p - base)), w))
+                        return p - base;
+                if (lo == base + 1)
+                    return 0;
+                b = ExpWiRightmost(tree, 1, 0, cap, b, w);
+                if (b < 0 || b * kExpWiBlock + kExpWiBlock <= base + 1)
+                    return 0;
+                p = b * kExpWiBlock + kExpWiBlock - 1;
+            }
+        }
+    } side[2];
+    SGU_ExpWalkIndex* next = nullptr;  // the list of live indexes
+    SGU_ExpWalkIndex* prev = nullptr;
+};
+
+namespace {
+// Every live walk index: an edit made by any engine reaches the index of
+// each engine whose result polygon it is (copies share results).
+SGU_ExpWalkIndex* g_expIndexes = nullptr;
+}  // namespace
+
+namespace sgu_exp {
+
+SGU_ExpWalkIndex* NewWalkIndex()
+{
+    SGU_ExpWalkIndex* w = new SGU_ExpWalkIndex;
+    w->next = g_expIndexes;
+    if (g_expIndexes)
+        g_expIndexes->prev = w;
+    g_expIndexes = w;
+    return w;
+}
+
+void ResetWalkIndex(SGU_ExpWalkIndex* w)
+{
+    if (w)
+        for (SGU_ExpWalkIndex::Side& s : w->side)
+            s.Reset(nullptr);
+}
+
+void DeleteWalkIndex(SGU_ExpWalkIndex* w)
+{
+    if (!w)
+        return;
+    (w->prev ? w->prev->next : g_expIndexes) = w->next;
+    if (w->next)
+        w->next->prev = w->prev;
+    delete w;
+}
+
+void NoteEdit(const ODB_PolyGeomIter& it, long i)
+{
+    const DBD_GeomHdr* g = it.GetParent();
+    for (SGU_ExpWalkIndex* w = g_expIndexes; w; w = w->next)
+        for (SGU_ExpWalkIndex::Side& s : w->side)
+            if (s.poly && s.poly == g)
+                s.Edit(i);
+}
+
+void NoteFrontDrop(const ODB_PolyGeomIter& it, long k)
+{
+    const DBD_GeomHdr* g = it.GetParent();
+    for (SGU_ExpWalkIndex* w = g_expIndexes; w; w = w->next)
+        for (SGU_ExpWalkIndex::Side& s : w->side)
+            if (s.poly && s.poly == g) {
+                s.base += k;
+                s.valid = std::max(s.valid, s.base);
+            }
+}
+
+}  // namespace sgu_exp
+
+// ---------------------------------------------------------------------------
 // Crossing, order and turn.
 
 int SGU_Expand::GetCross(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x)
@@ -619,7 +927,7 @@ int SGU_Expand::AddWithReduceSegment(const SYS_Point& s, const SYS_Point& eIn, c
                 SetAt(it, n - 1, x);
                 Seat(it, n - 2);
                 if (it.IsArc() && Abs(long(x.x) - os.x) < 5)
-                    it.DelArc();
+                    it.DelArc();  // segment n - 2: told by SetAt above
             }
             if (!Near(e, x, 4)) {
                 Append(it, e);
@@ -708,6 +1016,13 @@ int SGU_Expand::CompareExpandSegments(ODB_PolyGeomIter* res, const SYS_Point& s,
     // as -1 (the last piece is then removed and the caller asks again).
     long j = n - 2;
     bool crossed = false;
+    // The walk index of this result, once the walk has gone a few steps
+    // (only while the input runs both ways in x, where no other decision
+    // stops the walk; see the walk index above).
+    SGU_ExpWalkIndex::Side* wi = nullptr;
+    ExpWiQuery wq;
+    long plainSteps = 0;
+    const bool mayIndex = commonXDir == -1 && !noWalk && walkIndex;
     auto finish = [&](int v) {
         Seat(it, j);
         if (j == n - 2)
@@ -817,5 +1132,21 @@ int SGU_Expand::CompareExpandSegments(ODB_PolyGeomIter* res, const SYS_Point& s,
         if (j == 0)
             return finish(step == kExpWalkEnd ? 1 : 2);
         --j;
+        if (!mayIndex || j == 0)
+            continue;
+        if (!wi && ++plainSteps >= kExpWiPlainSteps) {
+            const int sd = result[0].GetParent() == it.GetParent() ? 0 : result[1].GetParent() == it.GetParent() ? 1 : -1;
+            if (sd < 0)
+                continue;
+            wi = &walkIndex->side[sd];
+            wi->Sync(it, n - 1);
+            wq.n = ExpWiOf(nIn);
+            // The direction test, and two pieces running against each
+            // other in x and in y (the projected frame then decides).
+            wq.stopDirs = (lastDir.x || lastDir.y ? ExpWiAgainstSectors(lastDir) : 0) |
+                          ExpWiQuadrant(long(e.x) - s.x, long(e.y) - s.y);
+        }
+        if (wi)
+            j = wi->NextStop(it, j, wq);
     }
 }

@@ -91,6 +91,24 @@ inline bool RunsRightAt(const SYS_Arc& s, int atEnd, int xDir)
 }
 
 // ---------------------------------------------------------------------------
+// Edits of a result polygon are told to the walk indexes of the engines
+// (sgu_expand_pieces.cpp), which keep the boxes of the result's segments
+// for the overlap removal's walk back. Every edit of a result between
+// Initiate and Finish goes through the helpers below or tells the indexes
+// itself.
+
+// Points from index i on may have changed, moved or gone.
+void NoteEdit(const ODB_PolyGeomIter& it, long i);
+// The first k points went; the others kept their segments.
+void NoteFrontDrop(const ODB_PolyGeomIter& it, long k);
+
+// The engine's walk index: made, emptied (its polygons may be others now)
+// and deleted by the engine; one list holds every live index.
+SGU_ExpWalkIndex* NewWalkIndex();
+void ResetWalkIndex(SGU_ExpWalkIndex* w);
+void DeleteWalkIndex(SGU_ExpWalkIndex* w);
+
+// ---------------------------------------------------------------------------
 // Result polygon edits. The iterator's current point is left where each
 // helper says; ToLastSeg puts it on the start of the last segment.
 
@@ -137,12 +155,14 @@ inline SYS_Arc SegAt(ODB_PolyGeomIter& it, long i)
 
 inline void SetAt(ODB_PolyGeomIter& it, long i, const SYS_Point& p)
 {
+    NoteEdit(it, i);
     Seat(it, i);
     it.SetPoint(p);
 }
 
 inline void DropArcAt(ODB_PolyGeomIter& it, long i)
 {
+    NoteEdit(it, i + 1);
     Seat(it, i);
     if (it.IsArc())
         it.DelArc();
@@ -150,12 +170,17 @@ inline void DropArcAt(ODB_PolyGeomIter& it, long i)
 
 inline void DeleteAt(ODB_PolyGeomIter& it, long i)
 {
+    if (i == 0)
+        NoteFrontDrop(it, 1);
+    else
+        NoteEdit(it, i);
     Seat(it, i);
     it.DelCrn();
 }
 
 inline void InsertAt(ODB_PolyGeomIter& it, long i, const SYS_Point& p)
 {
+    NoteEdit(it, i);
     Seat(it, i);
     it.InsBefore(p);
 }
@@ -166,6 +191,7 @@ inline void Append(ODB_PolyGeomIter& it, const SYS_Point& p)
     DBD_GeomHdr* g = it.GetParent();
     if (!g)
         return;
+    NoteEdit(it, g->GetPointCount());
     // The record grows to the exact size asked: the result grows by
     // doubling, so that appending stays linear.
     DBD_GeomData* d = g->GetData();
@@ -183,6 +209,7 @@ inline void Append(ODB_PolyGeomIter& it, const SYS_Point& p)
 // current point ends on the last segment's start.
 inline void MakeCleanArc(ODB_PolyGeomIter& it, long i, const SYS_Point& c, long r)
 {
+    NoteEdit(it, i + 1);
     Seat(it, i);
     it.CreateArc(c, r);
     const long before = Count(it);
@@ -202,6 +229,7 @@ inline void Clear(ODB_PolyGeomIter& it)
     DBD_GeomHdr* g = it.GetParent();
     if (!g)
         return;
+    NoteEdit(it, 0);
     static_cast<DB_Poly*>(g)->DeleteAllData();
     it.SetParent(&g->GetNode());
 }
