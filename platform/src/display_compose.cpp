@@ -165,6 +165,14 @@ DxMenuText dx_menu_parts(const std::string& s)
     return m;
 }
 
+UINT dx_menu_state(HMENU menu, int pos)
+{
+    UINT st = GetMenuState(menu, UINT(pos), MF_BYPOSITION);
+    if (st == UINT(-1))
+        return 0;
+    return (st & MF_POPUP) ? (st & 0xFF) : st;
+}
+
 std::string dx_menu_text(HMENU menu, int pos)
 {
     char buf[256] = {};
@@ -429,7 +437,7 @@ void dx_compose(Composition& t)
             int width = dx_text_width(text.label) + 14;
             RECT r{x, l.menubar.top, x + width, l.menubar.bottom};
             t.bar_items.push_back(r);
-            UINT st = GetMenuState(w->menu, UINT(i), MF_BYPOSITION);
+            UINT st = dx_menu_state(w->menu, i);
             dx_text_mnemonic(t, x + 7, r.top + 3, text, (st & MF_GRAYED) ? 0x808080 : 0x000000, l.menubar);
             x += width;
         }
@@ -454,7 +462,7 @@ void dx_menu_layout(HMENU menu, std::vector<RECT>* rows, int* w, int* h)
     rows->clear();
     int y = 2;
     for (int i = 0; i < n; ++i) {
-        int row = (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) ? kMenuSeparatorRow : kMenuItemRow;
+        int row = (dx_menu_state(menu, i) & MF_SEPARATOR) ? kMenuSeparatorRow : kMenuItemRow;
         rows->push_back(RECT{2, y, width - 2, y + row});
         y += row;
     }
@@ -493,7 +501,7 @@ void dx_compose_menu(Composition& t, HMENU menu, const std::vector<RECT>& rows, 
     for (RECT r : e)
         dx_fill(t, r, 0x404040);
     for (int i = 0; i < int(rows.size()); ++i) {
-        UINT st = GetMenuState(menu, UINT(i), MF_BYPOSITION);
+        UINT st = dx_menu_state(menu, i);
         RECT r = rows[std::size_t(i)];
         if (st & MF_SEPARATOR) {  // an etched line across the row
             dx_fill(t, RECT{r.left + 2, r.top + 3, r.right - 2, r.top + 4}, 0x808080);

@@ -70,6 +70,10 @@ struct DxMenuText {
 DxMenuText dx_menu_parts(const std::string& s);
 void dx_text_mnemonic(Composition& t, int x, int y, const DxMenuText& m, std::uint32_t rgb, RECT clip);
 std::string dx_menu_text(HMENU menu, int pos);
+// An item's state flags. GetMenuState gives a submenu's item count in its
+// high byte, where the separator's and other flags would be: for a submenu
+// only the low byte's flags count.
+UINT dx_menu_state(HMENU menu, int pos);
 std::uint32_t dx_from_colorref(std::uint32_t bgr);  // 0x00BBGGRR and 0x00RRGGBB, either way
 
 }  // namespace plat::detail

@@ -72,6 +72,7 @@ struct XDisplay {
     long long last_show = -kPollShowMs;
     std::uint64_t updates = 0;
     Click last_click;
+    bool alt_alone = false;  // Alt is down and no other key or button came since
     HCURSOR cursor_shape = nullptr;
     ::Cursor cursor = 0;
 };
@@ -434,13 +435,30 @@ void dx_event(XEvent& ev)
         break;
     case ButtonPress:
     case ButtonRelease:
+        xd().alt_alone = false;  // Alt held for a click opens no menu
         dx_button(*t, ev.xbutton);
         break;
     case MotionNotify:
         dx_motion(*t, ev.xmotion.x, ev.xmotion.y);
         break;
     case KeyPress:
-    case KeyRelease:
+    case KeyRelease: {
+        XKeyEvent sym_of = ev.xkey;
+        const KeySym sym = XLookupKeysym(&sym_of, 0);
+        const bool alt_key = sym == XK_Alt_L || sym == XK_Alt_R;
+        if (ev.type == KeyPress)
+            xd().alt_alone = alt_key;
+        if (ev.type == KeyRelease && alt_key && xd().alt_alone && IsWindowEnabled(t->hwnd) && GetMenu(t->hwnd) &&
+            !t->bar_items.empty()) {
+            // Alt pressed and released alone opens the bar's first menu from
+            // the keyboard; the arrows go on from there
+            xd().alt_alone = false;
+            dx_key(ev.xkey);
+            if (GetActiveWindow() != t->hwnd)
+                SetActiveWindow(t->hwnd);
+            dx_menu_bar(*t, 0, true);
+            break;
+        }
         if (ev.type == KeyPress && (ev.xkey.state & Mod1Mask) && IsWindowEnabled(t->hwnd)) {
             // Alt with a letter of the menu bar opens that menu, as a click on it does
             XKeyEvent copy = ev.xkey;
@@ -455,6 +473,7 @@ void dx_event(XEvent& ev)
         }
         dx_key(ev.xkey);
         break;
+    }
     case ConfigureNotify:
         dx_configure(*t, ev.xconfigure);
         break;
@@ -517,7 +536,7 @@ void dx_popup_describe(const DxPopup& p)
     XDisplay& d = xd();
     std::string text = "hot " + std::to_string(p.hot);
     for (int i = 0; i < int(p.rows.size()); ++i) {
-        UINT st = GetMenuState(p.menu, UINT(i), MF_BYPOSITION);
+        UINT st = dx_menu_state(p.menu, i);
         text += '\n';
         if (st & MF_SEPARATOR)
             text += 's';
@@ -608,7 +627,7 @@ DxTrack dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key
     SendMessage(owner, WM_INITMENUPOPUP, WPARAM(first), MAKELPARAM(WORD(std::max(bar_pos, 0)), FALSE));
     open.push_back(dx_popup_open(first, x, y, 0));
     auto selectable = [](const DxPopup& p, int i) {
-        return !(GetMenuState(p.menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR);
+        return !(dx_menu_state(p.menu, i) & MF_SEPARATOR);
     };
     auto light = [&](DxPopup& p, int i) {
         p.hot = i;
@@ -653,7 +672,7 @@ DxTrack dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key
     auto open_sub = [&](std::size_t level, int item) {
         close_from(level + 1);
         HMENU sub = GetSubMenu(open[level].menu, item);
-        if (!sub || (GetMenuState(open[level].menu, UINT(item), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
+        if (!sub || (dx_menu_state(open[level].menu, item) & (MF_GRAYED | MF_DISABLED)))
             return;
         SendMessage(owner, WM_INITMENUPOPUP, WPARAM(sub), MAKELPARAM(WORD(item), FALSE));
         RECT r = open[level].rows[std::size_t(item)];
@@ -666,7 +685,7 @@ DxTrack dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key
         int item = open[level].hot;
         if (item < 0)
             return;
-        UINT st = GetMenuState(open[level].menu, UINT(item), MF_BYPOSITION);
+        UINT st = dx_menu_state(open[level].menu, item);
         if (st & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED))
             return;
         if (st & MF_POPUP) {
@@ -688,7 +707,7 @@ DxTrack dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key
             int k = hit(ev.xmotion.x_root, ev.xmotion.y_root, &item);
             if (k >= 0 && open[std::size_t(k)].hot != item) {
                 light(open[std::size_t(k)], item);
-                if (GetMenuState(open[std::size_t(k)].menu, UINT(item), MF_BYPOSITION) & MF_POPUP)
+                if (dx_menu_state(open[std::size_t(k)].menu, item) & MF_POPUP)
                     open_sub(std::size_t(k), item);
             }
             break;
@@ -711,7 +730,7 @@ DxTrack dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key
                     break;
             }
             HMENU m = open[std::size_t(k)].menu;
-            UINT st = GetMenuState(m, UINT(item), MF_BYPOSITION);
+            UINT st = dx_menu_state(m, item);
             if (st & MF_POPUP) {
                 if (ev.type == ButtonPress)
                     open_sub(std::size_t(k), item);
@@ -773,7 +792,7 @@ DxTrack dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key
                 }
                 break;
             case VK_RIGHT: {
-                UINT st = p.hot >= 0 ? GetMenuState(p.menu, UINT(p.hot), MF_BYPOSITION) : 0;
+                UINT st = p.hot >= 0 ? dx_menu_state(p.menu, p.hot) : 0;
                 if ((st & MF_POPUP) && !(st & (MF_GRAYED | MF_DISABLED))) {
                     enter();
                 } else if (in_bar) {
@@ -837,7 +856,7 @@ void dx_menu_bar(XTop& t, int item, bool by_key)
             break;
         HMENU sub = GetSubMenu(bar, item);
         if (!sub) {
-            if (!(GetMenuState(bar, UINT(item), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
+            if (!(dx_menu_state(bar, item) & (MF_GRAYED | MF_DISABLED)))
                 id = GetMenuItemID(bar, item);
             break;
         }

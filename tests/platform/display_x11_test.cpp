@@ -293,6 +293,7 @@ TEST_F(DisplayX11Test, AltMnemonicsOpenTheMenuAndLettersPickItsItems)
         const char* name;
         const char* keys;  // typed once the menu is open
         UINT id;           // the command posted, 0 for none
+        const char* open = "alt+f";
     };
     const Case cases[] = {
         {"letter of an item", "n", 101},
@@ -306,12 +307,14 @@ TEST_F(DisplayX11Test, AltMnemonicsOpenTheMenuAndLettersPickItsItems)
         {"Escape closes the submenu only", "Right Right Down Escape Down Return", 203},
         {"a letter two items share lights the next of them", "Right s s Return", 204},
         {"a submenu's letter opens it", "Right z o", 202},
+        {"Alt alone opens the first menu", "Down Down Return", 103, "alt"},
+        {"Alt alone, then the arrows to the next menu", "Right Down Return", 203, "alt"},
     };
     for (const Case& c : cases) {
         dxt_seen.clear();
         std::string script = std::string("(sleep 0.6; xdotool key --delay 120 ") + c.keys + ") >/dev/null 2>&1 &";
         ASSERT_EQ(x.run(script), 0) << c.name;
-        ASSERT_EQ(x.run("xdotool key alt+f"), 0) << c.name;
+        ASSERT_EQ(x.run(std::string("xdotool key ") + c.open), 0) << c.name;
         pump(1500);
         bool any = false;
         for (const DxtSeen& m : dxt_seen)

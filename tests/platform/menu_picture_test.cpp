@@ -43,13 +43,22 @@ MpicPicture mpic_take(HMENU menu, int hot)
     return p;
 }
 
-// A popup of one item (or the given items) with that text.
+// A popup of the given items; each submenu holds nine items (a count whose
+// bits in GetMenuState's high byte include the separator's).
 HMENU mpic_menu(const std::vector<std::pair<std::string, UINT>>& items)
 {
     HMENU m = CreatePopupMenu();
     UINT id = 1;
-    for (const auto& [text, flags] : items)
-        AppendMenu(m, flags, (flags & MF_POPUP) ? UINT_PTR(CreatePopupMenu()) : id++, text.c_str());
+    for (const auto& [text, flags] : items) {
+        if (!(flags & MF_POPUP)) {
+            AppendMenu(m, flags, id++, text.c_str());
+            continue;
+        }
+        HMENU sub = CreatePopupMenu();
+        for (int k = 0; k < 9; ++k)
+            AppendMenu(sub, MF_STRING, 100 + UINT(k), "&Item");
+        AppendMenu(m, flags, UINT_PTR(sub), text.c_str());
+    }
     return m;
 }
 
@@ -207,7 +216,12 @@ TEST_F(MenuPictureTest, CheckMarkSeparatorGreyArrowAndLitRowAreDrawnAsThePlatfor
     EXPECT_GT(grey, 10);
     EXPECT_GT(white, 10);
     EXPECT_EQ(black, 0);
-    // the submenu's arrow at the row's end
+    // the submenu's row: its label and its arrow at the row's end
+    int label = 0;
+    for (int y = popup_top; y < popup_top + kMpicRow; ++y)
+        for (int x = kMpicLabelX; x < p.w / 2; ++x)
+            label += p.at(x, y) == 0x000000;
+    EXPECT_GT(label, 10) << "the submenu's label";
     int arrow = 0;
     for (int y = popup_top; y < popup_top + kMpicRow; ++y)
         for (int x = p.w - 16; x < p.w - 2; ++x)
