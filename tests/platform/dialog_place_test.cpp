@@ -26,11 +26,20 @@ LRESULT dpl_dialog_proc(HWND d, UINT msg, WPARAM wp, LPARAM)
     return FALSE;
 }
 
+bool dpl_open_dialog = false;  // the timer opens a dialog owned by the owner first
+std::string dpl_focus_after;  // the caption of the focus's dialog once that dialog had ended
+
 // A timer of the owner fires inside the box's loop and looks at the box.
 LRESULT dpl_owner_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_TIMER) {
         KillTimer(h, wp);
+        if (dpl_open_dialog) {
+            DialogBoxParam(nullptr, "DPLDLG", h, dpl_dialog_proc, 0);
+            char caption[32] = "";
+            GetWindowText(GetParent(GetFocus()), caption, sizeof caption);
+            dpl_focus_after = caption;
+        }
         dpl_owner_enabled = IsWindowEnabled(h) != FALSE;
         GetWindowRect(GetParent(GetFocus()), &dpl_seen);
         return 0;
@@ -134,6 +143,7 @@ TEST_F(DialogPlaceTest, MessageBoxIsCentredOverItsOwnerOrTheScreen)
         {"on the screen without an owner", nullptr, MB_OK, POINT{512, 384}, true},
         {"task-modal: the program's windows wait", nullptr, MB_OK | MB_TASKMODAL, POINT{512, 384}, false},
     };
+    dpl_open_dialog = false;
     for (const Case& c : cases) {
         dpl_seen = RECT{};
         dpl_owner_enabled = true;
@@ -156,6 +166,25 @@ TEST_F(DialogPlaceTest, MessageBoxIsCentredOverItsOwnerOrTheScreen)
     MessageBox(owner, "Some text", "Placed box", MB_OK);
     EXPECT_EQ(dpl_seen.left, 0);
     EXPECT_EQ(dpl_seen.top, 0);
+}
+
+// A dialog of the (disabled) owner that comes and goes while a task-modal
+// box waits gives the activation back to the box, not to the owner: the
+// box's button keeps the keys (Enter answers it).
+TEST_F(DialogPlaceTest, DialogEndingUnderATaskModalBoxLeavesTheFocusInTheBox)
+{
+    place(0, 0, 0, owner);  // registers the dialog's template
+    dpl_open_dialog = true;
+    dpl_focus_after.clear();
+    SetFocus(owner);
+    SetTimer(owner, 5, 10, nullptr);
+    clock_advance(20);
+    expect_dialog("DPLDLG", {ui::click(IDOK)});
+    expect_box("Placed box", IDOK);
+    EXPECT_EQ(MessageBox(nullptr, "File not found", "Placed box", MB_OK | MB_TASKMODAL), IDOK);
+    dpl_open_dialog = false;
+    EXPECT_EQ(dpl_focus_after, "Placed box");
+    EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
 }  // namespace
