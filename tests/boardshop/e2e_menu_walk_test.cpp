@@ -189,6 +189,7 @@ public:
                 std::string seen;
                 for (const MwShownItem& it : shown.items)
                     seen += " [" + it.flags + "|" + it.text + "]";
+                seen += "; wanted:";
                 for (const MwWanted& x : want)
                     seen += " {" + x.text + (x.sub ? ">" : "") + "}";
                 ADD_FAILURE() << path << ": \"" << w.text << "\" is not shown in its place; shown:" << seen;
@@ -401,7 +402,7 @@ TEST(E2eMenuWalk, KeyboardWalksTheCamNcAndPanelMenusAndOpensTheirDialogs)
     const Editor editors[] = {
         {"CAM", cam, "^Trelo V ", 0,
          {{101, "^Open$"}, {700, "^Aperture Table$"}, {703, "^Layer Table$"}, {862, "^View Options$"}}},
-        {"NC", nc, "^NC Editor +V ", 605, {}},
+        {"NC", nc, "^NC Editor +V ", 605, {{638, "^Mill Tab Create$"}, {1241, "^Assign NC Tool Table to Layer$"}}},
         {"Panel", panel, "^Panel Editor +V ", 607, {{703, "^Layer Table$"}}, "^Anchor set$"},
     };
     plat::HMENU current = cam;
