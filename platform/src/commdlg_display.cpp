@@ -110,6 +110,7 @@ LRESULT col_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     if (msg == WM_INITDIALOG) {
         auto* run = reinterpret_cast<ColRun*>(lp);
         SetProp(dlg, kColProp, run);
+        center_dialog_over(dlg, top_level(win(dlg)->owner));
         col_show(dlg, run);
         return TRUE;
     }
@@ -268,6 +269,7 @@ LRESULT fbw_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     if (msg == WM_INITDIALOG) {
         auto* run = reinterpret_cast<FbwRun*>(lp);
         SetProp(dlg, kFbwProp, run);
+        center_dialog_over(dlg, top_level(win(dlg)->owner));
         std::error_code ec;
         fbw_list(dlg, run, fs::current_path(ec).string());
         if (run->bi->lpfn)
@@ -365,6 +367,7 @@ LRESULT prw_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     if (msg == WM_INITDIALOG) {
         auto* run = reinterpret_cast<PrwRun*>(lp);
         SetProp(dlg, kPrwProp, run);
+        center_dialog_over(dlg, top_level(win(dlg)->owner));
         run->names = PrinterNames();
         std::string start = run->device.empty() ? DefaultPrinterName() : run->device;
         int at = 0;

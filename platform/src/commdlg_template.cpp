@@ -328,6 +328,8 @@ LRESULT fdlg_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     if (msg == WM_INITDIALOG) {
         auto* run = reinterpret_cast<FdlgRun*>(lp);
         SetProp(dlg, kFdlgProp, run);
+        if (!(run->ofn->Flags & OFN_ENABLETEMPLATE))  // the platform's own dialog: over its owner
+            detail::center_dialog_over(dlg, detail::top_level(detail::win(dlg)->owner));
         fdlg_init(dlg, run);
         OPENFILENAME* ofn = run->ofn;
         if ((ofn->Flags & OFN_ENABLEHOOK) && ofn->lpfnHook)

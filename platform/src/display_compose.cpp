@@ -118,6 +118,22 @@ int dx_text_width(const std::string& text)
     return int(sz.cx);
 }
 
+// A menu text's label with its mnemonic letter underlined, as the frame
+// draws menu bars and popups.
+void dx_text_mnemonic(Composition& t, int x, int y, const DxMenuText& m, std::uint32_t rgb, RECT clip)
+{
+    dx_text(t, x, y, m.label, rgb, clip);
+    if (m.mnemonic < 0 || std::size_t(m.mnemonic) >= m.label.size())
+        return;
+    TEXTMETRIC tm{};
+    GetTextMetrics(dx_text_dc(), &tm);
+    int x0 = x + dx_text_width(m.label.substr(0, std::size_t(m.mnemonic)));
+    int x1 = x + dx_text_width(m.label.substr(0, std::size_t(m.mnemonic) + 1));
+    RECT line{x0, y + tm.tmAscent + 1, std::max(x0 + 1, x1), y + tm.tmAscent + 2};
+    if (IntersectRect(&line, &line, &clip))
+        dx_fill(t, line, rgb);
+}
+
 // A menu text as shown: the accelerator marks taken out, the tab's right part dropped.
 std::string dx_menu_label(const std::string& s)
 {
@@ -130,6 +146,31 @@ std::string dx_menu_label(const std::string& s)
         out.push_back(s[i]);
     }
     return out;
+}
+
+DxMenuText dx_menu_parts(const std::string& s)
+{
+    DxMenuText m;
+    std::size_t tab = s.find('\t');
+    if (tab != std::string::npos)
+        m.hint = s.substr(tab + 1);
+    for (std::size_t i = 0; i < s.size() && i != tab; ++i) {
+        if (s[i] == '&' && i + 1 < s.size() && i + 1 != tab) {
+            ++i;
+            if (s[i] != '&' && m.mnemonic < 0)
+                m.mnemonic = int(m.label.size());
+        }
+        m.label.push_back(s[i]);
+    }
+    return m;
+}
+
+UINT dx_menu_state(HMENU menu, int pos)
+{
+    UINT st = GetMenuState(menu, UINT(pos), MF_BYPOSITION);
+    if (st == UINT(-1))
+        return 0;
+    return (st & MF_POPUP) ? (st & 0xFF) : st;
 }
 
 std::string dx_menu_text(HMENU menu, int pos)
@@ -392,12 +433,12 @@ void dx_compose(Composition& t)
     if (w->menu) {
         int x = l.menubar.left + 4;
         for (int i = 0, n = GetMenuItemCount(w->menu); i < n; ++i) {
-            std::string label = dx_menu_label(dx_menu_text(w->menu, i));
-            int width = dx_text_width(label) + 14;
+            DxMenuText text = dx_menu_parts(dx_menu_text(w->menu, i));
+            int width = dx_text_width(text.label) + 14;
             RECT r{x, l.menubar.top, x + width, l.menubar.bottom};
             t.bar_items.push_back(r);
-            UINT st = GetMenuState(w->menu, UINT(i), MF_BYPOSITION);
-            dx_text(t, x + 7, r.top + 3, label, (st & MF_GRAYED) ? 0x808080 : 0x000000, l.menubar);
+            UINT st = dx_menu_state(w->menu, i);
+            dx_text_mnemonic(t, x + 7, r.top + 3, text, (st & MF_GRAYED) ? 0x808080 : 0x000000, l.menubar);
             x += width;
         }
     }
@@ -406,6 +447,53 @@ void dx_compose(Composition& t)
     dx_compose_window(t, t.hwnd, l.client, client);
 }
 
+void dx_menu_layout(HMENU menu, std::vector<RECT>* rows, int* w, int* h)
+{
+    int n = GetMenuItemCount(menu);
+    int label_w = 0, hint_w = 0;
+    for (int i = 0; i < n; ++i) {
+        DxMenuText m = dx_menu_parts(dx_menu_text(menu, i));
+        label_w = std::max(label_w, dx_text_width(m.label));
+        if (!m.hint.empty())
+            hint_w = std::max(hint_w, dx_text_width(m.hint));
+    }
+    // the check column, the labels, a gap and the hints, the submenu arrow's column
+    int width = std::max(60, kMenuLabelX + label_w + (hint_w ? kMenuHintGap + hint_w : 0) + kMenuArrowColumn + 4);
+    rows->clear();
+    int y = 2;
+    for (int i = 0; i < n; ++i) {
+        int row = (dx_menu_state(menu, i) & MF_SEPARATOR) ? kMenuSeparatorRow : kMenuItemRow;
+        rows->push_back(RECT{2, y, width - 2, y + row});
+        y += row;
+    }
+    *w = width;
+    *h = y + 2;
+}
+
+namespace {
+
+// The check mark: a tick two pixels thick in the check column of the row.
+void dx_check_mark(Composition& t, RECT r, std::uint32_t ink)
+{
+    int x = r.left + 4, y = r.top + (r.bottom - r.top) / 2;
+    static const int kDown[][2] = {{0, 0}, {1, 1}, {2, 2}};               // the short stroke, down to the right
+    static const int kUp[][2] = {{3, 1}, {4, 0}, {5, -1}, {6, -2}, {7, -3}};  // the long stroke, up to the right
+    for (const auto& p : kDown)
+        dx_fill(t, RECT{x + p[0], y + p[1] - 1, x + p[0] + 1, y + p[1] + 1}, ink);
+    for (const auto& p : kUp)
+        dx_fill(t, RECT{x + p[0], y + p[1] - 1, x + p[0] + 1, y + p[1] + 1}, ink);
+}
+
+// The submenu arrow: a small triangle pointing right at the row's end.
+void dx_submenu_arrow(Composition& t, RECT r, std::uint32_t ink)
+{
+    int x = r.right - kMenuArrowColumn + 4, y = r.top + (r.bottom - r.top) / 2;
+    for (int k = 0; k < 4; ++k)
+        dx_fill(t, RECT{x + k, y - 3 + k, x + k + 1, y + 4 - k}, ink);
+}
+
+}  // namespace
+
 void dx_compose_menu(Composition& t, HMENU menu, const std::vector<RECT>& rows, int hot)
 {
     t.next.assign(std::size_t(t.w) * std::size_t(t.h), 0xF0F0F0);
@@ -413,23 +501,33 @@ void dx_compose_menu(Composition& t, HMENU menu, const std::vector<RECT>& rows, 
     for (RECT r : e)
         dx_fill(t, r, 0x404040);
     for (int i = 0; i < int(rows.size()); ++i) {
-        UINT st = GetMenuState(menu, UINT(i), MF_BYPOSITION);
+        UINT st = dx_menu_state(menu, i);
         RECT r = rows[std::size_t(i)];
-        if (st & MF_SEPARATOR) {
+        if (st & MF_SEPARATOR) {  // an etched line across the row
             dx_fill(t, RECT{r.left + 2, r.top + 3, r.right - 2, r.top + 4}, 0x808080);
+            dx_fill(t, RECT{r.left + 2, r.top + 4, r.right - 2, r.top + 5}, 0xFFFFFF);
             continue;
         }
         bool grey = (st & (MF_GRAYED | MF_DISABLED)) != 0;
+        bool lit = i == hot;
         std::uint32_t ink = grey ? 0x808080 : 0x000000;
-        if (i == hot && !grey) {
+        if (lit) {
             dx_fill(t, r, kMenuHighlight);
-            ink = 0xFFFFFF;
+            ink = grey ? 0xC0C0C0 : 0xFFFFFF;
+        }
+        DxMenuText m = dx_menu_parts(dx_menu_text(menu, i));
+        const int ty = r.top + 2;
+        const int hint_x = r.right - kMenuArrowColumn - dx_text_width(m.hint);
+        if (grey && !lit) {  // greyed text stands embossed: a white copy one pixel down and right
+            dx_text_mnemonic(t, r.left + kMenuLabelX + 1, ty + 1, m, 0xFFFFFF, r);
+            dx_text(t, hint_x + 1, ty + 1, m.hint, 0xFFFFFF, r);
         }
         if (st & MF_CHECKED)
-            dx_text(t, r.left + 4, r.top + 2, "*", ink, r);
-        dx_text(t, r.left + 16, r.top + 2, dx_menu_label(dx_menu_text(menu, i)), ink, r);
+            dx_check_mark(t, r, ink);
+        dx_text_mnemonic(t, r.left + kMenuLabelX, ty, m, ink, r);
+        dx_text(t, hint_x, ty, m.hint, ink, r);
         if (st & MF_POPUP)
-            dx_text(t, r.right - 12, r.top + 2, ">", ink, r);
+            dx_submenu_arrow(t, r, ink);
     }
 }
 
@@ -453,6 +551,24 @@ void dx_compose_list(Composition& t, const std::vector<std::string>& rows, int t
 }  // namespace plat::detail
 
 namespace plat {
+
+HBITMAP menu_image(HMENU menu, int hot)
+{
+    using namespace detail;
+    if (!IsMenu(menu))
+        return nullptr;
+    Composition c;
+    std::vector<RECT> rows;
+    dx_menu_layout(menu, &rows, &c.w, &c.h);
+    dx_compose_menu(c, menu, rows, hot);
+    HBITMAP bm = CreateBitmap(c.w, c.h, 1, 24, nullptr);
+    Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(bm));
+    if (!b)
+        return nullptr;
+    for (std::size_t i = 0; i < c.next.size(); ++i)
+        b->px[i] = dx_from_colorref(c.next[i]);
+    return bm;
+}
 
 bool window_image_save(HWND top, const char* png_path)
 {

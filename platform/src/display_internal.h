@@ -50,10 +50,30 @@ void dx_compose(Composition& t);
 void dx_compose_menu(Composition& t, HMENU menu, const std::vector<RECT>& rows, int hot);
 // A dropped list's rows from top on, each row_h high; hot is highlighted.
 void dx_compose_list(Composition& t, const std::vector<std::string>& rows, int top, int row_h, int hot);
+// A popup menu's rows (popup coordinates) and its size.
+constexpr int kMenuItemRow = 18;
+constexpr int kMenuSeparatorRow = 7;
+constexpr int kMenuLabelX = 16;       // the labels start after the check column
+constexpr int kMenuHintGap = 24;      // the least room between a label and its hint
+constexpr int kMenuArrowColumn = 14;  // the submenu arrow's column; hints end before it
+void dx_menu_layout(HMENU menu, std::vector<RECT>* rows, int* w, int* h);
 void dx_fill(Composition& t, RECT r, std::uint32_t rgb);
 int dx_text_width(const std::string& text);
 std::string dx_menu_label(const std::string& s);
+// A menu text's parts: the label without its marks, the position of its
+// mnemonic letter in the label (-1 for none) and the hint after a tab.
+struct DxMenuText {
+    std::string label;
+    int mnemonic = -1;
+    std::string hint;
+};
+DxMenuText dx_menu_parts(const std::string& s);
+void dx_text_mnemonic(Composition& t, int x, int y, const DxMenuText& m, std::uint32_t rgb, RECT clip);
 std::string dx_menu_text(HMENU menu, int pos);
+// An item's state flags. GetMenuState gives a submenu's item count in its
+// high byte, where the separator's and other flags would be: for a submenu
+// only the low byte's flags count.
+UINT dx_menu_state(HMENU menu, int pos);
 std::uint32_t dx_from_colorref(std::uint32_t bgr);  // 0x00BBGGRR and 0x00RRGGBB, either way
 
 }  // namespace plat::detail

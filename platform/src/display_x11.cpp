@@ -8,6 +8,7 @@
 // Compiled outside the unity batches: Xlib's macros (None, Bool, True …)
 // must not reach the platform's other files.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
@@ -64,12 +65,14 @@ struct XDisplay {
     int depth = 0;
     GC gc = nullptr;
     Atom wm_delete = 0;
+    Atom menu_atom = 0;  // a popup's description (dx_popup_describe)
     std::vector<XTop> tops;
     std::chrono::steady_clock::time_point start;
     std::uint64_t last_ms = 0;
     long long last_show = -kPollShowMs;
     std::uint64_t updates = 0;
     Click last_click;
+    bool alt_alone = false;  // Alt is down and no other key or button came since
     HCURSOR cursor_shape = nullptr;
     ::Cursor cursor = 0;
 };
@@ -432,13 +435,30 @@ void dx_event(XEvent& ev)
         break;
     case ButtonPress:
     case ButtonRelease:
+        xd().alt_alone = false;  // Alt held for a click opens no menu
         dx_button(*t, ev.xbutton);
         break;
     case MotionNotify:
         dx_motion(*t, ev.xmotion.x, ev.xmotion.y);
         break;
     case KeyPress:
-    case KeyRelease:
+    case KeyRelease: {
+        XKeyEvent sym_of = ev.xkey;
+        const KeySym sym = XLookupKeysym(&sym_of, 0);
+        const bool alt_key = sym == XK_Alt_L || sym == XK_Alt_R;
+        if (ev.type == KeyPress)
+            xd().alt_alone = alt_key;
+        if (ev.type == KeyRelease && alt_key && xd().alt_alone && IsWindowEnabled(t->hwnd) && GetMenu(t->hwnd) &&
+            !t->bar_items.empty()) {
+            // Alt pressed and released alone opens the bar's first menu from
+            // the keyboard; the arrows go on from there
+            xd().alt_alone = false;
+            dx_key(ev.xkey);
+            if (GetActiveWindow() != t->hwnd)
+                SetActiveWindow(t->hwnd);
+            dx_menu_bar(*t, 0, true);
+            break;
+        }
         if (ev.type == KeyPress && (ev.xkey.state & Mod1Mask) && IsWindowEnabled(t->hwnd)) {
             // Alt with a letter of the menu bar opens that menu, as a click on it does
             XKeyEvent copy = ev.xkey;
@@ -453,6 +473,7 @@ void dx_event(XEvent& ev)
         }
         dx_key(ev.xkey);
         break;
+    }
     case ConfigureNotify:
         dx_configure(*t, ev.xconfigure);
         break;
@@ -501,12 +522,36 @@ struct DxPopup {
     int hot = -1;
 };
 
-constexpr int kMenuRow = 18;
-constexpr int kMenuSeparator = 7;
-
 XTop& dx_popup_top(const DxPopup& p)
 {
     return *dx_find_x(p.xw);
+}
+
+// What a popup shows, kept as a text property of its X window for tools
+// that read the screen (and the tests): the lit row, then one line per item,
+// its state (s separator, g greyed, c checked, p submenu) and its text as
+// the menu holds it, mnemonic mark and hint included.
+void dx_popup_describe(const DxPopup& p)
+{
+    XDisplay& d = xd();
+    std::string text = "hot " + std::to_string(p.hot);
+    for (int i = 0; i < int(p.rows.size()); ++i) {
+        UINT st = dx_menu_state(p.menu, i);
+        text += '\n';
+        if (st & MF_SEPARATOR)
+            text += 's';
+        if (st & (MF_GRAYED | MF_DISABLED))
+            text += 'g';
+        if (st & MF_CHECKED)
+            text += 'c';
+        if (st & MF_POPUP)
+            text += 'p';
+        text += '|';
+        if (!(st & MF_SEPARATOR))
+            text += dx_menu_text(p.menu, i);
+    }
+    XChangeProperty(d.dpy, p.xw, d.menu_atom, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
 }
 
 void dx_popup_draw(DxPopup& p)
@@ -514,24 +559,17 @@ void dx_popup_draw(DxPopup& p)
     XTop& t = dx_popup_top(p);
     dx_compose_menu(t, p.menu, p.rows, p.hot);
     dx_present(t);
+    dx_popup_describe(p);
 }
 
-DxPopup dx_popup_open(HMENU menu, int x, int y)
+// A popup of the cascade at the given level (0: the first), named
+// "popup menu LEVEL" on the server.
+DxPopup dx_popup_open(HMENU menu, int x, int y, std::size_t level)
 {
     XDisplay& d = xd();
     DxPopup p;
     p.menu = menu;
-    int n = GetMenuItemCount(menu);
-    int width = 60, y0 = 2;
-    for (int i = 0; i < n; ++i)
-        width = std::max(width, dx_text_width(dx_menu_label(dx_menu_text(menu, i))) + 40);
-    for (int i = 0; i < n; ++i) {
-        int hgt = (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) ? kMenuSeparator : kMenuRow;
-        p.rows.push_back(RECT{2, y0, width - 2, y0 + hgt});
-        y0 += hgt;
-    }
-    p.w = width;
-    p.h = y0 + 2;
+    dx_menu_layout(menu, &p.rows, &p.w, &p.h);
     p.x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - p.w));
     p.y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - p.h));
     XTop t;
@@ -541,6 +579,7 @@ DxPopup dx_popup_open(HMENU menu, int x, int y)
     t.h = p.h;
     t.rect = RECT{p.x, p.y, p.x + p.w, p.y + p.h};
     p.xw = t.xw;
+    XStoreName(d.dpy, p.xw, ("popup menu " + std::to_string(level)).c_str());
     d.tops.push_back(t);
     XMapRaised(d.dpy, p.xw);
     dx_popup_draw(p);
@@ -554,21 +593,50 @@ void dx_popup_close(DxPopup& p)
     std::erase_if(d.tops, [&](const XTop& t) { return t.xw == p.xw; });
 }
 
-// Tracks a cascade of popups from the first one until an item is chosen
-// (its id), or the person clicks elsewhere or presses Escape (0). Submenus
-// open on a click or as the pointer rests on them; WM_INITMENUPOPUP goes to
-// the owner before each one opens.
-UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = false)
+// The items of a popup whose mnemonic is the key's.
+std::vector<int> dx_mnemonic_items(HMENU menu, int vk)
+{
+    std::vector<int> found;
+    if (!((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
+        return found;
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i)
+        if (dx_mnemonic(dx_menu_text(menu, i)) == vk)
+            found.push_back(i);
+    return found;
+}
+
+// How a tracked cascade ended: the chosen command (0 for none), or a move
+// to the menu bar's neighbouring menu (-1 left, +1 right) asked with the
+// arrow keys.
+struct DxTrack {
+    UINT chosen = 0;
+    int move = 0;
+};
+
+// Tracks a cascade of popups from the first one until an item is chosen,
+// or the person clicks elsewhere or presses Escape. Submenus open on a
+// click, as the pointer rests on them, or with Right or Enter; Left and
+// Escape close a submenu again. A popup of the menu bar (in_bar) passes
+// Left and Right on to the bar's neighbouring menus. A mnemonic picks its
+// item as Enter does; when several items share it, it lights the next of
+// them. WM_INITMENUPOPUP goes to the owner before each popup opens.
+DxTrack dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key, bool in_bar)
 {
     XDisplay& d = xd();
     std::vector<DxPopup> open;
     SendMessage(owner, WM_INITMENUPOPUP, WPARAM(first), MAKELPARAM(WORD(std::max(bar_pos, 0)), FALSE));
-    open.push_back(dx_popup_open(first, x, y));
+    open.push_back(dx_popup_open(first, x, y, 0));
+    auto selectable = [](const DxPopup& p, int i) {
+        return !(dx_menu_state(p.menu, i) & MF_SEPARATOR);
+    };
+    auto light = [&](DxPopup& p, int i) {
+        p.hot = i;
+        dx_popup_draw(p);
+    };
     auto first_selectable = [&](DxPopup& p) {
         for (int i = 0; i < int(p.rows.size()); ++i)
-            if (!(GetMenuState(p.menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR)) {
-                p.hot = i;
-                dx_popup_draw(p);
+            if (selectable(p, i)) {
+                light(p, i);
                 return;
             }
     };
@@ -578,7 +646,7 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = 
                  GrabModeAsync, 0, 0, CurrentTime);
     XGrabKeyboard(d.dpy, open.front().xw, False, GrabModeAsync, GrabModeAsync, CurrentTime);
     XFlush(d.dpy);
-    UINT chosen = 0;
+    DxTrack result;
     bool done = false;
     bool released_once = false;
     auto hit = [&](int rx, int ry, int* item) -> int {
@@ -595,17 +663,39 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = 
         }
         return -1;
     };
-    auto open_sub = [&](std::size_t level, int item) {
-        while (open.size() > level + 1) {
+    auto close_from = [&](std::size_t level) {
+        while (open.size() > level) {
             dx_popup_close(open.back());
             open.pop_back();
         }
+    };
+    auto open_sub = [&](std::size_t level, int item) {
+        close_from(level + 1);
         HMENU sub = GetSubMenu(open[level].menu, item);
-        if (!sub || (GetMenuState(open[level].menu, UINT(item), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
+        if (!sub || (dx_menu_state(open[level].menu, item) & (MF_GRAYED | MF_DISABLED)))
             return;
         SendMessage(owner, WM_INITMENUPOPUP, WPARAM(sub), MAKELPARAM(WORD(item), FALSE));
         RECT r = open[level].rows[std::size_t(item)];
-        open.push_back(dx_popup_open(sub, open[level].x + r.right, open[level].y + r.top));
+        open.push_back(dx_popup_open(sub, open[level].x + r.right, open[level].y + r.top, level + 1));
+    };
+    // Enter on the lit item of the innermost popup: a submenu opens with
+    // its first item lit, a command is chosen.
+    auto enter = [&] {
+        std::size_t level = open.size() - 1;
+        int item = open[level].hot;
+        if (item < 0)
+            return;
+        UINT st = dx_menu_state(open[level].menu, item);
+        if (st & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED))
+            return;
+        if (st & MF_POPUP) {
+            open_sub(level, item);
+            if (open.size() > level + 1)
+                first_selectable(open.back());
+            return;
+        }
+        result.chosen = GetMenuItemID(open[level].menu, item);
+        done = true;
     };
     while (!done && IsWindow(owner)) {
         XFlush(d.dpy);
@@ -616,9 +706,8 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = 
             int item = -1;
             int k = hit(ev.xmotion.x_root, ev.xmotion.y_root, &item);
             if (k >= 0 && open[std::size_t(k)].hot != item) {
-                open[std::size_t(k)].hot = item;
-                dx_popup_draw(open[std::size_t(k)]);
-                if (GetMenuState(open[std::size_t(k)].menu, UINT(item), MF_BYPOSITION) & MF_POPUP)
+                light(open[std::size_t(k)], item);
+                if (dx_menu_state(open[std::size_t(k)].menu, item) & MF_POPUP)
                     open_sub(std::size_t(k), item);
             }
             break;
@@ -641,14 +730,14 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = 
                     break;
             }
             HMENU m = open[std::size_t(k)].menu;
-            UINT st = GetMenuState(m, UINT(item), MF_BYPOSITION);
+            UINT st = dx_menu_state(m, item);
             if (st & MF_POPUP) {
                 if (ev.type == ButtonPress)
                     open_sub(std::size_t(k), item);
                 break;
             }
             if (ev.type == ButtonRelease && !(st & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED))) {
-                chosen = GetMenuItemID(m, item);
+                result.chosen = GetMenuItemID(m, item);
                 done = true;
             }
             break;
@@ -656,40 +745,72 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = 
         case KeyPress: {
             XKeyEvent copy = ev.xkey;
             int vk = dx_vk(XLookupKeysym(&copy, 0));
-            // a mnemonic picks its item of the innermost popup, as Enter on it does
-            int by_letter = dx_mnemonic_item(open.back().menu, vk);
-            if (by_letter >= 0) {
-                open.back().hot = by_letter;
-                dx_popup_draw(open.back());
-                vk = VK_RETURN;
+            const std::size_t level = open.size() - 1;
+            std::vector<int> by_letter = dx_mnemonic_items(open[level].menu, vk);
+            if (by_letter.size() == 1) {
+                light(open[level], by_letter.front());
+                enter();
+                break;
             }
-            if (vk == VK_ESCAPE)
-                done = true;
-            else if (vk == VK_F1 || vk == VK_RETURN) {
-                DxPopup& p = open.back();
-                if (vk == VK_F1) {
-                    menu_key(owner, VK_F1);
-                } else if (p.hot >= 0) {
-                    UINT st = GetMenuState(p.menu, UINT(p.hot), MF_BYPOSITION);
-                    if ((st & MF_POPUP) && !(st & (MF_GRAYED | MF_DISABLED))) {
-                        std::size_t level = open.size() - 1;  // p goes as the list grows
-                        open_sub(level, p.hot);
-                        if (open.size() > level + 1)
-                            first_selectable(open.back());
-                    } else if (!(st & (MF_POPUP | MF_SEPARATOR | MF_GRAYED | MF_DISABLED))) {
-                        chosen = GetMenuItemID(p.menu, p.hot);
-                        done = true;
-                    }
-                }
-            } else if (vk == VK_DOWN || vk == VK_UP) {
-                DxPopup& p = open.back();
-                int n = int(p.rows.size());
+            if (by_letter.size() > 1) {  // the next of the items that share the letter
+                auto next = std::upper_bound(by_letter.begin(), by_letter.end(), open[level].hot);
+                light(open[level], next == by_letter.end() ? by_letter.front() : *next);
+                break;
+            }
+            DxPopup& p = open[level];
+            const int n = int(p.rows.size());
+            switch (vk) {
+            case VK_ESCAPE:
+                if (level > 0)
+                    close_from(level);
+                else
+                    done = true;
+                break;
+            case VK_F1:
+                menu_key(owner, VK_F1);
+                break;
+            case VK_RETURN:
+                enter();
+                break;
+            case VK_DOWN:
+            case VK_UP:
                 for (int step = 0; step < n; ++step) {
                     p.hot = (p.hot + (vk == VK_DOWN ? 1 : n - 1) + (p.hot < 0 && vk == VK_UP ? 1 : 0)) % n;
-                    if (!(GetMenuState(p.menu, UINT(p.hot), MF_BYPOSITION) & MF_SEPARATOR))
+                    if (selectable(p, p.hot))
                         break;
                 }
                 dx_popup_draw(p);
+                break;
+            case VK_HOME:
+            case VK_END:
+                for (int k = 0; k < n; ++k) {
+                    int i = vk == VK_HOME ? k : n - 1 - k;
+                    if (selectable(p, i)) {
+                        light(p, i);
+                        break;
+                    }
+                }
+                break;
+            case VK_RIGHT: {
+                UINT st = p.hot >= 0 ? dx_menu_state(p.menu, p.hot) : 0;
+                if ((st & MF_POPUP) && !(st & (MF_GRAYED | MF_DISABLED))) {
+                    enter();
+                } else if (in_bar) {
+                    result.move = 1;
+                    done = true;
+                }
+                break;
+            }
+            case VK_LEFT:
+                if (level > 0) {
+                    close_from(level);
+                } else if (in_bar) {
+                    result.move = -1;
+                    done = true;
+                }
+                break;
+            default:
+                break;
             }
             break;
         }
@@ -710,31 +831,52 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = 
     }
     XUngrabKeyboard(d.dpy, CurrentTime);
     XUngrabPointer(d.dpy, CurrentTime);
-    while (!open.empty()) {
-        dx_popup_close(open.back());
-        open.pop_back();
-    }
+    close_from(0);
     XFlush(d.dpy);
     if (IsWindow(owner))
         SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-    return chosen;
+    return result;
 }
 
+// The menu bar's menu at item opened (with the mouse, or with the keys:
+// by_key lights its first item); Left and Right in it go on to the
+// neighbouring menus of the bar. The chosen command is posted.
 void dx_menu_bar(XTop& t, int item, bool by_key)
 {
     HWND owner = t.hwnd;
+    const ::Window xw = t.xw;  // t moves as popups join the list of tops
     HMENU bar = GetMenu(owner);
     if (!bar)
         return;
-    RECT r = t.bar_items[std::size_t(item)];
-    int x = t.rect.left + r.left, y = t.rect.top + r.bottom;
     SendMessage(owner, WM_INITMENU, WPARAM(bar), 0);
-    HMENU sub = GetSubMenu(bar, item);
     UINT id = 0;
-    if (sub)
-        id = dx_track(sub, x, y, owner, item, by_key);
-    else if (!(GetMenuState(bar, UINT(item), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
-        id = GetMenuItemID(bar, item);
+    for (;;) {
+        XTop* top = dx_find_x(xw);
+        if (!top || !IsWindow(owner) || GetMenu(owner) != bar || item < 0 || std::size_t(item) >= top->bar_items.size())
+            break;
+        HMENU sub = GetSubMenu(bar, item);
+        if (!sub) {
+            if (!(dx_menu_state(bar, item) & (MF_GRAYED | MF_DISABLED)))
+                id = GetMenuItemID(bar, item);
+            break;
+        }
+        RECT r = top->bar_items[std::size_t(item)];
+        DxTrack tr = dx_track(sub, top->rect.left + r.left, top->rect.top + r.bottom, owner, item, by_key, true);
+        if (!tr.move) {
+            id = tr.chosen;
+            break;
+        }
+        // the neighbouring menu in that direction (commands of the bar itself are passed over)
+        const int n = GetMenuItemCount(bar);
+        int next = item;
+        for (int step = 0; step < n; ++step) {
+            next = (next + tr.move + n) % n;
+            if (GetSubMenu(bar, next))
+                break;
+        }
+        item = next;
+        by_key = true;
+    }
     if (id && IsWindow(owner))
         PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
 }
@@ -962,7 +1104,7 @@ void display_poll()
 UINT display_track_popup(HMENU menu, int x, int y, HWND owner)
 {
     dx_sync();
-    return dx_track(menu, x, y, owner, 0);
+    return dx_track(menu, x, y, owner, 0, false, false).chosen;
 }
 
 }  // namespace plat::detail
@@ -1002,6 +1144,7 @@ bool display_begin()
     d.dpy = dpy;
     d.gc = XCreateGC(dpy, RootWindow(dpy, d.screen), 0, nullptr);
     d.wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    d.menu_atom = XInternAtom(dpy, "_KORVEL_MENU", False);
     d.start = std::chrono::steady_clock::now();
     set_screen_size(DisplayWidth(dpy, d.screen), DisplayHeight(dpy, d.screen));
     return true;

@@ -25,7 +25,47 @@ int mul_div(int v, int num, int den)
     return int(p >= 0 ? (p + den / 2) / den : (p - den / 2) / den);
 }
 
+// Where a dialog of the template goes (its window rectangle's top-left): a
+// child at its place in the parent; DS_CENTER centred on the screen's work
+// area, DS_CENTERMOUSE on the pointer, DS_ABSALIGN at the template's screen
+// position; otherwise the template's position counts from the owner's client
+// area (from the screen's origin without an owner). A top-level dialog is
+// then moved as far as needed to lie wholly on the screen.
+POINT dialog_position(const DialogTemplate* t, DWORD style, HWND owner, int w, int h, int base_x, int base_y)
+{
+    POINT at{mul_div(t->x, base_x, 4), mul_div(t->y, base_y, 8)};
+    if (style & WS_CHILD)
+        return at;
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    if (style & DS_CENTER) {
+        at = POINT{(sw - w) / 2, (sh - h) / 2};
+    } else if (style & DS_CENTERMOUSE) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        at = POINT{cursor.x - w / 2, cursor.y - h / 2};
+    } else if (owner && !(style & DS_ABSALIGN)) {
+        ClientToScreen(owner, &at);
+    }
+    at.x = std::max(0, std::min<int>(at.x, sw - w));
+    at.y = std::max(0, std::min<int>(at.y, sh - h));
+    return at;
+}
+
 }  // namespace
+
+void center_dialog_over(HWND dlg, HWND over)
+{
+    RECT r{}, around{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!GetWindowRect(dlg, &r))
+        return;
+    if (over && IsWindow(over) && IsWindowVisible(over) && !IsIconic(over))
+        GetWindowRect(over, &around);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    int x = (around.left + around.right - w) / 2, y = (around.top + around.bottom - h) / 2;
+    x = std::max(0, std::min<int>(x, GetSystemMetrics(SM_CXSCREEN) - w));
+    y = std::max(0, std::min<int>(y, GetSystemMetrics(SM_CYSCREEN) - h));
+    SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 bool is_dialog(HWND h) { return win(h) && win(h)->dialog; }
 
@@ -85,13 +125,7 @@ HWND create_dialog(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC 
     RECT r{0, 0, mul_div(t->cx, base_x, 4), mul_div(t->cy, base_y, 8)};
     AdjustWindowRect(&r, style | ((exstyle & WS_EX_DLGMODALFRAME) ? WS_DLGFRAME : 0), FALSE);
     int w = r.right - r.left, h = r.bottom - r.top;
-    POINT at{mul_div(t->x, base_x, 4), mul_div(t->y, base_y, 8)};
-    if (style & (DS_CENTER | DS_CENTERMOUSE)) {
-        at.x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-        at.y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-    } else if (owner && !child) {
-        ClientToScreen(owner, &at);
-    }
+    POINT at = dialog_position(t, style, owner, w, h, base_x, base_y);
     HWND dlg = CreateWindowEx(exstyle, "#32770", t->caption.c_str(), style, at.x, at.y, w, h, owner, nullptr, inst,
                               nullptr);
     if (!dlg) {

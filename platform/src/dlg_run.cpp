@@ -124,6 +124,23 @@ void end_modal_for_owner(HWND owner, HWND top, bool disabled_owner, HWND had_foc
 {
     if (disabled_owner && IsWindow(top) && !IsWindowEnabled(top))
         EnableWindow(top, TRUE);
+    if (top && IsWindow(top) && !IsWindowEnabled(top)) {
+        // the owner still waits for another modal window (a box or dialog
+        // that came up before this one): the activation goes to that one,
+        // the latest enabled dialog shown, as the platform gives it to the
+        // enabled window that is left
+        HWND other = nullptr;
+        for (HWND h : all_windows())
+            if (h != top && is_dialog(h) && IsWindowVisible(h) && IsWindowEnabled(h))
+                other = h;
+        if (other) {
+            SetActiveWindow(other);
+            HWND f = GetFocus();
+            if (!f || !(f == other || IsChild(other, f)))
+                SetFocus(other);
+        }
+        return;
+    }
     if (!owner || !IsWindow(owner))
         return;
     top = top_level(owner);

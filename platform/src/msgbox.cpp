@@ -164,10 +164,20 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     bool disabled_owner = top && IsWindowEnabled(top);
     if (disabled_owner)
         EnableWindow(top, FALSE);
+    // a task-modal box without an owner keeps every top-level window of the
+    // program from input until it is answered
+    std::vector<HWND> task_disabled;
+    if (!owner && (type & MB_TASKMODAL))
+        for (HWND h : all_windows())
+            if (IsWindowEnabled(h)) {
+                EnableWindow(h, FALSE);
+                task_disabled.push_back(h);
+            }
     DialogTemplate tpl = box_template(c, t, type);
     HWND box = create_dialog(nullptr, &tpl, owner, box_proc, LPARAM(type), true);
     int result = 0;
     if (box) {
+        center_dialog_over(box, top);
         ShowWindow(box, SW_SHOWNORMAL);
         bool answered = false;
         LRESULT r = run_modal(box, [&] {
@@ -183,6 +193,9 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     } else {
         result = driver_box(t, c, type);
     }
+    for (HWND h : task_disabled)
+        if (IsWindow(h))
+            EnableWindow(h, TRUE);
     end_modal_for_owner(back_to, top, disabled_owner, had_focus);
     if (IsWindow(box))
         DestroyWindow(box);

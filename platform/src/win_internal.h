@@ -143,6 +143,9 @@ void menus_reset();
 // Dialogs.
 HWND create_dialog(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param, bool modal);
 bool is_dialog(HWND hwnd);
+// Moves a top-level dialog so that it is centred over the window rectangle
+// of over (on the screen when over is null), wholly on the screen.
+void center_dialog_over(HWND dlg, HWND over);
 HWND top_level(HWND hwnd);  // the window itself when it is no child; null for none
 // The loop of a modal dialog until it ends: messages and timers are
 // dispatched; when none waits, idle() runs (the test driver's next step) and

@@ -119,6 +119,14 @@ protected:
         AppendMenu(file, MF_SEPARATOR, 0, nullptr);
         AppendMenu(file, MF_STRING, 103, "E&xit");
         AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+        HMENU view = CreatePopupMenu();
+        HMENU zoom = CreatePopupMenu();
+        AppendMenu(zoom, MF_STRING, 201, "&In\t+");
+        AppendMenu(zoom, MF_STRING, 202, "&Out\t-");
+        AppendMenu(view, MF_POPUP, reinterpret_cast<UINT_PTR>(zoom), "&Zoom");
+        AppendMenu(view, MF_STRING | MF_CHECKED, 203, "&Status Bar");
+        AppendMenu(view, MF_STRING, 204, "&Save");
+        AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
         main = CreateWindow("DisplayX11Test", "Display test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400,
                             nullptr, bar, nullptr, nullptr);
         ASSERT_TRUE(main);
@@ -193,6 +201,7 @@ protected:
     }
 
     xvfb_test::XvfbSession x{800, 600};
+    xvfb_test::XvfbTempDir tmp;
     HWND main = nullptr;
 };
 
@@ -276,13 +285,15 @@ TEST_F(DisplayX11Test, MenuBarItemPostsItsCommandAndGreyItemsDoNot)
 }
 
 // Alt with a menu bar's letter opens that menu; a letter in it picks its
-// item, a grey one nothing; the arrows start from the first item.
+// item, a grey one nothing; the arrows start from the first item, Left and
+// Right go to the bar's neighbouring menus and in and out of submenus.
 TEST_F(DisplayX11Test, AltMnemonicsOpenTheMenuAndLettersPickItsItems)
 {
     struct Case {
         const char* name;
         const char* keys;  // typed once the menu is open
         UINT id;           // the command posted, 0 for none
+        const char* open = "alt+f";
     };
     const Case cases[] = {
         {"letter of an item", "n", 101},
@@ -290,12 +301,20 @@ TEST_F(DisplayX11Test, AltMnemonicsOpenTheMenuAndLettersPickItsItems)
         {"grey item's letter", "o Escape", 0},
         {"arrows from the first item", "Down Down Return", 103},
         {"a letter no item has", "q Escape", 0},
+        {"Right to the bar's next menu, Right into a submenu", "Right Right Return", 201},
+        {"Left back to the menu before", "Right Left Return", 101},
+        {"Left from the first menu to the last", "Left Down Return", 203},
+        {"Escape closes the submenu only", "Right Right Down Escape Down Return", 203},
+        {"a letter two items share lights the next of them", "Right s s Return", 204},
+        {"a submenu's letter opens it", "Right z o", 202},
+        {"Alt alone opens the first menu", "Down Down Return", 103, "alt"},
+        {"Alt alone, then the arrows to the next menu", "Right Down Return", 203, "alt"},
     };
     for (const Case& c : cases) {
         dxt_seen.clear();
         std::string script = std::string("(sleep 0.6; xdotool key --delay 120 ") + c.keys + ") >/dev/null 2>&1 &";
         ASSERT_EQ(x.run(script), 0) << c.name;
-        ASSERT_EQ(x.run("xdotool key alt+f"), 0) << c.name;
+        ASSERT_EQ(x.run(std::string("xdotool key ") + c.open), 0) << c.name;
         pump(1500);
         bool any = false;
         for (const DxtSeen& m : dxt_seen)
@@ -305,6 +324,29 @@ TEST_F(DisplayX11Test, AltMnemonicsOpenTheMenuAndLettersPickItsItems)
             }
         EXPECT_EQ(any, c.id != 0) << c.name;
     }
+}
+
+// An open popup describes itself on its window: the lit row, then each
+// item's state and text with its mnemonic mark and hint.
+TEST_F(DisplayX11Test, OpenPopupDescribesItsItemsOnItsWindow)
+{
+    const std::string dir = tmp.file("");
+    std::string script = "(sleep 0.6; xdotool key Right Right; sleep 0.6; for l in 0 1; do "
+                         "xprop -notype -id $(xdotool search --name \"^popup menu $l$\") _KORVEL_MENU >>'" +
+                         dir + "menu.txt'; done; xdotool key Escape Escape) >/dev/null 2>&1 &";
+    ASSERT_EQ(x.run(script), 0);
+    ASSERT_EQ(x.run("xdotool key alt+f"), 0);
+    pump(2200);
+    std::FILE* f = std::fopen((dir + "menu.txt").c_str(), "r");
+    ASSERT_TRUE(f) << "no description read";
+    std::string text;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, f))
+        text += buf;
+    std::fclose(f);
+    EXPECT_EQ(text, "_KORVEL_MENU = \"hot 0\\np|&Zoom\\nc|&Status Bar\\n|&Save\"\n"
+                    "_KORVEL_MENU = \"hot 0\\n|&In\\t+\\n|&Out\\t-\"\n");
+    EXPECT_FALSE(saw(WM_COMMAND, 201, 0));
 }
 
 // A drop-down list's box opens its list below it on a click, F4 or Alt+Down;
@@ -539,8 +581,8 @@ TEST_F(DisplayX11Test, PrintSetupIsAWindowChoosingThePrinter)
 
 TEST_F(DisplayX11Test, MessageBoxKeepsClicksFromItsOwnerUntilAnswered)
 {
-    // the box opens at the owner's client origin: the click lands on the
-    // owner far from it, then Enter answers the box with its default button
+    // the box opens centred over its owner: the click lands on the owner
+    // far from it, then Enter answers the box with its default button
     std::string script = "(sleep 1.0; xdotool mousemove " + at(550, 330) +
                          " click 1; sleep 0.5; xdotool key Return) >/dev/null 2>&1 &";
     ASSERT_EQ(x.run(script), 0);

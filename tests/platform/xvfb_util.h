@@ -21,10 +21,10 @@ namespace xvfb_test {
 
 inline bool xvfb_tools_present(std::string* missing)
 {
-    for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"}) {
+    for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert", "xprop"}) {
         std::string probe = std::string("command -v ") + tool + " >/dev/null 2>&1";
         if (std::system(probe.c_str()) != 0) {
-            *missing = std::string(tool) + " is not installed (scripts/setup installs xvfb, xdotool, x11-apps and imagemagick)";
+            *missing = std::string(tool) + " is not installed (scripts/setup installs xvfb, xdotool, x11-apps, x11-utils and imagemagick)";
             return false;
         }
     }

@@ -26,6 +26,13 @@ void display_end();
 // without a display.
 bool window_image_save(HWND top, const char* png_path);
 
+// The picture of a popup menu as the display shows it: each item's label
+// with its mnemonic letter underlined, the hint after its tab right-aligned,
+// check marks, separators, greyed items and submenu arrows; the item at
+// position hot lit (-1: none). A 24-bit bitmap the caller deletes; null for
+// no menu.
+HBITMAP menu_image(HMENU menu, int hot);
+
 // For benchmarks: sends every window's changed contents (with resend_all,
 // every window whole) to the server and waits until it has them; the number
 // of updates sent so far.
