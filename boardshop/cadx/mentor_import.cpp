@@ -360,8 +360,11 @@ int mentor_import(AppState* app, int flag, const char* directory)
     std::memset(probe, 0, sizeof *probe);
     probe->state = app;
     const int missing = mentor_find_files(dir, probe);
-    if (missing)
+    if (missing) {
+        // the box names the file; it is an error, as a batch run's status says
         ui_message_box(app, probe->error_text, probe->message_title[0] ? probe->message_title : kMentorTitle);
+        app_note_error();
+    }
     mem_free(probe, sizeof(MentorImport));
     if (missing)
         return 0;
