@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kImportModule = 120;
+constexpr int kImpgModule = 120;
 constexpr std::size_t kImpgFirstCapacity = 256;
 
 // Grows the line buffer to hold need bytes, never past the limit and its
@@ -124,7 +124,7 @@ int import_refuse(const char* format, const char* path, const ImportFault* fault
     const bool line = fault && fault->line > 0;
     const char* what = fault && fault->what[0] ? fault->what : "its data cannot be read";
     int help = 0;
-    const char* text = msg_get(kImportModule, line ? 2 : 1, &help, nullptr, nullptr);
+    const char* text = msg_get(kImpgModule, line ? 2 : 1, &help, nullptr, nullptr);
     char message[kPathSize + 512];
     str_format(message, sizeof message, text ? text : "", format ? format : "", path ? path : "", what,
                line ? fault->line : 0);
