@@ -20,6 +20,7 @@
 #include "frame_test_util.h"
 #include "model/import_guard.h"
 #include "model/model.h"
+#include "model/records.h"
 #include "pads/pads.h"
 #include "plat/testdriver.h"
 
