@@ -4,11 +4,14 @@
 // headers, layer definitions, lines, arcs, polygons, text styles, texts,
 // fields, attributes, plane areas and dimensions go through the import's own
 // readers into a design that is reset after every input. Then the same bytes
-// are imported whole (both passes and the end processing) into a fresh design.
+// are imported whole (both passes and the end processing) into a fresh design,
+// and as a file through the command's entry (check, design kept aside,
+// import, swap or restore).
 #include <cstdint>
 #include <cstdio>
 
 #include "cadx/accel_internal.h"
+#include "cadx/cadx.h"
 #include "cadx/tango_import.h"
 #include "frame/frame.h"
 #include "fuzz_app.h"
@@ -120,6 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::rewind(f);
     tango_import_stream(state, 0, f);
     std::fclose(f);
+    app_job_reset(state);
+    // the command's whole entry: the file checked, the design kept aside and
+    // brought back on failure
+    const std::string path = fuzz_app::write_input("fuzz.pcb", data, size);
+    tango_import_file(state, 0, path.c_str());
     app_job_reset(state);
     return 0;
 }

@@ -3,10 +3,12 @@
 // with the units of each "UNITS" record applied so that measures convert with
 // them, then the layer prefixes of every word; at last the whole import
 // (pre-pass, main pass, pouring, finishing) into a design reset before and
-// after it.
+// after it, and the same file through the command's entry (check, design
+// kept aside, import, swap or restore).
 #include <cstdint>
 #include <cstdio>
 
+#include "cadx/cadx.h"
 #include "cadx/gencad_internal.h"
 #include "frame/frame.h"
 #include "fuzz_app.h"
@@ -48,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gencad_import(state, f);
     app_job_reset(state);
     std::fclose(f);
+    // the command's whole entry: the file checked, the design kept aside and
+    // brought back on failure
+    const std::string path = fuzz_app::write_input("fuzz.cad", data, size);
+    gencad_import_file(state, path.c_str());
+    app_job_reset(state);
     gencad_units_reset();
     return 0;
 }

@@ -1,13 +1,15 @@
 // Board Station design directories: the input is cut into files by marker
 // lines "@@@ NAME" (layers, tech, comps, nets, traces, geoms_ascii, their
 // attribute files, a font ...); text before the first marker is dropped.
-// The files go into an emptied directory and the whole import driver runs
-// on it, in a design reset before and after every input.
+// The files go into an emptied directory and the command's whole entry runs
+// on it (files found, design kept aside, import, swap or restore), in a
+// design reset before and after every input.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "cadx/cadx.h"
 #include "cadx/mentor_internal.h"
 #include "frame/frame.h"
 #include "fuzz_app.h"
@@ -67,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (in_file)
         fuzz_mentor_write(dir, name, text);
+    // the command's whole entry: the files checked, the design kept aside and
+    // brought back on failure
     app_job_reset(state);
-    mentor_import_run(state, 1, dir.c_str());
+    mentor_import(state, 1, dir.c_str());
     app_job_reset(state);
     return 0;
 }

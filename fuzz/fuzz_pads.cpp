@@ -3,12 +3,14 @@
 // (the seeds of tests/data/pads/: a header or section line comes first): it
 // is read whole, once in each mode. The whole driver runs on it (header
 // probe, LAYER DATA pass, section loop, finishing steps) into a design reset
-// before and after every read.
+// before and after every read. Last, the bytes as a file through the
+// command's entry (check, design kept aside, import, swap or restore).
 #include <cstdint>
 #include <cstdio>
 
 #include "frame/frame.h"
 #include "fuzz_app.h"
+#include "pads/pads.h"
 #include "pads/pads_internal.h"
 
 static void fuzz_pads_read(AppState* state, const std::uint8_t* data, std::size_t size, int mode)
@@ -35,5 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (size > 0) {
         fuzz_pads_read(state, data + 1, size - 1, data[0] & 1 ? 2 : 0);
     }
+    // the command's whole entry: the file checked, the design kept aside and
+    // brought back on failure
+    const std::string path = fuzz_app::write_input("fuzz.asc", data, size);
+    app_job_reset(state);
+    pads_import(state, 1, 2, path.c_str());
+    app_job_reset(state);
     return 0;
 }

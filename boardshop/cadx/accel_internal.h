@@ -50,6 +50,7 @@ struct AccelReader {
     std::int32_t last_cr;          // the last character read was a CR
     std::int32_t unit;             // the file unit, kAccelUnitMil until the header sets it
     std::int32_t text_cut;         // a string over 509 or a word over 510 characters was cut
+    std::int32_t quiet;            // checking a file only: the lexer's errors show nothing
 };
 
 // ---- the two tables: position of a word (the end marker's when absent) ----

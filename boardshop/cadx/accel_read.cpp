@@ -56,14 +56,16 @@ int accelr_string(AccelReader* r)
     if (r->at_end) {
         r->type = kAccelTokEnd;
         r->text[0] = '\0';
-        accel_message(kAccelImportModule, 62, kSeverityError, r->line);
+        if (!r->quiet)
+            accel_message(kAccelImportModule, 62, kSeverityError, r->line);
         return kAccelError;
     }
     for (;;) {
         const int c = r->look;
         if (r->at_end) {
             r->text[n] = '\0';
-            accel_message(kAccelImportModule, 63, kSeverityError, r->line);
+            if (!r->quiet)
+                accel_message(kAccelImportModule, 63, kSeverityError, r->line);
             return kAccelError;
         }
         if (c == '"')
@@ -172,6 +174,7 @@ AccelReader* accel_reader_new(AppState* app, std::FILE* stream)
     }
     r->app = app;
     r->text_cut = 0;
+    r->quiet = 0;
     accel_reader_reset(r, stream);
     return r;
 }

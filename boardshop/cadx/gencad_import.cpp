@@ -50,6 +50,56 @@ int gencad_check_file(AppState* app, std::FILE* file)
     return !error && sections >= 2;
 }
 
+int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
+{
+    GencadReader* reader = gencad_reader_new(app, file);
+    if (!reader) {
+        std::rewind(file);
+        return import_fault(fault, 0, "there is not enough memory to read it");
+    }
+    reader->quiet = 1;
+    int section = kGcNoSection, sections = 0, last_ends = 0;
+    std::int32_t opened = 0;
+    GencadRecord record;
+    while (!fault->what[0] && gencad_read_line(reader)) {
+        const std::int32_t line = reader->line_number - 1;
+        if (reader->token_count == 0)
+            continue;
+        const char* word = reader->texts[0];
+        const int start = gencad_section_code(word), end = gencad_section_end_code(word);
+        last_ends = end != kGcNoSection;
+        if (section == kGcNoSection) {
+            // lines up to the next section start are passed over, as the import does
+            if (start != kGcNoSection) {
+                section = start;
+                opened = line;
+                ++sections;
+            }
+            continue;
+        }
+        // a section start or end, or a foreign first word, ends the section
+        // (that line consumed), as the import's section readers end it
+        if (start != kGcNoSection || end != kGcNoSection || gencad_record_code(word) == kGcKeywordCount)
+            section = kGcNoSection;
+        else if (gencad_parse_record(reader, section, &record))
+            import_fault(fault, line, "a record of %s cannot be read", gencad_section_name(section));
+    }
+    if (reader->overlong)
+        import_fault(fault, reader->line_number, "a line is longer than %zu bytes, or there is no memory for it",
+                     kImportLineLimit);
+    if (section != kGcNoSection)
+        import_fault(fault, reader->line_number - 1, "the file ends inside %s opened in line %d",
+                     gencad_section_name(section), opened);
+    // a last line without a line feed is a file cut short unless it ends a section
+    if (reader->unended && !last_ends)
+        import_fault(fault, reader->line_number - 1, "the file ends inside a line: it is cut short");
+    if (sections == 0)
+        import_fault(fault, 0, "it holds no GenCAD section");
+    gencad_reader_free(reader);
+    std::rewind(file);
+    return fault->what[0] ? 0 : 1;
+}
+
 // ---- the import ------------------------------------------------------------
 
 namespace {
@@ -178,6 +228,8 @@ int gencad_import(AppState* app, std::FILE* file)
     }
     if (result != kGcCancelled)
         ui_progress_close();
+    if (!result && reader->overlong)
+        result = 1;  // a line over the limit ended the reading early
     if (!result)
         gencad_pour_planes(app);
     gencad_reader_free(reader);
@@ -190,8 +242,9 @@ int gencad_import(AppState* app, std::FILE* file)
     return result;
 }
 
-// A file that cannot be opened or is no GenCAD leaves the design alone; a
-// failed or cancelled import brings the design open before it back.
+// A file that cannot be opened, is no GenCAD or does not read whole leaves
+// the design alone; a failed or cancelled import brings the design open
+// before it back. 1 when the file became the design.
 int gencad_import_file(AppState* app, const char* path)
 {
     std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
@@ -199,29 +252,34 @@ int gencad_import_file(AppState* app, const char* path)
         accel_message(kGcImportModule, 179, 2, path ? path : "");
         return 0;
     }
-    if (!gencad_check_file(app, file)) {
-        accel_message(kGcImportModule, 178, 2);
+    ImportFault fault{};
+    if (!gencad_check_file(app, file))
+        import_fault(&fault, 0, "this file is not a GenCAD file");
+    else
+        gencad_check_whole(app, file, &fault);
+    if (fault.what[0]) {
+        std::fclose(file);
+        return import_refuse("GenCAD", path, &fault);
+    }
+    ImportGuard guard;
+    if (!import_guard_begin(app, &guard, "GenCAD", path)) {
         std::fclose(file);
         return 0;
     }
-    CadImportKeep keep;
-    cad_import_keep(app, &keep);
-    app_job_reset(app);
     dsn_defaults_read(app);
     ui_cursor_wait();
     undo_push_recording(0);
     const int result = gencad_import(app, file);
     std::fclose(file);
-    if (result)
-        cad_import_restore(app, &keep);
-    else
-        cad_import_forget(&keep);
+    const int imported =
+        import_guard_end(app, &guard, !result ? kImportDone : result == kGcCancelled ? kImportCancelled : kImportFailed,
+                         nullptr);
     mc_update_layerbar();
     ui_toolbar_fill_dcodes(app);
     ui_indicators_sync(app);
-    if (!result)
+    if (imported)
         view_all(app);
     undo_pop_recording();
     ui_cursor_arrow();
-    return result ? 0 : 1;
+    return imported;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 
 struct AppState;
@@ -95,6 +96,8 @@ struct GencadReader {
     int cursor;                 // index of the current token, -1 before the first
     int eof;
     int quiet;  // testing the file only: record errors show nothing
+    int overlong;  // a line over kImportLineLimit, or no memory for it, ended the reading
+    int unended;   // the last line read ended at the end of the file
 };
 
 GencadReader* gencad_reader_new(AppState* app, std::FILE* file);
@@ -165,6 +168,11 @@ constexpr int kGcExportModule = 753;
 // 1 when the file is taken for GenCAD (its first 255 lines hold at least two
 // sections and no format error); the file is rewound
 int gencad_check_file(AppState* app, std::FILE* file);
+// The whole file read before the design is touched, its sections ended as
+// the import ends them: every record in them parsed, no section open at the
+// end of the file, no last line cut short, no line over the limit; 0 with
+// the fault noted when not (the file is rewound either way).
+int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault);
 
 // ---- state of one import ---------------------------------------------------
 // a layer found by its GenCAD word: (number, prefix code) for numbered words,

@@ -100,16 +100,18 @@ void gcr_tokenize(GencadReader* r)
     }
 }
 
+// Both buffers grown to hold need bytes, never past a line of the limit.
 bool gcr_grow(GencadReader* r, std::size_t need)
 {
     if (need <= r->capacity)
         return true;
+    if (need > kImportLineLimit + 1)
+        return false;
     std::size_t size = r->capacity;
-    while (size < need) {
-        if (size > 0x3FFFFFFF)
-            return false;
+    while (size < need)
         size *= 2;
-    }
+    if (size > kImportLineLimit + 1)
+        size = kImportLineLimit + 1;
     auto* line = static_cast<char*>(mem_alloc(static_cast<std::uint32_t>(size)));
     auto* raw = static_cast<char*>(mem_alloc(static_cast<std::uint32_t>(size)));
     if (!line || !raw) {
@@ -128,26 +130,32 @@ bool gcr_grow(GencadReader* r, std::size_t need)
     return true;
 }
 
-// Reads one whole line into the working buffer, however long. A last line
-// that ends without a line feed is not used: the reader is then at its end.
+// Reads one whole line of at most kImportLineLimit bytes into the working
+// buffer. A last line without a line feed is read as a line; the reader is
+// at its end after it. A longer line, or one without memory for it, ends
+// the reading with the overlong mark set, which fails the import.
 bool gcr_read_line(GencadReader* r)
 {
     std::size_t length = 0;
     for (;;) {
-        const int c = std::fgetc(r->file);
+        const int c = r->unended ? EOF : std::fgetc(r->file);
         if (c == EOF) {
-            r->eof = 1;
-            r->token_type = 0;
-            return false;
-        }
-        if (length + 2 > r->capacity && !gcr_grow(r, length + 2)) {
-            // no memory for a longer line: the file counts as ended
-            r->eof = 1;
-            r->token_type = 0;
-            return false;
+            if (length == 0) {
+                r->eof = 1;
+                r->token_type = 0;
+                return false;
+            }
+            r->unended = 1;
+            break;
         }
         if (c == '\n')
             break;
+        if (length + 2 > r->capacity && !gcr_grow(r, length + 2)) {
+            r->overlong = 1;
+            r->eof = 1;
+            r->token_type = 0;
+            return false;
+        }
         r->line[length++] = static_cast<char>(c);
     }
     r->line[length] = '\0';
@@ -267,6 +275,8 @@ void gencad_reader_reset(GencadReader* reader)
     reader->cursor = -1;
     reader->eof = 0;
     reader->quiet = 0;
+    reader->overlong = 0;
+    reader->unended = 0;
 }
 
 void gencad_reader_free(GencadReader* reader)

@@ -14,6 +14,7 @@
 #include "design/footprint.h"
 #include "display/text/text_style.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "tools/tools.h"
@@ -33,17 +34,11 @@ struct MentorRefloc {
 bool mentor_mark_word(const std::string& word) { return word == "-" || word == "+" || word == "\\"; }
 
 // A line read whole, without its line feed and carriage return; false at the end.
-bool mentor_read_line(std::FILE* file, std::string* line)
+bool mentor_read_comp_line(std::FILE* file, std::string* line, std::int32_t* overlong)
 {
-    line->clear();
-    int c = 0;
-    bool any = false;
-    while ((c = std::fgetc(file)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        line->push_back(static_cast<char>(c));
-    }
+    int over = 0;
+    const bool any = import_read_line(file, line, &over);
+    *overlong |= over;
     while (!line->empty() && (line->back() == '\r'))
         line->pop_back();
     return any;
@@ -388,7 +383,7 @@ int mentor_read_components(MentorImport* import)
     mentor_progress_file(file, "Loading Component Placements");
     std::string line;
     long number = 0;
-    while (!import->abort && mentor_read_line(file, &line)) {
+    while (!import->abort && mentor_read_comp_line(file, &line, &import->line_overlong)) {
         ++number;
         std::string record = line;
         // a lone "-", "+" or "\" ending the line continues the record
@@ -402,7 +397,12 @@ int mentor_read_components(MentorImport* import)
             if (!mentor_mark_word(last))
                 break;
             record.erase(start == std::string::npos ? 0 : start);
-            if (!mentor_read_line(file, &line))
+            // a record continued past the limit fails the import as a long line does
+            if (record.size() > kImportLineLimit) {
+                import->line_overlong = 1;
+                break;
+            }
+            if (!mentor_read_comp_line(file, &line, &import->line_overlong))
                 break;
             ++number;
             record += ' ';

@@ -9,6 +9,7 @@
 #include "cadx/mentor_internal.h"
 #include "display/text/font.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 
 namespace {
@@ -130,8 +131,12 @@ int mentor_read_font(MentorImport* import, const char* name, std::FILE* file, Fo
     bool more = true;
     while (more && !import->abort) {
         line.clear();
-        while ((c = std::fgetc(file)) != EOF && c != '\n')
-            line.push_back(static_cast<char>(c));
+        while ((c = std::fgetc(file)) != EOF && c != '\n') {
+            if (line.size() < kImportLineLimit)
+                line.push_back(static_cast<char>(c));
+            else
+                import->line_overlong = 1;
+        }
         more = c != EOF;
         if (!more && line.empty())
             break;

@@ -12,6 +12,7 @@
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 
@@ -308,6 +309,11 @@ int mentor_import_run(AppState* app, int flag, const char* directory)
         mentor_merge_artwork_planes(import);
         mentor_padstacks_electrical_only(app);  // also after a failure
         mentor_targets_to_round(import);
+        if (import->line_overlong && !import->abort) {
+            char text[96];
+            str_format(text, sizeof text, "A line of a data file is longer than %zu bytes", kImportLineLimit);
+            mentor_error(import, nullptr, text);
+        }
         if (import->abort && !import->cancelled) {
             ui_message_box(app, import->error_text,
                            import->message_title[0] ? import->message_title : kMentorTitle);
@@ -315,7 +321,7 @@ int mentor_import_run(AppState* app, int flag, const char* directory)
             ui_cursor_wait();
             mentor_finish(import);
         }
-        imported = !import->abort;
+        imported = !import->abort ? kImportDone : import->cancelled ? kImportCancelled : kImportFailed;
     }
 
     ui_cursor_wait();
@@ -326,33 +332,48 @@ int mentor_import_run(AppState* app, int flag, const char* directory)
     ui_cursor_arrow();
     mem_free(import, sizeof(MentorImport));
 
-    if (imported && flag)
+    if (imported == kImportDone && flag)
         cad_negative_planes(app);
     mc_update_dcodebar(app);
     mc_update_layerbar();
-    if (imported)
+    if (imported == kImportDone)
         cmd_view_all(app, 0, 0, 0);
     undo_pop_recording();
     return imported;
 }
 
+// The data files are found and their signatures checked before the open
+// design is touched; a failed or cancelled run brings it back. 1 when the
+// directory became the design.
 int mentor_import(AppState* app, int flag, const char* directory)
 {
     if (!app || !directory)
-        return 1;
+        return 0;
     char dir[kMentorPathBytes];
     str_copy_n(dir, directory, sizeof dir - 1);
     path_add_slash(dir);
-    // the open design waits in a temporary file until the import has succeeded
-    CadImportKeep keep;
-    cad_import_keep(app, &keep);
-    app_job_reset(app);
+    auto* probe = static_cast<MentorImport*>(mem_alloc(sizeof(MentorImport)));
+    if (!probe) {
+        ui_message_box(app, "Memory Allocation Error\n", kMentorTitle);
+        return 0;
+    }
+    std::memset(probe, 0, sizeof *probe);
+    probe->state = app;
+    const int missing = mentor_find_files(dir, probe);
+    if (missing) {
+        // the box names the file; it is an error, as a batch run's status says
+        ui_message_box(app, probe->error_text, probe->message_title[0] ? probe->message_title : kMentorTitle);
+        app_note_error();
+    }
+    mem_free(probe, sizeof(MentorImport));
+    if (missing)
+        return 0;
+    ImportGuard guard;
+    if (!import_guard_begin(app, &guard, "Board Station", dir))
+        return 0;
     dsn_defaults_read(app);
     ui_status_message(app, "IMPORT Mentor: Importing...");
-    if (mentor_import_run(app, flag, dir))
-        cad_import_forget(&keep);
-    else
-        cad_import_restore(app, &keep);
+    const int imported = import_guard_end(app, &guard, mentor_import_run(app, flag, dir), nullptr);
     ui_redraw_view(app);
-    return 1;
+    return imported;
 }

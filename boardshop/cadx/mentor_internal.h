@@ -293,6 +293,7 @@ struct MentorImport {
     char nets_path[kMentorPathBytes];
     char traces_path[kMentorPathBytes];
     char error_text[512];  // the first error; empty for none
+    std::int32_t line_overlong;  // a line of a data file was over kImportLineLimit: the import fails
     char message_title[kMentorPathBytes];
     std::int32_t abort;      // an error or a cancel has stopped the import
     std::int32_t cancelled;  // the user pressed Cancel on a meter
@@ -329,6 +330,8 @@ struct MentorImport {
     struct MentorItemRef* plane_areas;  // plane areas of outline fills, until the thermals
 };
 
+// The run on a cleared job: kImportDone, kImportFailed (its message shown)
+// or kImportCancelled.
 int mentor_import_run(AppState* app, int flag, const char* directory);
 int mentor_find_files(const char* directory, MentorImport* import);
 int mentor_resolve_file(MentorImport* import, const char* directory, const char* kind, char* out_path,

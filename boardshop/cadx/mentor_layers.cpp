@@ -9,6 +9,7 @@
 
 #include "cadx/mentor_internal.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 
 namespace {
@@ -61,17 +62,11 @@ char* mentor_strdup(const std::string& text) { return mentor_text_copy(text.c_st
 void mentor_strfree(char* text) { mentor_text_free(text); }
 
 // One whole line without its line feed and then one carriage return; false at the end.
-bool mentor_read_line(std::FILE* file, std::string* line)
+bool mentor_read_layer_line(std::FILE* file, std::string* line, std::int32_t* overlong)
 {
-    line->clear();
-    int c = 0;
-    bool any = false;
-    while ((c = std::fgetc(file)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        line->push_back(static_cast<char>(c));
-    }
+    int over = 0;
+    const bool any = import_read_line(file, line, &over);
+    *overlong |= over;
     if (!line->empty() && line->back() == '\r')
         line->pop_back();
     return any;
@@ -163,7 +158,7 @@ int mentor_read_layers(MentorImport* import)
     mentor_progress_file(file, "Loading Layers");
     std::string line;
     long count = 0;
-    while (mentor_read_line(file, &line)) {
+    while (mentor_read_layer_line(file, &line, &import->line_overlong)) {
         ++count;
         if (!line.empty()) {
             std::string first;

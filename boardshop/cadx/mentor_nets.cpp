@@ -10,6 +10,7 @@
 #include "checks/checks.h"
 #include "checks/net_records.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 
 namespace {
@@ -18,17 +19,11 @@ std::FILE* g_mentor_side_file = nullptr;
 
 bool mentor_net_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool mentor_read_net_line(std::FILE* file, std::string* line)
+bool mentor_read_net_line(std::FILE* file, std::string* line, std::int32_t* overlong)
 {
-    line->clear();
-    int c = 0;
-    bool any = false;
-    while ((c = std::fgetc(file)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        line->push_back(static_cast<char>(c));
-    }
+    int over = 0;
+    const bool any = import_read_line(file, line, &over);
+    *overlong |= over;
     return any;
 }
 
@@ -119,7 +114,7 @@ int mentor_read_nets(MentorImport* import)
     NetRec* net = nullptr;
     std::string line;
     long number = 0;
-    while (mentor_read_net_line(file, &line)) {
+    while (mentor_read_net_line(file, &line, &import->line_overlong)) {
         const std::size_t first = line.find_first_not_of(" \t\r\n");
         if (first != std::string::npos && line.compare(first, 3, "NET") == 0)
             mentor_net_line(import, &current, &net, line);

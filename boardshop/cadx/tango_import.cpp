@@ -3,6 +3,7 @@
 // everything), the end processing, and the plane layers' areas and
 // clearance pads.
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -16,6 +17,7 @@
 #include "design/design.h"
 #include "frame/frame.h"
 #include "model/cad_run.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "model/walk_records.h"
@@ -227,9 +229,66 @@ int tango_plane_areas(AppState* app)
     return 0;
 }
 
+int tango_check_whole(AppState* app, std::FILE* stream, ImportFault* fault)
+{
+    AccelReader* reader = accel_reader_new(app, stream);
+    if (!reader) {
+        std::rewind(stream);
+        return import_fault(fault, 0, "there is not enough memory to read it");
+    }
+    reader->quiet = 1;
+    int header = kAccelKeyUnknown;
+    if (accel_read_keyword(reader, &header) != kAccelOk || (header != kAkTangoproAscii && header != kAkAccelAscii))
+        import_fault(fault, reader->line, "it is not a Tango PRO or ACCEL EDA file");
+    int depth = 0, design = 0;
+    std::int32_t opened = 0;
+    bool top_name = false;
+    while (!fault->what[0]) {
+        const std::int32_t line = reader->line;
+        if (accel_lex(reader) != kAccelOk) {
+            import_fault(fault, reader->line, "the file ends inside a quoted text");
+            break;
+        }
+        const int type = reader->type;
+        if (type == kAccelTokEnd)
+            break;
+        if (top_name && type == kAccelTokWord && accel_object_index(reader->text) == kAoPcbdesign)
+            design = 1;
+        top_name = false;
+        if (type == kAccelTokOpen) {
+            if (depth == 0) {
+                opened = line;
+                top_name = true;
+            }
+            ++depth;
+        } else if (type == kAccelTokClose && --depth < 0) {
+            import_fault(fault, reader->line, "a \")\" closes no object");
+        } else if (type == kAccelTokInteger || type == kAccelTokReal) {
+            // no number of the format comes near this; coordinates are
+            // checked again against the design's range as they are read
+            char* end = nullptr;
+            const double v = std::strtod(reader->text, &end);
+            if (end != reader->text && !(std::fabs(v) <= 1e9))
+                import_fault(fault, reader->line, "the number %.40s is out of range", reader->text);
+        }
+    }
+    if (depth > 0)
+        import_fault(fault, reader->line, "the file ends inside the object opened in line %d", opened);
+    if (!design)
+        import_fault(fault, 0, "it holds no PCB design");
+    accel_reader_free(reader);
+    std::rewind(stream);
+    return fault->what[0] ? 0 : 1;
+}
+
+// The reader's line where the last run of tango_import_stream failed; 0
+// when it did not or no line is known.
+static std::int32_t g_tango_failed_line = 0;
+
 int tango_import_stream(AppState* app, int flag, std::FILE* stream)
 {
     (void)flag;
+    g_tango_failed_line = 0;
     tango_context_reset(app);
     AccelReader* reader = accel_reader_new(app, stream);
     if (!reader) {
@@ -267,6 +326,7 @@ int tango_import_stream(AppState* app, int flag, std::FILE* stream)
             ui_progress_close();
     }
     if (status != kAccelOk) {
+        g_tango_failed_line = reader->line;
         tango_free_context();
         return status;
     }
@@ -296,26 +356,34 @@ int tango_import_file(AppState* app, int flag, const char* path)
     if (!file) {
         // a file that cannot be opened is reported (it used to fail silently)
         accel_message(kAccelImportModule, 179, kSeverityError, path ? path : "");
-        return kAccelError;
+        return 0;
     }
-    CadImportKeep keep;
-    cad_import_keep(app, &keep);
-    app_job_reset(app);
+    ImportFault fault{};
+    if (!tango_check_whole(app, file, &fault)) {
+        std::fclose(file);
+        return import_refuse("Tango PRO / ACCEL EDA", path, &fault);
+    }
+    ImportGuard guard;
+    if (!import_guard_begin(app, &guard, "Tango PRO / ACCEL EDA", path)) {
+        std::fclose(file);
+        return 0;
+    }
     dsn_defaults_read(app);
     ui_cursor_wait();
     undo_suspend_and_clear(app);
     const int status = tango_import_stream(app, flag, file);
     std::fclose(file);
-    if (status != kAccelOk)
-        cad_import_restore(app, &keep);
-    else
-        cad_import_forget(&keep);
+    if (status != kAccelOk && g_tango_failed_line > 0)
+        import_fault(&fault, g_tango_failed_line, "its data cannot be converted");
+    const int imported = import_guard_end(
+        app, &guard, status == kAccelOk ? kImportDone : status == kAccelCancelled ? kImportCancelled : kImportFailed,
+        &fault);
     ui_toolbar_fill_dcodes(app);
     ui_indicators_sync(app);
     lyr_bar_redraw(app);
-    if (status == kAccelOk)
+    if (imported)
         view_all(app);
     undo_pop_recording();
     ui_cursor_arrow();
-    return status;
+    return imported;
 }

@@ -145,6 +145,11 @@ int tango_read_plane_obj(AccelReader* reader, ListHead* list, LayerRec* layer, i
 int tango_read_dimension(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);
 
 // ---- the driver (tango_import.cpp) ----
+// The whole file read before the import touches the design: the header
+// word, objects that close, numbers within range and a PCB design; 0 with
+// the fault noted. The stream is rewound.
+struct ImportFault;
+int tango_check_whole(AppState* app, std::FILE* stream, ImportFault* fault);
 // Both passes over the stream and the end processing: 0, 1 error, 9 cancelled.
 int tango_import_stream(AppState* app, int flag, std::FILE* stream);
 // The plane layers' areas over the design's extents, with the other nets'

@@ -9,6 +9,7 @@
 #include "design/design.h"
 #include "design/footprint.h"
 #include "frame/cmd.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads.h"
@@ -308,6 +309,33 @@ void pads_view_setup(AppState* app, double scale)
         view_set_size(app, static_cast<std::int32_t>(extent / ratio), static_cast<std::int32_t>(extent), kEditorCam);
 }
 
+// The whole file read before the design is touched: lines within the limit,
+// a *PCB* section, and either the *END* line that ends the read (what
+// follows it is not read) or, in a file without one, a line feed after its
+// last line, which a file cut short lacks; 0 with the fault noted when not.
+int pads_check_whole(std::FILE* file, ImportFault* fault)
+{
+    ImportLines lines;
+    import_lines_open(&lines, file);
+    int pcb = 0, end = 0, status = 0;
+    while (!end && (status = import_lines_next(&lines, fault)) == 1) {
+        const int code = pads_keyword_code(lines.text);
+        pcb |= code == 6;
+        end = code == 7;
+    }
+    const std::int32_t last = lines.number;
+    const int unended = lines.unended;
+    import_lines_close(&lines);
+    std::rewind(file);
+    if (status < 0)
+        return 0;
+    if (!pcb)
+        return import_fault(fault, 0, "the *PCB* section is missing");
+    if (!end && unended)
+        return import_fault(fault, last, "the file ends inside a line: it is cut short");
+    return 1;
+}
+
 int pads_import(AppState* app, int process_planes, int read_mode, const char* file_name)
 {
     std::FILE* file = file_name ? std::fopen(file_name, "r") : nullptr;
@@ -315,29 +343,35 @@ int pads_import(AppState* app, int process_planes, int read_mode, const char* fi
         pads_message(246, kSeverityError, file_name ? file_name : "");
         return 0;
     }
-    CadImportKeep keep;
-    cad_import_keep(app, &keep);
-    app_job_reset(app);
+    ImportFault fault{};
+    if (!pads_check_whole(file, &fault)) {
+        std::fclose(file);
+        return import_refuse("PADS", file_name, &fault);
+    }
+    ImportGuard guard;
+    if (!import_guard_begin(app, &guard, "PADS", file_name)) {
+        std::fclose(file);
+        return 0;
+    }
     dsn_defaults_read(app);
     ui_cursor_wait();
     undo_push_recording(0);
     const int result = pads_read(app, process_planes, file, read_mode);
     std::fclose(file);
-    if (result != kPadsOk)
-        cad_import_restore(app, &keep);
-    else
-        cad_import_forget(&keep);
-    if (result == kPadsOk) {
+    const int imported = import_guard_end(
+        app, &guard, result == kPadsOk ? kImportDone : result == kPadsCancelled ? kImportCancelled : kImportFailed,
+        nullptr);
+    if (imported) {
         view_set_center(app, g_pads.window_centre_x - g_pads.origin_x, g_pads.window_centre_y - g_pads.origin_y);
         pads_view_setup(app, g_pads.scale);
     }
     mc_update_layerbar();
     mc_update_dcodebar(app);
     ui_indicators_refresh(app);
-    if (result == kPadsOk)
+    if (imported)
         cmd_view_all(app, 0, 0, 0);
     ui_redraw_view(app);
     undo_pop_recording();
     ui_cursor_arrow();
-    return 1;
+    return imported;
 }

@@ -182,6 +182,11 @@ void pads_warn_once(int n);
 LayerRec* pads_layer(AppState* app, int number);
 NetRec* pads_net(AppState* app, const char* name);
 void pads_view_setup(AppState* app, double scale);
+// The whole file checked before an import touches the design (its lines, a
+// *PCB* section, and the *END* line or a line feed ending the last line); 0
+// with the fault noted. The file is rewound.
+struct ImportFault;
+int pads_check_whole(std::FILE* file, ImportFault* fault);
 int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode);
 
 // ---- section readers ----

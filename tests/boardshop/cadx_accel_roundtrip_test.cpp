@@ -70,7 +70,7 @@ protected:
     {
         app_job_reset(state);
         EXPECT_EQ(dsn_component_list(state)->count, 0);
-        EXPECT_EQ(tango_import_file(state, 0, file.c_str()), 0) << plat::unexpected_report();
+        EXPECT_EQ(tango_import_file(state, 0, file.c_str()), 1) << plat::unexpected_report();
         EXPECT_EQ(plat::unexpected_report(), "");
         return accel_view::view(state, DbPoint{0, 0}, false);
     }

@@ -176,7 +176,7 @@ TEST_F(GencadImport, RefusedOrFailedImportKeepsTheOpenDesign)
 
     const std::string not_gencad = home.file("plain.cad");
     frame_test::write_file(not_gencad, "hello\nworld\n");
-    plat::expect_box("not a GenCAD file", plat::IDOK);
+    plat::expect_box("The GenCAD file " + not_gencad + " was not imported: this file is not a GenCAD file.", plat::IDOK);
     EXPECT_EQ(gencad_import_file(state, not_gencad.c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(saved(), before);
@@ -200,6 +200,7 @@ TEST_F(GencadImport, RefusedOrFailedImportKeepsTheOpenDesign)
                                                     "$SIGNALS\nSIGNAL N1\n$ENDSIGNALS\n$ROUTES\n") +
                                             c.routes + "$ENDROUTES\n");
         plat::expect_box(c.message, plat::IDOK);
+        plat::expect_box("The GenCAD file " + failing + " was not imported: its data cannot be converted.", plat::IDOK);
         EXPECT_EQ(gencad_import_file(state, failing.c_str()), 0) << c.routes;
         EXPECT_TRUE(plat::unused_expectations().empty()) << c.routes;
         EXPECT_EQ(saved(), before) << c.routes;

@@ -135,7 +135,7 @@ TEST_F(GencadRead, TokensAreTypedAndQuotedTokensKeepTheirBlanks)
     EXPECT_EQ(rec.keyword, kGcNoKeyword);
 }
 
-TEST_F(GencadRead, LinesAreReadWholeCountedAndTheLastNeedsALineFeed)
+TEST_F(GencadRead, LinesAreReadWholeCountedAndTheLastNeedsNoLineFeed)
 {
     std::string longline = "LINE";
     for (int i = 0; i < 18; ++i)
@@ -159,13 +159,20 @@ TEST_F(GencadRead, LinesAreReadWholeCountedAndTheLastNeedsALineFeed)
     ASSERT_EQ(gencad_next_line(reader), 1);
     EXPECT_STREQ(reader->token, "B");
     EXPECT_EQ(reader->bytes, static_cast<std::int64_t>(1 + 4 + 4 + longline.size() + 1 + 2));
-    EXPECT_EQ(gencad_next_line(reader), 0);  // "C" has no line feed
+    // "C" has no line feed: read all the same, then the end (a check of the
+    // whole file tells a file cut short by it)
+    ASSERT_EQ(gencad_next_line(reader), 1);
+    EXPECT_STREQ(reader->token, "C");
+    EXPECT_EQ(reader->unended, 1);
+    EXPECT_EQ(reader->eof, 0);
+    EXPECT_EQ(gencad_next_line(reader), 0);
     EXPECT_EQ(reader->eof, 1);
     EXPECT_EQ(reader->token_type, 0);
-    EXPECT_EQ(reader->line_number, 6);
+    EXPECT_EQ(reader->line_number, 7);
     gencad_reader_reset(reader);
     EXPECT_EQ(reader->line_number, 1);
     EXPECT_EQ(reader->eof, 0);
+    EXPECT_EQ(reader->unended, 0);
 }
 
 TEST_F(GencadRead, RecordsFillTheirFieldsBySection)

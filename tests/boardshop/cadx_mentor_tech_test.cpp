@@ -338,9 +338,11 @@ TEST_F(MentorTechTest, BrokenTracesAndFontFilesKeepTheOpenDesign)
         str_copy_n(kept->name, "Kept", sizeof kept->name);
         undo_set_recording(1);
         const std::size_t before = plat::ui_log().size();
-        if (*c.message)
+        if (*c.message) {
             plat::expect_box(dir + c.file, plat::IDOK);
-        EXPECT_EQ(cad_import_dispatch(state, 6, 0, dir.c_str()), 1) << c.text;
+            plat::expect_box("The Board Station file " + dir + " was not imported", plat::IDOK);
+        }
+        EXPECT_EQ(cad_import_dispatch(state, 6, 0, dir.c_str()), *c.message ? 0 : 1) << c.text;
         EXPECT_TRUE(plat::unused_expectations().empty()) << c.text;
         EXPECT_EQ(undo_recording(), 1) << c.text;
         if (!*c.message) {
@@ -351,8 +353,8 @@ TEST_F(MentorTechTest, BrokenTracesAndFontFilesKeepTheOpenDesign)
             EXPECT_NE(font_glyph(font, 65)->first_stroke, nullptr);
             continue;
         }
-        ASSERT_GT(plat::ui_log().size(), before) << c.text;
-        EXPECT_EQ(plat::ui_log().back().text, c.message) << c.text;
+        ASSERT_GT(plat::ui_log().size(), before + 1) << c.text;
+        EXPECT_EQ(plat::ui_log()[plat::ui_log().size() - 2].text, c.message) << c.text;
         ASSERT_NE(lyr_find_existing(state->current_list, 3), nullptr) << c.text;
         EXPECT_STREQ(lyr_find_existing(state->current_list, 3)->name, "Kept") << c.text;
     }
@@ -375,7 +377,7 @@ TEST_F(MentorTechTest, CancelOnAnyMeterKeepsTheOpenDesign)
             plat::expect_dialog("MeterDlgBox", {});
         plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
         const std::size_t before = plat::ui_log().size();
-        EXPECT_EQ(cad_import_dispatch(state, 6, 1, dir.c_str()), 1) << meter;
+        EXPECT_EQ(cad_import_dispatch(state, 6, 1, dir.c_str()), 0) << meter;
         EXPECT_TRUE(plat::unused_expectations().empty()) << meter;
         for (std::size_t i = before; i < plat::ui_log().size(); ++i)
             EXPECT_NE(plat::ui_log()[i].kind, "box") << meter << ": " << plat::ui_log()[i].text;

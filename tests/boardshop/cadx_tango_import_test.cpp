@@ -79,7 +79,7 @@ TEST_F(TangoImportTest, HandMadeBoardsImportWithBothHeaderWords)
 {
     for (const char* file : {"import.pcb", "tango.pcb"}) {
         SCOPED_TRACE(file);
-        ASSERT_EQ(tango_import_file(state, 0, data(file).c_str()), 0) << plat::unexpected_report();
+        ASSERT_EQ(tango_import_file(state, 0, data(file).c_str()), 1) << plat::unexpected_report();
         EXPECT_EQ(plat::unexpected_report(), "");
 
         const struct {
@@ -204,25 +204,30 @@ TEST_F(TangoImportTest, FailedImportsLeaveTheOpenDesign)
             text.replace(at, std::strlen(from), to);
         return text;
     };
+    // the file with no design is refused before the import; the others fail
+    // in it, and the summary names the file
     const struct {
         std::string text;
         const char* box;
+        bool converted;
     } cases[] = {
-        {"ACCEL_ASCII \"none.pcb\"\n(asciiHeader (fileUnits Mil))\n(library \"L\")\n", "holds no PCB design"},
-        {replaced("(node \"U3\" \"A\")", "(node \"U3\" \"Z\")"), "U3-Z names no component pin"},
+        {"ACCEL_ASCII \"none.pcb\"\n(asciiHeader (fileUnits Mil))\n(library \"L\")\n", "holds no PCB design", false},
+        {replaced("(node \"U3\" \"A\")", "(node \"U3\" \"Z\")"), "U3-Z names no component pin", true},
         {replaced("(pattern (refDesRef \"U4\") (pt 3500 2000))", "(pattern (refDesRef \"U4\"))"),
-         "without its component or point"},
+         "without its component or point", true},
         {replaced("(text (pt 100 100)", "(planeObj (width 10) (planeOutline (pt 0 0) (pt 9 0) (pt 9 9)))\n(text (pt 100 100)"),
-         "layer Top, which is no negative plane"},
+         "layer Top, which is no negative plane", true},
         {replaced("(viaStyleRef \"(Default)\") (pt 1500 1500)", "(viaStyleRef \"NOSUCH\") (pt 1500 1500)"),
-         "Unknown via style \"NOSUCH\""},
+         "Unknown via style \"NOSUCH\"", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         const std::string path = home.file("failing.pcb");
         frame_test::write_file(path, c.text);
         plat::expect_box(c.box, plat::IDOK);
-        EXPECT_NE(tango_import_file(state, 0, path.c_str()), 0);
+        if (c.converted)
+            plat::expect_box(path + " was not imported: its data cannot be converted", plat::IDOK);
+        EXPECT_EQ(tango_import_file(state, 0, path.c_str()), 0);
         EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
         EXPECT_EQ(saved(), before);
     }
@@ -233,12 +238,13 @@ TEST_F(TangoImportTest, FailedImportsLeaveTheOpenDesign)
     // the map ends at the error: none of the three pins got its pad
     for (int i = 0; i < 3; ++i)
         plat::expect_box("The pad number 0 is no pad of the pattern", plat::IDOK);
-    EXPECT_NE(tango_import_file(state, 0, home.file("pad0.pcb").c_str()), 0);
+    plat::expect_box(home.file("pad0.pcb") + " was not imported", plat::IDOK);
+    EXPECT_EQ(tango_import_file(state, 0, home.file("pad0.pcb").c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
     EXPECT_EQ(saved(), before);
 
     plat::expect_box("missing.pcb\" cannot be opened", plat::IDOK);
-    EXPECT_EQ(tango_import_file(state, 0, home.file("missing.pcb").c_str()), kAccelError);
+    EXPECT_EQ(tango_import_file(state, 0, home.file("missing.pcb").c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(saved(), before);
 }
@@ -249,13 +255,13 @@ TEST_F(TangoImportTest, CancelAtEitherMeterKeepsTheOpenDesign)
 {
     const std::string before = saved();
     plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
-    EXPECT_EQ(tango_import_file(state, 0, data("import.pcb").c_str()), kAccelCancelled);
+    EXPECT_EQ(tango_import_file(state, 0, data("import.pcb").c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
     EXPECT_EQ(saved(), before);
     // the layers' meter runs through; Cancel on the second meter
     plat::expect_dialog("MeterDlgBox", {});
     plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
-    EXPECT_EQ(tango_import_file(state, 0, data("import.pcb").c_str()), kAccelCancelled);
+    EXPECT_EQ(tango_import_file(state, 0, data("import.pcb").c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
     EXPECT_EQ(saved(), before);
 }
@@ -263,9 +269,9 @@ TEST_F(TangoImportTest, CancelAtEitherMeterKeepsTheOpenDesign)
 // The import through the CAD dispatcher passes the status on.
 TEST_F(TangoImportTest, DispatcherPassesTheStatusOn)
 {
-    EXPECT_EQ(cad_import_dispatch(state, 10, 0, data("import.pcb").c_str()), 0);
+    EXPECT_EQ(cad_import_dispatch(state, 10, 0, data("import.pcb").c_str()), 1);
     plat::expect_box("cannot be opened", plat::IDOK);
-    EXPECT_EQ(cad_import_dispatch(state, 9, 0, home.file("none.pcb").c_str()), kAccelError);
+    EXPECT_EQ(cad_import_dispatch(state, 9, 0, home.file("none.pcb").c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
 }
 
@@ -291,7 +297,7 @@ TEST_F(TangoImportTest, CutTextsAreReportedAtTheEndOfTheRun)
                                          "  (layerContents (layerNumRef 1) (line (pt 0 0) (pt 1.5 2.5) (width 0.2)))\n)\n");
         if (c.cut)
             plat::expect_box("Texts longer than the 511 characters a token holds were cut.", plat::IDOK);
-        EXPECT_EQ(tango_import_file(state, 0, path.c_str()), 0);
+        EXPECT_EQ(tango_import_file(state, 0, path.c_str()), 1);
         EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
         EXPECT_EQ(plat::unexpected_report(), "");
         EXPECT_NE(lyr_find_existing(state->current_list, 0), nullptr);  // the file's layer 1 came in

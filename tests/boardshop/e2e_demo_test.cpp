@@ -1272,7 +1272,7 @@ TEST_F(E2eDemo, AccelFileReadsBackAsTheDesignItWasWrittenFrom)
     EXPECT_FALSE(written.free_pads.empty());
 
     app_job_reset(state);
-    ASSERT_EQ(tango_import_file(state, 0, out("demo-accel.pcb").c_str()), 0) << plat::unexpected_report();
+    ASSERT_EQ(tango_import_file(state, 0, out("demo-accel.pcb").c_str()), 1) << plat::unexpected_report();
     EXPECT_EQ(plat::unexpected_report(), "");
     const accel_view::BoardView read = accel_view::view(state, DbPoint{0, 0}, false);
     EXPECT_EQ(accel_view::nets(read), accel_view::nets(written));

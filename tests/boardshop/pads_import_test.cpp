@@ -331,7 +331,9 @@ TEST_F(PadsImportTest, RefusedOrCancelledImportKeepsTheOpenDesign)
     const std::string before = saved();
 
     plat::expect_box("This is not a PADS PCB file", plat::IDOK);
-    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("lines_first.asc").c_str()), 1);
+    plat::expect_box(pads_test::fixture("lines_first.asc") + " was not imported: its data cannot be converted.",
+                     plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("lines_first.asc").c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(saved(), before);
 
@@ -348,7 +350,7 @@ TEST_F(PadsImportTest, RefusedOrCancelledImportKeepsTheOpenDesign)
     const std::string path = home.file("big.asc");
     frame_test::write_file(path, big);
     plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
-    EXPECT_EQ(pads_import(state, 1, 2, path.c_str()), 1);
+    EXPECT_EQ(pads_import(state, 1, 2, path.c_str()), 0);
     EXPECT_EQ(saved(), before);
     EXPECT_STREQ(state->file_names[kEditorCam], "/boards/kept.pcb");
     EXPECT_EQ(state->settings->modified[kEditorCam], 1);
@@ -356,7 +358,7 @@ TEST_F(PadsImportTest, RefusedOrCancelledImportKeepsTheOpenDesign)
 
     // and at the third, when the board's layers, vias and decals are being read
     plat::expect_dialog("MeterDlgBox", {plat::ui::wait(2), plat::ui::click(plat::IDCANCEL)});
-    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("board_v40.asc").c_str()), 1);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("board_v40.asc").c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(saved(), before);
     EXPECT_STREQ(state->file_names[kEditorCam], "/boards/kept.pcb");
@@ -574,14 +576,16 @@ TEST_F(PadsImportTest, VersionedFileWithoutLayerDataOrFontIsRefused)
     const std::string no_misc = home.file("no_misc.asc");
     frame_test::write_file(no_misc, "!PADS-POWERPCB-V3.0-MILS!\n*PCB*\nMAXIMUMLAYER 2\n*END*\n");
     plat::expect_box("The layer data could not be read", plat::IDOK);
-    EXPECT_EQ(pads_import(state, 1, 2, no_misc.c_str()), 1);
+    plat::expect_box(no_misc + " was not imported: its data cannot be converted.", plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, no_misc.c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(saved(), before);
 
     // a font file beside the program that is no font: it is not replaced
     frame_test::write_file(home.file("ROMANSIM.FNT"), "not a font");
     plat::expect_box("ROMANSIM.FNT could not be found", plat::IDOK);
-    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("layers_v30.asc").c_str()), 1);
+    plat::expect_box(pads_test::fixture("layers_v30.asc") + " was not imported", plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("layers_v30.asc").c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(saved(), before);
     EXPECT_EQ(frame_test::read_file(home.file("ROMANSIM.FNT")), "not a font");

@@ -418,7 +418,8 @@ TEST_F(PadsRouteTest, WholeFileImportsItsRoutes)
     str_copy_n(layer->name, "Kept", sizeof layer->name);
     const std::vector<std::string> routed = items("N1");
     plat::expect_box("Component or pin of line \"R2.2 A1.7\" not found (line 42)", plat::IDOK);
-    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("route_missing_pin_v30.asc").c_str()), 1);
+    plat::expect_box(pads_test::fixture("route_missing_pin_v30.asc") + " was not imported", plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("route_missing_pin_v30.asc").c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     ASSERT_NE(lyr_find_existing(state->current_list, number), nullptr);
     EXPECT_STREQ(lyr_find_existing(state->current_list, number)->name, "Kept");

@@ -1,0 +1,164 @@
+// The guard around an import that replaces the open design: bounded line
+// reading for the checks that run before it, the design kept aside while it
+// runs, and the message that names the refused file.
+#include "model/import_guard.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "frame/frame.h"
+
+namespace {
+
+constexpr int kImpgModule = 120;
+constexpr std::size_t kImpgFirstCapacity = 256;
+
+// Grows the line buffer to hold need bytes, never past the limit and its
+// terminator; false when it cannot.
+bool impg_grow(ImportLines* lines, std::size_t need)
+{
+    if (need <= lines->capacity)
+        return true;
+    if (need > kImportLineLimit + 1)
+        return false;
+    std::size_t size = lines->capacity ? lines->capacity : kImpgFirstCapacity;
+    while (size < need)
+        size *= 2;
+    if (size > kImportLineLimit + 1)
+        size = kImportLineLimit + 1;
+    auto* text = static_cast<char*>(mem_alloc(static_cast<std::uint32_t>(size)));
+    if (!text)
+        return false;
+    if (lines->text) {
+        std::memcpy(text, lines->text, lines->length);
+        mem_free(lines->text, static_cast<std::uint32_t>(lines->capacity));
+    }
+    lines->text = text;
+    lines->capacity = size;
+    return true;
+}
+
+}  // namespace
+
+int import_fault(ImportFault* fault, std::int32_t line, const char* format, ...)
+{
+    if (!fault || fault->what[0])
+        return 0;
+    fault->line = line;
+    va_list args;
+    va_start(args, format);
+    str_vformat(fault->what, sizeof fault->what, format, args);
+    va_end(args);
+    return 0;
+}
+
+void import_lines_open(ImportLines* lines, std::FILE* file)
+{
+    *lines = ImportLines{};
+    lines->file = file;
+}
+
+int import_lines_next(ImportLines* lines, ImportFault* fault)
+{
+    if (lines->unended)
+        return 0;
+    lines->length = 0;
+    const std::int32_t number = lines->number + 1;
+    for (;;) {
+        const int c = std::fgetc(lines->file);
+        if (c == EOF) {
+            if (std::ferror(lines->file))
+                return import_fault(fault, number, "the file cannot be read"), -1;
+            if (lines->length == 0)
+                return 0;
+            lines->unended = 1;
+            break;
+        }
+        if (c == '\n')
+            break;
+        if (lines->length + 2 > lines->capacity && !impg_grow(lines, lines->length + 2)) {
+            if (lines->length + 2 > kImportLineLimit + 1)
+                import_fault(fault, number, "a line is longer than %zu bytes", kImportLineLimit);
+            else
+                import_fault(fault, number, "there is not enough memory to read a line");
+            return -1;
+        }
+        lines->text[lines->length++] = static_cast<char>(c);
+    }
+    if (!lines->text && !impg_grow(lines, 1))
+        return import_fault(fault, number, "there is not enough memory to read a line"), -1;
+    if (lines->length && lines->text[lines->length - 1] == '\r')
+        --lines->length;
+    lines->text[lines->length] = '\0';
+    lines->number = number;
+    return 1;
+}
+
+void import_lines_close(ImportLines* lines)
+{
+    if (lines->text)
+        mem_free(lines->text, static_cast<std::uint32_t>(lines->capacity));
+    lines->text = nullptr;
+    lines->capacity = lines->length = 0;
+}
+
+bool import_read_line(std::FILE* file, std::string* line, int* overlong)
+{
+    line->clear();
+    int c = 0;
+    bool any = false;
+    while ((c = std::fgetc(file)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (line->size() < kImportLineLimit)
+            line->push_back(static_cast<char>(c));
+        else
+            *overlong = 1;
+    }
+    return any;
+}
+
+int import_refuse(const char* format, const char* path, const ImportFault* fault)
+{
+    const bool line = fault && fault->line > 0;
+    const char* what = fault && fault->what[0] ? fault->what : "its data cannot be read";
+    int help = 0;
+    const char* text = msg_get(kImpgModule, line ? 2 : 1, &help, nullptr, nullptr);
+    char message[kPathSize + 512];
+    str_format(message, sizeof message, text ? text : "", format ? format : "", path ? path : "", what,
+               line ? fault->line : 0);
+    msg_show(message, kSeverityError, help);
+    return 0;
+}
+
+int import_guard_begin(AppState* app, ImportGuard* guard, const char* format, const char* path)
+{
+    guard->format = format;
+    guard->path = path;
+    if (!cad_import_keep(app, &guard->keep)) {
+        ImportFault fault{};
+        import_fault(&fault, 0, "the open design cannot be kept aside while it is read");
+        return import_refuse(format, path, &fault);
+    }
+    app_job_reset(app);
+    return 1;
+}
+
+int import_guard_end(AppState* app, ImportGuard* guard, int outcome, const ImportFault* fault)
+{
+    if (outcome == kImportDone) {
+        cad_import_forget(&guard->keep);
+        return 1;
+    }
+    const int back = cad_import_restore(app, &guard->keep);
+    if (outcome == kImportCancelled)
+        return 0;
+    ImportFault shown{};
+    if (!back)
+        import_fault(&shown, 0, "the design open before it could not be brought back");
+    else if (fault)
+        shown = *fault;
+    import_fault(&shown, 0, "its data cannot be converted");
+    return import_refuse(guard->format, guard->path, &shown);
+}

@@ -1,0 +1,72 @@
+// The guard around an import that replaces the open design: the input is
+// read whole and checked before anything of the design changes, the design
+// is kept aside while the import runs and comes back when it fails, and a
+// refused or failed input is reported with the file's name and where it
+// went wrong.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "model/model.h"
+
+struct AppState;
+
+// Bytes of one line or record of an imported file; a longer one refuses it.
+constexpr std::size_t kImportLineLimit = std::size_t(1) << 20;
+
+// What is wrong with an input and where: the first fault noted stands.
+struct ImportFault {
+    std::int32_t line;  // from 1; 0 when not known
+    char what[200];     // at most 199 characters
+};
+// Notes the fault unless one is noted already; returns 0.
+int import_fault(ImportFault* fault, std::int32_t line, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// Lines of a file, each at most kImportLineLimit bytes, without the line
+// end (LF or CR LF); a last line without a line feed counts as a line.
+struct ImportLines {
+    std::FILE* file;
+    std::int32_t number;    // of the current line, from 1
+    std::int32_t unended;   // the current line ended at the end of the file
+    char* text;             // the current line, NUL-terminated; owned
+    std::size_t length;     // of the text
+    std::size_t capacity;   // of the text buffer
+};
+void import_lines_open(ImportLines* lines, std::FILE* file);
+// 1: a line; 0: the end of the file; -1: a line over the limit or a read
+// error, noted in the fault.
+int import_lines_next(ImportLines* lines, ImportFault* fault);
+void import_lines_close(ImportLines* lines);
+
+// One line into *line without its line feed, at most kImportLineLimit bytes
+// of it: the rest of a longer line is read and dropped and *overlong set to
+// 1. False at the end of the file (nothing read).
+bool import_read_line(std::FILE* file, std::string* line, int* overlong);
+
+// Shows, as an error, that the file of the format ("PADS", "GenCAD" ...)
+// was not imported and why; returns 0.
+int import_refuse(const char* format, const char* path, const ImportFault* fault);
+
+// How an import run ended.
+constexpr int kImportFailed = 0;
+constexpr int kImportDone = 1;
+constexpr int kImportCancelled = 2;
+
+struct ImportGuard {
+    CadImportKeep keep;
+    const char* format;
+    const char* path;
+};
+// Keeps the open design aside and clears the job for the import. 0 when the
+// design cannot be kept: then nothing changed, the refusal is shown, and the
+// import must not run.
+int import_guard_begin(AppState* app, ImportGuard* guard, const char* format, const char* path);
+// Ends the run: after kImportDone the imported design stays and the kept one
+// is dropped; otherwise the kept design comes back, and a failure (not a
+// cancel) is shown with the fault when one is given. Returns 1 after
+// kImportDone, else 0.
+int import_guard_end(AppState* app, ImportGuard* guard, int outcome, const ImportFault* fault);

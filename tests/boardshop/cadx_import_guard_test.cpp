@@ -1,0 +1,261 @@
+// Imports that replace the open design, refused or failed: an empty file,
+// the first half of a real one, random bytes, a corrupted record and an
+// overlong line each return 0, show a message naming the file, and leave
+// the open design, its name, modified flag and undo journal as they were;
+// the real file still imports. And the bounded line reader the checks use.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cadx/cadx.h"
+#include "design/design.h"
+#include "design_fixture.h"
+#include "design_test_util.h"
+#include "frame/frame.h"
+#include "frame_test_util.h"
+#include "model/import_guard.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "pads/pads.h"
+#include "plat/testdriver.h"
+
+namespace {
+
+std::string impgt_data(const char* name) { return std::string(KORVEL_TEST_DATA) + "/" + name; }
+
+// 64 KiB of bytes from a fixed linear congruential sequence.
+std::string impgt_random_bytes()
+{
+    std::string bytes(65536, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : bytes) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>(x >> 24);
+    }
+    return bytes;
+}
+
+std::string impgt_replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+struct ImpgtImporter {
+    const char* name;
+    const char* real;                      // under tests/data
+    int (*run)(AppState* app, const char* path);
+};
+
+const ImpgtImporter kImpgtImporters[] = {
+    {"PADS", "pads/board_v30.asc", [](AppState* app, const char* path) { return pads_import(app, 1, 2, path); }},
+    {"GenCAD", "gencad/small.cad", [](AppState* app, const char* path) { return gencad_import_file(app, path); }},
+    {"ACCEL", "accel/import.pcb", [](AppState* app, const char* path) { return tango_import_file(app, 0, path); }},
+};
+
+class ImportGuardTest : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        mark();
+    }
+    // The open design marked: its first layer named "Kept", its name and its
+    // modified flag set.
+    void mark()
+    {
+        auto* layer = static_cast<LayerRec*>(state->current_list->first);
+        if (!layer)
+            layer = lyr_find(state->current_list, 5);  // made on first use
+        ASSERT_NE(layer, nullptr);
+        str_copy_n(layer->name, "Kept", sizeof layer->name);
+        str_copy_n(state->file_names[kEditorCam], "/boards/kept.pcb", kPathSize);
+        state->settings->modified[kEditorCam] = 1;
+    }
+    bool marked_layer()
+    {
+        for (auto* l = static_cast<LayerRec*>(state->current_list->first); l; l = l->next)
+            if (!std::strcmp(l->name, "Kept"))
+                return true;
+        return false;
+    }
+    std::string saved()
+    {
+        return design_test::written_by([&](std::FILE* f) { dsn_write(state, f, "board.pcb"); });
+    }
+    // The import of the bytes fails and changes nothing: the boxes given come
+    // first (by a part of their text), then the one that names the file and
+    // says what is wrong.
+    void expect_refused(const ImpgtImporter& importer, const std::string& bytes, const std::string& what,
+                        const std::vector<std::string>& first = {})
+    {
+        const std::string before = saved();
+        const int journal = undo_journal_length(kEditorCam);
+        const std::string path = home.file(std::string("bad-") + importer.name + ".in");
+        frame_test::write_file(path, bytes);
+        for (const std::string& box : first)
+            plat::expect_box(box, plat::IDOK);
+        plat::expect_box(path, plat::IDOK);
+        EXPECT_EQ(importer.run(state, path.c_str()), 0);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::ui_log_text();
+        EXPECT_EQ(plat::unexpected_report(), "");
+        std::string last_box;
+        for (const plat::UiLogEntry& e : plat::ui_log())
+            if (e.kind == "box")
+                last_box = e.text;
+        EXPECT_NE(last_box.find(" file " + path + " was not imported: " + what), std::string::npos) << last_box;
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(undo_journal_length(kEditorCam), journal);
+        EXPECT_STREQ(state->file_names[kEditorCam], "/boards/kept.pcb");
+        EXPECT_EQ(state->settings->modified[kEditorCam], 1);
+        EXPECT_TRUE(marked_layer());
+        plat::test_begin();
+    }
+};
+
+TEST_F(ImportGuardTest, EmptyHalfAndRandomInputsAreRefusedAndRealFilesImport)
+{
+    for (const ImpgtImporter& importer : kImpgtImporters) {
+        SCOPED_TRACE(importer.name);
+        const std::string real = frame_test::read_file(impgt_data(importer.real));
+        ASSERT_FALSE(real.empty());
+        const struct {
+            const char* name;
+            std::string bytes;
+        } bad[] = {
+            {"empty", ""},
+            {"first half", real.substr(0, real.size() / 2)},
+            {"random bytes", impgt_random_bytes()},
+        };
+        for (const auto& b : bad) {
+            SCOPED_TRACE(b.name);
+            expect_refused(importer, b.bytes, "");
+        }
+        EXPECT_EQ(importer.run(state, impgt_data(importer.real).c_str()), 1);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_FALSE(marked_layer()) << "the real file became the design";
+        mark();
+    }
+}
+
+// A corrupted record is refused by the check before the design is touched
+// where the check sees it (with its line), else by the import, whose design
+// then goes and the one open before it comes back.
+TEST_F(ImportGuardTest, CorruptedRecordsAndOverlongLinesAreRefused)
+{
+    const std::string pads = frame_test::read_file(impgt_data("pads/board_v30.asc"));
+    const std::string gencad = frame_test::read_file(impgt_data("gencad/small.cad"));
+    const std::string accel = frame_test::read_file(impgt_data("accel/import.pcb"));
+    const std::string overlong(kImportLineLimit + 1, 'x');
+    const struct {
+        const char* name;
+        const ImpgtImporter& importer;
+        std::string bytes;
+        std::string what;
+        std::vector<std::string> first;
+    } cases[] = {
+        {"PADS pin of no part", kImpgtImporters[0],
+         frame_test::read_file(impgt_data("pads/route_missing_pin_v30.asc")), "its data cannot be converted.",
+         {"Component or pin of line \"R2.2 A1.7\" not found (line 42)"}},
+        {"PADS overlong line", kImpgtImporters[0], impgt_replaced(pads, "*PCB*", overlong + "\n*PCB*"),
+         "a line is longer than 1048576 bytes (line 2).", {}},
+        {"GenCAD bad circle", kImpgtImporters[1], impgt_replaced(gencad, "CIRCLE 0 0 30", "CIRCLE 0 0 x30"),
+         "this file is not a GenCAD file.", {}},
+        {"GenCAD bad circle beyond the first lines", kImpgtImporters[1],
+         impgt_replaced(impgt_replaced(gencad, "CIRCLE 0 0 30", "CIRCLE 0 0 x30"), "$ENDBOARD\n",
+                        "$ENDBOARD\n" + std::string(260, '\n')),
+         "a record of $PADS cannot be read (line 287).", {}},
+        {"GenCAD cut at a line end", kImpgtImporters[1], gencad.substr(0, gencad.find("$ENDPADS")),
+         "the file ends inside $PADS opened in line 25 (line 36).", {}},
+        {"GenCAD overlong line", kImpgtImporters[1], impgt_replaced(gencad, "THICKNESS 62", overlong),
+         "a line is longer than 1048576 bytes, or there is no memory for it (line 12).", {}},
+        {"ACCEL huge integer", kImpgtImporters[2], impgt_replaced(accel, "(pt 100 0)", "(pt 100000000000000 0)"),
+         "the number 100000000000000 is out of range (line 37).", {}},
+        {"ACCEL coordinate that is no number", kImpgtImporters[2],
+         impgt_replaced(accel, "(pt 100 0)", "(pt 1e308 0)"), "its data cannot be converted (line 37).",
+         {"A pad with a bad point (line 37)"}},
+        {"ACCEL stray close", kImpgtImporters[2], accel + ")\n", "a \")\" closes no object (line 112).", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_refused(c.importer, c.bytes, c.what, c.first);
+    }
+}
+
+TEST_F(ImportGuardTest, BoardStationDirectoryWithoutItsFilesOrWithAnOverlongLineIsRefused)
+{
+    const std::string before = saved();
+    const std::string empty = home.file("empty/");
+    ASSERT_EQ(std::system(("mkdir -p '" + empty + "'").c_str()), 0);
+    plat::expect_box(empty + "layers", plat::IDOK);
+    EXPECT_EQ(mentor_import(state, 0, empty.c_str()), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty()) << plat::ui_log_text();
+    EXPECT_EQ(saved(), before);
+    EXPECT_TRUE(marked_layer());
+
+    const std::string board = home.file("board/");
+    ASSERT_EQ(std::system(("cp -r '" + impgt_data("mentor/board") + "' '" + board + "'").c_str()), 0);
+    const std::string nets = frame_test::read_file(board + "nets");
+    frame_test::write_file(board + "nets", nets + std::string(kImportLineLimit + 1, ' ') + "\n");
+    plat::expect_box("A line of a data file is longer than 1048576 bytes", plat::IDOK);
+    plat::expect_box("The Board Station file " + board + " was not imported", plat::IDOK);
+    EXPECT_EQ(mentor_import(state, 0, board.c_str()), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty()) << plat::ui_log_text();
+    EXPECT_EQ(saved(), before);
+    EXPECT_TRUE(marked_layer());
+
+    frame_test::write_file(board + "nets", nets);
+    EXPECT_EQ(mentor_import(state, 0, board.c_str()), 1);
+    EXPECT_FALSE(marked_layer());
+}
+
+TEST(ImportLinesTest, LinesAreBoundedAndTheLastNeedsNoLineFeed)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+        int last;  // what follows the lines: 0 the end, -1 a fault
+    } cases[] = {
+        {"empty", "", {}, 0},
+        {"CR LF and a last line without LF", "one\r\n\ntwo", {"one", "", "two"}, 0},
+        {"a line at the limit", std::string(kImportLineLimit, 'a') + "\nb\n",
+         {std::string(kImportLineLimit, 'a'), "b"}, 0},
+        {"a line over the limit", "a\n" + std::string(kImportLineLimit + 1, 'a') + "\n", {"a"}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+        std::rewind(file);
+        ImportLines lines;
+        import_lines_open(&lines, file);
+        ImportFault fault{};
+        std::vector<std::string> read;
+        int status = 0;
+        while ((status = import_lines_next(&lines, &fault)) == 1)
+            read.emplace_back(lines.text, lines.length);
+        EXPECT_EQ(read, c.lines);
+        EXPECT_EQ(status, c.last);
+        if (c.last < 0) {
+            EXPECT_EQ(fault.line, 2);
+            EXPECT_NE(std::strstr(fault.what, "longer than 1048576 bytes"), nullptr) << fault.what;
+        } else {
+            EXPECT_STREQ(fault.what, "");
+        }
+        EXPECT_LE(lines.capacity, kImportLineLimit + 1);
+        import_lines_close(&lines);
+        std::fclose(file);
+    }
+}
+
+}  // namespace
