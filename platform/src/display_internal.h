@@ -54,6 +54,9 @@ void dx_fill(Composition& t, RECT r, std::uint32_t rgb);
 int dx_text_width(const std::string& text);
 std::string dx_menu_label(const std::string& s);
 std::string dx_menu_text(HMENU menu, int pos);
+// GetMenuState by position with a popup's item count taken out, so that
+// only the flags remain.
+UINT dx_menu_state(HMENU menu, int pos);
 std::uint32_t dx_from_colorref(std::uint32_t bgr);  // 0x00BBGGRR and 0x00RRGGBB, either way
 
 }  // namespace plat::detail

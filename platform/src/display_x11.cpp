@@ -526,7 +526,7 @@ DxPopup dx_popup_open(HMENU menu, int x, int y)
     for (int i = 0; i < n; ++i)
         width = std::max(width, dx_text_width(dx_menu_label(dx_menu_text(menu, i))) + 40);
     for (int i = 0; i < n; ++i) {
-        int hgt = (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) ? kMenuSeparator : kMenuRow;
+        int hgt = (dx_menu_state(menu, i) & MF_SEPARATOR) ? kMenuSeparator : kMenuRow;
         p.rows.push_back(RECT{2, y0, width - 2, y0 + hgt});
         y0 += hgt;
     }
@@ -566,7 +566,7 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = 
     open.push_back(dx_popup_open(first, x, y));
     auto first_selectable = [&](DxPopup& p) {
         for (int i = 0; i < int(p.rows.size()); ++i)
-            if (!(GetMenuState(p.menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR)) {
+            if (!(dx_menu_state(p.menu, i) & MF_SEPARATOR)) {
                 p.hot = i;
                 dx_popup_draw(p);
                 return;
@@ -601,7 +601,7 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = 
             open.pop_back();
         }
         HMENU sub = GetSubMenu(open[level].menu, item);
-        if (!sub || (GetMenuState(open[level].menu, UINT(item), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
+        if (!sub || (dx_menu_state(open[level].menu, item) & (MF_GRAYED | MF_DISABLED)))
             return;
         SendMessage(owner, WM_INITMENUPOPUP, WPARAM(sub), MAKELPARAM(WORD(item), FALSE));
         RECT r = open[level].rows[std::size_t(item)];
@@ -618,7 +618,7 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = 
             if (k >= 0 && open[std::size_t(k)].hot != item) {
                 open[std::size_t(k)].hot = item;
                 dx_popup_draw(open[std::size_t(k)]);
-                if (GetMenuState(open[std::size_t(k)].menu, UINT(item), MF_BYPOSITION) & MF_POPUP)
+                if (dx_menu_state(open[std::size_t(k)].menu, item) & MF_POPUP)
                     open_sub(std::size_t(k), item);
             }
             break;
@@ -641,7 +641,7 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = 
                     break;
             }
             HMENU m = open[std::size_t(k)].menu;
-            UINT st = GetMenuState(m, UINT(item), MF_BYPOSITION);
+            UINT st = dx_menu_state(m, item);
             if (st & MF_POPUP) {
                 if (ev.type == ButtonPress)
                     open_sub(std::size_t(k), item);
@@ -670,7 +670,7 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = 
                 if (vk == VK_F1) {
                     menu_key(owner, VK_F1);
                 } else if (p.hot >= 0) {
-                    UINT st = GetMenuState(p.menu, UINT(p.hot), MF_BYPOSITION);
+                    UINT st = dx_menu_state(p.menu, p.hot);
                     if ((st & MF_POPUP) && !(st & (MF_GRAYED | MF_DISABLED))) {
                         std::size_t level = open.size() - 1;  // p goes as the list grows
                         open_sub(level, p.hot);
@@ -686,7 +686,7 @@ UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos, bool by_key = 
                 int n = int(p.rows.size());
                 for (int step = 0; step < n; ++step) {
                     p.hot = (p.hot + (vk == VK_DOWN ? 1 : n - 1) + (p.hot < 0 && vk == VK_UP ? 1 : 0)) % n;
-                    if (!(GetMenuState(p.menu, UINT(p.hot), MF_BYPOSITION) & MF_SEPARATOR))
+                    if (!(dx_menu_state(p.menu, p.hot) & MF_SEPARATOR))
                         break;
                 }
                 dx_popup_draw(p);
@@ -733,7 +733,7 @@ void dx_menu_bar(XTop& t, int item, bool by_key)
     UINT id = 0;
     if (sub)
         id = dx_track(sub, x, y, owner, item, by_key);
-    else if (!(GetMenuState(bar, UINT(item), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
+    else if (!(dx_menu_state(bar, item) & (MF_GRAYED | MF_DISABLED)))
         id = GetMenuItemID(bar, item);
     if (id && IsWindow(owner))
         PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);

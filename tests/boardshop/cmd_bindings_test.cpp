@@ -1460,6 +1460,8 @@ const ExpectedCalls kExpectedA[] = {
 const ExpectedCalls kExpectedB[] = {
     {100, {"file_new_command(S)"}},
     {101, {"file_open_command(S)"}},
+    {102, {"file_save_command(S)"}},
+    {103, {"file_save_as_command(S)"}},
     {105, {"part_save_warning(S,)", "cmd_library_item_save(S)"}},
     {106, {"cmd_library_item_save(S)"}},
     {107, {"cmd_library_item_save_as(S)"}},
