@@ -1812,7 +1812,7 @@ void check_switch(const Binding* table, int count, const ExpectedCalls* expected
 TEST(CmdSwitches, EveryBoundCommandReachesItsHandler)
 {
     FakeState st;
-    EXPECT_EQ(fake::cmd_switch_a_count + fake::cmd_switch_b_count, 501);
+    EXPECT_EQ(fake::cmd_switch_a_count + fake::cmd_switch_b_count, 503);  // with File > Save and Save As
     check_switch(fake::cmd_switch_a_bindings, fake::cmd_switch_a_count, kExpectedA, std::size(kExpectedA),
                  [&](const SwitchABinding& b) { b.run(&st.app, 1, 2, kEventStart); });
     check_switch(fake::cmd_switch_b_bindings, fake::cmd_switch_b_count, kExpectedB, std::size(kExpectedB),
