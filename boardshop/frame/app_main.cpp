@@ -1,6 +1,7 @@
 // The program's spine: the entry point, start-up in its fixed order, the
 // command line, the main window class and window, the message loop, the
 // main window procedure and the shut-down.
+#include "frame/file_cmds.h"
 #include "frame/frame.h"
 #include "frame/neighbours.h"
 #include "frame/plat_all.h"
@@ -599,6 +600,35 @@ void app_parse_command_line(const char* command_line, const char* full_command_l
     parse_quoted(full_command_line ? full_command_line : "");
 }
 
+int app_command_line_check(int argc, const char* const* argv, char* bad, int size)
+{
+    if (bad && size > 0)
+        bad[0] = '\0';
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i] ? argv[i] : "";
+        if (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0 || std::strcmp(word, "/?") == 0)
+            return 1;
+        // the macro switch is the one switch; a word after a bare /M that is
+        // no switch is the macro's name, like any other word that is none
+        if (!*word || !is_switch(word) || word[1] == 'M' || word[1] == 'm')
+            continue;
+        if (bad && size > 0)
+            str_copy_n(bad, word, size);
+        return 2;
+    }
+    return 0;
+}
+
+const char* app_usage_text()
+{
+    return "usage: boardshop [DESIGN] [/M MACRO]\n"
+           "  DESIGN      design file to open\n"
+           "  /M MACRO    play the macro (also /MMACRO, -M MACRO); the run is then\n"
+           "              headless and ends when the macro has played\n"
+           "  --help, -h, /?  show this text\n"
+           "Without a display, or with KORVEL_HEADLESS=1, every run is headless.\n";
+}
+
 void app_command_line_split(const char* line, void (*take)(void* context, const char* word), void* context)
 {
     std::string word;
@@ -776,6 +806,10 @@ LRESULT app_main_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CREATE:
         on_create(hwnd);
         return 0;
+    case WM_CLOSE:
+        if (s && !file_exit_confirm(s))
+            return 0;
+        return DefWindowProc(hwnd, msg, wp, lp);
     case WM_DESTROY:
         on_destroy(hwnd);
         return 0;

@@ -337,6 +337,9 @@ int file_extensions_command(AppState* app);
 int file_new_command(AppState* app);
 int file_new_panel_command(AppState* app);
 int file_open_command(AppState* app);
+// The CAM editor's File > Save (102) and File > Save As (103).
+int file_save_command(AppState* app);
+int file_save_as_command(AppState* app);
 int mru_open_command(AppState* app, int arg);
 int paths_command(AppState* app);
 int ui_panoramic_toggle(AppState* app, int arg);

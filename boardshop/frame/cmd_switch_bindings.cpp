@@ -345,6 +345,8 @@ const SwitchABinding cmd_switch_a_bindings[] = {
 const SwitchBBinding cmd_switch_b_bindings[] = {
     {100, [](AppState* s) { (file_new_command)(s); }},
     {101, [](AppState* s) { (file_open_command)(s); }},
+    {102, [](AppState* s) { (file_save_command)(s); }},
+    {103, [](AppState* s) { (file_save_as_command)(s); }},
     {105, [](AppState* s) {
         if ((part_save_warning)(s, s->file_names[kEditorPart]))
             (cmd_library_item_save)(s);

@@ -1,6 +1,6 @@
-// File commands: open, new, save to a path, automatic backup, exit, the
-// one-level backup rotation of every design write, and the two recent-file
-// lists of the menus.
+// File commands: open, new, save and save as, automatic backup, exit with
+// its question about unsaved changes, the one-level backup rotation of every
+// design write, and the two recent-file lists of the menus.
 #include "frame/file_cmds.h"
 
 #include <cerrno>
@@ -545,6 +545,61 @@ int file_open_command(AppState* state)
     return 1;
 }
 
+// Save and Save As of the CAM editor's File menu. Both end in
+// "setsaveasfile@" with the path, so a recorded macro repeats the save.
+int file_save_command(AppState* state)
+{
+    const char* current = state->file_names[state->current_editor];
+    if (!*current)
+        return file_save_as_command(state);
+    char path[kPathSize];
+    str_copy_n(path, current, sizeof path);
+    ui_status_message(state, "FILE: Save...");
+    cmd_macro_post(state, 10021, 0, 0, 0, 0, 0, path);
+    file_cmds_finish(state);
+    return 1;
+}
+
+int file_save_as_command(AppState* state)
+{
+    ui_feedback_erase(state);
+    ui_status_message(state, "FILE: Save As...");
+    const char* chosen = ui_file_dialog(state, 1000, 1);
+    if (chosen && *chosen) {
+        char path[kPathSize];
+        str_copy_n(path, chosen, sizeof path);
+        cmd_macro_post(state, 10021, 0, 0, 0, 0, 0, path);
+    }
+    file_cmds_finish(state);
+    ui_feedback_redraw(state);
+    return 1;
+}
+
+int file_exit_confirm(AppState* state)
+{
+    if (!state || !app_any_editor_modified(state))
+        return 1;
+    // No is the default: a run that no one answers (a batch run) ends
+    // without writing over a file, and the box it prints says so.
+    int answer = ui_message_box_style(state, "PCB changed.  Save changes before exiting?", "File Exit",
+                                      plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2);
+    if (answer == plat::IDNO)
+        return 1;
+    if (answer != plat::IDYES)
+        return 0;
+    char path[kPathSize];
+    str_copy_n(path, state->file_names[state->current_editor], sizeof path);
+    if (!*path)
+        str_copy_n(path, state->file_names[kEditorCam], sizeof path);
+    if (!*path) {
+        const char* chosen = ui_file_dialog(state, 1000, 1);
+        if (!chosen || !*chosen)
+            return 0;
+        str_copy_n(path, chosen, sizeof path);
+    }
+    return file_save_as_path(state, path);
+}
+
 int file_new_command(AppState* state)
 {
     if (state->current_editor == kEditorPanel)
@@ -567,6 +622,10 @@ int file_exit_command(AppState* state)
 {
     switch (state->current_editor) {
     case kEditorCam:
+        if (!file_exit_confirm(state)) {
+            file_cmds_finish(state);
+            return 1;
+        }
         app_destroy_main_window();
         return 1;
     case kEditorPart:

@@ -8,6 +8,10 @@
 
 // ---- design files -------------------------------------------------------------
 int file_new_design(AppState* state);
+// Before the program ends (File > Exit, closing the main window): when an
+// editor holds unsaved changes, asks whether to save them. 1 to end (saved,
+// or not wanted), 0 to stay (Cancel, or the save failed or was cancelled).
+int file_exit_confirm(AppState* state);
 // Merges a design file as a footprint named after it and places it at
 // (x, y); mode 10 reads an existing footprint again, 11 places it as it is.
 // 1 when a component was placed.

@@ -551,6 +551,12 @@ void app_destroy_main_window();
 void app_read_preferences(AppState* state);
 int app_any_editor_modified(AppState* state);
 void app_parse_command_line(const char* command_line, const char* full_command_line);
+// The program's arguments (argv[1] on) checked before start-up: 0 to run, 1
+// when the usage was asked for ("--help", "-h", "/?"), 2 when a switch is
+// none the program knows (copied into bad, bounded by size).
+int app_command_line_check(int argc, const char* const* argv, char* bad, int size);
+// The short usage text printed for 1 and 2 above.
+const char* app_usage_text();
 // Words of a command line as the quoted parser reads them: a blank outside
 // double quotes ends a word and runs of blanks are skipped; a double quote
 // toggles quoting and is dropped, except that two of them inside quotes
@@ -774,6 +780,7 @@ void path_find_close(int number);
 // Preferences kept in the settings file's "Preferences" section.
 void pref_read_keys();
 void pref_write_keys();
+// The text editor command: the "Editor" key, else the user's editor.
 const char* pref_editor();
 void pref_read_editor();
 void pref_write_editor();

@@ -1,7 +1,9 @@
 // Preference keys of the "Preferences" section owned by the path set-up:
-// the external text editor, the backup switch and directory, and the tab
-// width; the autosave macro handlers and the Preferences command.
+// the external text editor (the user's own when none is set), the backup
+// switch and directory, and the tab width; the autosave macro handlers and
+// the Preferences command.
 #include "frame/frame.h"
+#include "plat/process.h"
 
 #include <cstdlib>
 
@@ -16,8 +18,6 @@ char g_backup_dir[kPathSize];
 void pref_read_editor()
 {
     ini_read("Preferences", "Editor", "", g_editor, sizeof g_editor);
-    if (!*g_editor)
-        str_copy_n(g_editor, "notepad", sizeof g_editor);
 }
 
 void pref_read_keys()
@@ -44,7 +44,12 @@ void pref_write_keys()
 
 const char* pref_editor()
 {
-    return g_editor;
+    // No editor set: the user's own, as the platform names it.
+    static char user_editor[kPathSize];
+    if (*g_editor)
+        return g_editor;
+    str_copy_n(user_editor, plat::default_text_editor().c_str(), sizeof user_editor);
+    return user_editor;
 }
 
 void pref_write_editor()

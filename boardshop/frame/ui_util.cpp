@@ -729,7 +729,10 @@ int ui_run_text_editor(const char* file_name)
     std::vector<std::string> words;
     std::string word;
     bool quoted = false;
-    for (const char* c = pref_editor(); *c; ++c) {
+    const char* editor = pref_editor();
+    if (!editor[std::strspn(editor, " \t")])
+        editor = "xdg-open";
+    for (const char* c = editor; *c; ++c) {
         if (*c == '"') {
             quoted = !quoted;
         } else if ((*c == ' ' || *c == '\t') && !quoted) {
@@ -742,14 +745,14 @@ int ui_run_text_editor(const char* file_name)
     }
     if (!word.empty())
         words.push_back(word);
-    if (words.empty())
-        words.push_back("notepad");
+    if (words.empty())  // only quotes
+        words.push_back("xdg-open");
     words.push_back(name);
     ProcessOptions options;
     options.wait = false;
     if (!run_process(words, options).started) {
         char text[kPathSize + 64];
-        str_format(text, sizeof text, "Error executing editor %s", pref_editor());
+        str_format(text, sizeof text, "Error executing editor %s", editor);
         MessageBox(nullptr, text, "Editor!", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
         return 0;
     }

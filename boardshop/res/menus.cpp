@@ -1,12 +1,13 @@
 // Menu bars of the program. The CAM editor's bar holds its seven menus as
-// written and, after them, every other command of the token table's "CAM|"
-// menu paths ("CAM|Edit|Trim Using|Line") in table order, so that each CAM
-// command can be chosen. The Panel editor's bar is as written; the six other
+// written (File with Save and Save As) and, after them, every other command
+// of the token table's "CAM|" menu paths ("CAM|Edit|Trim Using|Line") that
+// has an action, in table order, so that each CAM command can be chosen. The Panel editor's bar is as written; the six other
 // editors get a bar built from their menu paths alone. The item identifiers
 // are the command identifiers; the texts carry their accelerator hints after
 // a tab.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "frame/cmd.h"
@@ -80,14 +81,31 @@ std::string plain_text(const std::string& text)
     return out;
 }
 
-// The popup of that text in the list, appended when missing.
+// Commands of the table's menu paths that neither command switch gives an
+// action (Merge, four of the imports, two panelization entries): an item
+// for them would do nothing when chosen, so no bar shows them.
+bool menus_without_action(unsigned id)
+{
+    constexpr unsigned kIds[] = {104, 111, 112, 113, 114, 615, 916};
+    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+}
+
+// Where an item joins a level: at its end, or before an Exit item there,
+// which stays the last of its menu.
+std::vector<MenuItemData>::iterator menus_append_point(std::vector<MenuItemData>& level)
+{
+    if (!level.empty() && level.back().id == 151)
+        return level.end() - 1;
+    return level.end();
+}
+
+// The popup of that text in the list, added when missing.
 MenuItemData& popup_in(std::vector<MenuItemData>& items, const std::string& text)
 {
     for (MenuItemData& m : items)
         if ((m.flags & plat::MF_POPUP) && plain_text(m.text) == text)
             return m;
-    items.push_back(popup(text.c_str(), {}));
-    return items.back();
+    return *items.insert(menus_append_point(items), popup(text.c_str(), {}));
 }
 
 bool has_item(const std::vector<MenuItemData>& items, unsigned id)
@@ -100,8 +118,8 @@ bool has_item(const std::vector<MenuItemData>& items, unsigned id)
 
 // Adds to the bar, in table order, the interactive commands whose menu path
 // begins with the editor's prefix and that the bar does not hold yet, each
-// at its path; a popup the bar lacks is appended to its level. Commands for
-// which leave_out says so are skipped.
+// at its path; a popup the bar lacks is added to its level. Commands without
+// an action and those for which leave_out says so are skipped.
 void add_path_items(std::vector<MenuItemData>& bar, const char* prefix, bool (*leave_out)(unsigned id))
 {
     std::size_t plen = std::strlen(prefix);
@@ -109,7 +127,7 @@ void add_path_items(std::vector<MenuItemData>& bar, const char* prefix, bool (*l
         const char* path = r->menu_path;
         if (r->variant < 0 || r->command_id >= 10000 || std::strncmp(path, prefix, plen) != 0 || path[plen] != '|')
             continue;
-        if (has_item(bar, r->command_id) || (leave_out && leave_out(r->command_id)))
+        if (has_item(bar, r->command_id) || menus_without_action(r->command_id) || (leave_out && leave_out(r->command_id)))
             continue;
         std::vector<MenuItemData>* level = &bar;
         std::string rest = path + plen + 1;
@@ -118,7 +136,7 @@ void add_path_items(std::vector<MenuItemData>& bar, const char* prefix, bool (*l
             level = &popup_in(*level, rest.substr(0, sep)).items;
             rest = rest.substr(sep + 1);
         }
-        level->push_back(item(rest.c_str(), r->command_id));
+        level->insert(menus_append_point(*level), item(rest.c_str(), r->command_id));
     }
 }
 
@@ -143,7 +161,7 @@ MenuTemplate cam_menu()
     MenuTemplate t;
     t.name = "CAMEDMENU";
     t.items = {
-        popup("&File", {item("&New", 100), item("&Open...", 101),
+        popup("&File", {item("&New", 100), item("&Open...", 101), item("&Save", 102), item("Save &As...", 103),
                         popup("&Print", {item("&Setup Printer...", 155), item("Print &Display", 150)}),
                         popup("Set&up", {item("&Colors...", 166)}), item("E&xit", 151)}),
         view_menu(false),

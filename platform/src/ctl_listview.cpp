@@ -34,6 +34,7 @@ struct ListViewState : ControlState {
     std::vector<Column> columns;
     std::vector<Row> rows;
     DWORD ex_style = 0;
+    int top = 0;  // first row shown below the header
 };
 
 ListViewState* state(HWND h) { return control_state<ListViewState>(h); }
@@ -312,6 +313,7 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         if (!IsWindow(h))
             return TRUE;
         state(h)->rows.clear();
+        state(h)->top = 0;
         InvalidateRect(h, nullptr, FALSE);
         return TRUE;
     }
@@ -357,7 +359,7 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             return FALSE;
         RECT rc;
         GetClientRect(h, &rc);
-        *r = RECT{0, kRowHeight * (i + 1), rc.right, kRowHeight * (i + 2)};
+        *r = RECT{0, kRowHeight * (i - s->top + 1), rc.right, kRowHeight * (i - s->top + 2)};
         return TRUE;
     }
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
@@ -369,13 +371,45 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
         return s->ex_style;
     case LVM_GETTOPINDEX:
-        return 0;
+        return std::min(s->top, std::max(rows - 1, 0));
     case LVM_GETCOUNTPERPAGE: {
         RECT rc;
         GetClientRect(h, &rc);
         return std::max(1, int(rc.bottom) / kRowHeight - 1);
     }
-    case LVM_ENSUREVISIBLE:
+    case LVM_ENSUREVISIBLE: {
+        if (i < 0 || i >= rows)
+            return FALSE;
+        int page = int(SendMessage(h, LVM_GETCOUNTPERPAGE, 0, 0));
+        if (i < s->top)
+            s->top = i;
+        else if (i >= s->top + page)
+            s->top = i - page + 1;
+        InvalidateRect(h, nullptr, FALSE);
+        return TRUE;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        // the header row: a column click; below it, a click on a row
+        int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+        if (y < kRowHeight) {
+            for (int c = 0, left = 0; c < int(s->columns.size()); left += s->columns[std::size_t(c)].width, ++c)
+                if (x >= left && x < left + s->columns[std::size_t(c)].width) {
+                    if (msg == WM_LBUTTONDOWN && !(ctl_listview_style(h) & LVS_NOSORTHEADER))
+                        listview_user_column_click(h, c);
+                    break;
+                }
+            return 0;
+        }
+        int row = s->top + y / kRowHeight - 1;
+        if (row >= rows)
+            return 0;
+        if (msg == WM_LBUTTONDOWN)
+            listview_user_click(h, row);
+        else
+            listview_user_activate(h);
+        return 0;
+    }
     case LVM_REDRAWITEMS:
     case LVM_UPDATE:
     case LVM_SETBKCOLOR:
@@ -396,6 +430,8 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         if (to >= 0 && to != cur) {
             set_state(h, -1, 0, LVIS_SELECTED);
             set_state(h, to, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            if (IsWindow(h))
+                SendMessage(h, LVM_ENSUREVISIBLE, WPARAM(to), FALSE);
         }
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,59 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             RECT lc;
             IntersectRect(&lc, &line, &clip);
             dx_text(t, int(r.left + 2), y, buf, sel ? 0xFFFFFF : ink, lc);
+        }
+        return true;
+    }
+    if (same_name(w->class_name, WC_LISTVIEW)) {  // report mode, the one this platform's list view has
+        // The header row, then the rows from the top one, each column's text
+        // at its width; the selected row highlighted (whole when the list
+        // selects full rows, else its first column).
+        fill(r, 0xFFFFFF);
+        RECT first{};
+        int row = 14;
+        if (SendMessage(h, LVM_GETITEMCOUNT, 0, 0) > 0 &&
+            SendMessage(h, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)) && first.bottom > first.top)
+            row = int(first.bottom - first.top);
+        std::vector<int> widths;
+        for (int c = 0;; ++c) {
+            char title[128] = {};
+            LVCOLUMN col;
+            col.mask = LVCF_TEXT | LVCF_WIDTH;
+            col.pszText = title;
+            col.cchTextMax = int(sizeof title);
+            if (!SendMessage(h, LVM_GETCOLUMN, WPARAM(c), reinterpret_cast<LPARAM>(&col)))
+                break;
+            int x = int(r.left) + std::accumulate(widths.begin(), widths.end(), 0);
+            RECT cell{x, r.top, x + col.cx, r.top + row};
+            fill(cell, 0xD4D0C8);
+            box(cell, 0x808080);
+            RECT cc;
+            IntersectRect(&cc, &cell, &clip);
+            dx_text(t, x + 3, int(r.top), title, ink, cc);
+            widths.push_back(col.cx);
+        }
+        if (widths.empty())
+            widths.push_back(int(r.right - r.left));
+        const bool full_row = (SendMessage(h, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT) != 0;
+        int n = int(SendMessage(h, LVM_GETITEMCOUNT, 0, 0));
+        int top = std::max(0, int(SendMessage(h, LVM_GETTOPINDEX, 0, 0)));
+        for (int i = top, y = int(r.top) + row; i < n && y < r.bottom; ++i, y += row) {
+            bool sel = (SendMessage(h, LVM_GETITEMSTATE, WPARAM(i), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+            if (sel)
+                fill(RECT{r.left, y, full_row ? r.right : r.left + widths[0], y + row}, kMenuHighlight);
+            int x = int(r.left);
+            for (int c = 0; c < int(widths.size()); ++c) {
+                char text[512] = {};
+                LVITEM it;
+                it.iSubItem = c;
+                it.pszText = text;
+                it.cchTextMax = int(sizeof text);
+                SendMessage(h, LVM_GETITEMTEXT, WPARAM(i), reinterpret_cast<LPARAM>(&it));
+                RECT cell{x, y, x + widths[std::size_t(c)], y + row}, cc;
+                IntersectRect(&cc, &cell, &clip);
+                dx_text(t, x + 3, y, text, sel && (full_row || c == 0) ? 0xFFFFFF : ink, cc);
+                x += widths[std::size_t(c)];
+            }
         }
         return true;
     }

@@ -18,6 +18,9 @@ namespace {
 // How often the closing main window may refuse (while timers keep running)
 // before the loop is ended by force.
 constexpr int kMaxCloseRefusals = 1000;
+// How often the clock moves on to the timer of a dialog that no one answers
+// in a batch run before it is cancelled.
+constexpr int kBatchDialogTimerWaits = 100;
 
 struct Expectation {
     enum class Kind { Dialog, Box, Common, Popup } kind = Kind::Dialog;
@@ -127,17 +130,29 @@ void driver_dialog_opened(HWND dlg, bool modal)
     }
     if (!modal || display_on())  // with the display, a person answers it
         return;
-    if (driver_batch())
-        batch_report(caption, "dialog " + d->name + " cancelled");
-    else
+    if (!driver_batch())  // a batch run reports it when it cancels it
         driver_failure("unexpected dialog " + d->name + " \"" + caption + "\"");
 }
 
 bool driver_modal_idle(HWND dlg)
 {
     DialogState* d = win(dlg) ? win(dlg)->dialog.get() : nullptr;
-    if (!d || d->script < 0)
+    if (!d)
         return false;
+    if (d->script < 0) {
+        if (!driver_batch())
+            return false;
+        // No one answers a dialog in a batch run. One that closes itself on
+        // a timer of its own (the start-up banner) gets the time it waits
+        // for; any other is cancelled and reported.
+        long long wait = timer_next_of(dlg);
+        if (wait >= 0 && d->timer_waits++ < kBatchDialogTimerWaits) {
+            clock_advance(std::uint64_t(wait));
+            return true;
+        }
+        batch_report(win(dlg)->text, "dialog " + d->name + " cancelled");
+        return false;
+    }
     const Expectation& e = driver().script[std::size_t(d->script)];
     if (d->next_action >= e.actions.size()) {
         driver_failure("dialog " + d->name + " still open after its script");

@@ -1,8 +1,23 @@
-// Help requests: logged for the test driver; there is no help viewer.
+// Help requests: logged for the test driver and, outside tests, on standard
+// error, where the person who asked sees them; there is no help viewer.
+#include <cstdio>
+
 #include "drv_internal.h"
 #include "plat/help.h"
 
 namespace plat {
+
+namespace {
+
+// quiet: the program closing the help viewer, which asks for nothing
+void help_log(const char* file, const std::string& what, bool quiet = false)
+{
+    detail::driver_log("help", file ? file : "", "", what, 1);
+    if (detail::driver_batch() && !quiet)
+        std::fprintf(stderr, "help: %s (%s)\n", what.c_str(), file && *file ? file : "no help file");
+}
+
+}  // namespace
 
 BOOL WinHelp(HWND, const char* file, UINT command, UINT_PTR data)
 {
@@ -26,7 +41,7 @@ BOOL WinHelp(HWND, const char* file, UINT command, UINT_PTR data)
     default:
         what = "command " + std::to_string(command);
     }
-    detail::driver_log("help", file ? file : "", "", what, 1);
+    help_log(file, what, command == HELP_QUIT);
     return TRUE;
 }
 
@@ -36,7 +51,7 @@ HWND HtmlHelp(HWND owner, const char* file, UINT command, UINT_PTR data)
                        : command == HH_HELP_CONTEXT ? "context " + std::to_string(data)
                        : command == HH_CLOSE_ALL    ? std::string("close")
                                                     : "command " + std::to_string(command);
-    detail::driver_log("help", file ? file : "", "", what, 1);
+    help_log(file, what, command == HH_CLOSE_ALL);
     HWND answer = owner ? owner : GetActiveWindow();
     return answer ? answer : reinterpret_cast<HWND>(std::uintptr_t(1));
 }

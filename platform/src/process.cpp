@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -203,6 +204,16 @@ UINT WinExec(const char* command_line, int)
     constexpr UINT kStarted = 33, kFileNotFound = 2;
     std::vector<std::string> argv = split_command_line(command_line ? command_line : "");
     return run_process(argv, ProcessOptions{"", false, ""}).started ? kStarted : kFileNotFound;
+}
+
+std::string default_text_editor()
+{
+    for (const char* name : {"VISUAL", "EDITOR"}) {
+        const char* value = std::getenv(name);
+        if (value && value[std::strspn(value, " \t")])
+            return value;
+    }
+    return "xdg-open";
 }
 
 }  // namespace plat

@@ -52,6 +52,7 @@ struct DialogState {
     int script = -1;         // index of the script entry driving it, -1 none
     std::size_t next_action = 0;
     int waited = 0;  // polls passed in the current wait action
+    int timer_waits = 0;  // unscripted batch dialog: times the clock moved on to its timer
 };
 
 struct Window {
@@ -123,6 +124,9 @@ void timers_forget(HWND hwnd);
 void timers_reset();
 void hooks_reset();
 bool has_timers();
+// Milliseconds until the earliest timer of the window or one of its children
+// is due, or -1 when it has none.
+long long timer_next_of(HWND hwnd);
 // A due timer of a window accepted by the filter, as WM_TIMER; removing it starts its next period.
 bool timer_take(MSG* msg, bool (*accept)(HWND, HWND), HWND filter, bool remove);
 // Key and mouse-button state follows the messages taken from the queue.

@@ -65,6 +65,20 @@ void timers_forget(HWND h) { std::erase_if(clock().timers, [h](const Timer& t) {
 void timers_reset() { clock() = WinTimerClock(); }
 bool has_timers() { return !clock().timers.empty(); }
 
+long long timer_next_of(HWND h)
+{
+    const WinTimerClock& c = clock();
+    long long best = -1;
+    for (const Timer& t : c.timers) {
+        if (!t.hwnd || (t.hwnd != h && !IsChild(h, t.hwnd)))
+            continue;
+        long long wait = t.due > c.now ? (long long)(t.due - c.now) : 0;
+        if (best < 0 || wait < best)
+            best = wait;
+    }
+    return best;
+}
+
 }  // namespace plat::detail
 
 namespace plat {

@@ -1460,6 +1460,8 @@ const ExpectedCalls kExpectedA[] = {
 const ExpectedCalls kExpectedB[] = {
     {100, {"file_new_command(S)"}},
     {101, {"file_open_command(S)"}},
+    {102, {"file_save_command(S)"}},
+    {103, {"file_save_as_command(S)"}},
     {105, {"part_save_warning(S,)", "cmd_library_item_save(S)"}},
     {106, {"cmd_library_item_save(S)"}},
     {107, {"cmd_library_item_save_as(S)"}},
@@ -1810,7 +1812,7 @@ void check_switch(const Binding* table, int count, const ExpectedCalls* expected
 TEST(CmdSwitches, EveryBoundCommandReachesItsHandler)
 {
     FakeState st;
-    EXPECT_EQ(fake::cmd_switch_a_count + fake::cmd_switch_b_count, 501);
+    EXPECT_EQ(fake::cmd_switch_a_count + fake::cmd_switch_b_count, 503);  // with File > Save and Save As
     check_switch(fake::cmd_switch_a_bindings, fake::cmd_switch_a_count, kExpectedA, std::size(kExpectedA),
                  [&](const SwitchABinding& b) { b.run(&st.app, 1, 2, kEventStart); });
     check_switch(fake::cmd_switch_b_bindings, fake::cmd_switch_b_count, kExpectedB, std::size(kExpectedB),

@@ -66,11 +66,23 @@ TEST_F(CmdMenus, CamMenuBarHasItsTopLevelMenusAndItems)
     EXPECT_EQ(ui_menu_of_name(s, "CAMEdMenu"), bar);
     EXPECT_EQ(ui_menu_of_name(s, "camedmenu"), nullptr);  // the names compare exactly
 
-    // The listed items keep their places; the table's others follow them.
+    // The listed items keep their places (Save and Save As after Open); the
+    // table's others follow them, before Exit, which stays last.
     plat::HMENU file = sub(bar, 0);
-    int listed_file[] = {100, 101, -1, -1, 151};
-    for (int pos = 0; pos < 5; ++pos)
-        EXPECT_EQ(int(plat::GetMenuItemID(file, pos)), listed_file[pos]) << pos;
+    const char* file_texts[] = {"&New", "&Open...", "&Save", "Save &As...", "&Print", "Set&up", "Export", "Import",
+                                "E&xit"};
+    const int file_ids[] = {100, 101, 102, 103, -1, -1, -1, -1, 151};
+    ASSERT_EQ(plat::GetMenuItemCount(file), 9);
+    for (int pos = 0; pos < 9; ++pos) {
+        plat::GetMenuString(file, static_cast<plat::UINT>(pos), text, sizeof text, plat::MF_BYPOSITION);
+        EXPECT_STREQ(text, file_texts[pos]) << pos;
+        EXPECT_EQ(int(plat::GetMenuItemID(file, pos)), file_ids[pos]) << pos;
+    }
+    // Setup holds Colors first; commands that no switch gives an action
+    // (Merge, four imports, two panelization entries) are on no menu.
+    EXPECT_EQ(int(plat::GetMenuItemID(sub(file, 5), 0)), 166);
+    for (int id : {104, 111, 112, 113, 114, 615, 916})
+        EXPECT_FALSE(ui_menu_find_item(bar, id)) << id;
     plat::HMENU tools = sub(bar, 3);
     const int tools_ids[] = {607, 601, 602, 603, 604, 605};
     ASSERT_EQ(plat::GetMenuItemCount(tools), 6);
@@ -108,6 +120,10 @@ TEST_F(CmdMenus, EveryCamCommandIsReachableAtItsMenuPath)
 {
     // The macro menu entries and recent macros are put in by their lists.
     auto run_time_entry = [](unsigned id) { return (id >= 811 && id <= 817) || (id >= 825 && id <= 829); };
+    // Commands that neither switch gives an action are on no menu.
+    auto without_action = [](unsigned id) {
+        return id == 104 || (id >= 111 && id <= 114) || id == 615 || id == 916;
+    };
     std::set<unsigned> reachable;
     int named = 0;
     for (const TokenEntry* r = cmd_token_table(); r->name; ++r) {
@@ -115,7 +131,7 @@ TEST_F(CmdMenus, EveryCamCommandIsReachableAtItsMenuPath)
         if (r->variant != 0 || path.compare(0, 4, "CAM|") != 0)
             continue;
         named += r->token_id != 0;
-        if (run_time_entry(r->command_id)) {
+        if (run_time_entry(r->command_id) || without_action(r->command_id)) {
             EXPECT_FALSE(ui_menu_find_item(bar, static_cast<int>(r->command_id))) << r->command_id;
             continue;
         }
@@ -127,7 +143,7 @@ TEST_F(CmdMenus, EveryCamCommandIsReachableAtItsMenuPath)
         reachable.insert(r->command_id);
     }
     EXPECT_EQ(named, 141);  // util_caped@ and util_draw2border@ included
-    EXPECT_EQ(reachable.size(), 260u - 12u);
+    EXPECT_EQ(reachable.size(), 260u - 12u - 7u);  // less the seven without an action
 }
 
 TEST_F(CmdMenus, MacroPopupAndStartupCheckMarksFindTheirItems)

@@ -172,14 +172,17 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
     ASSERT_EQ(x.run("xdotool key Escape"), 0);
     EXPECT_TRUE(e2d_wait_for(x, "! xdotool search --name '^Open$'", 20)) << "the Open dialog stays";
 
-    // View > Status Bar (the menu's eleventh row) shows the bar along the bottom
+    // the status bar is along the bottom from the start; View > Status Bar
+    // (the menu's eleventh row) hides it, and a second time shows it again
     const std::string strip = e2d_geometry(kE2dWidth, 20, 0, kE2dHeight - 20);
-    ASSERT_TRUE(e2d_crop(shot, strip, d + "strip_before.png"));
-    ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(e2d_bar_item_x(bar, 1), bar_y) + " click 1"), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(e2d_bar_item_x(bar, 0) + 60, popup_row(10)) + " click 1"), 0);
-
-    EXPECT_GT(e2d_wait_change(x, d + "strip_before.png", strip, d, 1000, 20), 1000) << "no status bar appeared";
+    for (const char* what : {"the status bar stays", "no status bar appeared"}) {
+        ASSERT_TRUE(e2d_settled_shot(x, shot, scratch));
+        ASSERT_TRUE(e2d_crop(shot, strip, d + "strip_before.png"));
+        ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(e2d_bar_item_x(bar, 1), bar_y) + " click 1"), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(e2d_bar_item_x(bar, 0) + 60, popup_row(10)) + " click 1"), 0);
+        EXPECT_GT(e2d_wait_change(x, d + "strip_before.png", strip, d, 1000, 20), 1000) << what;
+    }
 
     // the coordinates follow the pointer over the view
     ASSERT_EQ(x.run("xdotool mousemove 300 300 sleep 0.3 mousemove 310 305"), 0);

@@ -84,7 +84,11 @@ protected:
     // the sample board as a/board.pcb and b/board.pcb; its text
     std::string two_copies()
     {
-        const std::string board = frame_test::read_file(e2e_source("examples/demo.pcb"));
+        std::string board = frame_test::read_file(e2e_source("examples/demo.pcb"));
+        // this window has no status bar: the board's settings keep it so, and
+        // every open of the board sees the same view
+        for (std::size_t at; (at = board.find("\nSTATUSBAR 1")) != std::string::npos;)
+            board[at + 11] = '0';
         ::mkdir(dir.file("a").c_str(), 0777);
         ::mkdir(dir.file("b").c_str(), 0777);
         frame_test::write_file(dir.file("a/board.pcb"), board);

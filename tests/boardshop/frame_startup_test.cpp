@@ -60,11 +60,10 @@ const char* const kFontError = "The default stroke font SIMPLE.EFN could not be 
 
 // What a start's boxes said, as batch runs print them ("caption: text"),
 // given the text the font error reads as (it comes from the message file).
-// The start-up banner, a modal dialog with no one to close it, is cancelled
-// and reported last.
+// The start-up banner closes itself on its timer and says nothing.
 std::string start_boxes(const std::string& warnings, const std::string& font_error = kFontError)
 {
-    return warnings + (kFontLoads ? "" : "ERROR: " + font_error + "\n") + ": dialog BannerDlg cancelled\n";
+    return warnings + (kFontLoads ? "" : "ERROR: " + font_error + "\n");
 }
 
 int count_lines_starting(const std::string& text, const std::string& start)
@@ -215,6 +214,50 @@ TEST(FrameStartup, BatchRunOfAFailingMacroExitsWithOne)
     if (kFontLoads) {
         EXPECT_NE(app.err().find("Macro Error: ERROR (65): On line 2 of bad.mac"), std::string::npos) << app.err();
     }
+}
+
+TEST(FrameStartup, UsageOnStandardErrorForHelpAndUnknownSwitches)
+{
+    Install app;
+    ASSERT_TRUE(app.ok);
+    struct Case {
+        const char* args;
+        int status;
+        const char* first_line;
+    } cases[] = {
+        {"--help", 0, "usage: boardshop [DESIGN] [/M MACRO]"},
+        {"-h", 0, "usage: boardshop [DESIGN] [/M MACRO]"},
+        {"'/?'", 0, "usage: boardshop [DESIGN] [/M MACRO]"},
+        {"-x board.pcb", 2, "boardshop: unknown option -x"},
+        {"/q", 2, "boardshop: unknown option /q"},
+        {"/M job.mac --verbose", 2, "boardshop: unknown option --verbose"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(app.run(c.args), c.status) << c.args;
+        std::vector<std::string> lines = lines_of(app.err());
+        ASSERT_FALSE(lines.empty()) << c.args;
+        EXPECT_EQ(lines[0], c.first_line) << c.args;
+        EXPECT_NE(app.err().find("--help, -h, /?"), std::string::npos) << c.args;
+        // nothing started: no settings file was made
+        EXPECT_FALSE(frame_test::exists(app.home() + "boardshop.ini")) << c.args;
+    }
+    char bad[16];
+    const char* ok[] = {"boardshop", "/Mjob.mac", "-m", "job.mac", "/tmp/board.pcb"};
+    EXPECT_EQ(app_command_line_check(5, ok, bad, sizeof bad), 0);
+    EXPECT_STREQ(bad, "");
+}
+
+TEST(FrameStartup, BatchRunLeavingChangesUnsavedSaysSoAndKeepsTheFile)
+{
+    Install app;
+    ASSERT_TRUE(app.ok);
+    const std::string board = frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb");
+    frame_test::write_file(app.work() + "board.pcb", board);
+    // the macro changes the board (a line drawn) and does not save it
+    frame_test::write_file(app.work() + "edit.mac", "setlayer@ 0\nadd_line@\naxy@ 0, 0\naxy@ 300, 0\nend@\n");
+    EXPECT_EQ(app.run("/M edit.mac board.pcb"), kStartStatus) << app.err();
+    EXPECT_EQ(app.err(), start_boxes("File Exit: PCB changed.  Save changes before exiting?\n"));
+    EXPECT_EQ(frame_test::read_file(app.work() + "board.pcb"), board);
 }
 
 TEST(FrameStartup, BuiltInFilesAreSkippedSilentlyWhenTheyCannotBeWritten)

@@ -6,6 +6,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "plat/plat.h"
+#include "plat/process.h"
 
 #include "frame_test_util.h"
 
@@ -288,10 +289,45 @@ TEST_F(FrameStatePrefs, ExplodeModeAndDisplaySizesFromTheSettingsFile)
     EXPECT_DOUBLE_EQ(app_rect_corner_factor(), 0.10);
 }
 
+// Without an "Editor" key the text editor is the user's: $VISUAL, else
+// $EDITOR, else xdg-open; the key, when set, wins and is what is written.
+TEST_F(FrameStatePrefs, TextEditorIsTheUsersUnlessTheSettingsNameOne)
+{
+    struct Case {
+        const char* name;
+        const char* visual;  // null: unset
+        const char* editor;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"visual first", "gvim -f", "nano", "", "gvim -f"},
+        {"editor next", nullptr, "nano", "", "nano"},
+        {"blank visual skipped", "  ", "nano", "", "nano"},
+        {"neither: the desktop's", nullptr, nullptr, "", "xdg-open"},
+        {"the key wins", "gvim", "nano", "kate -n", "kate -n"},
+    };
+    const char* old_visual = std::getenv("VISUAL");
+    const char* old_editor = std::getenv("EDITOR");
+    const std::string keep_visual = old_visual ? old_visual : "", keep_editor = old_editor ? old_editor : "";
+    for (const Case& c : cases) {
+        c.visual ? setenv("VISUAL", c.visual, 1) : unsetenv("VISUAL");
+        c.editor ? setenv("EDITOR", c.editor, 1) : unsetenv("EDITOR");
+        ini_write("Preferences", "Editor", c.key);
+        pref_read_keys();
+        EXPECT_STREQ(pref_editor(), c.expected) << c.name;
+        pref_write_keys();
+        char value[64];
+        ini_read("Preferences", "Editor", "?", value, sizeof value);
+        EXPECT_STREQ(value, c.key) << c.name;
+    }
+    old_visual ? setenv("VISUAL", keep_visual.c_str(), 1) : unsetenv("VISUAL");
+    old_editor ? setenv("EDITOR", keep_editor.c_str(), 1) : unsetenv("EDITOR");
+}
+
 TEST_F(FrameStatePrefs, PreferenceKeysOfThePathSetUp)
 {
     pref_read_keys();
-    EXPECT_STREQ(pref_editor(), "notepad");
+    EXPECT_STREQ(pref_editor(), plat::default_text_editor().c_str());
     EXPECT_EQ(pref_backup_on(), 1);
     ini_write("Preferences", "BackupFiles", "OFF");
     ini_write("Preferences", "Editor", "vi -R");

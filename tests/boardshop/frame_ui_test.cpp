@@ -197,6 +197,15 @@ TEST_F(FrameUi, TextEditorGetsTheFileAsOneArgument)
     EXPECT_EQ(got, "1|my notes; rm x.");  // no dot: one is appended
 }
 
+TEST_F(FrameUi, TextEditorThatCannotStartIsNamedInTheBox)
+{
+    pref_set_editor(nullptr, "/nonexistent/korvel-editor --wait");
+    plat::expect_box("Error executing editor /nonexistent/korvel-editor --wait", plat::IDOK);
+    EXPECT_EQ(ui_run_text_editor("basic.err"), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    pref_set_editor(nullptr, "");
+}
+
 TEST_F(FrameUi, DialogFontAndPathFitting)
 {
     plat::HDC dc = plat::GetDC(main);

@@ -317,6 +317,54 @@ TEST_F(ControlsTest, UserScrollsReachTheDialogFromItsControlAndItsOwnBar)
     EXPECT_EQ(notes, (std::vector<std::string>{"vscroll 1 0 control", "vscroll 8 0 control", "vscroll 5 7 own"}));
 }
 
+// Rows below the window's height come into view as they are made visible
+// (so the face shows them); a click picks the row under the mouse, or the
+// column whose header it hits.
+TEST_F(ControlsTest, ListViewScrollsToAVisibleRowAndClicksPickRowsAndHeaders)
+{
+    HWND lv = make(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL);
+    char head[] = "Dcode";
+    LVCOLUMN col;
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.pszText = head;
+    col.cx = 50;
+    SendMessage(lv, LVM_INSERTCOLUMN, 0, LPARAM(&col));
+    SendMessage(lv, LVM_INSERTCOLUMN, 1, LPARAM(&col));
+    char text[] = "row";
+    for (int i = 0; i < 30; ++i) {
+        LVITEM it;
+        it.mask = LVIF_TEXT | LVIF_PARAM;
+        it.iItem = i;
+        it.pszText = text;
+        it.lParam = i;
+        SendMessage(lv, LVM_INSERTITEM, 0, LPARAM(&it));
+    }
+    const int page = int(SendMessage(lv, LVM_GETCOUNTPERPAGE, 0, 0));
+    ASSERT_LT(page, 30);
+    RECT r;
+    SendMessage(lv, LVM_GETITEMRECT, 0, LPARAM(&r));
+    const int row_h = int(r.bottom - r.top);
+    EXPECT_EQ(r.top, row_h);  // below the header
+    EXPECT_EQ(SendMessage(lv, LVM_GETTOPINDEX, 0, 0), 0);
+    EXPECT_TRUE(SendMessage(lv, LVM_ENSUREVISIBLE, 20, FALSE));
+    EXPECT_EQ(SendMessage(lv, LVM_GETTOPINDEX, 0, 0), 20 - page + 1);
+    SendMessage(lv, LVM_GETITEMRECT, 20, LPARAM(&r));
+    EXPECT_EQ(r.top, row_h * page);  // the last row of the page
+    // a click on the page's first row picks the top row
+    notes.clear();
+    SendMessage(lv, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, row_h + 2));
+    EXPECT_EQ(SendMessage(lv, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 20 - page + 1);
+    // the header: the second column
+    notes.clear();
+    SendMessage(lv, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 2));
+    EXPECT_EQ(notes, (std::vector<std::string>{"column 1"}));
+    // back to the first row with the keys' Up: the view follows
+    SendMessage(lv, LVM_ENSUREVISIBLE, 0, FALSE);
+    EXPECT_EQ(SendMessage(lv, LVM_GETTOPINDEX, 0, 0), 0);
+    SendMessage(lv, LVM_DELETEALLITEMS, 0, 0);
+    EXPECT_EQ(SendMessage(lv, LVM_GETTOPINDEX, 0, 0), 0);
+}
+
 TEST_F(ControlsTest, ListViewRefusesSubItemsWithoutAColumn)
 {
     HWND lv = make(WC_LISTVIEW, LVS_REPORT);

@@ -420,6 +420,34 @@ TEST(DriverBatch, BatchRunCancelsDialogsReportsAndSetsTheExitStatus)
     test_begin();
 }
 
+// A dialog that closes itself on a timer of its own (a start-up banner) is
+// given the time it waits for and ends unreported; help requests are
+// written to standard error, where the person who asked sees them.
+TEST(DriverBatch, BatchRunLetsATimedDialogCloseItselfAndPrintsHelpRequests)
+{
+    batch_begin();
+    DialogTemplate t;
+    t.name = "TIMEDDLG";
+    t.caption = "";
+    t.items = {{IDOK, "BUTTON", "OK", 5, 5, 40, 14, WS_TABSTOP}};
+    register_dialog_template(t);
+    auto proc = [](HWND d, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == WM_INITDIALOG)
+            SetTimer(d, 7, 3000, nullptr);
+        if (msg == WM_TIMER)
+            EndDialog(d, 5);
+        return FALSE;
+    };
+    testing::internal::CaptureStderr();
+    const std::uint64_t before = clock_now();
+    EXPECT_EQ(DialogBoxParam(nullptr, "TIMEDDLG", nullptr, proc, 0), 5);
+    EXPECT_EQ(clock_now() - before, 3000u);
+    WinHelp(nullptr, "korvel.hlp", HELP_CONTEXT, 905);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "help: context 905 (korvel.hlp)\n");
+    EXPECT_EQ(exit_status(), 0);
+    test_begin();
+}
+
 }  // namespace
 
 namespace {

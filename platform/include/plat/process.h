@@ -57,4 +57,9 @@ std::vector<std::string> split_command_line(const std::string& line);
 // result codes below 32 report failures. The show command is ignored.
 UINT WinExec(const char* command_line, int show);
 
+// The user's text editor command on this platform: $VISUAL, else $EDITOR
+// (either may hold arguments), else "xdg-open", which hands the file to the
+// desktop's editor.
+std::string default_text_editor();
+
 }  // namespace plat
