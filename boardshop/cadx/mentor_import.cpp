@@ -336,10 +336,11 @@ int mentor_import_run(AppState* app, int flag, const char* directory)
     return imported;
 }
 
+// 1 when the board was imported, 0 when the import failed (and said why).
 int mentor_import(AppState* app, int flag, const char* directory)
 {
     if (!app || !directory)
-        return 1;
+        return 0;
     char dir[kMentorPathBytes];
     str_copy_n(dir, directory, sizeof dir - 1);
     path_add_slash(dir);
@@ -349,10 +350,11 @@ int mentor_import(AppState* app, int flag, const char* directory)
     app_job_reset(app);
     dsn_defaults_read(app);
     ui_status_message(app, "IMPORT Mentor: Importing...");
-    if (mentor_import_run(app, flag, dir))
+    const int imported = mentor_import_run(app, flag, dir);
+    if (imported)
         cad_import_forget(&keep);
     else
         cad_import_restore(app, &keep);
     ui_redraw_view(app);
-    return 1;
+    return imported;
 }

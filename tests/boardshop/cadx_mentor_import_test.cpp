@@ -147,7 +147,7 @@ TEST_F(MentorImportTest, FailedImportShowsItsMessageAndKeepsTheOpenDesign)
     path_delete_file((dir + "layers").c_str());
     std::string no_slash = dir.substr(0, dir.size() - 1);
     plat::expect_box("Cannot Find Attr OR Root File", plat::IDOK);
-    EXPECT_EQ(mentor_import(state, 1, no_slash.c_str()), 1);
+    EXPECT_EQ(mentor_import(state, 1, no_slash.c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(plat::ui_log().back().caption, dir + "layers");
     ASSERT_NE(lyr_find_existing(state->current_list, 3), nullptr);
@@ -162,7 +162,7 @@ TEST_F(MentorImportTest, FailedImportShowsItsMessageAndKeepsTheOpenDesign)
         std::fclose(f);  // running with rights that ignore the mode
     } else {
         plat::expect_box("Can not OPEN Layer file", plat::IDOK);
-        EXPECT_EQ(mentor_import(state, 0, dir.c_str()), 1);
+        EXPECT_EQ(mentor_import(state, 0, dir.c_str()), 0);
         EXPECT_TRUE(plat::unused_expectations().empty());
         EXPECT_EQ(plat::ui_log().back().caption, "Import Mentor");
         ASSERT_NE(lyr_find_existing(state->current_list, 3), nullptr);
@@ -180,7 +180,7 @@ TEST_F(MentorImportTest, CancelOnTheMeterShowsNothingAndKeepsTheOpenDesign)
     complete_directory();
     plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
     const std::size_t before = plat::ui_log().size();
-    EXPECT_EQ(mentor_import(state, 1, dir.c_str()), 1);
+    EXPECT_EQ(mentor_import(state, 1, dir.c_str()), 0);  // nothing imported
     EXPECT_TRUE(plat::unused_expectations().empty());
     for (std::size_t i = before; i < plat::ui_log().size(); ++i)
         EXPECT_NE(plat::ui_log()[i].kind, "box") << plat::ui_log()[i].text;

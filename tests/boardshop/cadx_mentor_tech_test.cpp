@@ -340,7 +340,7 @@ TEST_F(MentorTechTest, BrokenTracesAndFontFilesKeepTheOpenDesign)
         const std::size_t before = plat::ui_log().size();
         if (*c.message)
             plat::expect_box(dir + c.file, plat::IDOK);
-        EXPECT_EQ(cad_import_dispatch(state, 6, 0, dir.c_str()), 1) << c.text;
+        EXPECT_EQ(cad_import_dispatch(state, 6, 0, dir.c_str()), *c.message ? 0 : 1) << c.text;
         EXPECT_TRUE(plat::unused_expectations().empty()) << c.text;
         EXPECT_EQ(undo_recording(), 1) << c.text;
         if (!*c.message) {
@@ -375,7 +375,7 @@ TEST_F(MentorTechTest, CancelOnAnyMeterKeepsTheOpenDesign)
             plat::expect_dialog("MeterDlgBox", {});
         plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
         const std::size_t before = plat::ui_log().size();
-        EXPECT_EQ(cad_import_dispatch(state, 6, 1, dir.c_str()), 1) << meter;
+        EXPECT_EQ(cad_import_dispatch(state, 6, 1, dir.c_str()), 0) << meter;  // nothing imported
         EXPECT_TRUE(plat::unused_expectations().empty()) << meter;
         for (std::size_t i = before; i < plat::ui_log().size(); ++i)
             EXPECT_NE(plat::ui_log()[i].kind, "box") << meter << ": " << plat::ui_log()[i].text;
