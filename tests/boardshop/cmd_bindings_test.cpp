@@ -1859,17 +1859,20 @@ TEST(CmdSwitches, CommandsThatNothingRunsAreTheListedOnes)
         if (r->variant == 0 && id > 0 && id < 1412 && !switch_bound.count(id))
             menu_unbound.insert(id);
     }
+    // clang-format off
     const std::set<std::string> want_macro = {
         "Auto_Import@", "Auto_Import_NCData@", "Set_D2fCont@", "addcomp_modify@", "bn_add_stiffenerdef@",
         "bn_add_testpindef@", "calc_aperswapid@", "drill_createholes@", "drill_in@", "drill_in_unplated@",
-        "edit_pinvia@", "export_60_database@", "export_60_paneldb@", "export_netlist@", "export_netlist_ipc@",
-        "export_netlist_pcad@", "export_netlistb@", "exportipcfile@", "import_netlist@", "import_netlist_format@",
-        "import_netlist_ipc356@", "import_netlist_ipc356A@", "import_netlist_pads@", "import_netlist_pcad@",
-        "import_netlist_tango@", "import_netlist_tolerance@", "import_netlist_univ@", "import_netlistb@",
-        "import_qesh@", "importgbrfile@", "importipcfile@", "merge_apfile@", "mill_in@", "nc_export_data@",
-        "nc_import_drill_pl@", "nc_import_drill_upl@", "nc_import_mill@", "qeshlib_in@", "read_gapfile@",
-        "repanelize@", "set_padrm@", "setabsrel@", "unpanelize@", "view_drillpath@", "view_setmarker@"};
+        "edit_pinvia@", "export_60_database@", "export_60_paneldb@", "export_netlist@",
+        "export_netlist_ipc@", "export_netlist_pcad@", "export_netlistb@", "exportipcfile@",
+        "import_netlist@", "import_netlist_format@", "import_netlist_ipc356@", "import_netlist_ipc356A@",
+        "import_netlist_pads@", "import_netlist_pcad@", "import_netlist_tango@", "import_netlist_tolerance@",
+        "import_netlist_univ@", "import_netlistb@", "import_qesh@", "importgbrfile@", "importipcfile@",
+        "merge_apfile@", "mill_in@", "nc_export_data@", "nc_import_drill_pl@", "nc_import_drill_upl@",
+        "nc_import_mill@", "qeshlib_in@", "read_gapfile@", "repanelize@", "set_padrm@", "setabsrel@",
+        "unpanelize@", "view_drillpath@", "view_setmarker@"};
+    // clang-format on
     EXPECT_EQ(macro_unbound, want_macro);
-    EXPECT_EQ(menu_unbound,
-              (std::set<int>{104, 111, 112, 113, 114, 355, 406, 602, 662, 805, 851, 852, 854, 950, 1400, 1401, 1402}));
+    EXPECT_EQ(menu_unbound, (std::set<int>{104, 111, 112, 113, 114, 355, 406, 602, 662, 805, 851, 852, 854,
+                                           950, 1400, 1401, 1402}));
 }

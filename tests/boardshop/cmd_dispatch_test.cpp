@@ -435,10 +435,11 @@ TEST_F(CmdDispatch, CommandsThatNothingRunsSayTheyAreNotAvailableEndAndFail)
     cmd_start(s, 189);
     cmd_start(s, 1411 + 1);
     EXPECT_EQ(cmd_dispatch_boxes(),
-              (std::vector<std::string>{"File > Import > Gerber Data: This command is not available in this program.",
-                                        "edit_vertex@: This command is not available in this program.",
-                                        "draw2flashauto@: This command is not available in this program.",
-                                        "importgbrfile@: This command is not available in this program."}));
+              (std::vector<std::string>{
+                  "File > Import > Gerber Data: This command is not available in this program.",
+                  "edit_vertex@: This command is not available in this program.",
+                  "draw2flashauto@: This command is not available in this program.",
+                  "importgbrfile@: This command is not available in this program."}));
     EXPECT_EQ(plat::exit_status(), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(plat::unexpected_report(), "");

@@ -42,9 +42,9 @@ struct E2iImporter {
     const char* name;
     const char* source;   // the real input below the source tree: a file or a folder
     const char* input;    // its name in the run folder, as the macro names it
-    const char* member;   // a folder: the file of it the bad cases change ("": a file, or a packed folder)
-    bool pack;            // the folder is packed as the gzip'd tar archive `input`, the bad cases change the archive
-    const char* added;    // a file the packed folder gets ("name\ntext"), as the program's own export writes it
+    const char* member;   // a folder: its file the bad cases change ("": a file or a packed folder)
+    bool pack;            // the folder is packed as the gzip'd tar archive `input`, which they change
+    const char* added;    // a file the packed folder gets ("name\ntext"), as the program's export writes it
     const char* macro;    // the import's lines; %s stands for the input
     const char* spoil;    // the corrupt case: the first of these at or after the middle...
     const char* spoilt;   // ...becomes this (no spoil: 16 bytes from the middle are inverted)
@@ -75,7 +75,8 @@ const E2iImporter kE2iImporters[] = {
 };
 // clang-format on
 
-constexpr E2iCase kE2iCases[] = {E2iCase::Empty, E2iCase::Half, E2iCase::Random, E2iCase::Corrupt, E2iCase::Real};
+constexpr E2iCase kE2iCases[] = {E2iCase::Empty, E2iCase::Half, E2iCase::Random, E2iCase::Corrupt,
+                                 E2iCase::Real};
 
 bool e2i_waits(const E2iImporter& imp, E2iCase c)
 {
@@ -192,7 +193,8 @@ TEST_P(E2eImport, BadInputFailsTheRunAndLeavesTheDesignRealInputImports)
     const E2iImporter& imp = kE2iImporters[std::get<0>(GetParam())];
     const E2iCase c = std::get<1>(GetParam());
     if (e2i_waits(imp, c))
-        GTEST_SKIP() << imp.name << " import: the " << e2i_case_name(c) << " case waits for the importer's mend";
+        GTEST_SKIP() << imp.name << " import: the " << e2i_case_name(c)
+                     << " case waits for the importer's mend";
     frame_test::TempDir tmp;
     const std::string dir = tmp.path();
     frame_test::write_file(dir + "demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
