@@ -84,6 +84,15 @@ void cmd_macro_exec(AppState* state, int id, int a1, int a2, int a3, int a4, int
 using CmdMacroTrace = void (*)(AppState* state, int id, int a1, const char* text);
 void cmd_macro_set_trace(CmdMacroTrace trace);
 int cmd_obsolete_message(AppState* state, const char* token);
+// The result of a command that reads or writes a user's file (1 done, 0
+// failed), passed back; a failure, which the command has reported, makes a
+// batch run exit 1.
+int cmd_macro_result(int ok);
+// A command of the token table that nothing in this program runs (macro
+// command id, or menu command id below 10000): "This command is not
+// available in this program." in an error box titled with its menu path or
+// token; it counts as failed and a menu command ends at once.
+void cmd_not_available(AppState* state, int id);
 // "This feature is under construction." in an ownerless box.
 int cmd_under_construction();
 int testpt_color_ok(plat::HWND dialog);

@@ -1,11 +1,14 @@
 // The macro-command entry point: every setting change of a dialog and every
 // macro command of playback is handed to the recorder and then run by the
 // executor, which finds the handler of the identifier in the binding table.
+// A command of the token table that nothing here runs says so and fails.
 #include "frame/cmd.h"
 #include "frame/frame.h"
 #include "macro/macro.h"
+#include "plat/msgbox.h"
 #include "plat/testdriver.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -72,9 +75,49 @@ void cmd_macro_post(AppState* state, int id, int a1, int a2, int a3, int a4, int
 void cmd_macro_exec(AppState* state, int id, int a1, int a2, int a3, int a4, int a5, const char* text)
 {
     const MacroBinding* b = binding_of(id);
-    if (!b)
+    if (b) {
+        b->run(state, MacroArgs{a1, a2, a3, a4, a5, text});
         return;
-    b->run(state, MacroArgs{a1, a2, a3, a4, a5, text});
+    }
+    int row = 0;
+    if (id >= kMacroFirst && id <= kMacroLast && cmd_token_find_macro_command(std::uint32_t(id), &row))
+        cmd_not_available(state, id);
+}
+
+int cmd_macro_result(int ok)
+{
+    if (!ok)
+        app_note_error();
+    return ok;
+}
+
+void cmd_not_available(AppState* state, int id)
+{
+    // The caption: the menu path without its editor ("File > Import >
+    // Gerber Data"), else the token ("importgbrfile@"), else the number.
+    const bool macro = id >= kMacroFirst && id <= kMacroLast;
+    std::string caption;
+    for (const TokenEntry* r = cmd_token_table(); r->name; ++r) {
+        if (r->command_id != std::uint32_t(id) || r->variant != (macro ? 1 : 0))
+            continue;
+        const char* bar = std::strchr(r->menu_path, '|');
+        if (bar) {
+            caption.clear();
+            for (const char* p = bar + 1; *p; ++p)
+                caption += *p == '|' ? std::string(" > ") : std::string(1, *p);
+            break;
+        }
+        if (caption.empty() && std::strcmp(r->name, "<no token>") != 0)
+            caption = r->name;
+    }
+    if (caption.empty())
+        caption = "Command " + std::to_string(id);
+    ui_message_box_style(state, "This command is not available in this program.", caption.c_str(),
+                         plat::MB_OK | plat::MB_ICONHAND);
+    app_note_error();
+    // it ends at once, also when it set a running command aside
+    if (state && state->command && !macro)
+        state->command->done = 1;
 }
 
 int cmd_obsolete_message(AppState* state, const char* token)

@@ -1,7 +1,9 @@
 // Every macro command identifier bound to its handler with the arguments in
-// the handler's order. Handler names are written in parentheses: the call
-// then binds to the name in scope and to nothing found through its argument
-// types, which lets a test compile these tables against recording fakes.
+// the handler's order; an import hands its result to cmd_macro_result, so
+// that a failed import fails a batch run. Handler names are written in
+// parentheses: the call then binds to the name in scope and to nothing found
+// through its argument types, which lets a test compile these tables against
+// recording fakes.
 #include <cstdint>
 
 #include "frame/cmd.h"
@@ -57,8 +59,9 @@ const MacroBinding cmd_macro_bindings[] = {
     {10009, [](AppState* s, const MacroArgs& a) { (app_snap_size_set)(s, a.a1); }},
     {10010, [](AppState* s, const MacroArgs& a) { (mc_setvmfill)(s, a.a1); }},
     {10011, [](AppState* s, const MacroArgs& a) { (view_set_transparency)(s, a.a1); }},
+    {10013, [](AppState*, const MacroArgs&) {  }},
     {10014, [](AppState* s, const MacroArgs& a) { (set_net_extract)(s, a.a1); }},
-    {10016, [](AppState* s, const MacroArgs& a) { (mc_hpgl_in)(s, a.a1, a.a2, a.a3, a.text); }},
+    {10016, [](AppState* s, const MacroArgs& a) { (cmd_macro_result)((mc_hpgl_in)(s, a.a1, a.a2, a.a3, a.text)); }},
     {10018, [](AppState* s, const MacroArgs&) { (file_new_design)(s); }},
     {10019, [](AppState* s, const MacroArgs& a) { (file_open_design)(s, a.text); }},
     {10020, [](AppState* s, const MacroArgs&) { (file_new_panel)(s); }},
@@ -233,7 +236,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10217, [](AppState* s, const MacroArgs&) { (mc_find_drcdeleteall)(s); }},
     {10218, [](AppState* s, const MacroArgs& a) { (mc_find_drcmakelayer)(s, a.text); }},
     {10219, [](AppState* s, const MacroArgs&) { (mc_find_drczoom)(s); }},
-    {10220, [](AppState* s, const MacroArgs& a) { (cad_import_dispatch)(s, a.a1, a.a2, a.text); }},
+    {10220, [](AppState* s, const MacroArgs& a) { (cmd_macro_result)((cad_import_dispatch)(s, a.a1, a.a2, a.text)); }},
     {10221, [](AppState* s, const MacroArgs& a) { (cad_export_dispatch)(s, a.a1, a.text); }},
     {10230, [](AppState* s, const MacroArgs&) { (cmd_obsolete_message)(s, "mill_createdata@"); }},
     {10231, [](AppState* s, const MacroArgs&) { (cmd_obsolete_message)(s, "mill_addtool@"); }},
@@ -340,6 +343,8 @@ const MacroBinding cmd_macro_bindings[] = {
     {10363, [](AppState* s, const MacroArgs& a) { (addcomp_set_part)(s, a.text); }},
     {10364, [](AppState* s, const MacroArgs&) { (addcomp_turn)(s); }},
     {10365, [](AppState* s, const MacroArgs&) { (addcomp_mirror)(s); }},
+    {10366, [](AppState*, const MacroArgs&) {  }},
+    {10367, [](AppState*, const MacroArgs&) {  }},
     {10368, [](AppState* s, const MacroArgs&) { (addcomp_make_preview)(s); }},
     {10372, [](AppState*, const MacroArgs& a) { (mc_panel_copies)(a.a1, a.a2); }},
     {10373, [](AppState*, const MacroArgs& a) { (mc_panel_mode)(a.a1); }},
@@ -640,6 +645,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10714, [](AppState*, const MacroArgs&) { (cmd_under_construction)(); }},
     {10715, [](AppState* s, const MacroArgs& a) { (mc_bn_export_tti)(s, a.text); }},
     {10716, [](AppState* s, const MacroArgs& a) { (mc_bn_fitboard)(s, a.a1, a.a2, a.a3); }},
+    {10717, [](AppState*, const MacroArgs&) {  }},
     {10718, [](AppState*, const MacroArgs& a) { (mc_bn_exportcl_jobname)(a.text); }},
     {10719, [](AppState*, const MacroArgs& a) { (mc_bn_exportcl_customer)(a.text); }},
     {10720, [](AppState*, const MacroArgs& a) { (mc_bn_exportcl_testedby)(a.text); }},
@@ -741,8 +747,8 @@ const MacroBinding cmd_macro_bindings[] = {
     {10814, [](AppState*, const MacroArgs& a) { (mc_import_dxf_sectangle)(a.a1); }},
     {10815, [](AppState*, const MacroArgs& a) { (mc_import_dxf_sectdist)(a.a1); }},
     {10816, [](AppState*, const MacroArgs& a) { (mc_import_dxf_importunit)(a.a1); }},
-    {10817, [](AppState* s, const MacroArgs& a) { (mc_import_dxf)(s, a.a1, a.text); }},
-    {10818, [](AppState* s, const MacroArgs& a) { (mc_import_dxf_convert2cam)(s, a.text); }},
+    {10817, [](AppState* s, const MacroArgs& a) { (cmd_macro_result)((mc_import_dxf)(s, a.a1, a.text)); }},
+    {10818, [](AppState* s, const MacroArgs& a) { (cmd_macro_result)((mc_import_dxf_convert2cam)(s, a.text)); }},
     {10819, [](AppState* s, const MacroArgs&) { (mc_import_dxf_rollback)(s); }},
     {10820, [](AppState* s, const MacroArgs& a) { (mc_nc_set_operator_msg_text)(s, (nc_add_settings)(s), a.text); }},
     {10821, [](AppState* s, const MacroArgs& a) { (mc_nc_set_operator_msg_pos)(s, (nc_add_settings)(s), a.a1); }},
@@ -794,7 +800,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10865, [](AppState* s, const MacroArgs& a) { (mc_nc_set_start_end)(s, 1, a.a1, a.a2); }},
     {10866, [](AppState* s, const MacroArgs& a) { (mc_nc_set_start_end)(s, 2, a.a1, a.a2); }},
     {10867, [](AppState* s, const MacroArgs& a) { (mc_nc_set_start_end)(s, 3, a.a1, a.a2); }},
-    {10868, [](AppState* s, const MacroArgs& a) { (mc_import_cad_pads)(s, a.text); }},
+    {10868, [](AppState* s, const MacroArgs& a) { (cmd_macro_result)((mc_import_cad_pads)(s, a.text)); }},
     {10869, [](AppState* s, const MacroArgs& a) { (mc_export_cad_pads)(s, a.a1, a.text); }},
     {10870, [](AppState* s, const MacroArgs& a) { (filter_set_path_bit)(s, 1, a.a1); }},
     {10871, [](AppState* s, const MacroArgs& a) { (filter_set_path_bit)(s, 2, a.a1); }},
@@ -876,7 +882,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10977, [](AppState* s, const MacroArgs&) { (log_summary_off)(s); }},
     {10978, [](AppState* s, const MacroArgs& a) { (log_summary_text)(s, a.text); }},
     {10979, [](AppState* s, const MacroArgs& a) { (log_data_write)(s, a.text); }},
-    {10980, [](AppState* s, const MacroArgs& a) { (odb_import_load)(s, a.text); }},
+    {10980, [](AppState* s, const MacroArgs& a) { (cmd_macro_result)((odb_import_load)(s, a.text)); }},
     {10981, [](AppState* s, const MacroArgs&) { (mc_import_odb_rollback)(s); }},
     {10982, [](AppState* s, const MacroArgs& a) { (mc_import_odb_convert2cam)(s, a.text); }},
     {10983, [](AppState* s, const MacroArgs& a) { (mc_export_odb)(s, a.text); }},

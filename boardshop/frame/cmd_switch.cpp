@@ -1,5 +1,6 @@
 // The two command switches: the running command's identifier looked up in
-// the binding tables, its handler called with the event.
+// the binding tables, its handler called with the event. A command of the
+// token table that neither table holds says that it is not available.
 #include "frame/cmd.h"
 #include "frame/frame.h"
 
@@ -31,7 +32,14 @@ int cmd_switch_a(AppState* state, int x, int y, int event)
 
 void cmd_switch_b(AppState* state, int, int)
 {
-    const SwitchBBinding* b = find(cmd_switch_b_bindings, cmd_switch_b_count, state->command->id);
-    if (b)
+    const int id = state->command->id;
+    const SwitchBBinding* b = find(cmd_switch_b_bindings, cmd_switch_b_count, id);
+    if (b) {
         b->run(state);
+        return;
+    }
+    // a menu or key command of the token table that no switch runs
+    int row = 0;
+    if (id > 0 && id < kSwitchIds && cmd_token_find_command(std::uint32_t(id), &row))
+        cmd_not_available(state, id);
 }

@@ -28,9 +28,6 @@
 
 // clang-format off
 const SwitchABinding cmd_switch_a_bindings[] = {
-    {104, [](AppState*, int, int, int) {  }},
-    {111, [](AppState*, int, int, int) {  }},
-    {112, [](AppState*, int, int, int) {  }},
     {120, [](AppState* s, int, int, int) { (cmd_file_import_hpgl)(s); }},
     {121, [](AppState* s, int, int, int) { (cmd_file_import_hpgl)(s); }},
     {200, [](AppState* s, int x, int y, int ev) { (cmd_add_wire)(s, x, y, ev); }},
@@ -192,7 +189,6 @@ const SwitchABinding cmd_switch_a_bindings[] = {
     {655, [](AppState* s, int x, int y, int ev) { (cmd_util_bpart_create)(s, x, y, ev); }},
     {660, [](AppState* s, int x, int y, int ev) { (cln_quickpart_command)(s, x, y, ev); }},
     {661, [](AppState* s, int x, int y, int ev) { (cmd_util_autodraw2flash)(s, x, y, ev); }},
-    {662, [](AppState*, int, int, int) {  }},
     {663, [](AppState* s, int x, int y, int ev) { (cmd_util_draw2raster)(s, x, y, ev); }},
     {664, [](AppState* s, int x, int y, int ev) { (poly_r2v_command)(s, x, y, ev); }},
     {670, [](AppState* s, int x, int y, int ev) { (cmd_util_camteknew)(s, x, y, ev, 0); }},
@@ -337,9 +333,6 @@ const SwitchABinding cmd_switch_a_bindings[] = {
     {1278, [](AppState* s, int x, int y, int ev) { (cmd_nc_edit_segments_to_arcs)(s, x, y, ev); }},
     {1279, [](AppState* s, int, int, int) { (cmd_nced_utilities_segregate_drills)(s); }},
     {1280, [](AppState* s, int x, int y, int ev) { (cmd_nc_change_mill_first_last)(s, x, y, ev); }},
-    {1400, [](AppState*, int, int, int) {  }},
-    {1401, [](AppState*, int, int, int) {  }},
-    {1402, [](AppState*, int, int, int) {  }},
 };
 
 const SwitchBBinding cmd_switch_b_bindings[] = {

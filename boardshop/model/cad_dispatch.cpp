@@ -27,6 +27,8 @@ void cadd_note_kind(AppState* app, int format)
 
 }  // namespace
 
+// 1 when the file was imported, 0 when the import failed (the importer said
+// why) or the format has no importer.
 int cad_import_dispatch(AppState* app, int format, int flag, const char* path)
 {
     if (!app || !path)
@@ -41,7 +43,8 @@ int cad_import_dispatch(AppState* app, int format, int flag, const char* path)
     case 6:
         return mentor_import(app, flag, path);
     case 9: case 10:
-        return tango_import_file(app, flag, path);
+        // its own status: 0 when the file was imported
+        return tango_import_file(app, flag, path) == 0 ? 1 : 0;
     case 11:
         return gencad_import_file(app, path);
     default:

@@ -2845,8 +2845,9 @@ struct CadNamePair {
 };
 // The CAD dispatchers by format: 1-4 PADS (export versions 0-3), 5 CADIF,
 // 6 Board Station (import), 9 Tango PRO, 10 ACCEL, 11 GenCAD; the format is
-// noted as the settings' last CAD file kind (1020 + format). The result is
-// the translator's; 0 for a format without one.
+// noted as the settings' last CAD file kind (1020 + format). The import's
+// result is 1 when the file was imported, 0 when it failed or the format has
+// no importer; the export's is the translator's, 0 for a format without one.
 int cad_import_dispatch(AppState* app, int format, int flag, const char* path);
 int cad_export_dispatch(AppState* app, int format, const char* path);
 // the macro command "import_cad_pads@": format 1, flag 1

@@ -18,9 +18,11 @@ constexpr const char* kCadifConverter = "korvelif";
 constexpr const char* kCadifOutput = "korvelif.pcb";
 constexpr const char* kCadifZemWord = "pcb";
 
+// Both boxes report an import that failed: the error icon, which also
+// fails a batch run.
 void cadif_box(AppState* app, const char* text)
 {
-    ui_message_box_style(app, text, kCadifTitle, plat::MB_OK | plat::MB_ICONEXCLAMATION | plat::MB_TASKMODAL);
+    ui_message_box_style(app, text, kCadifTitle, plat::MB_OK | plat::MB_ICONHAND | plat::MB_TASKMODAL);
 }
 
 long cadif_file_size(const char* path)

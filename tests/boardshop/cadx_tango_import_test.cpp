@@ -266,8 +266,9 @@ TEST_F(TangoImportTest, CancelAtEitherMeterKeepsTheOpenDesign)
     EXPECT_EQ(saved(), before);
 }
 
-// The import through the CAD dispatcher passes the status on.
-TEST_F(TangoImportTest, DispatcherPassesTheStatusOn)
+// The import through the CAD dispatcher answers 1 for an imported file and 0
+// for a failed import, as the other importers do.
+TEST_F(TangoImportTest, DispatcherAnswersImportedOrFailed)
 {
     EXPECT_EQ(cad_import_dispatch(state, 10, 0, data("import.pcb").c_str()), 1);
     plat::expect_box("cannot be opened", plat::IDOK);

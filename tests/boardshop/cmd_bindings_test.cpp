@@ -170,6 +170,7 @@ const ExpectedCalls kExpected[] = {
     {10009, {"app_snap_size_set(S,11)"}},
     {10010, {"mc_setvmfill(S,11)"}},
     {10011, {"view_set_transparency(S,11)"}},
+    {10013, {}},
     {10014, {"set_net_extract(S,11)"}},
     {10016, {"mc_hpgl_in(S,11,22,33,txt)"}},
     {10018, {"file_new_design(S)"}},
@@ -450,6 +451,8 @@ const ExpectedCalls kExpected[] = {
     {10363, {"addcomp_set_part(S,txt)"}},
     {10364, {"addcomp_turn(S)"}},
     {10365, {"addcomp_mirror(S)"}},
+    {10366, {}},
+    {10367, {}},
     {10368, {"addcomp_make_preview(S)"}},
     {10372, {"mc_panel_copies(11,22)"}},
     {10373, {"mc_panel_mode(11)"}},
@@ -744,6 +747,7 @@ const ExpectedCalls kExpected[] = {
     {10714, {"cmd_under_construction()"}},
     {10715, {"mc_bn_export_tti(S,txt)"}},
     {10716, {"mc_bn_fitboard(S,11,22,33)"}},
+    {10717, {}},
     {10718, {"mc_bn_exportcl_jobname(txt)"}},
     {10719, {"mc_bn_exportcl_customer(txt)"}},
     {10720, {"mc_bn_exportcl_testedby(txt)"}},
@@ -1186,9 +1190,6 @@ const ExpectedCalls kExpected[] = {
 // Switch commands for x = 1, y = 2 and the start event.
 // clang-format off
 const ExpectedCalls kExpectedA[] = {
-    {104, {}},
-    {111, {}},
-    {112, {}},
     {120, {"cmd_file_import_hpgl(S)"}},
     {121, {"cmd_file_import_hpgl(S)"}},
     {200, {"cmd_add_wire(S,1,2,0)"}},
@@ -1347,7 +1348,6 @@ const ExpectedCalls kExpectedA[] = {
     {655, {"cmd_util_bpart_create(S,1,2,0)"}},
     {660, {"cln_quickpart_command(S,1,2,0)"}},
     {661, {"cmd_util_autodraw2flash(S,1,2,0)"}},
-    {662, {}},
     {663, {"cmd_util_draw2raster(S,1,2,0)"}},
     {664, {"poly_r2v_command(S,1,2,0)"}},
     {670, {"cmd_util_camteknew(S,1,2,0,0)"}},
@@ -1453,9 +1453,6 @@ const ExpectedCalls kExpectedA[] = {
     {1278, {"cmd_nc_edit_segments_to_arcs(S,1,2,0)"}},
     {1279, {"cmd_nced_utilities_segregate_drills(S)"}},
     {1280, {"cmd_nc_change_mill_first_last(S,1,2,0)"}},
-    {1400, {}},
-    {1401, {}},
-    {1402, {}},
 };
 const ExpectedCalls kExpectedB[] = {
     {100, {"file_new_command(S)"}},
@@ -1735,8 +1732,8 @@ TEST(CmdMacroExec, EveryBoundIdentifierReachesItsHandler)
     std::set<int> bound;
     for (int i = 0; i < fake::cmd_macro_binding_count; ++i)
         bound.insert(fake::cmd_macro_bindings[i].id);
-    EXPECT_EQ(fake::cmd_macro_binding_count, 1022);
-    EXPECT_EQ(bound.size(), 1022u);
+    EXPECT_EQ(fake::cmd_macro_binding_count, 1026);
+    EXPECT_EQ(bound.size(), 1026u);
     EXPECT_EQ(bound, expected_ids);
     EXPECT_EQ(*bound.begin(), 10000);
     EXPECT_LE(*bound.rbegin(), 11190);
@@ -1812,7 +1809,7 @@ void check_switch(const Binding* table, int count, const ExpectedCalls* expected
 TEST(CmdSwitches, EveryBoundCommandReachesItsHandler)
 {
     FakeState st;
-    EXPECT_EQ(fake::cmd_switch_a_count + fake::cmd_switch_b_count, 503);  // with File > Save and Save As
+    EXPECT_EQ(fake::cmd_switch_a_count + fake::cmd_switch_b_count, 496);  // with File > Save and Save As
     check_switch(fake::cmd_switch_a_bindings, fake::cmd_switch_a_count, kExpectedA, std::size(kExpectedA),
                  [&](const SwitchABinding& b) { b.run(&st.app, 1, 2, kEventStart); });
     check_switch(fake::cmd_switch_b_bindings, fake::cmd_switch_b_count, kExpectedB, std::size(kExpectedB),
@@ -1840,4 +1837,44 @@ TEST(CmdSwitches, ModesAndFlagsSetByTheSwitchItself)
     st.command.record_settings = 1;
     run_b(808);
     EXPECT_EQ(st.command.record_settings, 0);
+}
+
+// The commands of the token table that no table binds, which therefore say
+// that they are not available: the macro commands (variant 1) and the menu
+// and key commands (variant 0, below 1412) that neither switch holds. A
+// handler added for one of them takes it off the list.
+TEST(CmdSwitches, CommandsThatNothingRunsAreTheListedOnes)
+{
+    std::set<int> macro_bound, switch_bound;
+    for (int i = 0; i < fake::cmd_macro_binding_count; ++i)
+        macro_bound.insert(fake::cmd_macro_bindings[i].id);
+    for (int i = 0; i < fake::cmd_switch_a_count; ++i)
+        switch_bound.insert(fake::cmd_switch_a_bindings[i].id);
+    for (int i = 0; i < fake::cmd_switch_b_count; ++i)
+        switch_bound.insert(fake::cmd_switch_b_bindings[i].id);
+    std::set<std::string> macro_unbound;
+    std::set<int> menu_unbound;
+    for (const TokenEntry* r = cmd_token_table(); r->name; ++r) {
+        const int id = int(r->command_id);
+        if (r->variant == 1 && id >= 10000 && id <= 11190 && !macro_bound.count(id))
+            macro_unbound.insert(r->name);
+        if (r->variant == 0 && id > 0 && id < 1412 && !switch_bound.count(id))
+            menu_unbound.insert(id);
+    }
+    // clang-format off
+    const std::set<std::string> want_macro = {
+        "Auto_Import@", "Auto_Import_NCData@", "Set_D2fCont@", "addcomp_modify@", "bn_add_stiffenerdef@",
+        "bn_add_testpindef@", "calc_aperswapid@", "drill_createholes@", "drill_in@", "drill_in_unplated@",
+        "edit_pinvia@", "export_60_database@", "export_60_paneldb@", "export_netlist@",
+        "export_netlist_ipc@", "export_netlist_pcad@", "export_netlistb@", "exportipcfile@",
+        "import_netlist@", "import_netlist_format@", "import_netlist_ipc356@", "import_netlist_ipc356A@",
+        "import_netlist_pads@", "import_netlist_pcad@", "import_netlist_tango@", "import_netlist_tolerance@",
+        "import_netlist_univ@", "import_netlistb@", "import_qesh@", "importgbrfile@", "importipcfile@",
+        "merge_apfile@", "mill_in@", "nc_export_data@", "nc_import_drill_pl@", "nc_import_drill_upl@",
+        "nc_import_mill@", "qeshlib_in@", "read_gapfile@", "repanelize@", "set_padrm@", "setabsrel@",
+        "unpanelize@", "view_drillpath@", "view_setmarker@"};
+    // clang-format on
+    EXPECT_EQ(macro_unbound, want_macro);
+    EXPECT_EQ(menu_unbound, (std::set<int>{104, 111, 112, 113, 114, 355, 406, 602, 662, 805, 851, 852, 854,
+                                           950, 1400, 1401, 1402}));
 }

@@ -177,10 +177,12 @@ TEST_F(CmdDispatch, OneShotCommandFinishesInItsStartRoute)
     EXPECT_EQ(s->command->id, 0);
     EXPECT_EQ(s->command->previous_id, 700);
     EXPECT_EQ(ui_help_context(s), 0);
-    // An identifier no switch knows also ends at once.
+    // An identifier that neither switch nor the token table knows also ends
+    // at once, and quietly.
     cmd_route_set_switches([](AppState*, int, int, int) { return 0; }, nullptr);
-    cmd_start(s, 113);
+    cmd_start(s, 20);
     EXPECT_EQ(s->command->id, 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
 }
 
 TEST_F(CmdDispatch, MenuCommandStartsItsIdentifier)
@@ -365,6 +367,15 @@ TEST_F(CmdDispatch, PostedMacroCommandsReachTheDriverLog)
     EXPECT_EQ(posted[1], "read_gapfile@ 7 gaps.txt");
 }
 
+std::vector<std::string> cmd_dispatch_boxes()
+{
+    std::vector<std::string> boxes;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "box")
+            boxes.push_back(e.caption + ": " + e.text);
+    return boxes;
+}
+
 TEST_F(CmdDispatch, ExecutorShowsObsoleteAndUnbuiltCommandsAndIgnoresTheRest)
 {
     plat::expect_box("Macro Error", plat::kDefaultButton);
@@ -373,17 +384,64 @@ TEST_F(CmdDispatch, ExecutorShowsObsoleteAndUnbuiltCommandsAndIgnoresTheRest)
     cmd_macro_exec(s, 10713, 0, 0, 0, 0, 0, nullptr);
     cmd_macro_post(s, 9999, 0, 0, 0, 0, 0, nullptr);
     cmd_macro_post(s, 11191, 0, 0, 0, 0, 0, nullptr);
-    cmd_macro_exec(s, 10012, 0, 0, 0, 0, 0, nullptr);
     cmd_macro_exec(s, 10063, 0, 0, 0, 0, 0, nullptr);  // does nothing by design
-    std::vector<std::string> boxes;
-    for (const plat::UiLogEntry& e : plat::ui_log())
-        if (e.kind == "box")
-            boxes.push_back(e.caption + ": " + e.text);
-    ASSERT_EQ(boxes.size(), 2u);
+    cmd_macro_exec(s, 10013, 0, 0, 0, 0, 0, nullptr);  // accepted and ignored
+    EXPECT_EQ(plat::exit_status(), 0);
+    // a token that nothing runs
+    plat::expect_box("read_gapfile@", plat::kDefaultButton);
+    cmd_macro_exec(s, 10012, 0, 0, 0, 0, 0, nullptr);
+    const std::vector<std::string> boxes = cmd_dispatch_boxes();
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0],
               "Macro Error: This command, \"drill_setup@\", is obsolete.\nThe author of the macro should be contacted "
               "to modify the macro.");
     EXPECT_EQ(boxes[1], "Info: This feature is under construction.");
+    EXPECT_EQ(boxes[2], "read_gapfile@: This command is not available in this program.");
+    EXPECT_EQ(plat::exit_status(), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// The recording switch for the interactive command 211 only: every other
+// command goes on to the program's own second switch.
+int cmd_dispatch_switch_a_211(AppState* s, int x, int y, int event)
+{
+    return s->command->id == 211 ? recording_switch_a(s, x, y, event) : 0;
+}
+
+TEST_F(CmdDispatch, CommandsThatNothingRunsSayTheyAreNotAvailableEndAndFail)
+{
+    cmd_route_set_switches(cmd_dispatch_switch_a_211, nullptr);
+    CommandState* c = s->command;
+    // a menu command: the running command ends, the unavailable one with it
+    cmd_start(s, 211);
+    plat::expect_box("File > Import > Gerber Data", plat::kDefaultButton);
+    cmd_start(s, 112);
+    EXPECT_EQ(c->id, 0);
+    EXPECT_EQ(log(), "211:0 211:3");
+    // a transparent one gives the running command back
+    cmd_start(s, 211);
+    plat::expect_box("edit_vertex@", plat::kDefaultButton);
+    cmd_start(s, 355);
+    EXPECT_EQ(c->id, 211);
+    EXPECT_EQ(c->done, 0);
+    EXPECT_EQ(cmd_suspended_id(), 0);
+    // by key or toolbar, without a menu path: the token names it
+    plat::expect_box("draw2flashauto@", plat::kDefaultButton);
+    cmd_start(s, 662);
+    // a macro command
+    plat::expect_box("importgbrfile@", plat::kDefaultButton);
+    cmd_macro_post(s, 10015, 0, 0, 0, 0, 0, "board.gbr");
+    // a command of an empty handler and one the table does not hold are quiet
+    cmd_start(s, 189);
+    cmd_start(s, 1411 + 1);
+    EXPECT_EQ(cmd_dispatch_boxes(),
+              (std::vector<std::string>{
+                  "File > Import > Gerber Data: This command is not available in this program.",
+                  "edit_vertex@: This command is not available in this program.",
+                  "draw2flashauto@: This command is not available in this program.",
+                  "importgbrfile@: This command is not available in this program."}));
+    EXPECT_EQ(plat::exit_status(), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 

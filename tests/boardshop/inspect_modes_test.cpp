@@ -715,7 +715,7 @@ TEST_F(AoiModeCommand, AnotherCommandEndingThePinModeRestoresTheObjectSnap)
     ASSERT_EQ(aoi_mode(), kAoiModeRegPin);
     EXPECT_EQ(app_snap_object_on(state), 1);
     // a command that is not transparent ends the job set-up
-    cmd_start(state, 1401);  // a command with nothing to do
+    cmd_start(state, 189);  // a command with nothing to do
     EXPECT_EQ(app_snap_object_on(state), 0);
     EXPECT_EQ(aoi_setup_idle(), 1);
     EXPECT_EQ(state->settings->menu_locked, 0);

@@ -117,12 +117,15 @@ TEST_F(CadifImport, FailingOrEmptyConversionsLeaveTheDesign)
                       "\nThis CADIF file does not contain all necessary data.\n"
                       "Re-export it from the CADIF source system with the korvel.ifd control file."},
     };
+    // each box is an error box, which fails a batch run
+    ASSERT_EQ(plat::exit_status(), 0);
     for (const Case& c : cases) {
         converter(c.mode);
         plat::expect_box(c.box, plat::IDOK);
-        cadif_import(state, cadif.c_str());
+        EXPECT_EQ(cadif_import(state, cadif.c_str()), 0) << c.mode;
         EXPECT_TRUE(plat::unused_expectations().empty()) << c.mode;
         EXPECT_NE(net_find(state, "KEPT"), nullptr) << c.mode;
+        EXPECT_EQ(plat::exit_status(), 1) << c.mode;
     }
     // without a converter at all
     std::remove(dir.file("korvelif").c_str());

@@ -1,0 +1,270 @@
+// Imports in batch runs, each importer fed an empty file, the first half of a
+// real file, 64 KiB of random bytes, a real file with one record corrupted
+// and the real file itself. The macro saves the open design before and after
+// the import: a bad input fails the run (exit 1) with a message naming the
+// file and leaves the design as it was; a real input imports (exit 0) and
+// changes it. Commands that nothing in the program runs fail a batch run
+// with a message saying so.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+#include "frame_test_util.h"
+
+namespace {
+
+using namespace e2e_test;
+
+enum class E2iCase { Empty, Half, Random, Corrupt, Real };
+
+const char* e2i_case_name(E2iCase c)
+{
+    switch (c) {
+    case E2iCase::Empty: return "empty";
+    case E2iCase::Half: return "half";
+    case E2iCase::Random: return "random";
+    case E2iCase::Corrupt: return "corrupt";
+    case E2iCase::Real: return "real";
+    }
+    return "?";
+}
+
+// One importer: where its real input comes from, how a macro imports it,
+// which record the corrupt case spoils, and which cases still wait for the
+// importer's mend (skipped, naming the importer, until it lands).
+struct E2iImporter {
+    const char* name;
+    const char* source;   // the real input below the source tree: a file or a folder
+    const char* input;    // its name in the run folder, as the macro names it
+    const char* member;   // a folder: its file the bad cases change ("": a file or a packed folder)
+    bool pack;            // the folder is packed as the gzip'd tar archive `input`, which they change
+    const char* added;    // a file the packed folder gets ("name\ntext"), as the program's export writes it
+    const char* macro;    // the import's lines; %s stands for the input
+    const char* spoil;    // the corrupt case: the first of these at or after the middle...
+    const char* spoilt;   // ...becomes this (no spoil: 16 bytes from the middle are inverted)
+    const char* said;     // what a failure says at least ("": the bad file's name)
+    bool imports;         // the real input imports (not without the outside converter)
+    const char* waits;    // the cases that fail until the importer is mended
+};
+
+// clang-format off
+const E2iImporter kE2iImporters[] = {
+    {"DXF", "tests/golden/demo/demo.dxf", "in.dxf", "", false, "",
+     "import_dxf@ 1, 0, \"%s\"\nimport_dxf_convert2cam@ \"%s\"\n", "\n 10\n", "\n 1O\n", "", true, ""},
+    {"CADIF", "tests/golden/demo/demo.cdf", "in.cdf", "", false, "",
+     "import_cad@ 5, 0, \"%s\"\n", "\n", "\n(corrupt\n", "korvelif please re-install", false, ""},
+    {"PADS", "tests/golden/demo/demo.asc", "in.asc", "", false, "",
+     "import_cad_pads@ \"%s\"\n", "\nOPEN ", "\nOPEN x ", "", true, "empty half random corrupt"},
+    {"GenCAD", "tests/golden/demo/demo.cad", "in.cad", "", false, "",
+     "import_cad@ 11, 0, \"%s\"\n", "\nLINE ", "\nLINE 1e308 x ", "", true, "empty half random corrupt"},
+    {"ACCEL", "tests/data/accel/board.pcb", "in.pcb", "", false, "",
+     "import_cad@ 10, 0, \"%s\"\n", "(pt ", "(pt 1e308 ", "", true, "empty half random corrupt"},
+    {"Mentor", "tests/data/mentor/board", "board", "traces", false, "",
+     "import_cad@ 6, 0, \"%s\"\n", "\nVER ", "\nVER 1e308 x ", "", true, "corrupt"},
+    {"ODB++", "tests/golden/demo/odb", "in.tgz", "", true, "fonts/standard\nXSIZE 0.3\nYSIZE 0.3\nOFFSET 0\n",
+     "import_odb@ \"%s\"\nimport_odb_convert2cam@ \"%s\"\n", nullptr, nullptr, "", true,
+     "empty half random corrupt"},
+    {"HPGL", "tests/data/hpgl/picture.plt", "in.plt", "", false, "",
+     "hpgl_in@ 0, 0, 0, \"%s\"\n", ";", ";PA1e308,xx;", "", true, "empty half random corrupt"},
+};
+// clang-format on
+
+constexpr E2iCase kE2iCases[] = {E2iCase::Empty, E2iCase::Half, E2iCase::Random, E2iCase::Corrupt,
+                                 E2iCase::Real};
+
+bool e2i_waits(const E2iImporter& imp, E2iCase c)
+{
+    const std::string waits = std::string(" ") + imp.waits + " ";
+    return waits.find(std::string(" ") + e2i_case_name(c) + " ") != std::string::npos;
+}
+
+// The bytes of one case made from the real bytes.
+std::string e2i_bad_bytes(const E2iImporter& imp, E2iCase c, const std::string& real)
+{
+    switch (c) {
+    case E2iCase::Empty: return "";
+    case E2iCase::Half: return real.substr(0, real.size() / 2);
+    case E2iCase::Random: {
+        std::mt19937 bits(126);
+        std::string out(64 * 1024, '\0');
+        for (char& b : out)
+            b = char(bits() & 0xFF);
+        return out;
+    }
+    case E2iCase::Corrupt: {
+        std::string out = real;
+        if (!imp.spoil) {
+            for (std::size_t i = out.size() / 2; i < out.size() / 2 + 16 && i < out.size(); ++i)
+                out[i] = char(~out[i]);
+            return out;
+        }
+        std::size_t at = out.find(imp.spoil, out.size() / 2);
+        if (at == std::string::npos)
+            at = out.find(imp.spoil);
+        if (at == std::string::npos)
+            return "";
+        return out.replace(at, std::string(imp.spoil).size(), imp.spoilt);
+    }
+    case E2iCase::Real: return real;
+    }
+    return real;
+}
+
+void e2i_copy_tree(const std::string& from, const std::string& to)
+{
+    ASSERT_EQ(e2e_system("cp -R '" + from + "' '" + to + "'"), 0) << from;
+}
+
+// Lays the case's input out in `dir`; the name of the file a bad case
+// changed, or "" when it could not.
+std::string e2i_lay_out_input(const E2iImporter& imp, E2iCase c, const std::string& dir)
+{
+    const std::string source = e2e_source(imp.source);
+    if (imp.pack) {
+        // the archive holds one folder named as the archive without its extension
+        std::string stem = imp.input;
+        stem = stem.substr(0, stem.find('.'));
+        ::mkdir((dir + "pack").c_str(), 0777);
+        e2i_copy_tree(source, dir + "pack/" + stem);
+        if (*imp.added) {
+            const std::string added = imp.added;
+            const std::string name = added.substr(0, added.find('\n'));
+            const std::string path = dir + "pack/" + stem + "/" + name;
+            e2e_system("mkdir -p \"$(dirname '" + path + "')\"");
+            frame_test::write_file(path, added.substr(name.size() + 1));
+        }
+        if (e2e_system("cd '" + dir + "pack' && tar -czf '../" + imp.input + "' '" + stem + "'") != 0)
+            return "";
+        e2e_system("rm -rf '" + dir + "pack'");
+        const std::string archive = dir + imp.input;
+        frame_test::write_file(archive, e2i_bad_bytes(imp, c, frame_test::read_file(archive)));
+        return imp.input;
+    }
+    if (*imp.member) {
+        e2i_copy_tree(source, dir + imp.input);
+        const std::string member = dir + imp.input + "/" + imp.member;
+        const std::string real = frame_test::read_file(member);
+        if (real.empty())
+            return "";
+        frame_test::write_file(member, e2i_bad_bytes(imp, c, real));
+        return imp.member;
+    }
+    const std::string real = frame_test::read_file(source);
+    if (real.empty())
+        return "";
+    const std::string bytes = e2i_bad_bytes(imp, c, real);
+    if (c == E2iCase::Corrupt && bytes.empty())
+        return "";
+    frame_test::write_file(dir + imp.input, bytes);
+    return imp.input;
+}
+
+// A saved design without what changes with the run and not with the data:
+// the name it was saved as, the view and dates.
+std::string e2i_masked_design(const std::string& text)
+{
+    std::string kept;
+    for (const std::string& line : e2e_lines(text)) {
+        const bool varying = line.rfind("DATABASE ", 0) == 0 || line.rfind("WND_CENTER ", 0) == 0 ||
+                             line.rfind("WND_EXT ", 0) == 0 || line.rfind("DATE", 0) == 0;
+        kept += (varying ? std::string("(masked)") : line) + "\n";
+    }
+    return kept;
+}
+
+std::string e2i_macro(const E2iImporter& imp)
+{
+    std::string lines = imp.macro;
+    for (std::size_t at; (at = lines.find("%s")) != std::string::npos;)
+        lines.replace(at, 2, imp.input);
+    return "setsaveasfile@ \"before.pcb\"\n" + lines + "setsaveasfile@ \"after.pcb\"\n";
+}
+
+class E2eImport : public ::testing::TestWithParam<std::tuple<int, E2iCase>> {};
+
+TEST_P(E2eImport, BadInputFailsTheRunAndLeavesTheDesignRealInputImports)
+{
+    const E2iImporter& imp = kE2iImporters[std::get<0>(GetParam())];
+    const E2iCase c = std::get<1>(GetParam());
+    if (e2i_waits(imp, c))
+        GTEST_SKIP() << imp.name << " import: the " << e2i_case_name(c)
+                     << " case waits for the importer's mend";
+    frame_test::TempDir tmp;
+    const std::string dir = tmp.path();
+    frame_test::write_file(dir + "demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
+    const std::string changed = e2i_lay_out_input(imp, c, dir);
+    ASSERT_FALSE(changed.empty()) << imp.name << ": the input could not be made";
+    frame_test::write_file(dir + "import.mac", e2i_macro(imp));
+    const int status = e2e_run_program(dir, "/M import.mac demo.pcb");
+    const std::string said = frame_test::read_file(dir + "stderr.txt");
+    const std::string before = frame_test::read_file(dir + "before.pcb");
+    const std::string after = frame_test::read_file(dir + "after.pcb");
+    ASSERT_FALSE(before.empty()) << said;
+    ASSERT_FALSE(after.empty()) << said;
+    const bool good = c == E2iCase::Real && imp.imports;
+    if (good) {
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_NE(e2i_masked_design(after), e2i_masked_design(before));
+        return;
+    }
+    EXPECT_EQ(status, 1) << said;
+    const std::string named = *imp.said ? imp.said : changed;
+    EXPECT_NE(said.find(named), std::string::npos) << "the message names " << named << ":\n" << said;
+    EXPECT_EQ(e2i_masked_design(after), e2i_masked_design(before)) << said;
+}
+
+std::string e2i_test_name(const ::testing::TestParamInfo<std::tuple<int, E2iCase>>& info)
+{
+    std::string name = kE2iImporters[std::get<0>(info.param)].name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = 'x';
+    return name + "_" + e2i_case_name(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Importers, E2eImport,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kE2iImporters))),
+                                            ::testing::ValuesIn(kE2iCases)),
+                         e2i_test_name);
+
+// Commands of the token table that nothing in the program runs, played from
+// a macro: each says so, titled with its menu path or token, fails the run
+// and leaves the design; the macro goes on to its end.
+TEST(E2eImportNotAvailable, MacroCommandsThatNothingRunsFailTheRun)
+{
+    struct Case {
+        const char* line;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"importgbrfile@ 0, 0, 0, \"top.gbr\"", "importgbrfile@"},
+        {"drill_in@ 1, \"drill.drl\"", "drill_in@"},
+        {"Auto_Import@ \"job.txt\"", "Auto_Import@"},
+        {"util_caped@", "Tools > Cap Editor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        frame_test::TempDir tmp;
+        const std::string dir = tmp.path();
+        frame_test::write_file(dir + "demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
+        frame_test::write_file(dir + "run.mac", std::string("setsaveasfile@ \"before.pcb\"\n") + c.line +
+                                                    "\nsetsaveasfile@ \"after.pcb\"\n");
+        const int status = e2e_run_program(dir, "/M run.mac demo.pcb");
+        const std::string said = frame_test::read_file(dir + "stderr.txt");
+        EXPECT_EQ(status, 1) << said;
+        EXPECT_NE(said.find(std::string(c.caption) + ": This command is not available in this program."),
+                  std::string::npos)
+            << said;
+        const std::string before = frame_test::read_file(dir + "before.pcb");
+        ASSERT_FALSE(before.empty()) << said;
+        EXPECT_EQ(e2i_masked_design(frame_test::read_file(dir + "after.pcb")), e2i_masked_design(before));
+    }
+}
+
+}  // namespace
