@@ -6,6 +6,7 @@
 // are the command identifiers; the texts carry their accelerator hints after
 // a tab.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -156,6 +157,42 @@ struct FixedMenu {
 };
 constexpr FixedMenu kCamFixedMenus[] = {{"Macro", 9}};
 
+// Gives every item of a level that has no mnemonic letter one, as the
+// platform's menus expect: the first letter of a word not taken by another
+// item of the level, else any letter of its label not taken; the levels
+// below are done alike. Items whose every letter is taken keep none.
+void menus_assign_mnemonics(std::vector<MenuItemData>& level)
+{
+    auto lower = [](char c) { return char(std::tolower(static_cast<unsigned char>(c))); };
+    auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    std::string taken;
+    for (const MenuItemData& m : level) {
+        const std::size_t amp = m.text.find('&');
+        if (amp != std::string::npos && amp + 1 < m.text.size() && m.text[amp + 1] != '&')
+            taken += lower(m.text[amp + 1]);
+    }
+    for (MenuItemData& m : level) {
+        if (!m.items.empty())
+            menus_assign_mnemonics(m.items);
+        if (m.text.empty() || m.text.find('&') != std::string::npos)
+            continue;
+        const std::size_t end = std::min(m.text.find('\t'), m.text.size());
+        std::size_t pick = std::string::npos;
+        for (int pass = 0; pass < 2 && pick == std::string::npos; ++pass)
+            for (std::size_t i = 0; i < end; ++i) {
+                const bool word_start = i == 0 || !letter(m.text[i - 1]);
+                if (letter(m.text[i]) && (pass == 1 || word_start) && taken.find(lower(m.text[i])) == std::string::npos) {
+                    pick = i;
+                    break;
+                }
+            }
+        if (pick == std::string::npos)
+            continue;
+        taken += lower(m.text[pick]);
+        m.text.insert(pick, 1, '&');
+    }
+}
+
 MenuTemplate cam_menu()
 {
     MenuTemplate t;
@@ -243,12 +280,16 @@ MenuTemplate path_menu(const char* name, const char* prefix)
 
 void cmd_register_menus()
 {
-    plat::register_menu_template(cam_menu());
-    plat::register_menu_template(panel_menu());
-    plat::register_menu_template(path_menu("PARTEDMENU", "Part"));
-    plat::register_menu_template(path_menu("CAPEDMENU", "Cap"));
-    plat::register_menu_template(path_menu("FPEDMENU", "FPED"));
-    plat::register_menu_template(path_menu("BNEDMENU", "BNED"));
-    plat::register_menu_template(path_menu("NCEDMENU", "NCED"));
-    plat::register_menu_template(path_menu("SYMBOLEDMENU", "Symbol"));
+    MenuTemplate bars[] = {cam_menu(),
+                           panel_menu(),
+                           path_menu("PARTEDMENU", "Part"),
+                           path_menu("CAPEDMENU", "Cap"),
+                           path_menu("FPEDMENU", "FPED"),
+                           path_menu("BNEDMENU", "BNED"),
+                           path_menu("NCEDMENU", "NCED"),
+                           path_menu("SYMBOLEDMENU", "Symbol")};
+    for (MenuTemplate& t : bars) {
+        menus_assign_mnemonics(t.items);
+        plat::register_menu_template(std::move(t));
+    }
 }

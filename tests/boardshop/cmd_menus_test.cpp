@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,7 +54,7 @@ TEST_F(CmdMenus, CamMenuBarHasItsTopLevelMenusAndItems)
     // The seven menus in their places (Tools at 3 and Settings at 5 are
     // relied on), the others after them in table order, Macro at 9.
     const char* names[] = {"&File", "&View", "&Info", "&Tools", "T&ables", "&Settings",
-                           "&Help", "Edit",  "Add",   "Macro",  "Analysis", "Utilities"};
+                           "&Help", "&Edit", "A&dd",  "&Macro", "A&nalysis", "&Utilities"};
     ASSERT_EQ(plat::GetMenuItemCount(bar), 12);
     char text[64];
     for (int pos = 0; pos < 12; ++pos) {
@@ -69,7 +71,7 @@ TEST_F(CmdMenus, CamMenuBarHasItsTopLevelMenusAndItems)
     // The listed items keep their places (Save and Save As after Open); the
     // table's others follow them, before Exit, which stays last.
     plat::HMENU file = sub(bar, 0);
-    const char* file_texts[] = {"&New", "&Open...", "&Save", "Save &As...", "&Print", "Set&up", "Export", "Import",
+    const char* file_texts[] = {"&New", "&Open...", "&Save", "Save &As...", "&Print", "Set&up", "&Export", "&Import",
                                 "E&xit"};
     const int file_ids[] = {100, 101, 102, 103, -1, -1, -1, -1, 151};
     ASSERT_EQ(plat::GetMenuItemCount(file), 9);
@@ -88,6 +90,40 @@ TEST_F(CmdMenus, CamMenuBarHasItsTopLevelMenusAndItems)
     ASSERT_EQ(plat::GetMenuItemCount(tools), 6);
     for (int pos = 0; pos < 6; ++pos)
         EXPECT_EQ(int(plat::GetMenuItemID(tools, pos)), tools_ids[pos]) << pos;
+}
+
+// Each item of every bar has a mnemonic letter, none shared within its
+// level where the texts allow it: the menus the resources give none get the
+// first free letter of a word, else of any letter.
+void menus_test_mnemonics(plat::HMENU menu, const std::string& where, int* shared)
+{
+    std::set<char> seen;
+    for (int pos = 0, n = plat::GetMenuItemCount(menu); pos < n; ++pos) {
+        char text[128] = "";
+        plat::GetMenuString(menu, static_cast<plat::UINT>(pos), text, sizeof text, plat::MF_BYPOSITION);
+        if (!*text)
+            continue;  // a separator
+        const char* amp = std::strchr(text, '&');
+        EXPECT_TRUE(amp && amp[1] && amp[1] != '\t') << where << "|" << text;
+        if (amp && amp[1] && !seen.insert(char(std::tolower(static_cast<unsigned char>(amp[1])))).second)
+            ++*shared;
+        if (plat::HMENU popup = plat::GetSubMenu(menu, pos))
+            menus_test_mnemonics(popup, where + "|" + text, shared);
+    }
+}
+
+TEST_F(CmdMenus, EveryItemOfEveryBarHasAMnemonic)
+{
+    for (const char* name : {"CAMEdMenu", "PanelEdMenu", "PartEdMenu", "CapEdMenu", "FPEdMenu", "BNEdMenu",
+                             "NCEdMenu", "SymbolEdMenu"}) {
+        plat::HMENU menu = plat::LoadMenu(nullptr, name);
+        ASSERT_NE(menu, nullptr) << name;
+        int shared = 0;
+        menus_test_mnemonics(menu, name, &shared);
+        // the written menus share a few letters (Info > Find: Part, Padstack ...)
+        EXPECT_LT(shared, 40) << name;
+        plat::DestroyMenu(menu);
+    }
 }
 
 // The popups that lead to an item, as their texts without mnemonics, joined
