@@ -1582,6 +1582,9 @@ struct AptThermal : Aperture {
 };
 using ThermalAperture = AptThermal;
 
+// The most spoke gaps a thermal takes: every spoke is a cut of the outline.
+constexpr std::int32_t kAptMaxSpokes = 360;
+
 // The round thermal (type 24): the ring cut by a number of equally spaced
 // gaps of a width, with straight or rounded gap ends. The base of the other
 // spoked thermals.

@@ -808,7 +808,9 @@ FontGlyph* dsn_read_font_char(FontRec* font, std::FILE* stream);
 // a stroke record's count and vertices (x, y, vertex type), raised as old
 // font headers and old text need; null when the count is missing
 ListHead* dsn_read_font_vertices(FontRec* font, std::FILE* stream);
-// a stroke of the kind appended to the glyph; 0 when it cannot be stored
+// a stroke of the kind appended to the glyph (one without a vertex is
+// dropped); a record without a vertex or short of its count is remembered
+// for the section's warning; 0 when it cannot be stored
 int dsn_read_font_stroke(FontRec* font, FontGlyph* glyph, int kind, std::FILE* stream);
 int dsn_write_font_stroke(GlyphStroke* stroke, std::FILE* stream);
 

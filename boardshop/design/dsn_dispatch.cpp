@@ -362,6 +362,19 @@ int dsn_dispatch_word(AppState* app, std::FILE* stream, const char* word, int* s
     return dspt_offer(app, stream, word, stop);
 }
 
+namespace {
+
+// A file cut short: a reader met the end of the file before its section's
+// end. The design keeps what was read before the cut.
+void dspt_warn_cut(AppState* app, const char* section)
+{
+    char text[kDsptWordSize + 80];
+    str_format(text, int(sizeof text), "The file ends inside section %s: the design may be incomplete!", section);
+    ui_message_box_timed(app, text, "Read PCB", 48, 10);
+}
+
+} // namespace
+
 int dsn_read_sections(AppState* app, std::FILE* stream)
 {
     if (!app || !stream)
@@ -371,8 +384,20 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
     int mode = dsn_read_settings(app, stream);
     if (mode == -1)
         return 0;
-    dsn_load_after_settings(app);
     char word[kDsptWordSize];
+    // the word readers mark the end only when a read finds nothing there, so
+    // a section read whole leaves the stream short of it. The settings pass
+    // also reads to the end of a file that has no settings section.
+    bool cut = false;
+    if (std::feof(stream)) {
+        std::rewind(stream);
+        while (!cut && dsn_read_word(stream, word, sizeof word))
+            cut = str_icompare(word, dsn_keyword(DK_S_SETTINGS)) == 0;
+        std::fseek(stream, 0, SEEK_END);
+        if (cut)
+            dspt_warn_cut(app, dsn_keyword(DK_S_SETTINGS));
+    }
+    dsn_load_after_settings(app);
     for (;;) {
         if (!dsn_read_word(stream, word, sizeof word)) {
             dsn_load_at_end(app);
@@ -384,6 +409,10 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
         }
         int stop = 0;
         dspt_offer(app, stream, word, &stop);
+        if (!cut && std::feof(stream)) {
+            cut = true;
+            dspt_warn_cut(app, word);
+        }
         if (stop) {
             dsn_load_finish(app);
             return 0;

@@ -26,6 +26,8 @@ struct FntMapEntry {
 
 std::vector<FntMapEntry> g_fnt_map;
 int g_fnt_old_header = 0;
+// the font of the first damaged stroke record of the section read (none: empty)
+std::string g_fnt_damaged;
 
 int fnt_is(const char* word, int keyword) { return str_icompare(word, dsn_keyword(keyword)) == 0; }
 
@@ -171,10 +173,16 @@ void dsn_fonts_load_reset()
 {
     g_fnt_map.clear();
     g_fnt_old_header = 0;
+    g_fnt_damaged.clear();
 }
 
-ListHead* dsn_read_font_vertices(FontRec* font, std::FILE* stream)
+namespace {
+
+// A stroke record's vertices; *damaged when the record holds no vertex or
+// fewer than its count says.
+ListHead* fnt_read_vertices(FontRec* font, std::FILE* stream, bool* damaged)
 {
+    *damaged = false;
     std::int32_t count = 0;
     if (!dsn_read_int(stream, &count) || count < 0)
         return nullptr;
@@ -184,21 +192,39 @@ ListHead* dsn_read_font_vertices(FontRec* font, std::FILE* stream)
     if (dsn_text_old_conversion())
         raise += 6;
     ListHead* vertices = vtx_list_new();
-    for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t read = 0;
+    for (; read < count; ++read) {
         std::int32_t v[3];
         if (dsn_read_ints(stream, v, 3) != 3)
             break;
         if (vertices)
             vtx_append(vertices, v[0], v[1] + raise, v[2]);
     }
+    *damaged = count == 0 || read < count;
     return vertices;
+}
+
+}  // namespace
+
+ListHead* dsn_read_font_vertices(FontRec* font, std::FILE* stream)
+{
+    bool damaged = false;
+    return fnt_read_vertices(font, stream, &damaged);
 }
 
 int dsn_read_font_stroke(FontRec* font, FontGlyph* glyph, int kind, std::FILE* stream)
 {
-    ListHead* vertices = dsn_read_font_vertices(font, stream);
+    bool damaged = false;
+    ListHead* vertices = fnt_read_vertices(font, stream, &damaged);
     if (!vertices)
         return 1;  // no count: nothing to store
+    if (damaged && g_fnt_damaged.empty())
+        g_fnt_damaged = font && font->file_name && font->file_name[0] ? font->file_name : "?";
+    if (vtx_count(vertices) == 0) {
+        // a stroke without a vertex draws nothing: it is not stored
+        vtx_list_free(vertices, 1);
+        return 1;
+    }
     GlyphStroke* stroke = font_glyph_add_stroke(glyph, kind);
     if (!stroke) {
         vtx_list_free(vertices, 1);
@@ -226,6 +252,22 @@ int dsn_read_font_header(AppState* app, std::FILE* stream, int keyword, FontRec*
     return font ? 1 : 2;
 }
 
+namespace {
+
+// The warning about the section's first damaged stroke record, once.
+int fnt_warn_damaged(AppState* app, int result)
+{
+    if (g_fnt_damaged.empty())
+        return result;
+    char text[300];
+    str_format(text, int(sizeof text), "Damaged stroke record found in font %s!", g_fnt_damaged.c_str());
+    g_fnt_damaged.clear();
+    ui_message_box_timed(app, text, "Read PCB", 48, 10);
+    return result;
+}
+
+}  // namespace
+
 int dsn_read_fonts(AppState* app, std::FILE* stream)
 {
     char word[128];
@@ -233,11 +275,12 @@ int dsn_read_fonts(AppState* app, std::FILE* stream)
     FontGlyph* glyph = nullptr;
     int refused = 0;  // the last header was refused: its characters are read and dropped
     std::vector<FontRec*> read;
+    g_fnt_damaged.clear();
     while (dsn_read_word(stream, word, sizeof word)) {
         if (fnt_is(word, DK_S_END_FONTS)) {
             for (FontRec* f : read)
                 fnt_finish(f);
-            return 1;
+            return fnt_warn_damaged(app, 1);
         }
         if (fnt_is(word, DK_FONTHEADER2) || fnt_is(word, DK_FONTHEADER)) {
             dsn_read_font_header(app, stream, fnt_is(word, DK_FONTHEADER) ? DK_FONTHEADER : DK_FONTHEADER2, &font);
@@ -256,10 +299,10 @@ int dsn_read_fonts(AppState* app, std::FILE* stream)
             if (kind && refused)
                 vtx_list_free(dsn_read_font_vertices(nullptr, stream), 1);
             else if (kind && !dsn_read_font_stroke(font, glyph, kind, stream))
-                return 2;
+                return fnt_warn_damaged(app, 2);
         }
     }
-    return 0;
+    return fnt_warn_damaged(app, 0);
 }
 
 int dsn_read_font_headers(AppState* app, std::FILE* stream, int flag)

@@ -224,6 +224,8 @@ int dsn_read_word(std::FILE* stream, char* buffer, int size)
     }
     if (c != EOF)
         std::ungetc(c, stream);
+    else
+        std::clearerr(stream);  // a whole word at the end: only a read that finds nothing marks the end
     if (size > 0)
         buffer[n] = 0;
     return 1;
@@ -250,6 +252,8 @@ int dfmt_scan_number(std::FILE* stream, char* text, Accept accept)
     text[n] = 0;
     if (c != EOF)
         std::ungetc(c, stream);
+    else if (n > 0)
+        std::clearerr(stream);  // a whole number at the end, as a word
     if (n == 0) {
         std::fseek(stream, start, SEEK_SET);
         return 0;

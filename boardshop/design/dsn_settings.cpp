@@ -23,6 +23,10 @@ constexpr int kDsetLineMax = 261;         // header and tools-file lines
 constexpr int kDsetAddLineMax = 80;
 constexpr int kDsetExtMax = 4;
 constexpr std::int32_t kDsetViewLimit = 715000000;
+// the output formats' digit choices: 1 to 5 integer and 0 to 6 decimal digits
+constexpr std::int32_t kDsetIntDigitsMin = 1;
+constexpr std::int32_t kDsetIntDigitsMax = 5;
+constexpr std::int32_t kDsetDecDigitsMax = 6;
 
 // File kinds of "FEXT", in the order written.
 struct DsetFileKind {
@@ -154,6 +158,19 @@ void dset_read_ints(std::FILE* f, std::int32_t* out, int n)
         if (!dsn_read_int(f, &v))
             return;
         out[i] = v;
+    }
+}
+
+// The digit counts of the three output slots: a count outside the format's
+// choices leaves its slot as it was (the output scale is ten to its power).
+void dset_read_digits(std::FILE* f, std::int32_t* out, std::int32_t least, std::int32_t most)
+{
+    for (int i = 0; i < 3; ++i) {
+        std::int32_t v = 0;
+        if (!dsn_read_int(f, &v))
+            return;
+        if (v >= least && v <= most)
+            out[i] = v;
     }
 }
 
@@ -480,10 +497,10 @@ void dset_read_record(AppState* app, std::FILE* f, int k, int* mode)
         break;
     }
     case DK_MACHINE_INTDIGITS:
-        dset_read_ints(f, s->formats.integer_digits, 3);
+        dset_read_digits(f, s->formats.integer_digits, kDsetIntDigitsMin, kDsetIntDigitsMax);
         break;
     case DK_MACHINE_DECDIGITS:
-        dset_read_ints(f, s->formats.decimal_digits, 3);
+        dset_read_digits(f, s->formats.decimal_digits, 0, kDsetDecDigitsMax);
         break;
     case DK_MACHINE_ZEROS:
         dset_read_ints(f, s->formats.zero, 3);

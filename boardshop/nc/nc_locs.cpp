@@ -862,8 +862,15 @@ int nc_mill_mark_ends(AppState* app, NcPath* path)
             return 0;
     }
     auto* last = static_cast<NcLoc*>(list->last);
-    if (last && list->count > 1)
+    if (last && list->count > 1) {
+        // the path's end runs nowhere further: an arc there (its end record
+        // damaged or missing) goes with its arc kind
+        if (nc_loc_is_arc(last) && last->data) {
+            mem_free(last->data, sizeof(NcArcData));
+            last->data = nullptr;
+        }
         last->kind = 4;
+    }
     return 1;
 }
 

@@ -25,6 +25,10 @@ constexpr int kNcwTextSize = 32;
 
 std::int64_t ncw_round(double v)
 {
+    // not a number (an output scale of no use): no value; the writer's
+    // format check refuses such a scale before any number is written
+    if (std::isnan(v))
+        return 0;
     const double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
     return std::int64_t(std::clamp(r, double(INT64_MIN / 2), double(INT64_MAX / 2)));
 }
@@ -59,7 +63,12 @@ int ncw_digits(std::int64_t n)
 // one needing more digits than the format has would read back wrong.
 bool ncw_fits(const NcWriter* w, std::int32_t value)
 {
-    if (w->decimal_point || (w->zero_suppression != 1 && w->zero_suppression != 2))
+    if (w->decimal_point)
+        return true;
+    // every other form writes its numbers through the scale
+    if (!nc_out_scale_usable(&w->scale))
+        return false;
+    if (w->zero_suppression != 1 && w->zero_suppression != 2)
         return true;
     return ncw_digits(nc_out_to_int(&w->scale, value)) <= w->integer_digits + w->decimal_digits;
 }
@@ -124,8 +133,18 @@ std::int64_t nc_out_from_int(const NcOutputScale* scale, std::int64_t n)
     return scale && scale->power != 0 ? ncw_round(double(n) / scale->power * scale->base) : 0;
 }
 
+int nc_out_scale_usable(const NcOutputScale* scale)
+{
+    return scale && std::isfinite(scale->power) && scale->power > 0 && std::isfinite(scale->base) && scale->base > 0
+               ? 1
+               : 0;
+}
+
 std::int32_t nc_out_snap(const NcOutputScale* scale, std::int32_t value)
 {
+    // a scale of no use gives no grid: the value stays as it is
+    if (!nc_out_scale_usable(scale))
+        return value;
     return ncw_c32(nc_out_from_int(scale, nc_out_to_int(scale, value)));
 }
 

@@ -22,7 +22,9 @@ void nc_out_scale_init(NcOutputScale* scale, int metric, int decimals);
 std::int64_t nc_out_to_int(const NcOutputScale* scale, double value);
 // n / power × base, half away from zero
 std::int64_t nc_out_from_int(const NcOutputScale* scale, std::int64_t n);
-// the value moved onto the output grid
+// 1 when the scale gives numbers (its decimals made a finite, positive power)
+int nc_out_scale_usable(const NcOutputScale* scale);
+// the value moved onto the output grid; unchanged on a scale of no use
 std::int32_t nc_out_snap(const NcOutputScale* scale, std::int32_t value);
 
 // One export's writer, filled by the export driver.

@@ -3,6 +3,7 @@
 // apertures' definitions, so that reading a pattern into another design finds
 // or adds matching apertures. Two older numeric forms are read too. Words are
 // read bounded: a word longer than the buffer is no keyword and no number.
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -168,37 +169,62 @@ void fp_read_dcode(AppState* app, std::FILE* f, FillSettings* s)
     }
 }
 
-void fp_read_older(std::FILE* f, FillSettings* s, long n)
+// A length of an older form as database units: false when it is not a
+// number or lies outside what a pattern word holds.
+bool fp_older_units(double units, std::int32_t* out)
+{
+    const double t = std::trunc(units);
+    if (!std::isfinite(t) || t < double(INT32_MIN) || t > double(INT32_MAX))
+        return false;
+    *out = std::int32_t(t);
+    return true;
+}
+
+bool fp_older_int(long v, std::int32_t* out)
+{
+    if (v < long(INT32_MIN) || v > long(INT32_MAX))
+        return false;
+    *out = std::int32_t(v);
+    return true;
+}
+
+// The older forms; false when a line holds a value no pattern word can take
+// (the file is damaged).
+bool fp_read_older(std::FILE* f, FillSettings* s, long n)
 {
     fp_skip_line(f);
     if (n < 3) {
         if (n >= 0 && n <= 2)
             s->word[kFwType] = std::int32_t(n);
     } else {
+        if (n - 3 > long(INT32_MAX))
+            return false;
         s->word[kFwType] = std::int32_t(n - 3);
     }
     for (int i = 0; i < 3; ++i) {
         char line[kFpLineChars];
         if (!fp_line(f, line, sizeof line))
             break;
+        long dcode = 0, angle = 0;
+        std::int32_t w[4] = {0, 0, 0, 0};  // D-code, angle, offset, step
+        bool ok = true;
         if (n < 3) {
-            int dcode = 0, angle = 0;
             double step = 0, ignored = 0, offset = 0, ignored2 = 0;
-            std::sscanf(line, "%d %lf %lf %d %lf %lf", &dcode, &step, &ignored, &angle, &offset, &ignored2);
-            s->word[kFwLineDcode + i] = dcode;
-            s->word[kFwStep + i] = std::int32_t(std::trunc(step * kFpMil));
-            s->word[kFwLineAngle + i] = angle;
-            s->word[kFwRowOffset + i] = std::int32_t(std::trunc(offset * kFpMil));
+            std::sscanf(line, "%ld %lf %lf %ld %lf %lf", &dcode, &step, &ignored, &angle, &offset, &ignored2);
+            ok = fp_older_units(step * kFpMil, &w[3]) && fp_older_units(offset * kFpMil, &w[2]);
         } else {
-            int dcode = 0, angle = 0;
             long offset = 0, step = 0;
-            std::sscanf(line, "%d %d %ld %ld", &dcode, &angle, &offset, &step);
-            s->word[kFwLineDcode + i] = dcode;
-            s->word[kFwLineAngle + i] = angle;
-            s->word[kFwRowOffset + i] = std::int32_t(offset);
-            s->word[kFwStep + i] = std::int32_t(step);
+            std::sscanf(line, "%ld %ld %ld %ld", &dcode, &angle, &offset, &step);
+            ok = fp_older_int(offset, &w[2]) && fp_older_int(step, &w[3]);
         }
+        if (!ok || !fp_older_int(dcode, &w[0]) || !fp_older_int(angle, &w[1]))
+            return false;
+        s->word[kFwLineDcode + i] = w[0];
+        s->word[kFwLineAngle + i] = w[1];
+        s->word[kFwRowOffset + i] = w[2];
+        s->word[kFwStep + i] = w[3];
     }
+    return true;
 }
 
 }  // namespace
@@ -214,8 +240,11 @@ int fill_pattern_read_stream(AppState* app, std::FILE* f, FillSettings* s)
     if (!first.ok)
         return 1;
     if (!fp_is(first, "FillPattern")) {
-        if (!first.too_long)
-            fp_read_older(f, s, fp_long(first));
+        if (!first.too_long && !fp_read_older(f, s, fp_long(first))) {
+            // a damaged file leaves nothing half read
+            fill_settings_defaults(s, kFillVector, 0);
+            return 0;
+        }
         return 1;
     }
     const double version = fp_double(fp_word(f));

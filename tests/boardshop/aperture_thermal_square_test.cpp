@@ -161,6 +161,43 @@ TEST(AptThermalSquare, LinesWithMissingFields)
     apt_delete(rc);
 }
 
+// Every field of a line is checked before an outline is made from it: an
+// outline cuts one gap per spoke, so a count of many thousands would take
+// minutes to refuse.
+TEST(AptThermalSquare, LineFieldsAreCheckedBeforeAnyOutline)
+{
+    App app;
+    const struct {
+        const char* text;
+        const char* message;  // empty: accepted
+    } lines[] = {
+        {"Thermal Rect h:300000 n:200000", "Number of Spokes must be 360 or less."},
+        {"Thermal Rect h:300000 oc:0 n:2147483647", "Number of Spokes must be 360 or less."},
+        {"Thermal Rect h:300000 oc:0 n:361", "Number of Spokes must be 360 or less."},
+        {"Thermal Rect h:300000 oc:0 n:360", ""},
+        {"Thermal Rect h:300000 oc:0 n:-1", "Number of Spokes must not be negative."},
+        {"Thermal Rect h:300000 oc:0 g:-5", "Gap Width must be greater than 0."},
+        {"Thermal Rect h:300000 oc:0 g:715000000", "Gap Width exceeds database limits."},
+        {"Thermal Rect h:300000 oc:0 ag:-5", "Air Gap must be greater than 0."},
+        {"Thermal Rect h:300000 oc:0 ag:715000000", "Air Gap exceeds database limits."},
+        {"Thermal Rect h:300000 oc:0 sa:400", "Spoke Angle must be between -360 and +360."},
+        {"Thermal Rnd od:1000000 n:100000", "Number of Spokes must be 360 or less."},
+        {"Thermal Rnd od:1000000 se:0 n:361", "Number of Spokes must be 360 or less."},
+        {"Thermal Sq os:1000000 n:100000", "Number of Spokes must be 360 or less."},
+        {"Thermal SqRnd os:1000000 n:100000", "Number of Spokes must be 360 or less.\n for Dcode %i."},
+        {"Thermal SqRnd os:1000000 n:360", ""},
+    };
+    for (const auto& l : lines) {
+        ApertureLineRec rec{};
+        ASSERT_EQ(apl_parse_line(&rec, l.text, 3), 1) << l.text;
+        char msg[kAptTextBytes] = "";
+        Aperture* made = nullptr;
+        EXPECT_EQ(apt_from_record(app.ptr(), &rec, &made, msg), l.message[0] ? 0 : 1) << l.text;
+        EXPECT_STREQ(msg, l.message) << l.text;
+        apt_delete(made);
+    }
+}
+
 TEST(AptThermalSquare, ValidationTables)
 {
     App app;

@@ -1,5 +1,6 @@
 // The design file's settings, layer, design-settings and step-and-repeat
 // sections, the writer driver, the reader road and the defaults file.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -505,6 +506,24 @@ TEST_F(DesignIo, SettingsReaderRecordRules)
     EXPECT_EQ(s->formats.import_polarity, -1);
     EXPECT_STREQ(file_kind_default_ext(1000), "abcd");
     file_kind_set_default_ext(1000, old_ext.c_str());
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// A digit count outside the output format's choices (1 to 5 integer, 0 to 6
+// decimal digits) leaves its slot as it was: the output scale is ten to its
+// power.
+TEST_F(DesignIo, SettingsDigitCountsOutsideTheFormatsChoicesAreRefused)
+{
+    OutputFormats& f = state->settings->formats;
+    for (int i = 0; i < 3; ++i) {
+        f.integer_digits[i] = 2;
+        f.decimal_digits[i] = 4;
+    }
+    std::FILE* in = stream_of("MACHINE_DECDIGITS 6 -1 460\nMACHINE_INTDIGITS 0 5 99\n*END_SETTINGS\n");
+    dsn_read_settings(state, in);
+    std::fclose(in);
+    EXPECT_EQ(dtrip_ints(f.decimal_digits, 3), dtrip_ints(std::array<std::int32_t, 3>{6, 4, 4}.data(), 3));
+    EXPECT_EQ(dtrip_ints(f.integer_digits, 3), dtrip_ints(std::array<std::int32_t, 3>{2, 5, 2}.data(), 3));
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -188,6 +189,78 @@ TEST_F(NcSectPaths, OlderRecordsAndOddFieldsAreRead)
         EXPECT_EQ(p->comp_index, c.index) << c.name;
         EXPECT_EQ(p->panel, c.panel) << c.name;
         EXPECT_EQ(p->next, nullptr) << c.name;
+    }
+}
+
+// A design file cut inside a section (in a record or between two) opens with
+// what was read before the cut and says where the file ended; a whole file,
+// with or without its last line end, says nothing.
+TEST_F(NcSectPaths, AFileCutInsideASectionSaysSo)
+{
+    const std::string seed =
+        frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/data/design/nc_sections.pcb");
+    const struct {
+        const char* cut_after;  // the file ends right after this text
+        const char* section;    // empty: no warning
+    } cases[] = {
+        {"NC_LOC ARC 0 0 5000", "*NC_PATHS"},
+        {"NC_LOC EXTRACT 0 1000000 \n", "*NC_PATHS"},
+        {"*END_NC_PAT", "*NC_PATHS"},
+        {"MILL_TAB 2 2 1 444500", "*MILL_TABS"},
+        {"CIRC 0 0 127", "*CAP_LIBRARY"},
+        {"*SETTINGS\n", "*SETTINGS"},
+        {"*END_NC_PATHS", ""},
+        {"*END_NC_PATHS\n", ""},
+        {"*END_MILL_TABS\n", ""},
+    };
+    for (const auto& c : cases) {
+        const std::size_t at = seed.find(c.cut_after);
+        ASSERT_NE(at, std::string::npos) << c.cut_after;
+        std::vector<std::string> told;
+        if (c.section[0])
+            plat::expect_dialog("tMessageBox", {plat::ui::call([&](plat::HWND d) {
+                                                    char text[300] = {};
+                                                    plat::GetDlgItemText(d, 1001, text, int(sizeof text));
+                                                    told.emplace_back(text);
+                                                }),
+                                                plat::ui::click(1002)});
+        ncsp_clear();
+        std::FILE* f = stream_of(seed.substr(0, at + std::strlen(c.cut_after)));
+        EXPECT_EQ(dsn_read(state, 0, f), 1) << c.cut_after;
+        std::fclose(f);
+        if (c.section[0])
+            EXPECT_EQ(told, std::vector<std::string>{std::string("The file ends inside section ") + c.section +
+                                                     ": the design may be incomplete!"})
+                << c.cut_after;
+        EXPECT_EQ(plat::unexpected_report(), "") << c.cut_after;
+    }
+    // what came before the cut is there
+    ncsp_clear();
+    plat::expect_dialog("tMessageBox", {plat::ui::click(1002)});
+    std::FILE* f = stream_of(seed.substr(0, seed.find("NC_LOC EXTRACT 0 1000000")));
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    EXPECT_NE(nc_layer_first_path(layer(9)), nullptr);
+}
+
+// A mill path whose last location is an arc (the record after it damaged or
+// missing) ends there: the end is a plain extract, its arc data freed.
+TEST_F(NcSectPaths, AnArcAtThePathsEndBecomesAPlainEnd)
+{
+    for (const char* after : {"NC_LOC ARC 1 2 3\n", "NC_LOC PLUNGE 5\n", ""}) {
+        ncsp_clear();
+        EXPECT_EQ(read(std::string("*NC_PATHS\nMILL_PATH1 9 1 24000 1 0 0 1 3 0 \nNC_LOCS\nNC_LOC PLUNGE 0 0 \n"
+                                   "NC_LOC ARC 1000000 0 500000 0 500000 0\n") +
+                       after + "END_NC_LOCS\n*END_NC_PATHS\n"),
+                  "NEXT")
+            << after;
+        NcPath* p = nc_layer_first_path(layer(9));
+        ASSERT_NE(p, nullptr) << after;
+        auto* last = static_cast<NcLoc*>(nc_mill_drawn_locs(p)->last);
+        ASSERT_NE(last, nullptr) << after;
+        EXPECT_EQ(last->kind, 4) << after;
+        EXPECT_EQ(last->data, nullptr) << after;
+        EXPECT_EQ(last->x, 1000000) << after;
     }
 }
 

@@ -80,6 +80,31 @@ TEST_F(NcWriterCore, OutputScaleAndGrid)
     EXPECT_EQ(s.power, 1.0);
 }
 
+// Decimals past what a double holds as a power of ten (a damaged setting)
+// give a scale of no use: nothing is snapped, no number is made from it, and
+// the writer refuses to write numbers with it.
+TEST_F(NcWriterCore, AScaleOfNoUseIsRefused)
+{
+    NcOutputScale s{};
+    for (int metric : {0, 1}) {
+        nc_out_scale_init(&s, metric, 460);
+        EXPECT_EQ(nc_out_scale_usable(&s), 0) << metric;
+        EXPECT_EQ(nc_out_snap(&s, 0), 0) << metric;
+        EXPECT_EQ(nc_out_snap(&s, 12345), 12345) << metric;
+        EXPECT_EQ(nc_out_to_int(&s, 0), 0) << metric;
+    }
+    nc_out_scale_init(&s, 0, 4);
+    EXPECT_EQ(nc_out_scale_usable(&s), 1);
+    for (int zero = 0; zero < 3; ++zero) {
+        w.write_error = w.format_stop = 0;
+        format(0, zero, 2, 460);
+        plat::expect_box("does not fit the NC output format", plat::IDOK);
+        nc_write_xy(&w, 0, kNcwtInch);
+        EXPECT_EQ(w.format_stop, 1) << zero;
+        EXPECT_EQ(written(), "") << zero;
+    }
+}
+
 TEST_F(NcWriterCore, DecimalPointForm)
 {
     w.decimal_point = 1;

@@ -1,6 +1,7 @@
 // Fill pattern files: the hatch example written byte for byte and read back
 // into a design lacking its apertures, D-code patterns with their aperture
-// lines, the older numeric form, newer versions and over-long words.
+// lines, the older numeric form (and damaged ones), newer versions and
+// over-long words.
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -132,6 +133,23 @@ TEST_F(PolyPattern, OlderFormsNewerVersionsAndOverlongWords)
         EXPECT_EQ(r.word[kFwLineDcode], c.dcode1) << c.what;
         EXPECT_EQ(r.word[kFwLineAngle + 1], c.angle2) << c.what;
         EXPECT_EQ(r.word[kFwStep + 2], c.step3) << c.what;
+    }
+    // a step or offset no pattern word holds marks the file as damaged: the
+    // record keeps the defaults
+    const char* damaged[] = {
+        "u\n0Inf",
+        "1\n10 20 0 30 nan 0\n",
+        "0\n10 300000 0 0 0 0\n",
+        "1\n10 20 0 30 0 0\n11 1e300 0 60\n",
+        "4\n10 45 3200000000 127000\n",
+        "4\n10 45 0 -3200000000\n",
+    };
+    for (const char* text : damaged) {
+        FillSettings r{};
+        EXPECT_EQ(fill_pattern_read(state, file("bad.pat", text).c_str(), &r), 0) << text;
+        EXPECT_EQ(r.word[kFwType], 0) << text;
+        EXPECT_EQ(r.word[kFwLineDcode], 10) << text;
+        EXPECT_EQ(r.word[kFwStep + 2], 254000) << text;
     }
     FillSettings r{};
     EXPECT_EQ(fill_pattern_read(state, dir.file("missing.pat").c_str(), &r), 0);

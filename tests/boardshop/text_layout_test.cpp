@@ -177,6 +177,21 @@ TEST_F(TextLayoutTest, GlyphsScaleFromThePenAndTheTabIsFiveSpaces)
     EXPECT_EQ(lines_of("A")[0][1], (std::pair<int, int>{0, 10000}));
 }
 
+// A stroke without a vertex (a damaged record of a design's font) draws
+// nothing, and stroking it at every redraw leaves nothing behind.
+TEST_F(TextLayoutTest, StrokesWithoutAVertexDrawNothingAndKeepNothing)
+{
+    FontGlyph* a = font_glyph(font, 65);
+    ASSERT_NE(a, nullptr);
+    for (int kind : {kGlyphStrokeOpen, kGlyphStrokeOutline, kGlyphStrokeVoid, kGlyphStrokeArc, kGlyphStrokeOpen})
+        ASSERT_NE(font_glyph_add_stroke(a, kind), nullptr);
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        auto lines = lines_of("AB");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].size(), 5u);
+    }
+}
+
 TEST_F(TextLayoutTest, LinesStepDownAndTwoReturnsMakeThreeEmptyLines)
 {
     style->line_space = 500;

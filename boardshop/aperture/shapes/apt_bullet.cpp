@@ -133,8 +133,10 @@ int AptBullet::parse_record(AppState*, const ApertureLineRec* rec, char* message
 {
     if (!apt_record_size_pair(this, rec, message, kAptBulletSizes, &width, &height))
         return 0;
+    if (!validate(message))
+        return 0;
     apt_invalidate(this);
-    return validate(message);
+    return 1;
 }
 
 void AptBullet::symbol_name(char* buffer, int unit, int resolution)

@@ -85,9 +85,10 @@ int apt_bfly_parse(Aperture* a, const ApertureLineRec* rec, int field, const cha
     *size = apl_size(rec, field);
     if (apl_has(rec, 0))
         a->rotation_deg = apl_real(rec, 0);
-    apt_invalidate(a);
-    if (a->validate(message))
+    if (a->validate(message)) {
+        apt_invalidate(a);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

@@ -296,9 +296,10 @@ int AptDonut::parse_record(AppState*, const ApertureLineRec* rec, char* message)
     if (!apt_donut_parse_sizes(this, rec, 17, 8,
                                "Must specify either outer or inner diameter \nin input data for Dcode %i.", message))
         return 0;
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }
@@ -612,9 +613,10 @@ int AptDonutSquare::parse_record(AppState*, const ApertureLineRec* rec, char* me
         return 0;
     if (apl_has(rec, 0))
         rotation_deg = apl_real(rec, 0);
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

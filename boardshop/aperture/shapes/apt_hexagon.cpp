@@ -218,9 +218,10 @@ int AptHexagon::parse_record(AppState*, const ApertureLineRec* rec, char* messag
     width = apl_size(rec, 28);
     if (apl_has(rec, 0))
         rotation_deg = apl_real(rec, 0);
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }
@@ -471,9 +472,10 @@ int AptHexHorizontal::parse_record(AppState*, const ApertureLineRec* rec, char* 
     if (!apt_record_size_pair(this, rec, message, sizes, &width, &height))
         return 0;
     corner = apl_has(rec, 3) ? apl_size(rec, 3) : apt_hex_quarter(width, height);
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

@@ -368,9 +368,10 @@ int AptMoire::parse_record(AppState*, const ApertureLineRec* rec, char* message)
     line_width_ = apl_has(rec, 12) ? apl_size(rec, 12) : line_length_ / 20;
     if (apl_has(rec, 0))
         rotation_deg = apl_real(rec, 0);
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

@@ -159,9 +159,10 @@ int AptOctagon::parse_record(AppState*, const ApertureLineRec* rec, char* messag
     width = apl_size(rec, 28);
     if (apl_has(rec, 0))
         rotation_deg = apl_real(rec, 0);
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }
@@ -416,9 +417,10 @@ int AptOctIrregular::parse_record(AppState*, const ApertureLineRec* rec, char* m
     if (!apt_record_size_pair(this, rec, message, sizes, &width, &height))
         return 0;
     corner = apl_has(rec, 3) ? apl_size(rec, 3) : (height < width ? height : width) / 4;
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

@@ -185,9 +185,10 @@ int AptRectangle::parse_record(AppState*, const ApertureLineRec* rec, char* mess
                                    "Must specify either width or height /nin input data for Dcode %i.", 0};
     if (!apt_record_size_pair(this, rec, message, sizes, &width, &height))
         return 0;
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

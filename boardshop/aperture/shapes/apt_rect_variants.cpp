@@ -213,9 +213,10 @@ int AptRectCornered::parse_record(AppState*, const ApertureLineRec* rec, char* m
     const int codes[4] = {26, 27, 13, 14};  // ul, ur, ll, lr
     for (int i = 0; i < 4; ++i)
         corner_flags[i] = std::uint8_t(apl_has(rec, codes[i]) ? apl_has_nonzero(rec, codes[i]) : 1);
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

@@ -163,9 +163,10 @@ int AptRound::parse_record(AppState*, const ApertureLineRec* rec, char* message)
     if (!apl_has(rec, 4))
         return apt_message_fail(message, "Required field: Diameter not present in \ninput data for Dcode %i.");
     diameter_ = apl_size(rec, 4);
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

@@ -144,3 +144,7 @@ void apt_thermal_put_corner_option(AptThermalRound* t, ApertureParams* set, cons
 // the message at the first that fails.
 int apt_thermal_check_diameters(AptThermal* t, char* message);
 int apt_thermal_check_spoke_angle(AptThermal* t, char* message);
+// The spoked thermals' check of the spoke count: at least `least` and at
+// most kAptMaxSpokes (each spoke costs a cut of the outline); 0 with the
+// message when it fails.
+int apt_thermal_check_spoke_count(AptThermalRound* t, std::int32_t least, char* message);

@@ -238,9 +238,10 @@ int AptTarget::parse_record(AppState*, const ApertureLineRec* rec, char* message
     diameter = apl_size(rec, 4);
     if (apl_has(rec, 0))
         rotation_deg = apl_real(rec, 0);
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

@@ -423,6 +423,16 @@ int apt_thermal_check_diameters(AptThermal* t, char* message)
     return 1;
 }
 
+int apt_thermal_check_spoke_count(AptThermalRound* t, std::int32_t least, char* message)
+{
+    if (t->spokes < least)
+        return apt_message_fail(message, least > 0 ? "Number of Spokes must be greater than 0."
+                                                   : "Number of Spokes must not be negative.");
+    if (t->spokes > kAptMaxSpokes)
+        return apt_message_fail(message, "Number of Spokes must be 360 or less.");
+    return 1;
+}
+
 int apt_thermal_check_spoke_angle(AptThermal* t, char* message)
 {
     if (t->spoke <= -36000 || t->spoke >= 36000)
@@ -495,9 +505,10 @@ int AptThermal::parse_record(AppState*, const ApertureLineRec* rec, char* messag
     read_spoke_angle(rec);
     if (apl_has(rec, 0))
         rotation_deg = apl_real(rec, 0);
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

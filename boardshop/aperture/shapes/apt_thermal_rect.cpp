@@ -132,7 +132,7 @@ int AptThermalRect::get_params(ApertureParams* set)
     std::int32_t n = adp_field_value(set, 3), g = adp_field_value(set, 4), ag = adp_field_value(set, 5);
     std::uint8_t flag = adp_option(set, 0) ? 1 : 0;
     double angle = adp_rotation(set);
-    if (w < 0 || h < 0 || n < 0 || g < 0 || ag < 0)
+    if (w < 0 || h < 0 || n < 0 || n > kAptMaxSpokes || g < 0 || ag < 0)
         return 0;
     if (w == outer && h == inner && s == spoke && n == spokes && g == gap && ag == air && flag == square_ends &&
         angle == rotation_deg)
@@ -160,6 +160,18 @@ int AptThermalRect::validate(char* message)
         return apt_message_fail(message, "Width exceeds database limits.");
     if (inner >= kAptBig)
         return apt_message_fail(message, "Height exceeds database limits.");
+    // every field is checked before an outline is made from it: the outline
+    // cuts one gap per spoke
+    if (!apt_thermal_check_spoke_angle(this, message) || !apt_thermal_check_spoke_count(this, 0, message))
+        return 0;
+    if (gap < 0)
+        return apt_message_fail(message, "Gap Width must be greater than 0.");
+    if (gap >= kAptBig)
+        return apt_message_fail(message, "Gap Width exceeds database limits.");
+    if (air < 0)
+        return apt_message_fail(message, "Air Gap must be greater than 0.");
+    if (air >= kAptBig)
+        return apt_message_fail(message, "Air Gap exceeds database limits.");
     if (square_ends) {
         if (spokes != 1 && spokes != 2 && spokes != 4)
             return apt_message_fail(message, "Number of Spokes must be 1, 2, or 4.");
@@ -231,8 +243,10 @@ int AptThermalRect::parse_record(AppState*, const ApertureLineRec* rec, char* me
     std::int32_t fifth = std::int32_t(0.2 * (outer < inner ? outer : inner));
     gap = apl_has(rec, 6) ? apl_size(rec, 6) : fifth;
     air = apl_has(rec, 1) ? apl_size(rec, 1) : fifth;
+    if (!validate(message))
+        return 0;
     apt_invalidate(this);
-    return validate(message);
+    return 1;
 }
 
 void AptThermalRect::symbol_name(char* buffer, int unit, int resolution)

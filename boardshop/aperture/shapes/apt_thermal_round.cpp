@@ -224,7 +224,7 @@ int AptThermalRound::get_params(ApertureParams* set)
     std::int32_t n = adp_field_value(set, 3), g = adp_field_value(set, 4);
     std::uint8_t flag = adp_option(set, 0) ? 1 : 0;
     double angle = adp_rotation(set);
-    if (!apt_size_ok(o) || !apt_size_ok(i))
+    if (!apt_size_ok(o) || !apt_size_ok(i) || n > kAptMaxSpokes)
         return 0;
     if (o == outer && i == inner && s == spoke && n == spokes && g == gap && flag == square_ends &&
         angle == rotation_deg)
@@ -245,8 +245,8 @@ int AptThermalRound::validate(char* message)
     apt_message_clear(message);
     if (!apt_thermal_check_diameters(this, message) || !apt_thermal_check_spoke_angle(this, message))
         return 0;
-    if (spokes < 1)
-        return apt_message_fail(message, "Number of Spokes must be greater than 0.");
+    if (!apt_thermal_check_spoke_count(this, 1, message))
+        return 0;
     if (gap < 0)
         return apt_message_fail(message, "Gap Width must be greater than 0.");
     if (gap >= kAptBig)
@@ -334,8 +334,10 @@ int AptThermalRound::parse_record(AppState*, const ApertureLineRec* rec, char* m
     square_ends = apl_has(rec, 25) && apl_size(rec, 25) == 0 ? 0 : 1;
     if (apl_has(rec, 0))
         rotation_deg = apl_real(rec, 0);
+    if (!validate(message))
+        return 0;
     apt_invalidate(this);
-    return validate(message);
+    return 1;
 }
 
 void AptThermalRound::symbol_name(char* buffer, int unit, int resolution)

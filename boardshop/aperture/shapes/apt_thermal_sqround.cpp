@@ -104,7 +104,7 @@ int AptThermalSqRound::get_params(ApertureParams* set)
     std::int32_t o = adp_field_value(set, 0), i = adp_field_value(set, 1), s = adp_field_value(set, 2);
     std::int32_t n = adp_field_value(set, 3), g = adp_field_value(set, 4);
     double angle = adp_rotation(set);
-    if (!apt_size_ok(o) || !apt_size_ok(i) || n < 0 || g < 0)
+    if (!apt_size_ok(o) || !apt_size_ok(i) || n < 0 || n > kAptMaxSpokes || g < 0)
         return 0;
     if (o == outer && i == inner && s == spoke && n == spokes && g == gap && angle == rotation_deg)
         return 1;
@@ -129,8 +129,8 @@ int AptThermalSqRound::validate(char* message)
         return apt_message_fail(message, "Outer Diameter must be greater than the Inner Diameter.");
     if (!apt_thermal_check_spoke_angle(this, message))
         return 0;
-    if (spokes < 1)
-        return apt_message_fail(message, "Number of Spokes must be greater than 0.");
+    if (!apt_thermal_check_spoke_count(this, 1, message))
+        return 0;
     if (gap < 0)
         return apt_message_fail(message, "Gap Width must be greater than 0.");
     if (outer >= kAptBig)
@@ -180,9 +180,10 @@ int AptThermalSqRound::parse_record(AppState*, const ApertureLineRec* rec, char*
     rotation_deg = apl_has(rec, 0) ? apl_real(rec, 0) : 0.0;
     read_spoke_angle(rec);
     read_spokes_gap(rec);
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

@@ -264,8 +264,8 @@ int AptThermalSquare::validate(char* message)
         return 0;
     if (gap < 0)
         return apt_message_fail(message, "Gap Width must be greater than 0.");
-    if (spokes < 1)
-        return apt_message_fail(message, "Number of Spokes must be greater than 0.");
+    if (!apt_thermal_check_spoke_count(this, 1, message))
+        return 0;
     return 1;
 }
 
@@ -301,8 +301,10 @@ int AptThermalSquare::parse_record(AppState*, const ApertureLineRec* rec, char* 
     square_ends = apl_has(rec, 18) && apl_size(rec, 18) == 0 ? 0 : 1;
     read_spoke_angle(rec);
     read_spokes_gap(rec);
+    if (!validate(message))
+        return 0;
     apt_invalidate(this);
-    return validate(message);
+    return 1;
 }
 
 void AptThermalSquare::symbol_name(char* buffer, int unit, int resolution)

@@ -139,9 +139,10 @@ int AptTriangle::parse_record(AppState*, const ApertureLineRec* rec, char* messa
                                    "Must specify either base or height \nin input data for Dcode %i.", 1};
     if (!apt_record_size_pair(this, rec, message, sizes, &base, &height))
         return 0;
-    apt_invalidate(this);
-    if (validate(message))
+    if (validate(message)) {
+        apt_invalidate(this);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

@@ -96,9 +96,10 @@ int apt_two_parse_record(Aperture* self, const ApertureLineRec* rec, char* messa
 {
     if (!apt_record_size_pair(self, rec, message, pair, width, height))
         return 0;
-    apt_invalidate(self);
-    if (self->validate(message))
+    if (self->validate(message)) {
+        apt_invalidate(self);
         return 1;
+    }
     apt_message_append(message, "\n for Dcode %i.");
     return 0;
 }

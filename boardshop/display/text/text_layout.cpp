@@ -254,22 +254,30 @@ int txt_stroke_char(AppState*, std::uint32_t code, const DrawAttr* attr, const T
         ListHead* v = layout_vertices(s, scale, st, range, *pen);
         if (!v)
             return 0;
+        // the item makers free a list of one vertex they refuse, not an
+        // empty one: the count is taken before the list is handed over
+        const int n = vtx_count(v);
         if (st->kind == kGlyphStrokeOpen) {
-            if (vtx_count(v) == 1) {
+            if (n == 1) {
                 VertexNode* only = vtx_first(v);
                 vtx_append(v, only->x, only->y, 1);  // a dot: type 1 keeps the append from merging it
             }
+            const int line_n = vtx_count(v);
             if (Item* it = itm_line_new(v, &line_attr))
                 itm_list_append(list, it);
-            else if (vtx_count(v) > 1)
+            else if (line_n != 1)
                 vtx_list_free(v, 1);
         } else if (st->kind == kGlyphStrokeOutline) {
             last_poly = itm_poly_new(v, &fill_attr, 1, 0);
             if (last_poly)
                 itm_list_append(list, last_poly);
+            else if (n != 1)
+                vtx_list_free(v, 1);
         } else if (st->kind == kGlyphStrokeVoid && last_poly && itm_poly_voids(last_poly)) {
             if (Item* hole = itm_poly_new(v, &fill_attr, -1, 0))
                 itm_list_append(itm_poly_voids(last_poly), hole);
+            else if (n != 1)
+                vtx_list_free(v, 1);
         } else {
             vtx_list_free(v, 1);
         }
