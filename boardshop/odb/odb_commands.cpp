@@ -209,9 +209,11 @@ int odb_import_step_dialog(AppState* app, const OdbRecordList& steps, char* name
 
 // ---- macro commands ---------------------------------------------------------------------------
 
+// The open design is replaced only once the job tree has been read whole
+// and accepted: a tree that cannot be read (a damaged archive, a missing
+// file, errors the user declines) leaves it as it was.
 int odb_import_load(AppState* app, const char* text)
 {
-    file_new_design(app);
     ui_cursor_wait();
     odb_import_job_drop();
     auto* job = new OdbJob;
@@ -244,13 +246,21 @@ int odb_import_load(AppState* app, const char* text)
             ok = 0;
         if (!odb_import_job())
             ok = 0; // rolled back from the errors dialog
+        if (ok && odb_import_job()->own_context.cancelled)
+            ok = 0;
+        if (ok) {
+            // the new design, outside the suspended recording as a new
+            // design always is
+            undo_pop_recording();
+            file_new_design(app);
+            undo_push_recording(0);
+            OdbJob* loaded = odb_import_job();
+            loaded->design_taken = 1;
+            // the layer mapping searches the new design's layers
+            loaded->own_context.layer_map.bind(app);
+        }
         if (ok && !odb_cmd_macro_running(app))
             cmd_macro_post(app, kOdbMcConvert, 0, 0, 0, 0, 0, path.c_str());
-    }
-    OdbJob* left = odb_import_job();
-    if (left && left->own_context.cancelled) {
-        file_new_design(app);
-        ui_redraw_view(app);
     }
     // during playback the loaded job waits for import_odb_convert2cam@ (or
     // a rollback); otherwise its work is done
@@ -263,8 +273,12 @@ int odb_import_load(AppState* app, const char* text)
 
 int mc_import_odb_rollback(AppState* app)
 {
+    // a job whose load was declined never touched the open design
+    OdbJob* job = odb_import_job();
+    const bool taken = job && job->design_taken;
     odb_import_job_drop();
-    file_new_design(app);
+    if (taken)
+        file_new_design(app);
     return 1;
 }
 

@@ -67,6 +67,8 @@ class OdbJob : public OdbTranslator, public OdbUserSymbols {
     OdbName path{kOdbPathMax};
     OdbName temp_dir{kOdbPathMax};
     std::uint8_t expanded = 0;
+    // the import replaced the open design (its load was read and accepted)
+    std::uint8_t design_taken = 0;
     OdbMatrixFile matrix;
     OdbAttrDictionary dictionary;
     OdbAttrList attributes;
