@@ -321,6 +321,7 @@ OdbJob::OdbJob() : OdbTranslator(&own_context)
 
 OdbJob::~OdbJob()
 {
+    cad_import_forget(&kept_design);
     if (own_context.log.log_path()[0])
         std::remove(own_context.log.log_path());
     if (!temp_dir.empty())

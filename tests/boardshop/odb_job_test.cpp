@@ -711,6 +711,35 @@ TEST_F(OdbJobTest, AnUnreadableArchiveLeavesTheOpenDesign)
     EXPECT_NE(std::string::npos, std::string(lyr_name(lyr_first(state->current_list))).find("top"));
 }
 
+// A conversion the user cancels (the step dialog of a job with two steps)
+// brings back the design the load had replaced.
+TEST_F(OdbJobTest, ACancelledConversionBringsTheOpenDesignBack)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=pcb\n}\nSTEP {\n COL=2\n NAME=other\n}\nLAYER {\n ROW=1\n"
+                           " CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+    for (const char* d : {"/steps/other", "/steps/other/layers", "/steps/other/layers/top"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(job + "/steps/other/stephdr", "UNITS=INCH\nX_DATUM=0\nY_DATUM=0\n");
+    frame_test::write_file(job + "/steps/other/layers/top/features", "$0 r10\nP 1 1 0 P 0 0\n");
+    LayerRec* kept = lyr_new_last(state->current_list);
+    ASSERT_NE(nullptr, kept);
+    lyr_change_name(kept, "kept");
+    state->command->macro_running = 1;
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    EXPECT_EQ(nullptr, lyr_first(state->current_list));  // replaced while the job converts
+    plat::expect_dialog("ODB_IMPORT_DLG", {plat::ui::click(1999)});
+    EXPECT_EQ(0, mc_import_odb_convert2cam(state, job.c_str()));
+    state->command->macro_running = 0;
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(nullptr, odb_import_job());
+    ASSERT_NE(nullptr, lyr_first(state->current_list));
+    EXPECT_STREQ("kept", lyr_name(lyr_first(state->current_list)));
+    EXPECT_EQ(nullptr, lyr_next(lyr_first(state->current_list)));
+}
+
 // the job commands' identifiers
 constexpr int kOdbJobImportRollback = 10981;
 constexpr int kOdbJobExport = 10983;
