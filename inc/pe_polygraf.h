@@ -5,6 +5,7 @@
 // follows them into loops that become polygons or lines.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "GmBbox.h"
@@ -218,8 +219,9 @@ class PolyGraf {
   static int AngleOfTally(const int (&count)[5], int total);
   // PEList::ApproxBounds of a list (of type PE_LIST), with its tally for
   // PredominantSegAngle taken in the same walk: a polygon without voids
-  // whose vertices are all plain is walked once for both.
-  static GmBbox SurveyList(const PEList* list, int (&count)[5], int& total);
+  // whose vertices are all plain is walked once for both; inRange is
+  // cleared when a member lies beyond the engine's range.
+  static GmBbox SurveyList(const PEList* list, int (&count)[5], int& total, bool& inRange);
   static void MergeLines(PEList& lines, PEList& out);
   void Finish(bool ok, PEList& result, PEList& out);
   bool BeginOperation(const PEGeom* first);
@@ -256,8 +258,13 @@ class PolyGraf {
   // scanline count.
   int RemoveOpposingDupsCounting();
   // Removes the opposing duplicates at node n; with a list, notes every
-  // node before n left without edges by a deletion here.
-  void RemoveOpposingDupsAt(PolyNode* n, std::vector<PolyNode*>* emptiedBehind);
+  // node before n left without edges by a deletion here; with cancelled,
+  // notes every deleted edge with its partner.
+  void RemoveOpposingDupsAt(PolyNode* n, std::vector<PolyNode*>* emptiedBehind,
+                            std::vector<std::pair<PolyEdge*, PolyEdge*>>* cancelled = nullptr);
+  // Gives every edge whose partner was cancelled (edge, partner) the
+  // nearest partner that was not.
+  void PassOnPartners(std::vector<std::pair<PolyEdge*, PolyEdge*>>& cancelled);
   // Moves every edge of node a to node b (deleting those it leaves with
   // both ends at b): one merge of MergeNearbyNodes.
   void MergeNodeInto(PolyNode* a, PolyNode* b);

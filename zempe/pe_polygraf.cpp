@@ -36,6 +36,27 @@ constexpr int64_t kNodeMerge = 5;
 // and data centred further than this from the origin is moved first.
 constexpr int32_t kScaleTarget = 1000000;
 constexpr int32_t kFarCentre = 71500000;
+// The sweeps take differences of coordinates in 32 bits: operands must lie
+// within the engine's range (pe::kMaxCoord), else they are refused.
+bool WithinEngineRange(const GmBbox& b) {
+  auto in = [](int32_t v) { return v >= -kMaxCoord && v <= kMaxCoord; };
+  return in(b.Left()) && in(b.Right()) && in(b.Bottom()) && in(b.Top());
+}
+// An operand's ApproxBounds, taken member by member for a list so that a
+// member beyond the range is seen (a box beyond it is not Valid, and
+// GmBbox::Adjust passes over it); inRange is cleared for such an operand.
+GmBbox RangedBounds(const PEGeom* g, bool& inRange) {
+  if (g->GetGeomType() != PE_LIST) {
+    const GmBbox b = g->ApproxBounds();
+    inRange = inRange && WithinEngineRange(b);
+    return b;
+  }
+  const PEGeom* m = static_cast<const PEList*>(g)->GetFirst();
+  if (!m) return GmBbox();
+  GmBbox b = RangedBounds(m, inRange);
+  for (m = m->GetNext(); m; m = m->GetNext()) b.Adjust(RangedBounds(m, inRange));
+  return b;
+}
 // A closed line whose last vertex misses its first by less than this is
 // snapped shut instead of closed with a new segment.
 constexpr int32_t kCloseGap = 3;
@@ -805,18 +826,45 @@ void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, const SegXs& xs, Se
   SplitEdge(list, edge, &splitPts);
 }
 
+// After a classification (the exclusive or's reversal) the edges cancelled
+// here may be other edges' partners, which the extraction follows: those
+// pass on to the partners of the cancelled edges.
 void PolyGraf::RemoveOpposingDups() {
+  std::vector<std::pair<PolyEdge*, PolyEdge*>> cancelled;
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
     n->PrefetchAhead();
-    RemoveOpposingDupsAt(n, nullptr);
+    RemoveOpposingDupsAt(n, nullptr, &cancelled);
   }
+  if (!cancelled.empty()) PassOnPartners(cancelled);
 }
 
-[[gnu::always_inline]] inline void PolyGraf::RemoveOpposingDupsAt(PolyNode* n,
-                                                                std::vector<PolyNode*>* emptiedBehind) {
+void PolyGraf::PassOnPartners(std::vector<std::pair<PolyEdge*, PolyEdge*>>& cancelled) {
+  std::sort(cancelled.begin(), cancelled.end());
+  auto partnerOf = [&](PolyEdge* gone) -> PolyEdge** {
+    auto it = std::lower_bound(cancelled.begin(), cancelled.end(), std::make_pair(gone, static_cast<PolyEdge*>(nullptr)));
+    return it != cancelled.end() && it->first == gone ? &it->second : nullptr;
+  };
+  for (PolyNode* n = MinNode(); n; n = n->GetNext())
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
+      if (e->GetNode(PolyEdge::ParentEnd) != n) continue;
+      PolyEdge* p = e->GetPartner();
+      // a chain of cancelled partners is at most as long as the list
+      for (size_t steps = 0; p && steps <= cancelled.size(); ++steps) {
+        PolyEdge** next = partnerOf(p);
+        if (!next) break;
+        p = *next;
+      }
+      if (p && partnerOf(p)) p = nullptr;
+      e->SetPartner(p);
+    }
+}
+
+[[gnu::always_inline]] inline void PolyGraf::RemoveOpposingDupsAt(
+    PolyNode* n, std::vector<PolyNode*>* emptiedBehind, std::vector<std::pair<PolyEdge*, PolyEdge*>>* cancelled) {
   // Notes the other end of a deleted edge when it is a node the walk has
   // passed and the edge was its last.
   auto gone = [&](PolyEdge* d) {
+    if (cancelled) cancelled->emplace_back(d, d->GetPartner());
     if (!emptiedBehind) {
       delete d;
       return;
@@ -1673,7 +1721,7 @@ int PolyGraf::PredominantSegAngle(const PEList* list) {
   return AngleOfTally(count, total);
 }
 
-GmBbox PolyGraf::SurveyList(const PEList* list, int (&count)[5], int& total) {
+GmBbox PolyGraf::SurveyList(const PEList* list, int (&count)[5], int& total, bool& inRange) {
   GmBbox b;
   bool have = false;
   for (const PEGeom* g = list->GetFirst(); g; g = g->GetNext()) {
@@ -1684,9 +1732,10 @@ GmBbox PolyGraf::SurveyList(const PEList* list, int (&count)[5], int& total) {
       // ApproxBounds takes them), taken in the walk of the tally.
       if (!TallyPlainOutline(p, count, total, &gb)) TallyMember(g, count, total);
     } else {
-      gb = g->ApproxBounds();
+      gb = RangedBounds(g, inRange);
       TallyMember(g, count, total);
     }
+    inRange = inRange && WithinEngineRange(gb);
     if (!have) b = gb;
     else b.Adjust(gb);
     have = true;
@@ -1701,8 +1750,10 @@ bool PolyGraf::PreProcess(PEList* first, PEList* second) {
   int count[5] = {0, 0, 0, 0, 0};
   int total = 0;
   const bool surveyed = first->GetGeomType() == PE_LIST;
-  inputBounds = surveyed ? SurveyList(first, count, total) : first->ApproxBounds();
-  if (second && !second->IsEmpty()) inputBounds.Adjust(second->ApproxBounds());
+  bool inRange = true;
+  inputBounds = surveyed ? SurveyList(first, count, total, inRange) : RangedBounds(first, inRange);
+  if (second && !second->IsEmpty()) inputBounds.Adjust(RangedBounds(second, inRange));
+  if (!inRange) return false;
   CheckForOffsetAndScale();
   if (offset != GmPoint(0, 0)) {
     GmPoint back(-offset.x, -offset.y);
@@ -1813,10 +1864,16 @@ bool PolyGraf::BeginOperation(const PEGeom* first) {
 // operation fails like one whose pool ran dry.
 void PolyGraf::Combine(const PEGeom* a, const PEGeom* b, PolyGraf_Op o, PEList& out) {
   if (!BeginOperation(a)) return;
-  inputBounds = preppedBounds = a->ApproxBounds();
+  bool inRange = true;
+  inputBounds = preppedBounds = RangedBounds(a, inRange);
   if (b) {
-    inputBounds.Adjust(b->ApproxBounds());
+    inputBounds.Adjust(RangedBounds(b, inRange));
     preppedBounds = inputBounds;
+  }
+  if (!inRange) {
+    PEList none;
+    Finish(false, none, out);
+    return;
   }
   op = o;
   PEList result;
@@ -1834,9 +1891,21 @@ void PolyGraf::Combine(const PEGeom* a, const PEGeom* b, PolyGraf_Op o, PEList& 
 
 void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool lines, PEList& out) {
   if (!BeginOperation(first)) return;
+  // Operands beyond the engine's range are refused; consumed ones are the
+  // engine's all the same.
+  auto refuse = [&] {
+    if (consume) {
+      delete first;
+      delete second;
+    }
+    PEList none;
+    Finish(false, none, out);
+  };
   if (lines) {
-    inputBounds = first->ApproxBounds();
-    if (second && !second->IsEmpty()) inputBounds.Adjust(second->ApproxBounds());
+    bool inRange = true;
+    inputBounds = RangedBounds(first, inRange);
+    if (second && !second->IsEmpty()) inputBounds.Adjust(RangedBounds(second, inRange));
+    if (!inRange) return refuse();
   } else {
     if (!consume && NeedsPreProcess(first, second)) {
       if (!CopyOperands(first, second)) {
@@ -1848,7 +1917,7 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
       // The copies are the engine's own: consumed like a caller's consumed lists.
       consume = true;
     }
-    if (!PreProcess(first, second)) return;
+    if (!PreProcess(first, second)) return refuse();
   }
   op = PolyGraf_Union;
   PEList result;
@@ -1893,6 +1962,13 @@ void PolyGraf::GenFills(const PEGeom* g, double spacing, PEList& out) {
   status = StatusOk;
   if (!g || spacing <= 0) return;
   failed = cancelled = false;
+  bool inRange = true;
+  RangedBounds(g, inRange);
+  if (!inRange) {
+    PEList none;
+    Finish(false, none, out);
+    return;
+  }
   ClearGraph();
   PEList result;
   try {

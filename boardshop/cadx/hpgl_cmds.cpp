@@ -583,12 +583,18 @@ int hc_cmd_lb(HpglReader* r)
 {
     char text[kHpglLabelChars + 1];
     int n = 0;
-    for (int c = hpgl_get(r); c != kHpglEof && c != r->terminator; c = hpgl_get(r)) {
+    int c = hpgl_get(r);
+    for (; c != kHpglEof && c != r->terminator; c = hpgl_get(r)) {
         bool taken = (c >= 32 && c != 127) || c == '\n' || c == '\t';
         if (taken && n < kHpglLabelChars)
             text[n++] = char(c);
     }
     text[n] = '\0';
+    // a label the end of the file cuts off is no label
+    if (c == kHpglEof)
+        r->cut = 1;
+    else
+        r->label_end = r->pos;
     double px = 0, py = 0, ox = 0, oy = 0;
     hpgl_user_to_plotter(r, r->cur_x, r->cur_y, &px, &py);
     hpgl_to_out(r, px, py, 1, &ox, &oy);
@@ -818,8 +824,11 @@ int hc_cmd_pg(HpglReader* r)
 
 int hc_cmd_co(HpglReader* r)
 {
-    for (int c = hpgl_get(r); c != kHpglEof && c != ';'; c = hpgl_get(r)) {
-    }
+    int c = hpgl_get(r);
+    while (c != kHpglEof && c != ';')
+        c = hpgl_get(r);
+    if (c == kHpglEof)
+        r->cut = 1;
     return 1;
 }
 
@@ -853,7 +862,8 @@ int hc_cmd_pe(HpglReader* r)
         }
         pen_up_next = absolute_next = false;
     };
-    for (int c = hpgl_get(r); c != kHpglEof && c != ';'; c = hpgl_get(r)) {
+    int c = hpgl_get(r);
+    for (; c != kHpglEof && c != ';'; c = hpgl_get(r)) {
         int base = seven ? 32 : 64;
         int digit = -1;
         bool last = false;
@@ -917,6 +927,8 @@ int hc_cmd_pe(HpglReader* r)
         if (numbers.size() == 2)
             take_pair();
     }
+    if (c == kHpglEof)
+        r->cut = 1;
     r->pe_fraction = fraction;
     return 1;
 }

@@ -135,6 +135,36 @@ int hi_run_dialog(AppState* app, const char* name, DLGPROC proc)
                               app->window ? app->window->main : nullptr, proc, 0));
 }
 
+// an input refused: the message names the file, nothing was imported
+void hi_refuse(AppState* app, const char* format, const char* path, const char* what = nullptr)
+{
+    char text[kPathSize + 256];
+    std::snprintf(text, sizeof text, format, path, what);
+    ui_message_box_style(app, text, "Import HPGL", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+// What the measuring pass found wrong with the file, said; true when the
+// file is refused.
+bool hi_unsound(AppState* app, const HpglReader* r, const char* path)
+{
+    if (r->bad_seen) {
+        char what[64];
+        std::snprintf(what, sizeof what, "0x%02X at offset %zu", unsigned(r->bad_byte), r->bad_at);
+        hi_refuse(app, "%s is not an HPGL file: its byte %s is no part of any command; nothing was imported.", path,
+                  what);
+        return true;
+    }
+    if (r->known_commands == 0) {
+        hi_refuse(app, "%s holds no HPGL commands; nothing was imported.", path);
+        return true;
+    }
+    if (r->cut) {
+        hi_refuse(app, "%s ends inside a command: the file is cut short; nothing was imported.", path);
+        return true;
+    }
+    return false;
+}
+
 // a factor that brings the measured span within the database
 double hi_suggested_factor(const HpglReader* r)
 {
@@ -160,7 +190,7 @@ int cmd_file_import_hpgl(AppState* app)
     str_copy_n(path, chosen, sizeof path);
     std::vector<unsigned char> data;
     if (!hi_read_whole(path, &data)) {
-        ui_message_box_style(app, "Unable to read the HPGL file", "Import HPGL", MB_OK | MB_TASKMODAL);
+        hi_refuse(app, "Unable to read the HPGL file %s", path);
         return 1;
     }
     OutputFormats saved = app->settings->formats;
@@ -169,8 +199,9 @@ int cmd_file_import_hpgl(AppState* app)
     auto* r = new HpglReader();
     int sheet = 0;
     hi_measure(r, app, data, -1);
-    bool go = true;
-    if (r->known_commands && !r->seen_ip && !r->seen_ps) {
+    // a file that is no whole plot file asks nothing
+    bool go = !hi_unsound(app, r, path);
+    if (go && !r->seen_ip && !r->seen_ps) {
         hi_g_sheet_choice = 0;
         int answer = hi_run_dialog(app, "HPGLSIZEDLG", hi_size_proc);
         if (answer == 2)
@@ -196,20 +227,26 @@ int cmd_file_import_hpgl(AppState* app)
 
 int mc_hpgl_in(AppState* app, int sheet, std::int32_t scale, int, const char* path)
 {
+    if (!path)
+        path = "";
     std::vector<unsigned char> data;
     if (!hi_read_whole(path, &data)) {
-        ui_message_box_style(app, "Unable to read the HPGL file", "Import HPGL", MB_OK | MB_TASKMODAL);
+        hi_refuse(app, "Unable to read the HPGL file %s", path);
+        return 0;
+    }
+    if (!app->attr || !app->attr->layer) {
+        hi_refuse(app, "There is no current layer to import the HPGL file %s into; nothing was imported.", path);
         return 0;
     }
     OutputFormats saved = app->settings->formats;
     app->settings->formats.unit[0] = 0;
     app->settings->formats.decimal_digits[0] = 5;
     auto* r = new HpglReader();
+    // the measuring pass reads the whole file and changes nothing: what it
+    // finds wrong refuses the file before anything enters the design
     hi_measure(r, app, data, sheet);
     int status = 1;
-    if (r->known_commands == 0) {
-        ui_message_box_style(app, "The file holds no HPGL commands; nothing was imported.", "Import HPGL",
-                             MB_OK | MB_TASKMODAL);
+    if (hi_unsound(app, r, path)) {
         status = 0;
     } else {
         bool use_sheet = !r->seen_ip && !r->seen_ps;

@@ -64,6 +64,13 @@ struct HpglReader {
     int seen_ip, seen_ps;
     double sheet_p2x, sheet_p2y;
     int known_commands;
+    // what the run saw of the input's soundness: the first byte that is no
+    // part of any command (a byte of another kind of file) and where, and
+    // whether the input ends inside a command (a cut file)
+    int bad_seen, bad_byte;
+    std::size_t bad_at;
+    int cut;
+    std::size_t label_end; // the position after the last label's terminator
 };
 
 constexpr int kHpglEof = -1;
@@ -100,8 +107,11 @@ void hpgl_pair(HpglReader* r, double x, double y);
 // a command handler by its two upper-case letters, or null
 using HpglHandler = int (*)(HpglReader*);
 HpglHandler hpgl_find_command(const char* mnemonic);
-// the mnemonic loop over the whole input
+// the mnemonic loop over the whole input; notes bad bytes and a cut end
 void hpgl_run(HpglReader* r);
+// notes a byte read outside a label, comment or encoded polyline that no
+// command can hold
+void hpgl_note_byte(HpglReader* r, int c);
 // reader over a buffer (not copied); reset done
 void hpgl_reader_init(HpglReader* r, AppState* app, const unsigned char* data, std::size_t size);
 // P2 of the sheet sizes of the size dialog, index 0 to 4

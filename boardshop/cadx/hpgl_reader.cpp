@@ -122,16 +122,32 @@ int hpgl_read_params(HpglReader* r, HpglParam** out)
             hpgl_get(r);
             char text[kHpglQuotedChars + 1];
             int n = 0;
-            for (int q = hpgl_get(r); q != kHpglEof && q != '"'; q = hpgl_get(r))
+            int q = hpgl_get(r);
+            for (; q != kHpglEof && q != '"'; q = hpgl_get(r))
                 if (n < kHpglQuotedChars)
                     text[n++] = char(q);
             text[n] = '\0';
+            if (q == kHpglEof)
+                r->cut = 1;
             if (!hr_append_param(&tail, 1.0, text))
                 return 0;
         } else {
-            hpgl_get(r);
+            hpgl_note_byte(r, hpgl_get(r));
         }
     }
+}
+
+void hpgl_note_byte(HpglReader* r, int c)
+{
+    // plot files are text: blanks, line ends, ETX, NUL padding and the
+    // escape sequences around HP-GL/2; anything else is another kind of data
+    const bool text = (c >= 32 && c < 127) || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ||
+                      c == 0 || c == 3 || c == hr_kEsc || c == kHpglEof;
+    if (text || r->bad_seen)
+        return;
+    r->bad_seen = 1;
+    r->bad_byte = c;
+    r->bad_at = r->pos - 1;
 }
 
 void hpgl_free_params(HpglParam* list)
@@ -205,6 +221,10 @@ void hpgl_reader_init(HpglReader* r, AppState* app, const unsigned char* data, s
     r->seen_ip = r->seen_ps = 0;
     r->sheet_p2x = r->sheet_p2y = 0;
     r->known_commands = 0;
+    r->bad_seen = r->bad_byte = 0;
+    r->bad_at = 0;
+    r->cut = 0;
+    r->label_end = 0;
     hpgl_reset(r);
 }
 
@@ -256,6 +276,10 @@ void hpgl_to_out(HpglReader* r, double px, double py, int drawn, double* ox, dou
     }
     if (std::fabs(x) > kHpglFitLimit || std::fabs(y) > kHpglFitLimit)
         r->not_fit = 1;
+    // what goes out stays within the database (the extents keep the data's
+    // own, for the scale the driver suggests)
+    const double out_x = std::fmax(-kHpglFitLimit, std::fmin(kHpglFitLimit, x));
+    const double out_y = std::fmax(-kHpglFitLimit, std::fmin(kHpglFitLimit, y));
     if (drawn) {
         if (!r->ext_set) {
             r->ext_xmin = r->ext_xmax = x;
@@ -268,8 +292,8 @@ void hpgl_to_out(HpglReader* r, double px, double py, int drawn, double* ox, dou
             r->ext_ymax = std::fmax(r->ext_ymax, y);
         }
     }
-    *ox = x;
-    *oy = y;
+    *ox = out_x;
+    *oy = out_y;
 }
 
 // ---- pens and apertures --------------------------------------------------------------
@@ -318,6 +342,34 @@ int hpgl_pen_dcode(HpglReader* r)
 // ---- pen movement ------------------------------------------------------------------------
 
 namespace {
+
+// A file read whole ends after a command's terminator (";" or the end of a
+// label), perhaps followed by blanks, control characters and one closing
+// escape sequence (printable characters without separators, ending in a
+// capital letter); any other end is a cut inside a command.
+void hr_check_end(HpglReader* r)
+{
+    std::size_t end = r->size;
+    auto trim = [&] {
+        while (end > 0 && r->data[end - 1] <= 32)
+            --end;
+    };
+    trim();
+    if (end > 0 && r->data[end - 1] >= 'A' && r->data[end - 1] <= 'Z')
+        for (std::size_t esc = end; esc > 0 && end - esc < 16; --esc) {
+            const int c = r->data[esc - 1];
+            if (c == hr_kEsc) {
+                end = esc - 1;
+                trim();
+                break;
+            }
+            if (c < 33 || c > 126 || c == ',' || c == ';')
+                break;
+        }
+    if (end == 0 || r->data[end - 1] == ';' || (r->label_end > 0 && r->label_end == end))
+        return;
+    r->cut = 1;
+}
 
 void hr_poly_add(HpglReader* r, double px, double py, int down)
 {
@@ -382,8 +434,10 @@ void hpgl_pair(HpglReader* r, double x, double y)
 void hpgl_run(HpglReader* r)
 {
     for (int c = hpgl_get(r); c != kHpglEof; c = hpgl_get(r)) {
-        if (!hr_is_letter(c))
+        if (!hr_is_letter(c)) {
+            hpgl_note_byte(r, c);
             continue;
+        }
         int d = hpgl_peek(r);
         if (!hr_is_letter(d))
             continue;
@@ -404,4 +458,5 @@ void hpgl_run(HpglReader* r)
         if (!movement)
             r->new_path = 1;
     }
+    hr_check_end(r);
 }

@@ -46,6 +46,28 @@ enum {
 const char* const kOdbImportTitle = "ODB++ IMPORT";
 const char* const kOdbExportTitle = "ODB++ EXPORT";
 
+// an import refused or undone: the message names the job
+void odb_cmd_refuse(AppState* app, const char* format, const char* path)
+{
+    char text[kPathSize + 200];
+    std::snprintf(text, sizeof text, format, path);
+    ui_message_box_style(app, text, kOdbImportTitle, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+// the design the job replaced, back as it was
+void odb_cmd_restore(AppState* app, OdbJob* job)
+{
+    if (!job->design_taken)
+        return;
+    job->design_taken = 0;
+    undo_push_recording(0);
+    cad_import_restore(app, &job->kept_design);
+    undo_pop_recording();
+    mc_update_layerbar();
+    mc_update_dcodebar(app);
+    ui_redraw_view(app);
+}
+
 bool odb_cmd_macro_running(AppState* app)
 {
     return app->command && app->command->macro_running;
@@ -209,9 +231,11 @@ int odb_import_step_dialog(AppState* app, const OdbRecordList& steps, char* name
 
 // ---- macro commands ---------------------------------------------------------------------------
 
+// The open design is replaced only once the job tree has been read whole
+// and accepted: a tree that cannot be read (a damaged archive, a missing
+// file, errors the user declines) leaves it as it was.
 int odb_import_load(AppState* app, const char* text)
 {
-    file_new_design(app);
     ui_cursor_wait();
     odb_import_job_drop();
     auto* job = new OdbJob;
@@ -244,13 +268,28 @@ int odb_import_load(AppState* app, const char* text)
             ok = 0;
         if (!odb_import_job())
             ok = 0; // rolled back from the errors dialog
+        if (ok && odb_import_job()->own_context.cancelled)
+            ok = 0;
+        if (ok) {
+            // the open design is kept aside until the conversion succeeds;
+            // the new design is made outside the suspended recording, as a
+            // new design always is
+            OdbJob* loaded = odb_import_job();
+            if (!cad_import_keep(app, &loaded->kept_design)) {
+                odb_cmd_refuse(app, "The open design cannot be kept aside while %s is imported; nothing was imported.",
+                               path.c_str());
+                ok = 0;
+            } else {
+                undo_pop_recording();
+                file_new_design(app);
+                undo_push_recording(0);
+                loaded->design_taken = 1;
+                // the layer mapping searches the new design's layers
+                loaded->own_context.layer_map.bind(app);
+            }
+        }
         if (ok && !odb_cmd_macro_running(app))
             cmd_macro_post(app, kOdbMcConvert, 0, 0, 0, 0, 0, path.c_str());
-    }
-    OdbJob* left = odb_import_job();
-    if (left && left->own_context.cancelled) {
-        file_new_design(app);
-        ui_redraw_view(app);
     }
     // during playback the loaded job waits for import_odb_convert2cam@ (or
     // a rollback); otherwise its work is done
@@ -263,8 +302,12 @@ int odb_import_load(AppState* app, const char* text)
 
 int mc_import_odb_rollback(AppState* app)
 {
+    // a job whose load was declined never touched the open design; one that
+    // replaced it brings it back
+    OdbJob* job = odb_import_job();
+    if (job && job->design_taken)
+        odb_cmd_restore(app, job);
     odb_import_job_drop();
-    file_new_design(app);
     return 1;
 }
 
@@ -294,7 +337,14 @@ int mc_import_odb_convert2cam(AppState* app, const char*)
     if (ok && job) {
         job->place_step(step_name, panel);
         ok = job->convert();
-        if (!job->own_context.cancelled) {
+        if (job->own_context.cancelled) {
+            // a conversion the user cancelled leaves nothing of the job: the
+            // design it replaced comes back (a stage that failed has shown
+            // its errors, and what was converted stays)
+            odb_cmd_restore(app, job);
+            ok = 0;
+        } else {
+            cad_import_forget(&job->kept_design);
             ui_flash(app, "%s", "Rendering NC data.");
             nc_expand_all(app);
             ui_flash_close(app);

@@ -17,6 +17,7 @@
 #include "odb/odb_names.h"
 #include "odb/odb_nametab.h"
 #include "photoplot/photoplot.h"
+#include "plat/process.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
 
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -95,7 +97,47 @@ std::vector<std::string> odb_job_entries(const std::string& directory)
 }
 
 // the archive's member listing through the archiver, one line per member
-bool odb_job_list_members(const char* archive, std::vector<std::string>* lines, bool* verbose_zip)
+// Runs an archiver with its standard output into out and its standard
+// error into err (the program's own message tells what went wrong, so the
+// archiver's complaints do not reach the user's terminal raw). 1 when it
+// ran and exited 0.
+int odb_job_run_quiet(const std::vector<std::string>& argv, const std::string& out, const std::string& err)
+{
+    plat::ProcessOptions options;
+    options.output = out;
+    // the child inherits our standard error, pointed at the file meanwhile
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int file = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (saved >= 0 && file >= 0)
+        dup2(file, STDERR_FILENO);
+    if (file >= 0)
+        close(file);
+    const plat::ProcessResult r = plat::run_process(argv, options);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    return r.started && r.exit_code == 0 ? 1 : 0;
+}
+
+// The first line the archiver wrote to its standard error, "" for none.
+std::string odb_job_first_line(const std::string& file)
+{
+    std::string line;
+    if (std::FILE* f = std::fopen(file.c_str(), "r")) {
+        char text[512];
+        if (std::fgets(text, sizeof text, f))
+            line = text;
+        std::fclose(f);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+bool odb_job_list_members(const char* archive, std::vector<std::string>* lines, bool* verbose_zip,
+                          std::string* complaint)
 {
     char list_dir[kOdbPathMax];
     OdbName temp{kOdbPathMax};
@@ -103,21 +145,21 @@ bool odb_job_list_members(const char* archive, std::vector<std::string>* lines, 
         return false;
     std::snprintf(list_dir, sizeof list_dir, "%s", temp.c_str());
     const std::string out = std::string(list_dir) + kOdbSeparator + "members";
+    const std::string err = std::string(list_dir) + kOdbSeparator + "complaints";
     const std::string name(archive);
     int ran = 0;
     *verbose_zip = false;
     if (odb_job_ends_with(name, ".zip")) {
         // zipinfo's listing starts each member with its Unix mode
-        const char* args[] = {archive, nullptr};
-        ran = arc_run("zipinfo", args, nullptr, out.c_str());
+        ran = odb_job_run_quiet({"zipinfo", name}, out, err);
         *verbose_zip = true;
     } else if (odb_job_ends_with(name, ".tar")) {
-        const char* args[] = {"-tvf", archive, nullptr};
-        ran = arc_run("tar", args, nullptr, out.c_str());
+        ran = odb_job_run_quiet({"tar", "-tvf", name}, out, err);
     } else {
-        const char* args[] = {"-tvzf", archive, nullptr};
-        ran = arc_run("tar", args, nullptr, out.c_str());
+        ran = odb_job_run_quiet({"tar", "-tvzf", name}, out, err);
     }
+    if (!ran && complaint)
+        *complaint = odb_job_first_line(err);
     if (ran) {
         std::FILE* f = std::fopen(out.c_str(), "r");
         char line[8192];
@@ -178,8 +220,11 @@ int odb_archive_members_safe(const char* archive, char* reason, int size)
 {
     std::vector<std::string> lines;
     bool zip = false;
-    if (!odb_job_list_members(archive, &lines, &zip)) {
-        std::snprintf(reason, size_t(size), "the members of %s cannot be listed", archive);
+    std::string complaint;
+    if (!odb_job_list_members(archive, &lines, &zip, &complaint)) {
+        // an empty, cut or foreign file: not an archive the archivers can read
+        std::snprintf(reason, size_t(size), "%s is not a readable archive%s%s", archive,
+                      complaint.empty() ? "" : ": ", complaint.c_str());
         return 0;
     }
     for (const std::string& line : lines) {
@@ -276,6 +321,7 @@ OdbJob::OdbJob() : OdbTranslator(&own_context)
 
 OdbJob::~OdbJob()
 {
+    cad_import_forget(&kept_design);
     if (own_context.log.log_path()[0])
         std::remove(own_context.log.log_path());
     if (!temp_dir.empty())
@@ -412,25 +458,29 @@ int OdbJob::resolve_archive()
     }
     const std::string archive = path.c_str();
     own_context.status("Decompressing file %s", true);
-    char reason[kOdbPathMax + 128];
+    // the message names the archive and what is wrong with it
+    auto refuse = [&](const char* why) {
+        own_context.root_path.assign(archive.c_str());
+        own_context.use_root_path();
+        own_context.report("Error decompressing the job tree %s:\n%s", why);
+        return 0;
+    };
+    char reason[kOdbPathMax + 640];
     if (!odb_archive_members_safe(archive.c_str(), reason, sizeof reason)) {
         own_context.log.add_error(reason);
-        own_context.report("Error decompressing the job tree %s", archive.c_str());
-        return 0;
+        return refuse(reason);
     }
     char out[kOdbPathMax] = "";
     const int unpacked = arc_extract(archive.c_str(), out);
     if (!unpacked) {
         if (out[0])
             remove_tree(out);
-        own_context.report("Error decompressing the job tree %s", archive.c_str());
-        return 0;
+        return refuse("the archiver could not unpack it");
     }
     // the expansion holds only directories and plain files
     if (!odb_tree_is_plain(out)) {
         remove_tree(out);
-        own_context.report("Error decompressing the job tree %s", archive.c_str());
-        return 0;
+        return refuse("it holds links or special files");
     }
     const std::vector<std::string> entries = odb_job_entries(out);
     const std::string first = entries.empty() ? std::string() : std::string(out) + kOdbSeparator + entries[0];

@@ -10,6 +10,7 @@
 #include "odb/odb_step.h"
 #include "odb/odb_symcache.h"
 #include "odb/odb_wheel.h"
+#include "model/model.h"
 
 #include <cstdint>
 
@@ -67,6 +68,10 @@ class OdbJob : public OdbTranslator, public OdbUserSymbols {
     OdbName path{kOdbPathMax};
     OdbName temp_dir{kOdbPathMax};
     std::uint8_t expanded = 0;
+    // the import replaced the open design (its load was read and accepted);
+    // the design it replaced, kept aside until the conversion succeeds
+    std::uint8_t design_taken = 0;
+    CadImportKeep kept_design{};
     OdbMatrixFile matrix;
     OdbAttrDictionary dictionary;
     OdbAttrList attributes;

@@ -50,8 +50,9 @@ public:
     int Write(OdbRecordFile* file) override;
     int Read(OdbRecordFile* file, OdbName* token) override;
     // every code's symbol (unturned, unmirrored) into the symbol mapping
-    // under its D-code number; 0 when one could not be had
-    int RegisterAll(OdbSymbolCache* symbols);
+    // under its D-code number; a symbol that cannot be had is an error in
+    // the log and its D-code stays undefined, the others go on. 1.
+    int RegisterAll(OdbSymbolCache* symbols, OdbErrorLog* log);
 
     OdbRecordList codes;  // OdbWheelCode
 };

@@ -165,19 +165,24 @@ int OdbWheel::convert(OdbSymbolCache* symbols)
     if (!push_own(kOdbPushOnly))
         return 0;
     status("Converting file %s");
-    const int ok = dcodes.RegisterAll(symbols);
+    const int ok = dcodes.RegisterAll(symbols, &context->log);
     pop();
     return ok;
 }
 
-int OdbWheelFile::RegisterAll(OdbSymbolCache* symbols)
+int OdbWheelFile::RegisterAll(OdbSymbolCache* symbols, OdbErrorLog* log)
 {
-    int ok = 1;
     OdbEach<OdbWheelCode> each(codes);
-    while (OdbWheelCode* code = each.Next())
-        if (symbols && symbols->dcode_for(code->symbol.c_str(), 0, 0, code->dcode) < 0)
-            ok = 0;
-    return ok;
+    while (OdbWheelCode* code = each.Next()) {
+        if (!symbols || symbols->dcode_for(code->symbol.c_str(), 0, 0, code->dcode) >= 0 || !log)
+            continue;
+        char text[kOdbWheelNameMax * 4 + 160];
+        std::snprintf(text, sizeof text,
+                      "D-code %ld: no aperture can be made of the symbol \"%.*s\"; the D-code is left undefined",
+                      long(code->dcode), kOdbWheelNameMax * 2, code->symbol.c_str());
+        log->add_error(text);
+    }
+    return 1;
 }
 
 int OdbWheel::from_aperture_table(ApertureTable* table, int metric)

@@ -17,6 +17,7 @@
 #include "model/records.h"
 #include "poly_test_util.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -504,11 +505,12 @@ TEST_F(HpglImportTest, OutOfRangeDataOnlyRaisesTheFlag)
         hpgl_run(&r);
         EXPECT_EQ(r.not_fit, std::string(name) != "longnumber.plt") << name;
     }
-    // imported unscaled the points are clamped to the database
+    // imported unscaled the points are clamped to the database, within
+    // the value that marks an empty extent
     ASSERT_EQ(import("huge.plt"), 1);
     std::vector<Item*> lines = items(kItemLine);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(hp_points(itm_vertices(lines[0]))[1].x, 715000000);
+    EXPECT_EQ(hp_points(itm_vertices(lines[0]))[1].x, std::int32_t(kHpglFitLimit) * 127);
     // a 200-character number: its first 64 characters count
     app_job_reset(state);
     state->attr->layer = lyr_find(state->current_list, 0);
@@ -519,11 +521,104 @@ TEST_F(HpglImportTest, OutOfRangeDataOnlyRaisesTheFlag)
     EXPECT_EQ(hp_points(itm_vertices(lines[0]))[0].y, hp_db(5));
 }
 
+// A filled polygon reaching beyond the database is filled within it: its
+// points are clamped to the database limit before the polygon engine
+// combines the sub-polygons.
+TEST_F(HpglImportTest, AFillBeyondTheDatabaseIsFilledWithinIt)
+{
+    frame_test::TempDir dir;
+    const std::string path = dir.file("wide.plt");
+    frame_test::write_file(path, "IN;SP1;PA-1000000000,-1000000000;PM0;PD1000000000,-1000000000,0,1000000000;PM2;FP;\n");
+    ASSERT_EQ(mc_hpgl_in(state, 0, 0, 0, path.c_str()), 1);
+    std::vector<Item*> polys = items(kItemPoly);
+    ASSERT_EQ(polys.size(), 1u);
+    const std::int32_t limit = std::int32_t(kHpglFitLimit) * 127;
+    std::int32_t lo = 0, hi = 0;
+    for (const DbPoint& p : hp_points(itm_vertices(polys[0]))) {
+        lo = std::min(lo, std::min(p.x, p.y));
+        hi = std::max(hi, std::max(p.x, p.y));
+    }
+    EXPECT_EQ(lo, -limit);
+    EXPECT_EQ(hi, limit);
+}
+
 TEST_F(HpglImportTest, AFileWithoutCommandsAddsNothingAndSaysSo)
 {
-    plat::expect_box("The file holds no HPGL commands; nothing was imported.", plat::IDOK);
+    plat::expect_box(hp_data("nothing.plt") + " holds no HPGL commands; nothing was imported.", plat::IDOK);
     EXPECT_EQ(import("nothing.plt"), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(itm_first(dsn_item_list(state)), nullptr);
+}
+
+// Inputs that are not whole plot files are refused before anything enters
+// the design: the message names the file, the import answers 0, and the
+// design's items, apertures, text styles and current text settings stay as
+// they were.
+TEST_F(HpglImportTest, AnUnreadableFileIsRefusedAndChangesNothing)
+{
+    frame_test::TempDir dir;
+    std::string random(65536, '\0');
+    std::uint32_t seed = 12345;
+    for (char& c : random) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    const std::string picture = frame_test::read_file(hp_data("picture.plt"));
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"random.plt", random, "is not an HPGL file"},
+        {"empty.plt", "", "holds no HPGL commands"},
+        {"half.plt", picture.substr(0, picture.find(';', picture.size() / 2) - 1), "ends inside a command"},
+        {"label.plt", "IN;SP1;PA100,100;LBcut off here", "ends inside a command"},
+        {"comment.plt", "IN;SP1;PA0,0;PD1016,0;CO no end", "ends inside a command"},
+        {"binary.plt", "IN;SP1;PA0,0;PD1016,0;\x9c\x01PU;", "its byte 0x9C at offset 22"},
+    };
+    TextStyle* style = style_get(state, state->settings->text_style.font, 254000, 0, 0, 0.0, 0.0, 1.0, 0, 0);
+    ASSERT_NE(style, nullptr);
+    const TextStyle current = state->settings->text_style;
+    const int highest = apt_table_highest(state->apertures);
+    auto styles = [&] {
+        std::vector<std::int32_t> heights;
+        for (TextStyle* t = style_list_first(state); t; t = t->next)
+            heights.push_back(t->height);
+        return heights;
+    };
+    const std::vector<std::int32_t> before = styles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        frame_test::write_file(path, c.text);
+        const std::size_t from = plat::ui_log().size();
+        plat::expect_box("Import HPGL", plat::IDOK);
+        EXPECT_EQ(mc_hpgl_in(state, 0, 0, 0, path.c_str()), 0);
+        ASSERT_EQ(plat::ui_log().size(), from + 1);
+        EXPECT_NE(plat::ui_log()[from].text.find(path), std::string::npos) << plat::ui_log()[from].text;
+        EXPECT_NE(plat::ui_log()[from].text.find(c.says), std::string::npos) << plat::ui_log()[from].text;
+        EXPECT_EQ(itm_first(dsn_item_list(state)), nullptr);
+        EXPECT_EQ(apt_table_highest(state->apertures), highest);
+        EXPECT_EQ(styles(), before);
+        EXPECT_EQ(state->settings->text_style.height, current.height);
+        EXPECT_EQ(state->settings->text_style.angle, current.angle);
+    }
+    // the whole file is imported
+    frame_test::write_file(dir.file("whole.plt"), picture);
+    EXPECT_EQ(mc_hpgl_in(state, 0, 0, 0, dir.file("whole.plt").c_str()), 1);
+    EXPECT_NE(itm_first(dsn_item_list(state)), nullptr);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+}
+
+TEST_F(HpglImportTest, WithoutACurrentLayerNothingIsImportedAndTheMessageSaysSo)
+{
+    state->attr->layer = nullptr;
+    plat::expect_box("Import HPGL", plat::IDOK);
+    EXPECT_EQ(import("line.plt"), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    ASSERT_FALSE(plat::ui_log().empty());
+    EXPECT_NE(plat::ui_log().back().text.find(hp_data("line.plt")), std::string::npos);
+    EXPECT_NE(plat::ui_log().back().text.find("no current layer"), std::string::npos);
     EXPECT_EQ(itm_first(dsn_item_list(state)), nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design_fixture.h"
+#include "frame_ui_fixture.h"
 #include "edit/edit.h"
 #include "frame/dialogs.h"
 #include "frame/file_cmds.h"
@@ -632,6 +633,111 @@ TEST_F(OdbJobTest, PlaybackKeepsTheLoadedJobForTheConversion)
         for (PadNode* p = pad_first_on_layer(dsn_pad_list(state), l); p; p = pad_next_on_layer(p, l))
             ++pads;
     EXPECT_EQ(1, pads);
+}
+
+// A wheel whose D-code names a symbol no aperture can be made of: the
+// symbol is an error in the log the conversion shows, that D-code stays
+// undefined, and the steps are converted all the same.
+TEST_F(OdbJobTest, AWheelSymbolWithoutApertureIsLoggedAndTheStepsConvert)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    for (const char* d : {"/wheels", "/wheels/w"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(job + "/wheels/w/dcodes", "DCODE10 nosuch 0 NO_MIRROR\nDCODE11 r10 0 NO_MIRROR\n");
+    std::string log;
+    plat::expect_dialog("ODB_ERRORS_DLG", {plat::ui::call([&](plat::HWND d) { log = frame_ui::item_text(d, 1706); }),
+                                           plat::ui::click(1998)});
+    state->command->macro_running = 1;
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    EXPECT_EQ(1, mc_import_odb_convert2cam(state, job.c_str()));
+    state->command->macro_running = 0;
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_NE(std::string::npos, log.find("D-code 10")) << log;
+    EXPECT_NE(std::string::npos, log.find("\"nosuch\"")) << log;
+    int pads = 0;
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        for (PadNode* p = pad_first_on_layer(dsn_pad_list(state), l); p; p = pad_next_on_layer(p, l))
+            ++pads;
+    EXPECT_EQ(1, pads);
+}
+
+// An archive that cannot be read (empty, cut, not an archive at all) is
+// refused with a message that names it and says what is wrong; the
+// archivers' own complaints do not reach the terminal, and the open design
+// stays as it was. The whole archive is imported.
+TEST_F(OdbJobTest, AnUnreadableArchiveLeavesTheOpenDesign)
+{
+    const std::string root = odb_job_test_root(dir);
+    odb_job_test_tree(root + "/board");
+    ASSERT_EQ(0, odb_job_test_run("tar -czf '" + root + "/whole.tgz' -C '" + root + "' board"));
+    const std::string whole = frame_test::read_file(root + "/whole.tgz");
+    std::string random(4096, '\0');
+    std::uint32_t seed = 7;
+    for (char& c : random) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    LayerRec* kept = lyr_new_last(state->current_list);
+    ASSERT_NE(nullptr, kept);
+    lyr_change_name(kept, "kept");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"empty.tgz", ""}, {"half.tgz", whole.substr(0, whole.size() / 2)}, {"random.tgz", random},
+                 {"random.zip", random}, {"random.tar", random}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = root + "/" + c.name;
+        frame_test::write_file(archive, c.bytes);
+        const std::size_t from = plat::ui_log().size();
+        plat::expect_box("IMPORT ODB++", plat::IDOK);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(0, odb_import_load(state, archive.c_str()));
+        const std::string noise = testing::internal::GetCapturedStderr();
+        EXPECT_EQ("", noise);
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        ASSERT_EQ(from + 1, plat::ui_log().size());
+        const std::string text = plat::ui_log()[from].text;
+        EXPECT_NE(std::string::npos, text.find("Error decompressing the job tree " + archive)) << text;
+        EXPECT_NE(std::string::npos, text.find("is not a readable archive")) << text;
+        EXPECT_EQ(kept, lyr_first(state->current_list));
+        EXPECT_EQ(nullptr, odb_import_job());
+    }
+    state->command->macro_running = 1;
+    ASSERT_EQ(1, odb_import_load(state, (root + "/whole.tgz").c_str()));
+    EXPECT_EQ(1, mc_import_odb_convert2cam(state, "whole.tgz"));
+    state->command->macro_running = 0;
+    EXPECT_NE(std::string::npos, std::string(lyr_name(lyr_first(state->current_list))).find("top"));
+}
+
+// A conversion the user cancels (the step dialog of a job with two steps)
+// brings back the design the load had replaced.
+TEST_F(OdbJobTest, ACancelledConversionBringsTheOpenDesignBack)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=pcb\n}\nSTEP {\n COL=2\n NAME=other\n}\nLAYER {\n ROW=1\n"
+                           " CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+    for (const char* d : {"/steps/other", "/steps/other/layers", "/steps/other/layers/top"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(job + "/steps/other/stephdr", "UNITS=INCH\nX_DATUM=0\nY_DATUM=0\n");
+    frame_test::write_file(job + "/steps/other/layers/top/features", "$0 r10\nP 1 1 0 P 0 0\n");
+    LayerRec* kept = lyr_new_last(state->current_list);
+    ASSERT_NE(nullptr, kept);
+    lyr_change_name(kept, "kept");
+    state->command->macro_running = 1;
+    ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+    EXPECT_EQ(nullptr, lyr_first(state->current_list));  // replaced while the job converts
+    plat::expect_dialog("ODB_IMPORT_DLG", {plat::ui::click(1999)});
+    EXPECT_EQ(0, mc_import_odb_convert2cam(state, job.c_str()));
+    state->command->macro_running = 0;
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(nullptr, odb_import_job());
+    ASSERT_NE(nullptr, lyr_first(state->current_list));
+    EXPECT_STREQ("kept", lyr_name(lyr_first(state->current_list)));
+    EXPECT_EQ(nullptr, lyr_next(lyr_first(state->current_list)));
 }
 
 // the job commands' identifiers
