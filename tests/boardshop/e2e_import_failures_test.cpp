@@ -68,10 +68,9 @@ const E2iImporter kE2iImporters[] = {
     {"Mentor", "tests/data/mentor/board", "board", "traces", false, "",
      "import_cad@ 6, 0, \"%s\"\n", "\nVER ", "\nVER 1e308 x ", "", true, ""},
     {"ODB++", "tests/golden/demo/odb", "in.tgz", "", true, "fonts/standard\nXSIZE 0.3\nYSIZE 0.3\nOFFSET 0\n",
-     "import_odb@ \"%s\"\nimport_odb_convert2cam@ \"%s\"\n", nullptr, nullptr, "", true,
-     "empty half random corrupt"},
+     "import_odb@ \"%s\"\nimport_odb_convert2cam@ \"%s\"\n", nullptr, nullptr, "", true, ""},
     {"HPGL", "tests/data/hpgl/picture.plt", "in.plt", "", false, "",
-     "hpgl_in@ 0, 0, 0, \"%s\"\n", ";", ";PA1e308,xx;", "", true, "empty half random corrupt"},
+     "hpgl_in@ 0, 0, 0, \"%s\"\n", ";", ";PA1e308,xx;", "", true, ""},
 };
 // clang-format on
 
