@@ -515,7 +515,15 @@ void ui_feedback_toggle(AppState* s)
         ss->move_dx = std::int32_t(std::int64_t(cx) - ss->p1x);
         ss->move_dy = std::int32_t(std::int64_t(cy) - ss->p1y);
         if (!s->pointer->drag_active) {
+            // the exclusive-or drawing places the selection by the drag
+            // offset of the edit transform: the move offset, for this drawing
+            EditTransform& t = ss->edit_transform;
+            const std::int32_t keep_dx = t.dx, keep_dy = t.dy;
+            t.dx = ss->move_dx;
+            t.dy = ss->move_dy;
             sel_apply_current(s, 2, 0);
+            t.dx = keep_dx;
+            t.dy = keep_dy;
         } else {
             XorPass p;
             if (feedback_pen_begin(s, 2, &p)) {

@@ -383,16 +383,20 @@ void view_paint(AppState* s)
         return;
     st->full_redraw = 0;
     view_paint_wait_input(s);
+    // The window keeps its pixels, so the exclusive-or feedback is still
+    // whole on the screen: it is taken off before a paint that may cover
+    // only part of it, and put back after.
+    const bool feedback_was_shown = s->pointer->feedback_shown != 0;
+    ui_feedback_erase(s);
     RECT r{};
     ui_begin_paint(s, &r);
     if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) {
         ui_end_paint(s);
+        if (feedback_was_shown)
+            ui_feedback_redraw(s);
         return;
     }
     ss->drawing_enabled = 0;
-    // The paint removes the exclusive-or feedback from the picture.
-    if (s->pointer->feedback_shown)
-        s->window->resized = 1;
     if (s->window->panoramic)
         ui_panoramic_menu_sync(s);
     ui_cursor_wait();
@@ -430,6 +434,8 @@ void view_paint(AppState* s)
     view_repaint_box_full(s);
     ui_pointer_world_snapped(s, &ss->cursor_x, &ss->cursor_y);
     ss->drawing_enabled = 1;
+    if (feedback_was_shown)
+        ui_feedback_redraw(s);
 }
 
 // ---- object snap, path fitting, folder picker --------------------------------------------
