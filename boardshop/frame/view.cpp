@@ -400,9 +400,15 @@ void view_paint(AppState* s)
     if (s->window->panoramic)
         ui_panoramic_menu_sync(s);
     ui_cursor_wait();
+    // A partial paint draws what reaches into the update rectangle: the box
+    // that decides what is drawn is wider than the rectangle by the reach of
+    // a wide stroke whose centre line lies outside it (the DC clips to the
+    // rectangle itself).
+    constexpr int kPartialReach = 32;
     if (r.right != r.left && r.bottom != r.top)
-        view_screen_rect_to_world(s, r.left, r.top, r.right, r.bottom, &ss->view_box[0], &ss->view_box[1],
-                                  &ss->view_box[2], &ss->view_box[3]);
+        view_screen_rect_to_world(s, r.left - kPartialReach, r.top - kPartialReach, r.right + kPartialReach,
+                                  r.bottom + kPartialReach, &ss->view_box[0], &ss->view_box[1], &ss->view_box[2],
+                                  &ss->view_box[3]);
     else
         view_repaint_box_full(s);
     int no_overlays = draw_editor_data(s);
@@ -434,6 +440,11 @@ void view_paint(AppState* s)
     view_repaint_box_full(s);
     ui_pointer_world_snapped(s, &ss->cursor_x, &ss->cursor_y);
     ss->drawing_enabled = 1;
+    // a paint of the whole view leaves nothing drawn before it to paint again
+    RECT client{};
+    if (HWND main = s->window->main; main && GetClientRect(main, &client) && r.left <= 0 && r.top <= 0 &&
+                                     r.right >= client.right && r.bottom >= client.bottom)
+        SetBoundsRect(s->window->dc, nullptr, DCB_RESET);
     if (feedback_was_shown)
         ui_feedback_redraw(s);
 }

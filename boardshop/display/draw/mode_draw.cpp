@@ -94,7 +94,9 @@ DrawCtx* draw_mode_begin(AppState* app, int mode, int to_device, FlashImage** ta
     }
     // What an erase covers on the screen is repainted from the data
     // afterwards, so that what lay under the erased objects shows again.
-    g_mdraw_erase_bounds = mode == 6 && !to_device && app->window && ctx->dc && ctx->dc == app->window->dc;
+    // (Inside a command step the step collects what it draws itself.)
+    g_mdraw_erase_bounds = mode == 6 && !to_device && app->window && ctx->dc && ctx->dc == app->window->dc &&
+                           !(SetBoundsRect(ctx->dc, nullptr, 0) & DCB_ENABLE);
     if (g_mdraw_erase_bounds)
         SetBoundsRect(ctx->dc, nullptr, DCB_RESET | DCB_ENABLE);
     if (ctx->interruptible)
