@@ -182,13 +182,13 @@ public:
         return within(step, xvfb_test::xvfb_differing_pixels(d_ + "now.png", d_ + "headless_view.png"));
     }
 
-    // The view now against the same view after a full redraw (key R); the
-    // pointer stays where it is.
-    ::testing::AssertionResult same_as_redraw(const std::string& step) const
+    // The view now against the same view after a full redraw (key R, or
+    // the xdotool action given); the pointer stays where it is.
+    ::testing::AssertionResult same_as_redraw(const std::string& step, const std::string& redraw = "key r") const
     {
         if (!view_shot("now.png"))
             return ::testing::AssertionFailure() << step << ": no screenshot";
-        if (!act("key r") || !view_shot("redrawn.png"))
+        if (!act(redraw) || !view_shot("redrawn.png"))
             return ::testing::AssertionFailure() << step << ": no redraw";
         return within(step, xvfb_test::xvfb_differing_pixels(d_ + "now.png", d_ + "redrawn.png"));
     }
@@ -318,6 +318,33 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     EXPECT_TRUE(s.same_as_redraw("undo of the track's move"));
     ASSERT_TRUE(s.menu(kE2vEditMenu, 0));
     EXPECT_TRUE(s.same_as_headless("undo of both moves"));
+}
+
+// The layer bar: all layers off, then one on, then all on, each followed by
+// the bar's Redraw, which draws on an erased view.
+TEST(E2eView, LayerBarAllOffOneOnAllOnAndItsRedraw)
+{
+    E2V_START(s);
+    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // View > Layer Bar, at the view's left
+    // the bar's buttons, 20 pixels high from its top, and its rows of layers
+    const std::string bar_redraw = "mousemove 32 48 click 1", all_on = "mousemove 32 88 click 1",
+                      all_off = "mousemove 32 108 click 1", layer2_on = "mousemove 55 167 click 1";
+    const std::string blue = "rgb(0,0,255)";  // the Bottom layer's plane
+    const int view_w = kE2vWidth - 70, view_h = kE2vHeight - kE2vViewTop;
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_TRUE(s.same_as_redraw("layer bar shown", bar_redraw));
+    EXPECT_GT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100000);
+    ASSERT_TRUE(s.act(all_off));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_LT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100) << "the plane stays after all off";
+    EXPECT_TRUE(s.same_as_redraw("all layers off", bar_redraw));
+    ASSERT_TRUE(s.act(layer2_on));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_GT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100000) << "no plane with its layer on";
+    EXPECT_TRUE(s.same_as_redraw("the Bottom layer on", bar_redraw));
+    ASSERT_TRUE(s.act(all_on));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_TRUE(s.same_as_redraw("all layers on", bar_redraw));
 }
 
 #undef E2V_START
