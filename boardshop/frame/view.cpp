@@ -447,6 +447,12 @@ void view_paint(AppState* s)
         SetBoundsRect(s->window->dc, nullptr, DCB_RESET);
     if (feedback_was_shown)
         ui_feedback_redraw(s);
+    // Input that came during the redraw cut it short (or left the overlays
+    // out): the area is painted again once that input has been handled.
+    if (no_overlays && s->window->main) {
+        st->full_redraw = 1;
+        InvalidateRect(s->window->main, &r, TRUE);
+    }
 }
 
 // ---- object snap, path fitting, folder picker --------------------------------------------
