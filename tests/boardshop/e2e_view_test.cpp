@@ -155,16 +155,24 @@ public:
 
     bool act(const std::string& xdotool_args) const { return x_.run("xdotool " + xdotool_args) == 0; }
 
-    // Chooses row `row` of the menu bar's item `item`.
+    // Chooses row `row` of the menu bar's item `item`, once the program has
+    // shown what came before and then the menu (a busy program opens it late).
     bool menu(std::size_t item, int row) const
     {
         const int bar_y = kE2vBarTop + kE2vBarRow / 2;
         const int row_y = kE2vBarTop + kE2vBarRow + 2 + kE2vMenuRow * row + kE2vMenuRow / 2;
         const int x = e2v_bar_item_x(item);
-        if (!act("mousemove " + e2v_xy(x, bar_y) + " click 1"))
+        if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png") ||
+            !act("mousemove " + e2v_xy(x, bar_y) + " click 1"))
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        return act("mousemove " + e2v_xy(x, row_y) + " click 1");
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png"))
+                return false;
+            if (xvfb_test::xvfb_differing_pixels(d_ + "menu_before.png", d_ + "menu_open.png", "0%") > 200)
+                return act("mousemove " + e2v_xy(x, row_y) + " click 1");
+        }
+        return false;
     }
 
     // The view's pixels once the screen has settled, as `name` in the folder.
