@@ -484,7 +484,20 @@ void ui_cursor_draw(AppState* s)
     feedback_pen_end(&p);
 }
 
+void fb_toggle_drawing(AppState* s);
+
+// The exclusive-or drawing removes itself: it is left out of the bounds a
+// command step collects for painting again.
 void ui_feedback_toggle(AppState* s)
+{
+    HDC dc = s->window ? s->window->dc : nullptr;
+    const UINT collecting = dc ? SetBoundsRect(dc, nullptr, DCB_DISABLE) & DCB_ENABLE : 0;
+    fb_toggle_drawing(s);
+    if (collecting)
+        SetBoundsRect(dc, nullptr, DCB_ENABLE);
+}
+
+void fb_toggle_drawing(AppState* s)
 {
     SessionState* ss = s->session;
     if (ss->feedback_kind == 17) {
