@@ -383,11 +383,19 @@ void view_paint(AppState* s)
         return;
     st->full_redraw = 0;
     view_paint_wait_input(s);
-    // The window keeps its pixels, so the exclusive-or feedback is still
-    // whole on the screen: it is taken off before a paint that may cover
-    // only part of it, and put back after.
-    const bool feedback_was_shown = s->pointer->feedback_shown != 0;
-    ui_feedback_erase(s);
+    // A paint of the whole view removes the exclusive-or feedback from the
+    // picture. A paint of part of it would leave the rest of the feedback on
+    // the screen, where the next erase would no longer find it: the window
+    // keeps its pixels, so the feedback is taken off whole before such a
+    // paint and put back after.
+    RECT pending{}, whole{};
+    GetUpdateRect(s->window->main, &pending, FALSE);
+    GetClientRect(s->window->main, &whole);
+    const bool partial = !(pending.left <= 0 && pending.top <= 0 && pending.right >= whole.right &&
+                           pending.bottom >= whole.bottom);
+    const bool feedback_was_shown = partial && s->pointer->feedback_shown != 0;
+    if (feedback_was_shown)
+        ui_feedback_erase(s);
     RECT r{};
     ui_begin_paint(s, &r);
     if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) {
@@ -397,6 +405,8 @@ void view_paint(AppState* s)
         return;
     }
     ss->drawing_enabled = 0;
+    if (s->pointer->feedback_shown)
+        s->window->resized = 1;
     if (s->window->panoramic)
         ui_panoramic_menu_sync(s);
     ui_cursor_wait();

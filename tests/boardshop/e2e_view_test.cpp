@@ -49,18 +49,22 @@ bool e2v_crop(const std::string& from, const std::string& geometry, const std::s
     return e2e_test::e2e_system("convert '" + from + "' -crop " + geometry + " +repage '" + to + "'") == 0;
 }
 
-// A screenshot once the screen has stopped changing (two equal dumps in a
-// row, 200 ms apart), as PNG.
+// A screenshot once the screen has stopped changing (three equal dumps in a
+// row, 200 ms apart: a slow program may show nothing new for a while before
+// it paints again), as PNG.
 bool e2v_settled_shot(const xvfb_test::XvfbSession& x, const std::string& png, const std::string& scratch)
 {
     const std::string a = scratch + ".a.xwd", b = scratch + ".b.xwd";
     if (x.run("xwd -root -silent >'" + a + "'") != 0)
         return false;
-    for (int i = 0; i < 100; ++i) {
+    int equal = 0;
+    for (int i = 0; i < 150; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         if (x.run("xwd -root -silent >'" + b + "'") != 0)
             return false;
-        if (e2e_test::e2e_system("cmp -s '" + a + "' '" + b + "'") == 0)
+        if (e2e_test::e2e_system("cmp -s '" + a + "' '" + b + "'") != 0)
+            equal = 0;
+        else if (++equal == 2)
             return e2e_test::e2e_system("convert xwd:'" + a + "' '" + png + "'") == 0;
         if (std::rename(b.c_str(), a.c_str()) != 0)
             return false;
