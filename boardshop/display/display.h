@@ -724,6 +724,10 @@ int composite_mode_for_layer(AppState* app, LayerRec* layer);
 inline int draw_mode_for_layer(AppState* app, LayerRec* layer) { return composite_mode_for_layer(app, layer); }
 int draw_ring_visible(ListHead* vertices, std::int32_t grow, ListHead** clipped, int* count, plat::POINT* points,
                       int capacity, DrawCtx* ctx);
+// How far outside the view box a ring is clipped: grow database units, but
+// at least two pixels, so that the pen never strokes the cut along the
+// view's (or a partial paint's) edge where it can be seen.
+std::int64_t draw_clip_margin(const DrawCtx* ctx, std::int32_t grow);
 DbPoint draw_component_point(Component* component, const DbPoint* record, DrawCtx* ctx);
 void draw_line_rubber(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table);
 void draw_polygon_rubber(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table);

@@ -9,7 +9,9 @@
 #include "frame/frame.h"
 #include "macro/macro.h"
 #include "model/model.h"
+#include "plat/gdi.h"
 #include "plat/messages.h"
+#include "plat/window.h"
 #include "tools/tools.h"
 
 using namespace plat;
@@ -31,6 +33,43 @@ bool g_ctrl = false;         // Ctrl went down; cleared at the next key release
 
 CmdSwitchA g_switch_a = cmd_switch_a;
 CmdSwitchB g_switch_b = cmd_switch_b;
+int g_route_depth = 0;       // command events routed inside each other
+
+// What a command step draws on the view outside a paint (objects erased in
+// the background colour, drawn on top of the layers above them) is painted
+// again from the data when the step is done, so the view shows what a
+// redraw shows. The main window's DC collects the bounds of the step's
+// drawing; a full paint inside the step resets them.
+HDC cmd_view_dc(AppState* s)
+{
+    return s && s->window && s->window->main ? s->window->dc : nullptr;
+}
+
+bool cmd_step_drawing_begin(AppState* s)
+{
+    if (g_route_depth++ > 0)
+        return false;
+    HDC dc = cmd_view_dc(s);
+    if (!dc)
+        return false;
+    SetBoundsRect(dc, nullptr, DCB_RESET | DCB_ENABLE);
+    return true;
+}
+
+void cmd_step_drawing_end(AppState* s, bool started)
+{
+    --g_route_depth;
+    HDC dc = cmd_view_dc(s);
+    if (!started || !dc)
+        return;
+    RECT drawn{};
+    const bool any = GetBoundsRect(dc, &drawn, DCB_RESET) == DCB_SET;
+    SetBoundsRect(dc, nullptr, DCB_DISABLE);
+    if (any) {
+        InflateRect(&drawn, 1, 1);
+        InvalidateRect(s->window->main, &drawn, TRUE);
+    }
+}
 
 bool in(int id, std::initializer_list<int> ids)
 {
@@ -510,9 +549,11 @@ int cmd_event(AppState* s, int x, int y, int event)
 
 int cmd_route(AppState* s, int x, int y, int event)
 {
+    const bool collecting = cmd_step_drawing_begin(s);
     int known = g_switch_a(s, x, y, event);
     if (!known && event == 0)
         g_switch_b(s, x, y);
+    cmd_step_drawing_end(s, collecting);
     if (!s->command->done)
         return known;
     if (g_suspended) {

@@ -484,7 +484,20 @@ void ui_cursor_draw(AppState* s)
     feedback_pen_end(&p);
 }
 
+void fb_toggle_drawing(AppState* s);
+
+// The exclusive-or drawing removes itself: it is left out of the bounds a
+// command step collects for painting again.
 void ui_feedback_toggle(AppState* s)
+{
+    HDC dc = s->window ? s->window->dc : nullptr;
+    const UINT collecting = dc ? SetBoundsRect(dc, nullptr, DCB_DISABLE) & DCB_ENABLE : 0;
+    fb_toggle_drawing(s);
+    if (collecting)
+        SetBoundsRect(dc, nullptr, DCB_ENABLE);
+}
+
+void fb_toggle_drawing(AppState* s)
 {
     SessionState* ss = s->session;
     if (ss->feedback_kind == 17) {
@@ -515,7 +528,15 @@ void ui_feedback_toggle(AppState* s)
         ss->move_dx = std::int32_t(std::int64_t(cx) - ss->p1x);
         ss->move_dy = std::int32_t(std::int64_t(cy) - ss->p1y);
         if (!s->pointer->drag_active) {
+            // the exclusive-or drawing places the selection by the drag
+            // offset of the edit transform: the move offset, for this drawing
+            EditTransform& t = ss->edit_transform;
+            const std::int32_t keep_dx = t.dx, keep_dy = t.dy;
+            t.dx = ss->move_dx;
+            t.dy = ss->move_dy;
             sel_apply_current(s, 2, 0);
+            t.dx = keep_dx;
+            t.dy = keep_dy;
         } else {
             XorPass p;
             if (feedback_pen_begin(s, 2, &p)) {

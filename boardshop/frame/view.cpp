@@ -383,22 +383,42 @@ void view_paint(AppState* s)
         return;
     st->full_redraw = 0;
     view_paint_wait_input(s);
+    // A paint of the whole view removes the exclusive-or feedback from the
+    // picture. A paint of part of it would leave the rest of the feedback on
+    // the screen, where the next erase would no longer find it: the window
+    // keeps its pixels, so the feedback is taken off whole before such a
+    // paint and put back after.
+    RECT pending{}, whole{};
+    GetUpdateRect(s->window->main, &pending, FALSE);
+    GetClientRect(s->window->main, &whole);
+    const bool partial = !(pending.left <= 0 && pending.top <= 0 && pending.right >= whole.right &&
+                           pending.bottom >= whole.bottom);
+    const bool feedback_was_shown = partial && s->pointer->feedback_shown != 0;
+    if (feedback_was_shown)
+        ui_feedback_erase(s);
     RECT r{};
     ui_begin_paint(s, &r);
     if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) {
         ui_end_paint(s);
+        if (feedback_was_shown)
+            ui_feedback_redraw(s);
         return;
     }
     ss->drawing_enabled = 0;
-    // The paint removes the exclusive-or feedback from the picture.
     if (s->pointer->feedback_shown)
         s->window->resized = 1;
     if (s->window->panoramic)
         ui_panoramic_menu_sync(s);
     ui_cursor_wait();
+    // A partial paint draws what reaches into the update rectangle: the box
+    // that decides what is drawn is wider than the rectangle by the reach of
+    // a wide stroke whose centre line lies outside it (the DC clips to the
+    // rectangle itself).
+    constexpr int kPartialReach = 32;
     if (r.right != r.left && r.bottom != r.top)
-        view_screen_rect_to_world(s, r.left, r.top, r.right, r.bottom, &ss->view_box[0], &ss->view_box[1],
-                                  &ss->view_box[2], &ss->view_box[3]);
+        view_screen_rect_to_world(s, r.left - kPartialReach, r.top - kPartialReach, r.right + kPartialReach,
+                                  r.bottom + kPartialReach, &ss->view_box[0], &ss->view_box[1], &ss->view_box[2],
+                                  &ss->view_box[3]);
     else
         view_repaint_box_full(s);
     int no_overlays = draw_editor_data(s);
@@ -430,6 +450,19 @@ void view_paint(AppState* s)
     view_repaint_box_full(s);
     ui_pointer_world_snapped(s, &ss->cursor_x, &ss->cursor_y);
     ss->drawing_enabled = 1;
+    // a paint of the whole view leaves nothing drawn before it to paint again
+    RECT client{};
+    if (HWND main = s->window->main; main && GetClientRect(main, &client) && r.left <= 0 && r.top <= 0 &&
+                                     r.right >= client.right && r.bottom >= client.bottom)
+        SetBoundsRect(s->window->dc, nullptr, DCB_RESET);
+    if (feedback_was_shown)
+        ui_feedback_redraw(s);
+    // Input that came during the redraw cut it short (or left the overlays
+    // out): the area is painted again once that input has been handled.
+    if (no_overlays && s->window->main) {
+        st->full_redraw = 1;
+        InvalidateRect(s->window->main, &r, TRUE);
+    }
 }
 
 // ---- object snap, path fitting, folder picker --------------------------------------------

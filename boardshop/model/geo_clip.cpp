@@ -15,7 +15,6 @@
 namespace {
 
 // Vertex types of the polygon clipper's output.
-constexpr int kClose = 0;
 constexpr int kInside = 1;
 constexpr int kOutside = 2;  // only while clipping
 constexpr int kBoundary = 3;
@@ -181,122 +180,6 @@ struct CVertex {
     int type;
 };
 
-// Rays from the box's centre through its corners, reaching past the outline
-// on the side where it leaves the box, so that an outside run that walks
-// round a corner must cross that corner's ray.
-struct CornerRays {
-    DbPoint centre;
-    DbPoint end[4];  // by corner number
-};
-
-CornerRays geo_clip_corner_rays(const Box* box, const std::vector<CVertex>& v)
-{
-    CornerRays r;
-    std::int32_t hw = (box->maxx - box->minx) / 2, hh = (box->maxy - box->miny) / 2;
-    r.centre = geo_clip_pt(box->minx + hw, box->miny + hh);
-    for (int k = 0; k < 4; ++k)
-        r.end[k] = geo_box_corner(box, k);
-    if (hw == 0)
-        return r;
-    std::int32_t least = box->minx, most = box->maxx;
-    for (const CVertex& c : v) {
-        least = std::min(least, c.p.x);
-        most = std::max(most, c.p.x);
-    }
-    auto rise = [&](std::int32_t x) {
-        return geo::trunc32(std::abs(double(r.centre.x) - x) * hh / hw);
-    };
-    if (least < box->minx) {
-        std::int32_t dy = rise(least);
-        r.end[0] = geo_clip_pt(least, geo::trunc32(double(r.centre.y) - dy));
-        r.end[1] = geo_clip_pt(least, geo::trunc32(double(r.centre.y) + dy));
-    }
-    if (most > box->maxx) {
-        std::int32_t dy = rise(most);
-        r.end[3] = geo_clip_pt(most, geo::trunc32(double(r.centre.y) - dy));
-        r.end[2] = geo_clip_pt(most, geo::trunc32(double(r.centre.y) + dy));
-    }
-    return r;
-}
-
-// Side of p against the ray's line: points on the line count with the
-// positive side, so that a vertex lying on a ray is crossed once, by the
-// segment that leaves the ray's side, and a run that touches a ray and turns
-// back does not cross it.
-bool ray_side(DbPoint p, DbPoint c, DbPoint e)
-{
-    long long cross = ((long long)e.x - c.x) * ((long long)p.y - c.y) - ((long long)e.y - c.y) * ((long long)p.x - c.x);
-    return cross >= 0;
-}
-
-bool crosses_ray(DbPoint a, DbPoint b, const CornerRays& r, int corner)
-{
-    DbPoint c = r.centre, e = r.end[corner];
-    if (ray_side(a, c, e) == ray_side(b, c, e))
-        return false;
-    // Where the segment meets the ray's line, as a fraction of the ray.
-    double sx = double(b.x) - a.x, sy = double(b.y) - a.y;
-    double rx = double(e.x) - c.x, ry = double(e.y) - c.y;
-    double den = sx * ry - sy * rx;
-    if (den == 0.0)
-        return false;
-    double t = (sx * (double(a.y) - c.y) - sy * (double(a.x) - c.x)) / den;
-    return t >= 0.0 && t <= 1.0;
-}
-
-// Appends the corners one segment walks past, in the order passed; two equal
-// corners in a row cancel (the run went out past a ray and came back).
-void add_segment_corners(DbPoint a, DbPoint b, const CornerRays& r, std::vector<int>& corners)
-{
-    int hit[4], n = 0;
-    for (int k = 0; k < 4; ++k)
-        if (crosses_ray(a, b, r, k))
-            hit[n++] = k;
-    bool down = b.y < a.y, left = b.x < a.x;
-    if (n == 2) {
-        int lo = hit[0], hi = hit[1];
-        if (lo == 0 && hi == 1 && down)
-            std::swap(hit[0], hit[1]);
-        else if (lo == 0 && hi == 3 && left)
-            std::swap(hit[0], hit[1]);
-        else if (lo == 1 && hi == 2 && left)
-            std::swap(hit[0], hit[1]);
-        else if (lo == 2 && hi == 3 && !down)
-            std::swap(hit[0], hit[1]);
-    }
-    for (int k = 0; k < n && k < 2; ++k) {
-        if (!corners.empty() && corners.back() == hit[k])
-            corners.pop_back();
-        else
-            corners.push_back(hit[k]);
-    }
-}
-
-// The corners walked past by the segments of a run of points.
-std::vector<int> run_corners(const std::vector<DbPoint>& run, const CornerRays& r)
-{
-    std::vector<int> corners;
-    for (std::size_t k = 0; k + 1 < run.size(); ++k)
-        add_segment_corners(run[k], run[k + 1], r, corners);
-    return corners;
-}
-
-// The next run of outside vertices from index `from`: [begin, end).
-bool geo_clip_next_outside_run(const std::vector<CVertex>& v, std::size_t from, std::size_t* begin, std::size_t* end)
-{
-    std::size_t i = from;
-    while (i < v.size() && v[i].type != kOutside)
-        ++i;
-    if (i == v.size())
-        return false;
-    std::size_t j = i;
-    while (j < v.size() && v[j].type == kOutside)
-        ++j;
-    *begin = i;
-    *end = j;
-    return true;
-}
-
 ListHead* to_list(const std::vector<CVertex>& v)
 {
     ListHead* list = vtx_list_new();
@@ -312,127 +195,108 @@ int classify(DbPoint p, const Box* box)
     return geo_point_in_box(p.x, p.y, box) ? kInside : kOutside;
 }
 
-// Both on one edge line of the box: the segment runs along its edge.
-bool along_edge(DbPoint a, DbPoint b, const Box* box)
+DbPoint geo_clip_clamp(DbPoint p, const Box* box)
 {
-    return (a.x == b.x && (a.x == box->minx || a.x == box->maxx)) ||
-           (a.y == b.y && (a.y == box->miny || a.y == box->maxy));
+    return geo_clip_pt(std::clamp(p.x, box->minx, box->maxx), std::clamp(p.y, box->miny, box->maxy));
+}
+
+// All three on one edge line of the box and on one straight line: the
+// middle one adds nothing to the outline.
+bool geo_clip_redundant(DbPoint a, DbPoint b, DbPoint c, const Box* box)
+{
+    for (std::int32_t x : {box->minx, box->maxx})
+        if (a.x == x && b.x == x && c.x == x)
+            return true;
+    for (std::int32_t y : {box->miny, box->maxy})
+        if (a.y == y && b.y == y && c.y == y)
+            return true;
+    return false;
+}
+
+// The segment a-b cut where it crosses the box's four edge lines; each piece
+// then lies in one of the nine regions round the box, where moving a point
+// onto the box (clamping) is affine, so the clamped pieces are straight.
+void geo_clip_edge(DbPoint a, DbPoint b, const Box* box, std::vector<DbPoint>& out)
+{
+    struct Cut {
+        double t;
+        DbPoint p;
+    };
+    Cut cuts[4];
+    int n = 0;
+    const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+    for (std::int32_t x : {box->minx, box->maxx})
+        if ((a.x < x && x < b.x) || (b.x < x && x < a.x)) {
+            DbPoint p = geo_clip_pt(x, 0);
+            geo_line_y_at_x(a.x, a.y, b.x, b.y, &p);
+            cuts[n++] = Cut{(x - ax) / (bx - ax), p};
+        }
+    for (std::int32_t y : {box->miny, box->maxy})
+        if ((a.y < y && y < b.y) || (b.y < y && y < a.y)) {
+            DbPoint p = geo_clip_pt(0, y);
+            geo_line_x_at_y(a.x, a.y, b.x, b.y, &p);
+            cuts[n++] = Cut{(y - ay) / (by - ay), p};
+        }
+    std::sort(cuts, cuts + n, [](const Cut& l, const Cut& r) { return l.t < r.t; });
+    for (int k = 0; k < n; ++k)
+        out.push_back(geo_clip_clamp(cuts[k].p, box));
+    out.push_back(geo_clip_clamp(b, box));
 }
 
 }  // namespace
 
+// Every point of the outline is moved onto the box along the shortest way
+// (its coordinates clamped), the outline first cut where it crosses the
+// box's edge lines. Moving a point outside the box onto its boundary never
+// passes through the box's inside, so every point inside keeps its winding
+// number: the filled area inside the box is exactly the polygon's, however
+// the outline wanders round it. Runs along one edge line then fold into
+// their ends.
 ListHead* geo_clip_polygon(const ListHead* list, const Box* box)
 {
-    if (!list || list->count < 2)
+    if (!list || list->count < 2 || !box)
         return nullptr;
     std::vector<DbPoint> in;
     for (auto* n = static_cast<VertexNode*>(list->first); n; n = vtx_next(n))
         in.push_back(geo_clip_pt(n->x, n->y));
     const bool closed = same(in.front(), in.back());
+    if (!closed)
+        in.push_back(in.front());  // the fill closes the ring: clip that edge too
 
-    // 1. Classify, with crossings where the outline enters or leaves.
+    std::vector<DbPoint> moved{geo_clip_clamp(in.front(), box)};
+    for (std::size_t k = 0; k + 1 < in.size(); ++k)
+        geo_clip_edge(in[k], in[k + 1], box, moved);
+
+    std::vector<DbPoint> ring;
+    for (DbPoint p : moved) {
+        if (!ring.empty() && same(ring.back(), p))
+            continue;
+        while (ring.size() >= 2 && geo_clip_redundant(ring[ring.size() - 2], ring.back(), p, box))
+            ring.pop_back();
+        if (!ring.empty() && same(ring.back(), p))
+            continue;
+        ring.push_back(p);
+    }
+    // Nothing inside: fewer than three corners, or an outline lying along
+    // the box's edges that encloses no area.
+    if (!ring.empty() && same(ring.front(), ring.back()))
+        ring.pop_back();
+    if (ring.size() < 3)
+        return nullptr;
+    bool all_edge = true;
+    long double area2 = 0;
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const DbPoint a = ring[k], b = ring[(k + 1) % ring.size()];
+        area2 += (long double)a.x * b.y - (long double)b.x * a.y;
+        all_edge = all_edge && classify(a, box) == kBoundary;
+    }
+    if (all_edge && area2 == 0)
+        return nullptr;
+
     std::vector<CVertex> v;
-    bool reaches = false, leaves = false;
-    for (std::size_t k = 0; k < in.size(); ++k) {
-        DbPoint cur = in[k];
-        int type = classify(cur, box);
-        if (k > 0) {
-            DbPoint prev = in[k - 1];
-            int prev_type = classify(prev, box);
-            DbPoint a, b;
-            if (prev_type == kOutside && type == kInside) {
-                geo_clip_segment(prev.x, prev.y, cur.x, cur.y, box, &a, &b);
-                v.push_back({a, kBoundary});
-            } else if (prev_type == kInside && type == kOutside) {
-                geo_clip_segment(prev.x, prev.y, cur.x, cur.y, box, &a, &b);
-                v.push_back({b, kBoundary});
-            } else if (prev_type == kOutside && type == kOutside) {
-                if (geo_clip_segment(prev.x, prev.y, cur.x, cur.y, box, &a, &b)) {
-                    v.push_back({a, kBoundary});
-                    if (!same(a, b))
-                        v.push_back({b, kBoundary});
-                    reaches = true;
-                }
-            } else if (prev_type == kBoundary && type == kBoundary) {
-                if (!along_edge(prev, cur, box))
-                    reaches = true;
-            } else if (prev_type == kBoundary && type == kOutside) {
-                // From the boundary across the inside and out elsewhere.
-                geo_clip_exit_point(prev, cur, box, &b);
-                if (!same(b, prev)) {
-                    v.push_back({b, kBoundary});
-                    reaches = true;
-                }
-            } else if (prev_type == kOutside && type == kBoundary) {
-                geo_clip_exit_point(cur, prev, box, &a);
-                if (!same(a, cur)) {
-                    v.push_back({a, kBoundary});
-                    reaches = true;
-                }
-            }
-        }
-        v.push_back({cur, type});
-        if (type == kInside)
-            reaches = true;
-        else if (type == kOutside)
-            leaves = true;
-    }
-
-    // 2. Never inside: the box itself when the outline surrounds it.
-    if (!reaches) {
-        if (closed && poly_box_inside_outline(box->minx, box->maxy, box->maxx, box->miny, list)) {
-            std::vector<CVertex> ring;
-            for (int k : {0, 1, 2, 3, 0})
-                ring.push_back({geo_box_corner(box, k), kBoundary});
-            return to_list(ring);
-        }
-        return nullptr;
-    }
-
-    // 3. Each outside run becomes the corners it walks past.
-    if (leaves) {
-        CornerRays rays = geo_clip_corner_rays(box, v);
-        std::vector<CVertex> out;
-        std::vector<int> tail_corners;
-        std::size_t pos = 0, begin, end;
-        while (geo_clip_next_outside_run(v, pos, &begin, &end)) {
-            out.insert(out.end(), v.begin() + pos, v.begin() + begin);
-            bool head = begin == 0, tail = end == v.size();
-            if (closed && tail && !head) {
-                // Through the end and on from the first vertex to the first
-                // vertex that is not outside.
-                std::vector<DbPoint> run{v[begin - 1].p};
-                for (std::size_t k = begin; k < end; ++k)
-                    run.push_back(v[k].p);
-                std::size_t h = 0;
-                while (h < v.size() && v[h].type == kOutside)
-                    ++h;
-                for (std::size_t k = 1; k <= h && k < v.size(); ++k)
-                    run.push_back(v[k].p);
-                tail_corners = run_corners(run, rays);
-            } else if (!head && !tail) {
-                std::vector<DbPoint> run;
-                for (std::size_t k = begin - 1; k <= end; ++k)
-                    run.push_back(v[k].p);
-                for (int c : run_corners(run, rays))
-                    out.push_back({geo_box_corner(box, c), kBoundary});
-            }
-            // Outside vertices themselves go (a leading or trailing run of an
-            // open outline is simply dropped).
-            pos = end;
-        }
-        out.insert(out.end(), v.begin() + pos, v.end());
-        for (int c : tail_corners)
-            out.push_back({geo_box_corner(box, c), kBoundary});
-        v.swap(out);
-    }
-
-    // 4. Fewer than two vertices left: nothing.
-    if (v.size() < 2)
-        return nullptr;
-
-    // 5. A closed outline stays closed.
-    if (closed && !same(v.back().p, v.front().p))
-        v.push_back({v.front().p, kClose});
+    for (DbPoint p : ring)
+        v.push_back({p, classify(p, box)});
+    if (closed)
+        v.push_back({v.front().p, v.front().type});
     return to_list(v);
 }

@@ -99,6 +99,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
     const std::uint32_t src_bk = need_src ? (s.dc->st.bk_colour & 0xFFFFFF) : 0;
     const bool src_mono = need_src && s.surface->mono();
 
+    add_bounds(d.t, x0, y0, x0 + int(w), y1);
     for (int yy = y0; yy < y1; ++yy) {
         std::uint32_t* row = d.t.px + std::size_t(yy) * std::size_t(d.t.width);
         if (need_src) {

@@ -82,6 +82,7 @@ bool draw_begin(HDC hdc, DrawCtx& ctx)
         ctx.t.width = ctx.surface->width;
         ctx.t.clip = dc_clip(ctx.dc);
         ctx.t.mono = ctx.surface->mono();
+        ctx.t.bounds = ctx.dc->bounds_on ? &ctx.dc->bounds : nullptr;
     } else {
         ctx.t.clip = RECT{0, 0, 0, 0};
     }
@@ -452,6 +453,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
     if (p.x < c.t.clip.left || p.x >= c.t.clip.right || p.y < c.t.clip.top || p.y >= c.t.clip.bottom)
         return CLR_INVALID;
     std::uint32_t v = surface_colour(c.surface, colour);
+    add_bounds(c.t, p.x, p.y, p.x + 1, p.y + 1);
     c.t.px[std::size_t(p.y) * std::size_t(c.t.width) + std::size_t(p.x)] = v;
     return v;
 }

@@ -100,6 +100,8 @@ struct Dc {
     Bitmap* page = nullptr;
     Bitmap* default_bitmap = nullptr;  // a memory DC's own 1x1 bitmap
     int style_pos = 0;  // position in a dotted/dashed pen's pattern
+    bool bounds_on = false;  // SetBoundsRect: what is drawn grows `bounds`
+    RECT bounds{};           // device pixels; empty when nothing was drawn
 };
 
 // Registry and handle checks.

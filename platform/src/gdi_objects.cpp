@@ -299,6 +299,28 @@ BOOL DeleteDC(HDC hdc)
     return TRUE;
 }
 
+UINT SetBoundsRect(HDC hdc, const RECT*, UINT flags)
+{
+    Dc* d = dc_of(hdc);
+    if (!d) return 0;
+    const UINT was = (d->bounds_on ? DCB_ENABLE : DCB_DISABLE) |
+                     (d->bounds.right > d->bounds.left && d->bounds.bottom > d->bounds.top ? DCB_SET : DCB_RESET);
+    if (flags & DCB_RESET) d->bounds = RECT{};
+    if (flags & DCB_ENABLE) d->bounds_on = true;
+    if (flags & DCB_DISABLE) d->bounds_on = false;
+    return was;
+}
+
+UINT GetBoundsRect(HDC hdc, RECT* rect, UINT flags)
+{
+    Dc* d = dc_of(hdc);
+    if (!d || !rect) return 0;
+    *rect = d->bounds;
+    const bool drawn = d->bounds.right > d->bounds.left && d->bounds.bottom > d->bounds.top;
+    if (flags & DCB_RESET) d->bounds = RECT{};
+    return drawn ? DCB_SET : DCB_RESET;
+}
+
 int SaveDC(HDC hdc)
 {
     Dc* d = dc_of(hdc);

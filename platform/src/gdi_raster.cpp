@@ -78,6 +78,7 @@ void fill_span(const Target& t, int y, int x0, int x1, const Paint& p)
     x0 = std::max(x0, int(t.clip.left));
     x1 = std::min(x1, int(t.clip.right));
     if (x0 >= x1) return;
+    add_bounds(t, x0, y, x1, y + 1);
     std::uint32_t* row = t.px + std::size_t(y) * std::size_t(t.width);
     if (!p.hatched) {
         switch (p.rop2) {
@@ -108,6 +109,7 @@ void fill_rect(const Target& t, RECT r, const Paint& p)
 void plot(const Target& t, int x, int y, std::uint32_t colour, int rop2)
 {
     if (!in_clip(t, x, y)) return;
+    add_bounds(t, x, y, x + 1, y + 1);
     std::uint32_t& d = t.px[std::size_t(y) * std::size_t(t.width) + std::size_t(x)];
     d = apply_rop2(rop2, colour, d);
 }
@@ -175,6 +177,7 @@ void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const
         std::int64_t mn = min0 + s_minor * q;
         int px = int(x_major ? maj : mn), py = int(x_major ? mn : maj);
         if (in_clip(t, px, py)) {
+            add_bounds(t, px, py, px + 1, py + 1);
             std::uint32_t& d = t.px[std::size_t(py) * std::size_t(t.width) + std::size_t(px)];
             if (!sp) {
                 if (pen.rop2 == R2_COPYPEN) d = pen.colour;

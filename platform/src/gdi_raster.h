@@ -16,6 +16,7 @@ struct Target {
     int width = 0;   // pixels per row
     RECT clip;       // within 0..width, 0..height; exclusive right and bottom
     bool mono = false;
+    RECT* bounds = nullptr;  // when set, grown by every pixel written (SetBoundsRect)
     bool empty() const { return clip.left >= clip.right || clip.top >= clip.bottom; }
 };
 
@@ -70,6 +71,21 @@ inline std::uint32_t apply_rop3(unsigned code, std::uint32_t p, std::uint32_t s,
         r |= term;
     }
     return r & 0xFFFFFF;
+}
+
+// Grows the target's bounds, when it keeps them, by the pixels [x0, x1) x [y0, y1).
+inline void add_bounds(const Target& t, int x0, int y0, int x1, int y1)
+{
+    if (!t.bounds || x0 >= x1 || y0 >= y1) return;
+    RECT& b = *t.bounds;
+    if (b.left >= b.right || b.top >= b.bottom) {
+        b = RECT{x0, y0, x1, y1};
+        return;
+    }
+    if (x0 < b.left) b.left = x0;
+    if (y0 < b.top) b.top = y0;
+    if (x1 > b.right) b.right = x1;
+    if (y1 > b.bottom) b.bottom = y1;
 }
 
 bool hatch_bit(int hatch, int x, int y);

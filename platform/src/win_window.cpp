@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "internal.h"
+#include "plat/gdi.h"
 #include "plat/menu.h"
 #include "win_internal.h"
 
@@ -311,8 +312,27 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
         ValidateRect(h, nullptr);
         return 0;
-    case WM_ERASEBKGND:
-        return w->cls && w->cls->wc.hbrBackground ? 1 : 0;
+    case WM_ERASEBKGND: {
+        // The class background fills what the DC may paint (the update
+        // area during a paint), in device pixels whatever the DC's mapping
+        // and clip rectangle.
+        HBRUSH brush = w->cls ? w->cls->wc.hbrBackground : nullptr;
+        HDC dc = reinterpret_cast<HDC>(wp);
+        if (!brush)
+            return 0;
+        if (dc) {
+            int saved = SaveDC(dc);
+            SetMapMode(dc, MM_TEXT);
+            SetWindowOrgEx(dc, 0, 0, nullptr);
+            SetViewportOrgEx(dc, 0, 0, nullptr);
+            SelectClipRgn(dc, nullptr);
+            RECT client;
+            GetClientRect(h, &client);
+            FillRect(dc, &client, brush);
+            RestoreDC(dc, saved);
+        }
+        return 1;
+    }
     case WM_SETFONT:
         w->font = reinterpret_cast<HFONT>(wp);
         return 0;

@@ -2,6 +2,7 @@
 // fills drawn onto a memory canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -497,5 +498,114 @@ TEST(DrawShapes, ZeroSizesEmptyListsAndFarPointsDrawSafely)
         gdi_batch_flush(&v.dc.cache, v.cv.dc);
         vtx_list_free_scratch(l, 1);
         EXPECT_GT(v.cv.count_not_white(), 0) << wide;
+    }
+}
+
+namespace {
+
+// The polygon drawn into a fresh canvas of 1,000 units per pixel, with the
+// view box given (culling on) or with no clipping at all (box null).
+std::vector<bool> dshape_fill_pixels(Item* p, const std::int32_t* box, int w, int h)
+{
+    DshapeView v(w, h);
+    v.dc.xform.scale_x = v.dc.xform.scale_y = 0.001;
+    if (box) {
+        for (int i = 0; i < 4; ++i)
+            v.dc.ctx.view_box[i] = box[i] * 1000;
+    } else {
+        v.dc.ctx.cull = 0;
+    }
+    draw_polygon_view(nullptr, p, &v.dc.ctx, nullptr);
+    gdi_batch_flush(&v.dc.cache, v.cv.dc);
+    std::vector<bool> dark(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            dark[std::size_t(y) * std::size_t(w) + std::size_t(x)] = v.cv.at(x, y) != 0xFFFFFF;
+    return dark;
+}
+
+// the ring in thousands of units, counter-clockwise as given or reversed
+Item* dshape_poly_k(std::vector<std::pair<int, int>> pts, bool clockwise = false)
+{
+    if (clockwise)
+        std::reverse(pts.begin(), pts.end());
+    auto* it = new Item{};
+    it->kind = kItemPoly;
+    it->aperture = -1;
+    it->u.poly.vertices = vtx_list_new_scratch();
+    for (auto& pt : pts)
+        vtx_append_scratch(it->u.poly.vertices, pt.first * 1000, pt.second * 1000, 1);
+    return it;
+}
+
+}  // namespace
+
+// A polygon with voids that the view cuts on every side fills the pixels
+// that the same polygon drawn whole fills within the view. Where the view
+// cuts an edge, the cut point lands on a whole pixel, which may move the
+// edge's pixels by one: a differing pixel must lie next to an edge of the
+// whole picture, never inside an area.
+TEST(DrawPolygon, ClippedByTheViewFillsWhatTheWholePolygonFillsThere)
+{
+    const int w = 300, h = 300;
+    for (const bool cw : {false, true}) {
+    // an outline round the view with corners cut across it and a notch
+    // reaching in from the top, voids inside, across an edge and a corner
+    Item* notched = dshape_poly_k({{20, 60}, {60, 20}, {240, 20}, {280, 60}, {280, 240}, {240, 280}, {160, 280},
+                                   {150, 200}, {140, 280}, {60, 280}, {20, 240}, {20, 60}}, cw);
+    notched->u.poly.voids = new ListHead{};
+    for (auto v : std::vector<std::vector<std::pair<int, int>>>{
+             {{120, 120}, {160, 110}, {170, 150}, {130, 160}, {120, 120}},
+             {{40, 130}, {90, 130}, {90, 170}, {40, 170}, {40, 130}},
+             {{215, 215}, {260, 215}, {260, 260}, {215, 260}, {215, 215}}})
+        slist_append(notched->u.poly.voids, dshape_poly_k(v, !cw));
+    // a plane with rounded corners (many short edges round each corner) and
+    // a void with rounded corners
+    // (the plane's ring left open: the fill closes it)
+    auto rounded = [](int x0, int y0, int x1, int y1, int r, bool closed) {
+        std::vector<std::pair<int, int>> pts;
+        const double kPi = 3.14159265358979;
+        const int cx[4] = {x1 - r, x0 + r, x0 + r, x1 - r}, cy[4] = {y1 - r, y1 - r, y0 + r, y0 + r};
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k <= 12; ++k) {
+                const double a = (c * 90 + k * 7.5) * kPi / 180;
+                pts.push_back({int(std::lround(cx[c] + r * std::cos(a))), int(std::lround(cy[c] + r * std::sin(a)))});
+            }
+        if (closed)
+            pts.push_back(pts.front());
+        return pts;
+    };
+    Item* plane = dshape_poly_k(rounded(15, 15, 285, 285, 60, false), cw);
+    plane->u.poly.voids = new ListHead{};
+    slist_append(plane->u.poly.voids, dshape_poly_k(rounded(100, 60, 200, 140, 25, true), !cw));
+    auto at = [&](int x, int y) { return std::size_t(y) * std::size_t(w) + std::size_t(x); };
+    struct View {
+        std::int32_t box[4];  // min x, max y, max x, min y
+    };
+    // cut on every side, round corners, wholly inside the outline, in a void's corner
+    const View views[] = {{{70, 230, 230, 70}}, {{30, 270, 270, 30}}, {{50, 250, 100, 150}}, {{200, 290, 290, 200}},
+                          {{10, 120, 140, 10}}, {{120, 240, 250, 100}}, {{95, 195, 200, 175}}, {{5, 295, 60, 240}},
+                          {{22, 60, 80, 2}}, {{180, 120, 220, 50}}, {{40, 260, 260, 40}}};
+    for (Item* p : {notched, plane}) {
+        const std::vector<bool> whole = dshape_fill_pixels(p, nullptr, w, h);
+        auto near_edge = [&](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (whole[at(x + dx, y + dy)] != whole[at(x, y)])
+                        return true;
+            return false;
+        };
+        for (const View& view : views) {
+            const std::vector<bool> clipped = dshape_fill_pixels(p, view.box, w, h);
+            long far = 0;
+            // the view's pixels: world x in [min, max), world y in (min, max]
+            for (int y = h - view.box[1]; y < h - view.box[3]; ++y)
+                for (int x = view.box[0]; x < view.box[2]; ++x)
+                    far += whole[at(x, y)] != clipped[at(x, y)] && !near_edge(x, y);
+            EXPECT_EQ(far, 0) << (cw ? "clockwise " : "") << (p == plane ? "plane " : "notched ") << view.box[0] << "," << view.box[1] << ","
+                              << view.box[2] << "," << view.box[3];
+        }
+        dshape_poly_free(p);
+    }
     }
 }

@@ -148,3 +148,96 @@ TEST(GdiWindow, ScreenDcHasDisplayCapabilities)
     EXPECT_EQ(GetDeviceCaps(s, LOGPIXELSY), 96);
     EXPECT_EQ(ReleaseDC(nullptr, s), 1);
 }
+
+namespace {
+
+LRESULT CALLBACK_gdiwin_empty_paint(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+}  // namespace
+
+// Invalidating with erasing fills the update area with the class background
+// before the paint, in pixels whatever mapping the own DC keeps; without
+// erasing, or without a class background, the old picture stays.
+TEST(GdiWindow, EraseFillsTheUpdateAreaWithTheClassBackground)
+{
+    struct Case {
+        bool erase;
+        bool brush;
+        COLORREF inside;
+    };
+    const Case cases[] = {{true, true, RGB(0, 0, 0)}, {false, true, kPaintRed}, {true, false, kPaintRed}};
+    for (const Case& c : cases) {
+        WNDCLASS wc;
+        wc.style = CS_OWNDC;
+        wc.lpfnWndProc = CALLBACK_gdiwin_empty_paint;
+        wc.lpszClassName = "GdiEraseTest";
+        wc.hbrBackground = c.brush ? reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)) : nullptr;
+        ASSERT_TRUE(RegisterClass(&wc));
+        HWND h = CreateWindow("GdiEraseTest", "erase", WS_POPUP | WS_VISIBLE, 0, 0, 60, 50, nullptr, nullptr, nullptr,
+                              nullptr);
+        ASSERT_NE(h, nullptr);
+        UpdateWindow(h);
+        HDC dc = GetDC(h);
+        SetMapMode(dc, MM_ANISOTROPIC);  // the own DC keeps a mapping of its own
+        SetWindowExtEx(dc, 10, 10, nullptr);
+        SetViewportExtEx(dc, 20, -20, nullptr);
+        SetViewportOrgEx(dc, 0, 50, nullptr);
+        RECT all{0, 0, 60, 50};
+        HBRUSH red = CreateSolidBrush(kPaintRed);
+        FillRect(dc, &all, red);
+        DeleteObject(red);
+        ReleaseDC(h, dc);
+        HBITMAP bm = GetWindowBitmap(h);
+        ASSERT_EQ(GetBitmapPixel(bm, 5, 5), kPaintRed);
+        RECT area{10, 10, 30, 25};
+        InvalidateRect(h, &area, c.erase ? TRUE : FALSE);
+        UpdateWindow(h);
+        EXPECT_EQ(GetBitmapPixel(bm, 10, 10), c.inside) << c.erase << c.brush;
+        EXPECT_EQ(GetBitmapPixel(bm, 29, 24), c.inside) << c.erase << c.brush;
+        EXPECT_EQ(GetBitmapPixel(bm, 30, 24), kPaintRed) << c.erase << c.brush;
+        EXPECT_EQ(GetBitmapPixel(bm, 5, 5), kPaintRed) << c.erase << c.brush;
+        DestroyWindow(h);
+        UnregisterClass("GdiEraseTest", nullptr);
+    }
+}
+
+// Bounds accumulation grows by every pixel drawn while enabled, in device
+// pixels, and stays empty while disabled or after a reset.
+TEST(GdiWindow, BoundsRectCollectsWhatIsDrawn)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bm = CreateBitmap(100, 100, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bm);
+    RECT got{};
+    RECT fill{10, 20, 30, 25};
+    HBRUSH b = CreateSolidBrush(kPaintRed);
+    FillRect(dc, &fill, b);  // not collected: accumulation is off
+    EXPECT_EQ(GetBoundsRect(dc, &got, 0), DCB_RESET);
+    SetBoundsRect(dc, nullptr, DCB_RESET | DCB_ENABLE);
+    FillRect(dc, &fill, b);
+    MoveToEx(dc, 50, 60, nullptr);
+    LineTo(dc, 70, 80);  // the last pixel is not drawn
+    SetPixel(dc, 5, 90, kPaintRed);
+    EXPECT_EQ(GetBoundsRect(dc, &got, DCB_RESET), DCB_SET);
+    EXPECT_EQ(got.left, 5);
+    EXPECT_EQ(got.top, 20);
+    EXPECT_EQ(got.right, 70);
+    EXPECT_EQ(got.bottom, 91);
+    EXPECT_EQ(GetBoundsRect(dc, &got, 0), DCB_RESET);  // reset by the last call
+    SetBoundsRect(dc, nullptr, DCB_DISABLE);
+    FillRect(dc, &fill, b);
+    EXPECT_EQ(GetBoundsRect(dc, &got, 0), DCB_RESET);
+    DeleteObject(b);
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+}

@@ -11,6 +11,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/queue.h"
+#include "plat/window.h"
 
 using namespace plat;
 
@@ -21,6 +22,7 @@ DrawCtx g_mdraw_ctx;
 ViewXform g_mdraw_xform;
 StepDrawState g_mdraw_step;
 GdiCache g_mdraw_cache;
+bool g_mdraw_erase_bounds = false;  // the running erase collects what it covers
 
 COLORREF mdraw_grey(const DrawCtx* ctx)
 {
@@ -90,6 +92,13 @@ DrawCtx* draw_mode_begin(AppState* app, int mode, int to_device, FlashImage** ta
         *prev_brush = brush ? SelectObject(ctx->dc, brush) : SelectObject(ctx->dc, GetStockObject(HOLLOW_BRUSH));
         *del_flags = (pen ? 1 : 0) | (brush ? 2 : 0);
     }
+    // What an erase covers on the screen is repainted from the data
+    // afterwards, so that what lay under the erased objects shows again.
+    // (Inside a command step the step collects what it draws itself.)
+    g_mdraw_erase_bounds = mode == 6 && !to_device && app->window && ctx->dc && ctx->dc == app->window->dc &&
+                           !(SetBoundsRect(ctx->dc, nullptr, 0) & DCB_ENABLE);
+    if (g_mdraw_erase_bounds)
+        SetBoundsRect(ctx->dc, nullptr, DCB_RESET | DCB_ENABLE);
     if (ctx->interruptible)
         draw_input_indicator_clear(app);
     return ctx;
@@ -112,6 +121,16 @@ void draw_mode_end(AppState* app, DrawCtx* ctx, FlashImage* table, HGDIOBJ prev_
     }
     flash_table_free_view(app, table);
     SetROP2(ctx->dc, ctx->saved_rop2);
+    if (g_mdraw_erase_bounds) {
+        g_mdraw_erase_bounds = false;
+        RECT erased{};
+        const bool drawn = GetBoundsRect(ctx->dc, &erased, DCB_RESET) == DCB_SET;
+        SetBoundsRect(ctx->dc, nullptr, DCB_DISABLE);
+        if (drawn && app->window->main) {
+            InflateRect(&erased, 1, 1);
+            InvalidateRect(app->window->main, &erased, TRUE);
+        }
+    }
 }
 
 int draw_mode_open(AppState* app, int mode, DrawModeHandle** out)

@@ -3,6 +3,7 @@
 // points, the rubber bands and highlighted runs of vertices being edited,
 // and an aperture highlighted at a point.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -163,6 +164,14 @@ int composite_mode_for_layer(AppState* app, LayerRec* layer)
     return 0;
 }
 
+std::int64_t draw_clip_margin(const DrawCtx* ctx, std::int32_t grow)
+{
+    const ViewXform* t = ctx ? ctx->xform : nullptr;
+    const double scale = t ? std::min(std::fabs(t->scale_x), std::fabs(t->scale_y)) : 0.0;
+    const double two_pixels = scale > 0 ? std::ceil(2.0 / scale) : 0.0;
+    return std::max<std::int64_t>(grow, two_pixels < 2e9 ? std::int64_t(two_pixels) : 2000000000);
+}
+
 int draw_ring_visible(ListHead* vertices, std::int32_t grow, ListHead** clipped, int* count, POINT* points,
                       int capacity, DrawCtx* ctx)
 {
@@ -184,8 +193,8 @@ int draw_ring_visible(ListHead* vertices, std::int32_t grow, ListHead** clipped,
             vtx_append_scratch(placed, x, y, v->type);
         }
         const std::int32_t* vb = ctx->view_box;
-        const Box box{oxt_clamp32(std::int64_t(vb[0]) - grow), oxt_clamp32(std::int64_t(vb[1]) + grow),
-                      oxt_clamp32(std::int64_t(vb[2]) + grow), oxt_clamp32(std::int64_t(vb[3]) - grow)};
+        const std::int64_t m = draw_clip_margin(ctx, grow);
+        const Box box{oxt_clamp32(vb[0] - m), oxt_clamp32(vb[1] + m), oxt_clamp32(vb[2] + m), oxt_clamp32(vb[3] - m)};
         cut = geo_clip_polygon(placed, &box);
         vtx_list_free_scratch(placed, 1);
         if (!cut)

@@ -88,8 +88,9 @@ int draw_ring_points(ListHead* ring, std::int32_t dx, std::int32_t dy, const Pla
     ListHead* clipped = nullptr;
     if (clip) {
         const std::int32_t* vb = ctx->view_box;
-        const Box box{pfill_clamp32(std::int64_t(vb[0]) - grow), pfill_clamp32(std::int64_t(vb[1]) + grow),
-                      pfill_clamp32(std::int64_t(vb[2]) + grow), pfill_clamp32(std::int64_t(vb[3]) - grow)};
+        const std::int64_t m = draw_clip_margin(ctx, grow);
+        const Box box{pfill_clamp32(vb[0] - m), pfill_clamp32(vb[1] + m), pfill_clamp32(vb[2] + m),
+                      pfill_clamp32(vb[3] - m)};
         // apply the context placement first so the clip sees placed points
         for (VertexNode* v = vtx_first(moved); v; v = vtx_next(v))
             draw_place_point(ctx->xform, &v->x, &v->y);

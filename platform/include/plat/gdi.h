@@ -227,6 +227,18 @@ BOOL RestoreDC(HDC hdc, int saved);  // negative: relative to the newest
 int GetDeviceCaps(HDC hdc, int index);
 DWORD GetObjectType(HGDIOBJ obj);
 
+// Bounds accumulation: while enabled, every pixel a DC draws grows its
+// bounding rectangle, kept in device pixels. SetBoundsRect (rect ignored)
+// resets, enables or disables it; GetBoundsRect gives it (DCB_RESET when
+// nothing was drawn, else DCB_SET) and resets it with DCB_RESET.
+constexpr UINT DCB_RESET = 0x0001;
+constexpr UINT DCB_ACCUMULATE = 0x0002;
+constexpr UINT DCB_SET = DCB_RESET | DCB_ACCUMULATE;
+constexpr UINT DCB_ENABLE = 0x0004;
+constexpr UINT DCB_DISABLE = 0x0008;
+UINT SetBoundsRect(HDC hdc, const RECT* rect, UINT flags);
+UINT GetBoundsRect(HDC hdc, RECT* rect, UINT flags);
+
 // Window device contexts, drawn into a per-window backing bitmap of the
 // client size. A window whose class has CS_OWNDC keeps one DC for its life;
 // GetDC(nullptr) gives a screen DC without pixels. GetWindowDC draws on the
