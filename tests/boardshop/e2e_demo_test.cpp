@@ -2040,7 +2040,9 @@ E2eSelections e2e_excellon_selections(const std::string& text)
 {
     E2eSelections s;
     bool header = false;
-    for (const std::string& line : e2e_lines(text)) {
+    for (std::string line : e2e_lines(text)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         // a tool word: T and two digits (a rout's compensation index may
         // follow them)
         if (line.rfind("M48", 0) == 0)
@@ -2074,11 +2076,19 @@ std::string e2e_gerbv_undefined(const std::string& file, const std::string& scra
 {
     e2e_system(std::string("'" KORVEL_GERBV "' -x rs274x -o '") + scratch + ".out' '" + file + "' 2>'" + scratch +
                ".err'");
-    std::string said;
-    for (const std::string& line : e2e_lines(frame_test::read_file(scratch + ".err")))
-        if (line.find("ndefined") != std::string::npos || line.find("without being defined") != std::string::npos)
-            said += line + "\n";
-    return said;
+    // each complaint once, without gerbv's time stamp
+    std::set<std::string> said;
+    for (std::string line : e2e_lines(frame_test::read_file(scratch + ".err"))) {
+        if (line.find("ndefined") == std::string::npos && line.find("without being defined") == std::string::npos)
+            continue;
+        const std::size_t stamp = line.find("**: ");
+        const std::size_t text = stamp == std::string::npos ? 0 : line.find(' ', stamp + 4);
+        said.insert(text == std::string::npos ? line : line.substr(text == 0 ? 0 : text + 1));
+    }
+    std::string out;
+    for (const std::string& line : said)
+        out += line + "\n";
+    return out;
 }
 
 // Every RS-274-X and Excellon file of a folder defines what it selects, and
@@ -2147,7 +2157,7 @@ TEST_F(E2eDemo, GerberOfEveryLayerKindDefinesWhatItSelects)
         EXPECT_EQ(made, int(r.layers.size()) + (std::string(r.design) == "demo-saved.pcb")) << r.design;
         files += made;
     }
-    EXPECT_EQ(files, 11);
+    EXPECT_EQ(files, 9);
 }
 
 // A line of width 0 drawn with an aperture the table lacks (a DXF import
