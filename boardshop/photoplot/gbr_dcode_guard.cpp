@@ -9,6 +9,7 @@
 #include "display/text/text_style.h"
 #include "frame/frame.h"
 #include "model/model.h"
+#include "model/records.h"
 #include "photoplot/photoplot.h"
 
 namespace {
@@ -44,6 +45,16 @@ void ggrd_note(GgrdFind* f, int index, const char* what, std::int32_t x, std::in
     f->index = index;
 }
 
+// A stroked path is named by its first vertex (the walk's copy, freed
+// here), else by its extents' corner.
+void ggrd_note_path(GgrdFind* f, int index, const char* what, ListHead* copy, const Box& box)
+{
+    const VertexNode* first = copy ? vtx_first(copy) : nullptr;
+    ggrd_note(f, index, what, first ? first->x : box.minx, first ? first->y : box.miny);
+    if (copy)
+        vtx_list_free(copy, 1);
+}
+
 bool ggrd_text_stroked(const WalkDesc& d)
 {
     if (d.style && d.style->font && font_is_truetype(d.style->font))
@@ -73,7 +84,8 @@ void ggrd_walk(GgrdFind* f, LayerRec* layer, GgrdFlashStart flashes, GgrdItemSta
             continue;
         switch (d->kind) {
         case kGgrdLine:
-            ggrd_note(f, d->aperture, "The line", d->box.minx, d->box.miny);
+            if (!f->found && ggrd_undefined(f, d->aperture))
+                ggrd_note_path(f, d->aperture, "The line", walk_item_vertices_copy(iw), d->box);
             break;
         case kGgrdCircle:
             ggrd_note(f, d->aperture, "The circle", d->centre.x, d->centre.y);
@@ -90,7 +102,9 @@ void ggrd_walk(GgrdFind* f, LayerRec* layer, GgrdFlashStart flashes, GgrdItemSta
                 WalkDesc stroke{};
                 for (int s = walk_poly_fill_line_first(f->app, iw, &stroke); s == kWalkDelivered;
                      s = walk_poly_fill_line_next(f->app, iw, &stroke))
-                    ggrd_note(f, stroke.aperture, "The fill stroke", stroke.box.minx, stroke.box.miny);
+                    if (!f->found && ggrd_undefined(f, stroke.aperture))
+                        ggrd_note_path(f, stroke.aperture, "The fill stroke", walk_fill_item_vertices_copy(iw),
+                                       stroke.box);
             }
             break;
         default:
