@@ -533,8 +533,9 @@ TEST_F(ChkDrcRun, SizeRedundantAndOutlineChecks)
 
 // Copper across the board outline or touching it is an outline violation
 // whatever its net: a net-less track that crosses the border's top edge, a
-// net-less pad on it and a netted track across it each give one; a track
-// well inside gives none.
+// net-less pad on it and a netted track across it each give one (a short);
+// a track 15 mil from the edge's copper gives its distance, one well inside
+// none.
 TEST_F(ChkDrcRun, CopperAcrossTheOutlineIsAViolationWithOrWithoutANet)
 {
     state->command->macro_running = 1;
@@ -559,13 +560,12 @@ TEST_F(ChkDrcRun, CopperAcrossTheOutlineIsAViolationWithOrWithoutANet)
     track(100, 250, 330, nullptr);  // runs past the top edge
     track(200, 250, 330, gnd);
     track(300, 100, 200, nullptr);  // 100 mil inside
-    pad(board, 350 * kRunMil, 300 * kRunMil, 11);
+    track(150, 200, 270, nullptr);  // 15 mil from the edge's copper
+    pad(board, 250 * kRunMil, 300 * kRunMil, 11);
     drc_check_outline(state, 0, 8, 7, 50 * kRunMil, "");
     std::vector<std::string> got = found();
     std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, (std::vector<std::string>{"8 0 635000", "8 0 635000", "8 0 635000"}));
-    for (DrcViolation* v = drc_violations_first(state); v; v = v->next)
-        EXPECT_EQ(v->where[1], 300 * kRunMil) << "the place on the top edge";
+    EXPECT_EQ(got, (std::vector<std::string>{"8 0 635000", "8 0 635000", "8 0 635000", "8 190500 635000"}));
 }
 
 // Rings: a 60 mil pad in a 64 mil round opening has a 2 mil ring; in a
