@@ -434,6 +434,17 @@ int drc_pair(AppState* app, std::uint32_t kind, int pass_id, int layer_a, int la
         return 0;
     if (a.cls == kDcText && b.cls == kDcLine)
         return 0;
+    // the board outline belongs to no net: copper near it or across it is a
+    // violation whatever its net, touching included
+    if (kind == DRCF_OUTLINE) {
+        if (b.cls == kDcLine && (a.cls == kDcFlash || drill))
+            return drc_pair_point_line(c, a, b, false) ? 1 : 0;
+        if (a.cls == kDcLine && b.cls == kDcLine)
+            return drc_pair_line_line(c, a, b) ? 1 : 0;
+        if (a.cls == kDcLine && b.cls == kDcPoly)
+            return drc_pair_line_polygon(c, a, b) ? 1 : 0;
+        return drc_pair_whole(c, a, b) ? 1 : 0;
+    }
     if (b.cls == kDcLine && (a.cls == kDcFlash || drill)) {
         if (!drill && a.net && a.net == b.net)
             return 0;

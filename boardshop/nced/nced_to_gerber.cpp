@@ -211,6 +211,28 @@ int mc_nc_ncdata_to_gerber(AppState* app, int a1, int a2)
     return 1;
 }
 
+namespace {
+
+// The layer's paths as Gerber items of its own, listed for their removal.
+int nc2g_export_make(AppState* app, LayerRec* layer)
+{
+    Nc2gExport made{layer, {lst_new(), lst_new()}};
+    if (!made.refs[0] || !made.refs[1]) {
+        lst_free_head(made.refs[0]);
+        lst_free_head(made.refs[1]);
+        return 0;
+    }
+    undo_push_recording(0);
+    ListHead* paths = lyr_nc_paths(layer);
+    for (auto* p = paths ? static_cast<NcPath*>(paths->first) : nullptr; p; p = p->next)
+        nced_path_to_gerber(app, made.refs[p->panel && app->panel ? 1 : 0], layer, p, layer);
+    undo_pop_recording();
+    g_nc2g_exports.push_back(made);
+    return 1;
+}
+
+}  // namespace
+
 int nced_export_begin(AppState* app, LayerRec* layer, plat::HWND)
 {
     if (!app || !layer || layer->type != kNc2gLayerTypeNc)
@@ -225,19 +247,7 @@ int nced_export_begin(AppState* app, LayerRec* layer, plat::HWND)
                 ini_write("Show Messages", "NC_Data_Export_Aperture_Creation_Warning", "NO");
         }
     }
-    Nc2gExport made{layer, {lst_new(), lst_new()}};
-    if (!made.refs[0] || !made.refs[1]) {
-        lst_free_head(made.refs[0]);
-        lst_free_head(made.refs[1]);
-        return 0;
-    }
-    undo_push_recording(0);
-    ListHead* paths = lyr_nc_paths(layer);
-    for (auto* p = paths ? static_cast<NcPath*>(paths->first) : nullptr; p; p = p->next)
-        nced_path_to_gerber(app, made.refs[p->panel && app->panel ? 1 : 0], layer, p, layer);
-    undo_pop_recording();
-    g_nc2g_exports.push_back(made);
-    return 1;
+    return nc2g_export_make(app, layer);
 }
 
 int nced_export_end(AppState* app, LayerRec* layer)
@@ -271,6 +281,8 @@ int nced_export_end(AppState* app, LayerRec* layer)
 
 int nc_layer_gerber_items(AppState* app, LayerRec* layer, int on)
 {
+    if (on == 2)
+        return app && layer && layer->type == kNc2gLayerTypeNc ? nc2g_export_make(app, layer) : 0;
     return on ? nced_export_begin(app, layer, app && app->window ? app->window->main : nullptr)
               : nced_export_end(app, layer);
 }

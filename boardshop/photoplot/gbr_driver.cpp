@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kGdrvNcData = 21;  // layer type of NC data
+
 // The export files being written: each is filled under a name of its own
 // beside its final name and renamed to it only when complete.
 struct GdrvOpenFile {
@@ -182,6 +184,18 @@ void gdrv_missing(const char* what, int number)
     msg_show(text, 2, 0);
 }
 
+// Marks the apertures a layer's export uses. An NC-data layer's paths
+// become Gerber items only while the layer is written, after the aperture
+// list: they are made once beforehand (adding the apertures of their tools)
+// so that the list defines their D-codes too.
+void gdrv_mark_used(AppState* app, LayerRec* layer)
+{
+    const int nc = lyr_type(layer) == kGdrvNcData && nc_layer_gerber_items(app, layer, 2);
+    apt_mark_used_layer(app->apertures, app, layer);
+    if (nc)
+        nc_layer_gerber_items(app, layer, 0);
+}
+
 }  // namespace
 
 int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char* file_name, int step_repeat)
@@ -251,9 +265,9 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
         if (comp) {
             for (CompositeLayer* e = entry; e; e = comp_layer_next(e))
                 if (LayerRec* l = lyr_find_existing(app->current_list, comp_layer_number(e)))
-                    apt_mark_used_layer(app->apertures, app, l);
+                    gdrv_mark_used(app, l);
         } else {
-            apt_mark_used_layer(app->apertures, app, layer);
+            gdrv_mark_used(app, layer);
         }
         if (type == 2) {
             if (comp) {
@@ -269,6 +283,22 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
     if (type != 0 && type != 1 && type != 2 && type != 3 && type != 9) {
         ui_cursor_arrow();
         return 1;
+    }
+    // RS-274-X defines its D-codes in the file: one without a definition
+    // stops the export before anything is written
+    if (type == 1) {
+        int undefined = 0;
+        if (comp) {
+            for (CompositeLayer* e = entry; e && !undefined; e = comp_layer_next(e))
+                if (LayerRec* l = lyr_find_existing(app->current_list, comp_layer_number(e)))
+                    undefined = gbr_dcode_guard(app, l, mode);
+        } else {
+            undefined = gbr_dcode_guard(app, layer, mode);
+        }
+        if (undefined) {
+            ui_cursor_arrow();
+            return 1;
+        }
     }
     if (!comp)
         lyr_put_file_name(layer, file_name);

@@ -389,8 +389,13 @@ int gbr_write_sorted_polygons(AppState* app, std::FILE* stream, LayerRec* layer,
                               int base, int* out, int trapezoid);
 // polarity of a layer's entry in a composite (1 dark, -1 clear)
 int gbr_composite_layer_polarity(AppState* app, int composite, int layer_number);
-// gives an NC-data layer Gerber items for its paths (on 1), removes them (on 0)
+// gives an NC-data layer Gerber items for its paths (on 1; on 2 without the
+// aperture-creation warning), removes them (on 0)
 int nc_layer_gerber_items(AppState* app, LayerRec* layer, int on);
+// RS-274-X: 1 (after a message naming it) when an element of the layer's data
+// written in the export mode (1 board, 2 panel with step and repeat, 3
+// flattened panel) selects a D-code without an aperture definition, else 0
+int gbr_dcode_guard(AppState* app, LayerRec* layer, int mode);
 // the panel's own data (flattened: with every step image's design), flashes
 // then items, vents left out
 int gbr_write_panel_pass(AppState* app, std::FILE* stream, LayerRec* layer, int flattened);

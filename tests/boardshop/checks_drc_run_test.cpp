@@ -531,6 +531,43 @@ TEST_F(ChkDrcRun, SizeRedundantAndOutlineChecks)
     EXPECT_EQ(p->outline, 20 * kRunMil);
 }
 
+// Copper across the board outline or touching it is an outline violation
+// whatever its net: a net-less track that crosses the border's top edge, a
+// net-less pad on it and a netted track across it each give one (a short);
+// a track 15 mil from the edge's copper gives its distance, one well inside
+// none.
+TEST_F(ChkDrcRun, CopperAcrossTheOutlineIsAViolationWithOrWithoutANet)
+{
+    state->command->macro_running = 1;
+    whole_area();
+    DrcPass* p = pass({top});
+    (void)p;
+    LayerRec* border = layer(7, 6);
+    LayerRec* board = layer(8, 0);
+    DrawAttr edge{border, -1, 0x80, 20 * kRunMil};
+    ListHead* b = vtx_list_new();
+    for (auto [x, y] : {std::pair{0, 0}, {400, 0}, {400, 300}, {0, 300}, {0, 0}})
+        vtx_append(b, x * kRunMil, y * kRunMil, 0);
+    itm_add_line(state, dsn_item_list(state), b, &edge, nullptr, 1);
+    NetRec* gnd = net_create(state, net_list(state), "GND");
+    auto track = [&](std::int32_t x, std::int32_t y0, std::int32_t y1, NetRec* net) {
+        DrawAttr attr{board, -1, 0x80, 10 * kRunMil};
+        ListHead* v = vtx_list_new();
+        vtx_append(v, x * kRunMil, y0 * kRunMil, 0);
+        vtx_append(v, x * kRunMil, y1 * kRunMil, 0);
+        itm_add_line(state, dsn_item_list(state), v, &attr, net, 1);
+    };
+    track(100, 250, 330, nullptr);  // runs past the top edge
+    track(200, 250, 330, gnd);
+    track(300, 100, 200, nullptr);  // 100 mil inside
+    track(150, 200, 270, nullptr);  // 15 mil from the edge's copper
+    pad(board, 250 * kRunMil, 300 * kRunMil, 11);
+    drc_check_outline(state, 0, 8, 7, 50 * kRunMil, "");
+    std::vector<std::string> got = found();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"8 0 635000", "8 0 635000", "8 0 635000", "8 190500 635000"}));
+}
+
 // Rings: a 60 mil pad in a 64 mil round opening has a 2 mil ring; in a
 // square opening of the same size too; half outside it has none.
 TEST_F(ChkDrcRun, AnnularRingsOfPadsInTheirMaskOpenings)

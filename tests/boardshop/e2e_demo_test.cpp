@@ -1020,11 +1020,9 @@ TEST_F(E2eDemo, PlateDrillProgramsHoldOneHitPerPinHoleOfTheirPlate)
                              gerr + "'"),
                   0)
             << p.file;
-        // the tool sizes live in the tool file: gerbv may only say so
+        // the header defines every tool: gerbv has nothing to say
         for (const std::string& line : e2e_lines(frame_test::read_file(gerr)))
-            EXPECT_TRUE(line.empty() || line.find("used without being defined") != std::string::npos ||
-                        line.find("Setting a default size") != std::string::npos)
-                << p.file << ": " << line;
+            EXPECT_TRUE(line.empty()) << p.file << ": " << line;
         std::size_t hits = 0;
         for (const std::string& line : e2e_lines(frame_test::read_file(back))) {
             long x = 0, y = 0;
@@ -2000,3 +1998,187 @@ TEST_F(E2eDemo, ProbotExportReplayedOnTheFixtureDesign)
 }
 
 }  // namespace
+
+namespace {
+
+// What a photoplot or drill file selects and what it defines: RS-274-X
+// D-codes (10 and up) of the blocks outside parameter blocks against its
+// %ADD lines; Excellon tools of the body against the T..C lines of its
+// header (M48 to the first "%" or "M95").
+struct E2eSelections {
+    std::set<int> defined, selected;
+};
+
+E2eSelections e2e_rs274x_selections(const std::string& text)
+{
+    E2eSelections s;
+    bool param = false;
+    std::string block;
+    for (char c : text) {
+        if (c == '%') {
+            param = !param;
+            continue;
+        }
+        if (c == '\r' || c == '\n')
+            continue;
+        if (c != '*') {
+            block += c;
+            continue;
+        }
+        int n = 0;
+        if (param && std::sscanf(block.c_str(), "ADD%d", &n) == 1)
+            s.defined.insert(n);
+        for (std::size_t at = 0; !param && (at = block.find('D', at)) != std::string::npos; ++at)
+            if (std::sscanf(block.c_str() + at, "D%d", &n) == 1 && n >= 10)
+                s.selected.insert(n);
+        block.clear();
+    }
+    return s;
+}
+
+E2eSelections e2e_excellon_selections(const std::string& text)
+{
+    E2eSelections s;
+    bool header = false;
+    for (std::string line : e2e_lines(text)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        // a tool word: T and two digits (a rout's compensation index may
+        // follow them)
+        if (line.rfind("M48", 0) == 0)
+            header = true;
+        else if (header && (line == "%" || line.rfind("M95", 0) == 0))
+            header = false;
+        else if (line.size() > 2 && line[0] == 'T' && std::isdigit(static_cast<unsigned char>(line[1])) &&
+                 std::isdigit(static_cast<unsigned char>(line[2]))) {
+            const int n = (line[1] - '0') * 10 + (line[2] - '0');
+            if (header && line.find('C') != std::string::npos)
+                s.defined.insert(n);
+            else if (!header && n != 0)
+                s.selected.insert(n);
+        }
+    }
+    return s;
+}
+
+// The selected numbers a file does not define, as text; empty when none.
+std::string e2e_undefined_selections(const E2eSelections& s)
+{
+    std::string missing;
+    for (int n : s.selected)
+        if (!s.defined.count(n))
+            missing += " " + std::to_string(n);
+    return missing;
+}
+
+// gerbv's lines about a selection the file does not define
+std::string e2e_gerbv_undefined(const std::string& file, const std::string& scratch)
+{
+    e2e_system(std::string("'" KORVEL_GERBV "' -x rs274x -o '") + scratch + ".out' '" + file + "' 2>'" + scratch +
+               ".err'");
+    // each complaint once, without gerbv's time stamp
+    std::set<std::string> said;
+    for (std::string line : e2e_lines(frame_test::read_file(scratch + ".err"))) {
+        if (line.find("ndefined") == std::string::npos && line.find("without being defined") == std::string::npos)
+            continue;
+        const std::size_t stamp = line.find("**: ");
+        const std::size_t text = stamp == std::string::npos ? 0 : line.find(' ', stamp + 4);
+        said.insert(text == std::string::npos ? line : line.substr(text == 0 ? 0 : text + 1));
+    }
+    std::string out;
+    for (const std::string& line : said)
+        out += line + "\n";
+    return out;
+}
+
+// Every RS-274-X and Excellon file of a folder defines what it selects, and
+// gerbv reads each without an undefined D-code or tool; the number checked.
+int e2e_expect_all_defined(const std::string& dir, const std::string& scratch)
+{
+    int checked = 0;
+    for (const std::string& name : e2e_names(dir)) {
+        const std::string text = frame_test::read_file(dir + name);
+        const bool gerber = text.find("%FS") != std::string::npos;
+        const bool excellon = text.rfind("M48", 0) == 0;
+        if (!gerber && !excellon)
+            continue;  // RS-274-D keeps its apertures in the aperture file
+        ++checked;
+        const E2eSelections s = gerber ? e2e_rs274x_selections(text) : e2e_excellon_selections(text);
+        EXPECT_FALSE(s.selected.empty()) << name << " selects nothing";
+        EXPECT_EQ(e2e_undefined_selections(s), "") << name << " selects without defining";
+        EXPECT_EQ(e2e_gerbv_undefined(dir + name, scratch), "") << name;
+    }
+    return checked;
+}
+
+}  // namespace
+
+// Every RS-274-X file and every Excellon program the demo writes defines
+// each D-code and tool it selects, and gerbv reads it without an undefined
+// one.
+TEST_F(E2eDemo, EveryGerberAndExcellonFileDefinesWhatItSelects)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    EXPECT_GE(e2e_expect_all_defined(out(""), dir_->file("defined")), 20);
+}
+
+// A Gerber of each layer kind the demo's designs hold, written from the saved
+// designs: NC drill and rout layers, a composite, the fixture plates' drill
+// layers, the NC layers an ODB++ import made; each defines what it selects.
+TEST_F(E2eDemo, GerberOfEveryLayerKindDefinesWhatItSelects)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    const struct {
+        const char* design;
+        std::vector<int> layers;
+    } runs[] = {{"demo-saved.pcb", {7, 8}}, {"demo-fixture.pcb", {16, 17, 18, 19}}, {"demo-odb.pcb", {4, 6}}};
+    const std::string run = dir_->file("kinds/");
+    ::mkdir(run.c_str(), 0755);
+    int files = 0;
+    for (const auto& r : runs) {
+        const std::string outdir = run + "out/";
+        std::system(("rm -rf '" + outdir + "'").c_str());
+        ::mkdir(outdir.c_str(), 0755);
+        std::string mac = "setup_fmtype@ 0, 1\n";
+        for (int layer : r.layers)
+            mac += "exportPCBgbrfile@ " + std::to_string(layer) + ", -1, 0, 0, 0, \"out/layer" +
+                   std::to_string(layer) + ".gbr\"\n";
+        if (std::string(r.design) == "demo-saved.pcb")
+            mac += "exportPCBgbrfile@ 0, 0, 0, 0, 0, \"out/composite.gbr\"\n";
+        frame_test::write_file(run + "kinds.mac", mac);
+        frame_test::write_file(run + "board.pcb", frame_test::read_file(out(r.design)));
+        ASSERT_EQ(e2e_run_program(run, "/M kinds.mac board.pcb"), 0)
+            << r.design << ": " << frame_test::read_file(run + "stderr.txt");
+        const int made = e2e_expect_all_defined(outdir, run + "defined");
+        EXPECT_EQ(made, int(r.layers.size()) + (std::string(r.design) == "demo-saved.pcb")) << r.design;
+        files += made;
+    }
+    EXPECT_EQ(files, 9);
+}
+
+// A line of width 0 drawn with an aperture the table lacks (a DXF import
+// with line width 0 makes one): the RS-274-X export names it and writes no
+// file rather than select a D-code without a definition.
+TEST_F(E2eDemo, GerberOfALineWithoutApertureIsRefusedNamingTheLine)
+{
+    const std::string run = dir_->file("zerowidth/");
+    ::mkdir(run.c_str(), 0755);
+    frame_test::write_file(run + "z.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nL1\n10\n0.0\n20\n0.0\n30\n0.0\n"
+                                          "11\n1.0\n21\n0.5\n31\n0.0\n0\nENDSEC\n0\nEOF\n");
+    frame_test::write_file(run + "z.mac", "import_dxf_deflinewidth@ 0\n"
+                                          "import_dxf@ 1, 0, 0, 0, 0, \"z.dxf\"\n"
+                                          "import_dxf_convert2cam@ \"z.dxf\"\n"
+                                          "setup_fmtype@ 0, 1\n"
+                                          "exportPCBgbrfile@ 1, -1, 0, 0, 0, \"z.gbr\"\n");
+    EXPECT_EQ(e2e_run_program(run, "/M z.mac"), 1);
+    const std::string said = frame_test::read_file(run + "stderr.txt");
+    EXPECT_NE(said.find("The line at 0.0:0.0 on layer L1 selects D10, which has no aperture definition; nothing was "
+                        "exported."),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(std::filesystem::exists(run + "z.gbr"));
+}

@@ -31,6 +31,8 @@ protected:
             itm_delete(state, dsn_item_list(state), item, 1);
         if (layer_)
             lyr_put_negative_flag(layer_, 0);
+        if (defined_)
+            apt_table_clear(state->apertures, 2);
         frame_ui::Fixture::TearDown();
     }
     std::string written()
@@ -54,10 +56,18 @@ protected:
         layer_ = layer;
         return layer;
     }
+    // the drawn layer's aperture (index 2, D12) defined, as a whole file
+    // must define every D-code it selects; cleared again at the end
+    void define_drawn_aperture()
+    {
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, 2, 1, 10 * 12700, 0, 0.0, nullptr, nullptr), 2);
+        defined_ = true;
+    }
     std::string path_;
     std::FILE* file_ = nullptr;
     std::vector<Item*> added_;
     LayerRec* layer_ = nullptr;
+    bool defined_ = false;
 };
 
 TEST_F(GbrLayer, PolarityBlocksOnlyOnAChange)
@@ -118,6 +128,7 @@ namespace {
 TEST_F(GbrLayer, DriverWritesHeaderParametersBodyAndTrailer)
 {
     LayerRec* layer = drawn_layer();
+    define_drawn_aperture();
     state->settings->export_hdr_comments = 1;
     std::string out = home.file("drv.gbr");
     ASSERT_EQ(gbr_export_sr274x(state, lyr_number(layer), -1, out.c_str(), 0), 0);
@@ -137,6 +148,7 @@ TEST_F(GbrLayer, DriverWritesHeaderParametersBodyAndTrailer)
 TEST_F(GbrLayer, DriverFailures)
 {
     LayerRec* layer = drawn_layer();
+    define_drawn_aperture();
     // a missing layer fails with a message instead of succeeding silently
     plat::expect_box("Layer 251 does not exist", plat::IDOK);
     EXPECT_EQ(gbr_export_sr274x(state, 250, -1, home.file("none.gbr").c_str(), 0), 1);
@@ -150,6 +162,20 @@ TEST_F(GbrLayer, DriverFailures)
         if (e.kind == "box" && e.text.find("Error writing") != std::string::npos)
             ++boxes;
     EXPECT_EQ(boxes, 1);
+}
+
+// An RS-274-X file must define every D-code it selects: a line drawn with
+// an aperture the table lacks stops the export before any file is made,
+// with a message naming the line, its place, its layer and the D-code.
+TEST_F(GbrLayer, DriverRefusesADcodeWithoutDefinition)
+{
+    LayerRec* layer = drawn_layer();
+    const std::string out = home.file("undefined.gbr");
+    plat::expect_box("The line at 0.0:0.0 on layer " + std::string(lyr_name(layer)) +
+                         " selects D12, which has no aperture definition; nothing was exported.",
+                     plat::IDOK);
+    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(layer), -1, out.c_str(), 0), 1);
+    EXPECT_EQ(frame_test::read_file(out), "");
 }
 
 }  // namespace
