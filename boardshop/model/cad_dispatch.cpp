@@ -43,8 +43,7 @@ int cad_import_dispatch(AppState* app, int format, int flag, const char* path)
     case 6:
         return mentor_import(app, flag, path);
     case 9: case 10:
-        // its own status: 0 when the file was imported
-        return tango_import_file(app, flag, path) == 0 ? 1 : 0;
+        return tango_import_file(app, flag, path);
     case 11:
         return gencad_import_file(app, path);
     default:

@@ -70,7 +70,7 @@ const E2iImporter kE2iImporters[] = {
     {"ODB++", "tests/golden/demo/odb", "in.tgz", "", true, "fonts/standard\nXSIZE 0.3\nYSIZE 0.3\nOFFSET 0\n",
      "import_odb@ \"%s\"\nimport_odb_convert2cam@ \"%s\"\n", nullptr, nullptr, "", true, ""},
     {"HPGL", "tests/data/hpgl/picture.plt", "in.plt", "", false, "",
-     "hpgl_in@ 0, 0, 0, \"%s\"\n", ";", ";PA1e308,xx;", "", true, ""},
+     "setlayer@ 0\nhpgl_in@ 0, 0, 0, \"%s\"\n", ";", ";PA\x81\x82;", "", true, ""},
 };
 // clang-format on
 

@@ -105,6 +105,8 @@ int e2v_bar_item_x(std::size_t index)
 
 constexpr std::size_t kE2vViewMenu = 1;
 constexpr std::size_t kE2vEditMenu = 7;
+// Rows of the Edit menu (its Change submenu leads it)
+constexpr int kE2vEditUndo = 1, kE2vEditRedo = 2, kE2vEditMove = 3;
 
 // The program on an X server of its own, started afresh on the sample
 // board, with the headless picture of its first view beside it.
@@ -305,7 +307,7 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     // the moved pad's outline, drawn exclusive-or in light grey over the
     // blue plane, follows the pointer
     const std::string outline = "rgb(192,192,63)";
-    ASSERT_TRUE(s.menu(kE2vEditMenu, 2));  // Edit > Move
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));  // Edit > Move
     ASSERT_TRUE(s.act("mousemove " + e2v_xy(pad_x, pad_y) + " click 1"));
     EXPECT_EQ(s.colour_count(to_x - 30, to_y - 30, 60, 60, outline), 0);
     ASSERT_TRUE(s.act("mousemove " + e2v_xy(to_x - 2, to_y - 2) + " sleep 0.3 mousemove " + e2v_xy(to_x, to_y)));
@@ -315,20 +317,20 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     EXPECT_EQ(s.colour_count(to_x - 30, to_y - 30, 60, 60, outline), 0);
     EXPECT_TRUE(s.same_as_redraw("pad moved"));
     ASSERT_TRUE(s.act("click 3"));  // ends the command
-    ASSERT_TRUE(s.menu(kE2vEditMenu, 0));  // Edit > Undo
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));  // Edit > Undo
     EXPECT_TRUE(s.same_as_headless("undo of the pad's move"));
-    ASSERT_TRUE(s.menu(kE2vEditMenu, 1));  // Edit > Redo
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditRedo));  // Edit > Redo
     EXPECT_TRUE(s.same_as_redraw("redo of the pad's move"));
     // a track under the first resistor
-    ASSERT_TRUE(s.menu(kE2vEditMenu, 2));
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));
     ASSERT_TRUE(s.act("mousemove 222 305 click 1"));
     ASSERT_TRUE(s.act("mousemove 600 600 sleep 0.3 mousemove 602 602 click 1"));
     ASSERT_TRUE(s.act("click 3"));
     ASSERT_TRUE(s.act("click 3"));
     EXPECT_TRUE(s.same_as_redraw("track moved"));
-    ASSERT_TRUE(s.menu(kE2vEditMenu, 0));
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
     EXPECT_TRUE(s.same_as_redraw("undo of the track's move"));
-    ASSERT_TRUE(s.menu(kE2vEditMenu, 0));
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
     EXPECT_TRUE(s.same_as_headless("undo of both moves"));
 }
 
