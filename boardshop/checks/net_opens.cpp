@@ -197,7 +197,9 @@ bool op_drill_reaches(AppState* app, const OpMember& m, LayerRec* layer)
     Padstack* ps = op_padstack(m);
     if (!ps)
         return false;
-    return m.kind == kOpPin ? pin_on_layer(app, m.component, m.pin, layer) != 0 : pst_reaches_layer(app, ps, layer) != 0;
+    if (m.kind == kOpPin)
+        return pin_on_layer(app, m.component, m.pin, layer) != 0;
+    return pst_reaches_layer(app, ps, layer) != 0;
 }
 
 // ---- shapes and touches -----------------------------------------------------------

@@ -113,8 +113,8 @@ protected:
         std::snprintf(footprint.name, sizeof footprint.name, "P%d", x_mil);
         ListHead pins{};
         pin_create(state, &pins, ps, 0, 0, 2, -1, 0, "1");
-        Component* c = cmp_create(state, dsn_component_list(state), &footprint, x_mil * kNxTestMil, 0, 0.0, mirror,
-                                  &pins, nullptr);
+        Component* c = cmp_create(state, dsn_component_list(state), &footprint, x_mil * kNxTestMil, 0, 0.0,
+                                  mirror, &pins, nullptr);
         while (pins.first)
             pin_delete(state, &pins, static_cast<CompPin*>(pins.first));
         return c;
