@@ -62,15 +62,16 @@ struct NeWrite {
 
 bool ne_dcode(const NeWrite& w, int index) { return index >= 0 && index < kNeDcodeFlags && w.dcodes[std::size_t(index)]; }
 
-// A padstack naming a layer set the design does not have spans every layer,
-// as a through one does.
+int ne_side_of(bool top, bool bottom)
+{
+    return top && bottom ? kNeThrough : top ? kNeTop : bottom ? kNeBottom : kNeBuried;
+}
+
+// the outer layers a padstack reaches, by the layer rule every check shares
 int ne_stack_side(const NeWrite& w, Padstack* ps)
 {
-    if (ps && ps->layer_set != -1 && !lyr_set_find(dsn_layer_sets(w.app), ps->layer_set))
-        return kNeThrough;
-    const bool top = ps && w.top && pst_spans_layer(w.app, ps, w.top);
-    const bool bottom = ps && w.bottom && pst_spans_layer(w.app, ps, w.bottom);
-    return top && bottom ? kNeThrough : top ? kNeTop : bottom ? kNeBottom : kNeBuried;
+    return ne_side_of(ps && w.top && pst_reaches_layer(w.app, ps, w.top),
+                      ps && w.bottom && pst_reaches_layer(w.app, ps, w.bottom));
 }
 
 int ne_swap(int side) { return side == kNeTop ? kNeBottom : side == kNeBottom ? kNeTop : side; }
@@ -78,10 +79,9 @@ int ne_swap(int side) { return side == kNeTop ? kNeBottom : side == kNeBottom ? 
 int ne_pin_side(const NeWrite& w, Component* c, CompPin* pin)
 {
     const bool mirrored = cmp_mirror(c) != 0;
-    if (pin_kind(pin) == 2) {
-        const int side = ne_stack_side(w, pin->padstack);
-        return mirrored ? ne_swap(side) : side;
-    }
+    if (pin_kind(pin) == 2)
+        return ne_side_of(pin->padstack && w.top && pin_on_layer(w.app, c, pin, w.top),
+                          pin->padstack && w.bottom && pin_on_layer(w.app, c, pin, w.bottom));
     const int side = pin->side == 0 ? kNeTop : kNeBottom;
     return mirrored ? ne_swap(side) : side;
 }

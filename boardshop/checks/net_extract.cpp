@@ -14,6 +14,7 @@
 #include "model/walk_records.h"
 #include "plat/msgbox.h"
 #include "poly/poly.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ NetRec* nx_assign_vias(NxAssign& a, Item* area, NetRec* n)
                 continue;
             const std::int32_t drill = cad_padstack_drill_size(a.app, ps);
             if (chk_flash_isolates(a.app, pst_dcode_of_layer(ps, a.layer), drill) ||
-                !pst_spans_layer(a.app, ps, a.layer) || !poly_point_in_item(v->x, v->y, area))
+                !pst_reaches_layer(a.app, ps, a.layer) || !poly_point_in_item(v->x, v->y, area))
                 continue;
             n = net_merge(a.app, n, v->net);
         }
@@ -99,7 +100,7 @@ NetRec* nx_assign_vias(NxAssign& a, Item* area, NetRec* n)
 bool nx_pin_reaches(AppState* app, Component* c, CompPin* pin, LayerRec* layer)
 {
     if (pin_kind(pin) == 2)
-        return pin->padstack && pst_spans_layer(app, pin->padstack, layer);
+        return pin->padstack && pin_on_layer(app, c, pin, layer);
     return pin_smt_layer(app, c, pin) == layer;
 }
 

@@ -14,6 +14,7 @@
 #include "model/records.h"
 #include "model/walk_records.h"
 #include "plat/msgbox.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ const ChkPlaneServices* chk_set_plane_services(const ChkPlaneServices* services)
 
 int net_plane_joins(AppState* app, Padstack* padstack, LayerRec* layer)
 {
-    if (!padstack || !layer || !pst_spans_layer(app, padstack, layer))
+    if (!padstack || !layer || !pst_reaches_layer(app, padstack, layer))
         return 0;
     const int index = pst_dcode_of_layer(padstack, layer);
     ApertureTable* table = app->apertures;

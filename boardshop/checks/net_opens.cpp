@@ -195,7 +195,11 @@ int op_dcode_on(AppState* app, const OpMember& m, LayerRec* layer)
 bool op_drill_reaches(AppState* app, const OpMember& m, LayerRec* layer)
 {
     Padstack* ps = op_padstack(m);
-    return ps && pst_spans_layer(app, ps, layer);
+    if (!ps)
+        return false;
+    if (m.kind == kOpPin)
+        return pin_on_layer(app, m.component, m.pin, layer) != 0;
+    return pst_reaches_layer(app, ps, layer) != 0;
 }
 
 // ---- shapes and touches -----------------------------------------------------------

@@ -1,7 +1,8 @@
 // The compensation index table dialog: Clear Table then OK switches the
 // table's values off, a negative value is refused and keeps the old one,
 // Set To Tool Diameter fills the indexes of the tools' numbers only,
-// scrolling to the end, and the warning for tool numbers outside 1..99.
+// scrolling to the end, and the warning for tool numbers outside 1..99
+// (1 and 99 themselves taken without one).
 #include <string>
 #include <vector>
 
@@ -126,6 +127,16 @@ TEST_F(NcedCompDlg, ToolNumbersOutsideTheRangeAreWarnedOf)
         EXPECT_EQ(run(), 0) << number;
         nc_tool_remove(table, &t);
     }
+}
+
+TEST_F(NcedCompDlg, ToolNumbersAtTheRangeEndsAreTakenWithoutWarning)
+{
+    tool(table, 1, 3, 6 * kMil)->number = 1;
+    tool(table, 2, 2, 9 * kMil)->number = 99;
+    expect_dialog("NC_COMP_TBL_DLG", {ui::click(1003), ui::click(1004)});
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(table->comp_values[1], 6 * kMil);
+    EXPECT_EQ(table->comp_values[99], 9 * kMil);
 }
 
 }  // namespace
