@@ -2,8 +2,9 @@
 // lines "@@@ NAME" (layers, tech, comps, nets, traces, geoms_ascii, their
 // attribute files, a font ...); text before the first marker is dropped.
 // The files go into an emptied directory and the command's whole entry runs
-// on it (files found, design kept aside, import, swap or restore), in a
-// design reset before and after every input.
+// on it (files found, design kept aside, import, swap or restore), once
+// without and once with plane processing (the command's flag), in a design
+// reset before and after every import.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -71,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz_mentor_write(dir, name, text);
     // the command's whole entry: the files checked, the design kept aside and
     // brought back on failure
-    app_job_reset(state);
-    mentor_import(state, 1, dir.c_str());
-    app_job_reset(state);
+    for (int flag = 0; flag <= 1; ++flag) {
+        app_job_reset(state);
+        mentor_import(state, flag, dir.c_str());
+        app_job_reset(state);
+    }
     return 0;
 }

@@ -41,4 +41,7 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_aoi_job aoi_job boardshop_core"
   "fuzz_aoi_flag aoi_flag boardshop_core"
   "fuzz_arl arl boardshop_core"
-  "fuzz_tf_config tf_config boardshop_core")
+  "fuzz_tf_config tf_config boardshop_core"
+  "fuzz_msg_file msg_file boardshop_core"
+  "fuzz_nc_tool_table nc_tool_table boardshop_core"
+  "fuzz_nc_tab_file nc_tab_file boardshop_core")

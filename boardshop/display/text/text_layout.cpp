@@ -242,6 +242,15 @@ int txt_stroke_char(AppState*, std::uint32_t code, const DrawAttr* attr, const T
             VertexNode* b = a ? vtx_next(a) : nullptr;
             if (b) {
                 auto r = layout_trunc(std::hypot(double(a->x) - c->x, double(a->y) - c->y));
+                // an arc whose circle leaves the coordinate range (a text carried
+                // to the range's edge by a font's huge advances) is not drawn
+                const std::int64_t reach = std::max(std::max(std::int64_t(c->x), -std::int64_t(c->x)),
+                                                    std::max(std::int64_t(c->y), -std::int64_t(c->y))) +
+                                           r;
+                if (reach > 2147483647) {
+                    vtx_list_free(v, 1);
+                    continue;
+                }
                 // a mirror turns the arc's sense: its ends swap to stay counter-clockwise
                 VertexNode* from = mirrored ? b : a;
                 VertexNode* to = mirrored ? a : b;
