@@ -26,18 +26,6 @@ constexpr int kE2dBarTop = 19;   // the menu bar's top on the screen (below the 
 constexpr int kE2dBarRow = 19;
 constexpr int kE2dMenuRow = 18;  // a popup's row, after a 2-pixel edge
 
-// Waits up to seconds for the shell condition to hold.
-bool e2d_wait_for(const xvfb_test::XvfbSession& x, const std::string& condition, int seconds)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (x.run(condition + " >/dev/null 2>&1") == 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return false;
-}
-
 // A screenshot once the screen has stopped changing (two equal in a row).
 bool e2d_settled_shot(const xvfb_test::XvfbSession& x, const std::string& png, const std::string& scratch)
 {
@@ -136,7 +124,7 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
             e2e_test::e2e_system("cd '" + dir + "' && test ! -s x_status.txt && test -s x_pid.txt && kill $(cat x_pid.txt)");
         }
     } stop{d};
-    ASSERT_TRUE(e2d_wait_for(x, "xdotool search --name 'demo.pcb'", 40)) << "no main window";
+    ASSERT_TRUE(xvfb_test::xvfb_wait_for(x, "xdotool search --name 'demo.pcb'", 40)) << "no main window";
     const std::string shot = d + "screen.png", scratch = d + "scratch.png";
 
     // the board view is drawn and equals the headless picture, once the
@@ -168,9 +156,9 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
     ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(e2d_bar_item_x(bar, 0), bar_y) + " click 1"), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(40, popup_row(1)) + " click 1"), 0);
-    EXPECT_TRUE(e2d_wait_for(x, "xdotool search --name '^Open$'", 20)) << "no Open dialog";
+    EXPECT_TRUE(xvfb_test::xvfb_wait_for(x, "xdotool search --name '^Open$'", 20)) << "no Open dialog";
     ASSERT_EQ(x.run("xdotool key Escape"), 0);
-    EXPECT_TRUE(e2d_wait_for(x, "! xdotool search --name '^Open$'", 20)) << "the Open dialog stays";
+    EXPECT_TRUE(xvfb_test::xvfb_wait_for(x, "! xdotool search --name '^Open$'", 20)) << "the Open dialog stays";
 
     // the status bar is along the bottom from the start; View > Status Bar
     // (the menu's eleventh row) hides it, and a second time shows it again
@@ -202,7 +190,7 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
     // the caption's close box ends the program with status 0
     const int close_x = (kE2dWidth + 2 * kE2dFrame) - kE2dFrame - 2 - 8 - kE2dFrame;  // the box's centre
     ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(close_x, 9) + " click 1"), 0);
-    ASSERT_TRUE(e2d_wait_for(x, "test -s '" + d + "x_status.txt'", 30)) << "the program did not end";
+    ASSERT_TRUE(xvfb_test::xvfb_wait_for(x, "test -s '" + d + "x_status.txt'", 30)) << "the program did not end";
     EXPECT_EQ(frame_test::read_file(d + "x_status.txt"), "0\n") << frame_test::read_file(d + "x_err.txt");
 }
 

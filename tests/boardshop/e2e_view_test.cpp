@@ -72,17 +72,6 @@ bool e2v_settled_shot(const xvfb_test::XvfbSession& x, const std::string& png, c
     return false;
 }
 
-bool e2v_wait_for(const xvfb_test::XvfbSession& x, const std::string& condition, int seconds)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (x.run(condition + " >/dev/null 2>&1") == 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return false;
-}
-
 // Centre of the menu bar's item at index, on the screen: items follow each
 // other from 4 pixels into the bar, each its text's width plus 14.
 int e2v_bar_item_x(std::size_t index)
@@ -142,7 +131,7 @@ public:
                                   "' >x_out.txt 2>x_err.txt & echo $! >x_pid.txt; wait $!; echo $? >x_status.txt) &";
         if (x_.run(start) != 0)
             return ::testing::AssertionFailure() << "cannot start the program";
-        if (!e2v_wait_for(x_, "xdotool search --name 'demo.pcb'", 40))
+        if (!xvfb_test::xvfb_wait_for(x_, "xdotool search --name 'demo.pcb'", 40))
             return ::testing::AssertionFailure() << "no main window";
         // the start-up banner (three seconds) goes, the view stays
         long differ = -1;

@@ -159,4 +159,17 @@ inline long xvfb_differing_pixels(const std::string& a, const std::string& b, co
     return got == 1 ? long(n) : -1;
 }
 
+// Waits up to `seconds` for the shell condition to hold on the session's
+// display.
+inline bool xvfb_wait_for(const XvfbSession& x, const std::string& condition, int seconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (x.run(condition + " >/dev/null 2>&1") == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
 }  // namespace xvfb_test
