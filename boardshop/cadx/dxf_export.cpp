@@ -77,6 +77,23 @@ void dxfx_release_text_styles(DxfWriter* w)
     }
 }
 
+// A line drawn with its own width may still name an aperture, whose block
+// its caps insert: every aperture an exported item names gets its block.
+void dxfx_mark_inserted(DxfWriter* w)
+{
+    AppState* app = w->app;
+    for (LayerRec* layer = lyr_first(app->current_list); layer; layer = lyr_next(layer)) {
+        if (!dxfx_listed(w, lyr_number(layer)))
+            continue;
+        ItemWalk* items = nullptr;
+        WalkDesc d{};
+        for (int st = walk_items_first(app, layer, &items, &d); st == kWalkDelivered;
+             st = walk_items_next(app, items, &d))
+            if (d.aperture >= 0 && apt_table_entry_defined(app->apertures, d.aperture))
+                apt_table_mark_used(app->apertures, d.aperture);
+    }
+}
+
 long dxfx_meter_total(DxfWriter* w)
 {
     AppState* app = w->app;
@@ -116,6 +133,10 @@ void dxfx_header(DxfWriter* w)
     dxf_put_point(w, 10, box.minx, box.miny);
     dxf_put_text(w, 9, "$EXTMAX");
     dxf_put_point(w, 10, box.maxx, box.maxy);
+    // the drawing's unit, so that a reader need not guess it (4
+    // millimetres, 1 inches: mils are written as inches)
+    dxf_put_text(w, 9, "$INSUNITS");
+    dxf_put_int(w, 70, w->unit == 1 ? 4 : 1);
     dxf_put_text(w, 0, "ENDSEC");
 }
 
@@ -351,6 +372,7 @@ int dxf_export(AppState* app)
     dxfx_nc_layers(w, 1);
     ui_status_message(app, kDxfxTitle);
     apt_table_mark_used_design(app->apertures, app);
+    dxfx_mark_inserted(w);
     dxfx_add_text_styles(w);
     w->name_cached = 0;
     dxf_meter_open(w, dxfx_meter_total(w));

@@ -84,7 +84,7 @@ void dxf_message(int number, ...)
     va_start(args, number);
     str_vformat(text, sizeof text, format ? format : "", args);
     va_end(args);
-    msg_show(text, number == 8 ? kSeverityWarning : kSeverityError, help);
+    msg_show(text, number == 8 || number == 9 ? kSeverityWarning : kSeverityError, help);
 }
 
 DxfModel* dxf_current_model() { return g_dxf_model; }
@@ -186,8 +186,10 @@ int mc_import_dxf(AppState* app, int replace, const char* text)
 
 int mc_import_dxf_importunit(int a1)
 {
-    if (g_dxf_model && a1 >= 0 && a1 <= 2)
+    if (g_dxf_model && a1 >= 0 && a1 <= 2) {
         g_dxf_model->unit = a1;
+        g_dxf_model->unit_chosen = 1;
+    }
     return 1;
 }
 
@@ -307,6 +309,12 @@ int dxf_import_convert2cam(AppState* app, const char* text)
         std::size_t k = 0;
         for (DxfFontFile* f = model->fonts; f; f = f->next, ++k)
             f->font = dxfi_font_again(app, fonts[k]);
+    }
+    if (!model->unit_given && !model->unit_chosen) {
+        // nothing said which unit the coordinates are in: say which one
+        // they were read in
+        static const char* const kDxfiUnitWords[] = {"mils", "millimetres", "inches"};
+        dxf_message(9, model->path, kDxfiUnitWords[model->unit >= 0 && model->unit <= 2 ? model->unit : 1]);
     }
     dxf_blocks_rebase(model);
     ui_status_message(app, "IMPORT dxf: Converting...");

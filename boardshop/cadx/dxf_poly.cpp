@@ -587,13 +587,20 @@ void dxf_convert_polyline(const DxfContext& c)
     }
     DxfpPiece ring;
     bool ring_made = false;
-    if (all_wide_closed && b.pieces.empty() && b.left.size() >= 3 && b.right.size() >= 3) {
+    const bool left_ring = b.left.size() >= 3, right_ring = b.right.size() >= 3;
+    if (all_wide_closed && b.pieces.empty() && (left_ring || right_ring)) {
         // a closed wide ring: the side lying inside the other is the void
         for (DxfPointList* side : {&b.left, &b.right})
             if (side->size() > 1 && side->back().x == side->front().x && side->back().y == side->front().y)
                 side->pop_back();
-        ListHead* l = dxfp_vertices(b.left, false);
-        if (l) {
+        ListHead* l = left_ring && right_ring ? dxfp_vertices(b.left, false) : nullptr;
+        if (!left_ring || !right_ring) {
+            // one side closed up on the centre (a ring as wide as its
+            // diameter, a filled disc): the other side is the outline
+            ring.outer = left_ring ? b.left : b.right;
+            ring.filled = 1;
+            ring_made = true;
+        } else if (l) {
             vtx_append(l, b.left.front().x, b.left.front().y, 0);
             const bool left_inner = poly_point_inside(b.right.front().x, b.right.front().y, l) == 0;
             vtx_list_free(l, 1);

@@ -169,14 +169,41 @@ DxfFontFile* dxfr_font(DxfModel* m, const std::string& name)
 
 // ---- HEADER and TABLES ----
 
+// The model's import unit (0 mils, 1 mm, 2 inches) for a $INSUNITS code;
+// -1 for none (unitless) or one the import has no unit for.
+int dxfr_insunits(int code)
+{
+    switch (code) {
+    case 1:
+        return 2;
+    case 4:
+        return 1;
+    case 9:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
 void dxfr_header(DxfrReader& r)
 {
     DxfModel* m = r.model;
     std::string var;
+    int measurement = -1;  // $MEASUREMENT: 0 imperial (inches), 1 metric
+    // $INSUNITS names the drawing's unit; without it $MEASUREMENT says
+    // whether the drawing is imperial or metric
+    auto settle_unit = [&] {
+        if (!m->unit_given && (measurement == 0 || measurement == 1)) {
+            m->unit = measurement == 0 ? 2 : 1;
+            m->unit_given = 1;
+        }
+    };
     for (++r.at; !dxfr_at_end(r); ++r.at) {
         const DxfrPair& p = dxfr_cur(r);
-        if (p.code == 0)
+        if (p.code == 0) {
+            settle_unit();
             return;
+        }
         if (p.code == 9) {
             var = p.value;
             continue;
@@ -195,10 +222,16 @@ void dxfr_header(DxfrReader& r)
         } else if (var == "$TEXTSIZE" && p.code == 40) {
             m->text_height = v;
         } else if (var == "$INSUNITS" && p.code == 70) {
-            const int units = dxfr_int(p.value);
-            m->unit = units == 1 ? 2 : 1;  // inches, else millimetres
+            const int unit = dxfr_insunits(dxfr_int(p.value));
+            if (unit >= 0) {
+                m->unit = unit;
+                m->unit_given = 1;
+            }
+        } else if (var == "$MEASUREMENT" && p.code == 70) {
+            measurement = dxfr_int(p.value);
         }
     }
+    settle_unit();
 }
 
 void dxfr_ltype(DxfrReader& r)

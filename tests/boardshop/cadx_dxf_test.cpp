@@ -139,7 +139,20 @@ protected:
         const int running = state->command->macro_running;
         state->command->macro_running = 1;
         cmd_macro_exec(state, 10817, replace, 0, 0, 0, 0, path.c_str());
+        // the unit the reader took, chosen as the dialog's OK posts it (a
+        // drawing that names no unit is otherwise reported)
+        if (DxfModel* m = dxf_current_model())
+            cmd_macro_exec(state, 10816, m->unit, 0, 0, 0, 0, nullptr);
         options();
+        cmd_macro_exec(state, 10818, 0, 0, 0, 0, 0, path.c_str());
+        state->command->macro_running = running;
+    }
+    // the same without choosing the unit
+    void import_unit_unchosen(const std::string& path)
+    {
+        const int running = state->command->macro_running;
+        state->command->macro_running = 1;
+        cmd_macro_exec(state, 10817, 1, 0, 0, 0, 0, path.c_str());
         cmd_macro_exec(state, 10818, 0, 0, 0, 0, 0, path.c_str());
         state->command->macro_running = running;
     }
@@ -597,6 +610,120 @@ TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarning)
     // each INSERT draws the block's own line once; the zero-axis ellipse
     // makes nothing
     EXPECT_EQ(dxft_count(state, kItemLine), 2);
+}
+
+// The drawing's unit: $INSUNITS (inches, millimetres, mils), else
+// $MEASUREMENT (imperial inches, metric millimetres); with neither, or a
+// unit the import has none for, millimetres are assumed and not "given".
+TEST_F(DxfTest, DrawingUnitComesFromItsHeader)
+{
+    struct Case {
+        const char* name;
+        const char* header;  // HEADER variables
+        int unit, given;
+    };
+    const Case cases[] = {
+        {"inches", "9\n$INSUNITS\n70\n1\n", 2, 1},
+        {"millimetres", "9\n$INSUNITS\n70\n4\n", 1, 1},
+        {"mils", "9\n$INSUNITS\n70\n9\n", 0, 1},
+        {"imperial", "9\n$MEASUREMENT\n70\n0\n", 2, 1},
+        {"metric", "9\n$MEASUREMENT\n70\n1\n", 1, 1},
+        {"unitless, imperial", "9\n$INSUNITS\n70\n0\n9\n$MEASUREMENT\n70\n0\n", 2, 1},
+        {"units win over measurement", "9\n$MEASUREMENT\n70\n1\n9\n$INSUNITS\n70\n1\n", 2, 1},
+        {"centimetres", "9\n$INSUNITS\n70\n5\n", 1, 0},
+        {"no unit", "9\n$EXTMIN\n10\n0\n20\n0\n", 1, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string path = home.file("unit.dxf");
+        frame_test::write_file(path, std::string("0\nSECTION\n2\nHEADER\n") + c.header +
+                                         "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                                         "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n");
+        DxfModel* m = dxf_read_file(state, path.c_str());
+        ASSERT_NE(m, nullptr) << c.name;
+        EXPECT_EQ(m->unit, c.unit) << c.name;
+        EXPECT_EQ(m->unit_given, c.given) << c.name;
+        dxf_model_free(m);
+    }
+}
+
+// A drawing without a unit is read in the assumed unit (millimetres), and a
+// warning says so, naming the file and the unit; the unit chosen by
+// import_dxf_importunit@ (as the dialog posts it) or given by the header
+// says nothing.
+TEST_F(DxfTest, AnAssumedUnitIsSaidInAWarning)
+{
+    const std::string path = home.file("nounit.dxf");
+    frame_test::write_file(path, "0\nSECTION\n2\nENTITIES\n"
+                                 "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    plat::expect_box("nounit.dxf does not say which unit its coordinates are in; they were read in millimetres.",
+                     plat::IDOK);
+    import_unit_unchosen(path);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    Item* line = itm_first(dsn_item_list(state));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->box.maxx - line->box.minx, 500000);  // 1 mm
+    // chosen: no word, and the chosen unit holds
+    import(path, [&] { cmd_macro_exec(state, 10816, 2, 0, 0, 0, 0, nullptr); });
+    line = itm_first(dsn_item_list(state));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->box.maxx - line->box.minx, 12700000);  // 1 inch
+    // given by the header: no word either
+    const std::string inches = home.file("inches.dxf");
+    frame_test::write_file(inches, "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n1\n0\nENDSEC\n"
+                                   "0\nSECTION\n2\nENTITIES\n"
+                                   "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    import_unit_unchosen(inches);
+    line = itm_first(dsn_item_list(state));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->box.maxx - line->box.minx, 12700000);
+}
+
+// A closed two-vertex polyline of half circles as wide as its diameter (a
+// filled disc, as round flashes are written) and one narrower (a donut),
+// above the circle threshold with square lines made polygons: the disc is
+// one polygon without a void, the donut one with a void; each of the
+// area of its circles within the steps of the arcs (10 degrees: 0.5 %).
+TEST_F(DxfTest, WideHalfCirclePolylinesBecomeDiscsAndDonuts)
+{
+    struct Case {
+        const char* name;
+        double x1, x2, width;  // inches: the vertices on y = 1, the width
+        int voids;
+        double area;  // square inches
+    };
+    const Case cases[] = {
+        {"disc", 0.75, 1.25, 0.5, 0, M_PI * 0.5 * 0.5},
+        {"donut", 0.7, 1.3, 0.2, 1, M_PI * (0.4 * 0.4 - 0.2 * 0.2)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = home.file("ring.dxf");
+        char entity[512];
+        std::snprintf(entity, sizeof entity,
+                      "0\nPOLYLINE\n8\nPADS\n66\n1\n10\n0\n20\n0\n70\n1\n40\n%g\n41\n%g\n"
+                      "0\nVERTEX\n8\nPADS\n10\n%g\n20\n1\n42\n1\n"
+                      "0\nVERTEX\n8\nPADS\n10\n%g\n20\n1\n42\n1\n0\nSEQEND\n",
+                      c.width, c.width, c.x1, c.x2);
+        frame_test::write_file(path, std::string("0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n1\n0\nENDSEC\n"
+                                                 "0\nSECTION\n2\nENTITIES\n") +
+                                         entity + "0\nENDSEC\n0\nEOF\n");
+        import(path, [&] {
+            cmd_macro_exec(state, 10806, 1, 0, 0, 0, 0, nullptr);  // square lines to polygons
+            cmd_macro_exec(state, 10810, 0, 0, 0, 0, 0, nullptr);  // no circle is flashed
+        });
+        EXPECT_EQ(dxft_flashes(state), std::vector<std::string>{}) << c.name;
+        ASSERT_EQ(dxft_count(state, kItemPoly), 1) << c.name;
+        Item* poly = itm_first(dsn_item_list(state));
+        while (poly && (poly->kind & 0x3f) != kItemPoly)
+            poly = itm_next(poly);
+        ASSERT_NE(poly, nullptr);
+        double area = std::fabs(poly_signed_area(poly->u.poly.vertices));
+        int voids = 0;
+        for (Item* v = itm_first(poly->u.poly.voids); v; v = itm_next(v), ++voids)
+            area -= std::fabs(poly_signed_area(v->u.poly.vertices));
+        EXPECT_EQ(voids, c.voids) << c.name;
+        const double want = c.area * 12700000.0 * 12700000.0;
+        EXPECT_NEAR(area, want, want * 0.006) << c.name;
+    }
 }
 
 // ---- the dialogs through the test driver ----
@@ -1360,6 +1487,7 @@ TEST_F(DxfTest, SelfCrossingOutlinesAreSplitOrReported)
     // interactively the X is reported where it starts
     ASSERT_EQ(dxf_import_read(state, 1, path.c_str()), 1);
     dxf_current_model()->fill_closed = 1;
+    dxf_current_model()->unit_chosen = 1;  // as the dialog's OK chooses it
     plat::expect_box("not converted to polygon; input may be self-intersecting", plat::IDOK);
     const int running = state->command->macro_running;
     state->command->macro_running = 0;
