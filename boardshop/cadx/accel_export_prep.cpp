@@ -207,7 +207,14 @@ int accel_write_design_header(std::FILE* out, int indent)
         accel_write_raw(out, accel_format_coord(accel_workspace_size(box.maxx - box.minx, metric))) ||
         accel_write_raw(out, " ") ||
         accel_write_raw(out, accel_format_coord(accel_workspace_size(box.maxy - box.miny, metric))) ||
-        accel_write_close(out) || accel_write_open_line(out, kAoGriddfns, i + 2))
+        accel_write_close(out))
+        return 1;
+    // where the design's own origin lies in the file's coordinates, which
+    // are the design's less the export origin: a reader takes it back
+    if (accel_write_open(out, kAoRelorigin, i + 2) || accel_write_raw(out, " ") ||
+        accel_write_raw(out, accel_format_coord(-g_accelx.ox)) || accel_write_raw(out, " ") ||
+        accel_write_raw(out, accel_format_coord(-g_accelx.oy)) || accel_write_close(out) ||
+        accel_write_open_line(out, kAoGriddfns, i + 2))
         return 1;
     static const std::int32_t kGrids[] = {63500, 127000, 158750, 317500, 635000, 1270000};
     for (std::int32_t grid : kGrids) {

@@ -88,7 +88,7 @@ enum AccelObject : int {
     kAoPickpoint = 193, kAoPineq = 196, kAoPlaneobj = 201, kAoPlaneoutline = 202, kAoPlaneswell = 203,
     kAoPoly = 204, kAoPolycutout = 205, kAoPolykeepout = 206, kAoPourbackoff = 207, kAoPouroutline = 208,
     kAoPourspacing = 209, kAoPourtype = 210, kAoPt = 214, kAoRadius = 215, kAoRefdesprefix = 216,
-    kAoRefdesref = 217, kAoRefpoint = 218, kAoRoom = 220, kAoRotation = 221, kAoShapeheight = 227,
+    kAoRefdesref = 217, kAoRefpoint = 218, kAoRelorigin = 219, kAoRoom = 220, kAoRotation = 221, kAoShapeheight = 227,
     kAoShapeoutline = 228, kAoShapewidth = 229, kAoSides = 234, kAoSolderswell = 235, kAoSpokewidth = 237,
     kAoStartangle = 238, kAoStartrange = 239, kAoStrokewidth = 240, kAoSweepangle = 242, kAoSymbolname = 245,
     kAoSympinnum = 247, kAoTable = 248, kAoText = 249, kAoTextstyledef = 250, kAoTextstyleref = 251,

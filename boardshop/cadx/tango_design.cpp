@@ -435,7 +435,8 @@ int tango_read_design_multilayer(AccelReader* reader, CadFpNameList* patterns)
 
 namespace {
 
-// "PCBDESIGNHEADER": the field definitions of its design information.
+// "PCBDESIGNHEADER": its relative origin and the field definitions of its
+// design information.
 int tango_read_design_header(AccelReader* reader, int depth)
 {
     static const int kLevels[] = {kAoDesigninfo, kAoFieldset, kAoFielddef};
@@ -447,7 +448,16 @@ int tango_read_design_header(AccelReader* reader, int depth)
         if (next != kAccelOk)
             return kAccelError;
         int status = kAccelOk;
-        if (object != kLevels[depth]) {
+        if (depth == 0 && object == kAoRelorigin) {
+            std::int32_t x = 0, y = 0;
+            status = accel_read_point(reader, &x, &y);
+            if (status == kAccelOk) {
+                g_tango.has_origin = 1;
+                g_tango.origin_x = x;
+                g_tango.origin_y = y;
+                status = accel_close_object(reader);
+            }
+        } else if (object != kLevels[depth]) {
             status = accel_skip_object(reader);
         } else if (depth < 2) {
             status = tango_read_design_header(reader, depth + 1);

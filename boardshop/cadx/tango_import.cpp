@@ -331,6 +331,10 @@ int tango_import_stream(AppState* app, int flag, std::FILE* stream)
         return status;
     }
     const int cut = reader->text_cut;
+    // the file's coordinates count from its workspace corner: the design's
+    // origin goes back to the relative origin the header gave
+    if (g_tango.has_origin && (g_tango.origin_x || g_tango.origin_y))
+        sel_offset_all(app, -g_tango.origin_x, -g_tango.origin_y);
     LibList* parts = dsn_footprint_list(app, 0);
     cad_footprint_pins_to_smt(parts);
     cad_component_pins_to_smt(app, dsn_component_list(app));

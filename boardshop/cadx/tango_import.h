@@ -54,6 +54,10 @@ struct TangoImport {
     std::int32_t pattern_counter;  // of the generated names "Tango%ld"
     std::int32_t part_counter;
     std::int32_t pour_flag;        // a copper pour had no fill
+    // the design header's relative origin: where the design's origin lies
+    // in the file's coordinates; the design is moved back by it at the end
+    std::int32_t has_origin;
+    std::int32_t origin_x, origin_y;
     TangoTextStyle* text_styles;   // newest first
     TextStyle text_template;       // every text starts from it: the current style, lower left
     LibList* pattern_list;         // the footprints of the file's patterns, dropped at the end

@@ -168,11 +168,16 @@ TEST_F(AccelExportPrep, HeadersOfTheFileAndTheDesign)
     std::fclose(f);
     layer(0, 0, "Top");
     some_data(lyr_find(state->current_list, 0));
+    // the export origin the preparation found: the design's origin lies at
+    // minus it in the file
+    g_accelx.ox = -1270000;
+    g_accelx.oy = 2540000;
     f = std::tmpfile();
     ASSERT_EQ(accel_write_design_header(f, 2), 0);
     EXPECT_EQ(accel_test::text_of(f),
               "  (PCBDESIGNHEADER\n"
               "    (WORKSPACESIZE 5000 5000)\n"
+              "    (RELORIGIN 100 -200)\n"
               "    (GRIDDFNS\n"
               "      (GRID \"5MIL\")\n"
               "      (GRID \"10MIL\")\n"

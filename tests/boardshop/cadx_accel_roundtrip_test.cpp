@@ -57,7 +57,8 @@ protected:
         std::fclose(f);
     }
     // Exports the open design (whose file origin lies whole margins below
-    // its data) into the file; its path.
+    // its data, given as the design header's relative origin) into the
+    // file; its path.
     std::string export_to(const char* name)
     {
         const std::string file = home.file(name);
@@ -82,11 +83,12 @@ protected:
         EXPECT_EQ(accel_view::lines(read.vias), accel_view::lines(sample.vias));
         EXPECT_EQ(accel_view::lines(read.free_pads), accel_view::lines(sample.free_pads));
     }
-    // Exports the open design, reads the file back into an empty design and
+    // Exports the open design, reads the file back into an empty design
+    // (which the relative origin puts back at the design's own origin) and
     // compares the two; the file's path.
     std::string round_trip(const char* name)
     {
-        const BoardView sample = accel_view::view(state, accel_view::export_origin(state, false), true);
+        const BoardView sample = accel_view::view(state, DbPoint{0, 0}, true);
         EXPECT_FALSE(sample.nets.empty());
         EXPECT_FALSE(sample.placements.empty());
         EXPECT_FALSE(sample.vias.empty());
@@ -137,7 +139,7 @@ TEST_F(AccelRoundTrip, FlippedPartReadsBackOnTheBottomAndExportsAgain)
     ASSERT_NE(read_j1, nullptr);
     EXPECT_EQ(read->footprint, read_j1->footprint);
 
-    const BoardView once = accel_view::view(state, accel_view::export_origin(state, false), false);
+    const BoardView once = accel_view::view(state, DbPoint{0, 0}, false);
     const std::string again = export_to("again.pcb");
     expect_same(read_back(again), once);
 }
