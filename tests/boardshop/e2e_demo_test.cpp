@@ -1265,7 +1265,8 @@ TEST_F(E2eDemo, AccelFileReadsBackAsTheDesignItWasWrittenFrom)
     ASSERT_EQ(dsn_read(state, 0, f), 1);
     std::fclose(f);
     const bool metric = state->settings && state->settings->unit_system != 0;
-    const accel_view::BoardView written = accel_view::view(state, accel_view::export_origin(state, metric), true);
+    // the file's relative origin puts the board back at its own origin
+    const accel_view::BoardView written = accel_view::view(state, DbPoint{0, 0}, true);
     EXPECT_FALSE(written.vias.empty());
     EXPECT_FALSE(written.free_pads.empty());
 
@@ -1285,9 +1286,9 @@ TEST_F(E2eDemo, AccelFileReadsBackAsTheDesignItWasWrittenFrom)
 // wrote the ACCEL file from, and of that file imported into an empty design
 // by a second run. Masked: the project file line (the imported design has
 // no file) and the date line (the runs' clock). The export moves the board
-// by its origin (the extents less a margin, rounded down), which the import
-// does not take back: the read locations are moved back by it before the
-// reports are compared.
+// by its origin (the extents less a margin, rounded down) and gives the
+// design's origin as the header's relative origin, which the import takes
+// back: the locations are the same.
 TEST_F(E2eDemo, AccelFileGivesTheSameNetlistAndCentroidReports)
 {
     ASSERT_EQ(status_, 0) << err();
@@ -1297,7 +1298,6 @@ TEST_F(E2eDemo, AccelFileGivesTheSameNetlistAndCentroidReports)
     ASSERT_EQ(dsn_read(state, 0, f), 1);
     std::fclose(f);
     ASSERT_EQ(state->settings->unit_system, 0);  // the sample board reports in inches
-    const DbPoint origin = accel_view::export_origin(state, false);
 
     frame_test::TempDir tmp;
     const std::string dir = tmp.path();
@@ -1322,48 +1322,10 @@ TEST_F(E2eDemo, AccelFileGivesTheSameNetlistAndCentroidReports)
         }
         return kept;
     };
-    // "x:y" in inches with four decimals (1/10000 inch = 1270 units), moved
-    // by the export's origin
-    auto moved_back = [&](const std::string& text) {
-        std::string result;
-        std::size_t at = 0;
-        while (at < text.size()) {
-            std::size_t colon = text.find(':', at);
-            if (colon == std::string::npos) {
-                result += text.substr(at);
-                break;
-            }
-            std::size_t x0 = colon;
-            while (x0 > at && (std::isdigit(static_cast<unsigned char>(text[x0 - 1])) || text[x0 - 1] == '.' ||
-                               text[x0 - 1] == '-'))
-                --x0;
-            std::size_t y1 = colon + 1;
-            while (y1 < text.size() && (std::isdigit(static_cast<unsigned char>(text[y1])) || text[y1] == '.' ||
-                                        text[y1] == '-'))
-                ++y1;
-            const std::string xs = text.substr(x0, colon - x0), ys = text.substr(colon + 1, y1 - colon - 1);
-            if (xs.find('.') == std::string::npos || ys.find('.') == std::string::npos) {
-                result += text.substr(at, colon + 1 - at);
-                at = colon + 1;
-                continue;
-            }
-            const long x = std::lround(std::stod(xs) * 10000) + origin.x / 1270;
-            const long y = std::lround(std::stod(ys) * 10000) + origin.y / 1270;
-            char moved[64];
-            std::snprintf(moved, sizeof moved, "%.4f:%.4f", x / 10000.0, y / 10000.0);
-            result += text.substr(at, x0 - at) + moved;
-            at = y1;
-        }
-        return result;
-    };
-
     ASSERT_NE(written_net.find("U1:1"), std::string::npos) << written_net;
     ASSERT_NE(written_centroid.find("FD1"), std::string::npos) << written_centroid;
-    // the origin is a whole number of report steps
-    ASSERT_EQ(origin.x % 1270, 0);
-    ASSERT_EQ(origin.y % 1270, 0);
     EXPECT_EQ(masked(read_net), masked(written_net));
-    EXPECT_EQ(masked(moved_back(read_centroid)), masked(written_centroid));
+    EXPECT_EQ(masked(read_centroid), masked(written_centroid));
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// Round trips of the demo's saved design through every exchange format the
+// program also reads: exported, imported into an empty design, and each
+// layer's picture, the components, their placements and the nets compared
+// with the saved design (e2e_roundtrip_util.h). Each table names what its
+// format loses, layer by layer, with a bound and the reason.
+#include <gtest/gtest.h>
+
+#include "e2e_roundtrip_util.h"
+
+namespace {
+
+using namespace e2e_roundtrip;
+
+const char* const kRtNoLoss = "";
+
+#define RT_SKIP_UNLESS_READY()                                  \
+    do {                                                        \
+        const std::string why = rt_skip_reason();               \
+        if (!why.empty())                                       \
+            GTEST_SKIP() << why;                                \
+    } while (0)
+
+// The texts of a layer travel as text records (string, height, style) and
+// are stroked again by the reader, with its own character spacing.
+const char* const kRtTexts = "texts are stroked again from the format's text records";
+
+// DXF: the drawing's layers, flashes as inserts of one block per aperture.
+// The import makes square lines polygons: the wide polylines of the file
+// end square, as its square and rectangle flashes are written (without the
+// option the reader draws wide lines with round ends). NC layers come back
+// as drawing layers of their drawn hits and paths: DXF holds no NC data.
+TEST(E2eRoundTrip, Dxf)
+{
+    RT_SKIP_UNLESS_READY();
+    const RtFormat f{
+        "DXF",
+        "rt.dxf",
+        "export_dxf_initinfo@ \"{file}\"\n"
+        "export_dxf_setlinemode@ 1\n"
+        "export_dxf_setroundasdonut@ 1\n"
+        "export_dxf_layer@ 0\nexport_dxf_layer@ 1\nexport_dxf_layer@ 2\nexport_dxf_layer@ 3\n"
+        "export_dxf_layer@ 4\nexport_dxf_layer@ 5\nexport_dxf_layer@ 6\nexport_dxf_layer@ 7\n"
+        "export_dxf_layer@ 8\n"
+        "export_dxf@\n",
+        "import_dxf@ 1, 0, 0, 0, 0, \"{file}\"\n"
+        "import_dxf_squarelinetopoly@ 1\n"
+        "import_dxf_convert2cam@ \"{file}\"\n",
+        {
+            {"Top", "TOP", 0, kRtNoLoss},
+            {"Bottom", "BOTTOM", 0, kRtNoLoss},
+            {"SilkTop", "SILKTOP", 29000, kRtTexts},
+            {"MaskTop", "MASKTOP", 0, kRtNoLoss},
+            {"MaskBottom", "MASKBOTTOM", 0, kRtNoLoss},
+            {"Border", "BORDER", 0, kRtNoLoss},
+            {"DrillDrawing", "DRILLDRAWING", 9000, kRtTexts},
+            {"NCDrill", "NCDRILL", 0, kRtNoLoss},
+            {"NCRout", "NCROUT", 0, kRtNoLoss},
+        },
+        {"DXF is a drawing: it holds no components, pins or nets", kRtNoLoss, kRtNoLoss, 0, kRtNoLoss},
+    };
+    rt_check_format(f);
+}
+
+// GenCAD: the rows give what is lost today, as faults of the writer or the
+// reader being mended, not limits of the format.
+TEST(E2eRoundTrip, GenCad)
+{
+    RT_SKIP_UNLESS_READY();
+    const RtFormat f{
+        "GenCAD",
+        "rt.cad",
+        "export_cad@ 11, \"{file}\"\n",
+        "import_cad@ 11, 0, \"{file}\"\n",
+        {
+            {"Top", "TOP", 700000, "fault: track widths come back as 10 mil, thermal flashes as solid rounds"},
+            {"Bottom", "BOTTOM", 15500000, "fault: the bottom copper pour is lost"},
+            {"SilkTop", "SILKSCREEN_TOP", 190000, "fault: the silkscreen moves"},
+            {"MaskTop", "SOLDERMASK_TOP", 216000, "fault: 16 Top mask openings are lost"},
+            {"MaskBottom", "SOLDERMASK_BOTT", 0, kRtNoLoss},
+            {"Border", "GenCAD_Border", 300000, "fault: the board outline is written 10 mil outside the border"},
+            {"DrillDrawing", "LAYER1", 15000, kRtTexts},
+        },
+        {kRtNoLoss, kRtNoLoss, kRtNoLoss, 0, kRtNoLoss},
+    };
+    rt_check_format(f);
+}
+
+// PADS: as for GenCAD, the rows give today's faults.
+TEST(E2eRoundTrip, Pads)
+{
+    RT_SKIP_UNLESS_READY();
+    const RtFormat f{
+        "PADS",
+        "rt.asc",
+        "export_cad_pads@ 210, \"{file}\"\n",
+        "import_cad_pads@ \"{file}\"\n",
+        {
+            {"Top", "Top", 0, kRtNoLoss},
+            {"Bottom", "Bottom", 15200000, "fault: the bottom copper pour is lost"},
+            {"SilkTop", "SilkTop", 71000, kRtTexts},
+            {"MaskTop", "MaskTop", 216000, "fault: 16 Top mask openings are lost"},
+            {"MaskBottom", "MaskBottom", 0, kRtNoLoss},
+            {"Border", "Border", 0, kRtNoLoss},
+            {"DrillDrawing", "DrillDrawing", 15000, kRtTexts},
+        },
+        {kRtNoLoss, "fault: six parts P0 to P5 are added", "fault: device names are replaced by part names", 0,
+         kRtNoLoss},
+    };
+    rt_check_format(f);
+}
+
+// ACCEL: a pad shape is one polygon or a thermal of the format's own kind.
+TEST(E2eRoundTrip, Accel)
+{
+    RT_SKIP_UNLESS_READY();
+    const RtFormat f{
+        "ACCEL",
+        "rt-accel.pcb",
+        "export_cad@ 10, \"{file}\"\n",
+        "import_cad@ 10, 0, \"{file}\"\n",
+        {
+            {"Top", "Top", 800,
+             "the custom aperture FIDUCIAL goes as one pad polygon, its outline: the disc inside its ring is lost"},
+            {"Bottom", "Bottom", 400, "J1's thermal flashes come back as ACCEL thermals, their spokes ending square"},
+            {"SilkTop", "TopSilk", 51000, kRtTexts},
+            {"MaskTop", "TopMask", 0, kRtNoLoss},
+            {"MaskBottom", "BotMask", 0, kRtNoLoss},
+            {"Border", "Board", 0, kRtNoLoss},
+            {"DrillDrawing", "DrillDraw", 13000, kRtTexts},
+        },
+        {kRtNoLoss, kRtNoLoss, kRtNoLoss, 0, kRtNoLoss},
+    };
+    rt_check_format(f);
+}
+
+// ODB++: Top and MaskTop come back as the members of a composite
+// ("_COMPO_1_0", "_COMPO_1_1"), a fault being mended.
+TEST(E2eRoundTrip, Odb)
+{
+    RT_SKIP_UNLESS_READY();
+    const RtFormat f{
+        "ODB++",
+        "rt-odb.tgz",
+        "export_odb_initinfo@ \"{file}\"\n",
+        "import_odb@ \"{file}\"\n"
+        "import_odb_convert2cam@ \"{file}\"\n",
+        {
+            {"Top", "_COMPO_1_0", 0, kRtNoLoss},
+            {"Bottom", "bottom", 0, kRtNoLoss},
+            {"SilkTop", "silktop", 0, kRtNoLoss},
+            {"MaskTop", "_COMPO_1_1", 0, kRtNoLoss},
+            {"MaskBottom", "maskbottom", 0, kRtNoLoss},
+            {"Border", "border", 0, kRtNoLoss},
+            {"DrillDrawing", "drilldrawing", 0, kRtNoLoss},
+            {"NCDrill", "ncdrill", 0, kRtNoLoss},
+        },
+        {kRtNoLoss, kRtNoLoss, kRtNoLoss, 1, "the R0805 centroids come back one 0.0001 inch step lower"},
+    };
+    rt_check_format(f);
+}
+
+#undef RT_SKIP_UNLESS_READY
+
+}  // namespace
