@@ -1264,7 +1264,6 @@ TEST_F(E2eDemo, AccelFileReadsBackAsTheDesignItWasWrittenFrom)
     app_job_reset(state);
     ASSERT_EQ(dsn_read(state, 0, f), 1);
     std::fclose(f);
-    const bool metric = state->settings && state->settings->unit_system != 0;
     // the file's relative origin puts the board back at its own origin
     const accel_view::BoardView written = accel_view::view(state, DbPoint{0, 0}, true);
     EXPECT_FALSE(written.vias.empty());
