@@ -84,7 +84,7 @@ void dxf_message(int number, ...)
     va_start(args, number);
     str_vformat(text, sizeof text, format ? format : "", args);
     va_end(args);
-    msg_show(text, number == 8 || number == 9 ? kSeverityWarning : kSeverityError, help);
+    msg_show(text, number == 8 || number == 10 ? kSeverityWarning : kSeverityError, help);
 }
 
 DxfModel* dxf_current_model() { return g_dxf_model; }
@@ -314,7 +314,7 @@ int dxf_import_convert2cam(AppState* app, const char* text)
         // nothing said which unit the coordinates are in: say which one
         // they were read in
         static const char* const kDxfiUnitWords[] = {"mils", "millimetres", "inches"};
-        dxf_message(9, model->path, kDxfiUnitWords[model->unit >= 0 && model->unit <= 2 ? model->unit : 1]);
+        dxf_message(10, model->path, kDxfiUnitWords[model->unit >= 0 && model->unit <= 2 ? model->unit : 1]);
     }
     dxf_blocks_rebase(model);
     ui_status_message(app, "IMPORT dxf: Converting...");
