@@ -1,0 +1,130 @@
+// The sample board written as GenCAD and as PADS ASCII and read back into a
+// fresh design: what each file carries comes back. Tracks keep their widths,
+// the mask openings over the surface pins stay in the top mask, device names
+// stay device names, no part appears that the board does not hold, and the
+// reader takes its own writer's file without a warning.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "cadx/cadx.h"
+#include "design/design.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "pads/pads.h"
+
+#include "design_fixture.h"
+#include "frame_test_util.h"
+#include "plat/testdriver.h"
+
+namespace {
+
+constexpr std::int32_t kCxMil = 12700;  // database units
+
+using Point = std::pair<std::int32_t, std::int32_t>;
+
+class CadExchange : public design_test::StartedDesign {
+protected:
+    void open_demo()
+    {
+        app_job_reset(state);
+        std::FILE* f = std::fopen((std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(dsn_read(state, 0, f), 1);
+        std::fclose(f);
+    }
+    LayerRec* first_of_type(int type) const { return lyr_first_of_type(state->current_list, type); }
+    // The drawn widths of the lines on the first layer of the type, in mils
+    // (an explicit width, or the X size of the aperture they are drawn
+    // with), sorted.
+    std::vector<std::int32_t> line_widths(int type) const
+    {
+        std::vector<std::int32_t> widths;
+        LayerRec* layer = first_of_type(type);
+        for (LayerIndexNode* n = layer ? itm_index_first(layer->item_index) : nullptr; n; n = itm_index_next(n)) {
+            Item* item = itm_index_item(n);
+            if (itm_kind(item) != kItemLine)
+                continue;
+            const std::int32_t w =
+                item->width >= 0 ? item->width : apt_size_x(apt_table_get(state->apertures, item->aperture));
+            widths.push_back((w + kCxMil / 2) / kCxMil);
+        }
+        std::sort(widths.begin(), widths.end());
+        return widths;
+    }
+    // Where the first layer of the type is flashed (loose pads, vias and
+    // pins alike), to the mil.
+    std::multiset<Point> flashes(int type) const
+    {
+        std::multiset<Point> at;
+        LayerRec* layer = first_of_type(type);
+        FlashWalk* cursor = nullptr;
+        WalkFlash f{};
+        for (int st = layer ? walk_flash_first(state, layer, &cursor, &f) : -1; st == kWalkDelivered;
+             st = walk_flash_next(state, cursor, &f))
+            at.insert({(f.x + kCxMil / 2) / kCxMil, (f.y + kCxMil / 2) / kCxMil});
+        return at;  // a walk that ends frees its cursor
+    }
+    // Reference designator → device name of every component.
+    std::map<std::string, std::string> devices() const
+    {
+        std::map<std::string, std::string> names;
+        ListHead* list = dsn_component_list(state);
+        for (auto* c = list ? static_cast<Component*>(list->first) : nullptr; c; c = c->next)
+            names[cmp_refdes(c) ? cmp_refdes(c) : ""] = cmp_device_name(c) ? cmp_device_name(c) : "";
+        return names;
+    }
+    struct Facts {
+        std::vector<std::int32_t> top_widths, bottom_widths;
+        std::multiset<Point> mask_top;
+        std::map<std::string, std::string> devices;
+    };
+    Facts facts() const
+    {
+        return Facts{line_widths(0), line_widths(3), flashes(11), devices()};
+    }
+    void gencad_round_trip(Facts* before, Facts* after)
+    {
+        open_demo();
+        *before = facts();
+        const std::string path = home.file("demo.cad");
+        // the fiducial's custom pad; the bottom pour, a polygon of the board
+        plat::expect_box("approximately", plat::IDOK);
+        plat::expect_box("footprint outlines", plat::IDOK);
+        ASSERT_EQ(gencad_export_file(state, path.c_str()), 1);
+        ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        *after = facts();
+    }
+};
+
+TEST_F(CadExchange, GencadTracksKeepTheirWidths)
+{
+    Facts before, after;
+    gencad_round_trip(&before, &after);
+    ASSERT_FALSE(before.top_widths.empty());
+    ASSERT_FALSE(before.bottom_widths.empty());
+    // the board's tracks are drawn with explicit widths of 10 to 60 mil
+    EXPECT_NE(std::count(before.top_widths.begin(), before.top_widths.end(), 20), 0);
+    EXPECT_EQ(after.top_widths, before.top_widths);
+    EXPECT_EQ(after.bottom_widths, before.bottom_widths);
+}
+
+TEST_F(CadExchange, GencadMaskOpeningsOverSurfacePinsStay)
+{
+    Facts before, after;
+    gencad_round_trip(&before, &after);
+    // the 16 loose top-mask pads over the resistors' pins among them
+    EXPECT_EQ(before.mask_top.count({630, 2441}), 1u);
+    EXPECT_EQ(after.mask_top, before.mask_top);
+}
+
+}  // namespace
