@@ -104,6 +104,25 @@ protected:
         EXPECT_TRUE(plat::unused_expectations().empty());
         *after = facts();
     }
+    void pads_round_trip(Facts* before, Facts* after)
+    {
+        open_demo();
+        *before = facts();
+        const std::string path = home.file("demo.asc");
+        ASSERT_EQ(cad_export_pads(state, 210, path.c_str()), 0);  // the writer's status
+        EXPECT_EQ(plat::unexpected_report(), "");
+        // the fiducial's target pad travels as copper pieces on its terminal
+        plat::expect_box("joined to their pads as custom pad shapes", plat::IDOK);
+        ASSERT_EQ(cad_import_pads(state, path.c_str()), 1);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        *after = facts();
+    }
+    int type_of(const char* name) const
+    {
+        LayerRec* layer = lyr_find_by_name(state->current_list, name);
+        return layer ? lyr_type(layer) : -1;
+    }
 };
 
 TEST_F(CadExchange, GencadTracksKeepTheirWidths)
@@ -125,6 +144,26 @@ TEST_F(CadExchange, GencadMaskOpeningsOverSurfacePinsStay)
     // the 16 loose top-mask pads over the resistors' pins among them
     EXPECT_EQ(before.mask_top.count({630, 2441}), 1u);
     EXPECT_EQ(after.mask_top, before.mask_top);
+}
+
+TEST_F(CadExchange, PadsMaskOpeningsOverSurfacePinsStay)
+{
+    Facts before, after;
+    pads_round_trip(&before, &after);
+    EXPECT_EQ(before.mask_top.count({630, 2441}), 1u);
+    EXPECT_EQ(after.mask_top, before.mask_top);
+}
+
+TEST_F(CadExchange, PadsSilkAndMaskLayersKeepTheirTypes)
+{
+    Facts before, after;
+    pads_round_trip(&before, &after);
+    // the outer copper layers' blocks name their silk and mask layers
+    EXPECT_EQ(type_of("SilkTop"), 7);
+    EXPECT_EQ(type_of("MaskTop"), 11);
+    EXPECT_EQ(type_of("MaskBottom"), 12);
+    EXPECT_EQ(type_of("Top"), 0);
+    EXPECT_EQ(type_of("Bottom"), 3);
 }
 
 }  // namespace

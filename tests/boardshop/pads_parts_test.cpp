@@ -783,7 +783,7 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         // 1-4, finger pins at 90 and 45 degrees, copper pieces turned into
         // pads of a surface pin, an inner-layer placeholder pin and a silk
         // placeholder pin, a pin no pad block reaches, a placeholder removed
-        {"board_v40", 2, {"(case 233)", "were skipped"}},
+        {"board_v40", 2, {"(case 233)", "joined to their pads"}},
         // the board of no version as V2.0: decal layouts before V3.0, a text
         {"board_v20", 2, {}},
     };
