@@ -567,7 +567,7 @@ TEST_F(PadsPartsTest, DecalPiecesTextsAndPartLabels)
     ASSERT_EQ(pads_after_pcb(state), 0);
     // a copper outline narrower than the hatch grid; a terminal piece made a pad
     plat::expect_box("case 233", plat::IDOK);
-    plat::expect_box("Some items of this file are not supported", plat::IDOK);
+    plat::expect_box("joined to their pads as custom pad shapes", plat::IDOK);
     EXPECT_EQ(pads_read_decals(r), 0);
     ASSERT_EQ(pads_keyword_code(r->line), 14);
     EXPECT_EQ(pads_read_part_types(r), 0);
