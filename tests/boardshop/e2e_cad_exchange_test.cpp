@@ -72,6 +72,29 @@ protected:
             at.insert({(f.x + kCxMil / 2) / kCxMil, (f.y + kCxMil / 2) / kCxMil});
         return at;  // a walk that ends frees its cursor
     }
+    // The polygons of the design's drawing on the first layer of the type:
+    // each one's box in mils and its number of voids, sorted.
+    std::vector<std::string> polygons(int type) const
+    {
+        std::vector<std::string> found;
+        LayerRec* layer = first_of_type(type);
+        for (Item* item = itm_first(dsn_item_list(state)); item; item = itm_next(item)) {
+            if (itm_kind(item) != kItemPoly || item->layer != layer)
+                continue;
+            Box box{};
+            geo_vertex_list_extents(itm_vertices(item), &box);
+            int voids = 0;
+            ListHead* list = item->u.poly.voids;
+            for (Item* v = list ? itm_first(list) : nullptr; v; v = itm_next(v))
+                ++voids;
+            char text[160];
+            std::snprintf(text, sizeof text, "(%d %d)-(%d %d) %d voids", box.minx / kCxMil, box.miny / kCxMil,
+                          box.maxx / kCxMil, box.maxy / kCxMil, voids);
+            found.push_back(text);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
     // Reference designator → device name of every component.
     std::map<std::string, std::string> devices() const
     {
@@ -85,10 +108,11 @@ protected:
         std::vector<std::int32_t> top_widths, bottom_widths;
         std::multiset<Point> mask_top;
         std::map<std::string, std::string> devices;
+        std::vector<std::string> bottom_polygons;
     };
     Facts facts() const
     {
-        return Facts{line_widths(0), line_widths(3), flashes(11), devices()};
+        return Facts{line_widths(0), line_widths(3), flashes(11), devices(), polygons(3)};
     }
     void gencad_round_trip(Facts* before, Facts* after)
     {
@@ -152,6 +176,16 @@ TEST_F(CadExchange, PadsMaskOpeningsOverSurfacePinsStay)
     pads_round_trip(&before, &after);
     EXPECT_EQ(before.mask_top.count({630, 2441}), 1u);
     EXPECT_EQ(after.mask_top, before.mask_top);
+}
+
+TEST_F(CadExchange, PadsBottomPourOfNoNetStaysACopperPolygon)
+{
+    Facts before, after;
+    pads_round_trip(&before, &after);
+    // the bottom pour: the board less a margin, ten voids
+    ASSERT_EQ(before.bottom_polygons.size(), 1u);
+    EXPECT_NE(before.bottom_polygons[0].find("10 voids"), std::string::npos);
+    EXPECT_EQ(after.bottom_polygons, before.bottom_polygons);
 }
 
 TEST_F(CadExchange, PadsSilkAndMaskLayersKeepTheirTypes)
