@@ -95,6 +95,24 @@ protected:
         std::sort(found.begin(), found.end());
         return found;
     }
+    // Text → the length of its drawn extents in mils, for the texts of the
+    // design's drawing on the first layer of the type.
+    std::map<std::string, std::int32_t> text_lengths(int type) const
+    {
+        std::map<std::string, std::int32_t> found;
+        LayerRec* layer = first_of_type(type);
+        for (Item* item = itm_first(dsn_item_list(state)); item; item = itm_next(item)) {
+            if (itm_kind(item) != kItemText || item->layer != layer)
+                continue;
+            DbPoint p1{}, p2{};
+            TextStyle style{};
+            const char* text = itm_text_get(state, item, &p1, &p2, &style);
+            Box box{};
+            itm_extents(&box, state, item);
+            found[text ? text : ""] = (box.maxx - box.minx + kCxMil / 2) / kCxMil;
+        }
+        return found;
+    }
     // Reference designator → device name of every component.
     std::map<std::string, std::string> devices() const
     {
@@ -159,6 +177,25 @@ TEST_F(CadExchange, GencadTracksKeepTheirWidths)
     EXPECT_NE(std::count(before.top_widths.begin(), before.top_widths.end(), 20), 0);
     EXPECT_EQ(after.top_widths, before.top_widths);
     EXPECT_EQ(after.bottom_widths, before.bottom_widths);
+}
+
+TEST_F(CadExchange, GencadTextsKeepTheirLength)
+{
+    open_demo();
+    const auto before = text_lengths(7);
+    ASSERT_EQ(before.count("KORVEL DEMO BOARD"), 1u);
+    const std::string path = home.file("demo.cad");
+    plat::expect_box("approximately", plat::IDOK);
+    plat::expect_box("footprint outlines", plat::IDOK);
+    ASSERT_EQ(gencad_export_file(state, path.c_str()), 1);
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    // the space between the characters comes back from each text's box
+    const auto after = text_lengths(7);
+    for (const auto& [text, length] : before) {
+        ASSERT_EQ(after.count(text), 1u) << text;
+        EXPECT_NEAR(after.at(text), length, 2) << text;
+    }
 }
 
 TEST_F(CadExchange, GencadMaskOpeningsOverSurfacePinsStay)
