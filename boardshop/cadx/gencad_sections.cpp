@@ -269,12 +269,17 @@ int gencad_write_net_items(AppState* app, ListHead* items)
 
 namespace {
 
+bool gcs_has_pins(NetRec* net) { return net_pin_refs(net) && net_pin_refs(net)->first; }
+
+// A net that "$SIGNALS" names and "$ROUTES" holds: one with pin references
+// or a name; the route of a net without either could not be read back.
+bool gcs_routed_net(NetRec* net) { return net && (gcs_has_pins(net) || !gcs_blank(net_get_name(net))); }
+
 // An item of a layer's index that the board artwork writes: every item but
-// those of nets with pin references, which "$ROUTES" holds.
+// those of the nets that "$ROUTES" holds.
 bool gcs_board_artwork(LayerIndexNode* node)
 {
-    auto* owner = static_cast<NetRec*>(itm_index_node_owner(node));
-    return !(owner && net_pin_refs(owner) && net_pin_refs(owner)->first);
+    return !gcs_routed_net(static_cast<NetRec*>(itm_index_node_owner(node)));
 }
 
 // A layer whose items the board artwork writes.
@@ -717,13 +722,15 @@ int gencad_write_signals(AppState* app)
     if (start(kGcSignals))
         return 1;
     for (NetRec* net = net_first(app); net; net = net_next(net)) {
-        ListHead* refs = net_pin_refs(net);
-        if (!refs || !refs->first)
+        // a net without pins gets its SIGNAL line too, so that its route
+        // names a net the reader knows
+        if (!gcs_routed_net(net))
             continue;
+        ListHead* refs = net_pin_refs(net);
         const char* name = net_get_name(net);
         if (!gcs_blank(name) && (K(kGcSignal) || L(name)))
             return 1;
-        for (PinRefNode* ref = static_cast<PinRefNode*>(refs->first); ref; ref = ref->next) {
+        for (PinRefNode* ref = refs ? static_cast<PinRefNode*>(refs->first) : nullptr; ref; ref = ref->next) {
             CadComponentRecord* record = cad_export_component_record(ref->component, nullptr);
             const char* refdes = record ? record->refdes : ref->component ? cmp_refdes(ref->component) : nullptr;
             const char* pin = ref->pin ? ref->pin->name : nullptr;
@@ -814,11 +821,18 @@ int gencad_write_routes(AppState* app)
     if (start(kGcRoutes))
         return 1;
     for (NetRec* net = net_first(app); net; net = net_next(net)) {
+        // a net of no name and no pins is board artwork
+        if (!gcs_routed_net(net))
+            continue;
         const char* name = net_get_name(net);
         if (!gcs_blank(name) && (K(kGcRoute) || L(name)))
             return 1;
         if (gencad_write_net_items(app, net_items(net)))
             return 1;
+        // the vias and pads of a net without pins are placeholder
+        // components of "$COMPONENTS"
+        if (!gcs_has_pins(net))
+            continue;
         for (Via* via = net_vias(net) ? static_cast<Via*>(net_vias(net)->first) : nullptr; via; via = via->next) {
             if (!via->padstack)
                 continue;

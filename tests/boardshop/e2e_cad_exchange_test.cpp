@@ -15,6 +15,7 @@
 
 #include "aperture/aperture.h"
 #include "cadx/cadx.h"
+#include "checks/checks.h"
 #include "design/design.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -196,6 +197,29 @@ TEST_F(CadExchange, GencadTextsKeepTheirLength)
         ASSERT_EQ(after.count(text), 1u) << text;
         EXPECT_NEAR(after.at(text), length, 2) << text;
     }
+}
+
+TEST_F(CadExchange, GencadNetWithoutPinsReadsBack)
+{
+    // a net that holds a track and no pin
+    open_demo();
+    NetRec* net = net_find_or_create(state, "SPARE");
+    ASSERT_NE(net, nullptr);
+    ListHead* points = vtx_list_new();
+    vtx_append(points, 20000000, 40000000, 0);
+    vtx_append(points, 30000000, 40000000, 0);
+    DrawAttr pen{first_of_type(0), -1, 0x80, 254000};
+    ASSERT_NE(itm_add_line(state, net_items(net), points, &pen, net, 1), nullptr);
+    const auto widths = line_widths(0);
+    const std::string path = home.file("demo.cad");
+    plat::expect_box("approximately", plat::IDOK);
+    plat::expect_box("footprint outlines", plat::IDOK);
+    ASSERT_EQ(gencad_export_file(state, path.c_str()), 1);
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_NE(net_find(state, "SPARE"), nullptr);
+    EXPECT_EQ(line_widths(0), widths);
 }
 
 TEST_F(CadExchange, GencadMaskOpeningsOverSurfacePinsStay)
