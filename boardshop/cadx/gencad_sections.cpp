@@ -4,6 +4,7 @@
 // writer stops at the first failed write; a record that needs a layer word
 // for a layer without a GenCAD name is left out.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -110,7 +111,15 @@ int gcs_text_record(AppState* app, Item* item)
     txt_extents(&box, shown, &style, origin.x, origin.y, second.x, second.y);
     const double rotation = cad_angle_reduce(style.angle);
     const int mirrored = (style.flags & kStyleMirror) != 0;
-    const DbPoint at = cad_text_origin(box, style.height, rotation, mirrored);
+    DbPoint at = cad_text_origin(box, style.height, rotation, mirrored);
+    // the corner is the foot of the descent; the record's point is where the
+    // baseline starts, one descent further up the text
+    if (style.font && style.font->ascent + style.font->descent > 0) {
+        const double descent = double(style.height) * style.font->descent / (style.font->ascent + style.font->descent);
+        const double a = rotation * M_PI / 180.0;
+        at.x += std::int32_t(std::lround(-descent * std::sin(a)));
+        at.y += std::int32_t(std::lround(descent * std::cos(a)));
+    }
     char angle[64];
     std::snprintf(angle, sizeof angle, " %.01f ", rotation);
     return K(kGcText) || NN(at.x, at.y) || N(style.height) || gencad_put_format("%s ", angle) ||

@@ -98,8 +98,10 @@ protected:
     }
     // Text → the length of its drawn extents in mils, for the texts of the
     // design's drawing on the first layer of the type.
+    mutable std::map<std::string, Point> corners_;  // lower-left corners, mils
     std::map<std::string, std::int32_t> text_lengths(int type) const
     {
+        corners_.clear();
         std::map<std::string, std::int32_t> found;
         LayerRec* layer = first_of_type(type);
         for (Item* item = itm_first(dsn_item_list(state)); item; item = itm_next(item)) {
@@ -111,6 +113,7 @@ protected:
             Box box{};
             itm_extents(&box, state, item);
             found[text ? text : ""] = (box.maxx - box.minx + kCxMil / 2) / kCxMil;
+            corners_[text ? text : ""] = {box.minx / kCxMil, box.miny / kCxMil};
         }
         return found;
     }
@@ -180,10 +183,11 @@ TEST_F(CadExchange, GencadTracksKeepTheirWidths)
     EXPECT_EQ(after.bottom_widths, before.bottom_widths);
 }
 
-TEST_F(CadExchange, GencadTextsKeepTheirLength)
+TEST_F(CadExchange, GencadTextsKeepTheirLengthAndPlace)
 {
     open_demo();
     const auto before = text_lengths(7);
+    const auto corners = corners_;
     ASSERT_EQ(before.count("KORVEL DEMO BOARD"), 1u);
     const std::string path = home.file("demo.cad");
     plat::expect_box("approximately", plat::IDOK);
@@ -191,11 +195,14 @@ TEST_F(CadExchange, GencadTextsKeepTheirLength)
     ASSERT_EQ(gencad_export_file(state, path.c_str()), 1);
     ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());
-    // the space between the characters comes back from each text's box
+    // the space between the characters comes back from each text's box,
+    // and the text stands on its baseline where it stood
     const auto after = text_lengths(7);
     for (const auto& [text, length] : before) {
         ASSERT_EQ(after.count(text), 1u) << text;
         EXPECT_NEAR(after.at(text), length, 2) << text;
+        EXPECT_NEAR(corners_.at(text).first, corners.at(text).first, 2) << text;
+        EXPECT_NEAR(corners_.at(text).second, corners.at(text).second, 2) << text;
     }
 }
 
