@@ -9,6 +9,7 @@
 #include "cadx/gencad_internal.h"
 #include "checks/checks.h"
 #include "design/design.h"
+#include "display/display.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -87,6 +88,37 @@ int gencad_turn_mode(const char* mirror, double* angle)
     return mirrored;
 }
 
+namespace {
+
+// The record's text box (its width and height, size2 and size3) holds the
+// text as written, the space between its characters included, which the
+// style of the import does not know: a one-line text of two or more
+// characters upright or turned by a right angle gets the character gap that
+// makes it as long as its box.
+void gcb_fit_text_box(const GencadRecord* r, TextStyle* style)
+{
+    const char* text = r->text1;
+    const std::size_t n = text ? std::strlen(text) : 0;
+    if (n < 2 || std::strpbrk(text, "\r\n\t") || r->size2 <= 0 || r->size3 <= 0)
+        return;
+    const double turns = style->angle / 90.0;
+    if (std::fabs(turns - std::round(turns)) > 1e-6)
+        return;
+    const bool upright = (long(std::lround(turns)) % 2) == 0;
+    Box box{};
+    style->char_space = 0;
+    txt_extents(&box, text, style, r->pt1.x, r->pt1.y, r->pt1.x, r->pt1.y);
+    const std::int64_t length = upright ? std::int64_t(box.maxx) - box.minx : std::int64_t(box.maxy) - box.miny;
+    const std::int64_t wanted = upright ? r->size2 : r->size3;
+    // a box much longer than its text is no measure of the text: a gap of
+    // more than half the height stays 0
+    const std::int64_t gap = wanted > length ? (wanted - length) / std::int64_t(n - 1) : 0;
+    if (gap <= style->height / 2)
+        style->char_space = std::int32_t(gap);
+}
+
+}  // namespace
+
 int gencad_add_text(AppState* app, const GencadRecord* r, ListHead* items, const DrawAttr* pen, void* owner,
                     int index)
 {
@@ -99,6 +131,7 @@ int gencad_add_text(AppState* app, const GencadRecord* r, ListHead* items, const
     else
         style.flags = static_cast<std::uint8_t>(style.flags & ~kStyleMirror);
     style.angle = cad_angle_reduce(angle);
+    gcb_fit_text_box(r, &style);
     LayerGroup* group = gencad_layer_group(app, r->text_b);
     if (!group || !items)
         return 0;

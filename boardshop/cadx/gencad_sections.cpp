@@ -4,6 +4,7 @@
 // writer stops at the first failed write; a record that needs a layer word
 // for a layer without a GenCAD name is left out.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -31,8 +32,11 @@ namespace {
 
 constexpr const char* kGcsDegen = "DegenDEVICE";
 constexpr const char* kGcsOutlineLayer = "TopPartOutLine";
-constexpr std::int32_t kGcsNoTrack = -2;
-constexpr std::int32_t kGcsZeroTrack = -1;
+// Track keys: an aperture-table index (0 and up), the zero-width track, or
+// an explicit line width w > 0 as kGcsWidthTrack - w.
+constexpr std::int64_t kGcsNoTrack = -2;
+constexpr std::int64_t kGcsZeroTrack = -1;
+constexpr std::int64_t kGcsWidthTrack = -3;
 
 int K(int keyword) { return gencad_put_keyword(keyword); }
 int W(const char* text) { return gencad_put_word(text); }
@@ -107,7 +111,15 @@ int gcs_text_record(AppState* app, Item* item)
     txt_extents(&box, shown, &style, origin.x, origin.y, second.x, second.y);
     const double rotation = cad_angle_reduce(style.angle);
     const int mirrored = (style.flags & kStyleMirror) != 0;
-    const DbPoint at = cad_text_origin(box, style.height, rotation, mirrored);
+    DbPoint at = cad_text_origin(box, style.height, rotation, mirrored);
+    // the corner is the foot of the descent; the record's point is where the
+    // baseline starts, one descent further up the text
+    if (style.font && style.font->ascent + style.font->descent > 0) {
+        const double descent = double(style.height) * style.font->descent / (style.font->ascent + style.font->descent);
+        const double a = rotation * M_PI / 180.0;
+        at.x += std::int32_t(std::lround(-descent * std::sin(a)));
+        at.y += std::int32_t(std::lround(descent * std::cos(a)));
+    }
     char angle[64];
     std::snprintf(angle, sizeof angle, " %.01f ", rotation);
     return K(kGcText) || NN(at.x, at.y) || N(style.height) || gencad_put_format("%s ", angle) ||
@@ -131,6 +143,62 @@ int gcs_planes(Item* polygon)
         if (K(kGcPlane) || L(name) || gcs_lines(contour))
             return 1;
     }
+    return 0;
+}
+
+// The track an item is drawn with: its aperture when drawn with one; a
+// line, circle or arc of explicit width a track of that width (zero width:
+// ZEROTRACK); a polygon of fill class 0 ZEROTRACK; any other polygon no
+// track. Sets *written to whether the item is written in a net's list.
+std::int64_t gcs_item_track(AppState* app, Item* item, bool* written)
+{
+    const int kind = itm_kind(item);
+    *written = true;
+    if (item->width < 0 && apt_table_valid_index(app->apertures, item->aperture))
+        return item->aperture;
+    if (item->width >= 0 && (kind == kItemLine || kind == kItemCircle || kind == kItemArc))
+        return item->width > 0 ? kGcsWidthTrack - item->width : kGcsZeroTrack;
+    int fill_class = -1;
+    if (kind != kItemPoly || poly_fill_class(item, &fill_class) != 0 || fill_class < 0 || fill_class > 3) {
+        *written = false;
+        return kGcsNoTrack;
+    }
+    return fill_class == 0 ? kGcsZeroTrack : kGcsNoTrack;
+}
+
+const char* gcs_track_name(char* name, int size, std::int64_t track)
+{
+    if (track == kGcsZeroTrack)
+        str_copy_n(name, "ZEROTRACK", size);
+    else if (track <= kGcsWidthTrack)
+        str_format(name, size, "Track_W%d", std::int32_t(kGcsWidthTrack - track));
+    else
+        str_format(name, size, "Track_%d", std::int32_t(track));
+    return name;
+}
+
+// The track's width in database units: the aperture's X size, an explicit
+// width, or -1 for ZEROTRACK.
+std::int32_t gcs_track_width(AppState* app, std::int64_t track)
+{
+    if (track == kGcsZeroTrack)
+        return -1;
+    if (track <= kGcsWidthTrack)
+        return std::int32_t(kGcsWidthTrack - track);
+    return apt_size_x(apt_table_get(app->apertures, std::int32_t(track)));
+}
+
+// A TRACK record when the item's track differs from the last one written.
+int gcs_track_record(AppState* app, Item* item, std::int64_t* last_track)
+{
+    bool written = false;
+    const std::int64_t track = gcs_item_track(app, item, &written);
+    if (track == kGcsNoTrack || track == *last_track)
+        return 0;
+    char name[32];
+    if (K(kGcTrack) || L(gcs_track_name(name, sizeof name, track)))
+        return 1;
+    *last_track = track;
     return 0;
 }
 
@@ -177,35 +245,19 @@ int gencad_write_item(AppState* app, Item* item, int in_board)
 
 int gencad_write_net_items(AppState* app, ListHead* items)
 {
-    std::int32_t last_track = kGcsNoTrack;
+    std::int64_t last_track = kGcsNoTrack;
     LayerRec* last_layer = nullptr;
     for (Item* item = items ? static_cast<Item*>(items->first) : nullptr; item; item = item->next) {
         if (!item->layer)
             continue;
         const int kind = itm_kind(item);
-        std::int32_t track = kGcsNoTrack;
-        if (item->width < 0 && apt_table_valid_index(app->apertures, item->aperture)) {
-            track = item->aperture;
-        } else {
-            int fill_class = -1;
-            if (kind != kItemPoly || poly_fill_class(item, &fill_class) != 0 || fill_class < 0 || fill_class > 3)
-                continue;
-            if (fill_class == 0)
-                track = kGcsZeroTrack;
-        }
+        bool written = false;
+        gcs_item_track(app, item, &written);
         const char* layer = gencad_layer_name(item->layer);
-        if (!layer)
+        if (!written || !layer)
             continue;
-        if (track != kGcsNoTrack && track != last_track) {
-            char name[32];
-            if (track == kGcsZeroTrack)
-                str_copy_n(name, "ZEROTRACK", sizeof name);
-            else
-                str_format(name, sizeof name, "Track_%d", track);
-            if (K(kGcTrack) || L(name))
-                return 1;
-            last_track = track;
-        }
+        if (gcs_track_record(app, item, &last_track))
+            return 1;
         if (kind != kItemText && item->layer != last_layer) {
             if (K(kGcLayer) || L(layer))
                 return 1;
@@ -223,6 +275,30 @@ int gencad_write_net_items(AppState* app, ListHead* items)
 }
 
 // ---- $HEADER and $BOARD ----
+
+namespace {
+
+bool gcs_has_pins(NetRec* net) { return net_pin_refs(net) && net_pin_refs(net)->first; }
+
+// A net that "$SIGNALS" names and "$ROUTES" holds: one with pin references
+// or a name; the route of a net without either could not be read back.
+bool gcs_routed_net(NetRec* net) { return net && (gcs_has_pins(net) || !gcs_blank(net_get_name(net))); }
+
+// An item of a layer's index that the board artwork writes: every item but
+// those of the nets that "$ROUTES" holds.
+bool gcs_board_artwork(LayerIndexNode* node)
+{
+    return !gcs_routed_net(static_cast<NetRec*>(itm_index_node_owner(node)));
+}
+
+// A layer whose items the board artwork writes.
+bool gcs_artwork_layer(LayerRec* layer)
+{
+    const int type = lyr_type(layer);
+    return type != 13 && type != 21 && type != 6 && gencad_layer_name(layer);
+}
+
+}  // namespace
 
 int gencad_write_header(AppState* app)
 {
@@ -264,14 +340,13 @@ int gencad_write_board(AppState* app)
         return 1;
     std::int32_t artworks = 0;
     for (LayerRec* layer = lyr_first(app->current_list); layer; layer = lyr_next(layer)) {
-        const int type = lyr_type(layer);
         const char* name = gencad_layer_name(layer);
-        if (type == 13 || type == 21 || type == 6 || !name)
+        if (!gcs_artwork_layer(layer))
             continue;
         bool started = false;
+        std::int64_t last_track = kGcsNoTrack;
         for (LayerIndexNode* node = itm_index_first(layer->item_index); node; node = itm_index_next(node)) {
-            auto* owner = static_cast<NetRec*>(itm_index_node_owner(node));
-            if (owner && net_pin_refs(owner) && net_pin_refs(owner)->first)
+            if (!gcs_board_artwork(node))
                 continue;
             if (!started) {
                 char art[32];
@@ -280,7 +355,11 @@ int gencad_write_board(AppState* app)
                     return 1;
                 started = true;
             }
-            if (gencad_write_item(app, itm_index_item(node), 1))
+            // the artwork's tracks give its lines and texts their widths
+            Item* item = itm_index_item(node);
+            if (itm_kind(item) != kItemPoly && gcs_track_record(app, item, &last_track))
+                return 1;
+            if (gencad_write_item(app, item, 1))
                 return 1;
         }
     }
@@ -303,10 +382,18 @@ std::vector<CadDcodeChild*> gcs_pad_entries()
     return entries;
 }
 
+// A surface pin names its pad when its record holds that one pad; with
+// further pads (a mask or paste pad over the pin folded in by the record
+// builder) it names its padstack entry, which holds them all.
 bool gcs_pin_names_pad(const CadPinEntry* e)
 {
     const CadPadstackRecord* r = e->record;
-    return e->pin_kind == 1 && r && (r->pads ? r->pads->child : r->inner);
+    if (e->pin_kind != 1 || !r || !(r->pads ? r->pads->child : r->inner))
+        return false;
+    int pads = r->inner ? 1 : 0;
+    for (const CadPadEntry* p = r->pads; p; p = p->next)
+        pads += p->child != nullptr;
+    return pads <= 1;
 }
 
 // The padstack entries in numbering order (the context keeps the newest
@@ -644,13 +731,15 @@ int gencad_write_signals(AppState* app)
     if (start(kGcSignals))
         return 1;
     for (NetRec* net = net_first(app); net; net = net_next(net)) {
-        ListHead* refs = net_pin_refs(net);
-        if (!refs || !refs->first)
+        // a net without pins gets its SIGNAL line too, so that its route
+        // names a net the reader knows
+        if (!gcs_routed_net(net))
             continue;
+        ListHead* refs = net_pin_refs(net);
         const char* name = net_get_name(net);
         if (!gcs_blank(name) && (K(kGcSignal) || L(name)))
             return 1;
-        for (PinRefNode* ref = static_cast<PinRefNode*>(refs->first); ref; ref = ref->next) {
+        for (PinRefNode* ref = refs ? static_cast<PinRefNode*>(refs->first) : nullptr; ref; ref = ref->next) {
             CadComponentRecord* record = cad_export_component_record(ref->component, nullptr);
             const char* refdes = record ? record->refdes : ref->component ? cmp_refdes(ref->component) : nullptr;
             const char* pin = ref->pin ? ref->pin->name : nullptr;
@@ -663,25 +752,48 @@ int gencad_write_signals(AppState* app)
     return end(kGcSignals);
 }
 
+namespace {
+
+// Every track that a TRACK record of the board artwork or of a route names,
+// the fill items of the nets' polygons included; ZEROTRACK is written
+// anyway. Newest first.
+void gcs_collect_track(AppState* app, Item* item, std::vector<std::int64_t>* tracks)
+{
+    bool written = false;
+    const std::int64_t track = gcs_item_track(app, item, &written);
+    if (itm_kind(item) == kItemPoly && itm_poly_subtype(item) == 1) {
+        ListHead* fill = item->u.poly.fill_lines;
+        for (Item* f = fill ? static_cast<Item*>(fill->first) : nullptr; f; f = f->next)
+            gcs_collect_track(app, f, tracks);
+    }
+    if (track == kGcsNoTrack || track == kGcsZeroTrack)
+        return;
+    if (std::find(tracks->begin(), tracks->end(), track) == tracks->end())
+        tracks->insert(tracks->begin(), track);
+}
+
+}  // namespace
+
 int gencad_write_tracks(AppState* app)
 {
-    std::vector<std::int32_t> tracks;  // newest first
+    std::vector<std::int64_t> tracks;  // newest first
     for (NetRec* net = net_first(app); net; net = net_next(net)) {
         ListHead* items = net_items(net);
-        for (Item* item = items ? static_cast<Item*>(items->first) : nullptr; item; item = item->next) {
-            const int kind = itm_kind(item);
-            if ((kind != kItemLine && kind != kItemCircle && kind != kItemArc) || item->width >= 0)
-                continue;
-            if (std::find(tracks.begin(), tracks.end(), item->aperture) == tracks.end())
-                tracks.insert(tracks.begin(), item->aperture);
-        }
+        for (Item* item = items ? static_cast<Item*>(items->first) : nullptr; item; item = item->next)
+            gcs_collect_track(app, item, &tracks);
+    }
+    for (LayerRec* layer = lyr_first(app->current_list); layer; layer = lyr_next(layer)) {
+        if (!gcs_artwork_layer(layer))
+            continue;
+        for (LayerIndexNode* node = itm_index_first(layer->item_index); node; node = itm_index_next(node))
+            if (gcs_board_artwork(node) && itm_kind(itm_index_item(node)) != kItemPoly)
+                gcs_collect_track(app, itm_index_item(node), &tracks);
     }
     if (start(kGcTracks))
         return 1;
-    for (std::int32_t index : tracks) {
+    for (std::int64_t track : tracks) {
         char name[32];
-        if (K(kGcTrack) || W(gcs_entry_name(name, sizeof name, "Track", index)) ||
-            N(apt_size_x(apt_table_get(app->apertures, index))) || NLF())
+        if (K(kGcTrack) || W(gcs_track_name(name, sizeof name, track)) || N(gcs_track_width(app, track)) || NLF())
             return 1;
     }
     return K(kGcTrack) || W("ZEROTRACK") || gencad_put_format("%s\n", " -1") || end(kGcTracks);
@@ -718,11 +830,18 @@ int gencad_write_routes(AppState* app)
     if (start(kGcRoutes))
         return 1;
     for (NetRec* net = net_first(app); net; net = net_next(net)) {
+        // a net of no name and no pins is board artwork
+        if (!gcs_routed_net(net))
+            continue;
         const char* name = net_get_name(net);
         if (!gcs_blank(name) && (K(kGcRoute) || L(name)))
             return 1;
         if (gencad_write_net_items(app, net_items(net)))
             return 1;
+        // the vias and pads of a net without pins are placeholder
+        // components of "$COMPONENTS"
+        if (!gcs_has_pins(net))
+            continue;
         for (Via* via = net_vias(net) ? static_cast<Via*>(net_vias(net)->first) : nullptr; via; via = via->next) {
             if (!via->padstack)
                 continue;

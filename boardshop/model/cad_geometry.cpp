@@ -70,7 +70,9 @@ ListHead* cad_board_outline(AppState* app)
                     kept = item;
                     kept_area = area;
                 }
-            } else {
+            } else if (geo_vertex_list_extents(vertices, &box)) {
+                // the outline runs along the lines' centres, not round
+                // their drawn width
                 open_met = true;
                 geo_box_union(&united, &box);
             }

@@ -132,4 +132,7 @@ int pads_put_decal_pad(AppState* app, const CadDcodeChild* shape, int level, int
 
 // ---- layer data ----
 int pads_write_layer_data(AppState* app, std::FILE* stream);
-int pads_write_layer_block(int type, const char* name, int number, LayerIndexNode* first, std::FILE* stream);
+// associated: for a copper layer, the names of its silk-screen, paste-mask,
+// solder-mask and assembly layers (null entries are left out), or null
+int pads_write_layer_block(int type, const char* name, int number, LayerIndexNode* first, std::FILE* stream,
+                           const char* const* associated = nullptr);

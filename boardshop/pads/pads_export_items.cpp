@@ -227,8 +227,12 @@ int pads_write_items(AppState* app, const char* type_word, const char* prefix, L
         const int layer = pads_layer_number(item->layer);
         if (status || layer == kPadsxNotExported)
             continue;
-        status = pads_write_item(app, item, type_word, prefix, number, layer, -1, 1, nullptr,
-                                 app ? app->apertures : nullptr, stream);
+        // a plain polygon on a copper layer is copper: written as a copper
+        // item of no net, it reads back filled instead of as its outline
+        const bool copper = itm_kind(item) == kItemPoly && itm_poly_subtype(item) == 0 && layer >= 1 &&
+                            layer <= g_padsx.copper_count;
+        status = pads_write_item(app, item, copper ? "COPPER" : type_word, prefix, number, layer, -1, copper ? 0 : 1,
+                                 nullptr, app ? app->apertures : nullptr, stream);
     }
     if (item_count)
         *item_count = number;

@@ -243,7 +243,8 @@ int pads_write_header(AppState* app, std::FILE* stream, int version, int copper_
 
 // ---- LAYER DATA ----
 
-int pads_write_layer_block(int type, const char* name, int number, LayerIndexNode* first, std::FILE* stream)
+int pads_write_layer_block(int type, const char* name, int number, LayerIndexNode* first, std::FILE* stream,
+                           const char* const* associated)
 {
     const bool plane = type == kTypeNegPlane;
     std::vector<std::string> nets;
@@ -265,6 +266,11 @@ int pads_write_layer_block(int type, const char* name, int number, LayerIndexNod
         pads_put_text("LAYER_TYPE ", stream) || pads_put_line(padsx_type_word(type), stream) ||
         pads_put_pair("PLANE ", plane ? "CAM" : "NONE", stream) || pads_put_newline(stream))
         return 1;
+    static const char* const kAssociated[4] = {"ASSOCIATED_SILK_SCREEN ", "ASSOCIATED_PASTE_MASK ",
+                                               "ASSOCIATED_SOLDER_MASK ", "ASSOCIATED_ASSEMBLY "};
+    for (int i = 0; associated && i < 4; ++i)
+        if (associated[i] && (pads_put_pair(kAssociated[i], associated[i], stream) || pads_put_newline(stream)))
+            return 1;
     for (const std::string& net : nets) {
         if (net.find_first_not_of(' ') == std::string::npos)
             continue;
@@ -285,11 +291,32 @@ int pads_write_layer_data(AppState* app, std::FILE* stream)
     if (pads_put_line("LAYER DATA", stream) || pads_put_line("{", stream))
         return 1;
     bool border = false;
+    // the outer copper layers name their silk, paste, mask and assembly
+    // layers, so that a reader gives those layers their sides and types
+    const int top_types[4] = {kTypeSilkTop, kTypePasteTop, kTypeMaskTop, kTypeRefdesTop};
+    const int bottom_types[4] = {kTypeSilkBottom, kTypePasteBottom, kTypeMaskBottom, kTypeRefdesBottom};
+    const char* top_names[4] = {};
+    const char* bottom_names[4] = {};
+    LayerRec* top = nullptr;
+    LayerRec* bottom = nullptr;
+    for (LayerRec* l = padsx_layers(app); l; l = l->next) {
+        if (pads_layer_number(l) <= 0)
+            continue;
+        top = top || l->type != kTypeTop ? top : l;
+        bottom = bottom || l->type != kTypeBottom ? bottom : l;
+        for (int i = 0; i < 4; ++i) {
+            if (l->type == top_types[i] && !top_names[i])
+                top_names[i] = lyr_name(l);
+            if (l->type == bottom_types[i] && !bottom_names[i])
+                bottom_names[i] = lyr_name(l);
+        }
+    }
     for (LayerRec* l = padsx_layers(app); l; l = l->next) {
         const int number = pads_layer_number(l);
         if (number <= 0)
             continue;
-        if (pads_write_layer_block(l->type, lyr_name(l), number, itm_index_first(l->item_index), stream))
+        const char* const* associated = l == top ? top_names : l == bottom ? bottom_names : nullptr;
+        if (pads_write_layer_block(l->type, lyr_name(l), number, itm_index_first(l->item_index), stream, associated))
             return 1;
         border = border || l->type == kTypeBorder;
     }

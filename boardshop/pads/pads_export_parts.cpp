@@ -109,7 +109,13 @@ int padsx_pin_stack(AppState* app, const CadPinEntry* pin, int number, int piece
     const CadPadstackRecord* record = pin->record;
     if (!record)
         return 0;
-    if (pin->pin_kind == 1) {
+    // a surface pin is its one pad; with further pads (a mask or paste pad
+    // over it folded in by the record builder) it is written as the stack
+    // that holds them all
+    int pad_count = record->inner ? 1 : 0;
+    for (const CadPadEntry* e = record->pads; e; e = e->next)
+        pad_count += e->child != nullptr;
+    if (pin->pin_kind == 1 && pad_count <= 1) {
         const CadDcodeChild* shape = record->pads ? record->pads->child : record->inner;
         return pads_put_decal_pad(app, shape, pin->side == 1 ? 0 : -2, number, pieces_allowed, pin->x - ox,
                                   pin->y - oy, extra, pads, pieces);

@@ -1234,7 +1234,7 @@ TEST_F(E2eDemo, PadsExportReadsBackWithTheBoardsNets)
     ASSERT_FALSE(nets.empty());
     // pad outlines the export wrote as decal pieces come back as custom
     // apertures, which the reader notes
-    plat::expect_box("Some items of this file are not supported", plat::IDOK);
+    plat::expect_box("joined to their pads as custom pad shapes", plat::IDOK);
     ASSERT_EQ(pads_import(state, 1, 2, out("demo.asc").c_str()), 1);
     EXPECT_EQ(e2e_pin_nets(state), nets);
 }

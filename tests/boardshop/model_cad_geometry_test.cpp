@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "aperture/aperture.h"
 #include "model/records.h"
 
 #include "design_fixture.h"
@@ -210,6 +211,28 @@ TEST_F(ModelCadGeometry, OpenBorderLinesGiveTheirRectangle)
     ListHead* out = cad_board_outline(state);
     ASSERT_NE(out, nullptr);
     cadgt_expect(out, {{-500, 0}, {-500, 4000}, {1000, 4000}, {1000, 0}, {-500, 0}});
+    vtx_list_free(out, 1);
+}
+
+TEST_F(ModelCadGeometry, WideOpenBorderLinesGiveTheRectangleOfTheirCentres)
+{
+    // a border drawn 20 mil wide, with an explicit width and with a round
+    // aperture: the outline runs along the lines, not 10 mil outside them
+    LayerRec* layer = border();
+    const std::int32_t round = apt_table_find_or_add_shape(state->apertures, 1, 508000, 508000, 0.0, nullptr, nullptr);
+    ASSERT_GE(round, 0);
+    DrawAttr wide{layer, -1, 0x80, 508000};
+    DrawAttr drawn{layer, round, 0x80, -1};
+    ASSERT_NE(itm_add_line(state, dsn_item_list(state), cadgt_list({{0, 0}, {60000000, 0}}), &wide, nullptr, 1),
+              nullptr);
+    ASSERT_NE(itm_add_line(state, dsn_item_list(state), cadgt_list({{0, 45000000}, {0, 1000}}), &drawn, nullptr, 1),
+              nullptr);
+    ASSERT_NE(itm_add_line(state, dsn_item_list(state), cadgt_list({{60000000, 1000}, {60000000, 45000000}}),
+                           &drawn, nullptr, 1),
+              nullptr);
+    ListHead* out = cad_board_outline(state);
+    ASSERT_NE(out, nullptr);
+    cadgt_expect(out, {{0, 0}, {0, 45000000}, {60000000, 45000000}, {60000000, 0}, {0, 0}});
     vtx_list_free(out, 1);
 }
 

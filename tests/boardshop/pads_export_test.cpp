@@ -341,7 +341,8 @@ TEST_F(PadsExportDesign, LayerNumbersAndLayerData)
                "\nPLANE  " + plane + "\n" + nets + "COMPONENT " + component + "\nROUTABLE " + routable +
                "\nVISIBLE Y\nSELECTABLE Y\n}\n";
     };
-    EXPECT_EQ(text, "LAYER DATA\n{\n" + block(1, "Top", "ROUTING", "NONE", "", "Y", "Y") +
+    // the top copper layer names its silk-screen layer
+    EXPECT_EQ(text, "LAYER DATA\n{\n" + block(1, "Top", "ROUTING", "NONE", "ASSOCIATED_SILK_SCREEN  Silk_Top\n", "Y", "Y") +
                         block(5, "Silk_Top", "SILK_SCREEN", "NONE", "", "N", "N") +
                         block(2, "Inner", "ROUTING", "NONE", "", "N", "Y") +
                         block(4, "Bottom", "ROUTING", "NONE", "", "N", "Y") +

@@ -567,7 +567,7 @@ TEST_F(PadsPartsTest, DecalPiecesTextsAndPartLabels)
     ASSERT_EQ(pads_after_pcb(state), 0);
     // a copper outline narrower than the hatch grid; a terminal piece made a pad
     plat::expect_box("case 233", plat::IDOK);
-    plat::expect_box("Some items of this file are not supported", plat::IDOK);
+    plat::expect_box("joined to their pads as custom pad shapes", plat::IDOK);
     EXPECT_EQ(pads_read_decals(r), 0);
     ASSERT_EQ(pads_keyword_code(r->line), 14);
     EXPECT_EQ(pads_read_part_types(r), 0);
@@ -783,7 +783,7 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         // 1-4, finger pins at 90 and 45 degrees, copper pieces turned into
         // pads of a surface pin, an inner-layer placeholder pin and a silk
         // placeholder pin, a pin no pad block reaches, a placeholder removed
-        {"board_v40", 2, {"(case 233)", "were skipped"}},
+        {"board_v40", 2, {"(case 233)", "joined to their pads"}},
         // the board of no version as V2.0: decal layouts before V3.0, a text
         {"board_v20", 2, {}},
     };

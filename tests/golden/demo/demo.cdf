@@ -1817,11 +1817,11 @@
       (AREAHEIGHTS -1 -1)
       (FILLEDFIGURE
         (POLYGON
-          (PT -25400 -25400)
-          (PT -25400 9025400)
-          (PT 12025400 9025400)
-          (PT 12025400 -25400)
-          (PT -25400 -25400))
+          (PT 0 0)
+          (PT 0 9000000)
+          (PT 12000000 9000000)
+          (PT 12000000 0)
+          (PT 0 0))
       (FILLTYPE CLEAR))
       (AREACOMPS)
       (FIXED)
