@@ -61,8 +61,8 @@ TEST(E2eRoundTrip, Dxf)
     rt_check_format(f);
 }
 
-// GenCAD: the rows give what is lost today, as faults of the writer or the
-// reader being mended, not limits of the format.
+// GenCAD: a board polygon of no net is not written and FILLED artwork is
+// not read; $SHAPES carries only the part outlines; a pad is one contour.
 TEST(E2eRoundTrip, GenCad)
 {
     RT_SKIP_UNLESS_READY();
@@ -72,20 +72,23 @@ TEST(E2eRoundTrip, GenCad)
         "export_cad@ 11, \"{file}\"\n",
         "import_cad@ 11, 0, \"{file}\"\n",
         {
-            {"Top", "TOP", 700000, "fault: track widths come back as 10 mil, thermal flashes as solid rounds"},
-            {"Bottom", "BOTTOM", 15500000, "fault: the bottom copper pour is lost"},
-            {"SilkTop", "SILKSCREEN_TOP", 190000, "fault: the silkscreen moves"},
-            {"MaskTop", "SOLDERMASK_TOP", 216000, "fault: 16 Top mask openings are lost"},
+            {"Top", "TOP", 0, kRtNoLoss},
+            {"Bottom", "BOTTOM", 14200000, "the bottom copper pour, a polygon of no net, is not carried"},
+            {"SilkTop", "SILKSCREEN_TOP", 120000,
+             "the parts' silk outlines are not carried, J1 gains a designator text, texts are stroked again"},
+            {"MaskTop", "SOLDERMASK_TOP", 0, kRtNoLoss},
             {"MaskBottom", "SOLDERMASK_BOTT", 0, kRtNoLoss},
-            {"Border", "GenCAD_Border", 300000, "fault: the board outline is written 10 mil outside the border"},
-            {"DrillDrawing", "LAYER1", 15000, kRtTexts},
+            {"Border", "GenCAD_Border", 120000,
+             "the outline carries no width: it comes back 10 mil wide, its open lines as one rectangle"},
+            {"DrillDrawing", "LAYER1", 0, kRtNoLoss},
         },
         {kRtNoLoss, kRtNoLoss, kRtNoLoss, 0, kRtNoLoss},
     };
     rt_check_format(f);
 }
 
-// PADS: as for GenCAD, the rows give today's faults.
+// PADS: loose and net pads travel as one-terminal parts, part types are the
+// footprints, and the reader passes over thermal pad lines.
 TEST(E2eRoundTrip, Pads)
 {
     RT_SKIP_UNLESS_READY();
@@ -96,15 +99,16 @@ TEST(E2eRoundTrip, Pads)
         "import_cad_pads@ \"{file}\"\n",
         {
             {"Top", "Top", 0, kRtNoLoss},
-            {"Bottom", "Bottom", 15200000, "fault: the bottom copper pour is lost"},
-            {"SilkTop", "SilkTop", 71000, kRtTexts},
-            {"MaskTop", "MaskTop", 216000, "fault: 16 Top mask openings are lost"},
+            {"Bottom", "Bottom", 8000, "J1's thermal flashes come back as round pads"},
+            {"SilkTop", "SilkTop", 110000,
+             "each designator comes back twice (the reader's part label and the design's own text), texts are stroked again"},
+            {"MaskTop", "MaskTop", 0, kRtNoLoss},
             {"MaskBottom", "MaskBottom", 0, kRtNoLoss},
             {"Border", "Border", 0, kRtNoLoss},
             {"DrillDrawing", "DrillDrawing", 15000, kRtTexts},
         },
-        {kRtNoLoss, "fault: six parts P0 to P5 are added", "fault: device names are replaced by part names", 0,
-         kRtNoLoss},
+        {kRtNoLoss, "loose and net pads come back as the one-terminal parts P0 to P5 they are written as",
+         "device names come back as the footprint names the part types carry", 0, kRtNoLoss},
     };
     rt_check_format(f);
 }
