@@ -35,7 +35,7 @@ const char kDxfrBinarySentinel[] = "AutoCAD Binary DXF";
 // Group codes whose values are numbers: reals, integers and flags.
 bool dxfr_numeric_code(long code)
 {
-    return (code >= 10 && code <= 99) || (code >= 110 && code <= 149) || (code >= 160 && code <= 179) ||
+    return (code >= 10 && code <= 79) || (code >= 90 && code <= 99) || (code >= 110 && code <= 149) || (code >= 160 && code <= 179) ||
            (code >= 210 && code <= 239) || (code >= 270 && code <= 299) || (code >= 370 && code <= 389) ||
            (code >= 400 && code <= 409) || (code >= 420 && code <= 429) || (code >= 440 && code <= 469) ||
            (code >= 1010 && code <= 1071);
