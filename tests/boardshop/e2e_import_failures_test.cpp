@@ -290,7 +290,8 @@ TEST(E2eImportNotAvailable, MacroCommandsThatNothingRunsFailTheRun)
 // runs: its conversion succeeds (exit 0, the board comes in). The same
 // archive with one package outline spoilt (a circle of no radius, which the
 // conversion cannot draw) fails the run with a message naming the archive,
-// and the design open before the import comes back.
+// and the design open before the import comes back. So does a job of two
+// steps whose step dialog the batch run cancels.
 TEST(E2eImportOdb, TheBoardsOwnArchiveImportsAndOneThatCannotBeConvertedFailsTheRun)
 {
     frame_test::TempDir tmp;
@@ -304,7 +305,13 @@ TEST(E2eImportOdb, TheBoardsOwnArchiveImportsAndOneThatCannotBeConvertedFailsThe
                          "sed -i '/^PKG FID /a CR 0.5 0.5 0.0' x/*/steps/*/eda/data && "
                          "(cd x && tar -czf ../spoilt.tgz *) && rm -rf x"),
               0);
-    for (const char* archive : {"board.tgz", "spoilt.tgz"}) {
+    // a job of two steps: the step dialog, which the batch run cancels
+    ASSERT_EQ(e2e_system("cd '" + dir + "' && mkdir y && tar -xzf board.tgz -C y && cd y/* && "
+                         "cp -R steps/pcbdata steps/second && "
+                         "printf '\\nSTEP {\\n    COL=2\\n    NAME=second\\n}\\n' >> matrix/matrix && "
+                         "cd .. && tar -czf ../twosteps.tgz * && cd .. && rm -rf y"),
+              0);
+    for (const char* archive : {"board.tgz", "spoilt.tgz", "twosteps.tgz"}) {
         SCOPED_TRACE(archive);
         const bool good = std::string(archive) == "board.tgz";
         frame_test::write_file(dir + "import.mac", std::string("setsaveasfile@ \"before.pcb\"\nimport_odb@ \"") +
@@ -320,11 +327,15 @@ TEST(E2eImportOdb, TheBoardsOwnArchiveImportsAndOneThatCannotBeConvertedFailsThe
             EXPECT_EQ(said, "");
             EXPECT_NE(after, before);
             EXPECT_NE(after.find("*REFDES_STR \"U1\""), std::string::npos) << "the board's components came in";
-        } else {
+        } else if (std::string(archive) == "spoilt.tgz") {
             EXPECT_EQ(status, 1) << said;
             EXPECT_NE(said.find("The ODB++ file spoilt.tgz was not imported: its data cannot be converted."),
                       std::string::npos)
                 << said;
+            EXPECT_EQ(after, before) << said;
+        } else {
+            EXPECT_EQ(status, 1) << said;
+            EXPECT_NE(said.find("ODB_IMPORT_DLG"), std::string::npos) << said;
             EXPECT_EQ(after, before) << said;
         }
     }
