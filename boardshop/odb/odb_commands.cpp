@@ -326,10 +326,6 @@ int mc_import_odb_convert2cam(AppState* app, const char* text)
     if (job->steps.count() >= 2) {
         ok = odb_import_step_dialog(app, job->steps, step_name, sizeof step_name, &panel);
         job = odb_import_job(); // Cancel rolled the import back
-        // a Cancel converts nothing: the design the job replaced comes back
-        // now, as the job goes below
-        if (!ok && job)
-            odb_cmd_restore(app, job);
         if (ok && job) {
             job->choose_step(step_name);
             if (!panel && strcasecmp(step_name, "panel") == 0)

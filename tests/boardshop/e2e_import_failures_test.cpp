@@ -314,6 +314,8 @@ TEST(E2eImportOdb, TheBoardsOwnArchiveImportsAndOneThatCannotBeConvertedFailsThe
     for (const char* archive : {"board.tgz", "spoilt.tgz", "twosteps.tgz"}) {
         SCOPED_TRACE(archive);
         const bool good = std::string(archive) == "board.tgz";
+        std::remove((dir + "before.pcb").c_str());
+        std::remove((dir + "after.pcb").c_str());
         frame_test::write_file(dir + "import.mac", std::string("setsaveasfile@ \"before.pcb\"\nimport_odb@ \"") +
                                                        archive + "\"\nimport_odb_convert2cam@ \"" + archive +
                                                        "\"\nsetsaveasfile@ \"after.pcb\"\n");
