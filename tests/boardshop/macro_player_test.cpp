@@ -228,8 +228,8 @@ TEST_F(MacroSettings, ObsoleteTokenSkippedOrStoppingByTheSettings)
 TEST_F(MacroPlayer, StatementLimitEndsARunAsAnInterruptDoes)
 {
     mac_set_statement_limit(40);
-    mac_test::run(box, "do\n  i = i + 1\n  if i = 3 then open \"early.txt\" for output as #1\n"
-                       "  if i = 300 then open \"late.txt\" for output as #2\nloop\n");
+    mac_test::run(box, "10 i = i + 1\nif i = 3 then open \"early.txt\" for output as #1\n"
+                       "if i = 300 then open \"late.txt\" for output as #2\ngoto 10\n");
     EXPECT_TRUE(box.exists("early.txt"));
     EXPECT_FALSE(box.exists("late.txt"));
     ASSERT_FALSE(player_events.empty());
