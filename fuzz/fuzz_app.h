@@ -63,4 +63,21 @@ inline std::string write_input(const char* name, const std::uint8_t* data, std::
     return path;
 }
 
+// A small design (two copper layers, nothing on them) opened as the user
+// opens one, the current layer its first: what an import into the open
+// design, or a macro, starts from. 1 when it opened.
+inline int open_small_design(AppState* s)
+{
+    static const char kSmall[] =
+        "*STATUSB\nMODE Cam\nDATABASE small.pcb\nVERSION 7.0\nDBVERSION 6.499900\n"
+        "DB_EXT -12700000 -12700000 12700000 12700000\n*END_STATUS\n\n"
+        "*LAYERSWID4\n0 Top 0  1  1 0 0 0 0\n1 Bottom 3  2  2 0 0 0 0\n*END_LAYERS\n";
+    static const std::string path = write_input("small.pcb", reinterpret_cast<const std::uint8_t*>(kSmall),
+                                                sizeof kSmall - 1);
+    if (s->settings)
+        for (auto& m : s->settings->modified)
+            m = 0;
+    return file_open_design(s, path.c_str());
+}
+
 }  // namespace fuzz_app

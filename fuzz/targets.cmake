@@ -44,4 +44,9 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_tf_config tf_config boardshop_core"
   "fuzz_msg_file msg_file boardshop_core"
   "fuzz_nc_tool_table nc_tool_table boardshop_core"
-  "fuzz_nc_tab_file nc_tab_file boardshop_core")
+  "fuzz_nc_tab_file nc_tab_file boardshop_core"
+  "fuzz_odb_import odb_tree boardshop_core"
+  "fuzz_dxf_import dxf boardshop_core"
+  "fuzz_hpgl_import hpgl boardshop_core"
+  "fuzz_cadif_import design boardshop_core"
+  "fuzz_macro_run macro boardshop_core")

@@ -32,10 +32,35 @@ struct DxfrReader {
 
 const char kDxfrBinarySentinel[] = "AutoCAD Binary DXF";
 
-// The file split into groups; the message number when it is not a DXF file
-// of text groups.
-int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out)
+// Group codes whose values are numbers: reals, integers and flags.
+bool dxfr_numeric_code(long code)
 {
+    return (code >= 10 && code <= 79) || (code >= 90 && code <= 99) || (code >= 110 && code <= 149) || (code >= 160 && code <= 179) ||
+           (code >= 210 && code <= 239) || (code >= 270 && code <= 299) || (code >= 370 && code <= 389) ||
+           (code >= 400 && code <= 409) || (code >= 420 && code <= 429) || (code >= 440 && code <= 469) ||
+           (code >= 1010 && code <= 1071);
+}
+
+// The value of a numeric group: a finite number with nothing after it but
+// blanks.
+bool dxfr_number_ok(const std::string& value)
+{
+    const char* text = value.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || !std::isfinite(v))
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    return *end == '\0';
+}
+
+// The file split into groups; the message number when it is not a DXF file
+// of text groups. A numeric group whose value is not a number gives 9, with
+// its code and the value's line number in *bad_code and *bad_line.
+int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out, int* bad_code, int* bad_line)
+{
+    int line_number = 0;
     if (size >= sizeof kDxfrBinarySentinel - 1 &&
         std::memcmp(data, kDxfrBinarySentinel, sizeof kDxfrBinarySentinel - 1) == 0)
         return 1;
@@ -55,6 +80,7 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out)
         while (blanks && end > start && (data[end - 1] == ' ' || data[end - 1] == '\t'))
             --end;
         line->assign(data + start, end - start);
+        ++line_number;
         return true;
     };
     std::string code_line, value;
@@ -76,6 +102,11 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out)
                 value.pop_back();
         if (std::memchr(value.data(), 0, value.size()))
             return 1;
+        if (dxfr_numeric_code(code) && !dxfr_number_ok(value)) {
+            *bad_code = static_cast<int>(code);
+            *bad_line = line_number;
+            return 9;
+        }
         out->push_back(DxfrPair{static_cast<int>(code), value});
         if (code == 0 && value == "EOF")
             return 0;
@@ -1334,7 +1365,12 @@ DxfModel* dxfr_model_new(AppState* app, const char* path)
 DxfModel* dxf_read_memory(AppState* app, const char* data, std::uint32_t size, const char* path)
 {
     DxfrReader r{nullptr, {}, 0, 0, false};
-    r.fault = dxfr_split(data, size, &r.pairs);
+    int bad_code = 0, bad_line = 0;
+    r.fault = dxfr_split(data, size, &r.pairs, &bad_code, &bad_line);
+    if (r.fault == 9) {
+        dxf_message(9, path ? path : "", bad_code, bad_line);
+        return nullptr;
+    }
     if (r.fault) {
         dxf_message(r.fault, path ? path : "");
         return nullptr;

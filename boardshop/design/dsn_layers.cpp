@@ -3,6 +3,7 @@
 // "*LAYERSWID3"). A numbered form replaces the list's layers: the layers it
 // does not name are deleted, but for those objects read before it are on.
 #include "design/design.h"
+#include "design/footprint.h"
 #include "edit/edit.h"
 
 #include <cctype>
@@ -83,6 +84,17 @@ bool dlyr_in_use(LayerRec* layer)
            (layer->nc_paths && layer->nc_paths->first);
 }
 
+// footprints read before the section hold their NC paths' layer in their
+// own NC data, not in the layer's path list
+bool dlyr_in_footprint_nc(AppState* app, LayerRec* layer)
+{
+    for (int i = 0; i <= 2; ++i)
+        for (FootprintDef* fp = lib_fp_first(dsn_footprint_list(app, i)); fp; fp = fp->next)
+            if (ListHead* data = lib_fp_nc_data(fp); data && nc_symdef_layer_entry(data, layer))
+                return true;
+    return false;
+}
+
 // composites read before the section hold the layer record itself
 bool dlyr_in_composite(AppState* app, LayerRec* layer)
 {
@@ -145,11 +157,11 @@ void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tabl
     while (l) {
         LayerRec* next = l->next;
         // A layer the section leaves out goes, unless objects read before
-        // the section (pads, items, NC paths) are on it: they keep pointers
-        // to it, so it stays with its objects.
+        // the section (pads, items, NC paths, footprints' NC paths) are on
+        // it: they keep pointers to it, so it stays with its objects.
         if (l->export_flag)
             l->export_flag = 0;
-        else if (!dlyr_in_use(l) && !dlyr_in_composite(app, l))
+        else if (!dlyr_in_use(l) && !dlyr_in_composite(app, l) && !dlyr_in_footprint_nc(app, l))
             lyr_delete(app, layers, l);
         l = next;
     }

@@ -884,7 +884,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10979, [](AppState* s, const MacroArgs& a) { (log_data_write)(s, a.text); }},
     {10980, [](AppState* s, const MacroArgs& a) { (cmd_macro_result)((odb_import_load)(s, a.text)); }},
     {10981, [](AppState* s, const MacroArgs&) { (mc_import_odb_rollback)(s); }},
-    {10982, [](AppState* s, const MacroArgs& a) { (mc_import_odb_convert2cam)(s, a.text); }},
+    {10982, [](AppState* s, const MacroArgs& a) { (cmd_macro_result)((mc_import_odb_convert2cam)(s, a.text)); }},
     {10983, [](AppState* s, const MacroArgs& a) { (mc_export_odb)(s, a.text); }},
     {10984, [](AppState* s, const MacroArgs& a) { (mc_export_odb_initinfo)(s, a.text); }},
     {10985, [](AppState* s, const MacroArgs&) { (mc_export_odb_rollback)(s); }},

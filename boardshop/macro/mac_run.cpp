@@ -17,6 +17,10 @@ namespace {
 // Global to all runs of the program.
 bool g_interrupt = false;
 char g_chained[kMacPathSize] = "";
+// Statements one run of a macro file may take with its chained and called
+// macros (0: no limit), and those taken so far.
+long g_statement_limit = 0;
+long g_statements = 0;
 int g_reanchor = 1;
 
 // The run request block: the path, then x, y and the relative flag.
@@ -42,6 +46,15 @@ void tool_windows_enable(AppState* app, int on)
             plat::EnableWindow(h, on);
 }
 
+// Past the statement limit the run ends as an interrupt the user confirmed.
+bool mac_statement_limit_reached(AppState* app)
+{
+    if (g_statement_limit <= 0 || ++g_statements <= g_statement_limit)
+        return false;
+    end_active_command(app);
+    return true;
+}
+
 // Runs statements until the program ends, an error stops it or the user
 // interrupts it. Errors come back here as MacroAbort.
 void statement_loop(MacroInterp* in)
@@ -52,7 +65,7 @@ void statement_loop(MacroInterp* in)
                 int held = mac_debug_hook(in);
                 if (!held) {
                     ui_pump_messages(in->app);
-                    if (mac_check_interrupt(in->app)) {
+                    if (mac_check_interrupt(in->app) || mac_statement_limit_reached(in->app)) {
                         if (in->debug_mode) {
                             in->token_id = 0;
                             in->debug_mode = 1;
@@ -213,6 +226,7 @@ int mac_run_file(AppState* app, const char* path, int relative, int ref_x, int r
     c->macro_running = 1;
     tool_windows_enable(app, 0);
     mac_offset_reset();
+    g_statements = 0;
     int exit_flag = 0;
     int failed = 0;
     do {
@@ -254,6 +268,11 @@ int mac_check_interrupt(AppState* app)
 void mac_request_interrupt()
 {
     g_interrupt = true;
+}
+
+void mac_set_statement_limit(long limit)
+{
+    g_statement_limit = limit > 0 ? limit : 0;
 }
 
 int mac_request_run(AppState* state, const char* path, int relative, int x, int y)

@@ -223,6 +223,10 @@ int msgbox_text_resize(plat::HWND dialog, int width, int height);
 int mac_run_file(AppState* app, const char* path, int relative, int ref_x, int ref_y, int debug);
 // The running macro stops before its next statement (Escape, Ctrl+C).
 void mac_request_interrupt();
+// A run of mac_run_file stops, as after a confirmed interrupt, before its
+// statement number limit + 1 (0: no limit, as the program runs): for runs
+// that no person can interrupt, such as the fuzz target's.
+void mac_set_statement_limit(long limit);
 // Adds the path to the recent macros and posts the run request (command
 // 20030, code 802) with the relative flag and the reference point; 1 when
 // posted.

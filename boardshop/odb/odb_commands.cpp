@@ -5,6 +5,7 @@
 #include "frame/dialogs.h"
 #include "frame/file_cmds.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "nc/nc.h"
 #include "odb/odb.h"
@@ -311,7 +312,7 @@ int mc_import_odb_rollback(AppState* app)
     return 1;
 }
 
-int mc_import_odb_convert2cam(AppState* app, const char*)
+int mc_import_odb_convert2cam(AppState* app, const char* text)
 {
     OdbJob* job = odb_import_job();
     if (!job)
@@ -339,10 +340,15 @@ int mc_import_odb_convert2cam(AppState* app, const char*)
         ok = job->convert();
         if (job->own_context.cancelled) {
             // a conversion the user cancelled leaves nothing of the job: the
-            // design it replaced comes back (a stage that failed has shown
-            // its errors, and what was converted stays)
+            // design it replaced comes back
             odb_cmd_restore(app, job);
             ok = 0;
+        } else if (!ok) {
+            // nor does one that failed, which says so, naming the job
+            odb_cmd_restore(app, job);
+            ImportFault fault{};
+            import_fault(&fault, 0, "its data cannot be converted");
+            import_refuse("ODB++", text && *text ? text : job->path.c_str(), &fault);
         } else {
             cad_import_forget(&job->kept_design);
             ui_flash(app, "%s", "Rendering NC data.");

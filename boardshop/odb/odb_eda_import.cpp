@@ -51,6 +51,12 @@ int odb_outline_aperture(AppState* app)
 int odb_outline_closed_line(const OdbEdaTarget& t, LayerRec* layer, const OdbRecordList& placements,
                             const DbPoint* points, int count)
 {
+    // an outline of no extent (a package without a body) draws nothing
+    bool extent = false;
+    for (int i = 1; i < count && !extent; ++i)
+        extent = points[i].x != points[0].x || points[i].y != points[0].y;
+    if (!extent)
+        return 1;
     const int aperture = odb_outline_aperture(t.app);
     const DrawAttr attr{layer, aperture, kOdbEdaDrawnFlags, aperture >= 0 ? -1 : 0};
     int ok = 1;

@@ -310,18 +310,43 @@ void pads_view_setup(AppState* app, double scale)
 }
 
 // The whole file read before the design is touched: lines within the limit,
-// a *PCB* section, and either the *END* line that ends the read (what
-// follows it is not read) or, in a file without one, a line feed after its
-// last line, which a file cut short lacks; 0 with the fault noted when not.
+// a *PCB* section, and its end: the *END* line that ends the read (what
+// follows it is not read) or, in a file without one, the layer data block of
+// its *MISC* section closed by its last line (as this program's export ends
+// a file) with a line feed after it; 0 with the fault noted when not.
 int pads_check_whole(std::FILE* file, ImportFault* fault)
 {
     ImportLines lines;
     import_lines_open(&lines, file);
     int pcb = 0, end = 0, status = 0;
+    int misc = 0, depth = 0, layer_data = 0, closed = 0;
     while (!end && (status = import_lines_next(&lines, fault)) == 1) {
         const int code = pads_keyword_code(lines.text);
         pcb |= code == 6;
         end = code == 7;
+        if (code == 20)
+            misc = 1;
+        else if (code != 0)
+            misc = layer_data = depth = 0;
+        // the line without its blanks
+        const char* text = lines.text;
+        std::size_t length = lines.length;
+        while (length && (*text == ' ' || *text == '\t'))
+            ++text, --length;
+        while (length && (text[length - 1] == ' ' || text[length - 1] == '\t'))
+            --length;
+        if (length == 0)
+            continue;
+        closed = 0;
+        if (misc && !layer_data && depth == 0 && length == 10 && std::strncmp(text, "LAYER DATA", 10) == 0) {
+            layer_data = 1;
+        } else if (layer_data && length == 1 && *text == '{') {
+            ++depth;
+        } else if (layer_data && length == 1 && *text == '}' && depth > 0) {
+            closed = --depth == 0;
+            if (closed)
+                layer_data = 0;
+        }
     }
     const std::int32_t last = lines.number;
     const int unended = lines.unended;
@@ -333,6 +358,8 @@ int pads_check_whole(std::FILE* file, ImportFault* fault)
         return import_fault(fault, 0, "the *PCB* section is missing");
     if (!end && unended)
         return import_fault(fault, last, "the file ends inside a line: it is cut short");
+    if (!end && !closed)
+        return import_fault(fault, last, "the file ends before its *END* line: it is cut short");
     return 1;
 }
 

@@ -212,6 +212,12 @@ TEST_F(DxfTest, BrokenFilesAreRefusedAndTheDesignStays)
         {good.substr(0, good.size() / 2), "cut short"},
         {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "a group code has no value"},
         {"0\nSECTION\n2\nENTITIES\nLINE\n", "is not a number"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1.5\n20\n2,5\n0\nENDSEC\n0\nEOF\n",
+         "the value of group code 20 on line 12 is not a number"},
+        {"0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\nnan\n0\nENDSEC\n0\nEOF\n",
+         "the value of group code 40 on line 14 is not a number"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n\n0\nENDSEC\n0\nEOF\n",
+         "the value of group code 62 on line 10 is not a number"},
         {"0\nEOF\n", "no DXF sections"},
     };
     for (const Case& c : cases) {

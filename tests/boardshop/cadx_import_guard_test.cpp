@@ -167,6 +167,13 @@ TEST_F(ImportGuardTest, CorruptedRecordsAndOverlongLinesAreRefused)
          {"Component or pin of line \"R2.2 A1.7\" not found (line 42)"}},
         {"PADS overlong line", kImpgtImporters[0], impgt_replaced(pads, "*PCB*", overlong + "\n*PCB*"),
          "a line is longer than 1048576 bytes (line 2).", {}},
+        {"PADS without its *END* line", kImpgtImporters[0], impgt_replaced(pads, "*END*\n", ""),
+         "the file ends before its *END* line: it is cut short (line 42).", {}},
+        {"PADS cut between sections", kImpgtImporters[0], pads.substr(0, pads.find("*MISC*")),
+         "the file ends before its *END* line: it is cut short (line 23).", {}},
+        {"PADS cut inside the export's layer data", kImpgtImporters[0],
+         impgt_replaced(impgt_replaced(pads, "LAYER MILS", "LAYER DATA"), "}\n*END*\n", ""),
+         "the file ends before its *END* line: it is cut short (line 41).", {}},
         {"GenCAD bad circle", kImpgtImporters[1], impgt_replaced(gencad, "CIRCLE 0 0 30", "CIRCLE 0 0 x30"),
          "this file is not a GenCAD file.", {}},
         {"GenCAD bad circle beyond the first lines", kImpgtImporters[1],
@@ -188,6 +195,18 @@ TEST_F(ImportGuardTest, CorruptedRecordsAndOverlongLinesAreRefused)
         SCOPED_TRACE(c.name);
         expect_refused(c.importer, c.bytes, c.what, c.first);
     }
+}
+
+// The program's own PADS export ends with the closed layer data block of its
+// *MISC* section and writes no *END* line: such a file is whole.
+TEST_F(ImportGuardTest, PadsFileEndingWithItsClosedLayerDataImports)
+{
+    const std::string pads = frame_test::read_file(impgt_data("pads/board_v30.asc"));
+    const std::string path = home.file("export-form.asc");
+    frame_test::write_file(path, impgt_replaced(impgt_replaced(pads, "LAYER MILS", "LAYER DATA"), "*END*\n", ""));
+    EXPECT_EQ(pads_import(state, 1, 2, path.c_str()), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_FALSE(marked_layer()) << "the file became the design";
 }
 
 TEST_F(ImportGuardTest, BoardStationDirectoryWithoutItsFilesOrWithAnOverlongLineIsRefused)

@@ -1,6 +1,9 @@
 // Imports in batch runs, each importer fed an empty file, the first half of a
-// real file, 64 KiB of random bytes, a real file with one record corrupted
-// and the real file itself. The macro saves the open design before and after
+// real file, 64 KiB of random bytes, a real file with one record corrupted,
+// a real file cut at a line end before its last record (where the format
+// tells where a file ends: DXF by its EOF group, PADS by its *END* line or
+// the closed layer data that ends the program's export) and the real file
+// itself. The macro saves the open design before and after
 // the import: a bad input fails the run (exit 1) with a message naming the
 // file and leaves the design as it was; a real input imports (exit 0) and
 // changes it. Commands that nothing in the program runs fail a batch run
@@ -21,7 +24,7 @@ namespace {
 
 using namespace e2e_test;
 
-enum class E2iCase { Empty, Half, Random, Corrupt, Real };
+enum class E2iCase { Empty, Half, Random, Corrupt, Cut, Real };
 
 const char* e2i_case_name(E2iCase c)
 {
@@ -30,6 +33,7 @@ const char* e2i_case_name(E2iCase c)
     case E2iCase::Half: return "half";
     case E2iCase::Random: return "random";
     case E2iCase::Corrupt: return "corrupt";
+    case E2iCase::Cut: return "cut";
     case E2iCase::Real: return "real";
     }
     return "?";
@@ -48,6 +52,8 @@ struct E2iImporter {
     const char* macro;    // the import's lines; %s stands for the input
     const char* spoil;    // the corrupt case: the first of these at or after the middle...
     const char* spoilt;   // ...becomes this (no spoil: 16 bytes from the middle are inverted)
+    const char* cut;      // the cut case: the file ends just before the line that starts with the
+                          // last of these (null: not tried, the format does not tell its end)
     const char* said;     // what a failure says at least ("": the bad file's name)
     bool imports;         // the real input imports (not without the outside converter)
     const char* waits;    // the cases that fail until the importer is mended
@@ -56,26 +62,26 @@ struct E2iImporter {
 // clang-format off
 const E2iImporter kE2iImporters[] = {
     {"DXF", "tests/golden/demo/demo.dxf", "in.dxf", "", false, "",
-     "import_dxf@ 1, 0, \"%s\"\nimport_dxf_convert2cam@ \"%s\"\n", "\n 10\n", "\n 1O\n", "", true, ""},
+     "import_dxf@ 1, 0, \"%s\"\nimport_dxf_convert2cam@ \"%s\"\n", "\n 10\n", "\n 1O\n", "\n  0\nENDSEC\n", "", true, ""},
     {"CADIF", "tests/golden/demo/demo.cdf", "in.cdf", "", false, "",
-     "import_cad@ 5, 0, \"%s\"\n", "\n", "\n(corrupt\n", "korvelif please re-install", false, ""},
+     "import_cad@ 5, 0, \"%s\"\n", "\n", "\n(corrupt\n", nullptr, "korvelif please re-install", false, ""},
     {"PADS", "tests/golden/demo/demo.asc", "in.asc", "", false, "",
-     "import_cad_pads@ \"%s\"\n", "\nOPEN ", "\nOPEN x ", "", true, ""},
+     "import_cad_pads@ \"%s\"\n", "\nOPEN ", "\nOPEN x ", "\nLAYER ", "", true, ""},
     {"GenCAD", "tests/golden/demo/demo.cad", "in.cad", "", false, "",
-     "import_cad@ 11, 0, \"%s\"\n", "\nLINE ", "\nLINE 1e308 x ", "", true, ""},
+     "import_cad@ 11, 0, \"%s\"\n", "\nLINE ", "\nLINE 1e308 x ", nullptr, "", true, ""},
     {"ACCEL", "tests/data/accel/board.pcb", "in.pcb", "", false, "",
-     "import_cad@ 10, 0, \"%s\"\n", "(pt ", "(pt 1e308 ", "", true, ""},
+     "import_cad@ 10, 0, \"%s\"\n", "(pt ", "(pt 1e308 ", nullptr, "", true, ""},
     {"Mentor", "tests/data/mentor/board", "board", "traces", false, "",
-     "import_cad@ 6, 0, \"%s\"\n", "\nVER ", "\nVER 1e308 x ", "", true, ""},
+     "import_cad@ 6, 0, \"%s\"\n", "\nVER ", "\nVER 1e308 x ", nullptr, "", true, ""},
     {"ODB++", "tests/golden/demo/odb", "in.tgz", "", true, "fonts/standard\nXSIZE 0.3\nYSIZE 0.3\nOFFSET 0\n",
-     "import_odb@ \"%s\"\nimport_odb_convert2cam@ \"%s\"\n", nullptr, nullptr, "", true, ""},
+     "import_odb@ \"%s\"\nimport_odb_convert2cam@ \"%s\"\n", nullptr, nullptr, nullptr, "", true, ""},
     {"HPGL", "tests/data/hpgl/picture.plt", "in.plt", "", false, "",
-     "setlayer@ 0\nhpgl_in@ 0, 0, 0, \"%s\"\n", ";", ";PA\x81\x82;", "", true, ""},
+     "setlayer@ 0\nhpgl_in@ 0, 0, 0, \"%s\"\n", ";", ";PA\x81\x82;", nullptr, "", true, ""},
 };
 // clang-format on
 
 constexpr E2iCase kE2iCases[] = {E2iCase::Empty, E2iCase::Half, E2iCase::Random, E2iCase::Corrupt,
-                                 E2iCase::Real};
+                                 E2iCase::Cut, E2iCase::Real};
 
 bool e2i_waits(const E2iImporter& imp, E2iCase c)
 {
@@ -109,6 +115,10 @@ std::string e2i_bad_bytes(const E2iImporter& imp, E2iCase c, const std::string& 
         if (at == std::string::npos)
             return "";
         return out.replace(at, std::string(imp.spoil).size(), imp.spoilt);
+    }
+    case E2iCase::Cut: {
+        const std::size_t at = imp.cut ? real.rfind(imp.cut) : std::string::npos;
+        return at == std::string::npos ? "" : real.substr(0, at + 1);
     }
     case E2iCase::Real: return real;
     }
@@ -158,7 +168,7 @@ std::string e2i_lay_out_input(const E2iImporter& imp, E2iCase c, const std::stri
     if (real.empty())
         return "";
     const std::string bytes = e2i_bad_bytes(imp, c, real);
-    if (c == E2iCase::Corrupt && bytes.empty())
+    if ((c == E2iCase::Corrupt || c == E2iCase::Cut) && bytes.empty())
         return "";
     frame_test::write_file(dir + imp.input, bytes);
     return imp.input;
@@ -227,10 +237,18 @@ std::string e2i_test_name(const ::testing::TestParamInfo<std::tuple<int, E2iCase
     return name + "_" + e2i_case_name(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(Importers, E2eImport,
-                         ::testing::Combine(::testing::Range(0, int(std::size(kE2iImporters))),
-                                            ::testing::ValuesIn(kE2iCases)),
-                         e2i_test_name);
+// every importer with every case; the cut case where the importer has one
+std::vector<std::tuple<int, E2iCase>> e2i_params()
+{
+    std::vector<std::tuple<int, E2iCase>> params;
+    for (int i = 0; i < int(std::size(kE2iImporters)); ++i)
+        for (E2iCase c : kE2iCases)
+            if (c != E2iCase::Cut || kE2iImporters[i].cut)
+                params.emplace_back(i, c);
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(Importers, E2eImport, ::testing::ValuesIn(e2i_params()), e2i_test_name);
 
 // Commands of the token table that nothing in the program runs, played from
 // a macro: each says so, titled with its menu path or token, fails the run
@@ -267,3 +285,60 @@ TEST(E2eImportNotAvailable, MacroCommandsThatNothingRunsFailTheRun)
 }
 
 }  // namespace
+
+// The sample board's own ODB++ archive, written and imported back by batch
+// runs: its conversion succeeds (exit 0, the board comes in). The same
+// archive with one package outline spoilt (a circle of no radius, which the
+// conversion cannot draw) fails the run with a message naming the archive,
+// and the design open before the import comes back. So does a job of two
+// steps whose step dialog the batch run cancels.
+TEST(E2eImportOdb, TheBoardsOwnArchiveImportsAndOneThatCannotBeConvertedFailsTheRun)
+{
+    frame_test::TempDir tmp;
+    const std::string dir = tmp.path();
+    frame_test::write_file(dir + "demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
+    frame_test::write_file(dir + "export.mac", "export_odb_initinfo@ \"board.tgz\"\n");
+    ASSERT_EQ(e2e_run_program(dir, "/M export.mac demo.pcb"), 0) << frame_test::read_file(dir + "stderr.txt");
+    // the spoilt copy: the fiducial's package gets an outline circle of radius 0
+    ASSERT_EQ(e2e_system("cd '" + dir + "' && mkdir x && tar -xzf board.tgz -C x && "
+                         "grep -q '^PKG FID ' x/*/steps/*/eda/data && "
+                         "sed -i '/^PKG FID /a CR 0.5 0.5 0.0' x/*/steps/*/eda/data && "
+                         "(cd x && tar -czf ../spoilt.tgz *) && rm -rf x"),
+              0);
+    // a job of two steps: the step dialog, which the batch run cancels
+    ASSERT_EQ(e2e_system("cd '" + dir + "' && mkdir y && tar -xzf board.tgz -C y && cd y/* && "
+                         "cp -R steps/pcbdata steps/second && "
+                         "printf '\\nSTEP {\\n    COL=2\\n    NAME=second\\n}\\n' >> matrix/matrix && "
+                         "cd .. && tar -czf ../twosteps.tgz * && cd .. && rm -rf y"),
+              0);
+    for (const char* archive : {"board.tgz", "spoilt.tgz", "twosteps.tgz"}) {
+        SCOPED_TRACE(archive);
+        const bool good = std::string(archive) == "board.tgz";
+        std::remove((dir + "before.pcb").c_str());
+        std::remove((dir + "after.pcb").c_str());
+        frame_test::write_file(dir + "import.mac", std::string("setsaveasfile@ \"before.pcb\"\nimport_odb@ \"") +
+                                                       archive + "\"\nimport_odb_convert2cam@ \"" + archive +
+                                                       "\"\nsetsaveasfile@ \"after.pcb\"\n");
+        const int status = e2e_run_program(dir, "/M import.mac demo.pcb");
+        const std::string said = frame_test::read_file(dir + "stderr.txt");
+        const std::string before = e2i_masked_design(frame_test::read_file(dir + "before.pcb"));
+        const std::string after = e2i_masked_design(frame_test::read_file(dir + "after.pcb"));
+        ASSERT_FALSE(before.empty()) << said;
+        if (good) {
+            EXPECT_EQ(status, 0) << said;
+            EXPECT_EQ(said, "");
+            EXPECT_NE(after, before);
+            EXPECT_NE(after.find("*REFDES_STR \"U1\""), std::string::npos) << "the board's components came in";
+        } else if (std::string(archive) == "spoilt.tgz") {
+            EXPECT_EQ(status, 1) << said;
+            EXPECT_NE(said.find("The ODB++ file spoilt.tgz was not imported: its data cannot be converted."),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(after, before) << said;
+        } else {
+            EXPECT_EQ(status, 1) << said;
+            EXPECT_NE(said.find("ODB_IMPORT_DLG"), std::string::npos) << said;
+            EXPECT_EQ(after, before) << said;
+        }
+    }
+}

@@ -222,6 +222,25 @@ TEST_F(MacroSettings, ObsoleteTokenSkippedOrStoppingByTheSettings)
     EXPECT_FALSE(box.exists("after2.txt"));
 }
 
+// A run that no person can interrupt stops at the statement limit as if
+// interrupted: a loop without end ends, the statements after the limit do
+// not run, and the next run counts afresh.
+TEST_F(MacroPlayer, StatementLimitEndsARunAsAnInterruptDoes)
+{
+    mac_set_statement_limit(40);
+    mac_test::run(box, "10 i = i + 1\nif i = 3 then open \"early.txt\" for output as #1\n"
+                       "if i = 300 then open \"late.txt\" for output as #2\ngoto 10\n");
+    EXPECT_TRUE(box.exists("early.txt"));
+    EXPECT_FALSE(box.exists("late.txt"));
+    ASSERT_FALSE(player_events.empty());
+    EXPECT_EQ(player_events.back().event, kEventEnd);  // the running command was ended
+    mac_test::run(box, "for i = 1 to 10\nnext\nopen \"again.txt\" for output as #1\n");
+    EXPECT_TRUE(box.exists("again.txt"));
+    mac_set_statement_limit(0);
+    mac_test::run(box, "for i = 1 to 100\nnext\nopen \"unlimited.txt\" for output as #1\n");
+    EXPECT_TRUE(box.exists("unlimited.txt"));
+}
+
 TEST_F(MacroPlayer, PostedRunRequestPlaysIntoTheRoad)
 {
     if (!app->deferred_run) {
