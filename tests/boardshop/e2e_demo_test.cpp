@@ -1436,9 +1436,10 @@ TEST_F(E2eDemo, OdbArchiveHoldsTheGoldenJobTree)
 // Every layer of the design imported back from the archive, written in
 // RS-274-X and pictured by gerbv at 1,000 pixels an inch, matches the
 // picture of its layer in the design that was exported, over the exported
-// design's extents, but for edge pixels; so does the composite. The
-// composite row comes back as a composite whose dark member holds Top and
-// whose clear member holds MaskTop.
+// design's extents, but for edge pixels. The composite (Top with the mask
+// cleared over it) is a view, not a layer: Top and MaskTop went out as
+// layers of their own and come back under their names, lower-cased as the
+// matrix keeps names, and no composite comes back.
 TEST_F(E2eDemo, OdbImportedLayersMatchTheExportedOnesInGerbv)
 {
     if (kE2eSanitized)
@@ -1452,14 +1453,13 @@ TEST_F(E2eDemo, OdbImportedLayersMatchTheExportedOnesInGerbv)
         // Not empty: the pictures are known to differ, for this reason, not
         // mended yet; printed, not failed, and a row that agrees fails.
         const char* known_fault;
-    } pairs[] = {{"Top", "_COMPO_1_0", ""},
+    } pairs[] = {{"Top", "top", ""},
                  {"Bottom", "bottom", ""},
                  {"SilkTop", "silktop", ""},
-                 {"MaskTop", "_COMPO_1_1", ""},
+                 {"MaskTop", "masktop", ""},
                  {"MaskBottom", "maskbottom", ""},
                  {"Border", "border", ""},
-                 {"DrillDrawing", "drilldrawing", ""},
-                 {"composite", nullptr, ""}};
+                 {"DrillDrawing", "drilldrawing", ""}};
     // the layers' numbers in each design; the window: the exported
     // design's extents and a tenth of an inch around them
     Box box{};
@@ -1479,9 +1479,8 @@ TEST_F(E2eDemo, OdbImportedLayersMatchTheExportedOnesInGerbv)
     };
     const std::map<std::string, int> exported = numbers(out("demo-saved.pcb"), true);
     const std::map<std::string, int> imported = numbers(out("demo-odb.pcb"), false);
-    // the composite came back as composite 0
-    EXPECT_NE(frame_test::read_file(out("demo-odb.pcb")).find("\nComposite 0 CLEAR top_copper_and_\n"),
-              std::string::npos);
+    // the view composite did not come back
+    EXPECT_EQ(frame_test::read_file(out("demo-odb.pcb")).find("\nComposite "), std::string::npos);
     // each design's layers and composite 0 in RS-274-X, by the program itself
     frame_test::TempDir work;
     auto write_gerbers = [&](const char* design, const char* prefix, bool first) {
