@@ -5,8 +5,8 @@ A two-layer board of 60 x 45 mm: top and bottom copper, silkscreen, solder
 mask on both sides, a border and a drill drawing; a row of resistors, an
 8-pin DIL package, a connector and a fiducial; tracks of several widths with
 arcs; a ground plane on the bottom with voids and thermal pads; texts in the
-stroke font; one net (tracks, vias, the thermal pads and the pins over
-them, attributes); a composite of copper and mask. The settings block, the
+stroke font; one net (tracks, the ground plane, vias, the thermal pads and the
+pins over them, attributes); a composite of copper and mask. The settings block, the
 stroke font's glyphs and the header's extents are kept in
 scripts/demo_pcb_parts/ as the program writes them: the design-file test
 DesignDemo.SampleBoardSavesBackByteForByte writes the text it saved to the
@@ -287,17 +287,6 @@ def main():
     g.line(BORDER, ap("track_thin"), 254000, [(0, H - r), (0, r)])
     g.arc(BORDER, ap("track_thin"), 254000, (r, r), (0, r), (r, 0), r)
 
-    # ground plane on the bottom: the board less a margin, with voids around
-    # the signal pads
-    m = MM
-    voids = []
-    for k in range(8):
-        x = 8 * MM + k * 6 * MM
-        voids.append(rect(x - 1500000, 30 * MM - 1500000, x + 1500000, 30 * MM + 1500000))
-    voids.append(rect(41 * MM, 12500000, 51 * MM, 15 * MM))
-    voids.append(rect(5 * MM, 6 * MM, 11 * MM, 10 * MM))
-    g.polygon(BOTTOM, ap("track_thin"), rect(m, m, W - m, H - m), voids)
-
     # tracks: a bus of thin tracks with 45-degree bends, power tracks, arcs
     for k in range(8):
         x = 8 * MM + k * 6 * MM
@@ -333,6 +322,10 @@ def main():
     holes = [(46 * MM - 3810000 + k * 2540000, 10 * MM + dy) for k in range(4) for dy in (-3810000, 3810000)]
     holes += [(8 * MM - 1270000 + k * 2540000, 8 * MM) for k in range(2)]
     holes += STITCH
+    # the other holes of the NC drill layer examples/demo.pcb adds: the
+    # vias of the grid and the holes at the resistors' pads
+    holes += [(20 * MM + k * 4 * MM, 20 * MM) for k in range(6)]
+    holes += [(8 * MM + k * 6 * MM, y) for k in range(8) for y in (31 * MM, 33 * MM)]
     for x, y in holes:
         g.circ(DRILLDRAW, ap("drill_mark"), 127000, (x, y), 400000)
         g.line(DRILLDRAW, ap("drill_mark"), 127000, [(x - 600000, y), (x + 600000, y)])
@@ -434,6 +427,16 @@ def main():
     w("*NET GND")
     ng = Graphic()
     ng.line(TOP, ap("track_wide"), 762000, [(8 * MM, 8 * MM), (8 * MM, 3 * MM), (52 * MM, 3 * MM)])
+    # the ground plane on the bottom: the board less a margin, with voids
+    # around the signal pads; the stitching vias join it
+    m = MM
+    voids = []
+    for k in range(8):
+        x = 8 * MM + k * 6 * MM
+        voids.append(rect(x - 1500000, 30 * MM - 1500000, x + 1500000, 30 * MM + 1500000))
+    voids.append(rect(41 * MM, 12500000, 51 * MM, 15 * MM))
+    voids.append(rect(5 * MM, 6 * MM, 11 * MM, 10 * MM))
+    ng.polygon(BOTTOM, ap("track_thin"), rect(m, m, W - m, H - m), voids)
     ng.emit()
     vias = [(20 * MM + k * 4 * MM, 20 * MM) for k in range(6)] + STITCH
     w("*VIAS1 %d" % len(vias))

@@ -757,10 +757,6 @@ int pst_set_layer_dcode_code(AppState* app, int index, int layer_number, int dco
 // an equal padstack of the design's table, else a free record; null when full
 Padstack* pst_find_or_add_from_via(AppState* app, Via* via);
 Padstack* pst_find_or_add_without_layer(AppState* app, Padstack* padstack, LayerRec* layer);
-// 1 for a through padstack or a layer of its blind or buried set
-int pst_spans_layer(AppState* app, Padstack* padstack, LayerRec* layer);
-int pst_spans_top(AppState* app, Padstack* padstack);
-int pst_spans_bottom(AppState* app, Padstack* padstack);
 LayerRec* pst_through_drill_layer(AppState* app);
 // the drill layer of the layer's blind or buried set, unless the through one
 LayerRec* pst_span_drill_layer(AppState* app, LayerRec* layer);

@@ -168,26 +168,6 @@ Padstack* pst_find_or_add_without_layer(AppState* app, Padstack* p, LayerRec* la
 
 // ---- blind and buried spans, drill layers -----------------------------------------
 
-int pst_spans_layer(AppState* app, Padstack* p, LayerRec* layer)
-{
-    if (!p)
-        return 0;
-    if (p->layer_set == -1)
-        return 1;
-    LayerSet* set = lyr_set_find(dsn_layer_sets(app), p->layer_set);
-    return set && layer && lyr_set_member_of(set, lyr_number(layer)) ? 1 : 0;
-}
-
-int pst_spans_top(AppState* app, Padstack* p)
-{
-    return pst_spans_layer(app, p, app ? lyr_first_top(app->current_list) : nullptr);
-}
-
-int pst_spans_bottom(AppState* app, Padstack* p)
-{
-    return pst_spans_layer(app, p, app ? lyr_first_bottom(app->current_list) : nullptr);
-}
-
 LayerRec* pst_through_drill_layer(AppState* app)
 {
     LayerSetList* sets = dsn_layer_sets(app);

@@ -81,6 +81,7 @@ void OdbComponent::Clear()
     package_ref = 0;
     x = y = rotation = 0;
     mirror = 0;
+    line_mirror = 0;
     name.clear();
     part.clear();
     properties.Clear();
@@ -95,8 +96,9 @@ int OdbComponent::Write(OdbRecordFile* file)
     file->write_int(package_ref);
     file->write_point(x, y);
     file->write_real(rotation);
-    // the mirror letter is kept in the record; the line always says N
-    file->write_char('N');
+    // the mirror letter is kept in the record; the line says N, except
+    // for an exported bottom component that is not mirrored in place
+    file->write_char(line_mirror ? 'M' : 'N');
     file->write_text(name);
     file->write_text(part);
     WriteAttributes(file, owner);
@@ -383,6 +385,18 @@ int OdbComponent::Import(const OdbEdaTarget& t, bool bottom, LayerRec* current_l
         }
     }
     return ok;
+}
+
+bool odb_cmp_in_top_file(const Component* component) { return component && component->mirror == 0; }
+
+bool odb_pin_in_top_file(const Component* component, const CompPin* pin)
+{
+    if (!component || !pin)
+        return false;
+    const bool top = odb_cmp_in_top_file(component);
+    if (pin->kind == 2)
+        return top;
+    return (top && pin->side == 0) || (!top && pin->side == 1);
 }
 
 Padstack* odb_padstack_for_side(AppState* app, Component* component, Padstack* padstack)

@@ -46,6 +46,9 @@ public:
     std::int32_t package_ref = 0;
     double x = 0, y = 0, rotation = 0;
     std::uint8_t mirror = 0;
+    // the letter the exported line carries: M only for a component the
+    // reader must place on the bottom side unmirrored (side code 3)
+    std::uint8_t line_mirror = 0;
     OdbName name, part;
     OdbRecordList properties;  // OdbProperty
     OdbRecordList toeprints;   // OdbToeprint
@@ -81,6 +84,14 @@ public:
     std::vector<OdbComponent*> array;
     std::uint8_t bottom = 0;  // the file of comp_+_bot
 };
+
+// The component file a design component is exported to: comp_+_top holds
+// side code 0; side codes 1 and 2 (mirrored onto the bottom) and 3 (on the
+// bottom unmirrored) go to comp_+_bot, where the reader gives them back.
+bool odb_cmp_in_top_file(const Component* component);
+// The pin-side test of the export's toeprints, with the component's side
+// taken from its file.
+bool odb_pin_in_top_file(const Component* component, const CompPin* pin);
 
 // Gives the through-hole pins of the design's components without a
 // padstack the padstack of the via or the pads under them.

@@ -287,12 +287,12 @@ namespace {
 // the component's number among the design's components of its side
 long component_index(AppState* app, Component* component)
 {
-    const int top = cmp_is_top(component);
+    const bool top = odb_cmp_in_top_file(component);
     long n = 0;
     for (Component* c = cmp_first(app); c; c = cmp_next(c)) {
         if (c == component)
             return n;
-        if (cmp_is_top(c) == top)
+        if (odb_cmp_in_top_file(c) == top)
             ++n;
     }
     return -1;
@@ -300,7 +300,7 @@ long component_index(AppState* app, Component* component)
 
 OdbSubnetToeprint* odb_export_toeprint(AppState* app, OdbEdaNet* net, Component* component, CompPin* pin)
 {
-    const int side = cmp_pin_is_top(component, pin) ? 1 : 0;
+    const int side = odb_pin_in_top_file(component, pin) ? 1 : 0;
     const int number = int(component_index(app, component));
     const int position = cmp_pin_index(component, pin);
     if (OdbSubnetToeprint* found = net->find_toeprint(side, number, position, nullptr))
@@ -522,9 +522,15 @@ int OdbComponentsFile::ExportComponent(OdbEdaTarget* t, Component* component)
     const int side = component->mirror;
     record->mirror = std::uint8_t(side == 1 || side == 2);
     double rotation = cmp_rotation(component);
-    if (side == 0 || side == 3)
+    // A bottom component placed unmirrored (side 3) is the reader's bottom
+    // record with M, whose rotation it takes unchanged; the others are
+    // written as N, those mirrored onto the bottom as side 2 (side 1 is
+    // side 2 turned by 180 degrees).
+    if (side == 3)
+        record->line_mirror = 1;
+    else if (side == 0)
         rotation = -rotation;
-    if (side == 1 || side == 3)
+    if (side == 1)
         rotation += 180;
     rotation = std::fmod(rotation, 360.0);
     if (rotation < 0)
@@ -559,7 +565,7 @@ int OdbComponentsFile::ExportComponent(OdbEdaTarget* t, Component* component)
             if (pads && pads->refs.is_empty())
                 t->add_feature_refs(pads, pin);
             int position = -1;
-            net->find_toeprint(cmp_pin_is_top(component, pin) ? 1 : 0,
+            net->find_toeprint(odb_pin_in_top_file(component, pin) ? 1 : 0,
                                int(component_index(t->app, component)), cmp_pin_index(component, pin),
                                &position);
             toeprint->net = std::int32_t(t->eda->net_number_of(net));

@@ -759,6 +759,26 @@ void odb_job_rows_of_layer(AppState* app, OdbMatrixFile* matrix, LayerRec* layer
     (void)app;
 }
 
+// A composite is one ODB++ layer when its members are the dark and clear
+// steps of one kind of layer. Members of different kinds (copper with the
+// mask cleared over it) make a view, not a layer: writing it as one row
+// would cut the mask openings out of the copper, so its layers go alone.
+bool odb_job_composite_is_one_layer(AppState* app, Composite* composite)
+{
+    OdbMatrixLayer row(0, comp_name(composite), false, composite, nullptr);
+    OdbRowLayerIter members(app, &row);
+    bool clear;
+    int kind = -1;
+    while (LayerRec* layer = members.Next(&clear)) {
+        OdbMatrixLayer probe;
+        type_from_design(&probe, lyr_type(layer));
+        if (kind >= 0 && probe.type != kind)
+            return false;
+        kind = probe.type;
+    }
+    return true;
+}
+
 } // namespace
 
 int OdbJob::build_matrix()
@@ -782,7 +802,8 @@ int OdbJob::build_matrix()
                 if (lyr_type(layer) != type)
                     continue;
                 const int number = comp_number_of_layer(comp_list(app), lyr_number(layer));
-                if (number >= 0) {
+                Composite* composite = number >= 0 ? comp_find(comp_list(app), number) : nullptr;
+                if (composite && odb_job_composite_is_one_layer(app, composite)) {
                     if (std::find(done_composites.begin(), done_composites.end(), number) !=
                         done_composites.end())
                         continue;
@@ -790,7 +811,7 @@ int OdbJob::build_matrix()
                     // The row is typed by the composite's first (dark) member, the
                     // layer the copper tests look at: a copper layer with a clear
                     // mask over it stays a copper row, and its components find it.
-                    Composite* c = comp_find(comp_list(app), number);
+                    Composite* c = composite;
                     auto* r = new OdbMatrixLayer(++row, comp_name(c), comp_background(c) < 0, c, nullptr);
                     OdbRowLayerIter members(app, r);
                     bool clear;

@@ -735,8 +735,7 @@ int OdbLayer::export_components(OdbEdaTarget* target)
     bottom = components.bottom;
     int ok = 1;
     for (Component* c = cmp_first(target->app); c; c = cmp_next(c)) {
-        const bool on_top = c->mirror == 0 || c->mirror == 3;
-        if (on_top == top_row && !components.ExportComponent(target, c))
+        if (odb_cmp_in_top_file(c) == top_row && !components.ExportComponent(target, c))
             ok = 0;
     }
     components.RebuildArray();

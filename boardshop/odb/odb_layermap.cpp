@@ -148,6 +148,10 @@ LayerRec* OdbLayerMapList::layer_for(OdbLayerMapEntry* entry, int polarity)
     LayerRec* layer = free_layer();
     if (!layer)
         return nullptr;
+    // every step of the row is the row's kind of layer, so that the
+    // composite stays one layer (of one type) when it is exported again
+    if (entry->row_layer)
+        lyr_put_type(layer, lyr_type(entry->row_layer));
     entry->current = entry->layer = layer;
     entry->layer_polarity = polarity;
     if (!add_member(entry, false))

@@ -345,14 +345,18 @@ int net_pst_end_point(AppState* app, ListHead* items, Padstack* padstack, std::i
     return count + (plane ? 1 : 0) < 2 ? 1 : 0;
 }
 
+// Access from outside is where the drill comes out: the padstack's span
+// (through, or its blind or buried set) on the first Top and Bottom layers.
+// Not the MCM rule of the connectivity checks: a via flashed on Top alone
+// is reached from the top, whichever layers its insulator openings join.
 int nl_padstack_side(AppState* app, Padstack* padstack)
 {
-    if (!padstack || (padstack->layer_set != -1 && !lyr_set_find(dsn_layer_sets(app), padstack->layer_set)))
+    if (!padstack)
         return kNlwThrough;
     LayerRec* top = lyr_first_of_type(app->current_list, 0);
     LayerRec* bottom = lyr_first_of_type(app->current_list, 3);
-    const bool t = top && pst_spans_layer(app, padstack, top);
-    const bool b = bottom && pst_spans_layer(app, padstack, bottom);
+    const bool t = pst_drill_reaches_layer(app, padstack, top) != 0;
+    const bool b = pst_drill_reaches_layer(app, padstack, bottom) != 0;
     return t && b ? kNlwThrough : t ? kNlwTop : b ? kNlwBottom : kNlwNone;
 }
 
@@ -391,16 +395,23 @@ int tp_via_side(AppState* app, Via* via)
     return t && b ? 3 : t ? 1 : b ? 2 : 4;
 }
 
+// A padstack without a span (also one whose set number names no set) is a
+// through padstack, whether or not the design has that outer layer.
+static bool nlw_has_span(AppState* app, Padstack* padstack)
+{
+    return padstack && padstack->layer_set >= 0 && lyr_set_find(dsn_layer_sets(app), padstack->layer_set);
+}
+
 int pst_reaches_top(AppState* app, Padstack* padstack)
 {
     LayerRec* top = lyr_first_of_type(app->current_list, 0);
-    return !padstack || padstack->layer_set == -1 || (top && pst_spans_layer(app, padstack, top)) ? 1 : 0;
+    return !nlw_has_span(app, padstack) || pst_drill_reaches_layer(app, padstack, top) ? 1 : 0;
 }
 
 int pst_reaches_bottom(AppState* app, Padstack* padstack)
 {
     LayerRec* bottom = lyr_first_of_type(app->current_list, 3);
-    return !padstack || padstack->layer_set == -1 || (bottom && pst_spans_layer(app, padstack, bottom)) ? 1 : 0;
+    return !nlw_has_span(app, padstack) || pst_drill_reaches_layer(app, padstack, bottom) ? 1 : 0;
 }
 
 // ---- member records ------------------------------------------------------------------------

@@ -191,18 +191,25 @@ int pst_opening_on_insulator(LayerSetMember* member, Padstack* padstack)
     return e && e->dcode >= 0 ? 1 : 0;
 }
 
+int pst_drill_reaches_layer(AppState* app, Padstack* padstack, LayerRec* layer)
+{
+    if (!padstack || !layer)
+        return 0;
+    LayerSetList* sets = dsn_layer_sets(app);
+    LayerSet* span = sets && padstack->layer_set >= 0 ? lyr_set_find(sets, padstack->layer_set) : nullptr;
+    if (!span)
+        return 1;
+    return lyr_set_member_of(span, lyr_number(layer)) ? 1 : 0;
+}
+
 int pst_reaches_layer(AppState* app, Padstack* padstack, LayerRec* layer)
 {
     if (!padstack || !layer)
         return 0;
     LayerSetList* sets = dsn_layer_sets(app);
     LayerSet* mcm = sets ? lyr_set_find_by_type(sets, kNcsLayerSetMcm) : nullptr;
-    if (!mcm) {
-        LayerSet* span = sets && padstack->layer_set >= 0 ? lyr_set_find(sets, padstack->layer_set) : nullptr;
-        if (!span)
-            return 1;
-        return lyr_set_member_of(span, lyr_number(layer)) ? 1 : 0;
-    }
+    if (!mcm)
+        return pst_drill_reaches_layer(app, padstack, layer);
     LayerSetMember* before = nullptr;
     for (LayerSetMember* m = mcm->first; m; before = m, m = m->next) {
         if (m->layer != layer)

@@ -681,9 +681,12 @@ int apt_entry_defined(AppState* app, int index);
 // the drill-size override, else the size of its drill tool in the design's
 // drill tool table; 0 when neither exists
 int pst_drill_size(AppState* app, Padstack* padstack, std::int32_t* out);
-// a through padstack reaches every layer, a blind or buried one the members
-// of its span; with an MCM set, a member layer next to an Insulator layer
-// the padstack opens
+// The drill's reach: a through padstack (no layer set, or a number that
+// names no set) reaches every layer, a blind or buried one the members of
+// its span. 0 for no padstack or layer.
+int pst_drill_reaches_layer(AppState* app, Padstack* padstack, LayerRec* layer);
+// the drill's reach without an MCM set; with one, a member layer next to an
+// Insulator layer the padstack opens
 int pst_reaches_layer(AppState* app, Padstack* padstack, LayerRec* layer);
 int pst_opening_on_insulator(LayerSetMember* member, Padstack* padstack);
 // Makes the fresh padstack `mirrored` the mirrored copy of `source` as a

@@ -206,11 +206,19 @@ std::string gx_geometry(ApertureTable* table, int index)
     return std::to_string(type) + ":" + std::to_string(gx_q(x / 2)) + "x" + std::to_string(gx_q(y / 2));
 }
 
+// a closed ring: the first vertex again at the end when the list does not
+// repeat it
 std::string gx_wkt_ring(ListHead* vertices)
 {
     std::string text = "(";
-    for (VertexNode* v = vtx_first(vertices); v; v = vtx_next(v))
+    VertexNode* first = vtx_first(vertices);
+    VertexNode* last = nullptr;
+    for (VertexNode* v = first; v; v = vtx_next(v)) {
         text += std::to_string(v->x) + " " + std::to_string(v->y) + (vtx_next(v) ? "," : "");
+        last = v;
+    }
+    if (first && last && (first->x != last->x || first->y != last->y))
+        text += "," + std::to_string(first->x) + " " + std::to_string(first->y);
     return text + ")";
 }
 
@@ -315,9 +323,9 @@ TEST_F(GencadExport, SampleBoardWrittenAndReadBackKeepsItsContent)
     const GxFacts before = gx_facts(state);
     ASSERT_FALSE(before.components.empty());
     const std::string path = home.file("demo.cad");
-    // the fiducial's custom pad, the board's polygons
+    // the fiducial's custom pad (the board's one polygon, the ground plane,
+    // goes out as a plane of its net)
     plat::expect_box("approximately", plat::IDOK);
-    plat::expect_box("footprint outlines", plat::IDOK);
     ASSERT_EQ(gencad_export_file(state, path.c_str()), 1);
     ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());

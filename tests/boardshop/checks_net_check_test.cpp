@@ -297,19 +297,21 @@ TEST_F(ChkNetCheck, PickingEmptySpaceEndsTheCommand)
 // The sample board's GND net: the groups the opens check reports are the
 // connected components of the touch graph of its members' copper, layer by
 // layer (round flashes as discs, square and rectangular ones as boxes,
-// traces as round-ended bands), as shapely and networkx find them.
+// traces as round-ended bands, the ground plane as its outline less its
+// voids), as shapely and networkx find them.
 constexpr const char* kNkOracleScript = R"PY(
 import sys
 import warnings
 warnings.filterwarnings('ignore')
 import networkx as nx
-from shapely.geometry import Point, LineString, box
+from shapely.geometry import Point, LineString, Polygon, box
 from shapely.affinity import rotate, translate
 g = nx.Graph()
 shapes = []
 for line in open(sys.argv[1]):
     w = line.split()
-    obj, layer, kind, v = int(w[0]), int(w[1]), w[2], [float(x) for x in w[3:]]
+    obj, layer, kind = int(w[0]), int(w[1]), w[2]
+    v = [] if kind == 'P' else [float(x) for x in w[3:]]
     g.add_node(obj)
     if kind == 'C':
         s = Point(v[0], v[1]).buffer(v[2], 64)
@@ -324,6 +326,20 @@ for line in open(sys.argv[1]):
             gap = rotate(box(0, -v[4] / 2, v[2], v[4] / 2), v[5] + k * 360 / v[6], origin=(0, 0))
             s = s.difference(gap.difference(hole))
         s = translate(s, v[0], v[1])
+    elif kind == 'P':
+        # an outline, then each void after a separator 'V'
+        rings, ring = [], []
+        for x in w[3:]:
+            if x == 'V':
+                rings.append(ring)
+                ring = []
+            else:
+                ring.append(float(x))
+        rings.append(ring)
+        pts = [list(zip(r[0::2], r[1::2])) for r in rings]
+        s = Polygon(pts[0]).buffer(0)
+        for h in pts[1:]:
+            s = s.difference(Polygon(h))
     else:
         s = LineString(list(zip(v[1::2], v[2::2]))).buffer(v[0], 64)
     shapes.append((obj, layer, s))
@@ -410,6 +426,19 @@ TEST_F(ChkNetCheck, SampleBoardGndGroupsAgreeWithNetworkx)
             flash(id, l, pin_dcode_on_layer_placed(state, r->component, r->pin, l), at.x, at.y);
     }
     for (auto* i = static_cast<Item*>(net_items(gnd)->first); i; i = i->next, ++id) {
+        if ((i->kind & 0x3F) == kItemPoly) {
+            // the ground plane: its outline and its voids
+            shapes << id << ' ' << i->layer->number << " P";
+            for (VertexNode* v = vtx_first(i->u.poly.vertices); v; v = vtx_next(v))
+                shapes << ' ' << v->x << ' ' << v->y;
+            for (auto* h = i->u.poly.voids ? static_cast<Item*>(i->u.poly.voids->first) : nullptr; h; h = h->next) {
+                shapes << " V";
+                for (VertexNode* v = vtx_first(h->u.poly.vertices); v; v = vtx_next(v))
+                    shapes << ' ' << v->x << ' ' << v->y;
+            }
+            shapes << '\n';
+            continue;
+        }
         ASSERT_EQ(i->kind & 0x3F, kItemLine);
         Aperture* a = apt_table_valid_index(state->apertures, i->aperture) ? apt_table_get(state->apertures, i->aperture)
                                                                              : nullptr;
@@ -434,7 +463,6 @@ TEST_F(ChkNetCheck, SampleBoardGndGroupsAgreeWithNetworkx)
         opens += c == '\n';
     std::fclose(log);
     EXPECT_EQ(std::to_string(opens + 1) + "\n", groups);
-    EXPECT_GT(opens, 10);
 }
 
 }  // namespace

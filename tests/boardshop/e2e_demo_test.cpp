@@ -508,14 +508,134 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
     }
 }
 
-// The net check's log of the sample board: every group of the GND net
-// apart from the others is an open, and its trace's free end an antenna.
+// The net check's log of the sample board: the GND net is joined through
+// its ground plane, and its trace's free end is an antenna.
 TEST_F(E2eDemo, NetCheckLogEqualsItsGolden)
 {
     ASSERT_EQ(status_, 0) << err();
     const std::string got = frame_test::read_file(out("netcheck.err"));
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got, frame_test::read_file(e2e_source("tests/golden/demo/netcheck.err")));
+}
+
+// The net check and the IPC-D-356A netlist of the nets extracted from the
+// copper see the same board: the vias of each net of the design the check
+// ran on (demo-saved.pcb) fall into as many nets of the netlist as the
+// check finds groups (its opens plus one).
+TEST_F(E2eDemo, NetCheckAndTheIpcNetlistAgreeOnTheNets)
+{
+    ASSERT_EQ(status_, 0) << err();
+    // the netlist's member records (80 columns each): location -> net
+    const std::string ipc = frame_test::read_file(out("demo-356a.ipc"));
+    ASSERT_GE(ipc.size(), 80u);
+    std::map<std::pair<long, long>, std::string> net_at;
+    for (std::size_t at = 0; at + 80 <= ipc.size(); at += 80) {
+        const std::string r = ipc.substr(at, 80);
+        if (r.compare(0, 3, "317") != 0 || r.compare(20, 3, "VIA") != 0)
+            continue;
+        std::string net = r.substr(3, 14);
+        net.erase(net.find_last_not_of(' ') + 1);
+        // X+nnnnnnY+nnnnnn in tenths of a mil
+        const long x = std::atol(r.substr(42, 7).c_str()), y = std::atol(r.substr(50, 7).c_str());
+        net_at[{x, y}] = net;
+    }
+    ASSERT_FALSE(net_at.empty());
+    const std::string log = frame_test::read_file(out("netcheck.err"));
+    std::FILE* f = std::fopen(out("demo-saved.pcb").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    app_job_reset(state);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    int checked = 0;
+    for (NetRec* net = net_first(state); net; net = net_next(net)) {
+        const std::string name = net_get_name(net);
+        SCOPED_TRACE(name);
+        std::set<std::string> ipc_nets;
+        int vias = 0;
+        for (Via* v = static_cast<Via*>(net_vias(net)->first); v; v = v->next, ++vias) {
+            const auto it = net_at.find({std::lround(v->x / 1270.0), std::lround(v->y / 1270.0)});
+            ASSERT_NE(it, net_at.end()) << "no netlist record at via " << v->x << " " << v->y;
+            ipc_nets.insert(it->second);
+        }
+        if (vias == 0)
+            continue;
+        std::size_t opens = 0;
+        const std::string open = "Net " + name + " Open: ";
+        for (std::size_t at = log.find(open); at != std::string::npos; at = log.find(open, at + 1))
+            ++opens;
+        EXPECT_EQ(ipc_nets.size(), opens + 1) << "netlist nets of the vias against the net check's groups";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// The drill drawing of the design the demo saved: a symbol (a circle with a
+// bar) at every hole the drill program drill.drl drills, and every other
+// symbol at a hole the padstacks make (a via or a through pin).
+TEST_F(E2eDemo, DrillDrawingShowsEveryHoleOfTheDrillProgram)
+{
+    ASSERT_EQ(status_, 0) << err();
+    // drill.drl: inches, trailing zeros kept, format 2.4, modal X and Y;
+    // single hits only (the slot and the circle are routed, G85 and G84;
+    // the line after a canned text, M97, places the text)
+    std::set<std::pair<long, long>> hits;
+    long x = 0, y = 0;
+    bool body = false, text_place = false;
+    for (std::string line : e2e_lines(frame_test::read_file(out("drill.drl")))) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == "%")
+            body = true;
+        const bool placed_text = text_place;
+        text_place = line.rfind("M97", 0) == 0 || line.rfind("M98", 0) == 0;
+        if (!body || line.empty() || (line[0] != 'X' && line[0] != 'Y') || line.find('G') != std::string::npos)
+            continue;
+        const std::size_t at_x = line.find('X'), at_y = line.find('Y');
+        if (at_x != std::string::npos)
+            x = std::atol(line.c_str() + at_x + 1);
+        if (at_y != std::string::npos)
+            y = std::atol(line.c_str() + at_y + 1);
+        if (!placed_text)
+            hits.insert({x, y});
+    }
+    ASSERT_GT(hits.size(), 50u);
+    std::FILE* f = std::fopen(out("demo-saved.pcb").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    app_job_reset(state);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    LayerRec* drawing = lyr_find_by_name(state->current_list, "DrillDrawing");
+    ASSERT_NE(drawing, nullptr);
+    // positions in the file's steps (0.0001 inch, 1270 units)
+    auto step = [](std::int32_t v) { return std::lround(v / 1270.0); };
+    std::set<std::pair<long, long>> symbols;
+    for (Item* i = itm_find_on_layer(dsn_item_list(state), drawing); i; i = itm_next_on_layer(i, drawing)) {
+        DbPoint c{};
+        std::int32_t r = 0;
+        if (itm_kind(i) == kItemCircle && itm_circle_get(i, &c, &r))
+            symbols.insert({step(c.x), step(c.y)});
+    }
+    std::set<std::pair<long, long>> padstack_holes;
+    for (NetRec* net = net_first(state); net; net = net_next(net))
+        for (Via* v = static_cast<Via*>(net_vias(net)->first); v; v = v->next)
+            padstack_holes.insert({step(v->x), step(v->y)});
+    for (Via* v = static_cast<Via*>(dsn_via_list(state)->first); v; v = v->next)
+        padstack_holes.insert({step(v->x), step(v->y)});
+    for (Component* c = cmp_first(state); c; c = cmp_next(c))
+        for (CompPin* pin = pin_nth(cmp_pins(c), 0); pin; pin = pin->next)
+            if (pin_kind(pin) == 2) {
+                const DbPoint at = cmp_place_point(c, pin_location(pin));
+                padstack_holes.insert({step(at.x), step(at.y)});
+            }
+    std::string undrawn, undrilled;
+    for (const auto& h : hits)
+        if (!symbols.count(h))
+            undrawn += " " + std::to_string(h.first) + "," + std::to_string(h.second);
+    for (const auto& s : symbols)
+        if (!hits.count(s) && !padstack_holes.count(s))
+            undrilled += " " + std::to_string(s.first) + "," + std::to_string(s.second);
+    EXPECT_EQ(undrawn, "") << hits.size() << " hits, " << symbols.size() << " symbols";
+    EXPECT_EQ(undrilled, "");
 }
 
 // The rules file the demo saves its DRC pass to (drc_SavePass@).
@@ -1397,9 +1517,10 @@ TEST_F(E2eDemo, OdbArchiveHoldsTheGoldenJobTree)
 // Every layer of the design imported back from the archive, written in
 // RS-274-X and pictured by gerbv at 1,000 pixels an inch, matches the
 // picture of its layer in the design that was exported, over the exported
-// design's extents, but for edge pixels; so does the composite. The
-// composite row comes back as a composite whose dark member holds Top and
-// whose clear member holds MaskTop.
+// design's extents, but for edge pixels. The composite (Top with the mask
+// cleared over it) is a view, not a layer: Top and MaskTop went out as
+// layers of their own and come back under their names, lower-cased as the
+// matrix keeps names, and no composite comes back.
 TEST_F(E2eDemo, OdbImportedLayersMatchTheExportedOnesInGerbv)
 {
     if (kE2eSanitized)
@@ -1413,14 +1534,13 @@ TEST_F(E2eDemo, OdbImportedLayersMatchTheExportedOnesInGerbv)
         // Not empty: the pictures are known to differ, for this reason, not
         // mended yet; printed, not failed, and a row that agrees fails.
         const char* known_fault;
-    } pairs[] = {{"Top", "_COMPO_1_0", ""},
+    } pairs[] = {{"Top", "top", ""},
                  {"Bottom", "bottom", ""},
                  {"SilkTop", "silktop", ""},
-                 {"MaskTop", "_COMPO_1_1", ""},
+                 {"MaskTop", "masktop", ""},
                  {"MaskBottom", "maskbottom", ""},
                  {"Border", "border", ""},
-                 {"DrillDrawing", "drilldrawing", ""},
-                 {"composite", nullptr, ""}};
+                 {"DrillDrawing", "drilldrawing", ""}};
     // the layers' numbers in each design; the window: the exported
     // design's extents and a tenth of an inch around them
     Box box{};
@@ -1440,9 +1560,8 @@ TEST_F(E2eDemo, OdbImportedLayersMatchTheExportedOnesInGerbv)
     };
     const std::map<std::string, int> exported = numbers(out("demo-saved.pcb"), true);
     const std::map<std::string, int> imported = numbers(out("demo-odb.pcb"), false);
-    // the composite came back as composite 0
-    EXPECT_NE(frame_test::read_file(out("demo-odb.pcb")).find("\nComposite 0 CLEAR top_copper_and_\n"),
-              std::string::npos);
+    // the view composite did not come back
+    EXPECT_EQ(frame_test::read_file(out("demo-odb.pcb")).find("\nComposite "), std::string::npos);
     // each design's layers and composite 0 in RS-274-X, by the program itself
     frame_test::TempDir work;
     auto write_gerbers = [&](const char* design, const char* prefix, bool first) {

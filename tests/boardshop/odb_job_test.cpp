@@ -282,16 +282,34 @@ TEST_F(OdbJobTest, ExportedDesignComesBackThroughAnArchive)
     EXPECT_EQ(1, items);
 }
 
-// A composite goes out as one row typed by its first member: copper with a
-// clear mask over it is a signal row (so the top components find their
-// pads on it when it comes back), a mask with clear copper a mask row.
-TEST_F(OdbJobTest, CompositeRowIsTypedByItsFirstMember)
+// A composite of the dark and clear steps of one kind of layer goes out as
+// one row of that kind; a composite of different kinds (copper with the
+// mask cleared over it) is a view, and its layers go out alone, each as a
+// row of its own kind, so that the mask openings are not cut out of the
+// copper.
+TEST_F(OdbJobTest, CompositeIsOneRowOnlyWhenItsMembersAreOneKindOfLayer)
 {
     const struct {
         const char* name;
         int first_type, second_type;
-        const char* row_type;
-    } cases[] = {{"copper, clear mask", 0, 11, "SIGNAL"}, {"mask, clear copper", 11, 0, "SOLDER_MASK"}};
+        bool one_row;
+        const char* first_row_type;  // the composite's row, or the first layer's
+        const char* second_row_type;
+    } cases[] = {{"copper, clear copper", 0, 0, true, "SIGNAL", ""},
+                 {"mask, clear mask", 11, 11, true, "SOLDER_MASK", ""},
+                 {"copper, clear mask", 0, 11, false, "SIGNAL", "SOLDER_MASK"},
+                 {"mask, clear copper", 11, 0, false, "SOLDER_MASK", "SIGNAL"}};
+    // the TYPE of the LAYER block named so; empty when there is none
+    auto row_type = [](const std::string& matrix, const std::string& name) -> std::string {
+        const std::size_t at = matrix.find("NAME=" + name + "\n");
+        if (at == std::string::npos)
+            return "";
+        const std::size_t block = matrix.rfind("LAYER {", at);
+        const std::size_t type = matrix.find("TYPE=", block);
+        if (block == std::string::npos || type == std::string::npos || type > at)
+            return "?";
+        return matrix.substr(type + 5, matrix.find('\n', type) - type - 5);
+    };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,15 +327,15 @@ TEST_F(OdbJobTest, CompositeRowIsTypedByItsFirstMember)
         const std::string tree = odb_job_test_root(dir) + "/composite" + tag;
         ASSERT_EQ(1, mc_export_odb_initinfo(state, tree.c_str()));
         const std::string matrix = frame_test::read_file(tree + "/matrix/matrix");
-        const std::size_t at = matrix.find("NAME=stack\n");
-        ASSERT_NE(std::string::npos, at) << matrix;
-        const std::size_t block = matrix.rfind("LAYER {", at);
-        ASSERT_NE(std::string::npos, block);
-        EXPECT_NE(std::string::npos, matrix.substr(block, at - block).find(std::string("TYPE=") + c.row_type + "\n"))
-            << matrix.substr(block, at - block);
-        // the members are not exported alone
-        EXPECT_EQ(std::string::npos, matrix.find("NAME=first" + tag + "\n"));
-        EXPECT_EQ(std::string::npos, matrix.find("NAME=second" + tag + "\n"));
+        if (c.one_row) {
+            EXPECT_EQ(c.first_row_type, row_type(matrix, "stack")) << matrix;
+            EXPECT_EQ("", row_type(matrix, "first" + tag)) << matrix;
+            EXPECT_EQ("", row_type(matrix, "second" + tag)) << matrix;
+        } else {
+            EXPECT_EQ("", row_type(matrix, "stack")) << matrix;
+            EXPECT_EQ(c.first_row_type, row_type(matrix, "first" + tag)) << matrix;
+            EXPECT_EQ(c.second_row_type, row_type(matrix, "second" + tag)) << matrix;
+        }
         lyr_put_type(first, 4);
         lyr_put_type(second, 4);
     }

@@ -113,6 +113,10 @@ TEST_F(OdbLayerMap, DarkClearDarkMakesThreeMembersOfOneComposite)
     EXPECT_EQ(kOdbClear, m[1].polarity);
     EXPECT_EQ("top_2", m[2].layer);
     EXPECT_EQ(kOdbDark, m[2].polarity);
+    // every member is the row's kind of layer, so the composite is one
+    // layer when it is exported again
+    for (LayerRec* l : {first, clear, dark})
+        EXPECT_EQ(lyr_type(top->design_layer), lyr_type(l)) << lyr_name(l);
 
     // the next file of the row starts again on the first member, dark
     map.begin(entry);

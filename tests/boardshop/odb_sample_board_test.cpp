@@ -6,6 +6,7 @@
 #include "checks/checks.h"
 #include "checks/net_records.h"
 #include "design_fixture.h"
+#include "edit/edit.h"
 #include "frame/dialogs.h"
 #include "frame/file_cmds.h"
 #include "model/model.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -221,4 +223,107 @@ TEST_F(OdbSampleBoard, ComponentsPinsAndNetsComeBack)
         ASSERT_NE(nets_back.end(), it);
         EXPECT_EQ(odb_sample_text(members), odb_sample_text(it->second));
     }
+}
+
+// Bottom components through the job and back: one placed on the bottom
+// unmirrored (side 3, as the reader makes from a mirrored bottom record)
+// and one mirrored by y (side 1, which is side 2 turned by 180 degrees and
+// comes back so), each at its place with its pins' padstacks.
+TEST_F(OdbSampleBoard, BottomComponentsComeBackOnTheirSides)
+{
+    std::string design = frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb");
+    const struct {
+        const char* refdes;
+        const char* placement;  // LOC and ANGLE lines of its block
+        double angle;
+        int side;
+        int side_back;
+        double turned_back;  // degrees added on the way back
+    } cases[] = {{"J1", "LOC 8000000 8000000\nANGLE 0.000000\nFLIP 0\n", 90, 3, 3, 0},
+                 {"U1", "LOC 46000000 10000000\nANGLE 0.000000\nFLIP 0\n", 90, 1, 2, 180}};
+    for (const auto& c : cases) {
+        const std::size_t at = design.find(c.placement);
+        ASSERT_NE(std::string::npos, at) << c.refdes;
+        std::string placed = c.placement;
+        placed = placed.substr(0, placed.find("ANGLE")) + "ANGLE " + std::to_string(c.angle) + "\nFLIP " +
+                 std::to_string(c.side) + "\n";
+        design.replace(at, std::strlen(c.placement), placed);
+    }
+    const std::string source = dir.file("bottom.pcb");
+    frame_test::write_file(source, design);
+    ASSERT_EQ(1, file_open_design(state, source.c_str()));
+    const OdbSampleComponents components = odb_sample_components(state);
+    for (const auto& c : cases) {
+        ASSERT_EQ(1u, components.count(c.refdes));
+        ASSERT_EQ(c.side, components.at(c.refdes).side) << c.refdes;
+    }
+
+    std::string root = dir.path();
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    const std::string tree = root + "/bottom";
+    ASSERT_EQ(1, mc_export_odb_initinfo(state, tree.c_str()));
+    ASSERT_EQ(1, odb_import_load(state, tree.c_str()));
+    const OdbSampleComponents back = odb_sample_components(state);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refdes);
+        ASSERT_EQ(1u, back.count(c.refdes));
+        const OdbSampleComponent& was = components.at(c.refdes);
+        const OdbSampleComponent& now = back.at(c.refdes);
+        EXPECT_EQ(c.side_back, now.side);
+        EXPECT_NEAR(std::fmod(was.rotation + c.turned_back, 360.0), now.rotation, 1e-6);
+        EXPECT_NEAR(was.x, now.x, 635);
+        EXPECT_NEAR(was.y, now.y, 635);
+        EXPECT_EQ(was.pins, now.pins);
+        ASSERT_EQ(was.pads.size(), now.pads.size());
+        for (size_t i = 0; i < was.pads.size(); ++i)
+            EXPECT_EQ(was.pads[i], now.pads[i]) << was.pins[i];
+    }
+}
+
+// The sample's composite (Top with the top mask cleared over it) is a view,
+// not a layer: Top and MaskTop go out as rows of their own kinds and come
+// back as layers of their own names (lower-cased, as the matrix keeps
+// names) and types, Top with its pads.
+TEST_F(OdbSampleBoard, LayersOfAViewCompositeComeBackAsThemselves)
+{
+    ASSERT_EQ(1, file_open_design(state, (std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb").c_str()));
+    // the flashes (pads, pins, vias) the layer of that name shows
+    auto flashes_on = [&](const char* name) {
+        LayerRec* layer = lyr_find_by_name(state->current_list, name);
+        int n = 0;
+        FlashWalk* cursor = nullptr;
+        WalkFlash f{};
+        for (int r = layer ? walk_flash_first(state, layer, &cursor, &f) : 0; layer && r == kWalkDelivered;
+             r = walk_flash_next(state, cursor, &f))
+            ++n;
+        return n;
+    };
+    const int top_flashes = flashes_on("Top");
+    const int mask_flashes = flashes_on("MaskTop");
+    ASSERT_GT(top_flashes, 0);
+    ASSERT_GT(mask_flashes, 0);
+    std::string root = dir.path();
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    const std::string tree = root + "/view";
+    ASSERT_EQ(1, mc_export_odb_initinfo(state, tree.c_str()));
+    const std::string matrix = frame_test::read_file(tree + "/matrix/matrix");
+    EXPECT_EQ(std::string::npos, matrix.find("NAME=top_copper_and_msk\n")) << matrix;
+    EXPECT_NE(std::string::npos, matrix.find("TYPE=SIGNAL\n    NAME=top\n    POLARITY=POSITIVE\n")) << matrix;
+    EXPECT_NE(std::string::npos, matrix.find("TYPE=SOLDER_MASK\n    NAME=masktop\n    POLARITY=POSITIVE\n"))
+        << matrix;
+
+    ASSERT_EQ(1, odb_import_load(state, tree.c_str()));
+    LayerRec* top = lyr_find_by_name(state->current_list, "top");
+    LayerRec* mask = lyr_find_by_name(state->current_list, "masktop");
+    ASSERT_NE(nullptr, top);
+    ASSERT_NE(nullptr, mask);
+    EXPECT_EQ(0, lyr_type(top));
+    EXPECT_EQ(11, lyr_type(mask));
+    for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+        EXPECT_NE(0u, std::string(lyr_name(l)).rfind("_COMPO_", 0)) << lyr_name(l);
+    EXPECT_EQ(nullptr, comp_first(state));
+    EXPECT_EQ(top_flashes, flashes_on("top"));
+    EXPECT_EQ(mask_flashes, flashes_on("masktop"));
 }

@@ -17,6 +17,7 @@
 #include "nc/nc_records.h"
 #include "plat/testdriver.h"
 #include "testfix/testfix.h"
+#include "tools/tools.h"
 
 #include "design_fixture.h"
 #include "frame_test_util.h"
@@ -427,3 +428,58 @@ TEST_F(TfIpcNetlist, FixturePlateHolesAreNoHolesOfTheBoard)
 }
 
 }  // namespace
+
+// The access field and the blind/buried records follow where the via's
+// drill comes out: its span, through or its blind set. Under an MCM set
+// {Top, insulator, plane} a via flashed on Top alone joins no other layer
+// (the connectivity checks' rule), yet its drill is through and its record
+// a plain through one; a set number that names no set is a through via too.
+TEST_F(TfIpcNetlist, ViaRecordsFollowTheDrillSpanNotTheMcmRule)
+{
+    LayerRec* inner = lyr_put_type(lyr_find(state->current_list, 2), 1);
+    LayerRec* insulator = lyr_put_type(lyr_find(state->current_list, 4), 18);
+    LayerRec* plane = lyr_put_type(lyr_find(state->current_list, 5), 2);
+    const struct {
+        const char* what;
+        int set_type;  // -1: no set made
+        LayerRec* members[3];
+        int layer_set;  // the via's
+        bool bottom_pad;
+        const char* code;
+        const char* access;
+    } rows[] = {
+        {"a through via", -1, {}, -1, true, "317", "A00"},
+        {"Top alone under MCM", 0, {layers[0], insulator, plane}, -1, false, "317", "A00"},
+        {"a set number naming no set", -1, {}, 7, true, "317", "A00"},
+        {"blind from Top to the inner layer", 1, {layers[0], inner, nullptr}, 1, true, "307", "A01"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.set_type >= 0) {
+            LayerSet* set = lyr_set_get(dsn_layer_sets(state), 1);
+            ASSERT_NE(set, nullptr);
+            lyr_set_put_type(set, row.set_type);
+            for (int m = 0; m < 3 && row.members[m]; ++m)
+                lyr_set_put_member(set, m + 1, row.members[m]);
+        }
+        via_stack->layer_set = row.layer_set;
+        pst_set_layer_dcode(via_stack, layers[1], row.bottom_pad ? kInlVia : -1);
+        if (row.set_type == 0)
+            EXPECT_EQ(pst_reaches_layer(state, via_stack, layers[0]), 0) << "the MCM rule: joined to nothing";
+        const std::string path = dir.file("span.ipc");
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(ipc356_write_netlist(state, f, 0, 0, 0, "", 9), 1);
+        std::fclose(f);
+        const std::string text = frame_test::read_file(path);
+        const std::string via = record(text, std::string(row.code) + "NNAME0");
+        ASSERT_EQ(via.size(), 80u) << text;
+        EXPECT_EQ(via.substr(20, 3), "VIA");
+        EXPECT_EQ(via.substr(38, 3), row.access);
+        EXPECT_EQ(via.substr(41, 16), "X+004000Y+003000");
+        EXPECT_EQ(via.substr(57, 6), "X0500Y");
+        lyr_set_delete(dsn_layer_sets(state), 1);
+    }
+    via_stack->layer_set = -1;
+    pst_set_layer_dcode(via_stack, layers[1], kInlVia);
+}
