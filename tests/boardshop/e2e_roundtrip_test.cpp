@@ -137,8 +137,7 @@ TEST(E2eRoundTrip, Accel)
     rt_check_format(f);
 }
 
-// ODB++: Top and MaskTop come back as the members of a composite
-// ("_COMPO_1_0", "_COMPO_1_1"), a fault being mended.
+// ODB++: the layers come back under their names lower-cased.
 TEST(E2eRoundTrip, Odb)
 {
     RT_SKIP_UNLESS_READY();
@@ -149,10 +148,10 @@ TEST(E2eRoundTrip, Odb)
         "import_odb@ \"{file}\"\n"
         "import_odb_convert2cam@ \"{file}\"\n",
         {
-            {"Top", "_COMPO_1_0", 0, kRtNoLoss},
+            {"Top", "top", 0, kRtNoLoss},
             {"Bottom", "bottom", 0, kRtNoLoss},
             {"SilkTop", "silktop", 0, kRtNoLoss},
-            {"MaskTop", "_COMPO_1_1", 0, kRtNoLoss},
+            {"MaskTop", "masktop", 0, kRtNoLoss},
             {"MaskBottom", "maskbottom", 0, kRtNoLoss},
             {"Border", "border", 0, kRtNoLoss},
             {"DrillDrawing", "drilldrawing", 0, kRtNoLoss},
