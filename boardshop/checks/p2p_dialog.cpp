@@ -237,8 +237,9 @@ void pd_command(plat::HWND dlg, int id, int code)
             cmd_macro_post(pd.app, 10997, 0, 0, 0, 0, 0, "");
         break;
     case kPdCancel:
+    case plat::IDCANCEL:  // Escape
         pd_free_working();
-        plat::EndDialog(dlg, id);
+        plat::EndDialog(dlg, kPdCancel);
         break;
     default:
         break;

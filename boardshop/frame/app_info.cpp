@@ -58,7 +58,7 @@ LRESULT info_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         fill(dlg, reinterpret_cast<AppState*>(lp));
         return TRUE;
     }
-    if (msg == WM_COMMAND && LOWORD(wp) == IDOK) {
+    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {  // OK, Escape
         EndDialog(dlg, IDOK);
         return TRUE;
     }

@@ -222,7 +222,7 @@ plat::LRESULT about_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::
         plat::SetDlgItemText(dlg, 1001, state && state->settings ? state->settings->version_text : "");
         return 1;
     }
-    if (msg == plat::WM_COMMAND && int(wp & 0xFFFF) == 1) {
+    if (msg == plat::WM_COMMAND && (int(wp & 0xFFFF) == 1 || int(wp & 0xFFFF) == plat::IDCANCEL)) {  // OK, Escape
         if (state && state->command)
             state->command->done = 1;
         plat::EndDialog(dlg, 1);

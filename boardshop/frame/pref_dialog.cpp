@@ -154,6 +154,7 @@ plat::LRESULT pref_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::L
         if (pref_dialog_apply(state, dlg))
             plat::EndDialog(dlg, 1);
         return 1;
+    case plat::IDCANCEL:  // Escape
     case kPrefDialogCancel:
         plat::EndDialog(dlg, 0);
         return 1;

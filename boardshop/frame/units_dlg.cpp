@@ -90,7 +90,7 @@ LRESULT unit_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
             EndDialog(dialog, changed);
             return 1;
         }
-        if (id == kUnitCancel) {
+        if (id == kUnitCancel || id == IDCANCEL) {  // Cancel, Escape
             EndDialog(dialog, 0);
             return 1;
         }

@@ -302,11 +302,10 @@ void mmenu_remove_separator(HMENU menu)
 
 HMENU mmenu_macro_submenu(AppState* state, int editor)
 {
-    static const int kMmenuPositions[kEditorCount] = {9, 6, 5, 6, 6, 8, 9, 6};
     HMENU bar = ui_menu_of_editor(state, editor);
     if (!bar)
         return nullptr;
-    HMENU sub = GetSubMenu(bar, kMmenuPositions[editor]);
+    HMENU sub = ui_menu_macro_popup(state, editor);
     if (sub && GetMenuState(sub, 800, MF_BYCOMMAND) != UINT(-1))
         return sub;
     // A menu bar laid out differently: the popup holding Record.

@@ -330,7 +330,7 @@ LRESULT dc_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             dc_ok(dlg);
             return TRUE;
         }
-        if (id == kDcCancel) {
+        if (id == kDcCancel || id == IDCANCEL) {  // Cancel, Escape
             EndDialog(dlg, kDcCancel);
             return TRUE;
         }

@@ -1,10 +1,12 @@
 // Menu bars of the program. The CAM editor's bar holds its seven menus as
 // written (File with Save and Save As) and, after them, every other command
 // of the token table's "CAM|" menu paths ("CAM|Edit|Trim Using|Line") that
-// has an action, in table order, so that each CAM command can be chosen. The Panel editor's bar is as written; the six other
-// editors get a bar built from their menu paths alone. The item identifiers
-// are the command identifiers; the texts carry their accelerator hints after
-// a tab.
+// has an action, in table order, so that each CAM command can be chosen; the
+// Panel editor's bar is its written menus and its "Panel|" paths alike. The
+// six other editors get a bar built from their menu paths, with the Help
+// menu. Every bar holds the CAM bar's Macro menu at the position where the
+// macro menu entries are put into it. The item identifiers are the command
+// identifiers; the texts carry their accelerator hints after a tab.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -83,11 +85,11 @@ std::string plain_text(const std::string& text)
 }
 
 // Commands of the table's menu paths that neither command switch gives an
-// action (Merge, four of the imports, two panelization entries): an item
+// action (Merge, four of the imports, the panelization entries): an item
 // for them would do nothing when chosen, so no bar shows them.
 bool menus_without_action(unsigned id)
 {
-    constexpr unsigned kIds[] = {104, 111, 112, 113, 114, 615, 916};
+    constexpr unsigned kIds[] = {104, 111, 112, 113, 114, 615, 916, 1400, 1401, 1402};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
@@ -149,13 +151,46 @@ bool listed_at_run_time(unsigned id)
     return (id >= 811 && id <= 817) || (id >= 825 && id <= 829);
 }
 
-// Top-level menus of the CAM bar whose position other code relies on: the
-// macro menu and the recent-macro list go into the popup at position 9.
-struct FixedMenu {
-    const char* text;
+// Where each bar holds its Macro menu: the macro menu entries and the
+// recent-macro list go into the popup at that position of the bar.
+struct MacroMenuPlace {
+    const char* bar;
     std::size_t position;
 };
-constexpr FixedMenu kCamFixedMenus[] = {{"Macro", 9}};
+constexpr MacroMenuPlace kMacroMenuPlaces[] = {
+    {"CAMEDMENU", 9}, {"PANELEDMENU", 9},  {"NCEDMENU", 8},  {"CAPEDMENU", 5},
+    {"PARTEDMENU", 6}, {"FPEDMENU", 6}, {"BNEDMENU", 6}, {"SYMBOLEDMENU", 6},
+};
+
+// Moves the bar's Macro menu, or puts a copy of `macro` when it has none, at
+// the bar's position (its end when the bar is shorter).
+void menus_place_macro(MenuTemplate& t, const MenuItemData* macro)
+{
+    std::size_t position = t.items.size();
+    for (const MacroMenuPlace& p : kMacroMenuPlaces)
+        if (t.name == p.bar)
+            position = p.position;
+    MenuItemData menu;
+    auto at = std::find_if(t.items.begin(), t.items.end(),
+                           [](const MenuItemData& m) { return plain_text(m.text) == "Macro"; });
+    if (at != t.items.end()) {
+        menu = std::move(*at);
+        t.items.erase(at);
+    } else if (macro) {
+        menu = *macro;
+    } else {
+        return;
+    }
+    t.items.insert(t.items.begin() + std::ptrdiff_t(std::min(position, t.items.size())), std::move(menu));
+}
+
+const MenuItemData* menus_macro_of(const MenuTemplate& t)
+{
+    for (const MenuItemData& m : t.items)
+        if (plain_text(m.text) == "Macro")
+            return &m;
+    return nullptr;
+}
 
 // Gives every item of a level that has no mnemonic letter one, as the
 // platform's menus expect: the first letter of a word not taken by another
@@ -227,19 +262,11 @@ MenuTemplate cam_menu()
         help_menu(),
     };
     add_path_items(t.items, "CAM", listed_at_run_time);
-    for (const FixedMenu& fixed : kCamFixedMenus) {
-        auto at = std::find_if(t.items.begin(), t.items.end(),
-                               [&](const MenuItemData& m) { return plain_text(m.text) == fixed.text; });
-        if (at == t.items.end() || fixed.position >= t.items.size())
-            continue;
-        MenuItemData menu = std::move(*at);
-        t.items.erase(at);
-        t.items.insert(t.items.begin() + std::ptrdiff_t(fixed.position), std::move(menu));
-    }
+    menus_place_macro(t, nullptr);
     return t;
 }
 
-MenuTemplate panel_menu()
+MenuTemplate panel_menu(const MenuItemData* macro)
 {
     MenuTemplate t;
     t.name = "PANELEDMENU";
@@ -261,18 +288,23 @@ MenuTemplate panel_menu()
         settings_menu(),
         help_menu(),
     };
+    add_path_items(t.items, "Panel", nullptr);
+    menus_place_macro(t, macro);
     return t;
 }
 
 // A bar from the rows whose menu path begins with the editor's prefix, in
-// table order, each command once; a Tools menu leads back to the CAM editor.
-MenuTemplate path_menu(const char* name, const char* prefix)
+// table order, each command once; a Tools menu leads back to the CAM editor,
+// and the Help menu ends it.
+MenuTemplate path_menu(const char* name, const char* prefix, const MenuItemData* macro)
 {
     MenuTemplate t;
     t.name = name;
     add_path_items(t.items, prefix, nullptr);
     if (!has_item(t.items, 600))
         popup_in(t.items, "Tools").items.push_back(item("CAM Editor", 600));
+    t.items.push_back(help_menu());
+    menus_place_macro(t, macro);
     return t;
 }
 
@@ -280,14 +312,16 @@ MenuTemplate path_menu(const char* name, const char* prefix)
 
 void cmd_register_menus()
 {
-    MenuTemplate bars[] = {cam_menu(),
-                           panel_menu(),
-                           path_menu("PARTEDMENU", "Part"),
-                           path_menu("CAPEDMENU", "Cap"),
-                           path_menu("FPEDMENU", "FPED"),
-                           path_menu("BNEDMENU", "BNED"),
-                           path_menu("NCEDMENU", "NCED"),
-                           path_menu("SYMBOLEDMENU", "Symbol")};
+    MenuTemplate cam = cam_menu();
+    const MenuItemData* macro = menus_macro_of(cam);
+    MenuTemplate bars[] = {cam,
+                           panel_menu(macro),
+                           path_menu("PARTEDMENU", "Part", macro),
+                           path_menu("CAPEDMENU", "Cap", macro),
+                           path_menu("FPEDMENU", "FPED", macro),
+                           path_menu("BNEDMENU", "BNED", macro),
+                           path_menu("NCEDMENU", "NCED", macro),
+                           path_menu("SYMBOLEDMENU", "Symbol", macro)};
     for (MenuTemplate& t : bars) {
         menus_assign_mnemonics(t.items);
         plat::register_menu_template(std::move(t));

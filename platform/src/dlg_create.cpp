@@ -162,8 +162,16 @@ HWND create_dialog(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC 
     LRESULT focus = SendMessage(dlg, WM_INITDIALOG, WPARAM(first), param);
     if (!IsWindow(dlg))
         return nullptr;
-    if (focus && first && IsWindow(first))
-        SendMessage(dlg, WM_NEXTDLGCTL, WPARAM(first), TRUE);
+    if (focus) {
+        // The procedure may have disabled or hidden the first tab stop: the
+        // focus goes to the first that can take it now, else to the dialog
+        // itself, so that the keys (Escape) still reach the dialog.
+        first = GetNextDlgTabItem(dlg, nullptr, FALSE);
+        if (first)
+            SendMessage(dlg, WM_NEXTDLGCTL, WPARAM(first), TRUE);
+        else
+            SetFocus(dlg);
+    }
     return dlg;
 }
 

@@ -487,7 +487,7 @@ void draw_run(DrawCtx& c, const Font* f, int x, int y, const char* text, int n, 
         rings.clear();
         double gx = X + l.x[std::size_t(i)] * ax;
         glyph_rings(g, gx, base, s * ax, -s * ay, 0.1 / std::max(1e-9, s * ay), rings);
-        fill_polygon(t, rings, WINDING, ink);
+        fill_glyph(t, rings, ink);
     }
     const int thick = std::max(1, held(tm.tmHeight * ay / 16));
     if (f->lf.lfUnderline) {

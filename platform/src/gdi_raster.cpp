@@ -212,11 +212,13 @@ struct Crossing {
     int dir;
 };
 
-}  // namespace
-
-void fill_polygon(const Target& t, const std::vector<Ring>& rings, int fill_mode, const Paint& p)
+// The spans of the rings on rows row_lo..row_hi (inclusive) under the fill
+// mode: emit(y, a, b) for each interior run of row y from crossing a to b,
+// a pixel being inside when a <= x < b.
+template <class Emit>
+void scan_rings(const std::vector<Ring>& rings, int fill_mode, int row_lo, int row_hi, Emit emit)
 {
-    if (t.empty()) return;
+    if (row_lo > row_hi) return;
     std::vector<Edge> edges;
     for (const Ring& ring : rings) {
         const std::size_t n = ring.size();
@@ -232,22 +234,20 @@ void fill_polygon(const Target& t, const std::vector<Ring>& rings, int fill_mode
             double top = std::clamp(a.y, -1e9, 1e9), bot = std::clamp(b.y, -1e9, 1e9);
             int ytop = int(std::ceil(top)), ybot = int(std::ceil(bot)) - 1;
             if (ytop > ybot) continue;
-            if (ybot < t.clip.top || ytop >= t.clip.bottom) continue;
+            if (ybot < row_lo || ytop > row_hi) continue;
             edges.push_back({a.x, a.y, (b.x - a.x) / (b.y - a.y), ytop, ybot, dir});
         }
     }
     if (edges.empty()) return;
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.ytop < r.ytop; });
 
-    int ymin = std::max(edges.front().ytop, int(t.clip.top));
-    int ymax = int(t.clip.bottom) - 1;
+    int ymin = std::max(edges.front().ytop, row_lo);
     // Active edges kept in order of their crossing with the current row, so
     // the insertion sort only moves the few edges that changed places.
     std::vector<Crossing> xs;
     std::vector<const Edge*> active;
     std::size_t next = 0;
-    const double xlo = double(t.clip.left) - 2, xhi = double(t.clip.right) + 2;
-    for (int y = ymin; y <= ymax; ++y) {
+    for (int y = ymin; y <= row_hi; ++y) {
         std::size_t keep = 0;
         for (std::size_t i = 0; i < active.size(); ++i)
             if (active[i]->ybot >= y) active[keep++] = active[i];
@@ -277,11 +277,6 @@ void fill_polygon(const Target& t, const std::vector<Ring>& rings, int fill_mode
             xs[j] = c;
             active[j] = ce;
         }
-        auto span = [&](double a, double b) {
-            a = std::clamp(a, xlo, xhi);
-            b = std::clamp(b, xlo, xhi);
-            fill_span(t, y, int(std::ceil(a)), int(std::ceil(b)), p);
-        };
         if (fill_mode == WINDING) {
             int wind = 0;
             double start = 0;
@@ -289,10 +284,96 @@ void fill_polygon(const Target& t, const std::vector<Ring>& rings, int fill_mode
                 int before = wind;
                 wind += c.dir;
                 if (before == 0 && wind != 0) start = c.x;
-                else if (before != 0 && wind == 0) span(start, c.x);
+                else if (before != 0 && wind == 0) emit(y, start, c.x);
             }
         } else {
-            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) span(xs[i].x, xs[i + 1].x);
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) emit(y, xs[i].x, xs[i + 1].x);
+        }
+    }
+}
+
+// Glyphs at most this many pixels wide and high get dropout control: at
+// larger sizes every stroke is several pixels thick.
+constexpr int kGlyphDropoutMaxPixels = 160;
+
+}  // namespace
+
+void fill_polygon(const Target& t, const std::vector<Ring>& rings, int fill_mode, const Paint& p)
+{
+    if (t.empty()) return;
+    const double xlo = double(t.clip.left) - 2, xhi = double(t.clip.right) + 2;
+    scan_rings(rings, fill_mode, int(t.clip.top), int(t.clip.bottom) - 1, [&](int y, double a, double b) {
+        a = std::clamp(a, xlo, xhi);
+        b = std::clamp(b, xlo, xhi);
+        fill_span(t, y, int(std::ceil(a)), int(std::ceil(b)), p);
+    });
+}
+
+void fill_glyph(const Target& t, const std::vector<Ring>& rings, const Paint& p)
+{
+    if (t.empty()) return;
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const Ring& r : rings)
+        for (const PtD& q : r) {
+            if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+    if (!(x0 <= x1 && y0 <= y1)) return;
+    if (x1 - x0 > kGlyphDropoutMaxPixels || y1 - y0 > kGlyphDropoutMaxPixels) {
+        fill_polygon(t, rings, WINDING, p);
+        return;
+    }
+    // The pixels of the glyph's box within the clip, marked first and
+    // written once each, so that no raster operation sees a pixel twice.
+    if (x1 < double(t.clip.left) - 1 || x0 > double(t.clip.right) + 1 || y1 < double(t.clip.top) - 1 ||
+        y0 > double(t.clip.bottom) + 1)
+        return;  // wholly outside the clip, however far
+    const int left = std::max(int(std::floor(std::max(x0, double(t.clip.left)))), int(t.clip.left));
+    const int top = std::max(int(std::floor(std::max(y0, double(t.clip.top)))), int(t.clip.top));
+    const int right = std::min(int(std::ceil(std::min(x1, double(t.clip.right)))) + 1, int(t.clip.right));
+    const int bottom = std::min(int(std::ceil(std::min(y1, double(t.clip.bottom)))) + 1, int(t.clip.bottom));
+    if (left >= right || top >= bottom) return;
+    const int w = right - left;
+    std::vector<unsigned char> on(std::size_t(w) * std::size_t(bottom - top), 0);
+    auto mark = [&](int x, int y) {
+        if (x >= left && x < right && y >= top && y < bottom) on[std::size_t(y - top) * std::size_t(w) + std::size_t(x - left)] = 1;
+    };
+    // The pixel nearest the middle of the run a..b, when it lies in the box.
+    auto mark_nearest = [&](double a, double b, auto put) {
+        const double mid = (a + b) / 2;
+        if (mid > -1e9 && mid < 1e9) put(int(std::lround(mid)));
+    };
+    // A run that holds no pixel centre is a stroke thinner than a pixel
+    // lying between two rows or columns: the pixel nearest its middle is
+    // drawn, so that thin strokes (the bar of a small '+') do not vanish.
+    scan_rings(rings, WINDING, top, bottom - 1, [&](int y, double a, double b) {
+        int ia = int(std::ceil(std::max(a, double(left) - 1))), ib = int(std::ceil(std::min(b, double(right) + 1)));
+        if (ia < ib) {
+            for (int x = ia; x < ib; ++x) mark(x, y);
+        } else if (b > a) {
+            mark_nearest(a, b, [&](int x) { mark(x, y); });
+        }
+    });
+    std::vector<Ring> columns(rings.size());
+    for (std::size_t i = 0; i < rings.size(); ++i)
+        for (const PtD& q : rings[i]) columns[i].push_back(PtD{q.y, q.x});
+    scan_rings(columns, WINDING, left, right - 1, [&](int x, double a, double b) {
+        if (b > a && std::ceil(a) >= std::ceil(b)) mark_nearest(a, b, [&](int y) { mark(x, y); });
+    });
+    for (int y = top; y < bottom; ++y) {
+        const unsigned char* row = on.data() + std::size_t(y - top) * std::size_t(w);
+        for (int x = 0; x < w;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            int e = x;
+            while (e < w && row[e]) ++e;
+            fill_span(t, y, left + x, left + e, p);
+            x = e;
         }
     }
 }

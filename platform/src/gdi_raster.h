@@ -101,6 +101,11 @@ void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const
 // Scan-line fill of rings under ALTERNATE or WINDING.
 void fill_polygon(const Target& t, const std::vector<Ring>& rings, int fill_mode, const Paint& p);
 
+// A glyph's rings filled under WINDING with dropout control: a stroke
+// thinner than a pixel that falls between pixel centres still gets the
+// pixel nearest its middle, across rows and across columns.
+void fill_glyph(const Target& t, const std::vector<Ring>& rings, const Paint& p);
+
 // A wide pen's stroke: round caps and round joins, filled as one region.
 void stroke_wide(const Target& t, const Ring& path, bool closed, double width, const Paint& p);
 

@@ -228,6 +228,18 @@ TEST_F(ChkP2pDialog, DialogCancelPostsNothingAndZeroIsRefused)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+TEST_F(ChkP2pDialog, EscapeCancelsTheDialog)
+{
+    ListHead* design = drc_part_spacing_checks(state);
+    drc_part_spacing_new(design);
+    using namespace plat::ui;
+    plat::expect_dialog("DRC_FP_DLG", {click(1001), key(plat::VK_ESCAPE)});
+    EXPECT_EQ(drc_part_spacing_dialog_open(state), 1042);
+    EXPECT_TRUE(chk_p2p_posted().empty());
+    EXPECT_EQ(design->count, 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 TEST_F(ChkP2pDialog, DialogWithoutRulesDisablesTheRuleControls)
 {
     using namespace plat::ui;

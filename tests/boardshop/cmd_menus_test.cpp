@@ -185,6 +185,201 @@ TEST_F(CmdMenus, EveryCamCommandIsReachableAtItsMenuPath)
     EXPECT_EQ(reachable.size(), 260u - 12u - 7u);  // less the seven without an action
 }
 
+// One written menu of a bar: the popup reached by the titles of `path`
+// ("" for the bar itself), and its items in order, each "Title" (a popup),
+// "Title=id" or "Title\thint=id", titles without their mnemonic marks and
+// dots.
+struct WrittenMenu {
+    const char* bar;
+    const char* path;
+    std::vector<const char*> items;
+};
+
+// An item's title as the list writes it: no '&', no "...", and the hint
+// after its tab kept.
+std::string menus_test_title(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != '&')
+            out += c;
+    const std::size_t tab = out.find('\t');
+    std::string head = out.substr(0, tab);
+    if (head.size() > 3 && head.compare(head.size() - 3, 3, "...") == 0)
+        head.resize(head.size() - 3);
+    return tab == std::string::npos ? head : head + out.substr(tab);
+}
+
+plat::HMENU menus_test_popup(plat::HMENU bar, const std::string& path)
+{
+    plat::HMENU m = bar;
+    std::size_t at = 0;
+    while (m && at < path.size()) {
+        std::size_t bar_at = path.find('|', at);
+        const std::string name = path.substr(at, bar_at == std::string::npos ? std::string::npos : bar_at - at);
+        plat::HMENU next = nullptr;
+        for (int pos = 0, n = plat::GetMenuItemCount(m); pos < n && !next; ++pos) {
+            char text[128] = "";
+            plat::GetMenuString(m, static_cast<plat::UINT>(pos), text, sizeof text, plat::MF_BYPOSITION);
+            if (menus_test_title(text) == name)
+                next = plat::GetSubMenu(m, pos);
+        }
+        m = next;
+        at = bar_at == std::string::npos ? path.size() : bar_at + 1;
+    }
+    return m;
+}
+
+// The menu path a token-table row gives a command, less the editor's prefix
+// and the item's own title; the rows of several editors may name one command.
+bool menus_test_table_puts(unsigned id, const char* editor_prefix, const std::string& menu)
+{
+    for (const TokenEntry* r = cmd_token_table(); r->name; ++r) {
+        const std::string path = r->menu_path;
+        if (r->command_id != id || path.compare(0, std::strlen(editor_prefix), editor_prefix) != 0)
+            continue;
+        const std::string rest = path.substr(std::strlen(editor_prefix));
+        const std::size_t last = rest.rfind('|');
+        if (last != std::string::npos && rest.substr(0, last) == menu)
+            return true;
+    }
+    return false;
+}
+
+// The menus the CAM and Panel bars are written with, item by item: each
+// holds its items in this order, and between them only Save and Save As
+// (on the CAM File menu) and the commands that the token table's menu paths
+// put into that menu. The Macro menu is at the place the macro menu entries
+// go (9 on both bars).
+TEST_F(CmdMenus, WrittenMenusHoldTheirItemsInOrder)
+{
+    const WrittenMenu cam_and_panel[] = {
+        {"CAMEdMenu", "", {"File", "View", "Info", "Tools", "Tables", "Settings", "Help"}},
+        {"CAMEdMenu", "File", {"New=100", "Open=101", "Print", "Setup", "Exit=151"}},
+        {"CAMEdMenu", "File|Print", {"Setup Printer=155", "Print Display=150"}},
+        {"CAMEdMenu", "File|Setup", {"Colors=166"}},
+        {"CAMEdMenu",
+         "View",
+         {"Window\tw=404", "All\t[Home]=405", "Redraw\tr=400", "In\t+=401", "Out\t-=402", "Pan\t[Ins]=403",
+          "Composite=408", "Back Side=418", "Rotate", "Tool Bar=409", "Status Bar=410", "Layer Bar=413",
+          "Panoramic=407", "Tool Bar Help=417"}},
+        {"CAMEdMenu", "View|Rotate", {"0 Degrees=430", "90 Degrees=431", "180 Degrees=432", "270 Degrees=433"}},
+        {"CAMEdMenu", "Info", {"Query", "Find", "Measure", "Report", "Notes=561", "Status=560"}},
+        {"CAMEdMenu", "Info|Query", {"All\tq=505", "Part=500", "Net=501", "Padstack=502", "Dcode=504", "DRC=506"}},
+        {"CAMEdMenu",
+         "Info|Find",
+         {"Part=510", "Net=511", "Padstack=512", "Dcode=514", "DRC Violations=515", "Acid Traps=516", "Slivers=517",
+          "Bridges=518", "Layer Compare Errors=519", "Starved Thermals=520", "Pin Holes=524", "Part to Part=521",
+          "Silk to Solder=522", "Solder to Trace=523", "Drill Errors=1259", "Mill Errors=1277"}},
+        {"CAMEdMenu", "Info|Measure", {"Point-Point=530", "Object-Object=531"}},
+        {"CAMEdMenu",
+         "Info|Report",
+         {"Dcode=533", "BOM=534", "Netlist=535", "Centroid=536", "DRC Violations=537", "Acid Traps=538",
+          "Slivers=539", "Bridges=540", "Layer Compare=541", "Starved Thermals=543", "Pin Holes=549",
+          "Part to Part=546", "Silk to Solder=547", "Solder to Trace=548", "NC Tool=1226", "Drill Errors=544",
+          "Mill Errors=545"}},
+        {"CAMEdMenu", "Tools", {"Panel Editor=607"}},
+        {"CAMEdMenu",
+         "Tables",
+         {"Apertures\ta=700", "Padstacks=701", "GenCAD Devices=710", "Board Attributes=711", "Layers\ty=703",
+          "Composites=704", "Layers Mapping=705", "Layer Sets", "NC Tool Tables=1263"}},
+        {"CAMEdMenu", "Tables|Layer Sets", {"User=706", "Blind and Buried=707", "MCM Technology=709"}},
+        {"CAMEdMenu", "Settings", {"Unit=853", "View Options=862"}},
+        {"CAMEdMenu", "Help", {"Hot Keys=905", "Contents=900", "Topic search=902", "About=904"}},
+        {"PanelEdMenu", "", {"File", "View", "Info", "Tools", "Tables", "Settings", "Help"}},
+        {"PanelEdMenu", "File", {"Print", "Setup", "Exit Panel Editor=151"}},
+        {"PanelEdMenu", "File|Print", {"Setup Printer=155", "Print Display=150"}},
+        {"PanelEdMenu", "File|Setup", {"Colors=166"}},
+        {"PanelEdMenu",
+         "View",
+         {"Window\tw=404", "All\t[Home]=405", "Redraw\tr=400", "In\t+=401", "Out\t-=402", "Pan\t[Ins]=403",
+          "Film Box=411", "Composite=408", "Back Side=418", "Rotate", "Tool Bar=409", "Status Bar=410",
+          "Layer Bar=413", "Panoramic=407", "Tool Bar Help=417"}},
+        {"PanelEdMenu", "View|Rotate", {"0 Degrees=430", "90 Degrees=431", "180 Degrees=432", "270 Degrees=433"}},
+        {"PanelEdMenu", "Info", {"Query", "Find", "Measure", "Report", "Notes=561", "Status=560"}},
+        {"PanelEdMenu", "Info|Query", {"All\tq=505", "Symbol=570", "Dcode=504", "Step Image=571"}},
+        {"PanelEdMenu",
+         "Info|Find",
+         {"Symbol=572", "Dcode=514", "Step Image=573", "Drill Errors=1259", "Mill Errors=1277"}},
+        {"PanelEdMenu", "Info|Measure", {"Point-Point=530", "Object-Object=531"}},
+        {"PanelEdMenu",
+         "Info|Report",
+         {"Symbol=574", "Dcode=533", "Panel=575", "Centroid=576", "NC Tool=1226", "Drill Errors=544",
+          "Mill Errors=545"}},
+        {"PanelEdMenu", "Tools", {"CAM Editor=600"}},
+        {"PanelEdMenu",
+         "Tables",
+         {"Apertures\ta=700", "Layers\ty=703", "Composites=704", "Layers Mapping=705", "Layer Sets",
+          "NC Tool Tables=1263"}},
+        {"PanelEdMenu", "Tables|Layer Sets", {"User=706", "Blind and Buried=707", "MCM Technology=709"}},
+        {"PanelEdMenu", "Settings", {"Unit=853", "View Options=862"}},
+        {"PanelEdMenu", "Help", {"Hot Keys=905", "Contents=900", "Topic search=902", "About=904"}},
+    };
+    for (const WrittenMenu& w : cam_and_panel) {
+        plat::HMENU bar = ui_menu_of_name(s, w.bar);
+        ASSERT_NE(bar, nullptr) << w.bar;
+        plat::HMENU m = menus_test_popup(bar, w.path);
+        ASSERT_NE(m, nullptr) << w.bar << " " << w.path;
+        const std::string where = std::string(w.bar) + " " + w.path;
+        const char* prefix = std::string(w.bar) == "CAMEdMenu" ? "CAM|" : "Panel|";
+        std::size_t next = 0;
+        for (int pos = 0, n = plat::GetMenuItemCount(m); pos < n; ++pos) {
+            char text[128] = "";
+            plat::GetMenuString(m, static_cast<plat::UINT>(pos), text, sizeof text, plat::MF_BYPOSITION);
+            const bool popup = plat::GetSubMenu(m, pos) != nullptr;
+            const unsigned id = popup ? 0u : plat::GetMenuItemID(m, pos);
+            std::string shown = menus_test_title(text);
+            if (!popup)
+                shown += "=" + std::to_string(id);
+            if (next < w.items.size() && shown == w.items[next]) {
+                ++next;
+                continue;
+            }
+            if (!*w.path)
+                continue;  // the bar's menus after the written ones
+            // Not in the list: Save, Save As, or a command the table puts here.
+            const bool saves = std::string(w.bar) == "CAMEdMenu" && std::string(w.path) == "File" &&
+                               (id == 102 || id == 103);
+            const bool tabled = popup ? true : menus_test_table_puts(id, prefix, w.path);
+            EXPECT_TRUE(saves || tabled) << where << ": \"" << shown << "\" at " << pos << " is not written there";
+        }
+        EXPECT_EQ(next, w.items.size()) << where << ": \"" << (next < w.items.size() ? w.items[next] : "")
+                                        << "\" missing or out of order";
+    }
+    // The written menus are the first seven of each bar, and Macro is at 9.
+    for (const char* name : {"CAMEdMenu", "PanelEdMenu"}) {
+        char text[64] = "";
+        plat::HMENU bar = ui_menu_of_name(s, name);
+        plat::GetMenuString(bar, 9, text, sizeof text, plat::MF_BYPOSITION);
+        EXPECT_EQ(menus_test_title(text), "Macro") << name;
+    }
+}
+
+// Every editor's bar holds the Macro menu at the place the macro menu
+// entries go, and the Help menu; the six bars built from the menu paths end
+// with Help, but for a Macro menu placed after it.
+TEST_F(CmdMenus, EveryBarHasItsMacroMenuWhereTheEntriesGo)
+{
+    const struct {
+        int editor;
+        int position;
+    } places[] = {{kEditorCam, 9},   {kEditorPart, 6}, {kEditorCap, 5},   {kEditorProbe, 6},
+                  {kEditorNails, 6}, {kEditorNc, 8},   {kEditorPanel, 9}, {kEditorSymbol, 6}};
+    for (const auto& p : places) {
+        plat::HMENU bar = ui_menu_of_editor(s, p.editor);
+        ASSERT_NE(bar, nullptr) << p.editor;
+        plat::HMENU macro = ui_menu_macro_popup(s, p.editor);
+        ASSERT_NE(macro, nullptr) << p.editor;
+        EXPECT_EQ(macro, sub(bar, p.position)) << p.editor;
+        for (int id : {800, 801, 802, 803, 804, 806, 807, 808, 809, 810, 819, 821, 822})
+            EXPECT_TRUE(ui_menu_find_item(macro, id)) << p.editor << " " << id;
+        plat::HMENU help = menus_test_popup(bar, "Help");
+        ASSERT_NE(help, nullptr) << p.editor;
+        for (int id : {905, 900, 902, 904})
+            EXPECT_TRUE(ui_menu_find_item(help, id)) << p.editor << " " << id;
+    }
+}
+
 TEST_F(CmdMenus, MacroPopupAndStartupCheckMarksFindTheirItems)
 {
     plat::HMENU macro = ui_menu_macro_popup(s, kEditorCam);

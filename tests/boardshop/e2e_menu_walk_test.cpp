@@ -2,15 +2,18 @@
 // boardshop on an X server of its own (Xvfb), each menu of the CAM, NC and
 // Panel editors' bars opened with Alt and its underlined letter (or the
 // arrows from a neighbour), every submenu reached with the arrows and
-// Right, and a set of dialogs opened through the menus' letters, seen by
-// their titles and closed with Escape. The items expected come from the
-// menu resources; each popup's window describes what it shows (its lit row
-// and its items' texts and states). Skips where Xvfb, xdotool, xprop, xwd
-// or ImageMagick is missing.
+// Right; and every item of those bars that opens a dialog or a message box
+// chosen through the menus' letters, its window seen by its title and closed
+// with Escape. The items expected come from the menu resources; each
+// popup's window describes what it shows (its lit row and its items' texts
+// and states). Skips where Xvfb, xdotool, xprop, xwd or ImageMagick is
+// missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -157,6 +160,26 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
         } while (std::chrono::steady_clock::now() < end);
         return s;
+    }
+    // The ids of the visible windows whose names match, one per line.
+    std::string window_ids(const std::string& name_regex) const
+    {
+        return capture("xdotool search --onlyvisible --name '" + name_regex + "' 2>/dev/null");
+    }
+    // Waits until none of those windows is visible under that name any more.
+    bool wait_gone(const std::string& name_regex, const std::string& ids, int seconds = 30) const
+    {
+        const std::vector<std::string> old = e2e_test::e2e_lines(ids);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        do {
+            bool any = false;
+            for (const std::string& id : e2e_test::e2e_lines(window_ids(name_regex)))
+                any = any || std::find(old.begin(), old.end(), id) != old.end();
+            if (!any)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
     }
     bool wait_window(const std::string& name_regex, bool present, int seconds = 30) const
     {
@@ -362,6 +385,44 @@ struct MwDialog {
     const char* title;
 };
 
+// The program on the test's X server, run in a folder of its own on a copy
+// of the sample board (so that nothing it saves reaches the source tree),
+// stopped when the test ends while it still runs.
+class MwProgram {
+public:
+    MwProgram(const xvfb_test::XvfbSession& x, const std::string& dir) : x_(x), dir_(dir) {}
+    ~MwProgram()
+    {
+        e2e_test::e2e_system("cd '" + dir_ + "' && test ! -s x_status.txt && test -s x_pid.txt && kill $(cat x_pid.txt)");
+    }
+    MwProgram(const MwProgram&) = delete;
+    MwProgram& operator=(const MwProgram&) = delete;
+
+    // Starts it and waits for its main window and the start-up banner to go.
+    bool start(const MenuWalk& walk) const
+    {
+        const std::string run =
+            "cd '" + dir_ + "' && mkdir xhome && cp '" + e2e_source("/examples/demo.pcb") +
+            "' demo.pcb && (env -u KORVEL_HEADLESS -u KORVEL_SNAPSHOT -u KORVEL_PRINT_DIR KORVEL='" + dir_ +
+            "xhome' '" KORVEL_BIN_DIR "/boardshop' '" + dir_ +
+            "demo.pcb' >x_out.txt 2>x_err.txt & echo $! >x_pid.txt; wait $!; echo $? >x_status.txt) &";
+        if (x_.run(run) != 0 || !walk.wait_window("^Trelo V .*demo.pcb", true, 60))
+            return false;
+        // the pointer rests over the view; the start-up banner (three seconds) goes
+        x_.run("xdotool mousemove 500 400");
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        return true;
+    }
+    bool running() const { return x_.run("cd '" + dir_ + "' && test ! -s x_status.txt") == 0; }
+    bool ended() const { return x_.run("test -s '" + dir_ + "x_status.txt'") == 0; }
+    std::string status() const { return frame_test::read_file(dir_ + "x_status.txt"); }
+    std::string err() const { return frame_test::read_file(dir_ + "x_err.txt"); }
+
+private:
+    const xvfb_test::XvfbSession& x_;
+    std::string dir_;
+};
+
 TEST(E2eMenuWalk, KeyboardWalksTheCamNcAndPanelMenusAndOpensTheirDialogs)
 {
     xvfb_test::XvfbSession x(1024, 768);
@@ -374,22 +435,9 @@ TEST(E2eMenuWalk, KeyboardWalksTheCamNcAndPanelMenusAndOpensTheirDialogs)
                 panel = plat::LoadMenu(nullptr, "PANELEDMENU");
     ASSERT_TRUE(cam && nc && panel);
 
-    const std::string start = "cd '" + d + "' && mkdir xhome && (env -u KORVEL_HEADLESS -u KORVEL_SNAPSHOT -u KORVEL_PRINT_DIR KORVEL='" +
-                              d + "xhome' '" KORVEL_BIN_DIR "/boardshop' '" + e2e_source("/examples/demo.pcb") +
-                              "' >x_out.txt 2>x_err.txt & echo $! >x_pid.txt; wait $!; echo $? >x_status.txt) &";
-    ASSERT_EQ(x.run(start), 0);
-    struct MwStop {  // a program still running when the test ends is stopped
-        std::string dir;
-        ~MwStop()
-        {
-            e2e_test::e2e_system("cd '" + dir + "' && test ! -s x_status.txt && test -s x_pid.txt && kill $(cat x_pid.txt)");
-        }
-    } stop{d};
     MenuWalk walk(x);
-    ASSERT_TRUE(walk.wait_window("^Trelo V .*demo.pcb", true, 60)) << "no main window";
-    // the pointer rests over the view; the start-up banner (three seconds) goes
-    x.run("xdotool mousemove 500 400");
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    MwProgram program(x, d);
+    ASSERT_TRUE(program.start(walk)) << "no main window";
 
     struct Editor {
         const char* name;
@@ -442,8 +490,7 @@ TEST(E2eMenuWalk, KeyboardWalksTheCamNcAndPanelMenusAndOpensTheirDialogs)
             walk.keys("Escape");
             EXPECT_TRUE(walk.wait_window(dlg.title, false)) << what << ": Escape did not close " << dlg.title;
         }
-        EXPECT_EQ(x.run("cd '" + d + "' && test ! -s x_status.txt"), 0)
-            << "the program ended in the " << e.name << " editor: " << frame_test::read_file(d + "x_err.txt");
+        EXPECT_TRUE(program.running()) << "the program ended in the " << e.name << " editor: " << program.err();
     }
     std::printf("walked %d popups, %d items; %zu items without a letter of their own\n", walk.popups, walk.items,
                 walk.no_letter.size());
@@ -456,20 +503,333 @@ TEST(E2eMenuWalk, KeyboardWalksTheCamNcAndPanelMenusAndOpensTheirDialogs)
     ASSERT_EQ(x.run("xdotool mousemove " + std::to_string(close_x) + " 9 click 1"), 0);
     bool answered = false;
     for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-         std::chrono::steady_clock::now() < end && x.run("test -s '" + d + "x_status.txt'") != 0;) {
+         std::chrono::steady_clock::now() < end && !program.ended();) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         if (!answered && x.run("test $(xdotool search --onlyvisible --name '.' | wc -l) -gt 1") == 0 &&
-            x.run("test -s '" + d + "x_status.txt'") != 0) {
+            !program.ended()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             walk.keys("Tab Return");
             answered = true;
         }
     }
-    ASSERT_EQ(x.run("test -s '" + d + "x_status.txt'"), 0) << "the program did not end";
-    const std::string err = frame_test::read_file(d + "x_err.txt");
-    EXPECT_EQ(frame_test::read_file(d + "x_status.txt"), "0\n") << err;
+    ASSERT_TRUE(program.ended()) << "the program did not end";
+    const std::string err = program.err();
+    EXPECT_EQ(program.status(), "0\n") << err;
     EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
     EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+}
+
+// The dialog walks look for what the sanitizers catch (a dialog's code that
+// crashes or misuses memory as it opens and closes): they run in the
+// sanitizer build only, which keeps the optimised build's tests short.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMwSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMwSanitized = true;
+#else
+constexpr bool kMwSanitized = false;
+#endif
+#else
+constexpr bool kMwSanitized = false;
+#endif
+
+// An item that opens a dialog or a message box, that window's title, and
+// the keys that close it: Escape, but for a Yes/No box, which has no
+// Cancel and ignores Escape, as the platform's boxes do (answered No). An
+// item 0 is the window that the one before opens once it is closed.
+struct MwTitled {
+    plat::UINT id;
+    const char* title;
+    const char* close = "Escape";
+};
+
+// A title as a pattern for xdotool that matches it whole.
+std::string mw_exact(const std::string& title)
+{
+    std::string out = "^";
+    for (char c : title) {
+        if (std::strchr(".[]()*+?{}|^$\\", c))
+            out += '\\';
+        out += c;
+    }
+    return out + "$";
+}
+
+// Starts the program, enters the editor (through the CAM bar's command,
+// answering the box that entering shows with Return), then chooses each
+// item through the editor's menus from the keyboard: its window appears
+// with its title, the menus are closed, and Escape closes the window.
+void mw_open_each(plat::HMENU cam, plat::HMENU bar, plat::UINT enter, const char* title, const char* notice,
+                  const char* editor, const std::vector<MwTitled>& items)
+{
+    if (!kMwSanitized)
+        GTEST_SKIP() << "the dialog walks run in the sanitizer build";
+    xvfb_test::XvfbSession x(1024, 768);
+    if (!x.ready())
+        GTEST_SKIP() << x.skip_reason();
+    xvfb_test::XvfbTempDir dir;
+    MenuWalk walk(x);
+    MwProgram program(x, dir.file(""));
+    ASSERT_TRUE(program.start(walk)) << "no main window";
+    if (enter) {
+        ASSERT_TRUE(walk.choose(cam, enter, editor));
+        ASSERT_TRUE(walk.wait_window(title, true)) << "the " << editor << " editor did not open";
+        if (notice) {
+            ASSERT_TRUE(walk.wait_window(notice, true)) << notice;
+            walk.keys("Return");
+            ASSERT_TRUE(walk.wait_window(notice, false)) << notice << ": Return did not close the box";
+        }
+    }
+    for (const MwTitled& item : items) {
+        const std::string what = std::string(editor) + " command " + std::to_string(item.id);
+        const std::string pattern = mw_exact(item.title);
+        if (item.id)
+            ASSERT_TRUE(walk.choose(bar, item.id, what));
+        ASSERT_TRUE(walk.wait_window(pattern, true)) << what << ": no window \"" << item.title << "\"";
+        const std::string ids = walk.window_ids(pattern);
+        ASSERT_FALSE(walk.wait(0, -3, 10).found) << what << ": the menu stays open";
+        walk.keys(item.close);
+        ASSERT_TRUE(walk.wait_gone(pattern, ids)) << what << ": " << item.close << " did not close \"" << item.title << "\"";
+        ASSERT_TRUE(program.running()) << what << ": the program ended: " << program.err();
+    }
+    const std::string err = program.err();
+    EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+    EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+}
+
+struct MwBars {
+    plat::HMENU cam, nc, panel;
+    MwBars()
+    {
+        cmd_register_menus();
+        cam = plat::LoadMenu(nullptr, "CAMEDMENU");
+        nc = plat::LoadMenu(nullptr, "NCEDMENU");
+        panel = plat::LoadMenu(nullptr, "PANELEDMENU");
+    }
+    ~MwBars()
+    {
+        for (plat::HMENU m : {cam, nc, panel})
+            if (m)
+                plat::DestroyMenu(m);
+    }
+    MwBars(const MwBars&) = delete;
+    MwBars& operator=(const MwBars&) = delete;
+};
+
+// The items of the CAM editor's File, Info, Tables, Settings and Help menus
+// that open a window. On the sample board the Find and Report items of the
+// checks' results are greyed (no check has run); the items left out start
+// a command in the view or toggle a setting.
+const std::vector<MwTitled> kMwCamFileToHelp = {
+    {101, "Open"},
+    {103, "Save As"},
+    {155, "Print Setup"},
+    {156, "Print: Page Printer on PAGES:"},
+    {166, "Color"},
+    {168, "Setup Photoplotter"},
+    {169, "Setup NC-Mill Machine"},
+    {170, "Setup NC-Drill Machine"},
+    {161, "Setup Preferences"},
+    {164, "Setup File Extensions"},
+    {163, "Setup Paths"},
+    {144, "Save As"},
+    {130, "Export Gerber: Layers"},
+    {136, "Export Gerber: Composites"},
+    {137, "Export Drill Data"},
+    {138, "Export Mill Data"},
+    {192, "ODB++ EXPORT"},
+    {193, "ODB++ Export New Directory"},
+    {194, "Save As"},
+    {145, "Save As"},
+    {190, "Open"},
+    {191, "ODB++ IMPORT"},
+    {128, "Open"},
+    {129, "Open"},
+    {120, "Open"},
+    {121, "Open"},
+    {510, "Find Parts"},
+    {511, "Find Net"},
+    {512, "Padstack List"},
+    {533, "Report Dcode"},
+    {534, "Report BOM"},
+    {535, "Select report form"},
+    {536, "Report Centroids"},
+    {1226, "Report NC Tool Usage"},
+    {561, "Notes"},
+    {560, "Information"},
+    {700, "Aperture Table"},
+    {701, "Padstack Table"},
+    {710, "GenCAD Devices"},
+    {711, "Edit Board Attributes"},
+    {703, "Layer Table"},
+    {704, "Composites"},
+    {705, "Layer Mapping for Mirrored Parts"},
+    {706, "User Layer Sets"},
+    {707, "Layer Sets for Blind and Buried Vias"},
+    {709, "Layer Set for MCM Technology"},
+    {1263, "NC Tool Table"},
+    {853, "Unit"},
+    {862, "View Options"},
+    {859, "Text Style"},
+    {858, "Arc/Circle Style"},
+    {851, "Settings > Layer"},
+    {852, "Settings > Pin/Via"},
+    {854, "Settings > Grid"},
+    {904, "About The Korvel Family"},
+};
+
+// The items of its Edit, Add, Macro, Analysis and Utilities menus that
+// open a window (Add Text's box says that the sample board's current layer
+// holds NC data).
+const std::vector<MwTitled> kMwCamEditToUtilities = {
+    {325, "Remove Layers"},
+    {326, "Reorder Layers"},
+    {358, "Add Layers"},
+    {327, "Scale Layer Data"},
+    {345, "Snap Pad to Pad"},
+    {346, "Snap Pad to Drill"},
+    {347, "Snap Drill to Pad"},
+    {202, "Add Via/Padstack"},
+    {203, "Get Library Item"},
+    {200, "Add Wire"},
+    {205, "ERROR"},
+    {219, "Add Via/Padstack"},
+    {208, "Polygon Settings"},
+    {800, "Save As"},
+    {803, "Menu Item Assignment"},
+    {804, "Function Keys Assignment"},
+    {809, "Open"},
+    {822, "Print"},
+    {802, "Open"},
+    {1000, "Acid Trap Detection"},
+    {1005, "Pin Hole Detection"},
+    {1001, "Copper Sliver Detection"},
+    {1002, "Mask Sliver Detection"},
+    {1024, "Compare Layers"},
+    {1004, "Starved Thermals"},
+    {1022, "Net Check"},
+    {1025, "Negative Planes Short Test"},
+    {1023, "CAM Copper Area"},
+    {1020, "DRC", "Return"},  // the sample board's pass names layers it lacks: a box says so
+    {0, "DRC"},
+    {1021, "DRC Histogram"},
+    {1003, "Solder Bridging"},
+    {1027, "Check Silkscreen"},
+    {1028, "Check Solder Mask"},
+    {1236, "NC Mill Analysis"},
+    {1237, "NC Drill Analysis"},
+    {1026, "Part To Part Spacing"},
+    {619, "Draws->Flash"},
+    {661, "Automatic Draws to Flash"},
+    {608, "Remove Covered Data"},
+    {644, "Redundant Pad Removal"},
+    {642, "Clear Silkscreen"},
+    {648, "Teardrop"},
+    {618, "Over/Under Size"},
+    {687, "Create Single Layer From Composite"},
+    {688, "Convert Composite to Layer"},
+    {613, "Autofilm"},
+    {610, "Netlist Extract"},
+    {686, "Assign Single Pt Net"},
+};
+
+// The NC editor's items that open a window; the others start a command in
+// the view, and Record Comment, Stop and Clear Markers are greyed.
+const std::vector<MwTitled> kMwNc = {
+    {1265, "Explode NC Panel?"},
+    {1266, "Explode NC Merged PCB Data?"},
+    {1233, "NC Sort Data"},
+    {1234, "NC Sort Data"},
+    {1264, "NC Drill First/Last"},
+    {1280, "NC Mill First/Last"},
+    {1250, "Add NC Data Layers"},
+    {622, "Drill Create"},
+    {1232, "NC Sort Data"},
+    {1230, "Offset Mill Path"},
+    {1227, "Gerber to NC Drill"},
+    {1228, "Gerber to NC Mill"},
+    {1229, "NC Data To Gerber"},
+    {1231, "Drill Sort"},
+    {1279, "Segregate Drill Hits By Layer"},
+    {1241, "Assign NC Tool Table to Layer"},
+    {638, "Mill Tab Create"},
+    {1239, "New NC Tool Table"},
+    {1240, "Delete NC Tool Table"},
+    {1224, "NC Find Tab"},
+    {1225, "NC Find Tool"},
+    {1258, "Define Mill/Drill Machine Park Locations"},
+    {904, "About The Korvel Family"},
+    {800, "Save As"},
+    {803, "Menu Item Assignment"},
+    {804, "Function Keys Assignment"},
+    {809, "Open"},
+    {822, "Print"},
+    {802, "Open"},
+};
+
+// The Panel editor's items that open a window.
+const std::vector<MwTitled> kMwPanel = {
+    {155, "Print Setup"},
+    {166, "Color"},
+    {167, "Setup Filmbox"},
+    {572, "Find Symbol"},
+    {533, "Report Dcode"},
+    {575, "Report Panel"},
+    {576, "Report Centroids"},
+    {1226, "Report NC Tool Usage"},
+    {561, "Notes"},
+    {560, "Information"},
+    {700, "Aperture Table"},
+    {703, "Layer Table"},
+    {704, "Composites"},
+    {705, "Layer Mapping for Mirrored Parts"},
+    {706, "User Layer Sets"},
+    {707, "Layer Sets for Blind and Buried Vias"},
+    {709, "Layer Set for MCM Technology"},
+    {1263, "NC Tool Table"},
+    {713, "Variable Text"},
+    {853, "Unit"},
+    {862, "View Options"},
+    {904, "About The Korvel Family"},
+    {265, "Get Symbol"},
+    {388, "Explode Panel", "Tab Return"},
+    {385, "Edit Panel Attributes"},
+    {800, "Save As"},
+    {803, "Menu Item Assignment"},
+    {804, "Function Keys Assignment"},
+    {809, "Open"},
+    {822, "Print"},
+    {802, "Open"},
+    {1029, "Panel Copper Area"},
+};
+
+TEST(E2eMenuWalk, CamFileToHelpItemsOpenTheirDialogsAndEscapeClosesThem)
+{
+    MwBars b;
+    ASSERT_TRUE(b.cam);
+    mw_open_each(b.cam, b.cam, 0, nullptr, nullptr, "CAM", kMwCamFileToHelp);
+}
+
+TEST(E2eMenuWalk, CamEditToUtilitiesItemsOpenTheirDialogsAndEscapeClosesThem)
+{
+    MwBars b;
+    ASSERT_TRUE(b.cam);
+    mw_open_each(b.cam, b.cam, 0, nullptr, nullptr, "CAM", kMwCamEditToUtilities);
+}
+
+TEST(E2eMenuWalk, NcItemsOpenTheirDialogsAndEscapeClosesThem)
+{
+    MwBars b;
+    ASSERT_TRUE(b.cam && b.nc);
+    mw_open_each(b.cam, b.nc, 605, "^NC Editor +V ", nullptr, "NC", kMwNc);
+}
+
+TEST(E2eMenuWalk, PanelItemsOpenTheirDialogsAndEscapeClosesThem)
+{
+    MwBars b;
+    ASSERT_TRUE(b.cam && b.panel);
+    mw_open_each(b.cam, b.panel, 607, "^Panel Editor +V ", "^Anchor set$", "Panel", kMwPanel);
 }
 
 }  // namespace

@@ -546,6 +546,16 @@ TEST_F(FrameFileCmds, UnitDialogOkWithoutChangesRecordsNothing)
     EXPECT_TRUE(fcmd_macro_lines().empty());
 }
 
+TEST_F(FrameFileCmds, UnitDialogClosesOnEscapeWithoutChanges)
+{
+    state->settings->unit_system = 0;
+    state->settings->resolution = 10;
+    plat::expect_dialog("UNIT_DLG", {plat::ui::check(2202), plat::ui::key(plat::VK_ESCAPE)});
+    EXPECT_EQ(ui_unit_dialog(state), 0);
+    EXPECT_TRUE(fcmd_macro_lines().empty());
+    EXPECT_EQ(state->settings->unit_system, 0);
+}
+
 TEST_F(FrameFileCmds, FormatTypeAppliesTheExtendedOptionRule)
 {
     OutputFormats& f = state->settings->formats;

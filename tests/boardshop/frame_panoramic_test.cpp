@@ -205,4 +205,12 @@ TEST_F(FramePanoramic, AboutBoxShowsFamilyAndVersion)
     EXPECT_EQ(state->command->done, 1);
 }
 
+TEST_F(FramePanoramic, AboutBoxClosesOnEscape)
+{
+    plat::expect_dialog("ABOUT_DLG", {plat::ui::key(plat::VK_ESCAPE)});
+    state->command->done = 0;
+    cmd_about(state);
+    EXPECT_EQ(state->command->done, 1);
+}
+
 }  // namespace

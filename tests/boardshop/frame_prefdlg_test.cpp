@@ -1,6 +1,7 @@
 // Setup Preferences: only changed values are posted, in a fixed order; an
 // interval of 1440 switches auto backup off; a missing editor keeps the
-// dialog open; Enter moves on; the explode mode defaults to intrinsics.
+// dialog open; Enter moves on and Escape cancels; the explode mode defaults
+// to intrinsics.
 #include "frame_ui_fixture.h"
 
 #include <string>
@@ -100,6 +101,15 @@ TEST_F(FramePrefDialog, MissingEditorKeepsTheDialogAndEnterMovesOn)
     ui_pref_dialog(state);
     EXPECT_TRUE(open);
     EXPECT_TRUE(g_prefdlg_posts.empty());
+}
+
+TEST_F(FramePrefDialog, EscapeClosesItWithoutChanges)
+{
+    plat::expect_dialog("Setup Preferences", {check(1002, false), key(plat::VK_ESCAPE)});
+    ui_pref_dialog(state);
+    EXPECT_TRUE(g_prefdlg_posts.empty());
+    EXPECT_EQ(st()->undo_on, 1);
+    EXPECT_EQ(state->command->done, 1);
 }
 
 TEST_F(FramePrefDialog, NewEditorIsPosted)

@@ -180,6 +180,12 @@ TEST_F(FrameUi, InformationDialogShowsTheState)
     app_info_dialog(state);
 }
 
+TEST_F(FrameUi, InformationDialogClosesOnEscape)
+{
+    plat::expect_dialog("INFO_DLG", {key(plat::VK_ESCAPE)});
+    app_info_dialog(state);
+}
+
 TEST_F(FrameUi, TextEditorGetsTheFileAsOneArgument)
 {
     frame_test::TempDir dir;

@@ -248,12 +248,14 @@ TEST_F(MacroKeys, SevenEntriesShowSixItemsAndMoreInAllMenus)
                                          "815 &5: Entry 5",
                                          "816 &6: Entry 6",
                                          "817 More Macros..."};
-    // Every editor's menu bar that has a Macro menu.
+    // Every editor's menu bar has its Macro menu where the entries go.
     std::vector<int> editors;
-    for (int editor = 0; editor < kEditorCount; ++editor)
-        if (ui_menu_find_item(ui_menu_of_editor(app, editor), 800))
-            editors.push_back(editor);
-    ASSERT_FALSE(editors.empty());
+    for (int editor = 0; editor < kEditorCount; ++editor) {
+        plat::HMENU bar = ui_menu_of_editor(app, editor);
+        ASSERT_NE(bar, nullptr) << editor;
+        EXPECT_EQ(ui_menu_macro_popup(app, editor), mkeyt_macro_menu(bar)) << editor;
+        editors.push_back(editor);
+    }
     for (int editor : editors)
         EXPECT_EQ(macro_items(editor), seven) << editor;
     // One deleted: six items and no "More Macros...".

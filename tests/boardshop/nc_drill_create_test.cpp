@@ -84,6 +84,19 @@ TEST_F(NcDrillCreate, WithoutATableAnEmptyDrillTableIsMadeAndOffered)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+TEST_F(NcDrillCreate, EscapeCancelsTheDialog)
+{
+    NcToolTable* table = nc_tbl_add(state, tables, 1, 3, "Drills");
+    tool(table, 1, 3, 254000);
+    state->padstack_tables[0]->tools = table;
+    padstacks();
+    const int layers = lyr_count(state->lists[0]);
+    plat::expect_dialog("DRILL_CREATE_DLG", {plat::ui::key(plat::VK_ESCAPE)});
+    EXPECT_EQ(nc_drill_create_dialog(state), 0);
+    EXPECT_EQ(lyr_count(state->lists[0]), layers);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 TEST_F(NcDrillCreate, ToolsAndPlatingGoToTheDesignAndTwoNewLayersGetTheDrills)
 {
     NcToolTable* table = nc_tbl_add(state, tables, 1, 3, "Drills");

@@ -102,6 +102,13 @@ TEST_F(TextDialogTest, HeightBeyondTheLimitIsCutFromTheEnd)
     EXPECT_EQ(posted(), "");
 }
 
+TEST_F(TextDialogTest, EscapeClosesItLikeCancel)
+{
+    plat::expect_dialog("TEXT_DLG", {type(kTextDlgHeight, "50"), plat::ui::key(plat::VK_ESCAPE)});
+    EXPECT_EQ(txt_style_dialog(state), 0);
+    EXPECT_EQ(posted(), "");
+}
+
 TEST_F(TextDialogTest, VerticalTextTurnsTheAngleAndBack)
 {
     std::string on, off;

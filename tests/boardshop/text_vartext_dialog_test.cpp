@@ -96,4 +96,18 @@ TEST_F(TextVarDialogTest, CancelPostsNothing)
     EXPECT_EQ(table(), "Job=1;");
 }
 
+// Escape cancels the table and the new-label dialog alike.
+TEST_F(TextVarDialogTest, EscapeCancelsBothDialogs)
+{
+    entry("Job", "1");
+    mark = plat::ui_log().size();
+    plat::expect_dialog("ADD_VARIABLE_TEXT_DLG", {type(kVtDlgLabel, "Rev"), plat::ui::key(plat::VK_ESCAPE)});
+    plat::expect_dialog("VARIABLE_TEXT_DLG", {click(kVtDlgAdd), select(kVtDlgList, 0), click(kVtDlgDel),
+                                              plat::ui::key(plat::VK_ESCAPE)});
+    EXPECT_EQ(vartext_dialog(state), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(posted(), "");
+    EXPECT_EQ(table(), "Job=1;");
+}
+
 }  // namespace

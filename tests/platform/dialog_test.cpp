@@ -246,6 +246,40 @@ TEST_F(DialogTest, TabMovesThroughEnabledTabStopsAndEnterPressesTheDefaultButton
     EXPECT_EQ(focus_path, (std::vector<int>{kEdit, kRadioA, kList}));
 }
 
+// A procedure that disables the first tab stop while it sets the dialog up
+// gets the focus on the first one still enabled, or on the dialog itself when
+// none is: either way Escape reaches the dialog.
+TEST_F(DialogTest, FocusSkipsTabStopsDisabledDuringInitialisation)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> disabled;
+        int focus;  // control id, 0 for the dialog itself
+    };
+    const Case cases[] = {
+        {"first disabled", {kEdit}, IDOK},
+        {"all disabled", {kEdit, IDOK, IDCANCEL}, 0},
+    };
+    for (const Case& c : cases) {
+        static const std::vector<int>* disabled;
+        disabled = &c.disabled;
+        auto proc = [](HWND d, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (msg == WM_INITDIALOG)
+                for (int id : *disabled)
+                    EnableWindow(GetDlgItem(d, id), FALSE);
+            return inner_proc(d, msg, wp, lp);
+        };
+        int focus = -1;  // the focus control's id, 0 for the dialog, -1 for another window
+        expect_dialog("INNERDLG", {ui::call([&](HWND d) {
+                                       HWND f = GetFocus();
+                                       focus = f == d ? 0 : f && IsChild(d, f) ? GetDlgCtrlID(f) : -1;
+                                   }),
+                                   ui::key(VK_ESCAPE)});
+        EXPECT_EQ(DialogBoxParam(nullptr, "INNERDLG", nullptr, proc, 0), -5) << c.name;
+        EXPECT_EQ(focus, c.focus) << c.name;
+    }
+}
+
 TEST_F(DialogTest, TabSearchStartsFromAFocusedControlThatIsNoTabStop)
 {
     expect_dialog("TESTDLG", {ui::call([](HWND d) {

@@ -413,6 +413,87 @@ TEST(Font, TextExtentsAndOutput)
     DeleteObject(f);
 }
 
+// The longest run of ink along a row (rows) or a column (!rows) of the canvas.
+int font_test_longest_run(const Canvas& c, COLORREF ink, bool rows)
+{
+    int best = 0;
+    const int outer = rows ? c.h : c.w, inner = rows ? c.w : c.h;
+    for (int a = 0; a < outer; ++a) {
+        int run = 0;
+        for (int b = 0; b < inner; ++b) {
+            run = c.at(rows ? b : a, rows ? a : b) == ink ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+    }
+    return best;
+}
+
+// Strokes thinner than a pixel keep their pixels at small sizes: the bar of
+// '+', which at the dialog font's 13-pixel cell is under a pixel high and
+// falls between two rows of pixel centres, the stroke of '-' and of '|',
+// and each stroke of '+' with the text rotated a quarter turn.
+TEST(Font, ThinStrokesOfSmallTextKeepTheirPixels)
+{
+    struct Case {
+        char ch;
+        int min_row, min_column;  // longest run of ink across and down
+    };
+    const Case cases[] = {{'+', 3, 3}, {'-', 2, 1}, {'|', 1, 5}};
+    for (int cell = 9; cell <= 20; ++cell)
+        for (const Case& k : cases) {
+            Canvas c(40, 40);
+            LOGFONT lf;
+            lf.lfHeight = cell;
+            std::strcpy(lf.lfFaceName, "DejaVu Sans");
+            HFONT f = CreateFontIndirect(&lf);
+            SelectObject(c.dc, f);
+            SetBkMode(c.dc, TRANSPARENT);
+            SetTextColor(c.dc, RGB(0, 0, 0));
+            TextOut(c.dc, 10, 10, &k.ch, 1);
+            EXPECT_GE(font_test_longest_run(c, RGB(0, 0, 0), true), k.min_row) << k.ch << " in a cell of " << cell;
+            EXPECT_GE(font_test_longest_run(c, RGB(0, 0, 0), false), k.min_column) << k.ch << " in a cell of " << cell;
+            SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+            DeleteObject(f);
+        }
+    // The dialog font itself, as menus draw their hints ("In\t+").
+    Canvas c(40, 40);
+    SelectObject(c.dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(c.dc, TRANSPARENT);
+    TextOut(c.dc, 10, 10, "+", 1);
+    EXPECT_GE(font_test_longest_run(c, RGB(0, 0, 0), true), 5);
+    EXPECT_GE(font_test_longest_run(c, RGB(0, 0, 0), false), 5);
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+}
+
+// Dropout control adds no pixel to strokes that hold pixel centres: a
+// large '+' is exactly its two bars.
+TEST(Font, LargeGlyphsGetNoPixelsBesideTheirStrokes)
+{
+    Canvas c(80, 80);
+    HFONT f = em_font("DejaVu Sans", 40);
+    SelectObject(c.dc, f);
+    SetBkMode(c.dc, TRANSPARENT);
+    TextOut(c.dc, 10, 10, "+", 1);
+    const COLORREF ink = RGB(0, 0, 0);
+    const int across = font_test_longest_run(c, ink, true), down = font_test_longest_run(c, ink, false);
+    int bar_rows = 0, bar_columns = 0;
+    for (int y = 0; y < c.h; ++y) {
+        int n = 0;
+        for (int x = 0; x < c.w; ++x) n += c.at(x, y) == ink;
+        bar_rows += n == across;
+    }
+    for (int x = 0; x < c.w; ++x) {
+        int n = 0;
+        for (int y = 0; y < c.h; ++y) n += c.at(x, y) == ink;
+        bar_columns += n == down;
+    }
+    EXPECT_GT(across, 20);
+    EXPECT_GE(bar_rows, 2);
+    EXPECT_EQ(c.count(ink), long(across) * bar_rows + long(down) * bar_columns - long(bar_rows) * bar_columns);
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
 // Under a mapping of ten logical units to a pixel, a font of character
 // height 110 is an 11-pixel font: every metric and width is ten times that
 // font's whole pixels, not the exact scaled figure.

@@ -116,7 +116,12 @@ TEST_F(MenuPictureTest, MnemonicLetterIsUnderlinedAndNothingElseChanges)
             EXPECT_LT(p.x, x1 + 1) << c.marked;
             EXPECT_EQ(a.at(p.x, p.y), 0x000000u) << c.marked;
         }
-        EXPECT_GE(int(d.size()), std::max(2, x1 - x0 - 1)) << c.marked << ": the underline spans the letter";
+        // the underline row is ink across the letter (a descender, as the
+        // tail of Q, may already have ink there)
+        int inked = 0;
+        for (int x = x0; x < x1 + 1 && x < a.w; ++x)
+            inked += a.at(x, d.front().y) == 0x000000u;
+        EXPECT_GE(inked, std::max(2, x1 - x0 - 1)) << c.marked << ": the underline spans the letter";
         EXPECT_GT(d.front().y, 2 + 8) << c.marked << ": below the letter, in the row's lower half";
         EXPECT_LT(d.front().y, 2 + kMpicRow) << c.marked;
         DestroyMenu(marked);

@@ -487,6 +487,7 @@ LRESULT td_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             td_ok(dlg, c);
             EndDialog(dlg, 1);
             return 1;
+        case IDCANCEL:  // Escape
         case kTextDlgCancel:
             EndDialog(dlg, 0);
             return 1;

@@ -100,7 +100,7 @@ LRESULT vt_add_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return 1;
     case WM_COMMAND: {
         auto* d = reinterpret_cast<VtDialog*>(GetWindowLongPtr(dlg, DWLP_USER));
-        if (LOWORD(wp) == kVtDlgCancel) {
+        if (LOWORD(wp) == kVtDlgCancel || LOWORD(wp) == IDCANCEL) {  // Cancel, Escape
             EndDialog(dlg, 0);
             return 1;
         }
@@ -249,6 +249,7 @@ LRESULT vt_dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             EndDialog(dlg, 1);
             return 1;
         case kVtDlgCancel:
+        case IDCANCEL:  // Escape
             EndDialog(dlg, 0);
             return 1;
         default:
