@@ -2,7 +2,6 @@
 // maximised, minimised), coordinate conversion, update areas and WM_PAINT
 // requests, the headless screen's metrics, and the mouse cursor.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "internal.h"
@@ -36,13 +35,18 @@ Screen headless_screen()
 {
     Screen s;
     const char* size = std::getenv("KORVEL_SCREEN");
-    int w = 0, h = 0, used = 0;
-    if (size && std::sscanf(size, "%dx%d%n", &w, &h, &used) == 2 && size[used] == 0 && w >= 320 && w <= 8192 &&
-        h >= 320 && h <= 8192) {
-        s.width = w;
-        s.height = h;
-        s.cursor = POINT{w / 2, h / 2};
-    }
+    if (!size || *size < '0' || *size > '9')
+        return s;
+    char* end = nullptr;
+    const long w = std::strtol(size, &end, 10);
+    if (*end != 'x' || end[1] < '0' || end[1] > '9')
+        return s;
+    const long h = std::strtol(end + 1, &end, 10);
+    if (*end != 0 || w < 320 || w > 8192 || h < 320 || h > 8192)
+        return s;
+    s.width = int(w);
+    s.height = int(h);
+    s.cursor = POINT{s.width / 2, s.height / 2};
     return s;
 }
 

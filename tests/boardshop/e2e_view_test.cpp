@@ -488,6 +488,8 @@ TEST(E2eView, HeadlessScreenTakesTheSizeATestGivesIt)
         {"no height", "1920x", 1032, 776},
         {"trailing text", "1920x1080x24", 1032, 776},
         {"too large", "100000x1080", 1032, 776},
+        {"beyond any number", "99999999999999999999x1080", 1032, 776},
+        {"signed", "+1920x1080", 1032, 776},
     };
     for (const Case& c : cases) {
         xvfb_test::XvfbTempDir dir;
