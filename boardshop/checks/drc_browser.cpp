@@ -164,13 +164,17 @@ void br_stepping_state(AppState* app, plat::HWND dlg)
     br_enable(dlg, kBrMakeLayer, visible > 0);
 }
 
+// The zoom repaints the whole view at once, and the repaint draws the
+// current violation highlighted; the highlight is exclusive-or, so it is
+// drawn (with the description) before the zoom: drawn after, it would take
+// the repaint's highlight off again.
 void br_show_current(AppState* app, plat::HWND dlg)
 {
-    cmd_macro_post(app, 10219, 0, 0, 0, 0, 0, "");  // find_drczoom@
     br_enable(dlg, kBrDelCurrent, true);
     if (plat::HWND q = br_query_panel(app))
         plat::ShowWindow(q, plat::SW_SHOWNOACTIVATE);
     drc_find_show_current(app);
+    cmd_macro_post(app, 10219, 0, 0, 0, 0, 0, "");  // find_drczoom@
 }
 
 // Refills the kind list and selects the wanted kind's entry; the kind

@@ -549,10 +549,21 @@ int cmd_event(AppState* s, int x, int y, int event)
 
 int cmd_route(AppState* s, int x, int y, int event)
 {
+    // Each step of a command runs with the interactive feedback off the
+    // screen: what the step draws in copy mode (a highlight) over feedback
+    // still shown would leave exclusive-or residue when the feedback is
+    // taken off later. The feedback shown before the step is put back after
+    // it; steps routed from inside a step share its bracket.
+    const bool shown = g_route_depth == 0 && s->pointer && s->pointer->feedback_shown && s->session &&
+                       s->session->drawing_enabled;
     const bool collecting = cmd_step_drawing_begin(s);
+    if (shown)
+        ui_feedback_erase(s);
     int known = g_switch_a(s, x, y, event);
     if (!known && event == 0)
         g_switch_b(s, x, y);
+    if (shown)
+        ui_feedback_redraw(s);
     cmd_step_drawing_end(s, collecting);
     if (!s->command->done)
         return known;

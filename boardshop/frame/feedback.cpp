@@ -650,9 +650,22 @@ void ui_feedback_redraw(AppState* s)
     ui_feedback_toggle(s);
 }
 
+namespace {
+// The feedback is on the screen now: what changes what it draws takes the
+// old drawing off first and puts the new one on after, or the exclusive-or
+// pass that erases it would draw another picture than the one shown.
+bool fb_on_screen(AppState* s)
+{
+    return fb_ready(s) && s->pointer && s->pointer->feedback_shown && s->session->drawing_enabled;
+}
+}  // namespace
+
 void ui_feedback_set(AppState* s, int kind, const std::int32_t* first, const std::int32_t* second)
 {
     SessionState* ss = s->session;
+    const bool shown = fb_on_screen(s);
+    if (shown)
+        ui_feedback_erase(s);
     ss->feedback_kind = kind;
     if (first) {
         ss->p1x = first[0];
@@ -663,6 +676,8 @@ void ui_feedback_set(AppState* s, int kind, const std::int32_t* first, const std
         ss->p2y = second[1];
     }
     ui_cursor_kind_update(s);
+    if (shown)
+        ui_feedback_redraw(s);
 }
 
 void ui_feedback_set_callback(AppState* s, void (*routine)(AppState*, void*, std::int32_t, std::int32_t),
@@ -712,7 +727,14 @@ void ui_cursor_kind_update(AppState* s)
         else
             kind = snap ? 2 : 1;
     }
+    if (s->pointer->cursor_word == kind)
+        return;
+    const bool shown = fb_on_screen(s);
+    if (shown)
+        ui_feedback_erase(s);
     s->pointer->cursor_word = kind;
+    if (shown)
+        ui_feedback_redraw(s);
 }
 
 void ui_cursor_style_cycle(AppState* s)

@@ -2,6 +2,7 @@
 // maximised, minimised), coordinate conversion, update areas and WM_PAINT
 // requests, the headless screen's metrics, and the mouse cursor.
 #include <algorithm>
+#include <cstdlib>
 
 #include "internal.h"
 #include "win_internal.h"
@@ -27,9 +28,31 @@ struct Screen {
     int show_count = 0;
 };
 
+// KORVEL_SCREEN=WIDTHxHEIGHT gives the headless screen another size, so that
+// a test can draw the view of the X screen it runs the program on; a value
+// out of form or out of 320..8192 pixels a side keeps the default.
+Screen headless_screen()
+{
+    Screen s;
+    const char* size = std::getenv("KORVEL_SCREEN");
+    if (!size || *size < '0' || *size > '9')
+        return s;
+    char* end = nullptr;
+    const long w = std::strtol(size, &end, 10);
+    if (*end != 'x' || end[1] < '0' || end[1] > '9')
+        return s;
+    const long h = std::strtol(end + 1, &end, 10);
+    if (*end != 0 || w < 320 || w > 8192 || h < 320 || h > 8192)
+        return s;
+    s.width = int(w);
+    s.height = int(h);
+    s.cursor = POINT{s.width / 2, s.height / 2};
+    return s;
+}
+
 Screen& screen()
 {
-    static Screen s;
+    static Screen s = headless_screen();
     return s;
 }
 
@@ -124,7 +147,7 @@ void set_window_rect(HWND h, const RECT& r, bool send_size)
         InvalidateRect(h, nullptr, TRUE);
 }
 
-void screen_reset() { screen() = Screen(); }
+void screen_reset() { screen() = headless_screen(); }
 
 int window_frame_width(const Window* w) { return frame_width(w); }
 HWND deepest_child_at(HWND parent, POINT screen_pt) { return child_at(parent, screen_pt); }

@@ -5,9 +5,10 @@
 // its main window where the step ends in the view the program starts with
 // (View All), else the picture the program draws after a full redraw of the
 // same view (key R), which a first check holds against the headless one.
-// Tolerance: one pixel in a thousand of the view (its cursor cross and pick
-// square lie at different places in the two pictures). Skips where Xvfb,
-// xdotool, xwd or ImageMagick is missing.
+// Tolerance: 745 pixels, for the cursor cross and the pick square, which
+// lie at different places in the two pictures; the status bar below the
+// view is left out. The picture comparisons run in the optimised build
+// only. Skips where Xvfb, xdotool, xwd or ImageMagick is missing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,23 +26,41 @@ namespace {
 
 using e2e_test::e2e_source;
 
-// The headless screen is 1024 x 768: an X screen of that size gives the
-// main window the same maximised rectangle, so both runs draw one view.
-constexpr int kE2vWidth = 1024;
-constexpr int kE2vHeight = 768;
+// The X screen is 1920 x 1080 and the headless run is given a screen of
+// that size (KORVEL_SCREEN): the main window gets the same maximised
+// rectangle in both, so both runs draw one view.
+constexpr int kE2vWidth = 1920;
+constexpr int kE2vHeight = 1080;
+constexpr const char* kE2vScreen = "1920x1080";
 constexpr int kE2vFrame = 4;      // the main window's sizing frame, off the screen's edges
 constexpr int kE2vBarTop = 19;    // the menu bar's top on the screen
 constexpr int kE2vBarRow = 19;
 constexpr int kE2vMenuRow = 18;   // a popup's row, after a 2-pixel edge
 constexpr int kE2vViewTop = 40;   // the view below the menu bar
-constexpr long kE2vTolerance = long(kE2vWidth) * (kE2vHeight - kE2vViewTop) / 1000;
+constexpr int kE2vStatusBar = 22; // the status bar at the screen's foot
+constexpr int kE2vViewHeight = kE2vHeight - kE2vViewTop - kE2vStatusBar;
+constexpr long kE2vTolerance = 745;
+// During a drag the pointer's neighbourhood is left out of the comparison,
+// and with it the cursor: what remains must be the same.
+constexpr long kE2vDragTolerance = 20;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kE2vSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kE2vSanitized = true;
+#else
+constexpr bool kE2vSanitized = false;
+#endif
+#else
+constexpr bool kE2vSanitized = false;
+#endif
 
 std::string e2v_xy(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
 std::string e2v_view_geometry()
 {
-    return std::to_string(kE2vWidth) + "x" + std::to_string(kE2vHeight - kE2vViewTop) + "+0+" +
-           std::to_string(kE2vViewTop);
+    return std::to_string(kE2vWidth) + "x" + std::to_string(kE2vViewHeight) + "+0+" + std::to_string(kE2vViewTop);
 }
 
 bool e2v_crop(const std::string& from, const std::string& geometry, const std::string& to)
@@ -77,7 +96,8 @@ bool e2v_settled_shot(const xvfb_test::XvfbSession& x, const std::string& png, c
 int e2v_bar_item_x(std::size_t index)
 {
     using namespace plat;
-    static const char* const kLabels[] = {"File", "View", "Info", "Tools", "Tables", "Settings", "Help", "Edit"};
+    static const char* const kLabels[] = {"File",     "View", "Info", "Tools", "Tables", "Settings",
+                                          "Help",     "Edit", "Add",  "Macro", "Analysis"};
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     int x = 4, centre = 0;
@@ -94,6 +114,8 @@ int e2v_bar_item_x(std::size_t index)
 
 constexpr std::size_t kE2vViewMenu = 1;
 constexpr std::size_t kE2vEditMenu = 7;
+constexpr std::size_t kE2vAnalysisMenu = 10;
+constexpr int kE2vAnalysisDrc = 9;
 // Rows of the Edit menu (its Change submenu leads it)
 constexpr int kE2vEditUndo = 1, kE2vEditRedo = 2, kE2vEditMove = 3;
 
@@ -104,8 +126,11 @@ public:
     E2vSession() : x_(kE2vWidth, kE2vHeight) {}
     ~E2vSession()
     {
+        // the program is stopped and has ended (it writes its settings on
+        // the way out) before its folder goes
         if (!d_.empty())
-            e2e_test::e2e_system("cd '" + d_ + "' && test ! -s x_status.txt && test -s x_pid.txt && kill $(cat x_pid.txt)");
+            e2e_test::e2e_system("cd '" + d_ + "' && test ! -s x_status.txt && test -s x_pid.txt && kill $(cat x_pid.txt) && "
+                                 "for i in $(seq 100); do test -s x_status.txt && break; sleep 0.1; done");
     }
     E2vSession(const E2vSession&) = delete;
     E2vSession& operator=(const E2vSession&) = delete;
@@ -119,14 +144,19 @@ public:
     {
         d_ = dir_.file("");
         const std::string board = e2e_source("/examples/demo.pcb");
-        if (e2e_test::e2e_run_program(d_, "'" + board + "'", "export KORVEL_SNAPSHOT='" + d_ + "headless.png';") != 0)
+        if (e2e_test::e2e_run_program(d_, "'" + board + "'",
+                                      "export KORVEL_SNAPSHOT='" + d_ + "headless.png' KORVEL_SCREEN=" + kE2vScreen +
+                                          ";") != 0)
             return ::testing::AssertionFailure() << frame_test::read_file(d_ + "stderr.txt");
         const std::string screen = std::to_string(kE2vWidth) + "x" + std::to_string(kE2vHeight) + "+" +
                                    std::to_string(kE2vFrame) + "+" + std::to_string(kE2vFrame);
         if (!e2v_crop(d_ + "headless.png", screen, d_ + "headless_screen.png") ||
             !e2v_crop(d_ + "headless_screen.png", e2v_view_geometry(), d_ + "headless_view.png"))
             return ::testing::AssertionFailure() << "cannot crop the headless picture";
-        const std::string start = "cd '" + d_ + "' && mkdir xhome && (env -u KORVEL_HEADLESS -u KORVEL_SNAPSHOT -u KORVEL_PRINT_DIR KORVEL='" +
+        // the text editor, for a file the program shows, notes that it ran
+        const std::string start = "cd '" + d_ +
+                                  "' && mkdir xhome && (env -u KORVEL_HEADLESS -u KORVEL_SNAPSHOT -u KORVEL_SCREEN "
+                                  "-u KORVEL_PRINT_DIR VISUAL='sh -c \"echo ran >editor_ran.txt\"' KORVEL='" +
                                   d_ + "xhome' '" KORVEL_BIN_DIR "/boardshop' '" + board +
                                   "' >x_out.txt 2>x_err.txt & echo $! >x_pid.txt; wait $!; echo $? >x_status.txt) &";
         if (x_.run(start) != 0)
@@ -196,6 +226,52 @@ public:
         return within(step, xvfb_test::xvfb_differing_pixels(d_ + "now.png", d_ + "redrawn.png"));
     }
 
+    // The view now against the same view after View > Redraw, for a view
+    // whose keyboard focus may be elsewhere (a modeless window).
+    ::testing::AssertionResult same_as_menu_redraw(const std::string& step) const
+    {
+        if (!view_shot("now.png"))
+            return ::testing::AssertionFailure() << step << ": no screenshot";
+        if (!menu(kE2vViewMenu, 2) || !view_shot("redrawn.png"))
+            return ::testing::AssertionFailure() << step << ": no redraw";
+        return within(step, xvfb_test::xvfb_differing_pixels(d_ + "now.png", d_ + "redrawn.png"));
+    }
+
+    // While a command draws its feedback at the pointer (x, y): the view
+    // but for a square of side 2 * reach about the pointer against the same
+    // view after a full redraw (key R, a command that leaves the running one
+    // set aside, then puts its feedback back), within `tolerance`.
+    ::testing::AssertionResult same_as_redraw_away_from(const std::string& step, int x, int y, int reach,
+                                                        long tolerance) const
+    {
+        if (!view_shot("now.png"))
+            return ::testing::AssertionFailure() << step << ": no screenshot";
+        if (!act("key r") || !view_shot("redrawn.png"))
+            return ::testing::AssertionFailure() << step << ": no redraw";
+        const std::string box = "-fill black -draw 'rectangle " + e2v_xy(x - reach, y - kE2vViewTop - reach) + " " +
+                                e2v_xy(x + reach, y - kE2vViewTop + reach) + "'";
+        if (e2e_test::e2e_system("convert '" + d_ + "now.png' " + box + " '" + d_ + "now_masked.png'") != 0 ||
+            e2e_test::e2e_system("convert '" + d_ + "redrawn.png' " + box + " '" + d_ + "redrawn_masked.png'") != 0)
+            return ::testing::AssertionFailure() << step << ": cannot mask the pictures";
+        const long differ = xvfb_test::xvfb_differing_pixels(d_ + "now_masked.png", d_ + "redrawn_masked.png");
+        if (differ >= 0 && differ <= tolerance)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << step << ": " << differ << " pixels differ away from the pointer (tolerance "
+                                             << tolerance << ")";
+    }
+
+    bool file_exists(const std::string& name) const { return !frame_test::read_file(d_ + name).empty(); }
+
+    // Once the screen has stopped changing (a dialog or box has opened).
+    bool settled() const { return e2v_settled_shot(x_, d_ + "screen.png", d_ + "scratch.png"); }
+
+    // Once a window of that title shows (a dialog or a box; a long command
+    // may run before it opens) and the screen has settled.
+    bool window_shown(const std::string& title) const
+    {
+        return xvfb_test::xvfb_wait_for(x_, "xdotool search --onlyvisible --name '^" + title + "$'", 90) && settled();
+    }
+
     // How many pixels of a rectangle of the screen have the colour (an
     // ImageMagick colour), -1 when the screen cannot be read.
     long colour_count(int left, int top, int w, int h, const std::string& colour) const
@@ -210,11 +286,12 @@ public:
                         "r");
         if (!f)
             return -1;
-        long n = -1;
-        if (std::fscanf(f, "%ld", &n) != 1)
+        // ImageMagick writes a count of a million or more with an exponent
+        double n = -1;
+        if (std::fscanf(f, "%lf", &n) != 1)
             n = -1;
         pclose(f);
-        return n;
+        return long(n);
     }
 
 private:
@@ -231,10 +308,12 @@ private:
     std::string d_;
 };
 
-#define E2V_START(s)                           \
-    E2vSession s;                              \
-    if (!s.ready())                            \
-        GTEST_SKIP() << s.skip_reason();       \
+#define E2V_START(s)                                                          \
+    if (kE2vSanitized)                                                        \
+        GTEST_SKIP() << "a picture comparison in a window: run in the optimised build"; \
+    E2vSession s;                                                             \
+    if (!s.ready())                                                           \
+        GTEST_SKIP() << s.skip_reason();                                      \
     ASSERT_TRUE(s.start())
 
 }  // namespace
@@ -244,7 +323,7 @@ private:
 TEST(E2eView, ZoomAtThePointerAllAndRedrawEraseTheOldPicture)
 {
     E2V_START(s);
-    ASSERT_TRUE(s.act("mousemove 600 420"));
+    ASSERT_TRUE(s.act("mousemove 1100 600"));
     ASSERT_TRUE(s.act("key KP_Add"));
     EXPECT_TRUE(s.same_as_redraw("zoom in"));
     ASSERT_TRUE(s.act("key KP_Subtract"));
@@ -266,20 +345,20 @@ TEST(E2eView, ZoomAtThePointerAllAndRedrawEraseTheOldPicture)
 TEST(E2eView, PanToThePointerAndViewWindowDrawTheClippedPlaneWhole)
 {
     E2V_START(s);
-    ASSERT_TRUE(s.act("mousemove 700 450 key Insert"));
-    EXPECT_TRUE(s.same_as_redraw("pan to 700,450"));
-    ASSERT_TRUE(s.act("mousemove 250 200 key Insert"));
-    EXPECT_TRUE(s.same_as_redraw("pan to 250,200"));
-    ASSERT_TRUE(s.act("mousemove 1015 755 key Insert"));
+    ASSERT_TRUE(s.act("mousemove 1300 700 key Insert"));
+    EXPECT_TRUE(s.same_as_redraw("pan to 1300,700"));
+    ASSERT_TRUE(s.act("mousemove 450 300 key Insert"));
+    EXPECT_TRUE(s.same_as_redraw("pan to 450,300"));
+    ASSERT_TRUE(s.act("mousemove 1905 1045 key Insert"));
     EXPECT_TRUE(s.same_as_redraw("pan near the lower right corner"));
     ASSERT_TRUE(s.act("key Home"));
     EXPECT_TRUE(s.same_as_headless("Home after the pans"));
     // View > Window: first corner, a rubber band, second corner, then the
     // right button ends the command
     ASSERT_TRUE(s.menu(kE2vViewMenu, 0));
-    ASSERT_TRUE(s.act("mousemove 300 250 click 1"));
-    ASSERT_TRUE(s.act("mousemove 500 400 sleep 0.3 mousemove 520 420"));
-    ASSERT_TRUE(s.act("mousemove 700 500 click 1"));
+    ASSERT_TRUE(s.act("mousemove 500 400 click 1"));
+    ASSERT_TRUE(s.act("mousemove 800 600 sleep 0.3 mousemove 820 620"));
+    ASSERT_TRUE(s.act("mousemove 1200 800 click 1"));
     ASSERT_TRUE(s.act("click 3"));
     EXPECT_TRUE(s.same_as_redraw("view window"));
     ASSERT_TRUE(s.act("key Home"));
@@ -292,7 +371,7 @@ TEST(E2eView, PanToThePointerAndViewWindowDrawTheClippedPlaneWhole)
 TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
 {
     E2V_START(s);
-    const int pad_x = 222, pad_y = 251, to_x = 452, to_y = 522;
+    const int pad_x = 547, pad_y = 331, to_x = 900, to_y = 750;
     // the moved pad's outline, drawn exclusive-or in light grey over the
     // blue plane, follows the pointer
     const std::string outline = "rgb(192,192,63)";
@@ -301,6 +380,9 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     EXPECT_EQ(s.colour_count(to_x - 30, to_y - 30, 60, 60, outline), 0);
     ASSERT_TRUE(s.act("mousemove " + e2v_xy(to_x - 2, to_y - 2) + " sleep 0.3 mousemove " + e2v_xy(to_x, to_y)));
     EXPECT_GT(s.colour_count(to_x - 30, to_y - 30, 60, 60, outline), 20) << "nothing follows the pointer";
+    // nothing of the feedback stays behind it: not at the pad's place, not
+    // where the cursor was before the command began
+    EXPECT_TRUE(s.same_as_redraw_away_from("dragging the pad", to_x, to_y, 60, kE2vDragTolerance));
     ASSERT_TRUE(s.act("click 1"));
     ASSERT_TRUE(s.act("click 3"));  // drops the selection: the outline goes
     EXPECT_EQ(s.colour_count(to_x - 30, to_y - 30, 60, 60, outline), 0);
@@ -312,8 +394,10 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     EXPECT_TRUE(s.same_as_redraw("redo of the pad's move"));
     // a track under the first resistor
     ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));
-    ASSERT_TRUE(s.act("mousemove 222 305 click 1"));
-    ASSERT_TRUE(s.act("mousemove 600 600 sleep 0.3 mousemove 602 602 click 1"));
+    ASSERT_TRUE(s.act("mousemove 547 405 click 1"));
+    ASSERT_TRUE(s.act("mousemove 1100 800 sleep 0.3 mousemove 1102 802"));
+    EXPECT_TRUE(s.same_as_redraw_away_from("dragging the track", 1102, 802, 150, kE2vDragTolerance));
+    ASSERT_TRUE(s.act("click 1"));
     ASSERT_TRUE(s.act("click 3"));
     ASSERT_TRUE(s.act("click 3"));
     EXPECT_TRUE(s.same_as_redraw("track moved"));
@@ -333,7 +417,7 @@ TEST(E2eView, LayerBarAllOffOneOnAllOnAndItsRedraw)
     const std::string bar_redraw = "mousemove 32 48 click 1", all_on = "mousemove 32 88 click 1",
                       all_off = "mousemove 32 108 click 1", layer2_on = "mousemove 55 167 click 1";
     const std::string blue = "rgb(0,0,255)";  // the Bottom layer's plane
-    const int view_w = kE2vWidth - 70, view_h = kE2vHeight - kE2vViewTop;
+    const int view_w = kE2vWidth - 70, view_h = kE2vViewHeight;
     ASSERT_TRUE(s.act(bar_redraw));
     EXPECT_TRUE(s.same_as_redraw("layer bar shown", bar_redraw));
     EXPECT_GT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100000);
@@ -348,6 +432,75 @@ TEST(E2eView, LayerBarAllOffOneOnAllOnAndItsRedraw)
     ASSERT_TRUE(s.act(all_on));
     ASSERT_TRUE(s.act(bar_redraw));
     EXPECT_TRUE(s.same_as_redraw("all layers on", bar_redraw));
+}
+
+// A DRC pass over the board, its error file shown in the text editor, then
+// Find DRC's First and Next in the violation browser: each leaves the view
+// a redraw draws (the violations' objects in the foreground colour, the
+// current one marked).
+TEST(E2eView, DrcPassWithItsErrorFileThenFindFirstAndNextDrawWhatARedrawDraws)
+{
+    E2V_START(s);
+    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));  // Analysis > DRC
+    // the sample's pass had settings the board lacks: a box says they were
+    // mended, then the dialog opens
+    ASSERT_TRUE(s.window_shown("DRC"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.window_shown("DRC"));
+    // the DRC dialog: Track-Track, Track-Pad and Pad-Pad on, then Run
+    for (const char* check : {"637 430", "637 454", "637 476"})
+        ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
+    ASSERT_TRUE(s.act("mousemove 848 811 click 1"));
+    // the area: two corners around the whole board, with a rubber band between
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 100 80 click 1"));
+    ASSERT_TRUE(s.act("mousemove 1000 600 sleep 0.3 mousemove 1800 1030 click 1"));
+    // "View Error File ...?": Yes
+    ASSERT_TRUE(s.window_shown("DRC"));
+    ASSERT_TRUE(s.act("mousemove 914 574 click 1"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.file_exists("editor_ran.txt")) << "the error file was not shown";
+    EXPECT_TRUE(s.same_as_menu_redraw("DRC pass and its error file"));
+    // the browser at the view's upper right: First, whose place Next then takes
+    const std::string first_or_next = "mousemove 1774 129 click 1";
+    ASSERT_TRUE(s.act(first_or_next));
+    EXPECT_TRUE(s.same_as_menu_redraw("Find DRC First"));
+    ASSERT_TRUE(s.act(first_or_next));
+    EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next"));
+    ASSERT_TRUE(s.act(first_or_next));
+    EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next again"));
+}
+
+// The headless screen takes the size a test gives it, so that the headless
+// picture and the window under Xvfb show one view; a size out of form or
+// out of range keeps 1024 x 768. The main window is maximised on it, its
+// sizing frame off the screen's edges.
+TEST(E2eView, HeadlessScreenTakesTheSizeATestGivesIt)
+{
+    struct Case {
+        const char* name;
+        const char* screen;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"full HD", "1920x1080", 1928, 1088},
+        {"none", "", 1032, 776},
+        {"no height", "1920x", 1032, 776},
+        {"trailing text", "1920x1080x24", 1032, 776},
+        {"too large", "100000x1080", 1032, 776},
+        {"beyond any number", "99999999999999999999x1080", 1032, 776},
+        {"signed", "+1920x1080", 1032, 776},
+    };
+    for (const Case& c : cases) {
+        xvfb_test::XvfbTempDir dir;
+        const std::string d = dir.file("");
+        const std::string setup = std::string("export KORVEL_SNAPSHOT='") + d + "shot.png' KORVEL_SCREEN='" + c.screen + "';";
+        ASSERT_EQ(e2e_test::e2e_run_program(d, "'" + e2e_source("/examples/demo.pcb") + "'", setup), 0) << c.name;
+        int w = 0, h = 0;
+        e2e_test::e2e_png_size(d + "shot.png", &w, &h);
+        EXPECT_EQ(w, c.w) << c.name;
+        EXPECT_EQ(h, c.h) << c.name;
+    }
 }
 
 #undef E2V_START

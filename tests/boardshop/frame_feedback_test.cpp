@@ -253,6 +253,35 @@ TEST_F(FeedbackTest, CursorKindFollowsSelectionModeAndSnap)
     ui_feedback_set(state, 0, nullptr, nullptr);
 }
 
+// A command that sets another kind while its feedback is on the screen, or
+// a change of the cursor kind (object snap switched), takes the old drawing
+// off first: the next erase then finds what is shown.
+TEST_F(FeedbackTest, ANewKindOrCursorWhileShownIsErasedCleanly)
+{
+    const int e = state->current_editor;
+    state->session->select_mode = 0;
+    state->settings->object_snap[e] = 0;
+    fb_place(2);
+    EXPECT_EQ(state->pointer->cursor_word, 1);
+    ui_feedback_redraw(state);
+    ASSERT_NE(pixels(), base_pixels);
+    // the new kind comes with the pick square of object snap
+    state->settings->object_snap[e] = 1;
+    std::int32_t p1[2] = {200000, 100000};
+    ui_feedback_set(state, 3, p1, nullptr);
+    EXPECT_EQ(state->pointer->cursor_word, 2);
+    EXPECT_EQ(state->pointer->feedback_shown, 1);
+    ui_feedback_erase(state);
+    EXPECT_TRUE(pixels() == base_pixels) << "a new kind while shown";
+    ui_feedback_redraw(state);
+    state->settings->object_snap[e] = 0;
+    ui_cursor_kind_update(state);
+    EXPECT_EQ(state->pointer->cursor_word, 1);
+    ui_feedback_erase(state);
+    EXPECT_TRUE(pixels() == base_pixels) << "a new cursor kind while shown";
+    ui_feedback_set(state, 0, nullptr, nullptr);
+}
+
 TEST_F(FeedbackTest, GridSnapUsesTheEditorsGridAndOrigin)
 {
     Settings* st = state->settings;

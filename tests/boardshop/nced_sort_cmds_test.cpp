@@ -261,10 +261,12 @@ TEST_F(NcedSortCmds, MovesDrawnTwiceLeaveTheWindowUnchanged)
     EXPECT_EQ(nced_moves_draw(state, layer, 2, 1), 0);
     EXPECT_EQ(pixels(), base);
 
-    // the show command draws on start and erases on end
+    // the show command draws on start and erases on end (the cursor it
+    // leaves on the screen is taken off to compare)
     cmd_start(state, 1257);
     EXPECT_NE(pixels(), base);
     cmd_event(state, 0, 0, kEventEnd);
+    ui_feedback_erase(state);
     EXPECT_EQ(pixels(), base);
     state->ready = state->ready2 = 0;
 }
