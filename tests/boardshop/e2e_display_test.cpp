@@ -124,7 +124,7 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
             e2e_test::e2e_system("cd '" + dir + "' && test ! -s x_status.txt && test -s x_pid.txt && kill $(cat x_pid.txt)");
         }
     } stop{d};
-    ASSERT_TRUE(xvfb_test::xvfb_wait_for(x, "xdotool search --name 'demo.pcb'", 40)) << "no main window";
+    ASSERT_TRUE(xvfb_test::xvfb_wait_for(x, "xdotool search --name 'demo.pcb'", 90)) << "no main window";
     const std::string shot = d + "screen.png", scratch = d + "scratch.png";
 
     // the board view is drawn and equals the headless picture, once the

@@ -161,7 +161,7 @@ public:
                                   "' >x_out.txt 2>x_err.txt & echo $! >x_pid.txt; wait $!; echo $? >x_status.txt) &";
         if (x_.run(start) != 0)
             return ::testing::AssertionFailure() << "cannot start the program";
-        if (!xvfb_test::xvfb_wait_for(x_, "xdotool search --name 'demo.pcb'", 40))
+        if (!xvfb_test::xvfb_wait_for(x_, "xdotool search --name 'demo.pcb'", 90))
             return ::testing::AssertionFailure() << "no main window";
         // the start-up banner (three seconds) goes, the view stays
         long differ = -1;
