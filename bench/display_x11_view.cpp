@@ -83,6 +83,9 @@ bool x11_bench_dense_board()
     apt_set_size_x(round, 20 * kX11Mil);
     const int pad_index = apt_table_add(s->apertures, round);
     apt_delete(round);
+    // made outside the undo journal: each journalled record would update the menus
+    const int was = undo_recording();
+    undo_set_recording(0);
     for (int i = 0; i < kX11Pads; ++i) {
         const std::int32_t x = rnd(wide);
         pad_create(s, dsn_pad_list(s), x, rnd(high), top, pad_index, nullptr, 1);
@@ -97,6 +100,7 @@ bool x11_bench_dense_board()
         vtx_append(l, x + dx, y + dy, 0);
         itm_add_line(s, dsn_item_list(s), l, &trace, nullptr, 1);
     }
+    undo_set_recording(was);
     view_all(s);
     x11_bench_settle(true);
     g_x11_dense = true;
