@@ -17,8 +17,9 @@
 #include "model/records.h"
 
 // ---- the candidate index -------------------------------------------------------------
-// A uniform bucket grid over the check's area with about one cell per
-// candidate, so that a query costs the objects near it, not the layer.
+// A uniform bucket grid over the check's area with about one cell per four
+// candidates, so that a query costs the objects near it, not the layer (and
+// reads a few neighbouring cells rather than many).
 struct DrcIndex {
     struct Entry {
         ItemRef* ref;
@@ -86,7 +87,7 @@ void drc_ix_build(DrcIndex* ix)
     }
     ix->area = a;
     const double w = std::max(1.0, double(a.maxx) - a.minx), h = std::max(1.0, double(a.maxy) - a.miny);
-    const double side = std::sqrt(w * h / double(std::max<std::size_t>(n, 1)));
+    const double side = std::sqrt(4 * w * h / double(std::max<std::size_t>(n, 1)));
     ix->cols = int(std::clamp(w / side, 1.0, 2048.0));
     ix->rows = int(std::clamp(h / side, 1.0, 2048.0));
     ix->cell_w = w / ix->cols;
