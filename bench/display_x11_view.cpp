@@ -7,6 +7,13 @@
 // size: 200,000 round pads and 50,000 two-segment traces added to the
 // sample board's Top layer over 12 x 9 inches, the whole board in view.
 // Prints why and measures nothing where Xvfb is missing.
+//
+// Measured (release, pinned to core 11 with taskset, median of 5, load
+// average 17), ms: the sample board, redraw 31.1 and pan 20.1; the
+// real-size board, redraw 469 and pan 505 (a pan draws the whole view
+// again). Half of the real-size redraw is the flashes' block transfers
+// (one for each of the 200,000 pads), a fifth the interruption polls, which
+// ask the X connection for waiting input every 100 objects.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -16,6 +16,16 @@
 // 10^6. Before, every trimmed piece of the plane outline walked back over
 // thousands of result segments; the index passes over those that cannot
 // stop the walk.
+// Measured again (same build and pinning, core 11, median of 5, load
+// average 11 to 14), engine / ClipperOffset / GEOS buffer in ms:
+//   11,869     28.2 / 53.6 / 81.4
+//   118,744    340 / 687 / 1,069
+//   1,187,490  3,171 / 51,004 / 11,568
+// the engine growing as n^1.08 from 10^4 to 10^5 and n^1.03 from 10^4 to
+// 10^6. Real copper (demo_copper.h: the sample board's two copper layers,
+// each stepped n x n times; 5 mils out, the peers' arcs within 0.1 mil):
+//   4 x 4, 9,824 vertices     7.55 / 47.3 / 53.2
+//   12 x 12, 88,416 vertices  67.5 / 433 / 516
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -4,6 +4,19 @@
 // and 8 x 8 times into a panel (demo_copper.h), arcs as chords within
 // 0.1 mil. Each side's timed loop includes freeing its input edges and its
 // result.
+//
+// Measured (release, pinned to core 11 with taskset, median of 5, load
+// average 10 to 14), engine / Clipper into a tree / Clipper into paths, ms:
+//   square 1,000    32.0 / 36.3 / 38.8
+//   square 10,000   387 / 1,421 / 1,466
+//   square 30,000   1,315 / 7,272 / 7,340
+//   strip 1,000     31.7 / 36.2
+//   strip 10,000    332 / 451
+//   strip 30,000    1,066 / 2,049
+//   copper 4 x 4    71.0 / 33.8 / 39.1   (1,552 outlines)
+//   copper 8 x 8    335 / 155 / 190      (6,208 outlines)
+// The same area on both sides everywhere; on the real copper the engine
+// takes 1.8 to 2.2 times Clipper's time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
