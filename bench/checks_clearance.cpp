@@ -1,26 +1,36 @@
 // The DRC's three clearance checks (track-track, track-pad, pad-pad) on one
 // dense layer of random round pads and single-segment round-ended traces in
 // 5,000 nets, two pads to a trace, at constant density from 25,000 to
-// 200,000 objects. Beside it python3 with shapely: an STRtree "dwithin"
-// query on the centre lines (each object's box grown by the clearance and
-// twice the widest half width) plus the exact pair distances (centre-line
-// distance less both half widths), same-net pairs left out; both sides
-// timed in processor time (the machine may be shared). Each size
-// reports the violating object pairs of both sides (they must agree: the
-// "mismatch" counter, pairs within 2 units of the clearance not counted),
-// shapely's time for the same work and the ratio of the two; the fitted
-// complexity of the checks is printed at the end (n log n expected).
+// 200,000 objects. Beside it, in the same iteration, the compiled GEOS peer
+// (peers/geos_clearance.cpp): an STRtree query on the centre lines (each
+// object's box grown by the clearance and twice the widest half width) plus
+// the exact pair distances (centre-line distance less both half widths),
+// same-net pairs left out; both sides timed in processor time (the machine
+// may be shared). Each size reports the violating object pairs of both
+// sides (they must agree: the "mismatch" counter, pairs within 2 units of
+// the clearance not counted), the peer's time for the same work and the
+// ratio of the two; the fitted complexity of the checks is printed at the
+// end (n log n expected).
+//
+// Measured (release, pinned to core 11 with taskset, median of 5, load
+// average 9 to 17 from other builds), checks / GEOS peer in ms, ratio:
+//   objects  before                  after
+//   25,000   162 / 73.2   2.11       115 / 73.4   1.30
+//   50,000   297 / 151    1.88       190 / 161    1.20
+//   100,000  687 / 373    1.85       455 / 349    1.24
+//   200,000  1,386 / 739  1.87       932 / 777    1.19
+// the same violations on both sides at every size (12,482 to 107,065).
+// Left of the checks' time: recording the violations (the markers' copies
+// of the objects and their net names), about a quarter; the candidate
+// queries, about a sixth.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -28,6 +38,7 @@
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "geos_clearance.h"
 #include "headless_view.h"
 
 namespace {
@@ -81,81 +92,25 @@ struct ClRun {
     double seconds = 0;
 };
 
-// python3 + shapely on the same objects: the pairs closer than the
+// The compiled GEOS peer on the same objects: the pairs closer than the
 // clearance (and those within 2 units of it, which either side may take)
-std::string cl_oracle_script()
-{
-    return R"PY(
-import sys, time, warnings
-warnings.filterwarnings("ignore")
-from shapely.geometry import Point, LineString, box
-from shapely.strtree import STRtree
-clear = int(sys.argv[2])
-objs = []
-for line in open(sys.argv[1]):
-    f = line.split()
-    if f[0] == 'P':
-        objs.append((True, Point(int(f[1]), int(f[2])), int(f[3]) / 2.0, int(f[4])))
-    else:
-        objs.append((False, LineString([(int(f[1]), int(f[2])), (int(f[3]), int(f[4]))]), int(f[5]) / 2.0, int(f[6])))
-t0 = time.process_time()
-geoms = [o[1] for o in objs]
-tree = STRtree(geoms)
-reach = clear + 2 * max(o[2] for o in objs)
-out, near = [], []
-for i, g in enumerate(geoms):
-    x0, y0, x1, y1 = g.bounds
-    for j in tree.query_items(box(x0 - reach, y0 - reach, x1 + reach, y1 + reach)):
-        if i >= j or objs[i][3] == objs[j][3]:
-            continue
-        d = g.distance(geoms[j]) - objs[i][2] - objs[j][2]
-        if d >= clear + 2:
-            continue
-        kind = 1 if objs[i][0] and objs[j][0] else (4 if not objs[i][0] and not objs[j][0] else 2)
-        (near if abs(d - clear) <= 2 else out).append((kind, i, j))
-t1 = time.process_time()
-print('time', t1 - t0)
-for k, i, j in out:
-    print('pair', k, i, j)
-for k, i, j in near:
-    print('near', k, i, j)
-)PY";
-}
-
-struct ClOracle {
+struct ClPeer {
     std::set<ClPair> pairs, near;
     double seconds = -1;
 };
 
-ClOracle cl_oracle(const std::vector<ClObject>& objs, const std::string& dir)
+ClPeer cl_peer(const std::vector<ClObject>& objs)
 {
-    ClOracle o;
-    const std::string data = dir + "/objects.txt", script = dir + "/clearance_oracle.py", out = dir + "/pairs.txt";
-    {
-        std::ofstream f(data);
-        for (const ClObject& c : objs)
-            if (c.pad)
-                f << "P " << c.x1 << ' ' << c.y1 << ' ' << kClPad << ' ' << c.net << '\n';
-            else
-                f << "T " << c.x1 << ' ' << c.y1 << ' ' << c.x2 << ' ' << c.y2 << ' ' << kClTrace << ' ' << c.net
-                  << '\n';
-        std::ofstream s(script);
-        s << cl_oracle_script();
-    }
-    const std::string cmd = "/usr/bin/python3 " + script + " " + data + " " + std::to_string(kClClearance) + " > " + out;
-    if (std::system(cmd.c_str()) != 0)
-        return o;
-    std::ifstream in(out);
-    std::string word;
-    while (in >> word) {
-        if (word == "time") {
-            in >> o.seconds;
-            continue;
-        }
-        int k = 0, i = 0, j = 0;
-        in >> k >> i >> j;
-        (word == "pair" ? o.pairs : o.near).insert({k, i, j});
-    }
+    std::vector<PeerClObject> in;
+    in.reserve(objs.size());
+    for (const ClObject& c : objs)
+        in.push_back({c.pad, double(c.x1), double(c.y1), double(c.x2), double(c.y2),
+                      (c.pad ? kClPad : kClTrace) / 2.0, c.net});
+    std::vector<PeerClPair> found;
+    ClPeer o;
+    o.seconds = peer_geos_clearance(in, kClClearance, &found);
+    for (const PeerClPair& p : found)
+        (p.near ? o.near : o.pairs).insert({p.kind, p.a, p.b});
     return o;
 }
 
@@ -256,26 +211,30 @@ void BM_ClearanceChecks(benchmark::State& st)
         return;
     }
     ClRun last;
+    ClPeer peer;
+    double engine_s = 0, peer_s = 0;
     for (auto _ : st) {
         last = app.run();
         st.SetIterationTime(last.seconds);
+        peer = cl_peer(objs);
+        engine_s += last.seconds;
+        peer_s += peer.seconds;
     }
     st.SetComplexityN(n);
     st.counters["objects"] = n;
     st.counters["pairs"] = double(last.pairs.size());
-    const ClOracle o = cl_oracle(objs, app.home);
-    if (o.seconds < 0) {
-        st.counters["shapely_s"] = -1;
+    if (peer.seconds < 0) {
+        st.counters["geos_ms"] = -1;
         return;
     }
     int mismatch = 0;
     for (const ClPair& p : last.pairs)
-        mismatch += o.pairs.count(p) || o.near.count(p) ? 0 : 1;
-    for (const ClPair& p : o.pairs)
+        mismatch += peer.pairs.count(p) || peer.near.count(p) ? 0 : 1;
+    for (const ClPair& p : peer.pairs)
         mismatch += last.pairs.count(p) ? 0 : 1;
     st.counters["mismatch"] = mismatch;
-    st.counters["shapely_s"] = o.seconds;
-    st.counters["ratio"] = last.seconds / o.seconds;
+    st.counters["geos_ms"] = 1000 * peer_s / double(st.iterations());
+    st.counters["ratio"] = engine_s / peer_s;
 }
 
 }  // namespace
@@ -286,6 +245,6 @@ BENCHMARK(BM_ClearanceChecks)
     ->Arg(100000)
     ->Arg(200000)
     ->UseManualTime()
-    ->Iterations(2)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);

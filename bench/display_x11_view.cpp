@@ -3,8 +3,17 @@
 // from an input message to the window's new contents at the server, for a
 // full redraw of the view (key R, every row sent again) and for a pan by
 // 100 pixels (key Insert with the pointer 100 pixels beside the centre,
-// alternately left and right). Prints why and measures nothing where Xvfb
-// is missing.
+// alternately left and right). Then the same on a board of a real layer's
+// size: 200,000 round pads and 50,000 two-segment traces added to the
+// sample board's Top layer over 12 x 9 inches, the whole board in view.
+// Prints why and measures nothing where Xvfb is missing.
+//
+// Measured (release, pinned to core 11 with taskset, median of 5, load
+// average 17), ms: the sample board, redraw 31.1 and pan 20.1; the
+// real-size board, redraw 469 and pan 505 (a pan draws the whole view
+// again). Half of the real-size redraw is the flashes' block transfers
+// (one for each of the 200,000 pads), a fifth the interruption polls, which
+// ask the X connection for waiting input every 100 objects.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,7 +24,11 @@
 #include <string>
 
 #include "../tests/platform/xvfb_util.h"
+#include "aperture/aperture.h"
+#include "aperture/apt_shape.h"
 #include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
 #include "plat/display.h"
 #include "plat/plat.h"
 
@@ -52,12 +65,73 @@ void x11_bench_count_updates(benchmark::State& state, std::uint64_t before)
         benchmark::Counter(double(plat::display_updates() - before), benchmark::Counter::kAvgIterations);
 }
 
-void BM_X11ViewRedraw(benchmark::State& state)
+constexpr std::int32_t kX11Mil = 12700;
+constexpr int kX11Pads = 200000;
+constexpr int kX11Traces = 50000;
+bool g_x11_dense = false;
+
+// The real-size board: seeded random round pads (20 mil) and traces (8 mil,
+// right then up) on the Top layer, added once, then the view fitted to all.
+bool x11_bench_dense_board()
+{
+    if (g_x11_dense)
+        return true;
+    AppState* s = app_state_current();
+    LayerRec* top = s ? lyr_find(s->current_list, 0) : nullptr;
+    if (!top)
+        return false;
+    std::uint32_t seed = 4242;
+    auto rnd = [&seed](std::int32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return std::int32_t((seed >> 4) % std::uint32_t(n));
+    };
+    const std::int32_t wide = 12000 * kX11Mil, high = 9000 * kX11Mil;
+    Aperture* round = apt_create(kAptRound);
+    apt_set_size_x(round, 20 * kX11Mil);
+    const int pad_index = apt_table_add(s->apertures, round);
+    apt_delete(round);
+    // made outside the undo journal: each journalled record would update the menus
+    const int was = undo_recording();
+    undo_set_recording(0);
+    for (int i = 0; i < kX11Pads; ++i) {
+        const std::int32_t x = rnd(wide);
+        pad_create(s, dsn_pad_list(s), x, rnd(high), top, pad_index, nullptr, 1);
+    }
+    const DrawAttr trace{top, -1, 0x80, 8 * kX11Mil};
+    for (int i = 0; i < kX11Traces; ++i) {
+        const std::int32_t x = rnd(wide - 200 * kX11Mil), y = rnd(high - 200 * kX11Mil);
+        const std::int32_t dx = rnd(150 * kX11Mil), dy = rnd(150 * kX11Mil);
+        ListHead* l = vtx_list_new();
+        vtx_append(l, x, y, 0);
+        vtx_append(l, x + dx, y, 0);
+        vtx_append(l, x + dx, y + dy, 0);
+        itm_add_line(s, dsn_item_list(s), l, &trace, nullptr, 1);
+    }
+    undo_set_recording(was);
+    view_all(s);
+    x11_bench_settle(true);
+    g_x11_dense = true;
+    return true;
+}
+
+// Argument 0: the sample board as opened; 1: the real-size board.
+bool x11_bench_board(benchmark::State& state)
 {
     if (!g_x11_main) {
         state.SkipWithError("no display");
-        return;
+        return false;
     }
+    if (state.range(0) == 1 && !x11_bench_dense_board()) {
+        state.SkipWithError("the real-size board could not be made");
+        return false;
+    }
+    return true;
+}
+
+void BM_X11ViewRedraw(benchmark::State& state)
+{
+    if (!x11_bench_board(state))
+        return;
     x11_bench_settle(false);
     const std::uint64_t sent = display_updates_before();
     for (auto _ : state) {
@@ -66,15 +140,11 @@ void BM_X11ViewRedraw(benchmark::State& state)
     }
     x11_bench_count_updates(state, sent);
 }
-BENCHMARK(BM_X11ViewRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 void BM_X11ViewPan100(benchmark::State& state)
 {
     using namespace plat;
-    if (!g_x11_main) {
-        state.SkipWithError("no display");
+    if (!x11_bench_board(state))
         return;
-    }
     RECT rc;
     GetClientRect(g_x11_main, &rc);
     const int cx = int(rc.right / 2), cy = int(rc.bottom / 2);
@@ -94,7 +164,11 @@ void BM_X11ViewPan100(benchmark::State& state)
     }
     x11_bench_count_updates(state, sent);
 }
-BENCHMARK(BM_X11ViewPan100)->Unit(benchmark::kMillisecond)->UseRealTime();
+// the sample board's two first, then the real-size board's
+BENCHMARK(BM_X11ViewRedraw)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_X11ViewPan100)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_X11ViewRedraw)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_X11ViewPan100)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Runs the benchmarks from inside the program's message loop, once the
 // board is open and drawn, then closes the main window.

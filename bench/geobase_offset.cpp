@@ -16,12 +16,23 @@
 // 10^6. Before, every trimmed piece of the plane outline walked back over
 // thousands of result segments; the index passes over those that cannot
 // stop the walk.
+// Measured again (same build and pinning, core 11, median of 5, load
+// average 11 to 14), engine / ClipperOffset / GEOS buffer in ms:
+//   11,869     28.2 / 53.6 / 81.4
+//   118,744    340 / 687 / 1,069
+//   1,187,490  3,171 / 51,004 / 11,568
+// the engine growing as n^1.08 from 10^4 to 10^5 and n^1.03 from 10^4 to
+// 10^6. Real copper (demo_copper.h: the sample board's two copper layers,
+// each stepped n x n times; 5 mils out, the peers' arcs within 0.1 mil):
+//   4 x 4, 9,824 vertices     7.55 / 47.3 / 53.2
+//   12 x 12, 88,416 vertices  67.5 / 433 / 516
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "demo_copper.h"
 #include "sdb_database.h"
 #include "sdb_poly.h"
 #include "sdb_polyiter.h"
@@ -51,8 +62,10 @@ struct OffsetContour {
     bool closed;
 };
 
-constexpr long kOffsetDist = 2000;
-constexpr double kOffsetArcTol = 25;
+// the distance and the peers' arc tolerance: 2,000 and 25 units on the
+// synthetic layer; 5 mils and 0.1 mil on the copper (12,700 units a mil)
+long OffsetDist(int kind) { return kind == 1 ? 5 * 12700 : 2000; }
+double OffsetArcTol(int kind) { return kind == 1 ? 1270 : 25; }
 
 // Pads (closed rectangles), tracks (open paths with a quarter arc at every
 // bend) and one plane outline (a closed wavy ring) of about n vertices in
@@ -100,6 +113,27 @@ std::vector<OffsetContour> OffsetLayer(long n, unsigned seed)
     return out;
 }
 
+// Real copper: the sample board's two copper layers stepped n x n times
+// into a panel, each pad's and stroked trace's outline a closed
+// counter-clockwise contour with its arcs.
+std::vector<OffsetContour> OffsetCopper(long n)
+{
+    std::vector<OffsetContour> out;
+    for (const DemoContour& c : demo_copper_panel(int(n), int(n), true)) {
+        OffsetContour o{{}, true};
+        for (const DemoPt& p : c)
+            o.pts.push_back({p.x, p.y, p.cx, p.cy, p.r});
+        out.push_back(o);
+    }
+    return out;
+}
+
+// kind 0: the synthetic layer of about n vertices; 1: the copper of an n x n panel
+std::vector<OffsetContour> OffsetInput(long n, int kind)
+{
+    return kind == 1 ? OffsetCopper(n) : OffsetLayer(n, 7);
+}
+
 long OffsetVertices(const std::vector<OffsetContour>& layer)
 {
     long v = 0;
@@ -109,7 +143,7 @@ long OffsetVertices(const std::vector<OffsetContour>& layer)
 }
 
 // The contour with its arcs as chords within the arc tolerance.
-std::vector<OffsetPt> OffsetChords(const OffsetContour& c)
+std::vector<OffsetPt> OffsetChords(const OffsetContour& c, double tol)
 {
     std::vector<OffsetPt> out;
     for (size_t i = 0; i < c.pts.size(); ++i) {
@@ -126,18 +160,19 @@ std::vector<OffsetPt> OffsetChords(const OffsetContour& c)
             w += 2 * M_PI;
         if (p.r < 0 && w > 0)
             w -= 2 * M_PI;
-        const int k = static_cast<int>(std::fabs(w) / (2 * std::acos(1 - kOffsetArcTol / R))) + 1;
+        const int k = static_cast<int>(std::fabs(w) / (2 * std::acos(1 - tol / R))) + 1;
         for (int j = 1; j < k; ++j)
             out.push_back({std::lround(p.cx + R * std::cos(s + w * j / k)), std::lround(p.cy + R * std::sin(s + w * j / k))});
     }
     return out;
 }
 
-void BM_OffsetEngine(benchmark::State& state)
+void BM_OffsetEngine(benchmark::State& state, int kind)
 {
+    const std::vector<OffsetContour> layer = OffsetInput(state.range(0), kind);
+    const long dist = OffsetDist(kind);
     OffsetDb* db = new OffsetDb;
     SDB::SetDefaultDB(db);
-    const std::vector<OffsetContour> layer = OffsetLayer(state.range(0), 7);
     std::vector<DB_Poly*> polys;
     for (const OffsetContour& c : layer) {
         std::vector<SYS_Point> raw;
@@ -157,7 +192,7 @@ void BM_OffsetEngine(benchmark::State& state)
             ODB_PolyGeomIter in(&polys[i]->GetNode());
             const int mode = layer[i].closed ? ExpClosed : ExpTwoSides;
             // The closed contours run counter-clockwise: a negative distance grows them.
-            e.ExpandPolyGeom(&in, layer[i].closed ? -kOffsetDist : kOffsetDist, static_cast<SGU_ExpandMode>(mode),
+            e.ExpandPolyGeom(&in, layer[i].closed ? -dist : dist, static_cast<SGU_ExpandMode>(mode),
                              nullptr, nullptr);
             ODB_PolyGeomIter out;
             e.GetPolyGeomIter(&out, 0);
@@ -173,13 +208,13 @@ void BM_OffsetEngine(benchmark::State& state)
 }
 
 #ifdef KORVEL_HAVE_CLIPPER
-void BM_OffsetClipper(benchmark::State& state)
+void BM_OffsetClipper(benchmark::State& state, int kind)
 {
-    const std::vector<OffsetContour> layer = OffsetLayer(state.range(0), 7);
+    const std::vector<OffsetContour> layer = OffsetInput(state.range(0), kind);
     ClipperLib::Paths closed, open;
     for (const OffsetContour& c : layer) {
         ClipperLib::Path p;
-        for (const OffsetPt& q : OffsetChords(c))
+        for (const OffsetPt& q : OffsetChords(c, OffsetArcTol(kind)))
             p.emplace_back(q.x, q.y);
         if (c.closed) {
             p.pop_back();
@@ -193,34 +228,35 @@ void BM_OffsetClipper(benchmark::State& state)
         outPaths = 0;
         // One offset per contour, as the engine runs.
         for (const ClipperLib::Path& p : closed) {
-            ClipperLib::ClipperOffset co(2, kOffsetArcTol);
+            ClipperLib::ClipperOffset co(2, OffsetArcTol(kind));
             co.AddPath(p, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
             ClipperLib::Paths out;
-            co.Execute(out, double(kOffsetDist));
+            co.Execute(out, double(OffsetDist(kind)));
             outPaths += out.size();
         }
         for (const ClipperLib::Path& p : open) {
-            ClipperLib::ClipperOffset co(2, kOffsetArcTol);
+            ClipperLib::ClipperOffset co(2, OffsetArcTol(kind));
             co.AddPath(p, ClipperLib::jtRound, ClipperLib::etOpenRound);
             ClipperLib::Paths out;
-            co.Execute(out, double(kOffsetDist));
+            co.Execute(out, double(OffsetDist(kind)));
             outPaths += out.size();
         }
         benchmark::DoNotOptimize(outPaths);
     }
     state.counters["vertices"] = double(OffsetVertices(layer));
 }
-BENCHMARK(BM_OffsetClipper)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OffsetClipper, layer, 0)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OffsetClipper, copper, 1)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
 #endif
 
 #ifdef KORVEL_HAVE_GEOS
-void BM_OffsetGeos(benchmark::State& state)
+void BM_OffsetGeos(benchmark::State& state, int kind)
 {
+    const std::vector<OffsetContour> layer = OffsetInput(state.range(0), kind);
     GEOSContextHandle_t h = GEOS_init_r();
-    const std::vector<OffsetContour> layer = OffsetLayer(state.range(0), 7);
     std::vector<GEOSGeometry*> geoms;
     for (const OffsetContour& c : layer) {
-        const std::vector<OffsetPt> pts = OffsetChords(c);
+        const std::vector<OffsetPt> pts = OffsetChords(c, OffsetArcTol(kind));
         GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(pts.size()), 2);
         for (size_t i = 0; i < pts.size(); ++i)
             GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), double(pts[i].x), double(pts[i].y));
@@ -229,10 +265,10 @@ void BM_OffsetGeos(benchmark::State& state)
     }
     // Quarter circles in as many segments as the arc tolerance needs at
     // the offset distance.
-    const int quad = static_cast<int>(std::ceil(M_PI / 2 / (2 * std::acos(1 - kOffsetArcTol / kOffsetDist))));
+    const int quad = static_cast<int>(std::ceil(M_PI / 2 / (2 * std::acos(1 - OffsetArcTol(kind) / double(OffsetDist(kind))))));
     for (auto _ : state) {
         for (GEOSGeometry* g : geoms) {
-            GEOSGeometry* b = GEOSBuffer_r(h, g, double(kOffsetDist), quad);
+            GEOSGeometry* b = GEOSBuffer_r(h, g, double(OffsetDist(kind)), quad);
             GEOSGeom_destroy_r(h, b);
         }
     }
@@ -241,7 +277,8 @@ void BM_OffsetGeos(benchmark::State& state)
         GEOSGeom_destroy_r(h, g);
     GEOS_finish_r(h);
 }
-BENCHMARK(BM_OffsetGeos)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OffsetGeos, layer, 0)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OffsetGeos, copper, 1)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
 #endif
 
 // A plane outline whose bottom edge is a sawtooth of n points (teeth 20
@@ -289,4 +326,5 @@ BENCHMARK(BM_ShrinkSawtooth)
     ->Args({200000, 1000})
     ->Args({2000000, 1000})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OffsetEngine)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OffsetEngine, layer, 0)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OffsetEngine, copper, 1)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,29 @@
 // Union of many random overlapping polygons and a large merge, by the
-// polygon engine and by Clipper on the same inputs, side by side.
+// polygon engine and by Clipper on the same inputs, side by side; and the
+// union of real copper: the sample board's two copper layers stepped 4 x 4
+// and 8 x 8 times into a panel (demo_copper.h), arcs as chords within
+// 0.1 mil. Each side's timed loop includes freeing its input edges and its
+// result.
+//
+// Measured (release, pinned to core 11 with taskset, median of 5, load
+// average 10 to 14), engine / Clipper into a tree / Clipper into paths, ms:
+//   square 1,000    32.0 / 36.3 / 38.8
+//   square 10,000   387 / 1,421 / 1,466
+//   square 30,000   1,315 / 7,272 / 7,340
+//   strip 1,000     31.7 / 36.2
+//   strip 10,000    332 / 451
+//   strip 30,000    1,066 / 2,049
+//   copper 4 x 4    71.0 / 33.8 / 39.1   (1,552 outlines)
+//   copper 8 x 8    335 / 155 / 190      (6,208 outlines)
+// The same area on both sides everywhere; on the real copper the engine
+// takes 1.8 to 2.2 times Clipper's time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include "demo_copper.h"
 
 #include "GmPoint.h"
 #include "pe_line.h"
@@ -50,6 +69,29 @@ std::vector<Loop> RandomPolygons(int n, unsigned seed, bool strip) {
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 }
+// Panels of 16 and 64 boards.
+void Panels(benchmark::internal::Benchmark* b) { b->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond); }
+
+// The copper of a panel of n x n sample boards as clockwise loops, as the
+// stars are; made once a size.
+const std::vector<Loop>& CopperPolygons(int n) {
+  static std::vector<std::vector<Loop>> made(9);
+  std::vector<Loop>& out = made[size_t(n)];
+  if (out.empty())
+    for (const DemoContour& c : demo_copper_panel(n, n, false)) {
+      Loop l;
+      for (const DemoPt& p : demo_chords(c, 1270)) l.emplace_back(int32_t(p.x), int32_t(p.y));
+      l.pop_back();  // the stars do not repeat their first point
+      out.push_back(l);
+    }
+  return out;
+}
+
+// The input of a benchmark: 0 square, 1 strip, 2 copper
+std::vector<Loop> Input(benchmark::State& st, int kind) {
+  if (kind == 2) return CopperPolygons(int(st.range(0)));
+  return RandomPolygons(int(st.range(0)), 42, kind == 1);
+}
 
 PEList* ToEngine(const std::vector<Loop>& polys) {
   PEList* l = new PEList();
@@ -61,8 +103,8 @@ PEList* ToEngine(const std::vector<Loop>& polys) {
   return l;
 }
 
-void BM_EngineUnion(benchmark::State& st, bool strip) {
-  auto polys = RandomPolygons(int(st.range(0)), 42, strip);
+void BM_EngineUnion(benchmark::State& st, int kind) {
+  auto polys = Input(st, kind);
   PolyGraf::Start();
   {
     // One untimed run fills the object pools, as a running program's are.
@@ -70,19 +112,31 @@ void BM_EngineUnion(benchmark::State& st, bool strip) {
     PolyGraf g(nullptr);
     g.MergeEdgesIntoPoly(ToEngine(polys), nullptr, true, out);
   }
+  unsigned shapes = 0;
+  bool failed = false;
+  double area = 0;
   for (auto _ : st) {
     st.PauseTiming();
     PEList* in = ToEngine(polys);
     st.ResumeTiming();
+    // the input is consumed; the result is freed with `out`, as Clipper's
+    // edges and result are with its objects
     PEList out;
     PolyGraf g(nullptr);
     g.MergeEdgesIntoPoly(in, nullptr, true, out);
-    benchmark::DoNotOptimize(out.Count());
+    shapes = out.Count();
+    failed = failed || g.GetStatus() != PolyGraf::StatusOk;
+    benchmark::DoNotOptimize(shapes);
     st.PauseTiming();
-    out.Clear();
+    area = 0;
+    for (PEGeom* p = out.GetFirst(); p; p = p->GetNext()) area += std::fabs(p->GetArea());
     st.ResumeTiming();
   }
   PolyGraf::Close();
+  if (failed) st.SkipWithError("the engine failed");
+  st.counters["polygons"] = double(polys.size());
+  st.counters["shapes"] = double(shapes);
+  st.counters["area_sq_in"] = area / (12700.0 * 12700.0 * 1e6);
   st.SetComplexityN(st.range(0));
 }
 
@@ -90,9 +144,24 @@ void BM_EngineUnion(benchmark::State& st, bool strip) {
 // Clipper's union of the same polygons, into plain paths or into a tree that
 // attaches holes to their outlines, as the engine's result has them. Building
 // Clipper's edge lists is timed, as the engine's graph building is.
+size_t ResultCount(const ClipperLib::Paths& r) { return r.size(); }
+size_t ResultCount(ClipperLib::PolyTree& r) { return size_t(r.Total()); }
+double ResultArea(const ClipperLib::Paths& r) {
+  double a = 0;
+  for (const ClipperLib::Path& p : r) a += ClipperLib::Area(p);
+  return std::fabs(a);
+}
+double ResultArea(ClipperLib::PolyTree& r) {
+  ClipperLib::Paths p;
+  ClipperLib::PolyTreeToPaths(r, p);
+  return ResultArea(p);
+}
+
 template <class Result>
-void BM_Clipper(benchmark::State& st, bool strip) {
-  auto polys = RandomPolygons(int(st.range(0)), 42, strip);
+void BM_Clipper(benchmark::State& st, int kind) {
+  auto polys = Input(st, kind);
+  size_t shapes = 0;
+  double area = 0;
   ClipperLib::Paths paths;
   for (const Loop& p : polys) {
     ClipperLib::Path path;
@@ -105,16 +174,26 @@ void BM_Clipper(benchmark::State& st, bool strip) {
     Result r;
     c.Execute(ClipperLib::ctUnion, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     benchmark::DoNotOptimize(&r);
+    shapes = ResultCount(r);
+    st.PauseTiming();
+    area = ResultArea(r);
+    st.ResumeTiming();
   }
+  st.counters["polygons"] = double(polys.size());
+  st.counters["shapes"] = double(shapes);
+  st.counters["area_sq_in"] = area / (12700.0 * 12700.0 * 1e6);
   st.SetComplexityN(st.range(0));
 }
-void BM_ClipperUnion(benchmark::State& st, bool strip) { BM_Clipper<ClipperLib::Paths>(st, strip); }
-void BM_ClipperUnionTree(benchmark::State& st, bool strip) { BM_Clipper<ClipperLib::PolyTree>(st, strip); }
-BENCHMARK_CAPTURE(BM_ClipperUnionTree, square, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_ClipperUnionTree, strip, true)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_ClipperUnion, square, false)->Apply(Sizes);
+void BM_ClipperUnion(benchmark::State& st, int kind) { BM_Clipper<ClipperLib::Paths>(st, kind); }
+void BM_ClipperUnionTree(benchmark::State& st, int kind) { BM_Clipper<ClipperLib::PolyTree>(st, kind); }
+BENCHMARK_CAPTURE(BM_ClipperUnionTree, square, 0)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperUnionTree, strip, 1)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperUnion, square, 0)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperUnionTree, copper, 2)->Apply(Panels);
+BENCHMARK_CAPTURE(BM_ClipperUnion, copper, 2)->Apply(Panels);
 #endif
-BENCHMARK_CAPTURE(BM_EngineUnion, square, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_EngineUnion, strip, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_EngineUnion, square, 0)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_EngineUnion, strip, 1)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_EngineUnion, copper, 2)->Apply(Panels);
 
 }  // namespace

@@ -17,17 +17,31 @@
 #include "model/records.h"
 
 // ---- the candidate index -------------------------------------------------------------
-// A uniform bucket grid over the check's area with about one cell per
-// candidate, so that a query costs the objects near it, not the layer.
+// A uniform bucket grid over the check's area with about one cell per four
+// candidates, so that a query costs the objects near it, not the layer (and
+// reads a few neighbouring cells rather than many).
 struct DrcIndex {
     struct Entry {
         ItemRef* ref;
         Box box;  // grown by the sort's margin
+        // what the pair loops ask of a candidate, kept from the sort: the
+        // object's own box, whether its shape was made, and its net
+        Box shape_box;
+        bool shape_ok;
+        NetRec* net;
+    };
+    // an entry in one of its cells, with the grown box and the first cell
+    // (column, row) it lies in: a query takes it in the first cell both
+    // share, so once, without marking
+    struct CellEntry {
+        int index;
+        int first_col, first_row;
+        Box box;
     };
     std::vector<Entry> entries;  // index order: the order the sort took them
-    std::vector<std::vector<int>> cells;
-    std::vector<int> stamp;  // last query that met the entry
-    int query = 0;
+    std::vector<ShapeRec> shapes;  // drc_object_shape of each entry, before the sort's changes
+    std::vector<int> cell_start;   // cell c holds cell_entries[cell_start[c] .. cell_start[c + 1])
+    std::vector<CellEntry> cell_entries;
     int cols = 1, rows = 1;
     Box area{};
     double cell_w = 1, cell_h = 1;
@@ -73,18 +87,30 @@ void drc_ix_build(DrcIndex* ix)
     }
     ix->area = a;
     const double w = std::max(1.0, double(a.maxx) - a.minx), h = std::max(1.0, double(a.maxy) - a.miny);
-    const double side = std::sqrt(w * h / double(std::max<std::size_t>(n, 1)));
+    const double side = std::sqrt(4 * w * h / double(std::max<std::size_t>(n, 1)));
     ix->cols = int(std::clamp(w / side, 1.0, 2048.0));
     ix->rows = int(std::clamp(h / side, 1.0, 2048.0));
     ix->cell_w = w / ix->cols;
     ix->cell_h = h / ix->rows;
-    ix->cells.assign(std::size_t(ix->cols) * ix->rows, {});
-    ix->stamp.assign(n, 0);
+    // two passes: the count of each cell, then the entries in index order
+    const std::size_t cells = std::size_t(ix->cols) * ix->rows;
+    ix->cell_start.assign(cells + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const Box& b = ix->entries[i].box;
         for (int r = drc_ix_row(ix, b.miny); r <= drc_ix_row(ix, b.maxy); ++r)
             for (int c = drc_ix_col(ix, b.minx); c <= drc_ix_col(ix, b.maxx); ++c)
-                ix->cells[std::size_t(r) * ix->cols + c].push_back(int(i));
+                ++ix->cell_start[std::size_t(r) * ix->cols + c + 1];
+    }
+    for (std::size_t c = 0; c < cells; ++c)
+        ix->cell_start[c + 1] += ix->cell_start[c];
+    std::vector<int> fill(ix->cell_start.begin(), ix->cell_start.end() - 1);
+    ix->cell_entries.resize(std::size_t(ix->cell_start[cells]));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Box& b = ix->entries[i].box;
+        const int c0 = drc_ix_col(ix, b.minx), r0 = drc_ix_row(ix, b.miny);
+        for (int r = r0; r <= drc_ix_row(ix, b.maxy); ++r)
+            for (int c = c0; c <= drc_ix_col(ix, b.maxx); ++c)
+                ix->cell_entries[std::size_t(fill[std::size_t(r) * ix->cols + c]++)] = {int(i), c0, r0, b};
     }
 }
 
@@ -110,16 +136,18 @@ void drc_index_query(DrcIndex* ix, const Box& box, int after, std::vector<int>* 
     out->clear();
     if (!ix || ix->entries.empty())
         return;
-    ++ix->query;
-    for (int r = drc_ix_row(ix, box.miny); r <= drc_ix_row(ix, box.maxy); ++r)
-        for (int c = drc_ix_col(ix, box.minx); c <= drc_ix_col(ix, box.maxx); ++c)
-            for (int i : ix->cells[std::size_t(r) * ix->cols + c]) {
-                if (i <= after || ix->stamp[std::size_t(i)] == ix->query)
-                    continue;
-                ix->stamp[std::size_t(i)] = ix->query;
-                if (drc_box_meets(ix->entries[std::size_t(i)].box, box))
-                    out->push_back(i);
-            }
+    const int r0 = drc_ix_row(ix, box.miny), r1 = drc_ix_row(ix, box.maxy);
+    const int c0 = drc_ix_col(ix, box.minx), c1 = drc_ix_col(ix, box.maxx);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const std::size_t cell = std::size_t(r) * ix->cols + c;
+            const DrcIndex::CellEntry* e = ix->cell_entries.data() + ix->cell_start[cell];
+            const DrcIndex::CellEntry* end = ix->cell_entries.data() + ix->cell_start[cell + 1];
+            for (; e != end; ++e)
+                if (e->index > after && std::max(e->first_col, c0) == c && std::max(e->first_row, r0) == r &&
+                    drc_box_meets(e->box, box))
+                    out->push_back(e->index);
+        }
     std::sort(out->begin(), out->end());
 }
 
@@ -179,20 +207,38 @@ int drc_sort(AppState* app, const Box* area, std::int32_t grow, ListHead* list, 
     drc_progress_open("Sorting Data");
     ix->area = area ? *area : Box{};
     const long total = list ? list->count : 0;
+    ix->entries.reserve(ix->entries.size() + std::size_t(total));
+    ix->shapes.reserve(ix->shapes.size() + std::size_t(total));
     long counter = 0;
     while (list && list->first && !drc_cancelled(app)) {
         drc_progress_step(app, &counter, total);
         auto* ref = static_cast<ItemRef*>(list->first);
         ref_list_remove(list, ref);
+        // the shape once, then what drc_item_info, drc_flash_info or
+        // drc_drill_info would answer of it
         ShapeRec s{};
-        const int ok = cand_kind == 1    ? drc_item_info(app, ref, &s)
-                       : cand_kind == 6  ? drc_flash_info(app, ref, &s)
-                       : cand_kind == 46 ? drc_drill_info(app, ref, &s)
-                                         : 0;
-        if (ok)
-            ix->entries.push_back({ref, drc_box_grown(s.box, grow)});
-        else
+        const int kind = ref ? ref->kind : 0;
+        const bool asked = cand_kind == 1 ? kind == 1
+                           : cand_kind == 6 ? kind == 3 || kind == 6 || kind == 7
+                                            : cand_kind == 46 && kind == 46;
+        const int shape_ok = asked ? drc_object_shape(app, ref, &s) : 0;
+        const Box shape_box = s.box;
+        bool ok = false;
+        if (cand_kind == 1)
+            ok = asked && s.object != nullptr;
+        else if (cand_kind == 6)
+            ok = asked && shape_ok && s.kind == kShapeFlash;
+        else if (cand_kind == 46 && asked && shape_ok) {
+            geo_box_around_point(&s.box, s.point.x, s.point.y, std::max(s.size_x / 2, 1));
+            ok = true;
+        }
+        if (ok) {
+            ix->entries.push_back({ref, drc_box_grown(s.box, grow), shape_box, shape_ok != 0, ref_item_net(ref)});
+            ix->shapes.push_back(s);
+            ix->shapes.back().box = shape_box;
+        } else {
             ref_release(ref);
+        }
     }
     drc_progress_close(app);
     drc_ix_build(ix);
@@ -265,7 +311,8 @@ struct DrcSegment {
     ItemRef ref{};
     ShapeRec shape{};
 
-    DrcSegment(const DrcSide& line, const VertexNode* a, const VertexNode* b)
+    // `half`: drc_line_half_width of the line, worked out once a line
+    DrcSegment(const DrcSide& line, const VertexNode* a, const VertexNode* b, std::int32_t half)
     {
         vertices = vtx_list_new_scratch();
         vtx_append_scratch(vertices, a->x, a->y, 0);
@@ -279,10 +326,13 @@ struct DrcSegment {
         shape = line.shape;
         shape.object = &item;
         shape.vertices = vertices;
-        const std::int32_t half = drc_line_half_width(line.shape);
-        shape.box = drc_box_grown(Box{std::min(a->x, b->x), std::max(a->y, b->y), std::max(a->x, b->x),
-                                      std::min(a->y, b->y)},
-                                  half);
+        shape.box = box_of(a, b, half);
+    }
+    static Box box_of(const VertexNode* a, const VertexNode* b, std::int32_t half)
+    {
+        return drc_box_grown(Box{std::min(a->x, b->x), std::max(a->y, b->y), std::max(a->x, b->x),
+                                 std::min(a->y, b->y)},
+                             half);
     }
     ~DrcSegment() { vtx_list_free_scratch(vertices, 1); }
     DrcSegment(const DrcSegment&) = delete;
@@ -339,11 +389,12 @@ bool drc_pair_whole(const DrcPairCtx& c, DrcSide& a, DrcSide& b)
 bool drc_pair_point_line(const DrcPairCtx& c, DrcSide& a, DrcSide& line, bool net_rule)
 {
     const Box near = drc_box_grown(a.shape.box, c.clearance);
+    const std::int32_t half = drc_line_half_width(line.shape);
     bool any = false;
     drc_each_segment(line, [&](const VertexNode* p, const VertexNode* q) {
-        DrcSegment seg(line, p, q);
-        if (!drc_box_meets(seg.shape.box, near))
+        if (!drc_box_meets(DrcSegment::box_of(p, q, half), near))
             return false;
+        DrcSegment seg(line, p, q, half);
         DbPoint pa, pl;
         const std::int32_t d = drc_measure(c.app, &a.shape, &seg.shape, &pa, &pl);
         if (d >= c.clearance || (net_rule && d <= 0 && !a.net && !line.net))
@@ -358,13 +409,14 @@ bool drc_pair_point_line(const DrcPairCtx& c, DrcSide& a, DrcSide& line, bool ne
 bool drc_pair_line_line(const DrcPairCtx& c, DrcSide& a, DrcSide& b)
 {
     bool any = false;
+    const std::int32_t half_a = drc_line_half_width(a.shape), half_b = drc_line_half_width(b.shape);
     drc_each_segment(a, [&](const VertexNode* p, const VertexNode* q) {
-        DrcSegment sa(a, p, q);
+        DrcSegment sa(a, p, q, half_a);
         const Box near = drc_box_grown(sa.shape.box, c.clearance);
         drc_each_segment(b, [&](const VertexNode* r, const VertexNode* s) {
-            DrcSegment sb(b, r, s);
-            if (!drc_box_meets(sb.shape.box, near))
+            if (!drc_box_meets(DrcSegment::box_of(r, s, half_b), near))
                 return false;
+            DrcSegment sb(b, r, s, half_b);
             DbPoint pa, pb;
             const std::int32_t d = drc_measure(c.app, &sa.shape, &sb.shape, &pa, &pb);
             if (d < c.clearance)
@@ -383,11 +435,12 @@ bool drc_pair_line_polygon(const DrcPairCtx& c, DrcSide& line, DrcSide& poly)
     if (drc_measure(c.app, &line.shape, &poly.shape, &pa, &pb) >= c.clearance)
         return false;
     const Box near = drc_box_grown(poly.shape.box, c.clearance);
+    const std::int32_t half = drc_line_half_width(line.shape);
     bool any = false;
     drc_each_segment(line, [&](const VertexNode* p, const VertexNode* q) {
-        DrcSegment seg(line, p, q);
-        if (!drc_box_meets(seg.shape.box, near))
+        if (!drc_box_meets(DrcSegment::box_of(p, q, half), near))
             return false;
+        DrcSegment seg(line, p, q, half);
         const std::int32_t d = drc_measure(c.app, &seg.shape, &poly.shape, &pa, &pb);
         if (d < c.clearance)
             any = drc_report_pair(c, line, &seg.ref, poly, poly.ref, d, pa, pb) || any;
@@ -405,29 +458,31 @@ int drc_line_segments(AppState* app, ItemRef* line, int (*visit)(void* data, Ite
     if (!drc_item_info(app, line, &side.shape) || side.shape.kind != kShapeLine)
         return 0;
     int n = 0;
+    const std::int32_t half = drc_line_half_width(side.shape);
     drc_each_segment(side, [&](const VertexNode* p, const VertexNode* q) {
-        DrcSegment seg(side, p, q);
+        DrcSegment seg(side, p, q, half);
         ++n;
         return visit(data, &seg.ref, &seg.shape.box) != 0;
     });
     return n;
 }
 
-int drc_pair(AppState* app, std::uint32_t kind, int pass_id, int layer_a, int layer_b, std::int32_t clearance,
-             ItemRef* ref_a, ItemRef* ref_b)
+namespace {
+
+// drc_pair on the shapes drc_object_shape made of both objects and their
+// nets (ref_item_net)
+int drc_pair_shaped(AppState* app, std::uint32_t kind, int pass_id, int layer_a, int layer_b,
+                    std::int32_t clearance, ItemRef* ref_a, const ShapeRec& shape_a, NetRec* net_a, ItemRef* ref_b,
+                    const ShapeRec& shape_b, NetRec* net_b)
 {
-    DrcSide a{ref_a, layer_a, {}, kDcNone, nullptr};
-    DrcSide b{ref_b, layer_b, {}, kDcNone, nullptr};
-    if (!drc_object_shape(app, ref_a, &a.shape) || !drc_object_shape(app, ref_b, &b.shape))
-        return 0;
+    DrcSide a{ref_a, layer_a, shape_a, kDcNone, net_a};
+    DrcSide b{ref_b, layer_b, shape_b, kDcNone, net_b};
     a.cls = drc_shape_class(a.shape);
     b.cls = drc_shape_class(b.shape);
     if (a.cls == kDcNone || b.cls == kDcNone)
         return 0;
     if (kDcRank[a.cls] > kDcRank[b.cls])
         std::swap(a, b);
-    a.net = ref_item_net(a.ref);
-    b.net = ref_item_net(b.ref);
     const DrcPairCtx c{app, kind, pass_id, clearance};
     const bool drill = a.cls == kDcDrill;
     if (drill && b.cls == kDcDrill)
@@ -466,6 +521,18 @@ int drc_pair(AppState* app, std::uint32_t kind, int pass_id, int layer_a, int la
     if (a.cls == kDcLine && b.cls == kDcPoly)
         return drc_pair_line_polygon(c, a, b) ? 1 : 0;
     return drc_pair_whole(c, a, b) ? 1 : 0;
+}
+
+}  // namespace
+
+int drc_pair(AppState* app, std::uint32_t kind, int pass_id, int layer_a, int layer_b, std::int32_t clearance,
+             ItemRef* ref_a, ItemRef* ref_b)
+{
+    ShapeRec a{}, b{};
+    if (!drc_object_shape(app, ref_a, &a) || !drc_object_shape(app, ref_b, &b))
+        return 0;
+    return drc_pair_shaped(app, kind, pass_id, layer_a, layer_b, clearance, ref_a, a, ref_item_net(ref_a), ref_b, b,
+                           ref_item_net(ref_b));
 }
 
 // ---- the three checks ----------------------------------------------------------------
@@ -534,22 +601,18 @@ void drc_index_pairs(AppState* app, DrcIndex* ix, std::uint32_t kind, int pass_i
     std::vector<int> near;
     for (int i = 0; i < drc_index_count(ix) && !drc_cancelled(app); ++i) {
         drc_progress_step(app, &counter, total);
-        ItemRef* a = drc_index_ref(ix, i);
-        ShapeRec sa{};
-        if (!drc_object_shape(app, a, &sa))
+        const DrcIndex::Entry& ea = ix->entries[std::size_t(i)];
+        if (!ea.shape_ok)
             continue;
-        const Box grown = drc_box_grown(sa.box, clearance);
-        NetRec* net = ref_item_net(a);
+        const Box grown = drc_box_grown(ea.shape_box, clearance);
         drc_index_query(ix, grown, i, &near);
         for (int j : near) {
             if (drc_cancelled(app))
                 break;
-            ItemRef* b = drc_index_ref(ix, j);
-            ShapeRec sb{};
-            if (!drc_object_shape(app, b, &sb))
-                continue;
-            if (drc_nets_differ(net, ref_item_net(b)) && drc_box_meets(sb.box, grown))
-                drc_pair(app, kind, pass_id, layer, layer, clearance, a, b);
+            const DrcIndex::Entry& eb = ix->entries[std::size_t(j)];
+            if (eb.shape_ok && drc_nets_differ(ea.net, eb.net) && drc_box_meets(eb.shape_box, grown))
+                drc_pair_shaped(app, kind, pass_id, layer, layer, clearance, ea.ref, ix->shapes[std::size_t(i)],
+                                ea.net, eb.ref, ix->shapes[std::size_t(j)], eb.net);
         }
     }
     drc_progress_close(app);
@@ -600,8 +663,12 @@ int drc_check_trkpad(AppState* app, int pass_id, int layer, std::int32_t clearan
                 std::vector<int> near;
                 for (auto* t = static_cast<ItemRef*>(tracks->first); t && !drc_cancelled(app); t = t->next) {
                     drc_progress_step(app, &counter, total);
+                    // drc_item_info, keeping whether the shape was made
+                    if (t->kind != 1)
+                        continue;
                     ShapeRec st{};
-                    if (!drc_item_info(app, t, &st))
+                    const int t_ok = drc_object_shape(app, t, &st);
+                    if (!st.object)
                         continue;
                     const Box grown = drc_box_grown(st.box, clearance);
                     NetRec* net = ref_item_net(t);
@@ -609,11 +676,11 @@ int drc_check_trkpad(AppState* app, int pass_id, int layer, std::int32_t clearan
                     for (int j : near) {
                         if (drc_cancelled(app))
                             break;
-                        ItemRef* f = drc_index_ref(ix, j);
-                        ShapeRec sf{};
-                        if (drc_flash_info(app, f, &sf) && drc_nets_differ(net, ref_item_net(f)) &&
-                            drc_box_meets(sf.box, grown))
-                            drc_pair(app, DRCF_TRKPAD, pass_id, layer, layer, clearance, t, f);
+                        // every entry of this index is a flash (its sort kept only those)
+                        const DrcIndex::Entry& ef = ix->entries[std::size_t(j)];
+                        if (t_ok && drc_nets_differ(net, ef.net) && drc_box_meets(ef.shape_box, grown))
+                            drc_pair_shaped(app, DRCF_TRKPAD, pass_id, layer, layer, clearance, t, st, net, ef.ref,
+                                            ix->shapes[std::size_t(j)], ef.net);
                     }
                 }
                 drc_progress_close(app);

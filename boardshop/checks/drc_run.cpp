@@ -175,8 +175,12 @@ void drc_progress_at(AppState* app, long counter, long total)
 
 void drc_progress_step(AppState* app, long* counter, long total)
 {
+    // the meter (and the message pump that lets a cancel in) only when the
+    // shown percentage moves, and at the first step: not once an object
+    const long before = *counter;
     *counter += 100;
-    drc_progress_at(app, *counter, total);
+    if (before == 0 || total <= 0 || std::min(before / total, 100L) != std::min(*counter / total, 100L))
+        drc_progress_at(app, *counter, total);
 }
 
 void drc_message(AppState* app, const char* text, const char* title)
