@@ -424,9 +424,11 @@ def main():
     g.line(TOP, ap("track_wide"), 762000, [(3 * MM, 5 * MM), (38 * MM, 5 * MM)])
     g.arc(TOP, ap("track_wide"), 762000, (38 * MM, 8 * MM), (38 * MM, 5 * MM), (41 * MM, 8 * MM), 3 * MM)
     g.line(TOP, ap("track_wide"), 762000, [(41 * MM, 8 * MM), (41 * MM, 12 * MM)])
+    # the bottom bus: each track turns up outside the one above it, so that
+    # none crosses another, and the bus keeps clear of the row of vias
     for k in range(10):
         y = 17 * MM + k * 1000000
-        x = 14 * MM + k * 1000000
+        x = 15 * MM - k * 1000000
         g.line(BOTTOM, ap("track_thin"), 254000, [(4 * MM, y), (x, y)])
         g.arc(BOTTOM, ap("track_thin"), 254000, (x, y + 2 * MM), (x, y), (x + 2 * MM, y + 2 * MM), 2 * MM)
         g.line(BOTTOM, ap("track_thin"), 254000, [(x + 2 * MM, y + 2 * MM), (x + 2 * MM, 29 * MM)])
