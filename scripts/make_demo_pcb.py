@@ -12,11 +12,13 @@ scripts/demo_pcb_parts/ as the program writes them: the design-file test
 DesignDemo.SampleBoardSavesBackByteForByte writes the text it saved to the
 file named by KORVEL_DEMO_RESAVED, from which they are taken.
 
-The ground plane's voids are computed with shapely (python3-shapely): a
-clearance around every bottom copper item outside the ground net.
-examples/demo.pcb is this output with the NC data, the mill tabs, the
-part-to-part checks, the park positions and the fixture rules added by hand:
-regenerate it by applying the difference between two outputs of this script.
+The ground plane's voids are computed with shapely (python3-shapely, for
+the system's /usr/bin/python3): a clearance around every bottom copper item
+outside the ground net, merged where they meet. examples/demo.pcb holds more
+than this output (its NC layers, tool tables and drilling, mill tabs,
+part-to-part checks, park positions, fixture rules and a few settings):
+after a change here, apply the difference between this script's outputs
+before and after it to examples/demo.pcb instead of overwriting the file.
 
 Usage: scripts/make_demo_pcb.py [output]   (default examples/demo.pcb)
 """
