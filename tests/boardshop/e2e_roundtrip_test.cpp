@@ -73,7 +73,7 @@ TEST(E2eRoundTrip, GenCad)
         "import_cad@ 11, 0, \"{file}\"\n",
         {
             {"Top", "TOP", 0, kRtNoLoss},
-            {"Bottom", "BOTTOM", 14200000, "the bottom copper pour, a polygon of no net, is not carried"},
+            {"Bottom", "BOTTOM", 8000, "J1's thermal flashes come back as round pads"},
             {"SilkTop", "SILKSCREEN_TOP", 120000,
              "the parts' silk outlines are not carried, J1 gains a designator text, texts are stroked again"},
             {"MaskTop", "SOLDERMASK_TOP", 0, kRtNoLoss},
