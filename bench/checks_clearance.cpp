@@ -188,9 +188,11 @@ struct ClApp : HeadlessView {
         drc_violations_clear(state);
         const std::clock_t t0 = std::clock();
         const int number = lyr_number(layer);
+        drc_shared_open(state);  // as a pass runs them on a layer
         drc_check_trktrk(state, 0, number, kClClearance, "");
         drc_check_trkpad(state, 0, number, kClClearance, "");
         drc_check_padpad(state, 0, number, kClClearance, "");
+        drc_shared_close(state);
         r.seconds = double(std::clock() - t0) / CLOCKS_PER_SEC;
         for (DrcViolation* v = drc_violations_first(state); v; v = v->next) {
             const int a = object_of(v->end1), b = object_of(v->end2);

@@ -388,12 +388,14 @@ int drc_run_pass(AppState* app, int id)
     DrcSelChain layers = drc_resolve_layers(app, &p->layers);
     for (DrcLayerSel* s = layers.first; s; s = s->next) {
         const int n = lyr_number(s->layer);
+        drc_shared_open(app);
         for (const DrcLayerCheck& check : kDrcLayerChecks) {
             // each check looks its pass up again: a check may store its value
             DrcPass* now = drc_pass_find(app, id);
             if (now && (now->checks & check.bit) && !drc_cancelled(app))
                 check.run(app, now, n);
         }
+        drc_shared_close(app);
     }
     drc_layer_sel_list_free(&layers);
 
