@@ -49,6 +49,8 @@ struct DrcIndex {
     double cell_w = 1, cell_h = 1;
     int cand_kind = 0;
     std::int32_t grow = -1;  // the margin of the entries' boxes and the grid; -1 before the grid is built
+    // every entry's box is its shape's box grown by `grow`, unclamped
+    bool exact = false;
 };
 
 namespace {
@@ -70,6 +72,13 @@ bool drc_box_meets(const Box& a, const Box& b)
     return a.minx <= b.maxx && a.maxx >= b.minx && a.miny <= b.maxy && a.maxy >= b.miny;
 }
 
+// whether growing the box by `by` stays clear of drc_box_grown's clamp
+bool drc_box_grows_exactly(const Box& b, std::int64_t by)
+{
+    return std::int64_t(b.minx) - by >= INT32_MIN / 2 && std::int64_t(b.miny) - by >= INT32_MIN / 2 &&
+           std::int64_t(b.maxx) + by <= INT32_MAX / 2 && std::int64_t(b.maxy) + by <= INT32_MAX / 2;
+}
+
 Box drc_box_grown(const Box& b, std::int32_t by)
 {
     auto clamp = [](std::int64_t v) {
@@ -83,7 +92,9 @@ void drc_ix_build(DrcIndex* ix)
 {
     const std::size_t n = ix->entries.size();
     Box a = ix->sorted;
+    ix->exact = ix->cand_kind != 46 && ix->grow >= 0;
     for (const DrcIndex::Entry& e : ix->entries) {
+        ix->exact = ix->exact && drc_box_grows_exactly(e.shape_box, ix->grow);
         a.minx = std::min(a.minx, e.box.minx);
         a.miny = std::min(a.miny, e.box.miny);
         a.maxx = std::max(a.maxx, e.box.maxx);
@@ -128,6 +139,16 @@ void drc_ix_regrow(DrcIndex* ix, std::int32_t grow)
         e.box = drc_box_grown(e.shape_box, grow);
     ix->grow = grow;
     drc_ix_build(ix);
+}
+
+// The box to query for the entries whose shape boxes meet `shape` grown by
+// `clearance`: the entries' boxes carry `grow` of that margin already, so
+// the query takes the rest and yields no entry the shape test would drop.
+Box drc_ix_query_box(const DrcIndex* ix, const Box& shape, std::int32_t clearance)
+{
+    if (ix->exact && ix->grow <= clearance && drc_box_grows_exactly(shape, clearance))
+        return drc_box_grown(shape, clearance - ix->grow);
+    return drc_box_grown(shape, clearance);
 }
 
 }  // namespace
@@ -695,7 +716,7 @@ void drc_index_pairs(AppState* app, DrcIndex* ix, std::uint32_t kind, int pass_i
         if (!ea.shape_ok)
             continue;
         const Box grown = drc_box_grown(ea.shape_box, clearance);
-        drc_index_query(ix, grown, i, &near);
+        drc_index_query(ix, drc_ix_query_box(ix, ea.shape_box, clearance), i, &near);
         for (int j : near) {
             if (drc_cancelled(app))
                 break;
@@ -758,7 +779,7 @@ int drc_check_trkpad(AppState* app, int pass_id, int layer, std::int32_t clearan
                 drc_progress_step(app, &counter, total);
                 const DrcIndex::Entry& et = tx->entries[std::size_t(i)];
                 const Box grown = drc_box_grown(et.shape_box, clearance);
-                drc_index_query(fx, grown, -1, &near);
+                drc_index_query(fx, drc_ix_query_box(fx, et.shape_box, clearance), -1, &near);
                 for (int j : near) {
                     if (drc_cancelled(app))
                         break;
