@@ -36,7 +36,7 @@ struct DrcIndex {
     // share, so once, without marking
     struct CellEntry {
         int index;
-        int first_col, first_row;
+        std::int16_t first_col, first_row;  // the grid has at most 2048 columns and rows
         Box box;
     };
     std::vector<Entry> entries;  // index order: the order the sort took them
@@ -125,7 +125,8 @@ void drc_ix_build(DrcIndex* ix)
         const int c0 = drc_ix_col(ix, b.minx), r0 = drc_ix_row(ix, b.miny);
         for (int r = r0; r <= drc_ix_row(ix, b.maxy); ++r)
             for (int c = c0; c <= drc_ix_col(ix, b.maxx); ++c)
-                ix->cell_entries[std::size_t(fill[std::size_t(r) * ix->cols + c]++)] = {int(i), c0, r0, b};
+                ix->cell_entries[std::size_t(fill[std::size_t(r) * ix->cols + c]++)] = {
+                    int(i), std::int16_t(c0), std::int16_t(r0), b};
     }
 }
 
@@ -181,7 +182,7 @@ void drc_index_query(DrcIndex* ix, const Box& box, int after, std::vector<int>* 
             const DrcIndex::CellEntry* e = ix->cell_entries.data() + ix->cell_start[cell];
             const DrcIndex::CellEntry* end = ix->cell_entries.data() + ix->cell_start[cell + 1];
             for (; e != end; ++e)
-                if (e->index > after && std::max(e->first_col, c0) == c && std::max(e->first_row, r0) == r &&
+                if (e->index > after && std::max(int(e->first_col), c0) == c && std::max(int(e->first_row), r0) == r &&
                     drc_box_meets(e->box, box))
                     out->push_back(e->index);
         }
