@@ -702,6 +702,16 @@ DrcIndex* drc_objects(AppState* app, const Box& area, int layer, std::uint32_t c
     return ix;
 }
 
+// A pair about to be measured: what recording it would read of an object
+// (its reference, pad and net, spread over the heap) asked of memory while
+// the distance is worked out.
+void drc_prefetch(const DrcIndex::Entry& e, const ShapeRec& s)
+{
+    __builtin_prefetch(e.ref);
+    __builtin_prefetch(e.net);
+    __builtin_prefetch(s.pad);
+}
+
 // The outer entries of one index against the later ones its grown box
 // meets: each unordered pair once.
 void drc_index_pairs(AppState* app, DrcIndex* ix, std::uint32_t kind, int pass_id, int layer,
@@ -722,9 +732,12 @@ void drc_index_pairs(AppState* app, DrcIndex* ix, std::uint32_t kind, int pass_i
             if (drc_cancelled(app))
                 break;
             const DrcIndex::Entry& eb = ix->entries[std::size_t(j)];
-            if (eb.shape_ok && drc_nets_differ(ea.net, eb.net) && drc_box_meets(eb.shape_box, grown))
+            if (eb.shape_ok && drc_nets_differ(ea.net, eb.net) && drc_box_meets(eb.shape_box, grown)) {
+                drc_prefetch(ea, ix->shapes[std::size_t(i)]);
+                drc_prefetch(eb, ix->shapes[std::size_t(j)]);
                 drc_pair_shaped(app, kind, pass_id, layer, layer, clearance, ea.ref, ix->shapes[std::size_t(i)],
                                 ea.net, eb.ref, ix->shapes[std::size_t(j)], eb.net);
+            }
         }
     }
     drc_progress_close(app);
@@ -786,10 +799,13 @@ int drc_check_trkpad(AppState* app, int pass_id, int layer, std::int32_t clearan
                         break;
                     // every entry of this index is a flash (its sort kept only those)
                     const DrcIndex::Entry& ef = fx->entries[std::size_t(j)];
-                    if (et.shape_ok && drc_nets_differ(et.net, ef.net) && drc_box_meets(ef.shape_box, grown))
+                    if (et.shape_ok && drc_nets_differ(et.net, ef.net) && drc_box_meets(ef.shape_box, grown)) {
+                        drc_prefetch(et, tx->shapes[std::size_t(i)]);
+                        drc_prefetch(ef, fx->shapes[std::size_t(j)]);
                         drc_pair_shaped(app, DRCF_TRKPAD, pass_id, layer, layer, clearance, et.ref,
                                         tx->shapes[std::size_t(i)], et.net, ef.ref, fx->shapes[std::size_t(j)],
                                         ef.net);
+                    }
                 }
             }
             drc_progress_close(app);
