@@ -348,11 +348,16 @@ TEST(GdiDraw, FastBlockTransfersMatchTheGeneralPath)
         bool clip;  // destination clipped to (3, 2)-(15, 12)
     };
     const Place places[] = {
-        {"inside", 4, 3, 7, 6, 2, 1, false},          {"over the left edge", -3, 4, 8, 5, 0, 0, false},
-        {"over the top edge", 5, -4, 6, 9, 1, 0, false}, {"over the right edge", 14, 2, 9, 7, 0, 2, false},
-        {"over the bottom edge", 3, 11, 7, 9, 2, 0, false}, {"source off its left and top", 6, 5, 8, 8, -3, -2, false},
-        {"source off its right and bottom", 1, 1, 9, 9, 7, 6, false}, {"clipped on every side", 0, 0, 18, 14, 0, 0, true},
-        {"one pixel", 9, 7, 1, 1, 4, 4, false},       {"nothing", 5, 5, 0, 4, 0, 0, false},
+        {"inside", 4, 3, 7, 6, 2, 1, false},
+        {"over the left edge", -3, 4, 8, 5, 0, 0, false},
+        {"over the top edge", 5, -4, 6, 9, 1, 0, false},
+        {"over the right edge", 14, 2, 9, 7, 0, 2, false},
+        {"over the bottom edge", 3, 11, 7, 9, 2, 0, false},
+        {"source off its left and top", 6, 5, 8, 8, -3, -2, false},
+        {"source off its right and bottom", 1, 1, 9, 9, 7, 6, false},
+        {"clipped on every side", 0, 0, 18, 14, 0, 0, true},
+        {"one pixel", 9, 7, 1, 1, 4, 4, false},
+        {"nothing", 5, 5, 0, 4, 0, 0, false},
     };
     const DWORD rops[] = {SRCCOPY,    0x00E20746, 0x006A01E9, SRCPAINT, SRCINVERT, SRCAND,    NOTSRCCOPY,
                           MERGECOPY, PATCOPY,    PATINVERT,  DSTINVERT, BLACKNESS, WHITENESS, 0x00FB0A09};
@@ -375,7 +380,8 @@ TEST(GdiDraw, FastBlockTransfersMatchTheGeneralPath)
             for (int x = 0; x < 18; ++x) SetPixel(dst.dc, x, y, start[std::size_t(y * 18 + x)]);
         SetTextColor(dst.dc, RGB(0x12, 0x9E, 0x44));
         SetBkColor(dst.dc, RGB(0xE1, 0x07, 0xB6));
-        HBRUSH b = in.hatched ? CreateHatchBrush(HS_CROSS, RGB(0x5A, 0xC3, 0x0F)) : CreateSolidBrush(RGB(0x5A, 0xC3, 0x0F));
+        const COLORREF pat = RGB(0x5A, 0xC3, 0x0F);
+        HBRUSH b = in.hatched ? CreateHatchBrush(HS_CROSS, pat) : CreateSolidBrush(pat);
         SelectObject(dst.dc, b);
         if (p.clip) IntersectClipRect(dst.dc, 3, 2, 15, 12);
         const bool was = SetBltGeneralOnly(general);
