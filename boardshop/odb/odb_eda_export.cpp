@@ -300,7 +300,9 @@ long component_index(AppState* app, Component* component)
 
 OdbSubnetToeprint* odb_export_toeprint(AppState* app, OdbEdaNet* net, Component* component, CompPin* pin)
 {
-    const int side = odb_pin_in_top_file(component, pin) ? 1 : 0;
+    // the side letter names the components file that holds the component;
+    // where its pin flashes the pin's features tell
+    const int side = odb_cmp_in_top_file(component) ? 1 : 0;
     const int number = int(component_index(app, component));
     const int position = cmp_pin_index(component, pin);
     if (OdbSubnetToeprint* found = net->find_toeprint(side, number, position, nullptr))
@@ -565,7 +567,7 @@ int OdbComponentsFile::ExportComponent(OdbEdaTarget* t, Component* component)
             if (pads && pads->refs.is_empty())
                 t->add_feature_refs(pads, pin);
             int position = -1;
-            net->find_toeprint(odb_pin_in_top_file(component, pin) ? 1 : 0,
+            net->find_toeprint(odb_cmp_in_top_file(component) ? 1 : 0,
                                int(component_index(t->app, component)), cmp_pin_index(component, pin),
                                &position);
             toeprint->net = std::int32_t(t->eda->net_number_of(net));

@@ -311,6 +311,41 @@ Padstack* padstack_at(const OdbEdaTarget& t, const OdbEdaSubnet* subnet, std::in
     return result;
 }
 
+namespace {
+
+// The centre of the subnet's pad (of any placement) whose shape holds the
+// point, the nearest of several; false when none holds it.
+bool odb_subnet_pad_under(const OdbEdaTarget& t, const OdbEdaSubnet* subnet, DbPoint at, DbPoint* centre)
+{
+    bool any = false;
+    std::int64_t best = 0;
+    OdbEach<OdbEdaFeatureRef> refs(subnet->refs);
+    while (OdbEdaFeatureRef* ref = refs.Next()) {
+        OdbFeature* feature = feature_of(t.eda, ref);
+        if (!feature || !feature->IsPad())
+            continue;
+        OdbListIter pads(&static_cast<OdbPadFeature*>(feature)->created_pads);
+        while (OdbNode* node = pads.Next()) {
+            auto* pad = static_cast<PadNode*>(static_cast<OdbPtrNode*>(node)->pointer);
+            Aperture* shape = pad && !pad_is_removed(pad) ? pad_aperture(t.app, pad) : nullptr;
+            if (!shape)
+                continue;
+            const DbPoint c = pad_location(pad);
+            if (apt_distance_to_point(at.x, at.y, shape, c.x, c.y, nullptr) > 0)
+                continue;
+            const std::int64_t dx = std::int64_t(c.x) - at.x, dy = std::int64_t(c.y) - at.y;
+            if (!any || dx * dx + dy * dy < best) {
+                any = true;
+                best = dx * dx + dy * dy;
+                *centre = c;
+            }
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
 int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
 {
     OdbComponentsFile* file = side ? t.top_components : t.bottom_components;
@@ -320,6 +355,7 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
     const bool repeat = t.first_kind() == 2;
     ListHead* layers = t.app->current_list;
     LayerRec* outer = side ? lyr_first_top(layers) : lyr_first_bottom(layers);
+    LayerRec* far = side ? lyr_first_bottom(layers) : lyr_first_top(layers);
     OdbEdaPin* package_pin = record->package ? record->package->pin_at(pin) : nullptr;
     bool surface = package_pin ? package_pin->type == 2 : true;
     if (!package_pin) {
@@ -339,35 +375,55 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
         if (surface) {
             PadNode* found = nullptr;
             int dcode = -1;
-            OdbEach<OdbEdaFeatureRef> refs(this->refs);
-            while (OdbEdaFeatureRef* ref = refs.Next()) {
-                OdbFeature* feature = feature_of(t.eda, ref);
-                if (!feature || !feature->IsPad())
-                    continue;
-                auto* pad_feature = static_cast<OdbPadFeature*>(feature);
-                auto* first = static_cast<OdbPtrNode*>(pad_feature->created_pads.first());
-                auto* first_pad = first ? static_cast<PadNode*>(first->pointer) : nullptr;
-                if (!first_pad || pad_layer(first_pad) != outer)
-                    continue;
-                dcode = pad_dcode(t.app, first_pad);
-                OdbEach<OdbPtrNode> pads(pad_feature->created_pads);
-                while (OdbPtrNode* pn = pads.Next()) {
-                    auto* pad = static_cast<PadNode*>(pn->pointer);
-                    Aperture* shape = pad ? pad_aperture(t.app, pad) : nullptr;
-                    const DbPoint c = pad ? pad_location(pad) : DbPoint{};
-                    if (shape && apt_distance_to_point(at.x, at.y, shape, c.x, c.y, nullptr) <= 0) {
-                        found = pad;
-                        pn->pointer = nullptr;
-                        break;
+            // The pad on the outer layer of the component's side; a design
+            // whose outer layers are not each other's partners flashes a
+            // bottom component's pins on the top (and the other way round):
+            // a pad the toeprint names there makes the pin one on the far
+            // face of its component, which flashes there.
+            bool far_face = false;
+            for (int pass = 0; pass < 2 && dcode < 0; ++pass) {
+                LayerRec* layer = pass ? far : outer;
+                if (!layer || (pass && far == outer))
+                    break;
+                OdbEach<OdbEdaFeatureRef> refs(this->refs);
+                while (OdbEdaFeatureRef* ref = refs.Next()) {
+                    OdbFeature* feature = feature_of(t.eda, ref);
+                    if (!feature || !feature->IsPad())
+                        continue;
+                    auto* pad_feature = static_cast<OdbPadFeature*>(feature);
+                    auto* first = static_cast<OdbPtrNode*>(pad_feature->created_pads.first());
+                    auto* first_pad = first ? static_cast<PadNode*>(first->pointer) : nullptr;
+                    if (!first_pad || pad_layer(first_pad) != layer)
+                        continue;
+                    dcode = pad_dcode(t.app, first_pad);
+                    far_face = pass == 1;
+                    OdbEach<OdbPtrNode> pads(pad_feature->created_pads);
+                    while (OdbPtrNode* pn = pads.Next()) {
+                        auto* pad = static_cast<PadNode*>(pn->pointer);
+                        Aperture* shape = pad ? pad_aperture(t.app, pad) : nullptr;
+                        const DbPoint c = pad ? pad_location(pad) : DbPoint{};
+                        if (shape && apt_distance_to_point(at.x, at.y, shape, c.x, c.y, nullptr) <= 0) {
+                            found = pad;
+                            pn->pointer = nullptr;
+                            break;
+                        }
                     }
+                    break;
                 }
-                break;
             }
+            if (far_face && found)
+                cpin->side = 1;
             const bool own = cpin->smt_dcode >= 0;
             PadNode* by_position = nullptr;
             if (!own) {
                 if (!found) {
+                    // only a pad whose shape holds the pin is its pad: the
+                    // nearest one elsewhere is another object's
                     by_position = PadAt(t.app, outer, at.x, at.y);
+                    Aperture* shape = by_position ? pad_aperture(t.app, by_position) : nullptr;
+                    const DbPoint c = by_position ? pad_location(by_position) : DbPoint{};
+                    if (!shape || apt_distance_to_point(at.x, at.y, shape, c.x, c.y, nullptr) > 0)
+                        by_position = nullptr;
                     if (by_position)
                         dcode = pad_dcode(t.app, by_position);
                 }
@@ -390,6 +446,17 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
             // the pads lie on the board's layers; a bottom component's pins
             // flash on the paired ones, so its padstack is paired too
             Padstack* padstack = padstack_at(t, this, at.x, at.y, false);
+            // The files keep positions to 0.0001 inch, so a pin placed from
+            // the rounded component and package at an angle that is no
+            // quarter turn may miss its pads' centre by more than that: the
+            // subnet's pad whose shape holds the pin gives the centre then,
+            // and the pin moves onto it (as a surface pin does).
+            DbPoint centre{};
+            if (!padstack && odb_subnet_pad_under(t, this, at, &centre)) {
+                padstack = padstack_at(t, this, centre.x, centre.y, false);
+                if (padstack)
+                    odb_move_pin_onto(placed, cpin, at, centre);
+            }
             Padstack* sided = padstack ? odb_padstack_for_side(t.app, placed, padstack) : nullptr;
             if (sided)
                 pin_set_padstack(cpin, sided);

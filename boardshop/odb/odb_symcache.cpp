@@ -85,10 +85,11 @@ int odb_std_row_texts(int row)
     return n;
 }
 
-}  // namespace
-
-int parse_standard(const char* name, double params[kOdbSymbolParams])
+// The standard type of the name and its numbers; a name ending in
+// "_<angle>" gives that angle in *turn (0 when it has none).
+int odb_std_parse(const char* name, double params[kOdbSymbolParams], int* turn)
 {
+    *turn = 0;
     for (int i = 0; i < kOdbSymbolParams; ++i)
         params[i] = 0;
     if (!name || !*name)
@@ -109,11 +110,10 @@ int parse_standard(const char* name, double params[kOdbSymbolParams])
         (text ? texts : numbers)[count++] = OdbStdRun{start, int(p - start)};
         last_is_number = !text;
     }
-    // "_<angle>" at the end: only an unturned symbol is standard
+    // "_<angle>" at the end
     if (text_count > 1 && last_is_number && number_count > 0 && texts[text_count - 1].begin[0] == '_' &&
         texts[text_count - 1].begin < numbers[number_count - 1].begin) {
-        if (int(odb_std_number(numbers[number_count - 1])) != 0)
-            return 0;
+        *turn = int(odb_std_number(numbers[number_count - 1]));
         --text_count;
         --number_count;
     }
@@ -138,6 +138,35 @@ int parse_standard(const char* name, double params[kOdbSymbolParams])
     return 0;
 }
 
+}  // namespace
+
+int parse_standard(const char* name, double params[kOdbSymbolParams])
+{
+    // only an unturned symbol is standard
+    int turn = 0;
+    const int type = odb_std_parse(name, params, &turn);
+    if (turn != 0) {
+        for (int i = 0; i < kOdbSymbolParams; ++i)
+            params[i] = 0;
+        return 0;
+    }
+    return type;
+}
+
+int parse_standard_turned(const char* name, double params[kOdbSymbolParams], int* turn)
+{
+    int angle = 0;
+    const int type = odb_std_parse(name, params, &angle);
+    if (turn)
+        *turn = angle;
+    if (!type || angle == 0) {
+        for (int i = 0; i < kOdbSymbolParams; ++i)
+            params[i] = 0;
+        return 0;
+    }
+    return type;
+}
+
 int OdbSymbolCache::dcode_for(const char* name, int rotation, int mirror, int hint)
 {
     if (!name || !*name)
@@ -153,6 +182,14 @@ int OdbSymbolCache::dcode_for(const char* name, int rotation, int mirror, int hi
         index = apt_table_add_std_symbol(table_, app_, type, params, double(rotation), mirror ? 1 : 0, hint);
     if (index < 0 && users_)
         index = users_->dcode_for_user(name, rotation, mirror ? 1 : 0);
+    // The writer names a standard aperture turned by an angle that is no
+    // quarter turn after its symbol with "_<angle>" (features carry only
+    // quarter turns); with no user symbol of that name it is that aperture.
+    int turn = 0;
+    const int turned = index < 0 ? parse_standard_turned(name, params, &turn) : 0;
+    if (turned)
+        index = apt_table_add_std_symbol(table_, app_, turned, params, double((rotation + turn) % 360),
+                                         mirror ? 1 : 0, hint);
     if (index < 0)
         return -1;
     OdbSymbolCacheEntry* entry = new OdbSymbolCacheEntry;

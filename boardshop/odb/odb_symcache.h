@@ -15,6 +15,11 @@ constexpr int kOdbSymbolParams = 6;
 // The standard symbol type 1..27 of the name (11 "null"), its numbers as
 // written in params (the rest 0); 0 when the name is not a standard one.
 int parse_standard(const char* name, double params[kOdbSymbolParams]);
+// A standard symbol name with a rotation suffix ("oval60x40_30"): its type
+// and numbers as parse_standard gives them for the name without the
+// suffix, and the suffix's angle in turn; 0 for a name without a non-zero
+// suffix or not standard without it.
+int parse_standard_turned(const char* name, double params[kOdbSymbolParams], int* turn);
 
 // The user symbols of the job (its symbols directory): the table index of
 // the aperture a user symbol makes at a rotation and mirror, -1 for none.

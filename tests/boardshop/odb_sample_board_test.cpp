@@ -9,9 +9,11 @@
 #include "edit/edit.h"
 #include "frame/dialogs.h"
 #include "frame/file_cmds.h"
+#include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "odb/odb.h"
+#include "tools/tools.h"
 #include "odb_test_util.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +280,141 @@ TEST_F(OdbSampleBoard, BottomComponentsComeBackOnTheirSides)
         ASSERT_EQ(was.pads.size(), now.pads.size());
         for (size_t i = 0; i < was.pads.size(); ++i)
             EXPECT_EQ(was.pads[i], now.pads[i]) << was.pins[i];
+    }
+}
+
+namespace {
+
+// the flashes of a layer (pads, vias, pins), one line each: D-code, shape
+// and place, in order
+std::string odb_sample_flashes(AppState* app, const char* name)
+{
+    std::multiset<std::string> lines;
+    LayerRec* layer = lyr_find_by_name(app->current_list, name);
+    FlashWalk* cursor = nullptr;
+    WalkFlash f{};
+    for (int r = layer ? walk_flash_first(app, layer, &cursor, &f) : kWalkEnd; r == kWalkDelivered;
+         r = walk_flash_next(app, cursor, &f))
+        lines.insert(odb_sample_aperture(app, f.aperture) + " at " + odb_sample_point(DbPoint{f.x, f.y}));
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+// each pin's board position, by component
+std::map<std::string, std::vector<DbPoint>> odb_sample_pin_places(AppState* app)
+{
+    std::map<std::string, std::vector<DbPoint>> out;
+    for (Component* c = cmp_first(app); c; c = cmp_next(c))
+        for (CompPin* pin = pin_nth(cmp_pins(c), 0); pin; pin = pin->next) {
+            DbPoint at{pin->x, pin->y};
+            sel_component_place_point(c, &at);
+            out[cmp_refdes(c) ? cmp_refdes(c) : ""].push_back(at);
+        }
+    return out;
+}
+
+}  // namespace
+
+// Turned components through the job and back, twice, each pin with the
+// apertures it had at its place and every flash of the outer layers where it
+// was: components placed by the design file (their pins' apertures as they
+// were) mirrored onto the bottom of this design, whose outer layers are not
+// partners (so the pins flash on the top), at a quarter turn and at none,
+// and turned by an angle that is no quarter turn; components turned by the
+// rotate command (their pins' apertures turned with them); and a component
+// whose pins have no aperture (nothing flashes, and they stay where they are).
+TEST_F(OdbSampleBoard, TurnedComponentsKeepTheirPinsApertures)
+{
+    std::string design = frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb");
+    const struct {
+        const char* refdes;
+        const char* placement;  // LOC, ANGLE and FLIP lines of its block
+        double angle;           // in the design file
+        int side;
+        double turned;  // then by the rotate command
+    } cases[] = {{"R1", "LOC 8000000 32000000\nANGLE 90.000000\nFLIP 0\n", 90, 2, 0},
+                 {"R2", "LOC 14000000 32000000\nANGLE 90.000000\nFLIP 0\n", 0, 2, 0},
+                 {"R3", "LOC 20000000 32000000\nANGLE 90.000000\nFLIP 0\n", 30, 0, 0},
+                 {"R4", "LOC 26000000 32000000\nANGLE 90.000000\nFLIP 0\n", 30, 2, 0},
+                 {"R5", "LOC 32000000 32000000\nANGLE 90.000000\nFLIP 0\n", 90, 0, 30},
+                 {"R6", "LOC 38000000 32000000\nANGLE 90.000000\nFLIP 0\n", 0, 2, 90},
+                 {"U1", "LOC 46000000 10000000\nANGLE 0.000000\nFLIP 0\n", 30, 0, 0},
+                 {"J1", "LOC 8000000 8000000\nANGLE 0.000000\nFLIP 0\n", 0, 0, 30}};
+    for (const auto& c : cases) {
+        const std::size_t at = design.find(c.placement);
+        ASSERT_NE(std::string::npos, at) << c.refdes;
+        std::string placed = c.placement;
+        placed = placed.substr(0, placed.find("ANGLE")) + "ANGLE " + std::to_string(c.angle) + "\nFLIP " +
+                 std::to_string(c.side) + "\n";
+        design.replace(at, std::strlen(c.placement), placed);
+    }
+    // R7's pins without their D-code
+    for (const char* pin : {"-1000000 0 1 -1 1 13 0 13 ?\n", "1000000 0 2 -1 1 13 0 14 ?\n"}) {
+        const std::size_t at = design.find(pin);
+        ASSERT_NE(std::string::npos, at) << pin;
+        design.replace(at + std::string(pin).find(" 13 0 "), 3, " -1");
+    }
+    const std::string source = dir.file("turned.pcb");
+    frame_test::write_file(source, design);
+    ASSERT_EQ(1, file_open_design(state, source.c_str()));
+    for (const auto& c : cases) {
+        if (c.turned == 0)
+            continue;
+        Component* component = cmp_first(state);
+        while (component && std::strcmp(cmp_refdes(component), c.refdes) != 0)
+            component = cmp_next(component);
+        ASSERT_NE(nullptr, component) << c.refdes;
+        state->session->edit_transform = EditTransform{0, 0, component->x, component->y, c.turned, 0};
+        sel_component_apply(state, dsn_component_list(state), component, 5);
+    }
+    const OdbSampleComponents components = odb_sample_components(state);
+    for (const auto& c : cases) {
+        ASSERT_EQ(1u, components.count(c.refdes));
+        ASSERT_EQ(c.side, components.at(c.refdes).side) << c.refdes;
+        ASSERT_NEAR(std::fmod(c.angle + c.turned, 360.0), components.at(c.refdes).rotation, 1e-6) << c.refdes;
+    }
+    ASSERT_EQ((std::vector<std::set<std::string>>{{"none"}, {"none"}}), components.at("R7").pads);
+    const auto places = odb_sample_pin_places(state);
+    const std::string top = odb_sample_flashes(state, "Top");
+    const std::string bottom = odb_sample_flashes(state, "Bottom");
+    ASSERT_FALSE(top.empty());
+    ASSERT_FALSE(bottom.empty());
+
+    std::string root = dir.path();
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    // the design read back is exported and read back again
+    for (const char* trip : {"first", "second"}) {
+        SCOPED_TRACE(trip);
+        const std::string tree = root + "/turned_" + trip;
+        ASSERT_EQ(1, mc_export_odb_initinfo(state, tree.c_str()));
+        ASSERT_EQ(1, odb_import_load(state, tree.c_str()));
+        const OdbSampleComponents back = odb_sample_components(state);
+        const auto places_back = odb_sample_pin_places(state);
+        EXPECT_EQ(components.size(), back.size());
+        for (const auto& [refdes, was] : components) {
+            SCOPED_TRACE(refdes);
+            ASSERT_EQ(1u, back.count(refdes));
+            const OdbSampleComponent& now = back.at(refdes);
+            EXPECT_EQ(was.side, now.side);
+            EXPECT_NEAR(was.rotation, now.rotation, 1e-6);
+            EXPECT_NEAR(was.x, now.x, 635);
+            EXPECT_NEAR(was.y, now.y, 635);
+            EXPECT_EQ(was.pins, now.pins);
+            ASSERT_EQ(was.pads.size(), now.pads.size());
+            ASSERT_EQ(was.pads.size(), places_back.at(refdes).size());
+            for (size_t i = 0; i < was.pads.size(); ++i) {
+                EXPECT_EQ(was.pads[i], now.pads[i]) << was.pins[i];
+                // on the files' 0.0001-inch grid
+                EXPECT_NEAR(places.at(refdes)[i].x, places_back.at(refdes)[i].x, 1270) << was.pins[i];
+                EXPECT_NEAR(places.at(refdes)[i].y, places_back.at(refdes)[i].y, 1270) << was.pins[i];
+            }
+        }
+        // the layers come back under their names lower-cased
+        EXPECT_EQ(top, odb_sample_flashes(state, "top"));
+        EXPECT_EQ(bottom, odb_sample_flashes(state, "bottom"));
     }
 }
 

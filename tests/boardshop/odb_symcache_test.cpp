@@ -108,3 +108,53 @@ TEST(OdbSymbols, CacheMakesEachCombinationOnce)
     OdbSymbolCache bare(app.ptr(), tb.t, nullptr);
     EXPECT_EQ(-1, bare.dcode_for("logo", 0, 0, 0));
 }
+
+// A standard name with "_<angle>" (how the writer names a standard aperture
+// turned by an angle that is no quarter turn) is that aperture turned, when
+// no user symbol has the name; a user symbol of the name comes first.
+TEST(OdbSymbols, TurnedStandardNameWithoutAUserSymbolIsTheTurnedAperture)
+{
+    struct Case {
+        const char* name;
+        int type;
+        int turn;
+        std::vector<double> params;
+    };
+    const Case cases[] = {
+        {"oval60x40_30", 13, 30, {60, 40}},
+        {"s62.9921_330", 19, 330, {62.9921}},
+        {"oval60x40_0", 0, 0, {}},
+        {"oval60x40", 0, 0, {}},
+        {"rect20x40xq5_30", 0, 30, {}},
+        {"logo_30", 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double params[kOdbSymbolParams] = {9, 9, 9, 9, 9, 9};
+        int turn = -1;
+        EXPECT_EQ(c.type, parse_standard_turned(c.name, params, &turn));
+        EXPECT_EQ(c.turn, turn);
+        for (int i = 0; i < kOdbSymbolParams; ++i)
+            EXPECT_DOUBLE_EQ(i < int(c.params.size()) ? c.params[size_t(i)] : 0.0, params[i]) << i;
+        if (c.turn != 0)
+            EXPECT_EQ(0, parse_standard(c.name, params));
+    }
+
+    apt_test::App app;
+    apt_tbl::Table tb;
+    OdbSymFakeUsers users;
+    OdbSymbolCache cache(app.ptr(), tb.t, &users);
+    const int turned = cache.dcode_for("oval60x40_30", 0, 0, 25);
+    ASSERT_GE(turned, 0);
+    Aperture* a = apt_table_get(tb.t, turned);
+    EXPECT_EQ(kAptOblong, apt_type(a));
+    EXPECT_NEAR(30.0, apt_rotation(a), 1e-9);
+    EXPECT_EQ(25, apt_dcode_of_index(turned));
+    // a quarter turn of the feature adds to the name's angle
+    const int more = cache.dcode_for("oval60x40_30", 90, 0, 26);
+    ASSERT_GE(more, 0);
+    EXPECT_NEAR(120.0, apt_rotation(apt_table_get(tb.t, more)), 1e-9);
+    // the user symbol of that name is asked first, and wins
+    EXPECT_EQ(590, cache.dcode_for("r10_90", 90, 0, 0));
+    EXPECT_EQ((std::vector<std::string>{"oval60x40_30/0/0", "oval60x40_30/90/0", "r10_90/90/0"}), users.asked);
+}
