@@ -355,7 +355,7 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
     const bool repeat = t.first_kind() == 2;
     ListHead* layers = t.app->current_list;
     LayerRec* outer = side ? lyr_first_top(layers) : lyr_first_bottom(layers);
-    LayerRec* far = side ? lyr_first_bottom(layers) : lyr_first_top(layers);
+    LayerRec* far_layer = side ? lyr_first_bottom(layers) : lyr_first_top(layers);
     OdbEdaPin* package_pin = record->package ? record->package->pin_at(pin) : nullptr;
     bool surface = package_pin ? package_pin->type == 2 : true;
     if (!package_pin) {
@@ -380,10 +380,10 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
             // bottom component's pins on the top (and the other way round):
             // a pad the toeprint names there makes the pin one on the far
             // face of its component, which flashes there.
-            bool far_face = false;
-            for (int pass = 0; pass < 2 && dcode < 0; ++pass) {
-                LayerRec* layer = pass ? far : outer;
-                if (!layer || (pass && far == outer))
+            bool far_face = false, met = false;
+            for (int pass = 0; pass < 2 && !met; ++pass) {
+                LayerRec* layer = pass ? far_layer : outer;
+                if (!layer || (pass && far_layer == outer))
                     break;
                 OdbEach<OdbEdaFeatureRef> refs(this->refs);
                 while (OdbEdaFeatureRef* ref = refs.Next()) {
@@ -396,6 +396,7 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
                     if (!first_pad || pad_layer(first_pad) != layer)
                         continue;
                     dcode = pad_dcode(t.app, first_pad);
+                    met = true;
                     far_face = pass == 1;
                     OdbEach<OdbPtrNode> pads(pad_feature->created_pads);
                     while (OdbPtrNode* pn = pads.Next()) {
@@ -411,7 +412,7 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
                     break;
                 }
             }
-            if (far_face && found)
+            if (far_face)
                 cpin->side = 1;
             const bool own = cpin->smt_dcode >= 0;
             PadNode* by_position = nullptr;
