@@ -14,7 +14,7 @@ file named by KORVEL_DEMO_RESAVED, from which they are taken.
 
 The ground plane's voids are computed with shapely (python3-shapely, for
 the system's /usr/bin/python3): a clearance around every bottom copper item
-outside the ground net, merged where they meet. examples/demo.pcb holds more
+and every plated hole outside the ground net, merged where they meet. examples/demo.pcb holds more
 than this output (its NC layers, tool tables and drilling, mill tabs,
 part-to-part checks, park positions, fixture rules and a few settings):
 after a change here, apply the difference between this script's outputs
