@@ -14,11 +14,12 @@ file named by KORVEL_DEMO_RESAVED, from which they are taken.
 
 The ground plane's voids are computed with shapely (python3-shapely, for
 the system's /usr/bin/python3): a clearance around every bottom copper item
-and every plated hole outside the ground net, merged where they meet. examples/demo.pcb holds more
-than this output (its NC layers, tool tables and drilling, mill tabs,
-part-to-part checks, park positions, fixture rules and a few settings):
-after a change here, apply the difference between this script's outputs
-before and after it to examples/demo.pcb instead of overwriting the file.
+and every plated hole outside the ground net, merged where they meet.
+examples/demo.pcb holds more than this output (its NC layers, tool tables
+and drilling, mill tabs, part-to-part checks, park positions, fixture rules
+and a few settings): after a change here, apply the difference between this
+script's outputs before and after it to examples/demo.pcb instead of
+overwriting the file.
 
 Usage: scripts/make_demo_pcb.py [output]   (default examples/demo.pcb)
 """
@@ -328,10 +329,10 @@ def plane_voids(outer, voids, signals, joined):
 
 
 def check_plated_holes(design, vias):
-    """Every plated hit of the NC data of the design file already there (a
-    hand-made part of examples/demo.pcb) is a ground via or one of PIN_HOLES
-    drilled PIN_HOLE across: any other plated hole would pass through the
-    plane without its clearance."""
+    """Checks that every plated hit of the design file's NC data (the
+    hand-made part of examples/demo.pcb) is a ground via or one of
+    PIN_HOLES drilled PIN_HOLE across: any other plated hole would pass
+    through the plane without its clearance."""
     if not os.path.exists(design):
         return
     with open(design) as f:
