@@ -14,11 +14,12 @@ file named by KORVEL_DEMO_RESAVED, from which they are taken.
 
 The ground plane's voids are computed with shapely (python3-shapely, for
 the system's /usr/bin/python3): a clearance around every bottom copper item
-outside the ground net, merged where they meet. examples/demo.pcb holds more
-than this output (its NC layers, tool tables and drilling, mill tabs,
-part-to-part checks, park positions, fixture rules and a few settings):
-after a change here, apply the difference between this script's outputs
-before and after it to examples/demo.pcb instead of overwriting the file.
+and every plated hole outside the ground net, merged where they meet.
+examples/demo.pcb holds more than this output (its NC layers, tool tables
+and drilling, mill tabs, part-to-part checks, park positions, fixture rules
+and a few settings): after a change here, apply the difference between this
+script's outputs before and after it to examples/demo.pcb instead of
+overwriting the file.
 
 Usage: scripts/make_demo_pcb.py [output]   (default examples/demo.pcb)
 """
@@ -125,6 +126,14 @@ STITCH = [(3 * MM + k * 3 * MM, 2500000) for k in range(18)] + \
          [(3 * MM + k * 3 * MM, H - 2500000) for k in range(18) if not 2 <= k <= 10] + \
          [(2500000, 6 * MM + k * 3 * MM) for k in range(11)] + \
          [(W - 2500000, 6 * MM + k * 3 * MM) for k in range(11)]
+# the vias of the grid, also in the ground net
+GRID_VIAS = [(20 * MM + k * 4 * MM, 20 * MM) for k in range(6)]
+# The plated holes of the NC drill layer that examples/demo.pcb adds: its
+# tool 1 drills the ground net's vias, its tool 2 (PIN_HOLE across) a hole
+# in each pad of the resistors, which is that pin's and so outside the
+# ground net: the plane keeps its clearance from them as from copper.
+PIN_HOLE = 508000
+PIN_HOLES = [(8 * MM + k * 6 * MM, y) for k in range(8) for y in (31 * MM, 33 * MM)]
 
 
 # ---- the graphics ---------------------------------------------------------------
@@ -290,7 +299,12 @@ def plane_voids(outer, voids, signals, joined):
         if same:
             result.append(same[0])
             continue
-        outline = Polygon(p.exterior).buffer(PLANE_SIMPLIFY, 4).simplify(PLANE_SIMPLIFY)
+        # the thinning keeps the ring's first vertex: start at the lowest
+        # (then leftmost) one, so a void comes out the same whatever else
+        # the plane clears
+        ring = list(Polygon(p.exterior).buffer(PLANE_SIMPLIFY, 4).exterior.coords)[:-1]
+        first = min(range(len(ring)), key=lambda k: (ring[k][1], ring[k][0]))
+        outline = Polygon(ring[first:] + ring[:first]).simplify(PLANE_SIMPLIFY)
         ring = orient(Polygon(outline.exterior), 1.0)
         points = []
         for x, y in list(ring.exterior.coords)[:-1]:
@@ -312,6 +326,40 @@ def plane_voids(outer, voids, signals, joined):
         if not s.within(holes) or s.distance(Polygon(outer).difference(holes)) < PLANE_CLEARANCE - 1000:
             raise SystemExit("a signal item at %s keeps less than the clearance to the plane" % (s.bounds,))
     return result
+
+
+def check_plated_holes(design, vias):
+    """Checks that every plated hit of the design file's NC data (the
+    hand-made part of examples/demo.pcb) is a ground via or one of
+    PIN_HOLES drilled PIN_HOLE across: any other plated hole would pass
+    through the plane without its clearance."""
+    if not os.path.exists(design):
+        return
+    with open(design) as f:
+        lines = f.read().split("\n")
+    sizes = {}
+    in_table = False
+    for line in lines:
+        fields = line.split()
+        if fields[:1] == ["NC_TOOL_TBL"]:
+            in_table = fields[1] == "1"
+        elif fields[:1] == ["NC_TOOL"] and in_table:
+            sizes[int(fields[1])] = int(fields[4])
+    tool = None
+    for line in lines:
+        fields = line.split()
+        if not fields:
+            continue
+        if fields[0] == "PLATED_DRILL_PATH1":
+            tool = int(fields[2])
+        elif fields[0] in ("END_NC_LOCS", "*END_NC_PATHS"):
+            tool = None
+        elif fields[0] == "NC_LOC" and tool is not None:
+            at = (int(fields[2]), int(fields[3]))
+            if at in vias or (at in PIN_HOLES and sizes.get(tool) == PIN_HOLE):
+                continue
+            raise SystemExit("the plated hole at %s of %s is neither a ground via nor a pin hole "
+                             "the plane clears" % (at, design))
 
 
 def main():
@@ -454,8 +502,8 @@ def main():
     holes += STITCH
     # the other holes of the NC drill layer examples/demo.pcb adds: the
     # vias of the grid and the holes at the resistors' pads
-    holes += [(20 * MM + k * 4 * MM, 20 * MM) for k in range(6)]
-    holes += [(8 * MM + k * 6 * MM, y) for k in range(8) for y in (31 * MM, 33 * MM)]
+    holes += GRID_VIAS
+    holes += PIN_HOLES
     for x, y in holes:
         g.circ(DRILLDRAW, ap("drill_mark"), 127000, (x, y), 400000)
         g.line(DRILLDRAW, ap("drill_mark"), 127000, [(x - 600000, y), (x + 600000, y)])
@@ -579,7 +627,10 @@ def main():
             at = (x + px * math.cos(a) - py * math.sin(a), y + px * math.sin(a) + py * math.cos(a))
             bottom_signals += [aperture_shape(aperture_name[index], at[0], at[1], angle)
                                for layer, index in stacks[pst][1] if layer == BOTTOM]
-    vias = [(20 * MM + k * 4 * MM, 20 * MM) for k in range(6)] + STITCH
+    # the plated holes of the resistors' pins pass through the plane
+    bottom_signals += [Point(x, y).buffer(PIN_HOLE / 2.0, ROUND_STEPS) for x, y in PIN_HOLES]
+    vias = GRID_VIAS + STITCH
+    check_plated_holes(os.path.join(ROOT, "examples", "demo.pcb"), vias)
     outer = rect(m, m, W - m, H - m)
     joined = [(x, y, VIA_RADIUS) for x, y in vias] + \
              [(x, y, THERMAL_RADIUS) for x, y, layer, aper, pad_id in thermals if layer == BOTTOM]

@@ -569,6 +569,85 @@ TEST_F(E2eDemo, NetCheckAndTheIpcNetlistAgreeOnTheNets)
     EXPECT_GT(checked, 0);
 }
 
+// The design's nets as its netlist names them (netlist.net: every signal,
+// an unconnected pin a ZZ net of its own) are the nets the IPC-D-356A
+// netlist extracts from the copper: the pins of a signal share one net, no
+// two signals share one (a lone pin's may be N/C), and no pin outside GND
+// is in the net of GND's vias (a plated hole through the ground plane at a
+// pin of another net would put it there).
+TEST_F(E2eDemo, EverySignalOfTheNetlistIsANetOfItsOwnInTheIpcNetlist)
+{
+    ASSERT_EQ(status_, 0) << err();
+    // the netlist's records (80 columns each): pin "REF-PIN" -> net, and
+    // the nets of the vias
+    const std::string ipc = frame_test::read_file(out("demo-356a.ipc"));
+    ASSERT_GE(ipc.size(), 80u);
+    std::map<std::string, std::string> net_of_pin;
+    std::set<std::string> via_nets;
+    for (std::size_t at = 0; at + 80 <= ipc.size(); at += 80) {
+        const std::string r = ipc.substr(at, 80);
+        if (r.compare(0, 3, "317") != 0 && r.compare(0, 3, "327") != 0)
+            continue;
+        auto field = [&r](std::size_t from, std::size_t n) {
+            std::string f = r.substr(from, n);
+            f.erase(f.find_last_not_of(' ') + 1);
+            return f;
+        };
+        const std::string net = field(3, 14), refdes = field(20, 6);
+        if (refdes == "VIA")
+            via_nets.insert(net);
+        else
+            net_of_pin[refdes + "-" + field(27, 4)] = net;
+    }
+    ASSERT_FALSE(net_of_pin.empty());
+    // netlist.net's signals: "NAME REF-PIN,REF-PIN,..." between "%% SIGNALS" and "%% END"
+    std::map<std::string, std::set<std::string>> signals_of_net;
+    std::string gnd_net;
+    bool in_signals = false;
+    std::size_t pins = 0;
+    for (std::string line : e2e_lines(frame_test::read_file(out("netlist.net")))) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("%%", 0) == 0) {
+            in_signals = line == "%% SIGNALS";
+            continue;
+        }
+        const std::size_t blank = line.find(' ');
+        if (!in_signals || blank == std::string::npos)
+            continue;
+        const std::string signal = line.substr(0, blank);
+        SCOPED_TRACE(signal);
+        std::set<std::string> nets;
+        for (std::size_t from = blank + 1; from <= line.size();) {
+            std::size_t comma = line.find(',', from);
+            if (comma == std::string::npos)
+                comma = line.size();
+            const std::string pin = line.substr(from, comma - from);
+            from = comma + 1;
+            const auto it = net_of_pin.find(pin);
+            ASSERT_NE(it, net_of_pin.end()) << "no netlist record of pin " << pin;
+            nets.insert(it->second);
+            ++pins;
+        }
+        ASSERT_EQ(nets.size(), 1u) << "the pins of one signal fall into " << nets.size() << " nets";
+        signals_of_net[*nets.begin()].insert(signal);
+        if (signal == "GND")
+            gnd_net = *nets.begin();
+    }
+    EXPECT_EQ(pins, net_of_pin.size()) << "pins of the signals against pins of the IPC netlist";
+    ASSERT_FALSE(gnd_net.empty());
+    EXPECT_NE(gnd_net, "N/C");
+    EXPECT_EQ(via_nets.count(gnd_net), 1u) << "GND's pins are in the net of the vias";
+    for (const auto& [net, signals] : signals_of_net) {
+        if (net == "N/C")
+            continue;
+        std::string names;
+        for (const std::string& s : signals)
+            names += " " + s;
+        EXPECT_EQ(signals.size(), 1u) << "IPC net " << net << " joins the signals" << names;
+    }
+}
+
 // The drill drawing of the design the demo saved: a symbol (a circle with a
 // bar) at every hole the drill program drill.drl drills, and every other
 // symbol at a hole the padstacks make (a via or a through pin).

@@ -13,9 +13,10 @@ half their width with round ends, round, square and oblong pads, thermal
 rings with their gaps, the fiducial's custom aperture); a through pin or a
 via is one object on both sides. Objects on a common copper layer that meet
 are joined in a networkx graph. The plated drilling that examples/demo.pcb
-adds to the generated board (DEMO.pcb's NC data: hits, a slot, a circle)
-joins the sides where it passes. READER.json is the output of
-ipc356_reader.py for the file.
+adds to the generated board (the hits of DEMO.pcb's plated drill paths)
+joins the sides where it passes; its drilled slot, circle and text are
+unplated holes, as the NC tool report counts them. READER.json is the
+output of ipc356_reader.py for the file.
 
 Checks that every member stands for a pin, via or pad of the generator: one
 placed at the member's position to the file's resolution, or with TOLERANCE
@@ -216,9 +217,8 @@ def steps(value, micrometres):
 
 
 def plated_holes(path):
-    """The plated drilling of the board file's NC data (hits, slots,
-    circles of its NC layers' plated drill paths) as shapes through the
-    board; its drilled texts are left out (they cross no member's copper)."""
+    """The plated drilling of the board file's NC data (the hits of its NC
+    layers' plated drill paths) as points through the board."""
     holes = []
     plated = False
     for line in open(path):
@@ -229,10 +229,6 @@ def plated_holes(path):
             plated = f[0] == "PLATED_DRILL_PATH1"
         elif f[0] == "NC_LOC" and f[1] == "HIT" and plated:
             holes.append(Point(int(f[2]), int(f[3])))
-        elif f[0] == "DRILL_SLOT1":
-            holes.append(LineString([(int(f[10]), int(f[11])), (int(f[12]), int(f[13]))]))
-        elif f[0] == "DRILL_CIRCLE1":
-            holes.append(Point(int(f[10]), int(f[11])).buffer(int(f[12]), 64).exterior)
     return holes
 
 
