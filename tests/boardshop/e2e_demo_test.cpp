@@ -1058,7 +1058,8 @@ std::string e2e_drc_panel_value(const std::vector<std::pair<std::string, std::st
 // drc-trackpad.rpt for Track to Pad) and the rows of the "DRC Violation"
 // query panel. A clearance violation that is a SHORT keeps the closest
 // points (0, 0) that the shape distance gives for touching or overlapping
-// shapes: the reports show "0:0" and the panel blank points.
+// shapes: errors.drc writes an outline SHORT's points as 0:0, the reports
+// show "0:0" and the panel blank points.
 TEST_F(E2eDemo, DrcPassFromTheDialogAgreesWithErrorFileReportsAndFindDrc)
 {
     ASSERT_EQ(status_, 0) << err();
@@ -1099,10 +1100,24 @@ TEST_F(E2eDemo, DrcPassFromTheDialogAgreesWithErrorFileReportsAndFindDrc)
     // defaults and says so (its check stays off)
     plat::expect_box("The pass being displayed had invalid settings", plat::kDefaultButton);
     plat::expect_box("Use Info->Find DRC", plat::IDNO);
+    // the corners the macro gives its run (mils)
+    std::vector<double> corners;
+    {
+        const std::vector<std::string> mac = e2e_lines(frame_test::read_file(e2e_source("examples/demo.mac")));
+        const auto at = std::find(mac.begin(), mac.end(), "util_drc@");
+        ASSERT_NE(at, mac.end());
+        for (auto line = at + 1; line != mac.end() && line->rfind("axy@ ", 0) == 0; ++line) {
+            const char* p = line->c_str() + 5;
+            char* end = nullptr;
+            corners.push_back(std::strtod(p, &end));
+            corners.push_back(std::strtod(end + 1, nullptr));  // after the comma
+        }
+        ASSERT_EQ(corners.size(), 4u);
+    }
     cmd_start(state, 1020);
-    const std::int32_t corner = std::int32_t(2000 * kE2eDrcUnitsPerMil);
-    cmd_event(state, -corner, -corner, kEventPoint);
-    cmd_event(state, corner, corner, kEventPoint);
+    for (int k = 0; k < 2; ++k)
+        cmd_event(state, int(corners[std::size_t(2 * k)] * kE2eDrcUnitsPerMil),
+                  int(corners[std::size_t(2 * k + 1)] * kE2eDrcUnitsPerMil), kEventPoint);
     EXPECT_EQ(plat::unexpected_report(), "");
     EXPECT_EQ(e2e_drc_masked(frame_test::read_file(dialog_errors)), e2e_drc_masked(macro_errors))
         << "the dialog's run and the macro's differ";
