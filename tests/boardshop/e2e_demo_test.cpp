@@ -1063,8 +1063,6 @@ std::string e2e_drc_panel_value(const std::vector<std::pair<std::string, std::st
 TEST_F(E2eDemo, DrcPassFromTheDialogAgreesWithErrorFileReportsAndFindDrc)
 {
     ASSERT_EQ(status_, 0) << err();
-    if (kE2eSanitized)
-        GTEST_SKIP() << "the sample board's DRC pass played again: run in the optimised build";
     const std::string macro_errors = frame_test::read_file(out("errors.drc"));
     const std::vector<E2eDrcEntry> entries = e2e_drc_entries(macro_errors);
     ASSERT_FALSE(entries.empty()) << macro_errors;
