@@ -541,7 +541,8 @@ TEST_F(ChkDrcRun, EachViolationCarriesThePassThatFoundIt)
     std::vector<std::string> passes;
     for (DrcViolation* v = drc_violations_first(state); v; v = v->next)
         passes.push_back(std::to_string(v->pass_id) + " " + lyr_name(v->end1.layer));
-    EXPECT_EQ(passes, (std::vector<std::string>{"0 " + std::string(lyr_name(top)), "1 " + std::string(lyr_name(bottom))}));
+    EXPECT_EQ(passes,
+              (std::vector<std::string>{"0 " + std::string(lyr_name(top)), "1 " + std::string(lyr_name(bottom))}));
     const std::string report = frame_test::read_file(home.file("errors.drc"));
     const std::size_t second = report.find("Pass_1         : SECOND");
     ASSERT_NE(second, std::string::npos) << report;
