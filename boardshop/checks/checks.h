@@ -808,9 +808,6 @@ void drc_find_delete_all(AppState* app);
 // the matching violations copied onto the layer of that name, made or
 // emptied first; 0 when no layer could be had
 int drc_find_make_layer(AppState* app, const char* name);
-// a violation's rows in a query window ("Clr:", "Dist:" or "SHORT", "Pt1:",
-// "Pt2:")
-int drc_query_show(AppState* app, plat::HWND window, DrcViolation* violation);
 
 // ---- the violation browser and its dialogs ----------------------------------------
 // find_drc@ (the same as cmd_find_drc): opens the browser when there are

@@ -58,13 +58,6 @@ DrcViolation* fd_walk(DrcViolation* from, bool forward, DrcViolation* stop)
     return nullptr;
 }
 
-std::string fd_length(AppState* app, std::int32_t value) { return unit_format_db_cur_trimmed(app, value); }
-
-std::string fd_point(AppState* app, std::int32_t x, std::int32_t y)
-{
-    return fd_length(app, x) + ", " + fd_length(app, y);
-}
-
 // a box grown by dx left and right and dy up and down
 Box fd_grow(const Box& b, std::int32_t dx, std::int32_t dy)
 {
@@ -133,21 +126,6 @@ void drc_find_prev(AppState* app)
     fd_set_current(app, found);
 }
 
-int drc_query_show(AppState* app, plat::HWND window, DrcViolation* v)
-{
-    if (!window || !v)
-        return 0;
-    int row = kQryFirstLabel;
-    row = query_row(app, window, row, "Clr:", fd_length(app, v->rule).c_str());
-    row = query_row(app, window, row, v->value == 0 ? "SHORT" : "Dist:",
-                    v->value == 0 ? "" : fd_length(app, v->value).c_str());
-    row = query_row(app, window, row, "Pt1:", fd_point(app, v->where[0], v->where[1]).c_str());
-    if (drc_kind_has_two_objects(v->kind))
-        row = query_row(app, window, row, "Pt2:", fd_point(app, v->where[2], v->where[3]).c_str());
-    query_finish(app, window, row);
-    return 1;
-}
-
 void drc_find_show_current(AppState* app)
 {
     DrcViolation* cur = drc_current(app);
@@ -157,9 +135,11 @@ void drc_find_show_current(AppState* app)
     }
     if (!cur)
         return;
+    // the query window's rows of a violation highlight it as they are shown
     if (app->window && app->window->query2)
-        drc_query_show(app, app->window->query2, cur);
-    draw_violation(app, cur, kFdHighlight);
+        query_drc_text(app, app->window->query2, cur);
+    else
+        draw_violation(app, cur, kFdHighlight);
 }
 
 int drc_find_zoom_box(AppState* app, Box* out)

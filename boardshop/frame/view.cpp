@@ -99,6 +99,10 @@ int view_set_size(AppState* s, double w, double h, int e)
 {
     EditorView& v = s->session->views[e];
     double aw = area_w_of(v), ah = area_h_of(v);
+    // a client area smaller than its bars (a minimised window) leaves no
+    // drawing area to fit a size to
+    if (aw < 0 || ah < 0)
+        return 0;
     w = std::fabs(w);
     h = std::fabs(h);
     double minimum = e == kEditorCap ? kMinSizeCap : kMinSize;

@@ -294,6 +294,50 @@ TEST_F(ChkDrcBrowser, QueryPanelSitsLeftOfTheBrowserAtItsTop)
     EXPECT_FALSE(plat::IsWindowVisible(state->window->query2));
 }
 
+// The query panel describes the violation stepped to with Query's rows of
+// a violation: its pass by name, its layer, its check, the rule and the
+// distance with both closest points; a SHORT (distance 0) shows "SHORT"
+// and blank points.
+TEST_F(ChkDrcBrowser, QueryPanelDescribesTheViolationAsQueryDoes)
+{
+    DrcPass* p = drc_pass_new();
+    ASSERT_NE(p, nullptr);
+    str_copy_n(p->name, "RULES", int(sizeof p->name));
+    drc_pass_append(state, p);
+    violation(DRCF_TRKTRK, 0);
+    DrcViolation* touching = violation(DRCF_TRKTRK, 100 * kMil);
+    touching->value = 0;
+    for (std::int32_t& w : touching->where)
+        w = 0;
+    open();
+    auto shown = [&] {
+        std::vector<std::pair<std::string, std::string>> rows;
+        plat::HWND q = state->window->query2;
+        for (int id = 1400; q && id <= 1416; ++id)
+            if (plat::IsWindowVisible(plat::GetDlgItem(q, id)))
+                rows.push_back({frame_ui::item_text(q, id), frame_ui::item_text(q, id + 20)});
+        return rows;
+    };
+    auto value = [](const std::vector<std::pair<std::string, std::string>>& rows, const std::string& label) {
+        for (const auto& [l, v] : rows)
+            if (l == label)
+                return v;
+        return "(no " + label + ")";
+    };
+    click(2003);  // First
+    auto rows = shown();
+    EXPECT_EQ(value(rows, "Pass:"), "RULES");
+    EXPECT_EQ(value(rows, "Type:"), "Track To Track");
+    EXPECT_EQ(value(rows, "Dist:"), unit_format_db_cur_trimmed(state, 10 * kMil));
+    EXPECT_EQ(value(rows, "Pt2:").find(':') != std::string::npos, true) << value(rows, "Pt2:");
+    click(2005);  // Next: the SHORT
+    rows = shown();
+    EXPECT_EQ(value(rows, "Pass:"), "RULES");
+    EXPECT_EQ(value(rows, "Dist:"), "SHORT");
+    EXPECT_EQ(value(rows, "Pt1:"), " ");
+    EXPECT_EQ(value(rows, "Pt2:"), " ");
+}
+
 // the centre of a control in its dialog's client coordinates
 plat::POINT br_test_centre(plat::HWND dlg, int id)
 {

@@ -5,6 +5,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "checks_drc_util.h"
+#include "design/report.h"
 #include "design_fixture.h"
 #include "frame/cmd.h"
 #include "model/records.h"
@@ -510,6 +511,54 @@ TEST_F(ChkDrcRun, ProbesAnswerWithoutRecording)
     p->trk2pad = kRunMil;
     EXPECT_EQ(drc_probe_track(state, track, top), 0) << "1 mil is kept";
     EXPECT_EQ(drc_violations_first(state), nullptr);
+}
+
+// Each violation carries the pass that found it: the second of two passes,
+// run from the dialog's path, numbers its violations 1 in the records, in
+// its error file's rule blocks and in the report's Pass Id column; the
+// first pass's are 0.
+TEST_F(ChkDrcRun, EachViolationCarriesThePassThatFoundIt)
+{
+    NetRec* a = net_create(state, net_list(state), "A");
+    NetRec* b = net_create(state, net_list(state), "B");
+    for (LayerRec* l : {top, bottom}) {
+        line(l, 0, 0, 50 * kRunMil, 0, a);
+        line(l, 0, 12 * kRunMil, 50 * kRunMil, 12 * kRunMil, b);  // 2 mils apart
+    }
+    DrcPass* p = pass({top});
+    DrcPass* q = pass({bottom});
+    str_copy_n(p->name, "FIRST", int(sizeof p->name));
+    str_copy_n(q->name, "SECOND", int(sizeof q->name));
+    p->checks = q->checks = DRCF_TRKTRK;
+    p->trk2trk = q->trk2trk = 5 * kRunMil;
+    const std::int32_t corner = 500 * kRunMil;
+    state->command->macro_running = 0;
+    plat::expect_box("Use Info->Find DRC", plat::IDNO);
+    cmd_start(state, 1020);
+    cmd_event(state, -corner, -corner, kEventPoint);
+    cmd_event(state, corner, corner, kEventPoint);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    std::vector<std::string> passes;
+    for (DrcViolation* v = drc_violations_first(state); v; v = v->next)
+        passes.push_back(std::to_string(v->pass_id) + " " + lyr_name(v->end1.layer));
+    EXPECT_EQ(passes,
+              (std::vector<std::string>{"0 " + std::string(lyr_name(top)), "1 " + std::string(lyr_name(bottom))}));
+    const std::string report = frame_test::read_file(home.file("errors.drc"));
+    const std::size_t second = report.find("Pass_1         : SECOND");
+    ASSERT_NE(second, std::string::npos) << report;
+    EXPECT_NE(report.find("Pass_0         : FIRST"), std::string::npos) << report;
+    EXPECT_NE(report.find("Track To Track Distance:<", second), std::string::npos) << "the second pass's violation";
+    // the Track to Track rows of the report: the Pass Id column first
+    TextLineList lines{};
+    ASSERT_EQ(rpt_drc_build(state, &lines, 0, 0, 0), 1);
+    std::vector<std::string> ids;
+    for (const TextLine* l = lines.first; l; l = l->next) {
+        const std::string text = l->text;
+        if (text.find("Edge:") != std::string::npos)
+            ids.push_back(text.substr(1, text.find(' ', 1) - 1));
+    }
+    lst_lines_free(&lines);
+    EXPECT_EQ(ids, (std::vector<std::string>{"0", "1"}));
 }
 
 // The single-object checks and the outline, from the numbers of their

@@ -30,6 +30,8 @@
 #include "checks/checks.h"
 #include "checks/net_records.h"
 #include "design/design.h"
+#include "frame/cmd.h"
+#include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -41,7 +43,10 @@
 #include "design_fixture.h"
 #include "e2e_util.h"
 #include "frame_test_util.h"
+#include "plat/controls.h"
+#include "plat/dialog.h"
 #include "plat/testdriver.h"
+#include "plat/window.h"
 
 namespace {
 
@@ -909,6 +914,423 @@ TEST_F(E2eDemo, DrcFindsNothingTooCloseToTheGroundPlane)
             EXPECT_EQ(lines[j].find("Polygon"), std::string::npos) << lines[k] << "\n" << lines[k + 1] << "\n" << lines[j];
     }
     EXPECT_GT(violations, 0);
+}
+
+// ---- one DRC pass seen four ways ---------------------------------------------------
+//
+// errors.drc, drc-all.rpt, drc-trackpad.rpt and the Find DRC query panel all
+// show the same violations: the pass, the rule, the distance and the places
+// of each agree within what each text rounds to.
+
+constexpr double kE2eDrcUnitsPerMil = 12700.0;
+
+// One violation of errors.drc: its check's long name, the pass and the rule
+// of its block, the text between its angle brackets and every "(x:y" place
+// its lines hold (inches), in order.
+struct E2eDrcEntry {
+    std::string name;
+    int pass = -1;  // -1: the block names no pass
+    std::string pass_name;
+    double rule_inches = 0;
+    std::string dist;
+    std::vector<std::pair<double, double>> places;
+    std::string text;
+};
+
+std::string e2e_drc_trim(const std::string& s)
+{
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos)
+        return "";
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// every "(x:y" with two numbers in a line
+void e2e_drc_places(const std::string& line, std::vector<std::pair<double, double>>* out)
+{
+    for (std::size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+        const char* p = line.c_str() + at + 1;
+        char* end = nullptr;
+        const double x = std::strtod(p, &end);
+        if (end == p || *end != ':')
+            continue;
+        const char* q = end + 1;
+        const double y = std::strtod(q, &end);
+        if (end == q)
+            continue;
+        out->push_back({x, y});
+    }
+}
+
+// The newest report of an error file, its violations in file order.
+std::vector<E2eDrcEntry> e2e_drc_entries(const std::string& text)
+{
+    std::vector<E2eDrcEntry> out;
+    const std::string rule(41, '-');
+    int pass = -1;
+    std::string pass_name;
+    double value = 0;
+    int part = 0;  // 0 outside a block, 1 its rules, 2 its violations
+    for (const std::string& line : e2e_lines(text)) {
+        if (line.find("END OF PREVIOUS FILE") != std::string::npos)
+            break;
+        if (line.find("DRC Rules for RUN") != std::string::npos) {
+            part = 1;
+            pass = -1;
+            pass_name.clear();
+            value = 0;
+            continue;
+        }
+        if (line == rule) {
+            part = part == 1 ? 2 : 0;
+            continue;
+        }
+        if (part == 1 && line.size() > 17 && line.compare(15, 2, ": ") == 0) {
+            const std::string label = e2e_drc_trim(line.substr(0, 15)), rest = line.substr(17);
+            if (label.rfind("Pass_", 0) == 0) {
+                pass = std::atoi(label.c_str() + 5);
+                pass_name = rest;
+            }
+            // "min. Clearance: 0.012 in.", "0.002 in.": the block's value
+            const std::size_t colon = rest.rfind(": ");
+            const std::string number = colon == std::string::npos ? rest : rest.substr(colon + 2);
+            if (number.find(" in.") != std::string::npos)
+                value = std::atof(number.c_str());
+            continue;
+        }
+        if (part != 2)
+            continue;
+        if (line.find(" @") != std::string::npos) {
+            E2eDrcEntry e;
+            static const char* const kEnds[] = {" Distance:<", ": Actual Size:<", " Annlr Ring", " violation  @"};
+            for (const char* end : kEnds)
+                if (std::size_t at = line.find(end); at != std::string::npos) {
+                    e.name = line.substr(0, at);
+                    break;
+                }
+            const std::size_t lt = line.find('<'), gt = line.find('>');
+            if (lt != std::string::npos && gt != std::string::npos && gt > lt)
+                e.dist = e2e_drc_trim(line.substr(lt + 1, gt - lt - 1));
+            e.pass = pass;
+            e.pass_name = pass_name;
+            e.rule_inches = value;
+            out.push_back(e);
+        }
+        if (!out.empty()) {
+            e2e_drc_places(line.substr(line.find(" @") == std::string::npos ? 0 : line.find(" @")), &out.back().places);
+            out.back().text += line + "\n";
+        }
+    }
+    return out;
+}
+
+// The rows of a DRC violation report by check name (cells trimmed, in
+// display order: pass, first and second value, layer id, aperture 1, point 1,
+// point 2, aperture 2, last column) and each check's total line.
+struct E2eDrcRpt {
+    std::map<std::string, std::vector<std::vector<std::string>>> rows;
+    std::map<std::string, int> totals;
+};
+
+E2eDrcRpt e2e_drc_rpt(const std::string& text)
+{
+    static const int kStart[9] = {1, 12, 23, 34, 45, 66, 87, 108, 129};
+    static const int kWidth[9] = {10, 10, 10, 10, 20, 20, 20, 20, 10};
+    E2eDrcRpt out;
+    const std::vector<std::string> lines = e2e_lines(text);
+    for (std::size_t i = 3; i < lines.size(); ++i) {
+        if (lines[i].rfind(" ==", 0) != 0)
+            continue;
+        const std::string name = lines[i - 3];
+        std::vector<std::vector<std::string>>& rows = out.rows[name];
+        std::size_t k = i + 1;
+        for (; k < lines.size() && lines[k] != " "; ++k) {
+            std::vector<std::string> cells;
+            for (int c = 0; c < 9; ++c)
+                cells.push_back(std::size_t(kStart[c]) < lines[k].size()
+                                    ? e2e_drc_trim(lines[k].substr(std::size_t(kStart[c]), std::size_t(kWidth[c])))
+                                    : "");
+            rows.push_back(cells);
+        }
+        const std::string total = "Total DRC " + name + " Violations: ";
+        if (k + 1 < lines.size() && lines[k + 1].rfind(total, 0) == 0)
+            out.totals[name] = std::atoi(lines[k + 1].c_str() + total.size());
+        i = k;
+    }
+    return out;
+}
+
+// The report's name of a check (its table of checks).
+const char* e2e_drc_rpt_name(std::uint32_t kind)
+{
+    static const std::pair<std::uint32_t, const char*> kNames[] = {
+        {4, "Track to Track"},  {2, "Track to Pad"},    {1, "Pad to Pad"},        {8, "Outline"},
+        {16, "Minimum Track"},  {32, "Minimum Pad"},    {64, "Redundant Pad"},    {128, "Pad to Mask"},
+        {256, "Pad to Mask"},   {512, "Drill to Mask"}, {1024, "Drill to Pad"},   {2048, "Drill w/o Pad"},
+        {4096, "Pad w/o Drill"}, {16384, "Plated Drill To Copper"}, {32768, "Unplated Drill To Copper"}};
+    for (const auto& [bit, name] : kNames)
+        if (bit == kind)
+            return name;
+    return "";
+}
+
+// A shown number in a unit of `per` database units lies within half its
+// last digit (and one unit) of `want`.
+::testing::AssertionResult e2e_drc_near(const std::string& shown, double per, double want)
+{
+    char* end = nullptr;
+    const double v = std::strtod(shown.c_str(), &end);
+    if (end == shown.c_str())
+        return ::testing::AssertionFailure() << "\"" << shown << "\" is no number";
+    const std::size_t dot = shown.find('.');
+    const int decimals = dot == std::string::npos ? 0 : std::max(0, int(end - (shown.c_str() + dot + 1)));
+    const double tolerance = 0.5 * std::pow(10.0, -decimals) * per + 1.0;
+    if (std::fabs(v * per - want) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << shown << "\" is " << v * per << " units, not " << want;
+}
+
+// "x:y" shown against a place in database units
+::testing::AssertionResult e2e_drc_near_xy(const std::string& shown, double per, double x, double y)
+{
+    const std::size_t colon = shown.find(':');
+    if (colon == std::string::npos)
+        return ::testing::AssertionFailure() << "\"" << shown << "\" is no x:y";
+    ::testing::AssertionResult a = e2e_drc_near(shown.substr(0, colon), per, x);
+    if (!a)
+        return a;
+    return e2e_drc_near(shown.substr(colon + 1), per, y);
+}
+
+// The query panel's rows shown: label and value.
+std::vector<std::pair<std::string, std::string>> e2e_drc_panel(plat::HWND q)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int id = 1400; id <= 1416; ++id) {
+        plat::HWND label = plat::GetDlgItem(q, id);
+        if (!label || !plat::IsWindowVisible(label))
+            continue;
+        char l[128] = "", v[128] = "";
+        plat::GetDlgItemText(q, id, l, sizeof l);
+        plat::GetDlgItemText(q, id + 20, v, sizeof v);
+        rows.push_back({l, v});
+    }
+    return rows;
+}
+
+std::string e2e_drc_panel_value(const std::vector<std::pair<std::string, std::string>>& rows, const char* label,
+                                int nth = 0)
+{
+    for (const auto& [l, v] : rows)
+        if (l == label && nth-- == 0)
+            return v;
+    return "(no " + std::string(label) + " row)";
+}
+
+// The pass DEMO of the demo's run, played once more from the DRC dialog on
+// the sample board (Run, the two corners of the macro's run, No to viewing
+// the error file), finds what the macro found: its error file equals the
+// macro's. Then every violation, walked with Find DRC's First and Next in
+// the browser, is one table row: its check, pass, rule and distance, and its
+// places where errors.drc gives them (the outline's two closest points, a
+// one-object check's location), against its row in drc-all.rpt (and in
+// drc-trackpad.rpt for Track to Pad) and the rows of the "DRC Violation"
+// query panel. A clearance violation that is a SHORT keeps the closest
+// points (0, 0) that the shape distance gives for touching or overlapping
+// shapes: errors.drc writes an outline SHORT's points as 0:0, the reports
+// show "0:0" and the panel blank points.
+TEST_F(E2eDemo, DrcPassFromTheDialogAgreesWithErrorFileReportsAndFindDrc)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string macro_errors = frame_test::read_file(out("errors.drc"));
+    const std::vector<E2eDrcEntry> entries = e2e_drc_entries(macro_errors);
+    ASSERT_FALSE(entries.empty()) << macro_errors;
+    ASSERT_NE(macro_errors.find("Units          : Inches"), std::string::npos);
+
+    // the sample board and the pass the run saved with it
+    open_board();
+    ASSERT_EQ(state->settings->unit_system, 0) << "the sample board works in mils";
+    if (!state->drc_violations)
+        state->drc_violations = lst_new();
+    {
+        std::FILE* f = std::fopen(out("demo-saved.pcb").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        char line[512];
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f))
+            found = std::strncmp(line, "*DRC_RULES1", 11) == 0;
+        ASSERT_TRUE(found);
+        dsn_read_drc_rules(state, f);
+        std::fclose(f);
+    }
+    DrcPass* pass = drc_pass_find(state, 0);
+    ASSERT_NE(pass, nullptr);
+    ASSERT_STREQ(drc_pass_name(pass), "DEMO");
+
+    frame_test::TempDir tmp;
+    const std::string dialog_errors = tmp.file("errors.drc");
+    const int was_macro = state->command->macro_running;
+    state->command->macro_running = 0;
+    plat::expect_dialog("DRC_DLG", {plat::ui::type(1103, dialog_errors), plat::ui::key(plat::VK_TAB),
+                                    plat::ui::click(1901)});
+    // the pass sets no drill-to-mask layers: the dialog fills them with its
+    // defaults and says so (its check stays off)
+    plat::expect_box("The pass being displayed had invalid settings", plat::kDefaultButton);
+    plat::expect_box("Use Info->Find DRC", plat::IDNO);
+    // the corners the macro gives its run (mils)
+    std::vector<double> corners;
+    {
+        const std::vector<std::string> mac = e2e_lines(frame_test::read_file(e2e_source("examples/demo.mac")));
+        const auto at = std::find(mac.begin(), mac.end(), "util_drc@");
+        ASSERT_NE(at, mac.end());
+        for (auto line = at + 1; line != mac.end() && line->rfind("axy@ ", 0) == 0; ++line) {
+            const char* p = line->c_str() + 5;
+            char* end = nullptr;
+            corners.push_back(std::strtod(p, &end));
+            corners.push_back(std::strtod(end + 1, nullptr));  // after the comma
+        }
+        ASSERT_EQ(corners.size(), 4u);
+    }
+    cmd_start(state, 1020);
+    for (int k = 0; k < 2; ++k)
+        cmd_event(state, int(corners[std::size_t(2 * k)] * kE2eDrcUnitsPerMil),
+                  int(corners[std::size_t(2 * k + 1)] * kE2eDrcUnitsPerMil), kEventPoint);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(e2e_drc_masked(frame_test::read_file(dialog_errors)), e2e_drc_masked(macro_errors))
+        << "the dialog's run and the macro's differ";
+
+    std::vector<DrcViolation*> found;
+    for (DrcViolation* v = drc_violations_first(state); v; v = v->next)
+        found.push_back(v);
+    ASSERT_EQ(found.size(), entries.size());
+
+    const E2eDrcRpt all = e2e_drc_rpt(frame_test::read_file(out("drc-all.rpt")));
+    const E2eDrcRpt trackpad = e2e_drc_rpt(frame_test::read_file(out("drc-trackpad.rpt")));
+    std::map<std::string, std::size_t> nth;  // rows of each check taken so far
+
+    // Find DRC over every kind: First, then Next through the list
+    plat::HWND browser = drc_browser_window();
+    ASSERT_NE(browser, nullptr) << "the run's end opens the browser";
+    auto click = [&](int id) {
+        plat::SendMessage(browser, plat::WM_COMMAND, plat::MAKEWPARAM(id, plat::BN_CLICKED),
+                          reinterpret_cast<plat::LPARAM>(plat::GetDlgItem(browser, id)));
+    };
+    const double mil = kE2eDrcUnitsPerMil, inch = 1000 * kE2eDrcUnitsPerMil;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        click(i == 0 ? 2003 : 2005);  // First, then Next
+        DrcViolation* v = drc_current(state);
+        ASSERT_EQ(v, found[i]) << "Find DRC walks the list in order";
+        const E2eDrcEntry& e = entries[i];
+        SCOPED_TRACE("violation " + std::to_string(i + 1) + " of errors.drc:\n" + e.text);
+        const std::uint32_t kind = v->kind;
+        const bool clearance = kind == 1 || kind == 2 || kind == 4 || kind == 8 || kind == 16384 || kind == 32768;
+        const bool sized = kind == 16 || kind == 32;
+        const bool ring = kind >= 128 && kind <= 1024;
+        const bool one = kind == 64 || kind == 2048 || kind == 4096;
+        ASSERT_TRUE(clearance || sized || ring || one) << kind;
+
+        // the record and errors.drc: check, pass, rule, distance, places
+        EXPECT_EQ(e.name, drc_check_report_name(kind));
+        if (e.pass >= 0)
+            EXPECT_EQ(v->pass_id, e.pass);
+        if (ring || kind == 2048 || kind == 4096 || kind == 16384 || kind == 32768)
+            EXPECT_EQ(v->pass_id, 0) << "the ring and drill checks record pass 0";
+        if (!one) {
+            EXPECT_NEAR(v->rule, e.rule_inches * inch, 1.0);
+            if (e.dist == "SHORT")
+                EXPECT_EQ(v->value, 0);
+            else
+                EXPECT_TRUE(e2e_drc_near(e.dist, inch, v->value));
+        }
+        const bool short_ = clearance && v->value == 0;
+        if (short_)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(v->where[k], 0) << "a SHORT's closest points are (0, 0)";
+        if (kind == 8) {
+            ASSERT_EQ(e.places.size(), 2u);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_NEAR(e.places[std::size_t(k)].first * inch, v->where[2 * k], 1.3);
+                EXPECT_NEAR(e.places[std::size_t(k)].second * inch, v->where[2 * k + 1], 1.3);
+            }
+        }
+        // the object's location where errors.drc writes one place first
+        double at_x = 0, at_y = 0;
+        if (!clearance) {
+            ASSERT_FALSE(e.places.empty());
+            at_x = e.places[0].first * inch;
+            at_y = e.places[0].second * inch;
+        }
+
+        // drc-all.rpt: the row of this violation in its check's section
+        const std::string section = e2e_drc_rpt_name(kind);
+        const std::size_t row_at = nth[section]++;
+        ASSERT_TRUE(all.rows.count(section)) << section;
+        ASSERT_LT(row_at, all.rows.at(section).size()) << section;
+        const std::vector<std::string>& row = all.rows.at(section)[row_at];
+        EXPECT_EQ(row[0], std::to_string(v->pass_id));
+        if (!one) {
+            EXPECT_TRUE(e2e_drc_near(row[1], mil, v->rule)) << "Clear/Limit/Ring";
+            EXPECT_TRUE(e2e_drc_near(row[2], mil, v->value)) << "Dist/Size";
+        }
+        if (clearance) {
+            if (short_) {
+                EXPECT_EQ(row[5], "0:0");
+                EXPECT_EQ(row[6], "0:0");
+            }
+            EXPECT_TRUE(e2e_drc_near_xy(row[5], mil, v->where[0], v->where[1])) << "Closest Pt #1";
+            EXPECT_TRUE(e2e_drc_near_xy(row[6], mil, v->where[2], v->where[3])) << "Closest Pt #2";
+        } else {
+            EXPECT_TRUE(e2e_drc_near_xy(row[5], mil, at_x, at_y)) << "Location";
+        }
+        if (kind == 2) {
+            ASSERT_TRUE(trackpad.rows.count(section));
+            ASSERT_LT(row_at, trackpad.rows.at(section).size());
+            EXPECT_EQ(trackpad.rows.at(section)[row_at], row) << "drc-trackpad.rpt";
+        }
+
+        // Find DRC: the "DRC Violation" panel's rows
+        plat::HWND q = state->window->query2;
+        ASSERT_NE(q, nullptr);
+        const auto panel = e2e_drc_panel(q);
+        std::string shown;
+        for (const auto& [l, val] : panel)
+            shown += l + " " + val + "\n";
+        SCOPED_TRACE("Find DRC shows:\n" + shown);
+        if (!(kind == 16384 || kind == 32768 || ring || kind == 2048 || kind == 4096))
+            EXPECT_EQ(e2e_drc_panel_value(panel, "Pass:"), e.pass_name);
+        if (ring) {
+            EXPECT_TRUE(e2e_drc_near_xy(e2e_drc_panel_value(panel, "At:"), mil, at_x, at_y));
+            EXPECT_TRUE(e2e_drc_near(e2e_drc_panel_value(panel, "MinAR:"), mil, v->rule));
+            EXPECT_TRUE(e2e_drc_near(e2e_drc_panel_value(panel, "AnRng:"), mil, v->value));
+        } else if (one && kind != 64) {
+            EXPECT_TRUE(e2e_drc_near_xy(e2e_drc_panel_value(panel, "At:"), mil, at_x, at_y));
+        } else {
+            EXPECT_TRUE(e2e_drc_near(e2e_drc_panel_value(panel, "Clr:"), mil, v->rule));
+        }
+        if (clearance) {
+            if (short_) {
+                EXPECT_EQ(e2e_drc_panel_value(panel, "Dist:"), "SHORT");
+                EXPECT_EQ(e2e_drc_panel_value(panel, "Pt1:"), " ");
+                EXPECT_EQ(e2e_drc_panel_value(panel, "Pt2:"), " ");
+            } else {
+                EXPECT_TRUE(e2e_drc_near(e2e_drc_panel_value(panel, "Dist:"), mil, v->value));
+                EXPECT_TRUE(e2e_drc_near_xy(e2e_drc_panel_value(panel, "Pt1:"), mil, v->where[0], v->where[1]));
+                EXPECT_TRUE(e2e_drc_near_xy(e2e_drc_panel_value(panel, "Pt2:"), mil, v->where[2], v->where[3]));
+            }
+        }
+    }
+    // every report row was one of the run's violations, and the totals count them
+    for (const auto& [name, rows] : all.rows) {
+        EXPECT_EQ(rows.size(), nth[name]) << name;
+        EXPECT_EQ(all.totals.at(name), int(rows.size())) << name;
+    }
+    ASSERT_TRUE(trackpad.rows.count("Track to Pad"));
+    EXPECT_EQ(trackpad.rows.at("Track to Pad").size(), nth["Track to Pad"]);
+    EXPECT_EQ(trackpad.totals.at("Track to Pad"), int(nth["Track to Pad"]));
+    drc_browser_close(state);
+    ui_pump_messages(state);
+    drc_find_set_type(state, 0);
+    state->command->macro_running = was_macro;
 }
 
 // Every aperture a Barco DPF file selects ("A%d " on a line of its own) was

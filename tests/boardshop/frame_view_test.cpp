@@ -62,6 +62,8 @@ TEST_F(ViewTest, SizeFittingFollowsTheAreaAspectAndLimits)
         {"area of 0 is 640 x 480", kEditorCam, 0, 0, 480000, 480000, 1, 640000, 480000},
         {"beyond the limit", kEditorCam, 400, 400, 1500000000, 1, 0, 7, 9},
         {"limit exactly", kEditorCam, 400, 400, 1430000000, 1, 0, 7, 9},
+        {"no height left under the bars", kEditorCam, 400, -1, 10000000, 10000000, 0, 7, 9},
+        {"no width left beside the layer bar", kEditorCam, -1, 400, 10000000, 10000000, 0, 7, 9},
     };
     for (const ViewSizeCase& c : cases) {
         area(c.aw, c.ah);
