@@ -61,9 +61,17 @@ void blt_constant_inputs(const Target& t, int x0, int y0, int x1, int y1, unsign
     // where the operation gives the destination back unchanged the pixel is
     // not touched (surface pixels hold 24-bit colours, so nothing differs)
     const bool keeps[2] = {ones[0] == 0xFFFFFFu && zeros[0] == 0, ones[1] == 0xFFFFFFu && zeros[1] == 0};
+    // where the result does not depend on the destination it is only
+    // written: a store to a pixel out of the cache does not wait for its
+    // old value, and pads stamped all over the view are mostly such pixels
+    const bool fixed[2] = {ones[0] == zeros[0], ones[1] == zeros[1]};
     for (int yy = y0; yy < y1; ++yy) {
         std::uint32_t* row = t.px + std::size_t(yy) * std::size_t(t.width);
         if (!src) {
+            if (fixed[0]) {
+                std::fill(row + x0, row + x1, zeros[0]);
+                continue;
+            }
             for (int xx = x0; xx < x1; ++xx)
                 row[xx] = ((row[xx] & ones[0]) | (~row[xx] & zeros[0])) & 0xFFFFFFu;
             continue;
@@ -72,6 +80,10 @@ void blt_constant_inputs(const Target& t, int x0, int y0, int x1, int y1, unsign
         for (int xx = x0; xx < x1; ++xx) {
             const int k = in[xx + ox] != 0;
             if (keeps[k]) continue;  // not even read: a mask's margin leaves the destination alone
+            if (fixed[k]) {
+                row[xx] = zeros[k];
+                continue;
+            }
             row[xx] = ((row[xx] & ones[k]) | (~row[xx] & zeros[k])) & 0xFFFFFFu;
         }
     }
