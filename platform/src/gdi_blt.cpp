@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace plat {
 
@@ -31,18 +32,27 @@ struct PatternAt {
     }
 };
 
+bool g_general_only = false;
+
 // The destination rectangle in device pixels, held within +-2^29 (far
 // beyond any surface) so that the sums below cannot overflow.
 RECT device_rect(const DrawCtx& c, int x, int y, int w, int h)
 {
+    const Mapping& m = c.m;
+    if (!g_general_only && m.wex == 1 && m.wey == 1 && m.vex == 1 && m.vey == 1) {
+        // one device pixel per unit (the text mode): the corners are whole
+        // numbers, exactly what the rounded doubles below give
+        auto k = [](std::int64_t v) { return LONG(std::clamp<std::int64_t>(v, -536870912, 536870912)); };
+        const std::int64_t dx = std::int64_t(m.vox) - std::int64_t(m.wox), dy = std::int64_t(m.voy) - std::int64_t(m.woy);
+        const std::int64_t ax = x + dx, ay = y + dy, bx = ax + w, by = ay + h;
+        return RECT{k(std::min(ax, bx)), k(std::min(ay, by)), k(std::max(ax, bx)), k(std::max(ay, by))};
+    }
     auto k = [](double v) { return LONG(std::clamp(v, -536870912.0, 536870912.0)); };
     double ax = c.m.dev_x(x), ay = c.m.dev_y(y);
     double bx = c.m.dev_x(double(x) + w), by = c.m.dev_y(double(y) + h);
     return RECT{k(std::round(std::min(ax, bx))), k(std::round(std::min(ay, by))), k(std::round(std::max(ax, bx))),
                 k(std::round(std::max(ay, by)))};
 }
-
-bool g_general_only = false;
 
 // The common transfers, where the pattern is one colour (or unused) and the
 // source is absent or a 1-bit bitmap on a colour destination: the pattern and
