@@ -14,10 +14,22 @@
 // again). With the block transfers' fast path (a one-colour pattern and a
 // 1-bit source, pixels the mask leaves alone untouched) and input read
 // from the X connection at most once a millisecond: sample board 21.9 and
-// 11.6, real-size board redraw 199 and pan 125. What remains at real size:
-// the destination's cache misses, one or two rows per pad, the lookups of
-// each transfer's device contexts, and a picture sent every 100 ms while a
-// redraw runs.
+// 11.6, real-size board redraw 199 and pan 125.
+//
+// Then (release, taskset -c 14, three runs of 5 alternating with the build
+// before, the median of the runs' medians, load average 8; the figures move
+// by a third with the load of the machine's other cores): a transfer's pixel
+// whose result does not hang on the destination is only written; the last
+// windows, DCs, objects and window surfaces found are kept; a transfer in
+// text mode finds its rectangle in integers; the view's extents grow a
+// layer's flashes once per run of one aperture; the first partial picture
+// of a drawing comes 100 ms after the wait for input ended, not at its
+// first poll. Sample board: redraw 16.5 -> 14.3, pan 9.3 -> 8.5; real-size
+// board: redraw 113 -> 73, pan 80 -> 62 (the build before gave 251 and 194
+// at load 30). What remains is memory: every row of a pad and every pixel
+// of a vertical trace is another cache line of the 8 MB window bitmap, and
+// those stores wait for memory the other cores share (one run at a quiet
+// moment gave a pan of 29 ms).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
