@@ -16,16 +16,17 @@
 // from the X connection at most once a millisecond: sample board 21.9 and
 // 11.6, real-size board redraw 199 and pan 125.
 //
-// Then (release, taskset -c 14, three runs of 5 alternating with the build
-// before, the median of the runs' medians, load average 8; the figures move
-// by a third with the load of the machine's other cores): a transfer's pixel
-// whose result does not hang on the destination is only written; the last
+// Then (release, taskset -c 14, five runs of 5 alternating with the build
+// before, the median of the runs' medians, load average 6.5 to 8.5; a
+// run's figures move by a third or more with what the other cores do): a
+// transfer's pixel whose result does not hang on the destination is only
+// written; the last
 // windows, DCs, objects and window surfaces found are kept; a transfer in
 // text mode finds its rectangle in integers; the view's extents grow a
 // layer's flashes once per run of one aperture; the first partial picture
 // of a drawing comes 100 ms after the wait for input ended, not at its
-// first poll. Sample board: redraw 16.5 -> 14.3, pan 9.3 -> 8.5; real-size
-// board: redraw 113 -> 73, pan 80 -> 62 (the build before gave 251 and 194
+// first poll. Sample board: redraw 18.7 -> 15.1, pan 9.3 -> 8.6; real-size
+// board: redraw 113 -> 85, pan 94 -> 74 (the build before gave 251 and 194
 // at load 30). What remains is memory: every row of a pad and every pixel
 // of a vertical trace is another cache line of the 8 MB window bitmap, and
 // those stores wait for memory the other cores share (one run at a quiet
