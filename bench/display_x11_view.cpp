@@ -14,10 +14,23 @@
 // again). With the block transfers' fast path (a one-colour pattern and a
 // 1-bit source, pixels the mask leaves alone untouched) and input read
 // from the X connection at most once a millisecond: sample board 21.9 and
-// 11.6, real-size board redraw 199 and pan 125. What remains at real size:
-// the destination's cache misses, one or two rows per pad, the lookups of
-// each transfer's device contexts, and a picture sent every 100 ms while a
-// redraw runs.
+// 11.6, real-size board redraw 199 and pan 125.
+//
+// Then (release, taskset -c 14, five runs of 5 alternating with the build
+// before, the median of the runs' medians, load average 6.5 to 8.5; a
+// run's figures move by a third or more with what the other cores do): a
+// transfer's pixel whose result does not hang on the destination is only
+// written; the last
+// windows, DCs, objects and window surfaces found are kept; a transfer in
+// text mode finds its rectangle in integers; the view's extents grow a
+// layer's flashes once per run of one aperture; the first partial picture
+// of a drawing comes 100 ms after the wait for input ended, not at its
+// first poll. Sample board: redraw 18.7 -> 15.1, pan 9.3 -> 8.6; real-size
+// board: redraw 113 -> 85, pan 94 -> 74 (the build before gave 251 and 194
+// at load 30). What remains is memory: every row of a pad and every pixel
+// of a vertical trace is another cache line of the 8 MB window bitmap, and
+// those stores wait for memory the other cores share (one run at a quiet
+// moment gave a pan of 29 ms).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -269,12 +269,28 @@ int ext_design_layer(AppState* app, LayerRec* layer, int grow, Box* caller_box)
     Box* box = sel_box_empty(&own);
     FlashWalk* flashes = nullptr;
     WalkFlash flash;
+    // an aperture grows a flash's box by the same amounts wherever it lies,
+    // and a layer's flashes mostly come in runs of one aperture: the growth
+    // is found once per run
+    std::int32_t grown_aperture = 0;
+    Box growth;
+    bool have_growth = false;
     int r = walk_flash_first(app, layer, &flashes, &flash);
     for (; r == kWalkDelivered; r = walk_flash_next(app, flashes, &flash)) {
         Box b;
         geo_box_set(&b, flash.x, flash.y, flash.x, flash.y);
-        if (grow)
-            geo_box_grow_by_dcode(app, flash.aperture, &b);
+        if (grow) {
+            if (!have_growth || flash.aperture != grown_aperture) {
+                geo_box_set(&growth, 0, 0, 0, 0);
+                geo_box_grow_by_dcode(app, flash.aperture, &growth);
+                grown_aperture = flash.aperture;
+                have_growth = true;
+            }
+            b.minx += growth.minx;
+            b.miny += growth.miny;
+            b.maxx += growth.maxx;
+            b.maxy += growth.maxy;
+        }
         ext_add(box, b);
         found = 1;
     }

@@ -1089,6 +1089,10 @@ bool display_wait(long long timeout_ms)
         ::poll(&p, 1, int(std::min<long long>(timeout_ms, 1 << 30)));
     }
     dx_drain();
+    // the screen is up to date as the wait ends: what runs next (a redraw
+    // that erases first) shows its first picture kPollShowMs after this,
+    // not at its first poll
+    d.last_show = (long long)display_clock_ms();
     return true;
 }
 
@@ -1185,6 +1189,7 @@ void display_flush(bool resend_all)
             t.shown.clear();
     dx_sync();
     XSync(d.dpy, False);
+    d.last_show = (long long)display_clock_ms();
 }
 
 std::uint64_t display_updates() { return xd().updates; }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace plat {
 
@@ -31,18 +32,27 @@ struct PatternAt {
     }
 };
 
+bool g_general_only = false;
+
 // The destination rectangle in device pixels, held within +-2^29 (far
 // beyond any surface) so that the sums below cannot overflow.
 RECT device_rect(const DrawCtx& c, int x, int y, int w, int h)
 {
+    const Mapping& m = c.m;
+    if (!g_general_only && m.wex == 1 && m.wey == 1 && m.vex == 1 && m.vey == 1) {
+        // one device pixel per unit (the text mode): the corners are whole
+        // numbers, exactly what the rounded doubles below give
+        auto k = [](std::int64_t v) { return LONG(std::clamp<std::int64_t>(v, -536870912, 536870912)); };
+        const std::int64_t dx = std::int64_t(m.vox) - std::int64_t(m.wox), dy = std::int64_t(m.voy) - std::int64_t(m.woy);
+        const std::int64_t ax = x + dx, ay = y + dy, bx = ax + w, by = ay + h;
+        return RECT{k(std::min(ax, bx)), k(std::min(ay, by)), k(std::max(ax, bx)), k(std::max(ay, by))};
+    }
     auto k = [](double v) { return LONG(std::clamp(v, -536870912.0, 536870912.0)); };
     double ax = c.m.dev_x(x), ay = c.m.dev_y(y);
     double bx = c.m.dev_x(double(x) + w), by = c.m.dev_y(double(y) + h);
     return RECT{k(std::round(std::min(ax, bx))), k(std::round(std::min(ay, by))), k(std::round(std::max(ax, bx))),
                 k(std::round(std::max(ay, by)))};
 }
-
-bool g_general_only = false;
 
 // The common transfers, where the pattern is one colour (or unused) and the
 // source is absent or a 1-bit bitmap on a colour destination: the pattern and
@@ -61,9 +71,17 @@ void blt_constant_inputs(const Target& t, int x0, int y0, int x1, int y1, unsign
     // where the operation gives the destination back unchanged the pixel is
     // not touched (surface pixels hold 24-bit colours, so nothing differs)
     const bool keeps[2] = {ones[0] == 0xFFFFFFu && zeros[0] == 0, ones[1] == 0xFFFFFFu && zeros[1] == 0};
+    // where the result does not depend on the destination it is only
+    // written: a store to a pixel out of the cache does not wait for its
+    // old value, and pads stamped all over the view are mostly such pixels
+    const bool fixed[2] = {ones[0] == zeros[0], ones[1] == zeros[1]};
     for (int yy = y0; yy < y1; ++yy) {
         std::uint32_t* row = t.px + std::size_t(yy) * std::size_t(t.width);
         if (!src) {
+            if (fixed[0]) {
+                std::fill(row + x0, row + x1, zeros[0]);
+                continue;
+            }
             for (int xx = x0; xx < x1; ++xx)
                 row[xx] = ((row[xx] & ones[0]) | (~row[xx] & zeros[0])) & 0xFFFFFFu;
             continue;
@@ -72,6 +90,10 @@ void blt_constant_inputs(const Target& t, int x0, int y0, int x1, int y1, unsign
         for (int xx = x0; xx < x1; ++xx) {
             const int k = in[xx + ox] != 0;
             if (keeps[k]) continue;  // not even read: a mask's margin leaves the destination alone
+            if (fixed[k]) {
+                row[xx] = zeros[k];
+                continue;
+            }
             row[xx] = ((row[xx] & ones[k]) | (~row[xx] & zeros[k])) & 0xFFFFFFu;
         }
     }

@@ -122,6 +122,7 @@ void obj_unref(GdiObject* o);
 
 // The pixels a DC draws on and the device rectangle drawing is limited to.
 Bitmap* dc_surface(Dc* dc);
+Bitmap* window_surface(HWND hwnd);  // GetWindowBitmap's record: made or resized to the client area
 RECT dc_clip(Dc* dc);
 RECT dc_clip(Dc* dc, const Bitmap* surface);  // with the DC's surface already looked up
 

@@ -17,10 +17,41 @@ namespace plat::detail {
 
 namespace {
 
+// The two records found last: drawing goes back and forth between a few
+// DCs and objects many thousand times a second, and a hit needs no hash.
+// A record leaves them when it leaves the registry.
+template <class T>
+struct RecentHits {
+    T* at[2] = {};
+    bool has(const T* p) const { return at[0] == p || at[1] == p; }
+    void add(T* p)
+    {
+        at[1] = at[0];
+        at[0] = p;
+    }
+    void drop(const T* p)
+    {
+        for (T*& a : at)
+            if (a == p) a = nullptr;
+    }
+};
+
 // Lives for the whole process: objects still alive at exit stay reachable.
 struct Registry {
     std::unordered_set<Dc*> dcs;
     std::unordered_set<GdiObject*> objs;
+    RecentHits<Dc> recent_dcs;
+    RecentHits<GdiObject> recent_objs;
+    void erase(GdiObject* o)
+    {
+        recent_objs.drop(o);
+        objs.erase(o);
+    }
+    void erase(Dc* d)
+    {
+        recent_dcs.drop(d);
+        dcs.erase(d);
+    }
 };
 
 Registry& reg()
@@ -97,13 +128,23 @@ constexpr int kScreenDpi = 96;
 Dc* dc_of(HDC hdc)
 {
     Dc* d = reinterpret_cast<Dc*>(hdc);
-    return d && reg().dcs.count(d) ? d : nullptr;
+    Registry& r = reg();
+    if (!d) return nullptr;
+    if (r.recent_dcs.has(d)) return d;
+    if (!r.dcs.count(d)) return nullptr;
+    r.recent_dcs.add(d);
+    return d;
 }
 
 GdiObject* obj_of(HGDIOBJ h)
 {
     GdiObject* o = reinterpret_cast<GdiObject*>(h);
-    return o && reg().objs.count(o) ? o : nullptr;
+    Registry& r = reg();
+    if (!o) return nullptr;
+    if (r.recent_objs.has(o)) return o;
+    if (!r.objs.count(o)) return nullptr;
+    r.recent_objs.add(o);
+    return o;
 }
 
 template <class T>
@@ -132,7 +173,7 @@ void obj_unref(GdiObject* o)
     if (!o) return;
     if (--o->refs == 0 && o->type == OBJ_BITMAP) static_cast<Bitmap*>(o)->selected_in = nullptr;
     if (o->refs == 0 && o->doomed) {
-        reg().objs.erase(o);
+        reg().erase(o);
         delete o;
     }
 }
@@ -182,13 +223,13 @@ void dc_delete(Dc* d)
         b->stock = false;
         b->selected_in = nullptr;
         if (b->refs == 0) {
-            reg().objs.erase(b);
+            reg().erase(b);
             delete b;
         } else {
             b->doomed = true;
         }
     }
-    reg().dcs.erase(d);
+    reg().erase(d);
     delete d;
 }
 
@@ -197,7 +238,7 @@ Bitmap* dc_surface(Dc* dc)
     switch (dc->kind) {
     case DcKind::Memory: return dc->st.bitmap;
     case DcKind::Printer: return dc->page;
-    case DcKind::Window: return bitmap_of(ToObj(GetWindowBitmap(dc->hwnd)));
+    case DcKind::Window: return window_surface(dc->hwnd);
     case DcKind::Info: return nullptr;
     }
     return nullptr;
@@ -555,7 +596,7 @@ BOOL DeleteObject(HGDIOBJ obj)
         o->doomed = true;  // freed when the last DC lets go of it
         return TRUE;
     }
-    reg().objs.erase(o);
+    reg().erase(o);
     delete o;
     return TRUE;
 }

@@ -31,6 +31,20 @@ std::map<HWND, WindowSurface>& surfaces()
     return *m;
 }
 
+// The surface record looked up last (map entries stay where they are until
+// erased): every drawing call on a window DC asks for its window's pixels.
+HWND g_last_hwnd = nullptr;
+WindowSurface* g_last_surface = nullptr;
+
+WindowSurface& surface_of(HWND hwnd)
+{
+    if (hwnd != g_last_hwnd || !g_last_surface) {
+        g_last_surface = &surfaces()[hwnd];
+        g_last_hwnd = hwnd;
+    }
+    return *g_last_surface;
+}
+
 bool class_owns_dc(HWND hwnd)
 {
     char name[256] = {};
@@ -55,7 +69,7 @@ bool take_erase(HWND hwnd)
 
 Dc* window_dc(HWND hwnd)
 {
-    WindowSurface& s = surfaces()[hwnd];
+    WindowSurface& s = surface_of(hwnd);
     if (class_owns_dc(hwnd)) {
         if (!s.own) {
             s.own = dc_new(DcKind::Window);
@@ -79,6 +93,10 @@ void gdi_forget_window(HWND hwnd)
     auto it = surfaces().find(hwnd);
     if (it == surfaces().end()) return;
     WindowSurface s = it->second;
+    if (g_last_surface == &it->second) {
+        g_last_surface = nullptr;
+        g_last_hwnd = nullptr;
+    }
     surfaces().erase(it);
     for (Dc* d : s.dcs) dc_delete(d);
     if (s.own) dc_delete(s.own);
@@ -88,19 +106,12 @@ void gdi_forget_window(HWND hwnd)
     }
 }
 
-}  // namespace plat::detail
-
-namespace plat {
-
-using namespace detail;
-
-HBITMAP GetWindowBitmap(HWND hwnd)
+Bitmap* window_surface(HWND hwnd)
 {
-    if (!hwnd || !IsWindow(hwnd)) return nullptr;
     RECT rc;
-    GetClientRect(hwnd, &rc);
+    if (!hwnd || !GetClientRect(hwnd, &rc)) return nullptr;
     int w = std::max(1, int(rc.right - rc.left)), h = std::max(1, int(rc.bottom - rc.top));
-    WindowSurface& s = surfaces()[hwnd];
+    WindowSurface& s = surface_of(hwnd);
     if (!s.bitmap || s.bitmap->width != w || s.bitmap->height != h) {
         Bitmap* b = bitmap_new(w, h, 24);
         if (!b) return nullptr;
@@ -116,8 +127,16 @@ HBITMAP GetWindowBitmap(HWND hwnd)
         b->stock = true;  // owned by the window
         s.bitmap = b;
     }
-    return reinterpret_cast<HBITMAP>(s.bitmap);
+    return s.bitmap;
 }
+
+}  // namespace plat::detail
+
+namespace plat {
+
+using namespace detail;
+
+HBITMAP GetWindowBitmap(HWND hwnd) { return reinterpret_cast<HBITMAP>(window_surface(hwnd)); }
 
 HDC GetDC(HWND hwnd)
 {

@@ -20,6 +20,10 @@ struct Manager {
     HWND focus = nullptr;
     HWND active = nullptr;
     HWND capture = nullptr;
+    // the last window looked up: drawing asks for the same window many
+    // thousand times a second; cleared when that window leaves the table
+    HWND last = nullptr;
+    Window* last_win = nullptr;
 };
 
 Manager& mgr()
@@ -79,6 +83,10 @@ void destroy_tree(HWND h)
     if (m.active == h)
         m.active = w->owner;
     unlink(w);
+    if (m.last == h) {
+        m.last = nullptr;
+        m.last_win = nullptr;
+    }
     m.table.erase(h);
 }
 
@@ -86,9 +94,15 @@ void destroy_tree(HWND h)
 
 Window* win(HWND hwnd)
 {
-    auto& t = mgr().table;
-    auto it = t.find(hwnd);
-    return it == t.end() ? nullptr : it->second.get();
+    Manager& m = mgr();
+    if (hwnd && hwnd == m.last)
+        return m.last_win;
+    auto it = m.table.find(hwnd);
+    if (it == m.table.end())
+        return nullptr;
+    m.last = hwnd;
+    m.last_win = it->second.get();
+    return m.last_win;
 }
 
 std::vector<HWND> all_windows() { return mgr().top; }
@@ -107,6 +121,8 @@ void reset_windows()
     for (auto& [h, w] : m.table)
         gdi_forget_window(h);
     m.table.clear();
+    m.last = nullptr;
+    m.last_win = nullptr;
     m.top.clear();
     m.focus = m.active = m.capture = nullptr;
 }

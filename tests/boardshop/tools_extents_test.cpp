@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "aperture/apt_shape.h"
 #include "checks/checks.h"
 #include "design/footprint.h"
 #include "display/symbols/symbols.h"
@@ -127,6 +128,27 @@ TEST_F(ToolsExtents, LayerBoxesOfLinesAndFlashes)
     // editors without layers of the design
     state->current_editor = kEditorPart;
     EXPECT_EQ(sel_layer_extents(state, l1, &again), 0);
+}
+
+// Flashes of two apertures taking turns: each is grown by its own aperture
+// (a 10-mil round, half 63500; a 60 x 20 mil rectangle, halves 381000 and
+// 127000), not by the one before it.
+TEST_F(ToolsExtents, FlashesOfAlternatingAperturesGrowByTheirOwn)
+{
+    Aperture* a = apt_create(kAptRectangle);
+    apt_set_size_x(a, 60 * kExtMil);
+    apt_set_size_y(a, 20 * kExtMil);
+    const int rect = apt_table_find_or_add(state->apertures, a);
+    apt_delete(a);
+    ASSERT_GE(rect, 0);
+    pad_create(state, dsn_pad_list(state), 0, 0, l2, round10, nullptr, 1);
+    pad_create(state, dsn_pad_list(state), 1000000, 500000, l2, rect, nullptr, 1);
+    pad_create(state, dsn_pad_list(state), 2000000, -100000, l2, round10, nullptr, 1);
+    pad_create(state, dsn_pad_list(state), -1000000, 0, l2, rect, nullptr, 1);
+    int found = 0;
+    Box b = layer_box(l2, &found);
+    EXPECT_EQ(found, 1);
+    ext_expect_box(b, -1381000, 627000, 2063500, -163500, "each flash by its aperture");
 }
 
 // When a layer's walk finds no memory the extents do not come out smaller

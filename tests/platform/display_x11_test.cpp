@@ -221,6 +221,38 @@ TEST_F(DisplayX11Test, ShowsWhatTheWindowDrewAtItsClientArea)
     EXPECT_EQ(xvfb_test::xvfb_pixel(shot, inside.x, inside.y), 0xFF0000L);
 }
 
+// A command that polls for input while it draws shows its windows at most
+// every 100 ms, counted from when the program stopped waiting: a short
+// redraw shows only its finished picture, not the view it had just erased.
+TEST_F(DisplayX11Test, APollingCommandShowsItsPictureOnlyOnceItRunsLong)
+{
+    pump(100);
+    // idle in the message loop for longer than the showing interval, until
+    // a key comes
+    ASSERT_EQ(x.run("(sleep 0.3; xdotool key a) >/dev/null 2>&1 &"), 0);
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0) > 0 && m.message != WM_KEYDOWN) DispatchMessage(&m);
+    ASSERT_EQ(m.message, UINT(WM_KEYDOWN));
+    const std::uint64_t before = display_updates();
+    HDC dc = GetDC(main);
+    RECT r{0, 0, 50, 50};
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(dc, &r, blue);
+    auto poll_for = [&](int ms) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            PeekMessage(&m, main, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE);
+            usleep(2000);
+        }
+    };
+    poll_for(20);
+    EXPECT_EQ(display_updates(), before) << "shown at the command's first polls";
+    poll_for(200);
+    EXPECT_GT(display_updates(), before) << "a long command never showed its picture";
+    ReleaseDC(main, dc);
+    DeleteObject(blue);
+}
+
 // What a person does with xdotool, and the message each must post.
 TEST_F(DisplayX11Test, MouseAndKeysArriveAsTheirMessages)
 {

@@ -339,13 +339,14 @@ TEST(GdiDraw, MaskBlitPutsTheBrushWhereTheMaskIsWhite)
 // The fast transfers (one-colour pattern, 1-bit or no source) against the
 // general per-pixel path, on random pixels, for each raster operation and
 // with the rectangle running over each edge of the destination, of the
-// source and of a clip rectangle.
+// source and of a clip rectangle, with and without moved origins.
 TEST(GdiDraw, FastBlockTransfersMatchTheGeneralPath)
 {
     struct Place {
         const char* what;
         int x, y, w, h, sx, sy;
         bool clip;  // destination clipped to (3, 2)-(15, 12)
+        bool origins = false;  // window origin (2, -1), viewport origin (-3, 4)
     };
     const Place places[] = {
         {"inside", 4, 3, 7, 6, 2, 1, false},
@@ -358,6 +359,9 @@ TEST(GdiDraw, FastBlockTransfersMatchTheGeneralPath)
         {"clipped on every side", 0, 0, 18, 14, 0, 0, true},
         {"one pixel", 9, 7, 1, 1, 4, 4, false},
         {"nothing", 5, 5, 0, 4, 0, 0, false},
+        {"origins moved", 4, 3, 7, 6, 2, 1, false, true},
+        {"origins moved, over the top left", -2, -4, 9, 8, 0, 0, false, true},
+        {"origins moved, negative size", 12, 10, -6, -5, 1, 1, false, true},
     };
     const DWORD rops[] = {SRCCOPY,    0x00E20746, 0x006A01E9, SRCPAINT, SRCINVERT, SRCAND,    NOTSRCCOPY,
                           MERGECOPY, PATCOPY,    PATINVERT,  DSTINVERT, BLACKNESS, WHITENESS, 0x00FB0A09};
@@ -384,6 +388,10 @@ TEST(GdiDraw, FastBlockTransfersMatchTheGeneralPath)
         HBRUSH b = in.hatched ? CreateHatchBrush(HS_CROSS, pat) : CreateSolidBrush(pat);
         SelectObject(dst.dc, b);
         if (p.clip) IntersectClipRect(dst.dc, 3, 2, 15, 12);
+        if (p.origins) {
+            SetWindowOrgEx(dst.dc, 2, -1, nullptr);
+            SetViewportOrgEx(dst.dc, -3, 4, nullptr);
+        }
         const bool was = SetBltGeneralOnly(general);
         if (in.source)
             BitBlt(dst.dc, p.x, p.y, p.w, p.h, mask.dc, p.sx, p.sy, rop);

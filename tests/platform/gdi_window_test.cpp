@@ -241,3 +241,43 @@ TEST(GdiWindow, BoundsRectCollectsWhatIsDrawn)
     DeleteObject(bm);
     DeleteDC(dc);
 }
+
+// Drawing looks the same few handles up again and again; one found just
+// before its deletion is refused afterwards like any other stale handle.
+TEST(GdiWindow, HandlesUsedJustBeforeTheirDeletionAreRefused)
+{
+    HDC a = CreateCompatibleDC(nullptr);
+    HDC b = CreateCompatibleDC(nullptr);
+    HBRUSH brush = CreateSolidBrush(kPaintRed);
+    ASSERT_NE(SelectObject(a, brush), nullptr);
+    ASSERT_EQ(SelectObject(b, GetStockObject(BLACK_BRUSH)), GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(SelectObject(a, GetStockObject(WHITE_BRUSH)), HGDIOBJ(brush));
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_EQ(SelectObject(a, brush), nullptr);
+    EXPECT_FALSE(DeleteObject(brush));
+    EXPECT_TRUE(DeleteDC(a));
+    EXPECT_EQ(SelectObject(a, GetStockObject(BLACK_BRUSH)), nullptr);
+    EXPECT_EQ(GetDeviceCaps(a, TECHNOLOGY), 0);
+    EXPECT_FALSE(DeleteDC(a));
+    EXPECT_EQ(GetDeviceCaps(b, TECHNOLOGY), DT_RASDISPLAY);
+    EXPECT_TRUE(DeleteDC(b));
+
+    // a window's pixels, asked for just before it goes, go with it
+    HWND first = make_window("GdiGoneTest", 0, 40, 30);
+    HDC dc = GetDC(first);
+    SetPixel(dc, 1, 1, kPaintRed);
+    EXPECT_EQ(GetBitmapPixel(GetWindowBitmap(first), 1, 1), kPaintRed);
+    DestroyWindow(first);
+    EXPECT_EQ(GetWindowBitmap(first), nullptr);
+    EXPECT_EQ(GetPixel(dc, 1, 1), CLR_INVALID);
+    HWND second = make_window("GdiGoneTest", 0, 50, 20);
+    BITMAP info;
+    ASSERT_TRUE(GetObject(GetWindowBitmap(second), sizeof info, &info));
+    RECT rc;
+    GetClientRect(second, &rc);
+    EXPECT_EQ(info.bmWidth, rc.right);
+    EXPECT_EQ(info.bmHeight, rc.bottom);
+    EXPECT_EQ(GetBitmapPixel(GetWindowBitmap(second), 1, 1), kPaintWhite);
+    DestroyWindow(second);
+    UnregisterClass("GdiGoneTest", nullptr);
+}
