@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "sas_scan.h"
 #include "sdb_group.h"
@@ -1246,6 +1249,124 @@ int AreaLoopInside(const std::vector<ChainPoint*>& loop, const DBD_GeomHdr* outl
     return 0;
 }
 
+// Candidate search for the voids that wait for the innermost outline holding
+// them: the outlines' boxes in a grid of about one cell per outline. A box
+// is listed, in outline order, in every cell it covers, so the cell of a
+// void box's lower left corner lists, in order, every outline whose box can
+// hold that box; the others cannot hold it and are skipped.
+class AreaHolderGrid {
+public:
+    explicit AreaHolderGrid(const std::vector<AreaBox>& boxes)
+    {
+        if (boxes.empty())
+            return;
+        AreaBox all = boxes.front();
+        for (const AreaBox& b : boxes) {
+            all.x0 = std::min(all.x0, b.x0), all.y0 = std::min(all.y0, b.y0);
+            all.x1 = std::max(all.x1, b.x1), all.y1 = std::max(all.y1, b.y1);
+        }
+        side_ = std::max(1, static_cast<int>(std::sqrt(double(boxes.size()))));
+        x0_ = all.x0, y0_ = all.y0;
+        cw_ = std::max((all.x1 - all.x0) / side_, 1.0);
+        ch_ = std::max((all.y1 - all.y0) / side_, 1.0);
+        // Two passes: the count of every cell, then the lists.
+        first_.assign(size_t(side_) * size_t(side_) + 1, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<uint32_t> fill;
+            if (pass) {
+                for (size_t c = 1; c < first_.size(); ++c)
+                    first_[c] += first_[c - 1];
+                ids_.resize(first_.back());
+                fill.assign(first_.begin(), first_.end() - 1);
+            }
+            for (size_t g = 0; g < boxes.size(); ++g) {
+                const int cx0 = Col(boxes[g].x0), cx1 = Col(boxes[g].x1);
+                const int cy0 = Row(boxes[g].y0), cy1 = Row(boxes[g].y1);
+                for (int cy = cy0; cy <= cy1; ++cy)
+                    for (int cx = cx0; cx <= cx1; ++cx) {
+                        const size_t c = size_t(cy) * size_t(side_) + size_t(cx);
+                        if (pass)
+                            ids_[fill[c]++] = static_cast<uint32_t>(g);
+                        else
+                            ++first_[c + 1];
+                    }
+            }
+        }
+    }
+
+    // The outlines, in order, whose boxes may hold the point.
+    std::pair<const uint32_t*, const uint32_t*> At(double x, double y) const
+    {
+        if (ids_.empty())
+            return {nullptr, nullptr};
+        const size_t c = size_t(Row(y)) * size_t(side_) + size_t(Col(x));
+        return {ids_.data() + first_[c], ids_.data() + first_[c + 1]};
+    }
+
+private:
+    // A cell's column and row, clamped to the grid; both grow with the
+    // coordinate, so a box covers the cells of all the points it holds.
+    int Col(double x) const { return std::clamp(static_cast<int>((x - x0_) / cw_), 0, side_ - 1); }
+    int Row(double y) const { return std::clamp(static_cast<int>((y - y0_) / ch_), 0, side_ - 1); }
+
+    int side_ = 0;
+    double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1;
+    std::vector<uint32_t> first_;  // a cell's first entry in ids_, and one past the last cell's
+    std::vector<uint32_t> ids_;    // the outlines of each cell in turn
+};
+
+// The points of an outline with their places on it, sorted by point and
+// then place: the places of a point on the outline are found without
+// walking the outline.
+struct AreaPointPlace {
+    int32_t x, y;
+    size_t at;
+    bool operator<(const AreaPointPlace& o) const
+    {
+        return x != o.x ? x < o.x : y != o.y ? y < o.y : at < o.at;
+    }
+};
+
+std::vector<AreaPointPlace> AreaPlacesOf(const std::vector<ChainPoint*>& loop)
+{
+    std::vector<AreaPointPlace> places;
+    places.reserve(loop.size());
+    for (size_t k = 0; k < loop.size(); ++k)
+        places.push_back({loop[k]->x, loop[k]->y, k});
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// The first two places on the outline, in its order, whose points lie on the
+// void, the second at another point of the void than the first: at[] on
+// the outline, in[] on the void (a point's first place on the void). The
+// number found, at most 2.
+int AreaTouchingPoints(const std::vector<AreaPointPlace>& outline, const std::vector<ChainPoint*>& v, size_t at[2],
+                       size_t in[2])
+{
+    std::map<std::pair<int32_t, int32_t>, size_t> onVoid;
+    for (size_t k = 0; k < v.size(); ++k)
+        onVoid.emplace(std::make_pair(v[k]->x, v[k]->y), k);
+    // (place on the outline, place on the void) of every shared point.
+    std::vector<std::pair<size_t, size_t>> shared;
+    for (const auto& [xy, k] : onVoid) {
+        auto p = std::lower_bound(outline.begin(), outline.end(), AreaPointPlace{xy.first, xy.second, 0});
+        for (; p != outline.end() && p->x == xy.first && p->y == xy.second; ++p)
+            shared.emplace_back(p->at, k);
+    }
+    std::sort(shared.begin(), shared.end());
+    int n = 0;
+    for (const auto& [o, k] : shared) {
+        if (n == 1 && k == in[0])
+            continue;
+        at[n] = o;
+        in[n] = k;
+        if (++n == 2)
+            break;
+    }
+    return n;
+}
+
 }  // namespace
 
 // Splits a chain where it passes a point twice (chains merge where areas
@@ -1373,11 +1494,13 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
                 p->SetFilledFlag(1);
                 p->SetClockwiseFlag(1);
                 size_t owner = outlines.front();
-                for (size_t g : outlines)
-                    if (AreaLoopInside(l, groups[g].outline)) {
-                        owner = g;
-                        break;
-                    }
+                // A node's only outline owns its voids whatever the test says.
+                if (outlines.size() > 1)
+                    for (size_t g : outlines)
+                        if (AreaLoopInside(l, groups[g].outline)) {
+                            owner = g;
+                            break;
+                        }
                 groups[owner].voids.push_back(p);
                 groups[owner].voidLoops.push_back(l);
                 if (!c->poly)
@@ -1387,18 +1510,24 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
     }
     // The innermost outline holding a pending void owns it; none: a hole.
     std::vector<AreaBox> outlineBoxes;
+    std::vector<double> outlineAreas;
     if (!pending.empty())
-        for (const Group& g : groups)
+        for (const Group& g : groups) {
             outlineBoxes.push_back(AreaLoopBox(g.loop));
+            outlineAreas.push_back(AreaLoopArea(g.loop));
+        }
+    const AreaHolderGrid holders(outlineBoxes);
     for (auto& [p, loop] : pending) {
         const AreaBox b = AreaLoopBox(loop);
         size_t owner = groups.size();
         double ownerArea = 0;
-        for (size_t g = 0; g < groups.size(); ++g) {
+        const auto [from, to] = holders.At(b.x0, b.y0);
+        for (const uint32_t* c = from; c != to; ++c) {
+            const size_t g = *c;
             const AreaBox& o = outlineBoxes[g];
             if (o.x0 > b.x0 || o.y0 > b.y0 || o.x1 < b.x1 || o.y1 < b.y1)
                 continue;
-            const double a = AreaLoopArea(groups[g].loop);
+            const double a = outlineAreas[g];
             if ((owner == groups.size() || a < ownerArea) && AreaLoopInside(loop, groups[g].outline)) {
                 owner = g;
                 ownerArea = a;
@@ -1416,22 +1545,14 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
     // there back makes one outline, the rest of both the other; voids of
     // the group go to the part that holds them.
     for (size_t gi = 0; gi < groups.size(); ++gi) {
+        std::vector<AreaPointPlace> places;  // of the group's outline; empty: to be made
         for (size_t vi = 0; vi < groups[gi].voids.size();) {
             const std::vector<ChainPoint*>& o = groups[gi].loop;
             const std::vector<ChainPoint*>& v = groups[gi].voidLoops[vi];
-            std::map<std::pair<int32_t, int32_t>, size_t> onVoid;
-            for (size_t k = 0; k < v.size(); ++k)
-                onVoid.emplace(std::make_pair(v[k]->x, v[k]->y), k);
+            if (places.empty())
+                places = AreaPlacesOf(o);
             size_t at[2] = {0, 0}, in[2] = {0, 0};
-            int shared = 0;
-            for (size_t k = 0; k < o.size() && shared < 2; ++k) {
-                const auto f = onVoid.find(std::make_pair(o[k]->x, o[k]->y));
-                if (f == onVoid.end() || (shared == 1 && f->second == in[0]))
-                    continue;
-                at[shared] = k;
-                in[shared] = f->second;
-                ++shared;
-            }
+            const int shared = AreaTouchingPoints(places, v, at, in);
             if (shared < 2) {
                 ++vi;
                 continue;
@@ -1503,6 +1624,7 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
                 groups[owner].voids.push_back(keepVoids[k]);
                 groups[owner].voidLoops.push_back(keepLoops[k]);
             }
+            places.clear();  // the group has another outline now
             vi = 0;
         }
     }
