@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "sas_boxgrid.h"
 #include "sas_scan.h"
 #include "sdb_group.h"
 #include "sdb_poly.h"
@@ -1249,72 +1250,6 @@ int AreaLoopInside(const std::vector<ChainPoint*>& loop, const DBD_GeomHdr* outl
     return 0;
 }
 
-// Candidate search for the voids that wait for the innermost outline holding
-// them: the outlines' boxes in a grid of about one cell per outline. A box
-// is listed, in outline order, in every cell it covers, so the cell of a
-// void box's lower left corner lists, in order, every outline whose box can
-// hold that box; the others cannot hold it and are skipped.
-class AreaHolderGrid {
-public:
-    explicit AreaHolderGrid(const std::vector<AreaBox>& boxes)
-    {
-        if (boxes.empty())
-            return;
-        AreaBox all = boxes.front();
-        for (const AreaBox& b : boxes) {
-            all.x0 = std::min(all.x0, b.x0), all.y0 = std::min(all.y0, b.y0);
-            all.x1 = std::max(all.x1, b.x1), all.y1 = std::max(all.y1, b.y1);
-        }
-        side_ = std::max(1, static_cast<int>(std::sqrt(double(boxes.size()))));
-        x0_ = all.x0, y0_ = all.y0;
-        cw_ = std::max((all.x1 - all.x0) / side_, 1.0);
-        ch_ = std::max((all.y1 - all.y0) / side_, 1.0);
-        // Two passes: the count of every cell, then the lists.
-        first_.assign(size_t(side_) * size_t(side_) + 1, 0);
-        for (int pass = 0; pass < 2; ++pass) {
-            std::vector<uint32_t> fill;
-            if (pass) {
-                for (size_t c = 1; c < first_.size(); ++c)
-                    first_[c] += first_[c - 1];
-                ids_.resize(first_.back());
-                fill.assign(first_.begin(), first_.end() - 1);
-            }
-            for (size_t g = 0; g < boxes.size(); ++g) {
-                const int cx0 = Col(boxes[g].x0), cx1 = Col(boxes[g].x1);
-                const int cy0 = Row(boxes[g].y0), cy1 = Row(boxes[g].y1);
-                for (int cy = cy0; cy <= cy1; ++cy)
-                    for (int cx = cx0; cx <= cx1; ++cx) {
-                        const size_t c = size_t(cy) * size_t(side_) + size_t(cx);
-                        if (pass)
-                            ids_[fill[c]++] = static_cast<uint32_t>(g);
-                        else
-                            ++first_[c + 1];
-                    }
-            }
-        }
-    }
-
-    // The outlines, in order, whose boxes may hold the point.
-    std::pair<const uint32_t*, const uint32_t*> At(double x, double y) const
-    {
-        if (ids_.empty())
-            return {nullptr, nullptr};
-        const size_t c = size_t(Row(y)) * size_t(side_) + size_t(Col(x));
-        return {ids_.data() + first_[c], ids_.data() + first_[c + 1]};
-    }
-
-private:
-    // A cell's column and row, clamped to the grid; both grow with the
-    // coordinate, so a box covers the cells of all the points it holds.
-    int Col(double x) const { return std::clamp(static_cast<int>((x - x0_) / cw_), 0, side_ - 1); }
-    int Row(double y) const { return std::clamp(static_cast<int>((y - y0_) / ch_), 0, side_ - 1); }
-
-    int side_ = 0;
-    double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1;
-    std::vector<uint32_t> first_;  // a cell's first entry in ids_, and one past the last cell's
-    std::vector<uint32_t> ids_;    // the outlines of each cell in turn
-};
-
 // The points of an outline with their places on it, sorted by point and
 // then place: the places of a point on the outline are found without
 // walking the outline.
@@ -1516,7 +1451,11 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
             outlineBoxes.push_back(AreaLoopBox(g.loop));
             outlineAreas.push_back(AreaLoopArea(g.loop));
         }
-    const AreaHolderGrid holders(outlineBoxes);
+    // Only an outline whose box holds the void's can hold it.
+    SAS_BoxGrid holders;
+    for (const AreaBox& o : outlineBoxes)
+        holders.Add(o.x0, o.y0, o.x1, o.y1);
+    holders.Build();
     for (auto& [p, loop] : pending) {
         const AreaBox b = AreaLoopBox(loop);
         size_t owner = groups.size();

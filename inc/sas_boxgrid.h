@@ -1,0 +1,86 @@
+// A candidate search over boxes for "which of these boxes may hold that
+// one": the boxes in a grid of about one cell per box, each box listed, in
+// the order added, in every cell it covers. The cell of a point lists, in
+// order, every box that holds the point (and some that do not); a box that
+// holds another holds its lower left corner, so the others can be skipped.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class SAS_BoxGrid {
+public:
+    // Adds the next box; boxes are numbered from 0 in the order added.
+    void Add(double x0, double y0, double x1, double y1) { boxes_.push_back({x0, y0, x1, y1}); }
+
+    // Makes the cells once every box is added.
+    void Build()
+    {
+        first_.clear();
+        ids_.clear();
+        if (boxes_.empty())
+            return;
+        Box all = boxes_.front();
+        for (const Box& b : boxes_) {
+            all.x0 = std::min(all.x0, b.x0), all.y0 = std::min(all.y0, b.y0);
+            all.x1 = std::max(all.x1, b.x1), all.y1 = std::max(all.y1, b.y1);
+        }
+        side_ = std::max(1, static_cast<int>(std::sqrt(double(boxes_.size()))));
+        x0_ = all.x0, y0_ = all.y0;
+        cw_ = std::max((all.x1 - all.x0) / side_, 1.0);
+        ch_ = std::max((all.y1 - all.y0) / side_, 1.0);
+        // Two passes: the count of every cell, then the lists.
+        first_.assign(size_t(side_) * size_t(side_) + 1, 0);
+        std::vector<uint32_t> fill;
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass) {
+                for (size_t c = 1; c < first_.size(); ++c)
+                    first_[c] += first_[c - 1];
+                ids_.resize(first_.back());
+                fill.assign(first_.begin(), first_.end() - 1);
+            }
+            for (size_t k = 0; k < boxes_.size(); ++k) {
+                const Box& b = boxes_[k];
+                const int cx0 = Col(b.x0), cx1 = Col(b.x1), cy0 = Row(b.y0), cy1 = Row(b.y1);
+                for (int cy = cy0; cy <= cy1; ++cy)
+                    for (int cx = cx0; cx <= cx1; ++cx) {
+                        const size_t c = size_t(cy) * size_t(side_) + size_t(cx);
+                        if (pass)
+                            ids_[fill[c]++] = static_cast<uint32_t>(k);
+                        else
+                            ++first_[c + 1];
+                    }
+            }
+        }
+    }
+
+    // The boxes, in the order added, that may hold the point.
+    std::pair<const uint32_t*, const uint32_t*> At(double x, double y) const
+    {
+        if (ids_.empty())
+            return {nullptr, nullptr};
+        const size_t c = size_t(Row(y)) * size_t(side_) + size_t(Col(x));
+        return {ids_.data() + first_[c], ids_.data() + first_[c + 1]};
+    }
+
+private:
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+
+    // A cell's column and row, clamped to the grid; both grow with the
+    // coordinate, so a box is listed in the cells of all the points it holds.
+    // Clamped before the conversion, which truncates toward zero.
+    int Col(double x) const { return static_cast<int>(std::clamp((x - x0_) / cw_, 0.0, double(side_ - 1))); }
+    int Row(double y) const { return static_cast<int>(std::clamp((y - y0_) / ch_, 0.0, double(side_ - 1))); }
+
+    std::vector<Box> boxes_;
+    int side_ = 0;
+    double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1;
+    std::vector<uint32_t> first_;  // a cell's first entry in ids_, and one past the last cell's
+    std::vector<uint32_t> ids_;    // the boxes of each cell in turn
+};
