@@ -1,8 +1,10 @@
 // A candidate search over boxes for "which of these boxes may hold that
-// one": the boxes in a grid of about one cell per box, each box listed, in
-// the order added, in every cell it covers. The cell of a point lists, in
-// order, every box that holds the point (and some that do not); a box that
-// holds another holds its lower left corner, so the others can be skipped.
+// one" and "which may meet that one": the boxes in a grid of about one cell
+// per box, each box listed, in the order added, in every cell it covers.
+// The cell of a point lists, in order, every box that holds the point (and
+// some that do not); a box that holds another holds its lower left corner,
+// and a box that meets another shares a cell with it, so the others can be
+// skipped.
 #pragma once
 
 #include <algorithm>
@@ -24,10 +26,13 @@ public:
         ids_.clear();
         if (boxes_.empty())
             return;
-        Box all = boxes_.front();
+        // The cells span the boxes' centres: a few huge boxes do not spread
+        // them over empty room (beyond the span the edge cells go on).
+        Box all{1e300, 1e300, -1e300, -1e300};
         for (const Box& b : boxes_) {
-            all.x0 = std::min(all.x0, b.x0), all.y0 = std::min(all.y0, b.y0);
-            all.x1 = std::max(all.x1, b.x1), all.y1 = std::max(all.y1, b.y1);
+            const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+            all.x0 = std::min(all.x0, cx), all.y0 = std::min(all.y0, cy);
+            all.x1 = std::max(all.x1, cx), all.y1 = std::max(all.y1, cy);
         }
         side_ = std::max(1, static_cast<int>(std::sqrt(double(boxes_.size()))));
         x0_ = all.x0, y0_ = all.y0;
@@ -65,6 +70,23 @@ public:
             return {nullptr, nullptr};
         const size_t c = size_t(Row(y)) * size_t(side_) + size_t(Col(x));
         return {ids_.data() + first_[c], ids_.data() + first_[c + 1]};
+    }
+
+    // The boxes, in the order added and each once, that may meet the box
+    // given: those listed in the cells it covers.
+    void Meeting(double x0, double y0, double x1, double y1, std::vector<uint32_t>* out) const
+    {
+        out->clear();
+        if (ids_.empty())
+            return;
+        const int cx0 = Col(x0), cx1 = Col(x1), cy0 = Row(y0), cy1 = Row(y1);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                const size_t c = size_t(cy) * size_t(side_) + size_t(cx);
+                out->insert(out->end(), ids_.data() + first_[c], ids_.data() + first_[c + 1]);
+            }
+        std::sort(out->begin(), out->end());
+        out->erase(std::unique(out->begin(), out->end()), out->end());
     }
 
 private:

@@ -326,7 +326,7 @@ TEST_F(ChkP2pCheck, AGeneratedBoardGivesTheRecordedErrors)
             ListHead graphics{};
             DrawAttr attr{outline, -1, 0, 0};
             const std::int32_t h = std::int32_t(pick(10, 25) * kPcTestMil);
-            const bool lines = pick(0, 5) != 0;
+            const bool lines = pick(0, 40) != 0;
             if (lines) {
                 ListHead* v = vtx_list_new();
                 vtx_append(v, -h, -h, 0);
