@@ -147,6 +147,7 @@ std::vector<DBD_GeomHdr*> dff_sec_outlines_first(const std::vector<DBD_GeomHdr*>
         holders.Add(double(bounds[o].lowerLeft.x), double(bounds[o].lowerLeft.y), double(bounds[o].upperRight.x),
                     double(bounds[o].upperRight.y));
     holders.Build();
+    std::vector<uint32_t> cells;
     // the outline each void goes after, by index; -1 none
     std::vector<long> owner(members.size(), -1);
     std::vector<std::vector<size_t>> voids(members.size());
@@ -174,10 +175,10 @@ std::vector<DBD_GeomHdr*> dff_sec_outlines_first(const std::vector<DBD_GeomHdr*>
             innermost(own->second);
         if (owner[v] < 0) {
             // Of all the outlines, those whose boxes can hold the void's.
+            holders.At(double(bounds[v].lowerLeft.x), double(bounds[v].lowerLeft.y), &cells);
             std::vector<size_t> near;
-            const auto [from, to] = holders.At(double(bounds[v].lowerLeft.x), double(bounds[v].lowerLeft.y));
-            for (const uint32_t* c = from; c != to; ++c)
-                near.push_back(allOutlines[*c]);
+            for (const uint32_t c : cells)
+                near.push_back(allOutlines[c]);
             innermost(near);
         }
         if (owner[v] >= 0)

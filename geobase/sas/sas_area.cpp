@@ -1456,13 +1456,14 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
     for (const AreaBox& o : outlineBoxes)
         holders.Add(o.x0, o.y0, o.x1, o.y1);
     holders.Build();
+    std::vector<uint32_t> near;
     for (auto& [p, loop] : pending) {
         const AreaBox b = AreaLoopBox(loop);
         size_t owner = groups.size();
         double ownerArea = 0;
-        const auto [from, to] = holders.At(b.x0, b.y0);
-        for (const uint32_t* c = from; c != to; ++c) {
-            const size_t g = *c;
+        holders.At(b.x0, b.y0, &near);
+        for (const uint32_t c : near) {
+            const size_t g = c;
             const AreaBox& o = outlineBoxes[g];
             if (o.x0 > b.x0 || o.y0 > b.y0 || o.x1 < b.x1 || o.y1 < b.y1)
                 continue;
