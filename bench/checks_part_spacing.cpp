@@ -8,6 +8,7 @@
 // the clearance of its own instead of against every later part (the same
 // 113 and 464 errors):
 //   1,000 parts 276 -> 2.42 ms, 4,000 parts 4,512 -> 6.53 ms
+// (with huge boxes kept apart in the grid, load 5-6: 3.36 and 9.41 ms)
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -232,9 +232,9 @@ BENCHMARK(BM_ShapelyUnaryUnionSameShapes)->Unit(benchmark::kMillisecond)->Iterat
 // voids lie in records of an outline that does not hold them (as a merge
 // may leave them), added to another layer. Every void then looks for the
 // innermost outline holding it among all of the layer's outlines.
-// Figures (release, taskset -c 12, median of 5, load 11-12), before and
+// Figures (release, taskset -c 12, median of 5, load 5-7), before and
 // after the outlines' boxes went into a grid (SAS_BoxGrid):
-//   2,500 cells 8.38 -> 3.40 ms, 10,000 cells 90.1 -> 29.2 ms
+//   2,500 cells 13.4 -> 5.41 ms, 10,000 cells 92.7 -> 20.9 ms
 struct MgSectionDbBase : DBS_Database {
     MgSectionDbBase() : DBS_Database(20, 4, 1) { SDB::SetDefaultDB(this); }
 };

@@ -7,12 +7,11 @@
 // The engine's result list of two layers of many polygons: a negative
 // plane's clearance rings (a hole with an island in each, reaching
 // outward) and a mesh plane (one long outline holding a void in every
-// cell). Figures (release, taskset -c 12, median of 5, load 19-24), before
+// cell). Figures (release, taskset -c 12, median of 5, load 5-7), before
 // and after the result list's candidate searches (voids waiting for their
 // outline, a void's touching points on its outline):
-//   NegativeRings 1,000 19.0 -> 11.2 ms, 10,000 405 -> 206 ms
-//   MeshPlane 30 (900 voids) 15.3 -> 2.55 ms, 100 (9,801 voids) 571 -> 24.1 ms
-//   EngineGrowUnite 10^4 35.8 -> 25.7 ms, 10^5 440 -> 381 ms, 10^6 3,985 -> 2,909 ms
+//   NegativeRings 1,000 11.7 -> 9.63 ms, 10,000 247 -> 127 ms
+//   MeshPlane 30 (900 voids) 10.4 -> 1.70 ms, 100 (9,801 voids) 516 -> 19.3 ms
 // What is left of NegativeRings is the sweep (Y_Delete's renumbering of
 // the active list).
 #include <benchmark/benchmark.h>
