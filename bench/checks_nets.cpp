@@ -11,7 +11,8 @@
 //   by a bucket grid): the nets against the components of the overlap graph.
 //   The double's own time is reported apart and left out of the ratio.
 // Each size reports "mismatch" (must be 0), shapely's time and the ratio;
-// the fitted complexity is printed at the end (n log n expected).
+// the fitted complexity is printed at the end (n log n expected). Also the
+// netlist export's component section (below).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -506,6 +507,47 @@ void BM_NetExtract(benchmark::State& st)
     st.counters["ratio"] = own / shapely;
 }
 
+// ---- netlist export of the component section -----------------------------------------
+// Parts without pins, five to a device name (in mixed case), written as a
+// netlist (its component section groups them by device). Figures (release,
+// taskset -c 12, median of 5, load 6), before and after the parts of a name
+// came from a table of the names instead of a comparison with every later
+// part: 5,000 parts 54.5 -> 1.76 ms, 20,000 parts 1,046 -> 15.6 ms.
+void BM_NetlistExportComponents(benchmark::State& st)
+{
+    HeadlessView view(200, 1000 * kNbMil);
+    AppState* app = view.state;
+    if (!app) {
+        st.SkipWithError("the application state could not be made");
+        return;
+    }
+    unsigned seed = 29;
+    ListHead* list = dsn_component_list(app);
+    for (long i = 0; i < st.range(0); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        std::string device = "Dev" + std::to_string((seed >> 16) % unsigned(st.range(0) / 5));
+        if ((seed >> 8) & 1)
+            device[0] = 'd';
+        ListHead pins{};
+        Component* c = cmp_create(app, list, nullptr, std::int32_t(i), 0, 0.0, 0, &pins, nullptr);
+        cmp_set_refdes(c, ("P" + std::to_string(i)).c_str());
+        cmp_set_device_name(c, device.c_str());
+    }
+    const std::string file = view.home + "/parts.net";
+    for (auto _ : st) {
+        mc_export_nl_setparms(1, 0, 0, 0, "");  // the options go back after each write
+        benchmark::DoNotOptimize(mc_export_nl_writout(app, file.c_str()));
+    }
+    std::ifstream written(file);
+    long lines = 0;
+    for (std::string line; std::getline(written, line);)
+        ++lines;
+    st.counters["lines"] = double(lines);
+    st.counters["parts"] = double(list ? list->count : 0);
+    mc_export_nl_setparms(0, 0, 0, 0, nullptr);
+    cmp_list_delete_all(app, list, 1);
+}
+
 }  // namespace
 
 BENCHMARK(BM_NetOpens)
@@ -527,3 +569,4 @@ BENCHMARK(BM_NetExtract)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_NetlistExportComponents)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);

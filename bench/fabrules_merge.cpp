@@ -3,7 +3,8 @@
 // database, merged and read back as polygon items (with the time of each
 // phase); beside it GEOS (the engine behind shapely's unary_union) and
 // python3-shapely itself uniting the same shapes. Each reports the union's
-// area in square inches and its outline count.
+// area in square inches and its outline count. Also a layer added to
+// another in the rule database (below).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +17,12 @@
 #include <vector>
 
 #include <unistd.h>
+
+#include "dff_records.h"
+#include "dff_section.h"
+#include "sdb_database.h"
+#include "sas_polylist.h"
+#include "sdb_poly.h"
 
 #include "aperture/aperture.h"
 #include "aperture/apt_shape.h"
@@ -220,5 +227,65 @@ void BM_ShapelyUnaryUnionSameShapes(benchmark::State& st)
     st.counters["outlines"] = parts;
 }
 BENCHMARK(BM_ShapelyUnaryUnionSameShapes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// A rule database of its own: a layer of outlines, half with a void, whose
+// voids lie in records of an outline that does not hold them (as a merge
+// may leave them), added to another layer. Every void then looks for the
+// innermost outline holding it among all of the layer's outlines.
+// Figures (release, taskset -c 12, median of 5, load 5-7), before and
+// after the outlines' boxes went into a grid (SAS_BoxGrid):
+//   2,500 cells 13.4 -> 5.41 ms, 10,000 cells 92.7 -> 20.9 ms
+struct MgSectionDbBase : DBS_Database {
+    MgSectionDbBase() : DBS_Database(20, 4, 1) { SDB::SetDefaultDB(this); }
+};
+struct MgSectionDb final : MgSectionDbBase, DFF_Section {
+    DBS_Database* GetDB() override { return this; }
+};
+
+DBD_GeomHdr* mg_square(long x0, long y0, long x1, long y1, int cw)
+{
+    SYS_Box b(x0, y0, x1, y1);
+    DBD_GeomHdr* p = BoxToPoly(b);
+    if (cw) {
+        static_cast<DB_Poly*>(p)->InvertCW();
+        p->SetClockwiseFlag(1);
+    }
+    return p;
+}
+
+void BM_RuleDbAddLayerVoidsApart(benchmark::State& st)
+{
+    DBS_Database* before = SDB::GetDefaultDB();
+    MgSectionDb* db = new MgSectionDb;
+    db->ConstructControllers();
+    const long cells = st.range(0), side = static_cast<long>(std::sqrt(double(cells)));
+    DBD_GeomHdr* carrier = nullptr;
+    DBD_GeomHdr* tail = nullptr;
+    for (long i = 0; i < cells; ++i) {
+        const long x = (i % side) * 10000, y = (i / side) * 10000;
+        db->WriteObjects(1, 1, mg_square(x, y, x + 8000, y + 8000, 0), 0);
+        if (i % 2)
+            continue;
+        // the voids follow one small outline right of the grid
+        if (!carrier)
+            carrier = tail = mg_square(side * 10000 + 1000, 0, side * 10000 + 1500, 500, 0);
+        DBD_GeomHdr* v = mg_square(x + 2000, y + 2000, x + 6000, y + 6000, 1);
+        SAS_SetListNext(tail, v);
+        tail = v;
+    }
+    db->WriteObjects(1, 1, carrier, 0);
+    for (auto _ : st) {
+        db->AddLayer(3, 1, 1);
+        st.PauseTiming();
+        db->DeleteAll(3);
+        st.ResumeTiming();
+    }
+    st.counters["objects"] = double(db->GetCtl(1)->GetObjectCount());
+    db->OnBeforeDeleteDB();
+    db->DestructControllers();
+    delete db;
+    SDB::SetDefaultDB(before);
+}
+BENCHMARK(BM_RuleDbAddLayerVoidsApart)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,8 +3,20 @@
 // CrossArea), side by side with Clipper (one offset of all paths, which
 // unites them) and GEOS (buffer of each, then a unary union). Sizes: 10^4,
 // 10^5 and 10^6 input vertices.
+//
+// The engine's result list of two layers of many polygons: a negative
+// plane's clearance rings (a hole with an island in each, reaching
+// outward) and a mesh plane (one long outline holding a void in every
+// cell). Figures (release, taskset -c 12, median of 5, load 5-7), before
+// and after the result list's candidate searches (voids waiting for their
+// outline, a void's touching points on its outline):
+//   NegativeRings 1,000 11.7 -> 9.63 ms, 10,000 247 -> 127 ms
+//   MeshPlane 30 (900 voids) 10.4 -> 1.70 ms, 100 (9,801 voids) 516 -> 19.3 ms
+// What is left of NegativeRings is the sweep (Y_Delete's renumbering of
+// the active list).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -114,6 +126,103 @@ void BM_AreaEngineGrowUnite(benchmark::State& state)
         g->Delete();
     delete db;
 }
+
+// The area engine's result of boxes drawn as rectangles: with `outward`
+// the region reaches outward (level 1 outside, the drawn rectangles'
+// area bits swapped, as a negative layer's region is made). Rectangles are
+// given as x0, y0, x1, y1.
+long AreaBenchRects(AreaData& d, const std::vector<std::array<long, 4>>& rects, int outward)
+{
+    std::vector<DB_Poly*> polys;
+    for (const std::array<long, 4>& r : rects) {
+        const SYS_Point pts[5] = {{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]}, {r[0], r[3]}, {r[0], r[1]}};
+        DB_Poly* g = DB_Poly::Create(5, 1, pts, 0, 0);
+        g->SetFilledFlag(1);
+        polys.push_back(g);
+    }
+    d.Clear();
+    d.SetInput(1, 1, 1);
+    d.SetInput(0, 0, 1);
+    for (DB_Poly* g : polys)
+        d.AddPolygon(g, 0, 0, 0);
+    if (outward) {
+        for (DBD_GeomHdr* g = d.tempList; g; g = SAS_ListNext(g)) {
+            DBD_GeomData* gd = g->GetData();
+            const uint32_t f = gd->dataFlags, a = 0x200000u, b = 0x400000u;
+            if (f & (a | b))
+                gd->dataFlags = (f & ~(a | b)) | ((f & a) ? b : 0u) | ((f & b) ? a : 0u);
+        }
+        d.level0 = 1;
+    }
+    d.CrossArea();
+    d.level0 = 0;
+    long out = 0;
+    for (DBD_GeomHdr* g = d.resultList; g; g = SAS_ListNext(g))
+        ++out;
+    SAS_DeleteList(d.resultList);
+    d.resultList = nullptr;
+    SAS_DeleteList(d.tempList);
+    d.tempList = nullptr;
+    for (DB_Poly* g : polys)
+        g->Delete();
+    return out;
+}
+
+// A negative plane layer's clearance rings (a frame of four bars each):
+// its region is the outside with a hole at every ring and an island in it.
+void BM_AreaEngineNegativeRings(benchmark::State& state)
+{
+    AreaBenchDb* db = new AreaBenchDb;
+    SDB::SetDefaultDB(db);
+    std::vector<std::array<long, 4>> rects;
+    const long side = static_cast<long>(std::sqrt(double(state.range(0)))) + 1;
+    for (long i = 0; i < state.range(0); ++i) {
+        const long x = (i % side) * 10000, y = (i / side) * 10000;
+        rects.push_back({x, y, x + 6000, y + 1000});
+        rects.push_back({x, y + 5000, x + 6000, y + 6000});
+        rects.push_back({x, y, x + 1000, y + 6000});
+        rects.push_back({x + 5000, y, x + 6000, y + 6000});
+    }
+    long out = 0;
+    AreaData d;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(out = AreaBenchRects(d, rects, 1));
+    d.Clear();
+    state.counters["polygons"] = double(out);
+    delete db;
+}
+BENCHMARK(BM_AreaEngineNegativeRings)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A mesh of bars whose united outline carries a pad every bar's width
+// along its border: one long outline holding a void in every mesh cell.
+void BM_AreaEngineMeshPlane(benchmark::State& state)
+{
+    AreaBenchDb* db = new AreaBenchDb;
+    SDB::SetDefaultDB(db);
+    std::vector<std::array<long, 4>> rects;
+    const long k = state.range(0), pitch = 10000, len = k * pitch;
+    for (long i = 0; i <= k; ++i) {
+        rects.push_back({0, i * pitch, len + 1000, i * pitch + 1000});
+        rects.push_back({i * pitch, 0, i * pitch + 1000, len + 1000});
+    }
+    for (long i = 0; i < 4 * k; ++i) {
+        const long t = (i % k) * pitch + 3000;
+        switch (i / k) {
+        case 0: rects.push_back({t, -2000, t + 2000, 500}); break;
+        case 1: rects.push_back({t, len + 500, t + 2000, len + 3000}); break;
+        case 2: rects.push_back({-2000, t, 500, t + 2000}); break;
+        default: rects.push_back({len + 500, t, len + 3000, t + 2000}); break;
+        }
+    }
+    long out = 0;
+    AreaData d;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(out = AreaBenchRects(d, rects, 0));
+    d.Clear();
+    state.counters["polygons"] = double(out);
+    delete db;
+}
+BENCHMARK(BM_AreaEngineMeshPlane)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 
 #ifdef KORVEL_HAVE_CLIPPER
 void BM_AreaClipperOffsetUnion(benchmark::State& state)

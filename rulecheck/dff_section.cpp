@@ -6,6 +6,7 @@
 #include "dff_controls.h"
 #include "dff_records.h"
 #include "sas_area.h"
+#include "sas_boxgrid.h"
 #include "sas_polylist.h"
 #include "sdb_poly.h"
 #include "sas_scan.h"
@@ -141,6 +142,12 @@ std::vector<DBD_GeomHdr*> dff_sec_outlines_first(const std::vector<DBD_GeomHdr*>
             if (const SYS_GeomNode* record = members[k]->GetOwnerNode())
                 recordOutlines[record].push_back(k);
         }
+    SAS_BoxGrid holders;
+    for (size_t o : allOutlines)
+        holders.Add(double(bounds[o].lowerLeft.x), double(bounds[o].lowerLeft.y), double(bounds[o].upperRight.x),
+                    double(bounds[o].upperRight.y));
+    holders.Build();
+    std::vector<uint32_t> cells;
     // the outline each void goes after, by index; -1 none
     std::vector<long> owner(members.size(), -1);
     std::vector<std::vector<size_t>> voids(members.size());
@@ -166,8 +173,14 @@ std::vector<DBD_GeomHdr*> dff_sec_outlines_first(const std::vector<DBD_GeomHdr*>
         const auto own = record ? recordOutlines.find(record) : recordOutlines.end();
         if (own != recordOutlines.end())
             innermost(own->second);
-        if (owner[v] < 0)
-            innermost(allOutlines);
+        if (owner[v] < 0) {
+            // Of all the outlines, those whose boxes can hold the void's.
+            holders.At(double(bounds[v].lowerLeft.x), double(bounds[v].lowerLeft.y), &cells);
+            std::vector<size_t> near;
+            for (const uint32_t c : cells)
+                near.push_back(allOutlines[c]);
+            innermost(near);
+        }
         if (owner[v] >= 0)
             voids[size_t(owner[v])].push_back(v);
     }

@@ -5,9 +5,11 @@
 // and its options, export_nl_writout@ writes the file.
 #include "checks/checks.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <strings.h>
@@ -165,6 +167,16 @@ const char* ne_device(Component* c)
     return d && d[std::strspn(d, " ")] ? d : "NODEVNAME";
 }
 
+// A device name as the grouping compares it: case folded as strcasecmp
+// folds it.
+std::string ne_device_key(const char* device)
+{
+    std::string key(device);
+    for (char& ch : key)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return key;
+}
+
 const char* ne_refdes(Component* c)
 {
     const char* r = cmp_refdes(c);
@@ -177,6 +189,10 @@ void ne_components(NeWrite& w)
     for (Component* c = first; c; c = c->next)
         c->flags = std::uint8_t(c->flags & ~kNeWritten);
     std::fprintf(w.f, "%%%% COMPONENTS");
+    // The parts of each device name (in any case), in list order.
+    std::unordered_map<std::string, std::vector<Component*>> byDevice;
+    for (Component* c = first; c; c = c->next)
+        byDevice[ne_device_key(ne_device(c))].push_back(c);
     for (Component* c = first; c; c = c->next) {
         if (c->flags & kNeWritten)
             continue;
@@ -186,8 +202,10 @@ void ne_components(NeWrite& w)
         std::size_t length = std::strlen(device) + 1 + std::strlen(ne_refdes(c));
         if (strcasecmp(device, "NODEVNAME") == 0)
             continue;
-        for (Component* o = c->next; o; o = o->next) {
-            if ((o->flags & kNeWritten) || strcasecmp(ne_device(o), device) != 0)
+        // The later parts of the same device, in list order.
+        const std::vector<Component*>& same = byDevice[ne_device_key(device)];
+        for (Component* o : same) {
+            if (o->flags & kNeWritten)
                 continue;
             o->flags = std::uint8_t(o->flags | kNeWritten);
             if (length < std::size_t(kNeComponentWrap)) {

@@ -5,8 +5,12 @@
 #include "checks/checks.h"
 #include "checks/shape_internal.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "aperture/aperture.h"
 #include "design/design.h"
@@ -16,6 +20,7 @@
 #include "frame/frame.h"
 #include "model/records.h"
 #include "plat/msgbox.h"
+#include "sas_boxgrid.h"
 #include "tools/tools.h"
 
 namespace {
@@ -25,6 +30,8 @@ constexpr std::int32_t kPcOutlineGrowth = 1270000;  // 100 mil round an outline 
 constexpr int kPcMeterAbove = 50;                   // components before the meter shows
 constexpr double kPcAngleTolerance = 0.001;         // degrees
 constexpr const char* kPcOutlineLayer = "TopPartOutLine";
+constexpr std::int32_t kPcLineHalf = 1;      // half the width of the line an outline is measured as
+constexpr std::int32_t kPcBoxMargin = 12700;  // 1 mil beyond the clearance: flashes' and arcs' rounding
 
 bool pc_pins_through(ListHead* pins)
 {
@@ -186,6 +193,100 @@ int pc_pair(const PcRun& run, int kind, bool th_a, bool th_o, Component* a, Comp
     }
 }
 
+// A component's box: every outline vertex and pad the check may measure on
+// either side. False when a pad's extents are unknown: such a part is
+// measured against every other.
+bool pc_component_box(const PcRun& run, Component* c, Box* out)
+{
+    bool any = false, known = true;
+    const auto take = [&](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+        const Box b{std::int32_t(std::max<std::int64_t>(x0, INT32_MIN)), std::int32_t(std::min<std::int64_t>(y1, INT32_MAX)),
+                    std::int32_t(std::min<std::int64_t>(x1, INT32_MAX)), std::int32_t(std::max<std::int64_t>(y0, INT32_MIN))};
+        if (!any)
+            *out = b;
+        out->minx = std::min(out->minx, b.minx), out->miny = std::min(out->miny, b.miny);
+        out->maxx = std::max(out->maxx, b.maxx), out->maxy = std::max(out->maxy, b.maxy);
+        any = true;
+    };
+    ListHead* outline = drc_part_outline(run.app, c, run.outline_layer);
+    for (VertexNode* v = vtx_first(outline); v; v = vtx_next(v))
+        take(std::int64_t(v->x) - kPcLineHalf, std::int64_t(v->y) - kPcLineHalf, std::int64_t(v->x) + kPcLineHalf,
+             std::int64_t(v->y) + kPcLineHalf);
+    vtx_list_free(outline, 1);
+    for (LayerRec* layer : {run.top, run.bottom})
+        if (layer)
+            pc_each_pad(run, c, layer, [&](Aperture* a, DbPoint at) {
+                Box e{};
+                if (!apt_extent_box(a, &e)) {
+                    known = false;
+                    return;
+                }
+                take(std::int64_t(at.x) + std::min(e.minx, e.maxx), std::int64_t(at.y) + std::min(e.miny, e.maxy),
+                     std::int64_t(at.x) + std::max(e.minx, e.maxx), std::int64_t(at.y) + std::max(e.miny, e.maxy));
+            });
+    return any && known;
+}
+
+// The components in list order with their boxes in a grid: the pairs a
+// rule measures are those of a part with the later parts whose boxes come
+// within the clearance (and room for the distance functions' rounding) of
+// its box; no other pair can be closer than the clearance.
+struct PcCandidates {
+    std::vector<Component*> parts;
+    std::vector<Box> boxes;
+    std::vector<std::uint32_t> unbounded;  // parts without a box, measured against all
+    std::vector<bool> bounded;
+    SAS_BoxGrid grid;
+    std::vector<std::uint32_t> found;
+
+    PcCandidates(const PcRun& run, ListHead* components)
+    {
+        for (Component* c = components ? static_cast<Component*>(components->first) : nullptr; c; c = cmp_next(c))
+            parts.push_back(c);
+        boxes.resize(parts.size());
+        bounded.resize(parts.size());
+        std::vector<std::uint32_t> gridded;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            bounded[k] = pc_component_box(run, parts[k], &boxes[k]);
+            if (!bounded[k]) {
+                unbounded.push_back(std::uint32_t(k));
+                continue;
+            }
+            grid.Add(boxes[k].minx, boxes[k].miny, boxes[k].maxx, boxes[k].maxy);
+            gridded.push_back(std::uint32_t(k));
+        }
+        grid.Build();
+        ids = std::move(gridded);
+    }
+
+    // The parts after part i, in list order, that may lie within the
+    // clearance of it.
+    const std::vector<std::uint32_t>& After(std::uint32_t i, std::int32_t clearance)
+    {
+        found.clear();
+        if (!bounded[i]) {
+            for (std::uint32_t k = i + 1; k < parts.size(); ++k)
+                found.push_back(k);
+            return found;
+        }
+        const double reach = double(std::max<std::int32_t>(clearance, 0)) + kPcBoxMargin;
+        const Box& b = boxes[i];
+        grid.Meeting(b.minx - reach, b.miny - reach, b.maxx + reach, b.maxy + reach, &near);
+        for (std::uint32_t g : near)
+            if (ids[g] > i)
+                found.push_back(ids[g]);
+        for (std::uint32_t k : unbounded)
+            if (k > i)
+                found.push_back(k);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+private:
+    std::vector<std::uint32_t> ids;   // the part of each box in the grid
+    std::vector<std::uint32_t> near;  // boxes of the grid meeting a query
+};
+
 }  // namespace
 
 ListHead* drc_part_outline(AppState* app, Component* component, LayerRec* outline_layer)
@@ -242,6 +343,7 @@ int drc_part_spacing_check(AppState* app, ListHead* components, int clear_old, L
         ui_progress("Checking Parts", 0);
     int found = 0, i = 0;
     bool cancelled = false;
+    PcCandidates candidates(run, components);
     for (Component* a = components ? static_cast<Component*>(components->first) : nullptr; a && !cancelled;
          a = cmp_next(a), ++i) {
         FootprintDef* fp = cmp_footprint(a);
@@ -255,7 +357,8 @@ int drc_part_spacing_check(AppState* app, ListHead* components, int clear_old, L
                 continue;
             run.clearance = r->clearance;
             const bool th_o = pc_fp_through(m.other);
-            for (Component* b = cmp_next(a); b; b = cmp_next(b)) {
+            for (std::uint32_t k : candidates.After(std::uint32_t(i), r->clearance)) {
+                Component* b = candidates.parts[k];
                 if (m.other && cmp_footprint(b) != m.other)
                     continue;
                 if (!th_a && !pc_through(b) && (cmp_mirror(a) != 0) != (cmp_mirror(b) != 0))

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <utility>
+#include <vector>
 
+#include "sas_boxgrid.h"
 #include "sas_scan.h"
 #include "sdb_group.h"
 #include "sdb_poly.h"
@@ -1246,6 +1250,58 @@ int AreaLoopInside(const std::vector<ChainPoint*>& loop, const DBD_GeomHdr* outl
     return 0;
 }
 
+// The points of an outline with their places on it, sorted by point and
+// then place: the places of a point on the outline are found without
+// walking the outline.
+struct AreaPointPlace {
+    int32_t x, y;
+    size_t at;
+    bool operator<(const AreaPointPlace& o) const
+    {
+        return x != o.x ? x < o.x : y != o.y ? y < o.y : at < o.at;
+    }
+};
+
+std::vector<AreaPointPlace> AreaPlacesOf(const std::vector<ChainPoint*>& loop)
+{
+    std::vector<AreaPointPlace> places;
+    places.reserve(loop.size());
+    for (size_t k = 0; k < loop.size(); ++k)
+        places.push_back({loop[k]->x, loop[k]->y, k});
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// The first two places on the outline, in its order, whose points lie on the
+// void, the second at another point of the void than the first: at[] on
+// the outline, in[] on the void (a point's first place on the void). The
+// number found, at most 2.
+int AreaTouchingPoints(const std::vector<AreaPointPlace>& outline, const std::vector<ChainPoint*>& v, size_t at[2],
+                       size_t in[2])
+{
+    std::map<std::pair<int32_t, int32_t>, size_t> onVoid;
+    for (size_t k = 0; k < v.size(); ++k)
+        onVoid.emplace(std::make_pair(v[k]->x, v[k]->y), k);
+    // (place on the outline, place on the void) of every shared point.
+    std::vector<std::pair<size_t, size_t>> shared;
+    for (const auto& [xy, k] : onVoid) {
+        auto p = std::lower_bound(outline.begin(), outline.end(), AreaPointPlace{xy.first, xy.second, 0});
+        for (; p != outline.end() && p->x == xy.first && p->y == xy.second; ++p)
+            shared.emplace_back(p->at, k);
+    }
+    std::sort(shared.begin(), shared.end());
+    int n = 0;
+    for (const auto& [o, k] : shared) {
+        if (n == 1 && k == in[0])
+            continue;
+        at[n] = o;
+        in[n] = k;
+        if (++n == 2)
+            break;
+    }
+    return n;
+}
+
 }  // namespace
 
 // Splits a chain where it passes a point twice (chains merge where areas
@@ -1373,11 +1429,13 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
                 p->SetFilledFlag(1);
                 p->SetClockwiseFlag(1);
                 size_t owner = outlines.front();
-                for (size_t g : outlines)
-                    if (AreaLoopInside(l, groups[g].outline)) {
-                        owner = g;
-                        break;
-                    }
+                // A node's only outline owns its voids whatever the test says.
+                if (outlines.size() > 1)
+                    for (size_t g : outlines)
+                        if (AreaLoopInside(l, groups[g].outline)) {
+                            owner = g;
+                            break;
+                        }
                 groups[owner].voids.push_back(p);
                 groups[owner].voidLoops.push_back(l);
                 if (!c->poly)
@@ -1387,18 +1445,29 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
     }
     // The innermost outline holding a pending void owns it; none: a hole.
     std::vector<AreaBox> outlineBoxes;
+    std::vector<double> outlineAreas;
     if (!pending.empty())
-        for (const Group& g : groups)
+        for (const Group& g : groups) {
             outlineBoxes.push_back(AreaLoopBox(g.loop));
+            outlineAreas.push_back(AreaLoopArea(g.loop));
+        }
+    // Only an outline whose box holds the void's can hold it.
+    SAS_BoxGrid holders;
+    for (const AreaBox& o : outlineBoxes)
+        holders.Add(o.x0, o.y0, o.x1, o.y1);
+    holders.Build();
+    std::vector<uint32_t> near;
     for (auto& [p, loop] : pending) {
         const AreaBox b = AreaLoopBox(loop);
         size_t owner = groups.size();
         double ownerArea = 0;
-        for (size_t g = 0; g < groups.size(); ++g) {
+        holders.At(b.x0, b.y0, &near);
+        for (const uint32_t c : near) {
+            const size_t g = c;
             const AreaBox& o = outlineBoxes[g];
             if (o.x0 > b.x0 || o.y0 > b.y0 || o.x1 < b.x1 || o.y1 < b.y1)
                 continue;
-            const double a = AreaLoopArea(groups[g].loop);
+            const double a = outlineAreas[g];
             if ((owner == groups.size() || a < ownerArea) && AreaLoopInside(loop, groups[g].outline)) {
                 owner = g;
                 ownerArea = a;
@@ -1416,22 +1485,14 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
     // there back makes one outline, the rest of both the other; voids of
     // the group go to the part that holds them.
     for (size_t gi = 0; gi < groups.size(); ++gi) {
+        std::vector<AreaPointPlace> places;  // of the group's outline; empty: to be made
         for (size_t vi = 0; vi < groups[gi].voids.size();) {
             const std::vector<ChainPoint*>& o = groups[gi].loop;
             const std::vector<ChainPoint*>& v = groups[gi].voidLoops[vi];
-            std::map<std::pair<int32_t, int32_t>, size_t> onVoid;
-            for (size_t k = 0; k < v.size(); ++k)
-                onVoid.emplace(std::make_pair(v[k]->x, v[k]->y), k);
+            if (places.empty())
+                places = AreaPlacesOf(o);
             size_t at[2] = {0, 0}, in[2] = {0, 0};
-            int shared = 0;
-            for (size_t k = 0; k < o.size() && shared < 2; ++k) {
-                const auto f = onVoid.find(std::make_pair(o[k]->x, o[k]->y));
-                if (f == onVoid.end() || (shared == 1 && f->second == in[0]))
-                    continue;
-                at[shared] = k;
-                in[shared] = f->second;
-                ++shared;
-            }
+            const int shared = AreaTouchingPoints(places, v, at, in);
             if (shared < 2) {
                 ++vi;
                 continue;
@@ -1503,6 +1564,7 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
                 groups[owner].voids.push_back(keepVoids[k]);
                 groups[owner].voidLoops.push_back(keepLoops[k]);
             }
+            places.clear();  // the group has another outline now
             vi = 0;
         }
     }

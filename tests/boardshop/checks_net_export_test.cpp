@@ -2,7 +2,10 @@
 // component section's grouping, the signal and coordinate sections with
 // their wraps, the unconnected ZZ nets, the options going back after a
 // write, the NCF settings file's name and an unwritable file.
+#include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,39 @@ TEST_F(ChkNetExport, ComponentsGroupByDeviceNameInAnyCase)
 // A signal line wraps before the pin that would start at column 72 or
 // beyond; continuation lines start with eight blanks. Layout 5 adds each
 // pin's placed location.
+// 3,000 parts of 40 device names written in mixed case (a few blank):
+// the component section, as written, must equal the recorded one (its line
+// count and a hash of its text in the file).
+TEST_F(ChkNetExport, AGeneratedBoardsComponentsGiveTheRecordedSection)
+{
+    uint64_t seed = 29;
+    const auto pick = [&seed](long lo, long hi) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + long((seed >> 33) % uint64_t(hi - lo + 1));
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string device = "Dev" + std::to_string(pick(0, 39));
+        for (char& c : device)
+            if (pick(0, 1))
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (pick(0, 60) == 0)
+            device = " ";
+        part(("P" + std::to_string(i)).c_str(), device.c_str(), i, 0);
+    }
+    mc_export_nl_setparms(1, 0, 0, 0, "");
+    const std::string text = write("g.net");
+    const std::string section = text.substr(0, text.find("%% SIGNALS"));
+    uint64_t h = 1469598103934665603ull;
+    long lines = 0;
+    for (unsigned char c : section) {
+        h = (h ^ c) * 1099511628211ull;
+        lines += c == '\n';
+    }
+    std::ostringstream got;
+    got << "lines " << lines << " hash " << std::hex << h << '\n';
+    EXPECT_EQ(got.str(), frame_test::read_file(std::string(KORVEL_TEST_GOLDEN) + "/boardshop/net_export_components.txt"));
+}
+
 TEST_F(ChkNetExport, SignalLinesWrapAt72)
 {
     Component* u = part("U100", "SOIC", 0, 12);

@@ -4,7 +4,11 @@
 // finds the same errors again, and the extents used without outline lines;
 // outline-to-pad rules seen from either part, and the layers through-hole
 // and surface pads are compared on.
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
@@ -297,4 +301,77 @@ TEST_F(ChkP2pCheck, ThroughHolePairsOnTopAndBottom)
     EXPECT_EQ(errors_on(bottom), 1);
 }
 
+
+// A generated board of 1,500 parts on a jittered grid, many closer than the
+// clearance to their neighbours: outline parts of several sizes and
+// rotations (some without outline lines), surface parts on both sides and
+// through-hole parts, under outline, pad and outline-to-pad rules. Every
+// error of the list, in order, written as text must equal the recorded
+// ones (the file holds the count and a hash of the text).
+TEST_F(ChkP2pCheck, AGeneratedBoardGivesTheRecordedErrors)
+{
+    pad_parts();
+    uint64_t seed = 17;
+    const auto pick = [&seed](long lo, long hi) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + long((seed >> 33) % uint64_t(hi - lo + 1));
+    };
+    ListHead* parts = dsn_component_list(state);
+    for (long i = 0; i < 1500; ++i) {
+        const std::int32_t x = std::int32_t(((i % 40) * 60 + pick(-15, 15)) * kPcTestMil);
+        const std::int32_t y = std::int32_t(((i / 40) * 60 + pick(-15, 15)) * kPcTestMil);
+        switch (pick(0, 3)) {
+        case 0:
+        case 1: {
+            ListHead graphics{};
+            DrawAttr attr{outline, -1, 0, 0};
+            const std::int32_t h = std::int32_t(pick(10, 25) * kPcTestMil);
+            const bool lines = pick(0, 40) != 0;
+            if (lines) {
+                ListHead* v = vtx_list_new();
+                vtx_append(v, -h, -h, 0);
+                vtx_append(v, h, -h, 0);
+                vtx_append(v, h, h / 2, 0);
+                vtx_append(v, -h, h, 0);
+                vtx_append(v, -h, -h, 0);
+                itm_line_append(&graphics, v, &attr);
+            }
+            ListHead pins{};
+            cmp_create(state, parts, &footprint, x, y, pick(0, 1) ? 90.0 : 0.0, 0, &pins, lines ? &graphics : nullptr);
+            while (graphics.first) {
+                Item* it = static_cast<Item*>(graphics.first);
+                itm_list_unlink(&graphics, it, nullptr, nullptr);
+                itm_free(it);
+            }
+            break;
+        }
+        case 2:
+            cmp_create(state, parts, &smt_fp, x, y, 0.0, int(pick(0, 1)), smt_fp.pins, nullptr);
+            break;
+        default:
+            cmp_create(state, parts, &th_fp, x, y, 0.0, 0, th_fp.pins, nullptr);
+            break;
+        }
+    }
+    rule(0, &footprint, &footprint);
+    rule(1, nullptr, nullptr)->clearance = 30 * kPcTestMil;
+    rule(2, &footprint, &smt_fp)->clearance = 20 * kPcTestMil;
+    rule(3, &th_fp, &footprint);
+    const int found = run();
+    std::ostringstream text;
+    int listed = 0;
+    ErrorRec* first = err_list_head(9) ? err_list_head(9)->first : nullptr;
+    for (ErrorRec* e = first; e; e = e->next == first ? nullptr : e->next, ++listed)
+        text << (e->owner == top ? "top " : e->owner == bottom ? "bottom " : "other ") << e->number << ' ' << e->min_x
+             << ',' << e->min_y << ',' << e->max_x << ',' << e->max_y << ' ' << e->deleted << '\n';
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text.str())
+        h = (h ^ c) * 1099511628211ull;
+    std::ostringstream got;
+    got << "found " << found << " listed " << listed << " hash " << std::hex << h << '\n';
+    std::ifstream f(std::string(KORVEL_TEST_GOLDEN) + "/boardshop/p2p_generated.txt");
+    std::stringstream want;
+    want << f.rdbuf();
+    EXPECT_EQ(got.str(), want.str());
+}
 }  // namespace
