@@ -93,29 +93,65 @@ int mc_export_cad_pads(AppState* app, int a1, const char* text) { return cad_exp
 
 // ---- the design kept during an import ----
 
+// What the design file does not keep: the views of all editors (the file
+// holds the current one's, and reading it fits that one to the drawing area
+// again) and the drawing attributes, their layers by number.
+struct CadImportSession {
+    EditorView views[kEditorCount];
+    DrawAttr attr;
+    DrawAttrEx attr_ex;
+    std::int32_t layer;     // of attr; -1 none
+    std::int32_t layer_ex;  // of attr_ex, among the Symbol editor's layers; -1 none
+};
+
 int cad_import_keep(AppState* app, CadImportKeep* keep)
 {
     *keep = CadImportKeep{};
     std::memcpy(keep->file_names, app->file_names, sizeof keep->file_names);
     if (app->settings)
         std::memcpy(keep->modified, app->settings->modified, sizeof keep->modified);
+    if (app->session && app->attr && app->attr_ex) {
+        auto* kept = static_cast<CadImportSession*>(mem_alloc(sizeof(CadImportSession)));
+        if (!kept)
+            return 0;
+        std::memcpy(kept->views, app->session->views, sizeof kept->views);
+        kept->attr = *app->attr;
+        kept->attr_ex = *app->attr_ex;
+        kept->layer = app->attr->layer ? lyr_number(app->attr->layer) : -1;
+        kept->layer_ex = app->attr_ex->layer ? lyr_number(app->attr_ex->layer) : -1;
+        keep->session = kept;
+    }
     const std::string path = plat::temp_file("kci");
     if (path.empty() || path.size() >= sizeof keep->path)
-        return 0;
+        return cad_import_forget(keep), 0;
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f)
-        return 0;
+        return cad_import_forget(keep), 0;
     char name[kPathSize];
     path_name_ext(app->file_names[kEditorCam], name);
     const bool written = dsn_write(app, f, name) == 0;
     if (std::fclose(f) != 0 || !written) {
         std::remove(path.c_str());
-        return 0;
+        return cad_import_forget(keep), 0;
     }
     std::memcpy(keep->path, path.c_str(), path.size() + 1);
     keep->kept = 1;
     return 1;
 }
+
+namespace {
+
+// The kept views and drawing attributes back on the design read again.
+void cadd_session_restore(AppState* app, const CadImportSession* kept)
+{
+    std::memcpy(app->session->views, kept->views, sizeof kept->views);
+    *app->attr = kept->attr;
+    app->attr->layer = kept->layer < 0 ? nullptr : lyr_find_existing(app->current_list, kept->layer);
+    *app->attr_ex = kept->attr_ex;
+    app->attr_ex->layer = kept->layer_ex < 0 ? nullptr : lyr_find_existing(sym_layer_list(app), kept->layer_ex);
+}
+
+}  // namespace
 
 int cad_import_restore(AppState* app, CadImportKeep* keep)
 {
@@ -131,6 +167,8 @@ int cad_import_restore(AppState* app, CadImportKeep* keep)
             std::memcpy(app->file_names, keep->file_names, sizeof keep->file_names);
             if (app->settings)
                 std::memcpy(app->settings->modified, keep->modified, sizeof keep->modified);
+            if (keep->session && app->session && app->attr && app->attr_ex)
+                cadd_session_restore(app, keep->session);
         }
     }
     cad_import_forget(keep);
@@ -142,4 +180,7 @@ void cad_import_forget(CadImportKeep* keep)
     if (keep->kept)
         std::remove(keep->path);
     keep->kept = 0;
+    if (keep->session)
+        mem_free(keep->session, sizeof(CadImportSession));
+    keep->session = nullptr;
 }

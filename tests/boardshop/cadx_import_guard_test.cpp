@@ -236,6 +236,106 @@ TEST_F(ImportGuardTest, BoardStationDirectoryWithoutItsFilesOrWithAnOverlongLine
     EXPECT_FALSE(marked_layer());
 }
 
+// Imports that fail after the design was cleared for them, one per importer.
+std::vector<std::pair<const ImpgtImporter*, std::string>> impgt_failing_after_the_reset()
+{
+    const std::string accel = frame_test::read_file(impgt_data("accel/import.pcb"));
+    const std::string gencad = frame_test::read_file(impgt_data("gencad/small.cad"));
+    return {
+        {&kImpgtImporters[0], frame_test::read_file(impgt_data("pads/route_missing_pin_v30.asc"))},
+        {&kImpgtImporters[1], impgt_replaced(gencad, "PAD p_via ALL 0 0", "PAD p_none ALL 0 0")},
+        {&kImpgtImporters[2], impgt_replaced(accel, "(pt 100 0)", "(pt 1e308 0)")},
+    };
+}
+
+// What the design file does not hold comes back too: every editor's view
+// with its ring of previous views (the file keeps the current one, which
+// reading fits to the drawing area again), and the drawing attributes.
+TEST_F(ImportGuardTest, AFailedImportBringsBackEveryViewAndTheDrawingAttributes)
+{
+    std::FILE* demo = std::fopen(KORVEL_SOURCE_DIR "examples/demo.pcb", "r");
+    ASSERT_NE(demo, nullptr);
+    app_job_reset(state);
+    ASSERT_NE(dsn_read(state, 0, demo), 0);
+    std::fclose(demo);
+    mark();
+    LayerRec* layer = lyr_first(state->current_list);
+    for (int k = 0; k < 3 && layer && lyr_next(layer); ++k)
+        layer = lyr_next(layer);
+    ASSERT_NE(layer, nullptr);
+    const int layer_number = lyr_number(layer);
+    ASSERT_NE(layer, lyr_first(state->current_list));
+    for (const auto& [importer, bytes] : impgt_failing_after_the_reset()) {
+        SCOPED_TRACE(importer->name);
+        for (int e = 0; e < kEditorCount; ++e) {
+            EditorView& v = state->session->views[e];
+            v.cx = 1234567 + e;
+            v.cy = -7654321 - e;
+            v.width = 40000003 + e;
+            v.height = 30000001 + e;
+            v.hist_head = 2;
+            v.hist_tail = 0;
+            v.hist_cx[0] = v.hist_cx[1] = 111 * (e + 1);
+            v.hist_w[0] = v.hist_w[1] = 5000000 + e;
+            v.hist_h[0] = v.hist_h[1] = 6000000 + e;
+        }
+        EditorView views[kEditorCount];
+        std::memcpy(views, state->session->views, sizeof views);
+        *state->attr = DrawAttr{layer, 17, 0x80, 12345};
+        const std::string path = home.file(std::string("bad-") + importer->name + ".in");
+        frame_test::write_file(path, bytes);
+        plat::test_begin();
+        EXPECT_EQ(importer->run(state, path.c_str()), 0);
+        EXPECT_TRUE(marked_layer()) << "the design open before came back";
+        for (int e = 0; e < kEditorCount; ++e)
+            EXPECT_EQ(std::memcmp(&views[e], &state->session->views[e], sizeof views[e]), 0) << "editor " << e;
+        EXPECT_EQ(state->attr->layer ? lyr_number(state->attr->layer) : -1, layer_number);
+        EXPECT_EQ(state->attr->dcode, 17);
+        EXPECT_EQ(state->attr->flags, 0x80);
+        EXPECT_EQ(state->attr->width, 12345);
+        layer = lyr_find_existing(state->current_list, layer_number);
+        ASSERT_NE(layer, nullptr);
+        plat::test_begin();
+    }
+}
+
+// An edit's undo step names records of the design open before an import:
+// after the import, failed or done, the journal holds nothing, and undo and
+// redo change nothing.
+TEST_F(ImportGuardTest, AfterAnImportNoUndoStepNamesTheDesignOpenBeforeIt)
+{
+    state->settings->undo_on = 1;
+    undo_init(state);
+    auto failing = impgt_failing_after_the_reset();
+    for (const ImpgtImporter& importer : kImpgtImporters)
+        failing.emplace_back(&importer, frame_test::read_file(impgt_data(importer.real)));
+    for (const auto& [importer, bytes] : failing) {
+        const bool real = bytes == frame_test::read_file(impgt_data(importer->real));
+        SCOPED_TRACE(std::string(importer->name) + (real ? " real" : " failing"));
+        undo_set_recording(1);
+        undo_begin_step(state);
+        ListHead* line = vtx_list_new();
+        vtx_append(line, 0, 0, 0);
+        vtx_append(line, 1000000, 0, 0);
+        DrawAttr attr{lyr_first(state->current_list), -1, 0, 254000};
+        ASSERT_NE(itm_add_line(state, dsn_item_list(state), line, &attr, nullptr, 0), nullptr);
+        ASSERT_EQ(undo_can_undo(state), 1);
+        const std::string path = home.file(std::string("in-") + importer->name + ".in");
+        frame_test::write_file(path, bytes);
+        plat::test_begin();
+        EXPECT_EQ(importer->run(state, path.c_str()), real ? 1 : 0);
+        EXPECT_EQ(undo_journal_length(kEditorCam), 0);
+        EXPECT_EQ(undo_can_undo(state), 0);
+        EXPECT_EQ(undo_can_redo(state), 0);
+        const std::string after = saved();
+        undo_replay_back(state);
+        undo_replay_forward(state);
+        EXPECT_EQ(saved(), after);
+        plat::test_begin();
+        mark();
+    }
+}
+
 TEST(ImportLinesTest, LinesAreBoundedAndTheLastNeedsNoLineFeed)
 {
     const struct {
