@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "aperture/aperture.h"
 #include "cadx/cadx.h"
 #include "design/design.h"
 #include "frame/frame.h"
@@ -144,7 +145,26 @@ namespace {
 // The kept views and drawing attributes back on the design read again.
 void cadd_session_restore(AppState* app, const CadImportSession* kept)
 {
-    std::memcpy(app->session->views, kept->views, sizeof kept->views);
+    for (int e = 0; e < kEditorCount; ++e) {
+        EditorView& view = app->session->views[e];
+        const EditorView& was = kept->views[e];
+        // a drawing area resized while the import ran keeps its new size,
+        // and the kept extent is fitted to it
+        const bool resized = view.area_cx != was.area_cx || view.area_cy != was.area_cy ||
+                             view.area_w != was.area_w || view.area_h != was.area_h;
+        const EditorView area = view;
+        view = was;
+        if (resized) {
+            view.area_cx = area.area_cx;
+            view.area_cy = area.area_cy;
+            view.area_w = area.area_w;
+            view.area_h = area.area_h;
+            view_set_size(app, was.width, was.height, e);
+        }
+    }
+    // the apertures' pictures were drawn for the view the file gave
+    if (app->apertures)
+        apt_table_view_changed(app->apertures);
     *app->attr = kept->attr;
     app->attr->layer = kept->layer < 0 ? nullptr : lyr_find_existing(app->current_list, kept->layer);
     *app->attr_ex = kept->attr_ex;

@@ -299,6 +299,39 @@ TEST_F(ImportGuardTest, AFailedImportBringsBackEveryViewAndTheDrawingAttributes)
     }
 }
 
+// A drawing area resized while the import ran keeps its new size: the view
+// comes back centred where it was, its kept extent fitted to the new area.
+TEST_F(ImportGuardTest, AViewWhoseAreaWasResizedMeanwhileIsFittedToItsNewSize)
+{
+    EditorView& v = state->session->views[kEditorCam];
+    v.cx = 1000000;
+    v.cy = -2000000;
+    v.width = 40000000;
+    v.height = 30000000;
+    v.area_cx = 400;
+    v.area_cy = 300;
+    v.area_w = 800;
+    v.area_h = 600;
+    CadImportKeep keep{};
+    ASSERT_EQ(cad_import_keep(state, &keep), 1);
+    app_job_reset(state);
+    v.area_cx = 500;
+    v.area_cy = 250;
+    v.area_w = 1000;
+    v.area_h = 500;
+    ASSERT_EQ(cad_import_restore(state, &keep), 1);
+    EXPECT_TRUE(marked_layer());
+    EXPECT_EQ(v.cx, 1000000);
+    EXPECT_EQ(v.cy, -2000000);
+    EXPECT_EQ(v.area_cx, 500);
+    EXPECT_EQ(v.area_cy, 250);
+    EXPECT_EQ(v.area_w, 1000);
+    EXPECT_EQ(v.area_h, 500);
+    // the height kept, the width widened to the area's 2:1
+    EXPECT_EQ(v.width, 60000000);
+    EXPECT_EQ(v.height, 30000000);
+}
+
 // An edit's undo step names records of the design open before an import:
 // after the import, failed or done, the journal holds nothing, and undo and
 // redo change nothing.
