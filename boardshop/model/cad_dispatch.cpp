@@ -149,7 +149,7 @@ void cadd_session_restore(AppState* app, const CadImportSession* kept)
         EditorView& view = app->session->views[e];
         const EditorView& was = kept->views[e];
         // a drawing area resized while the import ran keeps its new size,
-        // and the kept extent is fitted to it
+        // and the kept extent is fitted to it when the area has one
         const bool resized = view.area_cx != was.area_cx || view.area_cy != was.area_cy ||
                              view.area_w != was.area_w || view.area_h != was.area_h;
         const EditorView area = view;
@@ -159,7 +159,8 @@ void cadd_session_restore(AppState* app, const CadImportSession* kept)
             view.area_cy = area.area_cy;
             view.area_w = area.area_w;
             view.area_h = area.area_h;
-            view_set_size(app, was.width, was.height, e);
+            if (area.area_w > 0 && area.area_h > 0)
+                view_set_size(app, was.width, was.height, e);
         }
     }
     // the apertures' pictures were drawn for the view the file gave
@@ -189,6 +190,8 @@ int cad_import_restore(AppState* app, CadImportKeep* keep)
                 std::memcpy(app->settings->modified, keep->modified, sizeof keep->modified);
             if (keep->session && app->session && app->attr && app->attr_ex)
                 cadd_session_restore(app, keep->session);
+            // the job reset titled the window for no design
+            ui_title_update(app);
         }
     }
     cad_import_forget(keep);
