@@ -96,9 +96,15 @@ int mc_export_cad_pads(AppState* app, int a1, const char* text) { return cad_exp
 
 // What the design file does not keep: the views of all editors (the file
 // holds the current one's, and reading it fits that one to the drawing area
-// again) and the drawing attributes, their layers by number.
+// again), the drawing attributes, their layers by number, and the session's
+// modes and toolbar values that the job reset sets back.
 struct CadImportSession {
     EditorView views[kEditorCount];
+    std::int32_t view_box[4];
+    std::int32_t ortho_mode;
+    std::uint8_t select_mode, saved_select_mode, ctrl_mode;
+    std::int32_t kind_masks[2];
+    double angles[2];
     DrawAttr attr;
     DrawAttrEx attr_ex;
     std::int32_t layer;     // of attr; -1 none
@@ -115,7 +121,15 @@ int cad_import_keep(AppState* app, CadImportKeep* keep)
         auto* kept = static_cast<CadImportSession*>(mem_alloc(sizeof(CadImportSession)));
         if (!kept)
             return 0;
-        std::memcpy(kept->views, app->session->views, sizeof kept->views);
+        const SessionState& session = *app->session;
+        std::memcpy(kept->views, session.views, sizeof kept->views);
+        std::memcpy(kept->view_box, session.view_box, sizeof kept->view_box);
+        kept->ortho_mode = session.ortho_mode;
+        kept->select_mode = session.select_mode;
+        kept->saved_select_mode = session.saved_select_mode;
+        kept->ctrl_mode = session.ctrl_mode;
+        std::memcpy(kept->kind_masks, session.kind_masks, sizeof kept->kind_masks);
+        std::memcpy(kept->angles, session.angles, sizeof kept->angles);
         kept->attr = *app->attr;
         kept->attr_ex = *app->attr_ex;
         kept->layer = app->attr->layer ? lyr_number(app->attr->layer) : -1;
@@ -142,7 +156,8 @@ int cad_import_keep(AppState* app, CadImportKeep* keep)
 
 namespace {
 
-// The kept views and drawing attributes back on the design read again.
+// The kept views, session values and drawing attributes back on the design
+// read again.
 void cadd_session_restore(AppState* app, const CadImportSession* kept)
 {
     for (int e = 0; e < kEditorCount; ++e) {
@@ -163,6 +178,14 @@ void cadd_session_restore(AppState* app, const CadImportSession* kept)
                 view_set_size(app, was.width, was.height, e);
         }
     }
+    SessionState& session = *app->session;
+    std::memcpy(session.view_box, kept->view_box, sizeof kept->view_box);
+    session.ortho_mode = kept->ortho_mode;
+    session.select_mode = kept->select_mode;
+    session.saved_select_mode = kept->saved_select_mode;
+    session.ctrl_mode = kept->ctrl_mode;
+    std::memcpy(session.kind_masks, kept->kind_masks, sizeof kept->kind_masks);
+    std::memcpy(session.angles, kept->angles, sizeof kept->angles);
     // the apertures' pictures were drawn for the view the file gave
     if (app->apertures)
         apt_table_view_changed(app->apertures);

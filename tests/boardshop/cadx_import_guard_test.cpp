@@ -280,8 +280,9 @@ int impgt_run(AppState* state, frame_test::TempDir& home, const ImpgtLateFailure
 
 // What the design file does not hold comes back too: every editor's view
 // with its ring of previous views (the file keeps the current one, which
-// reading fits to the drawing area again), and the drawing attributes.
-TEST_F(ImportGuardTest, AFailedImportBringsBackEveryViewAndTheDrawingAttributes)
+// reading fits to the drawing area again), the session's modes and toolbar
+// values, the drawing attributes and the window's title.
+TEST_F(ImportGuardTest, AFailedImportBringsBackTheViewsModesDrawingAttributesAndTitle)
 {
     std::FILE* demo = std::fopen(KORVEL_SOURCE_DIR "examples/demo.pcb", "r");
     ASSERT_NE(demo, nullptr);
@@ -317,6 +318,20 @@ TEST_F(ImportGuardTest, AFailedImportBringsBackEveryViewAndTheDrawingAttributes)
         EditorView views[kEditorCount];
         std::memcpy(views, state->session->views, sizeof views);
         *state->attr = DrawAttr{layer, 17, 0x80, 12345};
+        SessionState& session = *state->session;
+        session.ortho_mode = 1;
+        session.select_mode = 0x40;
+        session.saved_select_mode = 0x20;
+        session.ctrl_mode = 1;
+        session.kind_masks[0] = 5;
+        session.kind_masks[1] = 6;
+        session.angles[0] = 45.0;
+        session.angles[1] = 30.0;
+        session.view_box[0] = -1;
+        session.view_box[1] = 2;
+        session.view_box[2] = 3;
+        session.view_box[3] = -4;
+        const SessionState kept_session = session;
         ui_title_update(state);
         const std::string title = impgt_title(state);
         ASSERT_NE(title.find("kept.pcb"), std::string::npos) << title;
@@ -328,6 +343,15 @@ TEST_F(ImportGuardTest, AFailedImportBringsBackEveryViewAndTheDrawingAttributes)
         EXPECT_EQ(state->attr->dcode, 17);
         EXPECT_EQ(state->attr->flags, 0x80);
         EXPECT_EQ(state->attr->width, 12345);
+        EXPECT_EQ(session.ortho_mode, 1);
+        EXPECT_EQ(session.select_mode, 0x40);
+        EXPECT_EQ(session.saved_select_mode, 0x20);
+        EXPECT_EQ(session.ctrl_mode, 1);
+        EXPECT_EQ(session.kind_masks[0], 5);
+        EXPECT_EQ(session.kind_masks[1], 6);
+        EXPECT_EQ(session.angles[0], 45.0);
+        EXPECT_EQ(session.angles[1], 30.0);
+        EXPECT_EQ(std::memcmp(session.view_box, kept_session.view_box, sizeof session.view_box), 0);
         EXPECT_EQ(impgt_title(state), title);
         layer = lyr_find_existing(state->current_list, layer_number);
         ASSERT_NE(layer, nullptr);
