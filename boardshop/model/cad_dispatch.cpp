@@ -97,7 +97,8 @@ int mc_export_cad_pads(AppState* app, int a1, const char* text) { return cad_exp
 // What the design file does not keep: the views of all editors (the file
 // holds the current one's, and reading it fits that one to the drawing area
 // again), the drawing attributes, their layers by number, and the session's
-// modes and toolbar values that the job reset sets back.
+// modes, toolbar values and symbol drill settings that the job reset sets
+// back.
 struct CadImportSession {
     EditorView views[kEditorCount];
     std::int32_t view_box[4];
@@ -105,6 +106,7 @@ struct CadImportSession {
     std::uint8_t select_mode, saved_select_mode, ctrl_mode;
     std::int32_t kind_masks[2];
     double angles[2];
+    SymDrillSettings sym_drill;
     DrawAttr attr;
     DrawAttrEx attr_ex;
     std::int32_t layer;     // of attr; -1 none
@@ -117,7 +119,7 @@ int cad_import_keep(AppState* app, CadImportKeep* keep)
     std::memcpy(keep->file_names, app->file_names, sizeof keep->file_names);
     if (app->settings)
         std::memcpy(keep->modified, app->settings->modified, sizeof keep->modified);
-    if (app->session && app->attr && app->attr_ex) {
+    if (app->session && app->attr && app->attr_ex && app->sym_drill) {
         auto* kept = static_cast<CadImportSession*>(mem_alloc(sizeof(CadImportSession)));
         if (!kept)
             return 0;
@@ -130,6 +132,7 @@ int cad_import_keep(AppState* app, CadImportKeep* keep)
         kept->ctrl_mode = session.ctrl_mode;
         std::memcpy(kept->kind_masks, session.kind_masks, sizeof kept->kind_masks);
         std::memcpy(kept->angles, session.angles, sizeof kept->angles);
+        kept->sym_drill = *app->sym_drill;
         kept->attr = *app->attr;
         kept->attr_ex = *app->attr_ex;
         kept->layer = app->attr->layer ? lyr_number(app->attr->layer) : -1;
@@ -186,6 +189,7 @@ void cadd_session_restore(AppState* app, const CadImportSession* kept)
     session.ctrl_mode = kept->ctrl_mode;
     std::memcpy(session.kind_masks, kept->kind_masks, sizeof kept->kind_masks);
     std::memcpy(session.angles, kept->angles, sizeof kept->angles);
+    *app->sym_drill = kept->sym_drill;
     // the apertures' pictures were drawn for the view the file gave
     if (app->apertures)
         apt_table_view_changed(app->apertures);
@@ -211,7 +215,7 @@ int cad_import_restore(AppState* app, CadImportKeep* keep)
             std::memcpy(app->file_names, keep->file_names, sizeof keep->file_names);
             if (app->settings)
                 std::memcpy(app->settings->modified, keep->modified, sizeof keep->modified);
-            if (keep->session && app->session && app->attr && app->attr_ex)
+            if (keep->session && app->session && app->attr && app->attr_ex && app->sym_drill)
                 cadd_session_restore(app, keep->session);
             // the job reset titled the window for no design
             ui_title_update(app);

@@ -281,7 +281,8 @@ int impgt_run(AppState* state, frame_test::TempDir& home, const ImpgtLateFailure
 // What the design file does not hold comes back too: every editor's view
 // with its ring of previous views (the file keeps the current one, which
 // reading fits to the drawing area again), the session's modes and toolbar
-// values, the drawing attributes and the window's title.
+// values, the symbol drill settings, the drawing attributes and the
+// window's title.
 TEST_F(ImportGuardTest, AFailedImportBringsBackTheViewsModesDrawingAttributesAndTitle)
 {
     std::FILE* demo = std::fopen(KORVEL_SOURCE_DIR "examples/demo.pcb", "r");
@@ -332,6 +333,10 @@ TEST_F(ImportGuardTest, AFailedImportBringsBackTheViewsModesDrawingAttributesAnd
         session.view_box[2] = 3;
         session.view_box[3] = -4;
         const SessionState kept_session = session;
+        state->sym_drill->general = DrillSpec{3, 254000, 0, 0, 0, 0};
+        state->sym_drill->drill_type = 2;
+        state->sym_drill->hits = 7;
+        const SymDrillSettings sym_drill = *state->sym_drill;
         ui_title_update(state);
         const std::string title = impgt_title(state);
         ASSERT_NE(title.find("kept.pcb"), std::string::npos) << title;
@@ -352,6 +357,7 @@ TEST_F(ImportGuardTest, AFailedImportBringsBackTheViewsModesDrawingAttributesAnd
         EXPECT_EQ(session.angles[0], 45.0);
         EXPECT_EQ(session.angles[1], 30.0);
         EXPECT_EQ(std::memcmp(session.view_box, kept_session.view_box, sizeof session.view_box), 0);
+        EXPECT_EQ(std::memcmp(state->sym_drill, &sym_drill, sizeof sym_drill), 0);
         EXPECT_EQ(impgt_title(state), title);
         layer = lyr_find_existing(state->current_list, layer_number);
         ASSERT_NE(layer, nullptr);
