@@ -236,6 +236,212 @@ TEST_F(ImportGuardTest, BoardStationDirectoryWithoutItsFilesOrWithAnOverlongLine
     EXPECT_FALSE(marked_layer());
 }
 
+std::string impgt_title(AppState* state)
+{
+    char title[512] = "";
+    plat::GetWindowText(state->window->main, title, sizeof title);
+    return title;
+}
+
+// Imports that fail after the design was cleared for them, one per importer,
+// with a part of the box each shows before the one that refuses the file.
+struct ImpgtLateFailure {
+    const ImpgtImporter* importer;
+    std::string bytes;
+    std::string first_box;  // "": the real file, which imports
+};
+std::vector<ImpgtLateFailure> impgt_failing_after_the_reset()
+{
+    const std::string accel = frame_test::read_file(impgt_data("accel/import.pcb"));
+    const std::string gencad = frame_test::read_file(impgt_data("gencad/small.cad"));
+    return {
+        {&kImpgtImporters[0], frame_test::read_file(impgt_data("pads/route_missing_pin_v30.asc")),
+         "Component or pin of line \"R2.2 A1.7\" not found"},
+        {&kImpgtImporters[1], impgt_replaced(gencad, "PAD p_via ALL 0 0", "PAD p_none ALL 0 0"),
+         "Pad p_none in line 46 is not defined in $PADS."},
+        {&kImpgtImporters[2], impgt_replaced(accel, "(pt 100 0)", "(pt 1e308 0)"), "A pad with a bad point"},
+    };
+}
+
+// Runs the import of the bytes, answering the boxes a failure shows.
+int impgt_run(AppState* state, frame_test::TempDir& home, const ImpgtLateFailure& run)
+{
+    const std::string path = home.file(std::string("in-") + run.importer->name + ".in");
+    frame_test::write_file(path, run.bytes);
+    if (!run.first_box.empty()) {
+        plat::expect_box(run.first_box, plat::IDOK);
+        plat::expect_box(path, plat::IDOK);
+    }
+    const int imported = run.importer->run(state, path.c_str());
+    EXPECT_TRUE(plat::unused_expectations().empty()) << plat::ui_log_text();
+    EXPECT_EQ(plat::unexpected_report(), "");
+    return imported;
+}
+
+// What the design file does not hold comes back too: every editor's view
+// with its ring of previous views (the file keeps the current one, which
+// reading fits to the drawing area again), the session's modes and toolbar
+// values, the symbol drill settings, the drawing attributes and the
+// window's title.
+TEST_F(ImportGuardTest, AFailedImportBringsBackTheViewsModesDrawingAttributesAndTitle)
+{
+    std::FILE* demo = std::fopen(KORVEL_SOURCE_DIR "examples/demo.pcb", "r");
+    ASSERT_NE(demo, nullptr);
+    app_job_reset(state);
+    ASSERT_NE(dsn_read(state, 0, demo), 0);
+    std::fclose(demo);
+    mark();
+    LayerRec* layer = lyr_first(state->current_list);
+    for (int k = 0; k < 3 && layer && lyr_next(layer); ++k)
+        layer = lyr_next(layer);
+    ASSERT_NE(layer, nullptr);
+    const int layer_number = lyr_number(layer);
+    ASSERT_NE(layer, lyr_first(state->current_list));
+    // a drawing area of a window's size, laid out as the import lays it out
+    state->session->client_w = 1000;
+    state->session->client_h = 700;
+    view_relayout(state);
+    ASSERT_GT(state->session->views[kEditorCam].area_h, 0);
+    for (const ImpgtLateFailure& run : impgt_failing_after_the_reset()) {
+        SCOPED_TRACE(run.importer->name);
+        for (int e = 0; e < kEditorCount; ++e) {
+            EditorView& v = state->session->views[e];
+            v.cx = 1234567 + e;
+            v.cy = -7654321 - e;
+            v.width = 40000003 + e;
+            v.height = 30000001 + e;
+            v.hist_head = 2;
+            v.hist_tail = 0;
+            v.hist_cx[0] = v.hist_cx[1] = 111 * (e + 1);
+            v.hist_w[0] = v.hist_w[1] = 5000000 + e;
+            v.hist_h[0] = v.hist_h[1] = 6000000 + e;
+        }
+        EditorView views[kEditorCount];
+        std::memcpy(views, state->session->views, sizeof views);
+        *state->attr = DrawAttr{layer, 17, 0x80, 12345};
+        SessionState& session = *state->session;
+        session.ortho_mode = 1;
+        session.select_mode = 0x40;
+        session.saved_select_mode = 0x20;
+        session.ctrl_mode = 1;
+        session.kind_masks[0] = 5;
+        session.kind_masks[1] = 6;
+        session.angles[0] = 45.0;
+        session.angles[1] = 30.0;
+        session.view_box[0] = -1;
+        session.view_box[1] = 2;
+        session.view_box[2] = 3;
+        session.view_box[3] = -4;
+        const SessionState kept_session = session;
+        state->sym_drill->general = DrillSpec{3, 254000, 0, 0, 0, 0};
+        state->sym_drill->drill_type = 2;
+        state->sym_drill->hits = 7;
+        const SymDrillSettings sym_drill = *state->sym_drill;
+        ui_title_update(state);
+        const std::string title = impgt_title(state);
+        ASSERT_NE(title.find("kept.pcb"), std::string::npos) << title;
+        EXPECT_EQ(impgt_run(state, home, run), 0);
+        EXPECT_TRUE(marked_layer()) << "the design open before came back";
+        for (int e = 0; e < kEditorCount; ++e)
+            EXPECT_EQ(std::memcmp(&views[e], &state->session->views[e], sizeof views[e]), 0) << "editor " << e;
+        EXPECT_EQ(state->attr->layer ? lyr_number(state->attr->layer) : -1, layer_number);
+        EXPECT_EQ(state->attr->dcode, 17);
+        EXPECT_EQ(state->attr->flags, 0x80);
+        EXPECT_EQ(state->attr->width, 12345);
+        EXPECT_EQ(session.ortho_mode, 1);
+        EXPECT_EQ(session.select_mode, 0x40);
+        EXPECT_EQ(session.saved_select_mode, 0x20);
+        EXPECT_EQ(session.ctrl_mode, 1);
+        EXPECT_EQ(session.kind_masks[0], 5);
+        EXPECT_EQ(session.kind_masks[1], 6);
+        EXPECT_EQ(session.angles[0], 45.0);
+        EXPECT_EQ(session.angles[1], 30.0);
+        EXPECT_EQ(std::memcmp(session.view_box, kept_session.view_box, sizeof session.view_box), 0);
+        EXPECT_EQ(std::memcmp(state->sym_drill, &sym_drill, sizeof sym_drill), 0);
+        EXPECT_EQ(impgt_title(state), title);
+        layer = lyr_find_existing(state->current_list, layer_number);
+        ASSERT_NE(layer, nullptr);
+    }
+}
+
+// A drawing area resized while the import ran keeps its new size: the view
+// comes back centred where it was, its kept extent fitted to the new area,
+// or left as it was when the area has no size (a window without room for
+// the view beside its bars).
+TEST_F(ImportGuardTest, AViewWhoseAreaWasResizedMeanwhileIsFittedToItsNewSize)
+{
+    const struct {
+        const char* name;
+        std::int32_t area[4];  // centre x, y; width, height
+        std::int32_t width, height;
+    } cases[] = {
+        {"wider", {500, 250, 1000, 500}, 60000000, 30000000},  // the height kept, widened to 2:1
+        {"no room", {0, -12, 0, -24}, 40000000, 30000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorView& v = state->session->views[kEditorCam];
+        v.cx = 1000000;
+        v.cy = -2000000;
+        v.width = 40000000;
+        v.height = 30000000;
+        v.area_cx = 400;
+        v.area_cy = 300;
+        v.area_w = 800;
+        v.area_h = 600;
+        CadImportKeep keep{};
+        ASSERT_EQ(cad_import_keep(state, &keep), 1);
+        app_job_reset(state);
+        v.area_cx = c.area[0];
+        v.area_cy = c.area[1];
+        v.area_w = c.area[2];
+        v.area_h = c.area[3];
+        ASSERT_EQ(cad_import_restore(state, &keep), 1);
+        EXPECT_TRUE(marked_layer());
+        EXPECT_EQ(v.cx, 1000000);
+        EXPECT_EQ(v.cy, -2000000);
+        EXPECT_EQ(v.area_cx, c.area[0]);
+        EXPECT_EQ(v.area_cy, c.area[1]);
+        EXPECT_EQ(v.area_w, c.area[2]);
+        EXPECT_EQ(v.area_h, c.area[3]);
+        EXPECT_EQ(v.width, c.width);
+        EXPECT_EQ(v.height, c.height);
+    }
+}
+
+// An edit's undo step names records of the design open before an import:
+// after the import, failed or done, the journal holds nothing, and undo and
+// redo change nothing.
+TEST_F(ImportGuardTest, AfterAnImportNoUndoStepNamesTheDesignOpenBeforeIt)
+{
+    state->settings->undo_on = 1;
+    undo_init(state);
+    auto runs = impgt_failing_after_the_reset();
+    for (const ImpgtImporter& importer : kImpgtImporters)
+        runs.push_back({&importer, frame_test::read_file(impgt_data(importer.real)), ""});
+    for (const ImpgtLateFailure& run : runs) {
+        const bool real = run.first_box.empty();
+        SCOPED_TRACE(std::string(run.importer->name) + (real ? " real" : " failing"));
+        undo_set_recording(1);
+        undo_begin_step(state);
+        ListHead* line = vtx_list_new();
+        vtx_append(line, 0, 0, 0);
+        vtx_append(line, 1000000, 0, 0);
+        DrawAttr attr{lyr_first(state->current_list), -1, 0, 254000};
+        ASSERT_NE(itm_add_line(state, dsn_item_list(state), line, &attr, nullptr, 0), nullptr);
+        ASSERT_EQ(undo_can_undo(state), 1);
+        EXPECT_EQ(impgt_run(state, home, run), real ? 1 : 0);
+        EXPECT_EQ(undo_journal_length(kEditorCam), 0);
+        EXPECT_EQ(undo_can_undo(state), 0);
+        EXPECT_EQ(undo_can_redo(state), 0);
+        const std::string after = saved();
+        undo_replay_back(state);
+        undo_replay_forward(state);
+        EXPECT_EQ(saved(), after);
+        mark();
+    }
+}
+
 TEST(ImportLinesTest, LinesAreBoundedAndTheLastNeedsNoLineFeed)
 {
     const struct {

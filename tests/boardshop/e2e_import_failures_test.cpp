@@ -187,6 +187,16 @@ std::string e2i_masked_design(const std::string& text)
     return kept;
 }
 
+// The view lines of a saved design: a failed import leaves the view as it was.
+std::string e2i_view_lines(const std::string& text)
+{
+    std::string view;
+    for (const std::string& line : e2e_lines(text))
+        if (line.rfind("WND_CENTER ", 0) == 0 || line.rfind("WND_EXT ", 0) == 0)
+            view += line + "\n";
+    return view;
+}
+
 std::string e2i_macro(const E2iImporter& imp)
 {
     std::string lines = imp.macro;
@@ -226,6 +236,8 @@ TEST_P(E2eImport, BadInputFailsTheRunAndLeavesTheDesignRealInputImports)
     const std::string named = *imp.said ? imp.said : changed;
     EXPECT_NE(said.find(named), std::string::npos) << "the message names " << named << ":\n" << said;
     EXPECT_EQ(e2i_masked_design(after), e2i_masked_design(before)) << said;
+    EXPECT_NE(e2i_view_lines(before), "");
+    EXPECT_EQ(e2i_view_lines(after), e2i_view_lines(before)) << said;
 }
 
 std::string e2i_test_name(const ::testing::TestParamInfo<std::tuple<int, E2iCase>>& info)
@@ -321,9 +333,13 @@ TEST(E2eImportOdb, TheBoardsOwnArchiveImportsAndOneThatCannotBeConvertedFailsThe
                                                        "\"\nsetsaveasfile@ \"after.pcb\"\n");
         const int status = e2e_run_program(dir, "/M import.mac demo.pcb");
         const std::string said = frame_test::read_file(dir + "stderr.txt");
-        const std::string before = e2i_masked_design(frame_test::read_file(dir + "before.pcb"));
-        const std::string after = e2i_masked_design(frame_test::read_file(dir + "after.pcb"));
+        const std::string before_text = frame_test::read_file(dir + "before.pcb");
+        const std::string after_text = frame_test::read_file(dir + "after.pcb");
+        const std::string before = e2i_masked_design(before_text);
+        const std::string after = e2i_masked_design(after_text);
         ASSERT_FALSE(before.empty()) << said;
+        if (!good)
+            EXPECT_EQ(e2i_view_lines(after_text), e2i_view_lines(before_text)) << said;
         if (good) {
             EXPECT_EQ(status, 0) << said;
             EXPECT_EQ(said, "");
