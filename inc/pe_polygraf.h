@@ -223,6 +223,17 @@ class PolyGraf {
   // cleared when a member lies beyond the engine's range.
   static GmBbox SurveyList(const PEList* list, int (&count)[5], int& total, bool& inRange);
   static void MergeLines(PEList& lines, PEList& out);
+  // Moves out of `list` every member that the sweeps would pass through
+  // untouched and the extraction give back as it is: a plain convex
+  // clockwise polygon without voids whose box, grown by a margin, meets no
+  // other member's, its vertices and edges kept that far apart. Each leaves
+  // as the outline the extraction would make of it, with the key of its
+  // start node, in start order.
+  static void SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart);
+  // The outlines set aside go into result among those the extraction made,
+  // all in the order of their start nodes.
+  void JoinApart(std::vector<std::pair<uint64_t, PEGeom*>>& apart, const std::vector<uint64_t>& starts,
+                 PEList& result);
   void Finish(bool ok, PEList& result, PEList& out);
   bool BeginOperation(const PEGeom* first);
   bool RunPhases(PolyGraf_Op o, bool lines, PEList& result);
@@ -316,6 +327,9 @@ class PolyGraf {
   };
   std::vector<PolyEdge*> loopEdges;
   std::vector<LoopSpan> loopSpans;
+  // ExtractPolygons notes here, when asked, the key of each outline's start
+  // node as the outline goes into its out list.
+  std::vector<uint64_t>* outlineStarts = nullptr;
   // How to link what AddGeom put into each (empty) input list: its edges by
   // node in queue order, and at each node in list order, each with the end
   // at that node in its low bit. It fits while the list holds just those

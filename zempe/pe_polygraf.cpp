@@ -42,6 +42,10 @@ bool WithinEngineRange(const GmBbox& b) {
   auto in = [](int32_t v) { return v >= -kMaxCoord && v <= kMaxCoord; };
   return in(b.Left()) && in(b.Right()) && in(b.Bottom()) && in(b.Top());
 }
+// A node's place in the node queue's (y, x) order.
+uint64_t NodeKey(const GmPoint& p) {
+  return (uint64_t(uint32_t(p.y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(p.x) ^ 0x80000000u);
+}
 // An operand's ApproxBounds, taken member by member for a list so that a
 // member beyond the range is seen (a box beyond it is not Valid, and
 // GmBbox::Adjust passes over it); inRange is cleared for such an operand.
@@ -1542,8 +1546,10 @@ bool PolyGraf::ExtractPolygons(PEList& out) {
           if (!polys[size_t(id)]->AddVoid(v)) delete v;
         }
       }
-    } else if (PEGeom* g = build(l, false)) {
+    } else if (const GmPoint start = l->GetFirst() ? l->GetFirst()->GetEndLoc(PolyEdge::ParentEnd) : GmPoint();
+               PEGeom* g = build(l, false)) {
       out.Add(g);
+      if (outlineStarts) outlineStarts->push_back(NodeKey(start));
       int id = l->GetPolyId();
       if (id > 0 && id <= outlines) polys[size_t(id)] = static_cast<PEPoly*>(g);
     }
@@ -1821,6 +1827,162 @@ void PolyGraf::PostProcess(PEList* first, PEList* second, PEList* result) {
   }
 }
 
+// ---- members that meet nothing ----------------------------------------------------------
+
+namespace {
+// How far a member set aside keeps from every other member's box, and its
+// vertices from its edges: far beyond every tolerance of the sweeps.
+constexpr int64_t kApartGap = 1024;
+// Polygons with more vertices than this go through the sweeps (the check
+// of their vertices against their edges grows with the square).
+constexpr size_t kApartMaxVtxs = 64;
+// Nodes nearer than this in x plus y are merged by MergeNearbyNodes (5).
+constexpr int64_t kApartNear = 16;
+
+// The vertices (without the closing repeat) of a polygon of plain vertices
+// without voids that is clockwise and strictly convex, its edges kApartGap
+// long or more and no two of its vertices next to each other in node order
+// within kApartNear in x plus y: such a polygon has no crossings, no nodes to
+// merge and no opposing edges of its own. False for any other.
+bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint64_t>& keys) {
+  v.clear();
+  if (p->GetVoidCount() > 0) return false;
+  for (const PEGeom* g = p->GetFirst(); g; g = g->GetNext()) {
+    const PEVertex* x = static_cast<const PEVertex*>(g);
+    if (x->GetType() != GmVertex::VtxPlain || v.size() > kApartMaxVtxs) return false;
+    v.push_back(x->GetLoc());
+  }
+  if (v.size() < 4 || v.front() != v.back()) return false;
+  v.pop_back();
+  const size_t n = v.size();
+  // Every turn clockwise and y going up and down once: one convex loop.
+  int changes = 0, firstDy = 0, lastDy = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const GmPoint& a = v[i];
+    const GmPoint& b = v[i + 1 < n ? i + 1 : i + 1 - n];
+    const GmPoint& c = v[i + 2 < n ? i + 2 : i + 2 - n];
+    const int64_t ux = int64_t(b.x) - a.x, uy = int64_t(b.y) - a.y;
+    const int64_t wx = int64_t(c.x) - b.x, wy = int64_t(c.y) - b.y;
+    if (std::abs(ux) + std::abs(uy) < kApartGap) return false;
+    // Exact: each product is below 2^63 within the engine's range.
+    if (ux * wy - uy * wx >= 0) return false;
+    const int dy = (uy > 0) - (uy < 0);
+    if (dy == 0) continue;
+    if (!firstDy) firstDy = dy;
+    else if (dy != lastDy) ++changes;
+    lastDy = dy;
+  }
+  if (lastDy != firstDy) ++changes;
+  if (changes != 2) return false;
+  keys.clear();
+  for (const GmPoint& q : v) keys.push_back(NodeKey(q));
+  std::sort(keys.begin(), keys.end());
+  for (size_t i = 1; i < n; ++i) {
+    const int64_t dx = int64_t(int32_t(uint32_t(keys[i]) ^ 0x80000000u)) - int32_t(uint32_t(keys[i - 1]) ^ 0x80000000u);
+    const int64_t dy = int64_t(int32_t(uint32_t(keys[i] >> 32) ^ 0x80000000u)) -
+                       int32_t(uint32_t(keys[i - 1] >> 32) ^ 0x80000000u);
+    if (std::abs(dx) + std::abs(dy) < kApartNear) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart) {
+  struct Member {
+    int64_t l, b, r, t;
+    PEGeom* g;
+    bool candidate;
+    bool meets;
+  };
+  std::vector<Member> m;
+  m.reserve(list->Count());
+  std::vector<GmPoint> v;
+  std::vector<uint64_t> keys;
+  for (PEGeom* g = list->GetFirst(); g; g = g->GetNext()) {
+    const bool candidate = g->GetGeomType() == PE_POLY && ApartOutline(static_cast<PEPoly*>(g), v, keys);
+    Member e{0, 0, 0, 0, g, candidate, false};
+    if (candidate) {
+      e.l = e.r = v[0].x;
+      e.b = e.t = v[0].y;
+      for (const GmPoint& q : v) {
+        e.l = std::min<int64_t>(e.l, q.x);
+        e.r = std::max<int64_t>(e.r, q.x);
+        e.b = std::min<int64_t>(e.b, q.y);
+        e.t = std::max<int64_t>(e.t, q.y);
+      }
+    } else {
+      const GmBbox box = g->Bounds();
+      // A member without a box is not placed: nothing is set aside.
+      if (!box.Valid()) return;
+      e.l = box.Left();
+      e.r = box.Right();
+      e.b = box.Bottom();
+      e.t = box.Top();
+    }
+    m.push_back(e);
+  }
+  // Boxes by their left sides; each is tried against those starting before
+  // its right side (with the margin) ends.
+  std::vector<uint32_t> byLeft(m.size());
+  for (uint32_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
+  std::sort(byLeft.begin(), byLeft.end(), [&](uint32_t a, uint32_t b) { return m[a].l < m[b].l; });
+  for (size_t i = 0; i < byLeft.size(); ++i) {
+    Member& a = m[byLeft[i]];
+    for (size_t j = i + 1; j < byLeft.size(); ++j) {
+      Member& b = m[byLeft[j]];
+      if (b.l > a.r + kApartGap) break;
+      if (b.b <= a.t + kApartGap && a.b <= b.t + kApartGap) a.meets = b.meets = true;
+    }
+  }
+  for (const Member& e : m) {
+    if (!e.candidate || e.meets) continue;
+    PEPoly* p = static_cast<PEPoly*>(e.g);
+    ApartOutline(p, v, keys);
+    // The outline starts at the lowest vertex (the leftmost of the lowest)
+    // and runs the way the polygon does, as the extraction's walk does.
+    size_t s = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+      if (v[i].y < v[s].y || (v[i].y == v[s].y && v[i].x < v[s].x)) s = i;
+    PEList segs;
+    for (size_t k = 0; k < v.size(); ++k) {
+      const GmPoint& a = v[(s + k) % v.size()];
+      const GmPoint& b = v[(s + k + 1) % v.size()];
+      PESeg* seg = new PESeg(GmVertex(a), GmVertex(b));
+      if (!seg) break;
+      segs.Add(seg);
+    }
+    if (segs.Count() != v.size()) continue;  // left to the sweeps
+    PEGeom* out = BuildClosedGeom(segs, false);
+    delete list->Remove(p);
+    if (!out) continue;  // the extraction drops it too
+    try {
+      apart.emplace_back(NodeKey(v[s]), out);
+    } catch (const std::bad_alloc&) {
+      delete out;
+      throw;
+    }
+  }
+  std::sort(apart.begin(), apart.end(),
+            [](const std::pair<uint64_t, PEGeom*>& a, const std::pair<uint64_t, PEGeom*>& b) { return a.first < b.first; });
+}
+
+void PolyGraf::JoinApart(std::vector<std::pair<uint64_t, PEGeom*>>& apart, const std::vector<uint64_t>& starts,
+                         PEList& result) {
+  if (apart.empty()) return;
+  PEList merged;
+  size_t k = 0;
+  for (uint64_t start : starts) {
+    PEGeom* g = result.Yank();
+    if (!g) break;
+    while (k < apart.size() && apart[k].first < start) merged.Add(apart[k++].second);
+    merged.Add(g);
+  }
+  merged.Join(&result, false);
+  while (k < apart.size()) merged.Add(apart[k++].second);
+  apart.clear();
+  result.Join(&merged, false);
+}
+
 // ---- operations ---------------------------------------------------------------------------------
 
 // Hands the result over only when the operation ran to its end; a cancelled
@@ -1922,7 +2084,19 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
   op = PolyGraf_Union;
   PEList result;
   bool ok = false;
+  // Members of a lone operand the engine owns that meet nothing skip the
+  // sweeps, unless progress is reported (it counts what the sweeps meet).
+  std::vector<std::pair<uint64_t, PEGeom*>> apart;
+  std::vector<uint64_t> starts;
+  auto dropApart = [&] {
+    for (auto& a : apart) delete a.second;
+    apart.clear();
+  };
   try {
+    if (!lines && consume && (!second || second->IsEmpty()) && (quiet || !m_pMtrFunc)) {
+      SetAsideApart(first, apart);
+      if (!apart.empty()) outlineStarts = &starts;
+    }
     if (consume) {
       AddGeomConsuming(first, PolyGraf_Union, FirstSet);
       AddGeomConsuming(second, PolyGraf_Union, SecondSet);
@@ -1936,7 +2110,12 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
       first = second = nullptr;
     }
     ok = RunPhases(PolyGraf_Union, lines, result);
+    outlineStarts = nullptr;
+    if (ok) JoinApart(apart, starts, result);
+    dropApart();
   } catch (const std::bad_alloc&) {
+    outlineStarts = nullptr;
+    dropApart();
     NoteOutOfMemory();
     // Consumed lists are the engine's whether it succeeds or not.
     if (consume) {
