@@ -224,7 +224,7 @@ class PolyGraf {
   static GmBbox SurveyList(const PEList* list, int (&count)[5], int& total, bool& inRange);
   static void MergeLines(PEList& lines, PEList& out);
   // Moves out of `list` every member that the sweeps would pass through
-  // untouched and the extraction give back as it is: a plain convex
+  // untouched and the extraction give back as it is: a plain simple
   // clockwise polygon without voids whose box, grown by a margin, meets no
   // other member's, its vertices and edges kept that far apart. Each leaves
   // as the outline the extraction would make of it, with the key of its

@@ -1839,11 +1839,12 @@ constexpr size_t kApartMaxVtxs = 64;
 // Nodes nearer than this in x plus y are merged by MergeNearbyNodes (5).
 constexpr int64_t kApartNear = 16;
 
-// The vertices (without the closing repeat) of a polygon of plain vertices
-// without voids that is clockwise and strictly convex, its edges kApartGap
-// long or more and no two of its vertices next to each other in node order
-// within kApartNear in x plus y: such a polygon has no crossings, no nodes to
-// merge and no opposing edges of its own. False for any other.
+// The vertices (without the closing repeat) of a simple clockwise polygon of
+// plain vertices without voids, its vertices kApartGap or more from the
+// edges they are not an end of and no two of them next to each other in
+// node order within kApartNear in x plus y: such a polygon has no
+// crossings, no nodes to merge and no opposing edges of its own. False for
+// any other.
 bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint64_t>& keys) {
   v.clear();
   if (p->GetVoidCount() > 0) return false;
@@ -1855,25 +1856,53 @@ bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint64_t
   if (v.size() < 4 || v.front() != v.back()) return false;
   v.pop_back();
   const size_t n = v.size();
-  // Every turn clockwise and y going up and down once: one convex loop.
-  int changes = 0, firstDy = 0, lastDy = 0;
+  // Clockwise, every edge kApartGap long or more, and every vertex kApartGap
+  // or more from each edge it is not an end of (so that no edge crosses or
+  // touches another): one simple loop.
+  double area2 = 0;
   for (size_t i = 0; i < n; ++i) {
     const GmPoint& a = v[i];
-    const GmPoint& b = v[i + 1 < n ? i + 1 : i + 1 - n];
-    const GmPoint& c = v[i + 2 < n ? i + 2 : i + 2 - n];
-    const int64_t ux = int64_t(b.x) - a.x, uy = int64_t(b.y) - a.y;
-    const int64_t wx = int64_t(c.x) - b.x, wy = int64_t(c.y) - b.y;
-    if (std::abs(ux) + std::abs(uy) < kApartGap) return false;
-    // Exact: each product is below 2^63 within the engine's range.
-    if (ux * wy - uy * wx >= 0) return false;
-    const int dy = (uy > 0) - (uy < 0);
-    if (dy == 0) continue;
-    if (!firstDy) firstDy = dy;
-    else if (dy != lastDy) ++changes;
-    lastDy = dy;
+    const GmPoint& b = v[i + 1 < n ? i + 1 : 0];
+    if (std::abs(int64_t(b.x) - a.x) + std::abs(int64_t(b.y) - a.y) < kApartGap) return false;
+    area2 += double(a.x) * double(b.y) - double(b.x) * double(a.y);
   }
-  if (lastDy != firstDy) ++changes;
-  if (changes != 2) return false;
+  if (!(area2 < 0)) return false;
+  const double gap2 = double(kApartGap) * double(kApartGap);
+  for (size_t j = 0; j < n; ++j) {
+    const size_t j1 = j + 1 < n ? j + 1 : 0;
+    const GmPoint& a = v[j];
+    const GmPoint& b = v[j1];
+    const int64_t l = std::min(a.x, b.x) - kApartGap, r = std::max(a.x, b.x) + kApartGap;
+    const int64_t lo = std::min(a.y, b.y) - kApartGap, hi = std::max(a.y, b.y) + kApartGap;
+    const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
+    const double len2 = ex * ex + ey * ey;
+    for (size_t i = 0; i < n; ++i) {
+      const GmPoint& q = v[i];
+      if (q.x < l || q.x > r || q.y < lo || q.y > hi || i == j || i == j1) continue;
+      const double px = double(q.x) - a.x, py = double(q.y) - a.y;
+      const double t = std::clamp((px * ex + py * ey) / len2, 0.0, 1.0);
+      const double dx = px - t * ex, dy = py - t * ey;
+      if (dx * dx + dy * dy < gap2) return false;
+    }
+  }
+  // Two edges that cross have their ends on either side of each other.
+  auto side = [](const GmPoint& a, const GmPoint& b, const GmPoint& c) {
+    const int64_t d = (int64_t(b.x) - a.x) * (int64_t(c.y) - a.y) - (int64_t(b.y) - a.y) * (int64_t(c.x) - a.x);
+    return (d > 0) - (d < 0);
+  };
+  for (size_t j = 0; j < n; ++j) {
+    const GmPoint& a = v[j];
+    const GmPoint& b = v[j + 1 < n ? j + 1 : 0];
+    for (size_t i = j + 2; i < n; ++i) {
+      if (j == 0 && i + 1 == n) continue;  // the closing edge meets the first at v[0]
+      const GmPoint& c = v[i];
+      const GmPoint& d = v[i + 1 < n ? i + 1 : 0];
+      if (std::max(c.x, d.x) < std::min(a.x, b.x) || std::max(a.x, b.x) < std::min(c.x, d.x) ||
+          std::max(c.y, d.y) < std::min(a.y, b.y) || std::max(a.y, b.y) < std::min(c.y, d.y))
+        continue;
+      if (side(a, b, c) * side(a, b, d) <= 0 && side(c, d, a) * side(c, d, b) <= 0) return false;
+    }
+  }
   keys.clear();
   for (const GmPoint& q : v) keys.push_back(NodeKey(q));
   std::sort(keys.begin(), keys.end());
