@@ -15,8 +15,12 @@
 //   strip 30,000    1,066 / 2,049
 //   copper 4 x 4    71.0 / 33.8 / 39.1   (1,552 outlines)
 //   copper 8 x 8    335 / 155 / 190      (6,208 outlines)
-// The same area on both sides everywhere; on the real copper the engine
-// takes 1.8 to 2.2 times Clipper's time.
+// The same area on both sides everywhere. Since union merges pass members
+// that meet nothing straight to the result (core 4, load 3 to 12, two runs
+// each, engine before -> after, ms): copper 4 x 4 53-60 -> 35-44, 8 x 8
+// 238-245 -> 174-190 (Clipper into a tree 25.4 and 111: 1.4 to 1.7 times
+// Clipper's time); square 30,000 865-1,033 -> 869-999; strip 30,000 788-807
+// -> 854-948.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -1928,18 +1928,28 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
   std::vector<GmPoint> v;
   std::vector<uint64_t> keys;
   for (PEGeom* g = list->GetFirst(); g; g = g->GetNext()) {
-    const bool candidate = g->GetGeomType() == PE_POLY && ApartOutline(static_cast<PEPoly*>(g), v, keys);
-    Member e{0, 0, 0, 0, g, candidate, false};
+    // A polygon of plain vertices without voids is boxed by its vertices
+    // (and may be set aside once its box is seen to meet no other).
+    bool candidate = g->GetGeomType() == PE_POLY && static_cast<PEPoly*>(g)->GetVoidCount() == 0;
+    Member e{0, 0, 0, 0, g, false, false};
     if (candidate) {
-      e.l = e.r = v[0].x;
-      e.b = e.t = v[0].y;
-      for (const GmPoint& q : v) {
-        e.l = std::min<int64_t>(e.l, q.x);
-        e.r = std::max<int64_t>(e.r, q.x);
-        e.b = std::min<int64_t>(e.b, q.y);
-        e.t = std::max<int64_t>(e.t, q.y);
+      const PEGeom* f = static_cast<PEPoly*>(g)->GetFirst();
+      if (!f) return;
+      const GmPoint p0 = static_cast<const PEVertex*>(f)->GetLoc();
+      e.l = e.r = p0.x;
+      e.b = e.t = p0.y;
+      for (const PEGeom* x = f; x; x = x->GetNext()) {
+        const PEVertex* q = static_cast<const PEVertex*>(x);
+        if (q->GetType() != GmVertex::VtxPlain) candidate = false;
+        const GmPoint l = q->GetLoc();
+        e.l = std::min<int64_t>(e.l, l.x);
+        e.r = std::max<int64_t>(e.r, l.x);
+        e.b = std::min<int64_t>(e.b, l.y);
+        e.t = std::max<int64_t>(e.t, l.y);
       }
-    } else {
+    }
+    e.candidate = candidate;
+    if (!candidate) {
       const GmBbox box = g->Bounds();
       // A member without a box is not placed: nothing is set aside.
       if (!box.Valid()) return;
@@ -1950,23 +1960,43 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
     }
     m.push_back(e);
   }
-  // Boxes by their left sides; each is tried against those starting before
-  // its right side (with the margin) ends.
-  std::vector<uint32_t> byLeft(m.size());
-  for (uint32_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
-  std::sort(byLeft.begin(), byLeft.end(), [&](uint32_t a, uint32_t b) { return m[a].l < m[b].l; });
-  for (size_t i = 0; i < byLeft.size(); ++i) {
-    Member& a = m[byLeft[i]];
-    for (size_t j = i + 1; j < byLeft.size(); ++j) {
-      Member& b = m[byLeft[j]];
-      if (b.l > a.r + kApartGap) break;
-      if (b.b <= a.t + kApartGap && a.b <= b.t + kApartGap) a.meets = b.meets = true;
-    }
+  // The boxes, grown by the margin, go into a grid of about one cell a
+  // member; each is tried against those already in the cells it covers.
+  if (m.empty()) return;
+  int64_t L = m[0].l, B = m[0].b, R = m[0].r, T = m[0].t;
+  double sumW = 0, sumH = 0;
+  for (const Member& e : m) {
+    L = std::min(L, e.l);
+    B = std::min(B, e.b);
+    R = std::max(R, e.r);
+    T = std::max(T, e.t);
+    sumW += double(e.r - e.l);
+    sumH += double(e.t - e.b);
+  }
+  const double count = double(m.size());
+  const int64_t cw = std::max<int64_t>(int64_t(std::max(sumW / count, double(R - L) / std::sqrt(4 * count))), 1) + 2 * kApartGap;
+  const int64_t ch = std::max<int64_t>(int64_t(std::max(sumH / count, double(T - B) / std::sqrt(4 * count))), 1) + 2 * kApartGap;
+  const int64_t nx = (R - L + 2 * kApartGap) / cw + 1, ny = (T - B + 2 * kApartGap) / ch + 1;
+  std::vector<std::vector<uint32_t>> cells(size_t(nx * ny));
+  for (uint32_t i = 0; i < m.size(); ++i) {
+    Member& a = m[i];
+    const int64_t x0 = (a.l - L) / cw, x1 = (a.r - L + 2 * kApartGap) / cw;
+    const int64_t y0 = (a.b - B) / ch, y1 = (a.t - B + 2 * kApartGap) / ch;
+    for (int64_t y = y0; y <= y1; ++y)
+      for (int64_t x = x0; x <= x1; ++x) {
+        std::vector<uint32_t>& c = cells[size_t(y * nx + x)];
+        for (uint32_t j : c) {
+          Member& o = m[j];
+          if (o.l <= a.r + kApartGap && a.l <= o.r + kApartGap && o.b <= a.t + kApartGap && a.b <= o.t + kApartGap)
+            a.meets = o.meets = true;
+        }
+        c.push_back(i);
+      }
   }
   for (const Member& e : m) {
     if (!e.candidate || e.meets) continue;
     PEPoly* p = static_cast<PEPoly*>(e.g);
-    ApartOutline(p, v, keys);
+    if (!ApartOutline(p, v, keys)) continue;
     // The outline starts at the lowest vertex (the leftmost of the lowest)
     // and runs the way the polygon does, as the extraction's walk does.
     size_t s = 0;
