@@ -12,17 +12,21 @@
 // ratio of the two; the fitted complexity of the checks is printed at the
 // end (n log n expected).
 //
-// Measured (release, pinned to core 11 with taskset, median of 5, load
-// average 9 to 17 from other builds), checks / GEOS peer in ms, ratio:
-//   objects  before                  after
-//   25,000   162 / 73.2   2.11       115 / 73.4   1.30
-//   50,000   297 / 151    1.88       190 / 161    1.20
-//   100,000  687 / 373    1.85       455 / 349    1.24
-//   200,000  1,386 / 739  1.87       932 / 777    1.19
-// the same violations on both sides at every size (12,482 to 107,065).
-// Left of the checks' time: recording the violations (the markers' copies
-// of the objects and their net names), about a quarter; the candidate
-// queries, about a sixth.
+// Measured (release, pinned with taskset, median of 5), checks / GEOS peer
+// in ms, the median of the ratio counter:
+//   objects  first                   second (core 11,        third (core 13,
+//                                    load 9 to 17)           load 8 to 10)
+//   25,000   162 / 73.2   2.11       115 / 73.4   1.30       37.4 / 50.9  0.75
+//   50,000   297 / 151    1.88       190 / 161    1.20       75.3 / 96.1  0.80
+//   100,000  687 / 373    1.85       455 / 349    1.24       205 / 291    0.68
+//   200,000  1,386 / 739  1.87       932 / 777    1.19       421 / 532    0.73
+// the same violations on both sides at every size (12,482 to 107,065). The
+// second round, measured again beside the third, read 59.8 / 55.4 (1.19) to
+// 579 / 539 (1.11). The third: the checks of a layer share their sorted
+// tracks and flashes, the grid is queried with only the clearance its boxes
+// do not carry, and a pair's references, pads and nets are fetched from
+// memory while it is measured. Left: recording the violations (the marker
+// copies), about a third of the checks' time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -188,9 +192,11 @@ struct ClApp : HeadlessView {
         drc_violations_clear(state);
         const std::clock_t t0 = std::clock();
         const int number = lyr_number(layer);
+        drc_shared_open(state);  // as a pass runs them on a layer
         drc_check_trktrk(state, 0, number, kClClearance, "");
         drc_check_trkpad(state, 0, number, kClClearance, "");
         drc_check_padpad(state, 0, number, kClClearance, "");
+        drc_shared_close(state);
         r.seconds = double(std::clock() - t0) / CLOCKS_PER_SEC;
         for (DrcViolation* v = drc_violations_first(state); v; v = v->next) {
             const int a = object_of(v->end1), b = object_of(v->end2);

@@ -8,12 +8,16 @@
 // sample board's Top layer over 12 x 9 inches, the whole board in view.
 // Prints why and measures nothing where Xvfb is missing.
 //
-// Measured (release, pinned to core 11 with taskset, median of 5, load
-// average 17), ms: the sample board, redraw 31.1 and pan 20.1; the
-// real-size board, redraw 469 and pan 505 (a pan draws the whole view
-// again). Half of the real-size redraw is the flashes' block transfers
-// (one for each of the 200,000 pads), a fifth the interruption polls, which
-// ask the X connection for waiting input every 100 objects.
+// Measured (release, pinned to an idle core with taskset, median of 5, load
+// average 7), ms: the sample board, redraw 23.5 and pan 17.3; the
+// real-size board, redraw 371 and pan 354 (a pan draws the whole view
+// again). With the block transfers' fast path (a one-colour pattern and a
+// 1-bit source, pixels the mask leaves alone untouched) and input read
+// from the X connection at most once a millisecond: sample board 21.9 and
+// 11.6, real-size board redraw 199 and pan 125. What remains at real size:
+// the destination's cache misses, one or two rows per pad, the lookups of
+// each transfer's device contexts, and a picture sent every 100 ms while a
+// redraw runs.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -43,9 +43,16 @@ const std::string& work_dir()
     return dir;
 }
 
+// A program stops at its first error, whose report walks the program from
+// its start to name the line; evaluating every line of a long input that
+// fails on each would repeat that walk for every line, so the evaluation
+// stops after this many errors.
+constexpr int kMaxErrors = 64;
+
 void evaluate_lines(MacroInterp* in)
 {
-    for (std::int32_t start = 0; start < in->size;) {
+    int errors = 0;
+    for (std::int32_t start = 0; start < in->size && errors < kMaxErrors;) {
         mac_set_pos(in, start);
         in->token_kind = 0;
         in->token_id = kIdEol;
@@ -53,6 +60,7 @@ void evaluate_lines(MacroInterp* in)
             MacroValue v;
             mac_eval_expr(in, &v);
         } catch (const MacroAbort&) {
+            ++errors;
         }
         // on to the next line
         mac_set_pos(in, start);

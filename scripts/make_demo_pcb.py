@@ -12,10 +12,24 @@ scripts/demo_pcb_parts/ as the program writes them: the design-file test
 DesignDemo.SampleBoardSavesBackByteForByte writes the text it saved to the
 file named by KORVEL_DEMO_RESAVED, from which they are taken.
 
+The ground plane's voids are computed with shapely (python3-shapely, for
+the system's /usr/bin/python3): a clearance around every bottom copper item
+outside the ground net, merged where they meet. examples/demo.pcb holds more
+than this output (its NC layers, tool tables and drilling, mill tabs,
+part-to-part checks, park positions, fixture rules and a few settings):
+after a change here, apply the difference between this script's outputs
+before and after it to examples/demo.pcb instead of overwriting the file.
+
 Usage: scripts/make_demo_pcb.py [output]   (default examples/demo.pcb)
 """
+import math
 import os
 import sys
+
+from shapely import affinity
+from shapely.geometry import LineString, Point, Polygon, box
+from shapely.geometry.polygon import orient
+from shapely.ops import unary_union
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PARTS = os.path.join(ROOT, "scripts", "demo_pcb_parts")
@@ -119,6 +133,7 @@ class Graphic:
 
     def __init__(self):
         self.lines = []
+        self.drawn = []  # (kind, layer, arguments) of every item, for the plane's voids
         self.layer = None
         self.width = None
         self.aper = None
@@ -145,14 +160,17 @@ class Graphic:
     # tracks and outlines are drawn with round apertures: round end caps
     def line(self, layer, aper, width, points, fill=ROUND_ENDS):
         self.attrs(layer, width, aper, fill)
+        self.drawn.append(("line", layer, (width, points)))
         self.lines.append("LINE %d%s 0" % (len(points), verts(points)))
 
     def arc(self, layer, aper, width, c, s, e, r, fill=ROUND_ENDS):
         self.attrs(layer, width, aper, fill)
+        self.drawn.append(("arc", layer, (width, c, s, e)))
         self.lines.append("ARC %d %d %d %d %d %d %d 0" % (c[0], c[1], s[0], s[1], e[0], e[1], r))
 
     def circ(self, layer, aper, width, c, r, fill=0):
         self.attrs(layer, width, aper, fill)
+        self.drawn.append(("circ", layer, (width, c, r, fill)))
         self.lines.append("CIRC %d %d %d 0" % (c[0], c[1], r))
 
     def polygon(self, layer, aper, points, voids=(), fill=1):
@@ -184,6 +202,116 @@ class Graphic:
 
 def rect(x0, y0, x1, y1):
     return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
+
+
+# ---- the ground plane's voids ---------------------------------------------------
+# Copper outside the ground net keeps this much from the plane: the DRC of
+# examples/demo.mac asks 12 mil (0.3048 mm) between copper items.
+PLANE_CLEARANCE = 400000
+# Copper of the plane narrower than this between two voids is taken out
+# with them (no slivers, no sharp points of copper between merged voids).
+PLANE_MIN_COPPER = 500000
+# The voids keep this much copper to the plane's outer ring.
+PLANE_RING = 500000
+VIA_RADIUS = 500000       # the via aperture's radius
+THERMAL_RADIUS = 1100000  # the thermal's outer radius
+ARC_STEPS = 16            # chords of a quarter circle when an arc is buffered
+ROUND_STEPS = 16          # segments of a quarter circle of a void's outline
+# A void's outline is grown by this and then thinned to the vertices that
+# keep it within this of the grown outline, so it still holds its clearance.
+PLANE_SIMPLIFY = 2000
+
+
+def arc_points(c, s, e):
+    """An arc counter-clockwise from s to e about c, as a polyline whose
+    chords lie outside the arc (its vertices a little beyond the radius), so
+    that a buffer of it covers the true arc."""
+    a0 = math.atan2(s[1] - c[1], s[0] - c[0])
+    a1 = math.atan2(e[1] - c[1], e[0] - c[0])
+    if a1 <= a0:
+        a1 += 2 * math.pi
+    r = math.hypot(s[0] - c[0], s[1] - c[1])
+    n = max(1, int(math.ceil(ARC_STEPS * (a1 - a0) / (math.pi / 2))))
+    grow = 1.0 / math.cos((a1 - a0) / n / 2)
+    pts = [(c[0] + r * grow * math.cos(a0 + (a1 - a0) * k / n), c[1] + r * grow * math.sin(a0 + (a1 - a0) * k / n))
+           for k in range(n + 1)]
+    return [s] + pts[1:-1] + [e] if n > 1 else [s, e]
+
+
+def aperture_shape(name, x, y, angle):
+    """The copper of an aperture flashed at (x, y), turned by angle degrees."""
+    text = APT[name][1]
+    v = dict(field.split(":") for field in text.split()[1:] if ":" in field)
+    kind = text.split()[0]
+    if kind == "Round":
+        shape = Point(0, 0).buffer(float(v["d"]) / 2, ROUND_STEPS)
+    elif kind == "Square":
+        half = float(v["s"]) / 2
+        shape = box(-half, -half, half, half)
+    elif kind == "Oblong":
+        wd, ht = float(v["w"]), float(v["h"])
+        r = min(wd, ht) / 2
+        shape = LineString([(-(wd / 2 - r), 0), (wd / 2 - r, 0)] if wd >= ht else
+                           [(0, -(ht / 2 - r)), (0, ht / 2 - r)]).buffer(r, ROUND_STEPS)
+    else:
+        raise SystemExit("no copper shape for aperture %s" % text)
+    return affinity.translate(affinity.rotate(shape, angle, origin=(0, 0)), x, y)
+
+
+def item_shape(kind, args):
+    """The copper of a drawn line or arc (round ends)."""
+    if kind == "line":
+        width, points = args
+        return LineString(points).buffer(width / 2.0, ROUND_STEPS)
+    if kind == "arc":
+        width, c, s, e = args
+        return LineString(arc_points(c, s, e)).buffer(width / 2.0, ROUND_STEPS)
+    raise SystemExit("no copper shape for a %s on the bottom" % kind)
+
+
+def plane_voids(outer, voids, signals, joined):
+    """The plane's voids: the given ones and a clearance around each shape
+    of signals, merged where they touch or leave less than PLANE_MIN_COPPER
+    of copper between them, each without islands. Checks that no void comes
+    near the outer ring, that every (x, y, radius) of joined that the given
+    voids leave in the plane's copper stays there all round, and that each
+    signal keeps the clearance."""
+    grown = [s.buffer(PLANE_CLEARANCE, ROUND_STEPS) for s in signals]
+    half = PLANE_MIN_COPPER / 2.0
+    area = unary_union([Polygon(v) for v in voids] + grown)
+    area = area.buffer(half, ROUND_STEPS).buffer(-half, ROUND_STEPS)
+    parts = list(area.geoms) if hasattr(area, "geoms") else [area]
+    inner = Polygon(outer).buffer(-PLANE_RING, join_style=2)
+    given = [Polygon(v) for v in voids]
+    result = []
+    for p in sorted(parts, key=lambda p: (p.bounds[1], p.bounds[0])):
+        # a given void that nothing joined stays as it was given
+        same = [v for v, g in zip(voids, given) if p.hausdorff_distance(g) < PLANE_SIMPLIFY]
+        if same:
+            result.append(same[0])
+            continue
+        outline = Polygon(p.exterior).buffer(PLANE_SIMPLIFY, 4).simplify(PLANE_SIMPLIFY)
+        ring = orient(Polygon(outline.exterior), 1.0)
+        points = []
+        for x, y in list(ring.exterior.coords)[:-1]:
+            q = (int(round(x)), int(round(y)))
+            if not points or q != points[-1]:
+                points.append(q)
+        if points[0] == points[-1]:
+            points.pop()
+        if not inner.contains(Polygon(points)):
+            raise SystemExit("a void of the plane comes near its outer ring at %s" % (p.bounds,))
+        result.append(points)
+    holes = unary_union([Polygon(v) for v in result])
+    for x, y, radius in joined:
+        disc = Point(x, y).buffer(radius, ROUND_STEPS)
+        if not disc.intersects(unary_union(given)) and disc.intersects(holes):
+            raise SystemExit("a void of the plane meets the ground item at (%d, %d)" % (x, y))
+    for s in signals:
+        # the outlines' chords cut the round clearance by under a micrometre
+        if not s.within(holes) or s.distance(Polygon(outer).difference(holes)) < PLANE_CLEARANCE - 1000:
+            raise SystemExit("a signal item at %s keeps less than the clearance to the plane" % (s.bounds,))
+    return result
 
 
 def main():
@@ -298,9 +426,11 @@ def main():
     g.line(TOP, ap("track_wide"), 762000, [(3 * MM, 5 * MM), (38 * MM, 5 * MM)])
     g.arc(TOP, ap("track_wide"), 762000, (38 * MM, 8 * MM), (38 * MM, 5 * MM), (41 * MM, 8 * MM), 3 * MM)
     g.line(TOP, ap("track_wide"), 762000, [(41 * MM, 8 * MM), (41 * MM, 12 * MM)])
+    # the bottom bus: each track turns up outside the one above it, so that
+    # none crosses another, and the bus keeps clear of the row of vias
     for k in range(10):
         y = 17 * MM + k * 1000000
-        x = 14 * MM + k * 1000000
+        x = 15 * MM - k * 1000000
         g.line(BOTTOM, ap("track_thin"), 254000, [(4 * MM, y), (x, y)])
         g.arc(BOTTOM, ap("track_thin"), 254000, (x, y + 2 * MM), (x, y), (x + 2 * MM, y + 2 * MM), 2 * MM)
         g.line(BOTTOM, ap("track_thin"), 254000, [(x + 2 * MM, y + 2 * MM), (x + 2 * MM, 29 * MM)])
@@ -428,7 +558,8 @@ def main():
     ng = Graphic()
     ng.line(TOP, ap("track_wide"), 762000, [(8 * MM, 8 * MM), (8 * MM, 3 * MM), (52 * MM, 3 * MM)])
     # the ground plane on the bottom: the board less a margin, with voids
-    # around the signal pads; the stitching vias join it
+    # around the signal pads and a clearance around every bottom item that
+    # is not in the net; the stitching vias and the thermal pads join it
     m = MM
     voids = []
     for k in range(8):
@@ -436,9 +567,25 @@ def main():
         voids.append(rect(x - 1500000, 30 * MM - 1500000, x + 1500000, 30 * MM + 1500000))
     voids.append(rect(41 * MM, 12500000, 51 * MM, 15 * MM))
     voids.append(rect(5 * MM, 6 * MM, 11 * MM, 10 * MM))
-    ng.polygon(BOTTOM, ap("track_thin"), rect(m, m, W - m, H - m), voids)
-    ng.emit()
+    # the bottom copper outside the net: the board's tracks and arcs and
+    # the components' other pins on the bottom
+    bottom_signals = [item_shape(kind, args) for kind, layer, args in g.drawn if layer == BOTTOM]
+    aperture_name = {index: name for name, (index, text) in APT.items()}
+    for fp, refdes, device, x, y, angle, attrs in parts:
+        for px, py, pname, pst, smt in fps[fp][1]:
+            if pname in gnd_pins.get(refdes, ()) or pst < 0:
+                continue
+            a = math.radians(angle)
+            at = (x + px * math.cos(a) - py * math.sin(a), y + px * math.sin(a) + py * math.cos(a))
+            bottom_signals += [aperture_shape(aperture_name[index], at[0], at[1], angle)
+                               for layer, index in stacks[pst][1] if layer == BOTTOM]
     vias = [(20 * MM + k * 4 * MM, 20 * MM) for k in range(6)] + STITCH
+    outer = rect(m, m, W - m, H - m)
+    joined = [(x, y, VIA_RADIUS) for x, y in vias] + \
+             [(x, y, THERMAL_RADIUS) for x, y, layer, aper, pad_id in thermals if layer == BOTTOM]
+    voids = plane_voids(outer, voids, bottom_signals, joined)
+    ng.polygon(BOTTOM, ap("track_thin"), outer, voids)
+    ng.emit()
     w("*VIAS1 %d" % len(vias))
     for k, (x, y) in enumerate(vias):
         w("%d %d 0 0 %d" % (x, y, k + 1))

@@ -36,10 +36,11 @@ constexpr int64_t kNodeMerge = 5;
 // and data centred further than this from the origin is moved first.
 constexpr int32_t kScaleTarget = 1000000;
 constexpr int32_t kFarCentre = 71500000;
-// The sweeps take differences of coordinates in 32 bits: operands must lie
-// within the engine's range (pe::kMaxCoord), else they are refused.
+// The sweeps take differences of coordinates in 32 bits, and they mark an
+// unset coordinate with pe::kMaxCoord itself: operands must lie strictly
+// inside +-kMaxCoord, else they are refused.
 bool WithinEngineRange(const GmBbox& b) {
-  auto in = [](int32_t v) { return v >= -kMaxCoord && v <= kMaxCoord; };
+  auto in = [](int32_t v) { return v > -kMaxCoord && v < kMaxCoord; };
   return in(b.Left()) && in(b.Right()) && in(b.Bottom()) && in(b.Top());
 }
 // A node's place in the node queue's (y, x) order.

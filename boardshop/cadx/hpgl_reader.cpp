@@ -225,6 +225,10 @@ void hpgl_reader_init(HpglReader* r, AppState* app, const unsigned char* data, s
     r->bad_at = 0;
     r->cut = 0;
     r->label_end = 0;
+    // a new plot has no filled polygon for its voids yet: the one the plot
+    // stream made last belongs to an earlier plot and may be gone with its
+    // design
+    ps_state()->current_poly = nullptr;
     hpgl_reset(r);
 }
 

@@ -1,6 +1,7 @@
 // The keyword table of the Board Station files (layer names, statements,
 // options, units and traces-file record words) and the conversion of file
 // numbers into design units (2 nm).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -8,6 +9,8 @@
 #include "frame/frame.h"
 
 namespace {
+
+constexpr double kMentorDbLimit = 715000000.0;  // the database's limit
 
 struct MentorKeywordRow {
     const char* name;
@@ -139,7 +142,12 @@ std::int32_t mentor_to_units(std::int32_t code, double value, std::int32_t fallb
         factor = mentor_units_factor(fallback);
     if (std::fabs(factor) <= 1e-6)
         factor = 1.0;
-    const double product = value * factor;
+    double product = value * factor;
+    // a number beyond the database (only a damaged file has one) is clamped
+    // to its limit, one that is not a number gives 0
+    if (std::isnan(product))
+        return 0;
+    product = std::clamp(product, -kMentorDbLimit, kMentorDbLimit);
     // half away from zero, then toward zero
     return static_cast<std::int32_t>(product >= 0.0 ? product + 0.5 : product - 0.5);
 }

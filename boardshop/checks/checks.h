@@ -917,6 +917,11 @@ void drc_index_query(DrcIndex* index, const Box& box, int after, std::vector<int
 // Moves the candidates of the list (kind 1 drawn items, 6 flashes, 46 drill
 // hits) into the index; 0 when cancelled. The list is empty afterwards.
 int drc_sort(AppState* app, const Box* area, std::int32_t grow, ListHead* list, int cand_kind, DrcIndex* index);
+// Between open and close the clearance checks of a layer collect and sort
+// their tracks and flashes once and share them (same layer, area, filter);
+// nothing may change the design in between. Scopes nest.
+void drc_shared_open(AppState* app);
+void drc_shared_close(AppState* app);
 // the measurable shape of an object (an undefined drill tool takes the
 // default size); 1 when there is one
 int drc_object_shape(AppState* app, ItemRef* ref, ShapeRec* shape);

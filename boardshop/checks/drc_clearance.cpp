@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,7 @@ struct DrcIndex {
     // share, so once, without marking
     struct CellEntry {
         int index;
-        int first_col, first_row;
+        std::int16_t first_col, first_row;  // the grid has at most 2048 columns and rows
         Box box;
     };
     std::vector<Entry> entries;  // index order: the order the sort took them
@@ -43,8 +44,13 @@ struct DrcIndex {
     std::vector<int> cell_start;   // cell c holds cell_entries[cell_start[c] .. cell_start[c + 1])
     std::vector<CellEntry> cell_entries;
     int cols = 1, rows = 1;
-    Box area{};
+    Box area{};     // the grid's area: the sort's box and every entry
+    Box sorted{};   // the sort's box
     double cell_w = 1, cell_h = 1;
+    int cand_kind = 0;
+    std::int32_t grow = -1;  // the margin of the entries' boxes and the grid; -1 before the grid is built
+    // every entry's box is its shape's box grown by `grow`, unclamped
+    bool exact = false;
 };
 
 namespace {
@@ -66,6 +72,13 @@ bool drc_box_meets(const Box& a, const Box& b)
     return a.minx <= b.maxx && a.maxx >= b.minx && a.miny <= b.maxy && a.maxy >= b.miny;
 }
 
+// whether growing the box by `by` stays clear of drc_box_grown's clamp
+bool drc_box_grows_exactly(const Box& b, std::int64_t by)
+{
+    return std::int64_t(b.minx) - by >= INT32_MIN / 2 && std::int64_t(b.miny) - by >= INT32_MIN / 2 &&
+           std::int64_t(b.maxx) + by <= INT32_MAX / 2 && std::int64_t(b.maxy) + by <= INT32_MAX / 2;
+}
+
 Box drc_box_grown(const Box& b, std::int32_t by)
 {
     auto clamp = [](std::int64_t v) {
@@ -78,8 +91,10 @@ Box drc_box_grown(const Box& b, std::int32_t by)
 void drc_ix_build(DrcIndex* ix)
 {
     const std::size_t n = ix->entries.size();
-    Box a = ix->area;
+    Box a = ix->sorted;
+    ix->exact = ix->cand_kind != 46 && ix->grow >= 0;
     for (const DrcIndex::Entry& e : ix->entries) {
+        ix->exact = ix->exact && drc_box_grows_exactly(e.shape_box, ix->grow);
         a.minx = std::min(a.minx, e.box.minx);
         a.miny = std::min(a.miny, e.box.miny);
         a.maxx = std::max(a.maxx, e.box.maxx);
@@ -110,8 +125,31 @@ void drc_ix_build(DrcIndex* ix)
         const int c0 = drc_ix_col(ix, b.minx), r0 = drc_ix_row(ix, b.miny);
         for (int r = r0; r <= drc_ix_row(ix, b.maxy); ++r)
             for (int c = c0; c <= drc_ix_col(ix, b.maxx); ++c)
-                ix->cell_entries[std::size_t(fill[std::size_t(r) * ix->cols + c]++)] = {int(i), c0, r0, b};
+                ix->cell_entries[std::size_t(fill[std::size_t(r) * ix->cols + c]++)] = {
+                    int(i), std::int16_t(c0), std::int16_t(r0), b};
     }
+}
+
+// The entries' boxes grown by another margin and the grid built again; the
+// boxes of drawn items and flashes are their shapes' boxes grown.
+void drc_ix_regrow(DrcIndex* ix, std::int32_t grow)
+{
+    if (ix->grow == grow)
+        return;
+    for (DrcIndex::Entry& e : ix->entries)
+        e.box = drc_box_grown(e.shape_box, grow);
+    ix->grow = grow;
+    drc_ix_build(ix);
+}
+
+// The box to query for the entries whose shape boxes meet `shape` grown by
+// `clearance`: the entries' boxes carry `grow` of that margin already, so
+// the query takes the rest and yields no entry the shape test would drop.
+Box drc_ix_query_box(const DrcIndex* ix, const Box& shape, std::int32_t clearance)
+{
+    if (ix->exact && ix->grow <= clearance && drc_box_grows_exactly(shape, clearance))
+        return drc_box_grown(shape, clearance - ix->grow);
+    return drc_box_grown(shape, clearance);
 }
 
 }  // namespace
@@ -144,7 +182,7 @@ void drc_index_query(DrcIndex* ix, const Box& box, int after, std::vector<int>* 
             const DrcIndex::CellEntry* e = ix->cell_entries.data() + ix->cell_start[cell];
             const DrcIndex::CellEntry* end = ix->cell_entries.data() + ix->cell_start[cell + 1];
             for (; e != end; ++e)
-                if (e->index > after && std::max(e->first_col, c0) == c && std::max(e->first_row, r0) == r &&
+                if (e->index > after && std::max(int(e->first_col), c0) == c && std::max(int(e->first_row), r0) == r &&
                     drc_box_meets(e->box, box))
                     out->push_back(e->index);
         }
@@ -200,12 +238,16 @@ int drc_drill_info(AppState* app, ItemRef* ref, ShapeRec* s)
 
 int drc_nets_differ(NetRec* a, NetRec* b) { return !a || a != b ? 1 : 0; }
 
-int drc_sort(AppState* app, const Box* area, std::int32_t grow, ListHead* list, int cand_kind, DrcIndex* ix)
+namespace {
+
+// drc_sort without the grid: the entries in list order, their boxes grown
+// by `grow`
+int drc_sort_entries(AppState* app, const Box* area, std::int32_t grow, ListHead* list, int cand_kind, DrcIndex* ix)
 {
-    if (!ix)
-        return 0;
     drc_progress_open("Sorting Data");
-    ix->area = area ? *area : Box{};
+    ix->sorted = area ? *area : Box{};
+    ix->cand_kind = cand_kind;
+    ix->grow = -1;
     const long total = list ? list->count : 0;
     ix->entries.reserve(ix->entries.size() + std::size_t(total));
     ix->shapes.reserve(ix->shapes.size() + std::size_t(total));
@@ -241,8 +283,19 @@ int drc_sort(AppState* app, const Box* area, std::int32_t grow, ListHead* list, 
         }
     }
     drc_progress_close(app);
-    drc_ix_build(ix);
     return drc_cancelled(app) ? 0 : 1;
+}
+
+}  // namespace
+
+int drc_sort(AppState* app, const Box* area, std::int32_t grow, ListHead* list, int cand_kind, DrcIndex* ix)
+{
+    if (!ix)
+        return 0;
+    const int done = drc_sort_entries(app, area, grow, list, cand_kind, ix);
+    ix->grow = grow;
+    drc_ix_build(ix);
+    return done;
 }
 
 // ---- pairs ---------------------------------------------------------------------------
@@ -582,12 +635,81 @@ int drc_clearance_frame(AppState* app, const DrcClrCheck& k, int pass_id, int la
     return drc_cancelled(app);
 }
 
-ListHead* drc_collect_metered(AppState* app, const Box& area, int layer, std::uint32_t kind, const char* filter)
+// The sorted candidates of the open shared scope (drc_shared_open): the
+// clearance checks of one layer take the same tracks and flashes, collected
+// and sorted once.
+struct DrcSharedObjects {
+    int layer;
+    std::uint32_t collect;
+    int cand_kind;
+    std::string filter;
+    Box area;
+    DrcIndex* ix;
+};
+struct DrcShared {
+    AppState* app = nullptr;
+    int depth = 0;
+    std::vector<DrcSharedObjects> objects;
+};
+DrcShared* g_drc_shared;
+
+bool drc_box_same(const Box& a, const Box& b)
 {
-    drc_progress_open("Collecting Data");
-    ListHead* refs = drc_collect(app, &area, layer, kind, filter, 1);
-    drc_progress_close(app);
-    return refs;
+    return a.minx == b.minx && a.miny == b.miny && a.maxx == b.maxx && a.maxy == b.maxy;
+}
+
+// The candidates of a collection kind sorted as `cand_kind` (1 drawn items,
+// 6 flashes) with their boxes grown by `grow`: the shared scope's when one
+// is open (*owned false), else the caller's to free (*owned true). Null
+// when nothing was collected or the sort was cancelled.
+DrcIndex* drc_objects(AppState* app, const Box& area, int layer, std::uint32_t collect, const char* filter,
+                      int cand_kind, std::int32_t grow, bool metered, bool* owned)
+{
+    const char* text = filter ? filter : "";
+    DrcShared* shared = g_drc_shared && g_drc_shared->app == app ? g_drc_shared : nullptr;
+    *owned = shared == nullptr;
+    if (shared)
+        for (DrcSharedObjects& o : shared->objects)
+            if (o.layer == layer && o.collect == collect && o.cand_kind == cand_kind && o.filter == text &&
+                drc_box_same(o.area, area)) {
+                if (o.ix)
+                    drc_ix_regrow(o.ix, grow);
+                return o.ix;
+            }
+    if (metered)
+        drc_progress_open("Collecting Data");
+    ListHead* refs = drc_collect(app, &area, layer, collect, filter, 1);
+    if (metered)
+        drc_progress_close(app);
+    DrcIndex* ix = nullptr;
+    if (refs) {
+        ix = drc_index_new();
+        if (drc_sort_entries(app, &area, grow, refs, cand_kind, ix)) {
+            ix->grow = grow;
+            drc_ix_build(ix);
+        } else {
+            drc_index_free(ix);
+            ix = nullptr;
+        }
+    }
+    drc_refs_free(refs);
+    if (shared && !drc_cancelled(app))
+        shared->objects.push_back({layer, collect, cand_kind, text, area, ix});
+    else if (shared && ix) {
+        drc_index_free(ix);
+        ix = nullptr;
+    }
+    return ix;
+}
+
+// A pair about to be measured: what recording it would read of an object
+// (its reference, pad and net, spread over the heap) asked of memory while
+// the distance is worked out.
+void drc_prefetch(const DrcIndex::Entry& e, const ShapeRec& s)
+{
+    __builtin_prefetch(e.ref);
+    __builtin_prefetch(e.net);
+    __builtin_prefetch(s.pad);
 }
 
 // The outer entries of one index against the later ones its grown box
@@ -605,14 +727,17 @@ void drc_index_pairs(AppState* app, DrcIndex* ix, std::uint32_t kind, int pass_i
         if (!ea.shape_ok)
             continue;
         const Box grown = drc_box_grown(ea.shape_box, clearance);
-        drc_index_query(ix, grown, i, &near);
+        drc_index_query(ix, drc_ix_query_box(ix, ea.shape_box, clearance), i, &near);
         for (int j : near) {
             if (drc_cancelled(app))
                 break;
             const DrcIndex::Entry& eb = ix->entries[std::size_t(j)];
-            if (eb.shape_ok && drc_nets_differ(ea.net, eb.net) && drc_box_meets(eb.shape_box, grown))
+            if (eb.shape_ok && drc_nets_differ(ea.net, eb.net) && drc_box_meets(eb.shape_box, grown)) {
+                drc_prefetch(ea, ix->shapes[std::size_t(i)]);
+                drc_prefetch(eb, ix->shapes[std::size_t(j)]);
                 drc_pair_shaped(app, kind, pass_id, layer, layer, clearance, ea.ref, ix->shapes[std::size_t(i)],
                                 ea.net, eb.ref, ix->shapes[std::size_t(j)], eb.net);
+            }
         }
     }
     drc_progress_close(app);
@@ -624,12 +749,13 @@ int drc_check_trktrk(AppState* app, int pass_id, int layer, std::int32_t clearan
 {
     return drc_clearance_frame(app, kDrcTrkTrk, pass_id, layer, clearance, filter,
                                [&](const Box& area, const char* caption) {
-                                   ListHead* refs = drc_collect_metered(app, area, layer, DRCF_TRKTRK, filter);
-                                   DrcIndex* ix = drc_index_new();
-                                   if (drc_sort(app, &area, (clearance + 1) / 2, refs, 1, ix))
+                                   bool owned = false;
+                                   DrcIndex* ix = drc_objects(app, area, layer, DRCF_TRKTRK, filter, 1,
+                                                              (clearance + 1) / 2, true, &owned);
+                                   if (ix)
                                        drc_index_pairs(app, ix, DRCF_TRKTRK, pass_id, layer, clearance, caption);
-                                   drc_index_free(ix);
-                                   drc_refs_free(refs);
+                                   if (owned)
+                                       drc_index_free(ix);
                                });
 }
 
@@ -637,12 +763,13 @@ int drc_check_padpad(AppState* app, int pass_id, int layer, std::int32_t clearan
 {
     return drc_clearance_frame(app, kDrcPadPad, pass_id, layer, clearance, filter,
                                [&](const Box& area, const char* caption) {
-                                   ListHead* refs = drc_collect(app, &area, layer, DRCF_PADPAD, filter, 1);
-                                   DrcIndex* ix = drc_index_new();
-                                   if (drc_sort(app, &area, clearance, refs, 6, ix))
+                                   bool owned = false;
+                                   DrcIndex* ix = drc_objects(app, area, layer, DRCF_PADPAD, filter, 6, clearance,
+                                                              false, &owned);
+                                   if (ix)
                                        drc_index_pairs(app, ix, DRCF_PADPAD, pass_id, layer, clearance, caption);
-                                   drc_index_free(ix);
-                                   drc_refs_free(refs);
+                                   if (owned)
+                                       drc_index_free(ix);
                                });
 }
 
@@ -650,46 +777,67 @@ int drc_check_trkpad(AppState* app, int pass_id, int layer, std::int32_t clearan
 {
     return drc_clearance_frame(app, kDrcTrkPad, pass_id, layer, clearance, filter, [&](const Box& area,
                                                                                         const char* caption) {
-        drc_progress_open("Collecting Data");
-        ListHead* flashes = drc_collect(app, &area, layer, DRCF_PADPAD, filter, 1);
-        ListHead* tracks = flashes ? drc_collect(app, &area, layer, DRCF_TRKTRK, filter, 1) : nullptr;
-        drc_progress_close(app);
-        if (flashes && tracks) {
-            DrcIndex* ix = drc_index_new();
-            if (drc_sort(app, &area, clearance, flashes, 6, ix)) {
-                drc_progress_open(caption);
-                const long total = tracks->count;
-                long counter = 0;
-                std::vector<int> near;
-                for (auto* t = static_cast<ItemRef*>(tracks->first); t && !drc_cancelled(app); t = t->next) {
-                    drc_progress_step(app, &counter, total);
-                    // drc_item_info, keeping whether the shape was made
-                    if (t->kind != 1)
-                        continue;
-                    ShapeRec st{};
-                    const int t_ok = drc_object_shape(app, t, &st);
-                    if (!st.object)
-                        continue;
-                    const Box grown = drc_box_grown(st.box, clearance);
-                    NetRec* net = ref_item_net(t);
-                    drc_index_query(ix, grown, -1, &near);
-                    for (int j : near) {
-                        if (drc_cancelled(app))
-                            break;
-                        // every entry of this index is a flash (its sort kept only those)
-                        const DrcIndex::Entry& ef = ix->entries[std::size_t(j)];
-                        if (t_ok && drc_nets_differ(net, ef.net) && drc_box_meets(ef.shape_box, grown))
-                            drc_pair_shaped(app, DRCF_TRKPAD, pass_id, layer, layer, clearance, t, st, net, ef.ref,
-                                            ix->shapes[std::size_t(j)], ef.net);
+        // the tracks are walked in collection order: the order their sort
+        // keeps, with the drawn items whose shape was found
+        bool flashes_owned = false, tracks_owned = false;
+        DrcIndex* fx = drc_objects(app, area, layer, DRCF_PADPAD, filter, 6, clearance, true, &flashes_owned);
+        DrcIndex* tx = fx ? drc_objects(app, area, layer, DRCF_TRKTRK, filter, 1, (clearance + 1) / 2, true,
+                                        &tracks_owned)
+                          : nullptr;
+        if (fx && tx && !drc_cancelled(app)) {
+            drc_progress_open(caption);
+            const long total = drc_index_count(tx);
+            long counter = 0;
+            std::vector<int> near;
+            for (int i = 0; i < drc_index_count(tx) && !drc_cancelled(app); ++i) {
+                drc_progress_step(app, &counter, total);
+                const DrcIndex::Entry& et = tx->entries[std::size_t(i)];
+                const Box grown = drc_box_grown(et.shape_box, clearance);
+                drc_index_query(fx, drc_ix_query_box(fx, et.shape_box, clearance), -1, &near);
+                for (int j : near) {
+                    if (drc_cancelled(app))
+                        break;
+                    // every entry of this index is a flash (its sort kept only those)
+                    const DrcIndex::Entry& ef = fx->entries[std::size_t(j)];
+                    if (et.shape_ok && drc_nets_differ(et.net, ef.net) && drc_box_meets(ef.shape_box, grown)) {
+                        drc_prefetch(et, tx->shapes[std::size_t(i)]);
+                        drc_prefetch(ef, fx->shapes[std::size_t(j)]);
+                        drc_pair_shaped(app, DRCF_TRKPAD, pass_id, layer, layer, clearance, et.ref,
+                                        tx->shapes[std::size_t(i)], et.net, ef.ref, fx->shapes[std::size_t(j)],
+                                        ef.net);
                     }
                 }
-                drc_progress_close(app);
             }
-            drc_index_free(ix);
+            drc_progress_close(app);
         }
-        drc_refs_free(flashes);
-        drc_refs_free(tracks);
+        if (flashes_owned)
+            drc_index_free(fx);
+        if (tracks_owned)
+            drc_index_free(tx);
     });
+}
+
+void drc_shared_open(AppState* app)
+{
+    if (g_drc_shared && g_drc_shared->app == app) {
+        ++g_drc_shared->depth;
+        return;
+    }
+    if (g_drc_shared)
+        return;  // another state's scope stays theirs; this one shares nothing
+    g_drc_shared = new DrcShared;
+    g_drc_shared->app = app;
+    g_drc_shared->depth = 1;
+}
+
+void drc_shared_close(AppState* app)
+{
+    if (!g_drc_shared || g_drc_shared->app != app || --g_drc_shared->depth > 0)
+        return;
+    for (DrcSharedObjects& o : g_drc_shared->objects)
+        drc_index_free(o.ix);
+    delete g_drc_shared;
+    g_drc_shared = nullptr;
 }
 
 int mc_drc_trktrk(AppState* app, int pass_id, int layer, int clearance, const char* filter)

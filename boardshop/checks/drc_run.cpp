@@ -388,12 +388,22 @@ int drc_run_pass(AppState* app, int id)
     DrcSelChain layers = drc_resolve_layers(app, &p->layers);
     for (DrcLayerSel* s = layers.first; s; s = s->next) {
         const int n = lyr_number(s->layer);
+        // the three clearance checks come first and share their objects;
+        // the sharing ends before any other check runs
+        drc_shared_open(app);
+        bool shared = true;
         for (const DrcLayerCheck& check : kDrcLayerChecks) {
+            if (shared && !(check.bit & (DRCF_TRKTRK | DRCF_TRKPAD | DRCF_PADPAD))) {
+                drc_shared_close(app);
+                shared = false;
+            }
             // each check looks its pass up again: a check may store its value
             DrcPass* now = drc_pass_find(app, id);
             if (now && (now->checks & check.bit) && !drc_cancelled(app))
                 check.run(app, now, n);
         }
+        if (shared)
+            drc_shared_close(app);
     }
     drc_layer_sel_list_free(&layers);
 

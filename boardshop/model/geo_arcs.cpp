@@ -94,7 +94,10 @@ void geo_arc_extents(Box* out, std::int32_t cx, std::int32_t cy,
         *out = full;
         return;
     }
-    int qs = geo_quadrant(sx - cx, sy - cy), qe = geo_quadrant(ex - cx, ey - cy);
+    // the quadrants from the ends' offsets taken in 64 bits: an end far off
+    // its circle can lie more than the 32-bit range from the centre
+    auto side = [](std::int32_t v, std::int32_t c) { return std::int64_t(v) - c >= 0 ? 1 : -1; };
+    int qs = geo_quadrant(side(sx, cx), side(sy, cy)), qe = geo_quadrant(side(ex, cx), side(ey, cy));
     Box ends;
     geo_box_from_corners(&ends, sx, sy, ex, ey);
     if (qs == qe) {

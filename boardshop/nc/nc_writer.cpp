@@ -12,6 +12,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "nc/nc_writer.h"
+#include "nced/nced.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr double kNcwMetricBase = 500000.0;  // database units per millimetre
 constexpr double kNcwInchBase = 12700.0;     // database units per mil
-constexpr double kNcwClamp = 715000000.0;    // the largest database coordinate
 constexpr std::int32_t kNcwSameLine = 12700; // steps within a mil share a column or row
 constexpr int kNcwTextSize = 32;
 
@@ -38,13 +38,20 @@ std::int32_t ncw_c32(std::int64_t v)
     return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// a coordinate as its decimal text reads back (decimal-point form)
-std::int32_t ncw_decimal_snap(const NcWriter* w, std::int32_t c)
+// a coordinate as its decimal text reads back (decimal-point form): the
+// word is formatted as it is written and read again by the NC word reader,
+// because the text rounds an exact half as its binary value lies, not away
+// from zero
+std::int32_t ncw_decimal_snap(NcWriter* w, std::int32_t c)
 {
-    const double unit = w->metric ? kNcwMetricBase : kNcwInchBase * 1000.0;
-    const double step = unit / (w->decimal_resolution > 0 ? w->decimal_resolution : 1);
-    const double back = double(ncw_round(c / step)) * step;
-    return ncw_c32(ncw_round(std::clamp(back, -kNcwClamp, kNcwClamp)));
+    char word[kNcwTextSize + 1] = "X";
+    nc_fmt_coord(w, c, word + 1);
+    int at = 0;
+    NcWord read{};
+    nced_nc_word_read(word, &at, "", 0, &read);
+    std::int32_t back = c;
+    nced_nc_value_to_db(read.whole, read.decimal, w->metric ? 1 : 2, 1, read.kind, &back);
+    return back;
 }
 
 // the number of digits of |n|

@@ -42,11 +42,6 @@ HDC dx_text_dc()
 
 }  // namespace
 
-std::uint32_t dx_from_colorref(std::uint32_t bgr)
-{
-    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-}
-
 void dx_fill(Composition& t, RECT r, std::uint32_t rgb)
 {
     r.left = std::max<LONG>(r.left, 0);

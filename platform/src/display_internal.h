@@ -74,6 +74,11 @@ std::string dx_menu_text(HMENU menu, int pos);
 // high byte, where the separator's and other flags would be: for a submenu
 // only the low byte's flags count.
 UINT dx_menu_state(HMENU menu, int pos);
-std::uint32_t dx_from_colorref(std::uint32_t bgr);  // 0x00BBGGRR and 0x00RRGGBB, either way
+// 0x00BBGGRR and 0x00RRGGBB, either way; inline, so that the composition's
+// pixel loops vectorise
+inline std::uint32_t dx_from_colorref(std::uint32_t bgr)
+{
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
 
 }  // namespace plat::detail

@@ -37,6 +37,7 @@ namespace plat::detail {
 namespace {
 
 constexpr long long kPollShowMs = 100;  // a pumping command shows its windows at most this often
+constexpr std::chrono::microseconds kPollAskGap{1000};  // a polling program reads input at most this often
 constexpr unsigned kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;     // pixels the second click may be off the first
 constexpr std::uint32_t kBackground = 0xC0C0C0;  // of a new X window, until its first picture
@@ -70,6 +71,7 @@ struct XDisplay {
     std::chrono::steady_clock::time_point start;
     std::uint64_t last_ms = 0;
     long long last_show = -kPollShowMs;
+    std::chrono::steady_clock::time_point last_ask;  // when display_poll last read the connection
     std::uint64_t updates = 0;
     Click last_click;
     bool alt_alone = false;  // Alt is down and no other key or button came since
@@ -1093,6 +1095,13 @@ bool display_wait(long long timeout_ms)
 void display_poll()
 {
     XDisplay& d = xd();
+    // Reading the connection is a system call, and a drawing loop polls for
+    // input many thousand times a second: within a millisecond of the last
+    // read only events already taken in are handled.
+    const auto at = std::chrono::steady_clock::now();
+    if (at - d.last_ask < kPollAskGap && XEventsQueued(d.dpy, QueuedAlready) == 0)
+        return;
+    d.last_ask = at;
     dx_drain();
     long long now = (long long)display_clock_ms();
     if (now - d.last_show >= kPollShowMs) {

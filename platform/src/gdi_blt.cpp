@@ -42,7 +42,49 @@ RECT device_rect(const DrawCtx& c, int x, int y, int w, int h)
                 k(std::round(std::max(ay, by)))};
 }
 
+bool g_general_only = false;
+
+// The common transfers, where the pattern is one colour (or unused) and the
+// source is absent or a 1-bit bitmap on a colour destination: the pattern and
+// the source then take at most two values, and since the operation works bit
+// by bit, for each pair the result is (d & ones) | (~d & zeros), ones and
+// zeros being the operation's results over a destination of all ones and of
+// all zeros. `src` is null without a source; (ox, oy) takes a destination
+// pixel to its source pixel; a set source bit stands for `set`, a clear one
+// for `clear`.
+void blt_constant_inputs(const Target& t, int x0, int y0, int x1, int y1, unsigned code, std::uint32_t p,
+                         const std::uint32_t* src, int src_w, int ox, int oy, std::uint32_t set,
+                         std::uint32_t clear)
+{
+    const std::uint32_t ones[2] = {apply_rop3(code, p, clear, 0xFFFFFFu), apply_rop3(code, p, set, 0xFFFFFFu)};
+    const std::uint32_t zeros[2] = {apply_rop3(code, p, clear, 0), apply_rop3(code, p, set, 0)};
+    // where the operation gives the destination back unchanged the pixel is
+    // not touched (surface pixels hold 24-bit colours, so nothing differs)
+    const bool keeps[2] = {ones[0] == 0xFFFFFFu && zeros[0] == 0, ones[1] == 0xFFFFFFu && zeros[1] == 0};
+    for (int yy = y0; yy < y1; ++yy) {
+        std::uint32_t* row = t.px + std::size_t(yy) * std::size_t(t.width);
+        if (!src) {
+            for (int xx = x0; xx < x1; ++xx)
+                row[xx] = ((row[xx] & ones[0]) | (~row[xx] & zeros[0])) & 0xFFFFFFu;
+            continue;
+        }
+        const std::uint32_t* in = src + std::size_t(yy + oy) * std::size_t(src_w);
+        for (int xx = x0; xx < x1; ++xx) {
+            const int k = in[xx + ox] != 0;
+            if (keeps[k]) continue;  // not even read: a mask's margin leaves the destination alone
+            row[xx] = ((row[xx] & ones[k]) | (~row[xx] & zeros[k])) & 0xFFFFFFu;
+        }
+    }
+}
+
 }  // namespace
+
+bool SetBltGeneralOnly(bool on)
+{
+    const bool was = g_general_only;
+    g_general_only = on;
+    return was;
+}
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
 {
@@ -82,6 +124,17 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
 
     const bool dst_mono = d.surface->mono();
     const std::size_t w = std::size_t(x1 - x0);
+    const std::uint32_t fg = surface_colour(d.surface, d.dc->st.text_colour);
+    const std::uint32_t bg = surface_colour(d.surface, d.dc->st.bk_colour);
+    const bool src_mono = need_src && s.surface->mono();
+    if (!g_general_only && !(pat.has && pat.p.hatched) &&
+        (!need_src || (src_mono && !dst_mono && s.surface != d.surface))) {
+        add_bounds(d.t, x0, y0, x1, y1);
+        blt_constant_inputs(d.t, x0, y0, x1, y1, code, pat.has ? pat.p.colour : 0,
+                            need_src ? s.surface->px.data() : nullptr, need_src ? s.surface->width : 0,
+                            so.x - r.left, so.y - r.top, bg, fg);
+        return TRUE;
+    }
     std::vector<std::uint32_t> srow(w), copy;
     // Overlapping blits within one bitmap read from a copy of the source.
     const std::uint32_t* sbase = nullptr;
@@ -94,10 +147,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
             sbase = copy.data();
         }
     }
-    const std::uint32_t fg = surface_colour(d.surface, d.dc->st.text_colour);
-    const std::uint32_t bg = surface_colour(d.surface, d.dc->st.bk_colour);
     const std::uint32_t src_bk = need_src ? (s.dc->st.bk_colour & 0xFFFFFF) : 0;
-    const bool src_mono = need_src && s.surface->mono();
 
     add_bounds(d.t, x0, y0, x0 + int(w), y1);
     for (int yy = y0; yy < y1; ++yy) {

@@ -80,7 +80,7 @@ bool draw_begin(HDC hdc, DrawCtx& ctx)
     if (ctx.surface) {
         ctx.t.px = ctx.surface->px.data();
         ctx.t.width = ctx.surface->width;
-        ctx.t.clip = dc_clip(ctx.dc);
+        ctx.t.clip = dc_clip(ctx.dc, ctx.surface);
         ctx.t.mono = ctx.surface->mono();
         ctx.t.bounds = ctx.dc->bounds_on ? &ctx.dc->bounds : nullptr;
     } else {

@@ -123,6 +123,7 @@ void obj_unref(GdiObject* o);
 // The pixels a DC draws on and the device rectangle drawing is limited to.
 Bitmap* dc_surface(Dc* dc);
 RECT dc_clip(Dc* dc);
+RECT dc_clip(Dc* dc, const Bitmap* surface);  // with the DC's surface already looked up
 
 // Logical to device mapping of a DC state: device = (logical - window
 // origin) * viewport extent / window extent + viewport origin, evaluated in

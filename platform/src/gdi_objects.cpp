@@ -203,10 +203,11 @@ Bitmap* dc_surface(Dc* dc)
     return nullptr;
 }
 
-RECT dc_clip(Dc* dc)
+RECT dc_clip(Dc* dc) { return dc_clip(dc, dc_surface(dc)); }
+
+RECT dc_clip(Dc* dc, const Bitmap* s)
 {
     RECT r{0, 0, 0, 0};
-    Bitmap* s = dc_surface(dc);
     if (!s) return r;
     r.right = s->width;
     r.bottom = s->height;

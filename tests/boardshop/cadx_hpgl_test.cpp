@@ -542,6 +542,30 @@ TEST_F(HpglImportTest, AFillBeyondTheDatabaseIsFilledWithinIt)
     EXPECT_EQ(hi, limit);
 }
 
+// The plot stream keeps the last filled polygon for the voids that follow
+// it. A new plot starts without one: the polygon an earlier import made is
+// gone once the design is reset, and this plot's first void (its outline
+// cleaned to nothing once the plot is scaled to a thousandth) must not be
+// attached to it. The same plot imported into a reset design gives the same
+// items again.
+TEST_F(HpglImportTest, APlotAfterADesignResetAttachesNoVoidToTheOldPolygon)
+{
+    const std::string path = std::string(KORVEL_TEST_DATA) + "/fuzz/fuzz_hpgl/void-of-a-polygon-gone-with-its-design.plt";
+    std::size_t first = 0;
+    for (int run = 0; run < 2; ++run) {
+        app_job_reset(state);
+        state->attr->layer = lyr_find(state->current_list, 0);
+        mc_hpgl_in(state, 1, 12700, 0, path.c_str());  // 1/1000: 12,700 units an inch
+        std::size_t n = 0;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+            ++n;
+        if (run == 0)
+            first = n;
+        EXPECT_EQ(n, first) << run;
+    }
+    EXPECT_GT(first, 0u);
+}
+
 TEST_F(HpglImportTest, AFileWithoutCommandsAddsNothingAndSaysSo)
 {
     plat::expect_box(hp_data("nothing.plt") + " holds no HPGL commands; nothing was imported.", plat::IDOK);

@@ -1,4 +1,5 @@
 // Board Station tokenizer, statement syntax, keyword table and units.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -243,6 +244,14 @@ TEST_F(MentorTokenTest, FileNumbersBecomeDesignUnits)
     for (const Case& c : cases)
         EXPECT_EQ(mentor_to_units(mentor_keyword(c.units), c.value, kMkTmil), c.expected) << c.units << c.value;
     EXPECT_EQ(mentor_to_units(0, 7.0, 0), 7);  // neither has a factor: 1
+    // a number beyond the database (a damaged file's) is clamped to its limit
+    const Case far[] = {
+        {"@inches", 1e6, 715000000},   {"@inches", -1e6, -715000000}, {"@tmils", 1e300, 715000000},
+        {"@mils", 56300.0, 715000000}, {"@mils", 56299.0, 714997300}, {"TN", -3e9, -715000000},
+    };
+    for (const Case& c : far)
+        EXPECT_EQ(mentor_to_units(mentor_keyword(c.units), c.value, kMkTmil), c.expected) << c.units << c.value;
+    EXPECT_EQ(mentor_to_units(kMkMils, std::nan(""), kMkTmil), 0);
 
     MentorGeometry geometry{};
     import.geometry = &geometry;

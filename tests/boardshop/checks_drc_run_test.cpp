@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -862,6 +863,66 @@ for line in open(sys.argv[2]):
         const long wv = std::stol(want[i].substr(want[i].rfind(' ') + 1));
         EXPECT_NEAR(gv, wv, 2) << got[i];
     }
+}
+
+// The three clearance checks of a layer in a shared scope take their tracks
+// and flashes once: the violations, in their order, are those of the checks
+// run alone, with other clearances and a D-code filter for one check.
+TEST_F(ChkDrcRun, ClearanceChecksSharingTheirObjectsFindWhatEachFindsAlone)
+{
+    state->command->macro_running = 1;
+    whole_area();
+    NetRec* nets[3] = {net_create(state, net_list(state), "A"), net_create(state, net_list(state), "B"), nullptr};
+    LayerRec* l = layer(20, 0);
+    unsigned seed = 777;
+    auto next = [&](int n) { return int((seed = seed * 1103515245u + 12345u) >> 16) % n; };
+    for (int i = 0; i < 40; ++i) {
+        const std::int32_t x0 = next(300) * kRunMil, y0 = next(300) * kRunMil;
+        line(l, x0, y0, x0 + (next(80) - 40) * kRunMil, y0 + (next(80) - 40) * kRunMil, nets[next(3)]);
+    }
+    for (int i = 0; i < 40; ++i)
+        pad(l, next(300) * kRunMil, next(300) * kRunMil, next(2) ? 10 : 11, nets[next(3)]);
+    const std::string d11 = std::to_string(apt_dcode_of_index(11));
+    auto run = [&] {
+        drc_check_trktrk(state, 0, 20, 6 * kRunMil, "");
+        drc_check_trkpad(state, 0, 20, 9 * kRunMil, "");
+        drc_check_padpad(state, 0, 20, 12 * kRunMil, d11.c_str());
+    };
+    auto key = [](const DrcViolationEnd& e) {
+        std::string k = std::to_string(e.marker_kind) + ":" + (e.text ? e.text : "-") + "@";
+        if (e.marker_kind == 1) {
+            auto* v = static_cast<VertexNode*>(itm_vertices(static_cast<Item*>(e.marker))->first);
+            return k + std::to_string(v->x) + "," + std::to_string(v->y);
+        }
+        auto* p = static_cast<PadNode*>(e.marker);
+        return k + std::to_string(p->x) + "," + std::to_string(p->y) + " d" + std::to_string(p->dcode);
+    };
+    auto violations = [&] {
+        std::vector<std::string> out;
+        for (DrcViolation* v = drc_violations_first(state); v; v = v->next)
+            out.push_back(std::to_string(v->kind) + " " + std::to_string(v->rule) + " " + std::to_string(v->value) +
+                          " (" + std::to_string(v->where[0]) + "," + std::to_string(v->where[1]) + "," +
+                          std::to_string(v->where[2]) + "," + std::to_string(v->where[3]) + ") " + key(v->end1) +
+                          " " + key(v->end2));
+        return out;
+    };
+    run();
+    const std::vector<std::string> alone = violations();
+    std::set<std::uint32_t> kinds;
+    for (DrcViolation* v = drc_violations_first(state); v; v = v->next)
+        kinds.insert(v->kind);
+    ASSERT_EQ(kinds, (std::set<std::uint32_t>{DRCF_PADPAD, DRCF_TRKPAD, DRCF_TRKTRK})) << "a dense layer";
+    drc_violations_clear(state);
+    drc_shared_open(state);
+    drc_shared_open(state);  // scopes nest
+    run();
+    drc_shared_close(state);
+    EXPECT_EQ(violations(), alone);
+    // the objects stay shared until the outer scope closes
+    drc_violations_clear(state);
+    run();
+    drc_shared_close(state);
+    EXPECT_EQ(violations(), alone);
 }
 
 // Drill checks on NC data made here: tool 1 a 30 mil plated drill, tool 2 a

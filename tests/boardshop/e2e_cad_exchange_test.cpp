@@ -141,18 +141,20 @@ protected:
         open_demo();
         *before = facts();
         const std::string path = home.file("demo.cad");
-        // the fiducial's custom pad; the bottom pour, a polygon of the board
+        // the fiducial's custom pad; the board's one polygon, the ground
+        // plane, travels in its net's route, so nothing is left out
         plat::expect_box("approximately", plat::IDOK);
-        plat::expect_box("footprint outlines", plat::IDOK);
         ASSERT_EQ(gencad_export_file(state, path.c_str()), 1);
         ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
         EXPECT_EQ(plat::unexpected_report(), "");
         EXPECT_TRUE(plat::unused_expectations().empty());
         *after = facts();
     }
-    void pads_round_trip(Facts* before, Facts* after)
+    void pads_round_trip(Facts* before, Facts* after, bool with_pour = false)
     {
         open_demo();
+        if (with_pour)
+            add_bottom_pour();
         *before = facts();
         const std::string path = home.file("demo.asc");
         ASSERT_EQ(cad_export_pads(state, 210, path.c_str()), 0);  // the writer's status
@@ -163,6 +165,26 @@ protected:
         EXPECT_EQ(plat::unexpected_report(), "");
         EXPECT_TRUE(plat::unused_expectations().empty());
         *after = facts();
+    }
+    // A pour of no net on the bottom copper: a rectangle over the board's
+    // empty right half with two square voids.
+    void add_bottom_pour()
+    {
+        auto ring = [](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+            ListHead* v = vtx_list_new();
+            for (const auto& [x, y] : {Point{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}})
+                vtx_append(v, x, y, 0);
+            return v;
+        };
+        constexpr std::int32_t mm = 1000000;
+        DrawAttr attr{first_of_type(3), -1, 0, 0};
+        Item* pour = itm_add_poly(state, dsn_item_list(state), ring(35 * mm, 18 * mm, 55 * mm, 26 * mm), &attr, 1,
+                                  0, nullptr, 1);
+        ASSERT_NE(pour, nullptr);
+        ASSERT_NE(itm_poly_append(itm_poly_void_list(pour), ring(37 * mm, 20 * mm, 40 * mm, 23 * mm), &attr, -1, 0),
+                  nullptr);
+        ASSERT_NE(itm_poly_append(itm_poly_void_list(pour), ring(45 * mm, 20 * mm, 48 * mm, 24 * mm), &attr, -1, 0),
+                  nullptr);
     }
     int type_of(const char* name) const
     {
@@ -191,7 +213,6 @@ TEST_F(CadExchange, GencadTextsKeepTheirLengthAndPlace)
     ASSERT_EQ(before.count("KORVEL DEMO BOARD"), 1u);
     const std::string path = home.file("demo.cad");
     plat::expect_box("approximately", plat::IDOK);
-    plat::expect_box("footprint outlines", plat::IDOK);
     ASSERT_EQ(gencad_export_file(state, path.c_str()), 1);
     ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());
@@ -220,7 +241,6 @@ TEST_F(CadExchange, GencadNetWithoutPinsReadsBack)
     const auto widths = line_widths(0);
     const std::string path = home.file("demo.cad");
     plat::expect_box("approximately", plat::IDOK);
-    plat::expect_box("footprint outlines", plat::IDOK);
     ASSERT_EQ(gencad_export_file(state, path.c_str()), 1);
     ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
     EXPECT_EQ(plat::unexpected_report(), "");
@@ -248,11 +268,12 @@ TEST_F(CadExchange, PadsMaskOpeningsOverSurfacePinsStay)
 
 TEST_F(CadExchange, PadsBottomPourOfNoNetStaysACopperPolygon)
 {
+    // the board's own pour is the ground net's plane: the test adds one of
+    // no net, with two voids
     Facts before, after;
-    pads_round_trip(&before, &after);
-    // the bottom pour: the board less a margin, ten voids
+    pads_round_trip(&before, &after, true);
     ASSERT_EQ(before.bottom_polygons.size(), 1u);
-    EXPECT_NE(before.bottom_polygons[0].find("10 voids"), std::string::npos);
+    EXPECT_EQ(before.bottom_polygons[0], "(2755 1417)-(4330 2047) 2 voids");
     EXPECT_EQ(after.bottom_polygons, before.bottom_polygons);
 }
 

@@ -814,6 +814,24 @@ print(" ".join(out))
     EXPECT_GT(total, 0);
 }
 
+// The bottom ground plane keeps its clearance to every copper item of
+// another net or of none: no violation of the pass names the plane, while
+// the pass still finds the board's other faults.
+TEST_F(E2eDemo, DrcFindsNothingTooCloseToTheGroundPlane)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::vector<std::string> lines = e2e_lines(frame_test::read_file(out("errors.drc")));
+    int violations = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].find(" @") == std::string::npos)
+            continue;
+        ++violations;
+        for (std::size_t j = k + 1; j < lines.size() && j <= k + 2; ++j)
+            EXPECT_EQ(lines[j].find("Polygon"), std::string::npos) << lines[k] << "\n" << lines[k + 1] << "\n" << lines[j];
+    }
+    EXPECT_GT(violations, 0);
+}
+
 // Every aperture a Barco DPF file selects ("A%d " on a line of its own) was
 // defined ("A%d=") before in the same layer body or an earlier one.
 TEST_F(E2eDemo, DpfFilesDefineEveryApertureBeforeItsUse)

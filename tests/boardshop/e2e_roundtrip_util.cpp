@@ -26,7 +26,7 @@ namespace {
 using namespace e2e_test;
 
 constexpr double kRtUnitsPerInch = 12700000.0;
-constexpr int kRtDpi = 1000;
+constexpr int kRtDpi = 500;  // a pixel of 2 mil: the finest track is five wide
 constexpr double kRtMargin = 0.1;  // inches of the window around the board's extents
 constexpr std::size_t kRtAtOnce = 4;  // pictures drawn at the same time (each is large)
 

@@ -1,7 +1,7 @@
 // Round trips through the exchange formats: the demo's saved design (what
 // examples/demo.mac saves after its checks) exported in a format by the
 // program, that file imported into a fresh design, and both designs
-// compared: gerbv's pictures of each layer's RS-274-X export at 1,000 dpi
+// compared: gerbv's pictures of each layer's RS-274-X export at 500 dpi
 // over the board's area, and the components, placements and nets of the
 // program's own reports. What a format cannot carry is named in its table,
 // row by row, with the bound of what it may lose.

@@ -197,6 +197,25 @@ TEST(GeoArcs, ArcBoxesContainTheSampledArc)
     }
 }
 
+// An arc whose end lies far off its circle (a damaged font's arc stroke):
+// the end's quadrant is taken from its true offset from the centre, which a
+// 32-bit difference would overflow (start at -2147483647, centre at
+// 1,000,000: the start lies left of the centre, in quadrant 2, not 1).
+TEST(GeoArcs, ExtentsOfAnEndBeyondThe32BitOffset)
+{
+    Box b;
+    geo_arc_extents(&b, 1000000, 0, 1000000, -2147483647, 0, 2000000, 0);
+    EXPECT_EQ(b.minx, 0);
+    EXPECT_EQ(b.maxy, 0);
+    EXPECT_EQ(b.maxx, 2000000);
+    EXPECT_EQ(b.miny, -1000000);
+    geo_arc_extents(&b, -1000000, 0, 1000000, 2147483647, 0, -2000000, 0);
+    EXPECT_EQ(b.minx, -2000000);
+    EXPECT_EQ(b.maxy, 1000000);
+    EXPECT_EQ(b.maxx, 2147483647);
+    EXPECT_EQ(b.miny, 0);
+}
+
 TEST(GeoArcs, CircleThroughThreePointsPassesThroughThem)
 {
     std::mt19937 rng(43);

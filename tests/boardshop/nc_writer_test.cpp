@@ -114,9 +114,38 @@ TEST_F(NcWriterCore, DecimalPointForm)
     EXPECT_EQ(coord(250000), "0.500");
     // positions read back as the text says
     format(0, 0, 2, 4);
-    const DbPoint p = nc_xform_round(&w, 1000, -1905);
+    const DbPoint p = nc_xform_round(&w, 1000, -2000);
     EXPECT_EQ(p.x, 1270);
     EXPECT_EQ(p.y, -2540);
+}
+
+// A value exactly half a step from the decimal grid is written as its binary
+// value lies (-0.00015 inch is a little above and reads -0.0001, 1.42485 a
+// little below and reads 1.4248): the position read back is what the text
+// states, not the value rounded away from zero.
+TEST_F(NcWriterCore, DecimalPointHalfStepsReadBackAsWritten)
+{
+    w.decimal_point = 1;
+    const struct {
+        int metric;
+        std::int32_t value;
+        const char* text;
+        std::int32_t back;
+    } cases[] = {
+        {0, -1905, "-0.0001", -1270},
+        {0, -18095595, "-1.4248", -18094960},
+        {0, 18095595, "1.4248", 18094960},
+        {0, 635, "0.0001", 1270},
+        {1, -7757250, "-15.514", -7757000},
+        {1, 43510250, "87.020", 43510000},
+    };
+    for (const auto& c : cases) {
+        format(c.metric, 0, 3, c.metric ? 3 : 4);
+        EXPECT_EQ(coord(c.value), c.text) << c.value;
+        const DbPoint p = nc_xform_round(&w, c.value, c.value);
+        EXPECT_EQ(p.x, c.back) << c.value;
+        EXPECT_EQ(p.y, c.back) << c.value;
+    }
 }
 
 TEST_F(NcWriterCore, ModalAbsoluteAndIncrementalPositions)

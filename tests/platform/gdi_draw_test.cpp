@@ -336,6 +336,76 @@ TEST(GdiDraw, MaskBlitPutsTheBrushWhereTheMaskIsWhite)
     DeleteObject(b);
 }
 
+// The fast transfers (one-colour pattern, 1-bit or no source) against the
+// general per-pixel path, on random pixels, for each raster operation and
+// with the rectangle running over each edge of the destination, of the
+// source and of a clip rectangle.
+TEST(GdiDraw, FastBlockTransfersMatchTheGeneralPath)
+{
+    struct Place {
+        const char* what;
+        int x, y, w, h, sx, sy;
+        bool clip;  // destination clipped to (3, 2)-(15, 12)
+    };
+    const Place places[] = {
+        {"inside", 4, 3, 7, 6, 2, 1, false},
+        {"over the left edge", -3, 4, 8, 5, 0, 0, false},
+        {"over the top edge", 5, -4, 6, 9, 1, 0, false},
+        {"over the right edge", 14, 2, 9, 7, 0, 2, false},
+        {"over the bottom edge", 3, 11, 7, 9, 2, 0, false},
+        {"source off its left and top", 6, 5, 8, 8, -3, -2, false},
+        {"source off its right and bottom", 1, 1, 9, 9, 7, 6, false},
+        {"clipped on every side", 0, 0, 18, 14, 0, 0, true},
+        {"one pixel", 9, 7, 1, 1, 4, 4, false},
+        {"nothing", 5, 5, 0, 4, 0, 0, false},
+    };
+    const DWORD rops[] = {SRCCOPY,    0x00E20746, 0x006A01E9, SRCPAINT, SRCINVERT, SRCAND,    NOTSRCCOPY,
+                          MERGECOPY, PATCOPY,    PATINVERT,  DSTINVERT, BLACKNESS, WHITENESS, 0x00FB0A09};
+    struct Inputs {
+        const char* what;
+        bool source;  // a 1-bit source, else PatBlt
+        bool hatched;
+    };
+    const Inputs inputs[] = {{"1-bit source", true, false}, {"no source", false, false}, {"hatched brush", true, true}};
+    std::mt19937 rng(11);
+    Canvas mask(12, 10, 1, 0);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x)
+            if (rng() & 1) SetPixel(mask.dc, x, y, kWhite);
+    std::vector<COLORREF> start(18 * 14);
+    for (COLORREF& c : start) c = rng() & 0xFFFFFF;
+    auto run = [&](const Place& p, DWORD rop, const Inputs& in, bool general) {
+        Canvas dst(18, 14);
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 18; ++x) SetPixel(dst.dc, x, y, start[std::size_t(y * 18 + x)]);
+        SetTextColor(dst.dc, RGB(0x12, 0x9E, 0x44));
+        SetBkColor(dst.dc, RGB(0xE1, 0x07, 0xB6));
+        const COLORREF pat = RGB(0x5A, 0xC3, 0x0F);
+        HBRUSH b = in.hatched ? CreateHatchBrush(HS_CROSS, pat) : CreateSolidBrush(pat);
+        SelectObject(dst.dc, b);
+        if (p.clip) IntersectClipRect(dst.dc, 3, 2, 15, 12);
+        const bool was = SetBltGeneralOnly(general);
+        if (in.source)
+            BitBlt(dst.dc, p.x, p.y, p.w, p.h, mask.dc, p.sx, p.sy, rop);
+        else
+            PatBlt(dst.dc, p.x, p.y, p.w, p.h, rop);
+        SetBltGeneralOnly(was);
+        SelectClipRgn(dst.dc, nullptr);
+        SelectObject(dst.dc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(b);
+        return dst.snapshot();
+    };
+    for (const Place& p : places)
+        for (DWORD rop : rops)
+            for (const Inputs& in : inputs) {
+                const auto general = run(p, rop, in, true);
+                ASSERT_EQ(run(p, rop, in, false), general)
+                    << p.what << ", " << in.what << ", raster operation " << std::hex << rop;
+                if (rop == SRCCOPY && in.source && !in.hatched && p.w > 0)
+                    ASSERT_NE(general, run(p, BLACKNESS, in, true)) << p.what << ": the transfer drew nothing";
+            }
+}
+
 TEST(GdiDraw, DottedPenLeavesGapsInTheBackgroundMode)
 {
     for (int mode : {OPAQUE, TRANSPARENT}) {

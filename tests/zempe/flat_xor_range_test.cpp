@@ -99,9 +99,10 @@ TEST(FlatXorRange, XorNeverReadsAnEdgeItCancelled) {
   EXPECT_EQ(LiveObjects(), live0);
 }
 
-// Points beyond +-715,000,000 are outside the engine's range: the booleans
-// refuse such operands (null, status failed) and leave them as they were;
-// operands within it are combined.
+// Points at or beyond +-715,000,000 are outside the engine's range (that
+// value is the sweeps' mark of no coordinate): the booleans refuse such
+// operands (null, status failed) and leave them as they were; operands
+// within it are combined.
 TEST(FlatXorRange, BooleansRefuseOperandsBeyondTheRange) {
   FxrEngine engine;
   const int live0 = LiveObjects();
@@ -111,6 +112,8 @@ TEST(FlatXorRange, BooleansRefuseOperandsBeyondTheRange) {
     bool refused;
   } cases[] = {
       {-kLimit + 1, kLimit - 1, false},
+      {-kLimit, 0, true},
+      {0, kLimit, true},
       {-kLimit - 1, 0, true},
       {0, kLimit + 1, true},
       {-2147483647 - 1, 0, true},

@@ -346,6 +346,9 @@ BOOL InvertRect(HDC hdc, const RECT* rect);
 BOOL DrawFocusRect(HDC hdc, const RECT* rect);
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop);
+// Tests only: with `on`, every block transfer takes the general per-pixel
+// path, so the fast paths can be compared with it; returns the old setting.
+bool SetBltGeneralOnly(bool on);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 BOOL GdiFlush();
 
