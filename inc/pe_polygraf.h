@@ -228,8 +228,10 @@ class PolyGraf {
   // clockwise polygon without voids whose box, grown by a margin, meets no
   // other member's, its vertices and edges kept that far apart. Each leaves
   // as the outline the extraction would make of it, with the key of its
-  // start node, in start order.
-  static void SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart);
+  // start node, in start order; the keys of their vertices go into `nodes`,
+  // in order.
+  static void SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
+                            std::vector<uint64_t>& nodes);
   // The outlines set aside go into result among those the extraction made,
   // all in the order of their start nodes.
   void JoinApart(std::vector<std::pair<uint64_t, PEGeom*>>& apart, const std::vector<uint64_t>& starts,
@@ -276,6 +278,9 @@ class PolyGraf {
   // Gives every edge whose partner was cancelled (edge, partner) the
   // nearest partner that was not.
   void PassOnPartners(std::vector<std::pair<PolyEdge*, PolyEdge*>>& cancelled);
+  // Whether a vertex of a member set aside lies between a and b in queue
+  // order (through the sweeps a node there would keep them from merging).
+  bool ApartNodeBetween(const PolyNode* a, const PolyNode* b) const;
   // Moves every edge of node a to node b (deleting those it leaves with
   // both ends at b): one merge of MergeNearbyNodes.
   void MergeNodeInto(PolyNode* a, PolyNode* b);
@@ -330,6 +335,10 @@ class PolyGraf {
   // ExtractPolygons notes here, when asked, the key of each outline's start
   // node as the outline goes into its out list.
   std::vector<uint64_t>* outlineStarts = nullptr;
+  // The vertices of the members set aside, as node keys in order: in the
+  // sweeps each would be a node between its neighbours in queue order, which
+  // keeps those from merging.
+  const std::vector<uint64_t>* apartNodes = nullptr;
   // How to link what AddGeom put into each (empty) input list: its edges by
   // node in queue order, and at each node in list order, each with the end
   // at that node in its low bit. It fits while the list holds just those

@@ -955,7 +955,7 @@ int PolyGraf::RemoveOpposingDupsCounting() {
     }
     RemoveOpposingDupsAt(n, &behind);
     if (PolyNode* nx = n->GetNext())
-      if (n->GetLoc().ManhattanDistance(nx->GetLoc()) < kNodeMerge) close.push_back(n);
+      if (n->GetLoc().ManhattanDistance(nx->GetLoc()) < kNodeMerge && !ApartNodeBetween(n, nx)) close.push_back(n);
     if (n->EdgeCount() == 0) {
       empty.push_back(n);
     } else if (n->GetY() > lastY) {
@@ -1009,11 +1009,17 @@ void PolyGraf::MergeNearbyNodes() {
     PolyNode* b = a->GetNext();
     if (!b) break;
     a->PrefetchNodesAhead();
-    if (a->EdgeCount() > 0 && a->GetLoc().ManhattanDistance(b->GetLoc()) < kNodeMerge) {
+    if (a->EdgeCount() > 0 && a->GetLoc().ManhattanDistance(b->GetLoc()) < kNodeMerge && !ApartNodeBetween(a, b)) {
       MergeNodeInto(a, b);
     }
     a = b;
   }
+}
+
+bool PolyGraf::ApartNodeBetween(const PolyNode* a, const PolyNode* b) const {
+  if (!apartNodes || apartNodes->empty()) return false;
+  const auto at = std::upper_bound(apartNodes->begin(), apartNodes->end(), NodeKey(a->GetLoc()));
+  return at != apartNodes->end() && *at < NodeKey(b->GetLoc());
 }
 
 void PolyGraf::MergeNodeInto(PolyNode* a, PolyNode* b) {
@@ -1917,7 +1923,8 @@ bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint64_t
 }
 }  // namespace
 
-void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart) {
+void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
+                             std::vector<uint64_t>& nodes) {
   struct Member {
     int64_t l, b, r, t;
     PEGeom* g;
@@ -2021,9 +2028,11 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
       delete out;
       throw;
     }
+    nodes.insert(nodes.end(), keys.begin(), keys.end());
   }
   std::sort(apart.begin(), apart.end(),
             [](const std::pair<uint64_t, PEGeom*>& a, const std::pair<uint64_t, PEGeom*>& b) { return a.first < b.first; });
+  std::sort(nodes.begin(), nodes.end());
 }
 
 void PolyGraf::JoinApart(std::vector<std::pair<uint64_t, PEGeom*>>& apart, const std::vector<uint64_t>& starts,
@@ -2147,15 +2156,20 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
   // Members of a lone operand the engine owns that meet nothing skip the
   // sweeps, unless progress is reported (it counts what the sweeps meet).
   std::vector<std::pair<uint64_t, PEGeom*>> apart;
-  std::vector<uint64_t> starts;
+  std::vector<uint64_t> starts, nodesApart;
   auto dropApart = [&] {
     for (auto& a : apart) delete a.second;
     apart.clear();
+    outlineStarts = nullptr;
+    apartNodes = nullptr;
   };
   try {
     if (!lines && consume && (!second || second->IsEmpty()) && (quiet || !m_pMtrFunc)) {
-      SetAsideApart(first, apart);
-      if (!apart.empty()) outlineStarts = &starts;
+      SetAsideApart(first, apart, nodesApart);
+      if (!apart.empty()) {
+        outlineStarts = &starts;
+        apartNodes = &nodesApart;
+      }
     }
     if (consume) {
       AddGeomConsuming(first, PolyGraf_Union, FirstSet);
@@ -2171,10 +2185,10 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
     }
     ok = RunPhases(PolyGraf_Union, lines, result);
     outlineStarts = nullptr;
+    apartNodes = nullptr;
     if (ok) JoinApart(apart, starts, result);
     dropApart();
   } catch (const std::bad_alloc&) {
-    outlineStarts = nullptr;
     dropApart();
     NoteOutOfMemory();
     // Consumed lists are the engine's whether it succeeds or not.

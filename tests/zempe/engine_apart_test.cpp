@@ -144,6 +144,12 @@ TEST(EngineApart, SameResultAsThroughTheSweeps) {
        {{{0, 0}, {-20000, 40000}, {0, 30000}, {20000, 60000}, {25000, 25000}, {60000, 10000}},
         {{200000, 0}, {200000, 50000}, {210000, 50000}, {210000, 10000}, {220000, 10000}, {220000, 50000}, {230000, 50000},
          {230000, 10000}, {240000, 10000}, {240000, 50000}, {250000, 50000}, {250000, 0}}}},
+      // Two nodes of one member within the merging distance, in node order
+      // with a node of a member apart between them (on the first one's row,
+      // far to its right): in the sweeps that node keeps them from merging.
+      {"a member apart between two near nodes",
+       {{{0, 0}, {0, 100000}, {2, 100001}, {0, 200000}, {100000, 200000}, {100000, 0}},
+        Box(1000000, 100000, 1050000, 150000)}},
       {"far from the origin", {Box(400000000, 400000000, 400050000, 400050000), RegularGon({400300000, 400000000}, 20000, 11, 0.1)}},
   };
   for (unsigned seed = 1; seed <= 6; ++seed)
