@@ -203,6 +203,10 @@ class PolyGraf {
   static PEGeom* BuildRect(const PEList& segs);
   static PEGeom* BuildCircle(const PEList& segs);
   static PEGeom* BuildEllipse(const PEList& segs);
+  // Fills `line` from the pieces, closed (its last point moved onto its
+  // first when they are that near) when asked, without collinear vertices;
+  // false when too few vertices are left for a line or outline.
+  static bool ShapeLine(PELine& line, const PEList& segs, bool closed);
   static PELine* BuildLine(const PEList& segs, bool closed);
   static PEPoly* BuildPoly(const PEList& segs);
   void ReverseXorEdges();
@@ -228,8 +232,7 @@ class PolyGraf {
   // clockwise polygon without voids whose box, grown by a margin, meets no
   // other member's, its vertices and edges kept that far apart. Each leaves
   // as the outline the extraction would make of it, with the key of its
-  // start node, in start order; the keys of their vertices go into `nodes`,
-  // in order.
+  // start node, in start order; the keys of their vertices go into `nodes`.
   static void SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
                             std::vector<uint64_t>& nodes);
   // The outlines set aside go into result among those the extraction made,
@@ -280,7 +283,7 @@ class PolyGraf {
   void PassOnPartners(std::vector<std::pair<PolyEdge*, PolyEdge*>>& cancelled);
   // Whether a vertex of a member set aside lies between a and b in queue
   // order (through the sweeps a node there would keep them from merging).
-  bool ApartNodeBetween(const PolyNode* a, const PolyNode* b) const;
+  bool ApartNodeBetween(const PolyNode* a, const PolyNode* b);
   // Moves every edge of node a to node b (deleting those it leaves with
   // both ends at b): one merge of MergeNearbyNodes.
   void MergeNodeInto(PolyNode* a, PolyNode* b);
@@ -335,10 +338,11 @@ class PolyGraf {
   // ExtractPolygons notes here, when asked, the key of each outline's start
   // node as the outline goes into its out list.
   std::vector<uint64_t>* outlineStarts = nullptr;
-  // The vertices of the members set aside, as node keys in order: in the
-  // sweeps each would be a node between its neighbours in queue order, which
-  // keeps those from merging.
-  const std::vector<uint64_t>* apartNodes = nullptr;
+  // The vertices of the members set aside, as node keys (in order once
+  // apartNodesSorted): in the sweeps each would be a node between its
+  // neighbours in queue order, which keeps those from merging.
+  std::vector<uint64_t>* apartNodes = nullptr;
+  bool apartNodesSorted = false;
   // How to link what AddGeom put into each (empty) input list: its edges by
   // node in queue order, and at each node in list order, each with the end
   // at that node in its low bit. It fits while the list holds just those

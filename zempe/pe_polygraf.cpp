@@ -1016,8 +1016,13 @@ void PolyGraf::MergeNearbyNodes() {
   }
 }
 
-bool PolyGraf::ApartNodeBetween(const PolyNode* a, const PolyNode* b) const {
+bool PolyGraf::ApartNodeBetween(const PolyNode* a, const PolyNode* b) {
   if (!apartNodes || apartNodes->empty()) return false;
+  // Near nodes are rare: the keys are put in order when first wanted.
+  if (!apartNodesSorted) {
+    std::sort(apartNodes->begin(), apartNodes->end());
+    apartNodesSorted = true;
+  }
   const auto at = std::upper_bound(apartNodes->begin(), apartNodes->end(), NodeKey(a->GetLoc()));
   return at != apartNodes->end() && *at < NodeKey(b->GetLoc());
 }
@@ -1390,27 +1395,37 @@ PEGeom* PolyGraf::BuildEllipse(const PEList& segs) {
                        zem_CKW);
 }
 
-PELine* PolyGraf::BuildLine(const PEList& segs, bool closed) {
-  PELine* line = new PELine(segs);
-  if (!line) return nullptr;
-  if (closed && !line->IsClosed() && line->GetVtxCount() > 0) {
-    GmPoint f = line->GetFirstVtx()->GetLoc(), l = line->GetLastVtx()->GetLoc();
-    if (std::abs(int64_t(f.x) - l.x) >= kCloseGap || std::abs(int64_t(f.y) - l.y) >= kCloseGap) line->Close();
-    else line->GetLastVtx()->SetLoc(f);
+bool PolyGraf::ShapeLine(PELine& line, const PEList& segs, bool closed) {
+  line.InitFromSegList(segs);
+  if (closed && !line.IsClosed() && line.GetVtxCount() > 0) {
+    GmPoint f = line.GetFirstVtx()->GetLoc(), l = line.GetLastVtx()->GetLoc();
+    if (std::abs(int64_t(f.x) - l.x) >= kCloseGap || std::abs(int64_t(f.y) - l.y) >= kCloseGap) line.Close();
+    else line.GetLastVtx()->SetLoc(f);
   }
-  line->RemoveCollinearVtxs();
-  if (line->GetVtxCount() < 2 || (closed && line->GetVtxCount() < 4)) {
+  line.RemoveCollinearVtxs();
+  return !(line.GetVtxCount() < 2 || (closed && line.GetVtxCount() < 4));
+}
+
+PELine* PolyGraf::BuildLine(const PEList& segs, bool closed) {
+  PELine* line = new PELine();
+  if (!line) return nullptr;
+  if (!ShapeLine(*line, segs, closed)) {
     delete line;
     return nullptr;
   }
   return line;
 }
 
+// The polygon is shaped in place, as the closed line would be, and runs
+// clockwise as a polygon made from that line does.
 PEPoly* PolyGraf::BuildPoly(const PEList& segs) {
-  PELine* line = BuildLine(segs, true);
-  if (!line) return nullptr;
-  PEPoly* p = new PEPoly(*line);
-  delete line;
+  PEPoly* p = new PEPoly();
+  if (!p) return nullptr;
+  if (!ShapeLine(*p, segs, true)) {
+    delete p;
+    return nullptr;
+  }
+  if (p->PELine::GetDir() == zem_CCW) p->PELine::Reverse();
   return p;
 }
 
@@ -1843,16 +1858,13 @@ constexpr int64_t kApartGap = 1024;
 // Polygons with more vertices than this go through the sweeps (the check
 // of their vertices against their edges grows with the square).
 constexpr size_t kApartMaxVtxs = 64;
-// Nodes nearer than this in x plus y are merged by MergeNearbyNodes (5).
-constexpr int64_t kApartNear = 16;
-
 // The vertices (without the closing repeat) of a simple clockwise polygon of
-// plain vertices without voids, its vertices kApartGap or more from the
-// edges they are not an end of and no two of them next to each other in
-// node order within kApartNear in x plus y: such a polygon has no
-// crossings, no nodes to merge and no opposing edges of its own. False for
-// any other.
-bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint64_t>& keys) {
+// plain vertices without voids, every edge kApartGap long or more and every
+// vertex kApartGap or more from the edges it is not an end of (so that no
+// two vertices are near each other): such a polygon has no crossings, no
+// nodes to merge and no opposing edges of its own. False for any other.
+// `order` is work space.
+bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint32_t>& order) {
   v.clear();
   if (p->GetVoidCount() > 0) return false;
   for (const PEGeom* g = p->GetFirst(); g; g = g->GetNext()) {
@@ -1863,9 +1875,6 @@ bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint64_t
   if (v.size() < 4 || v.front() != v.back()) return false;
   v.pop_back();
   const size_t n = v.size();
-  // Clockwise, every edge kApartGap long or more, and every vertex kApartGap
-  // or more from each edge it is not an end of (so that no edge crosses or
-  // touches another): one simple loop.
   double area2 = 0;
   for (size_t i = 0; i < n; ++i) {
     const GmPoint& a = v[i];
@@ -1874,6 +1883,14 @@ bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint64_t
     area2 += double(a.x) * double(b.y) - double(b.x) * double(a.y);
   }
   if (!(area2 < 0)) return false;
+  // The vertices in x order: each edge is tried against those within
+  // kApartGap of its box in x only.
+  order.resize(n);
+  for (uint32_t i = 0; i < n; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return v[a].x < v[b].x; });
+  auto firstAtOrRightOf = [&](int64_t x) {
+    return std::partition_point(order.begin(), order.end(), [&](uint32_t i) { return v[i].x < x; });
+  };
   const double gap2 = double(kApartGap) * double(kApartGap);
   for (size_t j = 0; j < n; ++j) {
     const size_t j1 = j + 1 < n ? j + 1 : 0;
@@ -1883,41 +1900,40 @@ bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint64_t
     const int64_t lo = std::min(a.y, b.y) - kApartGap, hi = std::max(a.y, b.y) + kApartGap;
     const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
     const double len2 = ex * ex + ey * ey;
-    for (size_t i = 0; i < n; ++i) {
+    for (auto at = firstAtOrRightOf(l); at != order.end() && v[*at].x <= r; ++at) {
+      const size_t i = *at;
       const GmPoint& q = v[i];
-      if (q.x < l || q.x > r || q.y < lo || q.y > hi || i == j || i == j1) continue;
+      if (q.y < lo || q.y > hi || i == j || i == j1) continue;
       const double px = double(q.x) - a.x, py = double(q.y) - a.y;
       const double t = std::clamp((px * ex + py * ey) / len2, 0.0, 1.0);
       const double dx = px - t * ex, dy = py - t * ey;
       if (dx * dx + dy * dy < gap2) return false;
     }
   }
-  // Two edges that cross have their ends on either side of each other.
+  // Two edges that cross have their ends on either side of each other. The
+  // edges in the order of their left ends, each tried against those that
+  // start before it ends in x.
   auto side = [](const GmPoint& a, const GmPoint& b, const GmPoint& c) {
     const int64_t d = (int64_t(b.x) - a.x) * (int64_t(c.y) - a.y) - (int64_t(b.y) - a.y) * (int64_t(c.x) - a.x);
     return (d > 0) - (d < 0);
   };
-  for (size_t j = 0; j < n; ++j) {
+  auto left = [&](uint32_t j) { return std::min(v[j].x, v[j + 1 < n ? j + 1 : 0].x); };
+  for (uint32_t i = 0; i < n; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return left(a) < left(b); });
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t j = order[k];
     const GmPoint& a = v[j];
     const GmPoint& b = v[j + 1 < n ? j + 1 : 0];
-    for (size_t i = j + 2; i < n; ++i) {
-      if (j == 0 && i + 1 == n) continue;  // the closing edge meets the first at v[0]
+    const int32_t right = std::max(a.x, b.x);
+    for (size_t m = k + 1; m < n && left(order[m]) <= right; ++m) {
+      const uint32_t i = order[m];
+      const uint32_t lo = std::min(i, j), hi = std::max(i, j);
+      if (hi == lo + 1 || (lo == 0 && hi + 1 == n)) continue;  // edges next to each other share a vertex
       const GmPoint& c = v[i];
       const GmPoint& d = v[i + 1 < n ? i + 1 : 0];
-      if (std::max(c.x, d.x) < std::min(a.x, b.x) || std::max(a.x, b.x) < std::min(c.x, d.x) ||
-          std::max(c.y, d.y) < std::min(a.y, b.y) || std::max(a.y, b.y) < std::min(c.y, d.y))
-        continue;
+      if (std::max(c.y, d.y) < std::min(a.y, b.y) || std::max(a.y, b.y) < std::min(c.y, d.y)) continue;
       if (side(a, b, c) * side(a, b, d) <= 0 && side(c, d, a) * side(c, d, b) <= 0) return false;
     }
-  }
-  keys.clear();
-  for (const GmPoint& q : v) keys.push_back(NodeKey(q));
-  std::sort(keys.begin(), keys.end());
-  for (size_t i = 1; i < n; ++i) {
-    const int64_t dx = int64_t(int32_t(uint32_t(keys[i]) ^ 0x80000000u)) - int32_t(uint32_t(keys[i - 1]) ^ 0x80000000u);
-    const int64_t dy = int64_t(int32_t(uint32_t(keys[i] >> 32) ^ 0x80000000u)) -
-                       int32_t(uint32_t(keys[i - 1] >> 32) ^ 0x80000000u);
-    if (std::abs(dx) + std::abs(dy) < kApartNear) return false;
   }
   return true;
 }
@@ -1934,7 +1950,7 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
   std::vector<Member> m;
   m.reserve(list->Count());
   std::vector<GmPoint> v;
-  std::vector<uint64_t> keys;
+  std::vector<uint32_t> order;
   for (PEGeom* g = list->GetFirst(); g; g = g->GetNext()) {
     // A polygon of plain vertices without voids is boxed by its vertices
     // (and may be set aside once its box is seen to meet no other).
@@ -2004,35 +2020,40 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
   for (const Member& e : m) {
     if (!e.candidate || e.meets) continue;
     PEPoly* p = static_cast<PEPoly*>(e.g);
-    if (!ApartOutline(p, v, keys)) continue;
-    // The outline starts at the lowest vertex (the leftmost of the lowest)
-    // and runs the way the polygon does, as the extraction's walk does.
+    if (!ApartOutline(p, v, order)) continue;
+    // Its vertices are nodes between others in queue order through the
+    // sweeps, whether or not the outline is kept.
+    for (const GmPoint& q : v) nodes.push_back(NodeKey(q));
+    // The polygon itself becomes the outline the extraction would make of
+    // it: from the lowest vertex (the leftmost of the lowest) on, the way
+    // it runs, closed, without collinear vertices.
     size_t s = 0;
     for (size_t i = 1; i < v.size(); ++i)
       if (v[i].y < v[s].y || (v[i].y == v[s].y && v[i].x < v[s].x)) s = i;
-    PEList segs;
-    for (size_t k = 0; k < v.size(); ++k) {
-      const GmPoint& a = v[(s + k) % v.size()];
-      const GmPoint& b = v[(s + k + 1) % v.size()];
-      PESeg* seg = new PESeg(GmVertex(a), GmVertex(b));
-      if (!seg) break;
-      segs.Add(seg);
+    list->Remove(p);
+    PEVertex* closing = p->GetLastVtx();
+    p->RemoveVertex(closing);
+    for (size_t k = 0; k < s; ++k) {
+      PEVertex* f = p->GetFirstVtx();
+      p->RemoveVertex(f);
+      p->AddVertex(f);
     }
-    if (segs.Count() != v.size()) continue;  // left to the sweeps
-    PEGeom* out = BuildClosedGeom(segs, false);
-    delete list->Remove(p);
-    if (!out) continue;  // the extraction drops it too
+    closing->SetLoc(v[s]);
+    p->AddVertex(closing);
+    p->RemoveCollinearVtxs();
+    if (p->GetVtxCount() < 4) {
+      delete p;  // the extraction drops it too
+      continue;
+    }
     try {
-      apart.emplace_back(NodeKey(v[s]), out);
+      apart.emplace_back(NodeKey(v[s]), p);
     } catch (const std::bad_alloc&) {
-      delete out;
+      delete p;
       throw;
     }
-    nodes.insert(nodes.end(), keys.begin(), keys.end());
   }
   std::sort(apart.begin(), apart.end(),
             [](const std::pair<uint64_t, PEGeom*>& a, const std::pair<uint64_t, PEGeom*>& b) { return a.first < b.first; });
-  std::sort(nodes.begin(), nodes.end());
 }
 
 void PolyGraf::JoinApart(std::vector<std::pair<uint64_t, PEGeom*>>& apart, const std::vector<uint64_t>& starts,
@@ -2169,6 +2190,7 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
       if (!apart.empty()) {
         outlineStarts = &starts;
         apartNodes = &nodesApart;
+        apartNodesSorted = false;
       }
     }
     if (consume) {
