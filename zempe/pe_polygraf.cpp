@@ -1985,7 +1985,8 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
     m.push_back(e);
   }
   // The boxes, grown by the margin, go into a grid of about one cell a
-  // member; each is tried against those already in the cells it covers.
+  // member (the members of each cell side by side, cell after cell); the
+  // members of each cell are tried against each other.
   if (m.empty()) return;
   int64_t L = m[0].l, B = m[0].b, R = m[0].r, T = m[0].t;
   double sumW = 0, sumH = 0;
@@ -2001,22 +2002,28 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
   const int64_t cw = std::max<int64_t>(int64_t(std::max(sumW / count, double(R - L) / std::sqrt(4 * count))), 1) + 2 * kApartGap;
   const int64_t ch = std::max<int64_t>(int64_t(std::max(sumH / count, double(T - B) / std::sqrt(4 * count))), 1) + 2 * kApartGap;
   const int64_t nx = (R - L + 2 * kApartGap) / cw + 1, ny = (T - B + 2 * kApartGap) / ch + 1;
-  std::vector<std::vector<uint32_t>> cells(size_t(nx * ny));
-  for (uint32_t i = 0; i < m.size(); ++i) {
-    Member& a = m[i];
+  auto cellsOf = [&](const Member& a, auto&& each) {
     const int64_t x0 = (a.l - L) / cw, x1 = (a.r - L + 2 * kApartGap) / cw;
     const int64_t y0 = (a.b - B) / ch, y1 = (a.t - B + 2 * kApartGap) / ch;
     for (int64_t y = y0; y <= y1; ++y)
-      for (int64_t x = x0; x <= x1; ++x) {
-        std::vector<uint32_t>& c = cells[size_t(y * nx + x)];
-        for (uint32_t j : c) {
-          Member& o = m[j];
-          if (o.l <= a.r + kApartGap && a.l <= o.r + kApartGap && o.b <= a.t + kApartGap && a.b <= o.t + kApartGap)
-            a.meets = o.meets = true;
-        }
-        c.push_back(i);
+      for (int64_t x = x0; x <= x1; ++x) each(size_t(y * nx + x));
+  };
+  std::vector<uint32_t> start(size_t(nx * ny) + 1, 0);
+  for (const Member& a : m) cellsOf(a, [&](size_t c) { ++start[c + 1]; });
+  for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+  std::vector<uint32_t> inCell(start.back());
+  for (uint32_t i = 0; i < m.size(); ++i) cellsOf(m[i], [&](size_t c) { inCell[fill[c]++] = i; });
+  for (size_t c = 0; c + 1 < start.size(); ++c)
+    for (uint32_t p = start[c]; p < start[c + 1]; ++p) {
+      Member& a = m[inCell[p]];
+      for (uint32_t q = p + 1; q < start[c + 1]; ++q) {
+        Member& o = m[inCell[q]];
+        if (a.meets && o.meets) continue;
+        if (o.l <= a.r + kApartGap && a.l <= o.r + kApartGap && o.b <= a.t + kApartGap && a.b <= o.t + kApartGap)
+          a.meets = o.meets = true;
       }
-  }
+    }
   for (const Member& e : m) {
     if (!e.candidate || e.meets) continue;
     PEPoly* p = static_cast<PEPoly*>(e.g);
