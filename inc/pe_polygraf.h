@@ -224,8 +224,10 @@ class PolyGraf {
   // PEList::ApproxBounds of a list (of type PE_LIST), with its tally for
   // PredominantSegAngle taken in the same walk: a polygon without voids
   // whose vertices are all plain is walked once for both; inRange is
-  // cleared when a member lies beyond the engine's range.
-  static GmBbox SurveyList(const PEList* list, int (&count)[5], int& total, bool& inRange);
+  // cleared when a member lies beyond the engine's range. With boxes, each
+  // member's box is added to it.
+  static GmBbox SurveyList(const PEList* list, int (&count)[5], int& total, bool& inRange,
+                           std::vector<GmBbox>* boxes = nullptr);
   static void MergeLines(PEList& lines, PEList& out);
   // Moves out of `list` every member that the sweeps would pass through
   // untouched and the extraction give back as it is: a plain simple
@@ -233,8 +235,9 @@ class PolyGraf {
   // other member's, its vertices and edges kept that far apart. Each leaves
   // as the outline the extraction would make of it, with the key of its
   // start node, in start order; the keys of their vertices go into `nodes`.
+  // `boxes` holds each member's box as SurveyList takes it, or is empty.
   static void SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
-                            std::vector<uint64_t>& nodes);
+                            std::vector<uint64_t>& nodes, const std::vector<GmBbox>& boxes);
   // The outlines set aside go into result among those the extraction made,
   // all in the order of their start nodes.
   void JoinApart(std::vector<std::pair<uint64_t, PEGeom*>>& apart, const std::vector<uint64_t>& starts,
@@ -338,6 +341,9 @@ class PolyGraf {
   // ExtractPolygons notes here, when asked, the key of each outline's start
   // node as the outline goes into its out list.
   std::vector<uint64_t>* outlineStarts = nullptr;
+  // PreProcess's survey adds each member's box here when asked, and
+  // empties it when it moves, scales or turns the lists.
+  std::vector<GmBbox>* surveyBoxes = nullptr;
   // The vertices of the members set aside, as node keys (in order once
   // apartNodesSorted): in the sweeps each would be a node between its
   // neighbours in queue order, which keeps those from merging.

@@ -1749,7 +1749,7 @@ int PolyGraf::PredominantSegAngle(const PEList* list) {
   return AngleOfTally(count, total);
 }
 
-GmBbox PolyGraf::SurveyList(const PEList* list, int (&count)[5], int& total, bool& inRange) {
+GmBbox PolyGraf::SurveyList(const PEList* list, int (&count)[5], int& total, bool& inRange, std::vector<GmBbox>* boxes) {
   GmBbox b;
   bool have = false;
   for (const PEGeom* g = list->GetFirst(); g; g = g->GetNext()) {
@@ -1764,6 +1764,7 @@ GmBbox PolyGraf::SurveyList(const PEList* list, int (&count)[5], int& total, boo
       TallyMember(g, count, total);
     }
     inRange = inRange && WithinEngineRange(gb);
+    if (boxes) boxes->push_back(gb);
     if (!have) b = gb;
     else b.Adjust(gb);
     have = true;
@@ -1779,7 +1780,7 @@ bool PolyGraf::PreProcess(PEList* first, PEList* second) {
   int total = 0;
   const bool surveyed = first->GetGeomType() == PE_LIST;
   bool inRange = true;
-  inputBounds = surveyed ? SurveyList(first, count, total, inRange) : RangedBounds(first, inRange);
+  inputBounds = surveyed ? SurveyList(first, count, total, inRange, surveyBoxes) : RangedBounds(first, inRange);
   if (second && !second->IsEmpty()) inputBounds.Adjust(RangedBounds(second, inRange));
   if (!inRange) return false;
   CheckForOffsetAndScale();
@@ -1802,6 +1803,7 @@ bool PolyGraf::PreProcess(PEList* first, PEList* second) {
     preppedBounds = inputBounds;
     return true;
   }
+  if (surveyBoxes) surveyBoxes->clear();
   preppedBounds = first->ApproxBounds();
   if (second && !second->IsEmpty()) preppedBounds.Adjust(second->ApproxBounds());
   return true;
@@ -1940,7 +1942,7 @@ bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint32_t
 }  // namespace
 
 void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
-                             std::vector<uint64_t>& nodes) {
+                             std::vector<uint64_t>& nodes, const std::vector<GmBbox>& boxes) {
   struct Member {
     int64_t l, b, r, t;
     PEGeom* g;
@@ -1951,13 +1953,24 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
   m.reserve(list->Count());
   std::vector<GmPoint> v;
   std::vector<uint32_t> order;
-  for (PEGeom* g = list->GetFirst(); g; g = g->GetNext()) {
+  // The survey of the list took each member's box, a polygon's from its
+  // vertices, when the list was left as it was.
+  const bool surveyed = boxes.size() == list->Count();
+  size_t k = 0;
+  for (PEGeom* g = list->GetFirst(); g; g = g->GetNext(), ++k) {
     // A polygon of plain vertices without voids is boxed by its vertices
     // (and may be set aside once its box is seen to meet no other).
-    bool candidate = g->GetGeomType() == PE_POLY && static_cast<PEPoly*>(g)->GetVoidCount() == 0;
+    const PEPoly* poly = g->GetGeomType() == PE_POLY ? static_cast<const PEPoly*>(g) : nullptr;
+    bool candidate = poly && poly->GetVoidCount() == 0 && poly->GetCurvePointCount() == 0;
     Member e{0, 0, 0, 0, g, false, false};
-    if (candidate) {
-      const PEGeom* f = static_cast<PEPoly*>(g)->GetFirst();
+    if (candidate && surveyed) {
+      if (!poly->GetFirst() || !boxes[k].Valid()) return;
+      e.l = boxes[k].Left();
+      e.r = boxes[k].Right();
+      e.b = boxes[k].Bottom();
+      e.t = boxes[k].Top();
+    } else if (candidate) {
+      const PEGeom* f = poly->GetFirst();
       if (!f) return;
       const GmPoint p0 = static_cast<const PEVertex*>(f)->GetLoc();
       e.l = e.r = p0.x;
@@ -2160,6 +2173,7 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
     PEList none;
     Finish(false, none, out);
   };
+  std::vector<GmBbox> boxes;
   if (lines) {
     bool inRange = true;
     inputBounds = RangedBounds(first, inRange);
@@ -2176,7 +2190,19 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
       // The copies are the engine's own: consumed like a caller's consumed lists.
       consume = true;
     }
-    if (!PreProcess(first, second)) return refuse();
+    // A lone operand the engine owns is tried for members that meet
+    // nothing, with the boxes its survey takes (room made for all of them
+    // first: without it, they are taken again when wanted).
+    if (consume && (!second || second->IsEmpty()) && (quiet || !m_pMtrFunc) && first->GetGeomType() == PE_LIST) {
+      try {
+        boxes.reserve(first->Count());
+        surveyBoxes = &boxes;
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    const bool prepped = PreProcess(first, second);
+    surveyBoxes = nullptr;
+    if (!prepped) return refuse();
   }
   op = PolyGraf_Union;
   PEList result;
@@ -2193,7 +2219,7 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
   };
   try {
     if (!lines && consume && (!second || second->IsEmpty()) && (quiet || !m_pMtrFunc)) {
-      SetAsideApart(first, apart, nodesApart);
+      SetAsideApart(first, apart, nodesApart, boxes);
       if (!apart.empty()) {
         outlineStarts = &starts;
         apartNodes = &nodesApart;

@@ -159,6 +159,8 @@ TEST(EngineApart, SameResultAsThroughTheSweeps) {
   };
   for (unsigned seed = 1; seed <= 6; ++seed)
     cases.push_back({"scatter", ScatterPads(seed, 60 * int(seed), seed % 2 ? 1.0 : 0.01)});
+  // Fields too large to be scaled up on the way in.
+  for (unsigned seed = 7; seed <= 8; ++seed) cases.push_back({"wide scatter", ScatterPads(seed, 150, 5.0)});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string swept = UnionText(c.polys, true);
