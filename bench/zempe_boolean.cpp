@@ -15,8 +15,16 @@
 //   strip 30,000    1,066 / 2,049
 //   copper 4 x 4    71.0 / 33.8 / 39.1   (1,552 outlines)
 //   copper 8 x 8    335 / 155 / 190      (6,208 outlines)
-// The same area on both sides everywhere; on the real copper the engine
-// takes 1.8 to 2.2 times Clipper's time.
+// The same area on both sides everywhere. Union merges now pass members that
+// meet nothing straight to the result (2,624 of copper 8 x 8's 6,208
+// outlines). Core 13, median of 5 in alternating rounds, load 6 to 13, ms,
+// engine before -> after / Clipper into a tree:
+//   square 1,000    20.6 -> 21.2 / 25.1     strip 1,000    21.7 -> 21.8 / 29.3
+//   square 10,000   256 -> 256 / 1,386      strip 10,000   240 -> 250 / 414
+//   square 30,000   832 -> 842 / 7,152      strip 30,000   748 -> 745 / 1,398
+//   copper 4 x 4    47.8 -> 27.7 / 27.1     copper 8 x 8   192 -> 133 / 138
+// Engine and Clipper alternating on the copper alone (load 10 to 12): 24.5 /
+// 19.2 and 129 / 106, 1.2 to 1.3 times Clipper's time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -203,6 +203,10 @@ class PolyGraf {
   static PEGeom* BuildRect(const PEList& segs);
   static PEGeom* BuildCircle(const PEList& segs);
   static PEGeom* BuildEllipse(const PEList& segs);
+  // Fills `line` from the pieces, closed (its last point moved onto its
+  // first when they are that near) when asked, without collinear vertices;
+  // false when too few vertices are left for a line or outline.
+  static bool ShapeLine(PELine& line, const PEList& segs, bool closed);
   static PELine* BuildLine(const PEList& segs, bool closed);
   static PEPoly* BuildPoly(const PEList& segs);
   void ReverseXorEdges();
@@ -220,9 +224,24 @@ class PolyGraf {
   // PEList::ApproxBounds of a list (of type PE_LIST), with its tally for
   // PredominantSegAngle taken in the same walk: a polygon without voids
   // whose vertices are all plain is walked once for both; inRange is
-  // cleared when a member lies beyond the engine's range.
-  static GmBbox SurveyList(const PEList* list, int (&count)[5], int& total, bool& inRange);
+  // cleared when a member lies beyond the engine's range. With boxes, each
+  // member's box is added to it.
+  static GmBbox SurveyList(const PEList* list, int (&count)[5], int& total, bool& inRange,
+                           std::vector<GmBbox>* boxes = nullptr);
   static void MergeLines(PEList& lines, PEList& out);
+  // Moves out of `list` every member that the sweeps would pass through
+  // untouched and the extraction give back as it is: a plain simple
+  // clockwise polygon without voids whose box, grown by a margin, meets no
+  // other member's, its vertices and edges kept that far apart. Each leaves
+  // as the outline the extraction would make of it, with the key of its
+  // start node, in start order; the keys of their vertices go into `nodes`.
+  // `boxes` holds each member's box as SurveyList takes it, or is empty.
+  static void SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
+                            std::vector<uint64_t>& nodes, const std::vector<GmBbox>& boxes);
+  // The outlines set aside go into result among those the extraction made,
+  // all in the order of their start nodes.
+  void JoinApart(std::vector<std::pair<uint64_t, PEGeom*>>& apart, const std::vector<uint64_t>& starts,
+                 PEList& result);
   void Finish(bool ok, PEList& result, PEList& out);
   bool BeginOperation(const PEGeom* first);
   bool RunPhases(PolyGraf_Op o, bool lines, PEList& result);
@@ -265,6 +284,9 @@ class PolyGraf {
   // Gives every edge whose partner was cancelled (edge, partner) the
   // nearest partner that was not.
   void PassOnPartners(std::vector<std::pair<PolyEdge*, PolyEdge*>>& cancelled);
+  // Whether a vertex of a member set aside lies between a and b in queue
+  // order (through the sweeps a node there would keep them from merging).
+  bool ApartNodeBetween(const PolyNode* a, const PolyNode* b);
   // Moves every edge of node a to node b (deleting those it leaves with
   // both ends at b): one merge of MergeNearbyNodes.
   void MergeNodeInto(PolyNode* a, PolyNode* b);
@@ -316,6 +338,17 @@ class PolyGraf {
   };
   std::vector<PolyEdge*> loopEdges;
   std::vector<LoopSpan> loopSpans;
+  // ExtractPolygons notes here, when asked, the key of each outline's start
+  // node as the outline goes into its out list.
+  std::vector<uint64_t>* outlineStarts = nullptr;
+  // PreProcess's survey adds each member's box here when asked, and
+  // empties it when it moves, scales or turns the lists.
+  std::vector<GmBbox>* surveyBoxes = nullptr;
+  // The vertices of the members set aside, as node keys (in order once
+  // apartNodesSorted): in the sweeps each would be a node between its
+  // neighbours in queue order, which keeps those from merging.
+  std::vector<uint64_t>* apartNodes = nullptr;
+  bool apartNodesSorted = false;
   // How to link what AddGeom put into each (empty) input list: its edges by
   // node in queue order, and at each node in list order, each with the end
   // at that node in its low bit. It fits while the list holds just those

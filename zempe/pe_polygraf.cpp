@@ -43,6 +43,10 @@ bool WithinEngineRange(const GmBbox& b) {
   auto in = [](int32_t v) { return v > -kMaxCoord && v < kMaxCoord; };
   return in(b.Left()) && in(b.Right()) && in(b.Bottom()) && in(b.Top());
 }
+// A node's place in the node queue's (y, x) order.
+uint64_t NodeKey(const GmPoint& p) {
+  return (uint64_t(uint32_t(p.y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(p.x) ^ 0x80000000u);
+}
 // An operand's ApproxBounds, taken member by member for a list so that a
 // member beyond the range is seen (a box beyond it is not Valid, and
 // GmBbox::Adjust passes over it); inRange is cleared for such an operand.
@@ -951,7 +955,7 @@ int PolyGraf::RemoveOpposingDupsCounting() {
     }
     RemoveOpposingDupsAt(n, &behind);
     if (PolyNode* nx = n->GetNext())
-      if (n->GetLoc().ManhattanDistance(nx->GetLoc()) < kNodeMerge) close.push_back(n);
+      if (n->GetLoc().ManhattanDistance(nx->GetLoc()) < kNodeMerge && !ApartNodeBetween(n, nx)) close.push_back(n);
     if (n->EdgeCount() == 0) {
       empty.push_back(n);
     } else if (n->GetY() > lastY) {
@@ -1005,11 +1009,22 @@ void PolyGraf::MergeNearbyNodes() {
     PolyNode* b = a->GetNext();
     if (!b) break;
     a->PrefetchNodesAhead();
-    if (a->EdgeCount() > 0 && a->GetLoc().ManhattanDistance(b->GetLoc()) < kNodeMerge) {
+    if (a->EdgeCount() > 0 && a->GetLoc().ManhattanDistance(b->GetLoc()) < kNodeMerge && !ApartNodeBetween(a, b)) {
       MergeNodeInto(a, b);
     }
     a = b;
   }
+}
+
+bool PolyGraf::ApartNodeBetween(const PolyNode* a, const PolyNode* b) {
+  if (!apartNodes || apartNodes->empty()) return false;
+  // Near nodes are rare: the keys are put in order when first wanted.
+  if (!apartNodesSorted) {
+    std::sort(apartNodes->begin(), apartNodes->end());
+    apartNodesSorted = true;
+  }
+  const auto at = std::upper_bound(apartNodes->begin(), apartNodes->end(), NodeKey(a->GetLoc()));
+  return at != apartNodes->end() && *at < NodeKey(b->GetLoc());
 }
 
 void PolyGraf::MergeNodeInto(PolyNode* a, PolyNode* b) {
@@ -1380,27 +1395,37 @@ PEGeom* PolyGraf::BuildEllipse(const PEList& segs) {
                        zem_CKW);
 }
 
-PELine* PolyGraf::BuildLine(const PEList& segs, bool closed) {
-  PELine* line = new PELine(segs);
-  if (!line) return nullptr;
-  if (closed && !line->IsClosed() && line->GetVtxCount() > 0) {
-    GmPoint f = line->GetFirstVtx()->GetLoc(), l = line->GetLastVtx()->GetLoc();
-    if (std::abs(int64_t(f.x) - l.x) >= kCloseGap || std::abs(int64_t(f.y) - l.y) >= kCloseGap) line->Close();
-    else line->GetLastVtx()->SetLoc(f);
+bool PolyGraf::ShapeLine(PELine& line, const PEList& segs, bool closed) {
+  line.InitFromSegList(segs);
+  if (closed && !line.IsClosed() && line.GetVtxCount() > 0) {
+    GmPoint f = line.GetFirstVtx()->GetLoc(), l = line.GetLastVtx()->GetLoc();
+    if (std::abs(int64_t(f.x) - l.x) >= kCloseGap || std::abs(int64_t(f.y) - l.y) >= kCloseGap) line.Close();
+    else line.GetLastVtx()->SetLoc(f);
   }
-  line->RemoveCollinearVtxs();
-  if (line->GetVtxCount() < 2 || (closed && line->GetVtxCount() < 4)) {
+  line.RemoveCollinearVtxs();
+  return !(line.GetVtxCount() < 2 || (closed && line.GetVtxCount() < 4));
+}
+
+PELine* PolyGraf::BuildLine(const PEList& segs, bool closed) {
+  PELine* line = new PELine();
+  if (!line) return nullptr;
+  if (!ShapeLine(*line, segs, closed)) {
     delete line;
     return nullptr;
   }
   return line;
 }
 
+// The polygon is shaped in place, as the closed line would be, and runs
+// clockwise as a polygon made from that line does.
 PEPoly* PolyGraf::BuildPoly(const PEList& segs) {
-  PELine* line = BuildLine(segs, true);
-  if (!line) return nullptr;
-  PEPoly* p = new PEPoly(*line);
-  delete line;
+  PEPoly* p = new PEPoly();
+  if (!p) return nullptr;
+  if (!ShapeLine(*p, segs, true)) {
+    delete p;
+    return nullptr;
+  }
+  if (p->PELine::GetDir() == zem_CCW) p->PELine::Reverse();
   return p;
 }
 
@@ -1543,8 +1568,10 @@ bool PolyGraf::ExtractPolygons(PEList& out) {
           if (!polys[size_t(id)]->AddVoid(v)) delete v;
         }
       }
-    } else if (PEGeom* g = build(l, false)) {
+    } else if (const GmPoint start = l->GetFirst() ? l->GetFirst()->GetEndLoc(PolyEdge::ParentEnd) : GmPoint();
+               PEGeom* g = build(l, false)) {
       out.Add(g);
+      if (outlineStarts) outlineStarts->push_back(NodeKey(start));
       int id = l->GetPolyId();
       if (id > 0 && id <= outlines) polys[size_t(id)] = static_cast<PEPoly*>(g);
     }
@@ -1722,7 +1749,7 @@ int PolyGraf::PredominantSegAngle(const PEList* list) {
   return AngleOfTally(count, total);
 }
 
-GmBbox PolyGraf::SurveyList(const PEList* list, int (&count)[5], int& total, bool& inRange) {
+GmBbox PolyGraf::SurveyList(const PEList* list, int (&count)[5], int& total, bool& inRange, std::vector<GmBbox>* boxes) {
   GmBbox b;
   bool have = false;
   for (const PEGeom* g = list->GetFirst(); g; g = g->GetNext()) {
@@ -1737,6 +1764,7 @@ GmBbox PolyGraf::SurveyList(const PEList* list, int (&count)[5], int& total, boo
       TallyMember(g, count, total);
     }
     inRange = inRange && WithinEngineRange(gb);
+    if (boxes) boxes->push_back(gb);
     if (!have) b = gb;
     else b.Adjust(gb);
     have = true;
@@ -1752,7 +1780,7 @@ bool PolyGraf::PreProcess(PEList* first, PEList* second) {
   int total = 0;
   const bool surveyed = first->GetGeomType() == PE_LIST;
   bool inRange = true;
-  inputBounds = surveyed ? SurveyList(first, count, total, inRange) : RangedBounds(first, inRange);
+  inputBounds = surveyed ? SurveyList(first, count, total, inRange, surveyBoxes) : RangedBounds(first, inRange);
   if (second && !second->IsEmpty()) inputBounds.Adjust(RangedBounds(second, inRange));
   if (!inRange) return false;
   CheckForOffsetAndScale();
@@ -1775,6 +1803,7 @@ bool PolyGraf::PreProcess(PEList* first, PEList* second) {
     preppedBounds = inputBounds;
     return true;
   }
+  if (surveyBoxes) surveyBoxes->clear();
   preppedBounds = first->ApproxBounds();
   if (second && !second->IsEmpty()) preppedBounds.Adjust(second->ApproxBounds());
   return true;
@@ -1820,6 +1849,248 @@ void PolyGraf::PostProcess(PEList* first, PEList* second, PEList* result) {
     if (factor > 1) l->Scale(1.0 / factor);
     if (offset != GmPoint(0, 0)) l->Move(offset);
   }
+}
+
+// ---- members that meet nothing ----------------------------------------------------------
+
+namespace {
+// How far a member set aside keeps from every other member's box, and its
+// vertices from its edges: far beyond every tolerance of the sweeps.
+constexpr int64_t kApartGap = 1024;
+// Polygons with more vertices than this go through the sweeps (the check
+// of their vertices against their edges grows with the square).
+constexpr size_t kApartMaxVtxs = 64;
+// The vertices (without the closing repeat) of a simple clockwise polygon of
+// plain vertices without voids, every edge kApartGap long or more and every
+// vertex kApartGap or more from the edges it is not an end of (so that no
+// two vertices are near each other): such a polygon has no crossings, no
+// nodes to merge and no opposing edges of its own. False for any other.
+// `order` is work space.
+bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint32_t>& order) {
+  v.clear();
+  if (p->GetVoidCount() > 0) return false;
+  for (const PEGeom* g = p->GetFirst(); g; g = g->GetNext()) {
+    const PEVertex* x = static_cast<const PEVertex*>(g);
+    if (x->GetType() != GmVertex::VtxPlain || v.size() > kApartMaxVtxs) return false;
+    v.push_back(x->GetLoc());
+  }
+  if (v.size() < 4 || v.front() != v.back()) return false;
+  v.pop_back();
+  const size_t n = v.size();
+  double area2 = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const GmPoint& a = v[i];
+    const GmPoint& b = v[i + 1 < n ? i + 1 : 0];
+    if (std::abs(int64_t(b.x) - a.x) + std::abs(int64_t(b.y) - a.y) < kApartGap) return false;
+    area2 += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+  }
+  if (!(area2 < 0)) return false;
+  // The vertices in x order: each edge is tried against those within
+  // kApartGap of its box in x only.
+  order.resize(n);
+  for (uint32_t i = 0; i < n; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return v[a].x < v[b].x; });
+  auto firstAtOrRightOf = [&](int64_t x) {
+    return std::partition_point(order.begin(), order.end(), [&](uint32_t i) { return v[i].x < x; });
+  };
+  const double gap2 = double(kApartGap) * double(kApartGap);
+  for (size_t j = 0; j < n; ++j) {
+    const size_t j1 = j + 1 < n ? j + 1 : 0;
+    const GmPoint& a = v[j];
+    const GmPoint& b = v[j1];
+    const int64_t l = std::min(a.x, b.x) - kApartGap, r = std::max(a.x, b.x) + kApartGap;
+    const int64_t lo = std::min(a.y, b.y) - kApartGap, hi = std::max(a.y, b.y) + kApartGap;
+    const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
+    const double len2 = ex * ex + ey * ey;
+    for (auto at = firstAtOrRightOf(l); at != order.end() && v[*at].x <= r; ++at) {
+      const size_t i = *at;
+      const GmPoint& q = v[i];
+      if (q.y < lo || q.y > hi || i == j || i == j1) continue;
+      const double px = double(q.x) - a.x, py = double(q.y) - a.y;
+      const double t = std::clamp((px * ex + py * ey) / len2, 0.0, 1.0);
+      const double dx = px - t * ex, dy = py - t * ey;
+      if (dx * dx + dy * dy < gap2) return false;
+    }
+  }
+  // Two edges that cross have their ends on either side of each other. The
+  // edges in the order of their left ends, each tried against those that
+  // start before it ends in x.
+  auto side = [](const GmPoint& a, const GmPoint& b, const GmPoint& c) {
+    const int64_t d = (int64_t(b.x) - a.x) * (int64_t(c.y) - a.y) - (int64_t(b.y) - a.y) * (int64_t(c.x) - a.x);
+    return (d > 0) - (d < 0);
+  };
+  auto left = [&](uint32_t j) { return std::min(v[j].x, v[j + 1 < n ? j + 1 : 0].x); };
+  for (uint32_t i = 0; i < n; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return left(a) < left(b); });
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t j = order[k];
+    const GmPoint& a = v[j];
+    const GmPoint& b = v[j + 1 < n ? j + 1 : 0];
+    const int32_t right = std::max(a.x, b.x);
+    for (size_t m = k + 1; m < n && left(order[m]) <= right; ++m) {
+      const uint32_t i = order[m];
+      const uint32_t lo = std::min(i, j), hi = std::max(i, j);
+      if (hi == lo + 1 || (lo == 0 && hi + 1 == n)) continue;  // edges next to each other share a vertex
+      const GmPoint& c = v[i];
+      const GmPoint& d = v[i + 1 < n ? i + 1 : 0];
+      if (std::max(c.y, d.y) < std::min(a.y, b.y) || std::max(a.y, b.y) < std::min(c.y, d.y)) continue;
+      if (side(a, b, c) * side(a, b, d) <= 0 && side(c, d, a) * side(c, d, b) <= 0) return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
+                             std::vector<uint64_t>& nodes, const std::vector<GmBbox>& boxes) {
+  struct Member {
+    int64_t l, b, r, t;
+    PEGeom* g;
+    bool candidate;
+    bool meets;
+  };
+  std::vector<Member> m;
+  m.reserve(list->Count());
+  std::vector<GmPoint> v;
+  std::vector<uint32_t> order;
+  // The survey of the list took each member's box, a polygon's from its
+  // vertices, when the list was left as it was.
+  const bool surveyed = boxes.size() == list->Count();
+  size_t k = 0;
+  for (PEGeom* g = list->GetFirst(); g; g = g->GetNext(), ++k) {
+    // A polygon of plain vertices without voids is boxed by its vertices
+    // (and may be set aside once its box is seen to meet no other).
+    const PEPoly* poly = g->GetGeomType() == PE_POLY ? static_cast<const PEPoly*>(g) : nullptr;
+    bool candidate = poly && poly->GetVoidCount() == 0 && poly->GetCurvePointCount() == 0;
+    Member e{0, 0, 0, 0, g, false, false};
+    if (candidate && surveyed) {
+      if (!poly->GetFirst() || !boxes[k].Valid()) return;
+      e.l = boxes[k].Left();
+      e.r = boxes[k].Right();
+      e.b = boxes[k].Bottom();
+      e.t = boxes[k].Top();
+    } else if (candidate) {
+      const PEGeom* f = poly->GetFirst();
+      if (!f) return;
+      const GmPoint p0 = static_cast<const PEVertex*>(f)->GetLoc();
+      e.l = e.r = p0.x;
+      e.b = e.t = p0.y;
+      for (const PEGeom* x = f; x; x = x->GetNext()) {
+        const PEVertex* q = static_cast<const PEVertex*>(x);
+        if (q->GetType() != GmVertex::VtxPlain) candidate = false;
+        const GmPoint l = q->GetLoc();
+        e.l = std::min<int64_t>(e.l, l.x);
+        e.r = std::max<int64_t>(e.r, l.x);
+        e.b = std::min<int64_t>(e.b, l.y);
+        e.t = std::max<int64_t>(e.t, l.y);
+      }
+    }
+    e.candidate = candidate;
+    if (!candidate) {
+      const GmBbox box = g->Bounds();
+      // A member without a box is not placed: nothing is set aside.
+      if (!box.Valid()) return;
+      e.l = box.Left();
+      e.r = box.Right();
+      e.b = box.Bottom();
+      e.t = box.Top();
+    }
+    m.push_back(e);
+  }
+  // The boxes, grown by the margin, go into a grid of about one cell a
+  // member (the members of each cell side by side, cell after cell); the
+  // members of each cell are tried against each other.
+  if (m.empty()) return;
+  int64_t L = m[0].l, B = m[0].b, R = m[0].r, T = m[0].t;
+  double sumW = 0, sumH = 0;
+  for (const Member& e : m) {
+    L = std::min(L, e.l);
+    B = std::min(B, e.b);
+    R = std::max(R, e.r);
+    T = std::max(T, e.t);
+    sumW += double(e.r - e.l);
+    sumH += double(e.t - e.b);
+  }
+  const double count = double(m.size());
+  const int64_t cw = std::max<int64_t>(int64_t(std::max(sumW / count, double(R - L) / std::sqrt(4 * count))), 1) + 2 * kApartGap;
+  const int64_t ch = std::max<int64_t>(int64_t(std::max(sumH / count, double(T - B) / std::sqrt(4 * count))), 1) + 2 * kApartGap;
+  const int64_t nx = (R - L + 2 * kApartGap) / cw + 1, ny = (T - B + 2 * kApartGap) / ch + 1;
+  auto cellsOf = [&](const Member& a, auto&& each) {
+    const int64_t x0 = (a.l - L) / cw, x1 = (a.r - L + 2 * kApartGap) / cw;
+    const int64_t y0 = (a.b - B) / ch, y1 = (a.t - B + 2 * kApartGap) / ch;
+    for (int64_t y = y0; y <= y1; ++y)
+      for (int64_t x = x0; x <= x1; ++x) each(size_t(y * nx + x));
+  };
+  std::vector<uint32_t> start(size_t(nx * ny) + 1, 0);
+  for (const Member& a : m) cellsOf(a, [&](size_t c) { ++start[c + 1]; });
+  for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+  std::vector<uint32_t> inCell(start.back());
+  for (uint32_t i = 0; i < m.size(); ++i) cellsOf(m[i], [&](size_t c) { inCell[fill[c]++] = i; });
+  for (size_t c = 0; c + 1 < start.size(); ++c)
+    for (uint32_t p = start[c]; p < start[c + 1]; ++p) {
+      Member& a = m[inCell[p]];
+      for (uint32_t q = p + 1; q < start[c + 1]; ++q) {
+        Member& o = m[inCell[q]];
+        if (a.meets && o.meets) continue;
+        if (o.l <= a.r + kApartGap && a.l <= o.r + kApartGap && o.b <= a.t + kApartGap && a.b <= o.t + kApartGap)
+          a.meets = o.meets = true;
+      }
+    }
+  for (const Member& e : m) {
+    if (!e.candidate || e.meets) continue;
+    PEPoly* p = static_cast<PEPoly*>(e.g);
+    if (!ApartOutline(p, v, order)) continue;
+    // Its vertices are nodes between others in queue order through the
+    // sweeps, whether or not the outline is kept.
+    for (const GmPoint& q : v) nodes.push_back(NodeKey(q));
+    // The polygon itself becomes the outline the extraction would make of
+    // it: from the lowest vertex (the leftmost of the lowest) on, the way
+    // it runs, closed, without collinear vertices.
+    size_t s = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+      if (v[i].y < v[s].y || (v[i].y == v[s].y && v[i].x < v[s].x)) s = i;
+    list->Remove(p);
+    PEVertex* closing = p->GetLastVtx();
+    p->RemoveVertex(closing);
+    for (size_t k = 0; k < s; ++k) {
+      PEVertex* f = p->GetFirstVtx();
+      p->RemoveVertex(f);
+      p->AddVertex(f);
+    }
+    closing->SetLoc(v[s]);
+    p->AddVertex(closing);
+    p->RemoveCollinearVtxs();
+    if (p->GetVtxCount() < 4) {
+      delete p;  // the extraction drops it too
+      continue;
+    }
+    try {
+      apart.emplace_back(NodeKey(v[s]), p);
+    } catch (const std::bad_alloc&) {
+      delete p;
+      throw;
+    }
+  }
+  std::sort(apart.begin(), apart.end(),
+            [](const std::pair<uint64_t, PEGeom*>& a, const std::pair<uint64_t, PEGeom*>& b) { return a.first < b.first; });
+}
+
+void PolyGraf::JoinApart(std::vector<std::pair<uint64_t, PEGeom*>>& apart, const std::vector<uint64_t>& starts,
+                         PEList& result) {
+  if (apart.empty()) return;
+  PEList merged;
+  size_t k = 0;
+  for (uint64_t start : starts) {
+    PEGeom* g = result.Yank();
+    if (!g) break;
+    while (k < apart.size() && apart[k].first < start) merged.Add(apart[k++].second);
+    merged.Add(g);
+  }
+  merged.Join(&result, false);
+  while (k < apart.size()) merged.Add(apart[k++].second);
+  apart.clear();
+  result.Join(&merged, false);
 }
 
 // ---- operations ---------------------------------------------------------------------------------
@@ -1902,6 +2173,7 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
     PEList none;
     Finish(false, none, out);
   };
+  std::vector<GmBbox> boxes;
   if (lines) {
     bool inRange = true;
     inputBounds = RangedBounds(first, inRange);
@@ -1918,12 +2190,42 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
       // The copies are the engine's own: consumed like a caller's consumed lists.
       consume = true;
     }
-    if (!PreProcess(first, second)) return refuse();
+    // A lone operand the engine owns is tried for members that meet
+    // nothing, with the boxes its survey takes (room made for all of them
+    // first: without it, they are taken again when wanted).
+    if (consume && (!second || second->IsEmpty()) && (quiet || !m_pMtrFunc) && first->GetGeomType() == PE_LIST) {
+      try {
+        boxes.reserve(first->Count());
+        surveyBoxes = &boxes;
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    const bool prepped = PreProcess(first, second);
+    surveyBoxes = nullptr;
+    if (!prepped) return refuse();
   }
   op = PolyGraf_Union;
   PEList result;
   bool ok = false;
+  // Members of a lone operand the engine owns that meet nothing skip the
+  // sweeps, unless progress is reported (it counts what the sweeps meet).
+  std::vector<std::pair<uint64_t, PEGeom*>> apart;
+  std::vector<uint64_t> starts, nodesApart;
+  auto dropApart = [&] {
+    for (auto& a : apart) delete a.second;
+    apart.clear();
+    outlineStarts = nullptr;
+    apartNodes = nullptr;
+  };
   try {
+    if (!lines && consume && (!second || second->IsEmpty()) && (quiet || !m_pMtrFunc)) {
+      SetAsideApart(first, apart, nodesApart, boxes);
+      if (!apart.empty()) {
+        outlineStarts = &starts;
+        apartNodes = &nodesApart;
+        apartNodesSorted = false;
+      }
+    }
     if (consume) {
       AddGeomConsuming(first, PolyGraf_Union, FirstSet);
       AddGeomConsuming(second, PolyGraf_Union, SecondSet);
@@ -1937,7 +2239,12 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
       first = second = nullptr;
     }
     ok = RunPhases(PolyGraf_Union, lines, result);
+    outlineStarts = nullptr;
+    apartNodes = nullptr;
+    if (ok) JoinApart(apart, starts, result);
+    dropApart();
   } catch (const std::bad_alloc&) {
+    dropApart();
     NoteOutOfMemory();
     // Consumed lists are the engine's whether it succeeds or not.
     if (consume) {

@@ -1,0 +1,172 @@
+// Merges whose members partly meet nothing else: the engine sets such
+// members aside when no progress is reported and gives them back as the
+// sweeps would have. The result, written as text (every outline and void,
+// vertex by vertex, in list order), must be the same as the result of the
+// same merge with a progress callback, which runs every member through the
+// sweeps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "engine_test_util.h"
+
+using namespace engtest;
+
+namespace engine_apart {
+
+int KeepGoingMeter(int) { return 1; }
+
+std::string AsText(const PEList& out) {
+  std::ostringstream os;
+  auto line = [&](const char* tag, const PEGeom* g) {
+    os << tag;
+    if (g->GetGeomType() != PE_POLY && g->GetGeomType() != PE_LINE) {
+      // a void kept as a rectangle or circle: its box
+      const GmBbox b = g->Bounds();
+      os << " type " << int(g->GetGeomType()) << ' ' << b.Left() << ',' << b.Bottom() << ' ' << b.Right() << ',' << b.Top()
+         << '\n';
+      return;
+    }
+    for (const PEGeom* v = static_cast<const PEList*>(g)->GetFirst(); v; v = v->GetNext()) {
+      const GmPoint p = static_cast<const PEVertex*>(v)->GetLoc();
+      os << ' ' << p.x << ',' << p.y;
+    }
+    os << '\n';
+  };
+  for (const PEGeom* g = out.GetFirst(); g; g = g->GetNext()) {
+    if (g->GetGeomType() != PE_POLY) {
+      os << "type " << int(g->GetGeomType()) << '\n';
+      continue;
+    }
+    line("P", g);
+    if (const PEList* voids = static_cast<const PEPoly*>(g)->GetVoids())
+      for (const PEGeom* v = voids->GetFirst(); v; v = v->GetNext()) line(" V", v);
+  }
+  return os.str();
+}
+
+// The union of the polygons, consumed, with or without a progress callback.
+std::string UnionText(const std::vector<Pts>& polys, bool meter) {
+  PEList* in = new PEList();
+  for (const Pts& p : polys) in->Add(MakePoly(p));
+  PEList out;
+  PolyGraf g(meter ? KeepGoingMeter : nullptr);
+  g.MergeEdgesIntoPoly(in, nullptr, true, out);
+  PolyGraf::SetMeterCallback(nullptr);
+  EXPECT_EQ(g.GetStatus(), PolyGraf::StatusOk);
+  return AsText(out);
+}
+
+// A regular n-gon about c, clockwise, turned by `turn`.
+Pts RegularGon(GmPoint c, double r, int n, double turn) {
+  Pts p;
+  for (int i = 0; i < n; ++i) {
+    const double a = turn - 2 * M_PI * i / n;
+    p.emplace_back(int(std::lround(c.x + r * std::cos(a))), int(std::lround(c.y + r * std::sin(a))));
+  }
+  return p;
+}
+
+Pts Box(int l, int b, int r, int t) { return {{l, b}, {l, t}, {r, t}, {r, b}}; }
+
+Pts BackwardsOf(Pts p) {
+  std::reverse(p.begin(), p.end());
+  return p;
+}
+
+// Scattered pads (n-gons of 3 to 40 sides, some far from the rest, some
+// overlapping or close to a neighbour), L-shaped traces, counter-clockwise,
+// collinear and tiny members, and a frame round some of them.
+std::vector<Pts> ScatterPads(unsigned seed, int count, double scale) {
+  std::mt19937 rng(seed);
+  auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  std::vector<Pts> out;
+  const double side = 40000.0 * scale * std::sqrt(double(count));
+  for (int i = 0; i < count; ++i) {
+    const GmPoint c(int(u(0, side)), int(u(0, side)));
+    const double r = scale * u(2000, 15000);
+    const int kind = int(u(0, 10));
+    if (kind < 5) {
+      out.push_back(RegularGon(c, r, 3 + int(u(0, 38)), u(0, 7)));
+    } else if (kind == 5) {
+      const int w = int(r), h = int(r / 3);
+      out.push_back({{c.x, c.y}, {c.x, c.y + 3 * w}, {c.x + h, c.y + 3 * w}, {c.x + h, c.y + h}, {c.x + 3 * w, c.y + h},
+                     {c.x + 3 * w, c.y}});
+    } else if (kind == 6) {
+      out.push_back(BackwardsOf(RegularGon(c, r, 6, u(0, 7))));
+    } else if (kind == 7) {
+      const int w = int(r);
+      out.push_back({{c.x, c.y}, {c.x, c.y + w}, {c.x, c.y + 2 * w}, {c.x + w, c.y + 2 * w}, {c.x + w, c.y}});
+    } else if (kind == 8) {
+      out.push_back(RegularGon(c, 300 * scale, 5, u(0, 7)));
+    } else {
+      // a pair of pads just apart, or just touching
+      out.push_back(RegularGon(c, r, 8, 0));
+      out.push_back(RegularGon(GmPoint(c.x + int(2 * r) + int(u(-50, 2000)), c.y), r, 8, 0));
+    }
+  }
+  // A frame round the middle of the field: everything in its box goes
+  // through the sweeps.
+  const int a = int(side / 3), b = int(2 * side / 3), w = int(3000 * scale);
+  out.push_back({{a, a}, {a, b}, {b, b}, {b, a}, {a + w, a}, {a + w, a + w}, {b - w, a + w}, {b - w, b - w}, {a + w, b - w},
+                 {a + w, a}});
+  return out;
+}
+
+TEST(EngineApart, SameResultAsThroughTheSweeps) {
+  EngineScope scope;
+  struct Case {
+    const char* name;
+    std::vector<Pts> polys;
+  };
+  std::vector<Case> cases = {
+      {"lone square", {Box(0, 0, 50000, 50000)}},
+      {"all apart", {Box(0, 0, 50000, 50000), RegularGon({200000, 30000}, 20000, 12, 0.3), RegularGon({0, 300000}, 30000, 40, 1)}},
+      {"a pair and one apart", {Box(0, 0, 50000, 50000), Box(40000, 10000, 90000, 60000), RegularGon({300000, 0}, 20000, 7, 2)}},
+      {"within the margin", {Box(0, 0, 50000, 50000), Box(50500, 0, 90000, 50000)}},
+      {"flat bottoms", {Box(0, 0, 50000, 50000), RegularGon({300000, 0}, 20000, 4, M_PI / 4), RegularGon({600000, 0}, 20000, 8, M_PI / 8)}},
+      {"small coordinates, scaled", {Box(0, 0, 50, 50), RegularGon({300, 0}, 40, 9, 0.5), Box(20, 20, 80, 70)}},
+      {"mostly diagonal, turned",
+       {{{0, 0}, {-30000, 30000}, {0, 60000}, {30000, 30000}}, {{100000, 0}, {70000, 30000}, {100000, 60000}, {130000, 30000}},
+        {{0, 100000}, {-30000, 130000}, {0, 160000}, {30000, 130000}}}},
+      {"bow ties and a pad",
+       {{{0, 0}, {0, 50000}, {50000, 0}, {50000, 50000}}, {{0, 200000}, {0, 300000}, {100000, 200000}, {100000, 240000}},
+        Box(200000, 0, 250000, 50000)}},
+      {"a corner on an edge, a narrow slot, a spike",
+       {{{0, 0}, {0, 60000}, {30000, 60000}, {30000, 30000}, {60000, 60000}, {60000, 30000}, {30000, 30000}, {30000, 0}},
+        {{200000, 0}, {200000, 60000}, {230000, 60000}, {230000, 10000}, {230500, 10000}, {230500, 60000}, {260000, 60000},
+         {260000, 0}},
+        {{400000, 0}, {400000, 60000}, {430000, 60000}, {430000, 90000}, {430000, 60000}, {460000, 60000}, {460000, 0}}}},
+      {"a notch whose tip nearly touches the far side",
+       {{{0, 0}, {0, 60000}, {20000, 60000}, {30000, 1}, {40000, 60000}, {60000, 60000}, {60000, 0}},
+        {{200000, 0}, {200000, 60000}, {220000, 60000}, {230000, 3}, {240000, 60000}, {260000, 60000}, {260000, 0}},
+        {{400000, 0}, {400000, 60000}, {420000, 60000}, {430000, 40}, {440000, 60000}, {460000, 60000}, {460000, 0}},
+        {{600000, 0}, {600000, 60000}, {620000, 60000}, {629999, 1}, {640000, 60000}, {660000, 60000}, {660000, 0}}}},
+      {"a star and a comb",
+       {{{0, 0}, {-20000, 40000}, {0, 30000}, {20000, 60000}, {25000, 25000}, {60000, 10000}},
+        {{200000, 0}, {200000, 50000}, {210000, 50000}, {210000, 10000}, {220000, 10000}, {220000, 50000}, {230000, 50000},
+         {230000, 10000}, {240000, 10000}, {240000, 50000}, {250000, 50000}, {250000, 0}}}},
+      // Two nodes of one member within the merging distance, in node order
+      // with a node of a member apart between them (on the first one's row,
+      // far to its right): in the sweeps that node keeps them from merging.
+      {"a member apart between two near nodes",
+       {{{0, 0}, {0, 100000}, {2, 100001}, {0, 200000}, {100000, 200000}, {100000, 0}},
+        Box(1000000, 100000, 1050000, 150000)}},
+      {"far from the origin", {Box(400000000, 400000000, 400050000, 400050000), RegularGon({400300000, 400000000}, 20000, 11, 0.1)}},
+  };
+  for (unsigned seed = 1; seed <= 6; ++seed)
+    cases.push_back({"scatter", ScatterPads(seed, 60 * int(seed), seed % 2 ? 1.0 : 0.01)});
+  // Fields too large to be scaled up on the way in.
+  for (unsigned seed = 7; seed <= 8; ++seed) cases.push_back({"wide scatter", ScatterPads(seed, 150, 5.0)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string swept = UnionText(c.polys, true);
+    EXPECT_FALSE(swept.empty());
+    EXPECT_EQ(UnionText(c.polys, false), swept);
+  }
+}
+
+}  // namespace engine_apart
