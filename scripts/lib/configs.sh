@@ -4,10 +4,12 @@
 #
 # CI builds two configurations, each in its own folder under build/:
 #   release  the optimised build that scripts/demo builds (Release, no
-#            sanitizers), with the benchmarks and the test programs whose
-#            results can depend on the optimisation (KORVEL_TEST_SET=optimised,
+#            sanitizers), with the test programs whose results can depend
+#            on the optimisation (KORVEL_TEST_SET=optimised,
 #            tests/CMakeLists.txt: geometry, numeric code, the end-to-end
-#            runs); the product at -O3, the test programs' own code at -O0 (it
+#            runs) and the benchmarks' targets, which a plain build leaves
+#            out (--target bench/all builds them); the product at -O3, the
+#            test programs' own code at -O0 (it
 #            drives the product and compares; -O1 took twice the compile time);
 #   asan     AddressSanitizer and UndefinedBehaviorSanitizer with line tables
 #            (enough for the sanitizers' stack traces), with every test

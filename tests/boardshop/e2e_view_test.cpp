@@ -162,7 +162,9 @@ public:
         if (x_.run(start) != 0)
             return ::testing::AssertionFailure() << "cannot start the program";
         if (!xvfb_test::xvfb_wait_for(x_, "xdotool search --name 'demo.pcb'", 90))
-            return ::testing::AssertionFailure() << "no main window";
+            return ::testing::AssertionFailure() << "no main window; the program's exit status: '"
+                                                 << frame_test::read_file(d_ + "x_status.txt") << "', its errors: '"
+                                                 << frame_test::read_file(d_ + "x_err.txt") << "'";
         // the start-up banner (three seconds) goes, the view stays
         long differ = -1;
         for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);

@@ -691,7 +691,8 @@ void ExpectUnionOfCirclesExact(const std::vector<Disc>& discs, const std::string
 // In the second, the extremes of neighbouring circles merge into one node:
 // the arcs leaving it only touch in x there but still cross some 700 units
 // above it. The seeds after 8 are packings where that happens; in seed 36
-// two result loops touch at a point.
+// two result loops touch at a point. One test per seed, as each takes
+// seconds: the test program's shards share them.
 TEST(EngineArcOracle, UnionOfNearlyTangentCirclesAgreesWithTheExactUnion) {
   KORVEL_NEED_ORACLE(Cgal, "libcgal-dev");
   EngineScope scope;
@@ -699,19 +700,32 @@ TEST(EngineArcOracle, UnionOfNearlyTangentCirclesAgreesWithTheExactUnion) {
   ExpectUnionOfCirclesExact({{0, 0, 499998}, {999997, -2, 500001}, {2000006, 2, 500000}}, "two overlapping, one apart");
   ExpectUnionOfCirclesExact({{1000003, 1, 500000}, {2000002, -1, 500000}, {3000000, -3, 499999}},
                             "three in a row, ends merged");
-  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 16u, 29u, 31u, 36u, 37u, 52u, 58u}) {
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> off(-3, 3), skip(0, 3);
-    constexpr int kR = 500000, kN = 5;
-    std::vector<Disc> discs;
-    for (int i = 0; i < kN; ++i)
-      for (int j = 0; j < kN; ++j) {
-        if (skip(rng) == 0) continue;
-        const int x = i * (2 * kR + off(rng)) + (j % 2) * kR, y = j * 866025 + off(rng), r = kR + off(rng);
-        discs.push_back({x, y, r});
-      }
-    ExpectUnionOfCirclesExact(discs, "seed " + std::to_string(seed));
-  }
 }
+
+class EngineArcTangentPacking : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(EngineArcTangentPacking, UnionOfNearlyTangentCirclesAgreesWithTheExactUnion) {
+  KORVEL_NEED_ORACLE(Cgal, "libcgal-dev");
+  EngineScope scope;
+  oracle::QuietArcOracle quiet;
+  const unsigned seed = GetParam();
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> off(-3, 3), skip(0, 3);
+  constexpr int kR = 500000, kN = 5;
+  std::vector<Disc> discs;
+  for (int i = 0; i < kN; ++i)
+    for (int j = 0; j < kN; ++j) {
+      if (skip(rng) == 0) continue;
+      const int x = i * (2 * kR + off(rng)) + (j % 2) * kR, y = j * 866025 + off(rng), r = kR + off(rng);
+      discs.push_back({x, y, r});
+    }
+  ExpectUnionOfCirclesExact(discs, "seed " + std::to_string(seed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EngineArcTangentPacking,
+                         ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 16u, 29u, 31u, 36u, 37u, 52u, 58u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                           return "seed_" + std::to_string(info.param);
+                         });
 
 }  // namespace
