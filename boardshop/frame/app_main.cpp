@@ -684,13 +684,15 @@ const char* app_design_file_name() { return g_design_file; }
 
 // ---- built-in files ---------------------------------------------------------------------
 
+// Written beside the name and renamed over it when whole: a second program
+// starting at the same time finds no file or the whole one.
 int app_write_settings_colors(const char* settings_file)
 {
-    std::FILE* f = settings_file && *settings_file ? std::fopen(settings_file, "w") : nullptr;
+    char temp[kPathSize];
+    std::FILE* f = settings_file && *settings_file ? out_file_open(settings_file, "w", temp) : nullptr;
     if (!f)
         return 0;  // skipped silently
-    bool ok = std::fputs(kColorLines, f) >= 0;
-    return (std::fclose(f) == 0 && ok) ? 1 : 0;
+    return out_file_close(f, temp, settings_file, std::fputs(kColorLines, f) >= 0 ? 1 : 0);
 }
 
 // ---- option-name tables -------------------------------------------------------------------

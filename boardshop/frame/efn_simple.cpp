@@ -162,7 +162,9 @@ bool write_glyph(std::FILE* f, const Glyph& g)
     return ok && std::fputs("EOC\n", f) >= 0;
 }
 
-// Writes dir/name with write unless it is there; a partial file is removed.
+// Writes dir/name with write unless it is there. The file is written beside
+// it and renamed over the name only when whole, so a second program starting
+// at the same time never reads a partial font.
 template <class Write>
 int efn_write_beside(const char* dir, const char* name, const char* mode, Write write)
 {
@@ -171,15 +173,11 @@ int efn_write_beside(const char* dir, const char* name, const char* mode, Write 
     str_append_n(path, name, kPathSize);
     if (path_exists(path))
         return 1;
-    std::FILE* f = std::fopen(path, mode);
+    char temp[kPathSize];
+    std::FILE* f = out_file_open(path, mode, temp);
     if (!f)
         return 0;  // skipped silently
-    bool ok = write(f);
-    if (std::fclose(f) != 0)
-        ok = false;
-    if (!ok)
-        std::remove(path);  // a partial font would load wrongly
-    return ok ? 1 : 0;
+    return out_file_close(f, temp, path, write(f) ? 1 : 0);
 }
 
 }  // namespace

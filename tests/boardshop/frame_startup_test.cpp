@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -270,6 +272,52 @@ TEST(FrameStartup, BuiltInFilesAreSkippedSilentlyWhenTheyCannotBeWritten)
     EXPECT_EQ(efn_write_simple(dir.path().c_str()), 1);
     EXPECT_EQ(app_write_settings_colors(dir.file("k.ini").c_str()), 1);
     EXPECT_EQ(frame_test::read_file(dir.file("k.ini")).substr(0, 25), "[Colors]\nColor_01=0000FF\n");
+}
+
+// Programs started together write the built-in files beside themselves at
+// once: one that finds a file there must find it whole, so a file is only
+// ever seen at its full size.
+TEST(FrameStartup, BuiltInFilesAreNeverSeenPartlyWritten)
+{
+    struct Writer {
+        const char* name;
+        int (*write)(const std::string& dir);
+    };
+    const Writer writers[] = {
+        {"simple.efn", [](const std::string& dir) { return efn_write_simple(dir.c_str()); }},
+        {"ROMANSIM.FNT", [](const std::string& dir) { return romansim_write(dir.c_str()); }},
+        {"boardshop.ini", [](const std::string& dir) { return app_write_settings_colors((dir + "boardshop.ini").c_str()); }},
+    };
+    for (const Writer& w : writers) {
+        int partial = 0;
+        for (int round = 0; round < 40; ++round) {
+            TempDir dir;
+            const std::string path = dir.file(w.name);
+            off_t first = -1;
+            std::atomic<bool> written{false};
+            std::thread watcher([&] {
+                struct stat st;
+                for (;;) {
+                    const bool last = written.load();
+                    if (::stat(path.c_str(), &st) == 0) {
+                        first = st.st_size;
+                        return;
+                    }
+                    if (last)
+                        return;
+                }
+            });
+            const int made = w.write(dir.path());
+            written = true;
+            watcher.join();
+            ASSERT_EQ(made, 1) << w.name;
+            struct stat st;
+            ASSERT_EQ(::stat(path.c_str(), &st), 0) << w.name;
+            if (first != st.st_size)
+                ++partial;
+        }
+        EXPECT_EQ(partial, 0) << w.name;
+    }
 }
 
 // ---- the program's body in a child process ---------------------------------------
