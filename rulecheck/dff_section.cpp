@@ -126,7 +126,9 @@ bool dff_sec_holds_point(const DBD_GeomHdr* g, const SYS_Point& p)
 // the check section reads a list: a void belongs to the innermost outline
 // holding it. A layer's scan list gives the voids wherever the scan put
 // them (often before their outline), and a merge's records need not group
-// a void with its own outline. A void no outline holds goes as an outline.
+// a void with its own outline. The voids no outline holds come first, where
+// the writer, which groups an outline with the voids after it, drops them:
+// after an outline they would become holes outside it in its record.
 std::vector<DBD_GeomHdr*> dff_sec_outlines_first(const std::vector<DBD_GeomHdr*>& members)
 {
     std::vector<SYS_Box> bounds;
@@ -188,16 +190,21 @@ std::vector<DBD_GeomHdr*> dff_sec_outlines_first(const std::vector<DBD_GeomHdr*>
     // composite layer's region loses the voids of an outline listed after
     // one that lies further up or right.
     std::vector<size_t> outlines;
-    for (size_t k = 0; k < members.size(); ++k)
-        if (owner[k] < 0)
+    std::vector<DBD_GeomHdr*> order;
+    order.reserve(members.size());
+    for (size_t k = 0; k < members.size(); ++k) {
+        if (owner[k] >= 0)
+            continue;
+        if (dff_sec_is_void(members[k]))
+            order.push_back(members[k]);
+        else
             outlines.push_back(k);
+    }
     std::stable_sort(outlines.begin(), outlines.end(), [&](size_t a, size_t b) {
         const SYS_Point& p = bounds[a].lowerLeft;
         const SYS_Point& q = bounds[b].lowerLeft;
         return p.x != q.x ? p.x < q.x : p.y < q.y;
     });
-    std::vector<DBD_GeomHdr*> order;
-    order.reserve(members.size());
     for (size_t k : outlines) {
         order.push_back(members[k]);
         for (size_t v : voids[k])

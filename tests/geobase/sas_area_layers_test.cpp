@@ -4,7 +4,8 @@
 // layer's region is made: every result polygon, written as text in the
 // order listed, must equal the recorded one point for point. The file holds
 // one line per layer with the result's polygon and point counts and a hash
-// of its text.
+// of its text. Layers on a lattice are also checked against Clipper's union,
+// cell by cell, with either tie table.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,10 +13,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "oracles.h"
 #include "polyiter_fixture.h"
 #include "sas_area.h"
+#include "sas_order.h"
 
 using pit::Pt;
 
@@ -125,7 +129,8 @@ uint64_t AlHash(const std::string& s)
 // The engine's result of the layer's rectangles, written as text; with
 // `outward` the region reaches outward (level 1 outside, the rectangles'
 // area bits of the two inputs swapped).
-std::string AlRun(const AlLayer& layer, int outward, long* polygons, long* points)
+std::string AlRun(const AlLayer& layer, int outward, long* polygons, long* points,
+                  std::vector<std::pair<std::vector<Pt>, int>>* rings = nullptr)
 {
     std::vector<DB_Poly*> polys;
     for (const AlRect& r : layer.rects) {
@@ -154,6 +159,8 @@ std::string AlRun(const AlLayer& layer, int outward, long* polygons, long* point
         const std::vector<Pt> v = pit::Read(g);
         ++*polygons;
         *points += long(v.size());
+        if (rings)
+            rings->push_back({v, g->IsClockwise()});
         text << (g->IsClockwise() ? "v " : "o ");
         AlWrite(text, v);
     }
@@ -188,5 +195,157 @@ TEST(AreaLayers, ResultListsEqualTheRecordedOnes)
         const std::string path = testing::TempDir() + "area_layers.txt";
         std::ofstream(path) << got.str();
         ADD_FAILURE() << "the results differ from the recorded ones; now: " << path;
+    }
+}
+
+namespace {
+
+oracle::Path AlPath(const std::vector<Pt>& v)
+{
+    oracle::Path p;
+    for (size_t i = 0; i + 1 < v.size(); ++i)
+        p.push_back({v[i].x, v[i].y});
+    return p;
+}
+
+double AlPathArea(const oracle::Path& p)
+{
+    double a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const oracle::IntPoint &q = p[i], &w = p[(i + 1) % p.size()];
+        a += double(q.X) * double(w.Y) - double(w.X) * double(q.Y);
+    }
+    return a / 2;
+}
+
+// Whether every point of the ring lies inside or on the outline.
+bool AlWithin(const oracle::Path& ring, const oracle::Path& outline)
+{
+    for (const oracle::IntPoint& q : ring)
+        if (oracle::PointInPolygon(q, outline) == 0)
+            return false;
+    return true;
+}
+
+// Rectangles on a lattice of 1000 units, so that every lattice cell lies
+// wholly inside or outside the union.
+std::vector<AlRect> AlLattice(uint64_t seed, long cells, long n)
+{
+    AlRand r{seed};
+    std::vector<AlRect> v;
+    for (long i = 0; i < n; ++i) {
+        const long x = r.Pick(0, cells) * 1000, y = r.Pick(0, cells) * 1000;
+        v.push_back({x, y, x + r.Pick(1, 4) * 1000, y + r.Pick(1, 4) * 1000});
+    }
+    return v;
+}
+
+// Restores the tie table in force at load.
+struct AlTieTable {
+    explicit AlTieTable(const int (*t)[5]) { curTieTable = t; }
+    ~AlTieTable() { curTieTable = stemTieTable; }
+};
+
+}  // namespace
+
+// Against Clipper's union of the rectangles, with either tie table: the
+// result as drawn covers every lattice cell of the union once and no other;
+// reaching outward, the result counts -1 on the union's cells and 0 off them
+// (the outside counting 1). Every void lies in the outline it follows, and a
+// hole of the outside (listed before any outline) lies in no outline.
+TEST(AreaLayers, LatticeResultsCoverClippersUnion)
+{
+    KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
+    pit::Scope scope;
+    // Frames in frames round a square: islands in voids, voids in islands.
+    AlLayer nested{"nested", {{5000, 5000, 7000, 7000}}};
+    AlFrame(nested.rects, 0, 0, 12000, 12000, 1000);
+    AlFrame(nested.rects, 3000, 3000, 9000, 9000, 1000);
+    std::vector<std::pair<AlLayer, long>> layers{{nested, 12L}, {AlLayers().back(), 5L}};
+    layers.push_back({{"lattice", AlLattice(11, 40, 160)}, 44L});
+    layers.push_back({{"lattice dense", AlLattice(12, 24, 140)}, 28L});
+    for (const auto& [layer, cells] : layers) {
+        oracle::Paths rects;
+        for (const AlRect& r : layer.rects)
+            rects.push_back({{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]}, {r[0], r[3]}});
+        const oracle::Paths u = oracle::Clip(rects, {}, oracle::Union);
+        for (const int (*table)[5] : {stemTieTable, areaTieTable})
+            for (int outward = 0; outward < 2; ++outward) {
+                SCOPED_TRACE(testing::Message() << layer.name << (table == areaTieTable ? " table 2" : " table 1")
+                                                << (outward ? " outward" : " drawn"));
+                const AlTieTable tie(table);
+                std::vector<std::pair<std::vector<Pt>, int>> rings;
+                long polygons = 0, points = 0;
+                AlRun(layer, outward, &polygons, &points, &rings);
+                ASSERT_GT(polygons, 0);
+                std::vector<oracle::Path> paths;
+                long outline = -1;
+                for (const auto& [v, cw] : rings) {
+                    paths.push_back(AlPath(v));
+                    if (!cw) {
+                        outline = long(paths.size()) - 1;
+                        continue;
+                    }
+                    if (outline >= 0) {
+                        EXPECT_TRUE(AlWithin(paths.back(), paths[size_t(outline)])) << "a void outside its outline";
+                        continue;
+                    }
+                    EXPECT_TRUE(outward) << "a void before every outline";
+                    for (size_t k = 0; k < rings.size(); ++k)
+                        if (!rings[k].second)
+                            EXPECT_FALSE(AlWithin(paths.back(), AlPath(rings[k].first))) << "a hole inside an outline";
+                }
+                // Lattice cells counted wrongly: the winding of the result
+                // rings (outlines +1, voids -1) against Clipper's cover.
+                long wrong = 0;
+                for (long i = -2; i < cells + 2; ++i)
+                    for (long j = -2; j < cells + 2; ++j) {
+                        const oracle::IntPoint q{i * 1000 + 500, j * 1000 + 500};
+                        int in = 0;
+                        for (const oracle::Path& p : u)
+                            if (oracle::PointInPolygon(q, p) == 1)
+                                in += AlPathArea(p) > 0 ? 1 : -1;
+                        int w = 0;
+                        for (size_t k = 0; k < paths.size(); ++k)
+                            if (oracle::PointInPolygon(q, paths[k]) == 1)
+                                w += rings[k].second ? -1 : 1;
+                        wrong += w != (outward ? -in : in);
+                    }
+                EXPECT_EQ(wrong, 0);
+            }
+    }
+}
+
+// Two rectangles sharing part of an edge. The tie table orders the two
+// coincident pieces (the lower one's top, the upper one's bottom): table 1
+// puts the piece with the area above it higher, so the shared piece bounds
+// the union as drawn twice (the result is two outlines meeting along it),
+// and reaching outward it bounds nothing (one hole of the outside); table 2
+// orders them the other way round, and the two results trade places. The
+// area is the same in all four.
+TEST(AreaLayers, RectanglesSharingAnEdgeFollowTheTieTable)
+{
+    pit::Scope scope;
+    const AlLayer layer{"shared edge", {{0, 0, 3000, 1000}, {2000, 1000, 6000, 3000}}};
+    struct Case {
+        const int (*table)[5];
+        int outward;
+        long polygons;
+    };
+    for (const Case& c : {Case{stemTieTable, 0, 2}, Case{stemTieTable, 1, 1}, Case{areaTieTable, 0, 1},
+                          Case{areaTieTable, 1, 2}}) {
+        SCOPED_TRACE(testing::Message() << (c.table == areaTieTable ? "table 2" : "table 1")
+                                        << (c.outward ? " outward" : " drawn"));
+        const AlTieTable tie(c.table);
+        std::vector<std::pair<std::vector<Pt>, int>> rings;
+        long polygons = 0, points = 0;
+        AlRun(layer, c.outward, &polygons, &points, &rings);
+        EXPECT_EQ(polygons, c.polygons);
+        double area = 0;
+        for (const auto& [v, cw] : rings) {
+            EXPECT_EQ(cw, c.outward);
+            area += AlPathArea(AlPath(v));
+        }
+        EXPECT_EQ(area, c.outward ? -11e6 : 11e6);
     }
 }

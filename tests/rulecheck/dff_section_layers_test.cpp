@@ -180,7 +180,8 @@ TEST(DffSectionLayers, AddedLayersEqualTheRecordedOnes)
 }
 
 // A void whose record's outline does not hold it goes with the innermost of
-// the outlines holding it, and a void no outline holds goes as an outline.
+// the outlines holding it; a void no outline holds is in no record, so that
+// no record holds a hole outside its outline.
 TEST(DffSectionLayers, AVoidAloneGoesWithTheInnermostOutlineHoldingIt)
 {
     long written = 0;
@@ -189,11 +190,11 @@ TEST(DffSectionLayers, AVoidAloneGoesWithTheInnermostOutlineHoldingIt)
                                          {{200, 0, 300, 100, 0}},
                                          {{1000, 1000, 1010, 1010, 0}, {40, 40, 60, 60, 1}, {500, 500, 600, 600, 1}}},
                                         &written);
-    // Outlines from the lower left on; the void no outline holds comes in
-    // that order too, and the writer puts it in the record before it.
+    // Outlines from the lower left on; the void at 500,500 lies outside
+    // every outline and is dropped, not put in the record of 200,0.
     EXPECT_EQ(text,
               "o 0,0;100,0;100,100;0,100;0,0;\n--\n"
               "o 20,20;80,20;80,80;20,80;20,20;\nv 40,40;40,60;60,60;60,40;40,40;\n--\n"
-              "o 200,0;300,0;300,100;200,100;200,0;\nv 500,500;500,600;600,600;600,500;500,500;\n--\n"
+              "o 200,0;300,0;300,100;200,100;200,0;\n--\n"
               "o 1000,1000;1010,1000;1010,1010;1000,1010;1000,1000;\n--\n");
 }
