@@ -25,6 +25,16 @@
 //   copper 4 x 4    47.8 -> 27.7 / 27.1     copper 8 x 8   192 -> 133 / 138
 // Engine and Clipper alternating on the copper alone (load 10 to 12): 24.5 /
 // 19.2 and 129 / 106, 1.2 to 1.3 times Clipper's time.
+// Again later (core 13, 17 rounds alternating with Clipper, load 1.4 to 6.4;
+// single rounds vary by a third under the machine's load): copper 4 x 4
+// 31.2 / 30.7 and 8 x 8 155 / 139 ms, the median of each round's ratio 1.10
+// and 1.09. A profile of copper 8 x 8 (shares of all samples): AddGeom 24%
+// (with its element walk), the walk of the output loops 11% (waiting on
+// each next edge's line), the classification sweep 11%, the intersection
+// sweep 11%, setting members aside 7%, extraction's outlines 5%. Keeping
+// each piece's nodes, edge and flags with it in AddGeom (one line a piece
+// instead of four) measured the same as before within the noise (each
+// round's ratio 1.03 and 0.99).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
