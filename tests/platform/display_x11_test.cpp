@@ -651,4 +651,18 @@ TEST_F(DisplayX11Test, TimersRunOnTheRealClock)
     EXPECT_LE(ticks, 9);
 }
 
+// The test server keeps serving between clients: a program started while
+// the test's short-lived tools (xdotool, xwd) come and go must always get
+// its connection, or it would run headless and the test wait in vain.
+TEST(DisplayX11Server, AClientConnectingWhileOthersComeAndGoIsAlwaysServed)
+{
+    xvfb_test::XvfbSession x{320, 240};
+    if (!x.ready())
+        GTEST_SKIP() << x.skip_reason();
+    const int failed = x.run("(for i in $(seq 300); do xdotool getmouselocation >/dev/null 2>&1; done) & "
+                             "n=0; for i in $(seq 300); do xprop -root _KORVEL_NONE >/dev/null 2>&1 || n=$((n+1)); done; "
+                             "wait; exit $((n > 100 ? 100 : n))");
+    EXPECT_EQ(failed, 0) << "connections refused";
+}
+
 }  // namespace

@@ -31,8 +31,8 @@ inline bool xvfb_tools_present(std::string* missing)
     return true;
 }
 
-// Xvfb on a free display number with one screen of width x height, 24-bit;
-// stopped when the session ends.
+// Xvfb on a free display number with one screen of width x height, 24-bit,
+// serving without resets; stopped when the session ends.
 class XvfbSession {
 public:
     XvfbSession(int width, int height)
@@ -55,7 +55,10 @@ public:
             dup2(null, 1);
             dup2(null, 2);
             std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+            // -noreset: the server would otherwise reset each time its last
+            // client leaves, refusing connections meanwhile, so that a program
+            // started while a test's tools come and go could find no display
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
                    static_cast<char*>(nullptr));
             _exit(127);
         }
