@@ -111,7 +111,7 @@ TEST_F(E2eAddDraw, GerbvPictureMatchesThePrintedPage)
     const std::string gpng = file("top.gbr.png"), gerr = file("top.gbr.err");
     e2e_gerbv_png(file("top.gbr"), gpng, gerr, kAdPageDpi, x0, y0, wi, hi);
     EXPECT_EQ(frame_test::read_file(gerr), "");
-    const E2ePictureDiff d = e2e_compare_pictures(page, gpng, file("top"));
+    const E2ePictureDiff d = e2e_compare_pictures(page, gpng);
     ASSERT_TRUE(d.read) << d.counts;
     EXPECT_EQ(d.eroded, 0.0) << "pixels differing, then left after erosion: " << d.counts;
     EXPECT_EQ(d.first_only, 0L) << "dark pixels of the page farther than two pixels from gerbv's";

@@ -1573,7 +1573,7 @@ TEST_F(E2eDemo, BorderMilledAndDrawnBackMatchesTheBorder)
         return png;
     };
     const E2ePictureDiff d =
-        e2e_compare_pictures(picture("border.gbr"), picture("border-mill.gbr"), dir_->file("mill-compare"));
+        e2e_compare_pictures(picture("border.gbr"), picture("border-mill.gbr"));
     ASSERT_TRUE(d.read) << d.counts;
     EXPECT_EQ(d.eroded, 0.0) << "pixels differing, then left after erosion: " << d.counts;
     EXPECT_EQ(d.first_only, 0L);
@@ -1723,7 +1723,7 @@ TEST_F(E2eDemo, TopBitmapMatchesGerbvsPictureOfTheTopGerber)
     const std::string gpng = dir_->file("top-bitmap.png"), gerr = dir_->file("top-bitmap.err");
     e2e_gerbv_png(out("top.gbr"), gpng, gerr, 1000, -0.1005, -0.1005, 4.751, 3.801);
     EXPECT_EQ(frame_test::read_file(gerr), "");
-    const E2ePictureDiff d = e2e_compare_pictures(out("top1.bmp"), gpng, dir_->file("top-bitmap"));
+    const E2ePictureDiff d = e2e_compare_pictures(out("top1.bmp"), gpng);
     EXPECT_TRUE(d.agree()) << d.counts << " differing " << d.differing << ", after erosion " << d.eroded
                            << ", far " << d.first_only << " and " << d.second_only;
     EXPECT_GT(d.first_dark, 0);
@@ -1761,7 +1761,7 @@ TEST_F(E2eDemo, GerbvPictureOfEachLayerMatchesItsPrintedPage)
         e2e_png_size(gpng, &gw, &gh);
         ASSERT_EQ(gw, w);
         ASSERT_EQ(gh, h);
-        const E2ePictureDiff d = e2e_compare_pictures(page, gpng, dir_->file(layer.gerber));
+        const E2ePictureDiff d = e2e_compare_pictures(page, gpng);
         ASSERT_TRUE(d.read) << d.counts;
         const double raw_n = d.differing, eroded_n = d.eroded;
         const long page_only = d.first_only, gerber_only = d.second_only, dark_page = d.first_dark;
@@ -2123,7 +2123,7 @@ TEST_F(E2eDemo, OdbImportedLayersMatchTheExportedOnesInGerbv)
         e2e_gerbv_png(a + ".gbr", a + ".png", a + ".err", 1000, x0, y0, w, h);
         e2e_gerbv_png(b + ".gbr", b + ".png", b + ".err", 1000, x0, y0, w, h);
         r.errors = frame_test::read_file(a + ".err") + frame_test::read_file(b + ".err");
-        r.d = e2e_compare_pictures(a + ".png", b + ".png", work.file("cmp-" + name));
+        r.d = e2e_compare_pictures(a + ".png", b + ".png");
         return r;
     };
     constexpr std::size_t kAtOnce = 4;
@@ -2401,7 +2401,7 @@ TEST_F(E2eDemo, FireTopLayerDrawsAsItsRs274xExport)
     e2e_gerbv_png(out("top-teardrops.gbr"), gpng, gerr, 1000, -0.2005, -0.2005, 5.0, 4.0);
     EXPECT_EQ(frame_test::read_file(ferr), "");
     EXPECT_EQ(frame_test::read_file(gerr), "");
-    const E2ePictureDiff d = e2e_compare_pictures(fpng, gpng, dir_->file("top-fire"));
+    const E2ePictureDiff d = e2e_compare_pictures(fpng, gpng);
     EXPECT_TRUE(d.agree()) << d.counts << " differing " << d.differing << ", after erosion " << d.eroded
                            << ", far " << d.first_only << " and " << d.second_only;
     EXPECT_GT(d.first_dark, 100000L);

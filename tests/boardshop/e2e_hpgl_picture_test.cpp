@@ -61,7 +61,7 @@ TEST(E2eHpglPicture, TheImportedLayerLooksLikeTheIndependentRenderersPicture)
     hp_extend(ours_cut, w, h);
     hp_extend(theirs_cut, w, h);
 
-    const E2ePictureDiff d = e2e_compare_pictures(ours_cut, theirs_cut, dir.file("cmp"));
+    const E2ePictureDiff d = e2e_compare_pictures(ours_cut, theirs_cut);
     ASSERT_TRUE(d.read) << d.counts;
     // the filled areas make most of the dark pixels; the drawn lines differ
     // by their pens' widths (0.275 mm here, 0.3 mm there) and their ends

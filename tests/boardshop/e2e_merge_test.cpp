@@ -61,7 +61,7 @@ TEST_F(E2eMerge, MergedTopIsTheBoardAndItsShiftedCopy)
     ASSERT_EQ(e2e_system("'" KORVEL_MAGICK "' '" + file("top.png") + "' '" + file("shifted.png") +
                          "' -compose darken -composite '" + file("both.png") + "'"),
               0);
-    const E2ePictureDiff d = e2e_compare_pictures(file("merged.png"), file("both.png"), file("merge-compare"));
+    const E2ePictureDiff d = e2e_compare_pictures(file("merged.png"), file("both.png"));
     ASSERT_TRUE(d.read) << d.counts;
     EXPECT_GT(d.first_dark, 1000) << "the merged picture shows the boards";
     EXPECT_TRUE(d.agree()) << "differing " << d.differing << ", after erosion " << d.eroded << ", merged only "

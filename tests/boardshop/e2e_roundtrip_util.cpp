@@ -400,7 +400,7 @@ void rt_check_format(const RtFormat& f)
         RtResult r;
         const std::string png = in + "back-" + row.exported + ".png";
         rt_picture(in + "back-" + row.exported + ".gbr", png, &r.said);
-        r.d = e2e_compare_pictures(saved_pictures.at(row.exported), png, in + "cmp-" + row.exported);
+        r.d = e2e_compare_pictures(saved_pictures.at(row.exported), png);
         return r;
     };
     for (std::size_t from = 0; from < f.layers.size(); from += kRtAtOnce) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -102,40 +103,6 @@ struct E2eBilevel {
     std::vector<unsigned char> px;
 };
 
-// Reads a binary 8-bit PGM file as ImageMagick writes it.
-inline bool e2e_read_pgm(const std::string& path, E2eBilevel* out)
-{
-    const std::string b = frame_test::read_file(path);
-    int maxval = 0, used = 0;
-    if (std::sscanf(b.c_str(), "P5 %d %d %d%n", &out->w, &out->h, &maxval, &used) != 3 || maxval != 255)
-        return false;
-    const std::size_t n = std::size_t(out->w) * std::size_t(out->h);
-    if (b.size() < std::size_t(used) + 1 + n)
-        return false;
-    out->px.assign(b.end() - std::ptrdiff_t(n), b.end());
-    return true;
-}
-
-// The dark pixels of `a` with no dark pixel of `b` within `r` pixels (a
-// square of side 2r + 1 around them).
-inline long e2e_far_pixels(const E2eBilevel& a, const E2eBilevel& b, int r)
-{
-    if (a.w != b.w || a.h != b.h)
-        return -1;
-    long far = 0;
-    for (int y = 0; y < a.h; ++y)
-        for (int x = 0; x < a.w; ++x) {
-            if (!a.px[std::size_t(y) * std::size_t(a.w) + std::size_t(x)])
-                continue;
-            bool near = false;
-            for (int yy = std::max(0, y - r); yy <= std::min(a.h - 1, y + r) && !near; ++yy)
-                for (int xx = std::max(0, x - r); xx <= std::min(a.w - 1, x + r) && !near; ++xx)
-                    near = b.px[std::size_t(yy) * std::size_t(b.w) + std::size_t(xx)] != 0;
-            far += !near;
-        }
-    return far;
-}
-
 inline bool e2e_picture_tools_present()
 {
     return !std::string(KORVEL_GERBV).empty() && !std::string(KORVEL_MAGICK).empty();
@@ -158,36 +125,111 @@ inline void e2e_gerbv_png(const std::string& gerber, const std::string& png, con
 // lines one or two pixels wide that one picture lacks, every dark pixel of
 // each must also lie within two pixels of a dark pixel of the other.
 struct E2ePictureDiff {
-    std::string counts;                 // ImageMagick's output
+    std::string counts;                 // the counts as text, or why the pictures were not compared
     double differing = -1, eroded = -1; // pixels differing, left after erosion
     long first_only = -1, second_only = -1;  // dark pixels far from the other's
     long first_dark = 0, second_dark = 0;
-    bool read = false;                  // both thresholded pictures were read
+    bool read = false;                  // both pictures were read, at one size
     bool agree() const { return read && eroded == 0 && first_only == 0 && second_only == 0; }
 };
 
-// `stem` names the thresholded pictures ImageMagick writes (stem-0.pgm for
-// the first, stem-1.pgm for the second; white is dark there).
-inline E2ePictureDiff e2e_compare_pictures(const std::string& first, const std::string& second,
-                                           const std::string& stem)
+// A picture of any kind ImageMagick reads, thresholded: dark wherever the
+// pixel is not pure white. ImageMagick only decodes it (to binary PPM);
+// the threshold and the comparisons below run here, over raw pointers, as
+// the tests' pictures are large (about 20 million pixels at 1,000 dpi).
+inline bool e2e_read_bilevel(const std::string& picture, E2eBilevel* out)
+{
+    const std::string b = e2e_capture("'" KORVEL_MAGICK "' '" + picture + "' -depth 8 ppm:-");
+    int maxval = 0, used = 0;
+    if (std::sscanf(b.c_str(), "P6 %d %d %d%n", &out->w, &out->h, &maxval, &used) != 3 || maxval != 255 ||
+        out->w <= 0 || out->h <= 0)
+        return false;
+    const std::size_t n = std::size_t(out->w) * std::size_t(out->h);
+    if (b.size() < std::size_t(used) + 1 + 3 * n)
+        return false;
+    const unsigned char* rgb = reinterpret_cast<const unsigned char*>(b.data()) + (b.size() - 3 * n);
+    out->px.assign(n, 0);
+    unsigned char* px = out->px.data();
+    for (std::size_t i = 0; i < n; ++i, rgb += 3)
+        px[i] = (rgb[0] & rgb[1] & rgb[2]) != 255;
+    return true;
+}
+
+// Whether the square of side 2r + 1 around (x, y) holds a pixel of `b`
+// that is set (any), or holds only set pixels, the picture's edge pixels
+// repeating outside it (all).
+inline bool e2e_square_any(const E2eBilevel& b, int x, int y, int r)
+{
+    const unsigned char* px = b.px.data();
+    for (int yy = y - r > 0 ? y - r : 0, ye = y + r < b.h ? y + r : b.h - 1; yy <= ye; ++yy)
+        for (int xx = x - r > 0 ? x - r : 0, xe = x + r < b.w ? x + r : b.w - 1; xx <= xe; ++xx)
+            if (px[std::size_t(yy) * std::size_t(b.w) + std::size_t(xx)])
+                return true;
+    return false;
+}
+
+inline bool e2e_square_all(const std::vector<unsigned char>& px, int w, int h, int x, int y, int r)
+{
+    for (int yy = y - r > 0 ? y - r : 0, ye = y + r < h ? y + r : h - 1; yy <= ye; ++yy)
+        for (int xx = x - r > 0 ? x - r : 0, xe = x + r < w ? x + r : w - 1; xx <= xe; ++xx)
+            if (!px.data()[std::size_t(yy) * std::size_t(w) + std::size_t(xx)])
+                return false;
+    return true;
+}
+
+// The dark pixels of `a` with no dark pixel of `b` within `r` pixels (a
+// square of side 2r + 1 around them). Most dark pixels of one picture are
+// dark in the other at the same place, which settles them at once.
+inline long e2e_far_pixels(const E2eBilevel& a, const E2eBilevel& b, int r)
+{
+    if (a.w != b.w || a.h != b.h)
+        return -1;
+    const unsigned char* pa = a.px.data();
+    const unsigned char* pb = b.px.data();
+    long far = 0;
+    for (std::size_t i = 0, n = a.px.size(); i < n; ++i)
+        if (pa[i] && !pb[i] && !e2e_square_any(b, int(i % std::size_t(a.w)), int(i / std::size_t(a.w)), r))
+            ++far;
+    return far;
+}
+
+inline E2ePictureDiff e2e_compare_pictures(const std::string& first, const std::string& second)
 {
     E2ePictureDiff d;
-    d.counts = e2e_capture("'" KORVEL_MAGICK "' '" + first + "' '" + second +
-                           "' -fill black +opaque white -colorspace Gray -negate -threshold 50% -depth 8 +adjoin "
-                           "-write '" +
-                           stem + "-%d.pgm' -compose difference -composite -format '%[fx:round(mean*w*h)] ' "
-                                  "-write info: -morphology Erode Square:1 info:");
-    std::sscanf(d.counts.c_str(), "%lf %lf", &d.differing, &d.eroded);
     E2eBilevel a, b;
-    if (!e2e_read_pgm(stem + "-0.pgm", &a) || !e2e_read_pgm(stem + "-1.pgm", &b))
+    if (!e2e_read_bilevel(first, &a) || !e2e_read_bilevel(second, &b)) {
+        d.counts = "cannot read " + first + " or " + second;
         return d;
+    }
+    if (a.w != b.w || a.h != b.h) {
+        d.counts = "the pictures' sizes differ: " + std::to_string(a.w) + " x " + std::to_string(a.h) + " and " +
+                   std::to_string(b.w) + " x " + std::to_string(b.h);
+        return d;
+    }
     d.read = true;
+    // the difference, and what is left of it shrunk by one pixel (a
+    // differing pixel whose eight neighbours all differ too)
+    std::vector<unsigned char> diff(a.px.size());
+    const unsigned char* pa = a.px.data();
+    const unsigned char* pb = b.px.data();
+    unsigned char* pd = diff.data();
+    long differing = 0;
+    for (std::size_t i = 0, n = diff.size(); i < n; ++i) {
+        pd[i] = pa[i] != pb[i];
+        differing += pd[i];
+        d.first_dark += pa[i];
+        d.second_dark += pb[i];
+    }
+    long left = 0;
+    if (differing)
+        for (std::size_t i = 0, n = diff.size(); i < n; ++i)
+            if (pd[i] && e2e_square_all(diff, a.w, a.h, int(i % std::size_t(a.w)), int(i / std::size_t(a.w)), 1))
+                ++left;
+    d.differing = double(differing);
+    d.eroded = double(left);
+    d.counts = std::to_string(differing) + " differing, " + std::to_string(left) + " after erosion";
     d.first_only = e2e_far_pixels(a, b, 2);
     d.second_only = e2e_far_pixels(b, a, 2);
-    for (unsigned char v : a.px)
-        d.first_dark += v != 0;
-    for (unsigned char v : b.px)
-        d.second_dark += v != 0;
     return d;
 }
 

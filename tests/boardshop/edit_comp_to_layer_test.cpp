@@ -271,7 +271,7 @@ TEST_F(EditCompToLayerRun, TheEngineRoadCutsTheClearDataOutOfANewLayer)
     ASSERT_EQ(gbr_export_sr274x(state, dark->number, 0, composite.c_str(), 0), 0);
     ASSERT_EQ(gbr_export_sr274x(state, result->number, -1, converted.c_str(), 0), 0);
     const e2e_test::E2ePictureDiff d = e2e_test::e2e_compare_pictures(
-        gerbv_test::picture(composite), gerbv_test::picture(converted), dir.file("diff"));
+        gerbv_test::picture(composite), gerbv_test::picture(converted));
     EXPECT_TRUE(d.agree()) << d.counts << " first only " << d.first_only << ", second only " << d.second_only;
     EXPECT_GT(d.first_dark, 1000);
 }

@@ -338,8 +338,7 @@ TEST_F(NcedToGerber, RoundFlashesThroughDrillsBackToGerberLookTheSame)
     const std::string original = picture(flashes, "flashes");
     for (LayerRec* l : {back, drills}) {
         e2e_test::E2ePictureDiff d =
-            e2e_test::e2e_compare_pictures(original, picture(l, l == back ? "back" : "drills"),
-                                           home.file(l == back ? "back-diff" : "drills-diff"));
+            e2e_test::e2e_compare_pictures(original, picture(l, l == back ? "back" : "drills"));
         EXPECT_TRUE(d.read);
         EXPECT_GT(d.first_dark, 1000) << "the flashes were drawn";
         EXPECT_EQ(d.differing, 0) << d.counts;

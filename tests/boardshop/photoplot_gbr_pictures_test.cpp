@@ -424,7 +424,7 @@ TEST_P(GbrPictures, GerbvPictureMatchesTheView)
     // KORVEL_GPIC_KEEP=folder keeps both pictures and the file, to look at
     if (const char* keep = std::getenv("KORVEL_GPIC_KEEP"))
         e2e_test::e2e_system("cp '" + view + "' '" + gpng + "' '" + gbr + "' '" + keep + "/'");
-    e2e_test::E2ePictureDiff d = e2e_test::e2e_compare_pictures(view, gpng, home.file(name));
+    e2e_test::E2ePictureDiff d = e2e_test::e2e_compare_pictures(view, gpng);
     ASSERT_TRUE(d.read) << d.counts;
     if (*c.known_difference) {
         std::printf("%s: known to differ (%s): %.0f pixels, %.0f after erosion\n", c.name, c.known_difference,
@@ -441,7 +441,7 @@ TEST_P(GbrPictures, GerbvPictureMatchesTheView)
         const std::string mview = home.file(name + "-view-masked.png"), mgerbv = home.file(name + "-gerbv-masked.png");
         e2e_test::e2e_system("'" KORVEL_MAGICK "' '" + view + "'" + blank + " '" + mview + "'");
         e2e_test::e2e_system("'" KORVEL_MAGICK "' '" + gpng + "'" + blank + " '" + mgerbv + "'");
-        d = e2e_test::e2e_compare_pictures(mview, mgerbv, home.file(name + "-masked"));
+        d = e2e_test::e2e_compare_pictures(mview, mgerbv);
         ASSERT_TRUE(d.read) << d.counts;
     }
     EXPECT_EQ(d.eroded, 0.0) << "pixels differing, then left after erosion: " << d.counts;
