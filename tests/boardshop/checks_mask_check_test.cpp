@@ -251,10 +251,21 @@ for line in open(sys.argv[1]):
         objs.append((w[0], arc(*v[1:]).buffer(v[0] / 2, resolution=128)))
     elif w[0] == 'TL':
         objs.append(('T', LineString([(v[1], v[2]), (v[3], v[4])]).buffer(v[0] / 2, resolution=128)))
+boxes = [g.bounds for kind, g in objs]
+def box_distance(a, b):
+    # no closer than their boxes: a lower bound of the distance
+    dx = max(0.0, a[0] - b[2], b[0] - a[2])
+    dy = max(0.0, a[1] - b[3], b[1] - a[3])
+    return math.hypot(dx, dy)
 def verdict(i, trace):
     border = False
-    for kind, g in objs:
+    opening = ops[i].bounds
+    for (kind, g), box in zip(objs, boxes):
         if (kind == 'T') != trace:
+            continue
+        # farther than the clearance and its margin: neither an error nor
+        # borderline, which the exact distance would also say
+        if box_distance(box, opening) >= clear + MARGIN:
             continue
         d = g.distance(ops[i])
         if abs(d - clear) < MARGIN:

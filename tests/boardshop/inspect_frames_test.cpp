@@ -390,29 +390,27 @@ for line in lines[2:]:
     count, length = (W - 1, H - 1) if cols else (H - 1, W - 1)
     image = np.zeros((H, W), dtype=bool)     # [row, column], row 0 at the bottom
     known = np.zeros((H, W), dtype=bool)
-    pixels = []
     if name != '-':
-        data = open(name, 'rb').read()
+        data = np.frombuffer(open(name, 'rb').read(), dtype=np.uint8)
         assert data[-1] == 0
-        for b in data[:-1]:
-            pixels.extend([bool(b & 0x80)] * (b & 0x7F))
+        # runs: the high bit is the pixel, the low seven bits the run's length
+        pixels = np.repeat((data[:-1] & 0x80) != 0, data[:-1] & 0x7F)
     else:
-        pixels = [False] * (count * length)
+        pixels = np.zeros(count * length, dtype=bool)
     assert len(pixels) == count * length, (name, len(pixels), count, length)
-    for k in range(count):
-        for t in range(length):
-            v = pixels[k * length + t]
-            if writer == 0: c, r = t, k
-            elif writer == 1: c, r = W - 1 - k, t
-            elif writer == 2: c, r = k, H - 1 - t
-            elif writer == 3: c, r = t, H - 1 - k
-            elif writer == 4: c, r = k, t
-            elif writer == 5: c, r = W - 1 - k, H - 1 - t
-            elif writer == 6: c, r = W - 1 - t, k
-            elif writer == 7: c, r = W - 1 - k, H - 1 - t
-            else: c, r = k, t
-            image[r, c] = v
-            known[r, c] = True
+    # pixel k * length + t of the frame lies at column c, row r
+    k, t = np.divmod(np.arange(count * length), length) if length else (np.zeros(0, int), np.zeros(0, int))
+    if writer == 0: c, r = t, k
+    elif writer == 1: c, r = W - 1 - k, t
+    elif writer == 2: c, r = k, H - 1 - t
+    elif writer == 3: c, r = t, H - 1 - k
+    elif writer == 4: c, r = k, t
+    elif writer == 5: c, r = W - 1 - k, H - 1 - t
+    elif writer == 6: c, r = W - 1 - t, k
+    elif writer == 7: c, r = W - 1 - k, H - 1 - t
+    else: c, r = k, t
+    image[r, c] = pixels
+    known[r, c] = True
     # gerbv's pixel under every pixel centre
     ph, pw = picture.shape
     expect = np.zeros((H, W), dtype=bool)
