@@ -42,7 +42,12 @@ korvel_configure() {
     asan)
       local g=-g1
       [[ $cxx == *clang* ]] && g=-gline-tables-only
-      args+=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 $g" -DKORVEL_TEST_OPT=-O0 -DKORVEL_APP_OPT=-O0 -DKORVEL_SANITIZE=ON
+      # The tests' own code goes without debug lines and without the
+      # sanitizers' dynamic-type and function-type checks, which take a
+      # third of its compile time; the product keeps them all.
+      local test_opt="-O0;-g0"
+      [[ $cxx == *clang* ]] && test_opt+=";-fno-sanitize=vptr,function"
+      args+=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 $g" -DKORVEL_TEST_OPT="$test_opt" -DKORVEL_APP_OPT=-O0 -DKORVEL_SANITIZE=ON
         -DKORVEL_BENCH=OFF -DKORVEL_TEST_SET=all)
       local units
       units=$(dirname "$build")/release/lib/libkorvel_oracle_units.a
