@@ -313,6 +313,16 @@ Padstack* padstack_at(const OdbEdaTarget& t, const OdbEdaSubnet* subnet, std::in
 
 namespace {
 
+// Whether the pad's shape, at the pad's place, holds the point.
+bool odb_pad_holds(AppState* app, PadNode* pad, DbPoint at)
+{
+    Aperture* shape = pad ? pad_aperture(app, pad) : nullptr;
+    if (!shape)
+        return false;
+    const DbPoint c = pad_location(pad);
+    return apt_distance_to_point(at.x, at.y, shape, c.x, c.y, nullptr) <= 0;
+}
+
 // The centre of the subnet's pad (of any placement) whose shape holds the
 // point, the nearest of several; false when none holds it.
 bool odb_subnet_pad_under(const OdbEdaTarget& t, const OdbEdaSubnet* subnet, DbPoint at, DbPoint* centre)
@@ -327,12 +337,9 @@ bool odb_subnet_pad_under(const OdbEdaTarget& t, const OdbEdaSubnet* subnet, DbP
         OdbListIter pads(&static_cast<OdbPadFeature*>(feature)->created_pads);
         while (OdbNode* node = pads.Next()) {
             auto* pad = static_cast<PadNode*>(static_cast<OdbPtrNode*>(node)->pointer);
-            Aperture* shape = pad && !pad_is_removed(pad) ? pad_aperture(t.app, pad) : nullptr;
-            if (!shape)
+            if (!pad || pad_is_removed(pad) || !odb_pad_holds(t.app, pad, at))
                 continue;
             const DbPoint c = pad_location(pad);
-            if (apt_distance_to_point(at.x, at.y, shape, c.x, c.y, nullptr) > 0)
-                continue;
             const std::int64_t dx = std::int64_t(c.x) - at.x, dy = std::int64_t(c.y) - at.y;
             if (!any || dx * dx + dy * dy < best) {
                 any = true;
@@ -401,9 +408,7 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
                     OdbEach<OdbPtrNode> pads(pad_feature->created_pads);
                     while (OdbPtrNode* pn = pads.Next()) {
                         auto* pad = static_cast<PadNode*>(pn->pointer);
-                        Aperture* shape = pad ? pad_aperture(t.app, pad) : nullptr;
-                        const DbPoint c = pad ? pad_location(pad) : DbPoint{};
-                        if (shape && apt_distance_to_point(at.x, at.y, shape, c.x, c.y, nullptr) <= 0) {
+                        if (odb_pad_holds(t.app, pad, at)) {
                             found = pad;
                             pn->pointer = nullptr;
                             break;
@@ -421,9 +426,7 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
                     // only a pad whose shape holds the pin is its pad: the
                     // nearest one elsewhere is another object's
                     by_position = PadAt(t.app, outer, at.x, at.y);
-                    Aperture* shape = by_position ? pad_aperture(t.app, by_position) : nullptr;
-                    const DbPoint c = by_position ? pad_location(by_position) : DbPoint{};
-                    if (!shape || apt_distance_to_point(at.x, at.y, shape, c.x, c.y, nullptr) > 0)
+                    if (!odb_pad_holds(t.app, by_position, at))
                         by_position = nullptr;
                     if (by_position)
                         dcode = pad_dcode(t.app, by_position);
