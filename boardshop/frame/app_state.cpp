@@ -8,6 +8,7 @@
 #include "frame/frame.h"
 #include "frame/job_spans.h"
 #include "frame/neighbours.h"
+#include "poly/panel_records.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -894,7 +895,8 @@ void (*const kJobModuleSpans[])(JobSpans*) = {
 struct JobSpare {
     AppState* shell;                     // the moved records of the state record
     Design* design;
-    std::vector<unsigned char> modules;  // the modules' moved spans, in order
+    unsigned char* modules;              // the modules' moved spans, in order; lives to the end
+    std::size_t module_size;
     int in_use;                          // a job is set aside: the spare is live
 };
 JobSpare g_job_spare;
@@ -934,14 +936,9 @@ void job_spare_make(AppState* state)
     for (const JobSpan& span : spans.list)
         if (span.at && span.kind == kJobMoved)
             size += span.size;
-    g_job_spare.modules.assign(size, 0);
-    size = 0;
-    for (const JobSpan& span : spans.list)
-        if (span.at && span.kind == kJobMoved) {
-            if (span.make)
-                span.make(g_job_spare.modules.data() + size);
-            size += span.size;
-        }
+    g_job_spare.modules = static_cast<unsigned char*>(mem_alloc_or_die(static_cast<std::uint32_t>(size)));
+    std::memset(g_job_spare.modules, 0, size);
+    g_job_spare.module_size = size;
 }
 
 // The live job's spans with, for each moved one, its spare.
@@ -968,7 +965,7 @@ std::vector<JobPair> job_pairs(AppState* state)
         if (i < records) {
             at = static_cast<unsigned char*>(spare.list[i].at);
         } else if (span.at && span.kind == kJobMoved) {
-            at = g_job_spare.modules.data() + module_at;
+            at = g_job_spare.modules + module_at;
             module_at += span.size;
         }
         pairs.push_back({span, at});
@@ -1065,11 +1062,17 @@ JobAside* app_job_set_aside(AppState* state)
     job_forget_current_items(state);
     const bool simple = font_find_simple(state) != nullptr;
     for (const JobPair& pair : pairs) {
-        if (pair.live.swap)
+        if (pair.live.swap) {
             pair.live.swap();
-        else if (pair.spare)
+        } else if (pair.spare) {
+            if (pair.live.make)
+                pair.live.make(pair.spare);
             std::memcpy(pair.live.at, pair.spare, pair.live.size);
+        }
     }
+    // the new job's panel serves this state
+    if (state->panel)
+        state->panel->state = state;
     // what still points into the records set aside points nowhere, as the
     // reset leaves it, before the reset walks the new job
     state->current_list = state->lists[0];

@@ -15,7 +15,8 @@ struct JobSpans;
 constexpr int kJobCopied = 0;
 constexpr int kJobMoved = 1;
 
-// make fills a moved span's first spare (zero bytes when null).
+// make readies a moved span's spare before a new job starts from it (the
+// spare is zero bytes at first, then what the reset left of a job).
 void job_span_bytes(JobSpans* spans, void* at, std::size_t size, int kind, void (*make)(void* spare));
 
 template <typename T>

@@ -1433,7 +1433,9 @@ void undo_job_spans(JobSpans* spans)
     for (int e : {0, 3, 4, 5, 6})
         job_span(spans, g_journals[e], kJobMoved, [](void* spare) {
             auto* j = static_cast<Journal*>(spare);
-            j->sentinel = node_new(kUndoSentinel, 0, nullptr, nullptr, nullptr, nullptr);
+            if (!j->sentinel)
+                j->sentinel = node_new(kUndoSentinel, 0, nullptr, nullptr, nullptr, nullptr);
             j->current = j->sentinel;
+            j->can_undo = j->can_redo = 0;
         });
 }
