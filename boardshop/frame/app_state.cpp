@@ -1060,7 +1060,8 @@ JobAside* app_job_set_aside(AppState* state)
     aside->bars = {w->status_bar != nullptr, w->toolbar != nullptr, w->layer_bar != nullptr,
                    w->panoramic != nullptr};
     job_forget_current_items(state);
-    const bool simple = font_find_simple(state) != nullptr;
+    FontRec* const simple = font_find_simple(state);
+    const TextStyle* const styles = state->design->text_styles;
     for (const JobPair& pair : pairs) {
         if (pair.live.swap) {
             pair.live.swap();
@@ -1083,9 +1084,14 @@ JobAside* app_job_set_aside(AppState* state)
     state->attr_ex->layer = nullptr;
     state->settings->top_layer = nullptr;
     state->session->current_padstack = nullptr;
-    // the reset keeps the simple font: the new job has one of its own
+    // the reset keeps the simple font and its styles: the new job has copies
+    // of its own, and what the reset left of an earlier job goes
+    while (TextStyle* left = style_list_first(state)) {
+        style_unlink(state, left);
+        style_free(state, left);
+    }
     if (simple)
-        font_get(state, "SIMPLE.EFN");
+        style_list_copy_font(state, styles, simple, font_get(state, "SIMPLE.EFN"));
     job_reset(state);
     return aside;
 }
