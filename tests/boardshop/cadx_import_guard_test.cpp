@@ -17,6 +17,8 @@
 #include "design/design.h"
 #include "design_fixture.h"
 #include "design_test_util.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "frame_test_util.h"
@@ -529,6 +531,30 @@ TEST_F(ImportGuardTest, AfterAnImportNoUndoStepNamesTheDesignOpenBeforeIt)
         undo_replay_forward(state);
         EXPECT_EQ(saved(), after);
         mark();
+    }
+}
+
+// The job reset keeps the simple font's text styles; the new job an import
+// starts from has them too, and a done import keeps them (another font's
+// style goes with its font).
+TEST_F(ImportGuardTest, ADoneImportKeepsTheSimpleFontsStylesAsTheJobResetDoes)
+{
+    FontRec* simple = font_find_simple(state);
+    ASSERT_NE(simple, nullptr);
+    ASSERT_NE(style_get(state, simple, 1000000, 100000, 200000, 0.0, 0.0, 1.0, 0, 0), nullptr);
+    ASSERT_NE(style_get(state, font_get(state, "OTHER.EFN"), 1500000, 0, 0, 0.0, 0.0, 1.0, 0, 0), nullptr);
+    for (const ImpgtImporter& importer : kImpgtImporters) {
+        SCOPED_TRACE(importer.name);
+        const ImpgtLateFailure run{&importer, frame_test::read_file(impgt_data(importer.real)), ""};
+        EXPECT_EQ(impgt_run(state, home, run), 1);
+        int kept = 0, other = 0;
+        for (TextStyle* s = style_list_first(state); s; s = s->next) {
+            kept += s->font == font_find_simple(state) && s->height == 1000000 && s->char_space == 100000 &&
+                    s->line_space == 200000;
+            other += s->height == 1500000;
+        }
+        EXPECT_EQ(kept, 1);
+        EXPECT_EQ(other, 0);
     }
 }
 
