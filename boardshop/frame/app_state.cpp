@@ -794,9 +794,17 @@ struct JobAside {
 
 namespace {
 
-// The design's words whose lists and records the reset empties; the others
-// (the libraries' footprints and custom apertures, words 16, 17, 19 and 20,
-// and the words the reset leaves alone) stay with the design that is open.
+// Every step of reset_design and app_job_reset frees or sets a span below,
+// or changes only the window. What the reset leaves alone is not listed and
+// stays with the job that is open: the second padstack table, the shapes
+// outside the aperture table, the command state, each editor's selection
+// list of the session, the libraries' footprints and custom apertures
+// (design words 16, 17, 19, 20) and the words no step touches. Of the
+// window, the bars come back as they were (a design read sets them); the
+// error browsers, the graphics-off box and a composite view the reset
+// closes stay closed, and the job set aside says so.
+
+// The design's words whose lists and records the reset empties.
 constexpr int kJobDesignWords[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 21, 30, 32, 33, 35, 36};
 
 // What the reset frees or empties in the state and design records: moved.

@@ -323,7 +323,7 @@ OdbJob::~OdbJob()
 {
     // a job dropped after it replaced the open design keeps the new one
     if (kept_job)
-        app_job_drop_aside(app_state_current(), kept_job);
+        app_job_drop_aside(own_context.app, kept_job);
     kept_job = nullptr;
     if (own_context.log.log_path()[0])
         std::remove(own_context.log.log_path());
