@@ -3,6 +3,7 @@
 // choices the user confirmed last. The job reset arms it again.
 #include "aperture/aperture.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -41,4 +42,10 @@ int cvd_load_defaults(AppState* state, CvdChoices* choices)
 void anl_refresh_flag_b()
 {
     cvd_rearm_defaults();
+}
+
+void aperture_defaults_job_spans(JobSpans* spans)
+{
+    job_span(spans, g_cvd_armed, kJobCopied);
+    d2f_job_spans(spans);
 }

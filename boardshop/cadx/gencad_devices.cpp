@@ -10,6 +10,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -300,4 +301,10 @@ void gencad_devices_forget()
 {
     g_gcd = {};
     gencad_dcode_filter_clear();
+}
+
+void gencad_devices_job_spans(JobSpans* spans)
+{
+    job_span(spans, g_gcd, kJobCopied);
+    job_span(spans, g_gcd_filter, kJobMoved);
 }

@@ -14,6 +14,7 @@
 #include "frame/frame.h"
 #include "model/records.h"
 #include "plat/plat.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -393,3 +394,5 @@ int chk_bridge_command(AppState* app, int x, int y, int event)
     }
     return 1;
 }
+
+void bridge_dialog_job_spans(JobSpans* spans) { job_span(spans, bd.set_up, kJobCopied); }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -155,3 +156,9 @@ int chk_bridge_write(std::FILE* f)
 }
 
 int chk_bridge_read(std::FILE* f, const char* record) { return cp_read(cp_bridge, f, record); }
+
+void check_params_job_spans(JobSpans* spans)
+{
+    job_span(spans, cp_lyrch, kJobMoved);
+    job_span(spans, cp_bridge, kJobMoved);
+}

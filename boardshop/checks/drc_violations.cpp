@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -650,4 +651,11 @@ int mc_drc_deleteall(AppState* app)
     draw_violations(app, 0, app->drc_violations, kDrcDrawErase);
     drc_violations_clear(app);
     return 1;
+}
+
+void drc_markers_job_spans(JobSpans* spans)
+{
+    job_span(spans, g_drc_marker_items, kJobMoved);
+    job_span(spans, g_drc_marker_pads, kJobMoved);
+    job_span(spans, g_drc_marker_drills, kJobMoved);
 }

@@ -19,6 +19,7 @@
 #include "plat/msgbox.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -335,4 +336,11 @@ int lyrcmp_errors_read(AppState*, std::FILE* f, int record_keyword)
             lc_push(n[0], n[1], n[2]);
     }
     return 1;
+}
+
+void layer_compare_job_spans(JobSpans* spans)
+{
+    job_span(spans, lc_runs, kJobMoved);
+    job_span(spans, lc_same, kJobCopied);
+    lcmp_dialog_job_spans(spans);
 }

@@ -15,6 +15,7 @@
 #include "frame/frame.h"
 #include "model/records.h"
 #include "plat/plat.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -374,3 +375,5 @@ int cmd_layer_compare(AppState* app, int x, int y, int event)
     }
     return 1;
 }
+
+void lcmp_dialog_job_spans(JobSpans* spans) { job_span(spans, lcd_choices, kJobCopied); }

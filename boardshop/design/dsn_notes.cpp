@@ -7,6 +7,7 @@
 #include "design/design.h"
 #include "frame/frame.h"
 #include "model/model.h"
+#include "frame/job_spans.h"
 
 struct NoteLine {
     char* text;  // null for an empty line
@@ -330,3 +331,5 @@ int dsn_read_notes(AppState* app, std::FILE* stream)
     }
     return 0;
 }
+
+void notes_job_spans(JobSpans* spans) { job_span(spans, g_notes_current, kJobCopied); }

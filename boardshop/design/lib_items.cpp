@@ -12,6 +12,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "plat/msgbox.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -338,3 +339,6 @@ int mc_deletelibitem(AppState* app, int slot, const char* name)
     }
     return 0;
 }
+
+// The editors' current items: the reset forgets those among its records.
+void lib_items_job_spans(JobSpans* spans) { job_span(spans, g_libitem_current, kJobCopied); }

@@ -12,6 +12,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/plat.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -159,3 +160,5 @@ int cmd_acidtrapdetect(AppState* app, int x, int y, int event)
     fab_pick_after(app, &at_pick, kAtList);
     return 1;
 }
+
+void acid_trap_job_spans(JobSpans* spans) { job_span(spans, at_settings.set_up, kJobCopied); }

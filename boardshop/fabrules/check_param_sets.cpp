@@ -10,6 +10,7 @@
 
 #include "design/design.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -190,4 +191,11 @@ int sliver_errors_read(AppState*, std::FILE* f, int) { return cps_read(cps_slive
 int starved_errors_read(AppState*, std::FILE* f, int)
 {
     return cps_read(cps_starved, f, "STARVED_THERMAL_ERROR", false);
+}
+
+void check_param_sets_job_spans(JobSpans* spans)
+{
+    job_span(spans, cps_acid, kJobMoved);
+    job_span(spans, cps_sliver, kJobMoved);
+    job_span(spans, cps_starved, kJobMoved);
 }

@@ -13,6 +13,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -660,3 +661,5 @@ void err_undo_free(void* copy, void* list_cell)
     if (list_cell)
         mem_free(list_cell, sizeof(std::int32_t));
 }
+
+void err_lists_job_spans(JobSpans* spans) { job_span(spans, g_err_heads, kJobMoved); }

@@ -15,6 +15,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/plat.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -183,3 +184,5 @@ int sliver_command(AppState* app, int x, int y, int event, int mask_mode)
     fab_pick_after(app, &sl_pick, kSlList);
     return 1;
 }
+
+void sliver_job_spans(JobSpans* spans) { job_span(spans, sl_settings.set_up, kJobCopied); }

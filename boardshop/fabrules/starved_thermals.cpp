@@ -23,6 +23,7 @@
 #include "model/records.h"
 #include "plat/plat.h"
 #include "tools/tools.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -597,3 +598,5 @@ int mc_starved_thermals_window(AppState* app, int percent, int delete_existing, 
 {
     return st_run(app, percent, delete_existing, min_ties, all_layers, fix, 0);
 }
+
+void starved_job_spans(JobSpans* spans) { job_span(spans, st_settings.set_up, kJobCopied); }

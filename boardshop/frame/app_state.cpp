@@ -6,10 +6,13 @@
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "frame/neighbours.h"
+#include "poly/panel_records.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -505,13 +508,11 @@ void app_read_aperture_prefs()
 
 // ---- the design record and the editors' documents ------------------------------
 
-void app_editor_docs_create(AppState* state)
+namespace {
+
+// A design record's lists and records, empty, as the first design gets them.
+void dsn_record_fill(AppState* state, Design* d)
 {
-    if (g_design)
-        return;  // once per run
-    Design* d = zalloc<Design>();
-    g_design = d;
-    state->design = d;
     void** w = d->words;
     w[4] = lst_new_counted();
     w[5] = lst_new_or_die();
@@ -543,18 +544,30 @@ void app_editor_docs_create(AppState* state)
     w[21] = cap_new("CapEd");
     w[10] = lib_fp_new_named("FpEd", 0, 0);  // the Part editor's footprint
     w[14] = symb_doc_new("SymbEd", 0, 0);
-    state->selection = lst_new_or_die();
-    state->drc_violations = lst_new_or_die();
     d->composites = comp_list_new();
     w[33] = w[34] = nullptr;
-    font_read_tt_tolerance();
-    w[35] = nullptr;
-    notes_reset(state);
+    w[35] = lst_new_counted();  // the notes
     w[36] = lst_new_or_die();
     w[3] = nullptr;
     d->nc_tool_tables = lst_new_or_die();
     d->mill_tabs = lst_new_or_die();
     d->align_pins = lst_new_or_die();
+}
+
+}  // namespace
+
+void app_editor_docs_create(AppState* state)
+{
+    if (g_design)
+        return;  // once per run
+    Design* d = zalloc<Design>();
+    g_design = d;
+    state->design = d;
+    dsn_record_fill(state, d);
+    state->selection = lst_new_or_die();
+    state->drc_violations = lst_new_or_die();
+    font_read_tt_tolerance();
+    notes_reset(state);
 }
 
 // The Symbol editor's layer list: the second of the state's two layer lists.
@@ -699,12 +712,9 @@ void reset_design(AppState* state)
     undo_set_recording(s->undo_on);
 }
 
-}  // namespace
-
-void app_job_reset(AppState* state)
+// The job reset's work, whichever editor is current.
+void job_reset(AppState* state)
 {
-    if (!state || state->current_editor != kEditorCam)
-        return;
     reset_design(state);
     nced_state_clear(state, state->nc_editor);
     cvd_rearm_defaults();
@@ -736,6 +746,433 @@ void app_job_reset(AppState* state)
     err_free_all(state);
     marker_clear_all_editors(state);
     lyr_changed_notify(state);
+}
+
+}  // namespace
+
+void app_job_reset(AppState* state)
+{
+    if (!state || state->current_editor != kEditorCam)
+        return;
+    job_reset(state);
+}
+
+// ---- a job set aside while an import reads a new one ------------------------------
+
+struct JobSpan {
+    void* at;
+    std::size_t size;
+    int kind;
+    void (*make)(void* spare);
+    void (*swap)();  // a state its module swaps itself; at is null
+};
+
+struct JobSpans {
+    std::vector<JobSpan> list;
+};
+
+void job_span_bytes(JobSpans* spans, void* at, std::size_t size, int kind, void (*make)(void* spare))
+{
+    spans->list.push_back({at, size, kind, make, nullptr});
+}
+
+void job_span_swap(JobSpans* spans, void (*swap)())
+{
+    spans->list.push_back({nullptr, 0, kJobMoved, nullptr, swap});
+}
+
+// What the set-aside job holds: every span's bytes, in the order listed,
+// and which of the window's bars were open (a design read opens and closes
+// them as its file says).
+struct JobBars {
+    bool status_bar, toolbar, layer_bar, panoramic;
+};
+struct JobAside {
+    std::vector<unsigned char> bytes;
+    JobBars bars;
+};
+
+namespace {
+
+// Every step of reset_design and app_job_reset frees or sets a span below,
+// or changes only the window. What the reset leaves alone is not listed and
+// stays with the job that is open: the second padstack table, the shapes
+// outside the aperture table, the command state, each editor's selection
+// list of the session, the libraries' footprints and custom apertures
+// (design words 16, 17, 19, 20) and the words no step touches. Of the
+// window, the bars come back as they were (a design read sets them); the
+// error browsers, the graphics-off box and a composite view the reset
+// closes stay closed, and the job set aside says so.
+
+// The design's words whose lists and records the reset empties.
+constexpr int kJobDesignWords[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 21, 30, 32, 33, 35, 36};
+
+// What the reset frees or empties in the state and design records: moved.
+// A spare job has the same spans.
+void job_record_spans(AppState* s, Design* d, JobSpans* spans)
+{
+    job_span(spans, s->apertures, kJobMoved);
+    job_span(spans, s->panel, kJobMoved);
+    job_span(spans, s->selection, kJobMoved);
+    job_span(spans, s->drc_violations, kJobMoved);
+    job_span(spans, s->drc, kJobMoved);
+    job_span(spans, s->padstack_tables[0], kJobMoved);  // the reset leaves the second table alone
+    job_span(spans, s->lists, kJobMoved);
+    job_span(spans, s->marker_lists, kJobMoved);
+    job_span(spans, *s->nc_editor, kJobMoved);          // owns its texts
+    job_span(spans, *s->aperture_options, kJobMoved);   // owns its entries
+    job_span(spans, d->layer_sets, kJobMoved);
+    for (int w : kJobDesignWords)
+        job_span(spans, d->words[w], kJobMoved);
+    job_span(spans, d->fonts, kJobMoved);
+    job_span(spans, d->text_styles, kJobMoved);
+    job_span(spans, d->variable_text, kJobMoved);
+    job_span(spans, d->devices, kJobMoved);
+    job_span(spans, d->mill_tabs, kJobMoved);
+    job_span(spans, d->nc_tool_tables, kJobMoved);
+    job_span(spans, d->part_spacing_checks, kJobMoved);
+    job_span(spans, d->align_pins, kJobMoved);
+    job_span(spans, d->composites, kJobMoved);
+    job_span(spans, d->fp_rules, kJobMoved);
+    job_span(spans, d->fixture_rule, kJobMoved);
+    job_span(spans, d->top_fixture, kJobMoved);
+    job_span(spans, d->bottom_fixture, kJobMoved);
+}
+
+// What the reset sets in the state and design records without freeing:
+// copied. The session's other fields (the window's client size among them)
+// and the command state are not the reset's.
+void job_setting_spans(AppState* s, JobSpans* spans)
+{
+    job_span(spans, s->spare, kJobCopied);
+    job_span(spans, s->file_names, kJobCopied);
+    job_span(spans, s->name_slots, kJobCopied);
+    job_span(spans, s->drc_current, kJobCopied);
+    job_span(spans, s->current_list, kJobCopied);
+    job_span(spans, s->current_markers, kJobCopied);
+    job_span(spans, *s->settings, kJobCopied);
+    job_span(spans, *s->attr, kJobCopied);
+    job_span(spans, *s->attr_ex, kJobCopied);
+    job_span(spans, *s->pointer, kJobCopied);
+    job_span(spans, *s->nc_drill_report, kJobCopied);
+    job_span(spans, *s->sym_drill, kJobCopied);
+    SessionState& e = *s->session;
+    job_span(spans, e.feedback_kind, kJobCopied);
+    job_span(spans, e.feedback_x, kJobCopied);
+    job_span(spans, e.feedback_y, kJobCopied);
+    job_span(spans, e.cursor_x, kJobCopied);
+    job_span(spans, e.cursor_y, kJobCopied);
+    job_span(spans, e.last_pick_x, kJobCopied);
+    job_span(spans, e.last_pick_y, kJobCopied);
+    job_span(spans, e.prev_pick_x, kJobCopied);
+    job_span(spans, e.prev_pick_y, kJobCopied);
+    job_span(spans, e.ortho_mode, kJobCopied);
+    job_span(spans, e.views, kJobCopied);
+    job_span(spans, e.view_box, kJobCopied);
+    job_span(spans, e.drawing_enabled, kJobCopied);
+    job_span(spans, e.select_mode, kJobCopied);
+    job_span(spans, e.saved_select_mode, kJobCopied);
+    job_span(spans, e.ctrl_mode, kJobCopied);
+    job_span(spans, e.current_padstack, kJobCopied);
+    job_span(spans, e.alt_drawing, kJobCopied);
+    job_span(spans, e.kind_masks, kJobCopied);
+    job_span(spans, e.angles, kJobCopied);
+    job_span(spans, e.flags, kJobCopied);
+    job_span(spans, e.words, kJobCopied);
+    Design* d = s->design;
+    for (int w = kDsnItemIdCounter; w <= kDsnPinCounter; ++w)
+        job_span(spans, d->words[w], kJobCopied);
+    job_span(spans, d->anchor_set, kJobCopied);
+    job_span(spans, d->anchor_x, kJobCopied);
+    job_span(spans, d->anchor_y, kJobCopied);
+}
+
+// The modules' state the reset frees or sets, in the reset's order.
+void (*const kJobModuleSpans[])(JobSpans*) = {
+    undo_job_spans,       lib_items_job_spans,    add_pin_job_spans,       gencad_devices_job_spans,
+    font_list_job_spans,  notes_job_spans,        afilm_job_spans,         drc_markers_job_spans,
+    editor_switch_job_spans, small_tables_job_spans, err_lists_job_spans,  check_param_sets_job_spans,
+    acid_trap_job_spans,  sliver_job_spans,       starved_job_spans,       check_params_job_spans,
+    bridge_dialog_job_spans, layer_compare_job_spans, pin_hole_job_spans,  probot_job_spans,
+    nced_park_job_spans,  aperture_defaults_job_spans, add_part_job_spans, comp_to_layer_job_spans,
+    toolbar_job_spans,    ana_results_job_spans,
+};
+
+// The spare a new job starts from: records made as the first design's, and
+// what the reset left of the job set aside last. It lives to the end.
+struct JobSpare {
+    AppState* shell;                     // the moved records of the state record
+    Design* design;
+    unsigned char* modules;              // the modules' moved spans, in order; lives to the end
+    std::size_t module_size;
+    int in_use;                          // a job is set aside: the spare is live
+};
+JobSpare g_job_spare;
+
+void job_module_spans(JobSpans* spans)
+{
+    for (auto* list : kJobModuleSpans)
+        list(spans);
+}
+
+void job_spare_make(AppState* state)
+{
+    if (g_job_spare.shell)
+        return;
+    AppState* shell = zalloc<AppState>();
+    void* table_mem = aper_table_alloc(0);
+    shell->apertures = table_mem ? aper_table_construct(table_mem) : nullptr;
+    if (shell->apertures)
+        aper_table_set_size(shell->apertures, kApertureTableEntries);
+    shell->panel = pnl_model_new(state);  // the panel knows the state it serves
+    shell->selection = lst_new_or_die();
+    shell->drc_violations = lst_new_or_die();
+    shell->padstack_tables[0] = pst_table_new(kPadstackEntries);
+    pst_reset_all(shell->padstack_tables[0]);
+    shell->lists[0] = lst_new_or_die();
+    shell->lists[1] = lst_new_or_die();
+    for (ListHead*& markers : shell->marker_lists)
+        markers = lst_new_or_die();
+    shell->nc_editor = zalloc<NcEditorState>();
+    shell->aperture_options = zalloc<ApertureOptions>();
+    g_job_spare.shell = shell;
+    g_job_spare.design = zalloc<Design>();
+    dsn_record_fill(state, g_job_spare.design);
+    JobSpans spans;
+    job_module_spans(&spans);
+    std::size_t size = 0;
+    for (const JobSpan& span : spans.list)
+        if (span.at && span.kind == kJobMoved)
+            size += span.size;
+    g_job_spare.modules = static_cast<unsigned char*>(mem_alloc_or_die(static_cast<std::uint32_t>(size)));
+    std::memset(g_job_spare.modules, 0, size);
+    g_job_spare.module_size = size;
+}
+
+// The live job's spans with, for each moved one, its spare.
+struct JobPair {
+    JobSpan live;
+    unsigned char* spare;  // null for a copied span or one its module swaps
+};
+
+std::vector<JobPair> job_pairs(AppState* state)
+{
+    JobSpans live;
+    job_record_spans(state, state->design, &live);
+    JobSpans spare;
+    job_record_spans(g_job_spare.shell, g_job_spare.design, &spare);
+    const std::size_t records = live.list.size();
+    job_setting_spans(state, &live);
+    job_module_spans(&live);
+    std::vector<JobPair> pairs;
+    pairs.reserve(live.list.size());
+    std::size_t module_at = 0;
+    for (std::size_t i = 0; i < live.list.size(); ++i) {
+        const JobSpan& span = live.list[i];
+        unsigned char* at = nullptr;
+        if (i < records) {
+            at = static_cast<unsigned char*>(spare.list[i].at);
+        } else if (span.at && span.kind == kJobMoved) {
+            at = g_job_spare.modules + module_at;
+            module_at += span.size;
+        }
+        pairs.push_back({span, at});
+    }
+    return pairs;
+}
+
+void job_bytes_exchange(void* a, void* b, std::size_t size)
+{
+    auto* x = static_cast<unsigned char*>(a);
+    auto* y = static_cast<unsigned char*>(b);
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char t = x[i];
+        x[i] = y[i];
+        y[i] = t;
+    }
+}
+
+// The live job and the set-aside one change places.
+void job_exchange(AppState* state, JobAside* aside)
+{
+    std::size_t at = 0;
+    for (const JobPair& pair : job_pairs(state)) {
+        if (pair.live.swap) {
+            pair.live.swap();
+            continue;
+        }
+        job_bytes_exchange(pair.live.at, aside->bytes.data() + at, pair.live.size);
+        at += pair.live.size;
+    }
+}
+
+// The editors' current library items among the records set aside are
+// forgotten, as the reset forgets those among the records it frees.
+void job_forget_current_items(AppState* state)
+{
+    lib_current_forget_slot(state, 2, 0);
+    lib_current_forget_slot(state, 1, 0);
+    for (int i = 0; i < 3; ++i) {
+        auto* symbols = static_cast<SymbolListHead*>(state->design->words[11 + i]);
+        for (auto* s = symbols ? static_cast<SymbolDef*>(symbols->first) : nullptr; s; s = sym_next(s))
+            lib_current_forget(s);
+    }
+}
+
+// The window's parts after the job changed: title, menus, bars.
+void job_window_refresh(AppState* state)
+{
+    ui_title_update(state);
+    Settings* s = state->settings;
+    if (s->view_options[state->current_editor].film_box)
+        ui_menu_check(state, 411);
+    else
+        ui_menu_uncheck(state, 411);
+    if (undo_can_undo(state))
+        ui_menu_enable_in(state, state->current_editor, 300);
+    if (undo_can_redo(state))
+        ui_menu_enable_in(state, state->current_editor, 301);
+    if (state->window->toolbar)
+        ui_toolbar_refresh_later(state);
+    lyr_changed_notify(state);
+    mc_update_layerbar();
+    mc_update_dcodebar(state);
+}
+
+}  // namespace
+
+JobAside* app_job_set_aside(AppState* state)
+{
+    if (!state || !state->design || state->current_editor != kEditorCam || g_job_spare.in_use)
+        return nullptr;
+    // What the reset switches off in the window goes first, so that the
+    // job set aside says it is off.
+    Settings* s = state->settings;
+    if (s->graphics_off) {
+        ui_graphics_off_hide(state);
+        s->graphics_off = 0;
+    }
+    edit_hilite_dcode_off(state);
+    if (s->composite_view)
+        composite_view_off(state);
+    job_spare_make(state);
+    g_job_spare.in_use = 1;
+    auto* aside = new JobAside;
+    const std::vector<JobPair> pairs = job_pairs(state);
+    for (const JobPair& pair : pairs)
+        if (!pair.live.swap) {
+            const auto* bytes = static_cast<const unsigned char*>(pair.live.at);
+            aside->bytes.insert(aside->bytes.end(), bytes, bytes + pair.live.size);
+        }
+    const WindowState* w = state->window;
+    aside->bars = {w->status_bar != nullptr, w->toolbar != nullptr, w->layer_bar != nullptr,
+                   w->panoramic != nullptr};
+    job_forget_current_items(state);
+    FontRec* const simple = font_find_simple(state);
+    const TextStyle* const styles = state->design->text_styles;
+    for (const JobPair& pair : pairs) {
+        if (pair.live.swap) {
+            pair.live.swap();
+        } else if (pair.spare) {
+            if (pair.live.make)
+                pair.live.make(pair.spare);
+            std::memcpy(pair.live.at, pair.spare, pair.live.size);
+        }
+    }
+    // the new job's panel serves this state
+    if (state->panel)
+        state->panel->state = state;
+    // what still points into the records set aside points nowhere, as the
+    // reset leaves it, before the reset walks the new job
+    state->current_list = state->lists[0];
+    state->drc_current = nullptr;
+    for (AlignPin*& marker : state->current_markers)
+        marker = nullptr;
+    state->attr->layer = nullptr;
+    state->attr_ex->layer = nullptr;
+    state->settings->top_layer = nullptr;
+    state->session->current_padstack = nullptr;
+    // the reset keeps the simple font and its styles: the new job has copies
+    // of its own, and what the reset left of an earlier job goes
+    while (TextStyle* left = style_list_first(state)) {
+        style_unlink(state, left);
+        style_free(state, left);
+    }
+    if (simple)
+        style_list_copy_font(state, styles, simple, font_get(state, "SIMPLE.EFN"));
+    job_reset(state);
+    return aside;
+}
+
+void app_job_give_back(AppState* state, JobAside* aside)
+{
+    if (!aside)
+        return;
+    job_reset(state);
+    // the window's bars as they were, before the views are laid out again
+    WindowState* w = state->window;
+    if ((w->status_bar != nullptr) != aside->bars.status_bar)
+        ui_statbar_toggle(state, 0);
+    if ((w->toolbar != nullptr) != aside->bars.toolbar)
+        ui_toolbar_toggle(state, 0);
+    if ((w->layer_bar != nullptr) != aside->bars.layer_bar)
+        lyr_bar_toggle(state, 0);
+    if ((w->panoramic != nullptr) != aside->bars.panoramic)
+        ui_panoramic_toggle(state, 0);
+    // a drawing area resized meanwhile keeps its new size
+    EditorView areas[kEditorCount];
+    std::memcpy(areas, state->session->views, sizeof areas);
+    std::size_t at = 0;
+    for (const JobPair& pair : job_pairs(state)) {
+        if (pair.live.swap) {
+            pair.live.swap();
+            continue;
+        }
+        if (pair.spare)
+            std::memcpy(pair.spare, pair.live.at, pair.live.size);
+        std::memcpy(pair.live.at, aside->bytes.data() + at, pair.live.size);
+        at += pair.live.size;
+    }
+    delete aside;
+    g_job_spare.in_use = 0;
+    for (int e = 0; e < kEditorCount; ++e) {
+        EditorView& view = state->session->views[e];
+        const EditorView& area = areas[e];
+        if (view.area_cx == area.area_cx && view.area_cy == area.area_cy && view.area_w == area.area_w &&
+            view.area_h == area.area_h)
+            continue;
+        view.area_cx = area.area_cx;
+        view.area_cy = area.area_cy;
+        view.area_w = area.area_w;
+        view.area_h = area.area_h;
+        if (area.area_w > 0 && area.area_h > 0)
+            view_set_size(state, view.width, view.height, e);
+    }
+    // the apertures' pictures were drawn for the new job's view
+    if (state->apertures)
+        apt_table_view_changed(state->apertures);
+    job_window_refresh(state);
+}
+
+void app_job_drop_aside(AppState* state, JobAside* aside)
+{
+    if (!aside)
+        return;
+    job_exchange(state, aside);
+    job_reset(state);
+    job_exchange(state, aside);
+    // what the reset left of the job set aside is the next job's spare
+    std::size_t at = 0;
+    for (const JobPair& pair : job_pairs(state)) {
+        if (pair.live.swap)
+            continue;
+        if (pair.spare)
+            std::memcpy(pair.spare, aside->bytes.data() + at, pair.live.size);
+        at += pair.live.size;
+    }
+    delete aside;
+    g_job_spare.in_use = 0;
+    job_window_refresh(state);
 }
 
 // ---- information dialog ---------------------------------------------------------------

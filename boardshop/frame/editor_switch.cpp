@@ -17,6 +17,7 @@
 #include "poly/poly.h"
 #include "testfix/testfix.h"
 #include "tools/tools.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -352,3 +353,15 @@ int ed_switch_bn(AppState* s) { return ed_switch(s, kEditorNails); }
 int ed_switch_nc(AppState* s) { return ed_switch(s, kEditorNc); }
 int ed_switch_symbol(AppState* s) { return ed_switch(s, kEditorSymbol); }
 int ed_switch_panel(AppState* s) { return ed_switch(s, kEditorPanel); }
+
+// The layer states saved when the CAM, Part and Symbol editors were left,
+// by layer number, and the CAM drawing layer.
+void editor_switch_job_spans(JobSpans* spans)
+{
+    job_span_swap(spans, [] {
+        static std::optional<LayerStates> aside[3];
+        for (int i = 0; i < 3; ++i)
+            std::swap(g_maps[i], aside[i]);
+    });
+    job_span(spans, g_cam_layer, kJobCopied);
+}

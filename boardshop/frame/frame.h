@@ -622,6 +622,18 @@ void app_read_display_sizes(AppState* state);
 void app_read_aperture_prefs();
 void app_editor_docs_create(AppState* state);
 void app_job_reset(AppState* state);
+// The open job set aside whole while an import reads a new one: the design
+// with its lists, apertures, padstacks, selection, check results, markers,
+// error lists, undo journals and the settings the reset sets, and a new job
+// started as the job reset leaves it. Null (nothing changed) outside the
+// CAM editor or while a job is set aside already. app_job_give_back frees
+// the new job and puts the set-aside one back as it was, its records where
+// they were; app_job_drop_aside frees the set-aside job as the reset frees
+// a job. Either ends the set-aside job.
+struct JobAside;
+JobAside* app_job_set_aside(AppState* state);
+void app_job_give_back(AppState* state, JobAside* aside);
+void app_job_drop_aside(AppState* state, JobAside* aside);
 void app_info_dialog(AppState* state);
 void app_program_dir_keep(const char* text);
 void app_program_dir_get(char* dst, int size);

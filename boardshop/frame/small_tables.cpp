@@ -6,6 +6,7 @@
 #include "aperture/aperture.h"
 
 #include <cstring>
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -543,3 +544,5 @@ SymbolListHead* app_symbol_list(AppState* state, int which)
     int index = which == 0 || which == 1 ? which : g_selected_symbol_list;
     return static_cast<SymbolListHead*>(state->design->words[11 + index]);
 }
+
+void small_tables_job_spans(JobSpans* spans) { job_span(spans, g_sr, kJobMoved); }

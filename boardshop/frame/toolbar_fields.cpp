@@ -17,6 +17,7 @@
 #include "model/model.h"
 #include "nc/nc.h"
 #include "nced/nced.h"
+#include "frame/job_spans.h"
 
 using namespace plat;
 
@@ -725,3 +726,5 @@ void ui_toolbar_end_symbol_placement(AppState* s)
 {
     ui_toolbar_build(s);
 }
+
+void toolbar_job_spans(JobSpans* spans) { job_span(spans, g_kept_net_name, kJobCopied); }

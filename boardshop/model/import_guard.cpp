@@ -136,28 +136,28 @@ int import_guard_begin(AppState* app, ImportGuard* guard, const char* format, co
 {
     guard->format = format;
     guard->path = path;
-    if (!cad_import_keep(app, &guard->keep)) {
+    guard->aside = app_job_set_aside(app);
+    if (!guard->aside) {
         ImportFault fault{};
         import_fault(&fault, 0, "the open design cannot be kept aside while it is read");
         return import_refuse(format, path, &fault);
     }
-    app_job_reset(app);
     return 1;
 }
 
 int import_guard_end(AppState* app, ImportGuard* guard, int outcome, const ImportFault* fault)
 {
+    JobAside* aside = guard->aside;
+    guard->aside = nullptr;
     if (outcome == kImportDone) {
-        cad_import_forget(&guard->keep);
+        app_job_drop_aside(app, aside);
         return 1;
     }
-    const int back = cad_import_restore(app, &guard->keep);
+    app_job_give_back(app, aside);
     if (outcome == kImportCancelled)
         return 0;
     ImportFault shown{};
-    if (!back)
-        import_fault(&shown, 0, "the design open before it could not be brought back");
-    else if (fault)
+    if (fault)
         shown = *fault;
     import_fault(&shown, 0, "its data cannot be converted");
     return import_refuse(guard->format, guard->path, &shown);

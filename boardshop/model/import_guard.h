@@ -12,6 +12,8 @@
 
 #include "model/model.h"
 
+struct JobAside;
+
 struct AppState;
 
 // Bytes of one line or record of an imported file; a longer one refuses it.
@@ -57,16 +59,16 @@ constexpr int kImportDone = 1;
 constexpr int kImportCancelled = 2;
 
 struct ImportGuard {
-    CadImportKeep keep;
+    JobAside* aside;
     const char* format;
     const char* path;
 };
-// Keeps the open design aside and clears the job for the import. 0 when the
-// design cannot be kept: then nothing changed, the refusal is shown, and the
-// import must not run.
+// Sets the open job aside and starts a new one, as the job reset leaves it,
+// for the import. 0 when the job cannot be set aside: then nothing changed,
+// the refusal is shown, and the import must not run.
 int import_guard_begin(AppState* app, ImportGuard* guard, const char* format, const char* path);
-// Ends the run: after kImportDone the imported design stays and the kept one
-// is dropped; otherwise the kept design comes back, and a failure (not a
-// cancel) is shown with the fault when one is given. Returns 1 after
-// kImportDone, else 0.
+// Ends the run: after kImportDone the imported design stays and the job set
+// aside is freed; otherwise the imported one is freed and the job set aside
+// comes back as it was, and a failure (not a cancel) is shown with the fault
+// when one is given. Returns 1 after kImportDone, else 0.
 int import_guard_end(AppState* app, ImportGuard* guard, int outcome, const ImportFault* fault);

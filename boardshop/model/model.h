@@ -2848,24 +2848,6 @@ int cad_import_dispatch(AppState* app, int format, int flag, const char* path);
 int cad_export_dispatch(AppState* app, int format, const char* path);
 // the macro command "import_cad_pads@": format 1, flag 1
 int cad_import_pads(AppState* app, const char* file_name);
-// The open design, its names and modified flags, parked in a temporary
-// design file while an import replaces it, with what the file does not hold
-// and the job reset sets back: every editor's view, the session's modes and
-// toolbar values, the symbol drill settings and the drawing attributes.
-// cad_import_restore reads it back after a failure or cancel (1 when it came
-// back), cad_import_forget drops it after success. Both remove the file and
-// free the rest.
-struct CadImportSession;
-struct CadImportKeep {
-    std::int32_t kept;
-    char path[261];
-    char file_names[8][261];
-    std::int32_t modified[8];
-    CadImportSession* session;  // owned; null when nothing was kept
-};
-int cad_import_keep(AppState* app, CadImportKeep* keep);
-int cad_import_restore(AppState* app, CadImportKeep* keep);
-void cad_import_forget(CadImportKeep* keep);
 // short names: the name rewritten in place; returns the buffer
 char* cad_short_name(char* name, NameAliasTable* table, int buffer_size, int maximum);
 char* cad_short_net_name(char* name);        // maximum 16, buffer 54

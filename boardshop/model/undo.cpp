@@ -18,6 +18,7 @@
 #include "poly/poly.h"
 #include "testfix/testfix.h"
 #include "tools/tools.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -1423,4 +1424,18 @@ int undo_journal_length(int editor)
     for (UndoNode* p = g_journals[editor].sentinel->next; p; p = p->next)
         ++n;
     return n;
+}
+
+// The journals the job reset clears; a new job's journal starts with its
+// own sentinel.
+void undo_job_spans(JobSpans* spans)
+{
+    for (int e : {0, 3, 4, 5, 6})
+        job_span(spans, g_journals[e], kJobMoved, [](void* spare) {
+            auto* j = static_cast<Journal*>(spare);
+            if (!j->sentinel)
+                j->sentinel = node_new(kUndoSentinel, 0, nullptr, nullptr, nullptr, nullptr);
+            j->current = j->sentinel;
+            j->can_undo = j->can_redo = 0;
+        });
 }

@@ -11,6 +11,7 @@
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "plat/plat.h"
+#include "frame/job_spans.h"
 
 using namespace plat;
 
@@ -181,3 +182,5 @@ int cmd_nced_info_show_set_park_locations(AppState* app)
                ? 1
                : 0;
 }
+
+void nced_park_job_spans(JobSpans* spans) { job_span(spans, g_park, kJobCopied); }

@@ -58,11 +58,12 @@ void odb_cmd_refuse(AppState* app, const char* format, const char* path)
 // the design the job replaced, back as it was
 void odb_cmd_restore(AppState* app, OdbJob* job)
 {
-    if (!job->design_taken)
+    if (!job->kept_job)
         return;
-    job->design_taken = 0;
+    JobAside* kept = job->kept_job;
+    job->kept_job = nullptr;
     undo_push_recording(0);
-    cad_import_restore(app, &job->kept_design);
+    app_job_give_back(app, kept);
     undo_pop_recording();
     mc_update_layerbar();
     mc_update_dcodebar(app);
@@ -262,31 +263,35 @@ int odb_import_load(AppState* app, const char* text)
         ui_message_box(app, "Path specified does not appear to be an ODB database.", kOdbImportTitle);
     } else {
         odb_cmd_status(app, "IMPORT ODB++: Loading...");
-        ok = job->Read();
-        if (ok && job->own_context.log.error_count() > 0 &&
-            !odb_errors_dialog(app, &job->own_context.log, OdbErrorsStage::kLoaded,
-                               &job->own_context.cancelled))
-            ok = 0;
-        if (!odb_import_job())
-            ok = 0; // rolled back from the errors dialog
-        if (ok && odb_import_job()->own_context.cancelled)
-            ok = 0;
-        if (ok) {
-            // the open design is kept aside until the conversion succeeds;
-            // the new design is made outside the suspended recording, as a
-            // new design always is
-            OdbJob* loaded = odb_import_job();
-            if (!cad_import_keep(app, &loaded->kept_design)) {
-                odb_cmd_refuse(app, "The open design cannot be kept aside while %s is imported; nothing was imported.",
-                               path.c_str());
+        // the open job is set aside until the conversion succeeds, and what
+        // the load makes goes into the new one
+        job->kept_job = app_job_set_aside(app);
+        if (!job->kept_job) {
+            odb_cmd_refuse(app, "The open design cannot be kept aside while %s is imported; nothing was imported.",
+                           path.c_str());
+        } else {
+            if (job->cache)
+                job->cache->bind(app->apertures);
+            ok = job->Read();
+            if (ok && job->own_context.log.error_count() > 0 &&
+                !odb_errors_dialog(app, &job->own_context.log, OdbErrorsStage::kLoaded,
+                                   &job->own_context.cancelled))
                 ok = 0;
-            } else {
+            if (!odb_import_job())
+                ok = 0; // rolled back from the errors dialog, which gave the open job back
+            if (ok && odb_import_job()->own_context.cancelled)
+                ok = 0;
+            if (ok) {
+                // the new design is made outside the suspended recording, as
+                // a new design always is
+                OdbJob* loaded = odb_import_job();
                 undo_pop_recording();
                 file_new_design(app);
                 undo_push_recording(0);
-                loaded->design_taken = 1;
                 // the layer mapping searches the new design's layers
                 loaded->own_context.layer_map.bind(app);
+            } else if (odb_import_job()) {
+                odb_cmd_restore(app, odb_import_job());
             }
         }
         if (ok && !odb_cmd_macro_running(app))
@@ -303,10 +308,9 @@ int odb_import_load(AppState* app, const char* text)
 
 int mc_import_odb_rollback(AppState* app)
 {
-    // a job whose load was declined never touched the open design; one that
-    // replaced it brings it back
+    // a loaded job gives back the job it set aside
     OdbJob* job = odb_import_job();
-    if (job && job->design_taken)
+    if (job && job->kept_job)
         odb_cmd_restore(app, job);
     odb_import_job_drop();
     return 1;
@@ -350,7 +354,8 @@ int mc_import_odb_convert2cam(AppState* app, const char* text)
             import_fault(&fault, 0, "its data cannot be converted");
             import_refuse("ODB++", text && *text ? text : job->path.c_str(), &fault);
         } else {
-            cad_import_forget(&job->kept_design);
+            app_job_drop_aside(app, job->kept_job);
+            job->kept_job = nullptr;
             ui_flash(app, "%s", "Rendering NC data.");
             nc_expand_all(app);
             ui_flash_close(app);

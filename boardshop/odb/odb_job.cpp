@@ -321,7 +321,10 @@ OdbJob::OdbJob() : OdbTranslator(&own_context)
 
 OdbJob::~OdbJob()
 {
-    cad_import_forget(&kept_design);
+    // a job dropped after it replaced the open design keeps the new one
+    if (kept_job)
+        app_job_drop_aside(own_context.app, kept_job);
+    kept_job = nullptr;
     if (own_context.log.log_path()[0])
         std::remove(own_context.log.log_path());
     if (!temp_dir.empty())

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+struct JobAside;
+
 struct AppState;
 struct LayerRec;
 
@@ -68,10 +70,9 @@ class OdbJob : public OdbTranslator, public OdbUserSymbols {
     OdbName path{kOdbPathMax};
     OdbName temp_dir{kOdbPathMax};
     std::uint8_t expanded = 0;
-    // the import replaced the open design (its load was read and accepted);
-    // the design it replaced, kept aside until the conversion succeeds
-    std::uint8_t design_taken = 0;
-    CadImportKeep kept_design{};
+    // the job the import replaced once its load was read and accepted, set
+    // aside until the conversion succeeds; null when none
+    JobAside* kept_job = nullptr;
     OdbMatrixFile matrix;
     OdbAttrDictionary dictionary;
     OdbAttrList attributes;

@@ -48,6 +48,12 @@ public:
     // a new standard aperture takes when its entry is free
     int dcode_for(const char* name, int rotation, int mirror, int hint);
     void clear() { entries.Clear(); }
+    // the table of another job (an import's new one), nothing cached
+    void bind(ApertureTable* table)
+    {
+        table_ = table;
+        entries.Clear();
+    }
 
     OdbRecordList entries;  // OdbSymbolCacheEntry
 

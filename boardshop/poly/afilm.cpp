@@ -17,6 +17,7 @@
 #include "poly/afilm_records.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -598,4 +599,13 @@ int afilm_outline_extents(AppState* app, Box* out)
         if (l->type == kAfcOutlineLayerType)
             found |= sel_layer_extents(app, l, out);
     return found;
+}
+
+void afilm_job_spans(JobSpans* spans)
+{
+    job_span(spans, g_kept, kJobMoved);
+    job_span(spans, g_defaults_taken, kJobCopied);
+    job_span(spans, g_work, kJobCopied);
+    job_span(spans, g_margin, kJobCopied);
+    job_span(spans, g_film_number, kJobCopied);
 }

@@ -20,6 +20,7 @@
 #include "plat/msgbox.h"
 #include "testfix/testfix.h"
 #include "tools/tools.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -720,3 +721,5 @@ int fp_probot_export_cmd(AppState* app)
         app->command->done = 1;
     return result;
 }
+
+void probot_job_spans(JobSpans* spans) { job_span(spans, pdef.dir_taken, kJobCopied); }

@@ -9,6 +9,7 @@
 #include "design/design.h"
 #include "frame/frame.h"
 #include "tools/tools.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -121,4 +122,10 @@ int cln_pin_hole_table_read(std::FILE* file, const char* trailer)
             return 1;
     }
     return 1;
+}
+
+void pin_hole_job_spans(JobSpans* spans)
+{
+    job_span(spans, g_pin_runs, kJobMoved);
+    job_span(spans, g_pin_dialog_first_use, kJobCopied);
 }

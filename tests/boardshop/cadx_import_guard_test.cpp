@@ -13,9 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "cadx/cadx.h"
+#include "checks/checks.h"
 #include "design/design.h"
 #include "design_fixture.h"
 #include "design_test_util.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
+#include "edit/edit.h"
 #include "frame/frame.h"
 #include "frame_test_util.h"
 #include "model/import_guard.h"
@@ -389,14 +393,13 @@ TEST_F(ImportGuardTest, AViewWhoseAreaWasResizedMeanwhileIsFittedToItsNewSize)
         v.area_cy = 300;
         v.area_w = 800;
         v.area_h = 600;
-        CadImportKeep keep{};
-        ASSERT_EQ(cad_import_keep(state, &keep), 1);
-        app_job_reset(state);
+        JobAside* aside = app_job_set_aside(state);
+        ASSERT_NE(aside, nullptr);
         v.area_cx = c.area[0];
         v.area_cy = c.area[1];
         v.area_w = c.area[2];
         v.area_h = c.area[3];
-        ASSERT_EQ(cad_import_restore(state, &keep), 1);
+        app_job_give_back(state, aside);
         EXPECT_TRUE(marked_layer());
         EXPECT_EQ(v.cx, 1000000);
         EXPECT_EQ(v.cy, -2000000);
@@ -409,19 +412,107 @@ TEST_F(ImportGuardTest, AViewWhoseAreaWasResizedMeanwhileIsFittedToItsNewSize)
     }
 }
 
-// An edit's undo step names records of the design open before an import:
-// after the import, failed or done, the journal holds nothing, and undo and
-// redo change nothing.
+// What a test does to the open design before an import: a line drawn in an
+// undo step of its own (saving the design would end the step), picked, and
+// a check result naming its place.
+struct ImpgtEdit {
+    Item* line;
+    ItemRef* picked;
+    DrcViolation* found;
+    int journal;  // undo steps
+};
+ImpgtEdit impgt_edit(AppState* state)
+{
+    ImpgtEdit edit{};
+    // the state of a later test than the one that made the design has no
+    // selection or check list of its own
+    if (!state->selection)
+        state->selection = lst_new_or_die();
+    if (!state->drc_violations)
+        state->drc_violations = lst_new_or_die();
+    undo_set_recording(1);
+    undo_begin_step(state);
+    ListHead* line = vtx_list_new();
+    vtx_append(line, 0, 0, 0);
+    vtx_append(line, 1000000, 0, 0);
+    DrawAttr attr{lyr_first(state->current_list), -1, 0, 254000};
+    edit.line = itm_add_line(state, dsn_item_list(state), line, &attr, nullptr, 0);
+    EXPECT_NE(edit.line, nullptr);
+    EXPECT_EQ(undo_can_undo(state), 1);
+    edit.picked = ref_make_item(dsn_item_list(state), edit.line);
+    edit_sel_add(state, edit.picked);
+    const std::int32_t where[4] = {0, 0, 1000000, 0};
+    edit.found = drc_violation_add(state, 1, 0, 254000, 127000, where, nullptr, nullptr);
+    edit.journal = undo_journal_length(kEditorCam);
+    return edit;
+}
+
+bool impgt_holds(AppState* state, const Item* item)
+{
+    for (auto* i = static_cast<Item*>(dsn_item_list(state)->first); i; i = i->next)
+        if (i == item)
+            return true;
+    return false;
+}
+
+// After an import that failed, the selection and the check result are the
+// records they were, and the edit's undo step undoes and redoes.
+void impgt_expect_given_back(AppState* state, const ImpgtEdit& edit)
+{
+    ASSERT_NE(state->selection, nullptr);
+    EXPECT_EQ(state->selection->first, edit.picked);
+    EXPECT_EQ(edit.picked->w2, edit.line);
+    EXPECT_EQ(drc_violations_first(state), edit.found);
+    EXPECT_EQ(state->drc_violations->count, 1);
+    EXPECT_EQ(undo_journal_length(kEditorCam), edit.journal);
+    edit_sel_clear(state, 0);
+    drc_violations_clear(state);
+    ASSERT_EQ(undo_can_undo(state), 1);
+    undo_replay_back(state);
+    EXPECT_FALSE(impgt_holds(state, edit.line)) << "undone";
+    ASSERT_EQ(undo_can_redo(state), 1);
+    undo_replay_forward(state);
+    EXPECT_TRUE(impgt_holds(state, edit.line)) << "redone";
+}
+
+// An edit, then an import that fails after the job was set aside for it,
+// one importer after the other: the edit's undo step, the selection and the
+// check results come back with the design, which saves as it did before
+// the import.
+TEST_F(ImportGuardTest, AFailedImportGivesBackTheUndoStepsSelectionAndCheckResults)
+{
+    std::FILE* demo = std::fopen(KORVEL_SOURCE_DIR "examples/demo.pcb", "r");
+    ASSERT_NE(demo, nullptr);
+    app_job_reset(state);
+    ASSERT_NE(dsn_read(state, 0, demo), 0);
+    std::fclose(demo);
+    mark();
+    state->settings->undo_on = 1;
+    undo_init(state);
+    for (const ImpgtLateFailure& run : impgt_failing_after_the_reset()) {
+        SCOPED_TRACE(run.importer->name);
+        const ImpgtEdit edit = impgt_edit(state);
+        EXPECT_EQ(impgt_run(state, home, run), 0);
+        EXPECT_TRUE(marked_layer());
+        impgt_expect_given_back(state, edit);
+        // the saved design: saving ends the undo step, so it is compared apart
+        impgt_edit(state);
+        const std::string before = saved();
+        EXPECT_EQ(impgt_run(state, home, run), 0);
+        EXPECT_EQ(saved(), before);
+        edit_sel_clear(state, 0);
+        drc_violations_clear(state);
+    }
+}
+
+// After an import that was done, the journal holds nothing of the design
+// open before it, and undo and redo change nothing.
 TEST_F(ImportGuardTest, AfterAnImportNoUndoStepNamesTheDesignOpenBeforeIt)
 {
     state->settings->undo_on = 1;
     undo_init(state);
-    auto runs = impgt_failing_after_the_reset();
-    for (const ImpgtImporter& importer : kImpgtImporters)
-        runs.push_back({&importer, frame_test::read_file(impgt_data(importer.real)), ""});
-    for (const ImpgtLateFailure& run : runs) {
-        const bool real = run.first_box.empty();
-        SCOPED_TRACE(std::string(run.importer->name) + (real ? " real" : " failing"));
+    for (const ImpgtImporter& importer : kImpgtImporters) {
+        SCOPED_TRACE(importer.name);
         undo_set_recording(1);
         undo_begin_step(state);
         ListHead* line = vtx_list_new();
@@ -430,7 +521,8 @@ TEST_F(ImportGuardTest, AfterAnImportNoUndoStepNamesTheDesignOpenBeforeIt)
         DrawAttr attr{lyr_first(state->current_list), -1, 0, 254000};
         ASSERT_NE(itm_add_line(state, dsn_item_list(state), line, &attr, nullptr, 0), nullptr);
         ASSERT_EQ(undo_can_undo(state), 1);
-        EXPECT_EQ(impgt_run(state, home, run), real ? 1 : 0);
+        const ImpgtLateFailure run{&importer, frame_test::read_file(impgt_data(importer.real)), ""};
+        EXPECT_EQ(impgt_run(state, home, run), 1);
         EXPECT_EQ(undo_journal_length(kEditorCam), 0);
         EXPECT_EQ(undo_can_undo(state), 0);
         EXPECT_EQ(undo_can_redo(state), 0);
@@ -439,6 +531,30 @@ TEST_F(ImportGuardTest, AfterAnImportNoUndoStepNamesTheDesignOpenBeforeIt)
         undo_replay_forward(state);
         EXPECT_EQ(saved(), after);
         mark();
+    }
+}
+
+// The job reset keeps the simple font's text styles; the new job an import
+// starts from has them too, and a done import keeps them (another font's
+// style goes with its font).
+TEST_F(ImportGuardTest, ADoneImportKeepsTheSimpleFontsStylesAsTheJobResetDoes)
+{
+    FontRec* simple = font_find_simple(state);
+    ASSERT_NE(simple, nullptr);
+    ASSERT_NE(style_get(state, simple, 1000000, 100000, 200000, 0.0, 0.0, 1.0, 0, 0), nullptr);
+    ASSERT_NE(style_get(state, font_get(state, "OTHER.EFN"), 1500000, 0, 0, 0.0, 0.0, 1.0, 0, 0), nullptr);
+    for (const ImpgtImporter& importer : kImpgtImporters) {
+        SCOPED_TRACE(importer.name);
+        const ImpgtLateFailure run{&importer, frame_test::read_file(impgt_data(importer.real)), ""};
+        EXPECT_EQ(impgt_run(state, home, run), 1);
+        int kept = 0, other = 0;
+        for (TextStyle* s = style_list_first(state); s; s = s->next) {
+            kept += s->font == font_find_simple(state) && s->height == 1000000 && s->char_space == 100000 &&
+                    s->line_space == 200000;
+            other += s->height == 1500000;
+        }
+        EXPECT_EQ(kept, 1);
+        EXPECT_EQ(other, 0);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "edit/edit.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "inspect/inspect.h"
 #include "model/model.h"
 #include "nced/nced.h"

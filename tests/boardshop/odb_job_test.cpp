@@ -6,6 +6,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design_fixture.h"
+#include "design_test_util.h"
 #include "frame_ui_fixture.h"
 #include "edit/edit.h"
 #include "frame/dialogs.h"
@@ -1640,5 +1641,81 @@ TEST_F(OdbJobTest, BottomComponentThroughPinsFlashOnTheirOwnLayers)
         const auto after = flashes();
         EXPECT_EQ(top, after.count("top") ? after.at("top") : std::vector<std::string>{});
         EXPECT_EQ(bottom, after.count("bottom") ? after.at("bottom") : std::vector<std::string>{});
+    }
+}
+
+// The sample board, edited (a line in an undo step of its own, picked, and
+// a check result), then an archive of it whose conversion fails (a package
+// outline circle of no radius): the job comes back as it was, the selection
+// and the check result the same records, the edit undoes and redoes, and
+// the design saves as before the import.
+TEST_F(OdbJobTest, AFailedConversionGivesBackTheUndoStepsSelectionAndCheckResults)
+{
+    std::FILE* demo = std::fopen(KORVEL_SOURCE_DIR "examples/demo.pcb", "r");
+    ASSERT_NE(nullptr, demo);
+    app_job_reset(state);
+    ASSERT_NE(0, dsn_read(state, 0, demo));
+    std::fclose(demo);
+    const std::string root = odb_job_test_root(dir);
+    ASSERT_EQ(1, mc_export_odb_initinfo(state, (root + "/board.tgz").c_str()));
+    ASSERT_EQ(0, odb_job_test_run("cd '" + root + "' && mkdir x && tar -xzf board.tgz -C x && "
+                                  "grep -q '^PKG FID ' x/*/steps/*/eda/data && "
+                                  "sed -i '/^PKG FID /a CR 0.5 0.5 0.0' x/*/steps/*/eda/data && "
+                                  "(cd x && tar -czf ../spoilt.tgz *) && rm -rf x"));
+    const std::string spoilt = root + "/spoilt.tgz";
+    auto import = [&] {
+        plat::expect_box("The ODB++ file " + spoilt + " was not imported: its data cannot be converted.",
+                         plat::IDOK);
+        state->command->macro_running = 1;
+        EXPECT_EQ(1, odb_import_load(state, spoilt.c_str()));
+        EXPECT_EQ(0, mc_import_odb_convert2cam(state, spoilt.c_str()));
+        state->command->macro_running = 0;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::ui_log_text();
+        EXPECT_EQ("", plat::unexpected_report());
+    };
+    auto saved = [&] { return design_test::written_by([&](std::FILE* f) { dsn_write(state, f, "board.pcb"); }); };
+    // the state of a later test than the one that made the design has no
+    // selection or check list of its own
+    if (!state->selection)
+        state->selection = lst_new_or_die();
+    if (!state->drc_violations)
+        state->drc_violations = lst_new_or_die();
+    state->settings->undo_on = 1;
+    undo_init(state);
+    for (const bool saving : {false, true}) {
+        SCOPED_TRACE(saving ? "saved" : "undone");
+        undo_set_recording(1);
+        undo_begin_step(state);
+        ListHead* points = vtx_list_new();
+        vtx_append(points, 0, 0, 0);
+        vtx_append(points, kOdbJobInch, 0, 0);
+        DrawAttr attr{lyr_first(state->current_list), -1, 0, 254000};
+        Item* line = itm_add_line(state, dsn_item_list(state), points, &attr, nullptr, 0);
+        ASSERT_NE(nullptr, line);
+        ItemRef* picked = ref_make_item(dsn_item_list(state), line);
+        edit_sel_add(state, picked);
+        const std::int32_t where[4] = {0, 0, kOdbJobInch, 0};
+        DrcViolation* found = drc_violation_add(state, 1, 0, 254000, 127000, where, nullptr, nullptr);
+        // saving ends the undo step: the saved design is compared apart
+        const std::string before = saving ? saved() : "";
+        const int journal = undo_journal_length(kEditorCam);
+        import();
+        EXPECT_EQ(picked, state->selection->first);
+        EXPECT_EQ(line, picked->w2);
+        EXPECT_EQ(found, drc_violations_first(state));
+        EXPECT_EQ(1, state->drc_violations->count);
+        EXPECT_EQ(journal, undo_journal_length(kEditorCam));
+        if (saving)
+            EXPECT_EQ(before, saved());
+        edit_sel_clear(state, 0);
+        drc_violations_clear(state);
+        if (saving)
+            continue;
+        ASSERT_EQ(1, undo_can_undo(state));
+        undo_replay_back(state);
+        EXPECT_NE(line, dsn_item_list(state)->last) << "undone";
+        ASSERT_EQ(1, undo_can_redo(state));
+        undo_replay_forward(state);
+        EXPECT_EQ(line, dsn_item_list(state)->last) << "redone";
     }
 }

@@ -11,6 +11,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -129,3 +130,5 @@ int mc_set_draw2flashautoparm3(int a1, int a2, int a3)
 {
     return d2f_auto_set_guides(a1, a2, a3);
 }
+
+void d2f_auto_job_spans(JobSpans* spans) { job_span(spans, g_auto_first_use, kJobCopied); }

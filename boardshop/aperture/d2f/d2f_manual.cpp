@@ -18,6 +18,7 @@
 #include "plat/plat.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
+#include "frame/job_spans.h"
 
 using namespace plat;
 
@@ -538,4 +539,10 @@ int mc_D2fDlg_Cancel(AppState* app)
 void anl_current_dcode_reset()
 {
     g_opt.dcode = -1;
+}
+
+void d2f_job_spans(JobSpans* spans)
+{
+    job_span(spans, g_opt.dcode, kJobCopied);
+    d2f_auto_job_spans(spans);
 }

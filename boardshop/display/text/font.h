@@ -155,6 +155,10 @@ int font_acad_dir(char* buffer, int size);
 int style_list_uses_font(AppState* state, FontRec* font);
 void style_list_repoint_font(AppState* state, FontRec* from, FontRec* to);
 void style_list_free_font(AppState* state, FontRec* font);
+// Copies of the styles on a font, from the list that starts at first, at the
+// end of the design's list in their order, on the font to (a new job's copy
+// of that font).
+void style_list_copy_font(AppState* state, const TextStyle* first, const FontRec* font, FontRec* to);
 
 // ---- the font list and font mapping dialogs ------------------------------------
 // SELECTFONT_DLG: the chosen font, or null (cancelled, nothing chosen, no memory).

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -766,3 +767,5 @@ void font_dialog_list_free(FontDialogList* list)
     }
     std::free(list);
 }
+
+void font_list_job_spans(JobSpans* spans) { job_span(spans, g_fonts_found, kJobCopied); }

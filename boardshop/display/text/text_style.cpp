@@ -376,6 +376,29 @@ void style_list_free_font(AppState* state, FontRec* font)
     }
 }
 
+void style_list_copy_font(AppState* state, const TextStyle* first, const FontRec* font, FontRec* to)
+{
+    TextStyle* last = style_head(state);
+    while (last && last->next)
+        last = last->next;
+    for (const TextStyle* s = first; s; s = s->next) {
+        if (s->font != font)
+            continue;
+        TextStyle* copy = style_new();
+        if (!copy)
+            return;
+        style_copy(s, copy);
+        copy->font = to;
+        copy->ref_count = s->ref_count;
+        copy->prev = last;
+        if (last)
+            last->next = copy;
+        else
+            style_head(state) = copy;
+        last = copy;
+    }
+}
+
 // The current style lives in the Settings record, outside the list; what it
 // must share with the design is its font. A font the design's list no longer
 // holds (freed with the fonts of the design read before) gives way to the

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include "frame/job_spans.h"
 
 using namespace plat;
 
@@ -969,4 +970,10 @@ int add_part_place_at_first_point(AppState* app, const char* refdes)
     if (!app->settings->graphics_off)
         draw_component(app, made, 0);
     return 1;
+}
+
+void add_part_job_spans(JobSpans* spans)
+{
+    job_span(spans, g_ap_device, kJobCopied);
+    job_span(spans, g_ap_refdes, kJobCopied);
 }

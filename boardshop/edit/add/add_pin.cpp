@@ -14,6 +14,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -159,3 +160,5 @@ int cmd_add_pin(AppState* app, int x, int y, int event)
         },
         [&](int) { ui_status_message(app, "PIN: Enter location..."); });
 }
+
+void add_pin_job_spans(JobSpans* spans) { job_span(spans, g_pin_name_fresh, kJobCopied); }

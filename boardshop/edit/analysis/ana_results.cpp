@@ -4,6 +4,7 @@
 #include "edit/analysis/analysis.h"
 
 #include "edit/edit.h"
+#include "frame/job_spans.h"
 
 namespace {
 
@@ -105,3 +106,5 @@ int analysis_pad_count(int kind)
 {
     return g_ana_results.record[kind == 0 ? kAnaPadRound : kAnaSmdWidth].count;
 }
+
+void ana_results_job_spans(JobSpans* spans) { job_span(spans, g_ana_results, kJobCopied); }

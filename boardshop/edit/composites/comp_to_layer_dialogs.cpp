@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include "frame/job_spans.h"
 
 using namespace plat;
 
@@ -162,4 +163,10 @@ void comp_to_layer_choice_reset()
 {
     g_c2l_composite = -1;
     g_c2l_target = -1;
+}
+
+void comp_to_layer_job_spans(JobSpans* spans)
+{
+    job_span(spans, g_c2l_composite, kJobCopied);
+    job_span(spans, g_c2l_target, kJobCopied);
 }
