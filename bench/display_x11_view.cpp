@@ -162,13 +162,16 @@ void BM_X11ViewPan100(benchmark::State& state)
     using namespace plat;
     if (!x11_bench_board(state))
         return;
-    RECT rc;
-    GetClientRect(g_x11_main, &rc);
-    const int cx = int(rc.right / 2), cy = int(rc.bottom / 2);
     int side = 1;
     x11_bench_settle(false);
     const std::uint64_t sent = display_updates_before();
     for (auto _ : state) {
+        // beside the view's centre on the screen, so that the pans go to and
+        // fro between two views and the board stays in view
+        AppState* app = app_state_current();
+        const EditorView& v = app->session->views[app->current_editor];
+        int cx = 0, cy = 0;
+        view_world_to_screen(app, v.cx, v.cy, &cx, &cy);
         // the pointer moves over whichever window shows the view there
         POINT p{cx + 100 * side, cy};
         ClientToScreen(g_x11_main, &p);
