@@ -183,7 +183,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
         sw = s.surface->width;
         sbase = s.surface->px.data();
         if (s.surface == d.surface) {
-            copy = s.surface->px;
+            copy.assign(s.surface->px.begin(), s.surface->px.end());
             sbase = copy.data();
         }
     }
