@@ -162,7 +162,9 @@ void BM_X11ViewPan100(benchmark::State& state)
     using namespace plat;
     if (!x11_bench_board(state))
         return;
-    int side = 1;
+    // kept from one run to the next, so that an odd number of pans in a run
+    // does not carry the view further each run
+    static int side = 1;
     x11_bench_settle(false);
     const std::uint64_t sent = display_updates_before();
     for (auto _ : state) {
