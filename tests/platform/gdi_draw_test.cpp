@@ -472,6 +472,33 @@ TEST(GdiDraw, FastBlockTransfersInARowMatchTheGeneralPath)
     EXPECT_NE(general, Canvas(20, 14, 24, RGB(0x30, 0x60, 0x90)).snapshot()) << "the transfers drew nothing";
 }
 
+// Polylines of one batch, a long one before short ones, each drawn as the
+// same polyline drawn alone draws it.
+TEST(GdiDraw, PolylinesOfABatchDrawAsEachAlone)
+{
+    const POINT points[] = {{1, 1}, {20, 3}, {22, 15}, {4, 18}, {9, 9},  // five points
+                            {3, 12}, {14, 6},                              // two
+                            {18, 19}, {6, 2}, {2, 7}};                     // three
+    const DWORD counts[] = {5, 2, 3};
+    for (bool dotted : {false, true}) {
+        Canvas batch(26, 22), alone(26, 22);
+        HPEN pen = CreatePen(dotted ? PS_DOT : PS_SOLID, 1, kRed);
+        SelectObject(batch.dc, pen);
+        SelectObject(alone.dc, pen);
+        PolyPolyline(batch.dc, points, counts, 3);
+        std::size_t at = 0;
+        for (DWORD n : counts) {
+            Polyline(alone.dc, points + at, int(n));
+            at += n;
+        }
+        EXPECT_EQ(batch.snapshot(), alone.snapshot()) << (dotted ? "dotted" : "solid");
+        EXPECT_GT(batch.count(kRed), 30);
+        SelectObject(batch.dc, GetStockObject(BLACK_PEN));
+        SelectObject(alone.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+}
+
 TEST(GdiDraw, DottedPenLeavesGapsInTheBackgroundMode)
 {
     for (int mode : {OPAQUE, TRANSPARENT}) {
