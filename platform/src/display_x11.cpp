@@ -1262,8 +1262,12 @@ bool display_begin()
     d.wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
     d.menu_atom = XInternAtom(dpy, "_KORVEL_MENU", False);
     d.start = std::chrono::steady_clock::now();
+    // shared memory only with a server on this machine (a local display
+    // name): a segment id means nothing, or another segment, elsewhere
+    const char* name = DisplayString(dpy);
+    const bool local = name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
     int shm_event = 0, shm_error = 0;
-    if (!XQueryExtension(dpy, "MIT-SHM", &d.shm_major, &shm_event, &shm_error) || !XShmQueryExtension(dpy))
+    if (!local || !XQueryExtension(dpy, "MIT-SHM", &d.shm_major, &shm_event, &shm_error) || !XShmQueryExtension(dpy))
         d.shm_major = 0;
     set_screen_size(DisplayWidth(dpy, d.screen), DisplayHeight(dpy, d.screen));
     return true;
