@@ -31,6 +31,27 @@
 // of a vertical trace is another cache line of the 8 MB window bitmap, and
 // those stores wait for memory the other cores share (one run at a quiet
 // moment gave a pan of 29 ms).
+//
+// Then (release, taskset -c 14, five runs of 5 alternating with the build
+// before, the median of the runs' medians, load average 5 to 9.5): the
+// pan's pointer goes beside the view's centre as drawn and its side is kept
+// from run to run. Before, every pan also went 10 pixels down and every run
+// of an odd number of pans 100 pixels right: the view crept off the board,
+// and the figures above timed a view that was emptying (284 pans in a row
+// gave 25 ms). Measured so, the build before gives on the real-size board
+// redraw 125 and pan 113 ms. With the window bitmap in large pages (2 MB:
+// a store anywhere in the 8 MB picture no longer needs a page walk of its
+// own), the pictures sent through shared memory with the server, a raster
+// operation's results kept from one transfer to the next, the rotation
+// brought into one turn only when outside it, and one point buffer per
+// polyline batch: sample board redraw 17.7 -> 18.1 (the same within the
+// noise), pan 16.5 -> 13.3; real-size board redraw 125 -> 105, pan
+// 113 -> 101 (best runs 87 -> 83 and 87 -> 77). Where a real-size pan goes
+// (perf): the flashes about half, most of it waiting for the stores of the
+// stamped rows; the traces a quarter; composing the picture and sending it
+// a tenth; the clip check's walk of every object for the extents 6 %. With
+// the pixel stores left out a pan still took 70 to 80 ms at load 5: the
+// per-object walk and calls; the rest grows with what the other cores do.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -162,13 +183,18 @@ void BM_X11ViewPan100(benchmark::State& state)
     using namespace plat;
     if (!x11_bench_board(state))
         return;
-    RECT rc;
-    GetClientRect(g_x11_main, &rc);
-    const int cx = int(rc.right / 2), cy = int(rc.bottom / 2);
-    int side = 1;
+    // kept from one run to the next, so that an odd number of pans in a run
+    // does not carry the view further each run
+    static int side = 1;
     x11_bench_settle(false);
     const std::uint64_t sent = display_updates_before();
     for (auto _ : state) {
+        // beside the view's centre on the screen, so that the pans go to and
+        // fro between two views and the board stays in view
+        AppState* app = app_state_current();
+        const EditorView& v = app->session->views[app->current_editor];
+        int cx = 0, cy = 0;
+        view_world_to_screen(app, v.cx, v.cy, &cx, &cy);
         // the pointer moves over whichever window shows the view there
         POINT p{cx + 100 * side, cy};
         ClientToScreen(g_x11_main, &p);

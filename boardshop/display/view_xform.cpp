@@ -65,7 +65,11 @@ void draw_xform_point(std::int32_t x, std::int32_t y, std::int32_t* out_x, std::
     double dx = wx - t->centre_x;
     double dy = wy - t->centre_y;
     double rx = dx, ry = dy;
-    switch (((t->rotation % 360) + 360) % 360) {
+    // the rotation is nearly always a quarter turn in [0, 360) already
+    int quarter = t->rotation;
+    if (quarter < 0 || quarter >= 360)
+        quarter = ((quarter % 360) + 360) % 360;
+    switch (quarter) {
     case 90: rx = -dy; ry = dx; break;
     case 180: rx = -dx; ry = -dy; break;
     case 270: rx = dy; ry = -dx; break;

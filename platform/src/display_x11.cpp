@@ -11,14 +11,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,31 @@ constexpr unsigned kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;     // pixels the second click may be off the first
 constexpr std::uint32_t kBackground = 0xC0C0C0;  // of a new X window, until its first picture
 
+// A picture of a window's size in memory shared with the server: the rows
+// sent are copied into it and the server reads them from there, instead of
+// every row going through the connection and being copied on both sides.
+struct ShmPicture {
+    Display* dpy = nullptr;
+    XShmSegmentInfo info{};
+    XImage* img = nullptr;
+    bool attached = false;
+    bool busy = false;  // the server may still be reading the last picture
+    ShmPicture() { info.shmaddr = reinterpret_cast<char*>(-1); }
+    ShmPicture(const ShmPicture&) = delete;
+    ShmPicture& operator=(const ShmPicture&) = delete;
+    ~ShmPicture()
+    {
+        if (attached)
+            XShmDetach(dpy, &info);
+        if (img) {
+            img->data = nullptr;  // the segment is not Xlib's to free
+            XDestroyImage(img);
+        }
+        if (info.shmaddr != reinterpret_cast<char*>(-1))
+            shmdt(info.shmaddr);
+    }
+};
+
 // One shown top-level window.
 // The composition's size is the X window's; shown is what the server has.
 struct XTop : Composition {
@@ -50,6 +79,7 @@ struct XTop : Composition {
     std::string title;
     std::vector<std::uint32_t> shown;
     bool menu_window = false;  // a tracked popup menu, not a platform window
+    std::shared_ptr<ShmPicture> shm;  // released before the window and the display go
 };
 
 struct Click {
@@ -73,6 +103,9 @@ struct XDisplay {
     long long last_show = -kPollShowMs;
     std::chrono::steady_clock::time_point last_ask;  // when display_poll last read the connection
     std::uint64_t updates = 0;
+    int shm_major = 0;      // the shared-memory extension's request code; 0: not offered
+    bool shm_allowed = true;
+    std::uint64_t shm_updates = 0;
     Click last_click;
     bool alt_alone = false;  // Alt is down and no other key or button came since
     HCURSOR cursor_shape = nullptr;
@@ -85,12 +118,81 @@ XDisplay& xd()
     return d;
 }
 
+bool g_shm_refused = false;
+
+int dx_shm_error(Display*, XErrorEvent* e)
+{
+    if (e->request_code == xd().shm_major)
+        g_shm_refused = true;
+    return 0;
+}
+
+// The window's shared picture, made at its size; null where the server
+// offers no shared memory or refuses this segment (a server on another
+// machine): the rows then go over the connection from here on.
+ShmPicture* dx_shm_picture(XTop& t)
+{
+    XDisplay& d = xd();
+    if (!d.shm_major || !d.shm_allowed)
+        return nullptr;
+    if (t.shm && t.shm->img->width == t.w && t.shm->img->height == t.h)
+        return t.shm.get();
+    t.shm.reset();
+    auto p = std::make_shared<ShmPicture>();
+    p->dpy = d.dpy;
+    p->img = XShmCreateImage(d.dpy, d.visual, unsigned(d.depth), ZPixmap, nullptr, &p->info, unsigned(t.w),
+                             unsigned(t.h));
+    // the rows are copied as they are composed: 32 bits a pixel, no padding
+    bool ok = p->img && p->img->bits_per_pixel == 32 && p->img->bytes_per_line == t.w * 4;
+    if (ok) {
+        p->info.shmid = shmget(IPC_PRIVATE, std::size_t(t.w) * std::size_t(t.h) * 4, IPC_CREAT | 0600);
+        ok = p->info.shmid >= 0;
+    }
+    if (ok) {
+        p->info.shmaddr = static_cast<char*>(shmat(p->info.shmid, nullptr, 0));
+        p->img->data = p->info.shmaddr;
+        p->info.readOnly = False;
+        ok = p->info.shmaddr != reinterpret_cast<char*>(-1);
+        if (ok) {
+            g_shm_refused = false;
+            XSync(d.dpy, False);
+            auto before = XSetErrorHandler(dx_shm_error);
+            p->attached = XShmAttach(d.dpy, &p->info) != 0;
+            XSync(d.dpy, False);
+            XSetErrorHandler(before);
+            if (g_shm_refused)
+                p->attached = false;
+            ok = p->attached;
+        }
+        // gone once both sides let go of it, whatever happens to the program
+        shmctl(p->info.shmid, IPC_RMID, nullptr);
+    }
+    if (!ok) {
+        d.shm_major = 0;
+        return nullptr;
+    }
+    t.shm = p;
+    return t.shm.get();
+}
+
 // Sends the rows that changed since the last time; a full send after an expose.
 void dx_send(XTop& t, int y0, int y1)
 {
     XDisplay& d = xd();
     if (y1 <= y0)
         return;
+    if (ShmPicture* p = dx_shm_picture(t)) {
+        if (p->busy)
+            XSync(d.dpy, False);  // the server has read the last picture before it is overwritten
+        const std::size_t row = std::size_t(t.w);
+        std::memcpy(p->img->data + std::size_t(y0) * row * 4, t.shown.data() + std::size_t(y0) * row,
+                    std::size_t(y1 - y0) * row * 4);
+        XShmPutImage(d.dpy, t.xw, d.gc, p->img, 0, y0, 0, y0, unsigned(t.w), unsigned(y1 - y0), False);
+        p->busy = true;
+        ++d.updates;
+        ++d.shm_updates;
+        return;
+    }
     XImage* img = XCreateImage(d.dpy, d.visual, unsigned(d.depth), ZPixmap, 0,
                                reinterpret_cast<char*>(t.shown.data() + std::size_t(y0) * std::size_t(t.w)),
                                unsigned(t.w), unsigned(y1 - y0), 32, t.w * 4);
@@ -183,6 +285,7 @@ void dx_sync()
         Window* w = win(t.hwnd);
         if (w && (w->style & WS_VISIBLE) && !w->minimized)
             return false;
+        t.shm.reset();
         XDestroyWindow(d.dpy, t.xw);
         return true;
     });
@@ -1159,6 +1262,13 @@ bool display_begin()
     d.wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
     d.menu_atom = XInternAtom(dpy, "_KORVEL_MENU", False);
     d.start = std::chrono::steady_clock::now();
+    // shared memory only with a server on this machine (a local display
+    // name): a segment id means nothing, or another segment, elsewhere
+    const char* name = DisplayString(dpy);
+    const bool local = name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
+    int shm_event = 0, shm_error = 0;
+    if (!local || !XQueryExtension(dpy, "MIT-SHM", &d.shm_major, &shm_event, &shm_error) || !XShmQueryExtension(dpy))
+        d.shm_major = 0;
     set_screen_size(DisplayWidth(dpy, d.screen), DisplayHeight(dpy, d.screen));
     return true;
 }
@@ -1170,8 +1280,10 @@ void display_end()
     XDisplay& d = xd();
     if (!d.dpy)
         return;
-    for (XTop& t : d.tops)
+    for (XTop& t : d.tops) {
+        t.shm.reset();
         XDestroyWindow(d.dpy, t.xw);
+    }
     if (d.cursor)
         XFreeCursor(d.dpy, d.cursor);
     XFreeGC(d.dpy, d.gc);
@@ -1189,9 +1301,22 @@ void display_flush(bool resend_all)
             t.shown.clear();
     dx_sync();
     XSync(d.dpy, False);
+    for (XTop& t : d.tops)
+        if (t.shm)
+            t.shm->busy = false;
     d.last_show = (long long)display_clock_ms();
 }
 
 std::uint64_t display_updates() { return xd().updates; }
+
+bool display_shared_memory(bool allow)
+{
+    XDisplay& d = xd();
+    const bool was = d.shm_allowed;
+    d.shm_allowed = allow;
+    return was;
+}
+
+std::uint64_t display_shared_updates() { return xd().shm_updates; }
 
 }  // namespace plat

@@ -66,8 +66,26 @@ void blt_constant_inputs(const Target& t, int x0, int y0, int x1, int y1, unsign
                          const std::uint32_t* src, int src_w, int ox, int oy, std::uint32_t set,
                          std::uint32_t clear)
 {
-    const std::uint32_t ones[2] = {apply_rop3(code, p, clear, 0xFFFFFFu), apply_rop3(code, p, set, 0xFFFFFFu)};
-    const std::uint32_t zeros[2] = {apply_rop3(code, p, clear, 0), apply_rop3(code, p, set, 0)};
+    // A view stamps thousands of flashes with one operation and one pair of
+    // colours: the operation's results for the last inputs are kept.
+    struct Results {
+        unsigned code = 0x100;  // no operation has this code
+        std::uint32_t p = 0, set = 0, clear = 0;
+        std::uint32_t ones[2] = {}, zeros[2] = {};
+    };
+    thread_local Results last;
+    if (last.code != code || last.p != p || last.set != set || last.clear != clear) {
+        last.code = code;
+        last.p = p;
+        last.set = set;
+        last.clear = clear;
+        last.ones[0] = apply_rop3(code, p, clear, 0xFFFFFFu);
+        last.ones[1] = apply_rop3(code, p, set, 0xFFFFFFu);
+        last.zeros[0] = apply_rop3(code, p, clear, 0);
+        last.zeros[1] = apply_rop3(code, p, set, 0);
+    }
+    const std::uint32_t ones[2] = {last.ones[0], last.ones[1]};
+    const std::uint32_t zeros[2] = {last.zeros[0], last.zeros[1]};
     // where the operation gives the destination back unchanged the pixel is
     // not touched (surface pixels hold 24-bit colours, so nothing differs)
     const bool keeps[2] = {ones[0] == 0xFFFFFFu && zeros[0] == 0, ones[1] == 0xFFFFFFu && zeros[1] == 0};
@@ -165,7 +183,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
         sw = s.surface->width;
         sbase = s.surface->px.data();
         if (s.surface == d.surface) {
-            copy = s.surface->px;
+            copy.assign(s.surface->px.begin(), s.surface->px.end());
             sbase = copy.data();
         }
     }

@@ -342,9 +342,13 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
     std::size_t at = 0;
     for (DWORD i = 0; i < polylines; ++i)
         if (counts[i] < 2) return FALSE;
+    // one buffer for the device points of every polyline of the batch
+    std::vector<POINT> device;
     for (DWORD i = 0; i < polylines; ++i) {
         c.dc->style_pos = 0;
-        outline(c, device_points(c, points + at, counts[i]), false);
+        device.resize(counts[i]);
+        for (DWORD k = 0; k < counts[i]; ++k) device[k] = c.devi(points[at + k]);
+        outline(c, device, false);
         at += counts[i];
     }
     return TRUE;

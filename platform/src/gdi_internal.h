@@ -37,6 +37,25 @@ struct Brush : GdiObject {
     COLORREF colour = 0;
 };
 
+// The memory of a bitmap's pixels. A picture of a window's size is drawn
+// into all over (a view stamps its flashes anywhere), and with small pages
+// nearly every such store needs another address translation: large pixel
+// arrays are laid on 2 MB boundaries and asked to be held in large pages.
+void* pixels_allocate(std::size_t bytes);
+void pixels_free(void* p, std::size_t bytes);
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(pixels_allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { pixels_free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
+};
+using Pixels = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
+
 // Pixels are stored one 32-bit word each, 0x00BBGGRR; a 1-bit bitmap stores
 // 0 (bit 0, black) or 0x00FFFFFF (bit 1, white) so the raster operations work
 // on both kinds bit for bit.
@@ -44,7 +63,7 @@ struct Bitmap : GdiObject {
     int width = 0;
     int height = 0;
     int bpp = 24;  // 1 or 24
-    std::vector<std::uint32_t> px;
+    Pixels px;
     Dc* selected_in = nullptr;
     bool mono() const { return bpp == 1; }
 };

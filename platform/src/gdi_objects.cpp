@@ -6,11 +6,15 @@
 
 #include "plat/window.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_set>
 
 namespace plat::detail {
@@ -176,6 +180,37 @@ void obj_unref(GdiObject* o)
         reg().erase(o);
         delete o;
     }
+}
+
+namespace {
+
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+constexpr std::size_t kLargePixels = std::size_t(4) << 20;  // arrays from this size on use large pages
+
+}  // namespace
+
+void* pixels_allocate(std::size_t bytes)
+{
+    if (bytes < kLargePixels)
+        return ::operator new(bytes);
+    if (bytes > SIZE_MAX - kLargePage)
+        throw std::bad_alloc();
+    const std::size_t rounded = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    void* p = std::aligned_alloc(kLargePage, rounded);
+    if (!p)
+        throw std::bad_alloc();
+    // before the first store, so that the pages are made large at once; only
+    // a hint: where it is refused, small pages hold the pixels as before
+    madvise(p, rounded, MADV_HUGEPAGE);
+    return p;
+}
+
+void pixels_free(void* p, std::size_t bytes)
+{
+    if (bytes < kLargePixels)
+        ::operator delete(p);
+    else
+        std::free(p);
 }
 
 Bitmap* bitmap_new(int width, int height, int bpp)

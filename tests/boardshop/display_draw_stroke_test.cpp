@@ -75,6 +75,28 @@ TEST(DrawXform, MirrorAndRotationMoveTheRightWay)
     dev_limits_set(0);
 }
 
+// A rotation outside [0, 360) turns as the same rotation within it does.
+TEST(DrawXform, RotationsBeyondOneTurnTurnAsTheirRemainder)
+{
+    dev_limits_set(1);
+    struct Case {
+        int rotation, same_as;
+    };
+    const Case cases[] = {{360, 0}, {-360, 0}, {720, 0}, {450, 90}, {-270, 90},
+                          {540, 180}, {-180, 180}, {-90, 270}, {630, 270}};
+    for (const Case& c : cases) {
+        ViewXform turned = dstroke_xform(1.0), plain = dstroke_xform(1.0);
+        turned.rotation = c.rotation;
+        plain.rotation = c.same_as;
+        std::int32_t x = 0, y = 0, ex = 0, ey = 0;
+        draw_xform_point(37, 11, &x, &y, &turned);
+        draw_xform_point(37, 11, &ex, &ey, &plain);
+        EXPECT_EQ(x, ex) << c.rotation;
+        EXPECT_EQ(y, ey) << c.rotation;
+    }
+    dev_limits_set(0);
+}
+
 TEST(DrawXform, PixelLengths)
 {
     dev_limits_set(0);

@@ -221,6 +221,56 @@ TEST_F(DisplayX11Test, ShowsWhatTheWindowDrewAtItsClientArea)
     EXPECT_EQ(xvfb_test::xvfb_pixel(shot, inside.x, inside.y), 0xFF0000L);
 }
 
+// The pictures sent through memory shared with the server show on the
+// screen exactly as the ones sent over the connection do: the whole window,
+// and a band of rows changed in its middle, sent alone.
+TEST_F(DisplayX11Test, PicturesInSharedMemoryShowAsThoseSentOverTheConnection)
+{
+    xvfb_test::XvfbTempDir dir;
+    HDC dc = GetDC(main);
+    RECT client{};
+    GetClientRect(main, &client);
+    // a colour of its own for every row, and columns in every eighth pixel
+    auto paint = [&](int top, int bottom, int shift) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < client.right; x += 8)
+                SetPixel(dc, x, y, RGB((y * 7 + shift) & 0xFF, (x * 3) & 0xFF, (y + x + shift) & 0xFF));
+    };
+    paint(0, client.bottom, 0);
+    const bool was = display_shared_memory(true);
+    const std::uint64_t shared = display_shared_updates();
+    display_flush(true);
+    const std::string whole_shared = dir.file("whole-shared.png");
+    ASSERT_TRUE(x.screenshot(whole_shared));
+    // a band of rows alone, changed and sent as the rows that changed
+    paint(150, 170, 90);
+    display_flush();
+    const std::string band_shared = dir.file("band-shared.png");
+    ASSERT_TRUE(x.screenshot(band_shared));
+    ASSERT_GE(display_shared_updates(), shared + 2) << "no picture went through shared memory";
+
+    display_shared_memory(false);
+    const std::uint64_t sent_shared = display_shared_updates();
+    paint(150, 170, 0);
+    display_flush(true);
+    const std::string whole_sent = dir.file("whole-sent.png");
+    ASSERT_TRUE(x.screenshot(whole_sent));
+    paint(150, 170, 90);
+    display_flush();
+    const std::string band_sent = dir.file("band-sent.png");
+    ASSERT_TRUE(x.screenshot(band_sent));
+    EXPECT_EQ(display_shared_updates(), sent_shared);
+    display_shared_memory(was);
+    ReleaseDC(main, dc);
+
+    EXPECT_EQ(xvfb_test::xvfb_differing_pixels(whole_shared, whole_sent, "0%"), 0);
+    EXPECT_EQ(xvfb_test::xvfb_differing_pixels(band_shared, band_sent, "0%"), 0);
+    EXPECT_GT(xvfb_test::xvfb_differing_pixels(whole_shared, band_shared, "0%"), 0) << "the band did not change";
+    POINT p = screen_of(40, 160);
+    EXPECT_EQ(xvfb_test::xvfb_pixel(band_shared, p.x, p.y), long((160 * 7 + 90) & 0xFF) << 16 | long(120) << 8 |
+                                                                 long((160 + 40 + 90) & 0xFF));
+}
+
 // A command that polls for input while it draws shows its windows at most
 // every 100 ms, counted from when the program stopped waiting: a short
 // redraw shows only its finished picture, not the view it had just erased.

@@ -414,6 +414,91 @@ TEST(GdiDraw, FastBlockTransfersMatchTheGeneralPath)
             }
 }
 
+// Transfers one after another on one picture, each with its own raster
+// operation, brush, text and background colour, repeated and changed in
+// turn, as a view stamps runs of flashes: the fast path must not carry
+// anything of one transfer into the next.
+TEST(GdiDraw, FastBlockTransfersInARowMatchTheGeneralPath)
+{
+    std::mt19937 rng(29);
+    Canvas mask(5, 4, 1, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            if (rng() & 1) SetPixel(mask.dc, x, y, kWhite);
+    const DWORD rops[] = {0x00E20746, SRCCOPY, SRCPAINT, SRCINVERT, SRCAND, PATCOPY, PATINVERT, MERGECOPY};
+    const COLORREF colours[] = {RGB(0x5A, 0xC3, 0x0F), RGB(0x12, 0x9E, 0x44), RGB(0xE1, 0x07, 0xB6), kWhite, kBlack};
+    struct Step {
+        DWORD rop;
+        COLORREF brush, text, bk;
+        int x, y;
+        bool source;
+    };
+    std::vector<Step> steps;
+    Step s{0x00E20746, colours[0], colours[1], colours[2], 0, 0, true};
+    for (int i = 0; i < 300; ++i) {
+        // mostly the same inputs again, now and then one of them changed
+        switch (rng() % 8) {
+        case 0: s.rop = rops[rng() % std::size(rops)]; break;
+        case 1: s.brush = colours[rng() % std::size(colours)]; break;
+        case 2: s.text = colours[rng() % std::size(colours)]; break;
+        case 3: s.bk = colours[rng() % std::size(colours)]; break;
+        case 4: s.source = !s.source; break;
+        default: break;
+        }
+        s.x = int(rng() % 20) - 2;
+        s.y = int(rng() % 14) - 2;
+        steps.push_back(s);
+    }
+    auto run = [&](bool general) {
+        Canvas dst(20, 14, 24, RGB(0x30, 0x60, 0x90));
+        const bool was = SetBltGeneralOnly(general);
+        for (const Step& t : steps) {
+            HBRUSH b = CreateSolidBrush(t.brush);
+            HGDIOBJ old = SelectObject(dst.dc, b);
+            SetTextColor(dst.dc, t.text);
+            SetBkColor(dst.dc, t.bk);
+            if (t.source)
+                BitBlt(dst.dc, t.x, t.y, 5, 4, mask.dc, 0, 0, t.rop);
+            else
+                PatBlt(dst.dc, t.x, t.y, 5, 4, t.rop);
+            SelectObject(dst.dc, old);
+            DeleteObject(b);
+        }
+        SetBltGeneralOnly(was);
+        return dst.snapshot();
+    };
+    const auto general = run(true);
+    EXPECT_EQ(run(false), general);
+    EXPECT_NE(general, Canvas(20, 14, 24, RGB(0x30, 0x60, 0x90)).snapshot()) << "the transfers drew nothing";
+}
+
+// Polylines of one batch, a long one before short ones, each drawn as the
+// same polyline drawn alone draws it.
+TEST(GdiDraw, PolylinesOfABatchDrawAsEachAlone)
+{
+    const POINT points[] = {{1, 1}, {20, 3}, {22, 15}, {4, 18}, {9, 9},  // five points
+                            {3, 12}, {14, 6},                              // two
+                            {18, 19}, {6, 2}, {2, 7}};                     // three
+    const DWORD counts[] = {5, 2, 3};
+    for (bool dotted : {false, true}) {
+        Canvas batch(26, 22), alone(26, 22);
+        HPEN pen = CreatePen(dotted ? PS_DOT : PS_SOLID, 1, kRed);
+        SelectObject(batch.dc, pen);
+        SelectObject(alone.dc, pen);
+        PolyPolyline(batch.dc, points, counts, 3);
+        std::size_t at = 0;
+        for (DWORD n : counts) {
+            Polyline(alone.dc, points + at, int(n));
+            at += n;
+        }
+        EXPECT_EQ(batch.snapshot(), alone.snapshot()) << (dotted ? "dotted" : "solid");
+        EXPECT_GT(batch.count(kRed), 30);
+        SelectObject(batch.dc, GetStockObject(BLACK_PEN));
+        SelectObject(alone.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+}
+
 TEST(GdiDraw, DottedPenLeavesGapsInTheBackgroundMode)
 {
     for (int mode : {OPAQUE, TRANSPARENT}) {

@@ -38,5 +38,10 @@ HBITMAP menu_image(HMENU menu, int hot);
 // of updates sent so far.
 void display_flush(bool resend_all = false);
 std::uint64_t display_updates();
+// For tests: whether pictures may go to the server through shared memory
+// (where the server offers it; else they are sent over the connection), the
+// setting before; and how many updates went through shared memory so far.
+bool display_shared_memory(bool allow);
+std::uint64_t display_shared_updates();
 
 }  // namespace plat
