@@ -239,8 +239,8 @@ class PolyGraf {
   // With groups, the members left in the list are also grouped: members
   // whose grown boxes meet, directly or through others, are one group, and
   // groups[i] numbers the i-th member left's group (in the order the groups
-  // are first met). It is left empty when some member is not a closed
-  // polygon, whose winding would reach the other groups.
+  // are first met). Nothing is set aside or grouped when some member is
+  // open: its winding reaches the members beside it.
   static void SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
                             std::vector<uint64_t>& nodes, const std::vector<GmBbox>& boxes,
                             std::vector<uint32_t>* groups = nullptr);

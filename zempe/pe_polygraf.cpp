@@ -1940,23 +1940,32 @@ bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint32_t
   return true;
 }
 
-// A polygon whose outline and voids all end where they start, so that its
-// edges wind round closed loops only and add nothing to the winding beyond
-// its box.
-bool ClosedOutline(const PEPoly* p) {
+// A member whose boundary runs round closed loops only (a polygon or line
+// whose outline and voids all end where they start, a rectangle, circle or
+// ellipse), so that it adds nothing to the winding beyond its box. An open
+// one changes the winding of everything beside it on its rows.
+bool ClosedMember(const PEGeom* g) {
   auto closed = [](const PELine* l) {
     const PEVertex* f = l->GetFirstVtx();
     const PEVertex* e = l->GetLastVtx();
     return f && e && f != e && f->GetLoc() == e->GetLoc();
   };
-  if (!closed(p)) return false;
-  if (const PEList* voids = p->GetVoids())
-    for (const PEGeom* v = voids->GetFirst(); v; v = v->GetNext()) {
-      const PETypeId t = v->GetGeomType();
-      if (t == PE_POLY ? !closed(static_cast<const PEPoly*>(v)) : t != PE_RECT && t != PE_CIRCLE && t != PE_ELLIPSE)
-        return false;
-    }
-  return true;
+  switch (g->GetGeomType()) {
+    case PE_RECT:
+    case PE_CIRCLE:
+    case PE_ELLIPSE:
+      return true;
+    case PE_LINE:
+      return closed(static_cast<const PELine*>(g));
+    case PE_POLY:
+      if (!closed(static_cast<const PELine*>(g))) return false;
+      if (const PEList* voids = static_cast<const PEPoly*>(g)->GetVoids())
+        for (const PEGeom* v = voids->GetFirst(); v; v = v->GetNext())
+          if (v->GetGeomType() == PE_LIST || !ClosedMember(v)) return false;
+      return true;
+    default:
+      return false;
+  }
 }
 }  // namespace
 
@@ -1971,7 +1980,7 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
     bool gone;  // set aside or dropped
   };
   if (groups) groups->clear();
-  bool grouping = groups != nullptr;
+  const bool grouping = groups != nullptr;
   std::vector<Member> m;
   m.reserve(list->Count());
   std::vector<GmPoint> v;
@@ -1985,8 +1994,9 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
     // (and may be set aside once its box is seen to meet no other).
     const PEPoly* poly = g->GetGeomType() == PE_POLY ? static_cast<const PEPoly*>(g) : nullptr;
     bool candidate = poly && poly->GetVoidCount() == 0 && poly->GetCurvePointCount() == 0;
+    // Beside an open member nothing is apart.
+    if (!ClosedMember(g)) return;
     Member e{0, 0, 0, 0, g, false, false, false};
-    if (grouping && !(poly && ClosedOutline(poly))) grouping = false;
     if (candidate && surveyed) {
       if (!poly->GetFirst() || !boxes[k].Valid()) return;
       e.l = boxes[k].Left();
@@ -2135,12 +2145,16 @@ bool PolyGraf::RunGroups(PEList* list, const std::vector<uint32_t>& groups,
   std::vector<size_t> size(groupCount, 0);
   {
     size_t i = 0;
+    // A rectangle, circle or ellipse counts as a few vertices.
+    auto vertices = [](const PEGeom* g) {
+      const PETypeId t = g->GetGeomType();
+      return t == PE_POLY || t == PE_LINE ? size_t(static_cast<const PELine*>(g)->GetVtxCount()) : size_t(8);
+    };
     for (const PEGeom* g = list->GetFirst(); g; g = g->GetNext(), ++i) {
-      const PEPoly* p = static_cast<const PEPoly*>(g);
-      size_t n = size_t(p->GetVtxCount());
-      if (const PEList* voids = p->GetVoids())
-        for (const PEGeom* v = voids->GetFirst(); v; v = v->GetNext())
-          n += v->GetGeomType() == PE_POLY ? size_t(static_cast<const PEPoly*>(v)->GetVtxCount()) : 8;
+      size_t n = vertices(g);
+      if (g->GetGeomType() == PE_POLY)
+        if (const PEList* voids = static_cast<const PEPoly*>(g)->GetVoids())
+          for (const PEGeom* v = voids->GetFirst(); v; v = v->GetNext()) n += vertices(v);
       size[groups[i]] += n;
     }
   }
