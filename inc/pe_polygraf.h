@@ -244,13 +244,14 @@ class PolyGraf {
   static void SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
                             std::vector<uint64_t>& nodes, const std::vector<GmBbox>& boxes,
                             std::vector<uint32_t>* groups = nullptr);
-  // Runs the groups of `list` (as SetAsideApart numbered them) a few at a
-  // time through the sweeps, each batch a graph small enough to stay in the
-  // cache, and puts each outline made, with the key of its start node, into
-  // `apart`. A batch with two near nodes on different rows goes back into
-  // the list: whether they merge depends on the nodes of the other batches
-  // between them in queue order, whose keys go into `keys` for the run of
-  // what is left. False when a batch failed.
+  // Runs the groups of `list` (as SetAsideApart numbered them) but the
+  // largest a few at a time through the sweeps, each batch a graph small
+  // enough to stay in the cache, and puts each outline made, with the key
+  // of its start node, into `apart`. A batch with two near nodes on
+  // different rows goes back into the list: whether they merge depends on
+  // the nodes of the other batches between them in queue order. The keys
+  // of the batches' nodes go into `keys` for the run of what is left (the
+  // largest group and the batches put back). False when a batch failed.
   bool RunGroups(PEList* list, const std::vector<uint32_t>& groups, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
                  std::vector<uint64_t>& keys);
   // The outlines set aside go into result among those the extraction made,

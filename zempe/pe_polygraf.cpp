@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <numeric>
 #include <ostream>
 #include <vector>
 
@@ -2158,10 +2159,18 @@ bool PolyGraf::RunGroups(PEList* list, const std::vector<uint32_t>& groups,
       size[groups[i]] += n;
     }
   }
-  std::vector<uint32_t> batchOf(groupCount, 0);
+  // The largest group stays in the list for the run of what is left (with
+  // the batches put back), which knows every other batch's nodes and so
+  // never has to be run again; the others make up the batches.
+  const uint32_t largest = uint32_t(std::max_element(size.begin(), size.end()) - size.begin());
+  constexpr uint32_t kLeft = std::numeric_limits<uint32_t>::max();
+  std::vector<uint32_t> batchOf(groupCount, kLeft);
   uint32_t batches = 0;
   size_t filled = 0;
+  bool any = false;
   for (uint32_t g = 0; g < groupCount; ++g) {
+    if (g == largest) continue;
+    any = true;
     if (filled >= kBatchVertices) {
       ++batches;
       filled = 0;
@@ -2169,17 +2178,20 @@ bool PolyGraf::RunGroups(PEList* list, const std::vector<uint32_t>& groups,
     batchOf[g] = batches;
     filled += size[g];
   }
-  if (batches == 0) return true;  // one batch: the list as a whole
+  // One group, or few vertices: the list as a whole.
+  if (!any || std::accumulate(size.begin(), size.end(), size_t(0)) <= kBatchVertices) return true;
   ++batches;
   // The members of each batch in list order.
   std::vector<uint32_t> start(batches + 1, 0);
-  for (uint32_t g : groups) ++start[batchOf[g] + 1];
+  for (uint32_t g : groups)
+    if (batchOf[g] != kLeft) ++start[batchOf[g] + 1];
   for (uint32_t b = 1; b <= batches; ++b) start[b] += start[b - 1];
-  std::vector<PEGeom*> member(groups.size());
+  std::vector<PEGeom*> member(start.back());
   {
     std::vector<uint32_t> fill(start.begin(), start.end() - 1);
     size_t i = 0;
-    for (PEGeom* g = list->GetFirst(); g; g = g->GetNext(), ++i) member[fill[batchOf[groups[i]]]++] = g;
+    for (PEGeom* g = list->GetFirst(); g; g = g->GetNext(), ++i)
+      if (batchOf[groups[i]] != kLeft) member[fill[batchOf[groups[i]]]++] = g;
   }
   PEList deferred;
   for (uint32_t b = 0; b < batches; ++b) {

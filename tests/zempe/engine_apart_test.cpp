@@ -239,12 +239,17 @@ TEST(EngineApart, GroupsRunInBatchesGiveTheSameResultAsOneGraph) {
   // Two nodes of the first group within the merging distance on two rows,
   // and many groups after it: a vertex of the last group (in another batch)
   // on the first node's row, far to its right, lies between them in queue
-  // order and keeps them from merging; without it they merge.
-  for (bool between : {true, false}) {
-    Case c{between ? "near nodes across rows, another batch's node between" : "near nodes across rows, nothing between",
+  // order and keeps them from merging; without it they merge. The same with
+  // the first group the largest, which is left to the run of the rest.
+  for (int variant = 0; variant < 3; ++variant) {
+    const bool between = variant != 1;
+    Case c{variant == 0   ? "near nodes across rows, another batch's node between"
+           : variant == 1 ? "near nodes across rows, nothing between"
+                          : "near nodes across rows in the largest group, another batch's node between",
            {{{0, 0}, {0, 100000}, {2, 100001}, {0, 200000}, {100000, 200000}, {100000, 0}}, Box(50000, 50000, 150000, 150000)},
            {},
            {}};
+    if (variant == 2) c.polys.push_back(RegularGon({150000, 150000}, 60000, 400, 0.2));
     const std::vector<Pts> rest = PadClusters(6, 300);
     for (const Pts& p : rest) {
       Pts q = p;
