@@ -2141,7 +2141,7 @@ bool PolyGraf::RunGroups(PEList* list, const std::vector<uint32_t>& groups,
   if (groups.size() != list->Count() || groups.empty()) return true;
   // Whole groups, in the order of their numbers, make up each batch until
   // it holds this many vertices.
-  constexpr size_t kBatchVertices = 4096;
+  constexpr size_t kBatchVertices = 1024;
   const uint32_t groupCount = *std::max_element(groups.begin(), groups.end()) + 1;
   std::vector<size_t> size(groupCount, 0);
   {
