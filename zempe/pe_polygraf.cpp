@@ -2388,9 +2388,10 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
       const size_t setAside = apart.size();
       groupsOk = RunGroups(first, groups, apart, nodesApart);
       if (apart.size() > setAside)
-        std::stable_sort(apart.begin(), apart.end(), [](const std::pair<uint64_t, PEGeom*>& a, const std::pair<uint64_t, PEGeom*>& b) {
-          return a.first < b.first;
-        });
+        std::stable_sort(apart.begin(), apart.end(),
+                         [](const std::pair<uint64_t, PEGeom*>& a, const std::pair<uint64_t, PEGeom*>& b) {
+                           return a.first < b.first;
+                         });
       if (!apart.empty() || !nodesApart.empty()) {
         outlineStarts = &starts;
         apartNodes = &nodesApart;
