@@ -35,6 +35,24 @@
 // each piece's nodes, edge and flags with it in AddGeom (one line a piece
 // instead of four) measured the same as before within the noise (each
 // round's ratio 1.03 and 0.99).
+// The groups of members that meet only each other (a pad and its trace)
+// now run through the sweeps a few groups at a time, each batch a graph of
+// about 1,000 vertices that stays in the cache (copper 8 x 8: 448 groups in
+// 97 batches, none run twice, the largest group of 1,240 vertices left to
+// the last run; 4 x 4: 112 groups in 25 batches). Core 13, median of 5
+// rounds alternating before, after and Clipper, load 5.1 to 5.8, ms, engine
+// before -> after / Clipper into a tree / into paths:
+//   copper 4 x 4    27.8 -> 20.3 / 19.9 / 22.2   (each round's ratio to the
+//   copper 8 x 8    142 -> 85.9 / 113 / 116       tree 1.01 and 0.78, to
+//                                                 the paths 0.93 and 0.74)
+// With batches of 4,000 vertices (load 5.7 to 9): 25.2 -> 22.0 / 27.7 /
+// 23.4 and 149 -> 108 / 138 / 129, ratios to the tree 0.87 and 0.78.
+// Square and strip inputs form one group or a few (no batch, or one small
+// one) and are unchanged: 30,000 in six rounds alternating before and after
+// (load 6.3 to 7.4) square 1,191 -> 1,172 and strip 1,043 -> 1,025, each
+// round's ratio 0.99 and 0.98. Profile of copper 4 x 4 after: the
+// classification sweep 16%, AddGeom 17%, setting members aside 6%, the
+// intersection sweep 12%, the walk of the output loops 2%.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

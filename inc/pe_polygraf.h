@@ -236,8 +236,24 @@ class PolyGraf {
   // as the outline the extraction would make of it, with the key of its
   // start node, in start order; the keys of their vertices go into `nodes`.
   // `boxes` holds each member's box as SurveyList takes it, or is empty.
+  // With groups, the members left in the list are also grouped: members
+  // whose grown boxes meet, directly or through others, are one group, and
+  // groups[i] numbers the i-th member left's group (in the order the groups
+  // are first met). Nothing is set aside or grouped when some member is
+  // open: its winding reaches the members beside it.
   static void SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
-                            std::vector<uint64_t>& nodes, const std::vector<GmBbox>& boxes);
+                            std::vector<uint64_t>& nodes, const std::vector<GmBbox>& boxes,
+                            std::vector<uint32_t>* groups = nullptr);
+  // Runs the groups of `list` (as SetAsideApart numbered them) but the
+  // largest a few at a time through the sweeps, each batch a graph small
+  // enough to stay in the cache, and puts each outline made, with the key
+  // of its start node, into `apart`. A batch with two near nodes on
+  // different rows goes back into the list: whether they merge depends on
+  // the nodes of the other batches between them in queue order. The keys
+  // of the batches' nodes go into `keys` for the run of what is left (the
+  // largest group and the batches put back). False when a batch failed.
+  bool RunGroups(PEList* list, const std::vector<uint32_t>& groups, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
+                 std::vector<uint64_t>& keys);
   // The outlines set aside go into result among those the extraction made,
   // all in the order of their start nodes.
   void JoinApart(std::vector<std::pair<uint64_t, PEGeom*>>& apart, const std::vector<uint64_t>& starts,

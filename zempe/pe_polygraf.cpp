@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <numeric>
 #include <ostream>
 #include <vector>
 
@@ -1939,16 +1940,48 @@ bool ApartOutline(const PEPoly* p, std::vector<GmPoint>& v, std::vector<uint32_t
   }
   return true;
 }
+
+// A member whose boundary runs round closed loops only (a polygon or line
+// whose outline and voids all end where they start, a rectangle, circle or
+// ellipse), so that it adds nothing to the winding beyond its box. An open
+// one changes the winding of everything beside it on its rows.
+bool ClosedMember(const PEGeom* g) {
+  auto closed = [](const PELine* l) {
+    const PEVertex* f = l->GetFirstVtx();
+    const PEVertex* e = l->GetLastVtx();
+    return f && e && f != e && f->GetLoc() == e->GetLoc();
+  };
+  switch (g->GetGeomType()) {
+    case PE_RECT:
+    case PE_CIRCLE:
+    case PE_ELLIPSE:
+      return true;
+    case PE_LINE:
+      return closed(static_cast<const PELine*>(g));
+    case PE_POLY:
+      if (!closed(static_cast<const PELine*>(g))) return false;
+      if (const PEList* voids = static_cast<const PEPoly*>(g)->GetVoids())
+        for (const PEGeom* v = voids->GetFirst(); v; v = v->GetNext())
+          if (v->GetGeomType() == PE_LIST || !ClosedMember(v)) return false;
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeom*>>& apart,
-                             std::vector<uint64_t>& nodes, const std::vector<GmBbox>& boxes) {
+                             std::vector<uint64_t>& nodes, const std::vector<GmBbox>& boxes,
+                             std::vector<uint32_t>* groups) {
   struct Member {
     int64_t l, b, r, t;
     PEGeom* g;
     bool candidate;
     bool meets;
+    bool gone;  // set aside or dropped
   };
+  if (groups) groups->clear();
+  const bool grouping = groups != nullptr;
   std::vector<Member> m;
   m.reserve(list->Count());
   std::vector<GmPoint> v;
@@ -1962,7 +1995,9 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
     // (and may be set aside once its box is seen to meet no other).
     const PEPoly* poly = g->GetGeomType() == PE_POLY ? static_cast<const PEPoly*>(g) : nullptr;
     bool candidate = poly && poly->GetVoidCount() == 0 && poly->GetCurvePointCount() == 0;
-    Member e{0, 0, 0, 0, g, false, false};
+    // Beside an open member nothing is apart.
+    if (!ClosedMember(g)) return;
+    Member e{0, 0, 0, 0, g, false, false, false};
     if (candidate && surveyed) {
       if (!poly->GetFirst() || !boxes[k].Valid()) return;
       e.l = boxes[k].Left();
@@ -2027,17 +2062,32 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
   std::vector<uint32_t> fill(start.begin(), start.end() - 1);
   std::vector<uint32_t> inCell(start.back());
   for (uint32_t i = 0; i < m.size(); ++i) cellsOf(m[i], [&](size_t c) { inCell[fill[c]++] = i; });
+  // Groups: a forest of members, each pointing towards its group's root.
+  std::vector<uint32_t> up;
+  if (grouping) {
+    up.resize(m.size());
+    for (uint32_t i = 0; i < m.size(); ++i) up[i] = i;
+  }
+  auto root = [&](uint32_t i) {
+    while (up[i] != i) i = up[i] = up[up[i]];
+    return i;
+  };
   for (size_t c = 0; c + 1 < start.size(); ++c)
     for (uint32_t p = start[c]; p < start[c + 1]; ++p) {
       Member& a = m[inCell[p]];
       for (uint32_t q = p + 1; q < start[c + 1]; ++q) {
         Member& o = m[inCell[q]];
-        if (a.meets && o.meets) continue;
-        if (o.l <= a.r + kApartGap && a.l <= o.r + kApartGap && o.b <= a.t + kApartGap && a.b <= o.t + kApartGap)
+        if (a.meets && o.meets && (!grouping || root(inCell[p]) == root(inCell[q]))) continue;
+        if (o.l <= a.r + kApartGap && a.l <= o.r + kApartGap && o.b <= a.t + kApartGap && a.b <= o.t + kApartGap) {
           a.meets = o.meets = true;
+          if (grouping) {
+            const uint32_t ra = root(inCell[p]), ro = root(inCell[q]);
+            up[std::max(ra, ro)] = std::min(ra, ro);
+          }
+        }
       }
     }
-  for (const Member& e : m) {
+  for (Member& e : m) {
     if (!e.candidate || e.meets) continue;
     PEPoly* p = static_cast<PEPoly*>(e.g);
     if (!ApartOutline(p, v, order)) continue;
@@ -2051,6 +2101,7 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
     for (size_t i = 1; i < v.size(); ++i)
       if (v[i].y < v[s].y || (v[i].y == v[s].y && v[i].x < v[s].x)) s = i;
     list->Remove(p);
+    e.gone = true;
     PEVertex* closing = p->GetLastVtx();
     p->RemoveVertex(closing);
     for (size_t k = 0; k < s; ++k) {
@@ -2074,6 +2125,115 @@ void PolyGraf::SetAsideApart(PEList* list, std::vector<std::pair<uint64_t, PEGeo
   }
   std::sort(apart.begin(), apart.end(),
             [](const std::pair<uint64_t, PEGeom*>& a, const std::pair<uint64_t, PEGeom*>& b) { return a.first < b.first; });
+  if (!grouping) return;
+  // A group's number is its root's (the first of its members in the list)
+  // rank among the roots.
+  std::vector<uint32_t> number(m.size(), 0);
+  uint32_t groupCount = 0;
+  for (uint32_t i = 0; i < m.size(); ++i)
+    if (root(i) == i && !m[i].gone) number[i] = groupCount++;
+  for (uint32_t i = 0; i < m.size(); ++i)
+    if (!m[i].gone) groups->push_back(number[root(i)]);
+}
+
+bool PolyGraf::RunGroups(PEList* list, const std::vector<uint32_t>& groups,
+                         std::vector<std::pair<uint64_t, PEGeom*>>& apart, std::vector<uint64_t>& keys) {
+  if (groups.size() != list->Count() || groups.empty()) return true;
+  // Whole groups, in the order of their numbers, make up each batch until
+  // it holds this many vertices.
+  constexpr size_t kBatchVertices = 1024;
+  const uint32_t groupCount = *std::max_element(groups.begin(), groups.end()) + 1;
+  std::vector<size_t> size(groupCount, 0);
+  {
+    size_t i = 0;
+    // A rectangle, circle or ellipse counts as a few vertices.
+    auto vertices = [](const PEGeom* g) {
+      const PETypeId t = g->GetGeomType();
+      return t == PE_POLY || t == PE_LINE ? size_t(static_cast<const PELine*>(g)->GetVtxCount()) : size_t(8);
+    };
+    for (const PEGeom* g = list->GetFirst(); g; g = g->GetNext(), ++i) {
+      size_t n = vertices(g);
+      if (g->GetGeomType() == PE_POLY)
+        if (const PEList* voids = static_cast<const PEPoly*>(g)->GetVoids())
+          for (const PEGeom* v = voids->GetFirst(); v; v = v->GetNext()) n += vertices(v);
+      size[groups[i]] += n;
+    }
+  }
+  // The largest group stays in the list for the run of what is left (with
+  // the batches put back), which knows every other batch's nodes and so
+  // never has to be run again; the others make up the batches.
+  const uint32_t largest = uint32_t(std::max_element(size.begin(), size.end()) - size.begin());
+  constexpr uint32_t kLeft = std::numeric_limits<uint32_t>::max();
+  std::vector<uint32_t> batchOf(groupCount, kLeft);
+  uint32_t batches = 0;
+  size_t filled = 0;
+  bool any = false;
+  for (uint32_t g = 0; g < groupCount; ++g) {
+    if (g == largest) continue;
+    any = true;
+    if (filled >= kBatchVertices) {
+      ++batches;
+      filled = 0;
+    }
+    batchOf[g] = batches;
+    filled += size[g];
+  }
+  // One group, or few vertices: the list as a whole.
+  if (!any || std::accumulate(size.begin(), size.end(), size_t(0)) <= kBatchVertices) return true;
+  ++batches;
+  // The members of each batch in list order.
+  std::vector<uint32_t> start(batches + 1, 0);
+  for (uint32_t g : groups)
+    if (batchOf[g] != kLeft) ++start[batchOf[g] + 1];
+  for (uint32_t b = 1; b <= batches; ++b) start[b] += start[b - 1];
+  std::vector<PEGeom*> member(start.back());
+  {
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    size_t i = 0;
+    for (PEGeom* g = list->GetFirst(); g; g = g->GetNext(), ++i)
+      if (batchOf[groups[i]] != kLeft) member[fill[batchOf[groups[i]]]++] = g;
+  }
+  PEList deferred;
+  for (uint32_t b = 0; b < batches; ++b) {
+    ClearGraph();
+    PEList in;
+    for (uint32_t k = start[b]; k < start[b + 1]; ++k) in.Add(list->Remove(member[k]));
+    AddGeom(&in, PolyGraf_Union, FirstSet);
+    int nodesBefore = 0, scanlines = 0;
+    if (!LinkInput(&nodesBefore, &scanlines)) {
+      nodesBefore = NodeCount();
+      scanlines = CountScanlines();
+    }
+    if (!Intersections(true, true, true, nodesBefore, scanlines)) return false;
+    // The walk that merges near nodes pairs each node with the next in
+    // queue order: on one row a node between two near ones is near both
+    // (and of this batch), across rows it may be another batch's.
+    bool acrossRows = false;
+    const size_t keysBefore = keys.size();
+    for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
+      keys.push_back(NodeKey(n->GetLoc()));
+      if (PolyNode* nx = n->GetNext())
+        if (nx->GetY() != n->GetY() && n->GetLoc().ManhattanDistance(nx->GetLoc()) < kNodeMerge) acrossRows = true;
+    }
+    if (acrossRows) {
+      ClearGraph();
+      deferred.Join(&in, false);
+      // Its nodes are made again in the run of what is left.
+      keys.resize(keysBefore);
+      continue;
+    }
+    in.Clear();
+    PEList out;
+    std::vector<uint64_t> starts;
+    outlineStarts = &starts;
+    const bool ok = Classify(PolyGraf_Union, RemoveOpposingDupsCounting(), true) && ExtractPolygons(out);
+    outlineStarts = nullptr;
+    if (!ok) return false;
+    for (uint64_t k : starts) apart.emplace_back(k, out.Yank());
+  }
+  ClearGraph();
+  list->Join(&deferred, false);
+  return true;
 }
 
 void PolyGraf::JoinApart(std::vector<std::pair<uint64_t, PEGeom*>>& apart, const std::vector<uint64_t>& starts,
@@ -2218,9 +2378,21 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
     apartNodes = nullptr;
   };
   try {
+    bool groupsOk = true;
     if (!lines && consume && (!second || second->IsEmpty()) && (quiet || !m_pMtrFunc)) {
-      SetAsideApart(first, apart, nodesApart, boxes);
-      if (!apart.empty()) {
+      std::vector<uint32_t> groups;
+      SetAsideApart(first, apart, nodesApart, boxes, &groups);
+      // The outlines of the groups run apart join those set aside, all in
+      // the order of their start nodes (equal ones only within a batch,
+      // in the order it made them).
+      const size_t setAside = apart.size();
+      groupsOk = RunGroups(first, groups, apart, nodesApart);
+      if (apart.size() > setAside)
+        std::stable_sort(apart.begin(), apart.end(),
+                         [](const std::pair<uint64_t, PEGeom*>& a, const std::pair<uint64_t, PEGeom*>& b) {
+                           return a.first < b.first;
+                         });
+      if (!apart.empty() || !nodesApart.empty()) {
         outlineStarts = &starts;
         apartNodes = &nodesApart;
         apartNodesSorted = false;
@@ -2238,7 +2410,7 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
       delete second;
       first = second = nullptr;
     }
-    ok = RunPhases(PolyGraf_Union, lines, result);
+    ok = groupsOk && RunPhases(PolyGraf_Union, lines, result);
     outlineStarts = nullptr;
     apartNodes = nullptr;
     if (ok) JoinApart(apart, starts, result);

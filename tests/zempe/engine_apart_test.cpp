@@ -6,6 +6,7 @@
 // sweeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -166,6 +167,115 @@ TEST(EngineApart, SameResultAsThroughTheSweeps) {
     const std::string swept = UnionText(c.polys, true);
     EXPECT_FALSE(swept.empty());
     EXPECT_EQ(UnionText(c.polys, false), swept);
+  }
+}
+
+// The union of a list the case builds, consumed, with or without a progress
+// callback (AsText of the result).
+std::string UnionOfList(PEList* in, bool meter) {
+  PEList out;
+  PolyGraf g(meter ? KeepGoingMeter : nullptr);
+  g.MergeEdgesIntoPoly(in, nullptr, true, out);
+  PolyGraf::SetMeterCallback(nullptr);
+  EXPECT_EQ(g.GetStatus(), PolyGraf::StatusOk);
+  return AsText(out);
+}
+
+// Groups of members that meet each other (two or three overlapping pads, a
+// pad on a trace) in a field, in shuffled list order, some of them holed:
+// far more vertices than one batch of groups holds, so that the batches
+// hold groups from all over the field.
+std::vector<Pts> PadClusters(unsigned seed, int count, std::vector<std::vector<Pts>>* holes = nullptr) {
+  std::mt19937 rng(seed);
+  auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  std::vector<Pts> out;
+  const int side = int(std::sqrt(double(count))) + 1;
+  for (int i = 0; i < count; ++i) {
+    const GmPoint c(int(i % side) * 200000 + int(u(0, 50000)), int(i / side) * 200000 + int(u(0, 50000)));
+    const double r = u(10000, 30000);
+    out.push_back(RegularGon(c, r, 12 + int(u(0, 20)), u(0, 7)));
+    if (holes) holes->push_back(i % 3 == 0 ? std::vector<Pts>{BackwardsOf(RegularGon(c, r / 3, 8, 0))} : std::vector<Pts>{});
+    const int kind = int(u(0, 4));
+    if (kind == 0) {
+      out.push_back(RegularGon(GmPoint(c.x + int(r), c.y), r, 16, 0));
+    } else if (kind == 1) {
+      out.push_back(Box(c.x - 2000, c.y - 2000, c.x + 90000, c.y + 2000));
+      out.push_back(RegularGon(GmPoint(c.x + 90000, c.y), 15000, 20, 0.1));
+    } else if (kind == 2) {
+      out.push_back(Box(c.x, c.y - int(r), c.x + int(2 * r), c.y + int(r)));
+    }
+    if (holes) holes->resize(out.size());
+  }
+  std::vector<size_t> order(out.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), rng);
+  std::vector<Pts> shuffled;
+  std::vector<std::vector<Pts>> holesShuffled;
+  for (size_t i : order) {
+    shuffled.push_back(out[i]);
+    if (holes) holesShuffled.push_back((*holes)[i]);
+  }
+  if (holes) *holes = holesShuffled;
+  return shuffled;
+}
+
+TEST(EngineApart, GroupsRunInBatchesGiveTheSameResultAsOneGraph) {
+  EngineScope scope;
+  struct Case {
+    const char* name;
+    std::vector<Pts> polys;
+    std::vector<std::vector<Pts>> holes;  // each member's voids (or none)
+    std::vector<Pts> open;                // members whose outline does not end where it starts
+    bool circle = false;                  // one member is a circle
+  };
+  std::vector<Case> cases;
+  cases.push_back({"pad clusters", PadClusters(1, 400), {}, {}});
+  {
+    Case c{"pad clusters with holes", {}, {}, {}};
+    c.polys = PadClusters(2, 400, &c.holes);
+    cases.push_back(c);
+  }
+  for (unsigned seed = 3; seed <= 5; ++seed) cases.push_back({"scatter", ScatterPads(seed, 500, seed % 2 ? 1.0 : 0.01), {}, {}});
+  // Two nodes of the first group within the merging distance on two rows,
+  // and many groups after it: a vertex of the last group (in another batch)
+  // on the first node's row, far to its right, lies between them in queue
+  // order and keeps them from merging; without it they merge. The same with
+  // the first group the largest, which is left to the run of the rest.
+  for (int variant = 0; variant < 3; ++variant) {
+    const bool between = variant != 1;
+    Case c{variant == 0   ? "near nodes across rows, another batch's node between"
+           : variant == 1 ? "near nodes across rows, nothing between"
+                          : "near nodes across rows in the largest group, another batch's node between",
+           {{{0, 0}, {0, 100000}, {2, 100001}, {0, 200000}, {100000, 200000}, {100000, 0}}, Box(50000, 50000, 150000, 150000)},
+           {},
+           {}};
+    if (variant == 2) c.polys.push_back(RegularGon({150000, 150000}, 60000, 400, 0.2));
+    const std::vector<Pts> rest = PadClusters(6, 300);
+    for (const Pts& p : rest) {
+      Pts q = p;
+      for (GmPoint& v : q) v.y += 1000000;
+      c.polys.push_back(q);
+    }
+    if (between) {
+      c.polys.push_back({{5000000, 90000}, {5000000, 100000}, {5050000, 110000}, {5080000, 60000}});
+      c.polys.push_back(Box(5040000, 50000, 5200000, 90000));
+    }
+    cases.push_back(c);
+  }
+  cases.push_back({"an open member among them", PadClusters(7, 300), {}, {{{-500000, 0}, {-500000, 50000}, {-450000, 50000}}}});
+  cases.push_back({"a circle among them", PadClusters(8, 300), {}, {}, true});
+  auto build = [](const Case& c) {
+    PEList* in = new PEList();
+    for (size_t i = 0; i < c.polys.size(); ++i) in->Add(MakePoly(c.polys[i], i < c.holes.size() ? c.holes[i] : std::vector<Pts>{}));
+    for (const Pts& p : c.open) in->Add(new PEPoly(p.data(), int(p.size())));
+    if (c.circle) in->Add(new PECircle(GmPoint(-300000, -300000), 20000, zem_CKW));
+    return in;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string swept = UnionOfList(build(c), true);
+    EXPECT_FALSE(swept.empty());
+    EXPECT_EQ(UnionOfList(build(c), false), swept);
   }
 }
 
