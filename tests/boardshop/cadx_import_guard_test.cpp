@@ -84,6 +84,16 @@ protected:
         str_copy_n(state->file_names[kEditorCam], "/boards/kept.pcb", kPathSize);
         state->settings->modified[kEditorCam] = 1;
     }
+    // The sample board, read into a job reset for it, marked.
+    void open_sample_board()
+    {
+        std::FILE* demo = std::fopen(KORVEL_SOURCE_DIR "examples/demo.pcb", "r");
+        ASSERT_NE(demo, nullptr);
+        app_job_reset(state);
+        ASSERT_NE(dsn_read(state, 0, demo), 0);
+        std::fclose(demo);
+        mark();
+    }
     bool marked_layer()
     {
         for (auto* l = static_cast<LayerRec*>(state->current_list->first); l; l = l->next)
@@ -289,12 +299,7 @@ int impgt_run(AppState* state, frame_test::TempDir& home, const ImpgtLateFailure
 // window's title.
 TEST_F(ImportGuardTest, AFailedImportBringsBackTheViewsModesDrawingAttributesAndTitle)
 {
-    std::FILE* demo = std::fopen(KORVEL_SOURCE_DIR "examples/demo.pcb", "r");
-    ASSERT_NE(demo, nullptr);
-    app_job_reset(state);
-    ASSERT_NE(dsn_read(state, 0, demo), 0);
-    std::fclose(demo);
-    mark();
+    ASSERT_NO_FATAL_FAILURE(open_sample_board());
     LayerRec* layer = lyr_first(state->current_list);
     for (int k = 0; k < 3 && layer && lyr_next(layer); ++k)
         layer = lyr_next(layer);
@@ -481,12 +486,7 @@ void impgt_expect_given_back(AppState* state, const ImpgtEdit& edit)
 // the import.
 TEST_F(ImportGuardTest, AFailedImportGivesBackTheUndoStepsSelectionAndCheckResults)
 {
-    std::FILE* demo = std::fopen(KORVEL_SOURCE_DIR "examples/demo.pcb", "r");
-    ASSERT_NE(demo, nullptr);
-    app_job_reset(state);
-    ASSERT_NE(dsn_read(state, 0, demo), 0);
-    std::fclose(demo);
-    mark();
+    ASSERT_NO_FATAL_FAILURE(open_sample_board());
     state->settings->undo_on = 1;
     undo_init(state);
     for (const ImpgtLateFailure& run : impgt_failing_after_the_reset()) {
