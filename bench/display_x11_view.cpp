@@ -52,6 +52,23 @@
 // a tenth; the clip check's walk of every object for the extents 6 %. With
 // the pixel stores left out a pan still took 70 to 80 ms at load 5: the
 // per-object walk and calls; the rest grows with what the other cores do.
+//
+// Then (release, taskset -c 1, three runs of 5 alternating with the build
+// before, the median of the runs' medians, load average 2 to 2.3): a
+// window's picture is composed over its last one, the frame filled grey
+// only where the client bitmap does not cover it, the rows converted with
+// wide operations (the loop was scalar); a whole resend swaps the buffers
+// instead of copying them; a drawing's first partial picture comes 200 ms
+// after the wait for input ended (then every 100 ms), so a redraw of about
+// 100 ms no longer pays a second composition and send; the clip check's
+// extents read each layer's records directly instead of through the walks.
+// Sample board: redraw 14.9 -> 12.4, pan 14.0 -> 12.7; real-size board:
+// redraw 91.8 -> 84.4 (updates 1.14 -> 1), pan 94.5 -> 92.9 (runs move by a
+// fifth with the other cores' load). Under perf (1 kHz, real-size redraw and
+// pan): composing and sending 10.5 % -> 4.2 % of the samples, of it the
+// partial pictures 4.0 % -> 1.2 %; the extents walk 6.9 % -> 6.1 % of a
+// shorter run, about 10 -> 6 ms a drawing under perf: what is left is
+// waiting for the 250,000 records to come from memory.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
