@@ -62,13 +62,14 @@
 // after the wait for input ended (then every 100 ms), so a redraw of about
 // 100 ms no longer pays a second composition and send; the clip check's
 // extents read each layer's records directly instead of through the walks.
-// Sample board: redraw 14.9 -> 12.4, pan 14.0 -> 12.7; real-size board:
-// redraw 91.8 -> 84.4 (updates 1.14 -> 1), pan 94.5 -> 92.9 (runs move by a
-// fifth with the other cores' load). Under perf (1 kHz, real-size redraw and
-// pan): composing and sending 10.5 % -> 4.2 % of the samples, of it the
-// partial pictures 4.0 % -> 1.2 %; the extents walk 6.9 % -> 6.1 % of a
-// shorter run, about 10 -> 6 ms a drawing under perf: what is left is
-// waiting for the 250,000 records to come from memory.
+// Six runs each, medians: sample board redraw 16.4 -> 13.3, pan 13.5 ->
+// 13.0; real-size board redraw 90.3 -> 84.8 (updates 1.1 to 1.5 -> 1), pan
+// 95.5 -> 92.5 (a run's median moves by a fifth with the other cores'
+// load). Timed step by step on the real-size board (a probe, not kept):
+// composing and sending all windows 7.2 and 6.9 -> 3.9 and 3.6 ms a
+// picture, and 113 -> 96 pictures for 75 drawings (the partial ones gone);
+// the clip check's extents 6.3 and 5.9 -> 4.0 and 4.1 ms a drawing, what is
+// left being the reads of 500,000 records from memory.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
