@@ -52,6 +52,24 @@
 // a tenth; the clip check's walk of every object for the extents 6 %. With
 // the pixel stores left out a pan still took 70 to 80 ms at load 5: the
 // per-object walk and calls; the rest grows with what the other cores do.
+//
+// Then (release, taskset -c 1, three runs of 5 alternating with the build
+// before, the median of the runs' medians, load average 2 to 2.3): a
+// window's picture is composed over its last one, the frame filled grey
+// only where the client bitmap does not cover it, the rows converted with
+// wide operations (the loop was scalar); a whole resend swaps the buffers
+// instead of copying them; a drawing's first partial picture comes 200 ms
+// after the wait for input ended (then every 100 ms), so a redraw of about
+// 100 ms no longer pays a second composition and send; the clip check's
+// extents read each layer's records directly instead of through the walks.
+// Six runs each, medians: sample board redraw 16.4 -> 13.3, pan 13.5 ->
+// 13.0; real-size board redraw 90.3 -> 84.8 (updates 1.1 to 1.5 -> 1), pan
+// 95.5 -> 92.5 (a run's median moves by a fifth with the other cores'
+// load). Timed step by step on the real-size board (a probe, not kept):
+// composing and sending all windows 7.2 and 6.9 -> 3.9 and 3.6 ms a
+// picture, and 113 -> 96 pictures for 75 drawings (the partial ones gone);
+// the clip check's extents 6.3 and 5.9 -> 4.0 and 4.1 ms a drawing, what is
+// left being the reads of 500,000 records from memory.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -29,6 +29,8 @@ constexpr std::uint32_t kCaptionBlue = 0x000080;
 constexpr std::uint32_t kCaptionGrey = 0x808080;  // an inactive or disabled window
 constexpr std::uint32_t kMenuHighlight = 0x000080;
 
+bool g_compose_general_only = false;  // tests: the frame filled whole before the client is copied
+
 // The memory DC frame texts are measured and drawn with, made once.
 HDC dx_text_dc()
 {
@@ -381,6 +383,17 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
     return false;
 }
 
+// The part of the composition that a window's client bitmap covers (its
+// client area at org, within clip) and that bitmap; null when it has none.
+Bitmap* dx_client_bitmap(HWND h, POINT org, RECT clip, RECT* area)
+{
+    RECT cr;
+    GetClientRect(h, &cr);
+    *area = RECT{org.x, org.y, org.x + cr.right, org.y + cr.bottom};
+    IntersectRect(area, area, &clip);
+    return bitmap_of(reinterpret_cast<HGDIOBJ>(GetWindowBitmap(h)));
+}
+
 // Copies a window's client bitmap and its visible children into the
 // composition; org is the window's client origin in the top window,
 // clip what of the composition it may cover.
@@ -389,20 +402,15 @@ void dx_compose_window(Composition& t, HWND h, POINT org, RECT clip)
     Window* w = win(h);
     if (!w)
         return;
-    RECT cr;
-    GetClientRect(h, &cr);
-    HBITMAP hb = GetWindowBitmap(h);
-    Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(hb));
-    RECT area{org.x, org.y, org.x + cr.right, org.y + cr.bottom};
-    IntersectRect(&area, &area, &clip);
+    RECT area;
+    Bitmap* b = dx_client_bitmap(h, org, clip, &area);
     bool drawn = w->parent && !IsRectEmpty(&area) && dx_paint_control(t, h, w, org, area);
     if (b && !drawn && !IsRectEmpty(&area)) {
-        for (LONG y = area.top; y < area.bottom; ++y) {
-            const std::uint32_t* src = b->px.data() + std::size_t(y - org.y) * std::size_t(b->width);
-            std::uint32_t* dst = t.next.data() + std::size_t(y) * std::size_t(t.w);
-            for (LONG x = area.left; x < area.right; ++x)
-                dst[x] = dx_from_colorref(src[x - org.x]);
-        }
+        const std::size_t n = std::size_t(area.right - area.left);
+        for (LONG y = area.top; y < area.bottom; ++y)
+            dx_from_colorref_row(b->px.data() + std::size_t(y - org.y) * std::size_t(b->width) +
+                                     std::size_t(area.left - org.x),
+                                 t.next.data() + std::size_t(y) * std::size_t(t.w) + std::size_t(area.left), n);
     }
     for (HWND c : w->children) {
         Window* cw = win(c);
@@ -463,9 +471,25 @@ ComposeLayout dx_layout(const Window* w)
 void dx_compose(Composition& t)
 {
     Window* w = win(t.hwnd);
-    t.next.assign(std::size_t(t.w) * std::size_t(t.h), kFrameGrey);
     ComposeLayout l = dx_layout(w);
     RECT whole{0, 0, t.w, t.h};
+    RECT client{l.client.x, l.client.y, t.w - (client_inset(w).right), t.h - client_inset(w).bottom};
+    IntersectRect(&client, &client, &whole);
+    // The frame is grey where nothing else is drawn. The client bitmap of a
+    // top-level window covers its part whole, so that part is not filled
+    // first; what the last picture left there is overwritten.
+    t.next.resize(std::size_t(t.w) * std::size_t(t.h));
+    RECT covered{};
+    if (g_compose_general_only || w->parent || !dx_client_bitmap(t.hwnd, l.client, client, &covered))
+        covered = RECT{};
+    if (IsRectEmpty(&covered)) {
+        std::fill(t.next.begin(), t.next.end(), kFrameGrey);
+    } else {
+        dx_fill(t, RECT{0, 0, t.w, covered.top}, kFrameGrey);
+        dx_fill(t, RECT{0, covered.bottom, t.w, t.h}, kFrameGrey);
+        dx_fill(t, RECT{0, covered.top, covered.left, covered.bottom}, kFrameGrey);
+        dx_fill(t, RECT{covered.right, covered.top, t.w, covered.bottom}, kFrameGrey);
+    }
     if (l.frame) {
         RECT e[4] = {{0, 0, t.w, 1}, {0, t.h - 1, t.w, t.h}, {0, 0, 1, t.h}, {t.w - 1, 0, t.w, t.h}};
         for (RECT r : e)
@@ -491,8 +515,6 @@ void dx_compose(Composition& t)
             x += width;
         }
     }
-    RECT client{l.client.x, l.client.y, t.w - (client_inset(w).right), t.h - client_inset(w).bottom};
-    IntersectRect(&client, &client, &whole);
     dx_compose_window(t, t.hwnd, l.client, client);
 }
 
@@ -614,9 +636,15 @@ HBITMAP menu_image(HMENU menu, int hot)
     Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(bm));
     if (!b)
         return nullptr;
-    for (std::size_t i = 0; i < c.next.size(); ++i)
-        b->px[i] = dx_from_colorref(c.next[i]);
+    dx_from_colorref_row(c.next.data(), b->px.data(), c.next.size());
     return bm;
+}
+
+bool display_compose_general_only(bool on)
+{
+    const bool was = detail::g_compose_general_only;
+    detail::g_compose_general_only = on;
+    return was;
 }
 
 bool window_image_save(HWND top, const char* png_path)
@@ -634,8 +662,7 @@ bool window_image_save(HWND top, const char* png_path)
     Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(bm));
     if (!b)
         return false;
-    for (std::size_t i = 0; i < c.next.size(); ++i)
-        b->px[i] = dx_from_colorref(c.next[i]);  // the swap is its own inverse
+    dx_from_colorref_row(c.next.data(), b->px.data(), c.next.size());  // the swap is its own inverse
     bool ok = SaveBitmapPNG(bm, png_path) != FALSE;
     DeleteObject(bm);
     return ok;

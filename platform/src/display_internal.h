@@ -4,6 +4,7 @@
 // false and none of the others is called.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,6 +80,13 @@ UINT dx_menu_state(HMENU menu, int pos);
 inline std::uint32_t dx_from_colorref(std::uint32_t bgr)
 {
     return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+// n pixels converted from src to dst (which do not overlap): a plain loop
+// over unaliased pointers, which the compiler turns into wide operations
+inline void dx_from_colorref_row(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = dx_from_colorref(src[i]);
 }
 
 }  // namespace plat::detail

@@ -41,6 +41,11 @@ namespace plat::detail {
 namespace {
 
 constexpr long long kPollShowMs = 100;  // a pumping command shows its windows at most this often
+// and first this long after the screen was last brought up to date (the
+// wait for input ended): a drawing that ends sooner shows only its finished
+// picture, without paying a whole composition and send for a partial one
+// just before it; a longer one shows its progress every kPollShowMs
+constexpr long long kPollFirstShowMs = 200;
 constexpr std::chrono::microseconds kPollAskGap{1000};  // a polling program reads input at most this often
 constexpr unsigned kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;     // pixels the second click may be off the first
@@ -78,6 +83,7 @@ struct XTop : Composition {
     RECT rect{};  // the window rectangle last given to the server
     std::string title;
     std::vector<std::uint32_t> shown;
+    bool resend = false;  // the next picture goes whole, changed or not
     bool menu_window = false;  // a tracked popup menu, not a platform window
     std::shared_ptr<ShmPicture> shm;  // released before the window and the display go
 };
@@ -101,6 +107,7 @@ struct XDisplay {
     std::chrono::steady_clock::time_point start;
     std::uint64_t last_ms = 0;
     long long last_show = -kPollShowMs;
+    long long next_show_gap = kPollShowMs;  // from last_show to the next partial picture
     std::chrono::steady_clock::time_point last_ask;  // when display_poll last read the connection
     std::uint64_t updates = 0;
     int shm_major = 0;      // the shared-memory extension's request code; 0: not offered
@@ -208,6 +215,13 @@ void dx_present(XTop& t)
 {
     if (t.shown.size() != t.next.size()) {
         t.shown = t.next;
+        t.resend = false;
+        dx_send(t, 0, t.h);
+        return;
+    }
+    if (t.resend) {
+        t.resend = false;
+        t.shown.swap(t.next);
         dx_send(t, 0, t.h);
         return;
     }
@@ -1193,9 +1207,10 @@ bool display_wait(long long timeout_ms)
     }
     dx_drain();
     // the screen is up to date as the wait ends: what runs next (a redraw
-    // that erases first) shows its first picture kPollShowMs after this,
-    // not at its first poll
+    // that erases first) shows its first picture kPollFirstShowMs after
+    // this, not at its first poll
     d.last_show = (long long)display_clock_ms();
+    d.next_show_gap = kPollFirstShowMs;
     return true;
 }
 
@@ -1211,9 +1226,10 @@ void display_poll()
     d.last_ask = at;
     dx_drain();
     long long now = (long long)display_clock_ms();
-    if (now - d.last_show >= kPollShowMs) {
+    if (now - d.last_show >= d.next_show_gap) {
         dx_sync();
         d.last_show = now;
+        d.next_show_gap = kPollShowMs;
     }
 }
 
@@ -1298,13 +1314,14 @@ void display_flush(bool resend_all)
         return;
     if (resend_all)
         for (XTop& t : d.tops)
-            t.shown.clear();
+            t.resend = true;
     dx_sync();
     XSync(d.dpy, False);
     for (XTop& t : d.tops)
         if (t.shm)
             t.shm->busy = false;
     d.last_show = (long long)display_clock_ms();
+    d.next_show_gap = kPollFirstShowMs;
 }
 
 std::uint64_t display_updates() { return xd().updates; }

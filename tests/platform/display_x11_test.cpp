@@ -271,9 +271,10 @@ TEST_F(DisplayX11Test, PicturesInSharedMemoryShowAsThoseSentOverTheConnection)
                                                                  long((160 + 40 + 90) & 0xFF));
 }
 
-// A command that polls for input while it draws shows its windows at most
-// every 100 ms, counted from when the program stopped waiting: a short
-// redraw shows only its finished picture, not the view it had just erased.
+// A command that polls for input while it draws shows its windows first
+// 200 ms after the program stopped waiting, then at most every 100 ms: a
+// short redraw shows only its finished picture, not the view it had just
+// erased, and pays for no partial picture just before its last.
 TEST_F(DisplayX11Test, APollingCommandShowsItsPictureOnlyOnceItRunsLong)
 {
     pump(100);
@@ -297,10 +298,19 @@ TEST_F(DisplayX11Test, APollingCommandShowsItsPictureOnlyOnceItRunsLong)
     };
     poll_for(20);
     EXPECT_EQ(display_updates(), before) << "shown at the command's first polls";
-    poll_for(200);
-    EXPECT_GT(display_updates(), before) << "a long command never showed its picture";
+    poll_for(130);
+    EXPECT_EQ(display_updates(), before) << "shown within 200 ms of the wait's end";
+    poll_for(150);
+    const std::uint64_t first = display_updates();
+    EXPECT_GT(first, before) << "a long command never showed its picture";
+    // from then on its progress shows every 100 ms
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &r, red);
+    poll_for(150);
+    EXPECT_GT(display_updates(), first) << "a long command's progress was not shown again";
     ReleaseDC(main, dc);
     DeleteObject(blue);
+    DeleteObject(red);
 }
 
 // What a person does with xdotool, and the message each must post.
@@ -699,6 +709,63 @@ TEST_F(DisplayX11Test, TimersRunOnTheRealClock)
     EXPECT_GE(passed, 390u);
     EXPECT_GE(ticks, 4);
     EXPECT_LE(ticks, 9);
+}
+
+// A window's picture is composed into the buffer of its last one, filling
+// grey only what the client bitmap leaves: after every change of frame,
+// menu bar, size and children it shows exactly what the general way shows
+// (the whole frame filled grey first, the client copied over it).
+TEST_F(DisplayX11Test, PicturesComposedOverTheLastOneShowAsComposedAfresh)
+{
+    xvfb_test::XvfbTempDir dir;
+    HMENU bar = GetMenu(main);
+    HWND child = nullptr;
+    auto paint = [&](int shift) {
+        HDC dc = GetDC(main);
+        RECT client{};
+        GetClientRect(main, &client);
+        for (int y = 0; y < client.bottom; y += 3)
+            for (int x = 0; x < client.right; x += 5)
+                SetPixel(dc, x, y, RGB((y + shift) & 0xFF, (x * 3) & 0xFF, (x + y) & 0xFF));
+        ReleaseDC(main, dc);
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"the client painted", [&] { paint(0); }},
+        {"the menu bar taken away", [&] { SetMenu(main, nullptr); }},
+        {"caption and frame taken away", [&] { SetWindowLong(main, GWL_STYLE, LONG_PTR(WS_POPUP | WS_VISIBLE)); }},
+        {"caption, frame and menu bar back",
+         [&] {
+             SetWindowLong(main, GWL_STYLE, LONG_PTR(WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+             SetMenu(main, bar);
+         }},
+        {"smaller", [&] { MoveWindow(main, 0, 0, 500, 300, TRUE); }},
+        {"larger, with a bordered child",
+         [&] {
+             MoveWindow(main, 0, 0, 640, 480, TRUE);
+             child = CreateWindow("BUTTON", "Child", WS_CHILD | WS_VISIBLE | WS_BORDER | BS_PUSHBUTTON, 20, 20, 120,
+                                  40, main, nullptr, nullptr, nullptr);
+             paint(60);
+         }},
+    };
+    int n = 0;
+    for (const auto& step : steps) {
+        step.apply();
+        pump(60);
+        const std::string fast = dir.file("fast" + std::to_string(n) + ".png");
+        ASSERT_TRUE(x.screenshot(fast)) << step.change;
+        const bool was = display_compose_general_only(true);
+        display_flush(true);
+        const std::string general = dir.file("general" + std::to_string(n) + ".png");
+        ASSERT_TRUE(x.screenshot(general)) << step.change;
+        display_compose_general_only(was);
+        EXPECT_EQ(xvfb_test::xvfb_differing_pixels(fast, general, "0%"), 0) << step.change;
+        ++n;
+    }
+    if (child)
+        DestroyWindow(child);
 }
 
 // The test server keeps serving between clients: a program started while

@@ -43,5 +43,9 @@ std::uint64_t display_updates();
 // setting before; and how many updates went through shared memory so far.
 bool display_shared_memory(bool allow);
 std::uint64_t display_shared_updates();
+// For tests: whether a window's picture is composed the general way (the
+// whole frame filled grey before the client bitmap is copied over it)
+// instead of filling only what the client leaves; the setting before.
+bool display_compose_general_only(bool on);
 
 }  // namespace plat
