@@ -17,7 +17,6 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
-#include "model/walk_records.h"
 #include "nc/nc.h"
 #include "nced/nced.h"
 #include "poly/poly.h"
@@ -37,6 +36,13 @@ constexpr int kExtLayerOn = 0;
 constexpr int kExtLayerOff = 1;
 constexpr int kExtLayerTop = 0;
 constexpr int kExtLayerBottom = 3;
+constexpr int kExtNoMemory = -1;  // a layer walk could not start
+
+// The out-of-memory message, said when extents fall short.
+void ext_memory_message()
+{
+    msg_show(msg_text(2, 7), kSeverityError, 0);
+}
 
 // The box widened to take the other in; the empty box takes the other whole.
 void ext_add(Box* box, const Box& add)
@@ -253,186 +259,57 @@ int ext_symbol_document(AppState* app, Box* box)
     return found;
 }
 
-// The growth of a box by an aperture: the same amounts wherever the box
-// lies, found once per run of one aperture (a layer's flashes and traces
-// mostly come in such runs).
-struct ExtGrowth {
-    AppState* app;
-    std::int32_t aperture = 0;
-    Box by{0, 0, 0, 0};
-    bool known = false;
-
-    void add(Box* box, Box b, std::int32_t ap)
-    {
-        if (!known || ap != aperture) {
-            geo_box_set(&by, 0, 0, 0, 0);
-            geo_box_grow_by_dcode(app, ap, &by);
-            aperture = ap;
-            known = true;
-        }
-        b.minx += by.minx;
-        b.maxy += by.maxy;
-        b.maxx += by.maxx;
-        b.miny += by.miny;
-        ext_add(box, b);
-    }
-};
-
-// Whether l is one of the current layers whose mirror partner is the layer:
-// what a mirrored component has there lands on the layer.
-bool ext_partner_layer(AppState* app, LayerRec* l, LayerRec* layer)
-{
-    if (!l || lyr_partner(l) != layer)
-        return false;
-    for (LayerRec* m = lyr_first(app->current_list); m; m = lyr_next(m))
-        if (m == l)
-            return true;
-    return false;
-}
-
-// A flash at (x, y) with the aperture, grown or as a point.
-void ext_flash(Box* box, ExtGrowth& g, int grow, std::int32_t x, std::int32_t y, std::int32_t aperture)
-{
-    const Box at{x, y, x, y};
-    if (grow)
-        g.add(box, at, aperture);
-    else
-        ext_add(box, at);
-}
-
-// The first D-code entry of a via's padstack for the layer; false without one.
-bool ext_via_dcode(const Via* v, const LayerRec* layer, std::int32_t* dcode)
-{
-    for (PadstackLayerEntry* e = v->padstack ? v->padstack->layers_first : nullptr; e; e = e->next)
-        if (e->layer == layer) {
-            *dcode = e->dcode;
-            return true;
-        }
-    return false;
-}
-
-// Every flash the layer's flash walk delivers, read from the records: the
-// layer's registered pads, the loose and the net vias with an entry for it,
-// component pins (a mirrored component's on each layer whose partner it is)
-// and component pads. Only the box is kept, so the order does not matter.
-int ext_layer_flashes(AppState* app, LayerRec* layer, int grow, Box* box)
-{
-    int found = 0;
-    ExtGrowth g{app};
-    for (RefNode* n = layer->pad_refs ? static_cast<RefNode*>(layer->pad_refs->first) : nullptr; n; n = n->next) {
-        const auto* pad = static_cast<const PadNode*>(n->rec);
-        if (!pad || pad->removed || pad->dcode == -1)
-            continue;
-        ext_flash(box, g, grow, pad->x, pad->y, pad->dcode);
-        found = 1;
-    }
-    auto vias = [&](ListHead* list) {
-        for (Via* v = list ? static_cast<Via*>(list->first) : nullptr; v; v = v->next) {
-            std::int32_t dcode = -1;
-            if (!ext_via_dcode(v, layer, &dcode))
-                continue;
-            ext_flash(box, g, grow, v->x, v->y, dcode);
-            found = 1;
-        }
-    };
-    vias(dsn_via_list(app));
-    for (NetRec* net = net_first(app); net; net = net_next(net))
-        vias(net_vias(net));
-    ListHead* comps = dsn_component_list(app);
-    for (Component* c = comps ? static_cast<Component*>(comps->first) : nullptr; c; c = c->next) {
-        for (CompPin* pin = c->pins ? static_cast<CompPin*>(c->pins->first) : nullptr; pin; pin = pin->next) {
-            if (!c->mirror) {
-                const int dcode = pin_dcode_on_layer(pin, layer);
-                if (dcode == -1)
-                    continue;
-                const DbPoint p = cmp_place_point(c, DbPoint{pin->x, pin->y});
-                ext_flash(box, g, grow, p.x, p.y, dcode);
-                found = 1;
-                continue;
-            }
-            for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l)) {
-                if (lyr_partner(l) != layer)
-                    continue;
-                const int dcode = pin_dcode_on_layer(pin, l);
-                if (dcode == -1)
-                    continue;
-                const DbPoint p = cmp_place_point(c, DbPoint{pin->x, pin->y});
-                ext_flash(box, g, grow, p.x, p.y, dcode);
-                found = 1;
-            }
-        }
-        for (PadNode* pad = c->pads ? static_cast<PadNode*>(c->pads->first) : nullptr; pad; pad = pad->next) {
-            const bool here = pad->layer == layer || (c->mirror && lyr_partner(pad->layer) == layer);
-            if (!here || pad->dcode == -1)
-                continue;
-            const DbPoint p = cmp_place_point(c, DbPoint{pad->x, pad->y});
-            ext_flash(box, g, grow, p.x, p.y, pad->dcode);
-            found = 1;
-        }
-    }
-    return found;
-}
-
-// An item's box as the item walk describes it (placed by t when given),
-// grown by its width or aperture; planes' areas are left out.
-int ext_item(const Item* item, const EditTransform* t, int grow, ExtGrowth& g, Box* box)
-{
-    if (item->kind == kItemPoly && item->u.poly.subtype == kExtPolyPlaneArea)
-        return 0;
-    Box b = item->box;
-    if (t) {
-        const DbPoint a = walk_xform_point(t, DbPoint{b.minx, b.maxy});
-        const DbPoint c = walk_xform_point(t, DbPoint{b.maxx, b.miny});
-        geo_box_from_corners(&b, a.x, a.y, c.x, c.y);
-    }
-    if (grow && item->width >= 1) {
-        const std::int32_t h = item->width / 2;
-        b.minx -= h;
-        b.maxy += h;
-        b.maxx += h;
-        b.miny -= h;
-    } else if (grow && item->width < 0) {
-        g.add(box, b, item->aperture);
-        return 1;
-    }
-    ext_add(box, b);
-    return 1;
-}
-
-// Every item the layer's item walk delivers, read from the records: the
-// layer's item index, then the text, device and graphic items of the
-// components on it (a mirrored component's on the layers whose partner it
-// is), placed.
-int ext_layer_items(AppState* app, LayerRec* layer, int grow, Box* box)
-{
-    int found = 0;
-    ExtGrowth g{app};
-    auto* sentinel = layer->item_index ? static_cast<LayerIndexNode*>(layer->item_index->first) : nullptr;
-    for (LayerIndexNode* n = sentinel ? sentinel->next : nullptr; n; n = n->next)
-        if (n->item)
-            found |= ext_item(n->item, nullptr, grow, g, box);
-    ListHead* comps = dsn_component_list(app);
-    for (Component* c = comps ? static_cast<Component*>(comps->first) : nullptr; c; c = c->next) {
-        EditTransform t;
-        walk_component_xform(c, &t);
-        for (ListHead* items : {c->refdes_items, c->device_items, c->graphics})
-            for (Item* i = items ? static_cast<Item*>(items->first) : nullptr; i; i = i->next) {
-                const bool here = c->mirror ? ext_partner_layer(app, i->layer, layer) : i->layer == layer;
-                if (here)
-                    found |= ext_item(i, &t, grow, g, box);
-            }
-    }
-    return found;
-}
-
 // Flashes and items of a design layer, its board NC paths, and the NC data
-// of the footprints placed as components.
+// of the footprints placed as components. kExtNoMemory, the caller's box
+// unchanged, when a walker cannot start: part of a layer is no extent.
 int ext_design_layer(AppState* app, LayerRec* layer, int grow, Box* caller_box)
 {
+    int found = 0;
     Box own;
     Box* box = sel_box_empty(&own);
-    int found = ext_layer_flashes(app, layer, grow, box);
-    found |= ext_layer_items(app, layer, grow, box);
+    FlashWalk* flashes = nullptr;
+    WalkFlash flash;
+    // an aperture grows a flash's box by the same amounts wherever it lies,
+    // and a layer's flashes mostly come in runs of one aperture: the growth
+    // is found once per run
+    std::int32_t grown_aperture = 0;
+    Box growth;
+    bool have_growth = false;
+    int r = walk_flash_first(app, layer, &flashes, &flash);
+    for (; r == kWalkDelivered; r = walk_flash_next(app, flashes, &flash)) {
+        Box b;
+        geo_box_set(&b, flash.x, flash.y, flash.x, flash.y);
+        if (grow) {
+            if (!have_growth || flash.aperture != grown_aperture) {
+                geo_box_set(&growth, 0, 0, 0, 0);
+                geo_box_grow_by_dcode(app, flash.aperture, &growth);
+                grown_aperture = flash.aperture;
+                have_growth = true;
+            }
+            b.minx += growth.minx;
+            b.miny += growth.miny;
+            b.maxx += growth.maxx;
+            b.maxy += growth.maxy;
+        }
+        ext_add(box, b);
+        found = 1;
+    }
+    if (r == kWalkNoMemory)
+        return kExtNoMemory;
+    ItemWalk* items = nullptr;
+    WalkDesc desc;
+    r = walk_items_first(app, layer, &items, &desc);
+    for (; r == kWalkDelivered; r = walk_items_next(app, items, &desc)) {
+        if (desc.kind == kItemPoly && desc.subtype == kExtPolyPlaneArea)
+            continue;
+        Box b = desc.box;
+        if (grow)
+            walk_desc_extents(&b, app, &desc);
+        ext_add(box, b);
+        found = 1;
+    }
+    if (r == kWalkNoMemory)
+        return kExtNoMemory;
     found |= ext_nc_paths(layer->nc_paths, 0, box);
 
     LibList* fps = dsn_footprint_list(app, 0);
@@ -524,7 +401,13 @@ int ext_layers(AppState* app, Box* box, int displayed, int grow)
         if (ext_panel_mode(app)) {
             found |= ext_panel_layer(app, l, box);
         } else if (ext_design_editor(app)) {
-            found |= ext_design_layer(app, l, grow, box);
+            const int r = ext_design_layer(app, l, grow, box);
+            if (r == kExtNoMemory) {
+                ext_memory_message();
+                sel_box_empty(box);
+                return 0;
+            }
+            found |= r;
         }
     }
     return found;
@@ -697,6 +580,10 @@ int sel_layer_extents(AppState* app, LayerRec* layer, Box* box, Box* copy_out)
         found = ext_panel_layer(app, layer, box);
     else if (ext_design_editor(app))
         found = ext_design_layer(app, layer, 1, box);
+    if (found == kExtNoMemory) {
+        ext_memory_message();
+        found = 0;
+    }
     if (copy_out)
         *copy_out = *box;
     return found;
@@ -722,7 +609,14 @@ int sel_layer_set_extents(AppState* app, LayerSet* layers, Box* box, Box* copy_o
             if (app->current_editor == kEditorPanel) {
                 found |= ext_panel_layer(app, l, box);
             } else if (ext_design_editor(app)) {
-                found |= ext_design_layer(app, l, 1, box);
+                const int r = ext_design_layer(app, l, 1, box);
+                if (r == kExtNoMemory) {
+                    ext_memory_message();
+                    sel_box_empty(box);
+                    found = 0;
+                    break;
+                }
+                found |= r;
             }
         }
     }

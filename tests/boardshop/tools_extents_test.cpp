@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -17,9 +14,6 @@
 #include "display/symbols/symbols.h"
 #include "frame/frame.h"
 #include "model/records.h"
-#include "model/walk_records.h"
-#include "nc/nc.h"
-#include "design/design.h"
 #include "plat/testdriver.h"
 #include "testfix/testfix.h"
 #include "tools/tools.h"
@@ -157,36 +151,41 @@ TEST_F(ToolsExtents, FlashesOfAlternatingAperturesGrowByTheirOwn)
     ext_expect_box(b, -1381000, 627000, 2063500, -163500, "each flash by its aperture");
 }
 
-// The layers' flashes and items are read from their records, with no walk
-// that asks for memory: with none left the extents still take in all the
-// data, and nothing is said.
-TEST_F(ToolsExtents, ExtentsNeedNoMemoryToTakeInEveryLayersData)
+// When a layer's walk finds no memory the extents do not come out smaller
+// than the data: the out-of-memory message, result 0 and the empty box, or
+// for one layer the caller's box as it was.
+TEST_F(ToolsExtents, AWalkWithoutMemoryGivesNoExtentsAndSaysSo)
 {
     line(l1, 1000, 2000, 5000, 3000, 0);
     pad_create(state, dsn_pad_list(state), 1000000, 1000000, l2, round10, nullptr, 1);
     struct Row {
         const char* name;
         int (*extents)(AppState*, Box*);
+        bool keeps_box;
     } rows[] = {
-        {"all layers", sel_all_extents},
-        {"displayed layers", sel_displayed_extents},
-        {"all layers, bare", sel_all_extents_bare},
+        {"all layers", sel_all_extents, false},
+        {"displayed layers", sel_displayed_extents, false},
+        {"all layers, bare", sel_all_extents_bare, false},
         {"one layer",
          [](AppState* s, Box* b) {
-             sel_box_empty(b);
+             geo_box_set(b, 1, 2, 3, 4);
              return sel_layer_extents(s, lyr_find(s->current_list, 0), b);
-         }},
+         },
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Box want;
-        ASSERT_EQ(row.extents(state, &want), 1) << "data found with memory";
-        mem_kit_inject_failure(0);
         Box b;
-        EXPECT_EQ(row.extents(state, &b), 1);
+        ASSERT_EQ(row.extents(state, &b), 1) << "data found with memory";
+        plat::expect_box(msg_severity_word(kSeverityError), plat::IDOK);
+        mem_kit_inject_failure(0);
+        EXPECT_EQ(row.extents(state, &b), 0);
         mem_kit_inject_failure(-1);
         EXPECT_EQ(plat::unexpected_report(), "");
-        ext_expect_box(b, want.minx, want.maxy, want.maxx, want.miny, row.name);
+        if (row.keeps_box)
+            ext_expect_box(b, 1, 2, 3, 4, "the caller's box kept");
+        else
+            EXPECT_TRUE(ext_empty(b));
     }
 }
 
@@ -363,162 +362,6 @@ TEST_F(ToolsExtents, FixturePinsCountByTheBoxOfTheirHoles)
     state->selection = own;
     tf_pins_clear(state, &fixture->probes);
     tf_pins_clear(state, &fixture->stiffeners);
-}
-
-// A layer's flashes and items as the flash walk and the item walk deliver
-// them, grown or bare: what the extents read from the records must equal.
-int ext_walked(AppState* s, LayerRec* layer, int grow, Box* box)
-{
-    int found = 0;
-    FlashWalk* flashes = nullptr;
-    WalkFlash flash;
-    for (int r = walk_flash_first(s, layer, &flashes, &flash); r == kWalkDelivered;
-         r = walk_flash_next(s, flashes, &flash)) {
-        Box b;
-        geo_box_set(&b, flash.x, flash.y, flash.x, flash.y);
-        if (grow)
-            geo_box_grow_by_dcode(s, flash.aperture, &b);
-        geo_box_union(box, &b);
-        found = 1;
-    }
-    ItemWalk* items = nullptr;
-    WalkDesc desc;
-    for (int r = walk_items_first(s, layer, &items, &desc); r == kWalkDelivered;
-         r = walk_items_next(s, items, &desc)) {
-        if (desc.kind == kItemPoly && desc.subtype == 2)
-            continue;
-        Box b = desc.box;
-        if (grow)
-            walk_desc_extents(&b, s, &desc);
-        geo_box_union(box, &b);
-        found = 1;
-    }
-    return found;
-}
-
-// The sample board, then with pads removed or without a D-code and lines
-// drawn with an aperture, then with its components mirrored either way and
-// turned by right and other angles onto partnered layers: every layer
-// without NC data has the extents its walks give, grown and bare.
-TEST_F(ToolsExtents, RecordsReadDirectlyGiveWhatTheLayerWalksGive)
-{
-    std::FILE* f = std::fopen((std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    app_job_reset(state);
-    ASSERT_EQ(dsn_read(state, 0, f), 1);
-    std::fclose(f);
-    state->current_editor = kEditorCam;
-    std::vector<PadNode*> changed;
-    const struct {
-        const char* board;
-        std::function<void()> make;
-    } boards[] = {
-        {"as read", [] {}},
-        {"pads removed or without a D-code, lines drawn with an aperture",
-         [&] {
-             int n = 0;
-             for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
-                 for (RefNode* r = l->pad_refs ? static_cast<RefNode*>(l->pad_refs->first) : nullptr; r;
-                      r = r->next, ++n) {
-                     auto* pad = static_cast<PadNode*>(r->rec);
-                     if (pad && n % 5 == 0) {
-                         pad->removed = 1;
-                         changed.push_back(pad);
-                     } else if (pad && n % 5 == 1) {
-                         pad->dcode = -1;
-                     }
-                 }
-             LayerRec* top = lyr_first(state->current_list);
-             Aperture* a = apt_create(kAptRectangle);
-             apt_set_size_x(a, 90 * kExtMil);
-             apt_set_size_y(a, 30 * kExtMil);
-             const int rect = apt_table_find_or_add(state->apertures, a);
-             apt_delete(a);
-             ListHead* v = vtx_list_new();
-             vtx_append(v, -3000000, -2000000, 0);
-             vtx_append(v, -2500000, -1000000, 0);
-             DrawAttr attr{top, rect, 0, -1};
-             itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
-             // a loose via far out, with the padstack of a net's via
-             Padstack* ps = nullptr;
-             for (NetRec* net = net_first(state); net && !ps; net = net->next)
-                 if (ListHead* vias = net_vias(net); vias && vias->first)
-                     ps = static_cast<Via*>(vias->first)->padstack;
-             ASSERT_NE(ps, nullptr);
-             via_create(state, dsn_via_list(state), 25000000, -25000000, ps, nullptr);
-         }},
-        {"components mirrored and turned onto partnered layers",
-         [&] {
-             LayerRec* top = lyr_first_of_type(state->current_list, 0);
-             LayerRec* bottom = lyr_first_of_type(state->current_list, 3);
-             ASSERT_TRUE(top && bottom);
-             top->partner = bottom;
-             bottom->partner = top;
-             int i = 0;
-             for (Component* c = cmp_first(state); c; c = cmp_next(c), ++i) {
-                 c->mirror = std::uint8_t(i % 3);
-                 c->rotation = (i % 4) * 90.0 + (i % 2 ? 30.0 : 0.0);
-                 // a top-side pad far out, which lands on the bottom when mirrored
-                 if (CompPin* pin = c->pins ? static_cast<CompPin*>(c->pins->first) : nullptr; pin && i < 6) {
-                     pin->kind = 1;
-                     pin->side = 0;
-                     pin->smt_dcode = 0;
-                     pin->x += 20000000 + i * 1000000;
-                 }
-                 // and a top pad of its own further out
-                 if (i < 6) {
-                     if (!c->pads)
-                         c->pads = ref_node_list_new();
-                     pad_create_plain(state, c->pads, -30000000 - i * 1000000, 1000000, top, 0);
-                 }
-                 // and a graphic line on the top far out
-                 if (i < 6 && c->graphics) {
-                     ListHead* v = vtx_list_new();
-                     vtx_append(v, 0, 30000000 + i * 1000000, 0);
-                     vtx_append(v, 500000, 31000000 + i * 1000000, 0);
-                     DrawAttr attr{top, -1, 0, 100000};
-                     itm_add_line(state, c->graphics, v, &attr, nullptr, 1);
-                 }
-             }
-         }},
-    };
-    for (const auto& board : boards) {
-        SCOPED_TRACE(board.board);
-        board.make();
-        int compared = 0;
-        Box all_walked, all_bare_walked;
-        sel_box_empty(&all_walked);
-        sel_box_empty(&all_bare_walked);
-        for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l)) {
-            bool nc = l->nc_paths && l->nc_paths->first;
-            LibList* fps = dsn_footprint_list(state, 0);
-            for (FootprintDef* fp = fps ? lib_fp_first(fps) : nullptr; fp; fp = fp->next)
-                nc = nc || (fp->nc_data && nc_data_entry_find(fp->nc_data, l));
-            if (nc) {
-                lyr_change_status(l, 1);  // Off: left out of the displayed extents below
-                continue;
-            }
-            lyr_change_status(l, 0);
-            Box walked, read;
-            sel_box_empty(&walked);
-            sel_box_empty(&read);
-            const int walked_found = ext_walked(state, l, 1, &walked);
-            EXPECT_EQ(sel_layer_extents(state, l, &read), walked_found) << lyr_number(l);
-            ext_expect_box(read, walked.minx, walked.maxy, walked.maxx, walked.miny, "one layer");
-            geo_box_union(&all_walked, &walked);
-            ext_walked(state, l, 0, &all_bare_walked);
-            ++compared;
-        }
-        EXPECT_GE(compared, 4);
-        Box shown;
-        sel_displayed_extents(state, &shown);
-        ext_expect_box(shown, all_walked.minx, all_walked.maxy, all_walked.maxx, all_walked.miny, "displayed");
-        sel_displayed_extents_bare(state, &shown);
-        ext_expect_box(shown, all_bare_walked.minx, all_bare_walked.maxy, all_bare_walked.maxx, all_bare_walked.miny,
-                       "displayed, bare");
-    }
-    for (PadNode* pad : changed)
-        pad->removed = 0;
 }
 
 }  // namespace
