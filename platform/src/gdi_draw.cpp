@@ -80,7 +80,9 @@ bool draw_begin(HDC hdc, DrawCtx& ctx)
     ctx.m = mapping_of(ctx.dc->st);
     // (x - origin) * 1 / 1 + origin is exact in doubles for 32-bit values,
     // and rounding an integer leaves it as it is
-    ctx.unit = ctx.m.wex == 1 && ctx.m.vex == 1 && ctx.m.wey == 1 && ctx.m.vey == 1 && !g_draw_general_only;
+    ctx.unit = (ctx.dc->st.map_mode == MM_TEXT ||
+                (ctx.m.wex == 1 && ctx.m.vex == 1 && ctx.m.wey == 1 && ctx.m.vey == 1)) &&
+               !g_draw_general_only;
     ctx.shift_x = std::int64_t(ctx.dc->st.vp_org.x) - ctx.dc->st.win_org.x;
     ctx.shift_y = std::int64_t(ctx.dc->st.vp_org.y) - ctx.dc->st.win_org.y;
     if (ctx.surface) {

@@ -20,7 +20,12 @@ struct DrawCtx {
     PtD dev(POINT p) const;    // logical point to device, rounded to pixels
     POINT devi(POINT p) const  // the same as integers
     {
-        if (unit) return POINT{unit_clamp(p.x + shift_x), unit_clamp(p.y + shift_y)};
+        if (unit) {
+            const std::int64_t x = p.x + shift_x, y = p.y + shift_y;
+            if (x >= -2147483647 && x <= 2147483647 && y >= -2147483647 && y <= 2147483647)
+                return POINT{int(x), int(y)};
+            return POINT{unit_clamp(x), unit_clamp(y)};
+        }
         return POINT{round_half_away(m.dev_x(p.x)), round_half_away(m.dev_y(p.y))};
     }
     static int unit_clamp(std::int64_t v) { return int(v < -2147483647 ? -2147483647 : v > 2147483647 ? 2147483647 : v); }

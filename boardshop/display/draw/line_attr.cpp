@@ -53,9 +53,6 @@ int draw_vertices_clipped(ListHead* vertices, std::int32_t grow, DrawRuns* runs,
         return 8;
     LattrRunBuilder b{ctx, runs};
     const bool clip = ctx->cull && ctx->step_state && ctx->step_state->words[0];
-    const std::int32_t* vb = ctx->view_box;
-    const Box box{lattr_clamp32(std::int64_t(vb[0]) - grow), lattr_clamp32(std::int64_t(vb[1]) + grow),
-                  lattr_clamp32(std::int64_t(vb[2]) + grow), lattr_clamp32(std::int64_t(vb[3]) - grow)};
     VertexNode* v = vtx_first(vertices);
     if (!clip && !ctx->xform->placement_on) {
         // every vertex as it is: one run
@@ -64,6 +61,9 @@ int draw_vertices_clipped(ListHead* vertices, std::int32_t grow, DrawRuns* runs,
         b.end();
         return runs->counts.empty() ? 8 : 7;
     }
+    const std::int32_t* vb = ctx->view_box;
+    const Box box{lattr_clamp32(std::int64_t(vb[0]) - grow), lattr_clamp32(std::int64_t(vb[1]) + grow),
+                  lattr_clamp32(std::int64_t(vb[2]) + grow), lattr_clamp32(std::int64_t(vb[3]) - grow)};
     DbPoint prev{v->x, v->y};
     draw_place_point(ctx->xform, &prev.x, &prev.y);
     if (!clip || n == 1) {
