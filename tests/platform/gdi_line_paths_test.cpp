@@ -184,8 +184,9 @@ TEST(GdiLinePaths, FastLinesMatchTheGeneralPath)
     for (const LpSetup& s : kLpSetups)
         for (const LpPen& pen : kLpPens)
             for (int k = 0; k < 3; ++k) {
-                // each line alone, then all of them on one picture
-                for (std::size_t i = 0; i <= all.size(); ++i) {
+                // each line alone (through LineTo: the others chain the
+                // same lines), then all of them on one picture
+                for (std::size_t i = k == 0 ? 0 : all.size(); i <= all.size(); ++i) {
                     const std::vector<LpLine> lines =
                         i < all.size() ? std::vector<LpLine>{all[i]} : all;
                     const LpResult general = lp_draw(lines, pen, s, calls[k], true);
