@@ -24,7 +24,6 @@ PtD DrawCtx::dev(POINT p) const
     return PtD{double(d.x), double(d.y)};
 }
 
-
 bool DrawCtx::pen_visible() const { return dc->st.pen && dc->st.pen->style != PS_NULL; }
 
 double DrawCtx::pen_width() const

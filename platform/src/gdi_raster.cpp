@@ -217,19 +217,10 @@ void line_straight(const Target& t, int x0, int y0, int x1, int y1, std::int64_t
     }
 }
 
-}  // namespace
-
-void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const Paint& pen,
-               LineStyle* style)
+// Any other line, and every line of a pattern or of the general path.
+[[gnu::noinline]] void line_sloped(const Target& t, int x0, int y0, int x1, int y1, bool last, const Paint& pen,
+                                   LineStyle* style)
 {
-    if (t.empty()) return;
-    if ((x0 == x1 || y0 == y1) && !g_line_general_only && !pen.hatched &&
-        (!style || !pattern_of(style->style))) {
-        const std::int64_t n = std::max(std::llabs(std::int64_t(x1) - x0), std::llabs(std::int64_t(y1) - y0));
-        if (style && style->pos) *style->pos = int((*style->pos + n) % 1000000);
-        line_straight(t, x0, y0, x1, y1, last ? n + 1 : n, pen);
-        return;
-    }
     const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
     const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool x_major = adx >= ady;
@@ -378,6 +369,26 @@ void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const
         }
     }
     style_end();
+}
+
+}  // namespace
+
+void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const Paint& pen,
+               LineStyle* style)
+{
+    if (t.empty()) return;
+    if ((x0 == x1 || y0 == y1) && !g_line_general_only && !pen.hatched &&
+        (!style || !pattern_of(style->style))) {
+        const std::int64_t n = std::max(std::llabs(std::int64_t(x1) - x0), std::llabs(std::int64_t(y1) - y0));
+        if (style && style->pos) {
+            // the pattern's position runs on (positions are below 1,000,000)
+            const std::int64_t at = *style->pos + n;
+            *style->pos = int(at < 1000000 ? at : at % 1000000);
+        }
+        line_straight(t, x0, y0, x1, y1, last ? n + 1 : n, pen);
+        return;
+    }
+    line_sloped(t, x0, y0, x1, y1, last, pen, style);
 }
 
 namespace {
