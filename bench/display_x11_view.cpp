@@ -53,20 +53,22 @@
 // the pixel stores left out a pan still took 70 to 80 ms at load 5: the
 // per-object walk and calls; the rest grows with what the other cores do.
 //
-// Then (release, taskset -c 13, five runs of 5 alternating with the build
-// before, the median of the runs' medians, load average 1.9 to 3.4): a
-// solid one-pixel line finds its pixels inside the clip in integers and
-// writes them without testing each (a row is one span, a column one
-// stride), PolyPolyline makes its pen's paint once and maps points in
-// integers under MM_TEXT, the view transform rounds without the clamp when
-// nothing can reach it, and a line's vertex runs allocate nothing. The
-// traces alone, headless at 1920 x 1920, went from 29.5 to 15.2 ms a
-// redraw (3,700 to 1,660 instructions a trace). Sample board: redraw
-// 18.2 -> 13.6, pan 13.3 -> 13.9 (the same within the noise); real-size
-// board: redraw 107 -> 76, pan 102 -> 76. Of a trace's instructions the
-// pixels are now the least part: the rest is one call after another
-// (item, line, vertices, transform, batch, polyline, segment), and the
-// extents' walk of every item before the redraw.
+// Then (release, taskset -c 13, eleven runs of 5 alternating with the
+// build before, the median of the runs' medians, load average 1.9 to
+// 5.3): a solid one-pixel line finds its pixels inside the clip in
+// integers and writes them without testing each (a row is one span, a
+// column one stride), PolyPolyline makes its pen's paint once and maps
+// points in integers under MM_TEXT, the view transform rounds without the
+// clamp when nothing can reach it, and a line's vertex runs allocate
+// nothing. The traces alone, headless at 1920 x 1920, went from 29.5 to
+// 15.2 ms a redraw (3,700 to 1,620 instructions a trace). Sample board:
+// redraw 16.7 -> 16.6, pan 13.8 -> 13.8 (unchanged); real-size board:
+// redraw 98 -> 78, pan 93 -> 78 (the build before's redraw went past the
+// 100 ms partial picture in about half its runs, 73 to 127 ms; the build
+// after's stayed at 71 to 97). Of a trace's instructions the pixels are
+// now the least part: the rest is one call after another (item, line,
+// vertices, transform, batch, polyline, segment), and the extents' walk
+// of every item before the redraw.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
