@@ -202,17 +202,17 @@ void line_straight(const Target& t, int x0, int y0, int x1, int y1, std::int64_t
     }
     add_bounds(t, o, l, o + 1, h + 1);
     std::uint32_t* p = t.px + std::ptrdiff_t(l) * w + o;
-    const std::int64_t n = hi - lo + 1;
+    const std::ptrdiff_t n = h - l + 1;
     switch (pen.rop2) {
     case R2_COPYPEN:
-        for (std::int64_t k = 0; k < n; ++k, p += w) *p = pen.colour;
+        for (std::ptrdiff_t k = 0; k < n; ++k) p[k * w] = pen.colour;
         return;
     case R2_XORPEN:
-        for (std::int64_t k = 0; k < n; ++k, p += w) *p ^= pen.colour;
+        for (std::ptrdiff_t k = 0; k < n; ++k) p[k * w] ^= pen.colour;
         return;
     case R2_NOP: return;
     default:
-        for (std::int64_t k = 0; k < n; ++k, p += w) *p = apply_rop2(pen.rop2, pen.colour, *p);
+        for (std::ptrdiff_t k = 0; k < n; ++k) p[k * w] = apply_rop2(pen.rop2, pen.colour, p[k * w]);
         return;
     }
 }
