@@ -60,16 +60,33 @@
 // wide operations (the loop was scalar); a whole resend swaps the buffers
 // instead of copying them; a drawing's first partial picture comes 200 ms
 // after the wait for input ended (then every 100 ms), so a redraw of about
-// 100 ms no longer pays a second composition and send; the clip check's
-// extents read each layer's records directly instead of through the walks.
+// 100 ms no longer pays a second composition and send.
 // Six runs each, medians: sample board redraw 16.4 -> 13.3, pan 13.5 ->
 // 13.0; real-size board redraw 90.3 -> 84.8 (updates 1.1 to 1.5 -> 1), pan
 // 95.5 -> 92.5 (a run's median moves by a fifth with the other cores'
 // load). Timed step by step on the real-size board (a probe, not kept):
 // composing and sending all windows 7.2 and 6.9 -> 3.9 and 3.6 ms a
-// picture, and 113 -> 96 pictures for 75 drawings (the partial ones gone);
-// the clip check's extents 6.3 and 5.9 -> 4.0 and 4.1 ms a drawing, what is
-// left being the reads of 500,000 records from memory.
+// picture, and 113 -> 96 pictures for 75 drawings (the partial ones gone).
+// (These figures also held the clip check's extents read from the records
+// instead of the walks, 6.3 -> 4.0 ms a drawing; that was not kept: it
+// repeated what the walks deliver for a twentieth of a pan.)
+//
+// Then (release, taskset -c 13, eleven runs of 5 alternating with the
+// build before, the median of the runs' medians, load average 1.9 to
+// 5.3): a solid one-pixel line finds its pixels inside the clip in
+// integers and writes them without testing each (a row is one span, a
+// column one stride), PolyPolyline makes its pen's paint once and maps
+// points in integers under MM_TEXT, the view transform rounds without the
+// clamp when nothing can reach it, and a line's vertex runs allocate
+// nothing. The traces alone, headless at 1920 x 1920, went from 29.5 to
+// 15.2 ms a redraw (3,700 to 1,620 instructions a trace). Sample board:
+// redraw 16.7 -> 16.6, pan 13.8 -> 13.8 (unchanged); real-size board:
+// redraw 98 -> 78, pan 93 -> 78 (the build before's redraw went past the
+// 100 ms partial picture in about half its runs, 73 to 127 ms; the build
+// after's stayed at 71 to 97). Of a trace's instructions the pixels are
+// now the least part: the rest is one call after another (item, line,
+// vertices, transform, batch, polyline, segment), and the extents' walk
+// of every item before the redraw.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -23,6 +23,28 @@ std::int64_t xform_round_clamp(double v)
     return std::int64_t(r);
 }
 
+// Scaled offsets below this (and not NaN) round without reaching the clamp.
+constexpr double kXformNear = 1e9;
+
+// A device point beyond the limits, pulled in along the line to the device
+// origin onto the limit square: the coordinate that reaches the edge is put
+// exactly on it, the other is truncated toward zero. Apart from the
+// transform, whose every point is inside in the common case.
+[[gnu::noinline]] void xform_pull_in(std::int64_t px, std::int64_t py, std::int64_t lim, std::int32_t* out_x,
+                                     std::int32_t* out_y)
+{
+    double ax = std::fabs(double(px)), ay = std::fabs(double(py));
+    if (ax >= ay) {
+        double f = double(lim) / ax;
+        *out_x = std::int32_t(px < 0 ? -lim : lim);
+        *out_y = std::int32_t(std::trunc(double(py) * f));
+    } else {
+        double f = double(lim) / ay;
+        *out_x = std::int32_t(std::trunc(double(px) * f));
+        *out_y = std::int32_t(py < 0 ? -lim : lim);
+    }
+}
+
 }  // namespace
 
 void dev_limits_set(int wide)
@@ -62,21 +84,31 @@ void draw_xform_point(std::int32_t x, std::int32_t y, std::int32_t* out_x, std::
         wx = double(xform_round_clamp(mx));
         wy = double(xform_round_clamp(my));
     }
-    double dx = wx - t->centre_x;
-    double dy = wy - t->centre_y;
+    const double dx = wx - t->centre_x;
+    const double dy = wy - t->centre_y;
     double rx = dx, ry = dy;
-    // the rotation is nearly always a quarter turn in [0, 360) already
-    int quarter = t->rotation;
-    if (quarter < 0 || quarter >= 360)
-        quarter = ((quarter % 360) + 360) % 360;
-    switch (quarter) {
-    case 90: rx = -dy; ry = dx; break;
-    case 180: rx = -dx; ry = -dy; break;
-    case 270: rx = dy; ry = -dx; break;
-    default: break;
+    if (t->rotation != 0) {
+        // nearly always a quarter turn in [0, 360) already
+        int quarter = t->rotation;
+        if (quarter < 0 || quarter >= 360)
+            quarter = ((quarter % 360) + 360) % 360;
+        switch (quarter) {
+        case 90: rx = -dy; ry = dx; break;
+        case 180: rx = -dx; ry = -dy; break;
+        case 270: rx = dy; ry = -dx; break;
+        default: break;
+        }
     }
-    std::int64_t sx = xform_round_clamp(rx * t->scale_x);
-    std::int64_t sy = xform_round_clamp(ry * t->scale_y);
+    const double fx = rx * t->scale_x, fy = ry * t->scale_y;
+    std::int64_t sx, sy;
+    if (std::fabs(fx) < kXformNear && std::fabs(fy) < kXformNear) {
+        // half away from zero, as xform_round_clamp, with nothing to clamp
+        sx = std::int64_t(fx + std::copysign(0.5, fx));
+        sy = std::int64_t(fy + std::copysign(0.5, fy));
+    } else {
+        sx = xform_round_clamp(fx);
+        sy = xform_round_clamp(fy);
+    }
     // Device sums in 64 bits: a far point must not wrap to the other side.
     std::int64_t px = t->mirror_x ? std::int64_t(t->device_cx) - sx : std::int64_t(t->device_cx) + sx;
     std::int64_t py = t->flip_y ? std::int64_t(t->device_cy) - sy : sy - std::int64_t(t->device_cy);
@@ -86,19 +118,7 @@ void draw_xform_point(std::int32_t x, std::int32_t y, std::int32_t* out_x, std::
         *out_y = std::int32_t(py);
         return;
     }
-    // Pulled in along the line to the device origin onto the limit square;
-    // the coordinate that reaches the edge is put exactly on it, the other
-    // is truncated toward zero.
-    double ax = std::fabs(double(px)), ay = std::fabs(double(py));
-    if (ax >= ay) {
-        double f = double(lim) / ax;
-        *out_x = std::int32_t(px < 0 ? -lim : lim);
-        *out_y = std::int32_t(std::trunc(double(py) * f));
-    } else {
-        double f = double(lim) / ay;
-        *out_x = std::int32_t(std::trunc(double(px) * f));
-        *out_y = std::int32_t(py < 0 ? -lim : lim);
-    }
+    xform_pull_in(px, py, lim, out_x, out_y);
 }
 
 std::int32_t dev_limit()

@@ -14,6 +14,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+bool g_draw_general_only = false;
+
 }  // namespace
 
 PtD DrawCtx::dev(POINT p) const
@@ -21,8 +23,6 @@ PtD DrawCtx::dev(POINT p) const
     POINT d = devi(p);
     return PtD{double(d.x), double(d.y)};
 }
-
-POINT DrawCtx::devi(POINT p) const { return POINT{round_half_away(m.dev_x(p.x)), round_half_away(m.dev_y(p.y))}; }
 
 bool DrawCtx::pen_visible() const { return dc->st.pen && dc->st.pen->style != PS_NULL; }
 
@@ -77,6 +77,13 @@ bool draw_begin(HDC hdc, DrawCtx& ctx)
     if (!ctx.dc) return false;
     ctx.surface = dc_surface(ctx.dc);
     ctx.m = mapping_of(ctx.dc->st);
+    // (x - origin) * 1 / 1 + origin is exact in doubles for 32-bit values,
+    // and rounding an integer leaves it as it is
+    ctx.unit = (ctx.dc->st.map_mode == MM_TEXT ||
+                (ctx.m.wex == 1 && ctx.m.vex == 1 && ctx.m.wey == 1 && ctx.m.vey == 1)) &&
+               !g_draw_general_only;
+    ctx.shift_x = std::int64_t(ctx.dc->st.vp_org.x) - ctx.dc->st.win_org.x;
+    ctx.shift_y = std::int64_t(ctx.dc->st.vp_org.y) - ctx.dc->st.win_org.y;
     if (ctx.surface) {
         ctx.t.px = ctx.surface->px.data();
         ctx.t.width = ctx.surface->width;
@@ -342,6 +349,23 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
     std::size_t at = 0;
     for (DWORD i = 0; i < polylines; ++i)
         if (counts[i] < 2) return FALSE;
+    if (!g_draw_general_only && c.pen_visible() && !c.wide()) {
+        // Thin polylines: the pen's paint and pattern are the same for all,
+        // and each segment's end point is the next one's start.
+        const Paint pen = c.pen_paint();
+        LineStyle style = c.line_style();
+        for (DWORD i = 0; i < polylines; ++i) {
+            c.dc->style_pos = 0;
+            POINT a = c.devi(points[at]);
+            for (DWORD k = 1; k < counts[i]; ++k) {
+                const POINT b = c.devi(points[at + k]);
+                draw_line(c.t, a.x, a.y, b.x, b.y, false, pen, &style);
+                a = b;
+            }
+            at += counts[i];
+        }
+        return TRUE;
+    }
     // one buffer for the device points of every polyline of the batch
     std::vector<POINT> device;
     for (DWORD i = 0; i < polylines; ++i) {
@@ -377,6 +401,14 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons)
         outline(c, ring, true);
     }
     return TRUE;
+}
+
+bool SetLineGeneralOnly(bool on)
+{
+    const bool was = g_draw_general_only;
+    g_draw_general_only = on;
+    line_general_only(on);
+    return was;
 }
 
 BOOL Polygon(HDC hdc, const POINT* points, int count)

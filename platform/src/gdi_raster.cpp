@@ -114,10 +114,113 @@ void plot(const Target& t, int x, int y, std::uint32_t colour, int rop2)
     d = apply_rop2(rop2, colour, d);
 }
 
-void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const Paint& pen,
-               LineStyle* style)
+namespace {
+
+bool g_line_general_only = false;
+
+// Floor and ceiling of a / b for b > 0.
+__int128 line_floor_div(__int128 a, __int128 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+__int128 line_ceil_div(__int128 a, __int128 b) { return -line_floor_div(-a, b); }
+std::int64_t line_ceil_div64(std::int64_t a, std::int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
+
+// What a solid pen does to one pixel.
+struct LineCopy {
+    std::uint32_t c;
+    void operator()(std::uint32_t& d) const { d = c; }
+};
+struct LineXor {
+    std::uint32_t c;
+    void operator()(std::uint32_t& d) const { d ^= c; }
+};
+struct LineNop {
+    void operator()(std::uint32_t&) const {}
+};
+struct LineRop {
+    int rop;
+    std::uint32_t c;
+    void operator()(std::uint32_t& d) const { d = apply_rop2(rop, c, d); }
+};
+
+// `n` pixels of a line from index `at` of the target's pixels: each step
+// moves `major` along the line, and `minor` as well whenever the running
+// error `r` (advanced by `inc`) reaches `den`.
+template <class Op>
+void line_run(std::uint32_t* px, std::ptrdiff_t at, std::int64_t n, std::ptrdiff_t major, std::ptrdiff_t minor,
+              std::int64_t r, std::int64_t inc, std::int64_t den, Op op)
 {
-    if (t.empty()) return;
+    if (inc == 0) {
+        for (std::int64_t k = 0; k < n; ++k, at += major) op(px[at]);
+        return;
+    }
+    for (std::int64_t k = 0; k < n; ++k) {
+        op(px[at]);
+        at += major;
+        r += inc;
+        if (r >= den) {
+            r -= den;
+            at += minor;
+        }
+    }
+}
+
+}  // namespace
+
+bool line_general_only(bool on)
+{
+    const bool was = g_line_general_only;
+    g_line_general_only = on;
+    return was;
+}
+
+namespace {
+
+// A solid pen's line along a row or a column: the pixels from (x0, y0) on,
+// `steps` of them in the direction of (x1, y1), one span of the row or
+// column within the clip.
+void line_straight(const Target& t, int x0, int y0, int x1, int y1, std::int64_t steps, const Paint& pen)
+{
+    const bool row = y0 == y1;
+    const std::int64_t a = row ? x0 : y0, b = row ? x1 : y1;
+    // the pixels a .. a + steps - 1 (or down to a - steps + 1) of the line
+    std::int64_t lo = b >= a ? a : a - steps + 1, hi = b >= a ? a + steps - 1 : a;
+    const std::int64_t other = row ? y0 : x0;
+    if (row) {
+        if (other < t.clip.top || other >= t.clip.bottom) return;
+        lo = std::max<std::int64_t>(lo, t.clip.left);
+        hi = std::min<std::int64_t>(hi, t.clip.right - 1);
+    } else {
+        if (other < t.clip.left || other >= t.clip.right) return;
+        lo = std::max<std::int64_t>(lo, t.clip.top);
+        hi = std::min<std::int64_t>(hi, t.clip.bottom - 1);
+    }
+    if (lo > hi) return;
+    const std::ptrdiff_t w = t.width;
+    const int l = int(lo), h = int(hi), o = int(other);
+    if (row) {
+        fill_span(t, o, l, h + 1, pen);
+        return;
+    }
+    add_bounds(t, o, l, o + 1, h + 1);
+    std::uint32_t* p = t.px + std::ptrdiff_t(l) * w + o;
+    const std::ptrdiff_t n = h - l + 1;
+    switch (pen.rop2) {
+    case R2_COPYPEN:
+        for (std::ptrdiff_t k = 0; k < n; ++k) p[k * w] = pen.colour;
+        return;
+    case R2_XORPEN:
+        for (std::ptrdiff_t k = 0; k < n; ++k) p[k * w] ^= pen.colour;
+        return;
+    case R2_NOP: return;
+    default:
+        for (std::ptrdiff_t k = 0; k < n; ++k) p[k * w] = apply_rop2(pen.rop2, pen.colour, p[k * w]);
+        return;
+    }
+}
+
+// Any other line, and every line of a pattern or of the general path.
+[[gnu::noinline]] void line_sloped(const Target& t, int x0, int y0, int x1, int y1, bool last, const Paint& pen,
+                                   LineStyle* style)
+{
     const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
     const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool x_major = adx >= ady;
@@ -133,8 +236,7 @@ void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const
         if (style && style->pos) *style->pos = int((style_start + n_major) % 1000000);
     };
 
-    // Visible range of steps along the major axis; the minor axis is checked
-    // per pixel, the range only keeps far-away lines from iterating.
+    // Visible range of steps along the major axis.
     const std::int64_t maj0 = x_major ? x0 : y0;
     const std::int64_t lo = x_major ? t.clip.left : t.clip.top;
     const std::int64_t hi = (x_major ? t.clip.right : t.clip.bottom) - 1;
@@ -148,11 +250,84 @@ void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const
     }
     i0 = std::max<std::int64_t>(i0, 0);
     i1 = std::min<std::int64_t>(i1, steps - 1);
-    // Narrow the range further by the minor axis (with a margin of one step).
+    const std::int64_t min0 = x_major ? y0 : x0;
+    const std::int64_t mlo = x_major ? t.clip.top : t.clip.left;
+    const std::int64_t mhi = (x_major ? t.clip.bottom : t.clip.right) - 1;
+    // Minor offset at step i: q(i) = floor((2 i n_minor + n_major) / (2 n_major)).
+    const std::int64_t den = 2 * n_major;
+
+    if (!sp && !g_line_general_only) {
+        // A solid pen: the steps whose minor offset lies inside the clip are
+        // found exactly (q never decreases), so no pixel is tested.
+        const std::int64_t qa = s_minor > 0 ? mlo - min0 : min0 - mhi;
+        const std::int64_t qb = s_minor > 0 ? mhi - min0 : min0 - mlo;
+        // Lines within the picture's reach need no 128-bit arithmetic.
+        constexpr std::int64_t kSmall = std::int64_t(1) << 30;
+        const bool small = n_major < kSmall && qa > -kSmall && qa < kSmall && qb > -kSmall && qb < kSmall;
+        if (n_minor == 0) {
+            if (qa > 0 || qb < 0) i0 = i1 + 1;
+        } else if (small) {
+            // q(i) >= qa  <=>  2 i n_minor >= n_major (2 qa - 1)
+            // q(i) <= qb  <=>  2 i n_minor <  n_major (2 qb + 1)
+            const std::int64_t two_minor = 2 * n_minor;
+            const std::int64_t first = line_ceil_div64(n_major * (2 * qa - 1), two_minor);
+            const std::int64_t past = line_ceil_div64(n_major * (2 * qb + 1), two_minor);
+            i0 = std::max(i0, first);
+            i1 = std::min(i1, past - 1);
+        } else {
+            const __int128 two_minor = __int128(2) * n_minor;
+            const __int128 first = line_ceil_div(__int128(n_major) * (2 * __int128(qa) - 1), two_minor);
+            const __int128 past = line_ceil_div(__int128(n_major) * (2 * __int128(qb) + 1), two_minor);
+            if (first > i0) i0 = first > i1 ? i1 + 1 : std::int64_t(first);
+            if (past - 1 < i1) i1 = past - 1 < i0 ? i0 - 1 : std::int64_t(past - 1);
+        }
+        if (i0 > i1) {
+            style_end();
+            return;
+        }
+        std::int64_t q0 = 0, q1 = 0, r0 = n_major;
+        if (n_minor != 0 && small) {
+            const std::int64_t num0 = 2 * i0 * n_minor + n_major, num1 = 2 * i1 * n_minor + n_major;
+            q0 = num0 / den;
+            r0 = num0 % den;
+            q1 = num1 / den;
+        } else if (n_minor != 0) {
+            const __int128 num0 = __int128(2) * i0 * n_minor + n_major;
+            const __int128 num1 = __int128(2) * i1 * n_minor + n_major;
+            q0 = std::int64_t(num0 / den);
+            r0 = std::int64_t(num0 % den);
+            q1 = std::int64_t(num1 / den);
+        }
+        const std::int64_t maj_a = maj0 + s_major * i0, maj_b = maj0 + s_major * i1;
+        const std::int64_t mn_a = min0 + s_minor * q0, mn_b = min0 + s_minor * q1;
+        const int xa = int(x_major ? maj_a : mn_a), ya = int(x_major ? mn_a : maj_a);
+        const int xb = int(x_major ? maj_b : mn_b), yb = int(x_major ? mn_b : maj_b);
+        add_bounds(t, std::min(xa, xb), std::min(ya, yb), std::max(xa, xb) + 1, std::max(ya, yb) + 1);
+        const std::ptrdiff_t w = t.width;
+        const std::ptrdiff_t at = std::ptrdiff_t(ya) * w + xa;
+        const std::ptrdiff_t major = x_major ? s_major : s_major * w;
+        const std::ptrdiff_t minor = x_major ? s_minor * w : s_minor;
+        const std::int64_t n = i1 - i0 + 1;
+        const std::int64_t inc = den ? 2 * n_minor : 0;
+        if (pen.rop2 == R2_COPYPEN && inc == 0 && major == 1)
+            std::fill(t.px + at, t.px + at + n, pen.colour);
+        else if (pen.rop2 == R2_COPYPEN && inc == 0 && major == -1)
+            std::fill(t.px + at - (n - 1), t.px + at + 1, pen.colour);
+        else if (pen.rop2 == R2_COPYPEN)
+            line_run(t.px, at, n, major, minor, r0, inc, den, LineCopy{pen.colour});
+        else if (pen.rop2 == R2_XORPEN)
+            line_run(t.px, at, n, major, minor, r0, inc, den, LineXor{pen.colour});
+        else if (pen.rop2 == R2_NOP)
+            line_run(t.px, at, n, major, minor, r0, inc, den, LineNop{});
+        else
+            line_run(t.px, at, n, major, minor, r0, inc, den, LineRop{pen.rop2, pen.colour});
+        style_end();
+        return;
+    }
+
+    // The general path, per pixel: the range is narrowed further by the
+    // minor axis (with a margin of one step), and each pixel is checked.
     if (n_minor > 0) {
-        const std::int64_t min0 = x_major ? y0 : x0;
-        const std::int64_t mlo = x_major ? t.clip.top : t.clip.left;
-        const std::int64_t mhi = (x_major ? t.clip.bottom : t.clip.right) - 1;
         std::int64_t q_lo = s_minor > 0 ? mlo - min0 : min0 - mhi;
         std::int64_t q_hi = s_minor > 0 ? mhi - min0 : min0 - mlo;
         // minor offset at step i is about i * n_minor / n_major
@@ -166,13 +341,10 @@ void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const
         return;
     }
 
-    // Minor offset at step i: floor((2 i n_minor + n_major) / (2 n_major)).
-    const std::int64_t den = 2 * n_major;
     const __int128 num = __int128(2) * i0 * n_minor + n_major;
     std::int64_t q = den ? std::int64_t(num / den) : 0;
     std::int64_t r = den ? std::int64_t(num % den) : 0;
     std::int64_t maj = maj0 + s_major * i0;
-    const std::int64_t min0 = x_major ? y0 : x0;
     for (std::int64_t i = i0; i <= i1; ++i) {
         std::int64_t mn = min0 + s_minor * q;
         int px = int(x_major ? maj : mn), py = int(x_major ? mn : maj);
@@ -197,6 +369,26 @@ void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const
         }
     }
     style_end();
+}
+
+}  // namespace
+
+void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const Paint& pen,
+               LineStyle* style)
+{
+    if (t.empty()) return;
+    if ((x0 == x1 || y0 == y1) && !g_line_general_only && !pen.hatched &&
+        (!style || !pattern_of(style->style))) {
+        const std::int64_t n = std::max(std::llabs(std::int64_t(x1) - x0), std::llabs(std::int64_t(y1) - y0));
+        if (style && style->pos) {
+            // the pattern's position runs on (positions are below 1,000,000)
+            const std::int64_t at = *style->pos + n;
+            *style->pos = int(at < 1000000 ? at : at % 1000000);
+        }
+        line_straight(t, x0, y0, x1, y1, last ? n + 1 : n, pen);
+        return;
+    }
+    line_sloped(t, x0, y0, x1, y1, last, pen, style);
 }
 
 namespace {

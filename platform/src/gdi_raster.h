@@ -95,8 +95,13 @@ void fill_rect(const Target& t, RECT r, const Paint& p);
 void plot(const Target& t, int x, int y, std::uint32_t colour, int rop2);
 
 // Bresenham line from (x0, y0) to (x1, y1); the last pixel only when asked.
+// A solid pen's pixels are found without a per-pixel clip test; a pattern's
+// go one by one.
 void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const Paint& pen,
                LineStyle* style);
+// With `on`, every line takes the per-pixel path (tests compare the two);
+// returns the old setting.
+bool line_general_only(bool on);
 
 // Scan-line fill of rings under ALTERNATE or WINDING.
 void fill_polygon(const Target& t, const std::vector<Ring>& rings, int fill_mode, const Paint& p);

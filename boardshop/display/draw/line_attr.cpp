@@ -53,10 +53,17 @@ int draw_vertices_clipped(ListHead* vertices, std::int32_t grow, DrawRuns* runs,
         return 8;
     LattrRunBuilder b{ctx, runs};
     const bool clip = ctx->cull && ctx->step_state && ctx->step_state->words[0];
+    VertexNode* v = vtx_first(vertices);
+    if (!clip && !ctx->xform->placement_on) {
+        // every vertex as it is: one run
+        for (; v; v = vtx_next(v))
+            b.add(v->x, v->y);
+        b.end();
+        return runs->counts.empty() ? 8 : 7;
+    }
     const std::int32_t* vb = ctx->view_box;
     const Box box{lattr_clamp32(std::int64_t(vb[0]) - grow), lattr_clamp32(std::int64_t(vb[1]) + grow),
                   lattr_clamp32(std::int64_t(vb[2]) + grow), lattr_clamp32(std::int64_t(vb[3]) - grow)};
-    VertexNode* v = vtx_first(vertices);
     DbPoint prev{v->x, v->y};
     draw_place_point(ctx->xform, &prev.x, &prev.y);
     if (!clip || n == 1) {
@@ -108,7 +115,18 @@ void draw_line_attr(AppState* app, const DrawAttr* a, ListHead* vertices, DrawCt
         }
         round = kind == 1;
     }
-    DrawRuns runs;
+    // The runs' counts are kept from line to line, so that a line allocates
+    // nothing; a line drawn while another is in hand has runs of its own.
+    static DrawRuns kept;
+    static bool kept_in_use = false;
+    DrawRuns own;
+    DrawRuns& runs = kept_in_use ? own : kept;
+    struct Hold {
+        bool* flag;
+        bool was;
+        ~Hold() { *flag = was; }
+    } hold{&kept_in_use, kept_in_use};
+    kept_in_use = true;
     if (draw_vertices_clipped(vertices, 0, &runs, ctx) == 8)
         return;
     if (ctx->fill_mode == 0)

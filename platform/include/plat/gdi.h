@@ -331,6 +331,9 @@ BOOL Polyline(HDC hdc, const POINT* points, int count);
 BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polylines);
 BOOL Polygon(HDC hdc, const POINT* points, int count);
 BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons);
+// Tests only: with `on`, lines and polylines take the general per-pixel path,
+// so their fast paths can be compared with it; returns the old setting.
+bool SetLineGeneralOnly(bool on);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipse_w, int ellipse_h);
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
