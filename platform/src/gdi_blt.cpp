@@ -54,6 +54,22 @@ RECT device_rect(const DrawCtx& c, int x, int y, int w, int h)
                 k(std::round(std::max(ay, by)))};
 }
 
+// A view stamps thousands of flashes with one operation and one pair of
+// colours: the operation's results for the last inputs are kept (per thread;
+// the library is loaded with the program, so its thread-local words are
+// found without a call).
+struct BltResults {
+    unsigned code = 0x100;  // no operation has this code
+    std::uint32_t p = 0, set = 0, clear = 0;
+    std::uint32_t ones[2] = {}, zeros[2] = {};
+};
+[[gnu::tls_model("initial-exec")]] thread_local BltResults g_blt_last;
+
+// Small stamps on a picture of at least this many pixels (a window of a real
+// size: 4 MB and more) are written past the caches (see blt_constant_inputs).
+constexpr std::size_t kBltStreamPixels = std::size_t(1) << 20;
+constexpr int kBltStreamWidth = 16;  // one cache line of pixels
+
 // The common transfers, where the pattern is one colour (or unused) and the
 // source is absent or a 1-bit bitmap on a colour destination: the pattern and
 // the source then take at most two values, and since the operation works bit
@@ -61,19 +77,12 @@ RECT device_rect(const DrawCtx& c, int x, int y, int w, int h)
 // zeros being the operation's results over a destination of all ones and of
 // all zeros. `src` is null without a source; (ox, oy) takes a destination
 // pixel to its source pixel; a set source bit stands for `set`, a clear one
-// for `clear`.
+// for `clear`. `stream`: the destination is large and the transfer narrow.
 void blt_constant_inputs(const Target& t, int x0, int y0, int x1, int y1, unsigned code, std::uint32_t p,
                          const std::uint32_t* src, int src_w, int ox, int oy, std::uint32_t set,
-                         std::uint32_t clear)
+                         std::uint32_t clear, bool stream)
 {
-    // A view stamps thousands of flashes with one operation and one pair of
-    // colours: the operation's results for the last inputs are kept.
-    struct Results {
-        unsigned code = 0x100;  // no operation has this code
-        std::uint32_t p = 0, set = 0, clear = 0;
-        std::uint32_t ones[2] = {}, zeros[2] = {};
-    };
-    thread_local Results last;
+    BltResults& last = g_blt_last;
     if (last.code != code || last.p != p || last.set != set || last.clear != clear) {
         last.code = code;
         last.p = p;
@@ -105,6 +114,18 @@ void blt_constant_inputs(const Target& t, int x0, int y0, int x1, int y1, unsign
             continue;
         }
         const std::uint32_t* in = src + std::size_t(yy + oy) * std::size_t(src_w);
+        if (stream && keeps[0] && fixed[1]) {
+            // A flash stamped through a mask on a large picture: each of its
+            // rows is a store to a line that is seldom in the cache. Written
+            // past the caches, such a store waits for no read of the line,
+            // and the drawing goes on instead of stalling behind it. The
+            // pixels are read back on this thread only (composing the
+            // picture), which always sees its own stores.
+            const int c = int(zeros[1]);
+            for (int xx = x0; xx < x1; ++xx)
+                if (in[xx + ox]) __builtin_nontemporal_store(c, reinterpret_cast<int*>(row + xx));
+            continue;
+        }
         for (int xx = x0; xx < x1; ++xx) {
             const int k = in[xx + ox] != 0;
             if (keeps[k]) continue;  // not even read: a mask's margin leaves the destination alone
@@ -170,9 +191,10 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
     if (!g_general_only && !(pat.has && pat.p.hatched) &&
         (!need_src || (src_mono && !dst_mono && s.surface != d.surface))) {
         add_bounds(d.t, x0, y0, x1, y1);
+        const bool stream = d.surface->px.size() >= kBltStreamPixels && x1 - x0 <= kBltStreamWidth;
         blt_constant_inputs(d.t, x0, y0, x1, y1, code, pat.has ? pat.p.colour : 0,
                             need_src ? s.surface->px.data() : nullptr, need_src ? s.surface->width : 0,
-                            so.x - r.left, so.y - r.top, bg, fg);
+                            so.x - r.left, so.y - r.top, bg, fg, stream);
         return TRUE;
     }
     std::vector<std::uint32_t> srow(w), copy;
