@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 
 using namespace detail;
@@ -70,6 +74,17 @@ struct BltResults {
 constexpr std::size_t kBltStreamPixels = std::size_t(1) << 20;
 constexpr int kBltStreamWidth = 16;  // one cache line of pixels
 
+// A pixel stored without bringing its line into the caches, where the
+// processor can.
+inline void blt_store_past_caches(std::uint32_t* at, std::uint32_t v)
+{
+#if defined(__SSE2__)
+    _mm_stream_si32(reinterpret_cast<int*>(at), int(v));
+#else
+    *at = v;
+#endif
+}
+
 // The common transfers, where the pattern is one colour (or unused) and the
 // source is absent or a 1-bit bitmap on a colour destination: the pattern and
 // the source then take at most two values, and since the operation works bit
@@ -121,9 +136,8 @@ void blt_constant_inputs(const Target& t, int x0, int y0, int x1, int y1, unsign
             // and the drawing goes on instead of stalling behind it. The
             // pixels are read back on this thread only (composing the
             // picture), which always sees its own stores.
-            const int c = int(zeros[1]);
             for (int xx = x0; xx < x1; ++xx)
-                if (in[xx + ox]) __builtin_nontemporal_store(c, reinterpret_cast<int*>(row + xx));
+                if (in[xx + ox]) blt_store_past_caches(row + xx, zeros[1]);
             continue;
         }
         for (int xx = x0; xx < x1; ++xx) {
