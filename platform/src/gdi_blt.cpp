@@ -10,10 +10,6 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace plat {
 
 using namespace detail;
@@ -69,22 +65,6 @@ struct BltResults {
 };
 [[gnu::tls_model("initial-exec")]] thread_local BltResults g_blt_last;
 
-// Small stamps on a picture of at least this many pixels (a window of a real
-// size: 4 MB and more) are written past the caches (see blt_constant_inputs).
-constexpr std::size_t kBltStreamPixels = std::size_t(1) << 20;
-constexpr int kBltStreamWidth = 16;  // one cache line of pixels
-
-// A pixel stored without bringing its line into the caches, where the
-// processor can.
-inline void blt_store_past_caches(std::uint32_t* at, std::uint32_t v)
-{
-#if defined(__SSE2__)
-    _mm_stream_si32(reinterpret_cast<int*>(at), int(v));
-#else
-    *at = v;
-#endif
-}
-
 // The common transfers, where the pattern is one colour (or unused) and the
 // source is absent or a 1-bit bitmap on a colour destination: the pattern and
 // the source then take at most two values, and since the operation works bit
@@ -92,10 +72,10 @@ inline void blt_store_past_caches(std::uint32_t* at, std::uint32_t v)
 // zeros being the operation's results over a destination of all ones and of
 // all zeros. `src` is null without a source; (ox, oy) takes a destination
 // pixel to its source pixel; a set source bit stands for `set`, a clear one
-// for `clear`. `stream`: the destination is large and the transfer narrow.
+// for `clear`.
 void blt_constant_inputs(const Target& t, int x0, int y0, int x1, int y1, unsigned code, std::uint32_t p,
                          const std::uint32_t* src, int src_w, int ox, int oy, std::uint32_t set,
-                         std::uint32_t clear, bool stream)
+                         std::uint32_t clear)
 {
     BltResults& last = g_blt_last;
     if (last.code != code || last.p != p || last.set != set || last.clear != clear) {
@@ -129,17 +109,6 @@ void blt_constant_inputs(const Target& t, int x0, int y0, int x1, int y1, unsign
             continue;
         }
         const std::uint32_t* in = src + std::size_t(yy + oy) * std::size_t(src_w);
-        if (stream && keeps[0] && fixed[1]) {
-            // A flash stamped through a mask on a large picture: each of its
-            // rows is a store to a line that is seldom in the cache. Written
-            // past the caches, such a store waits for no read of the line,
-            // and the drawing goes on instead of stalling behind it. The
-            // pixels are read back on this thread only (composing the
-            // picture), which always sees its own stores.
-            for (int xx = x0; xx < x1; ++xx)
-                if (in[xx + ox]) blt_store_past_caches(row + xx, zeros[1]);
-            continue;
-        }
         for (int xx = x0; xx < x1; ++xx) {
             const int k = in[xx + ox] != 0;
             if (keeps[k]) continue;  // not even read: a mask's margin leaves the destination alone
@@ -205,10 +174,9 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
     if (!g_general_only && !(pat.has && pat.p.hatched) &&
         (!need_src || (src_mono && !dst_mono && s.surface != d.surface))) {
         add_bounds(d.t, x0, y0, x1, y1);
-        const bool stream = d.surface->px.size() >= kBltStreamPixels && x1 - x0 <= kBltStreamWidth;
         blt_constant_inputs(d.t, x0, y0, x1, y1, code, pat.has ? pat.p.colour : 0,
                             need_src ? s.surface->px.data() : nullptr, need_src ? s.surface->width : 0,
-                            so.x - r.left, so.y - r.top, bg, fg, stream);
+                            so.x - r.left, so.y - r.top, bg, fg);
         return TRUE;
     }
     std::vector<std::uint32_t> srow(w), copy;
