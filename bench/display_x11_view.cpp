@@ -87,6 +87,25 @@
 // now the least part: the rest is one call after another (item, line,
 // vertices, transform, batch, polyline, segment), and the extents' walk
 // of every item before the redraw.
+//
+// Then (release, taskset -c 14, six runs of 5 alternating with the build
+// before, load average 1.2 to 2.9): the flash stamp taken apart
+// (bench_gdi_stamp: a 3 x 3 pad through the mask operation onto a 1920 x
+// 1080 window, ns per stamp at a quiet moment): 93 in all, of which the
+// transfer's set-up 30 (10 of it finding the window's pixels) and its
+// pixels 40; the brush selected in and back 24 where the fill mode asks
+// for it (not the view's). With other cores loading memory the same
+// stamp takes 200 to 250, the rest being the stores of its rows. The
+// view's flashes now find their table entry without walking the table
+// and the raster operation's kept results without a call: real-size board
+// pan 88.6 -> 88.8, redraw 84.9 -> 96.3 (medians; the best runs 66.0 ->
+// 67.1 and 64.8 -> 65.8), sample board pan 14.1 -> 14.6, redraw 18.5 ->
+// 16.4: the same within the noise. Stores past the caches for small stamps
+// on large pictures halved the stamps under load (48 -> 22 ms for 200,000)
+// but the pan's median went 62 -> 72 (the profile moved the time into the
+// traces drawn on the lines the stamps had sent out of the cache), and a
+// set-up in integers for one-to-one DCs changed nothing measurable:
+// neither was kept.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

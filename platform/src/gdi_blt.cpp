@@ -54,6 +54,17 @@ RECT device_rect(const DrawCtx& c, int x, int y, int w, int h)
                 k(std::round(std::max(ay, by)))};
 }
 
+// A view stamps thousands of flashes with one operation and one pair of
+// colours: the operation's results for the last inputs are kept (per thread;
+// the library is loaded with the program, so its thread-local words are
+// found without a call).
+struct BltResults {
+    unsigned code = 0x100;  // no operation has this code
+    std::uint32_t p = 0, set = 0, clear = 0;
+    std::uint32_t ones[2] = {}, zeros[2] = {};
+};
+[[gnu::tls_model("initial-exec")]] thread_local BltResults g_blt_last;
+
 // The common transfers, where the pattern is one colour (or unused) and the
 // source is absent or a 1-bit bitmap on a colour destination: the pattern and
 // the source then take at most two values, and since the operation works bit
@@ -66,14 +77,7 @@ void blt_constant_inputs(const Target& t, int x0, int y0, int x1, int y1, unsign
                          const std::uint32_t* src, int src_w, int ox, int oy, std::uint32_t set,
                          std::uint32_t clear)
 {
-    // A view stamps thousands of flashes with one operation and one pair of
-    // colours: the operation's results for the last inputs are kept.
-    struct Results {
-        unsigned code = 0x100;  // no operation has this code
-        std::uint32_t p = 0, set = 0, clear = 0;
-        std::uint32_t ones[2] = {}, zeros[2] = {};
-    };
-    thread_local Results last;
+    BltResults& last = g_blt_last;
     if (last.code != code || last.p != p || last.set != set || last.clear != clear) {
         last.code = code;
         last.p = p;

@@ -41,6 +41,17 @@ bool fimg_has_clear_item(ListHead* items)
     return false;
 }
 
+// The table flash_table_build made last and, in it, the entry found last:
+// a layer's flashes come in runs of one aperture, and each flash looks its
+// entry up from the table's start. Only that table's lookups are kept (its
+// entries' indices never change), and only while it lives.
+struct FimgLastFound {
+    const FlashImage* table = nullptr;
+    int index = 0;
+    FlashImage* entry = nullptr;  // null: nothing found yet
+};
+FimgLastFound g_fimg_found;
+
 }  // namespace
 
 void placement_apply(const Placement* p, std::int32_t* x, std::int32_t* y)
@@ -142,11 +153,14 @@ FlashImage* flash_table_build(ApertureTable* table, DrawCtx* ctx, int allow_bitm
     end->index = -1;
     end->state = kFlashPixel;
     std::copy(ctx->view_box, ctx->view_box + 4, end->cull_box);
+    g_fimg_found = FimgLastFound{t, 0, nullptr};
     return t;
 }
 
 void flash_table_free(FlashImage* table)
 {
+    if (table && table == g_fimg_found.table)
+        g_fimg_found = FimgLastFound{};
     delete[] table;
 }
 
@@ -154,9 +168,16 @@ FlashImage* flash_image_find(FlashImage* table, int index)
 {
     if (!table)
         return nullptr;
+    FimgLastFound& last = g_fimg_found;
+    if (table == last.table && last.entry && index == last.index)
+        return last.entry;
     FlashImage* e = table;
     while (e->index != -1 && e->index != index)
         ++e;
+    if (table == last.table) {
+        last.index = index;
+        last.entry = e;
+    }
     return e;
 }
 
