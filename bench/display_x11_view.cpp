@@ -106,6 +106,14 @@
 // traces drawn on the lines the stamps had sent out of the cache), and a
 // set-up in integers for one-to-one DCs changed nothing measurable:
 // neither was kept.
+//
+// The three together (release, taskset -c 14, three runs of 5 alternating
+// with the build before them, the median of the runs' medians, load
+// average 1.9 to 6.4): sample board redraw 13.4 -> 10.7, pan 11.6 ->
+// 10.5; real-size board redraw 77.8 -> 66.0, pan 76.0 -> 60.8, one
+// picture sent for each. The redraw is within its 100 ms; the pan is not
+// within 30 ms: what is left of it is mostly the stamps' and traces' row
+// stores in a drawing order that the view keeps.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
