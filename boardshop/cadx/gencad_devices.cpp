@@ -8,9 +8,9 @@
 #include "aperture/aperture.h"
 #include "cadx/cadx.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/model.h"
 #include "model/records.h"
-#include "frame/job_spans.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/records.h"
 #include "plat/plat.h"
-#include "frame/job_spans.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "checks/checks.h"
 #include "display/display.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/model.h"
 #include "model/records.h"
 
 #include <algorithm>
 #include <cstring>
-#include "frame/job_spans.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "fabrules/fabrules.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/records.h"
 #include "plat/msgbox.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
-#include "frame/job_spans.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "design/design.h"
 #include "frame/frame.h"
-#include "model/model.h"
 #include "frame/job_spans.h"
+#include "model/model.h"
 
 struct NoteLine {
     char* text;  // null for an empty line

@@ -10,9 +10,9 @@
 #include "display/display.h"
 #include "display/symbols/symbols.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/model.h"
 #include "plat/msgbox.h"
-#include "frame/job_spans.h"
 
 namespace {
 

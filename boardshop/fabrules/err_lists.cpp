@@ -10,10 +10,10 @@
 #include "display/display.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
-#include "frame/job_spans.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include "edit/edit.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "inspect/inspect.h"
 #include "model/model.h"
 #include "nced/nced.h"
 #include "poly/poly.h"
 #include "testfix/testfix.h"
 #include "tools/tools.h"
-#include "frame/job_spans.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // symbol list heads.
 #include "frame/frame.h"
 #include "aperture/aperture.h"
+#include "frame/job_spans.h"
 
 #include <cstring>
-#include "frame/job_spans.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "edit/edit.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "frame/plat_all.h"
 #include "model/model.h"
 #include "nc/nc.h"
 #include "nced/nced.h"
-#include "frame/job_spans.h"
 
 using namespace plat;
 

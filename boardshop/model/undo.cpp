@@ -12,13 +12,13 @@
 #include "display/display.h"
 #include "fabrules/fabrules.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nced/nced.h"
 #include "poly/poly.h"
 #include "testfix/testfix.h"
 #include "tools/tools.h"
-#include "frame/job_spans.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
-#include "plat/plat.h"
 #include "frame/job_spans.h"
+#include "plat/plat.h"
 
 using namespace plat;
 

@@ -9,6 +9,7 @@
 #include "edit/edit.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -17,7 +18,6 @@
 #include "poly/afilm_records.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
-#include "frame/job_spans.h"
 
 namespace {
 

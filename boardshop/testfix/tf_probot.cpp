@@ -12,6 +12,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "model/walk_records.h"
@@ -20,7 +21,6 @@
 #include "plat/msgbox.h"
 #include "testfix/testfix.h"
 #include "tools/tools.h"
-#include "frame/job_spans.h"
 
 namespace {
 

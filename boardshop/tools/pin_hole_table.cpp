@@ -8,8 +8,8 @@
 
 #include "design/design.h"
 #include "frame/frame.h"
-#include "tools/tools.h"
 #include "frame/job_spans.h"
+#include "tools/tools.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "aperture/aperture.h"
 #include "aperture/d2f/d2f.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/model.h"
 #include "model/records.h"
-#include "frame/job_spans.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/plat.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
-#include "frame/job_spans.h"
 
 using namespace plat;
 

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "frame/frame.h"
 #include "frame/dialogs.h"
+#include "frame/job_spans.h"
 #include "model/model.h"
 #include "model/records.h"
 
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "frame/job_spans.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/plat.h"
@@ -24,7 +25,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include "frame/job_spans.h"
 
 using namespace plat;
 

@@ -12,9 +12,9 @@
 #include "edit/add/add_common.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/model.h"
 #include "model/records.h"
-#include "frame/job_spans.h"
 
 namespace {
 

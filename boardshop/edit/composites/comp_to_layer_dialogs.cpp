@@ -6,12 +6,12 @@
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "frame/job_spans.h"
 #include "model/model.h"
 #include "plat/plat.h"
 
 #include <cstdint>
 #include <cstdio>
-#include "frame/job_spans.h"
 
 using namespace plat;
 
