@@ -3,6 +3,7 @@
 // runs, and the message that names the refused file.
 #include "model/import_guard.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 
@@ -50,6 +51,32 @@ int import_fault(ImportFault* fault, std::int32_t line, const char* format, ...)
     str_vformat(fault->what, sizeof fault->what, format, args);
     va_end(args);
     return 0;
+}
+
+bool import_coord_ok(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= kImportCoordLimit;
+}
+
+int import_coord(double v, std::int32_t* out, ImportFault* fault, std::int32_t line, const char* field)
+{
+    if (!import_coord_ok(v))
+        return import_fault(fault, line, "%s %g is beyond the database limit of 715000000 units", field, v);
+    *out = static_cast<std::int32_t>(std::llround(v));
+    return 1;
+}
+
+bool import_angle_ok(double degrees)
+{
+    return std::isfinite(degrees) && std::fabs(degrees) <= kImportAngleLimit;
+}
+
+int import_angle(double degrees, double* out, ImportFault* fault, std::int32_t line, const char* field)
+{
+    if (!import_angle_ok(degrees))
+        return import_fault(fault, line, "%s %g is not an angle", field, degrees);
+    *out = degrees;
+    return 1;
 }
 
 void import_lines_open(ImportLines* lines, std::FILE* file)

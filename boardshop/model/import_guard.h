@@ -49,6 +49,27 @@ void import_lines_close(ImportLines* lines);
 // 1. False at the end of the file (nothing read).
 bool import_read_line(std::FILE* file, std::string* line, int* overlong);
 
+// The largest magnitude a coordinate or size read from a file may have in
+// database units: the database's own limit, beyond which the polygon engine
+// refuses a value and ±715,000,000 stands for an unset one.
+constexpr double kImportCoordLimit = 715000000.0;
+// The largest magnitude of an angle read from a file, in degrees: no CAD
+// program writes more than a few turns, and a value past a million degrees
+// is damage, not a rotation.
+constexpr double kImportAngleLimit = 1.0e6;
+
+// True when v, already in database units, is finite and within the limit.
+bool import_coord_ok(double v);
+// v in database units, rounded half away from zero, into *out; a value that
+// is not finite or lies beyond the limit is a fault at the line naming the
+// field ("X coordinate", "pad width" ...) and gives 0, *out untouched.
+int import_coord(double v, std::int32_t* out, ImportFault* fault, std::int32_t line, const char* field);
+// True when the angle in degrees is finite and within kImportAngleLimit.
+bool import_angle_ok(double degrees);
+// The angle into *out when import_angle_ok, else a fault naming the field
+// and 0.
+int import_angle(double degrees, double* out, ImportFault* fault, std::int32_t line, const char* field);
+
 // Shows, as an error, that the file of the format ("PADS", "GenCAD" ...)
 // was not imported and why; returns 0.
 int import_refuse(const char* format, const char* path, const ImportFault* fault);
