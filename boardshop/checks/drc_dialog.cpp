@@ -115,6 +115,7 @@ struct DdState {
     AppState* app = nullptr;
     DrcPass* copy = nullptr;     // the working copy; keeps its stored pass's pass_id
     bool reading_value = false;  // a value edit's loss of focus is being handled
+    unsigned defaulted = 0;      // combos (bit per kDdCombos entry) whose empty selector took the default
 };
 DdState dd;
 
@@ -328,10 +329,27 @@ int dd_box_style(AppState* app, const std::string& text, unsigned style)
     return ui_message_box_style(app, text.c_str(), kDdTitle, style);
 }
 
+// The copy differs from its stored pass by more than the defaults shown in
+// selectors the pass left empty.
 bool dd_changed(AppState* app)
 {
     DrcPass* stored = drc_pass_find(app, dd.copy ? dd.copy->pass_id : -1);
-    return dd.copy && stored && !drc_pass_equal(stored, dd.copy);
+    if (!dd.copy || !stored)
+        return false;
+    if (!dd.defaulted)
+        return !drc_pass_equal(stored, dd.copy);
+    DrcPass* shown = drc_pass_copy(stored);
+    if (!shown)
+        return !drc_pass_equal(stored, dd.copy);
+    for (std::size_t i = 0; i < std::size(kDdCombos); ++i) {
+        DrcLayerSel DrcPass::*sel = kDdCombos[i].sel;
+        const DrcLayerSel& now = dd.copy->*sel;
+        if ((dd.defaulted >> i & 1) && dd_sel_empty(shown->*sel))
+            drc_layer_sel_set(&(shown->*sel), now.layer, now.type, now.nc_subtype);
+    }
+    const bool changed = !drc_pass_equal(shown, dd.copy);
+    drc_pass_free(shown);
+    return changed;
 }
 
 void dd_record_changes(AppState* app)
@@ -350,6 +368,7 @@ void dd_free_copy()
 {
     drc_pass_free(dd.copy);
     dd.copy = nullptr;
+    dd.defaulted = 0;
 }
 
 // ---- showing the copy -----------------------------------------------------------------------
@@ -384,11 +403,25 @@ void dd_show_refresh(plat::HWND dlg)
     dd_check(dlg, kDdRefresh, false);
 }
 
+// The check a combo's layer belongs to is on in the copy.
+bool dd_combo_check_on(const DdCombo& c)
+{
+    constexpr std::uint32_t kSpecial = DRCF_DRILLWOPAD | DRCF_PADWODRILL | DRCF_PLDRILLCOP | DRCF_UPLDRILLCOP;
+    switch (c.avail) {
+    case kDdDrillMask: return (dd.copy->ring_checks & DRCF_DRILLMASK) != 0;
+    case kDdDrillPad: return (dd.copy->ring_checks & DRCF_DRILLPAD) != 0;
+    default: return (dd.copy->special_checks & kSpecial) != 0;
+    }
+}
+
 // Selects the selector's entry, or the default layer's (taken into the
-// selector); true when the selector had to change.
+// selector); true when the selector had to change: a layer it named is gone,
+// or it was empty for a check that is on. An empty selector of a check that
+// is off only shows the default, which is no fault of the pass.
 bool dd_show_combo(plat::HWND dlg, const DdCombo& c)
 {
     DrcLayerSel* sel = &(dd.copy->*c.sel);
+    const bool was_empty = dd_sel_empty(*sel);
     const std::string name = dd_sel_name(*sel);
     const auto at = name.empty() ? plat::LRESULT(-1)
                                  : dd_send(dlg, c.id, plat::CB_FINDSTRINGEXACT, plat::WPARAM(-1),
@@ -408,6 +441,10 @@ bool dd_show_combo(plat::HWND dlg, const DdCombo& c)
     } else {
         dd_send(dlg, c.id, plat::CB_SETCURSEL, plat::WPARAM(-1));
         dd_sel_clear(sel);
+    }
+    if (was_empty && !dd_combo_check_on(c)) {
+        dd.defaulted |= 1u << (&c - kDdCombos);
+        return false;
     }
     return !drc_layer_sel_equal(&before, sel);
 }
@@ -485,8 +522,11 @@ void dd_fill_passes(plat::HWND dlg, int select_id)
 {
     dd_send(dlg, kDdPassList, plat::LB_RESETCONTENT);
     int count = 0;
-    for (DrcPass* p = drc_pass_first(dd.app); p; p = p->next, ++count)
-        dd_send(dlg, kDdPassList, plat::LB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(p->name));
+    // the copy's entry under the copy's name (a rules file read into it names it)
+    for (DrcPass* p = drc_pass_first(dd.app); p; p = p->next, ++count) {
+        const char* name = dd.copy && dd.copy->pass_id == p->pass_id ? dd.copy->name : p->name;
+        dd_send(dlg, kDdPassList, plat::LB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(name));
+    }
     if (select_id >= 0 && select_id < count)
         dd_send(dlg, kDdPassList, plat::LB_SETCURSEL, plat::WPARAM(select_id));
     dd_enable(dlg, kDdDeletePass, count >= 2);
@@ -696,8 +736,10 @@ void dd_load(plat::HWND dlg)
             dd_box_style(app, "Cannot Find : " + path, plat::MB_OK | plat::MB_ICONWARNING);
         else if (rc != 0)
             dd_box_style(app, "Problem Reading DRC Rules", plat::MB_OK | plat::MB_ICONWARNING);
-        else
+        else {
             dd_show(dlg);
+            dd_fill_passes(dlg, dd.copy->pass_id);
+        }
     }
     dd_focus_first(dlg);
 }
@@ -873,13 +915,15 @@ void dd_command(plat::HWND dlg, int id, int code)
     }
 }
 
+// errors.drc beside the design, else in the working folder
 std::string dd_default_error_file()
 {
-    char name[kDrcFileSize];
+    char name[kPathSize];
     std::snprintf(name, sizeof name, "errors.%s", file_kind_default_ext(kDdReportKind));
+    path_beside_design(dd.app, name);
     std::error_code ec;
-    const std::filesystem::path here = std::filesystem::current_path(ec);
-    return ec ? std::string(name) : (here / name).string();
+    const std::filesystem::path at = std::filesystem::absolute(name, ec);
+    return ec ? std::string(name) : at.lexically_normal().string();
 }
 
 void dd_init(plat::HWND dlg)
@@ -890,6 +934,7 @@ void dd_init(plat::HWND dlg)
     if (!first)
         first = drc_pass_make_default(app);
     dd.copy = drc_pass_copy(first);
+    dd.defaulted = 0;
     if (!dd.copy) {
         plat::EndDialog(dlg, 0);
         return;

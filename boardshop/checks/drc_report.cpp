@@ -293,8 +293,11 @@ void drc_error_file_name(AppState* app, char* out, int size)
     DrcState* st = app ? app->drc : nullptr;
     if (st && st->error_file[0])
         std::snprintf(out, std::size_t(size), "%s", st->error_file);
-    else
-        std::snprintf(out, std::size_t(size), "errors.%s", file_kind_default_ext(kDrcReportFileKind));
+    else {
+        char name[kPathSize];
+        std::snprintf(name, sizeof name, "errors.%s", file_kind_default_ext(kDrcReportFileKind));
+        std::snprintf(out, std::size_t(size), "%s", path_beside_design(app, name));
+    }
 }
 
 void drc_report_open(AppState* app)

@@ -1,6 +1,6 @@
 // The net check command (1022): every net, or nets picked one by one, is
 // checked for opens and, as chosen, antennas and shorts; each problem goes
-// to the log "netcheck.err" in the working folder and is marked on the
+// to the log "netcheck.err" beside the design and is marked on the
 // "NetCheck" layer. Its dialog NET_CHECK_DLG and the parameter commands
 // setnetextrparm@, setnetcheckparm@ and setnetcheckparms@.
 #include "checks/checks.h"
@@ -25,7 +25,7 @@
 namespace {
 
 constexpr const char* kNkTitle = "Net Check";
-constexpr const char* kNkLog = "netcheck.err";
+constexpr const char* kNkLogName = "netcheck.err";
 constexpr const char* kNkPrompt = "Net Check: Select net to check...";
 constexpr int kNkNegPlane = 2;
 constexpr int kNkDrawEmphasised = 4;
@@ -56,9 +56,17 @@ bool nk_playing(AppState* app) { return app->command && app->command->macro_runn
 
 bool nk_no_nets(AppState* app) { return net_first(app) == nullptr; }
 
+// the log beside the design (the working folder for a design without a file)
+const char* nk_log(AppState* app)
+{
+    static char name[kPathSize];
+    str_copy_n(name, kNkLogName, kPathSize);
+    return path_beside_design(app, name);
+}
+
 std::FILE* nk_open_log(AppState* app)
 {
-    std::FILE* f = std::fopen(kNkLog, "w");
+    std::FILE* f = std::fopen(nk_log(app), "w");
     if (!f)
         ui_message_box(app, "Unable to open error file!", kNkTitle);
     return f;
@@ -74,11 +82,11 @@ void nk_finish_log(AppState* app, std::FILE* log, const DrawAttr& marks, bool ok
         draw_layer(app, marks.layer);
         // a played macro opens no editor: nobody is there to read it
         if (!nk_playing(app))
-            ui_run_text_editor(kNkLog);
+            ui_run_text_editor(nk_log(app));
         app_mark_modified(app);
         return;
     }
-    std::remove(kNkLog);
+    std::remove(nk_log(app));
     if (ok_message)
         ui_message_box_style(app, "Net Check is OK!", kNkTitle, plat::MB_OK | plat::MB_ICONINFORMATION);
 }
@@ -158,7 +166,7 @@ bool nk_check_at(AppState* app, std::int32_t x, std::int32_t y)
     if (!nk_planes_under(app, net)) {
         chk_log_set(nullptr);
         std::fclose(log);
-        std::remove(kNkLog);
+        std::remove(nk_log(app));
         draw_net(app, net, 0);
         nk_state.net = nullptr;
         return false;
@@ -254,7 +262,7 @@ int chk_net_check_all(AppState* app)
     if (!net_plane_analyse_all(app)) {
         chk_log_set(nullptr);
         std::fclose(log);
-        std::remove(kNkLog);
+        std::remove(nk_log(app));
         return 0;
     }
     int count = 0;

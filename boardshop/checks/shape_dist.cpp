@@ -7,6 +7,7 @@
 #include "checks/shape_internal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -17,6 +18,13 @@
 #include "poly/poly.h"
 
 namespace {
+
+constexpr std::int32_t kSdProbe = 2;   // probe flash diameter, database units: a point
+constexpr int kSdSteps = 16;           // probes between the pair routine's two points
+constexpr int kSdVertices = 64;        // own points of a line or polygon tried
+constexpr int kSdGrid = 16;            // grid steps over the boxes' common part
+constexpr int kSdSearch = 4000;        // pattern search moves at most
+constexpr std::size_t kSdStarts = 6;   // best probes the search starts from
 
 std::int32_t sd_abs(std::int32_t v) { return v < 0 ? -v : v; }
 
@@ -520,6 +528,177 @@ std::int32_t sd_flash_like(AppState* app, const ShapeRec& h, const ShapeRec& l, 
     return d;
 }
 
+// How far the point lies outside the shape (0 inside or on it): a round
+// flash of the smallest size at the point measured against it.
+double sd_outside(AppState* app, const ShapeRec& s, DbPoint p, DbPoint* nearest = nullptr)
+{
+    ShapeRec probe{};
+    probe.kind = kShapeFlash;
+    probe.point = p;
+    probe.aperture = chk_temp_round(app, kSdProbe);
+    probe.size_x = probe.size_y = kSdProbe;
+    geo_box_around_point(&probe.box, p.x, p.y, kSdProbe / 2);
+    DbPoint ps{}, pp{};
+    const std::int32_t d = s.kind >= probe.kind ? chk_shape_pair(app, s, probe, &ps, &pp)
+                                                : chk_shape_pair(app, probe, s, &pp, &ps);
+    if (nearest)
+        *nearest = ps;
+    return d == kChkNothing ? 1e18 : d < 0 ? 0.0 : double(d);
+}
+
+DbPoint sd_between(DbPoint a, DbPoint b, int k, int n)
+{
+    return DbPoint{std::int32_t(a.x + (std::int64_t(b.x) - a.x) * k / n),
+                   std::int32_t(a.y + (std::int64_t(b.y) - a.y) * k / n)};
+}
+
+// The characteristic points of a shape: its flash or pin point, its drills,
+// an arc's ends and points around its circle, a line's or polygon's vertices
+// (at most kSdVertices).
+void sd_own_points(const ShapeRec& s, std::vector<DbPoint>* out)
+{
+    out->push_back(s.point);
+    out->push_back(s.start);
+    out->push_back(s.end);
+    out->push_back(s.centre);
+    if (s.kind == kShapeArc && s.radius > 0)
+        for (int k = 0; k < kSdVertices; ++k) {
+            const double t = 2 * M_PI * k / kSdVertices;
+            out->push_back(DbPoint{std::int32_t(std::lround(s.centre.x + s.radius * std::cos(t))),
+                                   std::int32_t(std::lround(s.centre.y + s.radius * std::sin(t)))});
+        }
+    if (!s.vertices)
+        return;
+    int n = 0;
+    // the ring's last vertex leads back to the first
+    for (auto* v = static_cast<const VertexNode*>(s.vertices->first); v && n < kSdVertices; v = v->next, ++n) {
+        out->push_back(DbPoint{v->x, v->y});
+        if (v == s.vertices->last)
+            break;
+    }
+}
+
+// The shape's box; an arc's from its circle and width where it has none.
+Box sd_box(const ShapeRec& s)
+{
+    if (s.kind == kShapeArc && s.box.minx == s.box.maxx && s.box.miny == s.box.maxy) {
+        const std::int64_t r = std::int64_t(s.radius) + s.size_x / 2 + 1;
+        auto clamp = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+        return Box{clamp(s.centre.x - r), clamp(s.centre.y + r), clamp(s.centre.x + r), clamp(s.centre.y - r)};
+    }
+    return s.box;
+}
+
+// From the start, steps toward the nearest point of the shape the probe
+// lies farther from (which brings it into both where they are convex), else
+// to the best of its eight neighbours, halving the step when none is better;
+// the point and how far it lies outside.
+std::pair<double, DbPoint> sd_pattern_search(AppState* app, const ShapeRec& a, const ShapeRec& b, DbPoint best,
+                                             double best_out, std::int64_t span)
+{
+    auto outside = [&](DbPoint p) { return std::max(sd_outside(app, a, p), sd_outside(app, b, p)); };
+    auto moved_by = [](DbPoint p, int dx, int dy, std::int32_t step) {
+        return DbPoint{std::int32_t(std::clamp<std::int64_t>(p.x + std::int64_t(dx) * step, INT32_MIN, INT32_MAX)),
+                       std::int32_t(std::clamp<std::int64_t>(p.y + std::int64_t(dy) * step, INT32_MIN, INT32_MAX))};
+    };
+    std::int32_t step = std::int32_t(std::clamp<std::int64_t>(span / kSdGrid, 1, 1 << 24));
+    for (int round = 0; best_out > 0 && step >= 1 && round < kSdSearch; ++round) {
+        bool moved = false;
+        DbPoint near_a{}, near_b{};
+        const double oa = sd_outside(app, a, best, &near_a), ob = sd_outside(app, b, best, &near_b);
+        const DbPoint toward = oa >= ob ? near_a : near_b;
+        for (int k : {4, 2, 1}) {
+            const DbPoint p = sd_between(best, toward, k, 4);
+            const double o = outside(p);
+            if (o < best_out) {
+                best = p;
+                best_out = o;
+                moved = true;
+                break;
+            }
+        }
+        for (int dx = -1; dx <= 1 && !moved; ++dx)
+            for (int dy = -1; dy <= 1 && !moved; ++dy) {
+                if (!dx && !dy)
+                    continue;
+                const DbPoint p = moved_by(best, dx, dy, step);
+                const double o = outside(p);
+                if (o < best_out) {
+                    best = p;
+                    best_out = o;
+                    moved = true;
+                }
+            }
+        if (!moved)
+            step /= 2;
+    }
+    return {best_out, best};
+}
+
+// A point where two overlapping or touching shapes meet: the probe that lies
+// least outside the farther of the two, among the line between the points
+// their pair routine left, each shape's own points and a grid over the
+// common part of their boxes, then moved by a shrinking pattern search until
+// it lies in both.
+DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, DbPoint pa, DbPoint pb)
+{
+    std::vector<DbPoint> probes;
+    for (int k = 0; k <= kSdSteps; ++k)
+        probes.push_back(sd_between(pa, pb, k, kSdSteps));
+    sd_own_points(a, &probes);
+    sd_own_points(b, &probes);
+    const Box ba = sd_box(a), bb = sd_box(b);
+    const Box common{std::max(ba.minx, bb.minx), std::min(ba.maxy, bb.maxy), std::min(ba.maxx, bb.maxx),
+                     std::max(ba.miny, bb.miny)};
+    if (common.minx <= common.maxx && common.miny <= common.maxy)
+        for (int i = 0; i <= kSdGrid; ++i)
+            for (int j = 0; j <= kSdGrid; ++j)
+                probes.push_back(DbPoint{sd_between({common.minx, 0}, {common.maxx, 0}, i, kSdGrid).x,
+                                         sd_between({0, common.miny}, {0, common.maxy}, j, kSdGrid).y});
+    auto outside = [&](DbPoint p) { return std::max(sd_outside(app, a, p), sd_outside(app, b, p)); };
+    // the probes by how far they lie outside, the best first; of those
+    // inside both, the one nearest their centre, which lies well inside
+    // where the shapes cross rather than on an edge
+    std::vector<std::pair<double, DbPoint>> ranked;
+    std::vector<DbPoint> inside;
+    for (const DbPoint& p : probes) {
+        const double o = outside(p);
+        if (o == 0)
+            inside.push_back(p);
+        ranked.emplace_back(o, p);
+    }
+    if (!inside.empty()) {
+        double sx = 0, sy = 0;
+        for (const DbPoint& p : inside) {
+            sx += p.x;
+            sy += p.y;
+        }
+        const DbPoint centre{std::int32_t(std::lround(sx / double(inside.size()))),
+                             std::int32_t(std::lround(sy / double(inside.size())))};
+        if (outside(centre) == 0)
+            return centre;
+        auto far = [&](const DbPoint& p) { return std::hypot(double(p.x) - centre.x, double(p.y) - centre.y); };
+        return *std::min_element(inside.begin(), inside.end(),
+                                 [&](const DbPoint& l, const DbPoint& r) { return far(l) < far(r); });
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& l, const auto& r) { return l.first < r.first; });
+    const std::int64_t span = std::max<std::int64_t>(std::int64_t(common.maxx) - common.minx,
+                                                     std::int64_t(common.maxy) - common.miny);
+    DbPoint best = pa;
+    double best_out = 1e300;
+    for (std::size_t start = 0; start < ranked.size() && start < kSdStarts; ++start) {
+        const auto [o, p] = sd_pattern_search(app, a, b, ranked[start].second, ranked[start].first, span);
+        if (o < best_out) {
+            best = p;
+            best_out = o;
+        }
+        if (best_out == 0)
+            break;
+    }
+    return best;
+}
+
 }  // namespace
 
 std::int32_t chk_shape_distance(AppState* app, ShapeRec* a, ShapeRec* b, DbPoint* on_a, DbPoint* on_b)
@@ -539,8 +718,11 @@ std::int32_t chk_shape_distance(AppState* app, ShapeRec* a, ShapeRec* b, DbPoint
         sd_put(on_b, pb);
         return d;
     }
-    sd_put(on_a, DbPoint{0, 0});
-    sd_put(on_b, DbPoint{0, 0});
+    // overlapping or touching shapes have no closest points; both are given
+    // one place where the shapes meet, so that reports point at it
+    const DbPoint at = sd_meeting_point(app, *a, *b, pa, pb);
+    sd_put(on_a, at);
+    sd_put(on_b, at);
     return 0;
 }
 

@@ -749,6 +749,13 @@ const char* path_readme();
 // Destinations hold kPathSize characters.
 char* path_dir_of(const char* path, char* dst);
 char* path_name_ext(const char* path, char* dst);
+// The folder of the open design's file ("" without one, or for a design
+// named without a folder: the working folder).
+char* path_design_dir(const AppState* app, char* dst);
+// A name without a folder of its own moves into the design's folder: the
+// default names of outputs and logs land beside the design (kPathSize).
+char* path_beside_design(const AppState* app, char* path);
+
 char* path_strip_dir(char* path);
 char* path_strip_ext(char* path);
 char* path_ext(const char* path, char* dst);

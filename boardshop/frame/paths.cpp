@@ -285,6 +285,22 @@ char* path_dir_of(const char* path, char* dst)
     return dst;
 }
 
+char* path_design_dir(const AppState* app, char* dst)
+{
+    dst[0] = '\0';
+    if (app && app->file_names[kEditorCam][0])
+        path_dir_of(app->file_names[kEditorCam], dst);
+    return dst;
+}
+
+char* path_beside_design(const AppState* app, char* path)
+{
+    char dir[kPathSize];
+    if (path && *path_design_dir(app, dir))
+        path_default_dir(path, dir);
+    return path;
+}
+
 char* path_name_ext(const char* path, char* dst)
 {
     PathParts p = split(path);

@@ -44,6 +44,8 @@ struct NcxExport {
     NcUsedTools b{nullptr, nullptr, 0};
     NcWriter w{};
     int header_closed = 0;
+    int gen_header = 0;  // the header is generated (chosen, or no header file named)
+    int gen_tools = 0;   // the tool definitions are generated (chosen, or no tool file named)
     char end_of_header[kNcxLine] = "%";
 };
 
@@ -354,11 +356,34 @@ void nc_tools_files_include(NcxExport& x, int type)
     }
 }
 
+// Including a header or tool description file with none named would leave
+// the program without its units, format or tool sizes, which no machine can
+// run: what is missing is generated instead, and said once a program run.
+void ncx_choose_sources(NcxExport& x, int type)
+{
+    const OutputOptions& o = x.app->settings->output;
+    x.gen_header = o.generate_header[x.m] || !o.header[x.m][0];
+    bool named = false;
+    for (int k = 0; k < 2; ++k)
+        if (!((k == 0 && type == 2) || (k == 1 && type == 3)) && o.tools_file[k][0])
+            named = true;
+    x.gen_tools = o.generate_tools[x.m] || !named;
+    static bool said_header = false, said_tools = false;
+    if (x.gen_header && !o.generate_header[x.m] && !said_header) {
+        said_header = true;
+        std::fprintf(stderr, "%s: no header file is named: the header is generated\n", x.title);
+    }
+    if (x.gen_tools && !o.generate_tools[x.m] && !said_tools) {
+        said_tools = true;
+        std::fprintf(stderr, "%s: no tool description file is named: the tool definitions are generated\n", x.title);
+    }
+}
+
 void ncx_header(NcxExport& x)
 {
     const OutputOptions& o = x.app->settings->output;
     const char* start = nc_header_start_text(x.format);
-    if (o.generate_header[x.m]) {
+    if (x.gen_header) {
         if (x.format == 5)
             nc_exc_header(&x.w);
         else
@@ -366,12 +391,6 @@ void ncx_header(NcxExport& x)
         return;
     }
     const char* h = o.header[x.m];
-    if (!h[0]) {
-        nc_write_text(&x.w, start);
-        if (x.format == 5)
-            nc_write_eol(&x.w);
-        return;
-    }
     std::FILE* f = std::fopen(h, "r");
     if (!f) {
         ncx_cant_open(h);
@@ -540,10 +559,10 @@ int nc_export_run(AppState* app, int layer_number, const char* file, int slot, i
     if (!ncx_macro_running(app) && x.slot == 2)
         ncx_tool_id_warning(x);
     nc_used_tools_copy(&x.b, &x.a);
+    ncx_choose_sources(x, type);
     ncx_header(x);
-    const OutputOptions& o = app->settings->output;
     if (x.format == 5) {
-        if (o.generate_tools[x.m]) {
+        if (x.gen_tools) {
             if (x.header_closed)
                 msg_show(msg_text(468, 202), kSeverityWarning, 0);
             nc_exc_tool_defs(&x.w, &x.a, x.table);
@@ -570,7 +589,7 @@ int nc_export_run(AppState* app, int layer_number, const char* file, int slot, i
     }
     x.w.tool_type = type;
     if (x.format != 5) {
-        if (o.generate_tools[x.m]) {
+        if (x.gen_tools) {
             if (x.format == 7)
                 nc_sm_tool_table(&x.w, &x.a, x.table);
         } else {
@@ -588,7 +607,7 @@ int nc_export_run(AppState* app, int layer_number, const char* file, int slot, i
     // a failed close is a failed write
     if (std::fclose(stream) != 0)
         nc_write_failed(&x.w);
-    if (!o.generate_tools[x.m] && !ncx_macro_running(app))
+    if (!x.gen_tools && !ncx_macro_running(app))
         nc_missing_tools_report(app, file, x.layer, &x.a, x.m);
     nc_used_tools_free(&x.a);
     nc_used_tools_free(&x.b);

@@ -42,6 +42,7 @@ void gexp_default_names(AppState* app)
         if (!name[0]) {
             str_format(name, kPathSize, "Layer_%d", lyr_number(l) + 1);
             path_default_ext(name, path_kind_ext(kGexpKindGbr)[0] ? path_kind_ext(kGexpKindGbr) : "gbr");
+            path_beside_design(app, name);
             lyr_put_file_name(l, name);
         } else if (lyr_type(l) == kGexpNcData) {
             path_strip_ext(name);
@@ -55,6 +56,7 @@ void gexp_default_names(AppState* app)
         char name[kPathSize];
         str_copy_n(name, comp_name(c) ? comp_name(c) : "", kPathSize);
         path_default_ext(name, "gbr");
+        path_beside_design(app, name);
         comp_set_file_name(c, name);
     }
 }

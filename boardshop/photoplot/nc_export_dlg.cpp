@@ -598,6 +598,7 @@ int nc_export(AppState* app, int command)
         row.type = nxd_retype(l);
         row.exported = 0;
         nxd_default_name(l, ext, row.file);
+        path_beside_design(app, row.file);
     }
     int result = 0;
     if (nxd_dialog(&d)) {

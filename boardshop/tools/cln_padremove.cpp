@@ -508,9 +508,12 @@ int cln_pad_removal_redundant(AppState* app, std::int32_t tolerance, const char*
         edit_filter_free(app, filter);
         return 0;
     }
-    run.report = std::fopen(kPrmReport, "wt");
+    char report[kPathSize];
+    str_copy_n(report, kPrmReport, kPathSize);
+    path_beside_design(app, report);
+    run.report = std::fopen(report, "wt");
     if (!run.report) {
-        msg_show(msg_printf(msg_text(218, 207), kPrmReport), 2, 0);
+        msg_show(msg_printf(msg_text(218, 207), report), 2, 0);
         edit_filter_free(app, filter);
         return 1;
     }
@@ -540,9 +543,9 @@ int cln_pad_removal_redundant(AppState* app, std::int32_t tolerance, const char*
     }
     std::fclose(run.report);
     if (run.warnings > 0)
-        ui_run_text_editor(kPrmReport);
+        ui_run_text_editor(report);
     else
-        std::remove(kPrmReport);
+        std::remove(report);
     if (!quiet)
         ui_redraw_view(app);
     app_mark_modified(app);

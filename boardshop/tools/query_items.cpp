@@ -889,15 +889,13 @@ DbPoint qd_location(const DrcViolationEnd& end)
 
 void qd_distance_rows(QiRows& r, const DrcViolation* v)
 {
-    if (v->value != 0) {
+    // a short's two points are both the place where the shapes meet
+    if (v->value != 0)
         qry_rows_distance(r, "Dist:", v->value);
-        qry_rows_point(r, "Pt1:", v->where[0], v->where[1]);
-        qry_rows_point(r, "Pt2:", v->where[2], v->where[3]);
-    } else {
+    else
         r.add("Dist:", "SHORT");
-        r.add("Pt1:", " ");
-        r.add("Pt2:", " ");
-    }
+    qry_rows_point(r, "Pt1:", v->where[0], v->where[1]);
+    qry_rows_point(r, "Pt2:", v->where[2], v->where[3]);
 }
 
 }  // namespace

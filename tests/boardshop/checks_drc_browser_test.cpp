@@ -334,8 +334,9 @@ TEST_F(ChkDrcBrowser, QueryPanelDescribesTheViolationAsQueryDoes)
     rows = shown();
     EXPECT_EQ(value(rows, "Pass:"), "RULES");
     EXPECT_EQ(value(rows, "Dist:"), "SHORT");
-    EXPECT_EQ(value(rows, "Pt1:"), " ");
-    EXPECT_EQ(value(rows, "Pt2:"), " ");
+    // a short's place: both points where the shapes meet
+    EXPECT_NE(value(rows, "Pt1:").find(':'), std::string::npos) << value(rows, "Pt1:");
+    EXPECT_EQ(value(rows, "Pt1:"), value(rows, "Pt2:"));
 }
 
 // the centre of a control in its dialog's client coordinates

@@ -190,6 +190,32 @@ TEST_F(ChkDrcDialog, InvalidSettingsAreRepairedAndReportedOnce)
     EXPECT_EQ(p->drill2pad_pad_lyr.layer, inner);
 }
 
+// A pass that leaves the layers of checks that are off empty is no fault:
+// on first use the dialog shows their defaults without the invalid-settings
+// box, a rules file loads without asking to save changes nobody made, and
+// the pass list then names the pass as the file does.
+TEST_F(ChkDrcDialog, FirstUseAsksNothingAndALoadedPassShowsItsName)
+{
+    layer(11, 11);
+    drills(10);
+    DrcPass* demo = drc_pass_new();
+    drc_text_set(demo->name, "Demo Rules");
+    demo->checks = DRCF_TRKTRK;
+    demo->trk2trk = 7 * kMil;
+    const std::string rules = home.file("demo.drc");
+    ASSERT_EQ(drc_rules_write(state, rules.c_str(), demo), 0);
+    drc_pass_free(demo);
+    ASSERT_EQ(drc_pass_first(state), nullptr) << "a design without passes";
+    std::vector<std::string> before, after;
+    plat::expect_dialog("DRC_DLG", {call([&](plat::HWND d) { before = dlg_list(d, 1003); }), click(1001),
+                                    call([&](plat::HWND d) { after = dlg_list(d, 1003); }), click(1903)});
+    plat::expect_file("open", {rules});
+    drc_dialog_open(state);
+    EXPECT_EQ(plat::unexpected_report(), "") << "no box on first use or on loading";
+    EXPECT_EQ(before, (std::vector<std::string>{"DEFAULT"}));
+    EXPECT_EQ(after, (std::vector<std::string>{"Demo Rules"}));
+}
+
 // Without a Border layer "Outline" is disabled and a pass's outline check
 // goes silently; with one it stays.
 TEST_F(ChkDrcDialog, OutlineNeedsABorderLayer)

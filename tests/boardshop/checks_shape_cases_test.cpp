@@ -1,6 +1,7 @@
 // The distance engine's worked cases: the numbers of the flash-line and
 // polygon rules, the pairs that are not measured, the running minimum,
 // NC path pieces, and the conversion of item references to shapes.
+#include <cmath>
 #include <vector>
 
 #include "checks/shape_internal.h"
@@ -53,8 +54,9 @@ TEST(ChkShapeCases, WorkedNumbers)
         pa = pb = DbPoint{-1, -1};
         EXPECT_EQ(chk_shape_distance(app.ptr(), &r.a, &r.b, &pa, &pb), r.c.distance) << r.c.name;
         if (r.c.distance == 0) {
-            EXPECT_EQ(pa.x, 0) << r.c.name;
-            EXPECT_EQ(pb.y, 0) << r.c.name;
+            // one place for both: where the shapes meet
+            EXPECT_EQ(pa.x, pb.x) << r.c.name;
+            EXPECT_EQ(pa.y, pb.y) << r.c.name;
         }
         if (r.c.distance == kChkNothing) {
             EXPECT_EQ(pa.x, -1) << r.c.name << ": points untouched";
@@ -71,6 +73,92 @@ TEST(ChkShapeCases, WorkedNumbers)
     EXPECT_EQ(pb.y, 10 * kMil);
     for (ListHead* l : {h_line, single, across})
         vtx_list_free(l, 1);
+}
+
+// Overlapping shapes have distance 0 and one place, given as both points: a
+// point inside both shapes, checked here with the shapes' own geometry (a
+// round flash is a disc, a line of a round aperture the set of points
+// within half its width of its segments).
+namespace {
+
+double chk_seg_dist(DbPoint p, DbPoint a, DbPoint b)
+{
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / len2 : 0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+}
+
+struct ChkDisc {
+    DbPoint at;
+    double radius;
+    bool holds(DbPoint p) const { return std::hypot(double(p.x) - at.x, double(p.y) - at.y) <= radius + 2; }
+};
+struct ChkStroke {
+    std::vector<DbPoint> points;
+    double half;
+    bool holds(DbPoint p) const
+    {
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            if (chk_seg_dist(p, points[i], points[i + 1]) <= half + 2)
+                return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST(ChkShapeCases, OverlappingShapesMeetAtOnePointInsideBoth)
+{
+    chk_test::App app;
+    struct Side {
+        std::vector<DbPoint> points;  // one point: a round flash; more: a line
+        std::int32_t size;            // the round aperture's diameter
+    };
+    struct Row {
+        const char* name;
+        Side a, b;
+    };
+    const std::vector<Row> rows = {
+        {"two diagonal tracks crossing", {{{0, 0}, {100 * kMil, 100 * kMil}}, 8 * kMil},
+         {{{0, 100 * kMil}, {100 * kMil, 0}}, 20 * kMil}},
+        {"a thin track whose edge runs inside a wide one", {{{0, 0}, {100 * kMil, 0}}, 40 * kMil},
+         {{{0, 25 * kMil}, {100 * kMil, 25 * kMil}}, 12 * kMil}},
+        {"a track ending inside a pad", {{{70 * kMil, 70 * kMil}}, 60 * kMil},
+         {{{-200 * kMil, -300 * kMil}, {75 * kMil, 60 * kMil}}, 8 * kMil}},
+        {"two pads overlapping off centre", {{{0, 0}}, 60 * kMil}, {{{35 * kMil, 10 * kMil}}, 30 * kMil}},
+        {"a small pad inside a wide track", {{{30 * kMil, -5 * kMil}}, 6 * kMil},
+         {{{0, 0}, {100 * kMil, 0}, {100 * kMil, 100 * kMil}}, 40 * kMil}},
+        {"a bent track across the board's edge", {{{-50 * kMil, 500 * kMil}, {900 * kMil, 500 * kMil}}, 2 * kMil},
+         {{{400 * kMil, 300 * kMil}, {420 * kMil, 480 * kMil}, {440 * kMil, 700 * kMil}}, 10 * kMil}},
+    };
+    for (const Row& r : rows) {
+        std::vector<ListHead*> lists;
+        auto shape = [&](const Side& s) {
+            if (s.points.size() == 1)
+                return chk_test::flash(app.round(s.size), s.points[0].x, s.points[0].y);
+            lists.push_back(chk_test::points_list(s.points));
+            return chk_test::line(lists.back(), app.round(s.size));
+        };
+        auto holds = [](const Side& s, DbPoint p) {
+            if (s.points.size() == 1)
+                return ChkDisc{s.points[0], s.size / 2.0}.holds(p);
+            return ChkStroke{s.points, s.size / 2.0}.holds(p);
+        };
+        ShapeRec a = shape(r.a), b = shape(r.b);
+        for (bool reversed : {false, true}) {
+            DbPoint pa{-1, -1}, pb{-1, -1};
+            const std::int32_t d = reversed ? chk_shape_distance(app.ptr(), &b, &a, &pb, &pa)
+                                            : chk_shape_distance(app.ptr(), &a, &b, &pa, &pb);
+            EXPECT_EQ(d, 0) << r.name;
+            EXPECT_TRUE(pa.x == pb.x && pa.y == pb.y) << r.name << ": one place for both";
+            EXPECT_TRUE(holds(r.a, pa) && holds(r.b, pa))
+                << r.name << (reversed ? " reversed" : "") << ": (" << pa.x << ", " << pa.y << ") is not inside both";
+        }
+        for (ListHead* l : lists)
+            vtx_list_free(l, 1);
+    }
 }
 
 TEST(ChkShapeCases, RunningMinimumKeepsTheFirstOfEqualCandidates)

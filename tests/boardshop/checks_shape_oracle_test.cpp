@@ -18,6 +18,10 @@
 
 namespace {
 
+// How far a meeting point may lie outside a shape with arcs: the engine and
+// the oracle flatten arcs apart (database units, 0.03 um).
+constexpr double kChkMeetSlack = 16;
+
 
 
 // Every oracle shape is a core (a point, a line, an arc as a fine polyline,
@@ -346,8 +350,15 @@ TEST(ChkShapeOracle, RandomPairsAgreeWithShapely)
             ++touching;
             EXPECT_EQ(ds[i], 0) << label << " oracle " << oracle;
             if (ds[i] == 0) {
-                EXPECT_EQ(pas[i].x, 0) << label;
-                EXPECT_EQ(pbs[i].y, 0) << label;
+                // one place for both, inside (or on) both of the design's
+                // shapes, within the flattening of arcs (NC paths are
+                // measured through their own pieces and left out here)
+                EXPECT_TRUE(pas[i].x == pbs[i].x && pas[i].y == pbs[i].y) << label;
+                const bool nc = as[i].name.rfind("NC ", 0) == 0 || bs[i].name.rfind("NC ", 0) == 0;
+                if (!nc) {
+                    EXPECT_LE(da, tol + kChkMeetSlack) << label << " meeting point in the first shape";
+                    EXPECT_LE(db, tol + kChkMeetSlack) << label << " meeting point in the second shape";
+                }
             }
             continue;
         }

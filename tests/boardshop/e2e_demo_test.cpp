@@ -1173,9 +1173,8 @@ TEST_F(E2eDemo, DrcPassFromTheDialogAgreesWithErrorFileReportsAndFindDrc)
     state->command->macro_running = 0;
     plat::expect_dialog("DRC_DLG", {plat::ui::type(1103, dialog_errors), plat::ui::key(plat::VK_TAB),
                                     plat::ui::click(1901)});
-    // the pass sets no drill-to-mask layers: the dialog fills them with its
-    // defaults and says so (its check stays off)
-    plat::expect_box("The pass being displayed had invalid settings", plat::kDefaultButton);
+    // the pass sets no drill-to-mask layers: the dialog shows their defaults
+    // without a word, as the check is off
     plat::expect_box("Use Info->Find DRC", plat::IDNO);
     // the corners the macro gives its run (mils)
     std::vector<double> corners;
@@ -1309,9 +1308,12 @@ TEST_F(E2eDemo, DrcPassFromTheDialogAgreesWithErrorFileReportsAndFindDrc)
         }
         if (clearance) {
             if (short_) {
+                // a short has one place, on the board, where its shapes meet
                 EXPECT_EQ(e2e_drc_panel_value(panel, "Dist:"), "SHORT");
-                EXPECT_EQ(e2e_drc_panel_value(panel, "Pt1:"), " ");
-                EXPECT_EQ(e2e_drc_panel_value(panel, "Pt2:"), " ");
+                EXPECT_TRUE(v->where[0] == v->where[2] && v->where[1] == v->where[3]);
+                EXPECT_FALSE(v->where[0] == 0 && v->where[1] == 0) << "a short at the origin";
+                EXPECT_TRUE(e2e_drc_near_xy(e2e_drc_panel_value(panel, "Pt1:"), mil, v->where[0], v->where[1]));
+                EXPECT_TRUE(e2e_drc_near_xy(e2e_drc_panel_value(panel, "Pt2:"), mil, v->where[2], v->where[3]));
             } else {
                 EXPECT_TRUE(e2e_drc_near(e2e_drc_panel_value(panel, "Dist:"), mil, v->value));
                 EXPECT_TRUE(e2e_drc_near_xy(e2e_drc_panel_value(panel, "Pt1:"), mil, v->where[0], v->where[1]));

@@ -269,6 +269,37 @@ TEST_F(NcExport, HeaderFileStartAndEndLinesAreNotRepeated)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// "Include" chosen with no file named, as a fresh settings folder has it:
+// the program is written as with "Generate", complete for its reader, and
+// no missing-tools report is made.
+TEST_F(NcExport, IncludingFilesThatAreNotNamedGeneratesTheHeaderAndTools)
+{
+    tool(table, 1, 3, kNcxtInch / 50);
+    tool(table, 2, 3, kNcxtInch * 35 / 1000);
+    drill(2, 1, {{1.0, 0.5}});
+    drill(3, 2, {{1.2345, 2.0}});
+    for (int format : {5, 7}) {
+        state->settings->formats.type[1] = format;
+        OutputOptions& o = state->settings->output;
+        o.generate_header[0] = o.generate_tools[0] = 1;
+        EXPECT_EQ(nc_export_layer(state, number, out.c_str(), 1, 0), 1);
+        const std::string generated = frame_test::read_file(out);
+        o.generate_header[0] = o.generate_tools[0] = 0;
+        EXPECT_EQ(nc_export_layer(state, number, out.c_str(), 1, 0), 1);
+        EXPECT_EQ(frame_test::read_file(out), generated) << "format " << format;
+    }
+    std::string report = out;
+    report.replace(report.size() - 3, 3, "err");
+    EXPECT_FALSE(exists(report));
+    state->settings->formats.type[1] = 5;
+    EXPECT_EQ(nc_export_layer(state, number, out.c_str(), 1, 0), 1);
+    std::string err;
+    const std::vector<std::string> hits = ncxt_gerbv_hits(out, &err);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(hits, (std::vector<std::string>{"0.020 1.0000 0.5000", "0.035 1.2345 2.0000"}));
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 TEST_F(NcExport, ToolFilesPassThroughRenumberAndReportWhatTheyLack)
 {
     NcTool* small = tool(table, 1, 3, 171450);  // 0.0135 inch
