@@ -445,15 +445,20 @@ std::string e2e_masked(const std::string& text, bool log, bool dpf = false)
 {
     std::string out;
     bool first = true;
-    // IPC card images without line ends: a card a line, its blank fill cut
+    // IPC card images, without line ends or a record a line (CR LF): a card
+    // a line, its blank fill cut
     std::vector<std::string> lines = e2e_lines(text);
-    if (text.size() >= 80 && text.size() % 80 == 0 && text.find('\n') == std::string::npos &&
-        (text[0] == 'C' || text[0] == 'P')) {
+    const bool ipc = !text.empty() && (text[0] == 'C' || text[0] == 'P');
+    if (ipc && text.size() >= 80 && text.size() % 80 == 0 && text.find('\n') == std::string::npos) {
         lines.clear();
         for (std::size_t at = 0; at < text.size(); at += 80) {
             std::string card = text.substr(at, 80);
             card.erase(card.find_last_not_of(' ') + 1);
             lines.push_back(card);
+        }
+    } else if (ipc && text.find("\r\n") != std::string::npos) {
+        for (std::string& card : lines) {
+            card.erase(card.find_last_not_of("\r ") + 1);
         }
     }
     for (const std::string& line : lines) {
@@ -523,6 +528,25 @@ TEST_F(E2eDemo, NetCheckLogEqualsItsGolden)
     EXPECT_EQ(got, frame_test::read_file(e2e_source("tests/golden/demo/netcheck.err")));
 }
 
+// The records of an IPC netlist, each 80 columns: a record a line (CR LF),
+// or 80-column cards without line ends.
+std::vector<std::string> e2e_ipc_records(const std::string& text)
+{
+    std::vector<std::string> records;
+    if (text.find('\n') == std::string::npos) {
+        for (std::size_t at = 0; at + 80 <= text.size(); at += 80)
+            records.push_back(text.substr(at, 80));
+        return records;
+    }
+    for (std::string line : e2e_lines(text)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        line.resize(80, ' ');
+        records.push_back(line);
+    }
+    return records;
+}
+
 // The net check and the IPC-D-356A netlist of the nets extracted from the
 // copper see the same board: the vias of each net of the design the check
 // ran on (demo-saved.pcb) fall into as many nets of the netlist as the
@@ -531,11 +555,10 @@ TEST_F(E2eDemo, NetCheckAndTheIpcNetlistAgreeOnTheNets)
 {
     ASSERT_EQ(status_, 0) << err();
     // the netlist's member records (80 columns each): location -> net
-    const std::string ipc = frame_test::read_file(out("demo-356a.ipc"));
-    ASSERT_GE(ipc.size(), 80u);
+    const std::vector<std::string> records = e2e_ipc_records(frame_test::read_file(out("demo-356a.ipc")));
+    ASSERT_FALSE(records.empty());
     std::map<std::pair<long, long>, std::string> net_at;
-    for (std::size_t at = 0; at + 80 <= ipc.size(); at += 80) {
-        const std::string r = ipc.substr(at, 80);
+    for (const std::string& r : records) {
         if (r.compare(0, 3, "317") != 0 || r.compare(20, 3, "VIA") != 0)
             continue;
         std::string net = r.substr(3, 14);
@@ -589,8 +612,7 @@ TEST_F(E2eDemo, EverySignalOfTheNetlistIsANetOfItsOwnInTheIpcNetlist)
     ASSERT_GE(ipc.size(), 80u);
     std::map<std::string, std::string> net_of_pin;
     std::set<std::string> via_nets;
-    for (std::size_t at = 0; at + 80 <= ipc.size(); at += 80) {
-        const std::string r = ipc.substr(at, 80);
+    for (const std::string& r : e2e_ipc_records(ipc)) {
         if (r.compare(0, 3, "317") != 0 && r.compare(0, 3, "327") != 0)
             continue;
         auto field = [&r](std::size_t from, std::size_t n) {
@@ -1091,6 +1113,37 @@ const char* e2e_drc_rpt_name(std::uint32_t kind)
 }
 
 // "x:y" shown against a place in database units
+// A short's place (inches) lies inside both of its objects as errors.drc
+// and drc-all.rpt give them: a line by its segment's two ends (the entry's
+// places in order) and the width of "Edge:W" (mils), a round pad by its
+// centre and the diameter of "Ro D"; objects of other shapes are not
+// checked.
+::testing::AssertionResult e2e_drc_short_inside(const E2eDrcEntry& e, const std::string& first,
+                                                const std::string& second, double x, double y)
+{
+    std::size_t next = 0;
+    for (const std::string& size : {first, second}) {
+        const bool line = size.rfind("Edge:", 0) == 0, round = size.rfind("Ro ", 0) == 0;
+        if (!line && !round)
+            return ::testing::AssertionSuccess() << "a " << size << " object is not checked";
+        const std::size_t need = line ? 2 : 1;
+        if (next + need > e.places.size())
+            return ::testing::AssertionFailure() << "too few places in " << e.text;
+        const double half = std::atof(size.c_str() + (line ? 5 : 3)) / 2000.0;  // inches
+        const auto [ax, ay] = e.places[next];
+        const auto [bx, by] = line ? e.places[next + 1] : e.places[next];
+        next += need;
+        const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double off = std::hypot(ax + t * dx - x, ay + t * dy - y);
+        if (off > half + 1e-5)
+            return ::testing::AssertionFailure() << "(" << x << ", " << y << ") lies " << (off - half) * 1000
+                                                 << " mil outside the " << size << " object of " << e.text;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult e2e_drc_near_xy(const std::string& shown, double per, double x, double y)
 {
     const std::size_t colon = shown.find(':');
@@ -1242,9 +1295,10 @@ TEST_F(E2eDemo, DrcPassFromTheDialogAgreesWithErrorFileReportsAndFindDrc)
                 EXPECT_TRUE(e2e_drc_near(e.dist, inch, v->value));
         }
         const bool short_ = clearance && v->value == 0;
-        if (short_)
-            for (int k = 0; k < 4; ++k)
-                EXPECT_EQ(v->where[k], 0) << "a SHORT's closest points are (0, 0)";
+        if (short_) {
+            EXPECT_TRUE(v->where[0] == v->where[2] && v->where[1] == v->where[3]) << "a SHORT has one place";
+            EXPECT_FALSE(v->where[0] == 0 && v->where[1] == 0) << "a SHORT at the origin";
+        }
         if (kind == 8) {
             ASSERT_EQ(e.places.size(), 2u);
             for (int k = 0; k < 2; ++k) {
@@ -1272,10 +1326,8 @@ TEST_F(E2eDemo, DrcPassFromTheDialogAgreesWithErrorFileReportsAndFindDrc)
             EXPECT_TRUE(e2e_drc_near(row[2], mil, v->value)) << "Dist/Size";
         }
         if (clearance) {
-            if (short_) {
-                EXPECT_EQ(row[5], "0:0");
-                EXPECT_EQ(row[6], "0:0");
-            }
+            if (short_ && kind != 8)
+                EXPECT_TRUE(e2e_drc_short_inside(e, row[4], row[7], v->where[0] / inch, v->where[1] / inch));
             EXPECT_TRUE(e2e_drc_near_xy(row[5], mil, v->where[0], v->where[1])) << "Closest Pt #1";
             EXPECT_TRUE(e2e_drc_near_xy(row[6], mil, v->where[2], v->where[3])) << "Closest Pt #2";
         } else {
@@ -2437,7 +2489,7 @@ TEST_F(E2eDemo, Ipc356aNetsAreTheCoppersComponents)
     for (const char* name : {"demo-356a.ipc", "demo-testpt.ipc"}) {
         SCOPED_TRACE(name);
         const std::string json = dir_->file(std::string(name) + ".json");
-        const int status = std::system((std::string(KORVEL_PYTHON) + " '" + reader + "' '" + out(name) + "' off > '" +
+        const int status = std::system((std::string(KORVEL_PYTHON) + " '" + reader + "' '" + out(name) + "' on > '" +
                                         json + "' 2>&1")
                                            .c_str());
         ASSERT_EQ(status, 0) << frame_test::read_file(json);
@@ -2522,7 +2574,7 @@ TEST_F(E2eDemo, CircuitLineExportPlayedOnTheFixtureDesign)
 // (tests/data/ipc/ipc350_area.py: lines, arcs, circles and polygons painted
 // in file order, image records switching to clear and back) covers the area
 // gerbv's picture of the layer's RS-274-X export covers, within 0.5 %; the
-// file is a run of 80-column cards without line ends.
+// file holds one record a line.
 TEST_F(E2eDemo, Ipc350TopLayerCoversTheAreaOfTheRs274xPicture)
 {
     if (kE2eSanitized)
@@ -2534,14 +2586,17 @@ TEST_F(E2eDemo, Ipc350TopLayerCoversTheAreaOfTheRs274xPicture)
         GTEST_SKIP() << "python3 with shapely is not available";
     const std::string ipc = frame_test::read_file(out("top.ipc"));
     ASSERT_FALSE(ipc.empty());
-    // the design's settings have the line ends off: 80-column card images,
-    // which awk reads as one record of a multiple of 80 characters
-    EXPECT_EQ(ipc.size() % 80, 0u);
-    EXPECT_EQ(ipc.find_first_of("\r\n"), std::string::npos);
+    // the design's settings have the line ends on: a line reader (awk)
+    // reads one record a line (CR LF), none longer than 80 columns
+    EXPECT_EQ(ipc.back(), '\n');
     for (const char* name : {"top.ipc", "composite.ipc", "demo-356a.ipc", "demo-testpt.ipc"}) {
-        const std::string cards =
-            e2e_capture("awk 'END { print NR, (length($0) % 80 == 0 && length($0) >= 80) }' '" + out(name) + "'");
-        EXPECT_EQ(cards, "1 1\n") << name;
+        const std::string records = e2e_capture(
+            "awk '{ sub(/\\r$/, \"\") } length($0) > 80 { long++ } /^(P  |C|999)/ { known++ } "
+            "END { print (NR > 10), long + 0, (known > 3) }' '" +
+            out(name) + "'");
+        // the IPC-D-356A netlists' records start with their operation codes
+        const bool netlist = std::string(name).find("356a") != std::string::npos || std::string(name) == "demo-testpt.ipc";
+        EXPECT_EQ(records, netlist ? "1 0 1\n" : "1 0 0\n") << name;
     }
     const std::string report = dir_->file("top-ipc-area.json");
     ASSERT_EQ(std::system((std::string(KORVEL_PYTHON) + " '" + e2e_source("tests/data/ipc/ipc350_area.py") + "' '" +
