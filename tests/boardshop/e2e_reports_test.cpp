@@ -62,3 +62,31 @@ TEST(E2eReports, AReportThatCannotBeWrittenSaysSoAndTheRunExitsOne)
 }
 
 }  // namespace
+
+// The logs and reports a check writes under its own default name land
+// beside the design, not in the folder the program was started from: the
+// DRC's errors.drc with no error file set, and the net check's log.
+TEST(E2eReports, DefaultLogsLandBesideTheDesign)
+{
+    frame_test::TempDir tmp;
+    const std::string dir = tmp.path();
+    ::mkdir((dir + "boards").c_str(), 0777);
+    frame_test::write_file(dir + "boards/demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
+    frame_test::write_file(dir + "checks.mac", "drc_Add_PassName@ \"BESIDE\"\n"
+                                               "drc_Set_Trk2Trk_Test@ 0, 1\n"
+                                               "drc_Set_Trk2Trk_Val@ 0, 12\n"
+                                               "drc_Add_Drc_Lyr_To_Pass@ 0, 0, -1, 0\n"
+                                               "util_drc@\n"
+                                               "axy@ -1000, -1000\n"
+                                               "axy@ 6000, 5000\n"
+                                               "drc_Run_Pass@ 0\n"
+                                               "end@\n"
+                                               "setnetextrparm@ 0\n"
+                                               "setnetcheckparms@ 1, 0, 1\n"
+                                               "util_net_check@\n");
+    ASSERT_EQ(e2e_run_program(dir, "/M checks.mac boards/demo.pcb"), 0) << frame_test::read_file(dir + "stderr.txt");
+    EXPECT_NE(frame_test::read_file(dir + "boards/errors.drc").find("Track To Track"), std::string::npos);
+    EXPECT_FALSE(frame_test::read_file(dir + "boards/netcheck.err").empty());
+    for (const char* name : {"errors.drc", "netcheck.err"})
+        EXPECT_TRUE(frame_test::read_file(dir + name).empty()) << name << " in the working folder";
+}

@@ -166,6 +166,29 @@ TEST_F(NcOutExport, RowsAreOfferedByContentWithTheKindExtension)
     EXPECT_TRUE(nced_test::posted_all().empty());
 }
 
+// A name without a folder is offered beside the open design, which may lie
+// in another folder than the working one; a name with its own folder stays.
+TEST_F(NcOutExport, NamesWithoutAFolderAreOfferedBesideTheDesign)
+{
+    char saved[kPathSize];
+    str_copy_n(saved, state->file_names[kEditorCam], kPathSize);
+    const std::string design = home.path() + "boards/board.pcb";
+    str_copy_n(state->file_names[kEditorCam], design.c_str(), kPathSize);
+    std::vector<NxtRowSeen> rows;
+    plat::expect_dialog("EXPDRL_DLG", {call([&](plat::HWND dlg) {
+                                           for (LayerRec* l : {drill_only, gerber_drill}) {
+                                               const int line = line_of(dlg, l);
+                                               rows.push_back({true, frame_ui::item_text(dlg, 2201 + line)});
+                                           }
+                                       }),
+                                       click(1027)});
+    EXPECT_EQ(nc_export(state, 137), 0);
+    str_copy_n(state->file_names[kEditorCam], saved, kPathSize);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].file, expected_name(home.path() + "boards/TOP", drill_ext));
+    EXPECT_EQ(rows[1].file, expected_name(home.path() + "nc/board", drill_ext));
+}
+
 TEST_F(NcOutExport, ApplyMovesTheNamesIntoThePath)
 {
     const std::string out = home.path() + "out";
