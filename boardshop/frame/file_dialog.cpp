@@ -73,10 +73,7 @@ char* ui_file_dialog(AppState* state, int kind, int mode)
     file_kind_filter(kind, mode, filter, sizeof filter);
     int slot = file_kind_dir_slot(kind, mode);
     char start[kPathSize];
-    str_copy_n(start, slot ? path_slot_remembered(slot) : path_last_file_dir(), kPathSize);
-    // nothing chosen yet of this kind: the open design's folder
-    if (!start[0] && *path_design_dir(state, start))
-        path_strip_slash(start);
+    path_start_dir(state, slot ? path_slot_remembered(slot) : path_last_file_dir(), start);
     char def_ext[8];
     str_copy_n(def_ext, path_kind_ext(kind), sizeof def_ext);
 

@@ -755,6 +755,10 @@ char* path_design_dir(const AppState* app, char* dst);
 // A name without a folder of its own moves into the design's folder: the
 // default names of outputs and logs land beside the design (kPathSize).
 char* path_beside_design(const AppState* app, char* path);
+// Where a file dialog or an export path field starts: the given folder,
+// unless it is empty or still the working folder of the start (nothing
+// chosen or set elsewhere), when the open design's folder is (kPathSize).
+const char* path_start_dir(const AppState* app, const char* dir, char* dst);
 
 char* path_strip_dir(char* path);
 char* path_strip_ext(char* path);

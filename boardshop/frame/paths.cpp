@@ -301,6 +301,22 @@ char* path_beside_design(const AppState* app, char* path)
     return path;
 }
 
+const char* path_start_dir(const AppState* app, const char* dir, char* dst)
+{
+    char startup[kPathSize], given[kPathSize];
+    str_copy_n(startup, path_startup_dir(), kPathSize);
+    path_strip_slash(startup);
+    str_copy_n(given, dir ? dir : "", kPathSize);
+    path_strip_slash(given);
+    const bool from_startup = !given[0] || std::strcmp(given, startup) == 0;
+    if (from_startup && *path_design_dir(app, dst)) {
+        path_strip_slash(dst);
+        return dst;
+    }
+    str_copy_n(dst, dir ? dir : "", kPathSize);
+    return dst;
+}
+
 char* path_name_ext(const char* path, char* dst)
 {
     PathParts p = split(path);

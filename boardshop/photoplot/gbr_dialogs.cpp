@@ -538,8 +538,9 @@ plat::LRESULT gex_proc(HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM l
             if (gex_eligible(app, d->rows->row[i], layers))
                 d->rows->row[i].exported = 1;
         plat::SetWindowText(dlg, layers ? "Export Gerber: Layers" : "Export Gerber: Composites");
-        const char* dir = path_slot_get(kGexDirSlot);
-        plat::SetDlgItemText(dlg, kGexPathEdit, dir ? dir : "");
+        char dir[kPathSize];
+        path_start_dir(app, path_slot_get(kGexDirSlot), dir);
+        plat::SetDlgItemText(dlg, kGexPathEdit, dir);
         int editor = app->current_editor >= 0 && app->current_editor < kEditorCount ? app->current_editor : 0;
         str_copy_n(d->gap, app->file_names[editor][0] ? app->file_names[editor] : gbr_export_gap_name(), kPathSize);
         if (d->gap[0]) {

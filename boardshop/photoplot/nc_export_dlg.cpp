@@ -356,9 +356,10 @@ void nxd_init(NxdState* d, HWND dlg)
     char title[64];
     str_format(title, int(sizeof title), "%s %s", "Export", d->slot == 2 ? "Mill Data" : "Drill Data");
     plat::SetWindowText(dlg, title);
-    const char* dir = path_slot_get(kNxdExportPathSlot);
+    char dir[kPathSize];
+    path_start_dir(app, path_slot_get(kNxdExportPathSlot), dir);
     plat::SendDlgItemMessage(dlg, kNxdPathEdit, plat::EM_LIMITTEXT, kPathSize - 1, 0);
-    plat::SetDlgItemText(dlg, kNxdPathEdit, dir ? dir : "");
+    plat::SetDlgItemText(dlg, kNxdPathEdit, dir);
     plat::SetDlgItemText(dlg, kNxdSetAll, g_nxd_set_all ? "Set All" : "Clr All");
     for (const char* name : {"Excellon 2", "Sieb & Meyer 1000", "Sieb & Meyer 3000"})
         plat::SendDlgItemMessage(dlg, kNxdFormat, plat::CB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(name));
