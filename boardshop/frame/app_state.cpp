@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -200,9 +201,9 @@ void app_job_defaults(AppState* state)
         s->graphics_off = 0;
     }
 
-    // Status texts.
-    s->prompt[0] = '\0';
-    s->macro_text[0] = '\0';
+    // Status texts, whole: nothing of the last job's stays behind them.
+    std::memset(s->prompt, 0, sizeof s->prompt);
+    std::memset(s->macro_text, 0, sizeof s->macro_text);
 
     // View options.
     s->fill_mode = 1;
@@ -437,7 +438,7 @@ void app_name_slots_clear(AppState* state)
 {
     for (auto& slot : state->name_slots) {
         slot.flag = 0;
-        slot.text[0] = '\0';
+        std::memset(slot.text, 0, sizeof slot.text);
     }
 }
 
@@ -628,8 +629,7 @@ const JobState kDesignReset[] = {
     {"file names",
      [](AppState* state) {
          state->settings->reset_in_progress = 1;
-         for (auto& name : state->file_names)
-             name[0] = '\0';
+         std::memset(state->file_names, 0, sizeof state->file_names);
      },
      [](AppState* s, JobSpans* spans) { job_span(spans, s->file_names, kJobCopied); }},
     // 3.
@@ -1118,7 +1118,37 @@ void job_reset(AppState* state)
         entry.reset(state);
 }
 
+const JobState* job_state_at(int index)
+{
+    constexpr int design = int(std::size(kDesignReset));
+    if (index < 0 || index >= design + int(std::size(kJobReset)))
+        return nullptr;
+    return index < design ? &kDesignReset[index] : &kJobReset[index - design];
+}
+
 }  // namespace
+
+int app_job_state_count()
+{
+    return int(std::size(kDesignReset) + std::size(kJobReset));
+}
+
+const char* app_job_state_what(int index)
+{
+    const JobState* entry = job_state_at(index);
+    return entry ? entry->what : nullptr;
+}
+
+int app_job_state_of_design(int index)
+{
+    return index >= 0 && index < int(std::size(kDesignReset)) ? 1 : 0;
+}
+
+void app_job_state_reset(AppState* state, int index)
+{
+    if (const JobState* entry = job_state_at(index))
+        entry->reset(state);
+}
 
 void app_job_reset(AppState* state)
 {
@@ -1149,6 +1179,19 @@ void job_span_bytes(JobSpans* spans, void* at, std::size_t size, int kind, void 
 void job_span_swap(JobSpans* spans, void (*swap)())
 {
     spans->list.push_back({nullptr, 0, kJobMoved, nullptr, swap});
+}
+
+int app_job_state_spans(AppState* state, int index, JobStateSpan* out, int max)
+{
+    const JobState* entry = job_state_at(index);
+    if (!entry || !entry->spans || !state)
+        return 0;
+    JobSpans spans;
+    entry->spans(state, &spans);
+    const int n = int(spans.list.size());
+    for (int i = 0; i < n && i < max; ++i)
+        out[i] = {spans.list[std::size_t(i)].at, spans.list[std::size_t(i)].size, spans.list[std::size_t(i)].kind};
+    return n;
 }
 
 // What the set-aside job holds: every span's bytes, in the order listed,

@@ -31,6 +31,22 @@ void job_span(JobSpans* spans, T& value, int kind, void (*make)(void* spare) = n
 // module keeps, which is empty whenever no job is set aside.
 void job_span_swap(JobSpans* spans, void (*swap)());
 
+// The registered job states in the job reset's order, for tests: how many
+// there are, what each is, its spans (a module's swapped state has no
+// address) and its reset step run alone.
+struct JobStateSpan {
+    const void* at;
+    std::size_t size;
+    int kind;
+};
+int app_job_state_count();
+const char* app_job_state_what(int index);
+// 1 when the entry is a step of the design's reset (the rest follows it)
+int app_job_state_of_design(int index);
+// fills at most max spans of the entry; the entry's number of spans
+int app_job_state_spans(AppState* state, int index, JobStateSpan* out, int max);
+void app_job_state_reset(AppState* state, int index);
+
 // The modules' spans.
 void undo_job_spans(JobSpans* spans);
 void lib_items_job_spans(JobSpans* spans);
