@@ -116,8 +116,9 @@ TEST_F(JobResetUndo, UndoAndRedoAfterANewJobActOnRecordsThatExistOrAreOff)
     for (const JruEditor& editor : kJruEditors) {
         for (const JruStep& step : kJruSteps) {
             SCOPED_TRACE(std::string(editor.name) + ", " + step.name);
-            if (editor.needs_nets && !net_first(state))
+            if (editor.needs_nets && !net_first(state)) {
                 ASSERT_EQ(file_open_design(state, KORVEL_SOURCE_DIR "examples/demo.pcb"), 1);
+            }
             ASSERT_EQ(editor.enter(state), 1);
             ASSERT_EQ(state->current_editor, editor.editor);
             Item* made = draw();
