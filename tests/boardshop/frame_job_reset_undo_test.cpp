@@ -49,6 +49,7 @@ const JruEditor kJruEditors[] = {
 struct JruStep {
     const char* name;
     int (*run)(AppState* state, frame_test::TempDir& home);
+    bool keeps_the_job;  // the job comes back whole, its undo steps with it
 };
 
 int jru_gencad(AppState* state, frame_test::TempDir& home, bool broken)
@@ -67,11 +68,12 @@ int jru_gencad(AppState* state, frame_test::TempDir& home, bool broken)
 }
 
 const JruStep kJruSteps[] = {
-    {"File New", [](AppState* s, frame_test::TempDir&) { return file_new_design(s); }},
-    {"import done", [](AppState* s, frame_test::TempDir& home) { return jru_gencad(s, home, false); }},
-    {"import failed", [](AppState* s, frame_test::TempDir& home) { return 1 - jru_gencad(s, home, true); }},
+    {"File New", [](AppState* s, frame_test::TempDir&) { return file_new_design(s); }, false},
+    {"import done", [](AppState* s, frame_test::TempDir& home) { return jru_gencad(s, home, false); }, false},
+    {"import failed", [](AppState* s, frame_test::TempDir& home) { return 1 - jru_gencad(s, home, true); }, true},
     {"File Open",
-     [](AppState* s, frame_test::TempDir&) { return file_open_design(s, KORVEL_SOURCE_DIR "examples/demo.pcb"); }},
+     [](AppState* s, frame_test::TempDir&) { return file_open_design(s, KORVEL_SOURCE_DIR "examples/demo.pcb"); },
+     false},
 };
 
 bool jru_holds(ListHead* list, const Item* item)
@@ -134,6 +136,7 @@ TEST_F(JobResetUndo, UndoAndRedoAfterANewJobActOnRecordsThatExistOrAreOff)
             }
             ASSERT_EQ(editor.enter(state), 1);
             ListHead* items = itm_list_of_editor(state, nullptr);
+            EXPECT_EQ(undo_can_undo(state), step.keeps_the_job ? 1 : 0);
             if (undo_can_undo(state)) {
                 // the step undone is the edit, on the document it was made in
                 ASSERT_TRUE(jru_holds(items, made));
