@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -200,9 +201,9 @@ void app_job_defaults(AppState* state)
         s->graphics_off = 0;
     }
 
-    // Status texts.
-    s->prompt[0] = '\0';
-    s->macro_text[0] = '\0';
+    // Status texts, whole: nothing of the last job's stays behind them.
+    std::memset(s->prompt, 0, sizeof s->prompt);
+    std::memset(s->macro_text, 0, sizeof s->macro_text);
 
     // View options.
     s->fill_mode = 1;
@@ -437,7 +438,7 @@ void app_name_slots_clear(AppState* state)
 {
     for (auto& slot : state->name_slots) {
         slot.flag = 0;
-        slot.text[0] = '\0';
+        std::memset(slot.text, 0, sizeof slot.text);
     }
 }
 
@@ -574,181 +575,580 @@ void app_editor_docs_create(AppState* state)
 ListHead* sym_layer_list(AppState* state) { return state ? state->lists[1] : nullptr; }
 
 // ---- job reset ---------------------------------------------------------------------
+//
+// Every piece of state a job holds is registered once, in the tables below:
+// an entry is one step of the job reset (what it clears, in the reset's
+// order) together with the spans of the state it clears, which setting the
+// job aside moves or copies (job_spans.h). The reset walks the tables, and so
+// do app_job_set_aside, app_job_give_back and app_job_drop_aside: a state the
+// reset clears cannot be left out of the job set aside. An entry without
+// spans walks records an earlier entry holds, or changes only the window.
 
 namespace {
 
+struct JobState {
+    const char* what;
+    void (*reset)(AppState* state);
+    void (*spans)(AppState* state, JobSpans* spans);
+};
+
+// A module's own state, listed by the module.
+template <void (*List)(JobSpans*)>
+void module_spans(AppState*, JobSpans* spans)
+{
+    List(spans);
+}
+
+template <int Word>
+void design_word_spans(AppState* s, JobSpans* spans)
+{
+    job_span(spans, s->design->words[Word], kJobMoved);
+}
+
+// The symbol lists of the design and the two libraries, words 11 to 13.
+template <typename F>
+void for_each_symbol(Design* d, F f)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto* symbols = static_cast<SymbolListHead*>(d->words[11 + i]);
+        for (auto* s = symbols ? static_cast<SymbolDef*>(symbols->first) : nullptr; s; s = sym_next(s))
+            f(s);
+    }
+}
+
+// ---- the design's reset, in its order (1 to 8) ----
+
+const JobState kDesignReset[] = {
+    // 1-2.
+    {"undo journals of every editor",
+     [](AppState* state) {
+         undo_set_recording(0);
+         undo_journals_clear(state);
+     },
+     module_spans<undo_job_spans>},
+    {"file names",
+     [](AppState* state) {
+         state->settings->reset_in_progress = 1;
+         std::memset(state->file_names, 0, sizeof state->file_names);
+     },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->file_names, kJobCopied); }},
+    // 3.
+    {"the panel symbols' drills, while the NC layers exist",
+     [](AppState* state) {
+         if (state->design)
+             nced_strip_all_symbol_drills(state);
+     },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->panel, kJobMoved); }},
+    {"the editors' current library items among what the reset frees",
+     [](AppState* state) {
+         if (!state->design)
+             return;
+         lib_current_forget_slot(state, 2, 0);
+         lib_current_forget_slot(state, 1, 0);
+         for_each_symbol(state->design, [](SymbolDef* s) { lib_current_forget(s); });
+     },
+     module_spans<lib_items_job_spans>},
+    {"the Part editor's footprint",
+     [](AppState* state) {
+         if (state->design)
+             lib_fp_clear_part_editor(state);
+     },
+     design_word_spans<10>},
+    {"the design's anchor",
+     [](AppState* state) {
+         if (Design* d = state->design)
+             d->anchor_set = d->anchor_x = d->anchor_y = 0;
+     },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, s->design->anchor_set, kJobCopied);
+         job_span(spans, s->design->anchor_x, kJobCopied);
+         job_span(spans, s->design->anchor_y, kJobCopied);
+     }},
+    {"the one-up border read with the database settings",
+     [](AppState* state) {
+         if (Design* d = state->design) {
+             vtx_list_free(static_cast<ListHead*>(d->words[33]), 1);
+             d->words[33] = nullptr;
+         }
+     },
+     design_word_spans<33>},
+    {"the Cap editor's aperture",
+     [](AppState* state) {
+         if (Design* d = state->design)
+             cap_delete_all(state, static_cast<CapRec*>(d->words[21]));
+     },
+     design_word_spans<21>},
+    {"the design's own custom apertures (the other two lists are libraries)",
+     [](AppState* state) {
+         if (state->design)
+             cap_list_free_all(state, dsn_cap_list(state, 0));
+     },
+     design_word_spans<18>},
+    {"the Symbol editor's document",
+     [](AppState* state) {
+         if (state->design)
+             symb_doc_reset(state);
+     },
+     design_word_spans<14>},
+    // The symbols lie on the Symbol editor's layers, which go below: the
+    // design's own symbols with the design, the libraries' to be read again
+    // from their file when next needed.
+    {"the symbol lists",
+     [](AppState* state) {
+         if (Design* d = state->design) {
+             for (int i = 0; i < 3; ++i)
+                 sym_list_clear(state, static_cast<SymbolListHead*>(d->words[11 + i]));
+             state->settings->symbols_loaded = 0;
+         }
+     },
+     [](AppState* s, JobSpans* spans) {
+         for (int w = 11; w <= 13; ++w)
+             job_span(spans, s->design->words[w], kJobMoved);
+     }},
+    {"the drawn items",
+     [](AppState* state) {
+         if (Design* d = state->design) {
+             lst_delete_all(state, static_cast<ListHead*>(d->words[4]));
+             lst_delete_all(state, static_cast<ListHead*>(d->words[9]));
+         }
+     },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, s->design->words[4], kJobMoved);
+         job_span(spans, s->design->words[9], kJobMoved);
+     }},
+    {"the loose pads, which leave their layers' pad references while the layers exist",
+     [](AppState* state) {
+         if (Design* d = state->design)
+             pad_list_delete_all(state, static_cast<ListHead*>(d->words[8]), 1);
+     },
+     design_word_spans<8>},
+    {"the loose vias",
+     [](AppState* state) {
+         if (Design* d = state->design)
+             via_list_delete_all(state, static_cast<ListHead*>(d->words[30]));
+     },
+     design_word_spans<30>},
+    {"the placed components, which own lists of their own",
+     [](AppState* state) {
+         if (Design* d = state->design)
+             cmp_list_delete_all(state, static_cast<ListHead*>(d->words[5]), 1);
+     },
+     design_word_spans<5>},
+    {"the design's footprints, once no component counts on them",
+     [](AppState* state) {
+         if (state->design)
+             lib_fp_list_clear(state, dsn_footprint_list(state, 0));
+     },
+     design_word_spans<15>},
+    {"the nets with their members, while the layers their items and pads use exist",
+     [](AppState* state) {
+         if (state->design)
+             net_remove_all(state, net_list(state), 1);
+     },
+     design_word_spans<6>},
+    {"the attribute lists",
+     [](AppState* state) {
+         if (Design* d = state->design) {
+             att_list_clear(static_cast<ListHead*>(d->words[7]));
+             lst_free_records(static_cast<ListHead*>(d->words[32]));
+             att_list_clear(static_cast<ListHead*>(d->words[36]));
+         }
+     },
+     [](AppState* s, JobSpans* spans) {
+         for (int w : {7, 32, 36})
+             job_span(spans, s->design->words[w], kJobMoved);
+     }},
+    {"the devices, and the GenCAD device commands' current device and D-code filter",
+     [](AppState* state) {
+         if (Design* d = state->design) {
+             dev_list_clear(d->devices);
+             gencad_devices_forget();
+         }
+     },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, s->design->devices, kJobMoved);
+         gencad_devices_job_spans(spans);
+     }},
+    {"the tooling pins",
+     [](AppState* state) {
+         if (Design* d = state->design)
+             align_pin_list_free_points(d->align_pins);
+     },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->design->align_pins, kJobMoved); }},
+    {"the layer sets",
+     [](AppState* state) {
+         if (state->design)
+             lyr_set_clear_all(state);
+     },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->design->layer_sets, kJobMoved); }},
+    {"the inspection job",
+     [](AppState* state) {
+         if (state->design)
+             dsn_list28_clear(state);
+     },
+     nullptr},
+    {"the composites",
+     [](AppState* state) {
+         if (Design* d = state->design)
+             comp_list_free_all(d->composites);
+     },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->design->composites, kJobMoved); }},
+    {"the NC data and tool tables",
+     [](AppState* state) {
+         if (state->design) {
+             nc_data_release(state);
+             nc_design_reset(state);
+         }
+     },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, s->design->nc_tool_tables, kJobMoved);
+         job_span(spans, s->design->mill_tabs, kJobMoved);
+     }},
+    // 4.
+    {"the three spare words",
+     [](AppState* state) { state->spare[0] = state->spare[1] = state->spare[2] = 0; },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->spare, kJobCopied); }},
+    {"the fonts",
+     [](AppState* state) {
+         font_list_reset(state);
+     },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, s->design->fonts, kJobMoved);
+         font_list_job_spans(spans);
+     }},
+    {"the variable texts, and the current font set to none",
+     [](AppState* state) {
+         vartext_clear(state, vartext_table(state));
+         state->settings->text_style.font = nullptr;
+     },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->design->variable_text, kJobMoved); }},
+    {"the notes",
+     [](AppState* state) { notes_reset(state); },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, s->design->words[35], kJobMoved);
+         notes_job_spans(spans);
+     }},
+    {"the first padstack table (the reset leaves the second alone)",
+     [](AppState* state) { pst_reset_all(state->padstack_tables[0]); },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->padstack_tables[0], kJobMoved); }},
+    {"the aperture table",
+     [](AppState* state) {
+         if (state->apertures)
+             aper_table_reset(state->apertures);
+     },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->apertures, kJobMoved); }},
+    {"autofilm",
+     [](AppState*) { autofilm_reset(); },
+     module_spans<afilm_job_spans>},
+    {"DRC, whose passes name the design's layers, freed above",
+     [](AppState* state) {
+         drc_release(state);
+         drc_passes_reset(state);
+     },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, s->drc, kJobMoved);
+         job_span(spans, s->drc_current, kJobCopied);
+     }},
+    {"the state's layer lists and the layer states kept by editor",
+     [](AppState* state) { app_lists_clear(state); },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, s->lists, kJobMoved);
+         job_span(spans, s->current_list, kJobCopied);
+         editor_switch_job_spans(spans);
+     }},
+    // 5.
+    {"the job's settings",
+     [](AppState* state) { app_job_defaults(state); },
+     [](AppState* s, JobSpans* spans) { job_span(spans, *s->settings, kJobCopied); }},
+    {"the NC drill report",
+     [](AppState* state) { nc_report_settings_reset(state, state->nc_drill_report); },
+     [](AppState* s, JobSpans* spans) { job_span(spans, *s->nc_drill_report, kJobCopied); }},
+    {"the symbol drill settings",
+     [](AppState* state) { symdrill_reset(state->sym_drill); },
+     [](AppState* s, JobSpans* spans) { job_span(spans, *s->sym_drill, kJobCopied); }},
+    {"the aperture options",
+     [](AppState* state) {
+         aper_option_list_free(state->aperture_options);
+         aper_option_record_init(state->aperture_options);
+     },
+     [](AppState* s, JobSpans* spans) { job_span(spans, *s->aperture_options, kJobMoved); }},  // owns its entries
+    {"the session",
+     [](AppState* state) { app_session_reset(state); },
+     [](AppState* s, JobSpans* spans) {
+         // the session's other fields (the window's client size among
+         // them) are not the reset's
+         SessionState& e = *s->session;
+         job_span(spans, e.feedback_kind, kJobCopied);
+         job_span(spans, e.feedback_x, kJobCopied);
+         job_span(spans, e.feedback_y, kJobCopied);
+         job_span(spans, e.cursor_x, kJobCopied);
+         job_span(spans, e.cursor_y, kJobCopied);
+         job_span(spans, e.last_pick_x, kJobCopied);
+         job_span(spans, e.last_pick_y, kJobCopied);
+         job_span(spans, e.prev_pick_x, kJobCopied);
+         job_span(spans, e.prev_pick_y, kJobCopied);
+         job_span(spans, e.ortho_mode, kJobCopied);
+         job_span(spans, e.views, kJobCopied);
+         job_span(spans, e.view_box, kJobCopied);
+         job_span(spans, e.drawing_enabled, kJobCopied);
+         job_span(spans, e.select_mode, kJobCopied);
+         job_span(spans, e.saved_select_mode, kJobCopied);
+         job_span(spans, e.ctrl_mode, kJobCopied);
+         job_span(spans, e.current_padstack, kJobCopied);
+         job_span(spans, e.alt_drawing, kJobCopied);
+         job_span(spans, e.kind_masks, kJobCopied);
+         job_span(spans, e.angles, kJobCopied);
+         job_span(spans, e.flags, kJobCopied);
+         job_span(spans, e.words, kJobCopied);
+     }},
+    {"the drawing attributes",
+     [](AppState* state) {
+         app_drawattr_reset(state);
+         app_drawattrex_reset(state);
+     },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, *s->attr, kJobCopied);
+         job_span(spans, *s->attr_ex, kJobCopied);
+     }},
+    // 6.
+    {"the default font, read from its file again: a design may have brought glyphs of its own",
+     [](AppState* state) {
+         Settings* s = state->settings;
+         s->text_style.font = font_find_simple(state);
+         if (s->text_style.font) {
+             font_unload(s->text_style.font);
+             font_load_glyphs(state, s->text_style.font);
+         }
+     },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->design->text_styles, kJobMoved); }},
+    {"the current selection",
+     [](AppState* state) { edit_sel_clear(state, 0); },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->selection, kJobMoved); }},
+    {"the design's counters",
+     [](AppState* state) {
+         if (state->design) {
+             dsn_word37_clear(state);
+             dsn_word38_clear(state);
+             dsn_word39_clear(state);
+             dsn_word40_clear(state);
+         }
+     },
+     [](AppState* s, JobSpans* spans) {
+         for (int w = kDsnItemIdCounter; w <= kDsnPinCounter; ++w)
+             job_span(spans, s->design->words[w], kJobCopied);
+     }},
+    {"the name slots",
+     [](AppState* state) { app_name_slots_clear(state); },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->name_slots, kJobCopied); }},
+    // 7.
+    {"the step-and-repeat offsets a design file read (freed, not only forgotten)",
+     [](AppState*) { app_sr_free_all(); },
+     module_spans<small_tables_job_spans>},
+    {"autofilm, again", [](AppState*) { autofilm_reset(); }, nullptr},
+    {"the panel model",
+     [](AppState* state) {
+         if (state->panel)
+             pnl_model_reset(state->panel);
+     },
+     nullptr},
+    {"the DRC violations and their markers",
+     [](AppState* state) { drc_violations_clear(state); },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, s->drc_violations, kJobMoved);
+         drc_markers_job_spans(spans);
+     }},
+    {"the error lists", [](AppState* state) { err_free_all(state); }, module_spans<err_lists_job_spans>},
+    {"the acid trap, sliver and starved thermal parameters and set-ups",
+     [](AppState*) {
+         acid_trap_params_free();
+         sliver_params_free();
+         starved_params_free();
+         acid_trap_reset_settings();
+         sliver_reset_settings();
+         starved_thermals_reset_settings();
+     },
+     [](AppState*, JobSpans* spans) {
+         check_param_sets_job_spans(spans);
+         acid_trap_job_spans(spans);
+         sliver_job_spans(spans);
+         starved_job_spans(spans);
+     }},
+    {"the part spacing rules, which name the design's footprints",
+     [](AppState* state) {
+         if (state->design && state->design->part_spacing_checks)
+             drc_part_spacing_clear(state->design->part_spacing_checks);
+     },
+     [](AppState* s, JobSpans* spans) { job_span(spans, s->design->part_spacing_checks, kJobMoved); }},
+    {"the layer change and bridge check parameters",
+     [](AppState*) {
+         chk_lyrch_free();
+         chk_bridge_free();
+     },
+     module_spans<check_params_job_spans>},
+    {"the bridge dialog", [](AppState*) { chk_bridge_dialog_reset(); }, module_spans<bridge_dialog_job_spans>},
+    {"layer compare",
+     [](AppState*) {
+         lcmp_list_free();
+         lcmp_reset_flag();
+     },
+     module_spans<layer_compare_job_spans>},
+    {"the pin hole table",
+     [](AppState*) {
+         cln_pin_hole_table_clear();
+         cln_pin_hole_dialog_reset();
+     },
+     module_spans<pin_hole_job_spans>},
+    {"the two fixtures and their rules",
+     [](AppState* state) {
+         if (Design* d = state->design) {
+             tf_fixture_clear(state, d->top_fixture);
+             tf_fixture_clear(state, d->bottom_fixture);
+             fp_rules_reset(d->fp_rules);
+             tf_rule_defaults(state, d->fixture_rule);
+         }
+     },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, s->design->fp_rules, kJobMoved);
+         job_span(spans, s->design->fixture_rule, kJobMoved);
+         job_span(spans, s->design->top_fixture, kJobMoved);
+         job_span(spans, s->design->bottom_fixture, kJobMoved);
+     }},
+    {"the flying-probe and test-fixture settings",
+     [](AppState* state) { fp_settings_reset(state); },
+     module_spans<probot_job_spans>},
+    {"the D-code highlight", [](AppState* state) { edit_hilite_dcode_off(state); }, nullptr},
+    // 8.
+    {"undo recording as the settings say",
+     [](AppState* state) {
+         Settings* s = state->settings;
+         s->reset_in_progress = 0;
+         undo_set_recording(s->undo_on);
+     },
+     nullptr},
+};
+
+// ---- the rest of the job reset, whichever editor is current ----
+
+const JobState kJobReset[] = {
+    {"the NC editor",
+     [](AppState* state) { nced_state_clear(state, state->nc_editor); },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, *s->nc_editor, kJobMoved);  // owns its texts
+         nced_park_job_spans(spans);
+     }},
+    {"the first-use defaults of the aperture dialogs",
+     [](AppState*) {
+         cvd_rearm_defaults();
+         anl_current_dcode_reset();
+         anl_refresh_flag_a();
+     },
+     module_spans<aperture_defaults_job_spans>},
+    {"the component placement names",
+     [](AppState*) {
+         addcomp_set_device_name_text(nullptr);
+         addcomp_set_refdes_text(nullptr);
+     },
+     [](AppState*, JobSpans* spans) {
+         add_part_job_spans(spans);
+         add_pin_job_spans(spans);
+     }},
+    {"composite to layer's choices", [](AppState*) { comp_to_layer_choice_reset(); },
+     module_spans<comp_to_layer_job_spans>},
+    // the wire and pour net name named a net of the old design: a pour in
+    // the new one (the GenCAD planes) would make that net again
+    {"the wire and pour net name", [](AppState*) { ui_toolbar_keep_net_name(""); }, module_spans<toolbar_job_spans>},
+    {"the film box, the panoramic window and the title",
+     [](AppState* state) {
+         Settings* s = state->settings;
+         if (s->view_options[state->current_editor].film_box)
+             s->view_options[state->current_editor].film_box = 0;
+         if (state->window->panoramic)
+             ui_panoramic_close(state);
+         ui_title_update(state);
+         if (s->composite_view)
+             composite_view_off(state);
+     },
+     nullptr},
+    {"the pointer",
+     [](AppState* state) { app_pointer_reset(state); },
+     [](AppState* s, JobSpans* spans) { job_span(spans, *s->pointer, kJobCopied); }},
+    {"autofilm, and the window's film box check and toolbar",
+     [](AppState* state) {
+         autofilm_reset();
+         if (state->settings->view_options[state->current_editor].film_box)
+             ui_menu_check(state, 411);
+         else
+             ui_menu_uncheck(state, 411);
+         if (state->window->toolbar)
+             ui_toolbar_refresh_later(state);
+     },
+     nullptr},
+    {"the analysis results", [](AppState*) { anl_results_reset(); }, module_spans<ana_results_job_spans>},
+    {"the error lists, again", [](AppState* state) { err_free_all(state); }, nullptr},
+    {"every editor's markers",
+     [](AppState* state) { marker_clear_all_editors(state); },
+     [](AppState* s, JobSpans* spans) {
+         job_span(spans, s->marker_lists, kJobMoved);
+         job_span(spans, s->current_markers, kJobCopied);
+     }},
+    {"the layer bar and the views", [](AppState* state) { lyr_changed_notify(state); }, nullptr},
+};
+
+// Every registered state, in the reset's order.
+template <typename F>
+void job_states_walk(F f)
+{
+    for (const JobState& entry : kDesignReset)
+        f(entry);
+    for (const JobState& entry : kJobReset)
+        f(entry);
+}
+
 void reset_design(AppState* state)
 {
-    Settings* s = state->settings;
-    Design* d = state->design;
-    // 1-2.
-    undo_set_recording(0);
-    undo_journals_clear(state);
-    s->reset_in_progress = 1;
-    for (auto& name : state->file_names)
-        name[0] = '\0';
-    // 3.
-    if (d) {
-        // the panel symbols' drills and their copies, while the NC layers exist
-        nced_strip_all_symbol_drills(state);
-        // the editors' current library items among what the reset frees
-        lib_current_forget_slot(state, 2, 0);
-        lib_current_forget_slot(state, 1, 0);
-        for (int i = 0; i < 3; ++i) {
-            auto* symbols = static_cast<SymbolListHead*>(d->words[11 + i]);
-            for (auto* s = symbols ? static_cast<SymbolDef*>(symbols->first) : nullptr; s; s = sym_next(s))
-                lib_current_forget(s);
-        }
-        lib_fp_clear_part_editor(state);
-        d->anchor_set = d->anchor_x = d->anchor_y = 0;
-        // the one-up border read with the database settings goes with them
-        vtx_list_free(static_cast<ListHead*>(d->words[33]), 1);
-        d->words[33] = nullptr;
-        cap_delete_all(state, static_cast<CapRec*>(d->words[21]));
-        // the design's own custom apertures (the other two lists are libraries)
-        cap_list_free_all(state, dsn_cap_list(state, 0));
-        symb_doc_reset(state);
-        // The symbols lie on the Symbol editor's layers, which go below: the
-        // design's own symbols with the design, the libraries' to be read
-        // again from their file when next needed.
-        for (int i = 0; i < 3; ++i)
-            sym_list_clear(state, static_cast<SymbolListHead*>(d->words[11 + i]));
-        if (state->settings)
-            state->settings->symbols_loaded = 0;
-        lst_delete_all(state, static_cast<ListHead*>(d->words[4]));
-        lst_delete_all(state, static_cast<ListHead*>(d->words[9]));
-        // loose pads leave their layers' pad references while the layers exist
-        pad_list_delete_all(state, static_cast<ListHead*>(d->words[8]), 1);
-        via_list_delete_all(state, static_cast<ListHead*>(d->words[30]));
-        // placed components own lists of their own: deleted, not freed as plain records
-        cmp_list_delete_all(state, static_cast<ListHead*>(d->words[5]), 1);
-        // the design's footprints, once no component counts on them
-        lib_fp_list_clear(state, dsn_footprint_list(state, 0));
-        // the nets with their members, while the layers their items and pads use exist
-        net_remove_all(state, net_list(state), 1);
-        att_list_clear(static_cast<ListHead*>(d->words[7]));
-        lst_free_records(static_cast<ListHead*>(d->words[32]));
-        att_list_clear(static_cast<ListHead*>(d->words[36]));
-        dev_list_clear(d->devices);
-        // the GenCAD device commands' current device and D-code filter go with it
-        gencad_devices_forget();
-        align_pin_list_free_points(d->align_pins);
-        lyr_set_clear_all(state);
-        dsn_list28_clear(state);
-        comp_list_free_all(d->composites);
-        nc_data_release(state);
-        nc_design_reset(state);
-    }
-    // 4.
-    state->spare[0] = state->spare[1] = state->spare[2] = 0;
-    font_list_reset(state);
-    vartext_clear(state, vartext_table(state));
-    s->text_style.font = nullptr;
-    notes_reset(state);
-    pst_reset_all(state->padstack_tables[0]);
-    if (state->apertures)
-        aper_table_reset(state->apertures);
-    autofilm_reset();
-    drc_release(state);
-    // the passes name the design's layers, freed above: back to their defaults
-    drc_passes_reset(state);
-    app_lists_clear(state);
-    // 5.
-    app_job_defaults(state);
-    nc_report_settings_reset(state, state->nc_drill_report);
-    symdrill_reset(state->sym_drill);
-    aper_option_list_free(state->aperture_options);
-    aper_option_record_init(state->aperture_options);
-    app_session_reset(state);
-    app_drawattr_reset(state);
-    app_drawattrex_reset(state);
-    // 6.
-    // read from its file again: a design may have brought glyphs of its own
-    s->text_style.font = font_find_simple(state);
-    if (s->text_style.font) {
-        font_unload(s->text_style.font);
-        font_load_glyphs(state, s->text_style.font);
-    }
-    edit_sel_clear(state, 0);
-    if (d) {
-        dsn_word37_clear(state);
-        dsn_word38_clear(state);
-        dsn_word39_clear(state);
-        dsn_word40_clear(state);
-    }
-    app_name_slots_clear(state);
-    // 7. (the offsets a design file read are freed, not only forgotten)
-    app_sr_free_all();
-    autofilm_reset();
-    if (state->panel)
-        pnl_model_reset(state->panel);
-    drc_violations_clear(state);
-    err_free_all(state);
-    acid_trap_params_free();
-    sliver_params_free();
-    starved_params_free();
-    acid_trap_reset_settings();
-    sliver_reset_settings();
-    starved_thermals_reset_settings();
-    if (d && d->part_spacing_checks)
-        drc_part_spacing_clear(d->part_spacing_checks);  // the rules name the design's footprints
-    chk_lyrch_free();
-    chk_bridge_free();
-    chk_bridge_dialog_reset();
-    lcmp_list_free();
-    lcmp_reset_flag();
-    cln_pin_hole_table_clear();
-    cln_pin_hole_dialog_reset();
-    if (d) {
-        tf_fixture_clear(state, d->top_fixture);
-        tf_fixture_clear(state, d->bottom_fixture);
-        fp_rules_reset(d->fp_rules);
-        tf_rule_defaults(state, d->fixture_rule);
-    }
-    fp_settings_reset(state);
-    edit_hilite_dcode_off(state);
-    // 8.
-    s->reset_in_progress = 0;
-    undo_set_recording(s->undo_on);
+    for (const JobState& entry : kDesignReset)
+        entry.reset(state);
 }
 
 // The job reset's work, whichever editor is current.
 void job_reset(AppState* state)
 {
     reset_design(state);
-    nced_state_clear(state, state->nc_editor);
-    cvd_rearm_defaults();
-    anl_current_dcode_reset();
-    anl_refresh_flag_a();
-    addcomp_set_device_name_text(nullptr);
-    addcomp_set_refdes_text(nullptr);
-    comp_to_layer_choice_reset();
-    // the wire and pour net name named a net of the old design: a pour in
-    // the new one (the GenCAD planes) would make that net again
-    ui_toolbar_keep_net_name("");
-    Settings* s = state->settings;
-    if (s->view_options[state->current_editor].film_box)
-        s->view_options[state->current_editor].film_box = 0;
-    if (state->window->panoramic)
-        ui_panoramic_close(state);
-    ui_title_update(state);
-    if (s->composite_view)
-        composite_view_off(state);
-    app_pointer_reset(state);
-    autofilm_reset();
-    if (s->view_options[state->current_editor].film_box)
-        ui_menu_check(state, 411);
-    else
-        ui_menu_uncheck(state, 411);
-    if (state->window->toolbar)
-        ui_toolbar_refresh_later(state);
-    anl_results_reset();
-    err_free_all(state);
-    marker_clear_all_editors(state);
-    lyr_changed_notify(state);
+    for (const JobState& entry : kJobReset)
+        entry.reset(state);
+}
+
+const JobState* job_state_at(int index)
+{
+    constexpr int design = int(std::size(kDesignReset));
+    if (index < 0 || index >= design + int(std::size(kJobReset)))
+        return nullptr;
+    return index < design ? &kDesignReset[index] : &kJobReset[index - design];
 }
 
 }  // namespace
+
+int app_job_state_count()
+{
+    return int(std::size(kDesignReset) + std::size(kJobReset));
+}
+
+const char* app_job_state_what(int index)
+{
+    const JobState* entry = job_state_at(index);
+    return entry ? entry->what : nullptr;
+}
+
+int app_job_state_of_design(int index)
+{
+    return index >= 0 && index < int(std::size(kDesignReset)) ? 1 : 0;
+}
+
+void app_job_state_reset(AppState* state, int index)
+{
+    if (const JobState* entry = job_state_at(index))
+        entry->reset(state);
+}
 
 void app_job_reset(AppState* state)
 {
@@ -781,6 +1181,19 @@ void job_span_swap(JobSpans* spans, void (*swap)())
     spans->list.push_back({nullptr, 0, kJobMoved, nullptr, swap});
 }
 
+int app_job_state_spans(AppState* state, int index, JobStateSpan* out, int max)
+{
+    const JobState* entry = job_state_at(index);
+    if (!entry || !entry->spans || !state)
+        return 0;
+    JobSpans spans;
+    entry->spans(state, &spans);
+    const int n = int(spans.list.size());
+    for (int i = 0; i < n && i < max; ++i)
+        out[i] = {spans.list[std::size_t(i)].at, spans.list[std::size_t(i)].size, spans.list[std::size_t(i)].kind};
+    return n;
+}
+
 // What the set-aside job holds: every span's bytes, in the order listed,
 // and which of the window's bars were open (a design read opens and closes
 // them as its file says).
@@ -794,109 +1207,25 @@ struct JobAside {
 
 namespace {
 
-// Every step of reset_design and app_job_reset frees or sets a span below,
-// or changes only the window. What the reset leaves alone is not listed and
-// stays with the job that is open: the second padstack table, the shapes
-// outside the aperture table, the command state, each editor's selection
-// list of the session, the libraries' footprints and custom apertures
-// (design words 16, 17, 19, 20) and the words no step touches. Of the
-// window, the bars come back as they were (a design read sets them); the
-// error browsers, the graphics-off box and a composite view the reset
-// closes stay closed, and the job set aside says so.
+// What the reset leaves alone is not registered and stays with the job that
+// is open: the second padstack table, the shapes outside the aperture
+// table, the command state, each editor's selection list of the session,
+// the libraries' footprints and custom apertures (design words 16, 17, 19,
+// 20) and the words no step touches. Of the window, the bars come back as
+// they were (a design read sets them); the error browsers, the graphics-off
+// box and a composite view the reset closes stay closed, and the job set
+// aside says so.
 
-// The design's words whose lists and records the reset empties.
-constexpr int kJobDesignWords[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 21, 30, 32, 33, 35, 36};
-
-// What the reset frees or empties in the state and design records: moved.
-// A spare job has the same spans.
-void job_record_spans(AppState* s, Design* d, JobSpans* spans)
+// Every registered span of a state, in the reset's order.
+JobSpans job_spans_of(AppState* state)
 {
-    job_span(spans, s->apertures, kJobMoved);
-    job_span(spans, s->panel, kJobMoved);
-    job_span(spans, s->selection, kJobMoved);
-    job_span(spans, s->drc_violations, kJobMoved);
-    job_span(spans, s->drc, kJobMoved);
-    job_span(spans, s->padstack_tables[0], kJobMoved);  // the reset leaves the second table alone
-    job_span(spans, s->lists, kJobMoved);
-    job_span(spans, s->marker_lists, kJobMoved);
-    job_span(spans, *s->nc_editor, kJobMoved);          // owns its texts
-    job_span(spans, *s->aperture_options, kJobMoved);   // owns its entries
-    job_span(spans, d->layer_sets, kJobMoved);
-    for (int w : kJobDesignWords)
-        job_span(spans, d->words[w], kJobMoved);
-    job_span(spans, d->fonts, kJobMoved);
-    job_span(spans, d->text_styles, kJobMoved);
-    job_span(spans, d->variable_text, kJobMoved);
-    job_span(spans, d->devices, kJobMoved);
-    job_span(spans, d->mill_tabs, kJobMoved);
-    job_span(spans, d->nc_tool_tables, kJobMoved);
-    job_span(spans, d->part_spacing_checks, kJobMoved);
-    job_span(spans, d->align_pins, kJobMoved);
-    job_span(spans, d->composites, kJobMoved);
-    job_span(spans, d->fp_rules, kJobMoved);
-    job_span(spans, d->fixture_rule, kJobMoved);
-    job_span(spans, d->top_fixture, kJobMoved);
-    job_span(spans, d->bottom_fixture, kJobMoved);
+    JobSpans spans;
+    job_states_walk([&](const JobState& entry) {
+        if (entry.spans)
+            entry.spans(state, &spans);
+    });
+    return spans;
 }
-
-// What the reset sets in the state and design records without freeing:
-// copied. The session's other fields (the window's client size among them)
-// and the command state are not the reset's.
-void job_setting_spans(AppState* s, JobSpans* spans)
-{
-    job_span(spans, s->spare, kJobCopied);
-    job_span(spans, s->file_names, kJobCopied);
-    job_span(spans, s->name_slots, kJobCopied);
-    job_span(spans, s->drc_current, kJobCopied);
-    job_span(spans, s->current_list, kJobCopied);
-    job_span(spans, s->current_markers, kJobCopied);
-    job_span(spans, *s->settings, kJobCopied);
-    job_span(spans, *s->attr, kJobCopied);
-    job_span(spans, *s->attr_ex, kJobCopied);
-    job_span(spans, *s->pointer, kJobCopied);
-    job_span(spans, *s->nc_drill_report, kJobCopied);
-    job_span(spans, *s->sym_drill, kJobCopied);
-    SessionState& e = *s->session;
-    job_span(spans, e.feedback_kind, kJobCopied);
-    job_span(spans, e.feedback_x, kJobCopied);
-    job_span(spans, e.feedback_y, kJobCopied);
-    job_span(spans, e.cursor_x, kJobCopied);
-    job_span(spans, e.cursor_y, kJobCopied);
-    job_span(spans, e.last_pick_x, kJobCopied);
-    job_span(spans, e.last_pick_y, kJobCopied);
-    job_span(spans, e.prev_pick_x, kJobCopied);
-    job_span(spans, e.prev_pick_y, kJobCopied);
-    job_span(spans, e.ortho_mode, kJobCopied);
-    job_span(spans, e.views, kJobCopied);
-    job_span(spans, e.view_box, kJobCopied);
-    job_span(spans, e.drawing_enabled, kJobCopied);
-    job_span(spans, e.select_mode, kJobCopied);
-    job_span(spans, e.saved_select_mode, kJobCopied);
-    job_span(spans, e.ctrl_mode, kJobCopied);
-    job_span(spans, e.current_padstack, kJobCopied);
-    job_span(spans, e.alt_drawing, kJobCopied);
-    job_span(spans, e.kind_masks, kJobCopied);
-    job_span(spans, e.angles, kJobCopied);
-    job_span(spans, e.flags, kJobCopied);
-    job_span(spans, e.words, kJobCopied);
-    Design* d = s->design;
-    for (int w = kDsnItemIdCounter; w <= kDsnPinCounter; ++w)
-        job_span(spans, d->words[w], kJobCopied);
-    job_span(spans, d->anchor_set, kJobCopied);
-    job_span(spans, d->anchor_x, kJobCopied);
-    job_span(spans, d->anchor_y, kJobCopied);
-}
-
-// The modules' state the reset frees or sets, in the reset's order.
-void (*const kJobModuleSpans[])(JobSpans*) = {
-    undo_job_spans,       lib_items_job_spans,    add_pin_job_spans,       gencad_devices_job_spans,
-    font_list_job_spans,  notes_job_spans,        afilm_job_spans,         drc_markers_job_spans,
-    editor_switch_job_spans, small_tables_job_spans, err_lists_job_spans,  check_param_sets_job_spans,
-    acid_trap_job_spans,  sliver_job_spans,       starved_job_spans,       check_params_job_spans,
-    bridge_dialog_job_spans, layer_compare_job_spans, pin_hole_job_spans,  probot_job_spans,
-    nced_park_job_spans,  aperture_defaults_job_spans, add_part_job_spans, comp_to_layer_job_spans,
-    toolbar_job_spans,    ana_results_job_spans,
-};
 
 // The spare a new job starts from: records made as the first design's, and
 // what the reset left of the job set aside last. It lives to the end.
@@ -909,10 +1238,36 @@ struct JobSpare {
 };
 JobSpare g_job_spare;
 
-void job_module_spans(JobSpans* spans)
+// The live job's spans with, for each moved one, its spare.
+struct JobPair {
+    JobSpan live;
+    unsigned char* spare;  // null for a copied span or one its module swaps
+};
+
+// A moved span of the state or design record has its spare in the shell's
+// records, at another place; a module's own state is the same for both, and
+// its spare lives in the modules' block.
+std::vector<JobPair> job_pairs(AppState* state)
 {
-    for (auto* list : kJobModuleSpans)
-        list(spans);
+    const JobSpans live = job_spans_of(state);
+    const JobSpans spare = job_spans_of(g_job_spare.shell);
+    std::vector<JobPair> pairs;
+    pairs.reserve(live.list.size());
+    std::size_t module_at = 0;
+    for (std::size_t i = 0; i < live.list.size(); ++i) {
+        const JobSpan& span = live.list[i];
+        unsigned char* at = nullptr;
+        if (span.at && span.kind == kJobMoved) {
+            if (spare.list[i].at != span.at) {
+                at = static_cast<unsigned char*>(spare.list[i].at);
+            } else {
+                at = g_job_spare.modules ? g_job_spare.modules + module_at : nullptr;
+                module_at += span.size;
+            }
+        }
+        pairs.push_back({span, at});
+    }
+    return pairs;
 }
 
 void job_spare_make(AppState* state)
@@ -935,50 +1290,25 @@ void job_spare_make(AppState* state)
         markers = lst_new_or_die();
     shell->nc_editor = zalloc<NcEditorState>();
     shell->aperture_options = zalloc<ApertureOptions>();
+    // the settings records are copied, never moved: the shell names the live ones
+    shell->settings = state->settings;
+    shell->attr = state->attr;
+    shell->attr_ex = state->attr_ex;
+    shell->pointer = state->pointer;
+    shell->nc_drill_report = state->nc_drill_report;
+    shell->sym_drill = state->sym_drill;
+    shell->session = state->session;
     g_job_spare.shell = shell;
     g_job_spare.design = zalloc<Design>();
     dsn_record_fill(state, g_job_spare.design);
-    JobSpans spans;
-    job_module_spans(&spans);
+    shell->design = g_job_spare.design;
     std::size_t size = 0;
-    for (const JobSpan& span : spans.list)
-        if (span.at && span.kind == kJobMoved)
-            size += span.size;
+    for (const JobPair& pair : job_pairs(state))
+        if (pair.live.at && pair.live.kind == kJobMoved && !pair.spare)
+            size += pair.live.size;
     g_job_spare.modules = static_cast<unsigned char*>(mem_alloc_or_die(static_cast<std::uint32_t>(size)));
     std::memset(g_job_spare.modules, 0, size);
     g_job_spare.module_size = size;
-}
-
-// The live job's spans with, for each moved one, its spare.
-struct JobPair {
-    JobSpan live;
-    unsigned char* spare;  // null for a copied span or one its module swaps
-};
-
-std::vector<JobPair> job_pairs(AppState* state)
-{
-    JobSpans live;
-    job_record_spans(state, state->design, &live);
-    JobSpans spare;
-    job_record_spans(g_job_spare.shell, g_job_spare.design, &spare);
-    const std::size_t records = live.list.size();
-    job_setting_spans(state, &live);
-    job_module_spans(&live);
-    std::vector<JobPair> pairs;
-    pairs.reserve(live.list.size());
-    std::size_t module_at = 0;
-    for (std::size_t i = 0; i < live.list.size(); ++i) {
-        const JobSpan& span = live.list[i];
-        unsigned char* at = nullptr;
-        if (i < records) {
-            at = static_cast<unsigned char*>(spare.list[i].at);
-        } else if (span.at && span.kind == kJobMoved) {
-            at = g_job_spare.modules + module_at;
-            module_at += span.size;
-        }
-        pairs.push_back({span, at});
-    }
-    return pairs;
 }
 
 void job_bytes_exchange(void* a, void* b, std::size_t size)
@@ -1012,11 +1342,7 @@ void job_forget_current_items(AppState* state)
 {
     lib_current_forget_slot(state, 2, 0);
     lib_current_forget_slot(state, 1, 0);
-    for (int i = 0; i < 3; ++i) {
-        auto* symbols = static_cast<SymbolListHead*>(state->design->words[11 + i]);
-        for (auto* s = symbols ? static_cast<SymbolDef*>(symbols->first) : nullptr; s; s = sym_next(s))
-            lib_current_forget(s);
-    }
+    for_each_symbol(state->design, [](SymbolDef* s) { lib_current_forget(s); });
 }
 
 // The window's parts after the job changed: title, menus, bars.

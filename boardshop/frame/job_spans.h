@@ -4,7 +4,8 @@
 // goes aside whole and the new job starts from a spare that the reset left
 // empty. A copied span holds plain settings: a copy goes aside and the reset
 // sets the span as it always does. Each module that keeps such state lists
-// it here, beside the reset step that clears it.
+// it in a function declared here; the job reset's tables (app_state.cpp)
+// name that function beside the reset step that clears the state.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +31,23 @@ void job_span(JobSpans* spans, T& value, int kind, void (*make)(void* spare) = n
 // module keeps, which is empty whenever no job is set aside.
 void job_span_swap(JobSpans* spans, void (*swap)());
 
-// The modules' spans, in the order of the reset steps that clear them.
+// The registered job states in the job reset's order, for tests: how many
+// there are, what each is, its spans (a module's swapped state has no
+// address) and its reset step run alone.
+struct JobStateSpan {
+    const void* at;
+    std::size_t size;
+    int kind;
+};
+int app_job_state_count();
+const char* app_job_state_what(int index);
+// 1 when the entry is a step of the design's reset (the rest follows it)
+int app_job_state_of_design(int index);
+// fills at most max spans of the entry; the entry's number of spans
+int app_job_state_spans(AppState* state, int index, JobStateSpan* out, int max);
+void app_job_state_reset(AppState* state, int index);
+
+// The modules' spans.
 void undo_job_spans(JobSpans* spans);
 void lib_items_job_spans(JobSpans* spans);
 void gencad_devices_job_spans(JobSpans* spans);

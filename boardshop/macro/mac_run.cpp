@@ -10,6 +10,7 @@
 #include "macro/mac_hooks.h"
 #include "macro/mac_interp.h"
 #include "macro/macro.h"
+#include "odb/odb.h"
 #include "plat/window.h"
 
 namespace {
@@ -234,6 +235,8 @@ int mac_run_file(AppState* app, const char* path, int relative, int ref_x, int r
         failed = mac_run_program(app, current, relative, ref_x, ref_y, &exit_flag, debug, 0);
         mac_copy(current, g_chained, sizeof current);
     } while (current[0] && !failed);
+    // a job a load set aside for a conversion that never ran comes back
+    odb_import_playback_ended(app);
     if (exit_flag == 0) {
         end_active_command(app);
         c->done = 1;

@@ -107,13 +107,6 @@ std::int64_t apt_xy_delta(std::int64_t a, std::int64_t b)
                    std::int32_t(std::uint32_t(xy_y(a)) - std::uint32_t(xy_y(b))));
 }
 
-int app_stub_true()
-{
-    return 1;
-}
-
-void app_stub_nop() {}
-
 // The design's counters: item ids, pad, via and pin numbers.
 int dsn_word37_clear(AppState* app)
 {

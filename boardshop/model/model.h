@@ -122,10 +122,6 @@ int pick_object_snap(AppState* app, std::int32_t x, std::int32_t y, DbPoint* out
 // Nonzero while the highlight list is to be drawn.
 extern int hilite_list_active;
 
-// does nothing: stands where an operation of this shape has nothing to do
-void app_stub_nop();
-// always 1: the main window may close
-int app_stub_true();
 // frees every attribute record of the list and empties it
 int att_list_clear(ListHead* list);
 // releases the program-wide key and menu assignment lists (shut-down)
@@ -2116,8 +2112,8 @@ int undo_suspend_and_clear(AppState* app);
 // recording off until the caller's matching undo_pop_recording, and the
 // journals of the editors that share the design cleared
 int undo_clear_all(AppState* app);
-// clears the journals of the editors that share the design (0, 3, 4, 5, 6)
-// without touching the recording stack
+// clears every editor's journal (the job reset frees every editor's
+// document) without touching the recording stack
 int undo_journals_clear(AppState* app);
 int undo_clear_other_editors(AppState* app);
 // empties every journal and the recording stack (start-up)

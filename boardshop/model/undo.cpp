@@ -1383,7 +1383,8 @@ int undo_clear_all(AppState* app)
 
 int undo_journals_clear(AppState* app)
 {
-    for (int e : {0, 3, 4, 5, 6})
+    // every editor: the reset frees the Part, Cap and Symbol documents too
+    for (int e = 0; e < kEditors; ++e)
         undo_clear_editor(app, e);
     return 1;
 }
@@ -1426,11 +1427,11 @@ int undo_journal_length(int editor)
     return n;
 }
 
-// The journals the job reset clears; a new job's journal starts with its
-// own sentinel.
+// The journals the job reset clears, every editor's; a new job's journal
+// starts with its own sentinel.
 void undo_job_spans(JobSpans* spans)
 {
-    for (int e : {0, 3, 4, 5, 6})
+    for (int e = 0; e < kEditors; ++e)
         job_span(spans, g_journals[e], kJobMoved, [](void* spare) {
             auto* j = static_cast<Journal*>(spare);
             if (!j->sentinel)

@@ -26,6 +26,10 @@ int mc_export_odb_rollback(AppState* app);
 int mc_import_odb_convert2cam(AppState* app, const char* text);
 // macro command 10981
 int mc_import_odb_rollback(AppState* app);
+// Macro playback ended or was stopped: an ODB++ job still loaded and waiting
+// for its conversion is dropped and the design it set aside comes back. 1
+// when there was one.
+int odb_import_playback_ended(AppState* app);
 // command 193
 int odb_export_select(AppState* app);
 // macro command 10980

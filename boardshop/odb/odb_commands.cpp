@@ -316,6 +316,15 @@ int mc_import_odb_rollback(AppState* app)
     return 1;
 }
 
+// A load that playback left waiting for its conversion gives the job it set
+// aside back, as a rollback does.
+int odb_import_playback_ended(AppState* app)
+{
+    if (!odb_import_job())
+        return 0;
+    return mc_import_odb_rollback(app);
+}
+
 int mc_import_odb_convert2cam(AppState* app, const char* text)
 {
     OdbJob* job = odb_import_job();

@@ -20,6 +20,14 @@ long GridY(long v, long y0, long dy)
     return (v - y0) / dy * dy + y0;
 }
 
+// The highest grid height at or below v: GridY rounds towards the origin,
+// which below it is the height above v.
+long GridFloor(long v, long y0, long dy)
+{
+    const long g = GridY(v, y0, dy);
+    return g > v ? g - dy : g;
+}
+
 int KindRank(long kind)
 {
     switch (kind) {
@@ -653,7 +661,7 @@ SYS_Point* SAS_HatchCrossVtx::GetNearestGridPoint(long y0, long dy, const SYS_Po
         return nullptr;
     long d = kHgBound;
     int found = 0;
-    long g = GridY(t.y, y0, dy);
+    long g = GridFloor(t.y, y0, dy);
     if (t.y - g > dy / 2)
         g += dy;
     long x = 0, a = 0, b = 0;
@@ -678,7 +686,7 @@ SYS_Point* SAS_HatchCrossVtx::GetNearestGridPoint(long y0, long dy, const SYS_Po
                 found = 1;
                 break;
             } else {
-                const long g2 = GridY(b, y0, dy);
+                const long g2 = GridFloor(b, y0, dy);
                 if (g2 < a)
                     continue;
                 if (std::labs(t.y - g2) >= e)

@@ -542,6 +542,20 @@ int ODB_PolyGeomIter::CompareGeometry(ODB_PolyGeomIter& other, long tolerance)
     // this record starts no segment, so no arc is compared there.
     const int otherClosed = other.m_first != other.m_last && other.m_first->x == other.m_last->x &&
                             other.m_first->y == other.m_last->y;
+    auto arcsAgree = [tolerance](const DBD_GeomArc* a, const DBD_GeomArc* b) {
+        if ((a != nullptr) != (b != nullptr))
+            return false;
+        return !a || (pm_labs(long{a->radius} - b->radius) <= tolerance && pm_labs(long{a->x} - b->x) <= tolerance &&
+                      pm_labs(long{a->y} - b->y) <= tolerance);
+    };
+    // The first segment's arc too: a half circle is not its chord.
+    if (m_cur != m_last) {
+        DBD_GeomPoint* start = other.m_cur;
+        if (start == other.m_last)
+            start = otherClosed ? other.m_first : nullptr;
+        if (!arcsAgree(ArcOf(m_cur), start ? ArcOf(start) : nullptr))
+            return 0;
+    }
     for (;;) {
         if (m_cur == m_last)
             return 1;
@@ -554,12 +568,7 @@ int ODB_PolyGeomIter::CompareGeometry(ODB_PolyGeomIter& other, long tolerance)
             return 0;
         if (m_cur == m_last)
             continue;
-        const DBD_GeomArc* a = ArcOf(m_cur);
-        const DBD_GeomArc* b = ArcOf(other.m_cur);
-        if ((a != nullptr) != (b != nullptr))
-            return 0;
-        if (a && (pm_labs(long{a->radius} - b->radius) > tolerance || pm_labs(long{a->x} - b->x) > tolerance ||
-                  pm_labs(long{a->y} - b->y) > tolerance))
+        if (!arcsAgree(ArcOf(m_cur), ArcOf(other.m_cur)))
             return 0;
     }
 }

@@ -30,6 +30,8 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/tempfile.h"
+#include "poly/fill_settings.h"
+#include "poly/poly.h"
 #include "plat/testdriver.h"
 
 namespace {
@@ -116,6 +118,33 @@ TEST_F(GencadExport, HandMadeBoardEqualsItsGoldenAndWarnsAtTheEnd)
     if (const char* keep = std::getenv("KORVEL_GENCAD_GOLDEN"))
         frame_test::write_file(std::string(keep) + "/export.cad", got);
     EXPECT_EQ(got, frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/golden/gencad/export.cad"));
+}
+
+// A hatched polygon of a net without its fill lines is left out of the
+// file, and the export says so at the end.
+TEST_F(GencadExport, AHatchedPolygonWithoutFillLinesIsLeftOutWithAComment)
+{
+    import_source();
+    NetRec* gnd = net_find(state, "GND");
+    ASSERT_NE(gnd, nullptr);
+    ListHead* square = vtx_list_new();
+    for (auto [x, y] : {std::pair{1000, 900}, {1100, 900}, {1100, 950}, {1000, 950}, {1000, 900}})
+        vtx_append(square, x * kGxMil, y * kGxMil, 0);
+    const DrawAttr copper{lyr_first_of_type(layers(), 0), -1, 0, 0};
+    Item* hatched = itm_add_poly(state, net_items(gnd), square, &copper, 1, 1, gnd, 1);
+    ASSERT_NE(hatched, nullptr);
+    ASSERT_EQ(itm_poly_subtype(hatched), 1);
+    // hatched, as a pattern fill leaves it before its lines are made
+    hatched->u.poly.fill_settings = fill_settings_new();
+    ASSERT_NE(hatched->u.poly.fill_settings, nullptr);
+    hatched->u.poly.fill_settings->word[kFwType] = kFillHatched;
+    ASSERT_TRUE(!hatched->u.poly.fill_lines || !hatched->u.poly.fill_lines->first);
+    plat::expect_box("approximately", plat::IDOK);
+    plat::expect_box("Hatched polygons without fill lines were left out.", plat::IDOK);
+    const std::string path = home.file("hatched.cad");
+    ASSERT_EQ(gencad_export_file(state, path.c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty()) << plat::ui_log_text();
+    EXPECT_EQ(plat::unexpected_report(), "");
 }
 
 // Inner layers named INNER1 and INNER2 keep their names; once one of them

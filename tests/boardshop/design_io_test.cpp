@@ -20,6 +20,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
 #include "plat/testdriver.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
@@ -781,13 +782,23 @@ TEST_F(DesignIo, DefaultsTakeLayersAndSettingsNotLaterToolTables)
     frame_test::write_file(path_defaults_file(),
                            "*STATUSB\nMODE Cam\nDATABASE korvel.cam\nVERSION 7.0\n*END_STATUS\n\n"
                            "*SETTINGS\nUNIT 1\n*END_SETTINGS\n\n"
+                           "*NC_TOOL_TBLS\nNC_TOOL_TBL 7 3 0 Before Tools\n"
+                           "NC_TOOL 1 1 3 381000 21166666 211666666 0 60000 2000 0 1 1 1 1 381000 \n"
+                           "END_NC_TOOL_TBL\n*END_NC_TOOL_TBLS\n\n"
                            "*LAYERSWID4\n0 Top 0  1  1 0 0 0 0\n1 Bot 3  2  2 0 0 0 0\n*END_LAYERS\n\n"
+                           "*NC_TOOL_TBLS\nNC_TOOL_TBL 8 3 0 After Tools\n"
+                           "NC_TOOL 1 1 3 508000 21166666 211666666 0 60000 2000 0 1 1 1 1 508000 \n"
+                           "END_NC_TOOL_TBL\n*END_NC_TOOL_TBLS\n\n"
                            "*LAYERSWID4\n5 Later 0  1  1 0 0 0 0\n*END_LAYERS\n");
     dsn_defaults_read(state);
     EXPECT_EQ(state->settings->unit_system, 1);
     ASSERT_NE(lyr_find_existing(layers(), 1), nullptr);
     EXPECT_STREQ(lyr_find_existing(layers(), 1)->name, "Bot");
     EXPECT_EQ(lyr_find_existing(layers(), 5), nullptr);
+    // the tool table before the layer section is taken, the one after it not
+    ListHead* tables = state->design->nc_tool_tables;
+    EXPECT_NE(nc_tbl_find_by_name(tables, "Before Tools"), nullptr);
+    EXPECT_EQ(nc_tbl_find_by_name(tables, "After Tools"), nullptr);
 }
 
 TEST_F(DesignIo, NewerDefaultsFileIsRefused)

@@ -295,6 +295,33 @@ TEST_F(DesignReports, NetlistRowsHoldFourMembersAndTheDeviceListJoinsDesignators
     EXPECT_EQ(lines, want);
 }
 
+// The coordinate form lists a net's pins, then its pads, then its vias.
+TEST_F(DesignReports, NetlistCoordinatesListPadsBeforeVias)
+{
+    constexpr std::int32_t inch = 25400000;
+    NetRec* net = net_create(state, net_list(state), "XY");
+    ASSERT_NE(net, nullptr);
+    LayerRec* layer = lyr_find(state->current_list, 1);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(via_create(state, net_vias(net), 1 * inch, 0, nullptr, net), nullptr);
+    ASSERT_NE(pad_create(state, net_pads(net), 3 * inch, 0, layer, 10, net, 1), nullptr);
+    ASSERT_NE(via_create(state, net_vias(net), 2 * inch, 0, nullptr, net), nullptr);
+    const std::string via1 = rpt_xy_text(state, 1 * inch, 0);
+    const std::string via2 = rpt_xy_text(state, 2 * inch, 0);
+    const std::string pad = rpt_xy_text(state, 3 * inch, 0);
+    ASSERT_EQ(mc_report_net_save(state, out("xy.rpt").c_str(), 2), 1);
+    std::string row;
+    for (const std::string& line : body(out("xy.rpt")))
+        if (line.rfind("XY ", 0) == 0)
+            row = line;
+    const std::size_t at_pad = row.find(pad), at_via1 = row.find(via1), at_via2 = row.find(via2);
+    ASSERT_NE(at_pad, std::string::npos) << row;
+    ASSERT_NE(at_via1, std::string::npos) << row;
+    ASSERT_NE(at_via2, std::string::npos) << row;
+    EXPECT_LT(at_pad, at_via1) << row;
+    EXPECT_LT(at_via1, at_via2) << row;
+}
+
 TEST_F(DesignReports, CopperAreaReportFromGivenTexts)
 {
     rpt_copper_begin(0, 1, "Sq In");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fabrules/fabrules.h"
 #include "frame/dialogs.h"
 
 #include "edit_add_fixture.h"
@@ -222,6 +223,42 @@ TEST_F(EditComposites, MacroCommandsEditDeleteAndFlagComposites)
     play("reset_composite@ 4\n");
     EXPECT_EQ(comp_first(state), nullptr);
     EXPECT_EQ(list()->last, nullptr);
+}
+
+// reset_composite@ takes the composite's entries out of every error list
+// (they would name a freed composite); another composite's stay.
+TEST_F(EditComposites, ResetCompositeTakesItsErrorListEntriesAlong)
+{
+    err_free_all(state);
+    Composite* gone = comp_get_or_create(list(), 4);
+    Composite* kept = comp_get_or_create(list(), 6);
+    ASSERT_TRUE(gone && kept);
+    for (int index : {0, 1}) {
+        err_set_list(index);
+        err_add(state, gone, 0, 0, 0, 0, 1000, 1000, 0, 0, 0, -1);
+        err_add(state, kept, 0, 0, 0, 5000, 6000, 6000, 5000, 0, 0, -1);
+        err_add(state, gone, 0, 0, 0, 9000, 10000, 10000, 9000, 0, 0, -1);
+    }
+    auto owners = [](int index, const void* owner) {
+        int n = 0;
+        ErrorListHead* head = err_list_head(index);
+        if (ErrorRec* e = head ? head->first : nullptr)
+            do {
+                n += e->owner == owner;
+                e = e->next;
+            } while (e && e != head->first);
+        return n;
+    };
+    ASSERT_EQ(owners(1, gone), 2);
+    play("reset_composite@ 4\n");
+    EXPECT_EQ(numbers(), (std::vector<int>{6}));
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(owners(index, gone), 0);
+        EXPECT_EQ(owners(index, kept), 1);
+        EXPECT_EQ(err_count_all_records(index), 1);
+    }
+    err_free_all(state);
 }
 
 TEST_F(EditComposites, SetcompoChangesOnlyTheNumberUnlessMinusOne)

@@ -170,6 +170,30 @@ TEST_F(ErrPanel, NextFromTheLastFindingWrapsToTheFirst)
     EXPECT_EQ(stood, (std::vector<std::string>{"3:", "1:", "3:", "Al"}));
 }
 
+// Showing a layer's findings switches that layer on and every other layer
+// off; choosing another owner turns the two round.
+TEST_F(ErrPanel, ShowingALayersFindingsSwitchesTheOtherLayersOff)
+{
+    LayerRec* l2 = lyr_find(state->lists[0], 2);
+    ASSERT_NE(l2, nullptr);
+    finding(kAcid, l0, 0);
+    finding(kAcid, l1, 2000);
+    for (LayerRec* l : {l0, l1, l2})
+        lyr_change_status(l, 0);
+    std::vector<int> first, second;
+    auto statuses = [&](std::vector<int>& out) {
+        return [&out, this, l2](plat::HWND) { out = {lyr_status(l0), lyr_status(l1), lyr_status(l2)}; };
+    };
+    plat::expect_dialog("ERRORCONTROLPANEL", {call(statuses(first)), select(2001, 1), call(statuses(second))});
+    ASSERT_EQ(err_show_panel(state, kAcid), 1);
+    pump(4);
+    const void* shown = err_list_head(kAcid)->shown_owner;
+    ASSERT_TRUE(shown == l1) << "the second owner chosen";
+    // 0 on, 1 off
+    EXPECT_EQ(first, (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(second, (std::vector<int>{1, 0, 1}));
+}
+
 TEST_F(ErrPanel, CloseEndsThePanelAndAnotherRequestOpensOne)
 {
     finding(kAcid, l0, 0);

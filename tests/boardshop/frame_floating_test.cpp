@@ -432,4 +432,28 @@ TEST_F(FrameFloating, SuspendDialogResumesOrEnds)
     EXPECT_LE(std::abs(pair_left - (client_w - pair_right)), 1);
 }
 
+// A message of several lines gets a text field of their height and one line
+// more: with a line's height taken from one more line of message, the
+// field of n lines is n + 1 lines high.
+TEST_F(FrameFloating, SuspendDialogAddsALineForAMessageOfSeveralLines)
+{
+    auto field_height = [&](const char* message) {
+        int height = 0;
+        plat::expect_dialog("SuspendDlg", {call([&](plat::HWND dlg) {
+                                               plat::RECT r{};
+                                               ui_dlg_item_rect(dlg, 2000, &r);
+                                               height = r.bottom - r.top;
+                                           }),
+                                           click(1998)});
+        ui_macro_suspend(state, message);
+        return height;
+    };
+    const int four = field_height("a\nb\nc\nd");
+    const int five = field_height("a\nb\nc\nd\ne");
+    const int line = five - four;
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(four, 5 * line);
+    EXPECT_EQ(five, 6 * line);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,6 +85,34 @@ TEST_F(NcTables, FindOrAddBySizeFollowsTheTableKind)
     EXPECT_EQ(added->display_size, 1270001);
     EXPECT_EQ(nc_tool_find_near_size(drill, 1269999, 1, 3), either);
     EXPECT_EQ(nc_tool_find_near_size(drill, 1269998, 1, 3), nullptr);
+}
+
+// A new tool's number is the table's highest tool number + 1, whatever its
+// reference is.
+TEST_F(NcTables, NewToolNumberFollowsTheHighestNumberNotTheReference)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> tools;  // reference, number
+        int reference, number;
+    } cases[] = {
+        {"numbers above the references", {{1, 7}, {2, 3}}, 3, 8},
+        {"numbers below the references", {{5, 1}, {9, 2}}, 10, 3},
+        {"an empty table", {}, 1, 1},
+    };
+    int n = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NcToolTable* drill = nc_tbl_add(state, tables, n++, 3, c.name);
+        ASSERT_NE(drill, nullptr);
+        std::int32_t size = 100000;
+        for (const auto& [ref, number] : c.tools)
+            tool(drill, ref, number, 1, size += 1000);
+        NcTool* added = nc_tool_find_or_add(drill, 2540000, 3);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->reference, c.reference);
+        EXPECT_EQ(added->number, c.number);
+    }
 }
 
 TEST_F(NcTables, NoToolBeyondReferenceHundredButGapsFill)

@@ -173,6 +173,39 @@ TEST_F(HatchGridTest, CommonPiecesAndGridPoints)
     EXPECT_EQ(c.GetFirstGridPoint(1, 40, &p), nullptr);
 }
 
+// A grid whose origin lies above the pieces: heights are found by rounding
+// towards the origin, so the nearest height below a target above a piece
+// must still lie inside the piece.
+TEST_F(HatchGridTest, NearestGridPointOfAPieceBelowTheGridOriginLiesInThePiece)
+{
+    std::vector<AreaVertex*> faces = Layer(0, {Box(5, 3, 35, 27)});
+    ASSERT_EQ(faces.size(), 1u);
+    SAS_HatchCrossVtx c;
+    c.SetCrossVtx(faces.data(), 1, 0, 10);
+    EXPECT_EQ(Walk(c), "10:[3,27] 20:[3,27] 30:[3,27] ");
+    const struct {
+        const char* name;
+        long y0;
+        SYS_Point target;
+        SYS_Point want;
+    } cases[] = {
+        {"target above, origin above", 100, SYS_Point(24, 60), SYS_Point(20, 20)},
+        {"target inside, origin above", 100, SYS_Point(24, 12), SYS_Point(20, 10)},
+        {"target below, origin above", 100, SYS_Point(24, -40), SYS_Point(20, 10)},
+        {"target above, origin below", -100, SYS_Point(24, 60), SYS_Point(20, 20)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        SYS_Point p;
+        ASSERT_NE(c.GetNearestGridPoint(k.y0, 10, k.target, &p), nullptr);
+        EXPECT_EQ(p.x, k.want.x);
+        EXPECT_EQ(p.y, k.want.y);
+        // the first grid point agrees about which heights the piece holds
+        ASSERT_NE(c.GetFirstGridPoint(k.y0, 10, &p), nullptr);
+        EXPECT_EQ(p.y, 20);
+    }
+}
+
 TEST_F(HatchGridTest, TouchingFacesShareAZeroLengthPiece)
 {
     std::vector<AreaVertex*> faces = Layer(0, {Box(5, 3, 35, 27)});

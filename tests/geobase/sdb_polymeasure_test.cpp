@@ -509,6 +509,35 @@ TEST(PolyMeasure, Comparison)
     EXPECT_EQ(ai.CompareGeometry(none, 0), 0);
 }
 
+// The arc of the first segment counts as every other segment's does.
+TEST(PolyMeasure, ComparisonOfTheFirstSegmentsArc)
+{
+    pit::Scope s;
+    const std::vector<Pt> half = {A(-100, 0, 0, 0, 100), P(100, 0)};
+    const struct {
+        const char* name;
+        std::vector<Pt> a, b;
+        long tolerance;
+        int equal;
+    } cases[] = {
+        {"a half circle and itself", half, half, 0, 1},
+        {"a half circle and its chord", half, {P(-100, 0), P(100, 0)}, 0, 0},
+        {"the chord and a half circle", {P(-100, 0), P(100, 0)}, half, 0, 0},
+        {"the other half", half, {A(-100, 0, 0, 0, -100), P(100, 0)}, 0, 0},
+        {"a centre moved within the tolerance", half, {A(-100, 0, 0, 2, 100), P(100, 0)}, 2, 1},
+        {"a centre moved beyond it", half, {A(-100, 0, 0, 3, 100), P(100, 0)}, 2, 0},
+        {"an arc first, then a line", {A(-100, 0, 0, 0, 100), P(100, 0), P(100, 50)},
+         {P(-100, 0), P(100, 0), P(100, 50)}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DB_Poly* a = pit::Make(c.a);
+        DB_Poly* b = pit::Make(c.b);
+        ODB_PolyGeomIter i(a->GetNode()), j(b->GetNode());
+        EXPECT_EQ(i.CompareGeometry(j, c.tolerance), c.equal);
+    }
+}
+
 std::string pm_dump(const ODB_PolyGeomIter& it)
 {
     std::FILE* f = std::tmpfile();
