@@ -480,12 +480,16 @@ class E2eIpcCancel : public design_test::StartedDesign {
 protected:
     frame_test::TempDir dir;
 
-    // the 80-column records of a file
+    // the records of a file, a line each (CR LF), as the sample board's
+    // settings write them
     static std::vector<std::string> records(const std::string& text)
     {
         std::vector<std::string> out;
-        for (std::size_t at = 0; at + 80 <= text.size(); at += 80)
-            out.push_back(text.substr(at, 80));
+        for (std::string line : e2e_lines(text)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            out.push_back(line);
+        }
         return out;
     }
     static int members(const std::vector<std::string>& recs)
@@ -536,8 +540,9 @@ TEST_F(E2eIpcCancel, CancelledDemoExportStillEndsWithItsTailAnd999)
 
     const std::string text = frame_test::read_file(dir.file("cut.ipc"));
     const std::vector<std::string> whole = records(frame_test::read_file(dir.file("full.ipc"))), cancelled = records(text);
-    EXPECT_EQ(text.size() % 80, 0u);
     ASSERT_FALSE(cancelled.empty());
+    for (const std::string& r : cancelled)
+        EXPECT_LE(r.size(), 80u) << r;
     EXPECT_EQ(cancelled.back().substr(0, 3), "999");
     EXPECT_GT(members(whole), 10);
     EXPECT_LT(members(cancelled), members(whole)) << "the cancel ended the net loop early";

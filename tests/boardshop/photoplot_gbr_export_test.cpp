@@ -464,14 +464,15 @@ TEST_F(GbrExport, DefaultNamesLandBesideTheDesign)
     str_copy_n(saved, state->file_names[kEditorCam], kPathSize);
     const std::string design = home.file("board.pcb");
     str_copy_n(state->file_names[kEditorCam], design.c_str(), kPathSize);
-    state->settings->formats.type[0] = 2;
+    state->settings->formats.type[0] = 0;
+    pref_set_editor(state, "true");
     plat::expect_dialog("EXPGBR_DLG", {click(1003), call([&](plat::HWND d) { gpx_export_only(d, lyr_number(l)); }),
                                        click(1998)});
     EXPECT_EQ(gbr_export_run(state, 130), 1);
     str_copy_n(state->file_names[kEditorCam], saved, kPathSize);
     const std::string want = home.file("Layer_" + std::to_string(lyr_number(l) + 1) + ".gbr");
     EXPECT_STREQ(lyr_file_name(l), want.c_str());
-    EXPECT_NE(frame_test::read_file(want).find("%FS"), std::string::npos) << want;
+    EXPECT_NE(frame_test::read_file(want).find("G36*"), std::string::npos) << want;
     lyr_put_export_flag(l, 0);
 }
 
