@@ -5,11 +5,13 @@
 // server, and a headless run can save it as the picture of its main window.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "ctl_internal.h"
 #include "display_internal.h"
 #include "gdi_internal.h"
 #include "plat/display.h"
@@ -63,15 +65,29 @@ struct DxTextMask {
     std::vector<bool> ink;
 };
 
-const DxTextMask& dx_text_mask(const std::string& text)
+const DxTextMask& dx_text_mask(const std::string& text, HFONT font)
 {
-    static std::map<std::string, DxTextMask> cache;
+    static std::map<std::pair<HFONT, std::string>, DxTextMask> cache;
+    static std::map<HFONT, LOGFONT> fonts;  // what each handle was when its texts were cached
     if (cache.size() > 4096)  // list boxes of many files: start again rather than grow
         cache.clear();
-    auto found = cache.find(text);
+    if (font) {
+        // a handle deleted and made again may name another font
+        LOGFONT lf{};
+        GetObject(font, int(sizeof lf), &lf);
+        auto known = fonts.find(font);
+        if (known == fonts.end() || std::memcmp(&known->second, &lf, sizeof lf) != 0) {
+            for (auto it = cache.begin(); it != cache.end();)
+                it = it->first.first == font ? cache.erase(it) : std::next(it);
+            fonts[font] = lf;
+        }
+    }
+    auto key = std::make_pair(font, text);
+    auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
     HDC dc = dx_text_dc();
+    HGDIOBJ old_font = font ? SelectObject(dc, font) : nullptr;
     SIZE sz{};
     GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &sz);
     DxTextMask m;
@@ -85,19 +101,21 @@ const DxTextMask& dx_text_mask(const std::string& text)
     SetBkMode(dc, TRANSPARENT);
     TextOut(dc, 0, 0, text.c_str(), int(text.size()));
     SelectObject(dc, old);
+    if (old_font)
+        SelectObject(dc, old_font);
     m.ink.assign(std::size_t(m.w) * std::size_t(m.h), false);
     if (Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(bm)))
         for (std::size_t i = 0; i < m.ink.size(); ++i)
             m.ink[i] = (b->px[i] & 0xFFFFFF) != 0xFFFFFF;
     DeleteObject(bm);
-    return cache.emplace(text, std::move(m)).first->second;
+    return cache.emplace(key, std::move(m)).first->second;
 }
 
-void dx_text(Composition& t, int x, int y, const std::string& text, std::uint32_t rgb, RECT clip)
+void dx_text(Composition& t, int x, int y, const std::string& text, std::uint32_t rgb, RECT clip, HFONT font = nullptr)
 {
     if (text.empty())
         return;
-    const DxTextMask& m = dx_text_mask(text);
+    const DxTextMask& m = dx_text_mask(text, font);
     for (int row = 0; row < m.h; ++row)
         for (int col = 0; col < m.w; ++col) {
             int px = x + col, py = y + row;
@@ -194,7 +212,18 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
     const bool enabled = IsWindowEnabled(h) != FALSE;
     const std::uint32_t ink = enabled ? 0x000000 : 0x808080;
     const DWORD style = w->style;
-    const int th = 13;  // text row of the dialog font
+    // the face's texts in the control's font, as the program measured them
+    const HFONT font = control_font(h);
+    auto text_width = [&](const std::string& s) { return control_text_width(h, s); };
+    int th = 13;  // text row of the font
+    {
+        HDC dc = dx_text_dc();
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRIC tm{};
+        if (GetTextMetrics(dc, &tm) && tm.tmHeight > 0)
+            th = int(tm.tmHeight);
+        SelectObject(dc, old);
+    }
     auto box = [&](RECT b, std::uint32_t edge) {
         RECT e[4] = {{b.left, b.top, b.right, b.top + 1}, {b.left, b.bottom - 1, b.right, b.bottom},
                      {b.left, b.top, b.left + 1, b.bottom}, {b.right - 1, b.top, b.right, b.bottom}};
@@ -221,12 +250,12 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             box(r, 0x404040);
             if (k == BS_DEFPUSHBUTTON)
                 box(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 0x404040);
-            int tw = dx_text_width(label);
-            dx_text(t, int(r.left + (r.right - r.left - tw) / 2), mid, label, ink, clip);
+            int tw = text_width(label);
+            dx_text(t, int(r.left + (r.right - r.left - tw) / 2), mid, label, ink, clip, font);
         } else if (k == BS_GROUPBOX) {
             box(RECT{r.left, r.top + th / 2, r.right, r.bottom}, 0x808080);
-            fill(RECT{r.left + 6, r.top, r.left + 10 + dx_text_width(label), r.top + th}, 0xFFFFFF);
-            dx_text(t, int(r.left + 8), int(r.top), label, ink, clip);
+            fill(RECT{r.left + 6, r.top, r.left + 10 + text_width(label), r.top + th}, 0xFFFFFF);
+            dx_text(t, int(r.left + 8), int(r.top), label, ink, clip, font);
         } else {
             LRESULT check = SendMessage(h, BM_GETCHECK, 0, 0);
             RECT b{r.left, mid, r.left + 12, mid + 12};
@@ -236,7 +265,7 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
                 fill(RECT{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3}, ink);
             else if (check == BST_INDETERMINATE)
                 fill(RECT{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3}, 0x808080);
-            dx_text(t, int(r.left + 16), mid, label, ink, clip);
+            dx_text(t, int(r.left + 16), mid, label, ink, clip, font);
         }
         return true;
     }
@@ -255,9 +284,9 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             while (from <= all.size() && y < r.bottom) {
                 std::size_t nl = all.find('\n', from);
                 std::string line = all.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
-                int tw = dx_text_width(line);
+                int tw = text_width(line);
                 int x = k == SS_CENTER ? int(r.left + (r.right - r.left - tw) / 2) : k == SS_RIGHT ? int(r.right - tw) : int(r.left);
-                dx_text(t, x, y, line, ink, clip);
+                dx_text(t, x, y, line, ink, clip, font);
                 y += th;
                 if (nl == std::string::npos)
                     break;
@@ -267,16 +296,31 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         return true;
     }
     if (same_name(w->class_name, "EDIT")) {
+        // the text from its first character shown, the selection highlighted
+        // while the field has the focus, the caret at its end that moves
         fill(r, enabled && !(style & ES_READONLY) ? 0xFFFFFF : 0xE8E8E8);
-        char buf[1024] = {};
-        GetWindowText(h, buf, int(sizeof buf));
-        std::string text = buf;
+        std::string text = w->text;
         if (style & ES_PASSWORD)
             text.assign(text.size(), '*');
-        dx_text(t, int(r.left + 2), int(r.top + 1), text, ink, clip);
-        if (GetFocus() == h) {
-            int x = int(r.left + 2 + dx_text_width(text));
-            fill(RECT{x, r.top + 1, x + 1, r.top + 1 + th}, 0x000000);
+        EditView v = edit_view(h);
+        const bool focused = GetFocus() == h;
+        const int x0 = int(r.left + 2) - text_width(text.substr(0, v.first));
+        RECT tc{r.left + 1, r.top, r.right - 1, r.bottom};
+        IntersectRect(&tc, &tc, &clip);
+        dx_text(t, x0, int(r.top + 1), text, ink, tc, font);
+        if (focused && v.start < v.end) {
+            int a = x0 + text_width(text.substr(0, v.start)), b = x0 + text_width(text.substr(0, v.end));
+            RECT sel{a, r.top + 1, b, r.top + 1 + th}, sc;
+            if (IntersectRect(&sc, &sel, &tc)) {
+                dx_fill(t, sc, kMenuHighlight);
+                dx_text(t, a, int(r.top + 1), text.substr(v.start, v.end - v.start), 0xFFFFFF, sc, font);
+            }
+        }
+        if (focused) {
+            int x = x0 + text_width(text.substr(0, v.caret));
+            RECT caret{x, r.top + 1, x + 1, r.top + 1 + th}, cc;
+            if (IntersectRect(&cc, &caret, &tc))
+                dx_fill(t, cc, 0x000000);
         }
         return true;
     }
@@ -299,7 +343,7 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
                 fill(line, kMenuHighlight);
             RECT lc;
             IntersectRect(&lc, &line, &clip);
-            dx_text(t, int(r.left + 2), y, buf, sel ? 0xFFFFFF : ink, lc);
+            dx_text(t, int(r.left + 2), y, buf, sel ? 0xFFFFFF : ink, lc, font);
         }
         return true;
     }
@@ -328,7 +372,7 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             box(cell, 0x808080);
             RECT cc;
             IntersectRect(&cc, &cell, &clip);
-            dx_text(t, x + 3, int(r.top), title, ink, cc);
+            dx_text(t, x + 3, int(r.top), title, ink, cc, font);
             widths.push_back(col.cx);
         }
         if (widths.empty())
@@ -350,7 +394,7 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
                 SendMessage(h, LVM_GETITEMTEXT, WPARAM(i), reinterpret_cast<LPARAM>(&it));
                 RECT cell{x, y, x + widths[std::size_t(c)], y + row}, cc;
                 IntersectRect(&cc, &cell, &clip);
-                dx_text(t, x + 3, y, text, sel && (full_row || c == 0) ? 0xFFFFFF : ink, cc);
+                dx_text(t, x + 3, y, text, sel && (full_row || c == 0) ? 0xFFFFFF : ink, cc, font);
                 x += widths[std::size_t(c)];
             }
         }
@@ -376,8 +420,8 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         }
         RECT arrow{r.right - 16, r.top + 1, r.right - 1, std::min<LONG>(r.bottom - 1, r.top + 20)};
         fill(arrow, 0xD4D0C8);
-        dx_text(t, int(arrow.left + 4), int(arrow.top + 2), "v", ink, clip);
-        dx_text(t, int(r.left + 3), int(r.top + 3), text, ink, RECT{r.left, r.top, arrow.left, r.bottom});
+        dx_text(t, int(arrow.left + 4), int(arrow.top + 2), "v", ink, clip, font);
+        dx_text(t, int(r.left + 3), int(r.top + 3), text, ink, RECT{r.left, r.top, arrow.left, r.bottom}, font);
         return true;
     }
     return false;
