@@ -264,6 +264,15 @@ public:
 
     bool file_exists(const std::string& name) const { return !frame_test::read_file(d_ + name).empty(); }
 
+    // The program's working folder (with a slash at its end).
+    const std::string& dir() const { return d_; }
+
+    // Once a window whose title matches the pattern (xdotool's) shows.
+    bool title_shown(const std::string& pattern) const
+    {
+        return xvfb_test::xvfb_wait_for(x_, "xdotool search --onlyvisible --name '" + pattern + "'", 90) && settled();
+    }
+
     // Once the screen has stopped changing (a dialog or box has opened).
     bool settled() const { return e2v_settled_shot(x_, d_ + "screen.png", d_ + "scratch.png"); }
 
@@ -503,6 +512,51 @@ TEST(E2eView, HeadlessScreenTakesTheSizeATestGivesIt)
         EXPECT_EQ(w, c.w) << c.name;
         EXPECT_EQ(h, c.h) << c.name;
     }
+}
+
+// The DRC dialog's Error File field edited with the mouse and the keys: a
+// click into it, Ctrl+A and a new path typed over the old one; the pass then
+// writes its error file there, and the box that offers to show it is
+// answered by its letter.
+TEST(E2eView, DrcWritesTheErrorFileTypedOverTheFieldsText)
+{
+    E2V_START(s);
+    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));  // Analysis > DRC
+    ASSERT_TRUE(s.window_shown("DRC"));
+    ASSERT_TRUE(s.act("key Return"));  // the box about the sample pass's settings
+    ASSERT_TRUE(s.window_shown("DRC"));
+    for (const char* check : {"637 430", "637 454", "637 476"})
+        ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
+    const std::string typed = s.dir() + "mine.drc";
+    ASSERT_TRUE(s.act("mousemove 1100 362 click 1 sleep 0.2 key ctrl+a sleep 0.1 type '" + typed + "'"));
+    ASSERT_TRUE(s.act("mousemove 848 811 click 1"));  // Run
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 100 80 click 1"));
+    ASSERT_TRUE(s.act("mousemove 1000 600 sleep 0.3 mousemove 1800 1030 click 1"));
+    ASSERT_TRUE(s.window_shown("DRC"));  // "View Error File: ...?"
+    ASSERT_TRUE(s.act("key n"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_FALSE(s.file_exists("editor_ran.txt")) << "No showed the error file";
+    EXPECT_NE(frame_test::read_file(typed).find("Track"), std::string::npos) << "no error file at " << typed;
+    EXPECT_FALSE(s.file_exists("errors.drc")) << "the pass wrote the old path";
+}
+
+// File > Open: a double click on the folder "examples" opens it, one on
+// "demo.pcb" there opens the design.
+TEST(E2eView, OpenDialogOpensAFolderAndADesignOnDoubleClicks)
+{
+    E2V_START(s);
+    ASSERT_EQ(e2e_test::e2e_system("mkdir -p '" + s.dir() + "examples' && cp '" + e2e_source("/examples/demo.pcb") +
+                                   "' '" + s.dir() + "examples/'"),
+              0);
+    ASSERT_TRUE(s.menu(0, 1));  // File > Open
+    ASSERT_TRUE(s.window_shown("Open"));
+    // the dialog over the main window: the folder list's rows "..",
+    // "examples", "xhome"; then the file list's first row
+    ASSERT_TRUE(s.act("mousemove 990 484 click --repeat 2 --delay 40 1"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 770 471 click --repeat 2 --delay 40 1"));
+    EXPECT_TRUE(s.title_shown(" - " + s.dir() + "examples/demo.pcb$")) << "the design did not open";
 }
 
 #undef E2V_START
