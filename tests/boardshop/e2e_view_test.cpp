@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../platform/xvfb_util.h"
+#include "design_fixture.h"
 #include "e2e_util.h"
 #include "plat/plat.h"
 
@@ -557,6 +558,74 @@ TEST(E2eView, OpenDialogOpensAFolderAndADesignOnDoubleClicks)
     ASSERT_TRUE(s.settled());
     ASSERT_TRUE(s.act("mousemove 770 471 click --repeat 2 --delay 40 1"));
     EXPECT_TRUE(s.title_shown(" - " + s.dir() + "examples/demo.pcb$")) << "the design did not open";
+}
+
+// A design read in the test's own process, to look at what the window did.
+class E2eViewDesign : public design_test::StartedDesign {
+protected:
+    // Each via's place and its padstack's D-code on every layer, a line per via.
+    std::string via_dcodes(const std::string& path)
+    {
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        if (!f)
+            return "";
+        app_job_reset(state);
+        const int read = dsn_read(state, 0, f);
+        std::fclose(f);
+        if (read != 1)
+            return "";
+        // the vias of no net, then each net's
+        std::vector<ListHead*> lists{dsn_via_list(state)};
+        for (NetRec* net = net_first(state); net; net = net_next(net))
+            lists.push_back(net_vias(net));
+        std::string s;
+        for (ListHead* vias : lists)
+            for (Via* v = vias ? static_cast<Via*>(vias->first) : nullptr; v; v = v->next) {
+                s += std::to_string(v->x) + "," + std::to_string(v->y) + ":";
+                for (LayerRec* l = lyr_first(state->current_list); l && v->padstack; l = lyr_next(l))
+                    s += " " + std::to_string(pst_dcode_of_layer(v->padstack, l));
+                s += "\n";
+            }
+        return s;
+    }
+};
+
+// Edit > Change > Dcode on a via: the dialog takes the digits typed at once
+// and Return; the design saved afterwards has that via, and only it, on D14.
+TEST_F(E2eViewDesign, ChangeDcodeOnAViaTakesTheDigitsTypedAndReturn)
+{
+    E2V_START(s);
+    ASSERT_TRUE(s.menu(kE2vEditMenu, 0));  // Edit > Change >
+    ASSERT_TRUE(s.act("sleep 0.5 mousemove 465 176 click 1"));  // Dcode
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 802 607 click 1 sleep 0.5 click 3"));  // the bottom row's first via, then done
+    ASSERT_TRUE(s.window_shown("Change Dcode"));
+    ASSERT_TRUE(s.act("type 14"));
+    ASSERT_TRUE(s.act("sleep 0.3 key Return"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.menu(0, 3));  // File > Save As
+    ASSERT_TRUE(s.window_shown("Save As"));
+    const std::string saved = s.dir() + "changed.pcb";
+    ASSERT_TRUE(s.act("type '" + saved + "'"));
+    ASSERT_TRUE(s.act("sleep 0.3 key Return"));
+    ASSERT_TRUE(s.title_shown(" - " + saved + "$")) << "not saved";
+    const std::string before = via_dcodes(e2e_source("/examples/demo.pcb")), after = via_dcodes(saved);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    // the lines that differ: the one via changed
+    std::vector<std::string> a, b;
+    for (std::size_t at = 0, nl; (nl = before.find('\n', at)) != std::string::npos; at = nl + 1)
+        a.push_back(before.substr(at, nl - at));
+    for (std::size_t at = 0, nl; (nl = after.find('\n', at)) != std::string::npos; at = nl + 1)
+        b.push_back(after.substr(at, nl - at));
+    ASSERT_EQ(a.size(), b.size());
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            changed.push_back(b[i]);
+    ASSERT_EQ(changed.size(), 1u) << after;
+    EXPECT_NE((changed[0] + " ").find(" " + std::to_string(apt_index_of_dcode(14)) + " "), std::string::npos)
+        << changed[0];
 }
 
 #undef E2V_START
