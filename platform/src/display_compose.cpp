@@ -215,15 +215,23 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
     // the face's texts in the control's font, as the program measured them
     const HFONT font = control_font(h);
     auto text_width = [&](const std::string& s) { return control_text_width(h, s); };
-    int th = 13;  // text row of the font
+    int th = 13, ascent = 10;  // text row of the font, and its ascent
     {
         HDC dc = dx_text_dc();
         HGDIOBJ old = SelectObject(dc, font);
         TEXTMETRIC tm{};
-        if (GetTextMetrics(dc, &tm) && tm.tmHeight > 0)
+        if (GetTextMetrics(dc, &tm) && tm.tmHeight > 0) {
             th = int(tm.tmHeight);
+            ascent = int(tm.tmAscent);
+        }
         SelectObject(dc, old);
     }
+    // a label's text without its marks and the place of its underlined letter
+    auto parts_of = [&](HWND c) {
+        char buf[512] = {};
+        GetWindowText(c, buf, int(sizeof buf));
+        return dx_menu_parts(buf);
+    };
     auto box = [&](RECT b, std::uint32_t edge) {
         RECT e[4] = {{b.left, b.top, b.right, b.top + 1}, {b.left, b.bottom - 1, b.right, b.bottom},
                      {b.left, b.top, b.left + 1, b.bottom}, {b.right - 1, b.top, b.right, b.bottom}};
@@ -238,11 +246,21 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         if (IntersectRect(&c2, &b, &clip))
             dx_fill(t, c2, rgb);
     };
+    // the label at (x, y), its mnemonic letter underlined
+    auto label_at = [&](int x, int y, const DxMenuText& m, std::uint32_t rgb) {
+        dx_text(t, x, y, m.label, rgb, clip, font);
+        if (m.mnemonic < 0 || std::size_t(m.mnemonic) >= m.label.size())
+            return;
+        int x0 = x + text_width(m.label.substr(0, std::size_t(m.mnemonic)));
+        int x1 = x + text_width(m.label.substr(0, std::size_t(m.mnemonic) + 1));
+        fill(RECT{x0, y + ascent + 1, std::max(x0 + 1, x1), y + ascent + 2}, rgb);
+    };
     if (same_name(w->class_name, "BUTTON")) {
         DWORD k = style & BS_TYPEMASK;
         if (k == BS_OWNERDRAW)
             return false;
-        std::string label = text_of(h);
+        const DxMenuText parts = parts_of(h);
+        const std::string& label = parts.label;
         int mid = int(r.top + (r.bottom - r.top - th) / 2);
         if (k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON || (style & BS_PUSHLIKE)) {
             bool down = SendMessage(h, BM_GETSTATE, 0, 0) & BST_PUSHED;
@@ -251,11 +269,11 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             if (k == BS_DEFPUSHBUTTON)
                 box(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 0x404040);
             int tw = text_width(label);
-            dx_text(t, int(r.left + (r.right - r.left - tw) / 2), mid, label, ink, clip, font);
+            label_at(int(r.left + (r.right - r.left - tw) / 2), mid, parts, ink);
         } else if (k == BS_GROUPBOX) {
             box(RECT{r.left, r.top + th / 2, r.right, r.bottom}, 0x808080);
             fill(RECT{r.left + 6, r.top, r.left + 10 + text_width(label), r.top + th}, 0xFFFFFF);
-            dx_text(t, int(r.left + 8), int(r.top), label, ink, clip, font);
+            label_at(int(r.left + 8), int(r.top), parts, ink);
         } else {
             LRESULT check = SendMessage(h, BM_GETCHECK, 0, 0);
             RECT b{r.left, mid, r.left + 12, mid + 12};
@@ -265,7 +283,7 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
                 fill(RECT{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3}, ink);
             else if (check == BST_INDETERMINATE)
                 fill(RECT{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3}, 0x808080);
-            dx_text(t, int(r.left + 16), mid, label, ink, clip, font);
+            label_at(int(r.left + 16), mid, parts, ink);
         }
         return true;
     }
@@ -278,7 +296,14 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         } else if (k == SS_BLACKFRAME || k == SS_GRAYFRAME || k == SS_WHITEFRAME || k == SS_ETCHEDFRAME) {
             box(r, k == SS_WHITEFRAME ? 0xFFFFFF : 0x808080);
         } else {
-            std::string all = text_of(h);
+            // the text as it is with SS_NOPREFIX, else without its marks and
+            // with its letter underlined (a label of one line)
+            char raw[512] = {};
+            GetWindowText(h, raw, int(sizeof raw));
+            const bool marks = !(style & SS_NOPREFIX);
+            std::string all = marks ? text_of(h) : std::string(raw);
+            const DxMenuText parts = marks ? dx_menu_parts(raw) : DxMenuText{};
+            const bool one_line = all.find('\n') == std::string::npos;
             int y = int(r.top);
             std::size_t from = 0;
             while (from <= all.size() && y < r.bottom) {
@@ -286,7 +311,10 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
                 std::string line = all.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
                 int tw = text_width(line);
                 int x = k == SS_CENTER ? int(r.left + (r.right - r.left - tw) / 2) : k == SS_RIGHT ? int(r.right - tw) : int(r.left);
-                dx_text(t, x, y, line, ink, clip, font);
+                if (one_line && parts.mnemonic >= 0 && parts.label == line)
+                    label_at(x, y, parts, ink);
+                else
+                    dx_text(t, x, y, line, ink, clip, font);
                 y += th;
                 if (nl == std::string::npos)
                     break;
