@@ -19,7 +19,13 @@
 #include <vector>
 
 #include "../platform/xvfb_util.h"
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "design/design.h"
 #include "design_fixture.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
 #include "e2e_util.h"
 #include "plat/plat.h"
 
