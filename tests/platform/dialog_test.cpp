@@ -571,3 +571,52 @@ TEST_F(DialogTest, TabIntoAFieldShowsItsWholeTextSelected)
     EXPECT_EQ(unfocused, 0xFFFFFF);
     EXPECT_EQ(selected, 0x000080);
 }
+
+// A button's face shows its letter underlined, below the letter's baseline;
+// a label marked SS_NOPREFIX keeps its ampersand and underlines nothing.
+TEST_F(DialogTest, ButtonFacesUnderlineTheirLetters)
+{
+    xvfb_test::XvfbTempDir tmp;
+    DialogTemplate t;
+    t.name = "UNDERLINEDLG";
+    t.caption = "Underline";
+    t.cx = 120;
+    t.cy = 60;
+    t.items = {{IDNO, "BUTTON", "&No", 10, 10, 50, 14, WS_TABSTOP | BS_PUSHBUTTON},
+               {IDOK, "BUTTON", "No", 10, 30, 50, 14, WS_TABSTOP | BS_PUSHBUTTON}};
+    register_dialog_template(t);
+    long marked = -1, plain = -1;
+    expect_dialog("UNDERLINEDLG", {ui::call([&](HWND d) {
+                                       const std::string png = tmp.file("underline.png");
+                                       ASSERT_TRUE(window_image_save(d, png.c_str()));
+                                       // where the face's text row is, in the dialog's font
+                                       HDC dc = CreateCompatibleDC(nullptr);
+                                       HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(d, WM_GETFONT, 0, 0)));
+                                       TEXTMETRIC tm{};
+                                       GetTextMetrics(dc, &tm);
+                                       SIZE no{}, n{};
+                                       GetTextExtentPoint32(dc, "No", 2, &no);
+                                       GetTextExtentPoint32(dc, "N", 1, &n);
+                                       SelectObject(dc, old);
+                                       DeleteDC(dc);
+                                       RECT frame{};
+                                       GetWindowRect(d, &frame);
+                                       auto under_n = [&](int id) {
+                                           RECT b{};
+                                           GetWindowRect(GetDlgItem(d, id), &b);
+                                           const int w = int(b.right - b.left), h = int(b.bottom - b.top);
+                                           const int x = int(b.left - frame.left) + (w - int(no.cx)) / 2 + int(n.cx) / 2;
+                                           const int y = int(b.top - frame.top) + (h - int(tm.tmHeight)) / 2 +
+                                                         int(tm.tmAscent) + 1;
+                                           return xvfb_test::xvfb_pixel(png, x, y);
+                                       };
+                                       marked = under_n(IDNO);
+                                       plain = under_n(IDOK);
+                                   }),
+                                   ui::click(IDOK)});
+    EXPECT_EQ(DialogBoxParam(nullptr, "UNDERLINEDLG", nullptr, inner_proc, 0), 0);
+    if (marked < 0 || plain < 0)
+        GTEST_SKIP() << "ImageMagick's convert reads no picture here";
+    EXPECT_EQ(marked, 0x000000);
+    EXPECT_EQ(plain, 0xD4D0C8);
+}
