@@ -70,8 +70,19 @@ void edit_scroll_to(HWND h, std::size_t caret)
     }
     int room = text_room(h);
     int at = prefix_width(h, shown, caret);
-    while (e->first < caret && at - prefix_width(h, shown, e->first) > room)
-        ++e->first;
+    if (at - prefix_width(h, shown, e->first) <= room)
+        return;
+    // the first character from which the caret is in the room: a binary
+    // search, as the widths grow with the characters (long texts stay quick)
+    std::size_t lo = e->first, hi = caret;
+    while (lo < hi) {
+        std::size_t mid = lo + (hi - lo) / 2;
+        if (at - prefix_width(h, shown, mid) > room)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    e->first = lo;
 }
 
 // The character boundary nearest to x (client coordinates) on the line the
@@ -89,16 +100,18 @@ std::size_t char_at(HWND h, int x)
     } else {
         from = std::min(e->first, shown.size());
     }
-    int base = prefix_width(h, shown, from);
-    int want = x - kEditMargin + base;
-    int before = base;
-    for (std::size_t i = from; i < to; ++i) {
-        int after = prefix_width(h, shown, i + 1);
-        if (want < (before + after + 1) / 2)
-            return i;
-        before = after;
+    int want = x - kEditMargin + prefix_width(h, shown, from);
+    // the first boundary i whose next character's middle lies right of the
+    // pointer: a binary search over the growing widths
+    std::size_t lo = from, hi = to;
+    while (lo < hi) {
+        std::size_t mid = lo + (hi - lo) / 2;
+        if (want < (prefix_width(h, shown, mid) + prefix_width(h, shown, mid + 1) + 1) / 2)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
-    return to;
+    return lo;
 }
 
 // The selection start..end with its caret at caret (the other end is the anchor).

@@ -417,6 +417,25 @@ TEST_F(ControlsTest, EditTakesThePointerAndKeysAsAPersonsHands)
     }
 }
 
+// A field scrolled sideways to show its caret at the end: a click at its
+// left edge finds the first character shown there, not the text's start.
+TEST_F(ControlsTest, ClickInAFieldScrolledSidewaysFindsTheCharacterShownThere)
+{
+    HWND ed = make("EDIT", ES_AUTOHSCROLL);
+    MoveWindow(ed, 0, 0, 100, 20, FALSE);
+    const std::string text(80, '8');
+    SetWindowText(ed, text.c_str());
+    SetFocus(ed);
+    SendMessage(ed, WM_KEYDOWN, VK_END, 1);
+    SendMessage(ed, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 5));
+    SendMessage(ed, WM_LBUTTONUP, 0, MAKELPARAM(3, 5));
+    DWORD a = 0, b = 0;
+    SendMessage(ed, EM_GETSEL, WPARAM(&a), LPARAM(&b));
+    EXPECT_EQ(a, b);
+    EXPECT_GT(a, 60u);  // about 14 of the 80 characters fit in the field
+    EXPECT_LT(a, 80u);
+}
+
 TEST_F(ControlsTest, ScrollBarClampsAndReportsUserScrollsToItsParent)
 {
     HWND sb = make("SCROLLBAR", SBS_VERT, 20);
