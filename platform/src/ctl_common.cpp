@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ctl_internal.h"
+#include "display_internal.h"
 #include "gdi_internal.h"
 #include "plat/gdi.h"
 
@@ -55,8 +56,21 @@ std::string& clipboard() {
 }
 }  // namespace
 
-std::string clipboard_text() { return clipboard(); }
-void clipboard_set_text(const std::string& text) { clipboard() = text; }
+// On a display the clipboard is the display's, shared with other programs.
+std::string clipboard_text()
+{
+    std::string text;
+    if (display_on() && display_clipboard_get(&text))
+        return text;
+    return clipboard();
+}
+
+void clipboard_set_text(const std::string& text)
+{
+    clipboard() = text;
+    if (display_on())
+        display_clipboard_set(text);
+}
 
 // Case-insensitive equality and prefix matching of item texts (finding).
 int compare_text(const std::string& a, const std::string& b)

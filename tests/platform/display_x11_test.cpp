@@ -9,7 +9,10 @@
 #include <functional>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "plat/display.h"
 #include "plat/plat.h"
@@ -966,3 +969,93 @@ TEST_F(DisplayX11Test, MessageBoxAnswersItsButtonsLetters)
         pump(1200);  // the script's Escape, left over when the letter answered, goes to the main window
     }
 }
+
+// The other program of the clipboard test speaks to the X server itself.
+#include <X11/Xlib.h>
+
+// On a display, fields cut, copy and paste through the X clipboard: another
+// program reads what a field copied, and a paste takes what another program
+// holds there.
+TEST_F(DisplayX11Test, FieldsCopyAndPasteThroughTheDisplaysClipboard)
+{
+    HWND ed = CreateWindow("EDIT", "copied text", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 100, 200, 20, main,
+                           reinterpret_cast<HMENU>(std::intptr_t(5)), nullptr, nullptr);
+    ASSERT_TRUE(ed);
+    SendMessage(ed, EM_SETSEL, 0, 6);
+    SendMessage(ed, WM_COPY, 0, 0);
+    // the other program: a connection of its own with a window to receive in
+    ::Display* other = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(other, nullptr);
+    ::Window w = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clip = XInternAtom(other, "CLIPBOARD", False), utf8 = XInternAtom(other, "UTF8_STRING", False),
+               prop = XInternAtom(other, "DXT_PASTE", False);
+    XConvertSelection(other, clip, utf8, prop, w, CurrentTime);
+    XFlush(other);
+    std::string got = "(no answer)";
+    for (int i = 0; i < 200; ++i) {
+        pump(20);
+        XEvent ev;
+        if (XCheckTypedWindowEvent(other, w, SelectionNotify, &ev)) {
+            got = "(refused)";
+            Atom type;
+            int format = 0;
+            unsigned long n = 0, left = 0;
+            unsigned char* data = nullptr;
+            if (ev.xselection.property != None &&
+                XGetWindowProperty(other, w, prop, 0, 4096, True, AnyPropertyType, &type, &format, &n, &left, &data) ==
+                    Success &&
+                data) {
+                got.assign(reinterpret_cast<const char*>(data), n);
+                XFree(data);
+            }
+            break;
+        }
+    }
+    EXPECT_EQ(got, "copied");
+    // the other program takes the clipboard; it answers the paste's request
+    XSetSelectionOwner(other, clip, w, CurrentTime);
+    XFlush(other);
+    pump(100);
+    std::thread answer([&] {
+        for (int i = 0; i < 1000; ++i) {
+            XEvent ev;
+            if (XCheckTypedWindowEvent(other, w, SelectionRequest, &ev)) {
+                const XSelectionRequestEvent& r = ev.xselectionrequest;
+                XSelectionEvent reply{};
+                reply.type = SelectionNotify;
+                reply.requestor = r.requestor;
+                reply.selection = r.selection;
+                reply.target = r.target;
+                reply.time = r.time;
+                reply.property = r.property;
+                const std::string text = "pasted";
+                XChangeProperty(other, r.requestor, r.property, r.target, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+                XEvent out{};
+                out.xselection = reply;
+                XSendEvent(other, r.requestor, False, NoEventMask, &out);
+                XFlush(other);
+                return;
+            }
+            usleep(5000);
+        }
+    });
+    SendMessage(ed, EM_SETSEL, 0, -1);
+    SendMessage(ed, WM_PASTE, 0, 0);
+    answer.join();
+    char buf[64] = "";
+    GetWindowText(ed, buf, sizeof buf);
+    EXPECT_STREQ(buf, "pasted");
+    XDestroyWindow(other, w);
+    XCloseDisplay(other);
+}
+
+// The X headers' plain names go no further than this test (the unity build
+// puts other tests after it).
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef Success
+#undef Always
