@@ -457,6 +457,16 @@ void lbar_destroyed(AppState* app)
     app->window->layer_bar = nullptr;
 }
 
+// The bar is a tool window: after a click on it or its buttons the keys go
+// back to the main window, which takes the single-key commands.
+void lbar_keys_to_main(AppState* app)
+{
+    if (app && app->window && app->window->main && IsWindow(app->window->main))
+        SetFocus(app->window->main);
+}
+
+LRESULT lbar_buttons(AppState* app, HWND bar, WPARAM wp);
+
 LRESULT lbar_proc(HWND bar, UINT msg, WPARAM wp, LPARAM lp)
 {
     AppState* app = reinterpret_cast<AppState*>(GetWindowLongPtr(bar, DWLP_USER));
@@ -491,42 +501,54 @@ LRESULT lbar_proc(HWND bar, UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONUP:
         lbar_tip_restore(app, bar);
         lbar_left_up(app, bar, x, y);
+        lbar_keys_to_main(app);
         return 1;
     case WM_RBUTTONUP:
         lbar_tip_restore(app, bar);
         lbar_right_up(app, bar, x, y);
+        lbar_keys_to_main(app);
         return 1;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case kLbarRedraw:
-            cmd_start(app, kLbarRedrawCommand);
-            return 1;
-        case kLbarAddLayer:
-            lyr_bar_add_layers(app);
-            return 1;
-        case kLbarAllOn:
-        case kLbarAllOff:
-            if (!comp_view_active(app)) {
-                cmd_interrupt(app);
-                cmd_macro_post(app, kMcLbarAllOff, LOWORD(wp) == kLbarAllOff ? 1 : 0, 0, 0, 0, 0, nullptr);
-                cmd_continue(app);
-            }
-            return 1;
-        case kLbarUp:
-            lbar_page(app, bar, -1);
-            return 1;
-        case kLbarDown:
-            lbar_page(app, bar, 1);
-            return 1;
-        default:
-            return 0;
-        }
+    case WM_COMMAND: {
+        LRESULT r = lbar_buttons(app, bar, wp);
+        if (r)
+            lbar_keys_to_main(app);
+        return r;
+    }
     case WM_CLOSE:
         ui_modeless_close(app, bar);
         return 1;
     case WM_DESTROY:
         lbar_destroyed(app);
         return 0;
+    default:
+        return 0;
+    }
+}
+
+// The bar's buttons; 1 when the command was one of them.
+LRESULT lbar_buttons(AppState* app, HWND bar, WPARAM wp)
+{
+    switch (LOWORD(wp)) {
+    case kLbarRedraw:
+        cmd_start(app, kLbarRedrawCommand);
+        return 1;
+    case kLbarAddLayer:
+        lyr_bar_add_layers(app);
+        return 1;
+    case kLbarAllOn:
+    case kLbarAllOff:
+        if (!comp_view_active(app)) {
+            cmd_interrupt(app);
+            cmd_macro_post(app, kMcLbarAllOff, LOWORD(wp) == kLbarAllOff ? 1 : 0, 0, 0, 0, 0, nullptr);
+            cmd_continue(app);
+        }
+        return 1;
+    case kLbarUp:
+        lbar_page(app, bar, -1);
+        return 1;
+    case kLbarDown:
+        lbar_page(app, bar, 1);
+        return 1;
     default:
         return 0;
     }
@@ -573,6 +595,7 @@ int lyr_bar_toggle(AppState* app, int as_command)
             ui_modeless_register(bar, lbar_proc, "LYRBARDLG");
             ui_menu_check(app, kLbarMenuItem);
             ShowWindow(bar, SW_SHOW);
+            lbar_keys_to_main(app);
         }
     } else {
         lyr_bar_close(app);

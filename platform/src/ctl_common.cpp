@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "ctl_internal.h"
+#include "display_internal.h"
+#include "gdi_internal.h"
 #include "plat/gdi.h"
 
 namespace plat::detail {
@@ -23,6 +25,51 @@ void release_control_dc(HWND hwnd, HDC dc)
 {
     if (dc)
         ReleaseDC(hwnd, dc);
+}
+
+HFONT control_font(HWND ctl)
+{
+    Window* w = win(ctl);
+    if (w && w->font && font_of(reinterpret_cast<HGDIOBJ>(w->font)))
+        return w->font;
+    return reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int control_text_width(HWND ctl, const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    static HDC dc = nullptr;
+    if (!dc || !dc_of(dc))  // made again after a test's reset
+        dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, control_font(ctl));
+    SIZE sz{};
+    GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &sz);
+    SelectObject(dc, old);
+    return int(sz.cx);
+}
+
+namespace {
+std::string& clipboard() {
+    static std::string text;
+    return text;
+}
+}  // namespace
+
+// On a display the clipboard is the display's, shared with other programs.
+std::string clipboard_text()
+{
+    std::string text;
+    if (display_on() && display_clipboard_get(&text))
+        return text;
+    return clipboard();
+}
+
+void clipboard_set_text(const std::string& text)
+{
+    clipboard() = text;
+    if (display_on())
+        display_clipboard_set(text);
 }
 
 // Case-insensitive equality and prefix matching of item texts (finding).

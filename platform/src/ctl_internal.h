@@ -51,6 +51,23 @@ int compare_item(HWND ctl, UINT type, UINT_PTR data, int index, UINT_PTR existin
 // control's device context, as on the platform; then the update is done.
 void paint_control(HWND ctl, UINT msg);
 
+// The width of a text in the font the control is drawn in (WM_SETFONT's,
+// else the default GUI font).
+int control_text_width(HWND ctl, const std::string& text);
+// The font a control's face is drawn in: WM_SETFONT's, else the default GUI font.
+HFONT control_font(HWND ctl);
+
+// What an edit control shows: the selection start..end, the caret (one end
+// of it) and the first character shown of a field scrolled sideways.
+struct EditView {
+    std::size_t start = 0, end = 0, caret = 0, first = 0;
+};
+EditView edit_view(HWND edit);
+
+// The text the edit controls cut, copy and paste, kept in the process.
+std::string clipboard_text();
+void clipboard_set_text(const std::string& text);
+
 // Notification helpers honouring the control's notify style.
 void control_notify(HWND ctl, WORD code);
 

@@ -402,6 +402,7 @@ bool listbox_user_double_click(HWND h)
 void register_listbox_class()
 {
     WNDCLASS wc;
+    wc.style = CS_DBLCLKS;  // a second click soon after the first is a double click
     wc.lpfnWndProc = listbox_proc;
     wc.lpszClassName = WC_LISTBOX;
     RegisterClass(&wc);

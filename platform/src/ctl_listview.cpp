@@ -502,6 +502,7 @@ bool listview_user_column_click(HWND h, int column)
 void register_listview_class()
 {
     WNDCLASS wc;
+    wc.style = CS_DBLCLKS;  // a second click soon after the first is a double click
     wc.lpfnWndProc = listview_proc;
     wc.lpszClassName = WC_LISTVIEW;
     RegisterClass(&wc);

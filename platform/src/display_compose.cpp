@@ -5,11 +5,13 @@
 // server, and a headless run can save it as the picture of its main window.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "ctl_internal.h"
 #include "display_internal.h"
 #include "gdi_internal.h"
 #include "plat/display.h"
@@ -63,15 +65,29 @@ struct DxTextMask {
     std::vector<bool> ink;
 };
 
-const DxTextMask& dx_text_mask(const std::string& text)
+const DxTextMask& dx_text_mask(const std::string& text, HFONT font)
 {
-    static std::map<std::string, DxTextMask> cache;
+    static std::map<std::pair<HFONT, std::string>, DxTextMask> cache;
+    static std::map<HFONT, LOGFONT> fonts;  // what each handle was when its texts were cached
     if (cache.size() > 4096)  // list boxes of many files: start again rather than grow
         cache.clear();
-    auto found = cache.find(text);
+    if (font) {
+        // a handle deleted and made again may name another font
+        LOGFONT lf{};
+        GetObject(font, int(sizeof lf), &lf);
+        auto known = fonts.find(font);
+        if (known == fonts.end() || std::memcmp(&known->second, &lf, sizeof lf) != 0) {
+            for (auto it = cache.begin(); it != cache.end();)
+                it = it->first.first == font ? cache.erase(it) : std::next(it);
+            fonts[font] = lf;
+        }
+    }
+    auto key = std::make_pair(font, text);
+    auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
     HDC dc = dx_text_dc();
+    HGDIOBJ old_font = font ? SelectObject(dc, font) : nullptr;
     SIZE sz{};
     GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &sz);
     DxTextMask m;
@@ -85,19 +101,21 @@ const DxTextMask& dx_text_mask(const std::string& text)
     SetBkMode(dc, TRANSPARENT);
     TextOut(dc, 0, 0, text.c_str(), int(text.size()));
     SelectObject(dc, old);
+    if (old_font)
+        SelectObject(dc, old_font);
     m.ink.assign(std::size_t(m.w) * std::size_t(m.h), false);
     if (Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(bm)))
         for (std::size_t i = 0; i < m.ink.size(); ++i)
             m.ink[i] = (b->px[i] & 0xFFFFFF) != 0xFFFFFF;
     DeleteObject(bm);
-    return cache.emplace(text, std::move(m)).first->second;
+    return cache.emplace(key, std::move(m)).first->second;
 }
 
-void dx_text(Composition& t, int x, int y, const std::string& text, std::uint32_t rgb, RECT clip)
+void dx_text(Composition& t, int x, int y, const std::string& text, std::uint32_t rgb, RECT clip, HFONT font = nullptr)
 {
     if (text.empty())
         return;
-    const DxTextMask& m = dx_text_mask(text);
+    const DxTextMask& m = dx_text_mask(text, font);
     for (int row = 0; row < m.h; ++row)
         for (int col = 0; col < m.w; ++col) {
             int px = x + col, py = y + row;
@@ -194,7 +212,26 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
     const bool enabled = IsWindowEnabled(h) != FALSE;
     const std::uint32_t ink = enabled ? 0x000000 : 0x808080;
     const DWORD style = w->style;
-    const int th = 13;  // text row of the dialog font
+    // the face's texts in the control's font, as the program measured them
+    const HFONT font = control_font(h);
+    auto text_width = [&](const std::string& s) { return control_text_width(h, s); };
+    int th = 13, ascent = 10;  // text row of the font, and its ascent
+    {
+        HDC dc = dx_text_dc();
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRIC tm{};
+        if (GetTextMetrics(dc, &tm) && tm.tmHeight > 0) {
+            th = int(tm.tmHeight);
+            ascent = int(tm.tmAscent);
+        }
+        SelectObject(dc, old);
+    }
+    // a label's text without its marks and the place of its underlined letter
+    auto parts_of = [&](HWND c) {
+        char buf[512] = {};
+        GetWindowText(c, buf, int(sizeof buf));
+        return dx_menu_parts(buf);
+    };
     auto box = [&](RECT b, std::uint32_t edge) {
         RECT e[4] = {{b.left, b.top, b.right, b.top + 1}, {b.left, b.bottom - 1, b.right, b.bottom},
                      {b.left, b.top, b.left + 1, b.bottom}, {b.right - 1, b.top, b.right, b.bottom}};
@@ -209,11 +246,21 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         if (IntersectRect(&c2, &b, &clip))
             dx_fill(t, c2, rgb);
     };
+    // the label at (x, y), its mnemonic letter underlined
+    auto label_at = [&](int x, int y, const DxMenuText& m, std::uint32_t rgb) {
+        dx_text(t, x, y, m.label, rgb, clip, font);
+        if (m.mnemonic < 0 || std::size_t(m.mnemonic) >= m.label.size())
+            return;
+        int x0 = x + text_width(m.label.substr(0, std::size_t(m.mnemonic)));
+        int x1 = x + text_width(m.label.substr(0, std::size_t(m.mnemonic) + 1));
+        fill(RECT{x0, y + ascent + 1, std::max(x0 + 1, x1), y + ascent + 2}, rgb);
+    };
     if (same_name(w->class_name, "BUTTON")) {
         DWORD k = style & BS_TYPEMASK;
         if (k == BS_OWNERDRAW)
             return false;
-        std::string label = text_of(h);
+        const DxMenuText parts = parts_of(h);
+        const std::string& label = parts.label;
         int mid = int(r.top + (r.bottom - r.top - th) / 2);
         if (k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON || (style & BS_PUSHLIKE)) {
             bool down = SendMessage(h, BM_GETSTATE, 0, 0) & BST_PUSHED;
@@ -221,12 +268,12 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             box(r, 0x404040);
             if (k == BS_DEFPUSHBUTTON)
                 box(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 0x404040);
-            int tw = dx_text_width(label);
-            dx_text(t, int(r.left + (r.right - r.left - tw) / 2), mid, label, ink, clip);
+            int tw = text_width(label);
+            label_at(int(r.left + (r.right - r.left - tw) / 2), mid, parts, ink);
         } else if (k == BS_GROUPBOX) {
             box(RECT{r.left, r.top + th / 2, r.right, r.bottom}, 0x808080);
-            fill(RECT{r.left + 6, r.top, r.left + 10 + dx_text_width(label), r.top + th}, 0xFFFFFF);
-            dx_text(t, int(r.left + 8), int(r.top), label, ink, clip);
+            fill(RECT{r.left + 6, r.top, r.left + 10 + text_width(label), r.top + th}, 0xFFFFFF);
+            label_at(int(r.left + 8), int(r.top), parts, ink);
         } else {
             LRESULT check = SendMessage(h, BM_GETCHECK, 0, 0);
             RECT b{r.left, mid, r.left + 12, mid + 12};
@@ -236,7 +283,7 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
                 fill(RECT{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3}, ink);
             else if (check == BST_INDETERMINATE)
                 fill(RECT{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3}, 0x808080);
-            dx_text(t, int(r.left + 16), mid, label, ink, clip);
+            label_at(int(r.left + 16), mid, parts, ink);
         }
         return true;
     }
@@ -249,15 +296,25 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         } else if (k == SS_BLACKFRAME || k == SS_GRAYFRAME || k == SS_WHITEFRAME || k == SS_ETCHEDFRAME) {
             box(r, k == SS_WHITEFRAME ? 0xFFFFFF : 0x808080);
         } else {
-            std::string all = text_of(h);
+            // the text as it is with SS_NOPREFIX, else without its marks and
+            // with its letter underlined (a label of one line)
+            char raw[512] = {};
+            GetWindowText(h, raw, int(sizeof raw));
+            const bool marks = !(style & SS_NOPREFIX);
+            std::string all = marks ? text_of(h) : std::string(raw);
+            const DxMenuText parts = marks ? dx_menu_parts(raw) : DxMenuText{};
+            const bool one_line = all.find('\n') == std::string::npos;
             int y = int(r.top);
             std::size_t from = 0;
             while (from <= all.size() && y < r.bottom) {
                 std::size_t nl = all.find('\n', from);
                 std::string line = all.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
-                int tw = dx_text_width(line);
+                int tw = text_width(line);
                 int x = k == SS_CENTER ? int(r.left + (r.right - r.left - tw) / 2) : k == SS_RIGHT ? int(r.right - tw) : int(r.left);
-                dx_text(t, x, y, line, ink, clip);
+                if (one_line && parts.mnemonic >= 0 && parts.label == line)
+                    label_at(x, y, parts, ink);
+                else
+                    dx_text(t, x, y, line, ink, clip, font);
                 y += th;
                 if (nl == std::string::npos)
                     break;
@@ -267,16 +324,31 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         return true;
     }
     if (same_name(w->class_name, "EDIT")) {
+        // the text from its first character shown, the selection highlighted
+        // while the field has the focus, the caret at its end that moves
         fill(r, enabled && !(style & ES_READONLY) ? 0xFFFFFF : 0xE8E8E8);
-        char buf[1024] = {};
-        GetWindowText(h, buf, int(sizeof buf));
-        std::string text = buf;
+        std::string text = w->text;
         if (style & ES_PASSWORD)
             text.assign(text.size(), '*');
-        dx_text(t, int(r.left + 2), int(r.top + 1), text, ink, clip);
-        if (GetFocus() == h) {
-            int x = int(r.left + 2 + dx_text_width(text));
-            fill(RECT{x, r.top + 1, x + 1, r.top + 1 + th}, 0x000000);
+        EditView v = edit_view(h);
+        const bool focused = GetFocus() == h;
+        const int x0 = int(r.left + 2) - text_width(text.substr(0, v.first));
+        RECT tc{r.left + 1, r.top, r.right - 1, r.bottom};
+        IntersectRect(&tc, &tc, &clip);
+        dx_text(t, x0, int(r.top + 1), text, ink, tc, font);
+        if (focused && v.start < v.end) {
+            int a = x0 + text_width(text.substr(0, v.start)), b = x0 + text_width(text.substr(0, v.end));
+            RECT sel{a, r.top + 1, b, r.top + 1 + th}, sc;
+            if (IntersectRect(&sc, &sel, &tc)) {
+                dx_fill(t, sc, kMenuHighlight);
+                dx_text(t, a, int(r.top + 1), text.substr(v.start, v.end - v.start), 0xFFFFFF, sc, font);
+            }
+        }
+        if (focused) {
+            int x = x0 + text_width(text.substr(0, v.caret));
+            RECT caret{x, r.top + 1, x + 1, r.top + 1 + th}, cc;
+            if (IntersectRect(&cc, &caret, &tc))
+                dx_fill(t, cc, 0x000000);
         }
         return true;
     }
@@ -299,7 +371,7 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
                 fill(line, kMenuHighlight);
             RECT lc;
             IntersectRect(&lc, &line, &clip);
-            dx_text(t, int(r.left + 2), y, buf, sel ? 0xFFFFFF : ink, lc);
+            dx_text(t, int(r.left + 2), y, buf, sel ? 0xFFFFFF : ink, lc, font);
         }
         return true;
     }
@@ -328,7 +400,7 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             box(cell, 0x808080);
             RECT cc;
             IntersectRect(&cc, &cell, &clip);
-            dx_text(t, x + 3, int(r.top), title, ink, cc);
+            dx_text(t, x + 3, int(r.top), title, ink, cc, font);
             widths.push_back(col.cx);
         }
         if (widths.empty())
@@ -350,7 +422,7 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
                 SendMessage(h, LVM_GETITEMTEXT, WPARAM(i), reinterpret_cast<LPARAM>(&it));
                 RECT cell{x, y, x + widths[std::size_t(c)], y + row}, cc;
                 IntersectRect(&cc, &cell, &clip);
-                dx_text(t, x + 3, y, text, sel && (full_row || c == 0) ? 0xFFFFFF : ink, cc);
+                dx_text(t, x + 3, y, text, sel && (full_row || c == 0) ? 0xFFFFFF : ink, cc, font);
                 x += widths[std::size_t(c)];
             }
         }
@@ -376,8 +448,8 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         }
         RECT arrow{r.right - 16, r.top + 1, r.right - 1, std::min<LONG>(r.bottom - 1, r.top + 20)};
         fill(arrow, 0xD4D0C8);
-        dx_text(t, int(arrow.left + 4), int(arrow.top + 2), "v", ink, clip);
-        dx_text(t, int(r.left + 3), int(r.top + 3), text, ink, RECT{r.left, r.top, arrow.left, r.bottom});
+        dx_text(t, int(arrow.left + 4), int(arrow.top + 2), "v", ink, clip, font);
+        dx_text(t, int(r.left + 3), int(r.top + 3), text, ink, RECT{r.left, r.top, arrow.left, r.bottom}, font);
         return true;
     }
     return false;

@@ -21,6 +21,11 @@ bool display_wait(long long timeout_ms);
 // Takes the events that have arrived without waiting; the windows are shown
 // again at most every few milliseconds (a long command pumping its queue).
 void display_poll();
+// The display's clipboard (and primary selection): the text copied is
+// offered to other programs; a paste takes another program's text when it
+// holds the clipboard. get is false when the clipboard holds no text.
+void display_clipboard_set(const std::string& text);
+bool display_clipboard_get(std::string* text);
 // Milliseconds of real time since the display opened.
 std::uint64_t display_clock_ms();
 // A popup menu tracked on the screen at (x, y); the chosen command, 0 for none.

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display_internal.h"
@@ -117,6 +118,12 @@ struct XDisplay {
     bool alt_alone = false;  // Alt is down and no other key or button came since
     HCURSOR cursor_shape = nullptr;
     ::Cursor cursor = 0;
+    // the clipboard and the primary selection: the text the edit fields
+    // copied, offered to other programs from a window of no size
+    ::Window sel_window = 0;
+    Atom clipboard = 0, utf8 = 0, targets = 0, paste_property = 0;
+    std::string sel_text;
+    bool owns_clipboard = false, owns_primary = false;
 };
 
 XDisplay& xd()
@@ -543,8 +550,49 @@ void dx_expose(XTop& t, const XExposeEvent& e)
     dx_send(t, std::max(0, e.y), std::min(t.h, e.y + e.height));
 }
 
+// Another program asks for the text copied here: it gets the text (as
+// UTF8_STRING or STRING) or the list of those kinds.
+void dx_selection_request(const XSelectionRequestEvent& r)
+{
+    XDisplay& d = xd();
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = r.display;
+    reply.requestor = r.requestor;
+    reply.selection = r.selection;
+    reply.target = r.target;
+    reply.time = r.time;
+    reply.property = None;
+    const bool owned = (r.selection == d.clipboard && d.owns_clipboard) || (r.selection == XA_PRIMARY && d.owns_primary);
+    const Atom property = r.property != None ? r.property : r.target;
+    if (owned && r.target == d.targets) {
+        Atom kinds[] = {d.targets, d.utf8, XA_STRING};
+        XChangeProperty(d.dpy, r.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(kinds), 3);
+        reply.property = property;
+    } else if (owned && (r.target == d.utf8 || r.target == XA_STRING)) {
+        XChangeProperty(d.dpy, r.requestor, property, r.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(d.sel_text.data()), int(d.sel_text.size()));
+        reply.property = property;
+    }
+    XEvent out{};
+    out.xselection = reply;
+    XSendEvent(d.dpy, r.requestor, False, NoEventMask, &out);
+    XFlush(d.dpy);
+}
+
 void dx_event(XEvent& ev)
 {
+    XDisplay& d = xd();
+    if (ev.xany.window == d.sel_window && d.sel_window) {
+        if (ev.type == SelectionRequest)
+            dx_selection_request(ev.xselectionrequest);
+        else if (ev.type == SelectionClear && ev.xselectionclear.selection == d.clipboard)
+            d.owns_clipboard = false;
+        else if (ev.type == SelectionClear && ev.xselectionclear.selection == XA_PRIMARY)
+            d.owns_primary = false;
+        return;
+    }
     XTop* t = dx_find_x(ev.xany.window);
     if (!t || t->menu_window)
         return;
@@ -1277,6 +1325,12 @@ bool display_begin()
     d.gc = XCreateGC(dpy, RootWindow(dpy, d.screen), 0, nullptr);
     d.wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
     d.menu_atom = XInternAtom(dpy, "_KORVEL_MENU", False);
+    d.clipboard = XInternAtom(dpy, "CLIPBOARD", False);
+    d.utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    d.targets = XInternAtom(dpy, "TARGETS", False);
+    d.paste_property = XInternAtom(dpy, "_KORVEL_PASTE", False);
+    d.sel_window = XCreateWindow(dpy, RootWindow(dpy, d.screen), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
+                                 nullptr);
     d.start = std::chrono::steady_clock::now();
     // shared memory only with a server on this machine (a local display
     // name): a segment id means nothing, or another segment, elsewhere
@@ -1291,6 +1345,71 @@ bool display_begin()
 
 bool display_active() { return display_on(); }
 
+namespace detail {
+
+void display_clipboard_set(const std::string& text)
+{
+    XDisplay& d = xd();
+    if (!d.dpy || !d.sel_window)
+        return;
+    d.sel_text = text;
+    XSetSelectionOwner(d.dpy, d.clipboard, d.sel_window, CurrentTime);
+    XSetSelectionOwner(d.dpy, XA_PRIMARY, d.sel_window, CurrentTime);
+    d.owns_clipboard = XGetSelectionOwner(d.dpy, d.clipboard) == d.sel_window;
+    d.owns_primary = XGetSelectionOwner(d.dpy, XA_PRIMARY) == d.sel_window;
+    XFlush(d.dpy);
+}
+
+// The clipboard's text: this program's own, or another program's asked for
+// and waited for (a second at most); false when there is none.
+bool display_clipboard_get(std::string* text)
+{
+    XDisplay& d = xd();
+    if (!d.dpy || !d.sel_window)
+        return false;
+    const ::Window owner = XGetSelectionOwner(d.dpy, d.clipboard);
+    if (owner == None)
+        return false;
+    if (owner == d.sel_window) {
+        *text = d.sel_text;
+        return true;
+    }
+    for (Atom kind : {d.utf8, Atom(XA_STRING)}) {
+        XDeleteProperty(d.dpy, d.sel_window, d.paste_property);
+        XConvertSelection(d.dpy, d.clipboard, kind, d.paste_property, d.sel_window, CurrentTime);
+        XFlush(d.dpy);
+        XEvent ev{};
+        bool answered = false;
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+             std::chrono::steady_clock::now() < end;) {
+            if (XCheckTypedWindowEvent(d.dpy, d.sel_window, SelectionNotify, &ev)) {
+                answered = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!answered)
+            return false;
+        if (ev.xselection.property == None)
+            continue;  // not in that kind: the next
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d.dpy, d.sel_window, d.paste_property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
+                               &count, &left, &data) != Success)
+            return false;
+        if (data && format == 8)
+            text->assign(reinterpret_cast<const char*>(data), count);
+        if (data)
+            XFree(data);
+        return format == 8;
+    }
+    return false;
+}
+
+}  // namespace detail
+
 void display_end()
 {
     XDisplay& d = xd();
@@ -1302,6 +1421,8 @@ void display_end()
     }
     if (d.cursor)
         XFreeCursor(d.dpy, d.cursor);
+    if (d.sel_window)
+        XDestroyWindow(d.dpy, d.sel_window);
     XFreeGC(d.dpy, d.gc);
     XCloseDisplay(d.dpy);
     d = XDisplay();

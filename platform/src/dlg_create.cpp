@@ -28,9 +28,12 @@ int mul_div(int v, int num, int den)
 // Where a dialog of the template goes (its window rectangle's top-left): a
 // child at its place in the parent; DS_CENTER centred on the screen's work
 // area, DS_CENTERMOUSE on the pointer, DS_ABSALIGN at the template's screen
-// position; otherwise the template's position counts from the owner's client
-// area (from the screen's origin without an owner). A top-level dialog is
-// then moved as far as needed to lie wholly on the screen.
+// position; a template that gives no position (0, 0) with an owner opens
+// centred over the owner's top-level window, as message boxes do; otherwise
+// the template's position counts from the owner's client area (from the
+// screen's origin without an owner). A top-level dialog is then moved as far
+// as needed to lie wholly on the screen. A procedure that places its dialog
+// itself moves it from there.
 POINT dialog_position(const DialogTemplate* t, DWORD style, HWND owner, int w, int h, int base_x, int base_y)
 {
     POINT at{mul_div(t->x, base_x, 4), mul_div(t->y, base_y, 8)};
@@ -43,6 +46,12 @@ POINT dialog_position(const DialogTemplate* t, DWORD style, HWND owner, int w, i
         POINT cursor{};
         GetCursorPos(&cursor);
         at = POINT{cursor.x - w / 2, cursor.y - h / 2};
+    } else if (owner && !(style & DS_ABSALIGN) && t->x == 0 && t->y == 0) {
+        RECT around{0, 0, sw, sh};
+        HWND top = top_level(owner);
+        if (top && IsWindowVisible(top) && !IsIconic(top))
+            GetWindowRect(top, &around);
+        at = POINT{(around.left + around.right - w) / 2, (around.top + around.bottom - h) / 2};
     } else if (owner && !(style & DS_ABSALIGN)) {
         ClientToScreen(owner, &at);
     }

@@ -2,6 +2,7 @@
 // inside a group, Enter for the default (or focused) push button, Escape
 // for Cancel; everything else is translated and dispatched.
 #include <algorithm>
+#include <cctype>
 
 #include "plat/msgbox.h"
 #include "win_internal.h"
@@ -28,6 +29,57 @@ std::vector<HWND> controls_of(HWND dlg)
 bool is_push_button(HWND h)
 {
     return (SendMessage(h, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+// The mnemonic letter of a control's text ("&Yes" -> 'y'), lower case; 0 for none.
+int mnemonic_of(HWND h)
+{
+    char buf[256] = {};
+    GetWindowText(h, buf, int(sizeof buf));
+    for (const char* p = buf; *p && p[1]; ++p) {
+        if (*p != '&')
+            continue;
+        if (p[1] != '&')
+            return std::tolower(static_cast<unsigned char>(p[1]));
+        ++p;  // "&&" shows an ampersand
+    }
+    return 0;
+}
+
+// A letter typed in a dialog (with Alt, or where the focus takes no
+// characters): the control whose text underlines it, searched from the one
+// after the focus. A button is pressed (a push button is clicked, a check
+// box or radio button clicked and focused); a label moves the focus to the
+// tab stop after it. False when no control has that letter.
+bool press_mnemonic(HWND dlg, HWND focus, int ch)
+{
+    ch = std::tolower(ch);
+    if (ch <= ' ')
+        return false;
+    std::vector<HWND> all = controls_of(dlg);
+    std::size_t n = all.size();
+    auto it = std::find(all.begin(), all.end(), focus);
+    std::size_t at = it == all.end() ? n - 1 : std::size_t(it - all.begin());
+    for (std::size_t k = 1; k <= n; ++k) {
+        HWND c = all[(at + k) % n];
+        if (!can_focus(c) || mnemonic_of(c) != ch)
+            continue;
+        LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
+        if (code & DLGC_STATIC) {
+            if (GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX)
+                continue;
+            if (HWND next = GetNextDlgTabItem(dlg, c, FALSE))
+                SendMessage(dlg, WM_NEXTDLGCTL, WPARAM(next), TRUE);
+            return true;
+        }
+        if (!(code & DLGC_BUTTON) && !is_push_button(c))
+            continue;
+        if (!is_push_button(c))
+            SendMessage(dlg, WM_NEXTDLGCTL, WPARAM(c), TRUE);
+        SendMessage(c, BM_CLICK, 0, 0);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -118,6 +170,14 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg)
                 return TRUE;
             }
             }
+        }
+    }
+    if (msg->message == WM_SYSCHAR || msg->message == WM_CHAR) {
+        LRESULT code = SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, LPARAM(msg));
+        bool wants = (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) != 0;
+        if (msg->message == WM_SYSCHAR || !wants) {
+            if (press_mnemonic(dlg, msg->hwnd, int(msg->wParam)))
+                return TRUE;
         }
     }
     TranslateMessage(msg);

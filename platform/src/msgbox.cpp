@@ -98,7 +98,7 @@ DialogTemplate box_template(const std::string& caption, const std::string& text,
     t.cx = std::max(int(std::min<std::size_t>(longest, 100)) * 4 + 20, row + 20);
     int text_cy = int(std::min<std::size_t>(lines, 40)) * 8;
     t.cy = text_cy + 40;
-    t.items.push_back({kBoxText, "STATIC", text, 10, 10, t.cx - 20, text_cy, SS_LEFT});
+    t.items.push_back({kBoxText, "STATIC", text, 10, 10, t.cx - 20, text_cy, SS_LEFT | SS_NOPREFIX});
     int x = (t.cx - row) / 2;
     for (int id : buttons) {
         DWORD style = WS_TABSTOP | (id == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);

@@ -19,6 +19,13 @@
 #include <vector>
 
 #include "../platform/xvfb_util.h"
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "design/design.h"
+#include "design_fixture.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
 #include "e2e_util.h"
 #include "plat/plat.h"
 
@@ -264,6 +271,15 @@ public:
 
     bool file_exists(const std::string& name) const { return !frame_test::read_file(d_ + name).empty(); }
 
+    // The program's working folder (with a slash at its end).
+    const std::string& dir() const { return d_; }
+
+    // Once a window whose title matches the pattern (xdotool's) shows.
+    bool title_shown(const std::string& pattern) const
+    {
+        return xvfb_test::xvfb_wait_for(x_, "xdotool search --onlyvisible --name '" + pattern + "'", 90) && settled();
+    }
+
     // Once the screen has stopped changing (a dialog or box has opened).
     bool settled() const { return e2v_settled_shot(x_, d_ + "screen.png", d_ + "scratch.png"); }
 
@@ -503,6 +519,119 @@ TEST(E2eView, HeadlessScreenTakesTheSizeATestGivesIt)
         EXPECT_EQ(w, c.w) << c.name;
         EXPECT_EQ(h, c.h) << c.name;
     }
+}
+
+// The DRC dialog's Error File field edited with the mouse and the keys: a
+// click into it, Ctrl+A and a new path typed over the old one; the pass then
+// writes its error file there, and the box that offers to show it is
+// answered by its letter.
+TEST(E2eView, DrcWritesTheErrorFileTypedOverTheFieldsText)
+{
+    E2V_START(s);
+    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));  // Analysis > DRC
+    ASSERT_TRUE(s.window_shown("DRC"));
+    ASSERT_TRUE(s.act("key Return"));  // the box about the sample pass's settings
+    ASSERT_TRUE(s.window_shown("DRC"));
+    for (const char* check : {"637 430", "637 454", "637 476"})
+        ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
+    const std::string typed = s.dir() + "mine.drc";
+    ASSERT_TRUE(s.act("mousemove 1100 362 click 1 sleep 0.2 key ctrl+a sleep 0.1 type '" + typed + "'"));
+    ASSERT_TRUE(s.act("mousemove 848 811 click 1"));  // Run
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 100 80 click 1"));
+    ASSERT_TRUE(s.act("mousemove 1000 600 sleep 0.3 mousemove 1800 1030 click 1"));
+    ASSERT_TRUE(s.window_shown("DRC"));  // "View Error File: ...?"
+    ASSERT_TRUE(s.act("key n"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_FALSE(s.file_exists("editor_ran.txt")) << "No showed the error file";
+    EXPECT_NE(frame_test::read_file(typed).find("Track"), std::string::npos) << "no error file at " << typed;
+    EXPECT_FALSE(s.file_exists("errors.drc")) << "the pass wrote the old path";
+}
+
+// File > Open: a double click on the folder "examples" opens it, one on
+// "demo.pcb" there opens the design.
+TEST(E2eView, OpenDialogOpensAFolderAndADesignOnDoubleClicks)
+{
+    E2V_START(s);
+    ASSERT_EQ(e2e_test::e2e_system("mkdir -p '" + s.dir() + "examples' && cp '" + e2e_source("/examples/demo.pcb") +
+                                   "' '" + s.dir() + "examples/'"),
+              0);
+    ASSERT_TRUE(s.menu(0, 1));  // File > Open
+    ASSERT_TRUE(s.window_shown("Open"));
+    // the dialog over the main window: the folder list's rows "..",
+    // "examples", "xhome"; then the file list's first row
+    ASSERT_TRUE(s.act("mousemove 990 484 click --repeat 2 --delay 40 1"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 770 471 click --repeat 2 --delay 40 1"));
+    EXPECT_TRUE(s.title_shown(" - " + s.dir() + "examples/demo.pcb$")) << "the design did not open";
+}
+
+// A design read in the test's own process, to look at what the window did.
+class E2eViewDesign : public design_test::StartedDesign {
+protected:
+    // Each via's place and its padstack's D-code on every layer, a line per via.
+    std::string via_dcodes(const std::string& path)
+    {
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        if (!f)
+            return "";
+        app_job_reset(state);
+        const int read = dsn_read(state, 0, f);
+        std::fclose(f);
+        if (read != 1)
+            return "";
+        // the vias of no net, then each net's
+        std::vector<ListHead*> lists{dsn_via_list(state)};
+        for (NetRec* net = net_first(state); net; net = net_next(net))
+            lists.push_back(net_vias(net));
+        std::string s;
+        for (ListHead* vias : lists)
+            for (Via* v = vias ? static_cast<Via*>(vias->first) : nullptr; v; v = v->next) {
+                s += std::to_string(v->x) + "," + std::to_string(v->y) + ":";
+                for (LayerRec* l = lyr_first(state->current_list); l && v->padstack; l = lyr_next(l))
+                    s += " " + std::to_string(pst_dcode_of_layer(v->padstack, l));
+                s += "\n";
+            }
+        return s;
+    }
+};
+
+// Edit > Change > Dcode on a via: the dialog takes the digits typed at once
+// and Return; the design saved afterwards has that via, and only it, on D14.
+TEST_F(E2eViewDesign, ChangeDcodeOnAViaTakesTheDigitsTypedAndReturn)
+{
+    E2V_START(s);
+    ASSERT_TRUE(s.menu(kE2vEditMenu, 0));  // Edit > Change >
+    ASSERT_TRUE(s.act("sleep 0.5 mousemove 465 176 click 1"));  // Dcode
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 802 607 click 1 sleep 0.5 click 3"));  // the bottom row's first via, then done
+    ASSERT_TRUE(s.window_shown("Change Dcode"));
+    ASSERT_TRUE(s.act("type 14"));
+    ASSERT_TRUE(s.act("sleep 0.3 key Return"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.menu(0, 3));  // File > Save As
+    ASSERT_TRUE(s.window_shown("Save As"));
+    const std::string saved = s.dir() + "changed.pcb";
+    ASSERT_TRUE(s.act("type '" + saved + "'"));
+    ASSERT_TRUE(s.act("sleep 0.3 key Return"));
+    ASSERT_TRUE(s.title_shown(" - " + saved + "$")) << "not saved";
+    const std::string before = via_dcodes(e2e_source("/examples/demo.pcb")), after = via_dcodes(saved);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    // the lines that differ: the one via changed
+    std::vector<std::string> a, b;
+    for (std::size_t at = 0, nl; (nl = before.find('\n', at)) != std::string::npos; at = nl + 1)
+        a.push_back(before.substr(at, nl - at));
+    for (std::size_t at = 0, nl; (nl = after.find('\n', at)) != std::string::npos; at = nl + 1)
+        b.push_back(after.substr(at, nl - at));
+    ASSERT_EQ(a.size(), b.size());
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            changed.push_back(b[i]);
+    ASSERT_EQ(changed.size(), 1u) << after;
+    EXPECT_NE((changed[0] + " ").find(" " + std::to_string(apt_index_of_dcode(14)) + " "), std::string::npos)
+        << changed[0];
 }
 
 #undef E2V_START

@@ -100,6 +100,17 @@ TEST_F(EditChangeValues, DcodeDialogSelectsByTypedPrefixAndMouse)
     EXPECT_EQ(first, std::to_string(pst_number(p) + 1) + ": VIA30");
 }
 
+// The dialog opens with the focus in "Enter Dcode #": the digits typed at
+// once select the line, and Return chooses it.
+TEST_F(EditChangeValues, DcodeDialogTakesTypedDigitsAtOnce)
+{
+    int focus = 0;
+    plat::expect_dialog("DCODE_DLG", {plat::ui::call([&](plat::HWND) { focus = plat::GetDlgCtrlID(plat::GetFocus()); }),
+                                      plat::ui::key('3'), plat::ui::key('0'), plat::ui::key(plat::VK_RETURN)});
+    EXPECT_EQ(chg_value_dialog(state, 315), 30);
+    EXPECT_EQ(focus, 2100);
+}
+
 TEST_F(EditChangeValues, MixedSelectionToSquareKeepsArcsInOneUndoStep)
 {
     struct Case {

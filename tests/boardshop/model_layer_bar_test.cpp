@@ -103,6 +103,36 @@ TEST_F(ModelLayerBar, LeftClicksSetTheCurrentLayerAndSwitchLayersOnAndOff)
     EXPECT_EQ(p[3].rfind("edit_layer@ 3 -2 -2 -2 0", 0), 0u) << p[3];
 }
 
+// The bar is a tool window: opening it, clicking its buttons or its rows
+// leave the keys with the main window, where the single-key commands are.
+TEST_F(ModelLayerBar, KeysStayWithTheMainWindowAfterClicksOnTheBar)
+{
+    plat::HWND main = state->window->main;
+    ASSERT_NE(main, nullptr);
+    lyr_bar_toggle(state, 0);
+    plat::SetFocus(main);
+    lyr_bar_toggle(state, 0);  // opened again
+    bar = state->window->layer_bar;
+    lbart_pump();
+    EXPECT_EQ(plat::GetFocus(), main) << "after opening";
+    for (int id : {kLbarRedraw, kLbarAllOn, kLbarAllOff}) {
+        plat::HWND button = plat::GetDlgItem(bar, id);
+        ASSERT_NE(button, nullptr);
+        plat::SendMessage(button, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, 0);
+        plat::SendMessage(button, plat::WM_LBUTTONUP, 0, 0);
+        lbart_pump();
+        EXPECT_EQ(plat::GetFocus(), main) << "after button " << id;
+    }
+    plat::SetFocus(plat::GetDlgItem(bar, kLbarRedraw));
+    lbart_mouse(3, 3, plat::WM_LBUTTONDOWN);
+    lbart_mouse(3, 3, plat::WM_LBUTTONUP);
+    EXPECT_EQ(plat::GetFocus(), main) << "after a click on a row";
+    plat::SetFocus(plat::GetDlgItem(bar, kLbarRedraw));
+    lbart_mouse(2, 1, plat::WM_RBUTTONDOWN);
+    lbart_mouse(2, 1, plat::WM_RBUTTONUP);
+    EXPECT_EQ(plat::GetFocus(), main) << "after a right click on a row";
+}
+
 // Macro command 10153: a layer's display changed; the bar is repainted
 // once; a number no layer has changes nothing.
 TEST_F(ModelLayerBar, LayerDisplayCommandRepaintsTheBarForALayerThatExists)

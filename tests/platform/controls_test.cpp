@@ -281,6 +281,161 @@ TEST_F(ControlsTest, EditSelectionReplaceAndLines)
     EXPECT_STREQ(buf, "1st\r\nsecond");
 }
 
+// What a person's mouse and keys do to a field: the caret at the character
+// clicked, selections by Shift, drag, double click and Ctrl+A, and what is
+// typed, deleted or pasted taking the selection's place.
+namespace edit_hands {
+
+// The client x of the boundary before character n, measured as the field
+// draws its text (the default font, two pixels in), a pixel to the right.
+int boundary_x(const std::string& text, std::size_t n)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE sz{};
+    GetTextExtentPoint32(dc, text.c_str(), int(n), &sz);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return 2 + int(sz.cx) + 1;
+}
+
+struct Hand {
+    enum Kind { Click, ShiftClick, Drag, DoubleClick, Key, ShiftKey, Char, Message } kind;
+    int value = 0;  // the character position, the key, the character or the message
+    int to = 0;     // where a drag ends; a message's wParam
+    LPARAM lp = 0;  // a message's lParam
+};
+
+struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Hand> hands;
+    DWORD start, end;     // the selection afterwards
+    std::string after;    // the text afterwards
+};
+
+}  // namespace edit_hands
+
+TEST_F(ControlsTest, EditTakesThePointerAndKeysAsAPersonsHands)
+{
+    using namespace edit_hands;
+    using H = Hand;
+    const Case cases[] = {
+        {"click places the caret", "abcdef", {{H::Click, 4}}, 4, 4, "abcdef"},
+        {"typing at the clicked caret", "abcdef", {{H::Click, 2}, {H::Char, 'X'}}, 3, 3, "abXcdef"},
+        {"click past the end", "abc", {{H::Click, 40}}, 3, 3, "abc"},
+        {"shift with the arrows", "abcdef", {{H::Click, 1}, {H::ShiftKey, VK_RIGHT}, {H::ShiftKey, VK_RIGHT}}, 1, 3,
+         "abcdef"},
+        {"shift left then right shrinks", "abcdef",
+         {{H::Click, 4}, {H::ShiftKey, VK_LEFT}, {H::ShiftKey, VK_LEFT}, {H::ShiftKey, VK_RIGHT}}, 3, 4, "abcdef"},
+        {"end, shift+home, typing replaces all", "/old/errors.drc",
+         {{H::Key, VK_END}, {H::ShiftKey, VK_HOME}, {H::Char, 'n'}, {H::Char, 'e'}, {H::Char, 'w'}}, 3, 3, "new"},
+        {"right ends a selection at its end", "abcdef", {{H::Message, int(EM_SETSEL), 1, 3}, {H::Key, VK_RIGHT}}, 3, 3,
+         "abcdef"},
+        {"the caret at EM_SETSEL's second place", "abcdef",
+         {{H::Message, int(EM_SETSEL), 5, 2}, {H::ShiftKey, VK_LEFT}}, 1, 5, "abcdef"},
+        {"shift+click extends from the caret", "abcdef", {{H::Click, 2}, {H::ShiftClick, 5}}, 2, 5, "abcdef"},
+        {"drag selects", "abcdef", {{H::Drag, 1, 4}}, 1, 4, "abcdef"},
+        {"drag backwards selects", "abcdef", {{H::Drag, 5, 2}, {H::ShiftKey, VK_LEFT}}, 1, 5, "abcdef"},
+        {"double click selects a word", "one two three", {{H::DoubleClick, 5}, {H::Char, 'X'}}, 5, 5, "one X three"},
+        {"double click on the last word", "one two", {{H::DoubleClick, 7}}, 4, 7, "one two"},
+        {"ctrl+a selects all, backspace clears", "abcdef", {{H::Click, 2}, {H::Char, 0x01}, {H::Char, '\b'}}, 0, 0, ""},
+        {"delete takes the selection", "abcdef", {{H::Click, 1}, {H::ShiftClick, 3}, {H::Key, VK_DELETE}}, 1, 1,
+         "adef"},
+        {"backspace takes the selection", "abcdef", {{H::Click, 1}, {H::ShiftClick, 3}, {H::Char, '\b'}}, 1, 1,
+         "adef"},
+        {"cut and paste with the keys", "abcdef",
+         {{H::Click, 0}, {H::ShiftClick, 3}, {H::Char, 0x18}, {H::Key, VK_END}, {H::Char, 0x16}}, 6, 6, "defabc"},
+        {"copy and paste over a selection", "abcdef",
+         {{H::Click, 0}, {H::ShiftClick, 2}, {H::Char, 0x03}, {H::Click, 4}, {H::ShiftClick, 6}, {H::Char, 0x16}}, 6,
+         6, "abcdab"},
+        {"messages cut, copy and paste", "abcdef",
+         {{H::Message, int(EM_SETSEL), 0, 2}, {H::Message, int(WM_COPY)}, {H::Message, int(EM_SETSEL), 6, 6},
+          {H::Message, int(WM_PASTE)}, {H::Message, int(EM_SETSEL), 2, 4}, {H::Message, int(WM_CUT)},
+          {H::Message, int(EM_SETSEL), 0, 0}, {H::Message, int(WM_PASTE)}},
+         2, 2, "cdabefab"},
+        {"replaced selection", "abcdef",
+         {{H::Message, int(EM_SETSEL), 1, 5}, {H::Message, int(EM_REPLACESEL), 0, LPARAM("XY")}}, 3, 3, "aXYf"},
+    };
+    for (const Case& c : cases) {
+        HWND ed = make("EDIT", ES_AUTOHSCROLL);
+        MoveWindow(ed, 0, 0, 200, 20, FALSE);
+        SetWindowText(ed, c.text.c_str());
+        SetFocus(ed);
+        std::string text = c.text;
+        // a place past the text's end is a click far right in the field
+        auto lp_of = [&](int pos) {
+            int x = std::size_t(pos) > text.size() ? 150 : boundary_x(text, std::size_t(pos));
+            return MAKELPARAM(WORD(x), 5);
+        };
+        for (const Hand& hand : c.hands) {
+            char buf[128] = "";
+            GetWindowText(ed, buf, sizeof buf);
+            text = buf;
+            switch (hand.kind) {
+            case H::Click:
+            case H::ShiftClick:
+                SendMessage(ed, WM_LBUTTONDOWN, MK_LBUTTON | (hand.kind == H::ShiftClick ? MK_SHIFT : 0),
+                            lp_of(hand.value));
+                SendMessage(ed, WM_LBUTTONUP, 0, lp_of(hand.value));
+                break;
+            case H::Drag:
+                SendMessage(ed, WM_LBUTTONDOWN, MK_LBUTTON, lp_of(hand.value));
+                SendMessage(ed, WM_MOUSEMOVE, MK_LBUTTON, lp_of((hand.value + hand.to) / 2));
+                SendMessage(ed, WM_MOUSEMOVE, MK_LBUTTON, lp_of(hand.to));
+                SendMessage(ed, WM_LBUTTONUP, 0, lp_of(hand.to));
+                SendMessage(ed, WM_MOUSEMOVE, 0, lp_of(0));  // after the button is up: nothing
+                break;
+            case H::DoubleClick:
+                SendMessage(ed, WM_LBUTTONDOWN, MK_LBUTTON, lp_of(hand.value));
+                SendMessage(ed, WM_LBUTTONUP, 0, lp_of(hand.value));
+                SendMessage(ed, WM_LBUTTONDBLCLK, MK_LBUTTON, lp_of(hand.value));
+                SendMessage(ed, WM_LBUTTONUP, 0, lp_of(hand.value));
+                break;
+            case H::Key:
+            case H::ShiftKey:
+                set_key_down(VK_SHIFT, hand.kind == H::ShiftKey);
+                SendMessage(ed, WM_KEYDOWN, WPARAM(hand.value), 1);
+                set_key_down(VK_SHIFT, false);
+                break;
+            case H::Char:
+                SendMessage(ed, WM_CHAR, WPARAM(hand.value), 1);
+                break;
+            case H::Message:
+                SendMessage(ed, UINT(hand.value), WPARAM(hand.to), hand.lp);
+                break;
+            }
+        }
+        DWORD a = 99, b = 99;
+        SendMessage(ed, EM_GETSEL, WPARAM(&a), LPARAM(&b));
+        char buf[128] = "";
+        GetWindowText(ed, buf, sizeof buf);
+        EXPECT_EQ(a, c.start) << c.name;
+        EXPECT_EQ(b, c.end) << c.name;
+        EXPECT_EQ(std::string(buf), c.after) << c.name;
+        DestroyWindow(ed);
+    }
+}
+
+// A field scrolled sideways to show its caret at the end: a click at its
+// left edge finds the first character shown there, not the text's start.
+TEST_F(ControlsTest, ClickInAFieldScrolledSidewaysFindsTheCharacterShownThere)
+{
+    HWND ed = make("EDIT", ES_AUTOHSCROLL);
+    MoveWindow(ed, 0, 0, 100, 20, FALSE);
+    const std::string text(80, '8');
+    SetWindowText(ed, text.c_str());
+    SetFocus(ed);
+    SendMessage(ed, WM_KEYDOWN, VK_END, 1);
+    SendMessage(ed, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 5));
+    SendMessage(ed, WM_LBUTTONUP, 0, MAKELPARAM(3, 5));
+    DWORD a = 0, b = 0;
+    SendMessage(ed, EM_GETSEL, WPARAM(&a), LPARAM(&b));
+    EXPECT_EQ(a, b);
+    EXPECT_GT(a, 60u);  // about 14 of the 80 characters fit in the field
+    EXPECT_LT(a, 80u);
+}
+
 TEST_F(ControlsTest, ScrollBarClampsAndReportsUserScrollsToItsParent)
 {
     HWND sb = make("SCROLLBAR", SBS_VERT, 20);

@@ -113,7 +113,8 @@ TEST_F(DialogPlaceTest, TemplatePositionAndStylesPlaceTheDialog)
         POINT expected;
     };
     const Case cases[] = {
-        {"relative to the owner's client area", 0, 0, 0, true, origin},
+        {"no position: centred over the owner", 0, 0, 0, true, POINT{100 + (600 - w) / 2, 50 + (400 - h) / 2}},
+        {"no position, no owner: the screen's origin", 0, 0, 0, false, POINT{0, 0}},
         {"at the template's offset in it", 40, 24, 0, true, POINT{origin.x + 10 * dx, origin.y + 3 * dy}},
         {"centred on the screen", 40, 24, DS_CENTER, true, POINT{(1024 - w) / 2, (768 - h) / 2}},
         {"screen coordinates with DS_ABSALIGN", 40, 24, DS_ABSALIGN, true, POINT{10 * dx, 3 * dy}},

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "plat/display.h"
 #include "plat/plat.h"
 #include "plat/testdriver_gtest.h"
+#include "xvfb_util.h"
 
 namespace {
 
@@ -468,3 +470,153 @@ TEST(DialogItems, GetDlgItemIntFollowsThePlatform)
 }
 
 }  // namespace
+
+// A letter typed where the focus takes no characters presses the button
+// whose text underlines it, searched from the control after the focus; a
+// label's letter moves the focus to the field after it, and a field then
+// takes the letters as text.
+TEST(DialogLetters, ButtonsAnswerTheirUnderlinedLetters)
+{
+    test_begin();
+    constexpr int kName = 301, kLabel = 302;
+    DialogTemplate t;
+    t.name = "LETTERSDLG";
+    t.caption = "Letters";
+    t.cx = 180;
+    t.cy = 60;
+    t.items = {
+        {kLabel, "STATIC", "Na&me:", 5, 5, 30, 10, SS_LEFT},
+        {kName, "EDIT", "", 40, 5, 60, 12, WS_TABSTOP},
+        {IDYES, "BUTTON", "&Yes", 5, 30, 40, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {IDNO, "BUTTON", "&No", 50, 30, 40, 14, WS_TABSTOP},
+        {IDCANCEL, "BUTTON", "&Cancel", 95, 30, 40, 14, WS_TABSTOP},
+        {-1, "STATIC", "&Zero & more", 5, 48, 60, 10, SS_LEFT | SS_NOPREFIX},
+    };
+    register_dialog_template(t);
+    static std::string typed;
+    auto proc = [](HWND d, UINT msg, WPARAM wp, LPARAM) -> LRESULT {
+        if (msg == WM_INITDIALOG) {
+            SetFocus(GetDlgItem(d, IDYES));
+            return FALSE;
+        }
+        if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
+            char buf[32] = "";
+            GetDlgItemText(d, kName, buf, sizeof buf);
+            typed = buf;
+            EndDialog(d, LOWORD(wp));
+            return TRUE;
+        }
+        return FALSE;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        int result;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {"n on Yes", {'N'}, IDNO, ""},
+        {"y", {'Y'}, IDYES, ""},
+        {"c", {'C'}, IDCANCEL, ""},
+        {"a letter no control has, then n", {'Q', 'N'}, IDNO, ""},
+        {"a label's letter, then the field types", {'M', 'N', 'O', VK_TAB, 'N'}, IDNO, "no"},
+        {"a letter of a label without marks does nothing", {'Z', 'C'}, IDCANCEL, ""},
+    };
+    for (const Case& c : cases) {
+        test_begin();
+        register_dialog_template(t);
+        typed.clear();
+        std::vector<UiAction> acts;
+        for (int k : c.keys)
+            acts.push_back(ui::key(k));
+        expect_dialog("LETTERSDLG", acts);
+        EXPECT_EQ(DialogBoxParam(nullptr, "LETTERSDLG", nullptr, proc, 0), c.result) << c.name;
+        EXPECT_EQ(typed, c.typed) << c.name;
+    }
+}
+
+// A field reached with Tab has its whole text selected, and the picture of
+// the dialog shows it highlighted; without the focus no highlight shows.
+TEST_F(DialogTest, TabIntoAFieldShowsItsWholeTextSelected)
+{
+    xvfb_test::XvfbTempDir tmp;
+    DWORD a = 9, b = 9;
+    long selected = -1, unfocused = -1;
+    auto pixel_under_text = [&](HWND d, const std::string& png) {
+        // the bottom row of the text line, below the letters' baseline
+        HWND e = GetDlgItem(d, kEdit);
+        RECT frame{}, field{};
+        GetWindowRect(d, &frame);
+        GetWindowRect(e, &field);
+        EXPECT_TRUE(window_image_save(d, png.c_str()));
+        return xvfb_test::xvfb_pixel(png, int(field.left - frame.left) + 4, int(field.top - frame.top) + 12);
+    };
+    expect_dialog("INNERDLG", {ui::call([&](HWND d) {
+                                   SetDlgItemText(d, kEdit, "ace");
+                                   SetFocus(GetDlgItem(d, IDOK));
+                                   unfocused = pixel_under_text(d, tmp.file("before.png"));
+                               }),
+                               ui::key(VK_TAB, kShift),
+                               ui::call([&](HWND d) {
+                                   EXPECT_EQ(GetFocus(), GetDlgItem(d, kEdit));
+                                   SendDlgItemMessage(d, kEdit, EM_GETSEL, WPARAM(&a), LPARAM(&b));
+                                   selected = pixel_under_text(d, tmp.file("after.png"));
+                               }),
+                               ui::key(VK_ESCAPE)});
+    EXPECT_EQ(DialogBoxParam(nullptr, "INNERDLG", nullptr, inner_proc, 0), -5);
+    EXPECT_EQ(a, 0u);
+    EXPECT_EQ(b, 3u);
+    if (unfocused < 0 || selected < 0)
+        GTEST_SKIP() << "ImageMagick's convert reads no picture here";
+    EXPECT_EQ(unfocused, 0xFFFFFF);
+    EXPECT_EQ(selected, 0x000080);
+}
+
+// A button's face shows its letter underlined, below the letter's baseline;
+// a label marked SS_NOPREFIX keeps its ampersand and underlines nothing.
+TEST_F(DialogTest, ButtonFacesUnderlineTheirLetters)
+{
+    xvfb_test::XvfbTempDir tmp;
+    DialogTemplate t;
+    t.name = "UNDERLINEDLG";
+    t.caption = "Underline";
+    t.cx = 120;
+    t.cy = 60;
+    t.items = {{IDNO, "BUTTON", "&No", 10, 10, 50, 14, WS_TABSTOP | BS_PUSHBUTTON},
+               {IDOK, "BUTTON", "No", 10, 30, 50, 14, WS_TABSTOP | BS_PUSHBUTTON}};
+    register_dialog_template(t);
+    long marked = -1, plain = -1;
+    expect_dialog("UNDERLINEDLG", {ui::call([&](HWND d) {
+                                       const std::string png = tmp.file("underline.png");
+                                       ASSERT_TRUE(window_image_save(d, png.c_str()));
+                                       // where the face's text row is, in the dialog's font
+                                       HDC dc = CreateCompatibleDC(nullptr);
+                                       HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(d, WM_GETFONT, 0, 0)));
+                                       TEXTMETRIC tm{};
+                                       GetTextMetrics(dc, &tm);
+                                       SIZE no{}, n{};
+                                       GetTextExtentPoint32(dc, "No", 2, &no);
+                                       GetTextExtentPoint32(dc, "N", 1, &n);
+                                       SelectObject(dc, old);
+                                       DeleteDC(dc);
+                                       RECT frame{};
+                                       GetWindowRect(d, &frame);
+                                       auto under_n = [&](int id) {
+                                           RECT b{};
+                                           GetWindowRect(GetDlgItem(d, id), &b);
+                                           const int w = int(b.right - b.left), h = int(b.bottom - b.top);
+                                           const int x = int(b.left - frame.left) + (w - int(no.cx)) / 2 + int(n.cx) / 2;
+                                           const int y = int(b.top - frame.top) + (h - int(tm.tmHeight)) / 2 +
+                                                         int(tm.tmAscent) + 1;
+                                           return xvfb_test::xvfb_pixel(png, x, y);
+                                       };
+                                       marked = under_n(IDNO);
+                                       plain = under_n(IDOK);
+                                   }),
+                                   ui::click(IDOK)});
+    EXPECT_EQ(DialogBoxParam(nullptr, "UNDERLINEDLG", nullptr, inner_proc, 0), 0);
+    if (marked < 0 || plain < 0)
+        GTEST_SKIP() << "ImageMagick's convert reads no picture here";
+    EXPECT_EQ(marked, 0x000000);
+    EXPECT_EQ(plain, 0xD4D0C8);
+}

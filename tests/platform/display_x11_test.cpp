@@ -9,7 +9,10 @@
 #include <functional>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "plat/display.h"
 #include "plat/plat.h"
@@ -783,3 +786,276 @@ TEST(DisplayX11Server, AClientConnectingWhileOthersComeAndGoIsAlwaysServed)
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog of one field (its text given at opening) and one list (three
+// rows); OK gives the field's text back, a double click on a row ends the
+// dialog with that row's number.
+constexpr int kDxtField = 301, kDxtList = 302;
+std::string dxt_field_text, dxt_field_start;
+
+LRESULT dxt_hands_proc(HWND d, UINT msg, WPARAM wp, LPARAM)
+{
+    if (msg == WM_INITDIALOG) {
+        SetDlgItemText(d, kDxtField, dxt_field_start.c_str());
+        for (const char* row : {"alpha", "beta", "gamma"})
+            SendDlgItemMessage(d, kDxtList, LB_ADDSTRING, 0, LPARAM(row));
+        SetFocus(GetDlgItem(d, IDOK));
+        return FALSE;
+    }
+    if (msg != WM_COMMAND)
+        return FALSE;
+    if (LOWORD(wp) == kDxtList && HIWORD(wp) == LBN_DBLCLK) {
+        EndDialog(d, 100 + SendDlgItemMessage(d, kDxtList, LB_GETCURSEL, 0, 0));
+        return TRUE;
+    }
+    if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
+        char buf[128] = "";
+        GetDlgItemText(d, kDxtField, buf, sizeof buf);
+        dxt_field_text = buf;
+        EndDialog(d, LOWORD(wp));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void dxt_register_hands_dialog()
+{
+    DialogTemplate t;
+    t.name = "DXTHANDS";
+    t.caption = "Hands";
+    t.cx = 200;
+    t.cy = 110;
+    t.items = {
+        {kDxtField, "EDIT", "", 10, 10, 180, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+        {kDxtList, "LISTBOX", "", 10, 30, 100, 50, WS_TABSTOP | WS_BORDER | LBS_NOTIFY},
+        {IDOK, "BUTTON", "OK", 40, 90, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {IDCANCEL, "BUTTON", "Cancel", 110, 90, 50, 14, WS_TABSTOP},
+    };
+    register_dialog_template(t);
+}
+
+// The screen point of a list box row, as xdotool's "X Y".
+std::string dxt_row(HWND dlg, int id, int k)
+{
+    int h = int(SendDlgItemMessage(dlg, id, LB_GETITEMHEIGHT, 0, 0));
+    RECT r{};
+    GetWindowRect(GetDlgItem(dlg, id), &r);
+    return std::to_string(r.left + 30) + " " + std::to_string(r.top + 2 + h * k + h / 2);
+}
+
+// The screen point a little right of the left edge of a field, and past its text.
+std::string dxt_field_at(HWND dlg, int id, bool left)
+{
+    RECT r{};
+    GetWindowRect(GetDlgItem(dlg, id), &r);
+    return std::to_string(left ? r.left + 3 : r.right - 6) + " " + std::to_string((r.top + r.bottom) / 2);
+}
+
+}  // namespace
+
+// A person edits a filled field with the mouse and the keys: the text
+// selected by each way is replaced by what is typed.
+TEST_F(DisplayX11Test, FieldTextIsSelectedByMouseAndKeysAndReplacedByTyping)
+{
+    dxt_register_hands_dialog();
+    struct Case {
+        const char* name;
+        std::function<std::string(HWND)> person;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"click, ctrl+a, type",
+         [](HWND d) {
+             return "sleep 0.3; xdotool mousemove " + dxt_field_at(d, kDxtField, false) +
+                    " click 1 sleep 0.2 key ctrl+a type /new/e.drc; xdotool key Return";
+         },
+         "/new/e.drc"},
+        {"click, end, shift+home, type",
+         [](HWND d) {
+             return "sleep 0.3; xdotool mousemove " + dxt_field_at(d, kDxtField, false) +
+                    " click 1 sleep 0.2 key End shift+Home type x; xdotool key Return";
+         },
+         "x"},
+        {"drag over the text, type",
+         [](HWND d) {
+             return "sleep 0.3; xdotool mousemove " + dxt_field_at(d, kDxtField, true) + " mousedown 1 sleep 0.1 " +
+                    "mousemove " + dxt_field_at(d, kDxtField, false) + " sleep 0.1 mouseup 1 sleep 0.2 type y; " +
+                    "xdotool key Return";
+         },
+         "y"},
+        {"click at the start, type",
+         [](HWND d) {
+             return "sleep 0.3; xdotool mousemove " + dxt_field_at(d, kDxtField, true) +
+                    " click 1 sleep 0.2 type z; xdotool key Return";
+         },
+         "z/old/errors.drc"},
+    };
+    for (const Case& c : cases) {
+        dxt_field_start = "/old/errors.drc";
+        dxt_field_text.clear();
+        act_in_dialog("Hands", c.person);
+        EXPECT_EQ(DialogBoxParam(nullptr, "DXTHANDS", main, dxt_hands_proc, 0), IDOK) << c.name;
+        EXPECT_EQ(dxt_field_text, c.after) << c.name;
+    }
+}
+
+// Two clicks on a list row within the double-click time reach the dialog
+// as LBN_DBLCLK; one click only selects.
+TEST_F(DisplayX11Test, ListBoxTellsItsDialogOfADoubleClick)
+{
+    dxt_register_hands_dialog();
+    struct Case {
+        const char* name;
+        std::string clicks;  // xdotool's click arguments
+        std::intptr_t result;
+    };
+    const Case cases[] = {
+        {"at once", "click --repeat 2 --delay 1 1", 101},
+        {"30 ms apart", "click --repeat 2 --delay 30 1", 101},
+        {"80 ms apart", "click --repeat 2 --delay 80 1", 101},
+        {"one click, then Escape", "click 1 sleep 0.3 key Escape", IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        act_in_dialog("Hands", [&](HWND d) {
+            return "sleep 0.3; xdotool mousemove " + dxt_row(d, kDxtList, 1) + " " + c.clicks;
+        });
+        EXPECT_EQ(DialogBoxParam(nullptr, "DXTHANDS", main, dxt_hands_proc, 0), c.result) << c.name;
+    }
+}
+
+// In the open dialog a double click on a folder opens it and one on a file
+// chooses that file.
+TEST_F(DisplayX11Test, OpenDialogOpensFoldersAndFilesOnADoubleClick)
+{
+    xvfb_test::XvfbTempDir dir;
+    std::string root = dir.file("job");
+    std::filesystem::create_directories(root + "/examples");
+    std::filesystem::create_directories(root + "/later");
+    { std::FILE* f = std::fopen((root + "/examples/demo.pcb").c_str(), "w"); ASSERT_TRUE(f); std::fclose(f); }
+    char path[512] = "";
+    OPENFILENAME ofn;
+    ofn.hwndOwner = main;
+    ofn.lpstrFilter = "Design Files(*.CAM;*.PCB)\0*.cam;*.pcb\0All Files(*.*)\0*.*\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = sizeof path;
+    ofn.lpstrInitialDir = root.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    // folder rows: "..", "examples", "later"; then the file row "demo.pcb"
+    act_in_dialog("Open", [](HWND d) {
+        return "sleep 0.3; xdotool mousemove " + dxt_row(d, 1121, 1) + " click --repeat 2 --delay 40 1 sleep 0.5 " +
+               "mousemove " + dxt_row(d, 1120, 0) + " click --repeat 2 --delay 40 1";
+    });
+    EXPECT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(std::string(path), root + "/examples/demo.pcb");
+}
+
+// A message box answers the underlined letter of a button.
+TEST_F(DisplayX11Test, MessageBoxAnswersItsButtonsLetters)
+{
+    struct Case {
+        const char* key;
+        int result;
+    };
+    const Case cases[] = {{"n", IDNO}, {"y", IDYES}, {"shift+n", IDNO}};
+    for (const Case& c : cases) {
+        std::string script = std::string("(xdotool search --sync --onlyvisible --name '^Exit$'; sleep 0.3; xdotool key ") +
+                             c.key + "; sleep 1; xdotool key Escape) >/dev/null 2>&1 &";
+        ASSERT_EQ(x.run(script), 0);
+        EXPECT_EQ(MessageBox(main, "Save changes before exiting?", "Exit", MB_YESNOCANCEL | MB_ICONQUESTION), c.result)
+            << c.key;
+        pump(1200);  // the script's Escape, left over when the letter answered, goes to the main window
+    }
+}
+
+// The other program of the clipboard test speaks to the X server itself.
+#include <X11/Xlib.h>
+
+// On a display, fields cut, copy and paste through the X clipboard: another
+// program reads what a field copied, and a paste takes what another program
+// holds there.
+TEST_F(DisplayX11Test, FieldsCopyAndPasteThroughTheDisplaysClipboard)
+{
+    HWND ed = CreateWindow("EDIT", "copied text", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 100, 200, 20, main,
+                           reinterpret_cast<HMENU>(std::intptr_t(5)), nullptr, nullptr);
+    ASSERT_TRUE(ed);
+    SendMessage(ed, EM_SETSEL, 0, 6);
+    SendMessage(ed, WM_COPY, 0, 0);
+    // the other program: a connection of its own with a window to receive in
+    ::Display* other = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(other, nullptr);
+    ::Window w = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clip = XInternAtom(other, "CLIPBOARD", False), utf8 = XInternAtom(other, "UTF8_STRING", False),
+               prop = XInternAtom(other, "DXT_PASTE", False);
+    XConvertSelection(other, clip, utf8, prop, w, CurrentTime);
+    XFlush(other);
+    std::string got = "(no answer)";
+    for (int i = 0; i < 200; ++i) {
+        pump(20);
+        XEvent ev;
+        if (XCheckTypedWindowEvent(other, w, SelectionNotify, &ev)) {
+            got = "(refused)";
+            Atom type;
+            int format = 0;
+            unsigned long n = 0, left = 0;
+            unsigned char* data = nullptr;
+            if (ev.xselection.property != None &&
+                XGetWindowProperty(other, w, prop, 0, 4096, True, AnyPropertyType, &type, &format, &n, &left, &data) ==
+                    Success &&
+                data) {
+                got.assign(reinterpret_cast<const char*>(data), n);
+                XFree(data);
+            }
+            break;
+        }
+    }
+    EXPECT_EQ(got, "copied");
+    // the other program takes the clipboard; it answers the paste's request
+    XSetSelectionOwner(other, clip, w, CurrentTime);
+    XFlush(other);
+    pump(100);
+    std::thread answer([&] {
+        for (int i = 0; i < 1000; ++i) {
+            XEvent ev;
+            if (XCheckTypedWindowEvent(other, w, SelectionRequest, &ev)) {
+                const XSelectionRequestEvent& r = ev.xselectionrequest;
+                XSelectionEvent reply{};
+                reply.type = SelectionNotify;
+                reply.requestor = r.requestor;
+                reply.selection = r.selection;
+                reply.target = r.target;
+                reply.time = r.time;
+                reply.property = r.property;
+                const std::string text = "pasted";
+                XChangeProperty(other, r.requestor, r.property, r.target, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+                XEvent out{};
+                out.xselection = reply;
+                XSendEvent(other, r.requestor, False, NoEventMask, &out);
+                XFlush(other);
+                return;
+            }
+            usleep(5000);
+        }
+    });
+    SendMessage(ed, EM_SETSEL, 0, -1);
+    SendMessage(ed, WM_PASTE, 0, 0);
+    answer.join();
+    char buf[64] = "";
+    GetWindowText(ed, buf, sizeof buf);
+    EXPECT_STREQ(buf, "pasted");
+    XDestroyWindow(other, w);
+    XCloseDisplay(other);
+}
+
+// The X headers' plain names go no further than this test (the unity build
+// puts other tests after it).
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef Success
+#undef Always

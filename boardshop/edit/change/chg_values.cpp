@@ -275,7 +275,9 @@ LRESULT cv_dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         auto* d = reinterpret_cast<CvDialog*>(lp);
         ui_place_center(d->app, dlg);
         cv_fill(dlg, d);
-        SetFocus(GetDlgItem(dlg, kCvList));
+        // the digits typed at once go into "Enter Dcode #", which selects the
+        // line; Return then chooses it
+        SetFocus(GetDlgItem(dlg, kCvEdit));
         return FALSE;
     }
     if (msg != WM_COMMAND)

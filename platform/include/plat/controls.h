@@ -99,6 +99,7 @@ constexpr DWORD SS_OWNERDRAW = 0xD;
 constexpr DWORD SS_BITMAP = 0xE;
 constexpr DWORD SS_ETCHEDFRAME = 0x12;
 constexpr DWORD SS_TYPEMASK = 0x1F;
+constexpr DWORD SS_NOPREFIX = 0x80;  // "&" is shown, not a mnemonic
 constexpr DWORD SS_NOTIFY = 0x100;
 constexpr DWORD SS_SUNKEN = 0x1000;
 constexpr UINT STM_SETICON = 0x0170;
