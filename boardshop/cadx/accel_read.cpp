@@ -10,6 +10,7 @@
 #include "aperture/aperture.h"
 #include "cadx/accel_internal.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 
 namespace {
@@ -144,14 +145,22 @@ int accelr_number(AccelReader* r, std::int32_t* value)
         if (accel_lex(r) != kAccelOk)
             return kAccelError;
     }
-    *value = unit_to_db(v, unit == kAccelUnitMm ? 1 : 0);
+    // beyond what the database holds: damage, never clamped
+    const int db_unit = unit == kAccelUnitMm ? 1 : 0;
+    if (!import_coord_ok(v * unit_factor(db_unit)))
+        return kAccelError;
+    *value = unit_to_db(v, db_unit);
     return kAccelOk;
 }
 
 }  // namespace
 
+int g_accel_errors_shown = 0;
+
 void accel_message(int module, int number, int severity, ...)
 {
+    if (severity <= kSeverityError)
+        ++g_accel_errors_shown;
     int help = 0;
     const char* format = msg_get(module, number, &help, nullptr, nullptr);
     char text[1024];
@@ -346,7 +355,7 @@ int accel_read_point(AccelReader* reader, std::int32_t* x, std::int32_t* y)
 int accel_read_angle(AccelReader* reader, double* degrees)
 {
     double v = 0.0;
-    if (accel_lex(reader) != kAccelOk || accelr_token_double(reader, &v) != kAccelOk || !std::isfinite(v))
+    if (accel_lex(reader) != kAccelOk || accelr_token_double(reader, &v) != kAccelOk || !import_angle_ok(v))
         return kAccelError;
     *degrees = v;
     return kAccelOk;

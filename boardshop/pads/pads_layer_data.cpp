@@ -113,7 +113,8 @@ int padsl_entry(PadsReader* r, int n)
     }
     case kPadsKeyRoute: {
         std::int32_t c = 0;
-        pads_tok_int(r, 1, &c);
+        if (pads_tok_opt_int(r, 1, &c))
+            return 1;
         const int colour = pads_colour(c);
         if (colour >= 0) {
             if (LayerRec* layer = lyr_find(r->app->current_list, n - 1)) {

@@ -56,7 +56,8 @@ void padsp_colours(PadsReader* r)
     const int total = padsp_layer_total();
     for (int i = 0; i < total; ++i) {
         std::int32_t c = 0;
-        pads_tok_int(r, i + 1, &c);
+        if (pads_tok_opt_int(r, i + 1, &c))
+            return;
         const int colour = pads_colour(c);
         if (colour < 0)
             continue;
