@@ -127,6 +127,31 @@ void padsi_finish(AppState* app, int process_planes)
         app->settings->refresh_fonts = 0;
 }
 
+// A header keyword "PADS-POWERPCB-V..." carries its version as digits and
+// points: one that holds anything else is damaged (a version this reader
+// does not know reads as unrecognised, as the format says).
+bool padsi_version_readable(const char* line)
+{
+    const char* key = nullptr;
+    for (char mark : {'*', '!'}) {
+        const char* open = std::strchr(line, mark);
+        if (open && std::strchr(open + 1, mark)) {
+            key = open + 1;
+            break;
+        }
+    }
+    static const char kPrefix[] = "PADS-POWERPCB-V";
+    if (!key || std::strncmp(key, kPrefix, sizeof kPrefix - 1) != 0)
+        return true;
+    const char* v = key + sizeof kPrefix - 1;
+    if (!(*v >= '0' && *v <= '9'))
+        return false;
+    for (; *v && *v != '-' && *v != '*' && *v != '!'; ++v)
+        if (!((*v >= '0' && *v <= '9') || *v == '.'))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void pads_message(int number, int severity, ...)
@@ -206,6 +231,9 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     g_pads.teardrop_flags = 0;
     g_pads.error_shown = 0;
     g_pads.error_line = 0;
+    // the import's custom apertures and shapes belong to the new design: the
+    // cache of an earlier import names another design's D-codes
+    cad_shape_cache_reset();
     pads_scratch_reset(app);
     pads_via_list_free();
     pads_plane_nets_free();
@@ -334,6 +362,11 @@ int pads_check_whole(std::FILE* file, ImportFault* fault)
     int misc = 0, depth = 0, layer_data = 0, closed = 0;
     while (!end && (status = import_lines_next(&lines, fault)) == 1) {
         const int code = pads_keyword_code(lines.text);
+        if (!pcb && !padsi_version_readable(lines.text)) {
+            import_fault(fault, lines.number, "the version of its header line cannot be read");
+            status = -1;
+            break;
+        }
         pcb |= code == 6;
         end = code == 7;
         if (code == 20)
