@@ -129,12 +129,12 @@ int accelr_token_double(AccelReader* r, double* value)
 // A value the format gives as a number that is none, or one beyond what the
 // database holds, is damage: it is reported with its line, and the import
 // that met it fails (whatever its reader does next).
-void accelr_bad_value(AccelReader* r, const char* what)
+void accelr_bad_value(AccelReader* r, const char* what, const char* value = nullptr)
 {
     if (r->quiet)
         return;
     char text[kAccelTextBytes + 160];
-    str_format(text, sizeof text, "%s \"%.40s\" in line %d.", what, r->text, r->line);
+    str_format(text, sizeof text, "%s \"%.40s\" in line %d.", what, value ? value : r->text, r->line);
     ++g_accel_errors_shown;
     msg_show(text, kSeverityError, 0);
 }
@@ -150,6 +150,8 @@ int accelr_number(AccelReader* r, std::int32_t* value)
         return kAccelError;
     }
     int unit = r->unit;
+    char number[48];
+    str_copy_n(number, r->text, sizeof number);
     if (accel_lex(r) != kAccelOk)
         return kAccelError;
     if (r->type == kAccelTokWord) {
@@ -164,7 +166,7 @@ int accelr_number(AccelReader* r, std::int32_t* value)
     // beyond what the database holds: damage, never clamped
     const int db_unit = unit == kAccelUnitMm ? 1 : 0;
     if (!import_coord_ok(v * unit_factor(db_unit))) {
-        accelr_bad_value(r, "A number beyond the design's range before");
+        accelr_bad_value(r, "A number beyond the design's range:", number);
         return kAccelError;
     }
     *value = unit_to_db(v, db_unit);
@@ -353,7 +355,7 @@ int accel_read_integer(AccelReader* reader, std::int32_t* value)
     char* end = nullptr;
     const long v = std::strtol(reader->text, &end, 10);
     if (end == reader->text || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
-        accelr_bad_value(reader, "A number out of range:");
+        accelr_bad_value(reader, end == reader->text ? "Not a whole number:" : "A number out of range:");
         return kAccelError;
     }
     *value = std::int32_t(v);

@@ -64,6 +64,7 @@ struct PadsReader {
     std::int32_t bytes_since_progress;
     std::int32_t token_index;         // -1 right after a line was loaded
     std::int32_t at_end;
+    std::int32_t value_error;         // a number of this reader's lines was reported unreadable
 };
 
 struct PadsMark {

@@ -151,27 +151,27 @@ int pads_read_pcb(PadsReader* r)
         double real = 0.0;
         // a parameter given but not readable is damage, not a default
         const auto given = [r](int i) { return i < r->token_count; };
-        bool bad = false;
+        int bad = 0;  // the field given but not readable
         if (std::strcmp(key, "MAXIMUMLAYER") == 0) {
             if (pads_tok_int(r, 1, &value) == 0) {
                 const int result = padsp_rebuild_layers(r, value);
                 if (result)
                     return result;
             } else {
-                bad = given(1);
+                bad = given(1) ? 1 : 0;
             }
         } else if (std::strcmp(key, "HATCHANG") == 0) {
             if (pads_tok_int(r, 1, &value) == 0) {
                 if (value != 0)
                     g_pads.hatch_angle = 45;
             } else {
-                bad = given(1);
+                bad = given(1) ? 1 : 0;
             }
         } else if (std::strcmp(key, "HATCHGRID") == 0) {
             if (pads_tok_coord(r, 1, &value) == 0)
                 g_pads.hatch_grid = value;
             else
-                bad = given(1);
+                bad = given(1) ? 1 : 0;
         } else if (std::strcmp(key, "PLANEFLAGS") == 0) {
             if (r->token_count > 14)
                 g_pads.plane_strip = r->tokens[14][0] == 'N' ? 0 : 1;
@@ -179,27 +179,27 @@ int pads_read_pcb(PadsReader* r)
             if (pads_tok_coord(r, 1, &value) == 0)
                 g_pads.thermal_width = value;
             else
-                bad = given(1);
+                bad = given(1) ? 1 : 0;
         } else if (std::strcmp(key, "TEARDROP") == 0) {
             if (pads_tok_int(r, 1, &value) == 0)
                 g_pads.teardrop_flags = value;
             else
-                bad = given(1);
+                bad = given(1) ? 1 : 0;
         } else if (std::strcmp(key, "SCALE") == 0) {
             if (pads_tok_double(r, 1, &real) == 0)
                 g_pads.scale = real;
             else
-                bad = given(1);
+                bad = given(1) ? 1 : 0;
         } else if (std::strcmp(key, "ORIGIN") == 0) {
             if (pads_tok_coord_pair(r, 1, &x, &y) == 0)
                 g_pads.origin_x = x, g_pads.origin_y = y;
             else
-                bad = given(1);
+                bad = given(1) ? 1 : 0;
         } else if (std::strcmp(key, "WINDOWCENTER") == 0) {
             if (pads_tok_coord_pair(r, 1, &x, &y) == 0)
                 g_pads.window_centre_x = x, g_pads.window_centre_y = y;
             else
-                bad = given(1);
+                bad = given(1) ? 1 : 0;
         } else if (std::strcmp(key, "TRKCOL") == 0) {
             if (r->token_count == g_pads.layer_line_tokens)
                 padsp_colours(r);
@@ -207,19 +207,17 @@ int pads_read_pcb(PadsReader* r)
             if (pads_tok_coord(r, 1, &value) == 0)
                 g_pads.ref_text_height = value;
             else
-                bad = given(1);
+                bad = given(1) ? 1 : 0;
             if (pads_tok_coord(r, 2, &value) == 0)
                 g_pads.ref_text_width = value;
             else
-                bad = bad || given(2);
+                bad = bad ? bad : given(2) ? 2 : 0;
         }
         if (bad) {
-            if (!g_pads.error_shown)
-                pads_number_error(r, 1);
+            if (!r->value_error)
+                pads_number_error(r, bad);
             return kPadsFailed;
         }
-        if (g_pads.error_shown)
-            return kPadsFailed;
     }
     AppState* app = r->app;
     if (g_pads.version != 0 && g_pads.max_layer > 0) {

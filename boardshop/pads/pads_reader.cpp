@@ -380,6 +380,7 @@ void pads_range_error(PadsReader* r)
     if (!g_pads.error_shown)
         g_pads.error_line = r->line_number;
     g_pads.error_shown = 1;
+    r->value_error = 1;
     msg_show(text, kSeverityError, 0);
 }
 
@@ -391,6 +392,7 @@ void pads_number_error(PadsReader* r, int i)
     if (!g_pads.error_shown)
         g_pads.error_line = r->line_number;
     g_pads.error_shown = 1;
+    r->value_error = 1;
     msg_show(text, kSeverityError, 0);
 }
 
@@ -421,7 +423,7 @@ int pads_tok_opt_coord(PadsReader* r, int i, std::int32_t* value)
     }
     if (pads_tok_coord(r, i, value) == 0)
         return 0;
-    if (!g_pads.error_shown)
+    if (!r->value_error)
         pads_number_error(r, i);
     return 1;
 }
@@ -458,7 +460,7 @@ int pads_tok_opt_angle(PadsReader* r, int i, double* value)
     }
     if (pads_tok_angle(r, i, value) == 0)
         return 0;
-    if (!g_pads.error_shown)
+    if (!r->value_error)
         pads_number_error(r, i);
     return 1;
 }

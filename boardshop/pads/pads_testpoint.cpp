@@ -31,9 +31,10 @@ void pads_read_testpoint(PadsReader* r)
     if (kind == 0 || r->token_count < 6)
         return;
     // a whole line whose numbers cannot be read is damage, not a line to pass over
-    if (pads_tok_coord_pair(r, 1, &x, &y) || pads_tok_int(r, 3, &top)) {
-        if (!g_pads.error_shown)
-            pads_number_error(r, 1);
+    const int bad = pads_tok_coord(r, 1, &x) ? 1 : pads_tok_coord(r, 2, &y) ? 2 : pads_tok_int(r, 3, &top) ? 3 : 0;
+    if (bad) {
+        if (!r->value_error)
+            pads_number_error(r, bad);
         return;
     }
     if (pads_tok_text(r, 4, name, sizeof name))
@@ -65,7 +66,7 @@ int pads_read_testpoints(PadsReader* r)
     pads_next_line(r);
     while (!padstp_at_section(r)) {
         pads_read_testpoint(r);
-        if (g_pads.error_shown)
+        if (r->value_error)
             return kPadsFailed;
         pads_next_line(r);
         if (!r->at_end && pads_progress(r) == kPadsCancelled)

@@ -76,9 +76,16 @@ TEST(PadsCoordinates, UnitsRoundingAndKinds)
         {0, "1", kPadsTokInt, 0, 12700},
         {0, "-0.5", kPadsTokDecimal, 0, -6350},
         {1, "2.5", kPadsTokDecimal, 0, 1250000},
-        {0, "99999999", kPadsTokInt, 0, 715000000},
-        {0, "-99999999", kPadsTokInt, 0, -715000000},
-        {3, "999999999999999999999999", kPadsTokInt, 1, 0},
+        // beyond the database: refused (2), never clamped
+        {0, "56299", kPadsTokInt, 0, 714997300},
+        {0, "56300", kPadsTokInt, 2, 0},
+        {0, "99999999", kPadsTokInt, 2, 0},
+        {0, "-99999999", kPadsTokInt, 2, 0},
+        {0, "100000000000000000000", kPadsTokInt, 2, 0},
+        {2, "4000000000", kPadsTokInt, 2, 0},
+        {3, "2145000000", kPadsTokInt, 0, 715000000},
+        {3, "2145000003", kPadsTokInt, 2, 0},
+        {3, "999999999999999999999999", kPadsTokInt, 2, 0},
         {0, "ABC", kPadsTokWord, 1, 0},
     };
     for (const Case& c : cases) {
