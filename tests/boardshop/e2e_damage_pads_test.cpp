@@ -193,6 +193,9 @@ std::vector<std::string> dp_run_cases(const DpSource& s, const std::vector<DpCas
     if (run.status != 0 && run.status != 1)
         failures.push_back(std::string(s.path) + ": the run ended with status " + std::to_string(run.status) +
                            ":\n" + run.said);
+    // the sanitizers' reports go on without changing the status
+    if (run.said.find("runtime error:") != std::string::npos)
+        failures.push_back(std::string(s.path) + ": undefined behaviour:\n" + run.said);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Outcome& o = run.outcomes[i];
         const std::string file = dp_case_file(s, i);
@@ -362,6 +365,7 @@ TEST(E2eDamagePadsValues, CoordinatesBeyondTheDatabaseAndAbsurdRotationsAreRefus
         ASSERT_FALSE(run.clean.empty()) << spot.path << ":\n" << run.said;
         ASSERT_FALSE(run.clean_failed) << spot.path << ":\n" << run.said;
         EXPECT_EQ(run.status, 1) << run.said;
+        EXPECT_EQ(run.said.find("runtime error:"), std::string::npos) << run.said;
         for (std::size_t i = 0; i < cases.size(); ++i) {
             const Outcome& o = run.outcomes[i];
             SCOPED_TRACE(cases[i].label);
