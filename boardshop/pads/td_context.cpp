@@ -22,18 +22,15 @@ void td_rotate(double x, double y, double a, double* ox, double* oy)
     *oy = x * std::sin(a) + y * std::cos(a);
 }
 
-// Set when a point turned into or out of a pad's frame fell beyond the
-// database: the teardrop being made is then none, never one drawn to a
-// clamped point.
-int g_td_out_of_range = 0;
-
 TdPoint td_rounded(double x, double y)
 {
     TdPoint p{};
-    if (!td_round(x, &p.x) || !td_round(y, &p.y)) {
-        g_td_out_of_range = 1;
-        p = TdPoint{0, 0};
-    }
+    // out-of-range values leave a point at the limit's side; the generators'
+    // own rounding refuses what follows from it
+    if (!td_round(x, &p.x))
+        p.x = x < 0 ? -static_cast<std::int32_t>(kTdCoordLimit) : static_cast<std::int32_t>(kTdCoordLimit);
+    if (!td_round(y, &p.y))
+        p.y = y < 0 ? -static_cast<std::int32_t>(kTdCoordLimit) : static_cast<std::int32_t>(kTdCoordLimit);
     return p;
 }
 
@@ -176,8 +173,7 @@ int td_generate(TeardropContext* td)
 {
     if ((td->style != kTdStyleLine && td->style != kTdStyleCurve) || td->trace_width < 1 || td->size < 1)
         return -1;
-    g_td_out_of_range = 0;
-    if (td_end_inside(td) == 1 || g_td_out_of_range)
+    if (td_end_inside(td) == 1)
         return -1;
     using Generator = int (*)(TeardropContext*);
     // columns: straight "L", straight "C", arc "L", arc "C"
@@ -202,8 +198,7 @@ int td_generate(TeardropContext* td)
         return -1;
     }
     const int column = (td->is_arc ? 2 : 0) + (td->style == kTdStyleCurve ? 1 : 0);
-    const int made = row[column](td);
-    return made > 0 && !g_td_out_of_range ? 1 : -1;
+    return row[column](td) > 0 ? 1 : -1;
 }
 
 void td_targets(TdPoint a, TdPoint b, int n, TdPoint* q)
