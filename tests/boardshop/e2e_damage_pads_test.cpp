@@ -347,6 +347,7 @@ TEST(E2eDamagePadsValues, CoordinatesBeyondTheDatabaseAndAbsurdRotationsAreRefus
          coords},
         {DpFormat::Pads, "tests/data/pads/board_v30.asc", "\nR1 RES ", "1000", coords},
         {DpFormat::Pads, "tests/data/pads/board_v30.asc", "\nR1 RES 1000 2000 ", "90", angles},
+        {DpFormat::Pads, "tests/golden/demo/demo.asc", "*TEXT*       FREE TEXT\n 18928050  109500000  ", "0.0", angles},
         {DpFormat::Accel, "tests/data/accel/board.pcb", "(pad (padNum 1) (padStyleRef \"(Default)\") (pt ", "0",
          coords},
         {DpFormat::Accel, "tests/data/accel/board.pcb", "(rotation ", "0.0", angles},
