@@ -356,7 +356,7 @@ int pads_coord_from_text(const char* text, int kind, std::int32_t* value)
     if (g_pads.units == 3) {
         long basic = 0;
         if (padsr_parse_long(text, LONG_MIN, LONG_MAX, &basic))
-            return 2;
+            return errno == ERANGE ? 2 : 1;
         // truncated toward zero
         const double whole = static_cast<double>(basic / 3);
         if (!import_coord_ok(whole * unit_factor(3)))

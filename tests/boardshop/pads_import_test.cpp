@@ -121,6 +121,7 @@ TEST(PadsCoordinates, UnitsRoundingAndKinds)
         {3, "2145000000", kPadsTokInt, 0, 715000000},
         {3, "2145000003", kPadsTokInt, 2, 0},
         {3, "999999999999999999999999", kPadsTokInt, 2, 0},
+        {3, "-", kPadsTokInt, 1, 0},
         {0, "ABC", kPadsTokWord, 1, 0},
     };
     for (const Case& c : cases) {
