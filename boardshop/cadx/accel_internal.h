@@ -112,6 +112,9 @@ enum AccelKeyword : int {
 // ---- messages ----
 // a numbered message of the module, formatted with the arguments
 void accel_message(int module, int number, int severity, ...);
+// Errors accel_message showed since it was last set to 0: an import that
+// showed one is not taken in.
+extern int g_accel_errors_shown;
 
 // ---- the reader ----
 // null when memory runs out

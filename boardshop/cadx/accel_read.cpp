@@ -10,6 +10,7 @@
 #include "aperture/aperture.h"
 #include "cadx/accel_internal.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 
 namespace {
@@ -125,14 +126,32 @@ int accelr_token_double(AccelReader* r, double* value)
     return kAccelOk;
 }
 
+// A value the format gives as a number that is none, or one beyond what the
+// database holds, is damage: it is reported with its line, and the import
+// that met it fails (whatever its reader does next).
+void accelr_bad_value(AccelReader* r, const char* what, const char* value = nullptr)
+{
+    if (r->quiet)
+        return;
+    char text[kAccelTextBytes + 160];
+    str_format(text, sizeof text, "%s \"%.40s\" in line %d.", what, value ? value : r->text, r->line);
+    ++g_accel_errors_shown;
+    msg_show(text, kSeverityError, 0);
+}
+
 // The current token as a number with its optional unit word, in database
 // units; the reader then stands on the token after it.
 int accelr_number(AccelReader* r, std::int32_t* value)
 {
     double v = 0.0;
-    if (accelr_token_double(r, &v) != kAccelOk)
+    if (accelr_token_double(r, &v) != kAccelOk) {
+        if (r->type != kAccelTokClose && r->type != kAccelTokOpen && r->type != kAccelTokEnd)
+            accelr_bad_value(r, "Not a number:");
         return kAccelError;
+    }
     int unit = r->unit;
+    char number[48];
+    str_copy_n(number, r->text, sizeof number);
     if (accel_lex(r) != kAccelOk)
         return kAccelError;
     if (r->type == kAccelTokWord) {
@@ -144,14 +163,24 @@ int accelr_number(AccelReader* r, std::int32_t* value)
         if (accel_lex(r) != kAccelOk)
             return kAccelError;
     }
-    *value = unit_to_db(v, unit == kAccelUnitMm ? 1 : 0);
+    // beyond what the database holds: damage, never clamped
+    const int db_unit = unit == kAccelUnitMm ? 1 : 0;
+    if (!import_coord_ok(v * unit_factor(db_unit))) {
+        accelr_bad_value(r, "A number beyond the design's range:", number);
+        return kAccelError;
+    }
+    *value = unit_to_db(v, db_unit);
     return kAccelOk;
 }
 
 }  // namespace
 
+int g_accel_errors_shown = 0;
+
 void accel_message(int module, int number, int severity, ...)
 {
+    if (severity <= kSeverityError)
+        ++g_accel_errors_shown;
     int help = 0;
     const char* format = msg_get(module, number, &help, nullptr, nullptr);
     char text[1024];
@@ -315,13 +344,20 @@ int accel_read_token_text(AccelReader* reader, char* out, int size)
 
 int accel_read_integer(AccelReader* reader, std::int32_t* value)
 {
-    if (accel_lex(reader) != kAccelOk || reader->type != kAccelTokInteger)
+    if (accel_lex(reader) != kAccelOk)
         return kAccelError;
+    if (reader->type != kAccelTokInteger) {
+        if (reader->type == kAccelTokWord || reader->type == kAccelTokReal || reader->type == kAccelTokString)
+            accelr_bad_value(reader, "Not a whole number:");
+        return kAccelError;
+    }
     errno = 0;
     char* end = nullptr;
     const long v = std::strtol(reader->text, &end, 10);
-    if (end == reader->text || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+    if (end == reader->text || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
+        accelr_bad_value(reader, end == reader->text ? "Not a whole number:" : "A number out of range:");
         return kAccelError;
+    }
     *value = std::int32_t(v);
     return kAccelOk;
 }
@@ -346,8 +382,14 @@ int accel_read_point(AccelReader* reader, std::int32_t* x, std::int32_t* y)
 int accel_read_angle(AccelReader* reader, double* degrees)
 {
     double v = 0.0;
-    if (accel_lex(reader) != kAccelOk || accelr_token_double(reader, &v) != kAccelOk || !std::isfinite(v))
+    if (accel_lex(reader) != kAccelOk)
         return kAccelError;
+    if (accelr_token_double(reader, &v) != kAccelOk || !import_angle_ok(v)) {
+        if (reader->type == kAccelTokWord || reader->type == kAccelTokReal || reader->type == kAccelTokInteger ||
+            reader->type == kAccelTokString)
+            accelr_bad_value(reader, "Not a rotation:");
+        return kAccelError;
+    }
     *degrees = v;
     return kAccelOk;
 }

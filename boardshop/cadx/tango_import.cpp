@@ -289,6 +289,7 @@ int tango_import_stream(AppState* app, int flag, std::FILE* stream)
 {
     (void)flag;
     g_tango_failed_line = 0;
+    g_accel_errors_shown = 0;
     tango_context_reset(app);
     AccelReader* reader = accel_reader_new(app, stream);
     if (!reader) {
@@ -325,6 +326,9 @@ int tango_import_stream(AppState* app, int flag, std::FILE* stream)
         if (status != kAccelCancelled)
             ui_progress_close();
     }
+    // whatever path reported an error, the import is not taken in
+    if (status == kAccelOk && g_accel_errors_shown)
+        status = kAccelError;
     if (status != kAccelOk) {
         g_tango_failed_line = reader->line;
         tango_free_context();

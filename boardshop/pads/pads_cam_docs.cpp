@@ -137,7 +137,10 @@ void pcd_keyword(PadsReader* r, PlotDoc* doc, int* last_class)
     case kCodeLayerNumbers:
         std::memset(doc->layer_numbers, 0, sizeof doc->layer_numbers);
         for (int i = 0; i < kPlotDocLayers && i < r->token_count - 1; ++i)
-            doc->layer_numbers[i] = std::atoi(r->tokens[i + 1]);
+            if (pads_tok_int(r, i + 1, &doc->layer_numbers[i])) {
+                pads_number_error(r, i + 1);
+                return;
+            }
         break;
     case kCodeOutlineLayers:
         for (int i = 0; i < kPlotDocLayers && i < r->token_count - 1; ++i)
@@ -166,14 +169,23 @@ void pcd_keyword(PadsReader* r, PlotDoc* doc, int* last_class)
             doc->plot_type[0] = '\0';
         break;
     case kCodeFabLayer:
-        doc->fab_layer = r->token_count > 1 ? std::atoi(r->tokens[1]) : 0;
+        if (pads_tok_opt_int(r, 1, &doc->fab_layer))
+            return;
         break;
     case kCodeNoPlaneThermals:
-        doc->no_plane_thermals = r->token_count > 1 ? std::atoi(r->tokens[1]) : 0;
+        if (pads_tok_opt_int(r, 1, &doc->no_plane_thermals))
+            return;
         break;
     case kCodePadOversize:
-        if (r->token_count > 1 && std::atof(r->tokens[1]) != 0.0)
-            pads_warn_once(3);
+        if (r->token_count > 1) {
+            double oversize = 0.0;
+            if (pads_tok_double(r, 1, &oversize)) {
+                pads_number_error(r, 1);
+                return;
+            }
+            if (oversize != 0.0)
+                pads_warn_once(3);
+        }
         break;
     default:
         break;
@@ -255,7 +267,16 @@ int pads_read_plot_docs(PadsReader* r)
             continue;
         }
         if (depth == 1 && std::strcmp(t0, "CAM_VERSION") == 0) {
-            const double version = r->token_count > 1 && r->tokens[1][0] ? std::atof(r->tokens[1] + 1) : 0.0;
+            // "V" and the number
+            double version = 0.0;
+            if (r->token_count > 1 && r->tokens[1][0]) {
+                char* end = nullptr;
+                version = std::strtod(r->tokens[1] + 1, &end);
+                if (end == r->tokens[1] + 1) {
+                    pads_number_error(r, 1);
+                    return kPadsFailed;
+                }
+            }
             if (version < 3.51) {
                 pads_message(240, kSeverityWarning);
                 g_pads.full_mode = 0;

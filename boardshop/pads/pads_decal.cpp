@@ -150,7 +150,7 @@ int padsd_header(PadsReader* r, int u, PadsDecalHeader* h)
                pads_tok_int(r, 4 + u, &h->terminals) || pads_tok_int(r, 5 + u, &h->stacks) ||
                pads_tok_int(r, 6 + u, &h->texts) || pads_tok_int(r, 7 + u, &h->labels) || h->pieces < 0 ||
                h->terminals < 0 || h->stacks < 0 || h->texts < 0 || h->labels < 0;
-    return pads_tok_coord_pair(r, 3 + u, &h->x, &h->y) || pads_tok_double(r, 5 + u, &h->angle) ||
+    return pads_tok_coord_pair(r, 3 + u, &h->x, &h->y) || pads_tok_angle(r, 5 + u, &h->angle) ||
            pads_tok_int(r, 6 + u, &h->pieces) || pads_tok_int(r, 7 + u, &h->terminals) ||
            pads_tok_int(r, 8 + u, &h->stacks) || pads_tok_int(r, 9 + u, &h->texts) || h->pieces < 0 ||
            h->terminals < 0 || h->stacks < 0 || h->texts < 0;

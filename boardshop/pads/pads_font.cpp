@@ -8,6 +8,7 @@
 
 #include "display/text/font.h"
 #include "display/text/text_style.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "pads/pads_internal.h"
 
@@ -245,7 +246,7 @@ void pads_text_origin(const char* text, std::int32_t x, std::int32_t y, const Te
     // a font's cap drop or a long text may reach past the design: clamped
     // like every coordinate
     const auto padsf_clamp = [](double v) {
-        const double limit = kPadsCoordLimit;
+        const double limit = kImportCoordLimit;
         return static_cast<std::int32_t>(v > limit ? limit : v < -limit ? -limit : v);
     };
     *out_x = padsf_clamp(x + std::trunc(dx * std::cos(a) - dy * std::sin(a)));

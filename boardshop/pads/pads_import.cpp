@@ -127,6 +127,31 @@ void padsi_finish(AppState* app, int process_planes)
         app->settings->refresh_fonts = 0;
 }
 
+// A header keyword "PADS-POWERPCB-V..." carries its version as digits and
+// points: one that holds anything else is damaged (a version this reader
+// does not know reads as unrecognised, as the format says).
+bool padsi_version_readable(const char* line)
+{
+    const char* key = nullptr;
+    for (char mark : {'*', '!'}) {
+        const char* open = std::strchr(line, mark);
+        if (open && std::strchr(open + 1, mark)) {
+            key = open + 1;
+            break;
+        }
+    }
+    static const char kPrefix[] = "PADS-POWERPCB-V";
+    if (!key || std::strncmp(key, kPrefix, sizeof kPrefix - 1) != 0)
+        return true;
+    const char* v = key + sizeof kPrefix - 1;
+    if (!(*v >= '0' && *v <= '9'))
+        return false;
+    for (; *v && *v != '-' && *v != '*' && *v != '!'; ++v)
+        if (!((*v >= '0' && *v <= '9') || *v == '.'))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void pads_message(int number, int severity, ...)
@@ -138,11 +163,17 @@ void pads_message(int number, int severity, ...)
     va_start(args, severity);
     str_vformat(text, sizeof text, format ? format : "", args);
     va_end(args);
+    // whatever path reported it, an import that showed an error is not
+    // taken in
+    if (severity <= kSeverityError)
+        g_pads.error_shown = 1;
     msg_show(text, severity, help);
 }
 
 void pads_line_message(PadsReader* reader, int number, int severity)
 {
+    if (severity <= kSeverityError && !g_pads.error_shown)
+        g_pads.error_line = reader->line_number;
     pads_message(number, severity, reader->line, reader->line_number);
 }
 
@@ -198,6 +229,11 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     g_pads.layer_data_count = 0;
     g_pads.mixed_planes = 0;
     g_pads.teardrop_flags = 0;
+    g_pads.error_shown = 0;
+    g_pads.error_line = 0;
+    // the import's custom apertures and shapes belong to the new design: the
+    // cache of an earlier import names another design's D-codes
+    cad_shape_cache_reset();
     pads_scratch_reset(app);
     pads_via_list_free();
     pads_plane_nets_free();
@@ -251,6 +287,8 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
         ui_progress_close();
     if (result == kPadsOk)
         result = pads_plane_thermals(app, g_pads.thermal_width);
+    if (result == kPadsOk && g_pads.error_shown)
+        result = kPadsFailed;
     pads_reader_close(r);
     pads_via_list_free();
     pads_plane_nets_free();
@@ -269,6 +307,8 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     // the plot documents still read the layer names and associations
     if (result == kPadsOk && g_pads.version >= 5 && g_pads.full_mode)
         result = pads_cam_documents_run(app, file);
+    if (result == kPadsOk && g_pads.error_shown)
+        result = kPadsFailed;
     pads_layer_info_clear();
     padsi_clear_highlights(dsn_item_list(app));
     for (FootprintDef* fp = lib_fp_first(dsn_footprints(app)); fp; fp = fp->next)
@@ -322,6 +362,11 @@ int pads_check_whole(std::FILE* file, ImportFault* fault)
     int misc = 0, depth = 0, layer_data = 0, closed = 0;
     while (!end && (status = import_lines_next(&lines, fault)) == 1) {
         const int code = pads_keyword_code(lines.text);
+        if (!pcb && !padsi_version_readable(lines.text)) {
+            import_fault(fault, lines.number, "the version of its header line cannot be read");
+            status = -1;
+            break;
+        }
         pcb |= code == 6;
         end = code == 7;
         if (code == 20)
@@ -385,9 +430,11 @@ int pads_import(AppState* app, int process_planes, int read_mode, const char* fi
     undo_push_recording(0);
     const int result = pads_read(app, process_planes, file, read_mode);
     std::fclose(file);
+    if (result != kPadsOk && g_pads.error_line > 0)
+        import_fault(&fault, g_pads.error_line, "its data cannot be converted");
     const int imported = import_guard_end(
         app, &guard, result == kPadsOk ? kImportDone : result == kPadsCancelled ? kImportCancelled : kImportFailed,
-        nullptr);
+        &fault);
     if (imported) {
         view_set_center(app, g_pads.window_centre_x - g_pads.origin_x, g_pads.window_centre_y - g_pads.origin_y);
         pads_view_setup(app, g_pads.scale);

@@ -22,7 +22,6 @@ constexpr int kPadsLineChars = 2308;      // longest line kept, line feed exclud
 constexpr int kPadsLineBuffer = 2310;
 constexpr int kPadsMaxTokens = 80;
 constexpr int kPadsLayerCount = 251;      // PADS layers 0 to 250
-constexpr std::int32_t kPadsCoordLimit = 715000000;
 
 // Token kinds.
 constexpr int kPadsTokNone = 0;
@@ -65,6 +64,7 @@ struct PadsReader {
     std::int32_t bytes_since_progress;
     std::int32_t token_index;         // -1 right after a line was loaded
     std::int32_t at_end;
+    std::int32_t value_error;         // a number of this reader's lines was reported unreadable
 };
 
 struct PadsMark {
@@ -137,6 +137,8 @@ struct PadsImport {
     std::int32_t plot_doc_count;
     std::int32_t first_plot_layer;    // number of the first document layer made, -1 none
     std::int32_t plot_progress;       // documents done in the current pass
+    std::int32_t error_shown;         // an error was reported: the import fails
+    std::int32_t error_line;          // the line it named, 0 when none
 };
 
 extern PadsImport g_pads;
@@ -164,13 +166,25 @@ int pads_tok_name(PadsReader* reader, int i, char* out, int size);
 int pads_tok_coord(PadsReader* reader, int i, std::int32_t* value);
 int pads_tok_coord_pair(PadsReader* reader, int i, std::int32_t* x, std::int32_t* y);
 int pads_tok_double(PadsReader* reader, int i, double* value);
+// an angle in degrees; one beyond what a rotation can be is reported (line
+// and all) and read as missing
+int pads_tok_angle(PadsReader* reader, int i, double* value);
+// Optional fields: 0 when token i is missing (the value 0) or read; 1 when
+// it is given but cannot be read, after an error naming the line.
+int pads_tok_opt_coord(PadsReader* reader, int i, std::int32_t* value);
+int pads_tok_opt_int(PadsReader* reader, int i, std::int32_t* value);
+int pads_tok_opt_angle(PadsReader* reader, int i, double* value);
+// Errors naming the current line: a number out of range; token i no number.
+void pads_range_error(PadsReader* reader);
+void pads_number_error(PadsReader* reader, int i);
 int pads_tok_int_tn(PadsReader* reader, int i, std::int32_t* value);
 int pads_tok_open(PadsReader* reader, int i);
 int pads_tok_close(PadsReader* reader, int i);
 
 // keyword code of a line; header lines set g_pads.version and the units code
 int pads_keyword_code(const char* line);
-// a coordinate text in the import's units, in database units; 1 when not a number
+// a coordinate text in the import's units, in database units; 1 when not a
+// number, 2 when beyond the database's range
 int pads_coord_from_text(const char* text, int kind, std::int32_t* value);
 
 // ---- messages and shared helpers (pads_import.cpp) ----

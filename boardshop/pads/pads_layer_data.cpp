@@ -113,7 +113,8 @@ int padsl_entry(PadsReader* r, int n)
     }
     case kPadsKeyRoute: {
         std::int32_t c = 0;
-        pads_tok_int(r, 1, &c);
+        if (pads_tok_opt_int(r, 1, &c))
+            return 1;
         const int colour = pads_colour(c);
         if (colour >= 0) {
             if (LayerRec* layer = lyr_find(r->app->current_list, n - 1)) {
@@ -219,8 +220,11 @@ int pads_read_layer_data(PadsReader* r)
             n = 0;
         } else if (depth == 1 && std::strcmp(first, "LAYER") == 0) {
             std::int32_t number = 0;
-            if (pads_tok_int(r, 1, &number) == 0)
-                n = number;
+            if (pads_tok_int(r, 1, &number)) {
+                pads_number_error(r, 1);
+                return 1;
+            }
+            n = number;
         } else if (depth >= 2 && n > 0 && n < kPadsLayerCount) {
             if (padsl_entry(r, n))
                 return 1;

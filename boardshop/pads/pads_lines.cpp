@@ -583,8 +583,8 @@ int pads_read_lines(PadsReader* r, ListHead* items, std::int32_t hatch_grid)
             return kPadsFailed;
         }
         std::int32_t texts = 0;
-        if (type == kPadsnLines && r->token_count > 5)
-            pads_tok_int(r, 5, &texts);
+        if (type == kPadsnLines && r->token_count > 5 && pads_tok_opt_int(r, 5, &texts))
+            return kPadsFailed;
         int result = kPadsOk;
         if (type == kPadsnKeepout) {
             for (int i = 0; i < pieces && result == kPadsOk && !padsn_at_section(r); ++i)

@@ -128,7 +128,8 @@ int padsp_read_part(PadsReader* r)
         return kPadsFailed;
     }
     std::int32_t alternate = 0;
-    pads_tok_int(r, g_pads.version >= 5 ? 7 : 10, &alternate);
+    if (pads_tok_opt_int(r, g_pads.version >= 5 ? 7 : 10, &alternate))
+        return kPadsFailed;
     char device[kPadsLineBuffer];
     FootprintDef* fp = padsp_line_footprint(r, type_text, alternate, device, sizeof device);
     if (!fp)
@@ -137,7 +138,7 @@ int padsp_read_part(PadsReader* r)
         pads_line_message(r, 27, kSeverityError);
         return kPadsFailed;
     }
-    if (pads_tok_double(r, 4, &p.angle)) {
+    if (pads_tok_angle(r, 4, &p.angle)) {
         pads_line_message(r, 28, kSeverityError);
         return kPadsFailed;
     }
@@ -160,7 +161,7 @@ int padsp_read_part(PadsReader* r)
         }
         p.label_x += fp->anchor_x;
         p.label_y += fp->anchor_y;
-        if (pads_tok_double(r, 9, &p.label_angle)) {
+        if (pads_tok_angle(r, 9, &p.label_angle)) {
             pads_line_message(r, 31, kSeverityError);
             return kPadsFailed;
         }

@@ -56,7 +56,8 @@ void padsp_colours(PadsReader* r)
     const int total = padsp_layer_total();
     for (int i = 0; i < total; ++i) {
         std::int32_t c = 0;
-        pads_tok_int(r, i + 1, &c);
+        if (pads_tok_opt_int(r, i + 1, &c))
+            return;
         const int colour = pads_colour(c);
         if (colour < 0)
             continue;
@@ -148,44 +149,74 @@ int pads_read_pcb(PadsReader* r)
         const char* key = r->tokens[0];
         std::int32_t value = 0, x = 0, y = 0;
         double real = 0.0;
+        // a parameter given but not readable is damage, not a default
+        const auto given = [r](int i) { return i < r->token_count; };
+        int bad = 0;  // the field given but not readable
         if (std::strcmp(key, "MAXIMUMLAYER") == 0) {
             if (pads_tok_int(r, 1, &value) == 0) {
                 const int result = padsp_rebuild_layers(r, value);
                 if (result)
                     return result;
+            } else {
+                bad = given(1) ? 1 : 0;
             }
         } else if (std::strcmp(key, "HATCHANG") == 0) {
-            if (pads_tok_int(r, 1, &value) == 0 && value != 0)
-                g_pads.hatch_angle = 45;
+            if (pads_tok_int(r, 1, &value) == 0) {
+                if (value != 0)
+                    g_pads.hatch_angle = 45;
+            } else {
+                bad = given(1) ? 1 : 0;
+            }
         } else if (std::strcmp(key, "HATCHGRID") == 0) {
             if (pads_tok_coord(r, 1, &value) == 0)
                 g_pads.hatch_grid = value;
+            else
+                bad = given(1) ? 1 : 0;
         } else if (std::strcmp(key, "PLANEFLAGS") == 0) {
             if (r->token_count > 14)
                 g_pads.plane_strip = r->tokens[14][0] == 'N' ? 0 : 1;
         } else if (std::strcmp(key, "THERLINEWID") == 0) {
             if (pads_tok_coord(r, 1, &value) == 0)
                 g_pads.thermal_width = value;
+            else
+                bad = given(1) ? 1 : 0;
         } else if (std::strcmp(key, "TEARDROP") == 0) {
             if (pads_tok_int(r, 1, &value) == 0)
                 g_pads.teardrop_flags = value;
+            else
+                bad = given(1) ? 1 : 0;
         } else if (std::strcmp(key, "SCALE") == 0) {
             if (pads_tok_double(r, 1, &real) == 0)
                 g_pads.scale = real;
+            else
+                bad = given(1) ? 1 : 0;
         } else if (std::strcmp(key, "ORIGIN") == 0) {
             if (pads_tok_coord_pair(r, 1, &x, &y) == 0)
                 g_pads.origin_x = x, g_pads.origin_y = y;
+            else
+                bad = given(1) ? 1 : 0;
         } else if (std::strcmp(key, "WINDOWCENTER") == 0) {
             if (pads_tok_coord_pair(r, 1, &x, &y) == 0)
                 g_pads.window_centre_x = x, g_pads.window_centre_y = y;
+            else
+                bad = given(1) ? 1 : 0;
         } else if (std::strcmp(key, "TRKCOL") == 0) {
             if (r->token_count == g_pads.layer_line_tokens)
                 padsp_colours(r);
         } else if (std::strcmp(key, "REFNAMESIZE") == 0) {
             if (pads_tok_coord(r, 1, &value) == 0)
                 g_pads.ref_text_height = value;
+            else
+                bad = given(1) ? 1 : 0;
             if (pads_tok_coord(r, 2, &value) == 0)
                 g_pads.ref_text_width = value;
+            else
+                bad = bad ? bad : given(2) ? 2 : 0;
+        }
+        if (bad) {
+            if (!r->value_error)
+                pads_number_error(r, bad);
+            return kPadsFailed;
         }
     }
     AppState* app = r->app;

@@ -163,7 +163,10 @@ int padsp_record(PadsReader* r, PourNet** model, std::int32_t hatch_angle, std::
         pour->hatch_grid = hatch_grid;
         if (g_pads.version >= 5 && h.tokens == 10) {
             std::int32_t grid = 0;
-            pads_tok_coord(r, 8, &grid);
+            if (pads_tok_opt_coord(r, 8, &grid)) {
+                mem_free(pour, sizeof *pour);
+                return kPadsFailed;
+            }
             pour->own_hatch = 1;
             pour->hatch_grid = grid;
             pour->angle_flag = (h.flags & kPadspAngleFlag) ? 1 : 0;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "pads/pads_internal.h"
 
@@ -350,19 +352,48 @@ int pads_coord_from_text(const char* text, int kind, std::int32_t* value)
     *value = 0;
     if (kind != kPadsTokInt && kind != kPadsTokDecimal)
         return 1;
+    // beyond what the database holds: damage, never clamped
     if (g_pads.units == 3) {
         long basic = 0;
         if (padsr_parse_long(text, LONG_MIN, LONG_MAX, &basic))
-            return 1;
-        // truncated toward zero; clamped (and flagged) like every coordinate
-        *value = unit_to_db(static_cast<double>(basic / 3), 3);
+            return errno == ERANGE ? 2 : 1;
+        // truncated toward zero
+        const double whole = static_cast<double>(basic / 3);
+        if (!import_coord_ok(whole * unit_factor(3)))
+            return 2;
+        *value = unit_to_db(whole, 3);
         return 0;
     }
     double v = 0.0;
     if (padsr_parse_double(text, &v))
         return 1;
+    if (!import_coord_ok(v * unit_factor(g_pads.units)))
+        return 2;
     *value = unit_to_db(v, g_pads.units);
     return 0;
+}
+
+void pads_range_error(PadsReader* r)
+{
+    char text[kPadsLineBuffer + 128];
+    str_format(text, sizeof text, "A number out of range in line \"%s\" (line %d).", r->line, r->line_number);
+    if (!g_pads.error_shown)
+        g_pads.error_line = r->line_number;
+    g_pads.error_shown = 1;
+    r->value_error = 1;
+    msg_show(text, kSeverityError, 0);
+}
+
+void pads_number_error(PadsReader* r, int i)
+{
+    char text[kPadsLineBuffer + 160];
+    str_format(text, sizeof text, "The field \"%.40s\" is not a number in line \"%s\" (line %d).",
+               i >= 0 && i < r->token_count ? r->tokens[i] : "", r->line, r->line_number);
+    if (!g_pads.error_shown)
+        g_pads.error_line = r->line_number;
+    g_pads.error_shown = 1;
+    r->value_error = 1;
+    msg_show(text, kSeverityError, 0);
 }
 
 int pads_tok_coord(PadsReader* r, int i, std::int32_t* value)
@@ -371,7 +402,10 @@ int pads_tok_coord(PadsReader* r, int i, std::int32_t* value)
     const char* t = padsr_token_at(r, i);
     if (!t)
         return 1;
-    return pads_coord_from_text(t, r->token_kinds[i], value);
+    const int result = pads_coord_from_text(t, r->token_kinds[i], value);
+    if (result == 2)
+        pads_range_error(r);
+    return result ? 1 : 0;
 }
 
 int pads_tok_coord_pair(PadsReader* r, int i, std::int32_t* x, std::int32_t* y)
@@ -379,6 +413,56 @@ int pads_tok_coord_pair(PadsReader* r, int i, std::int32_t* x, std::int32_t* y)
     const int a = pads_tok_coord(r, i, x);
     const int b = pads_tok_coord(r, i + 1, y);
     return a || b ? 1 : 0;
+}
+
+int pads_tok_opt_coord(PadsReader* r, int i, std::int32_t* value)
+{
+    if (!padsr_token_at(r, i)) {
+        *value = 0;
+        return 0;
+    }
+    if (pads_tok_coord(r, i, value) == 0)
+        return 0;
+    if (!r->value_error)
+        pads_number_error(r, i);
+    return 1;
+}
+
+int pads_tok_opt_int(PadsReader* r, int i, std::int32_t* value)
+{
+    if (!padsr_token_at(r, i)) {
+        *value = 0;
+        return 0;
+    }
+    if (pads_tok_int(r, i, value) == 0)
+        return 0;
+    pads_number_error(r, i);
+    return 1;
+}
+
+int pads_tok_angle(PadsReader* r, int i, double* value)
+{
+    if (pads_tok_double(r, i, value))
+        return 1;
+    if (!import_angle_ok(*value)) {
+        *value = 0.0;
+        pads_range_error(r);
+        return 1;
+    }
+    return 0;
+}
+
+int pads_tok_opt_angle(PadsReader* r, int i, double* value)
+{
+    if (!padsr_token_at(r, i)) {
+        *value = 0.0;
+        return 0;
+    }
+    if (pads_tok_angle(r, i, value) == 0)
+        return 0;
+    if (!r->value_error)
+        pads_number_error(r, i);
+    return 1;
 }
 
 int pads_tok_double(PadsReader* r, int i, double* value)

@@ -28,8 +28,16 @@ void pads_read_testpoint(PadsReader* r)
     std::int32_t x = 0, y = 0, top = 0;
     // the net's name as the other sections shortened it
     char name[54];
-    if (kind == 0 || r->token_count < 6 || pads_tok_coord_pair(r, 1, &x, &y) || pads_tok_int(r, 3, &top) ||
-        pads_tok_text(r, 4, name, sizeof name))
+    if (kind == 0 || r->token_count < 6)
+        return;
+    // a whole line whose numbers cannot be read is damage, not a line to pass over
+    const int bad = pads_tok_coord(r, 1, &x) ? 1 : pads_tok_coord(r, 2, &y) ? 2 : pads_tok_int(r, 3, &top) ? 3 : 0;
+    if (bad) {
+        if (!r->value_error)
+            pads_number_error(r, bad);
+        return;
+    }
+    if (pads_tok_text(r, 4, name, sizeof name))
         return;
     cad_short_net_name(name);
     NetRec* net = net_find(r->app, name);
@@ -58,6 +66,8 @@ int pads_read_testpoints(PadsReader* r)
     pads_next_line(r);
     while (!padstp_at_section(r)) {
         pads_read_testpoint(r);
+        if (r->value_error)
+            return kPadsFailed;
         pads_next_line(r);
         if (!r->at_end && pads_progress(r) == kPadsCancelled)
             return kPadsCancelled;

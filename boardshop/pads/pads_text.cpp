@@ -80,7 +80,7 @@ struct PadstHeader {
 // The text header on the current line; 1 (message 34) when it is not one.
 int padst_header(PadsReader* r, std::int32_t ox, std::int32_t oy, PadstHeader* h)
 {
-    bool bad = pads_tok_coord_pair(r, 0, &h->x, &h->y) || pads_tok_double(r, 2, &h->angle) ||
+    bool bad = pads_tok_coord_pair(r, 0, &h->x, &h->y) || pads_tok_angle(r, 2, &h->angle) ||
                pads_tok_int_tn(r, 3, &h->level) || pads_tok_coord(r, 4, &h->height) ||
                pads_tok_coord(r, 5, &h->width);
     h->x += ox;
@@ -210,7 +210,7 @@ const char* pads_read_label(PadsReader* r, PadsLabel* label, int no_text)
         pads_line_message(r, 204, kSeverityError);
         refused = true;
     } else if (r->token_count < 10 || pads_tok_coord_pair(r, 1, &label->x, &label->y) ||
-               pads_tok_double(r, 3, &label->angle) || pads_tok_int(r, 4, &label->level) ||
+               pads_tok_angle(r, 3, &label->angle) || pads_tok_int(r, 4, &label->level) ||
                pads_tok_coord(r, 5, &label->height) || pads_tok_coord(r, 6, &label->width)) {
         pads_line_message(r, 205, kSeverityError);
         refused = true;

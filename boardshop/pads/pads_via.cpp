@@ -5,6 +5,7 @@
 
 #include "aperture/aperture.h"
 #include "frame/cmd.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_internal.h"
@@ -91,8 +92,8 @@ int pads_read_via(PadsReader* r)
     LayerSet* span = nullptr;
     std::int32_t s = 0, e = 0;
     if (r->token_count > 3) {
-        pads_tok_int(r, 3, &s);
-        pads_tok_int(r, 4, &e);
+        if (pads_tok_opt_int(r, 3, &s) || pads_tok_opt_int(r, 4, &e))
+            return kPadsFailed;
         first = s >= 1 ? lyr_find_existing(app->current_list, s - 1) : nullptr;
         last = e >= 1 ? lyr_find_existing(app->current_list, e - 1) : nullptr;
         const bool through = first && last && first->type == kPadsTypeTop && last->type == kPadsTypeBottom;
@@ -157,14 +158,19 @@ int pads_read_finger(PadsReader* r, std::int32_t width, int type, std::int32_t* 
     double angle = 0.0;
     if (g_pads.version < 5) {
         std::int32_t whole = 0;
-        pads_tok_int(r, 3, &whole);
+        if (pads_tok_opt_int(r, 3, &whole))
+            return -1;
+        if (!import_angle_ok(whole)) {
+            pads_range_error(r);
+            return -1;
+        }
         angle = whole;
-    } else {
-        pads_tok_double(r, 3, &angle);
+    } else if (pads_tok_opt_angle(r, 3, &angle)) {
+        return -1;
     }
     std::int32_t length = 0, offset = 0;
-    pads_tok_coord(r, 4, &length);
-    pads_tok_coord(r, 5, &offset);
+    if (pads_tok_opt_coord(r, 4, &length) || pads_tok_opt_coord(r, 5, &offset))
+        return -1;
     if (pads_tok_coord(r, 6, drill))
         *drill = -1;
     if (width < 1)
@@ -220,7 +226,8 @@ Padstack* pads_read_stack(PadsReader* r, int count, const char* name, std::int32
         switch (word[0]) {
         case 'A': {
             std::int32_t hole = 0;
-            pads_tok_coord(r, 3, &hole);
+            if (pads_tok_opt_coord(r, 3, &hole))
+                goto done;
             if (pads_tok_coord(r, 4, &line_drill))
                 line_drill = -1;
             if (size > 0)
@@ -316,21 +323,25 @@ int pads_read_stack_line(PadsReader* r, PadsPadLayer* line)
         return kPadsOk;
     int drill_at = 3;
     if (line->shape == 3) {
-        pads_tok_coord(r, 3, &line->inner_diameter);
+        if (pads_tok_opt_coord(r, 3, &line->inner_diameter))
+            return kPadsFailed;
         drill_at = 4;
     } else if ((line->shape == 5 || line->shape == 6) && r->token_count > 5) {
-        pads_tok_double(r, 3, &line->orientation);
-        pads_tok_coord(r, 4, &line->length);
-        pads_tok_coord(r, 5, &line->offset);
+        if (pads_tok_opt_angle(r, 3, &line->orientation) || pads_tok_opt_coord(r, 4, &line->length) ||
+            pads_tok_opt_coord(r, 5, &line->offset))
+            return kPadsFailed;
         drill_at = 6;
     } else if ((line->shape == 9 || line->shape == 10) && r->token_count > 6) {
         for (int i = 0; i < 3; ++i)
-            pads_tok_coord(r, 3 + i, &line->thermal[i]);
-        pads_tok_int(r, 6, &line->thermal[3]);
+            if (pads_tok_opt_coord(r, 3 + i, &line->thermal[i]))
+                return kPadsFailed;
+        if (pads_tok_opt_int(r, 6, &line->thermal[3]))
+            return kPadsFailed;
         drill_at = 7;
     }
     if (drill_at < r->token_count) {
-        pads_tok_coord(r, drill_at, &line->drill);
+        if (pads_tok_opt_coord(r, drill_at, &line->drill))
+            return kPadsFailed;
         if (drill_at + 1 < r->token_count && r->tokens[drill_at + 1][0] == 'N')
             line->non_plated = 1;
     }

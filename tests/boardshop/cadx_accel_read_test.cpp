@@ -253,12 +253,43 @@ TEST_F(AccelRead, NumbersTakeTheirUnitWord)
     }
     {
         AccelTextReader t(state, "5mil \"7\" 1.5 8 1e5");
+        plat::expect_box("Not a number: \"5mil\" in line 1.", plat::IDOK);
         EXPECT_EQ(accel_read_number(t.reader, &x), kAccelError);
+        plat::expect_box("Not a number: \"7\" in line 1.", plat::IDOK);
         EXPECT_EQ(accel_read_number(t.reader, &x), kAccelError);
         ASSERT_EQ(accel_read_point(t.reader, &x, &y), kAccelOk);
         EXPECT_EQ(x, 19050);
         EXPECT_EQ(y, 101600);
         EXPECT_EQ(t.reader->type, kAccelTokEnd);  // the word after a number is taken for its unit
+    }
+}
+
+// A coordinate beyond what the database holds, in the file's unit or its
+// own, is refused with its line: never clamped to the limit.
+TEST_F(AccelRead, NumbersBeyondTheDatabaseAreRefused)
+{
+    struct Case {
+        const char* text;
+        std::int32_t value;  // 0: refused, the value untouched
+        const char* box;
+    };
+    const Case cases[] = {
+        {"56299 x", 714997300, nullptr},
+        {"56300 x", 0, "A number beyond the design's range: \"56300\" in line 1."},
+        {"1430 mm", 715000000, nullptr},
+        {"1430.001 mm", 0, "A number beyond the design's range: \"1430.001\" in line 1."},
+        {"100000000000000000000 x", 0, "A number beyond the design's range: \"100000000000000000000\" in line 1."},
+        {"-4000000000 x", 0, "A number beyond the design's range: \"-4000000000\" in line 1."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        AccelTextReader t(state, c.text);
+        std::int32_t x = 7;
+        if (c.box)
+            plat::expect_box(c.box, plat::IDOK);
+        EXPECT_EQ(accel_read_number(t.reader, &x), c.box ? kAccelError : kAccelOk);
+        EXPECT_EQ(x, c.box ? 7 : c.value);
+        EXPECT_TRUE(plat::unused_expectations().empty());
     }
 }
 
@@ -270,8 +301,12 @@ TEST_F(AccelRead, ValuesOfEveryKind)
     std::int32_t n = 0;
     ASSERT_EQ(accel_read_integer(t.reader, &n), kAccelOk);
     EXPECT_EQ(n, 12);
+    // a value of the wrong kind is reported with its line
+    plat::expect_box("Not a whole number: \"1.5\" in line 1.", plat::IDOK);
     EXPECT_EQ(accel_read_integer(t.reader, &n), kAccelError);  // a real
+    plat::expect_box("A number out of range: \"99999999999\" in line 1.", plat::IDOK);
     EXPECT_EQ(accel_read_integer(t.reader, &n), kAccelError);  // beyond 32 bits
+    plat::expect_box("Not a whole number: \"-\" in line 1.", plat::IDOK);
     EXPECT_EQ(accel_read_integer(t.reader, &n), kAccelError);  // a sign alone
     char text[8];
     ASSERT_EQ(accel_read_string(t.reader, text, sizeof text), kAccelOk);
@@ -285,7 +320,9 @@ TEST_F(AccelRead, ValuesOfEveryKind)
     double angle = 0;
     ASSERT_EQ(accel_read_angle(t.reader, &angle), kAccelOk);
     EXPECT_DOUBLE_EQ(angle, 90.5);
+    plat::expect_box("Not a rotation: \"+-1\" in line 1.", plat::IDOK);
     EXPECT_EQ(accel_read_angle(t.reader, &angle), kAccelError);  // does not scan
+    plat::expect_box("Not a rotation: \"1" + std::string(39, '0') + "\" in line 1.", plat::IDOK);
     EXPECT_EQ(accel_read_angle(t.reader, &angle), kAccelError);  // not finite
     EXPECT_EQ(accel_read_string(t.reader, text, sizeof text), kAccelError);  // a number
     ASSERT_EQ(accel_read_token_text(t.reader, text, 2), kAccelOk);  // cut to the buffer

@@ -177,7 +177,7 @@ TEST_F(ImportGuardTest, CorruptedRecordsAndOverlongLinesAreRefused)
         std::vector<std::string> first;
     } cases[] = {
         {"PADS pin of no part", kImpgtImporters[0],
-         frame_test::read_file(impgt_data("pads/route_missing_pin_v30.asc")), "its data cannot be converted.",
+         frame_test::read_file(impgt_data("pads/route_missing_pin_v30.asc")), "its data cannot be converted (line 42).",
          {"Component or pin of line \"R2.2 A1.7\" not found (line 42)"}},
         {"PADS overlong line", kImpgtImporters[0], impgt_replaced(pads, "*PCB*", overlong + "\n*PCB*"),
          "a line is longer than 1048576 bytes (line 2).", {}},
@@ -202,7 +202,7 @@ TEST_F(ImportGuardTest, CorruptedRecordsAndOverlongLinesAreRefused)
          "the number 100000000000000 is out of range (line 37).", {}},
         {"ACCEL coordinate that is no number", kImpgtImporters[2],
          impgt_replaced(accel, "(pt 100 0)", "(pt 1e308 0)"), "its data cannot be converted (line 37).",
-         {"A pad with a bad point (line 37)"}},
+         {"Not a number: \"1e308\" in line 37.", "A pad with a bad point (line 37)"}},
         {"ACCEL stray close", kImpgtImporters[2], accel + ")\n", "a \")\" closes no object (line 112).", {}},
     };
     for (const auto& c : cases) {
@@ -263,6 +263,7 @@ struct ImpgtLateFailure {
     const ImpgtImporter* importer;
     std::string bytes;
     std::string first_box;  // "": the real file, which imports
+    std::string then_box;   // a second box before the refusal, when not ""
 };
 std::vector<ImpgtLateFailure> impgt_failing_after_the_reset()
 {
@@ -270,10 +271,11 @@ std::vector<ImpgtLateFailure> impgt_failing_after_the_reset()
     const std::string gencad = frame_test::read_file(impgt_data("gencad/small.cad"));
     return {
         {&kImpgtImporters[0], frame_test::read_file(impgt_data("pads/route_missing_pin_v30.asc")),
-         "Component or pin of line \"R2.2 A1.7\" not found"},
+         "Component or pin of line \"R2.2 A1.7\" not found", ""},
         {&kImpgtImporters[1], impgt_replaced(gencad, "PAD p_via ALL 0 0", "PAD p_none ALL 0 0"),
-         "Pad p_none in line 46 is not defined in $PADS."},
-        {&kImpgtImporters[2], impgt_replaced(accel, "(pt 100 0)", "(pt 1e308 0)"), "A pad with a bad point"},
+         "Pad p_none in line 46 is not defined in $PADS.", ""},
+        {&kImpgtImporters[2], impgt_replaced(accel, "(pt 100 0)", "(pt 1e308 0)"), "Not a number: \"1e308\" in line 37.",
+         "A pad with a bad point"},
     };
 }
 
@@ -284,6 +286,8 @@ int impgt_run(AppState* state, frame_test::TempDir& home, const ImpgtLateFailure
     frame_test::write_file(path, run.bytes);
     if (!run.first_box.empty()) {
         plat::expect_box(run.first_box, plat::IDOK);
+        if (!run.then_box.empty())
+            plat::expect_box(run.then_box, plat::IDOK);
         plat::expect_box(path, plat::IDOK);
     }
     const int imported = run.importer->run(state, path.c_str());
@@ -521,7 +525,7 @@ TEST_F(ImportGuardTest, AfterAnImportNoUndoStepNamesTheDesignOpenBeforeIt)
         DrawAttr attr{lyr_first(state->current_list), -1, 0, 254000};
         ASSERT_NE(itm_add_line(state, dsn_item_list(state), line, &attr, nullptr, 0), nullptr);
         ASSERT_EQ(undo_can_undo(state), 1);
-        const ImpgtLateFailure run{&importer, frame_test::read_file(impgt_data(importer.real)), ""};
+        const ImpgtLateFailure run{&importer, frame_test::read_file(impgt_data(importer.real)), "", ""};
         EXPECT_EQ(impgt_run(state, home, run), 1);
         EXPECT_EQ(undo_journal_length(kEditorCam), 0);
         EXPECT_EQ(undo_can_undo(state), 0);
@@ -545,7 +549,7 @@ TEST_F(ImportGuardTest, ADoneImportKeepsTheSimpleFontsStylesAsTheJobResetDoes)
     ASSERT_NE(style_get(state, font_get(state, "OTHER.EFN"), 1500000, 0, 0, 0.0, 0.0, 1.0, 0, 0), nullptr);
     for (const ImpgtImporter& importer : kImpgtImporters) {
         SCOPED_TRACE(importer.name);
-        const ImpgtLateFailure run{&importer, frame_test::read_file(impgt_data(importer.real)), ""};
+        const ImpgtLateFailure run{&importer, frame_test::read_file(impgt_data(importer.real)), "", ""};
         EXPECT_EQ(impgt_run(state, home, run), 1);
         int kept = 0, other = 0;
         for (TextStyle* s = style_list_first(state); s; s = s->next) {

@@ -96,7 +96,7 @@ TEST_F(TangoShapes, ArcsRunCounterClockwiseInBothSenses)
         {"flipped: 190 to 170 clockwise", "(sweepAngle 20) (startAngle 350) (isFlipped True)", -1250705, 220533,
          -1250705, -220533},
         {"start out of range", "(startAngle -370) (sweepAngle 380)", 1250705, -220533, 1250705, 220533},
-        {"far out of range", "(startAngle 1" + std::string(300, '0') + ") (sweepAngle 0)", 0, 0, 0, 0},
+        {"far out of range", "(startAngle 999990) (sweepAngle 0)", 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         AccelReader* reader = inside("(arc (pt 0 0) (radius 100) (width 10) " + c.text + ")");
@@ -119,14 +119,21 @@ TEST_F(TangoShapes, IncompleteOrInvalidArcsFail)
         const char* name;
         std::string text;
         const char* box;
+        const char* value_box = nullptr;  // the unreadable value, reported first
     } cases[] = {
         {"no radius", "(arc (pt 0 0) (startAngle 0)\n(sweepAngle 90) (width 1))", "Invalid or incomplete arc (line 2)"},
         {"angle not finite", "(arc (pt 0 0) (radius 1)\n(startAngle 1" + std::string(400, '0') + ") (sweepAngle 9))",
-         "Invalid or incomplete arc (line 2)"},
+         "Invalid or incomplete arc (line 2)", "Not a rotation: \"1000000000"},
+        {"angle absurd", "(arc (pt 0 0) (radius 1)\n(startAngle 1" + std::string(300, '0') + ") (sweepAngle 9))",
+         "Invalid or incomplete arc (line 2)", "Not a rotation: \"1000000000"},
+        {"angle beyond a million degrees", "(arc (pt 0 0) (radius 1)\n(startAngle 1000001) (sweepAngle 9))",
+         "Invalid or incomplete arc (line 2)", "Not a rotation: \"1000001\" in line 2."},
         {"unknown object", "(arc (pt 0 0) (radius 1) (colour 2))", "Unknown object in an arc (line 1)"},
     };
     for (const auto& c : cases) {
         AccelReader* reader = inside(c.text);
+        if (c.value_box)
+            plat::expect_box(c.value_box, plat::IDOK);
         plat::expect_box(c.box, plat::IDOK);
         EXPECT_EQ(tango_read_arc(reader, items, layer, 1), kAccelError) << c.name;
     }

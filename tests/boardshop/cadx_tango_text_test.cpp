@@ -80,6 +80,7 @@ TEST_F(TangoText, TextStyleElementsComeInTheirOrder)
         const char* name;
         std::string text;
         const char* box;
+        const char* value_box = nullptr;  // the unreadable value, reported first
     } cases[] = {
         {"no name", "(textStyleDef (font))", "A text style without a name (line 1)"},
         {"no font", "(textStyleDef \"A\" (fontType Stroke))", "A text style without FONT (line 1)"},
@@ -90,13 +91,15 @@ TEST_F(TangoText, TextStyleElementsComeInTheirOrder)
         {"no face", "(textStyleDef \"A\" (font (fontType Stroke) (fontFamily Serif) (fontHeight 1)))",
          "A text style without FONTFACE"},
         {"height a word", "(textStyleDef \"A\" (font (fontType S) (fontFamily S) (fontFace \"Q\") (fontHeight x)))",
-         "The font height is not a number"},
+         "The font height is not a number", "Not a number: \"x\" in line 1."},
         {"no stroke",
          "(textStyleDef \"A\" (font (fontType S) (fontFamily S) (fontFace \"Q\") (fontHeight 1)\n(x 1)))",
          "A text style without STROKEWIDTH (line 2)"},
     };
     for (const auto& c : cases) {
         AccelReader* reader = inside(c.text);
+        if (c.value_box)
+            plat::expect_box(c.value_box, plat::IDOK);
         plat::expect_box(c.box, plat::IDOK);
         EXPECT_EQ(tango_read_text_style(reader), kAccelError) << c.name;
     }

@@ -14,6 +14,7 @@
 #include "frame/cmd.h"
 #include "design_fixture.h"
 #include "design_test_util.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads.h"
@@ -60,6 +61,40 @@ TEST(PadsKeywords, HeaderAndSectionLines)
         EXPECT_EQ(pads_keyword_code(s.line), s.code) << s.line;
 }
 
+// The check of the whole file before the import: a header whose version
+// holds other than digits and points is damaged and refused with its line;
+// a version this reader does not know is no damage (it reads as
+// unrecognised).
+TEST(PadsCheckWhole, AHeaderWhoseVersionCannotBeReadIsRefused)
+{
+    const struct {
+        const char* header;
+        int whole;
+    } cases[] = {
+        {"!PADS-POWERPCB-V3.0-MILS! DESIGN DATABASE ASCII FILE 1.0", 1},
+        {"!PADS-POWERPCB-V9.5-MILS! DESIGN DATABASE ASCII FILE 1.0", 1},
+        {"*PADS-PERFORM-V6-BASIC* DESIGN DATABASE ASCII FILE 1.0", 1},
+        {"!PADS-POWERPCB-VX.X-MILS! DESIGN DATABASE ASCII FILE 1.0", 0},
+        {"!PADS-POWERPCB-V3.X-BASIC! DESIGN DATABASE ASCII FILE 1.0", 0},
+        {"*PADS-POWERPCB-V* DESIGN DATABASE ASCII FILE 1.0", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        std::FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        const std::string text = std::string(c.header) + "\n*PCB*\nMAXIMUMLAYER 2\n*END*\n";
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::rewind(f);
+        ImportFault fault{};
+        EXPECT_EQ(pads_check_whole(f, &fault), c.whole);
+        if (!c.whole) {
+            EXPECT_EQ(fault.line, 1);
+            EXPECT_STREQ(fault.what, "the version of its header line cannot be read");
+        }
+        std::fclose(f);
+    }
+}
+
 TEST(PadsCoordinates, UnitsRoundingAndKinds)
 {
     struct Case {
@@ -76,9 +111,17 @@ TEST(PadsCoordinates, UnitsRoundingAndKinds)
         {0, "1", kPadsTokInt, 0, 12700},
         {0, "-0.5", kPadsTokDecimal, 0, -6350},
         {1, "2.5", kPadsTokDecimal, 0, 1250000},
-        {0, "99999999", kPadsTokInt, 0, 715000000},
-        {0, "-99999999", kPadsTokInt, 0, -715000000},
-        {3, "999999999999999999999999", kPadsTokInt, 1, 0},
+        // beyond the database: refused (2), never clamped
+        {0, "56299", kPadsTokInt, 0, 714997300},
+        {0, "56300", kPadsTokInt, 2, 0},
+        {0, "99999999", kPadsTokInt, 2, 0},
+        {0, "-99999999", kPadsTokInt, 2, 0},
+        {0, "100000000000000000000", kPadsTokInt, 2, 0},
+        {2, "4000000000", kPadsTokInt, 2, 0},
+        {3, "2145000000", kPadsTokInt, 0, 715000000},
+        {3, "2145000003", kPadsTokInt, 2, 0},
+        {3, "999999999999999999999999", kPadsTokInt, 2, 0},
+        {3, "-", kPadsTokInt, 1, 0},
         {0, "ABC", kPadsTokWord, 1, 0},
     };
     for (const Case& c : cases) {

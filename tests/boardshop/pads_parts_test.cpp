@@ -395,8 +395,6 @@ TEST_F(PadsPartsTest, TestPointSectionFillsTheNetsLists)
                                    "VIA 500 500 1 NOSUCH VIA1\n"
                                    "PAD 1 2 1 GND X\n"
                                    "VIA 1 2 1 GND\n"
-                                   "PIN 1 X 1 GND U1.1\n"
-                                   "PIN 1 2 T GND U1.1\n"
                                    "*END*\n");
     PadsReader* r = board(t);
     ASSERT_EQ(pads_keyword_code(r->line), 24);
@@ -760,10 +758,52 @@ TEST_F(PadsPartsTest, ImportLeavesNoMarkOnFootprintOrComponentGraphics)
     EXPECT_EQ(component_items, 2);
 }
 
+// A whole test point line whose position or side is no number is damage:
+// the section fails, naming the line, and adds nothing.
+TEST_F(PadsPartsTest, TestPointLinesWithUnreadableNumbersFailTheSection)
+{
+    NetRec* gnd = net_find_or_create(state, "GND");
+    ASSERT_TRUE(gnd);
+    const struct {
+        const char* line;
+        const char* box;
+    } cases[] = {
+        {"PIN 1 X 1 GND U1.1", "The field \"X\" is not a number in line \"PIN 1 X 1 GND U1.1\" (line 4)."},
+        {"PIN 1 2 T GND U1.1", "The field \"T\" is not a number in line \"PIN 1 2 T GND U1.1\" (line 4)."},
+        {"VIA XXX 2 1 GND VIA1", "The field \"XXX\" is not a number in line \"VIA XXX 2 1 GND VIA1\" (line 4)."},
+        {"VIA 4000000000 2 1 GND VIA1", "A number out of range in line \"VIA 4000000000 2 1 GND VIA1\" (line 4)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        pads_test::TextReader t(state, std::string("*PCB*\nMAXIMUMLAYER 2\n*TESTPOINT*\n") + c.line +
+                                           "\nPIN 100 200 1 GND U1.1\n*END*\n");
+        PadsReader* r = board(t);
+        ASSERT_EQ(pads_keyword_code(r->line), 24);
+        plat::expect_box(c.box, plat::IDOK);
+        EXPECT_EQ(pads_read_testpoints(r), kPadsFailed);
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        EXPECT_TRUE(design_dump::test_points(gnd).empty());
+    }
+}
+
 // ---- whole files to golden dumps ----
 
 // Whole files imported, dumped and compared with dumps checked by hand
 // (KORVEL_PADS_WRITE_GOLDEN=1 rewrites them).
+// A file whose reading showed an error is not imported, though its reader
+// went on to its end: the design open before stays as it was.
+TEST_F(PadsPartsTest, AFileThatShowedAnErrorIsNotImported)
+{
+    app_job_reset(state);
+    ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("board_v30.asc").c_str()), 1);
+    const std::string before = design_dump::board(state);
+    plat::expect_box("Plane layer 5: a NET line without a net name (line 48)", plat::IDOK);
+    plat::expect_box("misc_v20.asc was not imported: its data cannot be converted", plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("misc_v20.asc").c_str()), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(design_dump::board(state), before);
+}
+
 TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
 {
     const struct {
@@ -774,7 +814,6 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
     } cases[] = {
         {"board_v30", 2, {}},
         {"parts_v0", 2, {}},
-        {"misc_v20", 2, {"Plane layer 5: a NET line without a net name (line 48)"}},
         {"drawing_v30", 0, {}},
         {"layers_v30", 2, {}},
         {"testpoints_v30", 2, {}},
