@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "bench_temp_dir.h"
 #include "checks/checks.h"
 #include "geos_clearance.h"
 #include "headless_view.h"
@@ -123,11 +124,16 @@ struct ClApp : HeadlessView {
     LayerRec* layer = nullptr;
     std::map<std::pair<std::int32_t, std::int32_t>, int> by_point;
 
-    explicit ClApp(const std::vector<ClObject>& objs) : HeadlessView(64, 1000)
+    DrcPass* pass = nullptr;
+
+    // drawn: the violations are drawn on the headless screen, as a user's
+    // pass draws them; else nothing is drawn
+    ClApp(const std::vector<ClObject>& objs, bool drawn) : HeadlessView(64, 1000)
     {
         if (!state)
             return;
-        state->window->dc = nullptr;
+        if (!drawn)
+            state->window->dc = nullptr;
         layer = lyr_find(state->current_list, 0);
         layer->type = 0;
         layer->status = 0;
@@ -164,6 +170,19 @@ struct ClApp : HeadlessView {
         state->command->p1y = -kClPitch;
         state->command->p2x = maxx + kClPitch;
         state->command->p2y = maxy + kClPitch;
+        // the pass a user runs: the three clearance checks on the layer,
+        // its error file in the benchmark's folder
+        pass = drc_pass_new();
+        if (pass) {
+            pass->checks = DRCF_TRKTRK | DRCF_TRKPAD | DRCF_PADPAD;
+            pass->trk2trk = pass->trk2pad = pass->pad2pad = kClClearance;
+            DrcLayerSel* sel = drc_layer_sel_new();
+            drc_layer_sel_set_layer(sel, layer);
+            drc_pass_add_layer_sel(pass, sel);
+            drc_pass_append(state, pass);
+        }
+        if (DrcState* st = drc_state(state))
+            std::snprintf(st->error_file, sizeof st->error_file, "%s", bench_temp_file("errors.drc").c_str());
     }
     ~ClApp()
     {
@@ -186,17 +205,26 @@ struct ClApp : HeadlessView {
         }
         return -1;
     }
-    ClRun run()
+    // the checks alone, or the whole pass as the user runs it: the error
+    // file opened, the pass run (its violations recorded, reported and
+    // drawn) and the file written
+    ClRun run(bool whole_pass = false)
     {
         ClRun r;
         drc_violations_clear(state);
         const std::clock_t t0 = std::clock();
-        const int number = lyr_number(layer);
-        drc_shared_open(state);  // as a pass runs them on a layer
-        drc_check_trktrk(state, 0, number, kClClearance, "");
-        drc_check_trkpad(state, 0, number, kClClearance, "");
-        drc_check_padpad(state, 0, number, kClClearance, "");
-        drc_shared_close(state);
+        if (whole_pass) {
+            drc_report_open(state);
+            drc_run_pass(state, drc_pass_id(pass));
+            drc_report_close(state);
+        } else {
+            const int number = lyr_number(layer);
+            drc_shared_open(state);  // as a pass runs them on a layer
+            drc_check_trktrk(state, 0, number, kClClearance, "");
+            drc_check_trkpad(state, 0, number, kClClearance, "");
+            drc_check_padpad(state, 0, number, kClClearance, "");
+            drc_shared_close(state);
+        }
         r.seconds = double(std::clock() - t0) / CLOCKS_PER_SEC;
         for (DrcViolation* v = drc_violations_first(state); v; v = v->next) {
             const int a = object_of(v->end1), b = object_of(v->end2);
@@ -211,7 +239,7 @@ void BM_ClearanceChecks(benchmark::State& st)
 {
     const int n = int(st.range(0));
     const std::vector<ClObject> objs = cl_scene(n);
-    ClApp app(objs);
+    ClApp app(objs, false);
     if (!app.state) {
         st.SkipWithError("no program state");
         return;
@@ -243,7 +271,65 @@ void BM_ClearanceChecks(benchmark::State& st)
     st.counters["ratio"] = engine_s / peer_s;
 }
 
+// The pass as the user runs it (the checks, the violations recorded, drawn
+// on the headless screen and reported, the error file written) beside the
+// checks alone and the GEOS peer, on the same scene; each timed in
+// processor time. "pass_ratio" is the pass's time over the checks', "ratio"
+// over the peer's; "mismatch" counts the pairs where the pass and the peer
+// disagree, "pass_vs_checks" those where the pass and the checks do.
+void BM_ClearancePass(benchmark::State& st)
+{
+    const int n = int(st.range(0));
+    const std::vector<ClObject> objs = cl_scene(n);
+    ClApp app(objs, true);
+    if (!app.state || !app.pass) {
+        st.SkipWithError("no program state");
+        return;
+    }
+    app.show_layer(0);
+    ClRun pass, checks;
+    ClPeer peer;
+    double pass_s = 0, checks_s = 0, peer_s = 0;
+    for (auto _ : st) {
+        pass = app.run(true);
+        st.SetIterationTime(pass.seconds);
+        checks = app.run(false);
+        peer = cl_peer(objs);
+        pass_s += pass.seconds;
+        checks_s += checks.seconds;
+        peer_s += peer.seconds;
+    }
+    const double iters = double(st.iterations());
+    st.SetComplexityN(n);
+    st.counters["objects"] = n;
+    st.counters["pairs"] = double(pass.pairs.size());
+    st.counters["checks_ms"] = 1000 * checks_s / iters;
+    st.counters["pass_ratio"] = pass_s / checks_s;
+    st.counters["pass_vs_checks"] = double(pass.pairs == checks.pairs ? 0 : 1);
+    if (peer.seconds < 0) {
+        st.counters["geos_ms"] = -1;
+        return;
+    }
+    int mismatch = 0;
+    for (const ClPair& p : pass.pairs)
+        mismatch += peer.pairs.count(p) || peer.near.count(p) ? 0 : 1;
+    for (const ClPair& p : peer.pairs)
+        mismatch += pass.pairs.count(p) ? 0 : 1;
+    st.counters["mismatch"] = mismatch;
+    st.counters["geos_ms"] = 1000 * peer_s / iters;
+    st.counters["ratio"] = pass_s / peer_s;
+}
+
 }  // namespace
+
+BENCHMARK(BM_ClearancePass)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 BENCHMARK(BM_ClearanceChecks)
     ->Arg(25000)

@@ -94,6 +94,16 @@ void BM_BoostWithin(benchmark::State& state) {
       const GmPoint& p = s.probes[i++ & 255];
       benchmark::DoNotOptimize(bg::within(BPoint(p.x, p.y), b));
     }
+    // the engine's answers beside the peer's: inside exactly where within
+    // holds (no probe lies on the boundary)
+    int inside = 0, mismatch = 0;
+    for (const GmPoint& p : s.probes) {
+      const bool in = bg::within(BPoint(p.x, p.y), b);
+      inside += in ? 1 : 0;
+      mismatch += in != (s.poly->PointInPoly(p, 0.0) == PEGeom::SideInside) ? 1 : 0;
+    }
+    state.counters["inside"] = inside;
+    state.counters["mismatch"] = mismatch;
   }
   ZemPEObj::Close();
 }

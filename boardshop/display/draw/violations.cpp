@@ -204,7 +204,8 @@ void draw_violation_marks(AppState* app, DrcViolation* v, const ViolTools& tools
     }
 }
 
-int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one, int mode)
+int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one, int mode,
+              bool interruptible = true)
 {
     if (!app || !app->window || !app->window->dc || !first)
         return 0;
@@ -212,6 +213,8 @@ int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one
     HGDIOBJ pp = nullptr, pb = nullptr;
     int del = 0;
     DrawCtx* ctx = draw_mode_begin_screen(app, 0, &table, &pp, &pb, &del);
+    if (!interruptible)
+        ctx->interruptible = 0;
     ViolTools tools{CreatePen(PS_SOLID, 1, kViolYellow), CreateSolidBrush(kViolYellow), viol_codes(mode)};
     int n = 0;
     if (tools.yellow_pen && tools.yellow_brush) {
@@ -242,4 +245,9 @@ int draw_violations(AppState* app, int filter, ListHead* violations, int mode)
 int draw_violation(AppState* app, DrcViolation* violation, int mode)
 {
     return viol_draw(app, 0, true, violation, true, mode);
+}
+
+int draw_violations_from(AppState* app, DrcViolation* first, int mode)
+{
+    return viol_draw(app, 0, true, first, false, mode, false);
 }
