@@ -99,8 +99,9 @@ StraightWalk StraightLoopCrossings(const PELine* loop, const GmPoint& p, double 
   if (loop->GetCurvePointCount() != 0) return StraightWalk::Curved;
   const PEGeom* g = loop->GetFirst();
   if (!g || !g->GetNext()) return StraightWalk::Counted;
+  // a whole number of units not below the margin, for integer tests
   const double margin = 3.0 * tol + 2.0;
-  const double px = p.x, py = p.y;
+  const int64_t m = margin < 1e15 ? int64_t(std::ceil(margin)) : int64_t(1) << 50;
   int count = 0;
   RayJoint pending, firstJoint;
   bool stillFirst = true;
@@ -111,11 +112,16 @@ StraightWalk StraightLoopCrossings(const PELine* loop, const GmPoint& p, double 
     const GmPoint E = v->GetLoc();
     const GmPoint from = S;
     S = E;
-    const int32_t lox = from.x < E.x ? from.x : E.x, hix = from.x < E.x ? E.x : from.x;
-    const int32_t loy = from.y < E.y ? from.y : E.y, hiy = from.y < E.y ? E.y : from.y;
-    const bool far = px < lox - margin || px > hix + margin || py < loy - margin || py > hiy + margin;
-    if (!far && PESeg(from.x, from.y, E.x, E.y).PointOnSeg(p, tol) == 0) return StraightWalk::On;
     const int64_t ys = int64_t(from.y) - p.y, ye = int64_t(E.y) - p.y;
+    // wholly above or below the ray and too far from p to hold it: nothing
+    // more to do for the piece (most pieces)
+    if ((ys > m && ye > m) || (ys < -m && ye < -m)) {
+      stillFirst = false;
+      continue;
+    }
+    const int64_t xs = int64_t(from.x) - p.x, xe = int64_t(E.x) - p.x;
+    const bool far = (xs > m && xe > m) || (xs < -m && xe < -m);
+    if (!far && PESeg(from.x, from.y, E.x, E.y).PointOnSeg(p, tol) == 0) return StraightWalk::On;
     GmPoint hit[2];
     int n = 0;
     bool coincident = false;

@@ -769,8 +769,8 @@ int draw_stiffener_ref(AppState* app, ProbePin* stiffener, int mode);
 int draw_probe_with(AppState* app, ProbePin* probe, int colour, int circles, int centre_line);
 int draw_violations(AppState* app, int filter, ListHead* violations, int mode);
 int draw_violation(AppState* app, DrcViolation* violation, int mode);
-// the violation and every one after it in its list, in one drawing that
-// input does not interrupt; the number drawn
+// the violation and every one after it in its list, each drawn as
+// draw_violation draws it, with one flash table for all; the number drawn
 int draw_violations_from(AppState* app, DrcViolation* first, int mode);
 // NC marks at a world point in a begun drawing: the optional-stop octagon
 // and an operator message's framed text.

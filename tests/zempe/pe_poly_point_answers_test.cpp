@@ -146,9 +146,9 @@ TEST_F(PolyPointAnswers, RegularPolygonsWithFourVoids) {
     int corners;
     const char* expected;
   } cases[] = {
-      {5, ""},
-      {64, ""},
-      {1024, ""},
+      {5, "2545 in 372 on 1781 out e17279e2ed9893bf"},
+      {64, "3746 in 1997 on 2287 out 036be1763454d9b2"},
+      {1024, "18029 in 29154 on 14607 out faa5fe0f7e9e86bb"},
   };
   for (const auto& c : cases) {
     std::vector<std::vector<GmPoint>> voids;
@@ -162,7 +162,13 @@ TEST_F(PolyPointAnswers, RegularPolygonsWithFourVoids) {
 }
 
 TEST_F(PolyPointAnswers, RandomStarsWithVoids) {
-  const char* expected[] = {"", "", "", "", ""};
+  const char* expected[] = {
+      "3115 in 755 on 1674 out 3b6b2287d4eb4e92",
+      "3031 in 841 on 1840 out ca2acd8785595ef4",
+      "2866 in 662 on 1820 out 8618b2e5f22b42b3",
+      "2919 in 874 on 1975 out 905114c204723021",
+      "2891 in 756 on 1869 out fc99a76ba5719f55",
+  };
   for (int i = 0; i < 5; ++i) {
     std::vector<std::vector<GmPoint>> voids;
     for (int k = 0; k < 3; ++k) {
@@ -179,8 +185,8 @@ TEST_F(PolyPointAnswers, CombsAlongTheRays) {
     int teeth, pitch, depth;
     const char* expected;
   } cases[] = {
-      {3, 100, 50, ""},
-      {12, 1000, 300, ""},
+      {3, 100, 50, "106 in 308 on 4134 out d85c8f92ac67e507"},
+      {12, 1000, 300, "819 in 957 on 3780 out eaac17963ac55348"},
   };
   for (const auto& c : cases) {
     std::vector<GmPoint> hole = {{c.pitch / 4, c.depth / 4},
@@ -194,7 +200,7 @@ TEST_F(PolyPointAnswers, CombsAlongTheRays) {
 }
 
 TEST_F(PolyPointAnswers, StarsWithArcs) {
-  const char* expected[] = {"", ""};
+  const char* expected[] = {"2965 in 205 on 1434 out cec7c9ce152d406c", "3027 in 204 on 1373 out a33084a009b6e941"};
   for (int i = 0; i < 2; ++i) {
     std::vector<GmPoint> pts = Star(GmPoint(0, 0), Uniform(6, 12), 70000, 100000);
     PEPoly* poly = new PEPoly(pts.data(), 1);

@@ -204,8 +204,7 @@ void draw_violation_marks(AppState* app, DrcViolation* v, const ViolTools& tools
     }
 }
 
-int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one, int mode,
-              bool interruptible = true)
+int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one, int mode)
 {
     if (!app || !app->window || !app->window->dc || !first)
         return 0;
@@ -213,8 +212,6 @@ int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one
     HGDIOBJ pp = nullptr, pb = nullptr;
     int del = 0;
     DrawCtx* ctx = draw_mode_begin_screen(app, 0, &table, &pp, &pb, &del);
-    if (!interruptible)
-        ctx->interruptible = 0;
     ViolTools tools{CreatePen(PS_SOLID, 1, kViolYellow), CreateSolidBrush(kViolYellow), viol_codes(mode)};
     int n = 0;
     if (tools.yellow_pen && tools.yellow_brush) {
@@ -249,5 +246,30 @@ int draw_violation(AppState* app, DrcViolation* violation, int mode)
 
 int draw_violations_from(AppState* app, DrcViolation* first, int mode)
 {
-    return viol_draw(app, 0, true, first, false, mode, false);
+    if (!app || !app->window || !app->window->dc || !first)
+        return 0;
+    // each violation in a drawing of its own, as draw_violation draws it,
+    // the flash table built once for all
+    FlashImage* table = nullptr;
+    HGDIOBJ pp = nullptr, pb = nullptr;
+    int del = 0;
+    DrawCtx* ctx = draw_mode_begin_screen(app, 0, &table, &pp, &pb, &del);
+    int n = 0;
+    for (DrcViolation* v = first; v; v = v->next) {
+        if (v != first)
+            ctx = draw_mode_begin_kept_table(app, 0, table, &pp, &pb, &del);
+        ViolTools tools{CreatePen(PS_SOLID, 1, kViolYellow), CreateSolidBrush(kViolYellow), viol_codes(mode)};
+        if (tools.yellow_pen && tools.yellow_brush && !ctx->aborted) {
+            draw_violation_marks(app, v, tools, ctx, table);
+            ++n;
+        }
+        if (tools.yellow_pen)
+            DeleteObject(tools.yellow_pen);
+        if (tools.yellow_brush)
+            DeleteObject(tools.yellow_brush);
+        if (v->next)
+            draw_mode_end_keep_table(app, ctx, pp, pb, del);
+    }
+    draw_mode_end(app, ctx, table, pp, pb, del);
+    return n;
 }
