@@ -293,7 +293,11 @@ void BM_ClearancePass(benchmark::State& st)
     for (auto _ : st) {
         pass = app.run(true);
         st.SetIterationTime(pass.seconds);
+        // the checks alone draw nothing, as in the benchmark above
+        plat::HDC dc = app.state->window->dc;
+        app.state->window->dc = nullptr;
         checks = app.run(false);
+        app.state->window->dc = dc;
         peer = cl_peer(objs);
         pass_s += pass.seconds;
         checks_s += checks.seconds;

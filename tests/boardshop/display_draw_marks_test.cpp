@@ -325,6 +325,8 @@ TEST_F(MarksView, APassDrawsItsViolationsAsEachDrawnAloneWouldBe)
     pad_create(state, dsn_pad_list(state), 300000, 80000, a, 11, nullptr, 1);
     pad_create(state, dsn_pad_list(state), 322000, 80000, a, 11, nullptr, 1);
     ASSERT_EQ(drc_state_init(state), 0);
+    if (!state->drc_violations)
+        state->drc_violations = lst_new();
     const frame_test::TempDir dir;
     mc_drc_seterrorfile(state, dir.file("errors.drc").c_str());
     DrcPass* p = drc_pass_new();
