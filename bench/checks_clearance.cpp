@@ -27,6 +27,23 @@
 // do not carry, and a pair's references, pads and nets are fetched from
 // memory while it is measured. Left: recording the violations (the marker
 // copies), about a third of the checks' time.
+//
+// BM_ClearancePass times the pass as a user runs it: the error file
+// opened, "drc_Run_Pass@"'s pass of the three checks on the layer with the
+// violations recorded, reported and drawn on the headless screen, the file
+// written; beside it the checks alone (nothing drawn) and the GEOS peer.
+// Measured (release, taskset -c 13, three runs alternating with the build
+// before, median, load average 15 to 21), pass / checks alone / GEOS in ms:
+//   objects   before                    after
+//   25,000    1,183 / - / 46.4          112 / 37.8 / 43.2  (2.6x GEOS)
+//   100,000   5,864 / - / 224           568 / 189 / 243    (2.3x GEOS)
+// the same violations on every side (12,482 and 61,194). Before, drawing a
+// violation built the aperture flash table again each time (about 80 us);
+// now the violations a layer's checks record are drawn when the layer's
+// checks end, each in a drawing of its own as before but with one flash
+// table for all. Left: the drawing of each violation's objects (about half
+// of what the pass adds to the checks) and the error file's lines (the
+// rest); the pass is 2.6 to 3.7 times the checks alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

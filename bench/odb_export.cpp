@@ -6,6 +6,17 @@
 // its design file. Each timed in processor time; "load_ms" is the load,
 // "ratio" the export over the load, and the fitted complexity of the export
 // is printed at the end.
+//
+// Measured (release, taskset -c 14, three runs, the build before run once
+// between them, median, load average 15 to 21), export / load in ms:
+//   objects   before           after
+//   25,000    837 / 18.2       46.3 / 20.5
+//   100,000   41,235 / 74.1    189 / 79.9
+//   400,000   (not run)        687 / 265  (2.6 times the load)
+// Before, every object without a net went into "$NONE$" after a search of
+// all of that net's subnets, and each pin's toeprint, net, package and
+// component number was found by a walk (n^2.8 from 25,000 to 100,000);
+// now by indexes: n^0.97 from 25,000 to 400,000.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
