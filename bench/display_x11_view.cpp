@@ -114,6 +114,17 @@
 // picture sent for each. The redraw is within its 100 ms; the pan is not
 // within 30 ms: what is left of it is mostly the stamps' and traces' row
 // stores in a drawing order that the view keeps.
+//
+// Each case now makes its own board before it is timed (the sample board
+// opened again; for the real-size board the pads and traces added to it),
+// so the cases may run in any order. Before, the real-size board, once
+// added by the first Arg(1) case, stayed for every later case, and with
+// --benchmark_enable_random_interleaving=true the sample board timed 96 ms
+// for a redraw instead of 10 to 13. Measured so (release, taskset -c 12,
+// client and server on that core, median of 3 repetitions, load average 15
+// to 20), ms, in the given order / randomly interleaved:
+//   sample board      redraw 12.8 / 11.2   pan 11.0 / 10.6
+//   real-size board   redraw 70.4 / 78.7   pan 67.2 / 64.3
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
