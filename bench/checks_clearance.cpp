@@ -37,7 +37,7 @@
 //   objects   before                    after
 //   25,000    1,183 / - / 46.4          112 / 37.8 / 43.2  (2.6x GEOS)
 //   100,000   5,864 / - / 224           568 / 189 / 243    (2.3x GEOS)
-//   400,000   41,349 / - / 1,802        3,595 / 1,214 / 1,710 (2.1x GEOS)
+//   400,000   41,349 / - / 1,802        3,595 / 1,378 / 1,710 (2.1x GEOS)
 // (400,000: the build before run once, after three runs), the same
 // violations on every side (12,482, 61,194 and 356,060). Before, drawing a
 // violation built the aperture flash table again each time (about 80 us);
