@@ -27,6 +27,25 @@
 // do not carry, and a pair's references, pads and nets are fetched from
 // memory while it is measured. Left: recording the violations (the marker
 // copies), about a third of the checks' time.
+//
+// BM_ClearancePass times the pass as a user runs it: the error file
+// opened, "drc_Run_Pass@"'s pass of the three checks on the layer with the
+// violations recorded, reported and drawn on the headless screen, the file
+// written; beside it the checks alone (nothing drawn) and the GEOS peer.
+// Measured (release, taskset -c 13, three runs alternating with the build
+// before, median, load average 15 to 21), pass / checks alone / GEOS in ms:
+//   objects   before                    after
+//   25,000    1,183 / - / 46.4          112 / 37.8 / 43.2  (2.6x GEOS)
+//   100,000   5,864 / - / 224           568 / 189 / 243    (2.3x GEOS)
+//   400,000   41,349 / - / 1,802        3,595 / 1,378 / 1,710 (2.1x GEOS)
+// (400,000: the build before run once, after three runs), the same
+// violations on every side (12,482, 61,194 and 356,060). Before, drawing a
+// violation built the aperture flash table again each time (about 80 us);
+// now the violations a layer's checks record are drawn when the layer's
+// checks end, each in a drawing of its own as before but with one flash
+// table for all. Left: the drawing of each violation's objects (about half
+// of what the pass adds to the checks) and the error file's lines (the
+// rest); the pass is 2.6 to 3.7 times the checks alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,6 +60,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "bench_temp_dir.h"
 #include "checks/checks.h"
 #include "geos_clearance.h"
 #include "headless_view.h"
@@ -123,11 +143,16 @@ struct ClApp : HeadlessView {
     LayerRec* layer = nullptr;
     std::map<std::pair<std::int32_t, std::int32_t>, int> by_point;
 
-    explicit ClApp(const std::vector<ClObject>& objs) : HeadlessView(64, 1000)
+    DrcPass* pass = nullptr;
+
+    // drawn: the violations are drawn on the headless screen, as a user's
+    // pass draws them; else nothing is drawn
+    ClApp(const std::vector<ClObject>& objs, bool drawn) : HeadlessView(64, 1000)
     {
         if (!state)
             return;
-        state->window->dc = nullptr;
+        if (!drawn)
+            state->window->dc = nullptr;
         layer = lyr_find(state->current_list, 0);
         layer->type = 0;
         layer->status = 0;
@@ -164,6 +189,19 @@ struct ClApp : HeadlessView {
         state->command->p1y = -kClPitch;
         state->command->p2x = maxx + kClPitch;
         state->command->p2y = maxy + kClPitch;
+        // the pass a user runs: the three clearance checks on the layer,
+        // its error file in the benchmark's folder
+        pass = drc_pass_new();
+        if (pass) {
+            pass->checks = DRCF_TRKTRK | DRCF_TRKPAD | DRCF_PADPAD;
+            pass->trk2trk = pass->trk2pad = pass->pad2pad = kClClearance;
+            DrcLayerSel* sel = drc_layer_sel_new();
+            drc_layer_sel_set_layer(sel, layer);
+            drc_pass_add_layer_sel(pass, sel);
+            drc_pass_append(state, pass);
+        }
+        if (DrcState* st = drc_state(state))
+            std::snprintf(st->error_file, sizeof st->error_file, "%s", bench_temp_file("errors.drc").c_str());
     }
     ~ClApp()
     {
@@ -186,17 +224,26 @@ struct ClApp : HeadlessView {
         }
         return -1;
     }
-    ClRun run()
+    // the checks alone, or the whole pass as the user runs it: the error
+    // file opened, the pass run (its violations recorded, reported and
+    // drawn) and the file written
+    ClRun run(bool whole_pass = false)
     {
         ClRun r;
         drc_violations_clear(state);
         const std::clock_t t0 = std::clock();
-        const int number = lyr_number(layer);
-        drc_shared_open(state);  // as a pass runs them on a layer
-        drc_check_trktrk(state, 0, number, kClClearance, "");
-        drc_check_trkpad(state, 0, number, kClClearance, "");
-        drc_check_padpad(state, 0, number, kClClearance, "");
-        drc_shared_close(state);
+        if (whole_pass) {
+            drc_report_open(state);
+            drc_run_pass(state, drc_pass_id(pass));
+            drc_report_close(state);
+        } else {
+            const int number = lyr_number(layer);
+            drc_shared_open(state);  // as a pass runs them on a layer
+            drc_check_trktrk(state, 0, number, kClClearance, "");
+            drc_check_trkpad(state, 0, number, kClClearance, "");
+            drc_check_padpad(state, 0, number, kClClearance, "");
+            drc_shared_close(state);
+        }
         r.seconds = double(std::clock() - t0) / CLOCKS_PER_SEC;
         for (DrcViolation* v = drc_violations_first(state); v; v = v->next) {
             const int a = object_of(v->end1), b = object_of(v->end2);
@@ -211,7 +258,7 @@ void BM_ClearanceChecks(benchmark::State& st)
 {
     const int n = int(st.range(0));
     const std::vector<ClObject> objs = cl_scene(n);
-    ClApp app(objs);
+    ClApp app(objs, false);
     if (!app.state) {
         st.SkipWithError("no program state");
         return;
@@ -243,7 +290,69 @@ void BM_ClearanceChecks(benchmark::State& st)
     st.counters["ratio"] = engine_s / peer_s;
 }
 
+// The pass as the user runs it (the checks, the violations recorded, drawn
+// on the headless screen and reported, the error file written) beside the
+// checks alone and the GEOS peer, on the same scene; each timed in
+// processor time. "pass_ratio" is the pass's time over the checks', "ratio"
+// over the peer's; "mismatch" counts the pairs where the pass and the peer
+// disagree, "pass_vs_checks" those where the pass and the checks do.
+void BM_ClearancePass(benchmark::State& st)
+{
+    const int n = int(st.range(0));
+    const std::vector<ClObject> objs = cl_scene(n);
+    ClApp app(objs, true);
+    if (!app.state || !app.pass) {
+        st.SkipWithError("no program state");
+        return;
+    }
+    app.show_layer(0);
+    ClRun pass, checks;
+    ClPeer peer;
+    double pass_s = 0, checks_s = 0, peer_s = 0;
+    for (auto _ : st) {
+        pass = app.run(true);
+        st.SetIterationTime(pass.seconds);
+        // the checks alone draw nothing, as in the benchmark above
+        plat::HDC dc = app.state->window->dc;
+        app.state->window->dc = nullptr;
+        checks = app.run(false);
+        app.state->window->dc = dc;
+        peer = cl_peer(objs);
+        pass_s += pass.seconds;
+        checks_s += checks.seconds;
+        peer_s += peer.seconds;
+    }
+    const double iters = double(st.iterations());
+    st.SetComplexityN(n);
+    st.counters["objects"] = n;
+    st.counters["pairs"] = double(pass.pairs.size());
+    st.counters["checks_ms"] = 1000 * checks_s / iters;
+    st.counters["pass_ratio"] = pass_s / checks_s;
+    st.counters["pass_vs_checks"] = double(pass.pairs == checks.pairs ? 0 : 1);
+    if (peer.seconds < 0) {
+        st.counters["geos_ms"] = -1;
+        return;
+    }
+    int mismatch = 0;
+    for (const ClPair& p : pass.pairs)
+        mismatch += peer.pairs.count(p) || peer.near.count(p) ? 0 : 1;
+    for (const ClPair& p : peer.pairs)
+        mismatch += pass.pairs.count(p) ? 0 : 1;
+    st.counters["mismatch"] = mismatch;
+    st.counters["geos_ms"] = 1000 * peer_s / iters;
+    st.counters["ratio"] = pass_s / peer_s;
+}
+
 }  // namespace
+
+BENCHMARK(BM_ClearancePass)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 BENCHMARK(BM_ClearanceChecks)
     ->Arg(25000)

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_temp_dir.h"
 #include "aperture/aperture.h"
 #include "aperture/apt_shape.h"
 #include "headless_view.h"
@@ -123,8 +124,8 @@ BENCHMARK(BM_DisplayDenseLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The same scene as RS-274X (inches, 2.5 format, units of 0.00001 inch).
 std::string dense_write_gerber(const DenseScene& s)
 {
-    const std::string path = "/tmp/korvel_bench_dense.gbr";
-    std::FILE* f = std::fopen(path.c_str(), "w");
+    const std::string path = bench_temp_file("dense.gbr");
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
     if (!f)
         return "";
     // 12,700,000 database units per inch: 127 per 0.00001 inch
@@ -162,8 +163,12 @@ void BM_GerbvDenseLayer(benchmark::State& state)
         return;
     }
     const std::string path = dense_write_gerber(dense_scene());
+    if (path.empty()) {
+        state.SkipWithError("the Gerber file could not be written");
+        return;
+    }
     // 5,000 dots per inch over the 0.8 inch board: 4,000 pixels
-    const std::string cmd = "gerbv -x png -D 5000 -W 0.8x0.8 -o /tmp/korvel_bench_dense.png " + path +
+    const std::string cmd = "gerbv -x png -D 5000 -W 0.8x0.8 -o '" + bench_temp_file("dense.png") + "' '" + path + "'" +
                             " >/dev/null 2>&1";
     for (auto _ : state) {
         if (std::system(cmd.c_str()) != 0) {

@@ -114,6 +114,17 @@
 // picture sent for each. The redraw is within its 100 ms; the pan is not
 // within 30 ms: what is left of it is mostly the stamps' and traces' row
 // stores in a drawing order that the view keeps.
+//
+// Each case now makes its own board before it is timed (the sample board
+// opened again; for the real-size board the pads and traces added to it),
+// so the cases may run in any order. Before, the real-size board, once
+// added by the first Arg(1) case, stayed for every later case, and with
+// --benchmark_enable_random_interleaving=true the sample board timed 96 ms
+// for a redraw instead of 10 to 13. Measured so (release, taskset -c 12,
+// client and server on that core, median of 3 repetitions, load average 15
+// to 20), ms, in the given order / randomly interleaved:
+//   sample board      redraw 12.8 / 11.2   pan 11.0 / 10.6
+//   real-size board   redraw 70.4 / 78.7   pan 67.2 / 64.3
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -168,14 +179,23 @@ void x11_bench_count_updates(benchmark::State& state, std::uint64_t before)
 constexpr std::int32_t kX11Mil = 12700;
 constexpr int kX11Pads = 200000;
 constexpr int kX11Traces = 50000;
-bool g_x11_dense = false;
+
+// The sample board opened again, as the program opened it at the start,
+// with its view.
+bool x11_bench_open_sample()
+{
+    AppState* s = app_state_current();
+    const std::string board = std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb";
+    if (!s || file_open_design(s, board.c_str()) != 1)
+        return false;
+    x11_bench_settle(true);
+    return true;
+}
 
 // The real-size board: seeded random round pads (20 mil) and traces (8 mil,
-// right then up) on the Top layer, added once, then the view fitted to all.
+// right then up) added to the Top layer, then the view fitted to all.
 bool x11_bench_dense_board()
 {
-    if (g_x11_dense)
-        return true;
     AppState* s = app_state_current();
     LayerRec* top = s ? lyr_find(s->current_list, 0) : nullptr;
     if (!top)
@@ -210,15 +230,20 @@ bool x11_bench_dense_board()
     undo_set_recording(was);
     view_all(s);
     x11_bench_settle(true);
-    g_x11_dense = true;
     return true;
 }
 
-// Argument 0: the sample board as opened; 1: the real-size board.
+// Argument 0: the sample board as opened; 1: the real-size board. Each case
+// makes its own board before it is timed, whatever ran before it, so that
+// the cases may run in any order.
 bool x11_bench_board(benchmark::State& state)
 {
     if (!g_x11_main) {
         state.SkipWithError("no display");
+        return false;
+    }
+    if (!x11_bench_open_sample()) {
+        state.SkipWithError("the sample board could not be opened");
         return false;
     }
     if (state.range(0) == 1 && !x11_bench_dense_board()) {
@@ -245,9 +270,9 @@ void BM_X11ViewPan100(benchmark::State& state)
     using namespace plat;
     if (!x11_bench_board(state))
         return;
-    // kept from one run to the next, so that an odd number of pans in a run
-    // does not carry the view further each run
-    static int side = 1;
+    // the board and its view are made again for each case: the pans start
+    // to the same side every time
+    int side = 1;
     x11_bench_settle(false);
     const std::uint64_t sent = display_updates_before();
     for (auto _ : state) {

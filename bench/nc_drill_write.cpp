@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_temp_dir.h"
 #include "bench_command.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -62,14 +63,15 @@ struct DwScene {
     }
 };
 
-const char* dw_path()
+const std::string& dw_path()
 {
-    return "/tmp/korvel-bench-nc-drill-write.drl";
+    static const std::string path = bench_temp_file("nc-drill-write.drl");
+    return path;
 }
 
 int dw_write(DwScene& s)
 {
-    std::FILE* f = std::fopen(dw_path(), "wb");
+    std::FILE* f = dw_path().empty() ? nullptr : std::fopen(dw_path().c_str(), "wb");
     if (!f)
         return 1;
     NcWriter w{};
@@ -112,7 +114,7 @@ void BM_GerbvReexportsTheDrillProgram(benchmark::State& state)
         return;
     }
     const std::string cmd =
-        std::string("gerbv -x drill -o /tmp/korvel-bench-gerbv-out.drl ") + dw_path() + " > /dev/null 2>&1";
+        "gerbv -x drill -o '" + bench_temp_file("gerbv-out.drl") + "' '" + dw_path() + "' > /dev/null 2>&1";
     bench_time_command(state, cmd);
 }
 BENCHMARK(BM_GerbvReexportsTheDrillProgram)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,6 +3,15 @@
 // design: the whole load (matrix, attributes, font, step, features file) and
 // conversion; beside gerbv reading the same layer written as RS-274-X and
 // writing it again (gerbv -x rs274x).
+//
+// Measured (release, taskset -c 14, five runs alternating with the build
+// before, median of the processor times, load average 15 to 21): 1,403 ms
+// before, 784 ms after. Most of the difference: a number field was copied
+// with snprintf and converted with sscanf (the formatted-input set-up for
+// each of the 2.5 million numbers), and each character of a field was
+// tested against the separators with a call of strchr; now strtod and
+// strtol on the bounded copy, which give the same values, and a walk of the
+// few separator characters.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_temp_dir.h"
 #include "bench_command.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -62,14 +63,15 @@ struct GwApp {
     }
 };
 
-const char* gw_path()
+const std::string& gw_path()
 {
-    return "/tmp/korvel-bench-gerber-write.gbr";
+    static const std::string path = bench_temp_file("gerber-write.gbr");
+    return path;
 }
 
 int gw_write(GwApp& a, const GwScene& scene)
 {
-    std::FILE* f = std::fopen(gw_path(), "wb");
+    std::FILE* f = gw_path().empty() ? nullptr : std::fopen(gw_path().c_str(), "wb");
     if (!f)
         return 1;
     gbr_writer_export_reset();
@@ -104,8 +106,7 @@ void BM_GerbvReexportsTheLayer(benchmark::State& state)
         state.SkipWithError("write failed");
         return;
     }
-    std::string cmd = std::string("gerbv -x rs274x -o /tmp/korvel-bench-gerbv-out.gbr ") + gw_path() +
-                      " > /dev/null 2>&1";
+    std::string cmd = "gerbv -x rs274x -o '" + bench_temp_file("gerbv-out.gbr") + "' '" + gw_path() + "' > /dev/null 2>&1";
     bench_time_command(state, cmd);
 }
 BENCHMARK(BM_GerbvReexportsTheLayer)->UseManualTime()->Unit(benchmark::kMillisecond);

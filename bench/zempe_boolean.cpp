@@ -139,6 +139,29 @@ PEList* ToEngine(const std::vector<Loop>& polys) {
   return l;
 }
 
+#ifdef KORVEL_HAVE_CLIPPER
+// Clipper's union of the same polygons into a tree: its loops (outlines and
+// holes) and its area, the engine's result's peer.
+void PeerUnion(const std::vector<Loop>& polys, size_t* loops, double* area) {
+  ClipperLib::Paths paths;
+  for (const Loop& p : polys) {
+    ClipperLib::Path path;
+    for (const GmPoint& q : p) path.push_back({q.x, q.y});
+    paths.push_back(path);
+  }
+  ClipperLib::Clipper c;
+  c.AddPaths(paths, ClipperLib::ptSubject, true);
+  ClipperLib::PolyTree r;
+  c.Execute(ClipperLib::ctUnion, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  *loops = size_t(r.Total());
+  ClipperLib::Paths out;
+  ClipperLib::PolyTreeToPaths(r, out);
+  double a = 0;
+  for (const ClipperLib::Path& p : out) a += ClipperLib::Area(p);
+  *area = std::fabs(a);
+}
+#endif
+
 void BM_EngineUnion(benchmark::State& st, int kind) {
   auto polys = Input(st, kind);
   PolyGraf::Start();
@@ -148,7 +171,7 @@ void BM_EngineUnion(benchmark::State& st, int kind) {
     PolyGraf g(nullptr);
     g.MergeEdgesIntoPoly(ToEngine(polys), nullptr, true, out);
   }
-  unsigned shapes = 0;
+  unsigned shapes = 0, loops = 0;
   bool failed = false;
   double area = 0;
   for (auto _ : st) {
@@ -165,7 +188,12 @@ void BM_EngineUnion(benchmark::State& st, int kind) {
     benchmark::DoNotOptimize(shapes);
     st.PauseTiming();
     area = 0;
-    for (PEGeom* p = out.GetFirst(); p; p = p->GetNext()) area += std::fabs(p->GetArea());
+    loops = 0;
+    for (PEGeom* p = out.GetFirst(); p; p = p->GetNext()) {
+      area += std::fabs(p->GetArea());
+      const PEList* voids = p->GetGeomType() == PE_POLY ? static_cast<PEPoly*>(p)->GetVoids() : nullptr;
+      loops += 1 + (voids ? unsigned(voids->Count()) : 0);
+    }
     st.ResumeTiming();
   }
   PolyGraf::Close();
@@ -173,6 +201,18 @@ void BM_EngineUnion(benchmark::State& st, int kind) {
   st.counters["polygons"] = double(polys.size());
   st.counters["shapes"] = double(shapes);
   st.counters["area_sq_in"] = area / (12700.0 * 12700.0 * 1e6);
+#ifdef KORVEL_HAVE_CLIPPER
+  // the peer's result beside the engine's: the loops must be as many and
+  // the areas agree within a millionth
+  size_t peer_loops = 0;
+  double peer_area = 0;
+  PeerUnion(polys, &peer_loops, &peer_area);
+  const double rel = peer_area > 0 ? std::fabs(area - peer_area) / peer_area : std::fabs(area);
+  st.counters["loops"] = double(loops);
+  st.counters["peer_loops"] = double(peer_loops);
+  st.counters["area_rel_diff"] = rel;
+  st.counters["mismatch"] = (loops != peer_loops || rel > 1e-6) ? 1 : 0;
+#endif
   st.SetComplexityN(st.range(0));
 }
 

@@ -1,5 +1,19 @@
 // Point in polygon of a many-sided polygon with voids, and sectorizing of
-// arcs, side by side with Boost.Geometry's point-in-polygon where present.
+// arcs, side by side with Boost.Geometry's point-in-polygon where present;
+// the within case also counts the probes where the engine's answer
+// (inside or not) differs from the peer's ("mismatch", 0 expected).
+//
+// Measured (release, taskset -c 12, five runs alternating with the build
+// before, median, load average 15 to 20 from the other helpers' builds),
+// engine / Boost.Geometry within in ns, the peer timed in the same run:
+//   corners   before              after
+//   64        5,678 / 939 (6.0x)   674 / 1,185 (0.57x)
+//   1,024     81,977 / 12,046      9,154 / 14,397 (0.64x)
+//             (6.8x)
+// A loop of straight pieces is now walked over its vertices, with the same
+// tests in the same order as the piece walk, without making a piece object
+// for each side; a side wholly above or below the ray and too far from the
+// probe to hold it is passed over with two comparisons.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -94,6 +108,16 @@ void BM_BoostWithin(benchmark::State& state) {
       const GmPoint& p = s.probes[i++ & 255];
       benchmark::DoNotOptimize(bg::within(BPoint(p.x, p.y), b));
     }
+    // the engine's answers beside the peer's: inside exactly where within
+    // holds (no probe lies on the boundary)
+    int inside = 0, mismatch = 0;
+    for (const GmPoint& p : s.probes) {
+      const bool in = bg::within(BPoint(p.x, p.y), b);
+      inside += in ? 1 : 0;
+      mismatch += in != (s.poly->PointInPoly(p, 0.0) == PEGeom::SideInside) ? 1 : 0;
+    }
+    state.counters["inside"] = inside;
+    state.counters["mismatch"] = mismatch;
   }
   ZemPEObj::Close();
 }

@@ -85,6 +85,96 @@ bool SameVerticalPass(const RayJoint& a, const RayJoint& b) {
   return (da < 0) == (db < 0);
 }
 
+// How the walk of a loop of straight pieces ended.
+enum class StraightWalk { Counted, On, Curved };
+
+// The crossings of the ray from p to the right with a loop whose pieces are
+// all straight, walked over its vertices as the piece walk of PointInPoly
+// takes them (the same tests in the same order, without making the pieces);
+// they are added to crossings when the walk is Counted. A piece whose box,
+// grown by three tolerances and two units, misses p is not asked whether p
+// lies on it: it cannot. Curved when a vertex starts a curve: the caller
+// walks the loop by its pieces instead.
+StraightWalk StraightLoopCrossings(const PELine* loop, const GmPoint& p, double tol, int& crossings) {
+  if (loop->GetCurvePointCount() != 0) return StraightWalk::Curved;
+  const PEGeom* g = loop->GetFirst();
+  if (!g || !g->GetNext()) return StraightWalk::Counted;
+  // a whole number of units not below the margin, for integer tests
+  const double margin = 3.0 * tol + 2.0;
+  const int64_t m = margin < 1e15 ? int64_t(std::ceil(margin)) : int64_t(1) << 50;
+  int count = 0;
+  RayJoint pending, firstJoint;
+  bool stillFirst = true;
+  GmPoint S = static_cast<const PEVertex*>(g)->GetLoc();
+  for (g = g->GetNext(); g; g = g->GetNext()) {
+    const PEVertex* v = static_cast<const PEVertex*>(g);
+    if (v->GetType() != GmVertex::VtxPlain) return StraightWalk::Curved;
+    const GmPoint E = v->GetLoc();
+    const GmPoint from = S;
+    S = E;
+    const int64_t ys = int64_t(from.y) - p.y, ye = int64_t(E.y) - p.y;
+    // wholly above or below the ray and too far from p to hold it: nothing
+    // more to do for the piece (most pieces)
+    if ((ys > m && ye > m) || (ys < -m && ye < -m)) {
+      stillFirst = false;
+      continue;
+    }
+    const int64_t xs = int64_t(from.x) - p.x, xe = int64_t(E.x) - p.x;
+    const bool far = (xs > m && xe > m) || (xs < -m && xe < -m);
+    if (!far && PESeg(from.x, from.y, E.x, E.y).PointOnSeg(p, tol) == 0) return StraightWalk::On;
+    GmPoint hit[2];
+    int n = 0;
+    bool coincident = false;
+    if (ys == 0 && ye == 0) {
+      coincident = from.x > p.x || E.x > p.x;
+      if (coincident) {
+        hit[n++] = from;
+        hit[n++] = E;
+      }
+    } else if ((ys <= 0 && ye >= 0) || (ys >= 0 && ye <= 0)) {
+      double t = double(-ys) / double(ye - ys);
+      double x = from.x + t * (double(E.x) - from.x);
+      if (x == p.x) return StraightWalk::On;
+      if (x > p.x) hit[n++] = ys == 0 ? from : ye == 0 ? E : GmPoint(Rnd(x), p.y);
+    }
+    bool isFirst = stillFirst;
+    if (!coincident) stillFirst = false;
+    if (n == 0) continue;
+    const GmDPoint tan = GmDPoint(E) - GmDPoint(from);
+    int skip = -1;
+    auto nearestTo = [&](const GmPoint& q) {
+      int k = 0;
+      for (int i = 1; i < n; ++i)
+        if (hit[i].SqrDistance(q) < hit[k].SqrDistance(q)) k = i;
+      return k;
+    };
+    if (E == p) return StraightWalk::On;
+    if (E.y == p.y && E.x > p.x) {
+      if (!coincident) pending = RayJoint{true, from, E, tan};
+      skip = nearestTo(E);
+    } else if (from == p) {
+      return StraightWalk::On;
+    } else if (from.y == p.y && from.x > p.x) {
+      RayJoint here{true, from, E, tan};
+      if (isFirst)
+        firstJoint = here;
+      else if (pending.set && SameVerticalPass(pending, here))
+        ++count;
+      pending.set = false;
+      skip = nearestTo(from);
+    }
+    if (coincident) continue;
+    for (int i = 0; i < n; ++i) {
+      if (i == skip) continue;
+      if (hit[i] == p) return StraightWalk::On;
+      if (std::fabs(tan.y) >= kEps) ++count;
+    }
+  }
+  if (firstJoint.set && pending.set && SameVerticalPass(pending, firstJoint)) ++count;
+  crossings += count;
+  return StraightWalk::Counted;
+}
+
 }  // namespace
 
 PEGeom::Side PEPoly::PointInPoly(const GmPoint& p, double tol) const {
@@ -101,6 +191,11 @@ PEGeom::Side PEPoly::PointInPoly(const GmPoint& p, double tol) const {
     bool stillFirst = true;
     // The outline and line voids by their own pieces, other voids by edges.
     bool byPieces = loop->GetGeomType() == PE_LINE || loop->GetGeomType() == PE_POLY;
+    if (byPieces) {
+      const StraightWalk walk = StraightLoopCrossings(static_cast<const PELine*>(loop), p, tol, crossings);
+      if (walk == StraightWalk::On) return SideOn;
+      if (walk == StraightWalk::Counted) continue;
+    }
     std::unique_ptr<PELineSegScan> scan(byPieces ? new PELineSegScan(static_cast<const PELine*>(loop))
                                                  : new PELineSegScan(loop));
     if (!scan) continue;

@@ -707,6 +707,13 @@ ListHead* drc_marker_drills();
 void drc_record_violation(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
                           std::int32_t rule, std::int32_t value, std::int32_t x1, std::int32_t y1,
                           std::int32_t x2, std::int32_t y2, ItemRef* ref1, ItemRef* ref2);
+// A pass's violations drawn together instead of one by one as they are
+// recorded (begin and end nest; the end draws what is left): the same marks
+// in the same order, with what drawing them needs made once. Removing or
+// erasing a violation, or drawing the list, draws the ones waiting first.
+void drc_draw_defer_begin(AppState* app);
+void drc_draw_deferred(AppState* app);
+void drc_draw_defer_end(AppState* app);
 void drc_make_marker(AppState* app, int layer, ItemRef* ref, DrcViolationEnd* out);
 DrcViolation* drc_violation_add(AppState* app, std::uint32_t kind, int pass_id, std::int32_t rule,
                                 std::int32_t value, const std::int32_t where[4], const DrcViolationEnd* end1,

@@ -365,8 +365,10 @@ void drc_report_violation(AppState* app, DrcViolation* v)
                                             v->kind == 16384 || v->kind == 32768)
                               ? std::string("SHORT")
                               : std::string(unit_format_db_trimmed(v->value, unit, 1000));
-    const std::string p1 = drc_rp_xy(app, v->where[0], v->where[1]);
-    const std::string p2 = drc_rp_xy(app, v->where[2], v->where[3]);
+    // the two points are written only where the objects are not, so they
+    // are formatted only there
+    auto p1 = [&] { return drc_rp_xy(app, v->where[0], v->where[1]); };
+    auto p2 = [&] { return drc_rp_xy(app, v->where[2], v->where[3]); };
     std::string o1 = drc_rp_object(app, v->end1), o2 = drc_rp_object(app, v->end2);
     switch (v->kind) {
     case 1:
@@ -376,14 +378,14 @@ void drc_report_violation(AppState* app, DrcViolation* v)
     case 32768:
         std::fprintf(f, "%s Distance:<%s> @\n", n, d.c_str());
         if (o1.empty() || o2.empty()) {
-            o1 = "(" + p1 + ")";
-            o2 = "(" + p2 + ")";
+            o1 = "(" + p1() + ")";
+            o2 = "(" + p2() + ")";
         }
         std::fprintf(f, v->kind == 4 ? "  %s -\n  %s\n" : "  %s - %s\n", o1.c_str(), o2.c_str());
         break;
     case 8:
         std::fprintf(f, "%s Distance:<%s> @\n", n, d.c_str());
-        std::fprintf(f, " (%s) - (%s", p1.c_str(), p2.c_str());
+        std::fprintf(f, " (%s) - (%s", p1().c_str(), p2().c_str());
         if (v->end2.text)
             std::fprintf(f, " Net:\"%s\")\n", v->end2.text);
         else

@@ -385,6 +385,14 @@ int drc_run_pass(AppState* app, int id)
     DrcPass* p = drc_pass_find(app, id);
     if (!p)
         return 0;
+    // the pass's violations are drawn layer by layer, not one by one
+    struct DeferredDraw {
+        AppState* app;
+        explicit DeferredDraw(AppState* a) : app(a) { drc_draw_defer_begin(app); }
+        ~DeferredDraw() { drc_draw_defer_end(app); }
+        DeferredDraw(const DeferredDraw&) = delete;
+        DeferredDraw& operator=(const DeferredDraw&) = delete;
+    } deferred(app);
     DrcSelChain layers = drc_resolve_layers(app, &p->layers);
     for (DrcLayerSel* s = layers.first; s; s = s->next) {
         const int n = lyr_number(s->layer);
@@ -404,6 +412,7 @@ int drc_run_pass(AppState* app, int id)
         }
         if (shared)
             drc_shared_close(app);
+        drc_draw_deferred(app);
     }
     drc_layer_sel_list_free(&layers);
 

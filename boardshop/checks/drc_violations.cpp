@@ -32,6 +32,16 @@ constexpr int kDrcDrawNormal = 0;
 constexpr int kDrcDrawHighlight = 4;
 constexpr int kDrcDrawErase = 6;
 
+// While a pass runs its violations are drawn together, in the order they
+// were recorded: the first of them not drawn yet (the rest follow it to the
+// end of the list, where violations are added).
+struct DrcDeferredDraw {
+    AppState* app = nullptr;
+    DrcViolation* first = nullptr;
+    int depth = 0;
+};
+DrcDeferredDraw g_drc_deferred;
+
 // journalling off while markers are made or deleted, restored after
 class DrcNoJournal {
   public:
@@ -288,7 +298,38 @@ void drc_record_violation(AppState* app, std::uint32_t kind, int pass_id, int la
     if (!v)
         return;
     drc_report_violation(app, v);
-    draw_violation(app, v, kDrcDrawNormal);
+    if (g_drc_deferred.depth > 0 && g_drc_deferred.app == app) {
+        if (!g_drc_deferred.first)
+            g_drc_deferred.first = v;
+    } else {
+        draw_violation(app, v, kDrcDrawNormal);
+    }
+}
+
+void drc_draw_defer_begin(AppState* app)
+{
+    if (g_drc_deferred.depth++ == 0) {
+        g_drc_deferred.app = app;
+        g_drc_deferred.first = nullptr;
+    }
+}
+
+void drc_draw_deferred(AppState* app)
+{
+    if (!app || app != g_drc_deferred.app || !g_drc_deferred.first)
+        return;
+    DrcViolation* first = g_drc_deferred.first;
+    g_drc_deferred.first = nullptr;
+    draw_violations_from(app, first, kDrcDrawNormal);
+}
+
+void drc_draw_defer_end(AppState* app)
+{
+    if (g_drc_deferred.depth <= 0 || app != g_drc_deferred.app)
+        return;
+    drc_draw_deferred(app);
+    if (--g_drc_deferred.depth == 0)
+        g_drc_deferred.app = nullptr;
 }
 
 // ---- removing --------------------------------------------------------------------
@@ -298,6 +339,8 @@ void drc_violation_remove(AppState* app, DrcViolation* v)
     ListHead* list = app ? app->drc_violations : nullptr;
     if (!list || !v)
         return;
+    // what was recorded before is drawn before anything leaves the list
+    drc_draw_deferred(app);
     (v->prev ? v->prev->next : *reinterpret_cast<DrcViolation**>(&list->first)) = v->next;
     (v->next ? v->next->prev : *reinterpret_cast<DrcViolation**>(&list->last)) = v->prev;
     --list->count;
@@ -374,6 +417,8 @@ int drc_violations_purge_area(AppState* app, std::uint32_t kind, const Box* box,
 {
     if (!app || *drc_delete_old(app))
         return 0;
+    // the violations recorded so far are drawn before any is erased
+    drc_draw_deferred(app);
     drc_current_clear(app);
     LayerRec* a = layer_a >= 0 ? lyr_find_existing(app->current_list, layer_a) : nullptr;
     LayerRec* b = layer_b >= 0 ? lyr_find_existing(app->current_list, layer_b) : nullptr;
@@ -636,6 +681,7 @@ int drc_violations_draw(AppState* app, int mode)
 {
     if (!app)
         return 0;
+    drc_draw_deferred(app);
     const int n = draw_violations(app, int(g_drc_draw_kind), app->drc_violations, mode);
     if (app->drc_current && mode == kDrcDrawNormal)
         draw_violation(app, app->drc_current, kDrcDrawHighlight);
@@ -648,6 +694,7 @@ int mc_drc_deleteall(AppState* app)
     if (!app)
         return 0;
     *drc_delete_old(app) = 1;
+    drc_draw_deferred(app);
     draw_violations(app, 0, app->drc_violations, kDrcDrawErase);
     drc_violations_clear(app);
     return 1;

@@ -769,6 +769,9 @@ int draw_stiffener_ref(AppState* app, ProbePin* stiffener, int mode);
 int draw_probe_with(AppState* app, ProbePin* probe, int colour, int circles, int centre_line);
 int draw_violations(AppState* app, int filter, ListHead* violations, int mode);
 int draw_violation(AppState* app, DrcViolation* violation, int mode);
+// the violation and every one after it in its list, each drawn as
+// draw_violation draws it, with one flash table for all; the number drawn
+int draw_violations_from(AppState* app, DrcViolation* first, int mode);
 // NC marks at a world point in a begun drawing: the optional-stop octagon
 // and an operator message's framed text.
 int draw_nc_stop_mark(AppState* app, std::int32_t x, std::int32_t y, DrawCtx* ctx);

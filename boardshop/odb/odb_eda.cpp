@@ -282,12 +282,54 @@ int OdbEdaNet::Read(OdbRecordFile* file, OdbName* token)
 
 void OdbEdaNet::add_subnet(OdbEdaSubnet* subnet)
 {
-    if (subnet && !subnets.Contains(subnet))
-        subnets.Add(subnet);
+    if (!subnet || subnets.Contains(subnet))
+        return;
+    index_toeprints();
+    const std::int32_t position = subnets.count();
+    subnets.Add(subnet);
+    auto* toeprint = dynamic_cast<OdbSubnetToeprint*>(static_cast<OdbNode*>(subnet));
+    if (toeprint && toeprint->side <= 1)
+        toeprints_.by_pin[toeprint->side].emplace(OdbToeprintIndex::key(toeprint->component, toeprint->pin),
+                                                  OdbToeprintIndex::At{toeprint, position});
+    toeprints_.last = subnets.last();
+    toeprints_.count = subnets.count();
+}
+
+void OdbEdaNet::index_toeprints() const
+{
+    if (toeprints_.count == subnets.count() && toeprints_.last == subnets.last())
+        return;
+    toeprints_.reset();
+    std::int32_t n = 0;
+    OdbListIter iter(&subnets);
+    for (OdbNode* node = iter.Next(); node; node = iter.Next(), ++n) {
+        auto* toeprint = dynamic_cast<OdbSubnetToeprint*>(node);
+        // the first of equal toeprints is the one found
+        if (toeprint && toeprint->side <= 1)
+            toeprints_.by_pin[toeprint->side].emplace(OdbToeprintIndex::key(toeprint->component, toeprint->pin),
+                                                      OdbToeprintIndex::At{toeprint, n});
+    }
+    toeprints_.last = subnets.last();
+    toeprints_.count = subnets.count();
 }
 
 OdbSubnetToeprint* OdbEdaNet::find_toeprint(int side, int component, int pin, int* position) const
 {
+    if (side == 0 || side == 1) {
+        index_toeprints();
+        const auto& by_pin = toeprints_.by_pin[side];
+        const auto it = by_pin.find(OdbToeprintIndex::key(component, pin));
+        if (it == by_pin.end())
+            return nullptr;
+        const OdbSubnetToeprint* t = it->second.toeprint;
+        // a toeprint changed since it was indexed is looked for by the walk
+        if (t->side == side && t->component == component && t->pin == pin) {
+            if (position)
+                *position = it->second.position;
+            return it->second.toeprint;
+        }
+        toeprints_.reset();
+    }
     int n = 0;
     OdbListIter iter(&subnets);
     for (OdbNode* node = iter.Next(); node; node = iter.Next(), ++n) {
@@ -366,6 +408,10 @@ void OdbEdaData::Clear()
     groups.Clear();
     net_index.clear();
     package_index.clear();
+    net_numbers_.clear();
+    package_numbers_.clear();
+    net_of_design_.clear();
+    none_ = nullptr;
 }
 
 long OdbEdaData::LineCount() const
@@ -487,13 +533,25 @@ OdbEdaStepLayer* OdbEdaData::layer_at(long i) const
 void OdbEdaData::build_indexes()
 {
     net_index.clear();
+    net_numbers_.clear();
+    net_of_design_.clear();
+    none_ = nullptr;
     OdbEach<OdbEdaNet> each_net(nets);
-    while (OdbEdaNet* net = each_net.Next())
+    while (OdbEdaNet* net = each_net.Next()) {
+        net_numbers_.emplace(net, long(net_index.size()));
+        if (net->design_net)
+            net_of_design_.emplace(net->design_net, net);
+        if (!none_ && net->is_none())
+            none_ = net;
         net_index.push_back(net);
+    }
     package_index.clear();
+    package_numbers_.clear();
     OdbEach<OdbEdaPackage> each_package(packages);
-    while (OdbEdaPackage* package = each_package.Next())
+    while (OdbEdaPackage* package = each_package.Next()) {
+        package_numbers_.emplace(package->footprint, long(package_index.size()));
         package_index.push_back(package);
+    }
 }
 
 void OdbEdaData::link_to_step(const OdbRecordList& step_layers)
@@ -510,20 +568,24 @@ void OdbEdaData::link_to_step(const OdbRecordList& step_layers)
     build_indexes();
 }
 
+OdbEdaNet* OdbEdaData::net_of(const NetRec* design_net) const
+{
+    if (!design_net)
+        return none_;
+    const auto it = net_of_design_.find(design_net);
+    return it == net_of_design_.end() ? nullptr : it->second;
+}
+
 long OdbEdaData::package_number_of(const FootprintDef* footprint) const
 {
-    for (size_t i = 0; i < package_index.size(); ++i)
-        if (package_index[i]->footprint == footprint)
-            return long(i);
-    return -1;
+    const auto it = package_numbers_.find(footprint);
+    return it == package_numbers_.end() ? -1 : it->second;
 }
 
 long OdbEdaData::net_number_of(const OdbEdaNet* net) const
 {
-    for (size_t i = 0; i < net_index.size(); ++i)
-        if (net_index[i] == net)
-            return long(i);
-    return -1;
+    const auto it = net_numbers_.find(net);
+    return it == net_numbers_.end() ? -1 : it->second;
 }
 
 OdbFeature* feature_of(const OdbEdaData* eda, const OdbEdaFeatureRef* ref)

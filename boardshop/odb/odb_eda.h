@@ -73,6 +73,9 @@ struct OdbEdaTarget {
     // export: the references of every feature an object became on any layer
     // of the step, added to the subnet (copper C, else L); the number added
     int add_feature_refs(OdbEdaSubnet* subnet, const void* object);
+    // export: the component's number among the design's components of its
+    // side (top or bottom components file), -1 for one not in the design
+    long component_number(const Component* component);
 
 private:
     // the layers' exported objects by design object, built on first use
@@ -82,6 +85,9 @@ private:
     };
     std::unordered_multimap<const void*, Exported> exported_;
     bool exported_built_ = false;
+    // the components' numbers, built on first use
+    std::unordered_map<const Component*, long> component_numbers_;
+    bool component_numbers_built_ = false;
 };
 
 // ---- outlines of packages and pins ---------------------------------------------
@@ -293,6 +299,38 @@ public:
     double fill_size = 0.05;
 };
 
+// The toeprint subnets of a net by side, component and pin with their
+// positions, for the export's look-ups; it follows the subnet list while
+// the list only grows at its end, and is rebuilt from the list otherwise.
+// A copy starts empty: it would name the original's subnets.
+struct OdbToeprintIndex {
+    OdbToeprintIndex() = default;
+    OdbToeprintIndex(const OdbToeprintIndex&) {}
+    OdbToeprintIndex& operator=(const OdbToeprintIndex&)
+    {
+        reset();
+        return *this;
+    }
+    void reset()
+    {
+        for (auto& side : by_pin)
+            side.clear();
+        last = nullptr;
+        count = -1;
+    }
+    struct At {
+        OdbSubnetToeprint* toeprint;
+        std::int32_t position;
+    };
+    static std::uint64_t key(std::int32_t component, std::int32_t pin)
+    {
+        return std::uint64_t(std::uint32_t(component)) << 32 | std::uint32_t(pin);
+    }
+    std::unordered_map<std::uint64_t, At> by_pin[2];  // bottom B, top T
+    const OdbNode* last = nullptr;  // the list's last subnet and count when indexed
+    std::int32_t count = -1;
+};
+
 // NET name, properties, subnets
 class OdbEdaNet : public OdbCloneable<OdbEdaNet, OdbEdaPropertyHolder> {
 public:
@@ -312,6 +350,11 @@ public:
     OdbName name;
     OdbRecordList subnets;  // OdbEdaSubnet
     NetRec* design_net = nullptr;  // not owned
+
+private:
+    // brings the toeprint index up to the subnet list
+    void index_toeprints() const;
+    mutable OdbToeprintIndex toeprints_;
 };
 
 // ---- the layer table and the file ---------------------------------------------------
@@ -381,6 +424,14 @@ public:
     OdbRecordList groups;      // OdbEdaFeatureGroup
     std::vector<OdbEdaNet*> net_index;
     std::vector<OdbEdaPackage*> package_index;
+
+private:
+    // made with the indexes: each net's and footprint's first number, the
+    // net of each design net and the first "$NONE$"
+    std::unordered_map<const OdbEdaNet*, long> net_numbers_;
+    std::unordered_map<const FootprintDef*, long> package_numbers_;
+    std::unordered_map<const NetRec*, OdbEdaNet*> net_of_design_;
+    OdbEdaNet* none_ = nullptr;
 };
 
 // The feature a reference names through the EDA data's layer table; null

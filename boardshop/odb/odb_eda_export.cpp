@@ -284,26 +284,12 @@ int OdbEdaPackage::from_design(OdbEdaTarget* t, const OdbRecordList& packages, F
 
 namespace {
 
-// the component's number among the design's components of its side
-long component_index(AppState* app, Component* component)
-{
-    const bool top = odb_cmp_in_top_file(component);
-    long n = 0;
-    for (Component* c = cmp_first(app); c; c = cmp_next(c)) {
-        if (c == component)
-            return n;
-        if (odb_cmp_in_top_file(c) == top)
-            ++n;
-    }
-    return -1;
-}
-
-OdbSubnetToeprint* odb_export_toeprint(AppState* app, OdbEdaNet* net, Component* component, CompPin* pin)
+OdbSubnetToeprint* odb_export_toeprint(OdbEdaTarget* t, OdbEdaNet* net, Component* component, CompPin* pin)
 {
     // the side letter names the components file that holds the component;
     // where its pin flashes the pin's features tell
     const int side = odb_cmp_in_top_file(component) ? 1 : 0;
-    const int number = int(component_index(app, component));
+    const int number = int(t->component_number(component));
     const int position = cmp_pin_index(component, pin);
     if (OdbSubnetToeprint* found = net->find_toeprint(side, number, position, nullptr))
         return found;
@@ -332,7 +318,7 @@ int OdbEdaData::nets_from_design(OdbEdaTarget* t)
         net->design_net = design_net;
         nets.Add(net);
         for (auto* ref = static_cast<PinRefNode*>(net_pin_refs(design_net)->first); ref; ref = ref->next)
-            if (ref->component && ref->pin && !odb_export_toeprint(t->app, net, ref->component, ref->pin))
+            if (ref->component && ref->pin && !odb_export_toeprint(t, net, ref->component, ref->pin))
                 ok = 0;
     }
     if (!none_from_design(t))
@@ -351,17 +337,9 @@ int OdbEdaData::none_from_design(OdbEdaTarget* t)
     int ok = 1;
     for (Component* c = cmp_first(t->app); c; c = cmp_next(c))
         for (CompPin* pin = pin_nth(cmp_pins(c), 0); pin; pin = pin->next)
-            if (!pin->net && !odb_export_toeprint(t->app, none, c, pin))
+            if (!pin->net && !odb_export_toeprint(t, none, c, pin))
                 ok = 0;
     return ok;
-}
-
-OdbEdaNet* OdbEdaData::net_of(const NetRec* design_net) const
-{
-    for (OdbEdaNet* net : net_index)
-        if (design_net ? net->design_net == design_net : net->is_none())
-            return net;
-    return nullptr;
 }
 
 // ---- feature references -----------------------------------------------------------------------
@@ -412,6 +390,18 @@ void odb_export_keep_subnet(OdbEdaNet* net, OdbEdaSubnet* subnet, int refs)
 }
 
 }  // namespace
+
+long OdbEdaTarget::component_number(const Component* component)
+{
+    if (!component_numbers_built_) {
+        component_numbers_built_ = true;
+        long numbers[2] = {0, 0};
+        for (Component* c = cmp_first(app); c; c = cmp_next(c))
+            component_numbers_.emplace(c, numbers[odb_cmp_in_top_file(c) ? 1 : 0]++);
+    }
+    const auto it = component_numbers_.find(component);
+    return it == component_numbers_.end() ? -1 : it->second;
+}
 
 int OdbEdaTarget::add_feature_refs(OdbEdaSubnet* subnet, const void* object)
 {
@@ -563,12 +553,12 @@ int OdbComponentsFile::ExportComponent(OdbEdaTarget* t, Component* component)
         if (net) {
             // the pin's pads as the layers wrote them: the surface pin's
             // flash on its outer layer, the padstack pin's on each layer
-            OdbSubnetToeprint* pads = odb_export_toeprint(t->app, net, component, pin);
+            OdbSubnetToeprint* pads = odb_export_toeprint(t, net, component, pin);
             if (pads && pads->refs.is_empty())
                 t->add_feature_refs(pads, pin);
             int position = -1;
             net->find_toeprint(odb_cmp_in_top_file(component) ? 1 : 0,
-                               int(component_index(t->app, component)), cmp_pin_index(component, pin),
+                               int(t->component_number(component)), cmp_pin_index(component, pin),
                                &position);
             toeprint->net = std::int32_t(t->eda->net_number_of(net));
             toeprint->subnet = position;
@@ -577,7 +567,13 @@ int OdbComponentsFile::ExportComponent(OdbEdaTarget* t, Component* component)
         }
         record->toeprints.Add(toeprint);
     }
+    // the array follows the list: the new record at its end
+    const bool in_step = array.size() == std::size_t(components.count()) &&
+                         (array.empty() || array.back() == components.last());
     components.Add(record);
-    RebuildArray();
+    if (in_step)
+        array.push_back(record);
+    else
+        RebuildArray();
     return ok;
 }

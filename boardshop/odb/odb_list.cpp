@@ -115,6 +115,11 @@ bool OdbRecordList::Contains(const OdbNode* e) const
 {
     if (!e)
         return true;
+    // every element but the first has a predecessor: a node without one
+    // that is not the first stands in no list (a fresh node), so the walk
+    // is left for nodes that are or were linked somewhere
+    if (e != first_ && !e->prev())
+        return false;
     for (OdbNode* t = first_; t; t = t->next())
         if (t == e)
             return true;

@@ -1,8 +1,10 @@
 // ODB++ text files: the keyword table, the job's error log, the read-only
 // mapped reader with its line and field scanner, the buffered writer and the
 // record file that hands a file to its root record.
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <sys/mman.h>
@@ -329,7 +331,13 @@ int OdbTextFile::next_line(const char** start, const char** end)
 
 static bool odb_in_set(const char* set, char c)
 {
-    return set && c != '\0' && std::strchr(set, c) != nullptr;
+    // the sets are a few characters: a walk costs less than a call per test
+    if (!set || c == '\0')
+        return false;
+    for (; *set; ++set)
+        if (*set == c)
+            return true;
+    return false;
 }
 
 void OdbTextFile::skip_delimiters(const char* set)
@@ -623,6 +631,22 @@ int OdbRecordFile::get_flag(std::uint8_t* flag, char yes, char no)
     return 0;
 }
 
+// strtol and strtod as the "%ld" and "%lf" conversions make them: the value
+// changes only when a number was read.
+static void odb_text_convert(const char* from, char** stop, long* value)
+{
+    const long v = std::strtol(from, stop, 10);
+    if (*stop != from)
+        *value = v;
+}
+
+static void odb_text_convert(const char* from, char** stop, double* value)
+{
+    const double v = std::strtod(from, stop);
+    if (*stop != from)
+        *value = v;
+}
+
 // Numbers are converted from a bounded copy of the field, as sscanf would
 // read them: a field that is not a number leaves the value as it was; a
 // missing field is 0. The error is only counted: the result is always 1.
@@ -635,9 +659,22 @@ int OdbRecordFile::number_field(T* value, const char* format, const char* messag
         *value = 0;
         return 1;
     }
-    std::snprintf(scratch_, sizeof scratch_, "%.*s", int(end - start), start);
-    if (std::sscanf(scratch_, format, value) == EOF)
+    const std::size_t length = std::min(std::size_t(end - start), sizeof scratch_ - 1);
+    std::memcpy(scratch_, start, length);
+    scratch_[length] = '\0';
+    // what sscanf with the format does, without its set-up per call: blanks
+    // skipped, nothing left is an error, a field that is not a number leaves
+    // the value as it was
+    const char* from = scratch_;
+    while (std::isspace(static_cast<unsigned char>(*from)))
+        ++from;
+    if (!*from) {
         report_error(message);
+        return 1;
+    }
+    char* stop = nullptr;
+    odb_text_convert(from, &stop, value);
+    (void)format;
     return 1;
 }
 

@@ -310,6 +310,59 @@ TEST_F(MarksView, ViolationTwiceInModeFourLeavesTheWindowUnchanged)
     EXPECT_EQ(draw_violations(state, 2, &list, 4), 1);
 }
 
+TEST_F(MarksView, APassDrawsItsViolationsAsEachDrawnAloneWouldBe)
+{
+    // tracks and pads without nets closer than 10 pixels to each other:
+    // track-to-track and track-to-pad violations of several checks
+    ASSERT_EQ(apt_table_set_from_params(state->apertures, 11, 1, 20000, 0, 0.0, nullptr, nullptr), 11);
+    mkt_line(4000, 50000, 100000, 150000, 100000);
+    mkt_line(4000, 50000, 108000, 150000, 108000);
+    mkt_line(6000, 200000, 200000, 300000, 230000);
+    mkt_line(6000, 200000, 212000, 300000, 242000);
+    pad_create(state, dsn_pad_list(state), 315000, 243000, a, 11, nullptr, 1);
+    pad_create(state, dsn_pad_list(state), 100000, 125000, a, 11, nullptr, 1);
+    // two pads without nets are apart whatever their distance
+    pad_create(state, dsn_pad_list(state), 300000, 80000, a, 11, nullptr, 1);
+    pad_create(state, dsn_pad_list(state), 322000, 80000, a, 11, nullptr, 1);
+    ASSERT_EQ(drc_state_init(state), 0);
+    if (!state->drc_violations)
+        state->drc_violations = lst_new();
+    const frame_test::TempDir dir;
+    mc_drc_seterrorfile(state, dir.file("errors.drc").c_str());
+    DrcPass* p = drc_pass_new();
+    ASSERT_NE(p, nullptr);
+    p->checks = DRCF_TRKTRK | DRCF_TRKPAD | DRCF_PADPAD;
+    p->trk2trk = p->trk2pad = p->pad2pad = 10000;
+    DrcLayerSel* sel = drc_layer_sel_new();
+    drc_layer_sel_set_layer(sel, a);
+    drc_pass_add_layer_sel(p, sel);
+    drc_pass_append(state, p);
+    state->command->macro_running = 1;
+    state->command->p1x = state->command->p1y = 0;
+    state->command->p2x = 400000;
+    state->command->p2y = 300000;
+    drc_report_open(state);
+    EXPECT_EQ(drc_run_pass(state, drc_pass_id(p)), 1);
+    drc_report_close(state);
+    int n = 0;
+    for (DrcViolation* v = drc_violations_first(state); v; v = v->next)
+        ++n;
+    EXPECT_EQ(n, 5);
+    const std::vector<plat::COLORREF> pass = shot();
+    EXPECT_LT(draw_test::shot_count(pass, kMktWhite), 400 * 300);
+    // the same violations drawn one drawing each, in their order
+    clear();
+    for (DrcViolation* v = drc_violations_first(state); v; v = v->next)
+        EXPECT_EQ(draw_violation(state, v, 0), 1);
+    const std::vector<plat::COLORREF> alone = shot();
+    int differ = 0;
+    for (std::size_t i = 0; i < pass.size(); ++i)
+        differ += pass[i] != alone[i] ? 1 : 0;
+    EXPECT_EQ(differ, 0) << draw_test::shot_count(pass, kMktWhite) << " " << draw_test::shot_count(alone, kMktWhite);
+    state->command->macro_running = 0;
+    drc_markers_clear_all(state);
+}
+
 TEST_F(MarksView, AViolationOnASwitchedOffLayerIsNotDrawn)
 {
     Item* i1 = mkt_line(4000, 100000, 150000, 150000, 150000);

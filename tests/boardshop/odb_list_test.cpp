@@ -119,6 +119,30 @@ TEST(OdbRecordList, RemovedElementKeepsItsLinks)
     EXPECT_FALSE(list.HasName("C"));
 }
 
+TEST(OdbRecordList, ContainsEveryElementAndNoOther)
+{
+    OdbRecordList list, other;
+    for (const char* name : {"a", "b", "c"})
+        list.Add(odb_list_entry(name));
+    other.Add(odb_list_entry("x"));
+    other.Add(odb_list_entry("y"));
+    // first, middle and last of the list; first and last of another list
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_TRUE(list.Contains(odb_list_find(list, name))) << name;
+    for (const char* name : {"x", "y"})
+        EXPECT_FALSE(list.Contains(odb_list_find(other, name))) << name;
+    // a fresh node, and a node inserted in front of the first
+    OdbNode* fresh = odb_list_entry("f");
+    EXPECT_FALSE(list.Contains(fresh));
+    list.Insert(fresh, nullptr);
+    EXPECT_TRUE(list.Contains(fresh));
+    EXPECT_TRUE(list.Contains(odb_list_find(list, "a")));
+    // removed from the front: no longer an element, though its next link stays
+    OdbNode* front = list.RemoveFirst();
+    EXPECT_FALSE(list.Contains(front));
+    delete front;
+}
+
 TEST(OdbRecordList, IteratorCases)
 {
     OdbRecordList empty;

@@ -55,8 +55,43 @@ int draw_input_indicator_set(AppState*)
     return (GetQueueStatus(QS_KEY | QS_MOUSEBUTTON) >> 16) != 0;
 }
 
+namespace {
+
+// The begin of a mode drawing; the flash table built, or taken as given.
+DrawCtx* mdraw_begin(AppState* app, int mode, int to_device, FlashImage** table, bool build_table,
+                     HGDIOBJ* prev_pen, HGDIOBJ* prev_brush, int* del_flags);
+// The end of a mode drawing; the flash table freed, or left for more.
+void mdraw_end(AppState* app, DrawCtx* ctx, FlashImage* table, bool free_table, HGDIOBJ prev_pen,
+               HGDIOBJ prev_brush, int del_flags);
+
+}  // namespace
+
 DrawCtx* draw_mode_begin(AppState* app, int mode, int to_device, FlashImage** table, HGDIOBJ* prev_pen,
                          HGDIOBJ* prev_brush, int* del_flags)
+{
+    return mdraw_begin(app, mode, to_device, table, true, prev_pen, prev_brush, del_flags);
+}
+
+DrawCtx* draw_mode_begin_kept_table(AppState* app, int mode, FlashImage* table, HGDIOBJ* prev_pen,
+                                    HGDIOBJ* prev_brush, int* del_flags)
+{
+    return mdraw_begin(app, mode, 0, &table, false, prev_pen, prev_brush, del_flags);
+}
+
+void draw_mode_end(AppState* app, DrawCtx* ctx, FlashImage* table, HGDIOBJ prev_pen, HGDIOBJ prev_brush, int del_flags)
+{
+    mdraw_end(app, ctx, table, true, prev_pen, prev_brush, del_flags);
+}
+
+void draw_mode_end_keep_table(AppState* app, DrawCtx* ctx, HGDIOBJ prev_pen, HGDIOBJ prev_brush, int del_flags)
+{
+    mdraw_end(app, ctx, nullptr, false, prev_pen, prev_brush, del_flags);
+}
+
+namespace {
+
+DrawCtx* mdraw_begin(AppState* app, int mode, int to_device, FlashImage** table, bool build_table,
+                     HGDIOBJ* prev_pen, HGDIOBJ* prev_brush, int* del_flags)
 {
     DrawCtx* ctx = &g_mdraw_ctx;
     draw_ctx_begin(app, ctx, &g_mdraw_xform, &g_mdraw_step, &g_mdraw_cache, mode, 1, app->settings->fill_mode);
@@ -64,7 +99,8 @@ DrawCtx* draw_mode_begin(AppState* app, int mode, int to_device, FlashImage** ta
     const int allow = mode != 2 && mode != 8 && ctx->xform->rotation == 0 && !to_device && bitblt;
     if (!allow)
         ctx->mask_fill = 0;
-    flash_table_build_view(app, table, ctx, allow);
+    if (build_table)
+        flash_table_build_view(app, table, ctx, allow);
     gdi_points_reserve(ctx->cache, 512);
     *del_flags = 0;
     if (mode == 0 || mode == 14) {
@@ -104,7 +140,8 @@ DrawCtx* draw_mode_begin(AppState* app, int mode, int to_device, FlashImage** ta
     return ctx;
 }
 
-void draw_mode_end(AppState* app, DrawCtx* ctx, FlashImage* table, HGDIOBJ prev_pen, HGDIOBJ prev_brush, int del_flags)
+void mdraw_end(AppState* app, DrawCtx* ctx, FlashImage* table, bool free_table, HGDIOBJ prev_pen,
+               HGDIOBJ prev_brush, int del_flags)
 {
     gdi_batch_flush(ctx->cache, ctx->dc);
     HGDIOBJ pen = SelectObject(ctx->dc, prev_pen);
@@ -119,7 +156,8 @@ void draw_mode_end(AppState* app, DrawCtx* ctx, FlashImage* table, HGDIOBJ prev_
         DeleteObject(ctx->mask_bitmap);
         ctx->mask_bitmap = nullptr;
     }
-    flash_table_free_view(app, table);
+    if (free_table)
+        flash_table_free_view(app, table);
     SetROP2(ctx->dc, ctx->saved_rop2);
     if (g_mdraw_erase_bounds) {
         g_mdraw_erase_bounds = false;
@@ -132,6 +170,8 @@ void draw_mode_end(AppState* app, DrawCtx* ctx, FlashImage* table, HGDIOBJ prev_
         }
     }
 }
+
+}  // namespace
 
 int draw_mode_open(AppState* app, int mode, DrawModeHandle** out)
 {

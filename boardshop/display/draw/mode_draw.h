@@ -32,6 +32,16 @@ inline DrawCtx* draw_mode_begin_screen(AppState* app, int mode, FlashImage** tab
 }
 void draw_mode_end(AppState* app, DrawCtx* ctx, FlashImage* table, plat::HGDIOBJ prev_pen, plat::HGDIOBJ prev_brush,
                    int del_flags);
+// A run of drawings in one mode on the screen that share one flash table:
+// the first begins with draw_mode_begin_screen, which builds it, each one
+// after begins with the table (its context made afresh, as any begin makes
+// it), each but the last ends keeping the table, and the last ends with
+// draw_mode_end, which frees it. What each draws is what a drawing of its
+// own would draw, while nothing changes the apertures or the view between.
+DrawCtx* draw_mode_begin_kept_table(AppState* app, int mode, FlashImage* table, plat::HGDIOBJ* prev_pen,
+                                    plat::HGDIOBJ* prev_brush, int* del_flags);
+void draw_mode_end_keep_table(AppState* app, DrawCtx* ctx, plat::HGDIOBJ prev_pen, plat::HGDIOBJ prev_brush,
+                              int del_flags);
 // 0, or 1 when there is no memory for the handle (nothing begun)
 int draw_mode_open(AppState* app, int mode, DrawModeHandle** out);
 void draw_mode_close(AppState* app, DrawModeHandle* handle);

@@ -243,3 +243,34 @@ int draw_violation(AppState* app, DrcViolation* violation, int mode)
 {
     return viol_draw(app, 0, true, violation, true, mode);
 }
+
+int draw_violations_from(AppState* app, DrcViolation* first, int mode)
+{
+    if (!app || !app->window || !app->window->dc || !first)
+        return 0;
+    // each violation in a drawing of its own, as draw_violation draws it,
+    // the flash table built once for all
+    FlashImage* table = nullptr;
+    HGDIOBJ pp = nullptr, pb = nullptr;
+    int del = 0;
+    DrawCtx* ctx = draw_mode_begin_screen(app, 0, &table, &pp, &pb, &del);
+    // the yellow pen and brush of the exclusive-or marks serve every drawing
+    ViolTools tools{CreatePen(PS_SOLID, 1, kViolYellow), CreateSolidBrush(kViolYellow), viol_codes(mode)};
+    int n = 0;
+    for (DrcViolation* v = first; v; v = v->next) {
+        if (v != first)
+            ctx = draw_mode_begin_kept_table(app, 0, table, &pp, &pb, &del);
+        if (tools.yellow_pen && tools.yellow_brush && !ctx->aborted) {
+            draw_violation_marks(app, v, tools, ctx, table);
+            ++n;
+        }
+        if (v->next)
+            draw_mode_end_keep_table(app, ctx, pp, pb, del);
+    }
+    if (tools.yellow_pen)
+        DeleteObject(tools.yellow_pen);
+    if (tools.yellow_brush)
+        DeleteObject(tools.yellow_brush);
+    draw_mode_end(app, ctx, table, pp, pb, del);
+    return n;
+}
