@@ -150,7 +150,10 @@ public:
     ::testing::AssertionResult start()
     {
         d_ = dir_.file("");
-        const std::string board = e2e_source("/examples/demo.pcb");
+        // a copy of the sample board in the run's folder, where whatever the
+        // program writes beside the design lands
+        const std::string board = d_ + "demo.pcb";
+        frame_test::write_file(board, frame_test::read_file(e2e_source("/examples/demo.pcb")));
         if (e2e_test::e2e_run_program(d_, "'" + board + "'",
                                       "export KORVEL_SNAPSHOT='" + d_ + "headless.png' KORVEL_SCREEN=" + kE2vScreen +
                                           ";") != 0)
@@ -460,10 +463,6 @@ TEST(E2eView, DrcPassWithItsErrorFileThenFindFirstAndNextDrawWhatARedrawDraws)
 {
     E2V_START(s);
     ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));  // Analysis > DRC
-    // the sample's pass had settings the board lacks: a box says they were
-    // mended, then the dialog opens
-    ASSERT_TRUE(s.window_shown("DRC"));
-    ASSERT_TRUE(s.act("key Return"));
     ASSERT_TRUE(s.window_shown("DRC"));
     // the DRC dialog: Track-Track, Track-Pad and Pad-Pad on, then Run
     for (const char* check : {"637 430", "637 454", "637 476"})
@@ -529,8 +528,6 @@ TEST(E2eView, DrcWritesTheErrorFileTypedOverTheFieldsText)
 {
     E2V_START(s);
     ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));  // Analysis > DRC
-    ASSERT_TRUE(s.window_shown("DRC"));
-    ASSERT_TRUE(s.act("key Return"));  // the box about the sample pass's settings
     ASSERT_TRUE(s.window_shown("DRC"));
     for (const char* check : {"637 430", "637 454", "637 476"})
         ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
