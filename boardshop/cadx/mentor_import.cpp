@@ -80,6 +80,17 @@ int mentor_error(MentorImport* import, const MentorToken* token, const char* tex
     return 1;
 }
 
+int mentor_error_at(MentorImport* import, long line, const char* text)
+{
+    import->abort = 1;
+    if (import->error_text[0])
+        return 1;
+    str_copy_n(import->message_title, import->current_file ? import->current_file : "",
+               sizeof import->message_title);
+    str_format(import->error_text, sizeof import->error_text, "Line %ld: %s", line, text);
+    return 1;
+}
+
 int mentor_fail_memory(MentorImport* import) { return mentor_error(import, nullptr, "Memory Allocation Error\n"); }
 
 void mentor_cancel(MentorImport* import)
@@ -170,6 +181,7 @@ int mentor_resolve_file(MentorImport* import, const char* directory, const char*
         return mentor_fail(import, "Out of Memory ", attr_path);
     }
     token->import = import;
+    import->reading = token;
     char version[kMentorTextBytes] = "";
     // groups F f <any> "name": the last such name is the current version
     while (!mentor_token_next(token) && token->kind != kMentorEnd) {
@@ -184,6 +196,7 @@ int mentor_resolve_file(MentorImport* import, const char* directory, const char*
         if (token->kind == kMentorString)
             str_copy_n(version, token->text, sizeof version);
     }
+    import->reading = nullptr;
     mentor_token_close(token);
     if (import->abort)
         return 1;
