@@ -59,7 +59,8 @@ bool dxfr_number_ok(const std::string& value)
 // The file split into groups; the message number when it is not a DXF file
 // of text groups. A numeric group whose value is not a number gives 9, with
 // its code and the value's line number in *bad_code and *bad_line; an angle
-// group beyond kImportAngleLimit gives 11 the same way.
+// group beyond kImportAngleLimit gives 11, a coordinate or size beyond the
+// database's limit (in any unit) 12, the same way.
 int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out, int* bad_code, int* bad_line)
 {
     int line_number = 0;
@@ -108,6 +109,14 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out,
             *bad_code = static_cast<int>(code);
             *bad_line = line_number;
             return 9;
+        }
+        // coordinates and sizes: a number beyond the database's own limit is
+        // beyond it in every unit a drawing is made in
+        if (((code >= 10 && code <= 48) || (code >= 1010 && code <= 1042)) &&
+            std::fabs(std::strtod(value.c_str(), nullptr)) > kImportCoordLimit) {
+            *bad_code = static_cast<int>(code);
+            *bad_line = line_number;
+            return 12;
         }
         // angles in degrees: a rotation of a million turns is damage
         if (code >= 50 && code <= 58 && !import_angle_ok(std::strtod(value.c_str(), nullptr))) {
@@ -1375,7 +1384,7 @@ DxfModel* dxf_read_memory(AppState* app, const char* data, std::uint32_t size, c
     DxfrReader r{nullptr, {}, 0, 0, false};
     int bad_code = 0, bad_line = 0;
     r.fault = dxfr_split(data, size, &r.pairs, &bad_code, &bad_line);
-    if (r.fault == 9 || r.fault == 11) {
+    if (r.fault == 9 || r.fault == 11 || r.fault == 12) {
         dxf_message(r.fault, path ? path : "", bad_code, bad_line);
         return nullptr;
     }

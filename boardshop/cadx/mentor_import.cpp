@@ -247,6 +247,17 @@ std::FILE* mentor_open_file(MentorImport* import, const char* path, const char* 
     std::FILE* file = std::fopen(path, "rb");
     if (file) {
         import->current_file = path;
+        // every file of the folder ends with a line end: one that does not
+        // was cut inside its last record
+        int last = '\n';
+        if (std::fseek(file, -1, SEEK_END) == 0)
+            last = std::fgetc(file);
+        std::rewind(file);
+        if (last != '\n') {
+            std::fclose(file);
+            mentor_error(import, nullptr, "The file ends inside a line: it is cut short\n");
+            return nullptr;
+        }
         return file;
     }
     import->current_file = nullptr;
