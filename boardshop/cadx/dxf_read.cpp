@@ -87,6 +87,7 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out,
         return true;
     };
     std::string code_line, value;
+    bool drawing = false;  // in the ENTITIES or BLOCKS section
     while (next_line(&code_line, true)) {
         std::size_t p = 0;
         while (p < code_line.size() && (code_line[p] == ' ' || code_line[p] == '\t'))
@@ -110,9 +111,11 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out,
             *bad_line = line_number;
             return 9;
         }
-        // coordinates and sizes: a number beyond the database's own limit is
-        // beyond it in every unit a drawing is made in
-        if (((code >= 10 && code <= 48) || (code >= 1010 && code <= 1042)) &&
+        // coordinates and sizes of the drawing's entities: a number beyond
+        // the database's own limit is beyond it in every unit a drawing is
+        // made in (the header, tables and objects write 1e20 for extents
+        // not yet known)
+        if (drawing && ((code >= 10 && code <= 48) || (code >= 1010 && code <= 1042)) &&
             std::fabs(std::strtod(value.c_str(), nullptr)) > kImportCoordLimit) {
             *bad_code = static_cast<int>(code);
             *bad_line = line_number;
@@ -124,6 +127,10 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out,
             *bad_line = line_number;
             return 11;
         }
+        if (code == 2 && !out->empty() && out->back().code == 0 && out->back().value == "SECTION")
+            drawing = value == "ENTITIES" || value == "BLOCKS";
+        else if (code == 0 && value == "ENDSEC")
+            drawing = false;
         out->push_back(DxfrPair{static_cast<int>(code), value});
         if (code == 0 && value == "EOF")
             return 0;

@@ -361,8 +361,8 @@ int hpgl_pen_dcode(HpglReader* r)
 namespace {
 
 // A file read whole ends after a command's terminator (";" or the end of a
-// label), perhaps followed by blanks, control characters and one closing
-// escape sequence (printable characters without separators, ending in a
+// label), perhaps followed by blanks, control characters and closing escape
+// sequences (each printable characters without separators, ending in a
 // capital letter); any other end is a cut inside a command.
 void hr_check_end(HpglReader* r)
 {
@@ -372,17 +372,20 @@ void hr_check_end(HpglReader* r)
             --end;
     };
     trim();
-    if (end > 0 && r->data[end - 1] >= 'A' && r->data[end - 1] <= 'Z')
+    for (bool stripped = true; stripped && end > 0 && r->data[end - 1] >= 'A' && r->data[end - 1] <= 'Z';) {
+        stripped = false;
         for (std::size_t esc = end; esc > 0 && end - esc < 16; --esc) {
             const int c = r->data[esc - 1];
             if (c == hr_kEsc) {
                 end = esc - 1;
                 trim();
+                stripped = true;
                 break;
             }
             if (c < 33 || c > 126 || c == ',' || c == ';')
                 break;
         }
+    }
     if (end == 0 || r->data[end - 1] == ';' || (r->label_end > 0 && r->label_end == end))
         return;
     r->cut = 1;

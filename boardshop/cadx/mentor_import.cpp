@@ -247,17 +247,18 @@ std::FILE* mentor_open_file(MentorImport* import, const char* path, const char* 
     std::FILE* file = std::fopen(path, "rb");
     if (file) {
         import->current_file = path;
-        // every file of the folder ends with a line end: one that does not
-        // was cut inside its last record
+        // every file of the folder ends with a line end or, in the files of
+        // statements, a statement's ";": one that does not was cut inside
+        // its last record
         int last = '\n';
-        if (std::fseek(file, -1, SEEK_END) == 0)
+        for (long back = 1; std::fseek(file, -back, SEEK_END) == 0; ++back) {
             last = std::fgetc(file);
-        std::rewind(file);
-        if (last != '\n') {
-            std::fclose(file);
-            mentor_error(import, nullptr, "The file ends inside a line: it is cut short\n");
-            return nullptr;
+            if (last == '\n' || (last != ' ' && last != '\t' && last != '\r'))
+                break;
         }
+        std::rewind(file);
+        // said when the file is closed, unless its reader found worse
+        import->cut_file = last != '\n' && last != ';' && last != EOF;
         return file;
     }
     import->current_file = nullptr;
@@ -271,6 +272,9 @@ void mentor_close_file(MentorImport* import, std::FILE* file)
 {
     if (file)
         std::fclose(file);
+    if (import->cut_file && !import->cancelled)
+        mentor_error(import, nullptr, "The file ends inside a line: it is cut short\n");
+    import->cut_file = 0;
     import->current_file = nullptr;
 }
 

@@ -335,9 +335,11 @@ TEST(E2eDamageCadxValues, CoordinatesBeyondTheDatabaseAndAbsurdAnglesFailTheImpo
 {
     const std::vector<const char*> coords = {"1e20", "-1e20", "4000000000", "1e308", "nan", "inf"};
     const std::vector<const char*> angles = {"1e12", "1e308", "-1e308", "nan", "inf"};
+    std::vector<const char*> gencad_coords = coords;
+    gencad_coords.push_back("99999999999999999999");
     // clang-format off
     const CdValueField fields[] = {
-        {"GenCAD board line x", "tests/data/gencad/small.cad", "", "LINE ", 1, coords},
+        {"GenCAD board line x", "tests/data/gencad/small.cad", "", "LINE ", 1, gencad_coords},
         {"GenCAD component rotation", "tests/data/gencad/small.cad", "", "ROTATION ", 1, angles},
         {"Board Station segment x", "tests/data/mentor/board", "traces", "SEG ", 1, coords},
         {"Board Station component rotation", "tests/data/mentor/board", "comps", "U2 ", 7, angles},
