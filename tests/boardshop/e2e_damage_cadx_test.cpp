@@ -343,7 +343,7 @@ TEST(E2eDamageCadxValues, CoordinatesBeyondTheDatabaseAndAbsurdAnglesFailTheImpo
         {"GenCAD component rotation", "tests/data/gencad/small.cad", "", "ROTATION ", 1, angles},
         {"Board Station segment x", "tests/data/mentor/board", "traces", "SEG ", 1, coords},
         {"Board Station component rotation", "tests/data/mentor/board", "comps", "U2 ", 7, angles},
-        {"DXF line start x", "tests/golden/demo/demo.dxf", "", " 10\n", 1, {"1e20", "-1e20", "4000000000", "1e308"}},
+        {"DXF line start x", "tests/golden/demo/demo.dxf", "", " 10\n", 1, coords},
         {"HPGL pen move x", "tests/data/hpgl/picture.plt", "", "PA", 0, {"PA1e20", "PA-1e20", "PA4000000000", "PA1e308"}},
     };
     // clang-format on
