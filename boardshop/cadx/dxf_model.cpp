@@ -20,11 +20,15 @@ constexpr double kDxfmAngleSlack = 1e-4;
 double dxfm_norm_degrees(double degrees)
 {
     // tenth-thousandths of a degree, brought into 0..3599999, whole degrees;
-    // the slack keeps an angle computed a hair below a whole degree on it
-    long long v = static_cast<long long>(std::trunc(degrees * 10000.0 + kDxfmAngleSlack)) % 3600000LL;
+    // the slack keeps an angle computed a hair below a whole degree on it.
+    // The remainder is taken in doubles, so no angle is cast out of range;
+    // one that is not finite has no direction and counts as 0.
+    if (!std::isfinite(degrees))
+        return 0.0;
+    double v = std::fmod(std::trunc(degrees * 10000.0 + kDxfmAngleSlack), 3600000.0);
     if (v < 0)
-        v += 3600000LL;
-    return static_cast<double>(v / 10000);
+        v += 3600000.0;
+    return std::floor(v / 10000.0);
 }
 
 void dxfm_line_types_free(DxfLineType* t)

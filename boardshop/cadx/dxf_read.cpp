@@ -12,6 +12,7 @@
 
 #include "cadx/dxf_internal.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 
 namespace {
@@ -57,7 +58,9 @@ bool dxfr_number_ok(const std::string& value)
 
 // The file split into groups; the message number when it is not a DXF file
 // of text groups. A numeric group whose value is not a number gives 9, with
-// its code and the value's line number in *bad_code and *bad_line.
+// its code and the value's line number in *bad_code and *bad_line; an angle
+// group beyond kImportAngleLimit gives 11, a coordinate or size beyond the
+// database's limit (in any unit) 12, the same way.
 int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out, int* bad_code, int* bad_line)
 {
     int line_number = 0;
@@ -84,6 +87,7 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out,
         return true;
     };
     std::string code_line, value;
+    bool drawing = false;  // in the ENTITIES or BLOCKS section
     while (next_line(&code_line, true)) {
         std::size_t p = 0;
         while (p < code_line.size() && (code_line[p] == ' ' || code_line[p] == '\t'))
@@ -107,6 +111,26 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out,
             *bad_line = line_number;
             return 9;
         }
+        // coordinates and sizes of the drawing's entities: a number beyond
+        // the database's own limit is beyond it in every unit a drawing is
+        // made in (the header, tables and objects write 1e20 for extents
+        // not yet known)
+        if (drawing && ((code >= 10 && code <= 48) || (code >= 1010 && code <= 1042)) &&
+            std::fabs(std::strtod(value.c_str(), nullptr)) > kImportCoordLimit) {
+            *bad_code = static_cast<int>(code);
+            *bad_line = line_number;
+            return 12;
+        }
+        // angles in degrees: a rotation of a million turns is damage
+        if (code >= 50 && code <= 58 && !import_angle_ok(std::strtod(value.c_str(), nullptr))) {
+            *bad_code = static_cast<int>(code);
+            *bad_line = line_number;
+            return 11;
+        }
+        if (code == 2 && !out->empty() && out->back().code == 0 && out->back().value == "SECTION")
+            drawing = value == "ENTITIES" || value == "BLOCKS";
+        else if (code == 0 && value == "ENDSEC")
+            drawing = false;
         out->push_back(DxfrPair{static_cast<int>(code), value});
         if (code == 0 && value == "EOF")
             return 0;
@@ -1367,8 +1391,8 @@ DxfModel* dxf_read_memory(AppState* app, const char* data, std::uint32_t size, c
     DxfrReader r{nullptr, {}, 0, 0, false};
     int bad_code = 0, bad_line = 0;
     r.fault = dxfr_split(data, size, &r.pairs, &bad_code, &bad_line);
-    if (r.fault == 9) {
-        dxf_message(9, path ? path : "", bad_code, bad_line);
+    if (r.fault == 9 || r.fault == 11 || r.fault == 12) {
+        dxf_message(r.fault, path ? path : "", bad_code, bad_line);
         return nullptr;
     }
     if (r.fault) {

@@ -17,7 +17,10 @@ constexpr std::int32_t kGciCheckLines = 256;
 
 // The first 255 lines must hold two section starts and no record that fails
 // to parse in its section. A file that ends within them is taken as well
-// when it passes: a short GenCAD file is as valid as a long one.
+// when it passes: a short GenCAD file is as valid as a long one. One that
+// opens a section and ends within them before it passes, or whose only
+// failing record is its last line left without a line feed, is a GenCAD file
+// cut short: -1.
 int gencad_check_file(AppState* app, std::FILE* file)
 {
     GencadReader* reader = gencad_reader_new(app, file);
@@ -27,7 +30,7 @@ int gencad_check_file(AppState* app, std::FILE* file)
         return 1;
     }
     reader->quiet = 1;
-    int sections = 0, error = 0;
+    int sections = 0, error = 0, error_unended = 0;
     GencadRecord record;
     while (!error && reader->line_number < kGciCheckLines && gencad_read_line(reader)) {
         if (reader->token_count == 0)
@@ -41,13 +44,19 @@ int gencad_check_file(AppState* app, std::FILE* file)
                 break;
             if (gencad_parse_record(reader, section, &record)) {
                 error = 1;
+                error_unended = reader->unended;
                 break;
             }
         }
     }
+    const bool at_end = reader->eof != 0;
     gencad_reader_free(reader);
     std::rewind(file);
-    return !error && sections >= 2;
+    if (!error && sections >= 2)
+        return 1;
+    if (sections >= 1 && (error ? error_unended : at_end))
+        return -1;
+    return 0;
 }
 
 int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
@@ -82,7 +91,10 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         if (start != kGcNoSection || end != kGcNoSection || gencad_record_code(word) == kGcKeywordCount)
             section = kGcNoSection;
         else if (gencad_parse_record(reader, section, &record))
-            import_fault(fault, line, "a record of %s cannot be read", gencad_section_name(section));
+            import_fault(fault, line,
+                         reader->unended ? "the file ends inside a record of %s: it is cut short"
+                                         : "a record of %s cannot be read",
+                         gencad_section_name(section));
     }
     if (reader->overlong)
         import_fault(fault, reader->line_number, "a line is longer than %zu bytes, or there is no memory for it",
@@ -253,10 +265,19 @@ int gencad_import_file(AppState* app, const char* path)
         return 0;
     }
     ImportFault fault{};
-    if (!gencad_check_file(app, file))
-        import_fault(&fault, 0, "this file is not a GenCAD file");
-    else
+    const int kind = gencad_check_file(app, file);
+    if (kind == 0) {
+        // where the reading went wrong, when it is a file of sections
+        ImportFault where{};
+        gencad_check_whole(app, file, &where);
+        if (where.line > 0)
+            import_fault(&fault, where.line, "this file is not a GenCAD file: %s", where.what);
+        else
+            import_fault(&fault, 0, "this file is not a GenCAD file");
+    } else
         gencad_check_whole(app, file, &fault);
+    if (kind < 0)
+        import_fault(&fault, 0, "the file is cut short");
     if (fault.what[0]) {
         std::fclose(file);
         return import_refuse("GenCAD", path, &fault);

@@ -88,9 +88,11 @@ struct GencadReader {
     int token_count;  // tokens of the current line, 0..19
     int types[kGcMaxTokens];
     char* texts[kGcMaxTokens];  // into the line buffer
-    char* line;                 // the line being tokenized (whole, however long)
+    ImportLines lines;          // the file's lines, each at most kImportLineLimit bytes
+    ImportFault fault;          // what ended the reading of lines early
+    char* line;                 // the line being tokenized: the line reader's text
     char* raw;                  // an untouched copy of it for messages
-    std::size_t capacity;       // bytes of each of the two buffers
+    std::size_t capacity;       // bytes of the copy's buffer
     std::int32_t line_number;   // lines read + 1
     std::int64_t bytes;         // read since the last progress report
     int cursor;                 // index of the current token, -1 before the first
@@ -145,7 +147,10 @@ int gencad_format_error(GencadReader* reader);
 // of the wrong type or has no value (the target then 0)
 int gencad_read_int(GencadReader* reader, int i, std::int32_t* value);
 int gencad_read_real(GencadReader* reader, int i, double* value);
+// a measure beyond the database in design units is 1 as well
 int gencad_read_measure(GencadReader* reader, int i, std::int32_t* value);
+// an angle in degrees; beyond kImportAngleLimit 1 as well
+int gencad_read_angle(GencadReader* reader, int i, double* value);
 int gencad_read_point(GencadReader* reader, int i, DbPoint* point);
 
 // ---- units of one import ---------------------------------------------------
@@ -166,7 +171,8 @@ constexpr int kGcExportModule = 753;
 
 // ---- the import driver -----------------------------------------------------
 // 1 when the file is taken for GenCAD (its first 255 lines hold at least two
-// sections and no format error); the file is rewound
+// sections and no format error), -1 when it is one cut short within them,
+// else 0; the file is rewound
 int gencad_check_file(AppState* app, std::FILE* file);
 // The whole file read before the design is touched, its sections ended as
 // the import ends them: every record in them parsed, no section open at the

@@ -96,20 +96,27 @@ void gencad_component_commit(AppState* app, GcpComponent* c)
                     style.height = kGcpRefdesHeight;
                     style.flags = static_cast<std::uint8_t>(style.flags & ~kStyleMirror);
                     style.angle = angle >= 179.999 ? 180.0 : 0.0;
-                    const std::int32_t x = box.minx + (box.maxx - box.minx) / 2;
-                    const std::int32_t y = box.miny + (box.maxy - box.miny) / 2;
-                    itm_add_text(app, cmp_refdes_items(component), c->name, x, y, x, y, &style, &g_gencad.text_pen,
-                                 nullptr, 0);
+                    // the refdes items are drawn placed as the footprint is:
+                    // the centre of the extents in the footprint's own
+                    // coordinates, before the mirror below
+                    DbPoint at{box.minx + (box.maxx - box.minx) / 2, box.miny + (box.maxy - box.miny) / 2};
+                    PlacementTransform t;
+                    sel_placement_of_component(component, &t);
+                    sel_untransform_point(t.dx, t.dy, t.ox, t.oy, t.angle, t.mirror, &at);
+                    if (mirrored != side)
+                        at.x = -at.x;
+                    itm_add_text(app, cmp_refdes_items(component), c->name, at.x, at.y, at.x, at.y, &style,
+                                 &g_gencad.text_pen, nullptr, 0);
                 }
             }
         }
         for (AttrRec* a = static_cast<AttrRec*>(c->attributes.first); a; a = a->next)
             att_add(cmp_attributes(component), a->category, a->key, a->value);
         if (mirrored != side) {
-            // the graphics are relative to the place, the refdes texts stand
-            // in board coordinates: mirrored about the place, not the origin
+            // the graphics and the refdes texts are both drawn relative to
+            // the place: mirrored about the footprint's origin
             gcp_mirror_items(app, cmp_graphics(component), 0);
-            gcp_mirror_items(app, cmp_refdes_items(component), component->x);
+            gcp_mirror_items(app, cmp_refdes_items(component), 0);
         }
     }
     gcp_drop_collected(app, c);

@@ -100,68 +100,47 @@ void gcr_tokenize(GencadReader* r)
     }
 }
 
-// Both buffers grown to hold need bytes, never past a line of the limit.
-bool gcr_grow(GencadReader* r, std::size_t need)
+// The copy's buffer grown to hold need bytes (at most a line of the limit
+// and its terminator); false without memory for it.
+bool gcr_grow_raw(GencadReader* r, std::size_t need)
 {
     if (need <= r->capacity)
         return true;
-    if (need > kImportLineLimit + 1)
-        return false;
     std::size_t size = r->capacity;
     while (size < need)
         size *= 2;
-    if (size > kImportLineLimit + 1)
-        size = kImportLineLimit + 1;
-    auto* line = static_cast<char*>(mem_alloc(static_cast<std::uint32_t>(size)));
     auto* raw = static_cast<char*>(mem_alloc(static_cast<std::uint32_t>(size)));
-    if (!line || !raw) {
-        if (line)
-            mem_free(line, static_cast<std::uint32_t>(size));
-        if (raw)
-            mem_free(raw, static_cast<std::uint32_t>(size));
+    if (!raw)
         return false;
-    }
-    std::memcpy(line, r->line, r->capacity);
-    mem_free(r->line, static_cast<std::uint32_t>(r->capacity));
     mem_free(r->raw, static_cast<std::uint32_t>(r->capacity));
-    r->line = line;
     r->raw = raw;
     r->capacity = size;
     return true;
 }
 
-// Reads one whole line of at most kImportLineLimit bytes into the working
-// buffer. A last line without a line feed is read as a line; the reader is
-// at its end after it. A longer line, or one without memory for it, ends
-// the reading with the overlong mark set, which fails the import.
+// Reads one whole line through the bounded line reader. A last line without
+// a line feed is read as a line; the reader is at its end after it. A line
+// over the limit, a read error or no memory ends the reading with the
+// overlong mark set, which fails the import.
 bool gcr_read_line(GencadReader* r)
 {
-    std::size_t length = 0;
-    for (;;) {
-        const int c = r->unended ? EOF : std::fgetc(r->file);
-        if (c == EOF) {
-            if (length == 0) {
-                r->eof = 1;
-                r->token_type = 0;
-                return false;
-            }
-            r->unended = 1;
-            break;
-        }
-        if (c == '\n')
-            break;
-        if (length + 2 > r->capacity && !gcr_grow(r, length + 2)) {
-            r->overlong = 1;
-            r->eof = 1;
-            r->token_type = 0;
-            return false;
-        }
-        r->line[length++] = static_cast<char>(c);
+    const int got = import_lines_next(&r->lines, &r->fault);
+    if (got > 0 && !gcr_grow_raw(r, r->lines.length + 1)) {
+        import_fault(&r->fault, r->lines.number, "there is not enough memory to read a line");
+        r->overlong = 1;
     }
-    r->line[length] = '\0';
+    if (got <= 0 || r->overlong) {
+        if (got < 0)
+            r->overlong = 1;
+        r->eof = 1;
+        r->token_type = 0;
+        return false;
+    }
+    r->unended = r->lines.unended;
+    r->line = r->lines.text;
     ++r->line_number;
-    r->bytes += static_cast<std::int64_t>(length) + 1;
-    std::memcpy(r->raw, r->line, length + 1);
+    r->bytes += static_cast<std::int64_t>(r->lines.length) + 1;
+    std::memcpy(r->raw, r->line, r->lines.length + 1);
     return true;
 }
 
@@ -248,25 +227,27 @@ GencadReader* gencad_reader_new(AppState* app, std::FILE* file)
         return nullptr;
     std::memset(r, 0, sizeof *r);
     r->capacity = 256;
-    r->line = static_cast<char*>(mem_alloc(256));
     r->raw = static_cast<char*>(mem_alloc(256));
-    if (!r->line || !r->raw) {
-        if (r->line)
-            mem_free(r->line, 256);
-        if (r->raw)
-            mem_free(r->raw, 256);
+    if (!r->raw) {
         mem_free(r, sizeof(GencadReader));
         return nullptr;
     }
-    r->line[0] = r->raw[0] = '\0';
+    r->raw[0] = '\0';
     r->app = app;
     r->file = file;
+    import_lines_open(&r->lines, file);
     gencad_reader_reset(r);
     return r;
 }
 
 void gencad_reader_reset(GencadReader* reader)
 {
+    // the lines start again where the file is now (the caller rewinds it)
+    import_lines_close(&reader->lines);
+    import_lines_open(&reader->lines, reader->file);
+    reader->fault = ImportFault{};
+    reader->raw[0] = '\0';
+    reader->line = reader->raw;
     reader->line_number = 1;
     reader->bytes = 0;
     reader->token_type = kGcTokWord;
@@ -283,7 +264,7 @@ void gencad_reader_free(GencadReader* reader)
 {
     if (!reader)
         return;
-    mem_free(reader->line, static_cast<std::uint32_t>(reader->capacity));
+    import_lines_close(&reader->lines);
     mem_free(reader->raw, static_cast<std::uint32_t>(reader->capacity));
     mem_free(reader, sizeof(GencadReader));
 }
@@ -361,8 +342,21 @@ int gencad_read_measure(GencadReader* reader, int i, std::int32_t* value)
     *value = 0;
     if (gencad_read_real(reader, i, &v))
         return 1;
+    // beyond the database the value is damage, not a place to clamp to
+    if (!import_coord_ok(v * g_gencad_units.scale * unit_factor(g_gencad_units.unit)))
+        return 1;
     *value = gencad_to_db(v);
     return 0;
+}
+
+int gencad_read_angle(GencadReader* reader, int i, double* value)
+{
+    if (gencad_read_real(reader, i, value))
+        return 1;
+    if (import_angle_ok(*value))
+        return 0;
+    *value = 0.0;
+    return 1;
 }
 
 int gencad_read_point(GencadReader* reader, int i, DbPoint* point)
@@ -454,7 +448,7 @@ bool gcr_fields(GencadReader* r, int section, GencadRecord* rec)
             if (needs(section == kGcComponents ? 7 : 6))
                 return true;
             rec->extra = 1;
-            if (gencad_read_point(r, 2, &rec->pt1) || gencad_read_real(r, 4, &rec->angle))
+            if (gencad_read_point(r, 2, &rec->pt1) || gencad_read_angle(r, 4, &rec->angle))
                 return true;
             rec->text_a = text(5);
             if (section == kGcComponents)
@@ -483,12 +477,14 @@ bool gcr_fields(GencadReader* r, int section, GencadRecord* rec)
         rec->text2 = text(2);
         rec->text_a = text(5);
         rec->text_b = text(7);
-        return gencad_read_point(r, 3, &rec->pt1) || gencad_read_real(r, 6, &rec->angle);
+        return gencad_read_point(r, 3, &rec->pt1) || gencad_read_angle(r, 6, &rec->angle);
     case kGcFilled: case kGcLayer: case kGcLayerset:
         rec->text_a = text(1);
         return needs(2);
-    case kGcGencad: case kGcRotation:
-        return gencad_read_real(r, 1, &rec->angle) != 0;
+    case kGcGencad:
+        return gencad_read_real(r, 1, &rec->angle) != 0;  // the version
+    case kGcRotation:
+        return gencad_read_angle(r, 1, &rec->angle) != 0;
     case kGcHeight: case kGcThickness:
         return gencad_read_measure(r, 1, &rec->size1) != 0;
     case kGcLine:
@@ -538,7 +534,7 @@ bool gcr_fields(GencadReader* r, int section, GencadRecord* rec)
             rec->text1 = text(1);
             rec->text_a = text(2);
             rec->text_b = text(4);
-            return gencad_read_real(r, 3, &rec->angle) != 0;
+            return gencad_read_angle(r, 3, &rec->angle) != 0;
         }
         return true;
     case kGcPadstack:
@@ -576,19 +572,17 @@ bool gcr_fields(GencadReader* r, int section, GencadRecord* rec)
         rec->text1 = text(1);
         rec->text_a = text(5);
         rec->text2 = text(6);
-        return gencad_read_point(r, 2, &rec->pt1) || gencad_read_real(r, 4, &rec->angle);
+        return gencad_read_point(r, 2, &rec->pt1) || gencad_read_angle(r, 4, &rec->angle);
     case kGcText: {
         if (gencad_read_point(r, 1, &rec->pt1) || gencad_read_measure(r, 3, &rec->size1) ||
-            gencad_read_real(r, 4, &rec->angle))
+            gencad_read_angle(r, 4, &rec->angle))
             return true;
         rec->text_a = text(5);
         rec->text_b = text(6);
         rec->text1 = text(7);
-        // the text's box is optional: failures leave it 0
-        gencad_read_point(r, 8, &rec->pt2);
-        gencad_read_measure(r, 10, &rec->size2);
-        gencad_read_measure(r, 11, &rec->size3);
-        return false;
+        // the text's box is optional: a missing one is 0, a damaged one an error
+        return (n > 8 && gencad_read_point(r, 8, &rec->pt2)) || (n > 10 && gencad_read_measure(r, 10, &rec->size2)) ||
+               (n > 11 && gencad_read_measure(r, 11, &rec->size3));
     }
     case kGcTrack:
         if (section == kGcTracks) {

@@ -162,6 +162,12 @@ bool hi_unsound(AppState* app, const HpglReader* r, const char* path)
         hi_refuse(app, "%s ends inside a command: the file is cut short; nothing was imported.", path);
         return true;
     }
+    if (r->bad_command[0]) {
+        char what[64];
+        std::snprintf(what, sizeof what, "\"%s\" at line %d", r->bad_command, r->bad_command_line);
+        hi_refuse(app, "%s is damaged: %s begins no HPGL command; nothing was imported.", path, what);
+        return true;
+    }
     return false;
 }
 
@@ -247,6 +253,14 @@ int mc_hpgl_in(AppState* app, int sheet, std::int32_t scale, int, const char* pa
     hi_measure(r, app, data, sheet);
     int status = 1;
     if (hi_unsound(app, r, path)) {
+        status = 0;
+    } else if (r->not_fit && scale <= 0) {
+        // without a scale its points would be pinned to the database's edge
+        char what[64];
+        std::snprintf(what, sizeof what, "%d", r->not_fit_line);
+        hi_refuse(app, "The HPGL data of %s does not fit within the database boundaries (line %s) and no scale was "
+                       "given; nothing was imported.",
+                  path, what);
         status = 0;
     } else {
         bool use_sheet = !r->seen_ip && !r->seen_ps;

@@ -52,6 +52,7 @@ struct HpglReader {
     // extents in 1e-5 inch
     double ext_xmin, ext_ymin, ext_xmax, ext_ymax;
     int ext_set, not_fit;
+    int not_fit_line; // the line of the first point beyond the database
     int user_scale;
     double user_factor, user_off_x, user_off_y;
     double max_text_height; // centimetres
@@ -70,6 +71,10 @@ struct HpglReader {
     int bad_seen, bad_byte;
     std::size_t bad_at;
     int cut;
+    // the first letters that begin no command of the table (a damaged
+    // command: its numbers spoilt into letters) and the line they are on
+    char bad_command[3];
+    int bad_command_line;
     std::size_t label_end; // the position after the last label's terminator
 };
 
@@ -112,6 +117,8 @@ void hpgl_run(HpglReader* r);
 // notes a byte read outside a label, comment or encoded polyline that no
 // command can hold
 void hpgl_note_byte(HpglReader* r, int c);
+// the line (from 1) the reader has come to
+int hpgl_line(const HpglReader* r);
 // reader over a buffer (not copied); reset done
 void hpgl_reader_init(HpglReader* r, AppState* app, const unsigned char* data, std::size_t size);
 // P2 of the sheet sizes of the size dialog, index 0 to 4

@@ -150,6 +150,14 @@ void hpgl_note_byte(HpglReader* r, int c)
     r->bad_at = r->pos - 1;
 }
 
+int hpgl_line(const HpglReader* r)
+{
+    int line = 1;
+    for (std::size_t at = 0; at < r->pos && at < r->size; ++at)
+        line += r->data[at] == '\n';
+    return line;
+}
+
 void hpgl_free_params(HpglParam* list)
 {
     while (list) {
@@ -214,6 +222,7 @@ void hpgl_reader_init(HpglReader* r, AppState* app, const unsigned char* data, s
     r->measuring = 0;
     r->ext_xmin = r->ext_ymin = r->ext_xmax = r->ext_ymax = 0;
     r->ext_set = r->not_fit = 0;
+    r->not_fit_line = 0;
     r->user_scale = 0;
     r->user_factor = 1;
     r->user_off_x = r->user_off_y = 0;
@@ -224,6 +233,8 @@ void hpgl_reader_init(HpglReader* r, AppState* app, const unsigned char* data, s
     r->bad_seen = r->bad_byte = 0;
     r->bad_at = 0;
     r->cut = 0;
+    r->bad_command[0] = '\0';
+    r->bad_command_line = 0;
     r->label_end = 0;
     // a new plot has no filled polygon for its voids yet: the one the plot
     // stream made last belongs to an earlier plot and may be gone with its
@@ -278,8 +289,10 @@ void hpgl_to_out(HpglReader* r, double px, double py, int drawn, double* ox, dou
         x = hr_round_away((x - r->user_off_x) * r->user_factor);
         y = hr_round_away((y - r->user_off_y) * r->user_factor);
     }
-    if (std::fabs(x) > kHpglFitLimit || std::fabs(y) > kHpglFitLimit)
+    if ((std::fabs(x) > kHpglFitLimit || std::fabs(y) > kHpglFitLimit) && !r->not_fit) {
         r->not_fit = 1;
+        r->not_fit_line = hpgl_line(r);
+    }
     // what goes out stays within the database (the extents keep the data's
     // own, for the scale the driver suggests)
     const double out_x = std::fmax(-kHpglFitLimit, std::fmin(kHpglFitLimit, x));
@@ -348,8 +361,8 @@ int hpgl_pen_dcode(HpglReader* r)
 namespace {
 
 // A file read whole ends after a command's terminator (";" or the end of a
-// label), perhaps followed by blanks, control characters and one closing
-// escape sequence (printable characters without separators, ending in a
+// label), perhaps followed by blanks, control characters and closing escape
+// sequences (each printable characters without separators, ending in a
 // capital letter); any other end is a cut inside a command.
 void hr_check_end(HpglReader* r)
 {
@@ -359,17 +372,20 @@ void hr_check_end(HpglReader* r)
             --end;
     };
     trim();
-    if (end > 0 && r->data[end - 1] >= 'A' && r->data[end - 1] <= 'Z')
+    for (bool stripped = true; stripped && end > 0 && r->data[end - 1] >= 'A' && r->data[end - 1] <= 'Z';) {
+        stripped = false;
         for (std::size_t esc = end; esc > 0 && end - esc < 16; --esc) {
             const int c = r->data[esc - 1];
             if (c == hr_kEsc) {
                 end = esc - 1;
                 trim();
+                stripped = true;
                 break;
             }
             if (c < 33 || c > 126 || c == ',' || c == ';')
                 break;
         }
+    }
     if (end == 0 || r->data[end - 1] == ';' || (r->label_end > 0 && r->label_end == end))
         return;
     r->cut = 1;
@@ -435,20 +451,62 @@ void hpgl_pair(HpglReader* r, double x, double y)
 
 // ---- the mnemonic loop ----------------------------------------------------------------------
 
+namespace {
+
+// Notes the first letters that begin no command: c alone (d < 0) or the
+// mnemonic c d.
+void hr_note_command(HpglReader* r, int c, int d)
+{
+    if (r->bad_command[0])
+        return;
+    r->bad_command[0] = char(c);
+    r->bad_command[1] = d >= 0 ? char(d) : '\0';
+    r->bad_command[2] = '\0';
+    r->bad_command_line = hpgl_line(r);
+}
+
+// Skips the rest of an escape sequence after its ESC: a parameterised one
+// ("%0B", "&l1O", "%-12345X") runs to its upper-case terminator, a device
+// control (".(", ".I81;;17:") is ESC, a period and one character, any other
+// is ESC and one character.
+void hr_skip_escape(HpglReader* r)
+{
+    const int lead = hpgl_get(r);
+    if (lead == '.') {
+        hpgl_get(r);
+        return;
+    }
+    if (lead < 0x21 || lead > 0x2F)
+        return;
+    for (int c = hpgl_get(r); c != kHpglEof; c = hpgl_get(r))
+        if (c >= 0x40 && c <= 0x5E)
+            return;
+}
+
+} // namespace
+
 void hpgl_run(HpglReader* r)
 {
     for (int c = hpgl_get(r); c != kHpglEof; c = hpgl_get(r)) {
+        if (c == hr_kEsc) {
+            hr_skip_escape(r);
+            continue;
+        }
         if (!hr_is_letter(c)) {
             hpgl_note_byte(r, c);
             continue;
         }
         int d = hpgl_peek(r);
-        if (!hr_is_letter(d))
+        if (!hr_is_letter(d)) {
+            // a letter is always the start of a two-letter mnemonic
+            hr_note_command(r, c, -1);
             continue;
+        }
         hpgl_get(r);
         char mnemonic[3] = {char(std::toupper(c)), char(std::toupper(d)), '\0'};
         HpglHandler handler = hpgl_find_command(mnemonic);
         if (!handler) {
+            hr_note_command(r, c, d);
             HpglParam* skipped = nullptr;
             hpgl_read_params(r, &skipped);
             hpgl_free_params(skipped);

@@ -4,6 +4,7 @@
 // device name texts.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -107,13 +108,17 @@ void mentor_refloc_value(const std::string& value, MentorRefloc* refloc)
 }
 
 // The properties "(" name ... ")" from pos to the end of the record.
-void mentor_read_properties(const std::string& text, std::size_t pos, MentorRefloc* refloc)
+// False when the record ends inside a property (its bracket or quoted
+// value not closed) or holds something other than properties there.
+bool mentor_read_properties(const std::string& text, std::size_t pos, MentorRefloc* refloc)
 {
     while (pos < text.size()) {
         while (pos < text.size() && mentor_blank(text[pos]))
             ++pos;
-        if (pos >= text.size() || text[pos] != '(')
-            return;
+        if (pos >= text.size())
+            return true;
+        if (text[pos] != '(')
+            return false;
         ++pos;
         while (pos < text.size() && mentor_blank(text[pos]))
             ++pos;
@@ -126,7 +131,7 @@ void mentor_read_properties(const std::string& text, std::size_t pos, MentorRefl
             const std::size_t open = text.find('"', pos);
             const std::size_t close = open == std::string::npos ? open : text.find('"', open + 1);
             if (close == std::string::npos)
-                return;
+                return false;
             mentor_refloc_value(text.substr(open + 1, close - open - 1), refloc);
             pos = close + 1;
         } else {
@@ -140,9 +145,10 @@ void mentor_read_properties(const std::string& text, std::size_t pos, MentorRefl
         }
         const std::size_t close = text.find(')', pos);
         if (close == std::string::npos)
-            return;
+            return false;
         pos = close + 1;
     }
+    return true;
 }
 
 bool mentor_electrical(int type)
@@ -256,8 +262,38 @@ void mentor_pin_flashes(MentorImport* import, Component* component, FootprintDef
     }
 }
 
+// A number word of a components record into *out: an empty word is 0; a
+// word that is not wholly a finite number is an error at the line.
+bool mentor_comp_number(MentorImport* import, const std::string& word, long line, double* out)
+{
+    *out = 0.0;
+    if (word.empty())
+        return true;
+    char* end = nullptr;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end == word.c_str() || *end != '\0' || !std::isfinite(value)) {
+        const std::string text = "Number expected: " + word + "\n";
+        mentor_error_at(import, line, text.c_str());
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+// An angle of a components record: beyond kImportAngleLimit it is damage.
+bool mentor_comp_angle(MentorImport* import, const std::string& word, long line, double* out)
+{
+    if (!mentor_comp_number(import, word, line, out))
+        return false;
+    if (import_angle_ok(*out))
+        return true;
+    const std::string text = "Angle out of range: " + word + "\n";
+    mentor_error_at(import, line, text.c_str());
+    return false;
+}
+
 void mentor_refloc_texts(MentorImport* import, FootprintDef* footprint, Component* component,
-                         const MentorRefloc& refloc)
+                         const MentorRefloc& refloc, long line)
 {
     AppState* app = import->state;
     ListHead* texts = lib_fp_refdes_graphics(footprint);
@@ -284,11 +320,17 @@ void mentor_refloc_texts(MentorImport* import, FootprintDef* footprint, Componen
         const std::int32_t saved = import->units;
         import->units = mentor_units_code(refloc.units.c_str());
         double x = 0.0, y = 0.0, angle = 0.0, height = 0.0, width = 0.0;
-        std::sscanf(g[0].c_str(), "%lf", &x);
-        std::sscanf(g[1].c_str(), "%lf", &y);
-        std::sscanf(g[2].c_str(), "%lf", &angle);
-        std::sscanf(g[4].c_str(), "%lf", &height);
-        std::sscanf(g[6].c_str(), "%lf", &width);
+        if (!mentor_comp_number(import, g[0], line, &x) || !mentor_comp_number(import, g[1], line, &y) ||
+            !mentor_comp_angle(import, g[2], line, &angle) || !mentor_comp_number(import, g[4], line, &height) ||
+            !mentor_comp_number(import, g[6], line, &width) ||
+            !import_coord_ok(x * mentor_factor(import->units, kMkTmil)) ||
+            !import_coord_ok(y * mentor_factor(import->units, kMkTmil)) ||
+            !import_coord_ok(height * mentor_factor(import->units, kMkTmil)) ||
+            !import_coord_ok(width * mentor_factor(import->units, kMkTmil))) {
+            mentor_error_at(import, line, "Number out of range: beyond the database\n");
+            import->units = saved;
+            return;
+        }
         DrawAttr attr{};
         mentor_line_attr(import, nullptr, width, &attr);
         attr.layer = text->layer;
@@ -304,7 +346,7 @@ void mentor_refloc_texts(MentorImport* import, FootprintDef* footprint, Componen
     }
 }
 
-int mentor_place_component(MentorImport* import, const std::string& record, const std::string& refdes)
+int mentor_place_component(MentorImport* import, const std::string& record, const std::string& refdes, long line)
 {
     AppState* app = import->state;
     std::size_t pos = 0;
@@ -314,22 +356,29 @@ int mentor_place_component(MentorImport* import, const std::string& record, cons
         mentor_next_word(record, &pos, &words[i]);
     const bool placed = !(words[5].size() && words[5][0] == '(');
     MentorRefloc refloc;
+    bool whole = true;
     if (placed) {
         for (int i = 6; i <= 8; ++i)
             mentor_next_word(record, &pos, &words[i]);
-        mentor_read_properties(record, pos, &refloc);
+        whole = mentor_read_properties(record, pos, &refloc);
     } else {
-        mentor_read_properties(record, pos - words[5].size(), &refloc);
+        whole = mentor_read_properties(record, pos - words[5].size(), &refloc);
     }
-    if (!placed || import->abort)
+    if (import->abort)
+        return 0;
+    // a placed record holds every word to its rotation
+    if (!whole || (placed && (words[6].empty() || words[7].empty() || words[8].empty())))
+        return mentor_error_at(import, line, "Component record cut short or damaged\n");
+    if (!placed)
         return 0;
     double fx = 0.0, fy = 0.0, rotation = 0.0;
-    std::sscanf(words[5].c_str(), "%lf", &fx);
-    std::sscanf(words[6].c_str(), "%lf", &fy);
-    if (std::sscanf(words[8].c_str(), "%lf", &rotation) != 1)
-        rotation = 0.0;
-    const std::int32_t x = mentor_to_units(import->units, fx, kMkTn);
-    const std::int32_t y = mentor_to_units(import->units, fy, kMkTn);
+    if (!mentor_comp_number(import, words[5], line, &fx) || !mentor_comp_number(import, words[6], line, &fy) ||
+        !mentor_comp_angle(import, words[8], line, &rotation))
+        return 0;
+    const std::int32_t x = mentor_checked_units(import, import->units, fx, kMkTn, line);
+    const std::int32_t y = mentor_checked_units(import, import->units, fy, kMkTn, line);
+    if (import->abort)
+        return 0;
     const bool bottom = words[7].empty() || words[7][0] != '1';
     MentorGeometry* g = mentor_geom_find(import->geometries[kMgComponent], words[4].c_str());
     FootprintDef* footprint = g ? g->footprint : nullptr;
@@ -354,7 +403,7 @@ int mentor_place_component(MentorImport* import, const std::string& record, cons
         for (Item* item = texts ? itm_first(texts) : nullptr; item; item = itm_next(item))
             itm_copy_offset(app, item, cmp_refdes_items(c), nullptr, 0, 0, 0);
     } else {
-        mentor_refloc_texts(import, footprint, c, refloc);
+        mentor_refloc_texts(import, footprint, c, refloc, line);
     }
     ListHead* pads = lib_fp_pads(footprint);
     for (PadNode* pad = pads ? static_cast<PadNode*>(pads->first) : nullptr; pad; pad = pad->next) {
@@ -423,7 +472,7 @@ int mentor_read_components(MentorImport* import)
             mentor_cancel(import);
             break;
         }
-        mentor_place_component(import, record, first);
+        mentor_place_component(import, record, first, number);
     }
     mentor_progress_end();
     mentor_close_file(import, file);

@@ -21,19 +21,42 @@ MentorFont* g_mentor_default_font;  // the one named "std"
 // frame's path separator.
 const char* const kMentorFontDirs[] = {"$MGC_HOME/pkgs/pcb_base/fonts", "$MGC_HOME/pkgs/pcb_base/fonts/unsupported"};
 
-std::int32_t mentor_font_number(const std::vector<std::string>& words, std::size_t index)
+// True when v can be truncated into 32 bits.
+bool mentor_font_fits(double v)
 {
-    return index < words.size() ? static_cast<std::int32_t>(std::atof(words[index].c_str())) : 0;
+    return v > -2147483649.0 && v < 2147483648.0;
 }
 
-// The point of words 1 and 2 in font units.
-void mentor_font_point(const MentorFont* font, const std::vector<std::string>& words, std::int32_t* x,
+// Word index as a number truncated toward zero into *out; false when the
+// word is missing, is not wholly a number or does not fit 32 bits (a
+// damaged line).
+bool mentor_font_number(const std::vector<std::string>& words, std::size_t index, std::int32_t* out)
+{
+    *out = 0;
+    if (index >= words.size())
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(words[index].c_str(), &end);
+    if (end == words[index].c_str() || *end != '\0' || !mentor_font_fits(v))
+        return false;
+    *out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+// The point of words 1 and 2 in font units; false for a damaged line.
+bool mentor_font_point(const MentorFont* font, const std::vector<std::string>& words, std::int32_t* x,
                        std::int32_t* y)
 {
     const double s = font->h * 0.01;
-    const double a = mentor_font_number(words, 1), b = mentor_font_number(words, 2);
-    *x = static_cast<std::int32_t>(a * s * s + 0.5 * font->b * s);
-    *y = static_cast<std::int32_t>(b - font->b);
+    std::int32_t a = 0, b = 0;
+    if (!mentor_font_number(words, 1, &a) || !mentor_font_number(words, 2, &b))
+        return false;
+    const double px = a * s * s + 0.5 * font->b * s, py = double(b) - font->b;
+    if (!mentor_font_fits(px) || !mentor_font_fits(py))
+        return false;
+    *x = static_cast<std::int32_t>(px);
+    *y = static_cast<std::int32_t>(py);
+    return true;
 }
 
 void mentor_font_measure(AppState* app, FontRec* record)
@@ -56,11 +79,12 @@ int mentor_font_line(MentorImport* import, const char* line, MentorFont* font)
         return 0;
     switch (words[0][0]) {
     case '#': return 0;
-    case 'B': font->b = mentor_font_number(words, 1); return 0;
-    case 'H': font->h = mentor_font_number(words, 1); return 0;
+    case 'B': return mentor_font_number(words, 1, &font->b) ? 0 : 1;
+    case 'H': return mentor_font_number(words, 1, &font->h) ? 0 : 1;
     case 'C': {
         font->stroke = nullptr;
-        font->code = mentor_font_number(words, 1);
+        if (!mentor_font_number(words, 1, &font->code))
+            return 1;
         font->glyph = nullptr;
         if (font->code >= 32 && font->code <= 127) {
             font->glyph = font_glyph(font->record, static_cast<std::uint32_t>(font->code));
@@ -73,12 +97,13 @@ int mentor_font_line(MentorImport* import, const char* line, MentorFont* font)
     case 'T': {
         if (!font->glyph)
             return 0;  // no character to draw into: dropped
+        std::int32_t x = 0, y = 0;
+        if (!mentor_font_point(font, words, &x, &y))
+            return 1;
         if (words[0][0] == 'I')
             font->stroke = font_glyph_add_stroke(font->glyph, kGlyphStrokeOpen);
         if (!font->stroke)
             return 1;
-        std::int32_t x = 0, y = 0;
-        mentor_font_point(font, words, &x, &y);
         return vtx_append(font->stroke->vertices, x, y, 0) ? 0 : 1;
     }
     default: return 1;

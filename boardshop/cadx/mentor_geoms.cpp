@@ -8,6 +8,7 @@
 
 #include "aperture/aperture.h"
 #include "cadx/mentor_internal.h"
+#include "model/import_guard.h"
 #include "design/design.h"
 #include "design/footprint.h"
 #include "display/display.h"
@@ -59,6 +60,16 @@ double mentor_field_number(const MentorToken* token)
     double value = 0.0;
     mentor_number(token->kind, token->text, &value);
     return value;
+}
+
+// An angle field: beyond kImportAngleLimit degrees it is damage.
+int mentor_field_angle(MentorImport* import, const MentorToken* token, double* out)
+{
+    *out = mentor_field_number(token);
+    if (import_angle_ok(*out))
+        return 0;
+    *out = 0.0;
+    return mentor_error(import, token, "Angle out of range\n");
 }
 
 // The current geometry's items or pads; none without a geometry.
@@ -530,11 +541,11 @@ struct MentorTextFields {
     std::int32_t reading = kMkRightReading;
 };
 
-int mentor_text_field(MentorImport*, MentorToken* token, int index, void* data)
+int mentor_text_field(MentorImport* import, MentorToken* token, int index, void* data)
 {
     auto* f = static_cast<MentorTextFields*>(data);
     switch (index) {
-    case 0: f->angle = mentor_field_number(token); return 0;
+    case 0: return mentor_field_angle(import, token, &f->angle);
     case 1: f->ratio = mentor_field_number(token); return 0;
     case 2: f->line_width = mentor_field_number(token); return 0;
     case 3: f->font = token->text; return 0;
@@ -606,7 +617,7 @@ int mentor_add_field(MentorImport* import, MentorToken* token, int index, void* 
     auto* f = static_cast<MentorAddFields*>(data);
     switch (index) {
     case 0: f->instance = token->text; return 0;
-    case 1: f->orientation = mentor_field_number(token); return 0;
+    case 1: return mentor_field_angle(import, token, &f->orientation);
     case 2: f->num = mentor_field_number(token); return 0;
     case 3: f->den = mentor_field_number(token); return 0;
     case 4: return mentor_option(import, token, kMkNoDegrees, &f->degrees);
@@ -834,6 +845,7 @@ int mentor_read_geometries(MentorImport* import)
         return mentor_fail_memory(import);
     }
     token->import = import;
+    import->reading = token;
     int failed = 0;
     for (;;) {
         if (mentor_next_statement(token)) {
@@ -872,6 +884,7 @@ int mentor_read_geometries(MentorImport* import)
                            import->message_title[0] ? import->message_title : "Import Mentor");
     }
     token->file = nullptr;
+    import->reading = nullptr;
     mentor_token_close(token);
     mentor_close_file(import, file);
     mentor_points_free(&import->points);

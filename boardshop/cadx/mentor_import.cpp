@@ -80,6 +80,17 @@ int mentor_error(MentorImport* import, const MentorToken* token, const char* tex
     return 1;
 }
 
+int mentor_error_at(MentorImport* import, long line, const char* text)
+{
+    import->abort = 1;
+    if (import->error_text[0])
+        return 1;
+    str_copy_n(import->message_title, import->current_file ? import->current_file : "",
+               sizeof import->message_title);
+    str_format(import->error_text, sizeof import->error_text, "Line %ld: %s", line, text);
+    return 1;
+}
+
 int mentor_fail_memory(MentorImport* import) { return mentor_error(import, nullptr, "Memory Allocation Error\n"); }
 
 void mentor_cancel(MentorImport* import)
@@ -170,6 +181,7 @@ int mentor_resolve_file(MentorImport* import, const char* directory, const char*
         return mentor_fail(import, "Out of Memory ", attr_path);
     }
     token->import = import;
+    import->reading = token;
     char version[kMentorTextBytes] = "";
     // groups F f <any> "name": the last such name is the current version
     while (!mentor_token_next(token) && token->kind != kMentorEnd) {
@@ -184,6 +196,7 @@ int mentor_resolve_file(MentorImport* import, const char* directory, const char*
         if (token->kind == kMentorString)
             str_copy_n(version, token->text, sizeof version);
     }
+    import->reading = nullptr;
     mentor_token_close(token);
     if (import->abort)
         return 1;
@@ -234,6 +247,18 @@ std::FILE* mentor_open_file(MentorImport* import, const char* path, const char* 
     std::FILE* file = std::fopen(path, "rb");
     if (file) {
         import->current_file = path;
+        // every file of the folder ends with a line end or, in the files of
+        // statements, a statement's ";": one that does not was cut inside
+        // its last record
+        int last = '\n';
+        for (long back = 1; std::fseek(file, -back, SEEK_END) == 0; ++back) {
+            last = std::fgetc(file);
+            if (last == '\n' || (last != ' ' && last != '\t' && last != '\r'))
+                break;
+        }
+        std::rewind(file);
+        // said when the file is closed, unless its reader found worse
+        import->cut_file = last != '\n' && last != ';' && last != EOF;
         return file;
     }
     import->current_file = nullptr;
@@ -247,6 +272,9 @@ void mentor_close_file(MentorImport* import, std::FILE* file)
 {
     if (file)
         std::fclose(file);
+    if (import->cut_file && !import->cancelled)
+        mentor_error(import, nullptr, "The file ends inside a line: it is cut short\n");
+    import->cut_file = 0;
     import->current_file = nullptr;
 }
 

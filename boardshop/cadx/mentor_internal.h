@@ -165,8 +165,18 @@ std::int32_t mentor_keyword(const char* word);
 std::int32_t mentor_units_code(const char* word);
 double mentor_units_factor(std::int32_t code);
 std::int32_t mentor_to_units(std::int32_t code, double value, std::int32_t fallback);
-std::int32_t mentor_length(const MentorImport* import, double value);
-void mentor_point(const MentorImport* import, double x, double y, std::int32_t* out_x, std::int32_t* out_y);
+// design units per unit of the code (the fallback's when it has none, else 1)
+double mentor_factor(std::int32_t code, std::int32_t fallback);
+// The value in the units in force, in design units. A value beyond the
+// database or not finite is an error of the file being read (the import
+// stops) and gives 0.
+std::int32_t mentor_length(MentorImport* import, double value);
+void mentor_point(MentorImport* import, double x, double y, std::int32_t* out_x, std::int32_t* out_y);
+// The same for a value in the given units, the line given by the caller.
+std::int32_t mentor_checked_units(MentorImport* import, std::int32_t code, double value, std::int32_t fallback,
+                                  long line);
+// the error at a line of a file read by lines (the first error stands)
+int mentor_error_at(MentorImport* import, long line, const char* text);
 int mentor_number(int kind, const char* text, double* out);
 
 // ---- the import record ---------------------------------------------------------
@@ -296,6 +306,8 @@ struct MentorImport {
     std::int32_t line_overlong;  // a line of a data file was over kImportLineLimit: the import fails
     char message_title[kMentorPathBytes];
     std::int32_t abort;      // an error or a cancel has stopped the import
+    MentorToken* reading;    // the tokenizer of the file being read: the line of a value out of range
+    std::int32_t cut_file;   // the open file's last line has no line end (nor a statement's ";")
     std::int32_t cancelled;  // the user pressed Cancel on a meter
     std::int32_t plane_flag;
     std::int32_t expect_comma;
@@ -481,7 +493,8 @@ void mentor_properties_free(MentorImport* import);
 
 struct Component;
 int mentor_read_components(MentorImport* import);
-int mentor_place_component(MentorImport* import, const std::string& record, const std::string& refdes);
+// line: of the record's first line, for its errors
+int mentor_place_component(MentorImport* import, const std::string& record, const std::string& refdes, long line);
 // the padstack with its entries on PAD_2 and its mirror partner swapped
 Padstack* mentor_bottom_padstack(MentorImport* import, Padstack* padstack);
 void mentor_component_pins(MentorImport* import, FootprintDef* footprint, Component* component, bool bottom);

@@ -7,6 +7,7 @@
 
 #include "cadx/mentor_internal.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 
 namespace {
 
@@ -135,14 +136,19 @@ double mentor_units_factor(std::int32_t code)
     return 0.0;
 }
 
-std::int32_t mentor_to_units(std::int32_t code, double value, std::int32_t fallback)
+double mentor_factor(std::int32_t code, std::int32_t fallback)
 {
     double factor = mentor_units_factor(code);
     if (std::fabs(factor) <= 1e-6)
         factor = mentor_units_factor(fallback);
     if (std::fabs(factor) <= 1e-6)
         factor = 1.0;
-    double product = value * factor;
+    return factor;
+}
+
+std::int32_t mentor_to_units(std::int32_t code, double value, std::int32_t fallback)
+{
+    double product = value * mentor_factor(code, fallback);
     // a number beyond the database (only a damaged file has one) is clamped
     // to its limit, one that is not a number gives 0
     if (std::isnan(product))
@@ -152,13 +158,26 @@ std::int32_t mentor_to_units(std::int32_t code, double value, std::int32_t fallb
     return static_cast<std::int32_t>(product >= 0.0 ? product + 0.5 : product - 0.5);
 }
 
-std::int32_t mentor_length(const MentorImport* import, double value)
+std::int32_t mentor_checked_units(MentorImport* import, std::int32_t code, double value, std::int32_t fallback,
+                                  long line)
 {
-    const std::int32_t units = import->geometry ? import->geometry->units : import->units;
-    return mentor_to_units(units, value, kMkTmil);
+    if (import_coord_ok(value * mentor_factor(code, fallback)))
+        return mentor_to_units(code, value, fallback);
+    const char* what = "Number out of range: beyond the database\n";
+    if (line > 0)
+        mentor_error_at(import, line, what);
+    else
+        mentor_error(import, import->reading, what);
+    return 0;
 }
 
-void mentor_point(const MentorImport* import, double x, double y, std::int32_t* out_x, std::int32_t* out_y)
+std::int32_t mentor_length(MentorImport* import, double value)
+{
+    const std::int32_t units = import->geometry ? import->geometry->units : import->units;
+    return mentor_checked_units(import, units, value, kMkTmil, 0);
+}
+
+void mentor_point(MentorImport* import, double x, double y, std::int32_t* out_x, std::int32_t* out_y)
 {
     *out_x = mentor_length(import, x);
     *out_y = mentor_length(import, y);

@@ -1,6 +1,8 @@
 // The layers file of a Board Station directory (MentorLayer, one per line)
 // and the mapping of its names onto design layers: layer types, shortened
 // display names, look-ups and the mirror partners of "_1"/"_2" pairs.
+#include <cerrno>
+#include <cstdint>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -93,8 +95,9 @@ bool mentor_scan_int(const char** p, std::int32_t* out)
     while (**p && mentor_space(**p))
         ++*p;
     char* end = nullptr;
+    errno = 0;
     const long value = std::strtol(*p, &end, 10);
-    if (end == *p)
+    if (end == *p || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
         return false;
     *out = static_cast<std::int32_t>(value);
     *p = end;
@@ -185,6 +188,11 @@ int mentor_read_layers(MentorImport* import)
                 else
                     import->layer_first = layer;
                 import->layer_last = layer;
+            } else if (first[0] != '#' && mentor_split_words(line).size() >= 4) {
+                // the shape of a layer record whose number or colour is no
+                // whole number: damage, where a shorter line is passed over
+                mentor_error_at(import, count, "Layer record cannot be read\n");
+                break;
             }
         }
         if (!mentor_progress_step(count, nullptr)) {

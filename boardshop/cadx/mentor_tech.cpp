@@ -372,6 +372,7 @@ int mentor_read_technology(MentorImport* import)
         return mentor_error(import, nullptr, "Out of Memory ");
     }
     token->import = import;
+    import->reading = token;
     for (;;) {
         if (mentor_next_statement(token)) {
             if (!import->abort)
@@ -397,6 +398,7 @@ int mentor_read_technology(MentorImport* import)
         }
     }
     token->file = nullptr;
+    import->reading = nullptr;
     mentor_token_close(token);
     mentor_close_file(import, file);
     mentor_progress_end();

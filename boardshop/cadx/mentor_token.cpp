@@ -2,6 +2,7 @@
 // traces and attribute files) and the statement syntax built on it:
 // expected brackets and separators, skipped statements, positional field
 // lists and bracketed point lists.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -244,15 +245,32 @@ int mentor_read_real(MentorToken* token, double* out)
     *out = 0.0;
     if (mentor_token_next(token) || token->kind == kMentorEnd)
         return 1;
-    return mentor_number(token->kind, token->text, out);
+    if (mentor_number(token->kind, token->text, out))
+        return 1;
+    if (std::isfinite(*out))
+        return 0;
+    // a number written beyond what a double holds
+    *out = 0.0;
+    if (token->import)
+        mentor_error(token->import, token, "Number out of range\n");
+    return 1;
 }
 
 int mentor_read_int(MentorToken* token, std::int32_t* out)
 {
     double value = 0.0;
+    *out = 0;
     const int result = mentor_read_real(token, &value);
+    if (result)
+        return result;
+    // whole numbers of 32 bits; beyond them the file is damaged
+    if (!(value >= -2147483648.0 && value <= 2147483647.0)) {
+        if (token->import)
+            mentor_error(token->import, token, "Number out of range\n");
+        return 1;
+    }
     *out = static_cast<std::int32_t>(value);
-    return result;
+    return 0;
 }
 
 int mentor_read_keyword(MentorToken* token, std::int32_t* out)

@@ -311,6 +311,7 @@ int mentor_read_traces(MentorImport* import)
         return mentor_fail_memory(import);
     }
     token->import = import;
+    import->reading = token;
     bool pending = false;
     for (;;) {
         if (!pending && mentor_token_next(token))
@@ -344,6 +345,7 @@ int mentor_read_traces(MentorImport* import)
         mentor_error(import, token, "Syntax Error: Unexpected String\n");
     mentor_progress_end();
     token->file = nullptr;
+    import->reading = nullptr;
     mentor_token_close(token);
     mentor_close_file(import, file);
     mentor_traces_free(import);

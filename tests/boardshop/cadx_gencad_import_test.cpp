@@ -25,6 +25,7 @@
 #include "model/records.h"
 #include "nc/nc.h"
 #include "plat/testdriver.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -345,6 +346,61 @@ TEST_F(GencadImport, MirrorWordsAndFlip)
         ASSERT_NE(outline, nullptr) << c.refdes;
         EXPECT_STREQ(outline->layer->name, c.outline) << c.refdes;
     }
+}
+
+// The refdes text made for a part without one sits at the centre of the
+// part's extents: the refdes items are drawn placed as the footprint is, so
+// the text holds that centre in the footprint's own coordinates (here the
+// middle of the outline, 50 by 20 mils from its origin), whatever the place
+// and turn of the part.
+TEST_F(GencadImport, AddedDesignatorSitsAtThePartsCentre)
+{
+    const std::string path = home.file("refdes.cad");
+    frame_test::write_file(path,
+                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
+                           "$PADS\nPAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
+                           "$SHAPES\nSHAPE S\nRECTANGLE 0 0 100 40\nPIN 1 v 50 20 TOP 0 0\n$ENDSHAPES\n"
+                           "$COMPONENTS\n"
+                           "COMPONENT A1\nPLACE 1000 500\nROTATION 0\nSHAPE S 0 0\n"
+                           "COMPONENT A2\nPLACE 2000 800\nROTATION 90\nSHAPE S 0 0\n"
+                           "$ENDCOMPONENTS\n");
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    for (const char* refdes : {"A1", "A2"}) {
+        Component* part = component(refdes);
+        ASSERT_NE(part, nullptr) << refdes;
+        auto* text = static_cast<Item*>(cmp_refdes_items(part)->first);
+        ASSERT_NE(text, nullptr) << refdes;
+        const DbPoint at = itm_text_origin(text);
+        EXPECT_NEAR(at.x, 50 * kGitMil, 1) << refdes;
+        EXPECT_NEAR(at.y, 20 * kGitMil, 1) << refdes;
+        // drawn placed, it lands on the centre of the part on the board
+        DbPoint board = at;
+        sel_component_place_point(part, &board);
+        Box box{};
+        ASSERT_TRUE(sel_component_extents(&box, state, part));
+        EXPECT_NEAR(board.x, box.minx + (box.maxx - box.minx) / 2, 2) << refdes;
+        EXPECT_NEAR(board.y, box.miny + (box.maxy - box.miny) / 2, 2) << refdes;
+    }
+}
+
+// A GenCAD file cut short inside its board section is refused as a file
+// cut short, naming the line, not as a file of another kind.
+TEST_F(GencadImport, FileCutInsideItsBoardSectionIsRefusedAsCutShort)
+{
+    const std::string text = frame_test::read_file(sample());
+    const std::size_t board = text.find("$BOARD\n");
+    ASSERT_NE(board, std::string::npos);
+    const std::size_t line = text.find("\nLINE ", board);
+    ASSERT_NE(line, std::string::npos);
+    const std::string path = home.file("cut.cad");
+    frame_test::write_file(path, text.substr(0, line + 8));
+    const std::string before = saved();
+    plat::expect_box("The GenCAD file " + path + " was not imported: the file ends inside a record of $BOARD: it is "
+                     "cut short (line ",
+                     plat::IDOK);
+    EXPECT_EQ(gencad_import_file(state, path.c_str()), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
 }
 
 // Geometry that shrinks to one point: a LINE from a point to itself on the

@@ -129,7 +129,8 @@ TEST_F(GencadRead, TokensAreTypedAndQuotedTokensKeepTheirBlanks)
         EXPECT_STREQ(reader->texts[i], want[i].text) << i;
         EXPECT_EQ(reader->types[i], want[i].type) << i;
     }
-    EXPECT_STREQ(reader->raw, "  first\tword \"quoted word\" 12 -3 1.5 1.5e3 1.5E3 12e - \"\" \"open\r");
+    // the line end (CR LF) is no part of the line
+    EXPECT_STREQ(reader->raw, "  first\tword \"quoted word\" 12 -3 1.5 1.5e3 1.5E3 12e - \"\" \"open");
     EXPECT_EQ(gencad_parse_record(reader, kGcHeader, &rec), 0);
     EXPECT_EQ(rec.kind, kGcKindRecord);
     EXPECT_EQ(rec.keyword, kGcNoKeyword);

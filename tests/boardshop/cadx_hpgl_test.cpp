@@ -18,6 +18,7 @@
 #include "poly_test_util.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -505,41 +506,57 @@ TEST_F(HpglImportTest, OutOfRangeDataOnlyRaisesTheFlag)
         hpgl_run(&r);
         EXPECT_EQ(r.not_fit, std::string(name) != "longnumber.plt") << name;
     }
-    // imported unscaled the points are clamped to the database, within
-    // the value that marks an empty extent
-    ASSERT_EQ(import("huge.plt"), 1);
-    std::vector<Item*> lines = items(kItemLine);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(hp_points(itm_vertices(lines[0]))[1].x, std::int32_t(kHpglFitLimit) * 127);
+    // imported without a scale, points beyond the database would be pinned
+    // to its edge: the file is refused, naming the line, and adds nothing
+    plat::expect_box(hp_data("huge.plt") + " does not fit within the database boundaries (line 1)", plat::IDOK);
+    EXPECT_EQ(import("huge.plt"), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_TRUE(items(kItemLine).empty());
     // a 200-character number: its first 64 characters count
     app_job_reset(state);
     state->attr->layer = lyr_find(state->current_list, 0);
     ASSERT_EQ(import("longnumber.plt"), 1);
-    lines = items(kItemLine);
+    std::vector<Item*> lines = items(kItemLine);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(hp_points(itm_vertices(lines[0]))[0].x, 0);
     EXPECT_EQ(hp_points(itm_vertices(lines[0]))[0].y, hp_db(5));
 }
 
-// A filled polygon reaching beyond the database is filled within it: its
-// points are clamped to the database limit before the polygon engine
-// combines the sub-polygons.
-TEST_F(HpglImportTest, AFillBeyondTheDatabaseIsFilledWithinIt)
+// A filled polygon reaching beyond the database: without a scale the file
+// is refused; scaled as the scale dialog offers, it is filled within it.
+TEST_F(HpglImportTest, AFillBeyondTheDatabaseIsRefusedUnscaledAndFilledWithinItScaled)
 {
     frame_test::TempDir dir;
     const std::string path = dir.file("wide.plt");
     frame_test::write_file(path, "IN;SP1;PA-1000000000,-1000000000;PM0;PD1000000000,-1000000000,0,1000000000;PM2;FP;\n");
-    ASSERT_EQ(mc_hpgl_in(state, 0, 0, 0, path.c_str()), 1);
+    plat::expect_box("does not fit within the database boundaries", plat::IDOK);
+    EXPECT_EQ(mc_hpgl_in(state, 0, 0, 0, path.c_str()), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_TRUE(items(kItemPoly).empty());
+    // a 40,000th: two billion plotter units become about 50 inches
+    ASSERT_EQ(mc_hpgl_in(state, 0, 317, 0, path.c_str()), 1);
     std::vector<Item*> polys = items(kItemPoly);
     ASSERT_EQ(polys.size(), 1u);
     const std::int32_t limit = std::int32_t(kHpglFitLimit) * 127;
-    std::int32_t lo = 0, hi = 0;
     for (const DbPoint& p : hp_points(itm_vertices(polys[0]))) {
-        lo = std::min(lo, std::min(p.x, p.y));
-        hi = std::max(hi, std::max(p.x, p.y));
+        EXPECT_LE(std::abs(p.x), limit);
+        EXPECT_LE(std::abs(p.y), limit);
     }
-    EXPECT_EQ(lo, -limit);
-    EXPECT_EQ(hi, limit);
+}
+
+// A plot wrapped in the escape sequences of a printer language (enter
+// HP-GL/2, reset, leave it) imports as the plot alone: the sequences' letters
+// begin no command.
+TEST_F(HpglImportTest, EscapeSequencesAroundThePlotAreNoCommands)
+{
+    frame_test::TempDir dir;
+    const std::string path = dir.file("wrapped.plt");
+    frame_test::write_file(path, "\x1b%-12345X\x1b" "E\x1b%0BIN;SP1;PA0,0;PD1016,0;PU;\x1b%0A\x1b" "E");
+    ASSERT_EQ(mc_hpgl_in(state, 0, 0, 0, path.c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    std::vector<Item*> lines = items(kItemLine);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(hp_points(itm_vertices(lines[0]))[1].x, 12700000);
 }
 
 // The plot stream keeps the last filled polygon for the voids that follow
@@ -547,15 +564,25 @@ TEST_F(HpglImportTest, AFillBeyondTheDatabaseIsFilledWithinIt)
 // gone once the design is reset, and this plot's first void (its outline
 // cleaned to nothing once the plot is scaled to a thousandth) must not be
 // attached to it. The same plot imported into a reset design gives the same
-// items again.
+// items again. (The fuzzer's input, whose stray letters begin no command and
+// refuse it, with those letters taken out.)
 TEST_F(HpglImportTest, APlotAfterADesignResetAttachesNoVoidToTheOldPolygon)
 {
-    const std::string path = std::string(KORVEL_TEST_DATA) + "/fuzz/fuzz_hpgl/void-of-a-polygon-gone-with-its-design.plt";
+    std::string plot =
+        frame_test::read_file(std::string(KORVEL_TEST_DATA) + "/fuzz/fuzz_hpgl/void-of-a-polygon-gone-with-its-design.plt");
+    for (const auto& [stray, kept] : {std::pair<std::string, std::string>{"0,z;PL1;", "0,;"}, {";PIN;", ";IN;"}}) {
+        const std::size_t at = plot.find(stray);
+        ASSERT_NE(at, std::string::npos) << stray;
+        plot.replace(at, stray.size(), kept);
+    }
+    frame_test::TempDir dir;
+    const std::string path = dir.file("void.plt");
+    frame_test::write_file(path, plot);
     std::size_t first = 0;
     for (int run = 0; run < 2; ++run) {
         app_job_reset(state);
         state->attr->layer = lyr_find(state->current_list, 0);
-        mc_hpgl_in(state, 1, 12700, 0, path.c_str());  // 1/1000: 12,700 units an inch
+        EXPECT_EQ(mc_hpgl_in(state, 1, 12700, 0, path.c_str()), 1);  // 1/1000: 12,700 units an inch
         std::size_t n = 0;
         for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
             ++n;
@@ -599,6 +626,8 @@ TEST_F(HpglImportTest, AnUnreadableFileIsRefusedAndChangesNothing)
         {"label.plt", "IN;SP1;PA100,100;LBcut off here", "ends inside a command"},
         {"comment.plt", "IN;SP1;PA0,0;PD1016,0;CO no end", "ends inside a command"},
         {"binary.plt", "IN;SP1;PA0,0;PD1016,0;\x9c\x01PU;", "its byte 0x9C at offset 22"},
+        {"damaged.plt", "IN;SP1;PA0,0;\nPD1016,0;\nPAXXXX,XXXX;\nCI50;\n", "\"XX\" at line 3 begins no HPGL command"},
+        {"letter.plt", "IN;SP1;PA0,0;PD1016,0;\nPMX;\n", "\"X\" at line 2 begins no HPGL command"},
     };
     TextStyle* style = style_get(state, state->settings->text_style.font, 254000, 0, 0, 0.0, 0.0, 1.0, 0, 0);
     ASSERT_NE(style, nullptr);

@@ -189,7 +189,7 @@ TEST_F(ImportGuardTest, CorruptedRecordsAndOverlongLinesAreRefused)
          impgt_replaced(impgt_replaced(pads, "LAYER MILS", "LAYER DATA"), "}\n*END*\n", ""),
          "the file ends before its *END* line: it is cut short (line 41).", {}},
         {"GenCAD bad circle", kImpgtImporters[1], impgt_replaced(gencad, "CIRCLE 0 0 30", "CIRCLE 0 0 x30"),
-         "this file is not a GenCAD file.", {}},
+         "this file is not a GenCAD file: a record of $PADS cannot be read (line 27).", {}},
         {"GenCAD bad circle beyond the first lines", kImpgtImporters[1],
          impgt_replaced(impgt_replaced(gencad, "CIRCLE 0 0 30", "CIRCLE 0 0 x30"), "$ENDBOARD\n",
                         "$ENDBOARD\n" + std::string(260, '\n')),

@@ -31,7 +31,7 @@ const char kLayersFile[] =
     "  #comment 1 x 2\n"
     "POWER_ABC 5 x 1\n"
     "POWER_2 6 x 1\n"
-    "power 7 x 1";
+    "power 7 x 1\n";
 
 class MentorImportTest : public design_test::StartedDesign {
 protected:

@@ -12,6 +12,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "checks/net_records.h"
+#include "design/footprint.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
 #include "model/records.h"
