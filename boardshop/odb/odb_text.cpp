@@ -752,6 +752,15 @@ int OdbRecordFile::get_angle_field(double* degrees)
     return 1;
 }
 
+bool odb_parse_int32(const char* text, std::int32_t* out)
+{
+    long v = 0;
+    if (!text || !odb_whole_long(text, &v) || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    *out = std::int32_t(v);
+    return true;
+}
+
 int odb_read_file(OdbRecordFile* file, const char* path, OdbErrorLog* log)
 {
     if (!file->open_read(path))

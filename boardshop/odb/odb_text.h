@@ -224,6 +224,9 @@ protected:
     const char* delimiters_ = nullptr;
 };
 
+// The whole text as a decimal integer within 32 bits, nothing after it.
+bool odb_parse_int32(const char* text, std::int32_t* out);
+
 // Reads a record file through its root record (open, read, close); the
 // file's errors go to log. 0 when the file cannot be opened or had errors.
 int odb_read_file(OdbRecordFile* file, const char* path, OdbErrorLog* log);

@@ -180,6 +180,74 @@ std::string odb_damage_member_name(const ::testing::TestParamInfo<OdbDamageMembe
 INSTANTIATE_TEST_SUITE_P(OdbMembers, E2eDamageOdbSweep, ::testing::ValuesIn(kOdbDamageMembers),
                          odb_damage_member_name);
 
+// A job tree kept as text in tests/data ("==> path" before each file) laid
+// out as dir/tree/board; its files' paths, in the text's order.
+std::vector<std::string> odb_damage_text_tree(const std::string& dir, const char* source)
+{
+    std::vector<std::string> paths;
+    std::string path, text;
+    auto flush = [&] {
+        if (path.empty())
+            return;
+        const std::string to = dir + "tree/board/" + path;
+        e2e_system("mkdir -p \"$(dirname '" + to + "')\"");
+        frame_test::write_file(to, text);
+        paths.push_back(path);
+    };
+    for (const std::string& line : e2e_lines(frame_test::read_file(e2e_source(source)))) {
+        if (line.rfind("==> ", 0) == 0) {
+            flush();
+            path = line.substr(4);
+            text.clear();
+        } else {
+            text += line + "\n";
+        }
+    }
+    flush();
+    return paths;
+}
+
+// The same sweep over every file of the small job kept in tests/data, all
+// in one run: each file damaged at its places, both ways.
+TEST(E2eDamageOdbDataTree, EveryDamagedRecordOfTheKeptJobFailsTheImportOrChangesNothing)
+{
+    frame_test::TempDir tmp;
+    const std::string dir = tmp.path();
+    frame_test::write_file(dir + "demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
+    const std::vector<std::string> members = odb_damage_text_tree(dir, "tests/data/odb_tree/board.txt");
+    ASSERT_GE(members.size(), std::size_t(8));
+    std::vector<std::string> names{"clean"}, what{"undamaged"}, files{""};
+    const std::string first = frame_test::read_file(dir + "tree/board/" + members[0]);
+    ASSERT_TRUE(odb_damage_pack(dir, "clean", members[0], first));
+    for (const std::string& member : members) {
+        const std::string real = frame_test::read_file(dir + "tree/board/" + member);
+        const std::vector<std::size_t> starts = line_starts(real);
+        for (std::size_t i : places(real, 20, odb_damage_kind))
+            for (Damage d : {Damage::Letters, Damage::Cut}) {
+                const std::string name = "c" + std::to_string(names.size());
+                ASSERT_TRUE(odb_damage_pack(dir, name, member, damaged(real, i, d)));
+                names.push_back(name);
+                what.push_back(member + ", " + damage_name(d) + " at line " + std::to_string(i + 1) + " \"" +
+                               line_at(real, starts, i) + "\"");
+                files.push_back(name + "/" + name + "/" + member);
+            }
+    }
+    int status = 0;
+    const std::vector<std::string> said = odb_damage_run(dir, names, &status);
+    const std::string clean = frame_test::read_file(dir + "aclean.pcb");
+    ASSERT_FALSE(clean.empty()) << said[0];
+    ASSERT_EQ(said[0], "") << "the undamaged job imports without a word";
+    ASSERT_NE(masked_design(clean), masked_design(frame_test::read_file(dir + "bclean.pcb")));
+    for (std::size_t k = 1; k < names.size(); ++k) {
+        Outcome o;
+        o.status = said[k].empty() ? 0 : 1;
+        o.said = said[k];
+        o.before = frame_test::read_file(dir + "b" + names[k] + ".pcb");
+        o.after = frame_test::read_file(dir + "a" + names[k] + ".pcb");
+        EXPECT_EQ(judge(o, files[k], clean), "") << what[k];
+    }
+}
+
 // One value of a real record replaced by one far beyond the database or not
 // finite, and a rotation far beyond any turn: each import fails, its errors
 // name the file and the line, and the design open before comes back
