@@ -48,12 +48,14 @@ int odb_imp_aperture(const OdbImportTarget& t, long number, const char* symbol, 
     if (aperture < 0 && !(symbol && parse_standard(symbol, params) == kOdbNullSymbol)) {
         char text[kOdbLogEntryMax + 1];
         const char* layer = t.entry ? t.entry->row_name.c_str() : "";
+        const char* job = t.job_name ? t.job_name : "";
+        const char* step = t.step_name ? t.step_name : "";
         if (symbol)
-            std::snprintf(text, sizeof text, "steps/%s/layers/%s/features: unknown symbol \"%.200s\"",
-                          t.step_name ? t.step_name : "", layer, symbol);
+            std::snprintf(text, sizeof text, "%s/steps/%s/layers/%s/features: unknown symbol \"%.200s\"", job,
+                          step, layer, symbol);
         else
-            std::snprintf(text, sizeof text, "steps/%s/layers/%s/features: symbol number %ld is not in the table",
-                          t.step_name ? t.step_name : "", layer, number);
+            std::snprintf(text, sizeof text, "%s/steps/%s/layers/%s/features: symbol number %ld is not in the table",
+                          job, step, layer, number);
         // the features of one symbol mostly follow each other: one line for a run of them
         const auto* last = t.log ? static_cast<const OdbErrorLine*>(t.log->lines().last()) : nullptr;
         if (!last || std::strcmp(last->text.c_str(), text) != 0)

@@ -329,3 +329,58 @@ TEST(E2eDamageOdbValues, ValuesBeyondTheDatabaseAndAbsurdRotationsFailTheImport)
 }
 
 }  // namespace
+
+namespace {
+
+// Faults found by hand in the sample board's archive, each in one run: the
+// drill layer's features cut to 250 bytes (inside its third record), the y
+// of component R3 beyond 64 bits, and a pad symbol that no aperture can be
+// made for, which the conversion finds. Each fails the import with what is
+// wrong on standard error, naming the file, and the design comes back.
+TEST(E2eDamageOdbReproducers, CutDrillLayerHugeComponentAndUnknownSymbolFailTheImport)
+{
+    frame_test::TempDir tmp;
+    const std::string dir = tmp.path();
+    ASSERT_TRUE(odb_damage_job(dir)) << frame_test::read_file(dir + "stderr.txt");
+    const auto read = [&](const char* member) { return frame_test::read_file(dir + "tree/board/" + member); };
+    const std::string drill = "steps/pcbdata/layers/ncdrill/features";
+    const std::string comps = "steps/pcbdata/layers/comp_+_top/components";
+    const std::string top = "steps/pcbdata/layers/top/features";
+    std::string components = read(comps.c_str());
+    const std::size_t r3 = components.find(" 2.5197 270.0000 N R3 ");
+    ASSERT_NE(r3, std::string::npos);
+    components.replace(r3 + 1, 6, "9223372036854775808");
+    std::string symbols = read(top.c_str());
+    const std::size_t symbol = symbols.find("\n$0 r79\n");
+    ASSERT_NE(symbol, std::string::npos);
+    symbols.replace(symbol + 4, 3, "zz79");
+    struct Case {
+        std::string member, text, said;
+    };
+    const std::vector<Case> cases = {
+        {drill, read(drill.c_str()).substr(0, 250), "; The file ends inside a record"},
+        {comps, components, "LINE: 13; Coordinate or size out of range"},
+        {top, symbols, top + ": unknown symbol \"zz79\""},
+    };
+    std::vector<std::string> names;
+    for (const Case& c : cases) {
+        names.push_back("r" + std::to_string(names.size()));
+        ASSERT_TRUE(odb_damage_pack(dir, names.back(), c.member, c.text));
+    }
+    int status = 0;
+    const std::vector<std::string> said = odb_damage_run(dir, names, &status);
+    EXPECT_EQ(status, 1);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].member);
+        EXPECT_NE(said[k].find(cases[k].said), std::string::npos) << said[k];
+        if (k < 2)
+            EXPECT_NE(said[k].find("FILE: "), std::string::npos) << said[k];
+        EXPECT_NE(said[k].find(names[k] + "/"), std::string::npos) << said[k];
+        const std::string before = frame_test::read_file(dir + "b" + names[k] + ".pcb");
+        ASSERT_FALSE(before.empty()) << said[k];
+        EXPECT_EQ(masked_design(frame_test::read_file(dir + "a" + names[k] + ".pcb")), masked_design(before))
+            << said[k];
+    }
+}
+
+}  // namespace
