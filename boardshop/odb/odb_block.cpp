@@ -1,10 +1,16 @@
 // Block files: the token reader and its state machine, the block stack, the
 // indenting writer and the value readers of assignments.
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "odb/odb_block.h"
 
 int OdbBlockRecord::Write(OdbRecordFile* file)
@@ -238,13 +244,24 @@ int OdbBlockFile::get_text(const OdbName& value, OdbName* text)
     return 1;
 }
 
-// A value that does not begin with a number is taken and leaves the target
-// as it was; only an empty value fails.
-template <class T>
-static int odb_scan_value(OdbBlockFile* file, const OdbName& value, const char* format, T* out, const char* message)
+// A value is the whole number and nothing else but trailing blanks; an empty
+// value, one with more after the number, one beyond the type or not finite
+// fails with the message and leaves the target as it was.
+static bool odb_block_value_end(const char* end)
 {
-    T v = *out;
-    if (std::sscanf(value.c_str(), format, &v) == EOF) {
+    while (*end == ' ' || *end == '\t' || *end == '\r')
+        ++end;
+    return *end == '\0';
+}
+
+static int odb_scan_long(OdbBlockFile* file, const OdbName& value, long low, long high, long* out,
+                         const char* message)
+{
+    const char* text = value.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || !odb_block_value_end(end) || errno == ERANGE || v < low || v > high) {
         file->report_error(message);
         return 0;
     }
@@ -254,8 +271,8 @@ static int odb_scan_value(OdbBlockFile* file, const OdbName& value, const char* 
 
 int OdbBlockFile::get_short(const OdbName& value, std::int16_t* out)
 {
-    int v = *out;
-    if (!odb_scan_value(this, value, "%d", &v, "Invalid short value"))
+    long v = 0;
+    if (!odb_scan_long(this, value, INT16_MIN, INT16_MAX, &v, "Invalid short value"))
         return 0;
     *out = std::int16_t(v);
     return 1;
@@ -263,8 +280,8 @@ int OdbBlockFile::get_short(const OdbName& value, std::int16_t* out)
 
 int OdbBlockFile::get_int(const OdbName& value, std::int32_t* out)
 {
-    long v = *out;
-    if (!odb_scan_value(this, value, "%ld", &v, "Invalid int value"))
+    long v = 0;
+    if (!odb_scan_long(this, value, INT32_MIN, INT32_MAX, &v, "Invalid int value"))
         return 0;
     *out = std::int32_t(v);
     return 1;
@@ -272,12 +289,33 @@ int OdbBlockFile::get_int(const OdbName& value, std::int32_t* out)
 
 int OdbBlockFile::get_long(const OdbName& value, long* out)
 {
-    return odb_scan_value(this, value, "%ld", out, "Invalid long value");
+    return odb_scan_long(this, value, LONG_MIN, LONG_MAX, out, "Invalid long value");
 }
 
 int OdbBlockFile::get_real(const OdbName& value, double* out)
 {
-    return odb_scan_value(this, value, "%lf", out, "Invalid double value");
+    const char* text = value.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || !odb_block_value_end(end) || !std::isfinite(v)) {
+        report_error("Invalid double value");
+        return 0;
+    }
+    *out = v;
+    return 1;
+}
+
+int OdbBlockFile::get_coord(const OdbName& value, double* inches)
+{
+    double v = 0;
+    if (!get_real(value, &v))
+        return 0;
+    if (!import_coord_ok(v * kOdbUnitsPerInch)) {
+        report_error("Invalid coordinate value");
+        return 0;
+    }
+    *inches = v;
+    return 1;
 }
 
 void OdbBlockFile::unknown_record(const OdbName& token)

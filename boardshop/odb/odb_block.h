@@ -56,6 +56,8 @@ public:
     int get_int(const OdbName& value, std::int32_t* out);
     int get_long(const OdbName& value, long* out);
     int get_real(const OdbName& value, double* out);
+    // a coordinate or size in inches that must fit the database once converted
+    int get_coord(const OdbName& value, double* inches);
     // "Unknown record type \"%s\""
     void unknown_record(const OdbName& token);
 

@@ -11,6 +11,7 @@
 #include "odb/odb.h"
 #include "odb/odb_dialogs.h"
 #include "odb/odb_job.h"
+#include "plat/display.h"
 #include "plat/plat.h"
 
 #include <cstdio>
@@ -273,6 +274,10 @@ int odb_import_load(AppState* app, const char* text)
             if (job->cache)
                 job->cache->bind(app->apertures);
             ok = job->Read();
+            // a read that failed on the way keeps the errors found until
+            // then: a batch run, which has no dialog for them, prints them
+            if (!ok && job->own_context.log.error_count() > 0 && run_mode() == RunMode::Batch && !display_active())
+                odb_errors_print(job->own_context.log, stderr);
             if (ok && job->own_context.log.error_count() > 0 &&
                 !odb_errors_dialog(app, &job->own_context.log, OdbErrorsStage::kLoaded,
                                    &job->own_context.cancelled))

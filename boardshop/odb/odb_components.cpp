@@ -62,7 +62,7 @@ int OdbToeprint::Read(OdbRecordFile* file, OdbName* token)
 {
     file->get_int_field(&pin);
     file->get_point_field(&x, &y);
-    file->get_real_field(&rotation);
+    file->get_angle_field(&rotation);
     file->get_flag(&mirror, 'M', 'N');
     file->get_int_field(&net);
     file->get_int_field(&subnet);
@@ -116,7 +116,7 @@ int OdbComponent::Read(OdbRecordFile* file, OdbName* token)
 {
     file->get_int_field(&package_ref);
     file->get_point_field(&x, &y);
-    file->get_real_field(&rotation);
+    file->get_angle_field(&rotation);
     file->get_flag(&mirror, 'M', 'N');
     file->read_text(&name);
     file->read_text(&part);

@@ -370,9 +370,11 @@ int OdbTranslator::AddAttribute(const char* text)
         return 0;
     // the assignment is read as a one-line attribute list file
     OdbAttrList one;
+    // a line of a file ends with its line feed
     std::vector<char> bytes(text, text + std::strlen(text));
+    bytes.push_back('\n');
     OdbBlockFile file(&one);
-    file.open_buffer(bytes.empty() ? nullptr : bytes.data(), long(bytes.size()), "attribute");
+    file.open_buffer(bytes.data(), long(bytes.size()), "attribute");
     file.set_log(context ? &context->log : nullptr);
     file.read_contents();
     file.close();

@@ -1,5 +1,6 @@
 // The "Import ODB++ Errors" dialog over a job's error log, and the export's
 // new-directory dialog.
+#include <cstdio>
 #include <cstring>
 
 #include "frame/cmd.h"
@@ -7,6 +8,7 @@
 #include "frame/frame.h"
 #include "odb/odb_dialogs.h"
 #include "odb/odb_text.h"
+#include "plat/display.h"
 #include "plat/plat.h"
 
 using namespace plat;
@@ -97,10 +99,23 @@ LRESULT odb_errors_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 
 }  // namespace
 
+void odb_errors_print(const OdbErrorLog& log, std::FILE* to)
+{
+    OdbEach<OdbErrorLine> each(log.lines());
+    while (OdbErrorLine* line = each.Next())
+        if (!line->text.empty())
+            std::fprintf(to, "Import ODB++ Errors: %s\n", line->text.c_str());
+    std::fprintf(to, "Import ODB++ Errors: %ld error(s) detected.\n", long(log.error_count()));
+}
+
 int odb_errors_dialog(AppState* app, OdbErrorLog* log, OdbErrorsStage stage, std::uint8_t* cancelled)
 {
     if (!app || !log)
         return 0;
+    // A batch run has no one to read the dialog, which it cancels: the
+    // errors it holds go to standard error, where the run's messages are.
+    if (run_mode() == RunMode::Batch && !display_active())
+        odb_errors_print(*log, stderr);
     OdbErrorsDialogRec rec{app, nullptr, log, stage, cancelled};
     g_odb_errors = &rec;
     HWND owner = app->window ? app->window->main : nullptr;

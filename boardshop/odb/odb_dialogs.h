@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "frame/dialogs.h"
 
@@ -15,6 +16,8 @@ enum class OdbErrorsStage {
     kConverted,  // after a step's conversion: the running conversion still uses the job, so
                  // Cancel only sets the cancelled flag; the job goes when the command ends
 };
+// The log's lines, as the dialog shows them, one per line of the stream.
+void odb_errors_print(const OdbErrorLog& log, std::FILE* to);
 // Shows the log; 1 when the user chose OK (or Enter), 0 for Cancel.
 int odb_errors_dialog(AppState* app, OdbErrorLog* log, OdbErrorsStage stage, std::uint8_t* cancelled);
 

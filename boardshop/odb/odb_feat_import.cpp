@@ -4,6 +4,7 @@
 // mapping gives for the feature's polarity, with the aperture of its symbol
 // turned by the placement.
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "aperture/aperture.h"
@@ -30,9 +31,37 @@ LayerRec* odb_imp_layer(const OdbImportTarget& t, std::uint8_t negative)
     return t.map->layer_for(t.entry, negative ? kOdbClear : kOdbDark);
 }
 
-int odb_imp_aperture(const OdbImportTarget& t, const char* symbol, int rotation, int mirror, int dcode)
+void odb_imp_log(const OdbImportTarget& t, const char* text);
+
+// The aperture of the feature's symbol. A symbol number the file's table
+// does not hold, or a name that is neither a standard symbol nor one of the
+// job's, is an error of the layer's features file: the feature would come
+// in without its shape.
+int odb_imp_aperture(const OdbImportTarget& t, long number, const char* symbol, int rotation, int mirror, int dcode)
 {
-    return t.symbols && symbol ? t.symbols->dcode_for(symbol, rotation, mirror, dcode) : -1;
+    if (!t.symbols)
+        return -1;
+    const int aperture = symbol ? t.symbols->dcode_for(symbol, rotation, mirror, dcode) : -1;
+    // the standard symbol "null" is one that draws nothing
+    constexpr int kOdbNullSymbol = 11;
+    double params[kOdbSymbolParams];
+    if (aperture < 0 && !(symbol && parse_standard(symbol, params) == kOdbNullSymbol)) {
+        char text[kOdbLogEntryMax + 1];
+        const char* layer = t.entry ? t.entry->row_name.c_str() : "";
+        const char* job = t.job_name ? t.job_name : "";
+        const char* step = t.step_name ? t.step_name : "";
+        if (symbol)
+            std::snprintf(text, sizeof text, "%s/steps/%s/layers/%s/features: unknown symbol \"%.200s\"", job,
+                          step, layer, symbol);
+        else
+            std::snprintf(text, sizeof text, "%s/steps/%s/layers/%s/features: symbol number %ld is not in the table",
+                          job, step, layer, number);
+        // the features of one symbol mostly follow each other: one line for a run of them
+        const auto* last = t.log ? static_cast<const OdbErrorLine*>(t.log->lines().last()) : nullptr;
+        if (!last || std::strcmp(last->text.c_str(), text) != 0)
+            odb_imp_log(t, text);
+    }
+    return aperture;
 }
 
 // the aperture turned by the placement's rotation (-1 stays -1)
@@ -69,7 +98,7 @@ int OdbLineFeature::Import(const OdbImportTarget& t)
     LayerRec* layer = odb_imp_layer(t, polarity);
     if (!layer || !t.placements)
         return 1;
-    const int aperture = odb_imp_aperture(t, SymbolName(symbol), 0, 0, dcode);
+    const int aperture = odb_imp_aperture(t, symbol, SymbolName(symbol), 0, 0, dcode);
     DbPoint start = point_to_db(OdbPointD{xs, ys});
     DbPoint end = point_to_db(OdbPointD{xe, ye});
     const bool zero = start.x == end.x && start.y == end.y;
@@ -110,7 +139,7 @@ int OdbPadFeature::Import(const OdbImportTarget& t)
     if (!layer || !t.placements)
         return 1;
     const int aperture =
-        odb_imp_aperture(t, SymbolName(symbol), odb_orient_rotation(orientation), odb_orient_mirrored(orientation), dcode);
+        odb_imp_aperture(t, symbol, SymbolName(symbol), odb_orient_rotation(orientation), odb_orient_mirrored(orientation), dcode);
     const DbPoint at = point_to_db(OdbPointD{x, y});
     int ok = 1;
     OdbEach<OdbPlacement> each(*t.placements);
@@ -152,7 +181,7 @@ int OdbArcFeature::Import(const OdbImportTarget& t)
     LayerRec* layer = odb_imp_layer(t, polarity);
     if (!layer || !t.placements)
         return 1;
-    const int aperture = odb_imp_aperture(t, SymbolName(symbol), 0, 0, dcode);
+    const int aperture = odb_imp_aperture(t, symbol, SymbolName(symbol), 0, 0, dcode);
     const DbPoint centre = point_to_db(OdbPointD{xc, yc});
     // the design runs counter-clockwise from start to end
     DbPoint start = point_to_db(OdbPointD{xs, ys});

@@ -77,10 +77,7 @@ int OdbNetPoint::Write(OdbRecordFile* file)
 
 int OdbNetPoint::Read(OdbRecordFile* file, OdbName* token)
 {
-    long n;
-    if (std::sscanf(token->c_str(), "%ld", &n) == 1)
-        net = std::int32_t(n);
-    else
+    if (!odb_parse_int32(token->c_str(), &net))
         file->report_error("Missing net number in netlist record");
     file->get_real_field(&radius);
     file->get_point_field(&x, &y);

@@ -137,10 +137,7 @@ int OdbWheelCode::Write(OdbRecordFile* file)
 
 int OdbWheelCode::Read(OdbRecordFile* file, OdbName* token)
 {
-    long n = 0;
-    if (std::sscanf(token->c_str() + 5, "%ld", &n) == 1)
-        dcode = std::int32_t(n);
-    else
+    if (!odb_parse_int32(token->c_str() + 5, &dcode))
         file->report_error("Value not valid");
     file->read_text(&symbol);
     file->skip_line();

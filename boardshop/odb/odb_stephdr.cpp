@@ -116,7 +116,7 @@ int OdbStepRepeat::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbN
     } reals[] = {{kKwX, &x}, {kKwY, &y}, {kKwDX, &dx}, {kKwDY, &dy}};
     for (const auto& r : reals)
         if (kw_is(key, r.keyword))
-            return file->get_real(value, r.field);
+            return file->get_coord(value, r.field);
     if (kw_is(key, kKwNX))
         return file->get_int(value, &nx);
     if (kw_is(key, kKwNY))
@@ -184,7 +184,7 @@ int OdbStepHeader::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbN
     };
     for (const auto& r : reals)
         if (kw_is(key, r.keyword))
-            return file->get_real(value, r.field);
+            return file->get_coord(value, r.field);
     if (kw_is(key, kKwONLINE_DRC_NAME))
         return file->get_text(value, &drc_name);
     if (kw_is(key, kKwAFFECTING_BOM))

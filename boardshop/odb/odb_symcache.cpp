@@ -1,5 +1,6 @@
 // Standard symbol names and the symbol-to-aperture cache.
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,7 +114,8 @@ int odb_std_parse(const char* name, double params[kOdbSymbolParams], int* turn)
     // "_<angle>" at the end
     if (text_count > 1 && last_is_number && number_count > 0 && texts[text_count - 1].begin[0] == '_' &&
         texts[text_count - 1].begin < numbers[number_count - 1].begin) {
-        *turn = int(odb_std_number(numbers[number_count - 1]));
+        // a whole turn or more is the same turn; what is left fits an int
+        *turn = int(std::fmod(odb_std_number(numbers[number_count - 1]), 360.0));
         --text_count;
         --number_count;
     }

@@ -1,8 +1,10 @@
 // ODB++ text files: the keyword table, the job's error log, the read-only
 // mapped reader with its line and field scanner, the buffered writer and the
 // record file that hands a file to its root record.
-#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "odb/odb_text.h"
 
 // ---- keyword table ------------------------------------------------------------------
@@ -315,6 +318,10 @@ int OdbTextFile::next_line(const char** start, const char** end)
         const char* q = p;
         while (q < e && *q == ' ')
             ++q;
+        // every line a writer finishes ends with a line feed: a last line
+        // without one is a file cut short, inside a record or a comment
+        if (e == stop && q < e)
+            report_error("The file ends inside a record");
         if (q == e || *q == '#') {
             p = e;
             continue;
@@ -631,76 +638,133 @@ int OdbRecordFile::get_flag(std::uint8_t* flag, char yes, char no)
     return 0;
 }
 
-// strtol and strtod as the "%ld" and "%lf" conversions make them: the value
-// changes only when a number was read.
-static void odb_text_convert(const char* from, char** stop, long* value)
+// Numbers are converted from a bounded copy of the field, which must hold
+// the whole number and nothing else: a missing field is 0; a field that is
+// not a number (letters, a number with more after it, one beyond the type or
+// not finite) is reported and leaves the value as it was. The error is
+// counted and the result is always 1.
+namespace {
+
+bool odb_whole_long(const char* text, long* out)
 {
-    const long v = std::strtol(from, stop, 10);
-    if (*stop != from)
-        *value = v;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE)
+        return false;
+    *out = v;
+    return true;
 }
 
-static void odb_text_convert(const char* from, char** stop, double* value)
+bool odb_whole_real(const char* text, double* out)
 {
-    const double v = std::strtod(from, stop);
-    if (*stop != from)
-        *value = v;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(v))
+        return false;
+    *out = v;
+    return true;
 }
 
-// Numbers are converted from a bounded copy of the field, as sscanf would
-// read them: a field that is not a number leaves the value as it was; a
-// missing field is 0. The error is only counted: the result is always 1.
+bool odb_whole_number(const char* text, long* out) { return odb_whole_long(text, out); }
+bool odb_whole_number(const char* text, double* out) { return odb_whole_real(text, out); }
+
+}  // namespace
+
 template <class T>
-int OdbRecordFile::number_field(T* value, const char* format, const char* message)
+int OdbRecordFile::number_field(T* value, const char* missing, const char* invalid)
 {
     const char *start, *end;
     if (!field(&start, &end)) {
-        report_error(message);
+        report_error(missing);
         *value = 0;
         return 1;
     }
-    const std::size_t length = std::min(std::size_t(end - start), sizeof scratch_ - 1);
-    std::memcpy(scratch_, start, length);
-    scratch_[length] = '\0';
-    // what sscanf with the format does, without its set-up per call: blanks
-    // skipped, nothing left is an error, a field that is not a number leaves
-    // the value as it was
-    const char* from = scratch_;
-    while (std::isspace(static_cast<unsigned char>(*from)))
-        ++from;
-    if (!*from) {
-        report_error(message);
+    const long length = long(end - start);
+    T v = *value;
+    bool ok = length < long(sizeof scratch_);
+    if (ok) {
+        std::memcpy(scratch_, start, size_t(length));
+        scratch_[length] = '\0';
+        ok = odb_whole_number(scratch_, &v);
+    }
+    if (!ok) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s \"%.*s\"", invalid, int(length < 40 ? length : 40), start);
+        report_error(text);
         return 1;
     }
-    char* stop = nullptr;
-    odb_text_convert(from, &stop, value);
-    (void)format;
+    *value = v;
     return 1;
 }
 
 int OdbRecordFile::get_long_field(long* value)
 {
-    return number_field(value, "%ld", "Missing integer value");
+    return number_field(value, "Missing integer value", "Invalid integer value");
 }
 
 int OdbRecordFile::get_int_field(std::int32_t* value)
 {
     long v = *value;
     get_long_field(&v);
+    if (v < INT32_MIN || v > INT32_MAX) {
+        report_error("Integer value out of range");
+        return 1;
+    }
     *value = std::int32_t(v);
     return 1;
 }
 
 int OdbRecordFile::get_real_field(double* value)
 {
-    return number_field(value, "%lf", "Missing floating point value");
+    return number_field(value, "Missing floating point value", "Invalid floating point value");
+}
+
+int OdbRecordFile::get_coord_field(double* inches)
+{
+    double v = *inches;
+    const std::int32_t errors = errors_;
+    get_real_field(&v);
+    if (errors_ != errors)
+        return 1;
+    // the value in the database's units must fit the database
+    if (!import_coord_ok(v * kOdbUnitsPerInch)) {
+        report_error("Coordinate or size out of range");
+        return 1;
+    }
+    *inches = v;
+    return 1;
 }
 
 int OdbRecordFile::get_point_field(double* x, double* y)
 {
-    get_real_field(x);
-    get_real_field(y);
+    get_coord_field(x);
+    get_coord_field(y);
     return 1;
+}
+
+int OdbRecordFile::get_angle_field(double* degrees)
+{
+    double v = *degrees;
+    const std::int32_t errors = errors_;
+    get_real_field(&v);
+    if (errors_ != errors)
+        return 1;
+    if (!import_angle_ok(v)) {
+        report_error("Rotation out of range");
+        return 1;
+    }
+    *degrees = v;
+    return 1;
+}
+
+bool odb_parse_int32(const char* text, std::int32_t* out)
+{
+    long v = 0;
+    if (!text || !odb_whole_long(text, &v) || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    *out = std::int32_t(v);
+    return true;
 }
 
 int odb_read_file(OdbRecordFile* file, const char* path, OdbErrorLog* log)

@@ -199,7 +199,12 @@ public:
     int get_long_field(long* value);
     int get_int_field(std::int32_t* value);
     int get_real_field(double* value);
+    // a coordinate or size in inches that must fit the database once converted
+    int get_coord_field(double* inches);
+    // two coordinates (x then y)
     int get_point_field(double* x, double* y);
+    // a rotation in degrees, finite and of a sane size
+    int get_angle_field(double* degrees);
     // the next field with the file's sets; 0 at the line end
     int field(const char** start, const char** end);
     const char* single_chars() const { return single_; }
@@ -212,12 +217,15 @@ public:
 
 protected:
     template <class T>
-    int number_field(T* value, const char* format, const char* message);
+    int number_field(T* value, const char* missing, const char* invalid);
     OdbRecord* root_;
     char scratch_[kOdbTokenMax + 1] = "";
     const char* single_ = nullptr;
     const char* delimiters_ = nullptr;
 };
+
+// The whole text as a decimal integer within 32 bits, nothing after it.
+bool odb_parse_int32(const char* text, std::int32_t* out);
 
 // Reads a record file through its root record (open, read, close); the
 // file's errors go to log. 0 when the file cannot be opened or had errors.

@@ -2,6 +2,8 @@
 // values, the writer's layout, the keyword table and the value readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,7 +90,8 @@ TEST(OdbBlockFile, MalformedInputsTable)
     const OdbBlockCase cases[] = {
         {"close brace at the top level", "}\nA=1\n", {"LINE: 1; Invalid name"}, {"top:A=1"}},
         {"missing assignment", "KEY value\nA=1\n", {"LINE: 1; Missing assignment"}, {"top:A=1"}},
-        {"missing assignment at the end", "A=1\nKEY", {"LINE: 2; Missing assignment"}, {"top:A=1"}},
+        {"missing assignment at the end", "A=1\nKEY",
+         {"LINE: 2; The file ends inside a record", "LINE: 2; Missing assignment"}, {"top:A=1"}},
         {"unknown block",
          "A=1\nNOPE {\n  B=2\n}\nC=3\n",
          {"LINE: 2; Unknown record type \"NOPE\"", "LINE: 2; Unexpected keyword",
@@ -117,7 +120,8 @@ TEST(OdbBlockFile, MalformedInputsTable)
         {"nested blocks", "BLK {\n  A=1\n  BLK {\n    B=2\n  }\n  C=3\n}\nZ=4\n", {},
          {"blk0:A=1", "blk1:B=2", "blk0:C=3", "top:Z=4"}},
         {"refused assignment skips its line", "REFUSE=1\nA=2\n", {}, {"top:A=2"}},
-        {"assignment cut by the end of the file", "BLK {\n  A=", {"LINE: 2; Missing block end"}, {"blk0:A="}},
+        {"assignment cut by the end of the file", "BLK {\n  A=",
+         {"LINE: 2; The file ends inside a record", "LINE: 2; Missing block end"}, {"blk0:A="}},
     };
     for (const OdbBlockCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +223,8 @@ TEST(OdbBlockFile, GetIntOnPartialNumbers)
         const char* value;
         int ok;
         std::int32_t result;
-    } cases[] = {{"12ab", 1, 12}, {"ab", 1, 5}, {"", 0, 5}, {"  -7", 1, -7}};
+    } cases[] = {{"12ab", 0, 5}, {"ab", 0, 5}, {"", 0, 5}, {"  -7", 1, -7}, {"-7  ", 1, -7},
+                 {"4000000000", 0, 5}, {"9223372036854775808", 0, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         OdbName value;
@@ -228,7 +233,36 @@ TEST(OdbBlockFile, GetIntOnPartialNumbers)
         EXPECT_EQ(c.ok, file.get_int(value, &target));
         EXPECT_EQ(c.result, target);
     }
-    EXPECT_EQ(std::vector<std::string>{"LINE: 1; Invalid int value"}, odb_test::log_errors(log));
+    EXPECT_EQ(std::vector<std::string>(5, "LINE: 1; Invalid int value"), odb_test::log_errors(log));
+}
+
+// Reals of assignments are whole finite numbers; a coordinate's database
+// units must fit the database.
+TEST(OdbBlockFile, RealAndCoordinateValuesAreWholeFiniteNumbersInRange)
+{
+    OdbProbeRoot root;
+    OdbErrorLog log;
+    OdbBlockFile file(&root);
+    file.set_log(&log);
+    const struct {
+        const char* value;
+        int real_ok;
+        int coord_ok;
+    } cases[] = {{"0.25", 1, 1}, {"-56.29", 1, 1}, {"56.31", 1, 0}, {"1e20", 1, 0}, {"1.5in", 0, 0},
+                 {"nan", 0, 0}, {"inf", 0, 0}, {"1e400", 0, 0}, {"X.XX", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        OdbName value;
+        value.assign(c.value);
+        double real = 5, coord = 5;
+        EXPECT_EQ(c.real_ok, file.get_real(value, &real));
+        EXPECT_EQ(c.real_ok ? std::strtod(c.value, nullptr) : 5.0, real);
+        EXPECT_EQ(c.coord_ok, file.get_coord(value, &coord));
+        EXPECT_EQ(c.coord_ok ? std::strtod(c.value, nullptr) : 5.0, coord);
+    }
+    const std::vector<std::string> errors = odb_test::log_errors(log);
+    EXPECT_EQ(std::size_t(5 * 2 + 2), errors.size());
+    EXPECT_EQ(2, std::count(errors.begin(), errors.end(), "LINE: 1; Invalid coordinate value"));
 }
 
 TEST(OdbBlockFile, SplitList)

@@ -3,6 +3,7 @@
 // Enter and Cancel.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -130,4 +131,23 @@ TEST_F(OdbDialogs, NewDirectoryCancelKeepsTheBuffer)
     EXPECT_EQ(0, dialog->run_modal());
     EXPECT_STREQ("/keep/me", dialog->path);
     dialog->dialog_window_delete(1);
+}
+
+// What a batch run prints of the dialog: each line of the log that is not
+// blank and the count, each after the dialog's title.
+TEST_F(OdbDialogs, PrintedLogHoldsEveryLineAndTheCount)
+{
+    log.add_file_header("job/steps/pcb/layers/top/features");
+    log.add_line_error(20, "Invalid integer value \"X\"");
+    log.add_error("Unknown symbol \"rX\"");
+    const std::string path = dir.file("printed.txt");
+    std::FILE* to = std::fopen(path.c_str(), "w");
+    ASSERT_NE(nullptr, to);
+    odb_errors_print(log, to);
+    std::fclose(to);
+    EXPECT_EQ("Import ODB++ Errors: FILE: job/steps/pcb/layers/top/features\n"
+              "Import ODB++ Errors: LINE: 20; Invalid integer value \"X\"\n"
+              "Import ODB++ Errors: Unknown symbol \"rX\"\n"
+              "Import ODB++ Errors: 2 error(s) detected.\n",
+              frame_test::read_file(path));
 }

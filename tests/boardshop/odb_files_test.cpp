@@ -94,13 +94,14 @@ TEST(OdbMatrix, RowsAndColumns)
                          "LAYER {\n NAME=*TOP_Layer*\n CONTEXT=SIDEWAYS\n POLARITY=UP\n TYPE=GLUE\n FOO=1\n}\n"
                          "WHATEVER {\n ROW=3\n}\n",
                          &log);
-    EXPECT_EQ((std::vector<std::string>{"LINE: 7; Invalid context data value", "LINE: 8; Invalid polarity name",
+    EXPECT_EQ((std::vector<std::string>{"LINE: 2; Invalid short value", "LINE: 7; Invalid context data value",
+                                        "LINE: 8; Invalid polarity name",
                                         "LINE: 10; Unknown record type \"FOO\"",
                                         "LINE: 12; Unknown record type \"WHATEVER\"",
                                         "LINE: 13; Unknown record type \"ROW\""}),
               odb_test::log_errors(log));
     auto* step = static_cast<OdbMatrixStep*>(matrix.steps.first());
-    EXPECT_EQ(0, step->col);  // a non-numeric column keeps its value
+    EXPECT_EQ(0, step->col);  // a non-numeric column is an error and keeps its value
     auto* row = static_cast<OdbMatrixLayer*>(matrix.layers.first());
     EXPECT_STREQ("*top_layer*", row->name.c_str());
     EXPECT_EQ(1, row->board);

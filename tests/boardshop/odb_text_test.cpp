@@ -3,6 +3,7 @@
 // writer primitive against its line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -257,13 +258,138 @@ TEST(OdbTextFile, TypedFieldReaders)
                          "R 12ab x bc q\n"
                          "R\n",
                          &log);
-    EXPECT_EQ((std::vector<std::string>{"12|1.500000|a|1|word", "12|99.000000|b|0|", "0|0.000000|0|7|"}), got);
+    EXPECT_EQ((std::vector<std::string>{"12|1.500000|a|1|word", "99|99.000000|b|0|", "0|0.000000|0|7|"}), got);
     EXPECT_EQ((std::vector<std::string>{
+                  "LINE: 2; Invalid integer value \"12ab\"", "LINE: 2; Invalid floating point value \"x\"",
                   "LINE: 2; Missing single character value", "LINE: 2; Unexpected character value",
                   "LINE: 2; Missing text value", "LINE: 3; Missing integer value",
                   "LINE: 3; Missing floating point value", "LINE: 3; Missing single character value",
                   "LINE: 3; Missing single character value", "LINE: 3; Missing text value"}),
               odb_test::log_errors(log));
+}
+
+// A number field holds the whole number and nothing else; one that cannot
+// be read is reported and leaves the value as it was.
+TEST(OdbTextFile, NumberFieldsThatAreNotWholeNumbersAreErrors)
+{
+    const struct {
+        const char* field;
+        const char* integer_error;  // "" when it reads as an integer
+        const char* real_error;     // "" when it reads as a real
+    } cases[] = {
+        {"12", "", ""},
+        {"-3.25", "Invalid integer value \"-3.25\"", ""},
+        {"1.5e3", "Invalid integer value \"1.5e3\"", ""},
+        {"X.XXXX", "Invalid integer value \"X.XXXX\"", "Invalid floating point value \"X.XXXX\""},
+        {"1.2X", "Invalid integer value \"1.2X\"", "Invalid floating point value \"1.2X\""},
+        {"9223372036854775808", "Invalid integer value \"9223372036854775808\"", ""},
+        {"1e400", "Invalid integer value \"1e400\"", "Invalid floating point value \"1e400\""},
+        {"nan", "Invalid integer value \"nan\"", "Invalid floating point value \"nan\""},
+        {"inf", "Invalid integer value \"inf\"", "Invalid floating point value \"inf\""},
+        {"-inf", "Invalid integer value \"-inf\"", "Invalid floating point value \"-inf\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        OdbProbeFile probe;
+        long n = 99;
+        double x = 99;
+        probe.fields = [&](OdbRecordFile* file) {
+            file->get_long_field(&n);
+            file->get_real_field(&x);
+        };
+        OdbErrorLog log;
+        odb_test::read_lines(&probe, std::string("R ") + c.field + " " + c.field + "\n", &log);
+        std::vector<std::string> errors;
+        for (const char* e : {c.integer_error, c.real_error})
+            if (*e)
+                errors.push_back(std::string("LINE: 1; ") + e);
+        EXPECT_EQ(errors, odb_test::log_errors(log));
+        if (!*c.integer_error)
+            EXPECT_EQ(std::strtol(c.field, nullptr, 10), n);
+        else
+            EXPECT_EQ(99, n);
+        if (!*c.real_error)
+            EXPECT_EQ(std::strtod(c.field, nullptr), x);
+        else
+            EXPECT_EQ(99.0, x);
+    }
+}
+
+// A 32-bit field beyond 32 bits, a coordinate or size whose database units
+// pass the database's limit and a rotation past any sane turn are errors of
+// their line; the values stay as they were.
+TEST(OdbTextFile, RangedFieldsRefuseValuesBeyondTheirRange)
+{
+    const struct {
+        const char* name;
+        const char* line;
+        const char* error;  // "" when accepted
+    } cases[] = {
+        {"int in range", "I -2147483648", ""},
+        {"int beyond 32 bits", "I 4000000000", "Integer value out of range"},
+        {"coordinate in range", "C 56.29", ""},
+        {"coordinate beyond the database", "C 56.31", "Coordinate or size out of range"},
+        {"coordinate far beyond", "C -1e20", "Coordinate or size out of range"},
+        {"coordinate not finite", "C nan", "Invalid floating point value \"nan\""},
+        {"rotation of a few turns", "A -1080.5", ""},
+        {"rotation of 1e12", "A 1e12", "Rotation out of range"},
+        {"rotation of -1e308", "A -1e308", "Rotation out of range"},
+        {"rotation infinite", "A inf", "Invalid floating point value \"inf\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdbProbeFile probe;
+        std::int32_t i = 7;
+        double v = 7;
+        probe.fields = [&](OdbRecordFile* file) {
+            const std::string kind = probe.names.back();
+            if (kind == "I")
+                file->get_int_field(&i);
+            else if (kind == "C")
+                file->get_coord_field(&v);
+            else
+                file->get_angle_field(&v);
+        };
+        OdbErrorLog log;
+        odb_test::read_lines(&probe, std::string(c.line) + "\n", &log);
+        const std::vector<std::string> errors =
+            *c.error ? std::vector<std::string>{std::string("LINE: 1; ") + c.error} : std::vector<std::string>{};
+        EXPECT_EQ(errors, odb_test::log_errors(log));
+        const double read = std::strtod(c.line + 2, nullptr);
+        if (c.line[0] == 'I')
+            EXPECT_EQ(*c.error ? 7 : std::int32_t(read), i);
+        else
+            EXPECT_EQ(*c.error ? 7.0 : read, v);
+    }
+}
+
+// Every line a writer finishes ends with a line feed: a file whose last line
+// has none was cut short, inside a record or a comment, and says so at that
+// line; blank lines and line ends of either kind read as before.
+TEST(OdbTextFile, AFileCutInsideItsLastLineIsAnError)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> errors;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"whole", "R 1\nR 2\n", {}, {"R", "R"}},
+        {"whole with CR LF", "R 1\r\nR 2\r\n", {}, {"R", "R"}},
+        {"trailing blank lines", "R 1\n\n  \n", {}, {"R"}},
+        {"cut inside a record", "R 1\nR 2", {"LINE: 2; The file ends inside a record"}, {"R", "R"}},
+        {"cut inside a comment", "R 1\n# a comm", {"LINE: 2; The file ends inside a record"}, {"R"}},
+        {"cut after blanks", "R 1\n   ", {}, {"R"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdbProbeFile probe;
+        OdbErrorLog log;
+        const int ok = odb_test::read_lines(&probe, c.text, &log);
+        EXPECT_EQ(c.errors, odb_test::log_errors(log));
+        EXPECT_EQ(c.names, probe.names);
+        EXPECT_EQ(c.errors.empty() ? 1 : 0, ok);
+    }
 }
 
 // ---- writer -----------------------------------------------------------------------------
