@@ -473,6 +473,30 @@ TEST(E2eView, DrcPassWithItsErrorFileThenFindFirstAndNextDrawWhatARedrawDraws)
     EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next again"));
 }
 
+// Query on a pad of U1 (key q, a click inside the pad) and Measure
+// Point-Point between two vias of the bottom row (Alt+I, M, P and two
+// clicks) show their window at the view's top left with its rows, white,
+// below the caption, where the view is black; each leaves the view a
+// redraw draws. A caption alone would leave the rows' place black.
+TEST(E2eView, QueryAndMeasureShowTheirRowsBelowTheCaption)
+{
+    E2V_START(s);
+    const int rows_left = 10, rows_top = kE2vViewTop + 32, rows_w = 150, rows_h = 40;
+    const long area = long(rows_w) * rows_h;
+    const std::string white = "rgb(255,255,255)";
+    ASSERT_LT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 10);
+    ASSERT_TRUE(s.act("mousemove 1274 900 key q sleep 0.3 click 1"));
+    EXPECT_GT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 2) << "Query shows no rows";
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("query ended"));
+    EXPECT_LT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 10) << "Query left its window";
+    ASSERT_TRUE(s.act("key alt+i sleep 0.3 key m sleep 0.3 key p"));
+    ASSERT_TRUE(s.act("mousemove 636 980 sleep 0.3 click 1 sleep 0.3 mousemove 756 980 sleep 0.3 click 1"));
+    EXPECT_GT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 2) << "Measure shows no rows";
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("measure ended"));
+}
+
 // The headless screen takes the size a test gives it, so that the headless
 // picture and the window under Xvfb show one view; a size out of form or
 // out of range keeps 1024 x 768. The main window is maximised on it, its
