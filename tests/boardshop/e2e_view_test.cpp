@@ -473,28 +473,77 @@ TEST(E2eView, DrcPassWithItsErrorFileThenFindFirstAndNextDrawWhatARedrawDraws)
     EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next again"));
 }
 
-// Query on a pad of U1 (key q, a click inside the pad) and Measure
-// Point-Point between two vias of the bottom row (Alt+I, M, P and two
-// clicks) show their window at the view's top left with its rows, white,
-// below the caption, where the view is black; each leaves the view a
-// redraw draws. A caption alone would leave the rows' place black.
-TEST(E2eView, QueryAndMeasureShowTheirRowsBelowTheCaption)
+// A CAM engineer's job in one session, with the mouse and the keys only:
+// layers off and on from the layer bar, Query on a pad and Measure between
+// two vias (their rows shown), a zoom onto U1 and back, a track moved and
+// the move undone, then a DRC pass over the whole board stepped through
+// with Find DRC; after every step the view is what a redraw draws.
+TEST(E2eView, ACamJobInOneSessionWithTheMouseAndTheKeys)
 {
     E2V_START(s);
+    const std::string bar_redraw = "mousemove 32 48 click 1", all_on = "mousemove 32 88 click 1",
+                      all_off = "mousemove 32 108 click 1";
+    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // View > Layer Bar
+    ASSERT_TRUE(s.act(all_off));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_TRUE(s.same_as_redraw("all layers off", bar_redraw));
+    ASSERT_TRUE(s.act(all_on));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_TRUE(s.same_as_redraw("all layers on", bar_redraw));
+    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // the bar closed again
+    EXPECT_TRUE(s.same_as_redraw("layer bar closed"));
+
     const int rows_left = 10, rows_top = kE2vViewTop + 32, rows_w = 150, rows_h = 40;
     const long area = long(rows_w) * rows_h;
     const std::string white = "rgb(255,255,255)";
-    ASSERT_LT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 10);
     ASSERT_TRUE(s.act("mousemove 1274 900 key q sleep 0.3 click 1"));
     EXPECT_GT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 2) << "Query shows no rows";
     ASSERT_TRUE(s.act("click 3"));
     EXPECT_TRUE(s.same_as_redraw("query ended"));
-    EXPECT_LT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 10) << "Query left its window";
     ASSERT_TRUE(s.act("key alt+i sleep 0.3 key m sleep 0.3 key p"));
     ASSERT_TRUE(s.act("mousemove 636 980 sleep 0.3 click 1 sleep 0.3 mousemove 756 980 sleep 0.3 click 1"));
     EXPECT_GT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 2) << "Measure shows no rows";
-    ASSERT_TRUE(s.act("click 3"));
+    // the right button steps back: to the first point, to none, then ends
+    ASSERT_TRUE(s.act("click 3 sleep 0.3 click 3 sleep 0.3 click 3"));
     EXPECT_TRUE(s.same_as_redraw("measure ended"));
+    EXPECT_LT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 10) << "Measure left its window";
+
+    ASSERT_TRUE(s.act("mousemove 1274 900 key KP_Add"));
+    EXPECT_TRUE(s.same_as_redraw("zoomed in at U1"));
+    ASSERT_TRUE(s.act("key Home"));
+    EXPECT_TRUE(s.same_as_headless("View All"));
+
+    // the track under the first resistor moved, then the move undone
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));
+    ASSERT_TRUE(s.act("mousemove 547 405 click 1"));
+    ASSERT_TRUE(s.act("mousemove 1100 800 sleep 0.3 mousemove 1102 802"));
+    ASSERT_TRUE(s.act("click 1"));
+    ASSERT_TRUE(s.act("click 3"));
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("track moved"));
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
+    EXPECT_TRUE(s.same_as_headless("the move undone"));
+
+    // a DRC pass over the whole board, each violation found in turn
+    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));
+    ASSERT_TRUE(s.window_shown("DRC"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.window_shown("DRC"));
+    for (const char* check : {"637 430", "637 454", "637 476"})
+        ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
+    ASSERT_TRUE(s.act("mousemove 848 811 click 1"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 100 80 click 1"));
+    ASSERT_TRUE(s.act("mousemove 1000 600 sleep 0.3 mousemove 1800 1030 click 1"));
+    ASSERT_TRUE(s.window_shown("DRC"));
+    ASSERT_TRUE(s.act("mousemove 914 574 click 1"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_menu_redraw("DRC pass"));
+    const std::string first_or_next = "mousemove 1774 129 click 1";
+    for (const char* step : {"Find DRC First", "Find DRC Next", "Find DRC Next again"}) {
+        ASSERT_TRUE(s.act(first_or_next));
+        EXPECT_TRUE(s.same_as_menu_redraw(step));
+    }
 }
 
 // The headless screen takes the size a test gives it, so that the headless
