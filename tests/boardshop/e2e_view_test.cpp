@@ -202,6 +202,37 @@ public:
         return false;
     }
 
+    // Opens the menu bar's item `item` as menu() does, then chooses the
+    // entry of that underlined letter with its key.
+    bool menu_letter(std::size_t item, const std::string& letter) const
+    {
+        const int bar_y = kE2vBarTop + kE2vBarRow / 2;
+        const int x = e2v_bar_item_x(item);
+        if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png") ||
+            !act("mousemove " + e2v_xy(x, bar_y) + " click 1"))
+            return false;
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png"))
+                return false;
+            if (xvfb_test::xvfb_differing_pixels(d_ + "menu_before.png", d_ + "menu_open.png", "0%") > 200)
+                return act("key " + letter);
+        }
+        return false;
+    }
+
+    // The program has ended within 30 seconds with that exit status.
+    bool exited_with(const std::string& status) const
+    {
+        for (int i = 0; i < 300; ++i) {
+            const std::string got = frame_test::read_file(d_ + "x_status.txt");
+            if (!got.empty())
+                return got == status + "\n";
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
     // The view's pixels once the screen has settled, as `name` in the folder.
     bool view_shot(const std::string& name) const
     {
@@ -544,6 +575,15 @@ TEST(E2eView, ACamJobInOneSessionWithTheMouseAndTheKeys)
         ASSERT_TRUE(s.act(first_or_next));
         EXPECT_TRUE(s.same_as_menu_redraw(step));
     }
+
+    // File > Exit with the changes unsaved: No, the default button, ends
+    // the program and leaves the sample board as it was
+    const std::string board = frame_test::read_file(e2e_source("/examples/demo.pcb"));
+    ASSERT_TRUE(s.menu_letter(0, "x"));
+    ASSERT_TRUE(s.window_shown("File Exit"));
+    ASSERT_TRUE(s.act("key Return"));
+    EXPECT_TRUE(s.exited_with("0"));
+    EXPECT_EQ(frame_test::read_file(e2e_source("/examples/demo.pcb")), board);
 }
 
 // The headless screen takes the size a test gives it, so that the headless
