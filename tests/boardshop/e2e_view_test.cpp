@@ -221,6 +221,10 @@ public:
         return false;
     }
 
+    // A file of the session's folder: its full name, and its text.
+    std::string path(const std::string& name) const { return d_ + name; }
+    std::string text(const std::string& name) const { return frame_test::read_file(d_ + name); }
+
     // The program has ended within 30 seconds with that exit status.
     bool exited_with(const std::string& status) const
     {
@@ -554,6 +558,21 @@ TEST(E2eView, ACamJobInOneSessionWithTheMouseAndTheKeys)
     EXPECT_TRUE(s.same_as_redraw("track moved"));
     ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
     EXPECT_TRUE(s.same_as_headless("the move undone"));
+
+    // File > Save As under a new name, typed into the dialog
+    ASSERT_TRUE(s.menu_letter(0, "a"));
+    ASSERT_TRUE(s.window_shown("Save As"));
+    ASSERT_TRUE(s.act("type --delay 20 '" + s.path("job-saved.pcb") + "'"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+    const std::string saved = s.text("job-saved.pcb");
+    ASSERT_FALSE(saved.empty()) << "nothing saved under the new name";
+    const auto layers = [](const std::string& design) {
+        const std::size_t at = design.find("*LAYERSWID4");
+        return at == std::string::npos ? std::string() : design.substr(at, design.find("*END_LAYERS", at) - at);
+    };
+    EXPECT_EQ(layers(saved), layers(frame_test::read_file(e2e_source("/examples/demo.pcb"))));
+    EXPECT_TRUE(s.same_as_headless("saved"));
 
     // a DRC pass over the whole board, each violation found in turn
     ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));
