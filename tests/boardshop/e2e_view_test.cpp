@@ -574,6 +574,22 @@ TEST(E2eView, ACamJobInOneSessionWithTheMouseAndTheKeys)
     EXPECT_EQ(layers(saved), layers(frame_test::read_file(e2e_source("/examples/demo.pcb"))));
     EXPECT_TRUE(s.same_as_headless("saved"));
 
+    // File > Export > Gerber Data: Top ticked for export beside the saved
+    // design, OK; gerbv reads the top copper back without a complaint
+    ASSERT_TRUE(s.menu_letter(0, "e"));
+    ASSERT_TRUE(s.act("sleep 0.5 key g"));
+    ASSERT_TRUE(s.window_shown("Export Gerber: Layers"));
+    ASSERT_TRUE(s.act("mousemove 586 166 click 1 sleep 0.3 mousemove 222 522 click 1"));
+    ASSERT_TRUE(s.settled());
+    const std::string top = s.text("Layer_1.gbr");
+    ASSERT_FALSE(top.empty()) << "no top copper written";
+    EXPECT_NE(top.find("M02*"), std::string::npos);
+    EXPECT_EQ(e2e_test::e2e_system(std::string(KORVEL_GERBV) + " -x png -D 50 -o '" + s.path("top.png") + "' '" +
+                                   s.path("Layer_1.gbr") + "' 2>'" + s.path("gerbv.err") + "'"),
+              0);
+    EXPECT_EQ(s.text("gerbv.err"), "");
+    EXPECT_TRUE(s.file_exists("top.png"));
+
     // a DRC pass over the whole board, each violation found in turn
     ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));
     ASSERT_TRUE(s.window_shown("DRC"));
