@@ -511,8 +511,10 @@ TEST(E2eView, DrcPassWithItsErrorFileThenFindFirstAndNextDrawWhatARedrawDraws)
 // A CAM engineer's job in one session, with the mouse and the keys only:
 // layers off and on from the layer bar, Query on a pad and Measure between
 // two vias (their rows shown), a zoom onto U1 and back, a track moved and
-// the move undone, then a DRC pass over the whole board stepped through
-// with Find DRC; after every step the view is what a redraw draws.
+// the move undone, Save As under a new name, the top copper and the drill
+// layer exported from the menus and read by gerbv, a DRC pass over the
+// whole board stepped through with Find DRC, and File > Exit answered No;
+// after every step in the view it is what a redraw draws.
 TEST(E2eView, ACamJobInOneSessionWithTheMouseAndTheKeys)
 {
     E2V_START(s);
@@ -589,6 +591,20 @@ TEST(E2eView, ACamJobInOneSessionWithTheMouseAndTheKeys)
               0);
     EXPECT_EQ(s.text("gerbv.err"), "");
     EXPECT_TRUE(s.file_exists("top.png"));
+    // File > Export > Drill Data: the NC drill layer (row 8) ticked, OK, in
+    // Excellon, which gerbv opens as a drill file
+    ASSERT_TRUE(s.menu_letter(0, "e"));
+    ASSERT_TRUE(s.act("sleep 0.5 key d"));
+    ASSERT_TRUE(s.window_shown("Export Drill Data"));
+    ASSERT_TRUE(s.act("mousemove 426 252 click 1 sleep 0.3 mousemove 554 450 click 1"));
+    ASSERT_TRUE(s.settled());
+    const std::string drill = s.text("Layer_8.drl");
+    ASSERT_FALSE(drill.empty()) << "no drill program written";
+    EXPECT_NE(drill.find("M30"), std::string::npos);
+    EXPECT_EQ(e2e_test::e2e_system(std::string(KORVEL_GERBV) + " -x png -D 50 -o '" + s.path("drill.png") + "' '" +
+                                   s.path("Layer_8.drl") + "' 2>'" + s.path("gerbv_drill.err") + "'"),
+              0);
+    EXPECT_TRUE(s.file_exists("drill.png"));
 
     // a DRC pass over the whole board, each violation found in turn
     ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));
