@@ -202,6 +202,7 @@ void br_select_kind(AppState* app, plat::HWND dlg)
 {
     br.position = 0;
     drc_violations_show_layers(app, br.kind);
+    lyr_changed_notify(app);
     drc_find_set_type(app, br.kind);
     drc_find_zoom_all(app);
     br_all_state(app, dlg);

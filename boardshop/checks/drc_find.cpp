@@ -251,6 +251,7 @@ int drc_find_make_layer(AppState* app, const char* name)
             drc_violation_copy_to_layer(app, v, l);
     l->status = 0;
     undo_set_recording(was);
+    lyr_changed_notify(app);
     ui_redraw_view(app);
     drc_find_show_current(app);
     return 1;

@@ -12,6 +12,7 @@
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "model/model.h"
 #include "model/records.h"
 #include "plat/msgbox.h"
 #include "tools/tools.h"
@@ -180,6 +181,7 @@ int drc_histo_run(AppState* app)
         if (i < 3)
             text += "\n";
     }
+    lyr_changed_notify(app);
     ui_redraw_view(app);
     ui_message_box_style(app, text.c_str(), "Histo Results", plat::MB_OK);
     return 1;

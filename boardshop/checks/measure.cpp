@@ -39,23 +39,18 @@ MsState ms_state;
 plat::HWND ms_window(AppState* app) { return app && app->window ? app->window->query1 : nullptr; }
 
 // A field of the Query window; an empty text hides it.
-void ms_field(AppState* app, int id, const char* text)
-{
-    plat::HWND w = ms_window(app);
-    if (!w)
-        return;
-    plat::SetDlgItemText(w, id, text);
-    if (plat::HWND c = plat::GetDlgItem(w, id))
-        plat::ShowWindow(c, text && *text ? plat::SW_SHOW : plat::SW_HIDE);
-}
+void ms_field(AppState* app, int id, const char* text) { query_set_text(app, ms_window(app), nullptr, id, text); }
 
-// labels from `label` and values from `value` to the last field, cleared
+// labels from `label` and values from `value` to the last field, cleared;
+// the window is fitted to the fields left, as a query's rows fit it (it
+// opens as a caption alone)
 void ms_clear_from(AppState* app, int label, int value)
 {
     for (int id = label; id < kMsLabel + kMsFields; ++id)
         ms_field(app, id, "");
     for (int id = value; id < kMsValue + kMsFields; ++id)
         ms_field(app, id, "");
+    query_hide_rows(app, ms_window(app), label, value);
 }
 
 void ms_open(AppState* app, const char* title)

@@ -602,6 +602,8 @@ int lyr_bar_toggle(AppState* app, int as_command)
     }
     lbar_resize_view(app);
     if (as_command) {
+        // the picture drawn for the old area no longer fits the view
+        ui_redraw_view(app);
         ui_feedback_redraw(app);
         if (app->command)
             app->command->done = 1;

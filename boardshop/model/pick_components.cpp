@@ -124,15 +124,24 @@ ItemRef* pick_find_comp_pins(AppState* app, std::int32_t minx, std::int32_t maxy
                 ListHead* pins = cmp_pins(c);
                 for (auto* pin = static_cast<CompPin*>(pins ? pins->first : nullptr); pin; pin = pin->next) {
                     DbPoint at = placed(c, pin->x, pin->y);
-                    if (!geo_point_in_box(at.x, at.y, &box))
-                        continue;
+                    // the pick meets the pin's pad on that layer (its place
+                    // alone for a padstack without D-codes)
+                    auto hit = [&](LayerRec* layer) {
+                        if (!layer)
+                            return geo_point_in_box(at.x, at.y, &box) != 0;
+                        const int dcode = pin->kind == kPickComponentsPinSingleDcode
+                                              ? pin->smt_dcode
+                                              : pin_dcode_on_layer_placed(app, c, pin, layer);
+                        return pick_flash_hit(app, dcode, at.x, at.y, c->rotation, &box);
+                    };
                     if (whole) {
                         // once, without a layer, when some layer passes
-                        if (pin_layers(app, f, c, pin, [](LayerRec*) { return true; }) &&
+                        if (pin_layers(app, f, c, pin, [&](LayerRec* layer) { return hit(layer); }) &&
                             offer(CmpMark{c, pin, nullptr}))
                             return true;
-                    } else if (pin_layers(app, f, c, pin,
-                                          [&](LayerRec* layer) { return offer(CmpMark{c, pin, layer}); })) {
+                    } else if (pin_layers(app, f, c, pin, [&](LayerRec* layer) {
+                                   return hit(layer) && offer(CmpMark{c, pin, layer});
+                               })) {
                         return true;
                     }
                 }
@@ -177,11 +186,14 @@ int pick_collect_comp_pins(AppState* app, std::int32_t minx, std::int32_t maxy, 
 
 namespace {
 
-bool comp_pad_counts(AppState* app, SelectionFilter* f, Component* c, PadNode* pad, const Box& box)
+// single: a pick at a point, which also finds the pad by its shape
+bool comp_pad_counts(AppState* app, SelectionFilter* f, Component* c, PadNode* pad, const Box& box, bool single)
 {
     if (!edit_filter_has_flash_layer(f, pad->layer) || !pick_dcode_ok(app, f, pad->dcode))
         return false;
     DbPoint at = placed(c, pad->x, pad->y);
+    if (single)
+        return pick_flash_hit(app, pad->dcode, at.x, at.y, c->rotation, &box);
     return geo_point_in_box(at.x, at.y, &box) != 0;
 }
 
@@ -198,7 +210,7 @@ ItemRef* pick_find_comp_pads(AppState* app, std::int32_t minx, std::int32_t maxy
                 if (!overlaps(app, c, box))
                     continue;
                 for (PadNode* pad = pad_first(cmp_pads(c)); pad; pad = pad->next)
-                    if (comp_pad_counts(app, f, c, pad, box) && offer(CmpMark{c, pad, nullptr}))
+                    if (comp_pad_counts(app, f, c, pad, box, true) && offer(CmpMark{c, pad, nullptr}))
                         return true;
             }
             return false;
@@ -215,7 +227,7 @@ int pick_collect_comp_pads(AppState* app, std::int32_t minx, std::int32_t maxy, 
     int n = 0;
     for (Component* c = cmp_first(app); c; c = cmp_next(c))
         for (PadNode* pad = pad_first(cmp_pads(c)); pad; pad = pad->next)
-            if (comp_pad_counts(app, f, c, pad, area))
+            if (comp_pad_counts(app, f, c, pad, area, false))
                 n += pick_put(list, [&] { return ref_make_comp_pad(c, pad); });
     return n;
 }

@@ -40,6 +40,12 @@ bool pick_area_decide(int mode, int crossing, bool partial);
 bool pick_box_decide(const Box* object, const Box* area, int crossing, int mode);
 // point objects
 bool pick_point_decide(std::int32_t x, std::int32_t y, const Box* area, int mode);
+// A flash under a single pick: the pick box holds its location or meets the
+// extent box of its aperture (an aperture-table index, -1 none) there, so a
+// click anywhere on a large pad finds it. turned: the degrees the flash's
+// owner is turned by; off the quarter turns the larger half-extent is taken
+// both ways.
+bool pick_flash_hit(AppState* app, int aperture, std::int32_t x, std::int32_t y, double turned, const Box* box);
 
 // Appends a reference made by make() and counts it; with no list only counts.
 template <class Make>

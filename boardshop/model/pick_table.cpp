@@ -3,6 +3,10 @@
 // pick cursor in the SelectionFilter remembers where it stopped) and an area
 // collector. This file holds the table, the shared tests and the pad and via
 // rows; the drawn-item rows are in pick_items.cpp.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "display/display.h"
@@ -157,6 +161,27 @@ bool pick_point_decide(std::int32_t x, std::int32_t y, const Box* area, int mode
     return geo_point_in_box(x, y, area) ? mode == 0 : mode == 1;
 }
 
+bool pick_flash_hit(AppState* app, int aperture, std::int32_t x, std::int32_t y, double turned, const Box* box)
+{
+    if (geo_point_in_box(x, y, box))
+        return true;
+    Aperture* a = aperture >= 0 && app && app->apertures ? apt_table_get(app->apertures, aperture) : nullptr;
+    if (!a)
+        return false;
+    std::int32_t hw = apt_half_extent_width(a), hh = apt_half_extent_height(a);
+    const double quarters = turned / 90.0;
+    const long whole = std::lround(quarters);
+    if (std::fabs(quarters - double(whole)) > 1e-9) {
+        hw = hh = std::max(hw, hh);
+    } else if (whole % 2 != 0) {
+        std::swap(hw, hh);
+    }
+    if (hw <= 0 && hh <= 0)
+        return false;
+    const Box flash{x - hw, y + hh, x + hw, y - hh};
+    return geo_boxes_overlap(&flash, box) != 0;
+}
+
 // ---- pads (rows 10 and 11) --------------------------------------------------------------
 
 namespace {
@@ -190,7 +215,7 @@ ItemRef* pick_find_pad_row(AppState* app, const Box& box, SelectionFilter* f, in
         for (; layer; layer = edit_filter_next_flash_layer(f, layer), resume = false) {
             for (RefNode* n = resume ? node : pad_ref_first(layer->pad_refs); n; n = pad_ref_next(n)) {
                 auto* pad = static_cast<PadNode*>(ref_node_rec(n));
-                if (!pick_pad_counts(app, f, pad, kind) || !geo_point_in_box(pad->x, pad->y, &box))
+                if (!pick_pad_counts(app, f, pad, kind) || !pick_flash_hit(app, pad->dcode, pad->x, pad->y, 0.0, &box))
                     continue;
                 f->cursor_kind = kind;
                 pick_cursor_set(f, kPickCurLayer, layer);
@@ -208,7 +233,7 @@ ItemRef* pick_find_pad_row(AppState* app, const Box& box, SelectionFilter* f, in
         for (; layer; layer = edit_filter_next_flash_layer(f, layer), after = nullptr) {
             for (PadNode* pad = after ? after->next : pad_first(pads); pad; pad = pad->next) {
                 if (pad->layer != layer || !pick_dcode_ok(app, f, pad->dcode) ||
-                    !geo_point_in_box(pad->x, pad->y, &box))
+                    !pick_flash_hit(app, pad->dcode, pad->x, pad->y, 0.0, &box))
                     continue;
                 f->cursor_kind = kind;
                 pick_cursor_set(f, kPickCurLayer, layer);
@@ -341,7 +366,10 @@ ItemRef* pick_find_via_row(AppState* app, const Box& box, SelectionFilter* f, in
         layer = pick_cursor_get<LayerRec>(f, kPickCurLayer);
         // The same via once more on its next layer.
         if (via && layer && !whole) {
-            if (LayerRec* next = pick_via_layer(app, f, via->padstack, layer)) {
+            LayerRec* next = pick_via_layer(app, f, via->padstack, layer);
+            while (next && !pick_flash_hit(app, pst_dcode_of_layer(via->padstack, next), via->x, via->y, 0.0, &box))
+                next = pick_via_layer(app, f, via->padstack, next);
+            if (next) {
                 pick_cursor_set(f, kPickCurLayer, next);
                 if (ItemRef* ref = ref_make_via_on_layer(list, via, next))
                     return ref;
@@ -356,14 +384,15 @@ ItemRef* pick_find_via_row(AppState* app, const Box& box, SelectionFilter* f, in
     }
     while (list) {
         for (; via; via = via->next) {
-            if (!geo_point_in_box(via->x, via->y, &box))
-                continue;
             LayerRec* on = nullptr;
             if (pst_is_undefined(via->padstack)) {
-                if (!whole)
+                if (!whole || !geo_point_in_box(via->x, via->y, &box))
                     continue;
             } else {
+                // the first layer whose pad the pick meets
                 on = pick_via_layer(app, f, via->padstack, nullptr);
+                while (on && !pick_flash_hit(app, pst_dcode_of_layer(via->padstack, on), via->x, via->y, 0.0, &box))
+                    on = pick_via_layer(app, f, via->padstack, on);
                 if (!on)
                     continue;
             }

@@ -119,6 +119,30 @@ bool has_item(const std::vector<MenuItemData>& items, unsigned id)
     return false;
 }
 
+// Commands whose rows share one menu path ("CAM|File|Import|ODB++" is the
+// import from an archive and the import from a job tree folder): the path's
+// last name becomes a popup holding one item per command, named for what
+// each does, so that no two items of a menu read alike.
+struct SharedPathItem {
+    unsigned id;
+    const char* text;
+};
+constexpr SharedPathItem kSharedPathItems[] = {
+    {190, "From &File..."},
+    {191, "From &Directory..."},
+    {192, "Into &Existing Directory..."},
+    {193, "Into &New Directory..."},
+    {194, "To &File..."},
+};
+
+const char* shared_path_text(unsigned id)
+{
+    for (const SharedPathItem& s : kSharedPathItems)
+        if (s.id == id)
+            return s.text;
+    return nullptr;
+}
+
 // Adds to the bar, in table order, the interactive commands whose menu path
 // begins with the editor's prefix and that the bar does not hold yet, each
 // at its path; a popup the bar lacks is added to its level. Commands without
@@ -138,6 +162,10 @@ void add_path_items(std::vector<MenuItemData>& bar, const char* prefix, bool (*l
         while ((sep = rest.find('|')) != std::string::npos) {
             level = &popup_in(*level, rest.substr(0, sep)).items;
             rest = rest.substr(sep + 1);
+        }
+        if (const char* text = shared_path_text(r->command_id)) {
+            level = &popup_in(*level, rest).items;
+            rest = text;
         }
         level->insert(menus_append_point(*level), item(rest.c_str(), r->command_id));
     }

@@ -123,6 +123,24 @@ TEST_F(ChkDrcBrowser, KindListHoldsTheKindsWithViolationsInOrder)
     EXPECT_EQ(text(), "2 of 2 Visible");
 }
 
+// Opening the browser shows only the layers of the violations; the layer
+// bar must be asked to repaint, so that its rows show the same states.
+TEST_F(ChkDrcBrowser, ShowingTheViolationsLayersRepaintsTheLayerBar)
+{
+    violation(DRCF_TRKTRK, 0);
+    lyr_bar_toggle(state, 0);
+    plat::HWND bar = state->window->layer_bar;
+    ASSERT_NE(bar, nullptr);
+    ui_pump_messages(state);
+    open();
+    EXPECT_EQ(inner->status, 1) << "a layer without violations goes off";
+    EXPECT_EQ(top->status, 0);
+    plat::MSG m{};
+    EXPECT_TRUE(plat::PeekMessage(&m, bar, kLbarRepaintMessage, kLbarRepaintMessage, plat::PM_NOREMOVE))
+        << "the bar's rows would still show the old states";
+    lyr_bar_close(state);
+}
+
 // One visible violation: Last disabled; after First "Error: 1 of 1" with
 // Next and Prev disabled. Three: Next on the last shows the first again.
 TEST_F(ChkDrcBrowser, SteppingStatesAndWrapping)

@@ -10,6 +10,7 @@
 #include "edit/edit.h"
 #include "frame/cmd.h"
 #include "frame_ui_fixture.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -133,6 +134,54 @@ TEST_F(ChkMeasure, ObjectFieldsAndNoData)
     chk_measure_show_no_data(state, 0, 0);
     EXPECT_EQ(field(1402), "Obj.2");
     EXPECT_EQ(field(1422), "has no data");
+}
+
+// The program's own Query window: it opens as a caption alone and must grow
+// to show the fields Measure writes (the dist: row and its value at least).
+class ChkMeasureQueryWindow : public frame_ui::Fixture {
+protected:
+    void TearDown() override
+    {
+        query_close_dialog(state);
+        frame_ui::Fixture::TearDown();
+    }
+    plat::RECT rect(plat::HWND w)
+    {
+        plat::RECT r{};
+        plat::GetWindowRect(w, &r);
+        return r;
+    }
+    // the field lies inside the window and is shown
+    bool visible_in_window(int id)
+    {
+        plat::HWND w = state->window->query1;
+        plat::HWND c = plat::GetDlgItem(w, id);
+        if (!c || !plat::IsWindowVisible(c))
+            return false;
+        const plat::RECT d = rect(w), f = rect(c);
+        return f.top >= d.top && f.bottom <= d.bottom;
+    }
+};
+
+TEST_F(ChkMeasureQueryWindow, TheWindowShowsEveryFieldWritten)
+{
+    state->command->id = 530;
+    state->settings->unit_system = 0;
+    state->settings->resolution = 10;
+    chk_measure_points(state, 0, 0, 0);
+    ASSERT_NE(state->window->query1, nullptr);
+    EXPECT_TRUE(visible_in_window(1404)) << "the labels alone, before the first point";
+    chk_measure_points(state, 0, 0, 1);
+    chk_measure_points(state, 12700000, 0, 1);
+    for (int id : {1400, 1404, 1405, 1420, 1424, 1425})
+        EXPECT_TRUE(visible_in_window(id)) << "field " << id;
+    EXPECT_EQ(frame_ui::item_text(state->window->query1, 1424), "1.0000");
+
+    state->command->id = 531;
+    chk_measure_show_objects(state, 12700000, DbPoint{0, 0}, DbPoint{12700000, 0});
+    for (int id : {1400, 1403, 1404, 1424})
+        EXPECT_TRUE(visible_in_window(id)) << "object field " << id;
+    EXPECT_FALSE(visible_in_window(1405));
 }
 
 // Object-Object through the command dispatcher: horizontal tracks 10 units

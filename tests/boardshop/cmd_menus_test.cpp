@@ -176,13 +176,53 @@ TEST_F(CmdMenus, EveryCamCommandIsReachableAtItsMenuPath)
         }
         std::string found;
         ASSERT_TRUE(path_to(bar, static_cast<int>(r->command_id), found)) << r->command_id << " " << path;
-        // The popups of the path, without the item's own text.
-        std::string menus = path.substr(4, path.rfind('|') - 4);
+        // The popups of the path, without the item's own text; a path that
+        // several commands share is a popup of its own holding them.
+        int sharing = 0;
+        for (const TokenEntry* o = cmd_token_table(); o->name; ++o)
+            sharing += o->variant == 0 && o->command_id != r->command_id && path == o->menu_path;
+        std::string menus = sharing > 0 ? path.substr(4) : path.substr(4, path.rfind('|') - 4);
         EXPECT_EQ(found, menus) << r->command_id;
         reachable.insert(r->command_id);
     }
     EXPECT_EQ(named, 141);  // util_caped@ and util_draw2border@ included
     EXPECT_EQ(reachable.size(), 260u - 12u - 7u);  // less the seven without an action
+}
+
+// Every item of a menu reads differently from the others of that menu:
+// two items of one text (File > Import holding "ODB++" twice) leave the
+// user guessing which does what.
+void menus_test_distinct(plat::HMENU menu, const std::string& where)
+{
+    std::set<std::string> seen;
+    const int n = plat::GetMenuItemCount(menu);
+    for (int pos = 0; pos < n; ++pos) {
+        char text[128] = "";
+        plat::GetMenuString(menu, static_cast<plat::UINT>(pos), text, sizeof text, plat::MF_BYPOSITION);
+        std::string name;
+        for (const char* c = text; *c && *c != '\t'; ++c)
+            if (*c != '&')
+                name += *c;
+        if (name.empty())
+            continue;
+        EXPECT_TRUE(seen.insert(name).second) << where << " holds \"" << name << "\" twice";
+        if (plat::HMENU popup = plat::GetSubMenu(menu, pos))
+            menus_test_distinct(popup, where + "|" + name);
+    }
+}
+
+TEST_F(CmdMenus, NoMenuHoldsTwoItemsOfOneText)
+{
+    for (const char* name : {"CAMEdMenu", "PanelEdMenu", "NCEdMenu", "FPEdMenu", "BNEdMenu", "SymbolEdMenu"})
+        if (plat::HMENU menu = ui_menu_of_name(s, name))
+            menus_test_distinct(menu, name);
+    plat::HMENU cam = ui_menu_of_name(s, "CAMEdMenu");
+    ASSERT_NE(cam, nullptr);
+    std::string at;
+    ASSERT_TRUE(path_to(cam, 190, at));
+    EXPECT_EQ(at, "File|Import|ODB++");
+    ASSERT_TRUE(path_to(cam, 194, at));
+    EXPECT_EQ(at, "File|Export|ODB++");
 }
 
 // One written menu of a bar: the popup reached by the titles of `path`

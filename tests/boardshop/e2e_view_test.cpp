@@ -212,6 +212,41 @@ public:
         return false;
     }
 
+    // Opens the menu bar's item `item` as menu() does, then chooses the
+    // entry of that underlined letter with its key.
+    bool menu_letter(std::size_t item, const std::string& letter) const
+    {
+        const int bar_y = kE2vBarTop + kE2vBarRow / 2;
+        const int x = e2v_bar_item_x(item);
+        if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png") ||
+            !act("mousemove " + e2v_xy(x, bar_y) + " click 1"))
+            return false;
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png"))
+                return false;
+            if (xvfb_test::xvfb_differing_pixels(d_ + "menu_before.png", d_ + "menu_open.png", "0%") > 200)
+                return act("key " + letter);
+        }
+        return false;
+    }
+
+    // A file of the session's folder: its full name, and its text.
+    std::string path(const std::string& name) const { return d_ + name; }
+    std::string text(const std::string& name) const { return frame_test::read_file(d_ + name); }
+
+    // The program has ended within 30 seconds with that exit status.
+    bool exited_with(const std::string& status) const
+    {
+        for (int i = 0; i < 300; ++i) {
+            const std::string got = frame_test::read_file(d_ + "x_status.txt");
+            if (!got.empty())
+                return got == status + "\n";
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
     // The view's pixels once the screen has settled, as `name` in the folder.
     bool view_shot(const std::string& name) const
     {
@@ -486,6 +521,135 @@ TEST(E2eView, DrcPassWithItsErrorFileThenFindFirstAndNextDrawWhatARedrawDraws)
     EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next"));
     ASSERT_TRUE(s.act(first_or_next));
     EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next again"));
+}
+
+// A CAM engineer's job in one session, with the mouse and the keys only:
+// layers off and on from the layer bar, Query on a pad and Measure between
+// two vias (their rows shown), a zoom onto U1 and back, a track moved and
+// the move undone, Save As under a new name, the top copper and the drill
+// layer exported from the menus and read by gerbv, a DRC pass over the
+// whole board stepped through with Find DRC, and File > Exit answered No;
+// after every step in the view it is what a redraw draws.
+TEST(E2eView, ACamJobInOneSessionWithTheMouseAndTheKeys)
+{
+    E2V_START(s);
+    const std::string bar_redraw = "mousemove 32 48 click 1", all_on = "mousemove 32 88 click 1",
+                      all_off = "mousemove 32 108 click 1";
+    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // View > Layer Bar
+    ASSERT_TRUE(s.act(all_off));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_TRUE(s.same_as_redraw("all layers off", bar_redraw));
+    ASSERT_TRUE(s.act(all_on));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_TRUE(s.same_as_redraw("all layers on", bar_redraw));
+    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // the bar closed again
+    EXPECT_TRUE(s.same_as_redraw("layer bar closed"));
+
+    const int rows_left = 10, rows_top = kE2vViewTop + 32, rows_w = 150, rows_h = 40;
+    const long area = long(rows_w) * rows_h;
+    const std::string white = "rgb(255,255,255)";
+    ASSERT_TRUE(s.act("mousemove 1274 900 key q sleep 0.3 click 1"));
+    EXPECT_GT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 2) << "Query shows no rows";
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("query ended"));
+    ASSERT_TRUE(s.act("key alt+i sleep 0.3 key m sleep 0.3 key p"));
+    ASSERT_TRUE(s.act("mousemove 636 980 sleep 0.3 click 1 sleep 0.3 mousemove 756 980 sleep 0.3 click 1"));
+    EXPECT_GT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 2) << "Measure shows no rows";
+    // the right button steps back: to the first point, to none, then ends
+    ASSERT_TRUE(s.act("click 3 sleep 0.3 click 3 sleep 0.3 click 3"));
+    EXPECT_TRUE(s.same_as_redraw("measure ended"));
+    EXPECT_LT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 10) << "Measure left its window";
+
+    ASSERT_TRUE(s.act("mousemove 1274 900 key KP_Add"));
+    EXPECT_TRUE(s.same_as_redraw("zoomed in at U1"));
+    ASSERT_TRUE(s.act("key Home"));
+    EXPECT_TRUE(s.same_as_headless("View All"));
+
+    // the track under the first resistor moved, then the move undone
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));
+    ASSERT_TRUE(s.act("mousemove 547 405 click 1"));
+    ASSERT_TRUE(s.act("mousemove 1100 800 sleep 0.3 mousemove 1102 802"));
+    ASSERT_TRUE(s.act("click 1"));
+    ASSERT_TRUE(s.act("click 3"));
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("track moved"));
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
+    EXPECT_TRUE(s.same_as_headless("the move undone"));
+
+    // File > Save As under a new name, typed into the dialog
+    ASSERT_TRUE(s.menu_letter(0, "a"));
+    ASSERT_TRUE(s.window_shown("Save As"));
+    ASSERT_TRUE(s.act("type --delay 20 '" + s.path("job-saved.pcb") + "'"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+    const std::string saved = s.text("job-saved.pcb");
+    ASSERT_FALSE(saved.empty()) << "nothing saved under the new name";
+    const auto layers = [](const std::string& design) {
+        const std::size_t at = design.find("*LAYERSWID4");
+        return at == std::string::npos ? std::string() : design.substr(at, design.find("*END_LAYERS", at) - at);
+    };
+    EXPECT_EQ(layers(saved), layers(frame_test::read_file(e2e_source("/examples/demo.pcb"))));
+    EXPECT_TRUE(s.same_as_headless("saved"));
+
+    // File > Export > Gerber Data: Top ticked for export beside the saved
+    // design, OK; gerbv reads the top copper back without a complaint
+    ASSERT_TRUE(s.menu_letter(0, "e"));
+    ASSERT_TRUE(s.act("sleep 0.5 key g"));
+    ASSERT_TRUE(s.window_shown("Export Gerber: Layers"));
+    ASSERT_TRUE(s.act("mousemove 586 166 click 1 sleep 0.3 mousemove 222 522 click 1"));
+    ASSERT_TRUE(s.settled());
+    const std::string top = s.text("Layer_1.gbr");
+    ASSERT_FALSE(top.empty()) << "no top copper written";
+    EXPECT_NE(top.find("M02*"), std::string::npos);
+    EXPECT_EQ(e2e_test::e2e_system(std::string(KORVEL_GERBV) + " -x png -D 50 -o '" + s.path("top.png") + "' '" +
+                                   s.path("Layer_1.gbr") + "' 2>'" + s.path("gerbv.err") + "'"),
+              0);
+    EXPECT_EQ(s.text("gerbv.err"), "");
+    EXPECT_TRUE(s.file_exists("top.png"));
+    // File > Export > Drill Data: the NC drill layer (row 8) ticked, OK, in
+    // Excellon, which gerbv opens as a drill file
+    ASSERT_TRUE(s.menu_letter(0, "e"));
+    ASSERT_TRUE(s.act("sleep 0.5 key d"));
+    ASSERT_TRUE(s.window_shown("Export Drill Data"));
+    ASSERT_TRUE(s.act("mousemove 426 252 click 1 sleep 0.3 mousemove 554 450 click 1"));
+    ASSERT_TRUE(s.settled());
+    const std::string drill = s.text("Layer_8.drl");
+    ASSERT_FALSE(drill.empty()) << "no drill program written";
+    EXPECT_NE(drill.find("M30"), std::string::npos);
+    EXPECT_EQ(e2e_test::e2e_system(std::string(KORVEL_GERBV) + " -x png -D 50 -o '" + s.path("drill.png") + "' '" +
+                                   s.path("Layer_8.drl") + "' 2>'" + s.path("gerbv_drill.err") + "'"),
+              0);
+    EXPECT_TRUE(s.file_exists("drill.png"));
+
+    // a DRC pass over the whole board, each violation found in turn
+    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));
+    ASSERT_TRUE(s.window_shown("DRC"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.window_shown("DRC"));
+    for (const char* check : {"637 430", "637 454", "637 476"})
+        ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
+    ASSERT_TRUE(s.act("mousemove 848 811 click 1"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 100 80 click 1"));
+    ASSERT_TRUE(s.act("mousemove 1000 600 sleep 0.3 mousemove 1800 1030 click 1"));
+    ASSERT_TRUE(s.window_shown("DRC"));
+    ASSERT_TRUE(s.act("mousemove 914 574 click 1"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_menu_redraw("DRC pass"));
+    const std::string first_or_next = "mousemove 1774 129 click 1";
+    for (const char* step : {"Find DRC First", "Find DRC Next", "Find DRC Next again"}) {
+        ASSERT_TRUE(s.act(first_or_next));
+        EXPECT_TRUE(s.same_as_menu_redraw(step));
+    }
+
+    // File > Exit with the changes unsaved: No, the default button, ends
+    // the program and leaves the sample board as it was
+    const std::string board = frame_test::read_file(e2e_source("/examples/demo.pcb"));
+    ASSERT_TRUE(s.menu_letter(0, "x"));
+    ASSERT_TRUE(s.window_shown("File Exit"));
+    ASSERT_TRUE(s.act("key Return"));
+    EXPECT_TRUE(s.exited_with("0"));
+    EXPECT_EQ(frame_test::read_file(e2e_source("/examples/demo.pcb")), board);
 }
 
 // The headless screen takes the size a test gives it, so that the headless

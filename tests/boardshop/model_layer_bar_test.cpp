@@ -69,6 +69,19 @@ TEST_F(ModelLayerBar, TogglesOpenAndClosed)
     EXPECT_EQ(lyr_bar_is_open(state), 1);
 }
 
+// View > Layer Bar moves the drawing area's left edge: the picture drawn
+// for the old area no longer fits, so the view is drawn anew.
+TEST_F(ModelLayerBar, TheCommandRedrawsTheViewForItsNewArea)
+{
+    for (int round = 0; round < 2; ++round) {
+        state->settings->full_redraw = 0;
+        lyr_bar_toggle(state, 1);
+        EXPECT_EQ(state->settings->full_redraw, 1) << (round == 0 ? "closing" : "opening");
+    }
+    bar = state->window->layer_bar;
+    ASSERT_NE(bar, nullptr);
+}
+
 TEST_F(ModelLayerBar, ABurstOfFiftyChangesRepaintsOnce)
 {
     for (int i = 0; i < 50; ++i)
