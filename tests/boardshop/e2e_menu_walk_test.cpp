@@ -711,8 +711,7 @@ const std::vector<MwTitled> kMwCamEditToUtilities = {
     {1022, "Net Check"},
     {1025, "Negative Planes Short Test"},
     {1023, "CAM Copper Area"},
-    {1020, "DRC", "Return"},  // the sample board's pass names layers it lacks: a box says so
-    {0, "DRC"},
+    {1020, "DRC"},
     {1021, "DRC Histogram"},
     {1003, "Solder Bridging"},
     {1027, "Check Silkscreen"},
