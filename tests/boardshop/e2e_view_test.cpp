@@ -192,6 +192,22 @@ public:
 
     bool act(const std::string& xdotool_args) const { return x_.run("xdotool " + xdotool_args) == 0; }
 
+    // Clicks at (x, y) from the origin of the shown window of that title: a
+    // place in a dialog, wherever the dialog opened.
+    bool click_in(const std::string& title, int x, int y) const
+    {
+        const std::string out = d_ + "geometry.txt";
+        if (x_.run("xdotool search --onlyvisible --name '^" + title + "$' getwindowgeometry --shell %@ > '" + out +
+                   "'") != 0)
+            return false;
+        const std::string g = frame_test::read_file(out);
+        const std::size_t at_x = g.find("X="), at_y = g.find("Y=");
+        if (at_x == std::string::npos || at_y == std::string::npos)
+            return false;
+        return act("mousemove " + e2v_xy(std::atoi(g.c_str() + at_x + 2) + x, std::atoi(g.c_str() + at_y + 2) + y) +
+                   " click 1 sleep 0.3");
+    }
+
     // Chooses row `row` of the menu bar's item `item`, once the program has
     // shown what came before and then the menu (a busy program opens it late).
     bool menu(std::size_t item, int row) const
@@ -596,7 +612,8 @@ TEST(E2eView, ACamJobInOneSessionWithTheMouseAndTheKeys)
     ASSERT_TRUE(s.menu_letter(0, "e"));
     ASSERT_TRUE(s.act("sleep 0.5 key g"));
     ASSERT_TRUE(s.window_shown("Export Gerber: Layers"));
-    ASSERT_TRUE(s.act("mousemove 586 166 click 1 sleep 0.3 mousemove 222 522 click 1"));
+    ASSERT_TRUE(s.click_in("Export Gerber: Layers", 586, 128));  // row 1's Exp
+    ASSERT_TRUE(s.click_in("Export Gerber: Layers", 222, 484));  // OK
     ASSERT_TRUE(s.settled());
     const std::string top = s.text("Layer_1.gbr");
     ASSERT_FALSE(top.empty()) << "no top copper written";
@@ -611,7 +628,8 @@ TEST(E2eView, ACamJobInOneSessionWithTheMouseAndTheKeys)
     ASSERT_TRUE(s.menu_letter(0, "e"));
     ASSERT_TRUE(s.act("sleep 0.5 key d"));
     ASSERT_TRUE(s.window_shown("Export Drill Data"));
-    ASSERT_TRUE(s.act("mousemove 426 252 click 1 sleep 0.3 mousemove 554 450 click 1"));
+    ASSERT_TRUE(s.click_in("Export Drill Data", 426, 214));  // row 8's Export
+    ASSERT_TRUE(s.click_in("Export Drill Data", 554, 412));  // OK
     ASSERT_TRUE(s.settled());
     const std::string drill = s.text("Layer_8.drl");
     ASSERT_FALSE(drill.empty()) << "no drill program written";
@@ -620,11 +638,12 @@ TEST(E2eView, ACamJobInOneSessionWithTheMouseAndTheKeys)
                                    s.path("Layer_8.drl") + "' 2>'" + s.path("gerbv_drill.err") + "'"),
               0);
     EXPECT_TRUE(s.file_exists("drill.png"));
+    // every tool defined in the header (the sample's drilled circle is a
+    // canned cycle gerbv does not draw, which it says)
+    EXPECT_EQ(s.text("gerbv_drill.err").find("without being defined"), std::string::npos) << s.text("gerbv_drill.err");
 
     // a DRC pass over the whole board, each violation found in turn
     ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));
-    ASSERT_TRUE(s.window_shown("DRC"));
-    ASSERT_TRUE(s.act("key Return"));
     ASSERT_TRUE(s.window_shown("DRC"));
     for (const char* check : {"637 430", "637 454", "637 476"})
         ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
