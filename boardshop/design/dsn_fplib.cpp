@@ -104,6 +104,9 @@ FootprintDef* dsn_read_footprint(AppState* app, int list_index, std::FILE* strea
             dsn_read_attributes(lib_fp_attributes(fp), stream);
         } else if (fp_is(word, DK_S_NC_PATHS)) {
             dsn_read_owner_nc_paths(app, fp, stream);
+        } else {
+            dsn_record_unknown(stream, word);
+            r = 2;
         }
         if (r == 9 || r == 2) {
             undo_pop_recording();

@@ -175,3 +175,13 @@ const char* dsn_keyword(int index)
         return "";
     return kDsnKeywordTable[index];
 }
+
+int dsn_keyword_known(const char* word)
+{
+    if (!word)
+        return 0;
+    for (const char* keyword : kDsnKeywordTable)
+        if (str_icompare(word, keyword) == 0)
+            return 1;
+    return 0;
+}

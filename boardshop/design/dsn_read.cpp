@@ -101,13 +101,20 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
     int result = 0;
     if (app->current_editor == kEditorCam) {
         undo_clear_current(app);
+        // a damaged record or a file cut short fails the load: the caller
+        // gives back the design that was open
+        dsn_fault_begin(stream, dsn_load_file_name());
         result = dsn_read_sections(app, stream);
         if (flags == 0)
             dsn_free_load_maps(app);
         else
             dsn_set_load_layer_map(nullptr, 0);
-        dsn_read_post_nc(app, stream);
-        dread_complete(app);
+        if (dsn_fault_end(app, "Read PCB", "The design was not opened.")) {
+            result = 0;
+        } else {
+            dsn_read_post_nc(app, stream);
+            dread_complete(app);
+        }
     }
     ui_toolbar_invalidate(app);
     ui_status_line_refresh(app);

@@ -436,10 +436,27 @@ int file_new_panel(AppState* state)
     return 1;
 }
 
+namespace {
+
+int file_open_design_boxed(AppState* state, const char* path);
+
+}  // namespace
+
 int file_open_design(AppState* state, const char* path)
 {
     if (!state || !path)
         return 0;
+    app_opening_begin();
+    const int opened = file_open_design_boxed(state, path);
+    app_opening_end();
+    return opened;
+}
+
+namespace {
+
+// The open itself; its boxes count for a batch run's exit status.
+int file_open_design_boxed(AppState* state, const char* path)
+{
     char open_path[kPathSize];
     if (std::strlen(path) >= static_cast<std::size_t>(kPathSize)) {
         char text[kPathSize * 2 + 128];
@@ -522,6 +539,8 @@ int file_open_design(AppState* state, const char* path)
     }
     return ok ? 1 : 0;
 }
+
+}  // namespace
 
 int file_open_command(AppState* state)
 {
