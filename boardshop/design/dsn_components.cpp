@@ -44,8 +44,10 @@ int dsn_read_component(AppState* app, int mode, std::FILE* stream)
     LibList* merged = mode != 0 ? dsn_merge_footprints() : nullptr;
     FootprintDef* footprint = lib_footprint_find(merged ? merged : dsn_footprint_list(app, 0), name);
     if (!footprint) {
-        // The record's inner sections belong to no component: pass over them
-        // all, so none lands in the design.
+        // a component of a footprint the file does not define cannot be
+        // placed: the file is damaged (a saved design holds every footprint
+        // its components use)
+        dsn_fault(stream, "the component names the footprint %s, which the file does not define", name);
         dsn_skip_section(stream, DK_S_END_CMP);
         return 1;
     }

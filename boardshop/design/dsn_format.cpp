@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kDfmtTokWord = 1;
+constexpr int kDfmtTokInt = 2;
 constexpr int kDfmtTokReal = 3;
 constexpr int kDfmtTokExpected = 6;
 constexpr int kDfmtHeaderWindow = 24;     // tokens searched for VERSION and DBVERSION
@@ -130,6 +131,11 @@ int dsn_header_check(AppState* app, std::FILE* stream)
         }
         if (!found)
             break;
+        // the version of the program that wrote the file, a number ("7.0"):
+        // the reading of some older settings depends on it
+        const int version_kind = dsn_tok_next(tok);
+        if (version_kind != kDfmtTokReal && version_kind != kDfmtTokInt)
+            dsn_fault(stream, "the header's VERSION \"%.40s\" is no version number", tok->text);
         result = 0;
         for (int i = 0; i < kDfmtHeaderWindow; ++i) {
             int kind = dsn_tok_next(tok);

@@ -272,7 +272,17 @@ int dsn_read_apertures2(AppState* app, int merge, std::FILE* stream)
     std::int32_t count = 0;
     if (dsn_read_int(stream, &count))
         gap_read_apertures(app, stream, count);
-    dsn_skip_section(stream, DK_S_END_APERTURES);
+    // the records end at the section's end word; anything else is a record
+    // that cannot be read
+    char word[128];
+    if (!dsn_read_word(stream, word, sizeof word)) {
+        dsn_fault(stream, "the file ends inside the aperture records");
+        return 1;
+    }
+    if (!fp_is(word, DK_S_END_APERTURES)) {
+        dsn_fault(stream, "an aperture record starts with \"%.40s\", not a D-code", word);
+        dsn_skip_section(stream, DK_S_END_APERTURES);
+    }
     return 1;
 }
 

@@ -92,6 +92,9 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
     dsn_sr_invalid_reset();
     if (flags == 0)
         dsn_set_load_layer_map(nullptr, 0);
+    // a damaged record or a file cut short fails the load: the caller gives
+    // back the design that was open
+    dsn_fault_begin(stream, dsn_load_file_name());
     int check = dsn_header_check(app, stream);
     if (check != 0) {
         ui_message_box(app, dsn_header_message(check), "Open File aborted");
@@ -101,9 +104,6 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
     int result = 0;
     if (app->current_editor == kEditorCam) {
         undo_clear_current(app);
-        // a damaged record or a file cut short fails the load: the caller
-        // gives back the design that was open
-        dsn_fault_begin(stream, dsn_load_file_name());
         result = dsn_read_sections(app, stream);
         if (flags == 0)
             dsn_free_load_maps(app);

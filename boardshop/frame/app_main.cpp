@@ -25,11 +25,11 @@ int g_help_latch = 0;
 int g_arrow_count = 1;
 int g_autosave_pending = 0;
 int g_error_shown = 0;  // start-up failed or an error reached the user
-int g_opening = 0;      // depth of the opens and imports running
+int g_opening = 0;      // depth of the design opens running
 
-// A box with the error or the warning icon while a design is opened or a
-// file imported tells of data that did not come in whole: an error for the
-// batch run's exit status.
+// A box with the error or the warning icon while a design file is opened
+// tells of data that did not come in whole: an error for the batch run's
+// exit status.
 void app_box_answered(UINT type)
 {
     const UINT icon = type & MB_ICONMASK;

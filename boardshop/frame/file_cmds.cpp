@@ -297,6 +297,33 @@ void file_cmds_finish(AppState* state)
         state->command->done = 1;
 }
 
+// The settings' values back as they were before a read that failed; the
+// memory the failed read left in their texts stays theirs, and the current
+// text style keeps its font and list links.
+void file_cmds_settings_back(AppState* state, const Settings& before)
+{
+    Settings* now = state->settings;
+    if (!now)
+        return;
+    char* texts[4];
+    std::memcpy(texts, now->text_ptrs, sizeof texts);
+    char* symbol_name = now->change_symbol_name;
+    TextStyle style = now->text_style;
+    const TextStyle& was = before.text_style;
+    style.height = was.height;
+    style.char_space = was.char_space;
+    style.line_space = was.line_space;
+    style.angle = was.angle;
+    style.slant = was.slant;
+    style.x_scale = was.x_scale;
+    style.just = was.just;
+    style.flags = was.flags;
+    *now = before;
+    std::memcpy(now->text_ptrs, texts, sizeof texts);
+    now->change_symbol_name = symbol_name;
+    now->text_style = style;
+}
+
 plat::LRESULT file_overwrite_proc(plat::HWND dialog, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp)
 {
     if (msg == plat::WM_INITDIALOG) {
@@ -482,25 +509,33 @@ int file_open_design_boxed(AppState* state, const char* path)
         ui_message_box(state, text, "File Open");
         return 0;
     }
-    // The open design is parked in a temporary file until the new one has
-    // been read, so that a failed read can bring it back.
-    std::string parked = plat::temp_file("kvo");
-    bool have_parked = false;
+    // The open design is set aside until the new one has been read, so that
+    // a failed read gives it back as it was; where it cannot be set aside
+    // (inside an import that holds one already) it is parked in a temporary
+    // file instead.
     std::int32_t modified[kEditorCount] = {};
     if (state->settings)
         std::memcpy(modified, state->settings->modified, sizeof modified);
     static char names[kEditorCount][kPathSize];
     std::memcpy(names, state->file_names, sizeof names);
-    if (!parked.empty()) {
-        if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
-            char name[kPathSize];
-            path_name_ext(state->file_names[kEditorCam], name);
-            have_parked = g_writer(state, p, name) == 0;
-            if (std::fclose(p) != 0)
-                have_parked = false;
+    // the settings as they were: a read that fails has set some of them
+    const Settings settings_before = state->settings ? *state->settings : Settings{};
+    JobAside* aside = app_job_set_aside(state);
+    std::string parked;
+    bool have_parked = false;
+    if (!aside) {
+        parked = plat::temp_file("kvo");
+        if (!parked.empty()) {
+            if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
+                char name[kPathSize];
+                path_name_ext(state->file_names[kEditorCam], name);
+                have_parked = g_writer(state, p, name) == 0;
+                if (std::fclose(p) != 0)
+                    have_parked = false;
+            }
         }
+        app_job_reset(state);
     }
-    app_job_reset(state);
     pref_read_keys();
     ui_cursor_wait();
     ui_flash(state, "Loading %s", open_path);
@@ -510,7 +545,15 @@ int file_open_design_boxed(AppState* state, const char* path)
     dsn_progress_end();
     ui_flash_close(state);
     bool restored = false;
-    if (!ok && have_parked) {
+    if (aside) {
+        if (ok) {
+            app_job_drop_aside(state, aside);
+        } else {
+            app_job_give_back(state, aside);
+            file_cmds_settings_back(state, settings_before);
+            restored = true;
+        }
+    } else if (!ok && have_parked) {
         app_job_reset(state);
         pref_read_keys();
         if (std::FILE* p = std::fopen(parked.c_str(), "r")) {

@@ -545,7 +545,7 @@ void app_note_error();
 // macro error, or a box with the error or warning icon shown between
 // app_opening_begin and app_opening_end; else 0.
 int app_batch_exit_status();
-// Around opening a design or importing a file (they nest).
+// Around opening a design file (they nest).
 void app_opening_begin();
 void app_opening_end();
 // Calls trace with the name of each shut-down step as it begins, from the

@@ -32,7 +32,7 @@ struct DamagedFile {
 bool digits_only_in_texts(const std::string& line)
 {
     static const char* const kNamed[] = {"*FP ", "*CMP ", "*CAP ", "*SYMBOL ", "*FP_LIBRARY ", "*CAP_LIBRARY ",
-                                         "*SYMBOL_LIBRARY "};
+                                         "*SYMBOL_LIBRARY ", "*NET ", "NETNAME "};
     for (const char* head : kNamed)
         if (line.rfind(head, 0) == 0)
             return true;
@@ -102,28 +102,30 @@ std::string first_difference(const std::string& a, const std::string& b)
     return "none";
 }
 
-// One batch run: the good design opened from the command line and saved,
-// then each damaged file opened over it and the design saved, and the good
-// design opened again before the next. The verdict of every case.
+// One batch run over every case: the good design opened and saved, the
+// damaged file opened over it and the design saved. The verdict of each.
 std::vector<CaseResult> open_each(const std::string& good, const std::vector<DamagedFile>& files)
 {
     frame_test::TempDir tmp;
     const std::string dir = tmp.path();
     frame_test::write_file(dir + "good.pcb", good);
-    std::string macro = "setsaveasfile@ \"before.pcb\"\n";
+    // each case: the good design opened by the macro and saved, the damaged
+    // file opened over it and the design saved again
+    std::string macro;
     for (std::size_t i = 0; i < files.size(); ++i) {
         frame_test::write_file(dir + case_name(i), files[i].text);
+        macro += "setopenfile@ \"good.pcb\"\n";
+        macro += "setsaveasfile@ \"before-" + case_name(i) + "\"\n";
         macro += "setopenfile@ \"" + case_name(i) + "\"\n";
         macro += "setsaveasfile@ \"after-" + case_name(i) + "\"\n";
-        macro += "setopenfile@ \"good.pcb\"\n";
     }
     macro += "end\n";
     frame_test::write_file(dir + "m.mac", macro);
     const int status = e2e_run_program(dir, "/M m.mac good.pcb");
     const std::string said = frame_test::read_file(dir + "stderr.txt");
-    const std::string before = frame_test::read_file(dir + "before.pcb");
     std::vector<CaseResult> results;
     for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string before = frame_test::read_file(dir + "before-" + case_name(i));
         e2e_damage::Outcome o;
         const std::string named = lines_naming(said, case_name(i));
         o.status = named.empty() ? 0 : 1;
