@@ -5,6 +5,8 @@
 
 #include <cassert>
 
+#include "frame/frame.h"
+
 namespace {
 
 const char* const kDsnKeywordTable[kDsnKeywordCount] = {

@@ -463,27 +463,10 @@ int file_new_panel(AppState* state)
     return 1;
 }
 
-namespace {
-
-int file_open_design_boxed(AppState* state, const char* path);
-
-}  // namespace
-
 int file_open_design(AppState* state, const char* path)
 {
     if (!state || !path)
         return 0;
-    app_opening_begin();
-    const int opened = file_open_design_boxed(state, path);
-    app_opening_end();
-    return opened;
-}
-
-namespace {
-
-// The open itself; its boxes count for a batch run's exit status.
-int file_open_design_boxed(AppState* state, const char* path)
-{
     char open_path[kPathSize];
     if (std::strlen(path) >= static_cast<std::size_t>(kPathSize)) {
         char text[kPathSize * 2 + 128];
@@ -540,7 +523,10 @@ int file_open_design_boxed(AppState* state, const char* path)
     ui_cursor_wait();
     ui_flash(state, "Loading %s", open_path);
     dsn_progress_begin(f, open_path);
+    // the boxes of the read count for a batch run's exit status
+    app_opening_begin();
     int ok = g_reader(state, 0, f);
+    app_opening_end();
     std::fclose(f);
     dsn_progress_end();
     ui_flash_close(state);
@@ -582,8 +568,6 @@ int file_open_design_boxed(AppState* state, const char* path)
     }
     return ok ? 1 : 0;
 }
-
-}  // namespace
 
 int file_open_command(AppState* state)
 {

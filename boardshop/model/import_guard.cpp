@@ -163,15 +163,11 @@ int import_guard_begin(AppState* app, ImportGuard* guard, const char* format, co
 {
     guard->format = format;
     guard->path = path;
-    // the boxes of the import count for a batch run's exit status
-    app_opening_begin();
     guard->aside = app_job_set_aside(app);
     if (!guard->aside) {
         ImportFault fault{};
         import_fault(&fault, 0, "the open design cannot be kept aside while it is read");
-        import_refuse(format, path, &fault);
-        app_opening_end();
-        return 0;
+        return import_refuse(format, path, &fault);
     }
     return 1;
 }
@@ -182,19 +178,14 @@ int import_guard_end(AppState* app, ImportGuard* guard, int outcome, const Impor
     guard->aside = nullptr;
     if (outcome == kImportDone) {
         app_job_drop_aside(app, aside);
-        app_opening_end();
         return 1;
     }
     app_job_give_back(app, aside);
-    if (outcome == kImportCancelled) {
-        app_opening_end();
+    if (outcome == kImportCancelled)
         return 0;
-    }
     ImportFault shown{};
     if (fault)
         shown = *fault;
     import_fault(&shown, 0, "its data cannot be converted");
-    import_refuse(guard->format, guard->path, &shown);
-    app_opening_end();
-    return 0;
+    return import_refuse(guard->format, guard->path, &shown);
 }

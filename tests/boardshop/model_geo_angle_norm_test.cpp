@@ -113,8 +113,9 @@ TEST(AngleNorm, HugeAndNonFiniteAnglesGiveAFiniteValueInRange)
         EXPECT_TRUE(std::isfinite(norm) && norm >= 0.0 && norm < 360.0) << v << " gave " << norm;
         const double raised = angle_raise(v, 360.0, -180.0);
         EXPECT_TRUE(std::isfinite(raised) && raised >= -180.0) << v << " gave " << raised;
-        if (v < -180.0 || !std::isfinite(v))
+        if (v < -180.0 || !std::isfinite(v)) {
             EXPECT_LT(raised, 180.0) << v;
+        }
         const double past = angle_raise_past(v, 2 * M_PI, 0.0);
         EXPECT_TRUE(std::isfinite(past) && past > 0.0) << v << " gave " << past;
         const double lowered = angle_lower_to(v, 360.0, 180.0);
