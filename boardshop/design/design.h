@@ -447,6 +447,9 @@ void dsn_sr_invalid_reset();
 // began the watch ends it and reports what was noted.
 // Starts a watch over a stream read from the named file (the name is kept).
 void dsn_fault_begin(std::FILE* stream, const char* file_name);
+// Between dsn_fault_quiet(1) and dsn_fault_quiet(0) nothing is noted: a
+// reader that drops a damaged record on purpose and says so itself.
+void dsn_fault_quiet(int on);
 // Notes a fault at the stream's position unless one is noted already.
 void dsn_fault(std::FILE* stream, const char* format, ...)
 #if defined(__GNUC__)

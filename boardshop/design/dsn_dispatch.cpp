@@ -403,6 +403,29 @@ void dspt_skipped_warn(AppState* app, const DsptSkipped& skipped)
     ui_message_box_timed(app, text, "Read PCB", plat::MB_OK | plat::MB_ICONEXCLAMATION, 10);
 }
 
+// A file whose last line has no line end is whole when that line is a
+// section's end word.
+bool dspt_ends_whole(std::FILE* stream)
+{
+    const long pos = std::ftell(stream);
+    char last[kDsptWordSize] = {};
+    char word[kDsptWordSize];
+    long back = 0;
+    if (std::fseek(stream, 0, SEEK_END) == 0) {
+        const long size = std::ftell(stream);
+        back = size > kDsptWordSize ? size - kDsptWordSize : 0;
+    }
+    std::fseek(stream, back, SEEK_SET);
+    while (dsn_read_word(stream, word, sizeof word))
+        str_copy_n(last, word, int(sizeof last));
+    std::clearerr(stream);
+    std::fseek(stream, pos, SEEK_SET);
+    const std::size_t n = std::strlen(last);
+    const bool end_word = std::strncmp(last, "*END", 4) == 0 || (n > 4 && std::strcmp(last + n - 4, "_END") == 0);
+    return (end_word && dsn_keyword_known(last)) || std::strcmp(last, "End_of_Test_Fixture") == 0 ||
+           std::strcmp(last, "END_FPRULE") == 0;
+}
+
 // The end of the file inside a section: the rest of the section is missing.
 void dspt_fault_cut(std::FILE* stream, const char* section)
 {
@@ -442,7 +465,7 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
     while (!dsn_faulted()) {
         dsn_fault_section("");
         if (!dsn_read_word(stream, word, sizeof word)) {
-            if (!ends_line) {
+            if (!ends_line && !dspt_ends_whole(stream)) {
                 // the last line has no line end: the file was cut short
                 dsn_fault_section(last_head);
                 std::fseek(stream, 0, SEEK_END);

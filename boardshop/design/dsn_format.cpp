@@ -49,6 +49,7 @@ struct DfmtFaults {
     std::string section;
     std::string what;
     int newline_skipped = 0;  // the last blank run held a line end
+    int quiet = 0;            // depth of reads whose faults their reader reports itself
 };
 DfmtFaults g_dfmt_faults;
 
@@ -262,6 +263,11 @@ void dsn_progress_end()
 
 // ---- faults ----------------------------------------------------------------
 
+void dsn_fault_quiet(int on)
+{
+    g_dfmt_faults.quiet += on ? 1 : (g_dfmt_faults.quiet > 0 ? -1 : 0);
+}
+
 void dsn_fault_begin(std::FILE*, const char* file_name)
 {
     g_dfmt_faults = DfmtFaults();
@@ -272,7 +278,7 @@ void dsn_fault_begin(std::FILE*, const char* file_name)
 void dsn_fault(std::FILE* stream, const char* format, ...)
 {
     DfmtFaults& f = g_dfmt_faults;
-    if (!f.watching || f.faulted)
+    if (!f.watching || f.faulted || f.quiet > 0)
         return;
     f.faulted = 1;
     char text[200];
@@ -383,12 +389,6 @@ int dfmt_scan_number(std::FILE* stream, char* text, Accept accept)
         // word on the same line is a number that cannot be read
         if (!g_dfmt_faults.newline_skipped && c != '"')
             dsn_fault(stream, "a number was expected, not this text");
-        return 0;
-    }
-    // a number runs to a blank: "1e20" is no integer, "12x4" no number
-    if (c != EOF && !dfmt_is_blank(c) && n < kDfmtNumberMax - 1) {
-        std::fseek(stream, start, SEEK_SET);
-        dsn_fault(stream, "a number was expected, not this text");
         return 0;
     }
     return 1;

@@ -98,6 +98,7 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
     int check = dsn_header_check(app, stream);
     if (check != 0) {
         ui_message_box(app, dsn_header_message(check), "Open File aborted");
+        dsn_fault_end(app, "Read PCB", "The design was not opened.");
         pnl_import_step_repeat(app);
         return 0;
     }
@@ -115,6 +116,8 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
             dsn_read_post_nc(app, stream);
             dread_complete(app);
         }
+    } else {
+        dsn_fault_end(app, "Read PCB", "The design was not opened.");
     }
     ui_toolbar_invalidate(app);
     ui_status_line_refresh(app);

@@ -517,8 +517,9 @@ int file_open_design(AppState* state, const char* path)
                     have_parked = false;
             }
         }
-        app_job_reset(state);
     }
+    // the new design starts from the job reset, as File New's does
+    app_job_reset(state);
     pref_read_keys();
     ui_cursor_wait();
     ui_flash(state, "Loading %s", open_path);
