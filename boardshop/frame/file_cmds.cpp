@@ -298,8 +298,8 @@ void file_cmds_finish(AppState* state)
 }
 
 // The settings' values back as they were before a read that failed; the
-// memory the failed read left in their texts stays theirs, and the current
-// text style keeps its font and list links.
+// memory the read left in their texts stays theirs, and the current text
+// style keeps its font and list links.
 void file_cmds_settings_back(AppState* state, const Settings& before)
 {
     Settings* now = state->settings;
@@ -308,6 +308,7 @@ void file_cmds_settings_back(AppState* state, const Settings& before)
     char* texts[4];
     std::memcpy(texts, now->text_ptrs, sizeof texts);
     char* symbol_name = now->change_symbol_name;
+    LayerRec* top_layer = now->top_layer;
     TextStyle style = now->text_style;
     const TextStyle& was = before.text_style;
     style.height = was.height;
@@ -321,6 +322,7 @@ void file_cmds_settings_back(AppState* state, const Settings& before)
     *now = before;
     std::memcpy(now->text_ptrs, texts, sizeof texts);
     now->change_symbol_name = symbol_name;
+    now->top_layer = top_layer;
     now->text_style = style;
 }
 
@@ -492,33 +494,27 @@ int file_open_design(AppState* state, const char* path)
         ui_message_box(state, text, "File Open");
         return 0;
     }
-    // The open design is set aside until the new one has been read, so that
-    // a failed read gives it back as it was; where it cannot be set aside
-    // (inside an import that holds one already) it is parked in a temporary
-    // file instead.
+    // The open design is parked in a temporary file until the new one has
+    // been read, so that a failed read can bring it back.
+    std::string parked = plat::temp_file("kvo");
+    bool have_parked = false;
     std::int32_t modified[kEditorCount] = {};
     if (state->settings)
         std::memcpy(modified, state->settings->modified, sizeof modified);
     static char names[kEditorCount][kPathSize];
     std::memcpy(names, state->file_names, sizeof names);
-    // the settings as they were: a read that fails has set some of them
+    // the settings as they were: the parked file gives back the design, and
+    // these the values a save and read would not carry exactly
     const Settings settings_before = state->settings ? *state->settings : Settings{};
-    JobAside* aside = app_job_set_aside(state);
-    std::string parked;
-    bool have_parked = false;
-    if (!aside) {
-        parked = plat::temp_file("kvo");
-        if (!parked.empty()) {
-            if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
-                char name[kPathSize];
-                path_name_ext(state->file_names[kEditorCam], name);
-                have_parked = g_writer(state, p, name) == 0;
-                if (std::fclose(p) != 0)
-                    have_parked = false;
-            }
+    if (!parked.empty()) {
+        if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
+            char name[kPathSize];
+            path_name_ext(state->file_names[kEditorCam], name);
+            have_parked = g_writer(state, p, name) == 0;
+            if (std::fclose(p) != 0)
+                have_parked = false;
         }
     }
-    // the new design starts from the job reset, as File New's does
     app_job_reset(state);
     pref_read_keys();
     ui_cursor_wait();
@@ -532,20 +528,14 @@ int file_open_design(AppState* state, const char* path)
     dsn_progress_end();
     ui_flash_close(state);
     bool restored = false;
-    if (aside) {
-        if (ok) {
-            app_job_drop_aside(state, aside);
-        } else {
-            app_job_give_back(state, aside);
-            file_cmds_settings_back(state, settings_before);
-            restored = true;
-        }
-    } else if (!ok && have_parked) {
+    if (!ok && have_parked) {
         app_job_reset(state);
         pref_read_keys();
         if (std::FILE* p = std::fopen(parked.c_str(), "r")) {
             restored = g_reader(state, 0, p) != 0;
             std::fclose(p);
+            if (restored)
+                file_cmds_settings_back(state, settings_before);
         }
     }
     if (!parked.empty())
