@@ -19,6 +19,7 @@
 #include "model/records.h"
 #include "poly/fill_settings.h"
 #include "tools/tools.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -60,11 +61,8 @@ void accel_arc_angles(std::int32_t cx, std::int32_t cy, std::int32_t sx, std::in
     double a = accel_rad_to_deg(std::atan2(double(sy) - cy, double(sx) - cx));
     const double b = accel_rad_to_deg(std::atan2(double(ey) - cy, double(ex) - cx));
     double s = b - a;
-    // both directions lie within one turn: each loop runs at most twice
-    while (s <= 0.000001)
-        s += 360.0;
-    while (a <= 0.000001)
-        a += 360.0;
+    s = angle_raise_past(s, 360.0, 0.000001);
+    a = angle_raise_past(a, 360.0, 0.000001);
     *start = a;
     *sweep = s;
 }

@@ -12,6 +12,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "poly/poly.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -105,10 +106,8 @@ bool dxfp_meet(DxfPoint p1, DxfPoint d1, DxfPoint p2, DxfPoint d2, DxfPoint* out
 double dxfp_turn(const DxfpVertex& a, const DxfpVertex& b, const DxfpVertex& c)
 {
     double ang = (std::atan2(a.y - b.y, a.x - b.x) - std::atan2(c.y - b.y, c.x - b.x)) * 180.0 / M_PI;
-    while (ang > 180)
-        ang -= 360;
-    while (ang < -180)
-        ang += 360;
+    ang = angle_lower_to(ang, 360.0, 180);
+    ang = angle_raise(ang, 360.0, -180);
     return std::fabs(ang);
 }
 

@@ -4,6 +4,7 @@
 #include "cadx/cadx.h"
 #include "cadx/hpgl_internal.h"
 #include "frame/frame.h"
+#include "model/angle_norm.h"
 
 #include <cctype>
 #include <cmath>
@@ -255,8 +256,7 @@ void hpgl_sheet_p2(int sheet, double* x, double* y)
 
 double hpgl_reduce_angle(double angle)
 {
-    while (std::fabs(angle) > 360)
-        angle = angle > 0 ? angle - 360 : angle + 360;
+    angle = angle > 0 ? angle_lower_to(angle, 360.0, 360.0) : angle_raise(angle, 360.0, -360.0);
     return angle;
 }
 

@@ -334,6 +334,10 @@ struct NcToolTable;
 
 // the keyword text at that index (0..kDsnKeywordCount-1) of the format's table
 const char* dsn_keyword(int index);
+// 1 when the word (any case) is one of the table's texts
+int dsn_keyword_known(const char* word);
+// the name of the file the running load reads (dsn_progress_begin), else ""
+const char* dsn_load_file_name();
 // Header check: 0 accepted (file back at its start), 1 not recognised,
 // 2 no memory for the token reader, 4 newer format version.
 int dsn_header_check(AppState* app, std::FILE* stream);
@@ -437,15 +441,55 @@ int dsn_check_sr_ref(int reference);
 int dsn_sr_invalid();
 void dsn_sr_invalid_reset();
 
+// Faults of a load: a record whose values cannot be read as the format
+// defines them, or a file that ends inside a section. The value readers note
+// the first one (where the file stood and what was wrong); the load that
+// began the watch ends it and reports what was noted.
+// Starts a watch over a stream read from the named file (the name is kept).
+void dsn_fault_begin(std::FILE* stream, const char* file_name);
+// Between dsn_fault_quiet(1) and dsn_fault_quiet(0) nothing is noted: a
+// reader that drops a damaged record on purpose and says so itself.
+void dsn_fault_quiet(int on);
+// Notes a fault at the stream's position unless one is noted already.
+void dsn_fault(std::FILE* stream, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+// 1 when the stream's last character is a line end (every line of the
+// format ends with one: a file without it was cut short); the position is
+// kept.
+int dsn_stream_ends_line(std::FILE* stream);
+// A word where a section's record keyword belongs that is none of the
+// section's records: a fault of the load naming it.
+void dsn_record_unknown(std::FILE* stream, const char* word);
+// 1 once a fault is noted in the running watch.
+int dsn_faulted();
+// The section the dispatcher is in (its head), named in the message.
+void dsn_fault_section(const char* head);
+// Ends the watch. With a fault noted: shows the error box "<file>, line N
+// (section S): <what>. <outcome>" with the caption, and returns 1; else 0.
+int dsn_fault_end(AppState* app, const char* caption, const char* outcome);
+
 // Value readers. A word is a run of non-blank characters; words longer than
 // the buffer are cut (the rest is read and dropped). 1 read, 0 end of file.
 int dsn_read_word(std::FILE* stream, char* buffer, int size);
 // Numbers in the C locale, 32-bit. On success 1 and *out set. A text that is
 // no number is left unread (0, *out untouched); a number out of range is read
-// and counts as unparsable (0).
+// and counts as unparsable (0). A text that is no number where the record
+// goes on (on the same line, not a quoted text) is a fault of the load, and
+// so is a number out of range.
 int dsn_read_int(std::FILE* stream, std::int32_t* out);
 int dsn_read_real(std::FILE* stream, double* out);
+// An angle in degrees: a real that import_angle_ok takes; a larger or
+// unreadable one is a fault of the load (0, *out untouched).
+int dsn_read_angle(std::FILE* stream, double* out);
+// n coordinates or sizes in database units, as dsn_read_ints; one beyond
+// what the database holds (import_coord_ok) is a fault of the load and ends
+// the count there.
+int dsn_read_coords(std::FILE* stream, std::int32_t* out, int n);
 // reads n integers in a row; the count that parsed before the first failure
+// (a shortfall is a fault of the load: the record needs all n)
 int dsn_read_ints(std::FILE* stream, std::int32_t* out, int n);
 // reads words up to and including the end keyword (compared without case);
 // 1 met, 0 end of file

@@ -44,8 +44,10 @@ int dsn_read_component(AppState* app, int mode, std::FILE* stream)
     LibList* merged = mode != 0 ? dsn_merge_footprints() : nullptr;
     FootprintDef* footprint = lib_footprint_find(merged ? merged : dsn_footprint_list(app, 0), name);
     if (!footprint) {
-        // The record's inner sections belong to no component: pass over them
-        // all, so none lands in the design.
+        // a component of a footprint the file does not define cannot be
+        // placed: the file is damaged (a saved design holds every footprint
+        // its components use)
+        dsn_fault(stream, "the component names the footprint %s, which the file does not define", name);
         dsn_skip_section(stream, DK_S_END_CMP);
         return 1;
     }
@@ -67,12 +69,12 @@ int dsn_read_component(AppState* app, int mode, std::FILE* stream)
         }
         if (cmp_is(word, DK_LOC)) {
             std::int32_t v[2];
-            if (dsn_read_ints(stream, v, 2) == 2) {
+            if (dsn_read_coords(stream, v, 2) == 2) {
                 x = v[0];
                 y = v[1];
             }
         } else if (cmp_is(word, DK_ANGLE)) {
-            dsn_read_real(stream, &angle);
+            dsn_read_angle(stream, &angle);
         } else if (cmp_is(word, DK_FLIP)) {
             dsn_read_int(stream, &flip);
         } else if (cmp_is(word, DK_STEP_AND_REPEAT)) {
@@ -107,6 +109,9 @@ int dsn_read_component(AppState* app, int mode, std::FILE* stream)
             dsn_read_devname_string(c, stream);
         } else if (cmp_is(word, DK_S_ATTRIBUTES)) {
             dsn_read_attributes(mode == 0 ? cmp_own_attributes(c) : nullptr, stream);
+        } else {
+            dsn_record_unknown(stream, word);
+            return 0;
         }
         if (r == 9 || r == 2) {
             cmp_set_placement(c, x, y, angle, flip);

@@ -29,7 +29,14 @@ int dbs_read_files(AppState* app, std::FILE* stream, int form)
     for (;;) {
         if (std::strcmp(word, dsn_keyword(DK_S_END_FILES)) == 0)
             return 1;
-        int position = std::atoi(word);
+        char* after = nullptr;
+        const long read_position = std::strtol(word, &after, 10);
+        if (after == word || *after || read_position < INT32_MIN || read_position > INT32_MAX) {
+            // a record starts with its layer's position
+            dsn_fault(stream, "the file record starts with \"%.40s\", not a layer position", word);
+            return 0;
+        }
+        const int position = static_cast<int>(read_position);
         char line[272];
         if (!dsn_read_line(line, form == 0 ? kDbsFileNameMax + 1 : 271, stream))
             line[0] = 0;

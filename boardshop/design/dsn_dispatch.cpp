@@ -15,6 +15,7 @@
 #include "model/model.h"
 #include "nc/nc.h"
 #include "nced/nced.h"
+#include "plat/msgbox.h"
 #include "poly/poly.h"
 #include "testfix/testfix.h"
 
@@ -364,13 +365,72 @@ int dsn_dispatch_word(AppState* app, std::FILE* stream, const char* word, int* s
 
 namespace {
 
-// A file cut short: a reader met the end of the file before its section's
-// end. The design keeps what was read before the cut.
-void dspt_warn_cut(AppState* app, const char* section)
+// Words between sections that no reader takes are passed over; each is
+// counted, and the first is named when the load ends.
+struct DsptSkipped {
+    int count = 0;
+    long line = 0;
+    char first[kDsptWordSize] = {};
+};
+
+void dspt_skipped_note(DsptSkipped* skipped, std::FILE* stream, const char* word)
 {
-    char text[kDsptWordSize + 80];
-    str_format(text, int(sizeof text), "The file ends inside section %s: the design may be incomplete!", section);
-    ui_message_box_timed(app, text, "Read PCB", 48, 10);
+    if (skipped->count++ == 0) {
+        str_copy_n(skipped->first, word, int(sizeof skipped->first));
+        const long pos = std::ftell(stream);
+        std::rewind(stream);
+        long line = 1;
+        for (long i = 0; i < pos; ++i) {
+            const int c = std::fgetc(stream);
+            if (c == EOF)
+                break;
+            line += c == '\n';
+        }
+        std::clearerr(stream);
+        std::fseek(stream, pos, SEEK_SET);
+        skipped->line = line;
+    }
+}
+
+void dspt_skipped_warn(AppState* app, const DsptSkipped& skipped)
+{
+    if (skipped.count == 0)
+        return;
+    char text[kDsptWordSize + 400];
+    const char* file = dsn_load_file_name();
+    str_format(text, int(sizeof text), "%s: %d word(s) outside any section passed over, the first \"%s\" at line %ld.",
+               *file ? file : "The file", skipped.count, skipped.first, skipped.line);
+    ui_message_box_timed(app, text, "Read PCB", plat::MB_OK | plat::MB_ICONEXCLAMATION, 10);
+}
+
+// A file whose last line has no line end is whole when that line is a
+// section's end word.
+bool dspt_ends_whole(std::FILE* stream)
+{
+    const long pos = std::ftell(stream);
+    char last[kDsptWordSize] = {};
+    char word[kDsptWordSize];
+    long back = 0;
+    if (std::fseek(stream, 0, SEEK_END) == 0) {
+        const long size = std::ftell(stream);
+        back = size > kDsptWordSize ? size - kDsptWordSize : 0;
+    }
+    std::fseek(stream, back, SEEK_SET);
+    while (dsn_read_word(stream, word, sizeof word))
+        str_copy_n(last, word, int(sizeof last));
+    std::clearerr(stream);
+    std::fseek(stream, pos, SEEK_SET);
+    const std::size_t n = std::strlen(last);
+    const bool end_word = std::strncmp(last, "*END", 4) == 0 || (n > 4 && std::strcmp(last + n - 4, "_END") == 0);
+    return (end_word && dsn_keyword_known(last)) || std::strcmp(last, "End_of_Test_Fixture") == 0 ||
+           std::strcmp(last, "END_FPRULE") == 0;
+}
+
+// The end of the file inside a section: the rest of the section is missing.
+void dspt_fault_cut(std::FILE* stream, const char* section)
+{
+    dsn_fault_section(section);
+    dsn_fault(stream, "the file ends inside section %s; the rest of the design is missing", section);
 }
 
 } // namespace
@@ -381,6 +441,7 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
         return 0;
     dsn_load_begin_sections(app);
     std::rewind(stream);
+    dsn_fault_section(dsn_keyword(DK_S_SETTINGS));
     int mode = dsn_read_settings(app, stream);
     if (mode == -1)
         return 0;
@@ -388,19 +449,32 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
     // the word readers mark the end only when a read finds nothing there, so
     // a section read whole leaves the stream short of it. The settings pass
     // also reads to the end of a file that has no settings section.
-    bool cut = false;
     if (std::feof(stream)) {
+        bool cut = false;
         std::rewind(stream);
         while (!cut && dsn_read_word(stream, word, sizeof word))
             cut = str_icompare(word, dsn_keyword(DK_S_SETTINGS)) == 0;
         std::fseek(stream, 0, SEEK_END);
-        if (cut)
-            dspt_warn_cut(app, dsn_keyword(DK_S_SETTINGS));
+        if (cut || !dsn_stream_ends_line(stream))
+            dspt_fault_cut(stream, dsn_keyword(cut ? DK_S_SETTINGS : DK_S_STATUSB));
     }
     dsn_load_after_settings(app);
-    for (;;) {
+    DsptSkipped skipped;
+    char last_head[kDsptWordSize] = {};
+    const bool ends_line = dsn_stream_ends_line(stream) != 0;
+    while (!dsn_faulted()) {
+        dsn_fault_section("");
         if (!dsn_read_word(stream, word, sizeof word)) {
+            if (!ends_line && !dspt_ends_whole(stream)) {
+                // the last line has no line end: the file was cut short
+                dsn_fault_section(last_head);
+                std::fseek(stream, 0, SEEK_END);
+                dsn_fault(stream, "the file ends inside a line: it was cut short and the rest of the "
+                                  "design is missing");
+                break;
+            }
             dsn_load_at_end(app);
+            dspt_skipped_warn(app, skipped);
             return 1;
         }
         if (!dsn_progress_step(stream)) {
@@ -408,14 +482,31 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
             return 0;
         }
         int stop = 0;
-        dspt_offer(app, stream, word, &stop);
-        if (!cut && std::feof(stream)) {
-            cut = true;
-            dspt_warn_cut(app, word);
+        dsn_fault_section(word);
+        const int taken = dspt_offer(app, stream, word, &stop);
+        if (taken != -1)
+            str_copy_n(last_head, word, int(sizeof last_head));
+        if (taken == -1 && !dsn_faulted()) {
+            // a record of the format here is the rest of a section whose
+            // reader stopped short of its end
+            // (the component list's own head and end hold no records: the
+            // components inside are sections of their own)
+            const bool list_frame = str_icompare(word, dsn_keyword(DK_S_CMP_LIST)) == 0 ||
+                                    str_icompare(word, dsn_keyword(DK_S_END_CMP_LIST)) == 0;
+            if (list_frame)
+                ;
+            else if (dsn_keyword_known(word))
+                dsn_fault(stream, "the record %s stands outside its section", word);
+            else
+                dspt_skipped_note(&skipped, stream, word);
         }
+        if (!dsn_faulted() && std::feof(stream))
+            dspt_fault_cut(stream, word);
         if (stop) {
             dsn_load_finish(app);
             return 0;
         }
     }
+    dsn_load_finish(app);
+    return 0;
 }

@@ -193,6 +193,8 @@ ListHead* fnt_read_vertices(FontRec* font, std::FILE* stream, bool* damaged)
         raise += 6;
     ListHead* vertices = vtx_list_new();
     std::int32_t read = 0;
+    // a damaged stroke record is dropped and reported by the font reader
+    dsn_fault_quiet(1);
     for (; read < count; ++read) {
         std::int32_t v[3];
         if (dsn_read_ints(stream, v, 3) != 3)
@@ -200,6 +202,7 @@ ListHead* fnt_read_vertices(FontRec* font, std::FILE* stream, bool* damaged)
         if (vertices)
             vtx_append(vertices, v[0], v[1] + raise, v[2]);
     }
+    dsn_fault_quiet(0);
     *damaged = count == 0 || read < count;
     return vertices;
 }

@@ -6,15 +6,20 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
+#include "plat/msgbox.h"
 
 namespace {
 
 constexpr int kDfmtTokWord = 1;
+constexpr int kDfmtTokInt = 2;
 constexpr int kDfmtTokReal = 3;
 constexpr int kDfmtTokExpected = 6;
 constexpr int kDfmtHeaderWindow = 24;     // tokens searched for VERSION and DBVERSION
@@ -28,10 +33,25 @@ struct DfmtLoadState {
     long steps = 0;
     int last_percent = -1;
     int sr_invalid = 0;
+    std::string file_name;
     LayerRec* const* layer_map = nullptr;
     int layer_map_count = 0;
 };
 DfmtLoadState g_dfmt_load;
+
+// The running fault watch: the file read, the section the dispatcher is in,
+// the first fault and its line.
+struct DfmtFaults {
+    int watching = 0;
+    int faulted = 0;
+    long line = 0;
+    std::string file;
+    std::string section;
+    std::string what;
+    int newline_skipped = 0;  // the last blank run held a line end
+    int quiet = 0;            // depth of reads whose faults their reader reports itself
+};
+DfmtFaults g_dfmt_faults;
 
 int dfmt_is_blank(int c)
 {
@@ -41,10 +61,34 @@ int dfmt_is_blank(int c)
 // skips blanks; the first other character (or EOF)
 int dfmt_skip_blanks(std::FILE* stream)
 {
+    int newline = 0;
     int c = std::fgetc(stream);
-    while (c != EOF && dfmt_is_blank(c))
+    while (c != EOF && dfmt_is_blank(c)) {
+        newline |= c == '\n';
         c = std::fgetc(stream);
+    }
+    g_dfmt_faults.newline_skipped = newline;
     return c;
+}
+
+// the line of the stream's position, from 1; the position is kept
+long dfmt_line_at(std::FILE* stream)
+{
+    const long pos = std::ftell(stream);
+    if (pos < 0)
+        return 0;
+    std::clearerr(stream);
+    std::rewind(stream);
+    long line = 1;
+    for (long i = 0; i < pos; ++i) {
+        const int c = std::fgetc(stream);
+        if (c == EOF)
+            break;
+        line += c == '\n';
+    }
+    std::clearerr(stream);
+    std::fseek(stream, pos, SEEK_SET);
+    return line;
 }
 
 } // namespace
@@ -88,6 +132,11 @@ int dsn_header_check(AppState* app, std::FILE* stream)
         }
         if (!found)
             break;
+        // the version of the program that wrote the file, a number ("7.0"):
+        // the reading of some older settings depends on it
+        const int version_kind = dsn_tok_next(tok);
+        if (version_kind != kDfmtTokReal && version_kind != kDfmtTokInt)
+            dsn_fault(stream, "the header's VERSION \"%.40s\" is no version number", tok->text);
         result = 0;
         for (int i = 0; i < kDfmtHeaderWindow; ++i) {
             int kind = dsn_tok_next(tok);
@@ -156,10 +205,16 @@ int dsn_mode_of_word(std::FILE* stream)
 
 // ---- progress ------------------------------------------------------------
 
+const char* dsn_load_file_name()
+{
+    return g_dfmt_load.file_name.c_str();
+}
+
 int dsn_progress_begin(std::FILE* stream, const char* file_name)
 {
     if (g_dfmt_load.meter_open)
         return 1;
+    g_dfmt_load.file_name = file_name ? file_name : "";
     long size = 0;
     if (stream) {
         long pos = std::ftell(stream);
@@ -203,6 +258,80 @@ void dsn_progress_end()
         return;
     ui_progress(nullptr, -1);
     g_dfmt_load.meter_open = 0;
+    g_dfmt_load.file_name.clear();
+}
+
+// ---- faults ----------------------------------------------------------------
+
+void dsn_fault_quiet(int on)
+{
+    g_dfmt_faults.quiet += on ? 1 : (g_dfmt_faults.quiet > 0 ? -1 : 0);
+}
+
+void dsn_fault_begin(std::FILE*, const char* file_name)
+{
+    g_dfmt_faults = DfmtFaults();
+    g_dfmt_faults.watching = 1;
+    g_dfmt_faults.file = file_name ? file_name : "";
+}
+
+void dsn_fault(std::FILE* stream, const char* format, ...)
+{
+    DfmtFaults& f = g_dfmt_faults;
+    if (!f.watching || f.faulted || f.quiet > 0)
+        return;
+    f.faulted = 1;
+    char text[200];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    f.what = text;
+    f.line = stream ? dfmt_line_at(stream) : 0;
+}
+
+int dsn_stream_ends_line(std::FILE* stream)
+{
+    const long pos = std::ftell(stream);
+    int ends = 1;
+    if (std::fseek(stream, -1, SEEK_END) == 0)
+        ends = std::fgetc(stream) == '\n';
+    std::clearerr(stream);
+    std::fseek(stream, pos, SEEK_SET);
+    return ends;
+}
+
+void dsn_record_unknown(std::FILE* stream, const char* word)
+{
+    dsn_fault(stream, "\"%.60s\" is no record of this section", word ? word : "");
+}
+
+int dsn_faulted()
+{
+    return g_dfmt_faults.watching && g_dfmt_faults.faulted;
+}
+
+void dsn_fault_section(const char* head)
+{
+    g_dfmt_faults.section = head ? head : "";
+}
+
+int dsn_fault_end(AppState* app, const char* caption, const char* outcome)
+{
+    DfmtFaults f = g_dfmt_faults;
+    g_dfmt_faults = DfmtFaults();
+    if (!f.watching || !f.faulted)
+        return 0;
+    std::string text = f.file.empty() ? std::string("The file") : f.file;
+    if (f.line > 0)
+        text += ", line " + std::to_string(f.line);
+    if (!f.section.empty())
+        text += " (section " + f.section + ")";
+    text += ": " + f.what + ".";
+    if (outcome && *outcome)
+        text += std::string(" ") + outcome;
+    ui_message_box_style(app, text.c_str(), caption, plat::MB_OK | plat::MB_ICONHAND);
+    return 1;
 }
 
 // ---- value readers -------------------------------------------------------
@@ -256,6 +385,10 @@ int dfmt_scan_number(std::FILE* stream, char* text, Accept accept)
         std::clearerr(stream);  // a whole number at the end, as a word
     if (n == 0) {
         std::fseek(stream, start, SEEK_SET);
+        // a list of numbers ends at a line end or before a quoted text; a
+        // word on the same line is a number that cannot be read
+        if (!g_dfmt_faults.newline_skipped && c != '"')
+            dsn_fault(stream, "a number was expected, not this text");
         return 0;
     }
     return 1;
@@ -288,12 +421,15 @@ int dsn_read_int(std::FILE* stream, std::int32_t* out)
     if (p == end || ((*p == '-') && p + 1 == end)) {
         // a sign alone is no number
         std::fseek(stream, start, SEEK_SET);
+        dsn_fault(stream, "a number was expected, not this text");
         return 0;
     }
     std::int32_t v = 0;
     auto r = std::from_chars(p, end, v);
-    if (r.ec != std::errc() || r.ptr != end)
+    if (r.ec != std::errc() || r.ptr != end) {
+        dsn_fault(stream, "the number %s is out of range", text);
         return 0;
+    }
     *out = v;
     return 1;
 }
@@ -329,6 +465,7 @@ int dsn_read_real(std::FILE* stream, double* out)
     auto r = std::from_chars(p, end, v);
     if (r.ec != std::errc() || r.ptr == p) {
         std::fseek(stream, start, SEEK_SET);
+        dsn_fault(stream, "a number was expected, not this text");
         return 0;
     }
     if (r.ptr != end) {
@@ -342,10 +479,38 @@ int dsn_read_real(std::FILE* stream, double* out)
 
 int dsn_read_ints(std::FILE* stream, std::int32_t* out, int n)
 {
-    for (int i = 0; i < n; ++i)
-        if (!dsn_read_int(stream, &out[i]))
+    for (int i = 0; i < n; ++i) {
+        if (!dsn_read_int(stream, &out[i])) {
+            dsn_fault(stream, "the record needs %d numbers and has %d", n, i);
             return i;
+        }
+    }
     return n;
+}
+
+int dsn_read_angle(std::FILE* stream, double* out)
+{
+    double v = 0.0;
+    if (!dsn_read_real(stream, &v))
+        return 0;
+    if (!import_angle_ok(v)) {
+        dsn_fault(stream, "the angle %g is beyond any rotation", v);
+        return 0;
+    }
+    *out = v;
+    return 1;
+}
+
+int dsn_read_coords(std::FILE* stream, std::int32_t* out, int n)
+{
+    const int got = dsn_read_ints(stream, out, n);
+    for (int i = 0; i < got; ++i) {
+        if (!import_coord_ok(double(out[i]))) {
+            dsn_fault(stream, "the coordinate %ld lies beyond the database", long(out[i]));
+            return i;
+        }
+    }
+    return got;
 }
 
 int dsn_skip_section(std::FILE* stream, int end_keyword)

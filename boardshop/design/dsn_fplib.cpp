@@ -104,6 +104,9 @@ FootprintDef* dsn_read_footprint(AppState* app, int list_index, std::FILE* strea
             dsn_read_attributes(lib_fp_attributes(fp), stream);
         } else if (fp_is(word, DK_S_NC_PATHS)) {
             dsn_read_owner_nc_paths(app, fp, stream);
+        } else {
+            dsn_record_unknown(stream, word);
+            r = 2;
         }
         if (r == 9 || r == 2) {
             undo_pop_recording();
@@ -269,7 +272,17 @@ int dsn_read_apertures2(AppState* app, int merge, std::FILE* stream)
     std::int32_t count = 0;
     if (dsn_read_int(stream, &count))
         gap_read_apertures(app, stream, count);
-    dsn_skip_section(stream, DK_S_END_APERTURES);
+    // the records end at the section's end word; anything else is a record
+    // that cannot be read
+    char word[128];
+    if (!dsn_read_word(stream, word, sizeof word)) {
+        dsn_fault(stream, "the file ends inside the aperture records");
+        return 1;
+    }
+    if (!fp_is(word, DK_S_END_APERTURES)) {
+        dsn_fault(stream, "an aperture record starts with \"%.40s\", not a D-code", word);
+        dsn_skip_section(stream, DK_S_END_APERTURES);
+    }
     return 1;
 }
 

@@ -64,7 +64,7 @@ ListHead* gr_read_vertices(std::FILE* stream, int type)
     ListHead* list = vtx_list_new();
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t xy[2];
-        if (dsn_read_ints(stream, xy, 2) != 2) {
+        if (dsn_read_coords(stream, xy, 2) != 2) {
             vtx_list_free(list, 1);
             return nullptr;
         }
@@ -324,7 +324,7 @@ void gr_read_fill_pads(AppState* app, GrTarget& t, std::FILE* stream)
     ListHead* pads = t.polygon ? itm_poly_fill_pad_list(t.polygon) : nullptr;
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t f[4];
-        if (dsn_read_ints(stream, f, 4) != 4)
+        if (dsn_read_coords(stream, f, 4) != 4)
             return;
         if (!pads)
             continue;
@@ -338,7 +338,7 @@ void gr_read_fill_pads(AppState* app, GrTarget& t, std::FILE* stream)
 void gr_read_rect(AppState* app, GrTarget& t, std::FILE* stream)
 {
     std::int32_t f[4];
-    if (dsn_read_ints(stream, f, 4) != 4)
+    if (dsn_read_coords(stream, f, 4) != 4)
         return;
     int sr = dsn_read_sr_number(stream);
     if (f[0] == f[2] && f[1] == f[3])
@@ -360,7 +360,7 @@ void gr_read_circle_or_arc(AppState* app, GrTarget& t, std::FILE* stream, int ar
 {
     std::int32_t f[7];
     int n = arc ? 7 : 3;
-    if (dsn_read_ints(stream, f, n) != n)
+    if (dsn_read_coords(stream, f, n) != n)
         return;
     int sr = dsn_read_sr_number(stream);
     if (LayerRec* mill = gr_mill_layer(t)) {
@@ -768,6 +768,9 @@ int gr_read_records(AppState* app, GrTarget t, std::FILE* stream, int end_keywor
             dsn_read_text_record(app, t.section, stream, DK_VARIABLE_TEXT, t.index, 1, 1, owner, mode);
         } else if (gr_is(word, DK_TEXT)) {
             dsn_read_text_record(app, t.section, stream, DK_TEXT, t.index, 1, 0, owner, mode);
+        } else {
+            dsn_record_unknown(stream, word);
+            return 0;
         }
     }
     return 0;

@@ -5,6 +5,8 @@
 
 #include <cassert>
 
+#include "frame/frame.h"
+
 namespace {
 
 const char* const kDsnKeywordTable[kDsnKeywordCount] = {
@@ -174,4 +176,14 @@ const char* dsn_keyword(int index)
     if (index < 0 || index >= kDsnKeywordCount)
         return "";
     return kDsnKeywordTable[index];
+}
+
+int dsn_keyword_known(const char* word)
+{
+    if (!word)
+        return 0;
+    for (const char* keyword : kDsnKeywordTable)
+        if (str_icompare(word, keyword) == 0)
+            return 1;
+    return 0;
 }

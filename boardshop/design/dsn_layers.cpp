@@ -128,8 +128,11 @@ void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tabl
                 break;
             char* end = nullptr;
             long parsed = std::strtol(word, &end, 10);
-            if (end == word || *end)
-                continue;  // a stray word: step past it
+            if (end == word || *end) {
+                // a record starts with its layer number
+                dsn_fault(stream, "the layer record starts with \"%.40s\", not a layer number", word);
+                break;
+            }
             if (parsed < 0 || parsed > kLayerNumberMax) {
                 // a number no layer can have: the record is dropped
                 dsn_read_field(line, sizeof line, stream);

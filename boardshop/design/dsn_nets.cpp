@@ -436,6 +436,9 @@ int dsn_read_nets(AppState* app, int mode, FootprintDef* footprint, std::FILE* s
             } else if (net_is(word, DK_S_TEST_POINTS) && mode == 0) {
                 tp_read_old_section(app, net, stream, dsn_keyword(DK_TEST_POINT), dsn_keyword(DK_TEST_POINT2),
                                     dsn_keyword(DK_S_END_TEST_POINTS));
+            } else {
+                dsn_record_unknown(stream, word);
+                return 0;
             }
             if (r == 9)
                 return 0;

@@ -92,9 +92,13 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
     dsn_sr_invalid_reset();
     if (flags == 0)
         dsn_set_load_layer_map(nullptr, 0);
+    // a damaged record or a file cut short fails the load: the caller gives
+    // back the design that was open
+    dsn_fault_begin(stream, dsn_load_file_name());
     int check = dsn_header_check(app, stream);
     if (check != 0) {
         ui_message_box(app, dsn_header_message(check), "Open File aborted");
+        dsn_fault_end(app, "Read PCB", "The design was not opened.");
         pnl_import_step_repeat(app);
         return 0;
     }
@@ -106,8 +110,14 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
             dsn_free_load_maps(app);
         else
             dsn_set_load_layer_map(nullptr, 0);
-        dsn_read_post_nc(app, stream);
-        dread_complete(app);
+        if (dsn_fault_end(app, "Read PCB", "The design was not opened.")) {
+            result = 0;
+        } else {
+            dsn_read_post_nc(app, stream);
+            dread_complete(app);
+        }
+    } else {
+        dsn_fault_end(app, "Read PCB", "The design was not opened.");
     }
     ui_toolbar_invalidate(app);
     ui_status_line_refresh(app);

@@ -285,7 +285,7 @@ void dset_read_text_style(AppState* app, std::FILE* f, int keyword)
     char font[kDsetWordSize] = "";
     if (keyword == DK_TEXTSTYLE3) {
         if (!dsn_read_int(f, &number) || !dsn_read_int(f, &height) || !dsn_read_int(f, &cspace)
-            || !dsn_read_int(f, &lspace) || !dsn_read_real(f, &angle) || !dsn_read_real(f, &slant)
+            || !dsn_read_int(f, &lspace) || !dsn_read_angle(f, &angle) || !dsn_read_real(f, &slant)
             || !dsn_read_real(f, &xscale) || !dsn_read_int(f, &just) || !dsn_read_int(f, &flags))
             return;
         dsn_read_word(f, font, sizeof font);
@@ -296,7 +296,7 @@ void dset_read_text_style(AppState* app, std::FILE* f, int keyword)
         if (keyword == DK_TEXTSTYLE2 && !dsn_read_int(f, &number))
             return;
         if (!dsn_read_int(f, &just) || !dsn_read_int(f, &height) || !dsn_read_int(f, &cspace)
-            || !dsn_read_int(f, &lspace) || !dsn_read_int(f, &flag4) || !dsn_read_real(f, &angle)
+            || !dsn_read_int(f, &lspace) || !dsn_read_int(f, &flag4) || !dsn_read_angle(f, &angle)
             || !dsn_read_int(f, &mirror) || !dsn_read_int(f, &fit))
             return;
         if (keyword == DK_TEXTSTYLE2)
@@ -594,7 +594,7 @@ void dset_read_record(AppState* app, std::FILE* f, int k, int* mode)
         break;
     case DK_SECT_ANGLE: {
         double a = 0.0;
-        if (dsn_read_real(f, &a))
+        if (dsn_read_angle(f, &a))
             o.sect_angle = a;
         break;
     }
@@ -850,12 +850,19 @@ int dsn_read_settings(AppState* app, std::FILE* f)
     app->settings->autosave_seconds = 0;
     int mode = 0;
     char word[kDsetWordSize];
+    bool inside = false;
     while (dsn_read_word(f, word, sizeof word)) {
         int k = dset_match(word);
         if (k == DK_S_END_SETTINGS)
             return mode;
+        if (k < 0 && str_icompare(word, dsn_keyword(DK_S_SETTINGS)) == 0) {
+            inside = true;
+            continue;
+        }
         if (k >= 0)
             dset_read_record(app, f, k, &mode);
+        else if (inside)
+            dsn_record_unknown(f, word);
     }
     if (!ls->filmbox_origin_seen)
         dset_derive_filmbox_origin(app->settings);

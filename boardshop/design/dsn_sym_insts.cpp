@@ -67,7 +67,7 @@ int dsn_read_symbol_instance(AppState* app, std::FILE* stream, const char*, List
             }
         } else if (syminst_is(word, DK_SYMBOLINST_ANGLE)) {
             double angle = 0.0;
-            if (dsn_read_real(stream, &angle))
+            if (dsn_read_angle(stream, &angle))
                 inst->angle = angle;
         } else if (syminst_is(word, DK_SYMBOLINST_CONTEXT)) {
             std::int32_t context = 0;

@@ -184,7 +184,7 @@ int dsn_read_text_attribute(const char* keyword, std::FILE* stream)
         if (dsn_read_int(stream, &v))
             s.flags = std::uint8_t(v ? s.flags | kStyleVisible : s.flags & ~kStyleVisible);
     } else if (std::strcmp(keyword, dsn_keyword(DK_TEXT_ANGLE)) == 0) {
-        if (dsn_read_real(stream, &d))
+        if (dsn_read_angle(stream, &d))
             s.angle = d;
     } else if (std::strcmp(keyword, dsn_keyword(DK_TEXT_MIRROR)) == 0) {
         if (dsn_read_int(stream, &v))
@@ -339,7 +339,7 @@ int dsn_read_text_styles(AppState* app, std::FILE* stream)
         double angle = 0.0, slant = 0.0, x_scale = 1.0;
         if (current) {
             std::int32_t a[4];
-            if (dsn_read_ints(stream, a, 4) != 4 || !dsn_read_real(stream, &angle) || !dsn_read_real(stream, &slant) ||
+            if (dsn_read_coords(stream, a, 4) != 4 || !dsn_read_angle(stream, &angle) || !dsn_read_real(stream, &slant) ||
                 !dsn_read_real(stream, &x_scale) || dsn_read_ints(stream, &just, 1) != 1 ||
                 dsn_read_ints(stream, &flags, 1) != 1)
                 continue;
@@ -350,7 +350,7 @@ int dsn_read_text_styles(AppState* app, std::FILE* stream)
         } else {
             std::int32_t a[6];
             std::int32_t mirror = 0, fit = 0;
-            if (dsn_read_ints(stream, a, 6) != 6 || !dsn_read_real(stream, &angle) ||
+            if (dsn_read_coords(stream, a, 6) != 6 || !dsn_read_angle(stream, &angle) ||
                 dsn_read_ints(stream, &mirror, 1) != 1 || dsn_read_ints(stream, &fit, 1) != 1)
                 continue;
             number = a[0];

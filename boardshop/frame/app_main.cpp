@@ -25,6 +25,17 @@ int g_help_latch = 0;
 int g_arrow_count = 1;
 int g_autosave_pending = 0;
 int g_error_shown = 0;  // start-up failed or an error reached the user
+int g_opening = 0;      // depth of the design opens running
+
+// A box with the error or the warning icon while a design file is opened
+// tells of data that did not come in whole: an error for the batch run's
+// exit status.
+void app_box_answered(UINT type)
+{
+    const UINT icon = type & MB_ICONMASK;
+    if (g_opening > 0 && (icon == MB_ICONHAND || icon == MB_ICONEXCLAMATION))
+        g_error_shown = 1;
+}
 OptionTables g_tables{};
 
 const char* const kMainClass = "Korvel";
@@ -306,6 +317,8 @@ int app_win_main(HINSTANCE instance, HINSTANCE prev, const char* command_line, i
 int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
 {
     g_error_shown = 0;
+    g_opening = 0;
+    plat::set_box_observer(app_box_answered);
     app_register_templates();
     // 1-3.
     cmd_token_table_crc();
@@ -515,6 +528,17 @@ void app_set_shutdown_trace(void (*trace)(const char* step))
 void app_note_error()
 {
     g_error_shown = 1;
+}
+
+void app_opening_begin()
+{
+    ++g_opening;
+}
+
+void app_opening_end()
+{
+    if (g_opening > 0)
+        --g_opening;
 }
 
 int app_batch_exit_status()

@@ -297,6 +297,35 @@ void file_cmds_finish(AppState* state)
         state->command->done = 1;
 }
 
+// The settings' values back as they were before a read that failed; the
+// memory the read left in their texts stays theirs, and the current text
+// style keeps its font and list links.
+void file_cmds_settings_back(AppState* state, const Settings& before)
+{
+    Settings* now = state->settings;
+    if (!now)
+        return;
+    char* texts[4];
+    std::memcpy(texts, now->text_ptrs, sizeof texts);
+    char* symbol_name = now->change_symbol_name;
+    LayerRec* top_layer = now->top_layer;
+    TextStyle style = now->text_style;
+    const TextStyle& was = before.text_style;
+    style.height = was.height;
+    style.char_space = was.char_space;
+    style.line_space = was.line_space;
+    style.angle = was.angle;
+    style.slant = was.slant;
+    style.x_scale = was.x_scale;
+    style.just = was.just;
+    style.flags = was.flags;
+    *now = before;
+    std::memcpy(now->text_ptrs, texts, sizeof texts);
+    now->change_symbol_name = symbol_name;
+    now->top_layer = top_layer;
+    now->text_style = style;
+}
+
 plat::LRESULT file_overwrite_proc(plat::HWND dialog, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp)
 {
     if (msg == plat::WM_INITDIALOG) {
@@ -474,6 +503,9 @@ int file_open_design(AppState* state, const char* path)
         std::memcpy(modified, state->settings->modified, sizeof modified);
     static char names[kEditorCount][kPathSize];
     std::memcpy(names, state->file_names, sizeof names);
+    // the settings as they were: the parked file gives back the design, and
+    // these the values a save and read would not carry exactly
+    const Settings settings_before = state->settings ? *state->settings : Settings{};
     if (!parked.empty()) {
         if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
             char name[kPathSize];
@@ -488,7 +520,10 @@ int file_open_design(AppState* state, const char* path)
     ui_cursor_wait();
     ui_flash(state, "Loading %s", open_path);
     dsn_progress_begin(f, open_path);
+    // the boxes of the read count for a batch run's exit status
+    app_opening_begin();
     int ok = g_reader(state, 0, f);
+    app_opening_end();
     std::fclose(f);
     dsn_progress_end();
     ui_flash_close(state);
@@ -499,6 +534,8 @@ int file_open_design(AppState* state, const char* path)
         if (std::FILE* p = std::fopen(parked.c_str(), "r")) {
             restored = g_reader(state, 0, p) != 0;
             std::fclose(p);
+            if (restored)
+                file_cmds_settings_back(state, settings_before);
         }
     }
     if (!parked.empty())

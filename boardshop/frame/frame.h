@@ -542,8 +542,12 @@ AppState* app_state_current();
 // however its box looked. Cleared when app_run begins.
 void app_note_error();
 // Exit status of a batch run: 1 after app_note_error, an error box or a
-// macro error; else 0.
+// macro error, or a box with the error or warning icon shown between
+// app_opening_begin and app_opening_end; else 0.
 int app_batch_exit_status();
+// Around opening a design file (they nest).
+void app_opening_begin();
+void app_opening_end();
 // Calls trace with the name of each shut-down step as it begins, from the
 // window placement to the memory layer; null stops it. For tests.
 void app_set_shutdown_trace(void (*trace)(const char* step));

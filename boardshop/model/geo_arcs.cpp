@@ -8,6 +8,7 @@
 #include "model/geo_internal.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "model/angle_norm.h"
 
 using geo::kEps;
 using geo::round32;
@@ -33,10 +34,8 @@ void store(DbPoint* out, DbPoint p)
 // 0 <= a < 360, values within 1e-6 of 360 counting as 0.
 double angle_0_360(double a)
 {
-    while (a < -kEps)
-        a += 360.0;
-    while (a - 360.0 >= -kEps)
-        a -= 360.0;
+    a = angle_raise(a, 360.0, -kEps);
+    a = angle_lower_from(a, 360.0, -kEps);
     return a;
 }
 
@@ -293,10 +292,8 @@ double geo_sweep_deg_p(std::int32_t x0, std::int32_t y0, std::int32_t vx,
                        std::int32_t vy, std::int32_t x2, std::int32_t y2)
 {
     double s = geo_angle_deg(vx, vy, x2, y2) - geo_angle_deg(vx, vy, x0, y0);
-    while (s < 0.0)
-        s += 360.0;
-    while (s >= 360.0)
-        s -= 360.0;
+    s = angle_raise(s, 360.0, 0.0);
+    s = angle_lower(s, 360.0, 360.0);
     return s;
 }
 
@@ -333,13 +330,12 @@ double geo_atan2_axis(std::int32_t x0, std::int32_t y0, std::int32_t x1,
 
 double geo_angle_wrap(double value, double period)
 {
-    if (std::fabs(period) <= 0.001 || !std::isfinite(value))
+    if (!std::isfinite(value))
+        return 0.0;
+    if (!(period > 0.001))
         return value;
-    while (value < -0.001)
-        value += period;
-    while (value > period + 0.001)
-        value -= period;
-    return value;
+    value = angle_raise(value, period, -0.001);
+    return angle_lower_to(value, period, period + 0.001);
 }
 
 int geo_parallel(std::int32_t x0, std::int32_t y0, std::int32_t x1,

@@ -13,6 +13,7 @@
 #include "model/walk_records.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -353,10 +354,8 @@ void rot_point(std::int32_t cx, std::int32_t cy, double angle, std::int32_t* x, 
 
 double rot_angle_norm(double a)
 {
-    while (a < 0)
-        a += 360.0;
-    while (a >= 360.0)
-        a -= 360.0;
+    a = angle_raise(a, 360.0, 0);
+    a = angle_lower(a, 360.0, 360.0);
     return std::fabs(a - 360.0) <= 1e-6 ? 0 : a;
 }
 

@@ -14,6 +14,7 @@
 #include "frame/frame.h"
 #include "model/walk_records.h"
 #include "poly/poly.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -28,10 +29,8 @@ constexpr double kAngleZero = 1e-6;
 
 double wi_angle_norm(double a)
 {
-    while (a < 0)
-        a += 360.0;
-    while (a >= 360.0)
-        a -= 360.0;
+    a = angle_raise(a, 360.0, 0);
+    a = angle_lower(a, 360.0, 360.0);
     if (std::fabs(a - 360.0) <= kAngleZero)
         a = 0;
     return a;

@@ -14,6 +14,7 @@
 #include "nc/nc_writer.h"
 #include "nced/nced.h"
 #include "poly/poly.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -37,10 +38,8 @@ bool ncm_straight(const NcLoc* l)
 double ncm_axis(double dx, double dy)
 {
     double a = std::atan2(dy, dx);
-    while (a < 0)
-        a += M_PI;
-    while (a >= M_PI)
-        a -= M_PI;
+    a = angle_raise(a, M_PI, 0);
+    a = angle_lower(a, M_PI, M_PI);
     return a;
 }
 

@@ -371,10 +371,14 @@ int nc_paths_read(AppState* app, std::FILE* f, ListHead* layers)
         if (str_icompare(word, dsn_keyword(DK_S_END_NC_PATHS)) == 0)
             return 1;
         int version = 0;
-        if (const int kind = nc_sect_path_keyword(word, &version))
+        if (const int kind = nc_sect_path_keyword(word, &version)) {
             last = nc_sect_read_path(app, f, layers, kind, version);
-        else if (std::strcmp(word, dsn_keyword(DK_STEP_AND_REPEAT)) == 0)
+        } else if (std::strcmp(word, dsn_keyword(DK_STEP_AND_REPEAT)) == 0) {
             nc_sect_read_sr(f, last);
+        } else {
+            dsn_record_unknown(f, word);
+            return 0;
+        }
     }
     return 0;
 }

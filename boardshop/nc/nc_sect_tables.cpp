@@ -10,6 +10,7 @@
 #include "nced/nced.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -221,6 +222,25 @@ void ncsect_add_tool(NcToolTable* table, NcTool* tool, NcSectToolMode mode, int 
     nc_tool_append(table, tool);
 }
 
+// 1 when the line's first fields, up to the 15 numbers of a tool, are whole
+// numbers (a line may stop short; the cap name follows them).
+bool ncsect_tool_numbers_ok(const char* line)
+{
+    const char* p = line;
+    for (int i = 0; i < 15; ++i) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (!*p)
+            return true;
+        char* end = nullptr;
+        std::strtol(p, &end, 10);
+        if (end == p || (*end && *end != ' ' && *end != '\t'))
+            return false;
+        p = end;
+    }
+    return true;
+}
+
 // Tool lines while the word is the tool keyword; the word that ends them is
 // consumed. first: a word already read, or empty.
 int ncsect_read_tools(AppState* app, std::FILE* f, NcToolTable* table, const char* tool_keyword,
@@ -235,6 +255,10 @@ int ncsect_read_tools(AppState* app, std::FILE* f, NcToolTable* table, const cha
     while (std::strcmp(word, tool_keyword) == 0) {
         char line[kNcSectLineMax + 1];
         ncsect_rest_of_line(f, line);
+        if (!ncsect_tool_numbers_ok(line)) {
+            dsn_fault(f, "the %s record holds a field that is no number", tool_keyword);
+            return count;
+        }
         if (NcTool* t = nc_sect_read_tool_line(app, line)) {
             ncsect_add_tool(table, t, mode, offset);
             ++count;

@@ -17,6 +17,7 @@
 #include "nc/nc.h"
 #include "nc/nc_expand.h"
 #include "nc/nc_records.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ DbPoint millan_arc_middle(NcLoc* arc)
     nc_arc_points(arc, &s, &e, &c);
     const double a0 = std::atan2(double(s.y) - c.y, double(s.x) - c.x);
     double sweep = std::atan2(double(e.y) - c.y, double(e.x) - c.x) - a0;
-    while (sweep <= 0.0)
-        sweep += 2.0 * M_PI;
+    sweep = angle_raise_past(sweep, 2.0 * M_PI, 0.0);
     const double r = std::hypot(double(s.x) - c.x, double(s.y) - c.y);
     const double a = a0 + sweep / 2.0;
     return DbPoint{std::int32_t(std::lround(c.x + r * std::cos(a))), std::int32_t(std::lround(c.y + r * std::sin(a)))};

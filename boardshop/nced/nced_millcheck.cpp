@@ -11,6 +11,7 @@
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -195,8 +196,7 @@ double nced_seg_length(NcLoc* loc)
     const double a0 = std::atan2(double(s.geom.sy) - s.geom.cy, double(s.geom.sx) - s.geom.cx);
     const double a1 = std::atan2(double(s.geom.ey) - s.geom.cy, double(s.geom.ex) - s.geom.cx);
     double sweep = a1 - a0;
-    while (sweep <= 0.0)
-        sweep += 2.0 * M_PI;
+    sweep = angle_raise_past(sweep, 2.0 * M_PI, 0.0);
     return sweep * std::hypot(double(s.geom.sx) - s.geom.cx, double(s.geom.sy) - s.geom.cy);
 }
 
@@ -223,8 +223,7 @@ void millck_along(NcLoc* s, DbPoint p, double* before, double* after)
     const double r = std::hypot(double(g.sx) - g.cx, double(g.sy) - g.cy);
     auto angle = [&](double x, double y) {
         double a = std::atan2(y - g.cy, x - g.cx) - std::atan2(double(g.sy) - g.cy, double(g.sx) - g.cx);
-        while (a < 0.0)
-            a += 2.0 * M_PI;
+        a = angle_raise(a, 2.0 * M_PI, 0.0);
         return a;
     };
     const double sweep = nced_seg_length(s) / (r > 0.0 ? r : 1.0);

@@ -13,6 +13,7 @@
 #include "nc/nc_expand.h"
 #include "nc/nc_records.h"
 #include "poly/poly.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ double millfix_sweep(NcLoc* arc)
     const double a0 = std::atan2(double(s.y) - c.y, double(s.x) - c.x);
     const double a1 = std::atan2(double(e.y) - c.y, double(e.x) - c.x);
     double sweep = (a1 - a0) * 180.0 / M_PI;
-    while (sweep <= 0.0)
-        sweep += 360.0;
+    sweep = angle_raise_past(sweep, 360.0, 0.0);
     return sweep;
 }
 
@@ -174,10 +174,8 @@ MillfixElem millfix_elem(NcLoc* loc)
 
 double millfix_norm(double a)
 {
-    while (a < 0.0)
-        a += 2.0 * M_PI;
-    while (a >= 2.0 * M_PI)
-        a -= 2.0 * M_PI;
+    a = angle_raise(a, 2.0 * M_PI, 0.0);
+    a = angle_lower(a, 2.0 * M_PI, 2.0 * M_PI);
     return a;
 }
 

@@ -16,6 +16,7 @@
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "plat/plat.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -60,11 +61,9 @@ void tab_arc_sweep(NcLoc* arc, NcLoc* end, double* a0, double* sweep)
     *a0 = std::atan2(double(arc->y) - a->cy, double(arc->x) - a->cx);
     double s = std::atan2(double(end->y) - a->cy, double(end->x) - a->cx) - *a0;
     if (a->direction == 0) {
-        while (s <= 0)
-            s += 2 * M_PI;
+        s = angle_raise_past(s, 2 * M_PI, 0);
     } else {
-        while (s >= 0)
-            s -= 2 * M_PI;
+        s = angle_lower(s, 2 * M_PI, 0);
     }
     *sweep = s;
 }
@@ -78,10 +77,8 @@ double tab_arc_travel(NcLoc* arc, NcLoc* end, DbPoint p)
     double t = std::atan2(double(p.y) - a->cy, double(p.x) - a->cx) - a0;
     if (sweep < 0)
         t = -t;
-    while (t < 0)
-        t += 2 * M_PI;
-    while (t >= 2 * M_PI)
-        t -= 2 * M_PI;
+    t = angle_raise(t, 2 * M_PI, 0);
+    t = angle_lower(t, 2 * M_PI, 2 * M_PI);
     return t;
 }
 

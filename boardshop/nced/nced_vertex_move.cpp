@@ -17,6 +17,7 @@
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ double vm_angle(DbPoint c, DbPoint p)
 double vm_ccw(double from, double to)
 {
     double d = to - from;
-    while (d < 0)
-        d += 2 * M_PI;
+    d = angle_raise(d, 2 * M_PI, 0);
     return d;
 }
 

@@ -22,6 +22,7 @@
 #include "pads/route_graph.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -364,10 +365,8 @@ double cadif_sweep(double cx, double cy, double sx, double sy, double ex, double
 {
     const double a = std::atan2(sy - cy, sx - cx), b = std::atan2(ey - cy, ex - cx);
     double s = (b - a) * 180.0 / M_PI;
-    while (s < -0.000001)
-        s += 360.0;
-    while (s >= 360.0 - 0.000001)
-        s -= 360.0;
+    s = angle_raise(s, 360.0, -0.000001);
+    s = angle_lower(s, 360.0, 360.0 - 0.000001);
     return s < 0 ? 0 : s;
 }
 
@@ -377,8 +376,7 @@ DbPoint cadif_text_anchor(AppState*, Item*, const char* text, const TextStyle& s
     Box box{};
     txt_extents(&box, text, &copy, p1.x, p1.y, p2.x, p2.y);
     double a = style.angle;
-    while (a < -0.000001)
-        a += 360.0;
+    a = angle_raise(a, 360.0, -0.000001);
     const double h = double(box.maxy) - box.miny;
     const double r = a * M_PI / 180.0;
     auto hs = [&] { return std::lround(h * std::sin(r)); };

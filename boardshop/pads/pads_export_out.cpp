@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_export.h"
+#include "model/angle_norm.h"
 
 PadsExport g_padsx{};
 
@@ -184,8 +185,7 @@ int pads_put_arc(Item* arc, int layer, int pin, int kind, std::int32_t origin_x,
     itm_arc_get(arc, &centre, &r, &start, &end);
     double a0 = std::atan2(double(start.y) - centre.y, double(start.x) - centre.x);
     double a1 = std::atan2(double(end.y) - centre.y, double(end.x) - centre.x);
-    while (a1 < a0)
-        a1 += 2.0 * M_PI;
+    a1 = angle_raise(a1, 2.0 * M_PI, a0);
     const std::int32_t sx = start.x - origin_x, sy = start.y - origin_y;
     return pads_put_piece(kind, 3, pads_piece_size(3), pads_item_width(arc, table), layer, pin, stream) ||
            pads_put_xy_line(sx, sy, stream) || pads_put_xy(sx, sy, stream) ||

@@ -17,6 +17,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_export.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -395,8 +396,7 @@ int pads_write_parts(AppState* app, std::FILE* stream)
                     rotation = -rotation;
                 else if (flip == 1)
                     rotation = 180.0 - rotation;
-                while (rotation < -0.000001)
-                    rotation += 360.0;
+                rotation = angle_raise(rotation, 360.0, -0.000001);
                 char rotation_text[48];
                 std::snprintf(rotation_text, sizeof rotation_text, " %.01f ", rotation);
                 if (pads_put_pair(record->refdes, shape->name, stream))

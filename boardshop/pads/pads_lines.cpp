@@ -13,6 +13,7 @@
 #include "pads/pads_internal.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -77,10 +78,8 @@ struct PadsnPiece {
 // Tenths of a degree brought into -1800 .. 1800.
 std::int32_t padsn_tenths(std::int64_t a)
 {
-    while (a > 1800)
-        a -= 3600;
-    while (a < -1800)
-        a += 3600;
+    a = angle_lower_to_whole(a, 3600, 1800);
+    a = angle_raise_whole(a, 3600, -1800);
     return static_cast<std::int32_t>(a);
 }
 

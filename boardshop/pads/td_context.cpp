@@ -11,6 +11,7 @@
 #include "model/records.h"
 #include "pads/pads_internal.h"
 #include "pads/td_teardrop.h"
+#include "model/angle_norm.h"
 
 TeardropContext g_teardrop;
 
@@ -85,11 +86,9 @@ void td_setup(TeardropContext* td, TdPoint p0, TdPoint p1, int is_arc, TdPoint c
         td->start = a0;
         double sweep = a1 - a0;
         if (clockwise) {
-            while (sweep > 0)
-                sweep -= kTdTwoPi;
+            sweep = angle_lower_to(sweep, kTdTwoPi, 0);
         } else {
-            while (sweep < 0)
-                sweep += kTdTwoPi;
+            sweep = angle_raise(sweep, kTdTwoPi, 0);
         }
         td->sweep = sweep;
     } else {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "pads/td_teardrop.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -210,10 +211,8 @@ double td_travel(TdPoint centre, double start, double sweep, TdPoint p)
 {
     const double e = td_direction(double(p.y) - centre.y, double(p.x) - centre.x);
     double d = sweep > 0 ? e - start : start - e;
-    while (d < 0)
-        d += kTdTwoPi;
-    while (d >= kTdTwoPi)
-        d -= kTdTwoPi;
+    d = angle_raise(d, kTdTwoPi, 0);
+    d = angle_lower(d, kTdTwoPi, kTdTwoPi);
     return sweep > 0 ? d : -d;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "pads/pads_internal.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -86,10 +87,8 @@ double td_norm_angle(double a)
 {
     if (!std::isfinite(a))
         return 0;
-    while (a < -1e-6)
-        a += kTdTwoPi;
-    while (a - kTdTwoPi >= -1e-6)
-        a -= kTdTwoPi;
+    a = angle_raise(a, kTdTwoPi, -1e-6);
+    a = angle_lower_from(a, kTdTwoPi, -1e-6);
     return a;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "pads/td_teardrop.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -266,12 +267,10 @@ int td_round_arc_curve(TeardropContext* td)
         double delta;
         if (sweep > 0) {
             delta = e - start;
-            while (delta < 0)
-                delta += kTdTwoPi;
+            delta = angle_raise(delta, kTdTwoPi, 0);
         } else {
             delta = start - e;
-            while (delta < 0)
-                delta += kTdTwoPi;
+            delta = angle_raise(delta, kTdTwoPi, 0);
             delta = -delta;
         }
         auto beyond_exit = [&](TdPoint x) {

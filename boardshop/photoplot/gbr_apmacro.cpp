@@ -11,6 +11,7 @@
 #include "model/model.h"
 #include "photoplot/gbr_put.h"
 #include "photoplot/photoplot.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -132,8 +133,7 @@ void am_item(AppState* app, std::FILE* s, int* error, Item* item, const char* ma
         double a0 = std::atan2(double(a.y) - c.y, double(a.x) - c.x) * 180.0 / M_PI;
         double a1 = std::atan2(double(b.y) - c.y, double(b.x) - c.x) * 180.0 / M_PI;
         double sweep = a1 - a0;
-        while (sweep <= 0.0)
-            sweep += 360.0;
+        sweep = angle_raise_past(sweep, 360.0, 0.0);
         int steps = int(std::ceil(sweep / 10.0));
         DbPoint pts[40];
         pts[0] = a;

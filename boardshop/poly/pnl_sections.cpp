@@ -143,7 +143,7 @@ int sec_read_image(AppState* state, StepImageList* list, std::FILE* f)
                 im->loc_y = v[1];
             }
         } else if (sec_is(word, "IMAGEANGLE")) {
-            dsn_read_real(f, &im->angle);
+            dsn_read_angle(f, &im->angle);
         } else if (sec_is(word, "IMAGEMIRROR")) {
             if (dsn_read_int(f, v))
                 im->mirror = v[0];

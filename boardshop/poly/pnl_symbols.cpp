@@ -369,7 +369,7 @@ PanelSymbol* pnl_symbol_read(AppState* app, std::FILE* f)
                 s->loc_y = v[1];
             }
         } else if (psy_is(word, "PE_SYMBOLANGLE")) {
-            dsn_read_real(f, &s->angle);
+            dsn_read_angle(f, &s->angle);
         } else if (psy_is(word, "PE_SYMBOLNCLYRID")) {
             if (dsn_read_int(f, v))
                 s->nc_layer = v[0] < 0 || !app ? nullptr : lyr_find(app->lists[0], v[0]);

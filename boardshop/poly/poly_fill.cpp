@@ -14,6 +14,7 @@
 #include "model/records.h"
 #include "poly/fill_settings.h"
 #include "poly/poly.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -264,10 +265,7 @@ int pf_solid(PfRun& run, const FillSettings& s)
 
 double pf_reduce_angle(int angle)
 {
-    while (angle < 0)
-        angle += 360;
-    while (angle > 360)
-        angle -= 360;
+    angle = int(angle_lower_to_whole(angle_raise_whole(angle, 360, 0), 360, 360));
     if (angle >= 180)
         angle -= 180;
     return angle;

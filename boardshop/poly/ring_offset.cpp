@@ -9,6 +9,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "poly/poly.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -45,10 +46,8 @@ RoPt ro_left_normal(const DbPoint& a, const DbPoint& b)
 double ro_degrees(double rad)
 {
     double deg = rad * 180.0 / kRoPi;
-    while (deg < 0)
-        deg += 360.0;
-    while (deg >= 360.0)
-        deg -= 360.0;
+    deg = angle_raise(deg, 360.0, 0);
+    deg = angle_lower(deg, 360.0, 360.0);
     return deg;
 }
 

@@ -39,8 +39,9 @@ void fpr_read_name(std::FILE* stream, char* out, int size)
 
 long fpr_read_long(std::FILE* stream)
 {
-    long v = 0;
-    return std::fscanf(stream, "%ld", &v) == 1 ? v : 0;
+    // a damaged number is a fault of the design load (dsn_read_int)
+    std::int32_t v = 0;
+    return dsn_read_int(stream, &v) ? v : 0;
 }
 
 // the entries block after FPRULE_ADJDISTS, up to its end word

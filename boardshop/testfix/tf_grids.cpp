@@ -268,7 +268,8 @@ int tf_grids_write(ListHead* list, std::FILE* stream)
 
 int tf_grid_read(FixtureGrid* grid, std::FILE* stream)
 {
-    return tf_keys_read(stream, "END_TFGRID", kGrKeys, kGrKeyCount, grid, [](const char*) {});
+    return tf_keys_read(stream, "END_TFGRID", kGrKeys, kGrKeyCount, grid,
+                        [stream](const char* word) { dsn_record_unknown(stream, word); });
 }
 
 int tf_grids_read(ListHead* list, std::FILE* stream)
@@ -378,7 +379,8 @@ int tf_errors_write(ListHead* list, std::FILE* stream)
 
 int tf_error_read(FixtureError* error, std::FILE* stream)
 {
-    return tf_keys_read(stream, "END_TFERROR", kErKeys, kErKeyCount, error, [](const char*) {});
+    return tf_keys_read(stream, "END_TFERROR", kErKeys, kErKeyCount, error,
+                        [stream](const char* word) { dsn_record_unknown(stream, word); });
 }
 
 int tf_errors_read(ListHead* list, std::FILE* stream)

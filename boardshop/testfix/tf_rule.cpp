@@ -377,9 +377,11 @@ int tp_genfilter_read(TestPointGenFilter* g, std::FILE* stream)
     while (dsn_read_word(stream, word, sizeof word)) {
         if (tf_word_is(word, "*END_TESTPT_GENFILTER"))
             return 1;
+        bool known = false;
         for (const auto& form : kForms) {
             if (!tf_word_is(word, form.word))
                 continue;
+            known = true;
             std::int32_t v[7] = {};
             dsn_read_ints(stream, v, form.count);
             g->apply_top_mask = v[0];
@@ -395,6 +397,10 @@ int tp_genfilter_read(TestPointGenFilter* g, std::FILE* stream)
                 g->offset_size = form.count == 6 ? v[5] : 0;
             }
             break;
+        }
+        if (!known) {
+            dsn_record_unknown(stream, word);
+            return 0;
         }
     }
     return 0;
@@ -420,8 +426,10 @@ int tp_dfilters_read(ListHead* list, std::FILE* stream)
     while (dsn_read_word(stream, word, sizeof word)) {
         if (tf_word_is(word, "*END_TESTPT_FILTERS"))
             return 1;
-        if (!tf_word_is(word, "TESTPT_FILTER1"))
-            continue;
+        if (!tf_word_is(word, "TESTPT_FILTER1")) {
+            dsn_record_unknown(stream, word);
+            return 0;
+        }
         std::int32_t v[4] = {};
         dsn_read_ints(stream, v, 4);
         char texts[3][80] = {};

@@ -11,6 +11,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "tools/tools.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -121,13 +122,8 @@ double sel_angle_normalize(double angle)
 {
     if (!std::isfinite(angle))
         return 0.0;
-    // far-out values are brought near first so that the loops stay short
-    if (std::fabs(angle) > 3600.0)
-        angle = std::fmod(angle, 360.0);
-    while (angle < -kSelNormTol)
-        angle += 360.0;
-    while (angle - 360.0 >= -kSelNormTol)
-        angle -= 360.0;
+    angle = angle_raise(angle, 360.0, -kSelNormTol);
+    angle = angle_lower_from(angle, 360.0, -kSelNormTol);
     return angle;
 }
 

@@ -165,8 +165,14 @@ bool driver_modal_idle(HWND dlg)
     return true;
 }
 
+namespace {
+void (*g_box_observer)(UINT type) = nullptr;
+}  // namespace
+
 int driver_box(const std::string& text, const std::string& caption, UINT type)
 {
+    if (g_box_observer)
+        g_box_observer(type);
     std::size_t at = driver().log.size();
     driver_log("box", "", caption, text, 0);
     if ((type & MB_ICONMASK) == MB_ICONHAND)
@@ -446,6 +452,8 @@ void report_macro_error(const char* caption, const char* text)
 }
 
 int exit_status() { return driver().error ? 1 : 0; }
+
+void set_box_observer(void (*observer)(UINT type)) { detail::g_box_observer = observer; }
 
 void startup_done(HWND main_window)
 {

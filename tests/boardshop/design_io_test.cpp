@@ -626,13 +626,18 @@ TEST_F(DesignIo, OldestLayerFormSetsBothColoursFromOneNumber)
     EXPECT_EQ(l7->flash_color, 7);
 }
 
-TEST_F(DesignIo, LayerSectionStopsAtEndOfFileAndStepsPastStrayWords)
+// A word where a layer record's number belongs is a damaged record: the
+// load's fault names it, and the section is read no further.
+TEST_F(DesignIo, LayerSectionStopsAtEndOfFileAndAtAStrayWord)
 {
     std::FILE* f = stream_of("stray 2 Two 4 3 3 0 0 0 0\n");
+    dsn_fault_begin(f, "layers.pcb");
     dsn_read_layer_records(state, layers(), nullptr, f, 5);
+    EXPECT_EQ(dsn_faulted(), 1);
+    plat::expect_box("layers.pcb, line 1", plat::IDOK);
+    EXPECT_EQ(dsn_fault_end(state, "Read PCB", ""), 1);
     std::fclose(f);
-    ASSERT_NE(lyr_find_existing(layers(), 2), nullptr);
-    EXPECT_STREQ(lyr_find_existing(layers(), 2)->name, "Two");
+    EXPECT_EQ(lyr_find_existing(layers(), 2), nullptr);
 }
 
 TEST_F(DesignIo, LayerRecordsOutsideTheLayerNumbersAreDropped)

@@ -181,7 +181,7 @@ TEST_F(NcSectPaths, OlderRecordsAndOddFieldsAreRead)
     };
     for (const Case& c : cases) {
         ncsp_clear();
-        EXPECT_EQ(read(std::string("*NC_PATHS\nJUNK ") + c.record + "*END_NC_PATHS\n"), "NEXT") << c.name;
+        EXPECT_EQ(read(std::string("*NC_PATHS\n") + c.record + "*END_NC_PATHS\n"), "NEXT") << c.name;
         NcPath* p = nc_layer_first_path(layer(9));
         ASSERT_NE(p, nullptr) << c.name;
         EXPECT_EQ(p->kind, c.kind) << c.name;
@@ -192,16 +192,16 @@ TEST_F(NcSectPaths, OlderRecordsAndOddFieldsAreRead)
     }
 }
 
-// A design file cut inside a section (in a record or between two) opens with
-// what was read before the cut and says where the file ended; a whole file,
-// with or without its last line end, says nothing.
+// A design file cut inside a section (in a record or between two) is
+// refused with an error naming the section where the file ended; a whole
+// file, with or without its last line end, opens and says nothing.
 TEST_F(NcSectPaths, AFileCutInsideASectionSaysSo)
 {
     const std::string seed =
         frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/data/design/nc_sections.pcb");
     const struct {
         const char* cut_after;  // the file ends right after this text
-        const char* section;    // empty: no warning
+        const char* section;    // empty: no error
     } cases[] = {
         {"NC_LOC ARC 0 0 5000", "*NC_PATHS"},
         {"NC_LOC EXTRACT 0 1000000 \n", "*NC_PATHS"},
@@ -216,31 +216,15 @@ TEST_F(NcSectPaths, AFileCutInsideASectionSaysSo)
     for (const auto& c : cases) {
         const std::size_t at = seed.find(c.cut_after);
         ASSERT_NE(at, std::string::npos) << c.cut_after;
-        std::vector<std::string> told;
         if (c.section[0])
-            plat::expect_dialog("tMessageBox", {plat::ui::call([&](plat::HWND d) {
-                                                    char text[300] = {};
-                                                    plat::GetDlgItemText(d, 1001, text, int(sizeof text));
-                                                    told.emplace_back(text);
-                                                }),
-                                                plat::ui::click(1002)});
+            plat::expect_box(std::string("(section ") + c.section + ")", plat::IDOK);
         ncsp_clear();
         std::FILE* f = stream_of(seed.substr(0, at + std::strlen(c.cut_after)));
-        EXPECT_EQ(dsn_read(state, 0, f), 1) << c.cut_after;
+        EXPECT_EQ(dsn_read(state, 0, f), c.section[0] ? 0 : 1) << c.cut_after;
         std::fclose(f);
-        if (c.section[0])
-            EXPECT_EQ(told, std::vector<std::string>{std::string("The file ends inside section ") + c.section +
-                                                     ": the design may be incomplete!"})
-                << c.cut_after;
         EXPECT_EQ(plat::unexpected_report(), "") << c.cut_after;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << c.cut_after;
     }
-    // what came before the cut is there
-    ncsp_clear();
-    plat::expect_dialog("tMessageBox", {plat::ui::click(1002)});
-    std::FILE* f = stream_of(seed.substr(0, seed.find("NC_LOC EXTRACT 0 1000000")));
-    ASSERT_EQ(dsn_read(state, 0, f), 1);
-    std::fclose(f);
-    EXPECT_NE(nc_layer_first_path(layer(9)), nullptr);
 }
 
 // A mill path whose last location is an arc (the record after it damaged or

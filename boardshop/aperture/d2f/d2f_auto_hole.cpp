@@ -15,6 +15,7 @@
 #include "model/records.h"
 #include "plat/plat.h"
 #include "poly/poly.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -228,10 +229,8 @@ double segment_distance(P a, P b, P p)
 bool right_angle(P x, P a, P b)
 {
     double deg = (std::atan2(b.y - x.y, b.x - x.x) - std::atan2(a.y - x.y, a.x - x.x)) * 180 / M_PI;
-    while (deg < 0)
-        deg += 360;
-    while (deg >= 360)
-        deg -= 360;
+    deg = angle_raise(deg, 360.0, 0);
+    deg = angle_lower(deg, 360.0, 360);
     return std::fabs(deg - 90) <= kRightAngleSlack || std::fabs(deg - 270) <= kRightAngleSlack;
 }
 

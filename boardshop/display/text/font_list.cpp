@@ -9,6 +9,7 @@
 #include "frame/job_spans.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "model/angle_norm.h"
 
 #include <algorithm>
 #include <cctype>
@@ -95,16 +96,13 @@ void font_arc_y_range(const VertexNode* c, const VertexNode* s, const VertexNode
     double a0 = std::atan2(double(s->y) - c->y, double(s->x) - c->x);
     double a1 = std::atan2(double(e->y) - c->y, double(e->x) - c->x);
     double sweep = a1 - a0;
-    while (sweep <= 0)
-        sweep += 2 * M_PI;
+    sweep = angle_raise_past(sweep, 2 * M_PI, 0);
     *lo = std::min(double(s->y), double(c->y) + r * std::sin(a1));
     *hi = std::max(double(s->y), double(c->y) + r * std::sin(a1));
     for (double top : {M_PI / 2, 3 * M_PI / 2}) {
         double d = top - a0;
-        while (d < 0)
-            d += 2 * M_PI;
-        while (d >= 2 * M_PI)
-            d -= 2 * M_PI;
+        d = angle_raise(d, 2 * M_PI, 0);
+        d = angle_lower(d, 2 * M_PI, 2 * M_PI);
         if (d <= sweep) {
             double y = c->y + r * std::sin(top);
             *lo = std::min(*lo, y);

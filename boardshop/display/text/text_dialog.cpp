@@ -10,6 +10,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "plat/plat.h"
+#include "model/angle_norm.h"
 
 #include <cmath>
 #include <cstdio>
@@ -114,10 +115,8 @@ std::string td_decimal(double v)
 
 double td_normalize(double a)
 {
-    while (a < 0)
-        a += 360;
-    while (a >= 360)
-        a -= 360;
+    a = angle_raise(a, 360.0, 0);
+    a = angle_lower(a, 360.0, 360);
     return a;
 }
 

@@ -22,6 +22,7 @@
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "model/angle_norm.h"
 
 namespace {
 
@@ -100,10 +101,8 @@ double corner_angle(const VertexNode* p, const VertexNode* v, const VertexNode* 
     const double a1 = std::atan2(double(p->y) - v->y, double(p->x) - v->x);
     const double a2 = std::atan2(double(n->y) - v->y, double(n->x) - v->x);
     double a = (a2 - a1) * 180.0 / M_PI;
-    while (a < 0)
-        a += 360.0;
-    while (a >= 360.0)
-        a -= 360.0;
+    a = angle_raise(a, 360.0, 0);
+    a = angle_lower(a, 360.0, 360.0);
     return a > 180.0 ? 360.0 - a : a;
 }
 
@@ -374,8 +373,7 @@ double corner_sweep_ccw(const DbPoint& c, const DbPoint& from, const DbPoint& to
     double a = std::atan2(double(to.y) - c.y, double(to.x) - c.x) - std::atan2(double(from.y) - c.y,
                                                                                   double(from.x) - c.x);
     a *= 180.0 / M_PI;
-    while (a < 0)
-        a += 360.0;
+    a = angle_raise(a, 360.0, 0);
     return a;
 }
 
