@@ -374,7 +374,16 @@ TEST_F(E2eReplay, RecordedPadsImportReplaysHeadless)
     ASSERT_EQ(e2e_run_program(dir.file("run/"), "/M '" + script + "'"), 0)
         << frame_test::read_file(dir.file("run/stderr.txt"));
     const std::string replayed = frame_test::read_file(dir.file("run/out.pcb"));
-    EXPECT_EQ(erp_without_window(replayed), erp_without_window(expected));
+    // a new fixture takes the size last set in the program run, and this
+    // process may have run other designs' fixtures before
+    auto without_fixture_size = [](const std::string& text) {
+        std::string out;
+        for (const std::string& line : e2e_lines(text))
+            if (line.rfind("Test_Fixture_Width ", 0) != 0 && line.rfind("Test_Fixture_Height ", 0) != 0)
+                out += line + '\n';
+        return out;
+    };
+    EXPECT_EQ(without_fixture_size(erp_without_window(replayed)), without_fixture_size(erp_without_window(expected)));
 }
 
 }  // namespace
