@@ -463,6 +463,9 @@ int dsn_stream_ends_line(std::FILE* stream);
 // A word where a section's record keyword belongs that is none of the
 // section's records: a fault of the load naming it.
 void dsn_record_unknown(std::FILE* stream, const char* word);
+// The line of the stream's position, from 1 (0 when it cannot be told);
+// the position is kept.
+long dsn_line_at(std::FILE* stream);
 // 1 once a fault is noted in the running watch.
 int dsn_faulted();
 // The section the dispatcher is in (its head), named in the message.

@@ -377,18 +377,7 @@ void dspt_skipped_note(DsptSkipped* skipped, std::FILE* stream, const char* word
 {
     if (skipped->count++ == 0) {
         str_copy_n(skipped->first, word, int(sizeof skipped->first));
-        const long pos = std::ftell(stream);
-        std::rewind(stream);
-        long line = 1;
-        for (long i = 0; i < pos; ++i) {
-            const int c = std::fgetc(stream);
-            if (c == EOF)
-                break;
-            line += c == '\n';
-        }
-        std::clearerr(stream);
-        std::fseek(stream, pos, SEEK_SET);
-        skipped->line = line;
+        skipped->line = dsn_line_at(stream);
     }
 }
 

@@ -71,8 +71,9 @@ int dfmt_skip_blanks(std::FILE* stream)
     return c;
 }
 
-// the line of the stream's position, from 1; the position is kept
-long dfmt_line_at(std::FILE* stream)
+} // namespace
+
+long dsn_line_at(std::FILE* stream)
 {
     const long pos = std::ftell(stream);
     if (pos < 0)
@@ -90,8 +91,6 @@ long dfmt_line_at(std::FILE* stream)
     std::fseek(stream, pos, SEEK_SET);
     return line;
 }
-
-} // namespace
 
 // ---- header --------------------------------------------------------------
 
@@ -287,7 +286,7 @@ void dsn_fault(std::FILE* stream, const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     f.what = text;
-    f.line = stream ? dfmt_line_at(stream) : 0;
+    f.line = stream ? dsn_line_at(stream) : 0;
 }
 
 int dsn_stream_ends_line(std::FILE* stream)
