@@ -719,7 +719,10 @@ std::int32_t chk_shape_distance(AppState* app, ShapeRec* a, ShapeRec* b, DbPoint
         return d;
     }
     // overlapping or touching shapes have no closest points; both are given
-    // one place where the shapes meet, so that reports point at it
+    // one place where the shapes meet, so that reports point at it (a search,
+    // made only for a caller that takes the points)
+    if (!on_a && !on_b)
+        return 0;
     const DbPoint at = sd_meeting_point(app, *a, *b, pa, pb);
     sd_put(on_a, at);
     sd_put(on_b, at);
@@ -741,6 +744,5 @@ std::int32_t chk_shape_flash_distance(AppState* app, ShapeRec* shape, std::int32
 std::int32_t chk_shape_point_distance(AppState* app, ShapeRec* shape, std::int32_t x, std::int32_t y,
                                       DbPoint* on_shape)
 {
-    DbPoint on_flash{};
-    return chk_shape_flash_distance(app, shape, x, y, chk_temp_round(app, 10), on_shape, &on_flash);
+    return chk_shape_flash_distance(app, shape, x, y, chk_temp_round(app, 10), on_shape, nullptr);
 }
