@@ -450,6 +450,11 @@ void dsn_sr_invalid_reset();
 // began the watch ends it and reports what was noted.
 // Starts a watch over a stream read from the named file (the name is kept).
 void dsn_fault_begin(std::FILE* stream, const char* file_name);
+// A load inside another's (a library read while a design is read): the
+// running watch is set aside by dsn_fault_push and comes back, as it was, by
+// dsn_fault_pop after the inner load ended its own.
+void dsn_fault_push();
+void dsn_fault_pop();
 // Between dsn_fault_quiet(1) and dsn_fault_quiet(0) nothing is noted: a
 // reader that drops a damaged record on purpose and says so itself.
 void dsn_fault_quiet(int on);

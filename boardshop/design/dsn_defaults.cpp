@@ -107,6 +107,7 @@ int dsn_defaults_read(AppState* app)
     if (!f) {
         ddef_show_bars(app);
     } else {
+        dsn_fault_push();
         dsn_fault_begin(f, path);
         int check = dsn_header_check(app, f);
         if (check == 0 && dsn_faulted())
@@ -153,6 +154,7 @@ int dsn_defaults_read(AppState* app)
             ui_toolbar_invalidate(app);
             ui_status_line_refresh(app);
         }
+        dsn_fault_pop();
         std::fclose(f);
     }
     dsn_check_composite_view(app);

@@ -276,6 +276,7 @@ int lib_file_reads_clean(AppState* app, int kind, int slot, int merge, const cha
         symbols_kept = *lists.symbols;
         lists.symbols->first = lists.symbols->last = nullptr;
     }
+    dsn_fault_push();
     dsn_fault_begin(f, path);
     // a layer map the caller set up stays for the real read; one made from
     // the file is made again for it
@@ -301,12 +302,9 @@ int lib_file_reads_clean(AppState* app, int kind, int slot, int merge, const cha
     app->current_editor = editor;
     std::clearerr(f);
     std::rewind(f);
-    if (faulted) {
-        dsn_fault_end(app, "Read Library", "The library was not loaded.");
-        return 0;
-    }
-    dsn_fault_end(app, "Read Library", "");
-    return 1;
+    dsn_fault_end(app, "Read Library", "The library was not loaded.");
+    dsn_fault_pop();
+    return faulted ? 0 : 1;
 }
 
 int lib_read_into_slot(AppState* app, int kind, int slot, int merge, const char* path, int with_map)
@@ -338,9 +336,11 @@ int lib_read_into_slot(AppState* app, int kind, int slot, int merge, const char*
     }
     ui_cursor_wait();
     ui_flash(app, "Loading %s", path);
+    dsn_fault_push();
     dsn_fault_begin(f, path);
     lib_read_file(app, kind, slot, merge, path, f, with_map);
     const int faulted = dsn_fault_end(app, "Read Library", "The library was read only in part.");
+    dsn_fault_pop();
     if (!merge)
         lib_slot_set_path(app, kind, slot, path);
     std::fclose(f);
@@ -407,9 +407,11 @@ int lib_symbols_load(AppState* app, int replace)
     ListHead* saved = app->current_list;
     if (ListHead* layers = sym_layer_list(app))
         app->current_list = layers;
+    dsn_fault_push();
     dsn_fault_begin(f, path);
     dsn_read_symbol_library_file(app, 1, replace, f);
     const int faulted = dsn_fault_end(app, "Read Library", "The library was read only in part.");
+    dsn_fault_pop();
     app->current_list = saved;
     std::fclose(f);
     ui_flash_close(app);
