@@ -20,6 +20,9 @@ struct SymbolListHead;
 
 // reads the defaults design file into the settings
 int dsn_defaults_read(AppState* app);
+// 1 when the last read of the defaults file found a damaged record (the
+// built-in defaults stood instead)
+int dsn_defaults_damaged();
 // 1 when the design file holds panel data; 0 otherwise or unreadable
 int dsn_has_step_repeat(AppState* app, const char* path);
 // reads a design into the footprint; 0 on success, non-zero on failure
@@ -447,6 +450,11 @@ void dsn_sr_invalid_reset();
 // began the watch ends it and reports what was noted.
 // Starts a watch over a stream read from the named file (the name is kept).
 void dsn_fault_begin(std::FILE* stream, const char* file_name);
+// A load inside another's (a library read while a design is read): the
+// running watch is set aside by dsn_fault_push and comes back, as it was, by
+// dsn_fault_pop after the inner load ended its own.
+void dsn_fault_push();
+void dsn_fault_pop();
 // Between dsn_fault_quiet(1) and dsn_fault_quiet(0) nothing is noted: a
 // reader that drops a damaged record on purpose and says so itself.
 void dsn_fault_quiet(int on);
@@ -470,6 +478,16 @@ long dsn_line_at(std::FILE* stream);
 int dsn_faulted();
 // The section the dispatcher is in (its head), named in the message.
 void dsn_fault_section(const char* head);
+// 1 when the file's last word is a section's end word (a file that ends
+// so is whole without a last line end); the position is kept.
+int dsn_stream_ends_whole(std::FILE* stream);
+// The top level of a library file: 1 and the next word; 0 at the end of the
+// file or once a fault is noted. A last line without its line end (the file
+// cut short) is a fault of the load.
+int dsn_library_next_word(std::FILE* stream, char* word, int size);
+// After a section's reader: the end of the file before the section's end
+// word is a fault of the load naming the section.
+void dsn_library_after_section(std::FILE* stream, const char* head);
 // Ends the watch. With a fault noted: shows the error box "<file>, line N
 // (section S): <what>. <outcome>" with the caption, and returns 1; else 0.
 int dsn_fault_end(AppState* app, const char* caption, const char* outcome);

@@ -392,9 +392,18 @@ void dspt_skipped_warn(AppState* app, const DsptSkipped& skipped)
     ui_message_box_timed(app, text, "Read PCB", plat::MB_OK | plat::MB_ICONEXCLAMATION, 10);
 }
 
+// The end of the file inside a section: the rest of the section is missing.
+void dspt_fault_cut(std::FILE* stream, const char* section)
+{
+    dsn_fault_section(section);
+    dsn_fault(stream, "the file ends inside section %s; the rest of the design is missing", section);
+}
+
+} // namespace
+
 // A file whose last line has no line end is whole when that line is a
 // section's end word.
-bool dspt_ends_whole(std::FILE* stream)
+int dsn_stream_ends_whole(std::FILE* stream)
 {
     const long pos = std::ftell(stream);
     char last[kDsptWordSize] = {};
@@ -414,15 +423,6 @@ bool dspt_ends_whole(std::FILE* stream)
     return (end_word && dsn_keyword_known(last)) || std::strcmp(last, "End_of_Test_Fixture") == 0 ||
            std::strcmp(last, "END_FPRULE") == 0;
 }
-
-// The end of the file inside a section: the rest of the section is missing.
-void dspt_fault_cut(std::FILE* stream, const char* section)
-{
-    dsn_fault_section(section);
-    dsn_fault(stream, "the file ends inside section %s; the rest of the design is missing", section);
-}
-
-} // namespace
 
 int dsn_read_sections(AppState* app, std::FILE* stream)
 {
@@ -454,7 +454,7 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
     while (!dsn_faulted()) {
         dsn_fault_section("");
         if (!dsn_read_word(stream, word, sizeof word)) {
-            if (!ends_line && !dspt_ends_whole(stream)) {
+            if (!ends_line && !dsn_stream_ends_whole(stream)) {
                 // the last line has no line end: the file was cut short
                 dsn_fault_section(last_head);
                 std::fseek(stream, 0, SEEK_END);
@@ -498,4 +498,28 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
     }
     dsn_load_finish(app);
     return 0;
+}
+
+// ---- library files -----------------------------------------------------------
+
+int dsn_library_next_word(std::FILE* stream, char* word, int size)
+{
+    if (dsn_faulted())
+        return 0;
+    dsn_fault_section("");
+    if (dsn_read_word(stream, word, size))
+        return 1;
+    if (!dsn_stream_ends_line(stream) && !dsn_stream_ends_whole(stream)) {
+        std::fseek(stream, 0, SEEK_END);
+        dsn_fault(stream, "the file ends inside a line: it was cut short and the rest of the library is missing");
+    }
+    return 0;
+}
+
+void dsn_library_after_section(std::FILE* stream, const char* head)
+{
+    if (dsn_faulted() || !std::feof(stream))
+        return;
+    dsn_fault_section(head);
+    dsn_fault(stream, "the file ends inside section %s; the rest of the library is missing", head);
 }

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "frame/dialogs.h"
 #include "frame/frame.h"
@@ -265,6 +266,24 @@ void dsn_progress_end()
 void dsn_fault_quiet(int on)
 {
     g_dfmt_faults.quiet += on ? 1 : (g_dfmt_faults.quiet > 0 ? -1 : 0);
+}
+
+namespace {
+std::vector<DfmtFaults> g_dfmt_outer;  // the watches a nested load set aside
+}
+
+void dsn_fault_push()
+{
+    g_dfmt_outer.push_back(g_dfmt_faults);
+    g_dfmt_faults = DfmtFaults();
+}
+
+void dsn_fault_pop()
+{
+    if (g_dfmt_outer.empty())
+        return;
+    g_dfmt_faults = g_dfmt_outer.back();
+    g_dfmt_outer.pop_back();
 }
 
 void dsn_fault_begin(std::FILE*, const char* file_name)

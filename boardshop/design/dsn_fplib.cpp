@@ -169,16 +169,21 @@ int dsn_write_library_preamble(AppState* app, int with_caps, std::FILE* stream)
 
 int dsn_read_library_common(AppState* app, const char* word, std::FILE* stream)
 {
-    if (fp_is(word, DK_S_TSTYLE))
+    if (fp_is(word, DK_S_TSTYLE)) {
+        dsn_fault_section(word);
         dsn_read_text_styles(app, stream);
-    else if (fp_is(word, DK_S_APERTURES))
-        dsn_read_apertures(app, 1, stream);
-    else if (fp_is(word, DK_S_APERTURES1))
-        dsn_read_apertures1(app, 1, stream);
-    else if (fp_is(word, DK_S_APERTURES2))
-        dsn_read_apertures2(app, 1, stream);
-    else
+    } else if (fp_is(word, DK_S_APERTURES) || fp_is(word, DK_S_APERTURES1) || fp_is(word, DK_S_APERTURES2)) {
+        dsn_fault_section(word);
+        if (fp_is(word, DK_S_APERTURES))
+            dsn_read_apertures(app, 1, stream);
+        else if (fp_is(word, DK_S_APERTURES1))
+            dsn_read_apertures1(app, 1, stream);
+        else
+            dsn_read_apertures2(app, 1, stream);
+    } else {
         return 0;
+    }
+    dsn_library_after_section(stream, word);
     return 1;
 }
 
@@ -202,11 +207,13 @@ int dsn_read_part_library_file(AppState* app, int list_index, std::FILE* stream)
     dsn_item_symbol_reset();
     dsn_item_attributes_reset(app);
     char word[128];
-    while (dsn_read_word(stream, word, sizeof word)) {
+    while (dsn_library_next_word(stream, word, sizeof word)) {
         if (fp_is(word, DK_S_FP_LIBRARY)) {
+            dsn_fault_section(word);
             char name[kLibListNameChars];
             dsn_read_word(stream, name, sizeof name);
             dsn_read_fp_library(app, list_index, stream);
+            dsn_library_after_section(stream, word);
         } else {
             dsn_read_library_common(app, word, stream);
         }
@@ -224,11 +231,13 @@ int dsn_read_cap_library_file(AppState* app, int list_index, std::FILE* stream)
     dsn_item_symbol_reset();
     dsn_item_attributes_reset(app);
     char word[128];
-    while (dsn_read_word(stream, word, sizeof word)) {
+    while (dsn_library_next_word(stream, word, sizeof word)) {
         if (fp_is(word, DK_S_CAP_LIBRARY)) {
+            dsn_fault_section(word);
             char name[kLibListNameChars];
             dsn_read_word(stream, name, sizeof name);
             dsn_read_cap_library(app, list_index, stream);
+            dsn_library_after_section(stream, word);
         }
     }
     dsn_font_map_settle(app);

@@ -12,6 +12,7 @@
 #include "display/symbols/symbols.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 
 namespace {
@@ -52,10 +53,15 @@ int sym_read_pad_records(AppState* app, ListHead* pads, std::FILE* stream, int m
             long at = std::ftell(stream);
             if (dsn_read_word(stream, word, sizeof word) && sym_is(word, end_keyword))
                 return 0;
+            // neither a pad nor the section's end: a damaged record
+            dsn_fault(stream, "a symbol pad record starts with \"%.40s\", not a number", word);
             std::fseek(stream, at, SEEK_SET);
             return 1;
         }
-        if (dsn_read_ints(stream, f + 1, kSymPadFields - 1) != kSymPadFields - 1)
+        if (!import_coord_ok(double(f[0])))
+            dsn_fault(stream, "the X coordinate %ld of a symbol pad lies beyond the database", long(f[0]));
+        if (dsn_read_coords(stream, f + 1, 1) != 1 ||
+            dsn_read_ints(stream, f + 2, kSymPadFields - 2) != kSymPadFields - 2)
             return 1;
         int dcode = f[dcode_field];
         if (mode != 0 && app->apertures)
@@ -106,13 +112,18 @@ int dsn_read_symbol_pads_old(AppState* app, ListHead* pads, std::FILE* stream, i
 int dsn_read_symbol_drills(AppState* app, ListHead* drills, std::FILE* stream)
 {
     char word[128];
+    word[0] = 0;
     while (dsn_read_word(stream, word, sizeof word) && sym_is_exactly(word, DK_SYM_DRILL)) {
         std::int32_t xy[2] = {0, 0}, value = 0;
         DrillSpec spec{};
-        if (dsn_read_ints(stream, xy, 2) != 2 || !dsn_read_drill_spec(stream, &spec) || !dsn_read_int(stream, &value))
+        if (dsn_read_coords(stream, xy, 2) != 2 || !dsn_read_drill_spec(stream, &spec) ||
+            dsn_read_ints(stream, &value, 1) != 1)
             return 0;
         sym_hit_add(app, drills, xy[0], xy[1], &spec, value);
     }
+    // the section ends at its end word; anything else is a damaged record
+    if (*word && !sym_is(word, DK_S_END_SYMBOL_DRILLS))
+        dsn_record_unknown(stream, word);
     return 1;
 }
 
@@ -146,7 +157,7 @@ int sym_read_body(AppState* app, SymbolDef* symbol, int pad_mode, std::FILE* str
             return 1;
         if (sym_is(word, DK_ANCHOR)) {
             std::int32_t v[2];
-            if (dsn_read_ints(stream, v, 2) == 2) {
+            if (dsn_read_coords(stream, v, 2) == 2) {
                 symbol->ref_x = v[0];
                 symbol->ref_y = v[1];
             }
@@ -156,7 +167,7 @@ int sym_read_body(AppState* app, SymbolDef* symbol, int pad_mode, std::FILE* str
                 sym_set_type(symbol, v);
         } else if (sym_is(word, DK_SYMBOL_OUTLINE)) {
             std::int32_t v[4];
-            if (dsn_read_ints(stream, v, 4) == 4) {
+            if (dsn_read_coords(stream, v, 4) == 4) {
                 Box box{v[0], v[3], v[2], v[1]};
                 sym_box_set(symbol, &box);
             }
@@ -176,7 +187,11 @@ int sym_read_body(AppState* app, SymbolDef* symbol, int pad_mode, std::FILE* str
             r = dsn_read_symbol_pads(app, sym_pads(symbol), stream, pad_mode);
         } else if (sym_is(word, DK_S_PADS1)) {
             r = dsn_read_pads(app, sym_pads(symbol), nullptr, stream, 0, 1);
+        } else {
+            dsn_record_unknown(stream, word);
         }
+        if (dsn_faulted())
+            return 0;
         if (r == 9 || r == 2) {
             g_sym_cancelled = 1;
             return 0;
@@ -251,15 +266,19 @@ int dsn_read_symbol_library_file(AppState* app, int list_index, int replace, std
     dsn_item_symbol_reset();
     dsn_item_attributes_reset(app);
     char word[128];
-    while (dsn_read_word(stream, word, sizeof word)) {
+    while (dsn_library_next_word(stream, word, sizeof word)) {
         if (sym_is(word, DK_S_SYMBOL_LIBRARY)) {
+            dsn_fault_section(word);
             char name[kLibListNameChars];
             dsn_read_word(stream, name, sizeof name);
             dsn_read_symbol_library(app, list_index, replace, stream);
+            dsn_library_after_section(stream, word);
         } else if (sym_is(word, DK_S_CAP_LIBRARY)) {
+            dsn_fault_section(word);
             char name[kLibListNameChars];
             dsn_read_word(stream, name, sizeof name);
             dsn_read_cap_library(app, 0, stream);
+            dsn_library_after_section(stream, word);
         } else {
             dsn_read_library_common(app, word, stream);
         }

@@ -333,8 +333,11 @@ int dsn_read_text_styles(AppState* app, std::FILE* stream)
         if (txt_is(word, DK_S_END_TSTYLE))
             return txt_make_styles(app, records) ? 1 : 2;
         int current = txt_is(word, DK_TEXTSTYLE3);
-        if (!current && !txt_is(word, DK_TEXTSTYLE2))
+        if (!current && !txt_is(word, DK_TEXTSTYLE2)) {
+            // a style record whose keyword is spoilt would be dropped
+            dsn_record_unknown(stream, word);
             continue;
+        }
         std::int32_t number = 0, height = 0, cs = 0, ls = 0, just = 0, flags = 0;
         double angle = 0.0, slant = 0.0, x_scale = 1.0;
         if (current) {

@@ -208,6 +208,105 @@ void lib_map_library_layers(AppState* app, const char* path)
     dsn_layermap_install();
 }
 
+// Reads a library file of the kind into the slot, the layers mapped when
+// asked (unless the caller mapped them already).
+void lib_read_file(AppState* app, int kind, int slot, int merge, const char* path, std::FILE* f, int with_map)
+{
+    if (with_map) {
+        lib_map_library_layers(app, path);
+        apt_table_begin_merge(app);
+    }
+    if (kind == kLibKindPart)
+        dsn_read_part_library_file(app, slot, f);
+    else if (kind == kLibKindCap)
+        dsn_read_cap_library_file(app, slot, f);
+    else
+        dsn_read_symbol_library_file(app, slot, merge ? 0 : 1, f);
+    if (with_map) {
+        if (apt_table_is_merge(app->apertures))
+            apt_table_end_merge(app);
+        dsn_free_load_maps(app);
+    }
+}
+
+// The lists a library file of the kind fills: its slot's, and for a symbol
+// library the design's custom apertures too.
+struct LibFilled {
+    LibList* items;         // footprints or custom apertures
+    SymbolListHead* symbols;
+    LibList* caps;
+};
+
+LibFilled lib_filled_lists(AppState* app, int kind, int slot)
+{
+    if (kind == kLibKindPart)
+        return {dsn_footprint_list(app, slot), nullptr, nullptr};
+    if (kind == kLibKindCap)
+        return {dsn_cap_list(app, slot), nullptr, nullptr};
+    return {nullptr, dsn_symbol_list(app, slot), dsn_cap_list(app, 0)};
+}
+
+// A damaged record must leave the slot, the design and what was loaded
+// before as they were, and the readers build as they go: so the file is
+// read once in a job of its own, into empty lists, with the open job set
+// aside, and only a file that reads clean is read for real. 1 clean (or
+// not to be checked: the real read is watched as well); 0 damaged, the
+// fault shown.
+int lib_file_reads_clean(AppState* app, int kind, int slot, int merge, const char* path, std::FILE* f, int with_map)
+{
+    const int editor = app->current_editor;
+    app->current_editor = kEditorCam;
+    JobAside* aside = app_job_set_aside(app);
+    if (!aside) {
+        app->current_editor = editor;
+        return 1;
+    }
+    const LibFilled lists = lib_filled_lists(app, kind, slot);
+    LibList items_kept{}, caps_kept{};
+    SymbolListHead symbols_kept{};
+    if (lists.items) {
+        items_kept = *lists.items;
+        lists.items->first = lists.items->last = nullptr;
+    }
+    if (lists.caps) {
+        caps_kept = *lists.caps;
+        lists.caps->first = lists.caps->last = nullptr;
+    }
+    if (lists.symbols) {
+        symbols_kept = *lists.symbols;
+        lists.symbols->first = lists.symbols->last = nullptr;
+    }
+    dsn_fault_push();
+    dsn_fault_begin(f, path);
+    // a layer map the caller set up stays for the real read; one made from
+    // the file is made again for it
+    lib_read_file(app, kind, slot, merge, path, f, with_map && !dsn_layermap_active());
+    const int faulted = dsn_faulted();
+    // what the check read goes with the job it was read into
+    if (lists.items) {
+        if (kind == kLibKindPart)
+            lib_fp_list_clear(app, lists.items);
+        else
+            cap_list_free_all(app, lists.items);
+        *lists.items = items_kept;
+    }
+    if (lists.caps) {
+        cap_list_free_all(app, lists.caps);
+        *lists.caps = caps_kept;
+    }
+    if (lists.symbols) {
+        sym_list_clear(app, lists.symbols);
+        *lists.symbols = symbols_kept;
+    }
+    app_job_give_back(app, aside);
+    app->current_editor = editor;
+    std::clearerr(f);
+    std::rewind(f);
+    dsn_fault_end(app, "Read Library", "The library was not loaded.");
+    dsn_fault_pop();
+    return faulted ? 0 : 1;
+}
+
 int lib_read_into_slot(AppState* app, int kind, int slot, int merge, const char* path, int with_map)
 {
     if (!app || !path || !*path)
@@ -225,34 +324,30 @@ int lib_read_into_slot(AppState* app, int kind, int slot, int merge, const char*
             ui_message_box(app, "Items of this library are in use.\nThe library is not replaced.", "Library");
             return 0;
         }
+    }
+    if (!lib_file_reads_clean(app, kind, slot, merge, path, f, with_map)) {
+        std::fclose(f);
+        return 0;
+    }
+    if (!merge) {
         // the editors' current items must not point into the emptied slot
         lib_current_forget_slot(app, kind, slot);
         lib_slot_clear(app, kind, slot);
     }
     ui_cursor_wait();
     ui_flash(app, "Loading %s", path);
-    if (with_map) {
-        lib_map_library_layers(app, path);
-        apt_table_begin_merge(app);
-    }
-    if (kind == kLibKindPart)
-        dsn_read_part_library_file(app, slot, f);
-    else if (kind == kLibKindCap)
-        dsn_read_cap_library_file(app, slot, f);
-    else
-        dsn_read_symbol_library_file(app, slot, merge ? 0 : 1, f);
-    if (with_map) {
-        if (apt_table_is_merge(app->apertures))
-            apt_table_end_merge(app);
-        dsn_free_load_maps(app);
-    }
+    dsn_fault_push();
+    dsn_fault_begin(f, path);
+    lib_read_file(app, kind, slot, merge, path, f, with_map);
+    const int faulted = dsn_fault_end(app, "Read Library", "The library was read only in part.");
+    dsn_fault_pop();
     if (!merge)
         lib_slot_set_path(app, kind, slot, path);
     std::fclose(f);
     ui_flash_close(app);
     ui_cursor_arrow();
     ui_title_update(app);
-    return 1;
+    return faulted ? 0 : 1;
 }
 
 }  // namespace
@@ -303,15 +398,25 @@ int lib_symbols_load(AppState* app, int replace)
     ui_cursor_wait();
     ui_flash(app, "Loading %s", path);
     // the symbol file's layers are the Symbol editor's
+    if (!lib_file_reads_clean(app, kLibKindSymbol, 1, replace ? 0 : 1, path, f, 0)) {
+        std::fclose(f);
+        ui_flash_close(app);
+        ui_cursor_arrow();
+        return 0;
+    }
     ListHead* saved = app->current_list;
     if (ListHead* layers = sym_layer_list(app))
         app->current_list = layers;
+    dsn_fault_push();
+    dsn_fault_begin(f, path);
     dsn_read_symbol_library_file(app, 1, replace, f);
+    const int faulted = dsn_fault_end(app, "Read Library", "The library was read only in part.");
+    dsn_fault_pop();
     app->current_list = saved;
     std::fclose(f);
     ui_flash_close(app);
     ui_cursor_arrow();
-    return 1;
+    return faulted ? 0 : 1;
 }
 
 int lib_symbols_save(AppState* app)

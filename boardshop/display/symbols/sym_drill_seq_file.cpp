@@ -4,24 +4,28 @@
 // number of hits.
 #include "display/symbols/symbols.h"
 
-#include <climits>
 #include <cstring>
+
+#include "design/design.h"
 
 namespace {
 
-// one integer field of a line; 0 when the file has none or it does not fit
+// one integer field of a line: a field that is missing, no number or beyond
+// 32 bits is a fault of the load (0)
 int symseq_read_int(std::FILE* stream, std::int32_t* out)
 {
-    long value = 0;
-    if (std::fscanf(stream, "%ld", &value) != 1 || value < INT32_MIN || value > INT32_MAX)
-        return 0;
-    *out = std::int32_t(value);
-    return 1;
+    return dsn_read_ints(stream, out, 1) == 1;
 }
 
+// a point: two coordinates the database holds
 int symseq_read_point(std::FILE* stream, std::int32_t* x, std::int32_t* y)
 {
-    return symseq_read_int(stream, x) && symseq_read_int(stream, y);
+    std::int32_t v[2] = {0, 0};
+    if (dsn_read_coords(stream, v, 2) != 2)
+        return 0;
+    *x = v[0];
+    *y = v[1];
+    return 1;
 }
 
 }  // namespace
@@ -74,15 +78,18 @@ int dsn_read_drill_sequences(AppState* app, ListHead* list, std::FILE* stream)
     if (!list || !stream)
         return 0;
     char word[64];
-    while (std::fscanf(stream, "%63s", word) == 1 && std::strcmp(word, "SYM_DRILL_SEQ") == 0) {
+    while (dsn_read_word(stream, word, int(sizeof word)) && std::strcmp(word, "SYM_DRILL_SEQ") == 0) {
         std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, plated = 0, hits = 0;
         DrillSpec first{}, last{};
         if (!symseq_read_point(stream, &x1, &y1) || !dsn_read_drill_spec(stream, &first) ||
             !symseq_read_point(stream, &x2, &y2) || !dsn_read_drill_spec(stream, &last) ||
             !symseq_read_int(stream, &plated) || !symseq_read_int(stream, &hits))
-            return 0;  // a damaged line ends the section
+            return 0;  // a damaged line fails the load
         // without memory nothing is added and the next line is read
         sym_drill_seq_add(app, list, x1, y1, x2, y2, &first, &last, plated, hits);
     }
+    // the section ends at its end word; anything else is a damaged record
+    if (*word && std::strcmp(word, "*END_SYMBOL_DRILL_SEQS") != 0)
+        dsn_record_unknown(stream, word);
     return 1;
 }
