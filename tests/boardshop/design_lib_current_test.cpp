@@ -80,6 +80,27 @@ TEST_F(DesignLibCurrent, MappedPartLibraryGoesToPartnersAndByType)
     EXPECT_EQ(pad_layers(lib_footprint_find(parts(2), "PADDY")), "100@0 200@1 300@3 ");
 }
 
+// Loading a library leaves the window's composite view, D-code highlight
+// and graphics-off switch as the user had them, though the file is first
+// read through with the job set aside.
+TEST_F(DesignLibCurrent, ALibraryLoadKeepsTheViewSwitchesAsTheyWere)
+{
+    lib_fp_create(parts(1), "KEPT");
+    const std::string path = dir.file("kept.lib");
+    ASSERT_EQ(mc_saveaslib(state, 2, 1, path.c_str()), 1);
+    lib_fp_list_clear(state, parts(1));
+    Settings* st = state->settings;
+    st->composite_view = 1;
+    st->highlight = 1;
+    st->graphics_off = 1;
+    ASSERT_EQ(mc_lib_setextlib(state, 2, 1, 0, path.c_str()), 1);
+    EXPECT_NE(lib_footprint_find(parts(1), "KEPT"), nullptr);
+    EXPECT_EQ(st->composite_view, 1);
+    EXPECT_EQ(st->highlight, 1);
+    EXPECT_EQ(st->graphics_off, 1);
+    st->composite_view = st->highlight = st->graphics_off = 0;
+}
+
 // "openlibitem@" in the CAM editor: a part of the current part slot, a CAP
 // of the current CAP slot; in the Panel editor a CAP; an unknown name
 // changes nothing. Emptying the slot or deleting the item forgets it.
