@@ -729,7 +729,7 @@ void dx_compose_menu(Composition& t, HMENU menu, const std::vector<RECT>& rows, 
     }
 }
 
-void dx_compose_list(Composition& t, const std::vector<std::string>& rows, int top, int row_h, int hot)
+void dx_compose_list(Composition& t, const std::vector<std::string>& rows, int top, int row_h, int hot, HFONT font)
 {
     t.next.assign(std::size_t(t.w) * std::size_t(t.h), 0xFFFFFF);
     RECT e[4] = {{0, 0, t.w, 1}, {0, t.h - 1, t.w, t.h}, {0, 0, 1, t.h}, {t.w - 1, 0, t.w, t.h}};
@@ -742,7 +742,7 @@ void dx_compose_list(Composition& t, const std::vector<std::string>& rows, int t
             dx_fill(t, r, kMenuHighlight);
             ink = 0xFFFFFF;
         }
-        dx_text(t, 4, y + (row_h - 13) / 2, rows[std::size_t(i)], ink, r);
+        dx_text(t, 4, y + (row_h - 13) / 2, rows[std::size_t(i)], ink, r, font);
     }
 }
 

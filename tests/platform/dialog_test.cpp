@@ -426,7 +426,19 @@ TEST_F(DialogTest, TemplateFontIsGivenToEveryControlAndSetsTheDialogUnits)
     EXPECT_EQ(drawn_extent.cx, hello.cx);
     EXPECT_EQ(drawn_extent.cy, hello.cy);
 
-    // Dialog units: a quarter of the letters' average width, an eighth of the cell height.
+    // Dialog units: a quarter of the letters' average width, an eighth of
+    // the cell height, in the face the template's name resolves to (the
+    // texts of this missing face are drawn narrower in the same cell).
+    HFONT named = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    dc = GetDC(dlg);
+    old = SelectObject(dc, named);
+    GetTextExtentPoint32(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+    TEXTMETRIC named_tm;
+    GetTextMetrics(dc, &named_tm);
+    SelectObject(dc, old);
+    ReleaseDC(dlg, dc);
+    DeleteObject(named);
+    EXPECT_EQ(named_tm.tmHeight, tm.tmHeight);
     RECT r{0, 0, 4, 8};
     MapDialogRect(dlg, &r);
     EXPECT_EQ(r.right, (letters.cx / 26 + 1) / 2);
