@@ -1,7 +1,7 @@
 // Every dialog the program has, made from its template: each control's
 // fixed text fits its control in the font the control is drawn in (its
 // width, and its lines in its height), so that nothing the layout shows is
-// cut off.
+// cut off; and the D-code report's cells hold the sample board's values.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "design/report.h"
 #include "design_fixture.h"
 #include "frame/frame.h"
 #include "plat/font.h"
 #include "plat/plat.h"
+#include "report_test_util.h"
 
 namespace dialog_texts_test {
 
@@ -156,6 +158,27 @@ TEST_F(DialogTexts, EveryTemplatesControlTextsFitTheirControls)
     for (const std::string& m : misfits)
         all += m + "\n";
     EXPECT_TRUE(misfits.empty()) << misfits.size() << " texts do not fit:\n" << all;
+}
+
+// Every row of the sample board's D-code report (its long thermal sizes
+// among them) reads whole in its cells.
+TEST_F(DialogTexts, DcodeReportCellsHoldTheSampleBoardsValues)
+{
+    app_job_reset(state);
+    rpt_test::load(state, "examples/demo.pcb");
+    state->command->macro_running = 0;
+    int cells = 0;
+    expect_dialog("REPORT_DCODE_DLG", {ui::call([&](HWND dlg) {
+                                           for (int r = 0; r < 14; ++r)
+                                               for (int c = 0; c < 6; ++c)
+                                                   if (HWND cell = GetDlgItem(dlg, kRptCell + 10 * r + c)) {
+                                                       ++cells;
+                                                       EXPECT_EQ(dtx_misfit(cell), "");
+                                                   }
+                                       }),
+                                       ui::click(kRptClose)});
+    EXPECT_EQ(cmd_report_dcode(state), 1);
+    EXPECT_EQ(cells, 14 * 6);
 }
 
 }  // namespace dialog_texts_test
