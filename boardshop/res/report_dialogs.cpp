@@ -126,8 +126,8 @@ DialogTemplate rpt_res_dcode()
     DialogTemplate t = rpt_res_window({"REPORT_DCODE_DLG",
                                        "Report Dcode",
                                        {{"Dcode", 24},
-                                        {"Type", 70},
-                                        {"Size", 100},
+                                        {"Type", 64},
+                                        {"Size", 106},
                                         {"Angle", 28},
                                         {"# Flashes", 36},
                                         {"# Draws", 36}},
@@ -136,7 +136,7 @@ DialogTemplate rpt_res_dcode()
     t.items.push_back(res_item(-1, "STATIC", "Layer:", 6, 34, 30, 9));
     t.items.push_back(res_item(kRptLayers, "COMBOBOX", "", 40, 32, 120, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP));
     t.items.push_back(res_item(kRptExtra, "BUTTON", "Undefined Only", 170, 32, 80, 10, BS_CHECKBOX | WS_TABSTOP));
-    const int x_totals = 6 + 24 + 2 + 70 + 2 + 100 + 2 + 28 + 2;
+    const int x_totals = 6 + 24 + 2 + 64 + 2 + 106 + 2 + 28 + 2;
     t.items.push_back(res_item(-1, "STATIC", "Totals:", x_totals - 32, t.cy - 22, 30, 9));
     t.items.push_back(res_item(kRptTotal1, "STATIC", "", x_totals, t.cy - 22, 36, 9));
     t.items.push_back(res_item(kRptTotal2, "STATIC", "", x_totals + 38, t.cy - 22, 36, 9));

@@ -97,6 +97,8 @@ void paint(HWND h)
 LRESULT button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
+    case WM_GETFONT:  // the font it draws in, its own default when it was given none
+        return LRESULT(control_font(h));
     case WM_GETDLGCODE:
         switch (kind(h)) {
         case BS_PUSHBUTTON:

@@ -169,6 +169,8 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     ComboState* s = ctl_combobox_state(h);
     int i = int(std::intptr_t(wp));
     switch (msg) {
+    case WM_GETFONT:  // the font it draws in, its own default when it was given none
+        return LRESULT(control_font(h));
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_WANTARROWS | (editable(h) ? DLGC_HASSETSEL : 0);
     case WM_SETTEXT: {

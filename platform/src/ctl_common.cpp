@@ -32,7 +32,7 @@ HFONT control_font(HWND ctl)
     Window* w = win(ctl);
     if (w && w->font && font_of(reinterpret_cast<HGDIOBJ>(w->font)))
         return w->font;
-    return reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return control_default_font();
 }
 
 int control_text_width(HWND ctl, const std::string& text)

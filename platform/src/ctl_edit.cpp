@@ -285,6 +285,8 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         if (IsWindow(h))
             control_state<EditState>(h)->modified = false;
         return TRUE;
+    case WM_GETFONT:  // the font it draws in, its own default when it was given none
+        return LRESULT(control_font(h));
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         const MSG* m = reinterpret_cast<const MSG*>(lp);

@@ -158,6 +158,8 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         if (ctl_listbox_style(h) & LBS_OWNERDRAWFIXED)
             s->item_height = measure(h, 0, 0);
         return 0;
+    case WM_GETFONT:  // the font it draws in, its own default when it was given none
+        return LRESULT(control_font(h));
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LB_ADDSTRING:

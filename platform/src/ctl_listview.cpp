@@ -192,6 +192,8 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETFONT:  // the font it draws in, its own default when it was given none
+        return LRESULT(control_font(h));
     case LVM_INSERTCOLUMN: {
         const LVCOLUMN* c = reinterpret_cast<const LVCOLUMN*>(lp);
         if (!c)

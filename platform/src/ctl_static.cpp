@@ -14,6 +14,8 @@ struct StaticState : ControlState {
 LRESULT static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
+    case WM_GETFONT:  // the font it draws in, its own default when it was given none
+        return LRESULT(control_font(h));
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case STM_SETICON:

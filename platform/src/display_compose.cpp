@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <string>
@@ -196,6 +197,52 @@ std::string dx_menu_text(HMENU menu, int pos)
     return buf;
 }
 
+// A text's lines, split at its line ends.
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t nl = text.find('\n', from);
+        lines.push_back(text.substr(from, nl == std::string::npos ? std::string::npos : nl - from));
+        if (nl == std::string::npos)
+            return lines;
+        from = nl + 1;
+    }
+}
+
+// A text's lines broken between words to a width: each line takes as many
+// words as fit, the blanks where it breaks dropped; a word wider than the
+// width stands on a line of its own; line ends break as well.
+std::vector<std::string> wrap_words(const std::string& text, int width,
+                                    const std::function<int(const std::string&)>& text_width)
+{
+    std::vector<std::string> out;
+    for (const std::string& para : split_lines(text)) {
+        std::string line;
+        std::size_t i = 0;
+        bool any = false;
+        while (i < para.size()) {
+            std::size_t blank = para.find(' ', i);
+            std::size_t end = blank == std::string::npos ? para.size() : blank;
+            std::string word = para.substr(i, end - i);
+            std::string longer = line.empty() && !any ? word : line + " " + word;
+            if (any && text_width(longer) > width) {
+                out.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+            any = true;
+            i = end;
+            while (i < para.size() && para[i] == ' ')
+                ++i;
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
 // The standard controls keep their state but draw no face of their own
 // (headless nothing looks at it): the face is drawn here from that state.
 // Owner-drawn controls and every other class show their bitmaps.
@@ -275,6 +322,10 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             fill(RECT{r.left + 6, r.top, r.left + 10 + text_width(label), r.top + th}, 0xFFFFFF);
             label_at(int(r.left + 8), int(r.top), parts, ink);
         } else {
+            // a label of several lines (line ends in its text) stands as a
+            // block centred beside the box
+            const std::vector<std::string> lines = split_lines(label);
+            const int top = int(r.top + (r.bottom - r.top - th * int(lines.size())) / 2);
             LRESULT check = SendMessage(h, BM_GETCHECK, 0, 0);
             RECT b{r.left, mid, r.left + 12, mid + 12};
             fill(b, 0xFFFFFF);
@@ -283,7 +334,11 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
                 fill(RECT{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3}, ink);
             else if (check == BST_INDETERMINATE)
                 fill(RECT{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3}, 0x808080);
-            label_at(int(r.left + 16), mid, parts, ink);
+            if (lines.size() == 1)
+                label_at(int(r.left + 16), mid, parts, ink);
+            else
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    dx_text(t, int(r.left + 16), top + th * int(i), lines[i], ink, clip, font);
         }
         return true;
     }
@@ -303,22 +358,22 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             const bool marks = !(style & SS_NOPREFIX);
             std::string all = marks ? text_of(h) : std::string(raw);
             const DxMenuText parts = marks ? dx_menu_parts(raw) : DxMenuText{};
-            const bool one_line = all.find('\n') == std::string::npos;
+            // left, centred and right labels break their lines between
+            // words to the label's width
+            const bool wrap = k == SS_LEFT || k == SS_CENTER || k == SS_RIGHT;
+            const std::vector<std::string> lines =
+                wrap ? wrap_words(all, int(r.right - r.left), text_width) : split_lines(all);
             int y = int(r.top);
-            std::size_t from = 0;
-            while (from <= all.size() && y < r.bottom) {
-                std::size_t nl = all.find('\n', from);
-                std::string line = all.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+            for (const std::string& line : lines) {
+                if (y >= r.bottom)
+                    break;
                 int tw = text_width(line);
                 int x = k == SS_CENTER ? int(r.left + (r.right - r.left - tw) / 2) : k == SS_RIGHT ? int(r.right - tw) : int(r.left);
-                if (one_line && parts.mnemonic >= 0 && parts.label == line)
+                if (lines.size() == 1 && parts.mnemonic >= 0 && parts.label == line)
                     label_at(x, y, parts, ink);
                 else
                     dx_text(t, x, y, line, ink, clip, font);
                 y += th;
-                if (nl == std::string::npos)
-                    break;
-                from = nl + 1;
             }
         }
         return true;
@@ -674,7 +729,7 @@ void dx_compose_menu(Composition& t, HMENU menu, const std::vector<RECT>& rows, 
     }
 }
 
-void dx_compose_list(Composition& t, const std::vector<std::string>& rows, int top, int row_h, int hot)
+void dx_compose_list(Composition& t, const std::vector<std::string>& rows, int top, int row_h, int hot, HFONT font)
 {
     t.next.assign(std::size_t(t.w) * std::size_t(t.h), 0xFFFFFF);
     RECT e[4] = {{0, 0, t.w, 1}, {0, t.h - 1, t.w, t.h}, {0, 0, 1, t.h}, {t.w - 1, 0, t.w, t.h}};
@@ -687,7 +742,7 @@ void dx_compose_list(Composition& t, const std::vector<std::string>& rows, int t
             dx_fill(t, r, kMenuHighlight);
             ink = 0xFFFFFF;
         }
-        dx_text(t, 4, y + (row_h - 13) / 2, rows[std::size_t(i)], ink, r);
+        dx_text(t, 4, y + (row_h - 13) / 2, rows[std::size_t(i)], ink, r, font);
     }
 }
 

@@ -55,7 +55,8 @@ void dx_compose(Composition& t);
 // A popup menu's items, each row a rectangle of the popup; hot is highlighted.
 void dx_compose_menu(Composition& t, HMENU menu, const std::vector<RECT>& rows, int hot);
 // A dropped list's rows from top on, each row_h high; hot is highlighted.
-void dx_compose_list(Composition& t, const std::vector<std::string>& rows, int top, int row_h, int hot);
+void dx_compose_list(Composition& t, const std::vector<std::string>& rows, int top, int row_h, int hot,
+                     HFONT font = nullptr);
 // A popup menu's rows (popup coordinates) and its size.
 constexpr int kMenuItemRow = 18;
 constexpr int kMenuSeparatorRow = 7;

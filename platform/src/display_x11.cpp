@@ -35,6 +35,7 @@
 #include "plat/menu.h"
 #include "plat/testdriver.h"
 #include "plat/timer.h"
+#include "ctl_internal.h"
 #include "win_internal.h"
 
 namespace plat::detail {
@@ -1059,6 +1060,7 @@ struct DxList {
     int top = 0;  // first row shown
     int hot = -1;
     int shown = 0;  // rows the window holds
+    HFONT font = nullptr;  // the owner's: the rows read as its face does
 };
 
 void dx_list_draw(DxList& l, const std::vector<std::string>& rows)
@@ -1066,7 +1068,7 @@ void dx_list_draw(DxList& l, const std::vector<std::string>& rows)
     XTop* t = dx_find_x(l.xw);
     if (!t)
         return;
-    dx_compose_list(*t, rows, l.top, kListRow, l.hot);
+    dx_compose_list(*t, rows, l.top, kListRow, l.hot, l.font);
     dx_present(*t);
     XFlush(xd().dpy);
 }
@@ -1107,6 +1109,7 @@ int display_track_list(HWND owner, const std::vector<std::string>& rows, int cur
     l.y = box.bottom + l.h <= GetSystemMetrics(SM_CYSCREEN) ? int(box.bottom) : std::max(0, int(box.top) - l.h);
     l.hot = current >= 0 && current < n ? current : -1;
     l.top = 0;
+    l.font = owner ? control_font(owner) : nullptr;
     if (l.hot >= 0)
         dx_list_move(l, n, l.hot);
     XTop t;

@@ -7,6 +7,7 @@
 
 #include "plat/font.h"
 #include "plat/gdi.h"
+#include "gdi_internal.h"
 #include "win_internal.h"
 
 namespace plat::detail {
@@ -118,14 +119,33 @@ POINT base_units(HFONT font)
     return units;
 }
 
+// The same font in the dialog text face; the font given is deleted.
+HFONT in_dialog_text_face(HFONT font)
+{
+    LOGFONT lf{};
+    GetObject(font, int(sizeof lf), &lf);
+    DeleteObject(font);
+    std::size_t n = std::min(std::strlen(kDialogTextFace), std::size_t(LF_FACESIZE - 1));
+    std::memcpy(lf.lfFaceName, kDialogTextFace, n);
+    lf.lfFaceName[n] = 0;
+    return CreateFontIndirect(&lf);
+}
+
 HWND create_dialog(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param, bool modal)
 {
     if (!t || (owner && !IsWindow(owner)))
         return nullptr;
-    // Dialog units follow the template's font.
+    // Dialog units follow the template's font. Its texts are drawn in it
+    // when its face is installed; a Windows face this platform lacks is
+    // drawn in the dialog text face at the template's size, while the units
+    // stay those of the face the name resolves to (the default face): so
+    // every dialog keeps its size, and its texts, in that face's cell, take
+    // the narrower letters its layout was made for.
     HFONT font = template_font(t);
     POINT units = base_units(font);
     int base_x = units.x, base_y = units.y;
+    if (!face_installed(t->font.c_str()))
+        font = in_dialog_text_face(font);
     DWORD style = t->style & ~WS_VISIBLE;
     bool child = (style & WS_CHILD) != 0;
     if (!child)
@@ -207,6 +227,14 @@ const DialogTemplate* find_dialog_template(const char* name)
         if (same_name(t.name, key))
             return &t;
     return nullptr;
+}
+
+std::vector<std::string> dialog_template_names()
+{
+    std::vector<std::string> names;
+    for (const DialogTemplate& t : templates())
+        names.push_back(t.name);
+    return names;
 }
 
 BOOL MapDialogRect(HWND dlg, RECT* r)

@@ -339,6 +339,14 @@ bool remove_font_file(const char* path)
     return s.faces.size() != before;
 }
 
+bool face_installed(const char* name)
+{
+    if (!name || !*name) return false;
+    for (const FaceInfo& f : installed_faces())
+        if (same(f.full_name, name) || same(f.family, name)) return true;
+    return false;
+}
+
 const Face* resolve_face(const LOGFONT& lf)
 {
     char name[LF_FACESIZE + 1] = {};

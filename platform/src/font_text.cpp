@@ -77,6 +77,22 @@ HFONT stock_font(int which)
     return reinterpret_cast<HFONT>(fonts[which]);
 }
 
+const char* const kDialogTextFace = "DejaVu Sans Condensed";
+
+HFONT control_default_font()
+{
+    static Font* font = nullptr;
+    if (!font) {
+        LOGFONT lf;
+        lf.lfHeight = 13;
+        lf.lfWeight = FW_NORMAL;
+        set_name(lf.lfFaceName, LF_FACESIZE, kDialogTextFace);
+        font = font_new(lf);
+        font->stock = true;
+    }
+    return reinterpret_cast<HFONT>(font);
+}
+
 }  // namespace plat::detail
 
 namespace plat {

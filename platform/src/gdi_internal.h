@@ -168,6 +168,18 @@ std::uint32_t surface_colour(const Bitmap* surface, COLORREF c);
 // Font records used by the text functions.
 Font* dc_font(Dc* dc);
 HFONT stock_font(int which);
+// Whether a face of that family or full name is installed.
+bool face_installed(const char* name);
+// The face dialog and control texts are drawn in for a Windows face that is
+// not installed (the dialog font, MS Sans Serif and its kin): the condensed
+// cut of the default face. At a given height it has the default face's cell
+// and letters about 12 % narrower, as wide as the Windows dialog font's that
+// the dialog layouts and column widths were made for (at 8 points its own
+// dialog base units are 6 x 13, that font's).
+extern const char* const kDialogTextFace;
+// The font a control without one of its own (WM_SETFONT) is drawn in: that
+// face at the default GUI font's cell height. Made once, never deleted.
+HFONT control_default_font();
 
 // Device capabilities of the printer DCs (print_device.cpp).
 int printer_caps(const Dc* dc, int index);

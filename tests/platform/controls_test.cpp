@@ -287,11 +287,11 @@ TEST_F(ControlsTest, EditSelectionReplaceAndLines)
 namespace edit_hands {
 
 // The client x of the boundary before character n, measured as the field
-// draws its text (the default font, two pixels in), a pixel to the right.
-int boundary_x(const std::string& text, std::size_t n)
+// draws its text (in its font, two pixels in), a pixel to the right.
+int boundary_x(HWND field, const std::string& text, std::size_t n)
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(field, WM_GETFONT, 0, 0)));
     SIZE sz{};
     GetTextExtentPoint32(dc, text.c_str(), int(n), &sz);
     SelectObject(dc, old);
@@ -365,7 +365,7 @@ TEST_F(ControlsTest, EditTakesThePointerAndKeysAsAPersonsHands)
         std::string text = c.text;
         // a place past the text's end is a click far right in the field
         auto lp_of = [&](int pos) {
-            int x = std::size_t(pos) > text.size() ? 150 : boundary_x(text, std::size_t(pos));
+            int x = std::size_t(pos) > text.size() ? 150 : boundary_x(ed, text, std::size_t(pos));
             return MAKELPARAM(WORD(x), 5);
         };
         for (const Hand& hand : c.hands) {

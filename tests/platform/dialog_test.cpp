@@ -1,6 +1,7 @@
 // Dialogs from templates run under the test script: notifications in order,
 // final control states, unexpected dialogs, nesting and the dialog keyboard.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -425,7 +426,19 @@ TEST_F(DialogTest, TemplateFontIsGivenToEveryControlAndSetsTheDialogUnits)
     EXPECT_EQ(drawn_extent.cx, hello.cx);
     EXPECT_EQ(drawn_extent.cy, hello.cy);
 
-    // Dialog units: a quarter of the letters' average width, an eighth of the cell height.
+    // Dialog units: a quarter of the letters' average width, an eighth of
+    // the cell height, in the face the template's name resolves to (the
+    // texts of this missing face are drawn narrower in the same cell).
+    HFONT named = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    dc = GetDC(dlg);
+    old = SelectObject(dc, named);
+    GetTextExtentPoint32(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+    TEXTMETRIC named_tm;
+    GetTextMetrics(dc, &named_tm);
+    SelectObject(dc, old);
+    ReleaseDC(dlg, dc);
+    DeleteObject(named);
+    EXPECT_EQ(named_tm.tmHeight, tm.tmHeight);
     RECT r{0, 0, 4, 8};
     MapDialogRect(dlg, &r);
     EXPECT_EQ(r.right, (letters.cx / 26 + 1) / 2);
@@ -619,4 +632,116 @@ TEST_F(DialogTest, ButtonFacesUnderlineTheirLetters)
         GTEST_SKIP() << "ImageMagick's convert reads no picture here";
     EXPECT_EQ(marked, 0x000000);
     EXPECT_EQ(plain, 0xD4D0C8);
+}
+
+namespace {
+
+// A font's dialog base units as the platform takes them: the average width
+// of the 52 letters, rounded, and the cell height.
+POINT letter_units(HFONT font)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, font);
+    SIZE ext{};
+    TEXTMETRIC tm{};
+    GetTextExtentPoint32(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &ext);
+    GetTextMetrics(dc, &tm);
+    DeleteDC(dc);
+    return POINT{(ext.cx / 26 + 1) / 2, tm.tmHeight};
+}
+
+LRESULT quiet_proc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? TRUE : FALSE; }
+
+}  // namespace
+
+// A template in a Windows face this platform lacks keeps the dialog units of
+// the face its name resolves to (so its size), and its texts are drawn in
+// the narrow dialog text face of the same cell, whose letters are the width
+// of the Windows dialog font's (base units 6 x 13 at 8 points); a face that
+// is installed is drawn as named.
+TEST_F(DialogTest, TextsOfAMissingWindowsFaceAreDrawnNarrowInTheDialogsOwnUnits)
+{
+    struct Case {
+        const char* face;
+        int points;
+        const char* drawn;
+    } const cases[] = {
+        {"MS Sans Serif", 8, "DejaVu Sans Condensed"},
+        {"Helv", 8, "DejaVu Sans Condensed"},
+        {"Arial", 10, "DejaVu Sans Condensed"},
+        {"DejaVu Sans Mono", 8, "DejaVu Sans Mono"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        DialogTemplate t;
+        t.name = "FACEDLG";
+        t.font = c.face;
+        t.font_size = c.points;
+        t.cx = 100;
+        t.cy = 40;
+        t.items = {{kEdit, "STATIC", "Thermal Round", 4, 4, 90, 9, SS_LEFT}};
+        HWND d = CreateDialogIndirectParam(nullptr, &t, nullptr, quiet_proc, 0);
+        ASSERT_NE(d, nullptr);
+        HFONT drawn = reinterpret_cast<HFONT>(SendDlgItemMessage(d, kEdit, WM_GETFONT, 0, 0));
+        LOGFONT lf{};
+        ASSERT_NE(GetObject(drawn, int(sizeof lf), &lf), 0);
+        EXPECT_STREQ(lf.lfFaceName, c.drawn);
+        // the units: the named face as it resolves, at the template's size
+        HFONT named = CreateFont(-(c.points * 96 + 36) / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, c.face);
+        const POINT units = letter_units(named);
+        DeleteObject(named);
+        RECT r{0, 0, 4, 8};
+        MapDialogRect(d, &r);
+        EXPECT_EQ(r.right, units.x);
+        EXPECT_EQ(r.bottom, units.y);
+        const POINT own = letter_units(drawn);
+        EXPECT_EQ(own.y, units.y);  // the same cell: every text row as high as before
+        if (std::string(c.drawn) != c.face && c.points == 8) {
+            EXPECT_EQ(units.x, 7);
+            EXPECT_EQ(own.x, 6);
+        }
+        DestroyWindow(d);
+    }
+}
+
+// Left, centred and right labels break their lines between words to their
+// width, as a person sees them; a label that does not wrap keeps one line.
+TEST_F(DialogTest, LabelsBreakTheirLinesBetweenWordsToTheirWidth)
+{
+    xvfb_test::XvfbTempDir tmp;
+    struct Case {
+        DWORD style;
+        bool second_line;
+    } const cases[] = {{SS_LEFT, true}, {SS_CENTER, true}, {SS_RIGHT, true}, {SS_LEFTNOWORDWRAP, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        DialogTemplate t;
+        t.name = "WRAPDLG";
+        t.cx = 100;
+        t.cy = 40;
+        t.items = {{kEdit, "STATIC", "alpha beta gamma delta epsilon zeta", 4, 4, 60, 18, c.style}};
+        HWND d = CreateDialogIndirectParam(nullptr, &t, nullptr, quiet_proc, 0);
+        ASSERT_NE(d, nullptr);
+        ShowWindow(d, SW_SHOW);
+        const std::string png = tmp.file("wrap.png");
+        ASSERT_TRUE(window_image_save(d, png.c_str()));
+        RECT frame{}, label{};
+        GetWindowRect(d, &frame);
+        GetWindowRect(GetDlgItem(d, kEdit), &label);
+        const POINT row = letter_units(reinterpret_cast<HFONT>(SendDlgItemMessage(d, kEdit, WM_GETFONT, 0, 0)));
+        // the darkest grey of the label's second text row (1: white)
+        const std::string cmd = "convert '" + png + "' -crop " + std::to_string(label.right - label.left) + "x" +
+                                std::to_string(row.y) + "+" + std::to_string(label.left - frame.left) + "+" +
+                                std::to_string(label.top - frame.top + row.y) +
+                                " +repage -colorspace gray -format '%[fx:minima]' info:";
+        FILE* f = popen(cmd.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        double darkest = -1;
+        const int got = std::fscanf(f, "%lf", &darkest);
+        pclose(f);
+        DestroyWindow(d);
+        if (got != 1)
+            GTEST_SKIP() << "ImageMagick's convert reads no picture here";
+        EXPECT_EQ(darkest < 0.5, c.second_line) << darkest;
+    }
 }

@@ -78,6 +78,8 @@ struct DialogTemplate {
 // replaces the earlier template.
 void register_dialog_template(const DialogTemplate& t);
 const DialogTemplate* find_dialog_template(const char* name);
+// The names of the registered templates, in the order they were registered.
+std::vector<std::string> dialog_template_names();
 
 // Modal: the procedure's EndDialog value, or -1 when the template is missing
 // or the dialog cannot be made. The owner is disabled while the dialog runs.
