@@ -546,6 +546,86 @@ double sd_outside(AppState* app, const ShapeRec& s, DbPoint p, DbPoint* nearest 
     return d == kChkNothing ? 1e18 : d < 0 ? 0.0 : double(d);
 }
 
+// Whether probes lie in a shape (sd_outside 0), for many probes: where the
+// shape is made of capsules (a round or oblong flash, a line of a round
+// aperture) a probe whose distance to a capsule's core lies clearly below or
+// above where the engine's rounded distance turns from touching to apart is
+// decided at once; the engine measures the probes near that edge and every
+// probe of other shapes, so each answer is the engine's.
+class SdInsideTest {
+  public:
+    SdInsideTest(AppState* app, const ShapeRec& s) : app_(app), s_(s)
+    {
+        Aperture* probe = chk_temp_round(app, kSdProbe);
+        if (!probe || apt_type(probe) != 1 || !s.aperture)
+            return;
+        const std::int32_t probe_r = apt_size_x(probe) / 2;
+        auto add = [&](const ChkPrim& prim) {
+            if (prim.kind != ChkPrim::kCapsule)
+                return false;
+            // the engine's core distance c, rounded half up, gives touching
+            // while c <= r + probe_r, i.e. while the exact one is below that
+            // plus a half; the margin is far beyond the rounding errors of
+            // either computation
+            const double edge = double(prim.r) + probe_r + 0.5;
+            caps_.push_back(Cap{prim.a, prim.b, (edge - kMargin) * (edge - kMargin),
+                                (edge + kMargin) * (edge + kMargin)});
+            return true;
+        };
+        bool all = false;
+        if (s.kind == kShapeFlash) {
+            all = add(chk_prim_flash(s.aperture, s.point));
+        } else if (s.kind == kShapeLine) {
+            VertexNode* v = vtx_first(s.vertices);
+            all = v && vtx_next(v);
+            for (VertexNode* n = v ? vtx_next(v) : nullptr; n && all; v = n, n = vtx_next(n))
+                all = add(chk_prim_stroke(s.aperture, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}));
+        }
+        fast_ = all;
+    }
+    bool inside(DbPoint p) const
+    {
+        if (fast_) {
+            bool unsure = false;
+            for (const Cap& c : caps_) {
+                const double d2 = c.core_sq(p);
+                if (d2 < c.in_sq)
+                    return true;
+                if (d2 <= c.out_sq)
+                    unsure = true;
+            }
+            if (!unsure)
+                return false;
+        }
+        return sd_outside(app_, s_, p) == 0;
+    }
+
+  private:
+    static constexpr double kMargin = 0.125;
+    struct Cap {
+        DbPoint a, b;
+        double in_sq, out_sq;  // squared core distances surely touching, surely apart
+        double core_sq(DbPoint p) const
+        {
+            double fx = a.x, fy = a.y;
+            if (a.x != b.x || a.y != b.y) {
+                const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+                const double t = std::clamp(((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) /
+                                                (dx * dx + dy * dy),
+                                            0.0, 1.0);
+                fx = a.x + t * dx;
+                fy = a.y + t * dy;
+            }
+            const double ex = p.x - fx, ey = p.y - fy;
+            return ex * ex + ey * ey;
+        }
+    };
+    AppState* app_;
+    const ShapeRec& s_;
+    std::vector<Cap> caps_;
+    bool fast_ = false;
+};
+
 DbPoint sd_between(DbPoint a, DbPoint b, int k, int n)
 {
     return DbPoint{std::int32_t(a.x + (std::int64_t(b.x) - a.x) * k / n),
@@ -643,6 +723,7 @@ std::pair<double, DbPoint> sd_pattern_search(AppState* app, const ShapeRec& a, c
 DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, DbPoint pa, DbPoint pb)
 {
     std::vector<DbPoint> probes;
+    probes.reserve(std::size_t(kSdSteps + 1 + (kSdGrid + 1) * (kSdGrid + 1) + 16));
     for (int k = 0; k <= kSdSteps; ++k)
         probes.push_back(sd_between(pa, pb, k, kSdSteps));
     sd_own_points(a, &probes);
@@ -650,23 +731,25 @@ DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, Db
     const Box ba = sd_box(a), bb = sd_box(b);
     const Box common{std::max(ba.minx, bb.minx), std::min(ba.maxy, bb.maxy), std::min(ba.maxx, bb.maxx),
                      std::max(ba.miny, bb.miny)};
-    if (common.minx <= common.maxx && common.miny <= common.maxy)
+    if (common.minx <= common.maxx && common.miny <= common.maxy) {
+        std::int32_t gx[kSdGrid + 1], gy[kSdGrid + 1];
+        for (int i = 0; i <= kSdGrid; ++i) {
+            gx[i] = sd_between({common.minx, 0}, {common.maxx, 0}, i, kSdGrid).x;
+            gy[i] = sd_between({0, common.miny}, {0, common.maxy}, i, kSdGrid).y;
+        }
         for (int i = 0; i <= kSdGrid; ++i)
             for (int j = 0; j <= kSdGrid; ++j)
-                probes.push_back(DbPoint{sd_between({common.minx, 0}, {common.maxx, 0}, i, kSdGrid).x,
-                                         sd_between({0, common.miny}, {0, common.maxy}, j, kSdGrid).y});
-    auto outside = [&](DbPoint p) { return std::max(sd_outside(app, a, p), sd_outside(app, b, p)); };
-    // the probes by how far they lie outside, the best first; of those
-    // inside both, the one nearest their centre, which lies well inside
-    // where the shapes cross rather than on an edge
-    std::vector<std::pair<double, DbPoint>> ranked;
-    std::vector<DbPoint> inside;
-    for (const DbPoint& p : probes) {
-        const double o = outside(p);
-        if (o == 0)
-            inside.push_back(p);
-        ranked.emplace_back(o, p);
+                probes.push_back(DbPoint{gx[i], gy[j]});
     }
+    auto outside = [&](DbPoint p) { return std::max(sd_outside(app, a, p), sd_outside(app, b, p)); };
+    const SdInsideTest in_a(app, a), in_b(app, b);
+    auto in_both = [&](DbPoint p) { return in_a.inside(p) && in_b.inside(p); };
+    // of the probes inside both, the one nearest their centre, which lies
+    // well inside where the shapes cross rather than on an edge
+    std::vector<DbPoint> inside;
+    for (const DbPoint& p : probes)
+        if (in_both(p))
+            inside.push_back(p);
     if (!inside.empty()) {
         double sx = 0, sy = 0;
         for (const DbPoint& p : inside) {
@@ -675,12 +758,25 @@ DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, Db
         }
         const DbPoint centre{std::int32_t(std::lround(sx / double(inside.size()))),
                              std::int32_t(std::lround(sy / double(inside.size())))};
-        if (outside(centre) == 0)
+        if (in_both(centre))
             return centre;
-        auto far = [&](const DbPoint& p) { return std::hypot(double(p.x) - centre.x, double(p.y) - centre.y); };
-        return *std::min_element(inside.begin(), inside.end(),
-                                 [&](const DbPoint& l, const DbPoint& r) { return far(l) < far(r); });
+        // the first of the nearest
+        std::size_t nearest = 0;
+        double nearest_far = 0;
+        for (std::size_t i = 0; i < inside.size(); ++i) {
+            const double far = std::hypot(double(inside[i].x) - centre.x, double(inside[i].y) - centre.y);
+            if (i == 0 || far < nearest_far) {
+                nearest = i;
+                nearest_far = far;
+            }
+        }
+        return inside[nearest];
     }
+    // else the probes by how far they lie outside, the best first
+    std::vector<std::pair<double, DbPoint>> ranked;
+    ranked.reserve(probes.size());
+    for (const DbPoint& p : probes)
+        ranked.emplace_back(outside(p), p);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& l, const auto& r) { return l.first < r.first; });
     const std::int64_t span = std::max<std::int64_t>(std::int64_t(common.maxx) - common.minx,
