@@ -583,40 +583,39 @@ class SdInsideTest {
         }
         fast_ = all;
     }
+    // 1 surely inside, 0 surely outside, 2 for the engine to tell; without
+    // branches on the answer, which follows no pattern over the probes
+    int classify(DbPoint p) const
+    {
+        if (!fast_)
+            return 2;
+        int in = 0, unsure = 0;
+        for (const Cap& c : caps_) {
+            const double d2 = c.core_sq(p);
+            in |= int(d2 < c.in_sq);
+            unsure |= int(d2 <= c.out_sq);
+        }
+        return in | (unsure & ~in) << 1;
+    }
     bool inside(DbPoint p) const
     {
-        if (fast_) {
-            bool unsure = false;
-            for (const Cap& c : caps_) {
-                const double d2 = c.core_sq(p);
-                if (d2 < c.in_sq)
-                    return true;
-                if (d2 <= c.out_sq)
-                    unsure = true;
-            }
-            if (!unsure)
-                return false;
-        }
-        return sd_outside(app_, s_, p) == 0;
+        const int k = classify(p);
+        return k == 2 ? measured(p) : k == 1;
     }
+    [[gnu::noinline]] bool measured(DbPoint p) const { return sd_outside(app_, s_, p) == 0; }
 
   private:
     static constexpr double kMargin = 0.125;
     struct Cap {
         DbPoint a, b;
         double in_sq, out_sq;  // squared core distances surely touching, surely apart
+        double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        double inv_len_sq = dx != 0 || dy != 0 ? 1 / (dx * dx + dy * dy) : 0;
         double core_sq(DbPoint p) const
         {
-            double fx = a.x, fy = a.y;
-            if (a.x != b.x || a.y != b.y) {
-                const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-                const double t = std::clamp(((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) /
-                                                (dx * dx + dy * dy),
-                                            0.0, 1.0);
-                fx = a.x + t * dx;
-                fy = a.y + t * dy;
-            }
-            const double ex = p.x - fx, ey = p.y - fy;
+            const double px = double(p.x) - a.x, py = double(p.y) - a.y;
+            const double t = std::clamp((px * dx + py * dy) * inv_len_sq, 0.0, 1.0);
+            const double ex = px - t * dx, ey = py - t * dy;
             return ex * ex + ey * ey;
         }
     };
@@ -746,10 +745,17 @@ DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, Db
     auto in_both = [&](DbPoint p) { return in_a.inside(p) && in_b.inside(p); };
     // of the probes inside both, the one nearest their centre, which lies
     // well inside where the shapes cross rather than on an edge
-    std::vector<DbPoint> inside;
-    for (const DbPoint& p : probes)
-        if (in_both(p))
-            inside.push_back(p);
+    std::vector<DbPoint> inside(probes.size());
+    std::size_t n_inside = 0;
+    for (const DbPoint& p : probes) {
+        const int ka = in_a.classify(p), kb = in_b.classify(p);
+        int both = ka & kb & 1;
+        if ((ka | kb) & 2)
+            both = (ka == 2 ? in_a.measured(p) : ka == 1) && (kb == 2 ? in_b.measured(p) : kb == 1);
+        inside[n_inside] = p;
+        n_inside += std::size_t(both);
+    }
+    inside.resize(n_inside);
     if (!inside.empty()) {
         double sx = 0, sy = 0;
         for (const DbPoint& p : inside) {
@@ -760,12 +766,24 @@ DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, Db
                              std::int32_t(std::lround(sy / double(inside.size())))};
         if (in_both(centre))
             return centre;
-        // the first of the nearest
+        // the first of the nearest by hypot: only those whose squared
+        // distance lies within a hair of the least can be it, and only they
+        // are measured so
+        auto sq = [&](const DbPoint& p) {
+            const double dx = double(p.x) - centre.x, dy = double(p.y) - centre.y;
+            return dx * dx + dy * dy;
+        };
+        double least = sq(inside[0]);
+        for (const DbPoint& p : inside)
+            least = std::min(least, sq(p));
+        const double band = least * (1 + 1e-9);
         std::size_t nearest = 0;
-        double nearest_far = 0;
+        double nearest_far = -1;
         for (std::size_t i = 0; i < inside.size(); ++i) {
+            if (sq(inside[i]) > band)
+                continue;
             const double far = std::hypot(double(inside[i].x) - centre.x, double(inside[i].y) - centre.y);
-            if (i == 0 || far < nearest_far) {
+            if (nearest_far < 0 || far < nearest_far) {
                 nearest = i;
                 nearest_far = far;
             }
