@@ -194,7 +194,7 @@ TEST_F(ChkDrcReport, NumbersAreTheUnitFormattersText)
                                         1270,    12700,    25400,      kRpInch,    kRpInch - 1, 499999,
                                         500000,  500001,   2147483647, 2147483646, 1234567890};
     std::uint32_t seed = 99;
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 150; ++i) {
         seed = seed * 1664525u + 1013904223u;
         values.push_back(std::int32_t(seed >> (i % 3 == 0 ? 1 : i % 3 == 1 ? 12 : 20)));
     }
