@@ -147,7 +147,9 @@ struct ClApp : HeadlessView {
 
     // drawn: the violations are drawn on the headless screen, as a user's
     // pass draws them; else nothing is drawn
-    ClApp(const std::vector<ClObject>& objs, bool drawn) : HeadlessView(64, 1000)
+    // plane: the corners of a regular polygon without a net laid over the
+    // middle of the board (0 none), which every object on it shorts
+    ClApp(const std::vector<ClObject>& objs, bool drawn, int plane = 0) : HeadlessView(64, 1000)
     {
         if (!state)
             return;
@@ -183,6 +185,16 @@ struct ClApp : HeadlessView {
             }
             maxx = std::max({maxx, c.x1, c.x2});
             maxy = std::max({maxy, c.y1, c.y2});
+        }
+        if (plane > 2) {
+            DrawAttr attr{layer, -1, 0, 0};
+            ListHead* v = vtx_list_new();
+            const double r = std::min(maxx, maxy) / 4.0;
+            for (int k = 0; k <= plane; ++k) {
+                const double t = 2 * M_PI * (k % plane) / plane;
+                vtx_append(v, std::int32_t(maxx / 2 + r * std::cos(t)), std::int32_t(maxy / 2 + r * std::sin(t)), 0);
+            }
+            itm_add_poly(state, dsn_item_list(state), v, &attr, 0, 0, nullptr, 1);
         }
         state->command->macro_running = 1;
         state->command->p1x = -kClPitch;
@@ -299,8 +311,9 @@ void BM_ClearanceChecks(benchmark::State& st)
 void BM_ClearancePass(benchmark::State& st)
 {
     const int n = int(st.range(0));
+    const int plane = int(st.range(1));
     const std::vector<ClObject> objs = cl_scene(n);
-    ClApp app(objs, true);
+    ClApp app(objs, true, plane);
     if (!app.state || !app.pass) {
         st.SkipWithError("no program state");
         return;
@@ -317,7 +330,8 @@ void BM_ClearancePass(benchmark::State& st)
         app.state->window->dc = nullptr;
         checks = app.run(false);
         app.state->window->dc = dc;
-        peer = cl_peer(objs);
+        if (plane <= 2)
+            peer = cl_peer(objs);
         pass_s += pass.seconds;
         checks_s += checks.seconds;
         peer_s += peer.seconds;
@@ -329,6 +343,11 @@ void BM_ClearancePass(benchmark::State& st)
     st.counters["checks_ms"] = 1000 * checks_s / iters;
     st.counters["pass_ratio"] = pass_s / checks_s;
     st.counters["pass_vs_checks"] = double(pass.pairs == checks.pairs ? 0 : 1);
+    // the peer knows nothing of the plane
+    if (plane > 2) {
+        st.counters["violations"] = double(drc_violations_count(app.state, 0));
+        return;
+    }
     if (peer.seconds < 0) {
         st.counters["geos_ms"] = -1;
         return;
@@ -345,14 +364,22 @@ void BM_ClearancePass(benchmark::State& st)
 
 }  // namespace
 
+// second argument: the plane's corners (0 no plane)
 BENCHMARK(BM_ClearancePass)
-    ->Arg(25000)
-    ->Arg(100000)
-    ->Arg(400000)
+    ->Args({25000, 0})
+    ->Args({100000, 0})
+    ->Args({400000, 0})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+
+// the same with shorts against a plane, outside the fit
+BENCHMARK(BM_ClearancePass)
+    ->Args({25000, 256})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ClearanceChecks)
     ->Arg(25000)

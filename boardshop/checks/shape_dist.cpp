@@ -557,9 +557,15 @@ class SdInsideTest {
     SdInsideTest(AppState* app, const ShapeRec& s) : app_(app), s_(s)
     {
         Aperture* probe = chk_temp_round(app, kSdProbe);
-        if (!probe || apt_type(probe) != 1 || !s.aperture)
+        if (!probe || apt_type(probe) != 1)
             return;
         const std::int32_t probe_r = apt_size_x(probe) / 2;
+        if (s.kind == kShapePoly) {
+            plane_setup(probe_r);
+            return;
+        }
+        if (!s.aperture)
+            return;
         auto add = [&](const ChkPrim& prim) {
             if (prim.kind != ChkPrim::kCapsule)
                 return false;
@@ -585,8 +591,17 @@ class SdInsideTest {
     }
     // 1 surely inside, 0 surely outside, 2 for the engine to tell; without
     // branches on the answer, which follows no pattern over the probes
+    ~SdInsideTest()
+    {
+        if (plane_)
+            plane_->in_use = false;
+    }
+    SdInsideTest(const SdInsideTest&) = delete;
+    SdInsideTest& operator=(const SdInsideTest&) = delete;
     int classify(DbPoint p) const
     {
+        if (plane_)
+            return plane_classify(p);
         if (!fast_)
             return 2;
         int in = 0, unsure = 0;
@@ -619,10 +634,129 @@ class SdInsideTest {
             return ex * ex + ey * ey;
         }
     };
+    // A solid polygon without voids holds a probe that touches its outline
+    // or lies inside it. Its outline's edges go into the cells of a grid
+    // over its box that they come near; a probe in a cell no edge comes near
+    // touches none and lies inside as every point of the cell does (the
+    // first one asked tells), else the edges of its cell tell whether it
+    // touches and the point-in-polygon test whether it lies inside. The
+    // grid of the last plane is kept for the next short against the same
+    // outline (the same vertices), as a pass measures one plane against many
+    // objects.
+    struct PlaneGrid {
+        std::vector<DbPoint> vertices;
+        std::vector<Cap> edges;
+        double ox = 0, oy = 0, cw = 1, ch = 1;
+        int side = 1;
+        std::vector<std::vector<int>> cells;
+        std::vector<int> parity;  // of a cell no edge comes near: 1 inside, 0 outside, -1 not asked yet
+        bool in_use = false;      // by a test alive (the two shapes of a pair may both be planes)
+        int cell_of(double offset, double size) const { return std::clamp(int(std::floor(offset / size)), 0, side - 1); }
+    };
+    // the kept grid of the outline, else one free to be built anew
+    static PlaneGrid& plane_grid(const VertexNode* first, std::size_t* count, bool* same)
+    {
+        static thread_local PlaneGrid grids[2];
+        for (PlaneGrid& g : grids) {
+            if (g.in_use)
+                continue;
+            std::size_t n = 0;
+            bool equal = true;
+            for (const VertexNode* v = first; v; v = vtx_next(const_cast<VertexNode*>(v)), ++n)
+                equal = equal && n < g.vertices.size() && g.vertices[n].x == v->x && g.vertices[n].y == v->y;
+            *count = n;
+            if (equal && n == g.vertices.size()) {
+                *same = true;
+                return g;
+            }
+        }
+        *same = false;
+        return grids[0].in_use ? grids[1] : grids[0];
+    }
+    void plane_setup(std::int32_t probe_r)
+    {
+        Item* polygon = s_.object;
+        int fill_class = -1;
+        if (!polygon || itm_kind(polygon) != kItemPoly || poly_fill_class(polygon, &fill_class) != 0 ||
+            (fill_class != 0 && fill_class != 4))
+            return;
+        ListHead* voids = itm_poly_void_list(polygon);
+        outline_ = itm_vertices(polygon);
+        VertexNode* first = vtx_first(outline_);
+        if ((voids && voids->first) || !first || !vtx_next(first))
+            return;
+        std::size_t n = 0;
+        bool same = false;
+        PlaneGrid& g = plane_grid(first, &n, &same);
+        const double edge = double(probe_r) + 0.5;
+        const double in_sq = (edge - kMargin) * (edge - kMargin), out_sq = (edge + kMargin) * (edge + kMargin);
+        same = same && !g.edges.empty() && g.edges[0].in_sq == in_sq && g.edges[0].out_sq == out_sq;
+        if (!same) {
+            g = PlaneGrid{};
+            Box box{first->x, first->y, first->x, first->y};
+            g.vertices.push_back(DbPoint{first->x, first->y});
+            for (VertexNode *v = first, *w = vtx_next(v); w; v = w, w = vtx_next(w)) {
+                g.edges.push_back(Cap{DbPoint{v->x, v->y}, DbPoint{w->x, w->y}, in_sq, out_sq});
+                g.vertices.push_back(DbPoint{w->x, w->y});
+                geo_box_add_point(&box, DbPoint{w->x, w->y});
+            }
+            // whatever lies further off than this from an edge touches it surely not
+            const double reach = edge + kMargin + 2;
+            g.ox = box.minx - reach;
+            g.oy = box.miny - reach;
+            g.side = std::clamp(int(16 * std::sqrt(double(g.edges.size()))), 1, 512);
+            g.cw = std::max(1.0, (double(box.maxx) - box.minx + 2 * reach) / g.side);
+            g.ch = std::max(1.0, (double(box.maxy) - box.miny + 2 * reach) / g.side);
+            g.cells.assign(std::size_t(g.side) * std::size_t(g.side), {});
+            g.parity.assign(g.cells.size(), -1);
+            for (std::size_t i = 0; i < g.edges.size(); ++i) {
+                const Cap& c = g.edges[i];
+                const int x0 = g.cell_of(std::min(c.a.x, c.b.x) - reach - g.ox, g.cw);
+                const int x1 = g.cell_of(std::max(c.a.x, c.b.x) + reach - g.ox, g.cw);
+                const int y0 = g.cell_of(std::min(c.a.y, c.b.y) - reach - g.oy, g.ch);
+                const int y1 = g.cell_of(std::max(c.a.y, c.b.y) + reach - g.oy, g.ch);
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        g.cells[std::size_t(y) * std::size_t(g.side) + std::size_t(x)].push_back(int(i));
+            }
+        }
+        g.in_use = true;
+        plane_ = &g;
+    }
+    int plane_classify(DbPoint p) const
+    {
+        PlaneGrid& g = *plane_;
+        const double fx = (double(p.x) - g.ox) / g.cw, fy = (double(p.y) - g.oy) / g.ch;
+        // beyond the grid: far from every edge and outside
+        if (fx < 0 || fy < 0 || fx >= g.side || fy >= g.side)
+            return 0;
+        const std::size_t cell = std::size_t(int(fy)) * std::size_t(g.side) + std::size_t(int(fx));
+        const std::vector<int>& near = g.cells[cell];
+        if (near.empty()) {
+            int& parity = g.parity[cell];
+            if (parity < 0)
+                parity = poly_point_inside(p.x, p.y, outline_) ? 1 : 0;
+            return parity;
+        }
+        bool unsure = false;
+        for (int i : near) {
+            const Cap& c = g.edges[std::size_t(i)];
+            const double d2 = c.core_sq(p);
+            if (d2 < c.in_sq)
+                return 1;
+            unsure = unsure || d2 <= c.out_sq;
+        }
+        if (unsure)
+            return 2;
+        return poly_point_inside(p.x, p.y, outline_) ? 1 : 0;
+    }
+
     AppState* app_;
     const ShapeRec& s_;
     std::vector<Cap> caps_;
     bool fast_ = false;
+    PlaneGrid* plane_ = nullptr;
+    ListHead* outline_ = nullptr;
 };
 
 DbPoint sd_between(DbPoint a, DbPoint b, int k, int n)
