@@ -43,9 +43,33 @@
 // violation built the aperture flash table again each time (about 80 us);
 // now the violations a layer's checks record are drawn when the layer's
 // checks end, each in a drawing of its own as before but with one flash
-// table for all. Left: the drawing of each violation's objects (about half
-// of what the pass adds to the checks) and the error file's lines (the
-// rest); the pass is 2.6 to 3.7 times the checks alone.
+// table for all.
+//
+// A short's meeting point (where its shapes meet, found by probing about
+// 300 points against both shapes) came after and made the checks eight to
+// sixteen times dearer. Measured again (release, taskset -c 13, before and
+// after alternating, median of 5, of 3 at 400,000, load average 5 to 12),
+// pass / checks alone / GEOS in ms, and the pass over GEOS and the checks:
+//   objects   before (meeting points probed by the engine)
+//   25,000    997 / 869 / 47.5            19.0x GEOS  1.05x checks
+//   100,000   5,213 / 4,608 / 299         16.0x       1.07x
+//   400,000   31,116 / 29,382 / 1,952        15.3x       1.07x
+//   objects   after
+//   25,000    141 / 103 / 53.7            2.51x GEOS  1.36x checks
+//   100,000   742 / 624 / 282             2.55x       1.27x
+//   400,000   5,014 / 3,831 / 2,027       2.51x       1.33x
+// the same violations and the same meeting points (the where of every
+// violation compared) on every side. The meeting point now decides its
+// probes against round and oblong flashes and round-aperture lines from
+// their capsules, and against a solid plane from a grid of its edges, the
+// engine measuring only the probes near an edge; the error file's lines are
+// put together with a whole-number formatter of the printf text and written
+// at once. With shorts against a 256-corner plane over the middle of the
+// 25,000-object board (17,597 violations): 10,324 ms with every probe
+// measured by the engine, 413 to 830 ms after. Left: the meeting point is
+// still about half of the checks (each short classifies its ~300 probes);
+// the drawing of each violation's objects (a drawing context each) and the
+// error file are what the pass adds to the checks.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -147,7 +171,9 @@ struct ClApp : HeadlessView {
 
     // drawn: the violations are drawn on the headless screen, as a user's
     // pass draws them; else nothing is drawn
-    ClApp(const std::vector<ClObject>& objs, bool drawn) : HeadlessView(64, 1000)
+    // plane: the corners of a regular polygon without a net laid over the
+    // middle of the board (0 none), which every object on it shorts
+    ClApp(const std::vector<ClObject>& objs, bool drawn, int plane = 0) : HeadlessView(64, 1000)
     {
         if (!state)
             return;
@@ -183,6 +209,16 @@ struct ClApp : HeadlessView {
             }
             maxx = std::max({maxx, c.x1, c.x2});
             maxy = std::max({maxy, c.y1, c.y2});
+        }
+        if (plane > 2) {
+            DrawAttr attr{layer, -1, 0, 0};
+            ListHead* v = vtx_list_new();
+            const double r = std::min(maxx, maxy) / 4.0;
+            for (int k = 0; k <= plane; ++k) {
+                const double t = 2 * M_PI * (k % plane) / plane;
+                vtx_append(v, std::int32_t(maxx / 2 + r * std::cos(t)), std::int32_t(maxy / 2 + r * std::sin(t)), 0);
+            }
+            itm_add_poly(state, dsn_item_list(state), v, &attr, 0, 0, nullptr, 1);
         }
         state->command->macro_running = 1;
         state->command->p1x = -kClPitch;
@@ -299,8 +335,9 @@ void BM_ClearanceChecks(benchmark::State& st)
 void BM_ClearancePass(benchmark::State& st)
 {
     const int n = int(st.range(0));
+    const int plane = int(st.range(1));
     const std::vector<ClObject> objs = cl_scene(n);
-    ClApp app(objs, true);
+    ClApp app(objs, true, plane);
     if (!app.state || !app.pass) {
         st.SkipWithError("no program state");
         return;
@@ -317,7 +354,8 @@ void BM_ClearancePass(benchmark::State& st)
         app.state->window->dc = nullptr;
         checks = app.run(false);
         app.state->window->dc = dc;
-        peer = cl_peer(objs);
+        if (plane <= 2)
+            peer = cl_peer(objs);
         pass_s += pass.seconds;
         checks_s += checks.seconds;
         peer_s += peer.seconds;
@@ -329,6 +367,11 @@ void BM_ClearancePass(benchmark::State& st)
     st.counters["checks_ms"] = 1000 * checks_s / iters;
     st.counters["pass_ratio"] = pass_s / checks_s;
     st.counters["pass_vs_checks"] = double(pass.pairs == checks.pairs ? 0 : 1);
+    // the peer knows nothing of the plane
+    if (plane > 2) {
+        st.counters["violations"] = double(drc_violations_count(app.state, 0));
+        return;
+    }
     if (peer.seconds < 0) {
         st.counters["geos_ms"] = -1;
         return;
@@ -345,14 +388,22 @@ void BM_ClearancePass(benchmark::State& st)
 
 }  // namespace
 
+// second argument: the plane's corners (0 no plane)
 BENCHMARK(BM_ClearancePass)
-    ->Arg(25000)
-    ->Arg(100000)
-    ->Arg(400000)
+    ->Args({25000, 0})
+    ->Args({100000, 0})
+    ->Args({400000, 0})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+
+// the same with shorts against a plane, outside the fit
+BENCHMARK(BM_ClearancePass)
+    ->Args({25000, 256})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ClearanceChecks)
     ->Arg(25000)

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -149,66 +150,137 @@ void drc_rp_rule_block(AppState* app, std::uint32_t kind, int pass_id, int layer
         drc_rp_filters(f1, f2);
 }
 
-std::string drc_rp_xy(AppState* app, std::int32_t x, std::int32_t y)
+// A number of database units as unit_format_db_trimmed(value, unit, 1000)
+// writes it ("%.07f" of the value in the unit, trailing zeros cut down to
+// three decimals), from whole numbers for inches and millimetres: the value
+// in 1e-7 of the unit is 20 v for millimetres and 100 v / 127 rounded for
+// inches, which is never half-way (200 v is even, 127 odd times is odd) and
+// lies at least 1/254 from a half, far beyond the quotient's rounding error
+// in double, so the digits are printf's. Other units through the formatter.
+void drc_rp_put_number(std::string& out, std::int32_t v, int unit)
 {
-    return unit_format_xy_trimmed(x, y, drc_rp_unit(app), 1000);
+    std::int64_t n;
+    if (unit == 1) {
+        n = std::int64_t(v) * 20;
+    } else if (unit == 2) {
+        const std::int64_t a = std::int64_t(v) * 100;
+        n = a / 127;
+        const std::int64_t r = a % 127;
+        if (2 * r > 127)
+            ++n;
+        else if (2 * r < -127)
+            --n;
+    } else {
+        out += unit_format_db_trimmed(v, unit, 1000);
+        return;
+    }
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    std::uint64_t m = n < 0 ? std::uint64_t(-n) : std::uint64_t(n);
+    // seven decimals, of which the trailing zeros past the third are cut
+    int cut = 0;
+    for (int i = 0; i < 7; ++i, m /= 10) {
+        const char digit = char('0' + m % 10);
+        if (i == cut && i < 4 && digit == '0')
+            ++cut;
+        else
+            *--p = digit;
+    }
+    *--p = '.';
+    do {
+        *--p = char('0' + m % 10);
+        m /= 10;
+    } while (m);
+    if (n < 0)
+        *--p = '-';
+    out.append(p, std::size_t(end - p));
 }
 
-std::string drc_rp_net(const DrcViolationEnd& end)
+void drc_rp_put_xy(std::string& out, AppState* app, std::int32_t x, std::int32_t y)
 {
-    return end.text ? std::string(" Net:\"") + end.text + "\"" : std::string();
+    const int unit = drc_rp_unit(app);
+    drc_rp_put_number(out, x, unit);
+    out += ':';
+    drc_rp_put_number(out, y, unit);
 }
 
-// The text of one end by its marker kind; "" for none.
-std::string drc_rp_object(AppState* app, const DrcViolationEnd& end)
+// "(x:y)"
+void drc_rp_put_point(std::string& out, AppState* app, std::int32_t x, std::int32_t y)
+{
+    out += '(';
+    drc_rp_put_xy(out, app, x, y);
+    out += ')';
+}
+
+void drc_rp_put_net(std::string& out, const DrcViolationEnd& end)
+{
+    if (!end.text)
+        return;
+    out += " Net:\"";
+    out += end.text;
+    out += '"';
+}
+
+// The text of one end by its marker kind, appended to `out`; nothing for none.
+void drc_rp_put_object(std::string& out, AppState* app, const DrcViolationEnd& end)
 {
     if (!end.marker)
-        return "";
+        return;
     switch (end.marker_kind) {
     case 1: {
         auto* item = static_cast<Item*>(end.marker);
-        std::string s;
         switch (item->kind & 0x3F) {
         case kItemLine: {
             const auto* a = static_cast<const VertexNode*>(
                 item->u.line.vertices ? item->u.line.vertices->first : nullptr);
-            if (a && a->next)
-                s = "Line:(" + drc_rp_xy(app, a->x, a->y) + "), (" + drc_rp_xy(app, a->next->x, a->next->y) +
-                    ")";
+            if (a && a->next) {
+                out += "Line:";
+                drc_rp_put_point(out, app, a->x, a->y);
+                out += ", ";
+                drc_rp_put_point(out, app, a->next->x, a->next->y);
+            }
             break;
         }
         case kItemPoly:
-            s = "Polygon  ";
+            out += "Polygon  ";
             break;
         case kItemCircle:
-            s = "Circle  ";
+            out += "Circle  ";
             break;
         case kItemArc: {
             const ItemArc& a = item->u.arc;
-            s = "Arc:(" + drc_rp_xy(app, a.sx, a.sy) + "), (" + drc_rp_xy(app, a.ex, a.ey) + ")";
+            out += "Arc:";
+            drc_rp_put_point(out, app, a.sx, a.sy);
+            out += ", ";
+            drc_rp_put_point(out, app, a.ex, a.ey);
             break;
         }
         case kItemText:
-            s = "Text:(" + drc_rp_xy(app, item->u.text.x, item->u.text.y) + ") ";
+            out += "Text:";
+            drc_rp_put_point(out, app, item->u.text.x, item->u.text.y);
+            out += ' ';
             break;
         default:
             break;
         }
-        return s + drc_rp_net(end);
+        drc_rp_put_net(out, end);
+        return;
     }
     case 6: {
         auto* pad = static_cast<PadNode*>(end.marker);
-        std::string s = "(";
-        s += drc_rp_xy(app, pad->x, pad->y);
-        s += ")";
-        return s + drc_rp_net(end);
+        drc_rp_put_point(out, app, pad->x, pad->y);
+        drc_rp_put_net(out, end);
+        return;
     }
     case 46: {
         auto* m = static_cast<DrcDrillMark*>(end.marker);
-        return "Drill:(" + drc_rp_xy(app, m->x, m->y) + ")";
+        out += "Drill:";
+        drc_rp_put_point(out, app, m->x, m->y);
+        return;
     }
     default:
-        return "";
+        return;
     }
 }
 
@@ -223,10 +295,10 @@ void drc_rp_tell(AppState* app, const std::string& text)
 // Copies the rest of `from` into `to`; false on a read or write error.
 bool drc_rp_copy(std::FILE* from, std::FILE* to)
 {
-    char block[1024];
+    std::vector<char> block(std::size_t(1) << 16);
     std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, from)) > 0)
-        if (std::fwrite(block, 1, n, to) != n)
+    while ((n = std::fread(block.data(), 1, block.size(), from)) > 0)
+        if (std::fwrite(block.data(), 1, n, to) != n)
             return false;
     return !std::ferror(from);
 }
@@ -278,6 +350,8 @@ std::FILE* drc_rp_create_working(std::string* name)
     std::FILE* f = std::fopen(name->c_str(), "w+");
     if (!f)
         std::remove(name->c_str());
+    else
+        std::setvbuf(f, nullptr, _IOFBF, std::size_t(1) << 16);  // a pass writes many short lines
     return f;
 }
 
@@ -359,59 +433,91 @@ void drc_report_violation(AppState* app, DrcViolation* v)
     std::FILE* f = g_drc_report.file;
     if (!f || !v)
         return;
-    const char* n = drc_check_report_name(v->kind);
+    // the lines of a violation are put together in buffers kept for the
+    // next one and written at once
+    static std::string line, o1, o2;
+    line.clear();
+    o1.clear();
+    o2.clear();
+    line += drc_check_report_name(v->kind);
     const int unit = drc_rp_unit(app);
-    const std::string d = v->value == 0 && (v->kind == 1 || v->kind == 2 || v->kind == 4 || v->kind == 8 ||
-                                            v->kind == 16384 || v->kind == 32768)
-                              ? std::string("SHORT")
-                              : std::string(unit_format_db_trimmed(v->value, unit, 1000));
-    // the two points are written only where the objects are not, so they
-    // are formatted only there
-    auto p1 = [&] { return drc_rp_xy(app, v->where[0], v->where[1]); };
-    auto p2 = [&] { return drc_rp_xy(app, v->where[2], v->where[3]); };
-    std::string o1 = drc_rp_object(app, v->end1), o2 = drc_rp_object(app, v->end2);
+    auto distance = [&] {
+        if (v->value == 0 && (v->kind == 1 || v->kind == 2 || v->kind == 4 || v->kind == 8 ||
+                              v->kind == 16384 || v->kind == 32768))
+            line += "SHORT";
+        else
+            drc_rp_put_number(line, v->value, unit);
+    };
     switch (v->kind) {
     case 1:
     case 2:
     case 4:
     case 16384:
     case 32768:
-        std::fprintf(f, "%s Distance:<%s> @\n", n, d.c_str());
+        line += " Distance:<";
+        distance();
+        line += "> @\n  ";
+        drc_rp_put_object(o1, app, v->end1);
+        drc_rp_put_object(o2, app, v->end2);
+        // the two points are written only where the objects are not
         if (o1.empty() || o2.empty()) {
-            o1 = "(" + p1() + ")";
-            o2 = "(" + p2() + ")";
+            o1.clear();
+            o2.clear();
+            drc_rp_put_point(o1, app, v->where[0], v->where[1]);
+            drc_rp_put_point(o2, app, v->where[2], v->where[3]);
         }
-        std::fprintf(f, v->kind == 4 ? "  %s -\n  %s\n" : "  %s - %s\n", o1.c_str(), o2.c_str());
+        line += o1;
+        line += v->kind == 4 ? " -\n  " : " - ";
+        line += o2;
+        line += '\n';
         break;
     case 8:
-        std::fprintf(f, "%s Distance:<%s> @\n", n, d.c_str());
-        std::fprintf(f, " (%s) - (%s", p1().c_str(), p2().c_str());
-        if (v->end2.text)
-            std::fprintf(f, " Net:\"%s\")\n", v->end2.text);
-        else
-            std::fprintf(f, ")\n");
+        line += " Distance:<";
+        distance();
+        line += "> @\n ";
+        drc_rp_put_point(line, app, v->where[0], v->where[1]);
+        line += " - (";
+        drc_rp_put_xy(line, app, v->where[2], v->where[3]);
+        if (v->end2.text) {
+            line += " Net:\"";
+            line += v->end2.text;
+            line += "\")\n";
+        } else {
+            line += ")\n";
+        }
         break;
     case 16:
     case 32:
-        std::fprintf(f, "%s: Actual Size:<%s> @", n, d.c_str());
-        std::fprintf(f, v->kind == 16 ? "   %s\n" : "  (%s)\n", o1.c_str());
+        line += ": Actual Size:<";
+        distance();
+        line += "> @";
+        line += v->kind == 16 ? "   " : "  (";
+        drc_rp_put_object(line, app, v->end1);
+        line += v->kind == 16 ? "\n" : ")\n";
         break;
     case 128:
     case 256:
     case 512:
     case 1024:
-        std::fprintf(f, "%s Annlr Ring Clearance: <%s> @\n", n, d.c_str());
-        std::fprintf(f, "  (%s)\n", o1.c_str());
+        line += " Annlr Ring Clearance: <";
+        distance();
+        line += "> @\n  (";
+        drc_rp_put_object(line, app, v->end1);
+        line += ")\n";
         break;
     case 64:
     case 2048:
     case 4096:
-        std::fprintf(f, "%s violation  @", n);
-        std::fprintf(f, "  (%s)\n", o1.c_str());
+        line += " violation  @  (";
+        drc_rp_put_object(line, app, v->end1);
+        line += ")\n";
         break;
     default:
+        line.clear();
         break;
     }
+    if (!line.empty())
+        std::fwrite(line.data(), 1, line.size(), f);
     ++g_drc_report.check_count;
     ++g_drc_report.count;
 }

@@ -38,6 +38,10 @@ const DrcRunServices* g_drc_run = &kDrcRunReal;
 // second) and the pointer's selection mode saved while it picks corners.
 int g_drc_phase;
 std::uint8_t g_drc_saved_select_mode;
+// A played run of a design without nets has them extracted at its second
+// corner, as the run it was recorded from did before its passes, and
+// dropped again when it ends.
+bool g_drc_played_nets;
 
 // window picking while the corners are picked
 constexpr std::uint8_t kDrcAreaSelectMode = 128;
@@ -517,8 +521,22 @@ void drc_run_point(AppState* app, int x, int y)
     drc_run_feedback_off(app);
     ui_status_message(app, "Running DRC...");
     drc_report_open(app);
-    if (!drc_macro_running(app))
+    if (!drc_macro_running(app)) {
         drc_run_all(app);
+    } else if (!g_drc_played_nets && net_first(app) == nullptr) {
+        // the passes follow as the macro's own lines
+        drc_extract_nets(app);
+        g_drc_played_nets = true;
+    }
+}
+
+// the nets a played run extracted, dropped again
+void drc_run_drop_played_nets(AppState* app)
+{
+    if (!g_drc_played_nets)
+        return;
+    g_drc_played_nets = false;
+    g_drc_run->explode_all(app);
 }
 
 }  // namespace
@@ -538,6 +556,7 @@ int drc_run(AppState* app, int x, int y, int event)
     case kEventEnd:
         if (c->done)
             return 1;
+        drc_run_drop_played_nets(app);
         drc_report_close(app);
         c->done = 1;
         drc_run_feedback_off(app);
@@ -567,6 +586,7 @@ int drc_run(AppState* app, int x, int y, int event)
         ui_status_message(app, g_drc_phase == 0 ? "Select First Corner of DRC Area..."
                                                 : "Select Second Corner of DRC Area...");
     } else {
+        drc_run_drop_played_nets(app);
         app->session->select_mode = g_drc_saved_select_mode;
         ui_cursor_kind_update(app);
     }

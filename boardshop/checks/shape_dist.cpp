@@ -546,6 +546,219 @@ double sd_outside(AppState* app, const ShapeRec& s, DbPoint p, DbPoint* nearest 
     return d == kChkNothing ? 1e18 : d < 0 ? 0.0 : double(d);
 }
 
+// Whether probes lie in a shape (sd_outside 0), for many probes: where the
+// shape is made of capsules (a round or oblong flash, a line of a round
+// aperture) a probe whose distance to a capsule's core lies clearly below or
+// above where the engine's rounded distance turns from touching to apart is
+// decided at once; the engine measures the probes near that edge and every
+// probe of other shapes, so each answer is the engine's.
+class SdInsideTest {
+  public:
+    SdInsideTest(AppState* app, const ShapeRec& s) : app_(app), s_(s)
+    {
+        Aperture* probe = chk_temp_round(app, kSdProbe);
+        if (!probe || apt_type(probe) != 1)
+            return;
+        const std::int32_t probe_r = apt_size_x(probe) / 2;
+        if (s.kind == kShapePoly) {
+            plane_setup(probe_r);
+            return;
+        }
+        if (!s.aperture)
+            return;
+        auto add = [&](const ChkPrim& prim) {
+            if (prim.kind != ChkPrim::kCapsule)
+                return false;
+            // the engine's core distance c, rounded half up, gives touching
+            // while c <= r + probe_r, i.e. while the exact one is below that
+            // plus a half; the margin is far beyond the rounding errors of
+            // either computation
+            const double edge = double(prim.r) + probe_r + 0.5;
+            caps_.push_back(Cap{prim.a, prim.b, (edge - kMargin) * (edge - kMargin),
+                                (edge + kMargin) * (edge + kMargin)});
+            return true;
+        };
+        bool all = false;
+        if (s.kind == kShapeFlash) {
+            all = add(chk_prim_flash(s.aperture, s.point));
+        } else if (s.kind == kShapeLine) {
+            VertexNode* v = vtx_first(s.vertices);
+            all = v && vtx_next(v);
+            for (VertexNode* n = v ? vtx_next(v) : nullptr; n && all; v = n, n = vtx_next(n))
+                all = add(chk_prim_stroke(s.aperture, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}));
+        }
+        fast_ = all;
+    }
+    // 1 surely inside, 0 surely outside, 2 for the engine to tell; without
+    // branches on the answer, which follows no pattern over the probes
+    ~SdInsideTest()
+    {
+        if (plane_)
+            plane_->in_use = false;
+    }
+    SdInsideTest(const SdInsideTest&) = delete;
+    SdInsideTest& operator=(const SdInsideTest&) = delete;
+    int classify(DbPoint p) const
+    {
+        if (plane_)
+            return plane_classify(p);
+        if (!fast_)
+            return 2;
+        int in = 0, unsure = 0;
+        for (const Cap& c : caps_) {
+            const double d2 = c.core_sq(p);
+            in |= int(d2 < c.in_sq);
+            unsure |= int(d2 <= c.out_sq);
+        }
+        return in | (unsure & ~in) << 1;
+    }
+    bool inside(DbPoint p) const
+    {
+        const int k = classify(p);
+        return k == 2 ? measured(p) : k == 1;
+    }
+    [[gnu::noinline]] bool measured(DbPoint p) const { return sd_outside(app_, s_, p) == 0; }
+
+  private:
+    static constexpr double kMargin = 0.125;
+    struct Cap {
+        DbPoint a, b;
+        double in_sq, out_sq;  // squared core distances surely touching, surely apart
+        double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        double inv_len_sq = dx != 0 || dy != 0 ? 1 / (dx * dx + dy * dy) : 0;
+        double core_sq(DbPoint p) const
+        {
+            const double px = double(p.x) - a.x, py = double(p.y) - a.y;
+            const double t = std::clamp((px * dx + py * dy) * inv_len_sq, 0.0, 1.0);
+            const double ex = px - t * dx, ey = py - t * dy;
+            return ex * ex + ey * ey;
+        }
+    };
+    // A solid polygon without voids holds a probe that touches its outline
+    // or lies inside it. Its outline's edges go into the cells of a grid
+    // over its box that they come near; a probe in a cell no edge comes near
+    // touches none and lies inside as every point of the cell does (the
+    // first one asked tells), else the edges of its cell tell whether it
+    // touches and the point-in-polygon test whether it lies inside. The
+    // grid of the last plane is kept for the next short against the same
+    // outline (the same vertices), as a pass measures one plane against many
+    // objects.
+    struct PlaneGrid {
+        std::vector<DbPoint> vertices;
+        std::vector<Cap> edges;
+        double ox = 0, oy = 0, cw = 1, ch = 1;
+        int side = 1;
+        std::vector<std::vector<int>> cells;
+        std::vector<int> parity;  // of a cell no edge comes near: 1 inside, 0 outside, -1 not asked yet
+        bool in_use = false;      // by a test alive (the two shapes of a pair may both be planes)
+        int cell_of(double offset, double size) const { return std::clamp(int(std::floor(offset / size)), 0, side - 1); }
+    };
+    // the kept grid of the outline, else one free to be built anew
+    static PlaneGrid& plane_grid(const VertexNode* first, std::size_t* count, bool* same)
+    {
+        static thread_local PlaneGrid grids[2];
+        for (PlaneGrid& g : grids) {
+            if (g.in_use)
+                continue;
+            std::size_t n = 0;
+            bool equal = true;
+            for (const VertexNode* v = first; v; v = vtx_next(const_cast<VertexNode*>(v)), ++n)
+                equal = equal && n < g.vertices.size() && g.vertices[n].x == v->x && g.vertices[n].y == v->y;
+            *count = n;
+            if (equal && n == g.vertices.size()) {
+                *same = true;
+                return g;
+            }
+        }
+        *same = false;
+        return grids[0].in_use ? grids[1] : grids[0];
+    }
+    void plane_setup(std::int32_t probe_r)
+    {
+        Item* polygon = s_.object;
+        int fill_class = -1;
+        if (!polygon || itm_kind(polygon) != kItemPoly || poly_fill_class(polygon, &fill_class) != 0 ||
+            (fill_class != 0 && fill_class != 4))
+            return;
+        ListHead* voids = itm_poly_void_list(polygon);
+        outline_ = itm_vertices(polygon);
+        VertexNode* first = vtx_first(outline_);
+        if ((voids && voids->first) || !first || !vtx_next(first))
+            return;
+        std::size_t n = 0;
+        bool same = false;
+        PlaneGrid& g = plane_grid(first, &n, &same);
+        const double edge = double(probe_r) + 0.5;
+        const double in_sq = (edge - kMargin) * (edge - kMargin), out_sq = (edge + kMargin) * (edge + kMargin);
+        same = same && !g.edges.empty() && g.edges[0].in_sq == in_sq && g.edges[0].out_sq == out_sq;
+        if (!same) {
+            g = PlaneGrid{};
+            Box box{first->x, first->y, first->x, first->y};
+            g.vertices.push_back(DbPoint{first->x, first->y});
+            for (VertexNode *v = first, *w = vtx_next(v); w; v = w, w = vtx_next(w)) {
+                g.edges.push_back(Cap{DbPoint{v->x, v->y}, DbPoint{w->x, w->y}, in_sq, out_sq});
+                g.vertices.push_back(DbPoint{w->x, w->y});
+                geo_box_add_point(&box, DbPoint{w->x, w->y});
+            }
+            // whatever lies further off than this from an edge touches it surely not
+            const double reach = edge + kMargin + 2;
+            g.ox = box.minx - reach;
+            g.oy = box.miny - reach;
+            g.side = std::clamp(int(16 * std::sqrt(double(g.edges.size()))), 1, 512);
+            g.cw = std::max(1.0, (double(box.maxx) - box.minx + 2 * reach) / g.side);
+            g.ch = std::max(1.0, (double(box.maxy) - box.miny + 2 * reach) / g.side);
+            g.cells.assign(std::size_t(g.side) * std::size_t(g.side), {});
+            g.parity.assign(g.cells.size(), -1);
+            for (std::size_t i = 0; i < g.edges.size(); ++i) {
+                const Cap& c = g.edges[i];
+                const int x0 = g.cell_of(std::min(c.a.x, c.b.x) - reach - g.ox, g.cw);
+                const int x1 = g.cell_of(std::max(c.a.x, c.b.x) + reach - g.ox, g.cw);
+                const int y0 = g.cell_of(std::min(c.a.y, c.b.y) - reach - g.oy, g.ch);
+                const int y1 = g.cell_of(std::max(c.a.y, c.b.y) + reach - g.oy, g.ch);
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        g.cells[std::size_t(y) * std::size_t(g.side) + std::size_t(x)].push_back(int(i));
+            }
+        }
+        g.in_use = true;
+        plane_ = &g;
+    }
+    int plane_classify(DbPoint p) const
+    {
+        PlaneGrid& g = *plane_;
+        const double fx = (double(p.x) - g.ox) / g.cw, fy = (double(p.y) - g.oy) / g.ch;
+        // beyond the grid: far from every edge and outside
+        if (fx < 0 || fy < 0 || fx >= g.side || fy >= g.side)
+            return 0;
+        const std::size_t cell = std::size_t(int(fy)) * std::size_t(g.side) + std::size_t(int(fx));
+        const std::vector<int>& near = g.cells[cell];
+        if (near.empty()) {
+            int& parity = g.parity[cell];
+            if (parity < 0)
+                parity = poly_point_inside(p.x, p.y, outline_) ? 1 : 0;
+            return parity;
+        }
+        bool unsure = false;
+        for (int i : near) {
+            const Cap& c = g.edges[std::size_t(i)];
+            const double d2 = c.core_sq(p);
+            if (d2 < c.in_sq)
+                return 1;
+            unsure = unsure || d2 <= c.out_sq;
+        }
+        if (unsure)
+            return 2;
+        return poly_point_inside(p.x, p.y, outline_) ? 1 : 0;
+    }
+
+    AppState* app_;
+    const ShapeRec& s_;
+    std::vector<Cap> caps_;
+    bool fast_ = false;
+    PlaneGrid* plane_ = nullptr;
+    ListHead* outline_ = nullptr;
+};
+
 DbPoint sd_between(DbPoint a, DbPoint b, int k, int n)
 {
     return DbPoint{std::int32_t(a.x + (std::int64_t(b.x) - a.x) * k / n),
@@ -643,6 +856,7 @@ std::pair<double, DbPoint> sd_pattern_search(AppState* app, const ShapeRec& a, c
 DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, DbPoint pa, DbPoint pb)
 {
     std::vector<DbPoint> probes;
+    probes.reserve(std::size_t(kSdSteps + 1 + (kSdGrid + 1) * (kSdGrid + 1) + 16));
     for (int k = 0; k <= kSdSteps; ++k)
         probes.push_back(sd_between(pa, pb, k, kSdSteps));
     sd_own_points(a, &probes);
@@ -650,23 +864,32 @@ DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, Db
     const Box ba = sd_box(a), bb = sd_box(b);
     const Box common{std::max(ba.minx, bb.minx), std::min(ba.maxy, bb.maxy), std::min(ba.maxx, bb.maxx),
                      std::max(ba.miny, bb.miny)};
-    if (common.minx <= common.maxx && common.miny <= common.maxy)
+    if (common.minx <= common.maxx && common.miny <= common.maxy) {
+        std::int32_t gx[kSdGrid + 1], gy[kSdGrid + 1];
+        for (int i = 0; i <= kSdGrid; ++i) {
+            gx[i] = sd_between({common.minx, 0}, {common.maxx, 0}, i, kSdGrid).x;
+            gy[i] = sd_between({0, common.miny}, {0, common.maxy}, i, kSdGrid).y;
+        }
         for (int i = 0; i <= kSdGrid; ++i)
             for (int j = 0; j <= kSdGrid; ++j)
-                probes.push_back(DbPoint{sd_between({common.minx, 0}, {common.maxx, 0}, i, kSdGrid).x,
-                                         sd_between({0, common.miny}, {0, common.maxy}, j, kSdGrid).y});
-    auto outside = [&](DbPoint p) { return std::max(sd_outside(app, a, p), sd_outside(app, b, p)); };
-    // the probes by how far they lie outside, the best first; of those
-    // inside both, the one nearest their centre, which lies well inside
-    // where the shapes cross rather than on an edge
-    std::vector<std::pair<double, DbPoint>> ranked;
-    std::vector<DbPoint> inside;
-    for (const DbPoint& p : probes) {
-        const double o = outside(p);
-        if (o == 0)
-            inside.push_back(p);
-        ranked.emplace_back(o, p);
+                probes.push_back(DbPoint{gx[i], gy[j]});
     }
+    auto outside = [&](DbPoint p) { return std::max(sd_outside(app, a, p), sd_outside(app, b, p)); };
+    const SdInsideTest in_a(app, a), in_b(app, b);
+    auto in_both = [&](DbPoint p) { return in_a.inside(p) && in_b.inside(p); };
+    // of the probes inside both, the one nearest their centre, which lies
+    // well inside where the shapes cross rather than on an edge
+    std::vector<DbPoint> inside(probes.size());
+    std::size_t n_inside = 0;
+    for (const DbPoint& p : probes) {
+        const int ka = in_a.classify(p), kb = in_b.classify(p);
+        int both = ka & kb & 1;
+        if ((ka | kb) & 2)
+            both = (ka == 2 ? in_a.measured(p) : ka == 1) && (kb == 2 ? in_b.measured(p) : kb == 1);
+        inside[n_inside] = p;
+        n_inside += std::size_t(both);
+    }
+    inside.resize(n_inside);
     if (!inside.empty()) {
         double sx = 0, sy = 0;
         for (const DbPoint& p : inside) {
@@ -675,12 +898,37 @@ DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, Db
         }
         const DbPoint centre{std::int32_t(std::lround(sx / double(inside.size()))),
                              std::int32_t(std::lround(sy / double(inside.size())))};
-        if (outside(centre) == 0)
+        if (in_both(centre))
             return centre;
-        auto far = [&](const DbPoint& p) { return std::hypot(double(p.x) - centre.x, double(p.y) - centre.y); };
-        return *std::min_element(inside.begin(), inside.end(),
-                                 [&](const DbPoint& l, const DbPoint& r) { return far(l) < far(r); });
+        // the first of the nearest by hypot: only those whose squared
+        // distance lies within a hair of the least can be it, and only they
+        // are measured so
+        auto sq = [&](const DbPoint& p) {
+            const double dx = double(p.x) - centre.x, dy = double(p.y) - centre.y;
+            return dx * dx + dy * dy;
+        };
+        double least = sq(inside[0]);
+        for (const DbPoint& p : inside)
+            least = std::min(least, sq(p));
+        const double band = least * (1 + 1e-9);
+        std::size_t nearest = 0;
+        double nearest_far = -1;
+        for (std::size_t i = 0; i < inside.size(); ++i) {
+            if (sq(inside[i]) > band)
+                continue;
+            const double far = std::hypot(double(inside[i].x) - centre.x, double(inside[i].y) - centre.y);
+            if (nearest_far < 0 || far < nearest_far) {
+                nearest = i;
+                nearest_far = far;
+            }
+        }
+        return inside[nearest];
     }
+    // else the probes by how far they lie outside, the best first
+    std::vector<std::pair<double, DbPoint>> ranked;
+    ranked.reserve(probes.size());
+    for (const DbPoint& p : probes)
+        ranked.emplace_back(outside(p), p);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& l, const auto& r) { return l.first < r.first; });
     const std::int64_t span = std::max<std::int64_t>(std::int64_t(common.maxx) - common.minx,

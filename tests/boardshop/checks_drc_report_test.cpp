@@ -185,6 +185,55 @@ TEST_F(ChkDrcReport, ViolationLinesAndNumbers)
     }
 }
 
+TEST_F(ChkDrcReport, NumbersAreTheUnitFormattersText)
+{
+    // the violation lines' numbers in inches and millimetres over the whole
+    // coordinate range: those around the roundings, the ends and a spread
+    std::vector<std::int32_t> values = {0,       1,        2,          62,         63,        64,
+                                        126,     127,      128,        317,        318,       635,
+                                        1270,    12700,    25400,      kRpInch,    kRpInch - 1, 499999,
+                                        500000,  500001,   2147483647, 2147483646, 1234567890};
+    std::uint32_t seed = 99;
+    for (int i = 0; i < 150; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        values.push_back(std::int32_t(seed >> (i % 3 == 0 ? 1 : i % 3 == 1 ? 12 : 20)));
+    }
+    const std::size_t positive = values.size();
+    for (std::size_t i = 0; i < positive; ++i)
+        values.push_back(-values[i]);
+    values.push_back(-2147483647 - 1);
+    static const std::vector<std::int32_t>* g_values;
+    g_values = &values;
+    for (const int system : {0, 1}) {
+        state->settings->unit_system = system;
+        const int unit = system == 1 ? 1 : 2;
+        std::string lines;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::int32_t x = values[i], y = values[values.size() - 1 - i];
+            const std::int32_t d = std::max<std::int32_t>(1, x < 0 ? -(x + 1) : x);
+            lines += std::string("Track To Pad Distance:<") + unit_format_db_trimmed(d, unit, 1000) + "> @\n  (";
+            lines += unit_format_xy_trimmed(x, y, unit, 1000);
+            lines += ") - (";
+            lines += unit_format_xy_trimmed(y, x, unit, 1000);
+            lines += ")\n";
+        }
+        const std::string text = run(DRCF_TRKPAD, 5 * kRpMil, [](ChkDrcReport* t) {
+            const std::vector<std::int32_t>& v = *g_values;
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const std::int32_t x = v[i], y = v[v.size() - 1 - i];
+                const std::int32_t d = std::max<std::int32_t>(1, x < 0 ? -(x + 1) : x);
+                t->add(DRCF_TRKPAD, d, t->pad(x, y), t->pad(y, x));
+            }
+        });
+        EXPECT_NE(text.find("-----------------------------------------\n" + lines +
+                            "-----------------------------------------\n"),
+                  std::string::npos)
+            << "unit system " << system;
+        drc_markers_clear_all(state);
+        drc_delete_error_file(error_file.c_str());
+    }
+}
+
 TEST_F(ChkDrcReport, RuleValuesUnitsAndTheAbortLine)
 {
     state->settings->unit_system = 1;

@@ -173,6 +173,51 @@ TEST_F(ChkDrcRun, ADesignWithoutNetsHasThemExtractedOncePerLayerAndDropped)
     EXPECT_EQ(g_run.explodes, 0);
 }
 
+TEST_F(ChkDrcRun, APlayedRunOfADesignWithoutNetsExtractsAndDropsThemAsTheLiveRun)
+{
+    pass({top, bottom});
+    pass({inner});
+    const std::int32_t corner = 500 * kRunMil;
+    auto corners = [&] {
+        cmd_start(state, 1020);
+        cmd_event(state, -corner, -corner, kEventPoint);
+        cmd_event(state, corner, corner, kEventPoint);
+    };
+    state->command->macro_running = 0;
+    plat::expect_box("No DRC Violations", plat::IDOK);
+    corners();
+    EXPECT_EQ(plat::unexpected_report(), "");
+    const RunCalls live = g_run;
+    EXPECT_EQ(live.extracted, (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(live.explodes, 1);
+
+    // the recording: the corners, one line per pass, the end
+    const std::vector<std::string> lines = g_run_posted;
+    ASSERT_EQ(lines.size(), 2u);
+    g_run = RunCalls{};
+    state->command->macro_running = 1;
+    corners();
+    EXPECT_EQ(g_run.extracted, live.extracted) << "extracted before the passes";
+    for (const std::string& line : lines)
+        cmd_macro_exec(state, 11157, std::stoi(line.substr(line.find(':') + 1)), 0, 0, 0, 0, "");
+    EXPECT_EQ(g_run.explodes, 0);
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_EQ(g_run.explodes, 1) << "and dropped when the run ends";
+    EXPECT_EQ(state->command->id, 0);
+    // a played run that stops at its first corner extracts nothing; with a
+    // net the design keeps its nets
+    g_run = RunCalls{};
+    cmd_start(state, 1020);
+    cmd_event(state, -corner, -corner, kEventPoint);
+    cmd_event(state, 0, 0, kEventBack);
+    cmd_event(state, 0, 0, kEventBack);
+    net_create(state, net_list(state), "GND");
+    corners();
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_TRUE(g_run.extracted.empty());
+    EXPECT_EQ(g_run.explodes, 0);
+}
+
 TEST_F(ChkDrcRun, PlaneRefreshTakesTheNegativePlanesOfTheCopperChecksOnce)
 {
     DrcPass* a = pass({top});

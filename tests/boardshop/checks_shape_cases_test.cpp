@@ -161,6 +161,47 @@ TEST(ChkShapeCases, OverlappingShapesMeetAtOnePointInsideBoth)
     }
 }
 
+TEST(ChkShapeCases, MeetingPointsOfRandomShortsStayWhereTheyWere)
+{
+    // random overlapping round pads and round-ended tracks (one to three
+    // segments): every meeting point, folded into one number, as the probes
+    // measured one by one against both shapes gave it
+    chk_test::App app;
+    std::uint32_t seed = 7;
+    auto rnd = [&seed](std::int32_t m) {
+        seed = seed * 1664525u + 1013904223u;
+        return std::int32_t((seed >> 4) % std::uint32_t(m));
+    };
+    std::vector<ListHead*> lists;
+    auto shape = [&](bool pad) {
+        const std::int32_t size = (2 + rnd(40)) * kMil;
+        const DbPoint at{rnd(60 * kMil), rnd(60 * kMil)};
+        if (pad)
+            return chk_test::flash(app.round(size), at.x, at.y);
+        std::vector<DbPoint> points{at};
+        for (int k = 1 + rnd(3); k > 0; --k)
+            points.push_back(DbPoint{points.back().x + rnd(80 * kMil) - 40 * kMil,
+                                     points.back().y + rnd(80 * kMil) - 40 * kMil});
+        lists.push_back(chk_test::points_list(points));
+        return chk_test::line(lists.back(), app.round(size));
+    };
+    std::uint64_t folded = 0;
+    int shorts = 0;
+    for (int i = 0; i < 400; ++i) {
+        ShapeRec a = shape(i % 3 != 0), b = shape(i % 3 == 1);
+        DbPoint pa{}, pb{};
+        if (chk_shape_distance(app.ptr(), &a, &b, &pa, &pb) != 0)
+            continue;
+        ++shorts;
+        folded = folded * 1000003u + std::uint32_t(pa.x);
+        folded = folded * 1000003u + std::uint32_t(pa.y);
+    }
+    for (ListHead* l : lists)
+        vtx_list_free(l, 1);
+    EXPECT_EQ(shorts, 176);
+    EXPECT_EQ(folded, 7669621980329011570u);
+}
+
 TEST(ChkShapeCases, RunningMinimumKeepsTheFirstOfEqualCandidates)
 {
     std::int32_t best = kChkNothing;
@@ -622,3 +663,59 @@ TEST(ChkShapeRec, DrawnItemsInTheMainAndCapEditors)
 }
 
 }  // namespace
+
+TEST(ChkShapeCases, MeetingPointsOnAPlaneStayWhereTheyWere)
+{
+    // random round pads and tracks on, across and off the edge of a 48-
+    // corner plane, and of the square with a void: every meeting point,
+    // folded into one number, as the probes measured one by one gave it
+    chk_test::App app;
+    DrawAttr attr{nullptr, -1, 0, 0};
+    std::vector<DbPoint> corners;
+    for (int k = 0; k <= 48; ++k) {
+        const double t = 2 * M_PI * (k % 48) / 48;
+        corners.push_back(DbPoint{std::int32_t(100 * kMil + 90 * kMil * std::cos(t)),
+                                  std::int32_t(100 * kMil + 90 * kMil * std::sin(t))});
+    }
+    Item* plane = itm_poly_new(chk_test::points_list(corners), &attr, 1, 0);
+    const ChkPolyFixture with_void(1);
+    std::uint32_t seed = 11;
+    auto rnd = [&seed](std::int32_t m) {
+        seed = seed * 1664525u + 1013904223u;
+        return std::int32_t((seed >> 4) % std::uint32_t(m));
+    };
+    std::vector<ListHead*> lists;
+    std::uint64_t folded = 0;
+    int shorts = 0;
+    for (int i = 0; i < 240; ++i) {
+        ShapeRec p{};
+        if (i % 4 == 3) {
+            p = with_void.shape();
+        } else {
+            p.kind = kShapePoly;
+            p.object = plane;
+            p.vertices = itm_vertices(plane);
+            p.box = itm_box(plane);
+        }
+        const std::int32_t size = (2 + rnd(30)) * kMil;
+        const DbPoint at{rnd(210 * kMil) - 5 * kMil, rnd(210 * kMil) - 5 * kMil};
+        ShapeRec o{};
+        if (i % 2 == 0) {
+            o = chk_test::flash(app.round(size), at.x, at.y);
+        } else {
+            lists.push_back(chk_test::points_list({at, {at.x + rnd(60 * kMil) - 30 * kMil, at.y + rnd(60 * kMil) - 30 * kMil}}));
+            o = chk_test::line(lists.back(), app.round(size));
+        }
+        DbPoint pa{}, pb{};
+        if (chk_shape_distance(app.ptr(), &p, &o, &pa, &pb) != 0)
+            continue;
+        ++shorts;
+        folded = folded * 1000003u + std::uint32_t(pa.x);
+        folded = folded * 1000003u + std::uint32_t(pa.y);
+    }
+    for (ListHead* l : lists)
+        vtx_list_free(l, 1);
+    itm_free(plane);
+    EXPECT_EQ(shorts, 172);
+    EXPECT_EQ(folded, 7735375183892341698u);
+}

@@ -44,7 +44,26 @@ COLORREF viol_code_colour(AppState* app, int code)
     return code == 6 ? app->window->background : app->window->contrast;
 }
 
-struct ViolTools {
+// The yellow pen and brush of the exclusive-or marks and the mode's codes,
+// made for a drawing (or a run of them) and freed with it.
+class ViolTools {
+  public:
+    explicit ViolTools(int mode)
+        : yellow_pen(CreatePen(PS_SOLID, 1, kViolYellow)), yellow_brush(CreateSolidBrush(kViolYellow)),
+          codes(viol_codes(mode))
+    {
+    }
+    ~ViolTools()
+    {
+        if (yellow_pen)
+            DeleteObject(yellow_pen);
+        if (yellow_brush)
+            DeleteObject(yellow_brush);
+    }
+    ViolTools(const ViolTools&) = delete;
+    ViolTools& operator=(const ViolTools&) = delete;
+    bool made() const { return yellow_pen && yellow_brush; }
+
     HPEN yellow_pen;
     HBRUSH yellow_brush;
     ViolCodes codes;
@@ -212,20 +231,16 @@ int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one
     HGDIOBJ pp = nullptr, pb = nullptr;
     int del = 0;
     DrawCtx* ctx = draw_mode_begin_screen(app, 0, &table, &pp, &pb, &del);
-    ViolTools tools{CreatePen(PS_SOLID, 1, kViolYellow), CreateSolidBrush(kViolYellow), viol_codes(mode)};
     int n = 0;
-    if (tools.yellow_pen && tools.yellow_brush) {
-        for (DrcViolation* v = first; v && !ctx->aborted; v = one ? nullptr : v->next) {
+    {
+        const ViolTools tools(mode);
+        for (DrcViolation* v = first; tools.made() && v && !ctx->aborted; v = one ? nullptr : v->next) {
             if (!all && v->kind != std::uint32_t(filter))
                 continue;
             draw_violation_marks(app, v, tools, ctx, table);
             ++n;
         }
     }
-    if (tools.yellow_pen)
-        DeleteObject(tools.yellow_pen);
-    if (tools.yellow_brush)
-        DeleteObject(tools.yellow_brush);
     draw_mode_end(app, ctx, table, pp, pb, del);
     return n;
 }
@@ -254,23 +269,21 @@ int draw_violations_from(AppState* app, DrcViolation* first, int mode)
     HGDIOBJ pp = nullptr, pb = nullptr;
     int del = 0;
     DrawCtx* ctx = draw_mode_begin_screen(app, 0, &table, &pp, &pb, &del);
-    // the yellow pen and brush of the exclusive-or marks serve every drawing
-    ViolTools tools{CreatePen(PS_SOLID, 1, kViolYellow), CreateSolidBrush(kViolYellow), viol_codes(mode)};
     int n = 0;
-    for (DrcViolation* v = first; v; v = v->next) {
-        if (v != first)
-            ctx = draw_mode_begin_kept_table(app, 0, table, &pp, &pb, &del);
-        if (tools.yellow_pen && tools.yellow_brush && !ctx->aborted) {
-            draw_violation_marks(app, v, tools, ctx, table);
-            ++n;
+    {
+        // the yellow pen and brush of the exclusive-or marks serve every drawing
+        const ViolTools tools(mode);
+        for (DrcViolation* v = first; v; v = v->next) {
+            if (v != first)
+                ctx = draw_mode_begin_kept_table(app, 0, table, &pp, &pb, &del);
+            if (tools.made() && !ctx->aborted) {
+                draw_violation_marks(app, v, tools, ctx, table);
+                ++n;
+            }
+            if (v->next)
+                draw_mode_end_keep_table(app, ctx, pp, pb, del);
         }
-        if (v->next)
-            draw_mode_end_keep_table(app, ctx, pp, pb, del);
     }
-    if (tools.yellow_pen)
-        DeleteObject(tools.yellow_pen);
-    if (tools.yellow_brush)
-        DeleteObject(tools.yellow_brush);
     draw_mode_end(app, ctx, table, pp, pb, del);
     return n;
 }
