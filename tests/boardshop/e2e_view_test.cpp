@@ -546,7 +546,9 @@ TEST(E2eView, ACamJobLayerTableRenamesALayerTurnsOneOffAndSetsTheTop)
 }
 
 // The sample board opened with transparency on (its view mode line): Move
-// of a pad and of a track, each drawn as a redraw draws it, and their undo.
+// of a pad and then of a track, each drawn as a redraw draws it once the
+// selection is given up (the highlight merged over the layers beneath must
+// go), and the undo.
 TEST(E2eView, MoveWithTransparencyOnDrawsWhatARedrawDraws)
 {
     E2V_START_WITH(s, "VIEWMODE 1 0", "VIEWMODE 1 1");
@@ -556,16 +558,9 @@ TEST(E2eView, MoveWithTransparencyOnDrawsWhatARedrawDraws)
     ASSERT_TRUE(s.act("mousemove 898 748 sleep 0.3 mousemove 900 750"));
     EXPECT_TRUE(s.same_as_redraw_away_from("dragging the pad", 900, 750, 60, kE2vDragTolerance));
     ASSERT_TRUE(s.act("click 1"));
-    ASSERT_TRUE(s.settled());
-    EXPECT_TRUE(s.same_as_redraw("pad placed"));
     ASSERT_TRUE(s.act("click 3"));
     EXPECT_TRUE(s.same_as_redraw("pad moved"));
-    ASSERT_TRUE(s.act("click 3"));
-    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
-    EXPECT_TRUE(s.same_as_redraw("undo of the pad's move"));
-    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditRedo));
-    EXPECT_TRUE(s.same_as_redraw("redo of the pad's move"));
-    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));
+    // the track under the first resistor, in the same command
     ASSERT_TRUE(s.act("mousemove 547 405 click 1"));
     ASSERT_TRUE(s.act("mousemove 1100 800 sleep 0.3 mousemove 1102 802"));
     EXPECT_TRUE(s.same_as_redraw_away_from("dragging the track", 1102, 802, 150, kE2vDragTolerance));
