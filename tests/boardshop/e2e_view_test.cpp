@@ -77,8 +77,10 @@ bool e2v_crop(const std::string& from, const std::string& geometry, const std::s
 
 // A screenshot once the screen has stopped changing (three equal dumps in a
 // row, 200 ms apart: a slow program may show nothing new for a while before
-// it paints again), as PNG.
-bool e2v_settled_shot(const xvfb_test::XvfbSession& x, const std::string& png, const std::string& scratch)
+// it paints again), as PNG, of the whole screen or of a part (an ImageMagick
+// geometry); none when `png` is empty.
+bool e2v_settled_shot(const xvfb_test::XvfbSession& x, const std::string& png, const std::string& scratch,
+                      const std::string& geometry = "")
 {
     const std::string a = scratch + ".a.xwd", b = scratch + ".b.xwd";
     if (x.run("xwd -root -silent >'" + a + "'") != 0)
@@ -91,7 +93,10 @@ bool e2v_settled_shot(const xvfb_test::XvfbSession& x, const std::string& png, c
         if (e2e_test::e2e_system("cmp -s '" + a + "' '" + b + "'") != 0)
             equal = 0;
         else if (++equal == 2)
-            return e2e_test::e2e_system("convert xwd:'" + a + "' '" + png + "'") == 0;
+            return png.empty() ||
+                   e2e_test::e2e_system("convert xwd:'" + a + "' " +
+                                        (geometry.empty() ? "" : "-crop " + geometry + " +repage ") + "'" + png +
+                                        "'") == 0;
         if (std::rename(b.c_str(), a.c_str()) != 0)
             return false;
     }
@@ -119,10 +124,17 @@ int e2v_bar_item_x(std::size_t index)
     return centre;
 }
 
+// Where a menu bar item's popup opens below the bar: a part of the screen
+// that shows whether it has opened.
+std::string e2v_popup_geometry(int item_x)
+{
+    return "200x300+" + std::to_string(item_x > 40 ? item_x - 40 : 0) + "+" + std::to_string(kE2vBarTop + kE2vBarRow + 2);
+}
+
 constexpr std::size_t kE2vViewMenu = 1;
 constexpr std::size_t kE2vEditMenu = 7;
 constexpr std::size_t kE2vAnalysisMenu = 10;
-constexpr int kE2vAnalysisDrc = 9;
+constexpr int kE2vAnalysisNetCheck = 6, kE2vAnalysisDrc = 9;
 // Rows of the Edit menu (its Change submenu leads it)
 constexpr int kE2vEditUndo = 1, kE2vEditRedo = 2, kE2vEditMove = 3;
 
@@ -146,14 +158,22 @@ public:
     const std::string& skip_reason() const { return x_.skip_reason(); }
 
     // Runs the headless program for its picture, then starts the program on
-    // the display and waits until its view shows that picture.
-    ::testing::AssertionResult start()
+    // the display and waits until its view shows that picture. The sample
+    // board's text may be given a line in place of one (`from` by `to`).
+    ::testing::AssertionResult start(const std::string& from = "", const std::string& to = "")
     {
         d_ = dir_.file("");
         // a copy of the sample board in the run's folder, where whatever the
         // program writes beside the design lands
         const std::string board = d_ + "demo.pcb";
-        frame_test::write_file(board, frame_test::read_file(e2e_source("/examples/demo.pcb")));
+        std::string text = frame_test::read_file(e2e_source("/examples/demo.pcb"));
+        if (!from.empty()) {
+            const std::size_t at = text.find(from);
+            if (at == std::string::npos)
+                return ::testing::AssertionFailure() << "the sample board holds no '" << from << "'";
+            text.replace(at, from.size(), to);
+        }
+        frame_test::write_file(board, text);
         if (e2e_test::e2e_run_program(d_, "'" + board + "'",
                                       "export KORVEL_SNAPSHOT='" + d_ + "headless.png' KORVEL_SCREEN=" + kE2vScreen +
                                           ";") != 0)
@@ -171,11 +191,21 @@ public:
                                   "' >x_out.txt 2>x_err.txt & echo $! >x_pid.txt; wait $!; echo $? >x_status.txt) &";
         if (x_.run(start) != 0)
             return ::testing::AssertionFailure() << "cannot start the program";
+        // the start-up banner, a box without a title in the screen's middle,
+        // is closed with Return as a user does rather than waited out (three
+        // seconds); the design opens after it, then the view stays
+        if (xvfb_test::xvfb_wait_for(x_,
+                                     "(for w in $(xdotool search --onlyvisible --name '^$'); do "
+                                     "eval $(xdotool getwindowgeometry --shell $w); "
+                                     "test $WIDTH -lt 1000 && test $((2 * X + WIDTH)) -ge 1900 && "
+                                     "test $((2 * X + WIDTH)) -le 1940 && test $((2 * Y + HEIGHT)) -ge 1060 && "
+                                     "test $((2 * Y + HEIGHT)) -le 1100 && exit 0; done; exit 1)",
+                                     10))
+            act("key Return");
         if (!xvfb_test::xvfb_wait_for(x_, "xdotool search --name 'demo.pcb'", 90))
             return ::testing::AssertionFailure() << "no main window; the program's exit status: '"
                                                  << frame_test::read_file(d_ + "x_status.txt") << "', its errors: '"
                                                  << frame_test::read_file(d_ + "x_err.txt") << "'";
-        // the start-up banner (three seconds) goes, the view stays
         long differ = -1;
         for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
              std::chrono::steady_clock::now() < end;) {
@@ -184,7 +214,7 @@ public:
             differ = xvfb_test::xvfb_differing_pixels(d_ + "start.png", d_ + "headless_view.png");
             if (differ >= 0 && differ <= kE2vTolerance)
                 return ::testing::AssertionSuccess();
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         return ::testing::AssertionFailure() << "the first view differs from the headless picture in " << differ
                                              << " pixels";
@@ -215,12 +245,11 @@ public:
         const int bar_y = kE2vBarTop + kE2vBarRow / 2;
         const int row_y = kE2vBarTop + kE2vBarRow + 2 + kE2vMenuRow * row + kE2vMenuRow / 2;
         const int x = e2v_bar_item_x(item);
-        if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png") ||
+        if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png", e2v_popup_geometry(x)) ||
             !act("mousemove " + e2v_xy(x, bar_y) + " click 1"))
             return false;
         for (int i = 0; i < 100; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png"))
+            if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png", e2v_popup_geometry(x)))
                 return false;
             if (xvfb_test::xvfb_differing_pixels(d_ + "menu_before.png", d_ + "menu_open.png", "0%") > 200)
                 return act("mousemove " + e2v_xy(x, row_y) + " click 1");
@@ -234,12 +263,11 @@ public:
     {
         const int bar_y = kE2vBarTop + kE2vBarRow / 2;
         const int x = e2v_bar_item_x(item);
-        if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png") ||
+        if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png", e2v_popup_geometry(x)) ||
             !act("mousemove " + e2v_xy(x, bar_y) + " click 1"))
             return false;
         for (int i = 0; i < 100; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png"))
+            if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png", e2v_popup_geometry(x)))
                 return false;
             if (xvfb_test::xvfb_differing_pixels(d_ + "menu_before.png", d_ + "menu_open.png", "0%") > 200)
                 return act("key " + letter);
@@ -266,8 +294,7 @@ public:
     // The view's pixels once the screen has settled, as `name` in the folder.
     bool view_shot(const std::string& name) const
     {
-        return e2v_settled_shot(x_, d_ + "screen.png", d_ + "scratch.png") &&
-               e2v_crop(d_ + "screen.png", e2v_view_geometry(), d_ + name);
+        return e2v_settled_shot(x_, d_ + name, d_ + "scratch.png", e2v_view_geometry());
     }
 
     // The view now against the headless picture of the first view.
@@ -325,6 +352,12 @@ public:
 
     bool file_exists(const std::string& name) const { return !frame_test::read_file(d_ + name).empty(); }
 
+    // Once a file of the session's folder holds something (a minute at most).
+    bool file_written(const std::string& name) const
+    {
+        return xvfb_test::xvfb_wait_for(x_, "test -s '" + d_ + name + "'", 60);
+    }
+
     // The program's working folder (with a slash at its end).
     const std::string& dir() const { return d_; }
 
@@ -335,7 +368,7 @@ public:
     }
 
     // Once the screen has stopped changing (a dialog or box has opened).
-    bool settled() const { return e2v_settled_shot(x_, d_ + "screen.png", d_ + "scratch.png"); }
+    bool settled() const { return e2v_settled_shot(x_, "", d_ + "scratch.png"); }
 
     // Once a window of that title shows (a dialog or a box; a long command
     // may run before it opens) and the screen has settled.
@@ -350,9 +383,9 @@ public:
     {
         const std::string g = std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(left) + "+" +
                               std::to_string(top);
-        if (!e2v_settled_shot(x_, d_ + "screen.png", d_ + "scratch.png"))
+        if (!e2v_settled_shot(x_, d_ + "part.png", d_ + "scratch.png", g))
             return -1;
-        FILE* f = popen(("convert '" + d_ + "screen.png' -crop " + g + " +repage -fill black +opaque '" + colour +
+        FILE* f = popen(("convert '" + d_ + "part.png' -fill black +opaque '" + colour +
                          "' -fill white -opaque '" + colour + "' -format '%[fx:int(mean*w*h+0.5)]' info:")
                             .c_str(),
                         "r");
@@ -380,15 +413,164 @@ private:
     std::string d_;
 };
 
-#define E2V_START(s)                                                          \
+#define E2V_START_WITH(s, ...)                                                \
     if (kE2vSanitized)                                                        \
         GTEST_SKIP() << "a picture comparison in a window: run in the optimised build"; \
     E2vSession s;                                                             \
     if (!s.ready())                                                           \
         GTEST_SKIP() << s.skip_reason();                                      \
-    ASSERT_TRUE(s.start())
+    ASSERT_TRUE(s.start(__VA_ARGS__))
+#define E2V_START(s) E2V_START_WITH(s, )
 
 }  // namespace
+
+// The cases stand in an order that gives the window shards (each takes
+// every sixth case of the filter) about equal times.
+
+// File > Open: a double click on the folder "examples" opens it, one on
+// "demo.pcb" there opens the design.
+TEST(E2eView, OpenDialogOpensAFolderAndADesignOnDoubleClicks)
+{
+    E2V_START(s);
+    ASSERT_EQ(e2e_test::e2e_system("mkdir -p '" + s.dir() + "examples' && cp '" + e2e_source("/examples/demo.pcb") +
+                                   "' '" + s.dir() + "examples/'"),
+              0);
+    ASSERT_TRUE(s.menu(0, 1));  // File > Open
+    ASSERT_TRUE(s.window_shown("Open"));
+    // the dialog over the main window: the folder list's rows "..",
+    // "examples", "xhome"; then the file list's first row
+    ASSERT_TRUE(s.act("mousemove 990 484 click --repeat 2 --delay 40 1"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 770 471 click --repeat 2 --delay 40 1"));
+    EXPECT_TRUE(s.title_shown(" - " + s.dir() + "examples/demo.pcb$")) << "the design did not open";
+}
+
+// The DRC dialog's Error File field edited with the mouse and the keys: a
+// click into it, Ctrl+A and a new path typed over the old one; the pass then
+// writes its error file there, and the box that offers to show it is
+// answered by its letter.
+TEST(E2eView, DrcWritesTheErrorFileTypedOverTheFieldsText)
+{
+    E2V_START(s);
+    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));  // Analysis > DRC
+    ASSERT_TRUE(s.window_shown("DRC"));
+    for (const char* check : {"637 430", "637 454", "637 476"})
+        ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
+    const std::string typed = s.dir() + "mine.drc";
+    ASSERT_TRUE(s.act("mousemove 1100 362 click 1 sleep 0.2 key ctrl+a sleep 0.1 type '" + typed + "'"));
+    ASSERT_TRUE(s.act("mousemove 848 811 click 1"));  // Run
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 100 80 click 1"));
+    ASSERT_TRUE(s.act("mousemove 1000 600 sleep 0.3 mousemove 1800 1030 click 1"));
+    ASSERT_TRUE(s.window_shown("DRC"));  // "View Error File: ...?"
+    ASSERT_TRUE(s.act("key n"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_FALSE(s.file_exists("editor_ran.txt")) << "No showed the error file";
+    EXPECT_NE(frame_test::read_file(typed).find("Track"), std::string::npos) << "no error file at " << typed;
+    EXPECT_FALSE(s.file_exists("errors.drc")) << "the pass wrote the old path";
+}
+
+// The top copper and the drill layer exported from the menus, each read
+// back by gerbv.
+TEST(E2eView, ACamJobExportsTheTopCopperAndTheDrillLayerFromTheMenus)
+{
+    E2V_START(s);
+    // File > Export > Gerber Data: Top ticked for export beside the design,
+    // OK; gerbv reads the top copper back without a complaint
+    ASSERT_TRUE(s.menu_letter(0, "e"));
+    ASSERT_TRUE(s.act("sleep 0.5 key g"));
+    ASSERT_TRUE(s.window_shown("Export Gerber: Layers"));
+    ASSERT_TRUE(s.click_in("Export Gerber: Layers", 586, 128));  // row 1's Exp
+    ASSERT_TRUE(s.click_in("Export Gerber: Layers", 222, 484));  // OK
+    ASSERT_TRUE(s.settled());
+    const std::string top = s.text("Layer_1.gbr");
+    ASSERT_FALSE(top.empty()) << "no top copper written";
+    EXPECT_NE(top.find("M02*"), std::string::npos);
+    EXPECT_EQ(e2e_test::e2e_system(std::string(KORVEL_GERBV) + " -x png -D 50 -o '" + s.path("top.png") + "' '" +
+                                   s.path("Layer_1.gbr") + "' 2>'" + s.path("gerbv.err") + "'"),
+              0);
+    EXPECT_EQ(s.text("gerbv.err"), "");
+    EXPECT_TRUE(s.file_exists("top.png"));
+    // File > Export > Drill Data: the NC drill layer (row 8) ticked, OK, in
+    // Excellon, which gerbv opens as a drill file
+    ASSERT_TRUE(s.menu_letter(0, "e"));
+    ASSERT_TRUE(s.act("sleep 0.5 key d"));
+    ASSERT_TRUE(s.window_shown("Export Drill Data"));
+    ASSERT_TRUE(s.click_in("Export Drill Data", 426, 214));  // row 8's Export
+    ASSERT_TRUE(s.click_in("Export Drill Data", 554, 412));  // OK
+    ASSERT_TRUE(s.settled());
+    const std::string drill = s.text("Layer_8.drl");
+    ASSERT_FALSE(drill.empty()) << "no drill program written";
+    EXPECT_NE(drill.find("M30"), std::string::npos);
+    EXPECT_EQ(e2e_test::e2e_system(std::string(KORVEL_GERBV) + " -x png -D 50 -o '" + s.path("drill.png") + "' '" +
+                                   s.path("Layer_8.drl") + "' 2>'" + s.path("gerbv_drill.err") + "'"),
+              0);
+    EXPECT_TRUE(s.file_exists("drill.png"));
+    // every tool defined in the header (the sample's drilled circle is a
+    // canned cycle gerbv does not draw, which it says)
+    EXPECT_EQ(s.text("gerbv_drill.err").find("without being defined"), std::string::npos) << s.text("gerbv_drill.err");
+}
+
+// Tables > Layers (key y) in the window: the top copper renamed by typing
+// over its name, SilkTop turned off with its status button and Top made the
+// top layer; OK draws what a redraw draws (no silk, the top copper over the
+// bottom plane), and the design saved afterwards holds the new name and the
+// status.
+TEST(E2eView, ACamJobLayerTableRenamesALayerTurnsOneOffAndSetsTheTop)
+{
+    E2V_START(s);
+    const std::string silk = "rgb(128,128,192)", top = "rgb(0,255,0)";
+    const int view_top = kE2vViewTop;
+    EXPECT_GT(s.colour_count(0, view_top, kE2vWidth, kE2vViewHeight, silk), 10000);
+    EXPECT_LT(s.colour_count(0, view_top, kE2vWidth, kE2vViewHeight, top), 20000) << "the plane does not hide Top";
+    ASSERT_TRUE(s.act("mousemove 1100 600 key y"));
+    ASSERT_TRUE(s.window_shown("Layer Table"));
+    // the first name has the keys, its text selected
+    ASSERT_TRUE(s.act("type --delay 20 TopCopper"));
+    ASSERT_TRUE(s.click_in("Layer Table", 439, 106));  // row 3's status: Off
+    ASSERT_TRUE(s.click_in("Layer Table", 545, 57));   // row 1's Top
+    ASSERT_TRUE(s.click_in("Layer Table", 460, 460));  // OK
+    ASSERT_TRUE(s.settled());
+    EXPECT_EQ(s.colour_count(0, view_top, kE2vWidth, kE2vViewHeight, silk), 0) << "the silk stays";
+    EXPECT_GT(s.colour_count(0, view_top, kE2vWidth, kE2vViewHeight, top), 100000) << "Top is not drawn over the plane";
+    EXPECT_TRUE(s.same_as_redraw("the layer table's changes"));
+    ASSERT_TRUE(s.menu_letter(0, "a"));
+    ASSERT_TRUE(s.window_shown("Save As"));
+    const std::string saved = s.path("layers.pcb");
+    ASSERT_TRUE(s.act("type --delay 20 '" + saved + "'"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.title_shown(" - " + saved + "$")) << "not saved";
+    const std::string text = s.text("layers.pcb");
+    EXPECT_NE(text.find("\n0 TopCopper 0  2  2 0 0 0 0\n"), std::string::npos);
+    EXPECT_NE(text.find("\n2 SilkTop 7 15 15 1 0 0 0\n"), std::string::npos);
+}
+
+// The sample board opened with transparency on (its view mode line): Move
+// of a pad and then of a track, each drawn as a redraw draws it once the
+// selection is given up (the highlight merged over the layers beneath must
+// go), and the undo.
+TEST(E2eView, MoveWithTransparencyOnDrawsWhatARedrawDraws)
+{
+    E2V_START_WITH(s, "VIEWMODE 1 0", "VIEWMODE 1 1");
+    EXPECT_TRUE(s.same_as_redraw("opened"));
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));
+    ASSERT_TRUE(s.act("mousemove 547 331 click 1"));
+    ASSERT_TRUE(s.act("mousemove 898 748 sleep 0.3 mousemove 900 750"));
+    EXPECT_TRUE(s.same_as_redraw_away_from("dragging the pad", 900, 750, 60, kE2vDragTolerance));
+    ASSERT_TRUE(s.act("click 1"));
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("pad moved"));
+    // the track under the first resistor, in the same command
+    ASSERT_TRUE(s.act("mousemove 547 405 click 1"));
+    ASSERT_TRUE(s.act("mousemove 1100 800 sleep 0.3 mousemove 1102 802"));
+    EXPECT_TRUE(s.same_as_redraw_away_from("dragging the track", 1102, 802, 150, kE2vDragTolerance));
+    ASSERT_TRUE(s.act("click 1"));
+    ASSERT_TRUE(s.act("click 3"));
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("track moved"));
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
+    EXPECT_TRUE(s.same_as_redraw("undo of the track's move"));
+}
 
 // Zooming in and out at the pointer, View All and the redraw command draw the
 // new picture on an erased view.
@@ -410,6 +592,38 @@ TEST(E2eView, ZoomAtThePointerAllAndRedrawEraseTheOldPicture)
     EXPECT_TRUE(s.same_as_headless("zoom in, R, View > All"));
     ASSERT_TRUE(s.menu(kE2vViewMenu, 2));  // View > Redraw
     EXPECT_TRUE(s.same_as_headless("View > Redraw"));
+}
+
+// The headless screen takes the size a test gives it, so that the headless
+// picture and the window under Xvfb show one view; a size out of form or
+// out of range keeps 1024 x 768. The main window is maximised on it, its
+// sizing frame off the screen's edges.
+TEST(E2eView, HeadlessScreenTakesTheSizeATestGivesIt)
+{
+    struct Case {
+        const char* name;
+        const char* screen;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"full HD", "1920x1080", 1928, 1088},
+        {"none", "", 1032, 776},
+        {"no height", "1920x", 1032, 776},
+        {"trailing text", "1920x1080x24", 1032, 776},
+        {"too large", "100000x1080", 1032, 776},
+        {"beyond any number", "99999999999999999999x1080", 1032, 776},
+        {"signed", "+1920x1080", 1032, 776},
+    };
+    for (const Case& c : cases) {
+        xvfb_test::XvfbTempDir dir;
+        const std::string d = dir.file("");
+        const std::string setup = std::string("export KORVEL_SNAPSHOT='") + d + "shot.png' KORVEL_SCREEN='" + c.screen + "';";
+        ASSERT_EQ(e2e_test::e2e_run_program(d, "'" + e2e_source("/examples/demo.pcb") + "'", setup), 0) << c.name;
+        int w = 0, h = 0;
+        e2e_test::e2e_png_size(d + "shot.png", &w, &h);
+        EXPECT_EQ(w, c.w) << c.name;
+        EXPECT_EQ(h, c.h) << c.name;
+    }
 }
 
 // Panning to the pointer, once near the view's corner so that the plane is
@@ -439,7 +653,8 @@ TEST(E2eView, PanToThePointerAndViewWindowDrawTheClippedPlaneWhole)
 
 // Edit > Move of a pad and of a track onto the plane: the moved object
 // follows the pointer between the two clicks, the view then shows what a
-// redraw shows, Undo gives the first picture back and Redo the moved one.
+// redraw shows, Undo gives the first picture back and Redo the moved one;
+// File > Exit then asks about the unsaved changes.
 TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
 {
     E2V_START(s);
@@ -477,33 +692,13 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     EXPECT_TRUE(s.same_as_redraw("undo of the track's move"));
     ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
     EXPECT_TRUE(s.same_as_headless("undo of both moves"));
-}
-
-// The layer bar: all layers off, then one on, then all on, each followed by
-// the bar's Redraw, which draws on an erased view.
-TEST(E2eView, LayerBarAllOffOneOnAllOnAndItsRedraw)
-{
-    E2V_START(s);
-    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // View > Layer Bar, at the view's left
-    // the bar's buttons, 20 pixels high from its top, and its rows of layers
-    const std::string bar_redraw = "mousemove 32 48 click 1", all_on = "mousemove 32 88 click 1",
-                      all_off = "mousemove 32 108 click 1", layer2_on = "mousemove 55 167 click 1";
-    const std::string blue = "rgb(0,0,255)";  // the Bottom layer's plane
-    const int view_w = kE2vWidth - 70, view_h = kE2vViewHeight;
-    ASSERT_TRUE(s.act(bar_redraw));
-    EXPECT_TRUE(s.same_as_redraw("layer bar shown", bar_redraw));
-    EXPECT_GT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100000);
-    ASSERT_TRUE(s.act(all_off));
-    ASSERT_TRUE(s.act(bar_redraw));
-    EXPECT_LT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100) << "the plane stays after all off";
-    EXPECT_TRUE(s.same_as_redraw("all layers off", bar_redraw));
-    ASSERT_TRUE(s.act(layer2_on));
-    ASSERT_TRUE(s.act(bar_redraw));
-    EXPECT_GT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100000) << "no plane with its layer on";
-    EXPECT_TRUE(s.same_as_redraw("the Bottom layer on", bar_redraw));
-    ASSERT_TRUE(s.act(all_on));
-    ASSERT_TRUE(s.act(bar_redraw));
-    EXPECT_TRUE(s.same_as_redraw("all layers on", bar_redraw));
+    // File > Exit with the changes unsaved: No, the default button, ends
+    // the program and leaves the design as it was
+    ASSERT_TRUE(s.menu_letter(0, "x"));
+    ASSERT_TRUE(s.window_shown("File Exit"));
+    ASSERT_TRUE(s.act("key Return"));
+    EXPECT_TRUE(s.exited_with("0"));
+    EXPECT_EQ(s.text("demo.pcb"), frame_test::read_file(e2e_source("/examples/demo.pcb")));
 }
 
 // A DRC pass over the board, its error file shown in the text editor, then
@@ -539,28 +734,13 @@ TEST(E2eView, DrcPassWithItsErrorFileThenFindFirstAndNextDrawWhatARedrawDraws)
     EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next again"));
 }
 
-// A CAM engineer's job in one session, with the mouse and the keys only:
-// layers off and on from the layer bar, Query on a pad and Measure between
-// two vias (their rows shown), a zoom onto U1 and back, a track moved and
-// the move undone, Save As under a new name, the top copper and the drill
-// layer exported from the menus and read by gerbv, a DRC pass over the
-// whole board stepped through with Find DRC, and File > Exit answered No;
-// after every step in the view it is what a redraw draws.
-TEST(E2eView, ACamJobInOneSessionWithTheMouseAndTheKeys)
+// A CAM engineer's job, in sessions of its own, with the mouse and the keys
+// only; after every step in the view it is what a redraw draws. Query on a
+// pad and Measure between two vias show their rows, then a zoom onto U1 and
+// back to all.
+TEST(E2eView, ACamJobQueriesAPadMeasuresBetweenTwoViasAndZoomsToU1)
 {
     E2V_START(s);
-    const std::string bar_redraw = "mousemove 32 48 click 1", all_on = "mousemove 32 88 click 1",
-                      all_off = "mousemove 32 108 click 1";
-    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // View > Layer Bar
-    ASSERT_TRUE(s.act(all_off));
-    ASSERT_TRUE(s.act(bar_redraw));
-    EXPECT_TRUE(s.same_as_redraw("all layers off", bar_redraw));
-    ASSERT_TRUE(s.act(all_on));
-    ASSERT_TRUE(s.act(bar_redraw));
-    EXPECT_TRUE(s.same_as_redraw("all layers on", bar_redraw));
-    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // the bar closed again
-    EXPECT_TRUE(s.same_as_redraw("layer bar closed"));
-
     const int rows_left = 10, rows_top = kE2vViewTop + 32, rows_w = 150, rows_h = 40;
     const long area = long(rows_w) * rows_h;
     const std::string white = "rgb(255,255,255)";
@@ -580,170 +760,35 @@ TEST(E2eView, ACamJobInOneSessionWithTheMouseAndTheKeys)
     EXPECT_TRUE(s.same_as_redraw("zoomed in at U1"));
     ASSERT_TRUE(s.act("key Home"));
     EXPECT_TRUE(s.same_as_headless("View All"));
-
-    // the track under the first resistor moved, then the move undone
-    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));
-    ASSERT_TRUE(s.act("mousemove 547 405 click 1"));
-    ASSERT_TRUE(s.act("mousemove 1100 800 sleep 0.3 mousemove 1102 802"));
-    ASSERT_TRUE(s.act("click 1"));
-    ASSERT_TRUE(s.act("click 3"));
-    ASSERT_TRUE(s.act("click 3"));
-    EXPECT_TRUE(s.same_as_redraw("track moved"));
-    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
-    EXPECT_TRUE(s.same_as_headless("the move undone"));
-
-    // File > Save As under a new name, typed into the dialog
-    ASSERT_TRUE(s.menu_letter(0, "a"));
-    ASSERT_TRUE(s.window_shown("Save As"));
-    ASSERT_TRUE(s.act("type --delay 20 '" + s.path("job-saved.pcb") + "'"));
-    ASSERT_TRUE(s.act("key Return"));
-    ASSERT_TRUE(s.settled());
-    const std::string saved = s.text("job-saved.pcb");
-    ASSERT_FALSE(saved.empty()) << "nothing saved under the new name";
-    const auto layers = [](const std::string& design) {
-        const std::size_t at = design.find("*LAYERSWID4");
-        return at == std::string::npos ? std::string() : design.substr(at, design.find("*END_LAYERS", at) - at);
-    };
-    EXPECT_EQ(layers(saved), layers(frame_test::read_file(e2e_source("/examples/demo.pcb"))));
-    EXPECT_TRUE(s.same_as_headless("saved"));
-
-    // File > Export > Gerber Data: Top ticked for export beside the saved
-    // design, OK; gerbv reads the top copper back without a complaint
-    ASSERT_TRUE(s.menu_letter(0, "e"));
-    ASSERT_TRUE(s.act("sleep 0.5 key g"));
-    ASSERT_TRUE(s.window_shown("Export Gerber: Layers"));
-    ASSERT_TRUE(s.click_in("Export Gerber: Layers", 586, 128));  // row 1's Exp
-    ASSERT_TRUE(s.click_in("Export Gerber: Layers", 222, 484));  // OK
-    ASSERT_TRUE(s.settled());
-    const std::string top = s.text("Layer_1.gbr");
-    ASSERT_FALSE(top.empty()) << "no top copper written";
-    EXPECT_NE(top.find("M02*"), std::string::npos);
-    EXPECT_EQ(e2e_test::e2e_system(std::string(KORVEL_GERBV) + " -x png -D 50 -o '" + s.path("top.png") + "' '" +
-                                   s.path("Layer_1.gbr") + "' 2>'" + s.path("gerbv.err") + "'"),
-              0);
-    EXPECT_EQ(s.text("gerbv.err"), "");
-    EXPECT_TRUE(s.file_exists("top.png"));
-    // File > Export > Drill Data: the NC drill layer (row 8) ticked, OK, in
-    // Excellon, which gerbv opens as a drill file
-    ASSERT_TRUE(s.menu_letter(0, "e"));
-    ASSERT_TRUE(s.act("sleep 0.5 key d"));
-    ASSERT_TRUE(s.window_shown("Export Drill Data"));
-    ASSERT_TRUE(s.click_in("Export Drill Data", 426, 214));  // row 8's Export
-    ASSERT_TRUE(s.click_in("Export Drill Data", 554, 412));  // OK
-    ASSERT_TRUE(s.settled());
-    const std::string drill = s.text("Layer_8.drl");
-    ASSERT_FALSE(drill.empty()) << "no drill program written";
-    EXPECT_NE(drill.find("M30"), std::string::npos);
-    EXPECT_EQ(e2e_test::e2e_system(std::string(KORVEL_GERBV) + " -x png -D 50 -o '" + s.path("drill.png") + "' '" +
-                                   s.path("Layer_8.drl") + "' 2>'" + s.path("gerbv_drill.err") + "'"),
-              0);
-    EXPECT_TRUE(s.file_exists("drill.png"));
-    // every tool defined in the header (the sample's drilled circle is a
-    // canned cycle gerbv does not draw, which it says)
-    EXPECT_EQ(s.text("gerbv_drill.err").find("without being defined"), std::string::npos) << s.text("gerbv_drill.err");
-
-    // a DRC pass over the whole board, each violation found in turn
-    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));
-    ASSERT_TRUE(s.window_shown("DRC"));
-    for (const char* check : {"637 430", "637 454", "637 476"})
-        ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
-    ASSERT_TRUE(s.act("mousemove 848 811 click 1"));
-    ASSERT_TRUE(s.settled());
-    ASSERT_TRUE(s.act("mousemove 100 80 click 1"));
-    ASSERT_TRUE(s.act("mousemove 1000 600 sleep 0.3 mousemove 1800 1030 click 1"));
-    ASSERT_TRUE(s.window_shown("DRC"));
-    ASSERT_TRUE(s.act("mousemove 914 574 click 1"));
-    ASSERT_TRUE(s.settled());
-    EXPECT_TRUE(s.same_as_menu_redraw("DRC pass"));
-    const std::string first_or_next = "mousemove 1774 129 click 1";
-    for (const char* step : {"Find DRC First", "Find DRC Next", "Find DRC Next again"}) {
-        ASSERT_TRUE(s.act(first_or_next));
-        EXPECT_TRUE(s.same_as_menu_redraw(step));
-    }
-
-    // File > Exit with the changes unsaved: No, the default button, ends
-    // the program and leaves the sample board as it was
-    const std::string board = frame_test::read_file(e2e_source("/examples/demo.pcb"));
-    ASSERT_TRUE(s.menu_letter(0, "x"));
-    ASSERT_TRUE(s.window_shown("File Exit"));
-    ASSERT_TRUE(s.act("key Return"));
-    EXPECT_TRUE(s.exited_with("0"));
-    EXPECT_EQ(frame_test::read_file(e2e_source("/examples/demo.pcb")), board);
 }
 
-// The headless screen takes the size a test gives it, so that the headless
-// picture and the window under Xvfb show one view; a size out of form or
-// out of range keeps 1024 x 768. The main window is maximised on it, its
-// sizing frame off the screen's edges.
-TEST(E2eView, HeadlessScreenTakesTheSizeATestGivesIt)
-{
-    struct Case {
-        const char* name;
-        const char* screen;
-        int w, h;
-    };
-    const Case cases[] = {
-        {"full HD", "1920x1080", 1928, 1088},
-        {"none", "", 1032, 776},
-        {"no height", "1920x", 1032, 776},
-        {"trailing text", "1920x1080x24", 1032, 776},
-        {"too large", "100000x1080", 1032, 776},
-        {"beyond any number", "99999999999999999999x1080", 1032, 776},
-        {"signed", "+1920x1080", 1032, 776},
-    };
-    for (const Case& c : cases) {
-        xvfb_test::XvfbTempDir dir;
-        const std::string d = dir.file("");
-        const std::string setup = std::string("export KORVEL_SNAPSHOT='") + d + "shot.png' KORVEL_SCREEN='" + c.screen + "';";
-        ASSERT_EQ(e2e_test::e2e_run_program(d, "'" + e2e_source("/examples/demo.pcb") + "'", setup), 0) << c.name;
-        int w = 0, h = 0;
-        e2e_test::e2e_png_size(d + "shot.png", &w, &h);
-        EXPECT_EQ(w, c.w) << c.name;
-        EXPECT_EQ(h, c.h) << c.name;
-    }
-}
-
-// The DRC dialog's Error File field edited with the mouse and the keys: a
-// click into it, Ctrl+A and a new path typed over the old one; the pass then
-// writes its error file there, and the box that offers to show it is
-// answered by its letter.
-TEST(E2eView, DrcWritesTheErrorFileTypedOverTheFieldsText)
+// The layer bar: all layers off, then one on, then all on, each followed by
+// the bar's Redraw, which draws on an erased view; then the bar closed.
+TEST(E2eView, LayerBarAllOffOneOnAllOnAndItsRedraw)
 {
     E2V_START(s);
-    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));  // Analysis > DRC
-    ASSERT_TRUE(s.window_shown("DRC"));
-    for (const char* check : {"637 430", "637 454", "637 476"})
-        ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
-    const std::string typed = s.dir() + "mine.drc";
-    ASSERT_TRUE(s.act("mousemove 1100 362 click 1 sleep 0.2 key ctrl+a sleep 0.1 type '" + typed + "'"));
-    ASSERT_TRUE(s.act("mousemove 848 811 click 1"));  // Run
-    ASSERT_TRUE(s.settled());
-    ASSERT_TRUE(s.act("mousemove 100 80 click 1"));
-    ASSERT_TRUE(s.act("mousemove 1000 600 sleep 0.3 mousemove 1800 1030 click 1"));
-    ASSERT_TRUE(s.window_shown("DRC"));  // "View Error File: ...?"
-    ASSERT_TRUE(s.act("key n"));
-    ASSERT_TRUE(s.settled());
-    EXPECT_FALSE(s.file_exists("editor_ran.txt")) << "No showed the error file";
-    EXPECT_NE(frame_test::read_file(typed).find("Track"), std::string::npos) << "no error file at " << typed;
-    EXPECT_FALSE(s.file_exists("errors.drc")) << "the pass wrote the old path";
-}
-
-// File > Open: a double click on the folder "examples" opens it, one on
-// "demo.pcb" there opens the design.
-TEST(E2eView, OpenDialogOpensAFolderAndADesignOnDoubleClicks)
-{
-    E2V_START(s);
-    ASSERT_EQ(e2e_test::e2e_system("mkdir -p '" + s.dir() + "examples' && cp '" + e2e_source("/examples/demo.pcb") +
-                                   "' '" + s.dir() + "examples/'"),
-              0);
-    ASSERT_TRUE(s.menu(0, 1));  // File > Open
-    ASSERT_TRUE(s.window_shown("Open"));
-    // the dialog over the main window: the folder list's rows "..",
-    // "examples", "xhome"; then the file list's first row
-    ASSERT_TRUE(s.act("mousemove 990 484 click --repeat 2 --delay 40 1"));
-    ASSERT_TRUE(s.settled());
-    ASSERT_TRUE(s.act("mousemove 770 471 click --repeat 2 --delay 40 1"));
-    EXPECT_TRUE(s.title_shown(" - " + s.dir() + "examples/demo.pcb$")) << "the design did not open";
+    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // View > Layer Bar, at the view's left
+    // the bar's buttons, 20 pixels high from its top, and its rows of layers
+    const std::string bar_redraw = "mousemove 32 48 click 1", all_on = "mousemove 32 88 click 1",
+                      all_off = "mousemove 32 108 click 1", layer2_on = "mousemove 55 167 click 1";
+    const std::string blue = "rgb(0,0,255)";  // the Bottom layer's plane
+    const int view_w = kE2vWidth - 70, view_h = kE2vViewHeight;
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_TRUE(s.same_as_redraw("layer bar shown", bar_redraw));
+    EXPECT_GT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100000);
+    ASSERT_TRUE(s.act(all_off));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_LT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100) << "the plane stays after all off";
+    EXPECT_TRUE(s.same_as_redraw("all layers off", bar_redraw));
+    ASSERT_TRUE(s.act(layer2_on));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_GT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100000) << "no plane with its layer on";
+    EXPECT_TRUE(s.same_as_redraw("the Bottom layer on", bar_redraw));
+    ASSERT_TRUE(s.act(all_on));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_TRUE(s.same_as_redraw("all layers on", bar_redraw));
+    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // the bar closed again
+    EXPECT_TRUE(s.same_as_redraw("layer bar closed"));
 }
 
 // A design read in the test's own process, to look at what the window did.
@@ -775,6 +820,78 @@ protected:
         return s;
     }
 };
+
+// The CAM job's edits in the window: Edit > Change > Dcode on R1's first
+// pad, the net check from the Analysis menu, File > Save As under a new name
+// typed by its letters, then File > Open of the sample and of the saved
+// design: the one shows the first view, the other the changed pad, and the
+// saved design holds the pad on its new D-code.
+TEST_F(E2eViewDesign, ACamJobChangesAPadsDcodeRunsTheNetCheckSavesAndReopens)
+{
+    E2V_START(s);
+    // the pad's square around its centre, and its colour (the top mask's)
+    const int pad_x = 547, pad_y = 331;
+    const std::string yellow = "rgb(255,255,0)";
+    const auto pad_area = [&] { return s.colour_count(pad_x - 25, pad_y - 25, 50, 50, yellow); };
+    EXPECT_LT(pad_area(), 1000) << "the pad is not round";
+    ASSERT_TRUE(s.menu(kE2vEditMenu, 0));  // Edit > Change >
+    ASSERT_TRUE(s.act("sleep 0.5 mousemove 465 176 click 1"));  // Dcode
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove " + e2v_xy(pad_x, pad_y) + " click 1 sleep 0.5 click 3"));
+    ASSERT_TRUE(s.window_shown("Change Dcode"));
+    ASSERT_TRUE(s.act("type 19"));  // Square 141.7
+    ASSERT_TRUE(s.act("sleep 0.3 key Return"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_GT(pad_area(), 1000) << "the pad is not square";
+    EXPECT_TRUE(s.same_as_redraw("D-code changed"));
+
+    // Analysis > Net Check: shorts too, all nets; its report goes to the
+    // text editor, its marks into the view
+    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisNetCheck));
+    ASSERT_TRUE(s.window_shown("Net Check"));
+    ASSERT_TRUE(s.click_in("Net Check", 30, 98));   // Check Net Shorts
+    ASSERT_TRUE(s.click_in("Net Check", 104, 212));  // OK
+    ASSERT_TRUE(s.file_written("editor_ran.txt")) << "the report was not shown";
+    EXPECT_NE(s.text("netcheck.err").find("short"), std::string::npos) << s.text("netcheck.err");
+    EXPECT_TRUE(s.same_as_redraw("net check"));
+
+    // File > Save As, the name typed
+    ASSERT_TRUE(s.menu_letter(0, "a"));
+    ASSERT_TRUE(s.window_shown("Save As"));
+    const std::string saved = s.path("job-saved.pcb");
+    ASSERT_TRUE(s.act("type --delay 20 '" + saved + "'"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.title_shown(" - " + saved + "$")) << "not saved";
+    const std::string text = s.text("job-saved.pcb");
+    const std::string original = frame_test::read_file(e2e_source("/examples/demo.pcb"));
+    // every layer of the sample as it was
+    const std::size_t from = original.find("*LAYERSWID4\n") + 12;
+    for (const std::string& line : e2e_test::e2e_lines(original.substr(from, original.find("*END_LAYERS") - from)))
+        EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line;
+
+    // File > Open, the names typed: the sample as it was, then the saved design
+    ASSERT_TRUE(s.menu_letter(0, "o"));
+    ASSERT_TRUE(s.window_shown("Open"));
+    ASSERT_TRUE(s.act("type --delay 20 '" + s.path("demo.pcb") + "'"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.title_shown(" - " + s.path("demo.pcb") + "$"));
+    EXPECT_TRUE(s.same_as_headless("the sample opened again"));
+    ASSERT_TRUE(s.menu_letter(0, "o"));
+    ASSERT_TRUE(s.window_shown("Open"));
+    ASSERT_TRUE(s.act("type --delay 20 '" + saved + "'"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.title_shown(" - " + saved + "$"));
+    EXPECT_GT(pad_area(), 1000) << "the saved design's pad is not square";
+    EXPECT_TRUE(s.same_as_redraw("the saved design opened"));
+
+    // the pad's flash, read back from the file: on D19 now, where it was on D22
+    ASSERT_FALSE(via_dcodes(saved).empty());
+    const std::string before = "\n8000000 33000000 3 " + std::to_string(apt_index_of_dcode(22)) + " 0 2\n",
+                      after = "\n8000000 33000000 3 " + std::to_string(apt_index_of_dcode(19)) + " 0 2\n";
+    EXPECT_NE(original.find(before), std::string::npos);
+    EXPECT_EQ(text.find(before), std::string::npos);
+    EXPECT_NE(text.find(after), std::string::npos);
+}
 
 // Edit > Change > Dcode on a via: the dialog takes the digits typed at once
 // and Return; the design saved afterwards has that via, and only it, on D14.
@@ -814,4 +931,5 @@ TEST_F(E2eViewDesign, ChangeDcodeOnAViaTakesTheDigitsTypedAndReturn)
         << changed[0];
 }
 
+#undef E2V_START_WITH
 #undef E2V_START

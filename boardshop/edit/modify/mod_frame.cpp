@@ -91,6 +91,28 @@ void mfr_after_delete(AppState* app)
     app_mark_modified(app);
 }
 
+// The selection given up once it has been drawn highlighted. With
+// transparency off it is drawn over in the background colour and then
+// normal; with transparency on the layers beneath it were merged into the
+// highlight's pixels, which only a redraw of the view gives back. An added
+// vertex is committed first (`commit`) or the selection drawn normal once
+// more (`redraw_normal`).
+void mfr_release_drawn(AppState* app, int operation, bool commit = false, bool redraw_normal = false)
+{
+    const bool drawn = !mfr_empty(app);
+    if (!mfr_transparent(app)) {
+        mfr_draw(app, 6);
+        mfr_draw(app, 0);
+    }
+    if (commit)
+        sel_apply_current(app, 0, 10);
+    else if (redraw_normal)
+        mfr_draw(app, 0);
+    mfr_drop_selection(app, operation);
+    if (drawn && mfr_transparent(app))
+        ui_redraw_view(app);
+}
+
 void mfr_drag_box(AppState* app, bool on)
 {
     if (on)
@@ -433,17 +455,13 @@ void mfr_left(AppState* app, std::int32_t x, std::int32_t y, int operation)
 void mfr_end(AppState* app, int operation)
 {
     CommandState* c = mfr_cmd(app);
-    if (!mfr_transparent(app)) {
-        mfr_draw(app, 6);
-        mfr_draw(app, 0);
-    }
-    if (operation == 10) {
-        if (g_mfr.first_x != c->p1x || g_mfr.first_y != c->p1y)
-            sel_apply_current(app, 0, 10);
-        else
-            mfr_draw(app, 0);
-    }
-    mfr_drop_selection(app, operation);
+    // an added vertex is committed before the selection goes
+    if (operation == 10 && (g_mfr.first_x != c->p1x || g_mfr.first_y != c->p1y))
+        mfr_release_drawn(app, operation, true);
+    else if (operation == 10)
+        mfr_release_drawn(app, operation, false, true);
+    else
+        mfr_release_drawn(app, operation);
     ui_feedback_set(app, 0, nullptr, nullptr);
     edit_xform_params_set(app, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     if (operation == 2 || operation == 3)
@@ -486,11 +504,7 @@ void mfr_right(AppState* app, int operation)
         return;
     default:
         g_mfr.preselected = false;
-        if (!mfr_transparent(app)) {
-            mfr_draw(app, 6);
-            mfr_draw(app, 0);
-        }
-        mfr_drop_selection(app, operation);
+        mfr_release_drawn(app, operation);
         c->sub_state = window ? 2 : 0;
         return;
     }
