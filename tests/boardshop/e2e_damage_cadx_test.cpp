@@ -23,20 +23,10 @@ namespace {
 using namespace e2e_test;
 using e2e_damage::Damage;
 
-// The first word of a line ("" for a blank one).
-std::string cd_first_word(const std::string& line)
-{
-    const std::size_t start = line.find_first_not_of(" \t\r");
-    if (start == std::string::npos)
-        return "";
-    const std::size_t end = line.find_first_of(" \t\r", start);
-    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 // DXF lines alternate group codes and values: a group code is its own kind.
 std::string cd_dxf_kind(const std::string& line)
 {
-    const std::string word = cd_first_word(line);
+    const std::string word = e2e_damage::first_word(line);
     const bool code = !word.empty() && word.find_first_not_of("-0123456789") == std::string::npos &&
                       line.find_first_not_of(" \r") == line.find(word) &&
                       line.find_first_not_of(" \r", line.find(word) + word.size()) == std::string::npos;
@@ -46,7 +36,7 @@ std::string cd_dxf_kind(const std::string& line)
 // HPGL: a command per line; its mnemonic is its kind.
 std::string cd_hpgl_kind(const std::string& line)
 {
-    const std::string word = cd_first_word(line);
+    const std::string word = e2e_damage::first_word(line);
     return word.size() >= 2 ? word.substr(0, 2) : "";
 }
 
@@ -111,7 +101,7 @@ std::vector<std::size_t> cd_places(const std::string& text, int count, const e2e
     return {chosen.begin(), chosen.end()};
 }
 
-std::string cd_gencad_kind(const std::string& line) { return cd_first_word(line); }
+std::string cd_gencad_kind(const std::string& line) { return e2e_damage::first_word(line); }
 
 // GenCAD records whose fields are all names or free text by the format
 // (attributes, device texts, pin names, part and shape names): another text
@@ -122,7 +112,7 @@ bool cd_gencad_text_record(const std::string& line)
         "ATTRIBUTE", "PINDESC", "PINFUNCT", "PACKAGE", "TOL",   "NTOL",     "PTOL",   "VOLTS", "VALUE",
         "REVISION",  "INTERTRACK", "DRAWING", "USER", "CADID", "DESC", "PART", "TYPE", "STYLE",
         "SHEET",     "COMPONENT", "DEVICE",  "SIGNAL", "SHAPE"};
-    return kText.count(cd_first_word(line)) != 0;
+    return kText.count(e2e_damage::first_word(line)) != 0;
 }
 
 // One real file of a reader.

@@ -26,20 +26,11 @@ namespace {
 using namespace e2e_test;
 using e2e_damage::Damage;
 
-std::string lb_first_word(const std::string& line)
-{
-    const std::size_t start = line.find_first_not_of(" \t\r");
-    if (start == std::string::npos)
-        return "";
-    const std::size_t end = line.find_first_of(" \t\r", start);
-    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 // A record's kind: its first word, or for a line of numbers only (pin and
 // point lines) "numbers".
 std::string lb_kind(const std::string& line)
 {
-    const std::string word = lb_first_word(line);
+    const std::string word = e2e_damage::first_word(line);
     if (!word.empty() && word.find_first_not_of("-0123456789.") == std::string::npos)
         return "numbers";
     return word;

@@ -51,6 +51,16 @@ inline std::string line_at(const std::string& text, const std::vector<std::size_
 // that holds a digit is a place.
 using KindOf = std::function<std::string(const std::string& line)>;
 
+// The first word of a line ("" for a blank one).
+inline std::string first_word(const std::string& line)
+{
+    const std::size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos)
+        return "";
+    const std::size_t end = line.find_first_of(" \t\r", start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 inline bool has_digit(const std::string& line)
 {
     for (char c : line)

@@ -545,6 +545,25 @@ TEST(E2eView, ACamJobLayerTableRenamesALayerTurnsOneOffAndSetsTheTop)
     EXPECT_NE(text.find("\n2 SilkTop 7 15 15 1 0 0 0\n"), std::string::npos);
 }
 
+namespace {
+
+// In Move: the track under the first resistor picked, dragged and put
+// down, the command ended, and the move undone, each drawn as a redraw.
+void e2v_move_the_track_and_undo(E2vSession& s)
+{
+    ASSERT_TRUE(s.act("mousemove 547 405 click 1"));
+    ASSERT_TRUE(s.act("mousemove 1100 800 sleep 0.3 mousemove 1102 802"));
+    EXPECT_TRUE(s.same_as_redraw_away_from("dragging the track", 1102, 802, 150, kE2vDragTolerance));
+    ASSERT_TRUE(s.act("click 1"));
+    ASSERT_TRUE(s.act("click 3"));
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("track moved"));
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
+    EXPECT_TRUE(s.same_as_redraw("undo of the track's move"));
+}
+
+}  // namespace
+
 // The sample board opened with transparency on (its view mode line): Move
 // of a pad and then of a track, each drawn as a redraw draws it once the
 // selection is given up (the highlight merged over the layers beneath must
@@ -561,15 +580,7 @@ TEST(E2eView, MoveWithTransparencyOnDrawsWhatARedrawDraws)
     ASSERT_TRUE(s.act("click 3"));
     EXPECT_TRUE(s.same_as_redraw("pad moved"));
     // the track under the first resistor, in the same command
-    ASSERT_TRUE(s.act("mousemove 547 405 click 1"));
-    ASSERT_TRUE(s.act("mousemove 1100 800 sleep 0.3 mousemove 1102 802"));
-    EXPECT_TRUE(s.same_as_redraw_away_from("dragging the track", 1102, 802, 150, kE2vDragTolerance));
-    ASSERT_TRUE(s.act("click 1"));
-    ASSERT_TRUE(s.act("click 3"));
-    ASSERT_TRUE(s.act("click 3"));
-    EXPECT_TRUE(s.same_as_redraw("track moved"));
-    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
-    EXPECT_TRUE(s.same_as_redraw("undo of the track's move"));
+    e2v_move_the_track_and_undo(s);
 }
 
 // Zooming in and out at the pointer, View All and the redraw command draw the
@@ -681,15 +692,7 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     EXPECT_TRUE(s.same_as_redraw("redo of the pad's move"));
     // a track under the first resistor
     ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));
-    ASSERT_TRUE(s.act("mousemove 547 405 click 1"));
-    ASSERT_TRUE(s.act("mousemove 1100 800 sleep 0.3 mousemove 1102 802"));
-    EXPECT_TRUE(s.same_as_redraw_away_from("dragging the track", 1102, 802, 150, kE2vDragTolerance));
-    ASSERT_TRUE(s.act("click 1"));
-    ASSERT_TRUE(s.act("click 3"));
-    ASSERT_TRUE(s.act("click 3"));
-    EXPECT_TRUE(s.same_as_redraw("track moved"));
-    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
-    EXPECT_TRUE(s.same_as_redraw("undo of the track's move"));
+    e2v_move_the_track_and_undo(s);
     ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
     EXPECT_TRUE(s.same_as_headless("undo of both moves"));
     // File > Exit with the changes unsaved: No, the default button, ends
