@@ -235,6 +235,7 @@ int import_guard_begin(AppState* app, ImportGuard* guard, const char* format, co
     import_skips_begin(path);
     guard->aside = app_job_set_aside(app);
     if (!guard->aside) {
+        import_skips_end(0);
         ImportFault fault{};
         import_fault(&fault, 0, "the open design cannot be kept aside while it is read");
         return import_refuse(format, path, &fault);
