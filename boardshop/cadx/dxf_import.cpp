@@ -170,6 +170,7 @@ int cmd_file_import_append_dxf(AppState* app) { return dxf_import_command(app, 1
 
 int mc_import_dxf(AppState* app, int replace, const char* text)
 {
+    AppOpeningScope opening;
     if (!dxf_import_read(app, replace ? 1 : 0, text))
         return 0;
     if (app->command && app->command->macro_running)
@@ -279,7 +280,11 @@ int mc_import_dxf_sectdist(int a1)
 
 int mc_import_dxf_rollback(AppState* app) { return dxf_import_rollback(app); }
 
-int mc_import_dxf_convert2cam(AppState* app, const char* text) { return dxf_import_convert2cam(app, text); }
+int mc_import_dxf_convert2cam(AppState* app, const char* text)
+{
+    AppOpeningScope opening;
+    return dxf_import_convert2cam(app, text);
+}
 
 int dxf_import_rollback(AppState*)
 {

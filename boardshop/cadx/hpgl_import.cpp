@@ -233,6 +233,7 @@ int cmd_file_import_hpgl(AppState* app)
 
 int mc_hpgl_in(AppState* app, int sheet, std::int32_t scale, int, const char* path)
 {
+    AppOpeningScope opening;
     if (!path)
         path = "";
     std::vector<unsigned char> data;

@@ -25,15 +25,16 @@ int g_help_latch = 0;
 int g_arrow_count = 1;
 int g_autosave_pending = 0;
 int g_error_shown = 0;  // start-up failed or an error reached the user
-int g_opening = 0;      // depth of the design opens running
+int g_opening = 0;      // depth of the design opens and imports running
+int g_box_note = 0;     // depth of the notes of a sound conversion being shown
 
 // A box with the error or the warning icon while a design file is opened
-// tells of data that did not come in whole: an error for the batch run's
-// exit status.
+// or imported tells of data that did not come in whole: an error for the
+// batch run's exit status.
 void app_box_answered(UINT type)
 {
     const UINT icon = type & MB_ICONMASK;
-    if (g_opening > 0 && (icon == MB_ICONHAND || icon == MB_ICONEXCLAMATION))
+    if (g_opening > 0 && g_box_note == 0 && (icon == MB_ICONHAND || icon == MB_ICONEXCLAMATION))
         g_error_shown = 1;
 }
 OptionTables g_tables{};
@@ -318,6 +319,7 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
 {
     g_error_shown = 0;
     g_opening = 0;
+    g_box_note = 0;
     plat::set_box_observer(app_box_answered);
     app_register_templates();
     // 1-3.
@@ -539,6 +541,17 @@ void app_opening_end()
 {
     if (g_opening > 0)
         --g_opening;
+}
+
+void app_box_note_begin()
+{
+    ++g_box_note;
+}
+
+void app_box_note_end()
+{
+    if (g_box_note > 0)
+        --g_box_note;
 }
 
 int app_batch_exit_status()

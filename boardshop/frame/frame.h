@@ -545,9 +545,21 @@ void app_note_error();
 // macro error, or a box with the error or warning icon shown between
 // app_opening_begin and app_opening_end; else 0.
 int app_batch_exit_status();
-// Around opening a design file (they nest).
+// Around opening a design file or importing one (they nest).
 void app_opening_begin();
 void app_opening_end();
+// Around a box that tells how data of a sound file was converted with
+// nothing lost (a note, though shown with the warning icon): it does not
+// count for the exit status while opening or importing.
+void app_box_note_begin();
+void app_box_note_end();
+// app_opening_begin and app_opening_end around a scope.
+struct AppOpeningScope {
+    AppOpeningScope() { app_opening_begin(); }
+    ~AppOpeningScope() { app_opening_end(); }
+    AppOpeningScope(const AppOpeningScope&) = delete;
+    AppOpeningScope& operator=(const AppOpeningScope&) = delete;
+};
 // Calls trace with the name of each shut-down step as it begins, from the
 // window placement to the memory layer; null stops it. For tests.
 void app_set_shutdown_trace(void (*trace)(const char* step));

@@ -30,6 +30,8 @@ int cad_import_dispatch(AppState* app, int format, int flag, const char* path)
         return 0;
     cadd_note_kind(app, format);
     ui_status_message(app, "Reading CAD data...");
+    // the boxes of the import count for a batch run's exit status
+    AppOpeningScope opening;
     switch (format) {
     case 1: case 2: case 3: case 4:
         return pads_import(app, flag, 2, path);

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "frame/frame.h"
 
@@ -39,7 +42,73 @@ bool impg_grow(ImportLines* lines, std::size_t need)
     return true;
 }
 
+// The records passed over in the import running.
+struct ImpgSkips {
+    bool open = false;
+    std::string path;
+    std::vector<std::string> lines;                   // as told, in the order met
+    std::set<std::pair<std::int32_t, std::string>> seen;  // line and text
+};
+
+ImpgSkips& impg_skips()
+{
+    static ImpgSkips skips;
+    return skips;
+}
+
 }  // namespace
+
+void import_skips_begin(const char* path)
+{
+    ImpgSkips& s = impg_skips();
+    s = ImpgSkips{};
+    s.open = true;
+    s.path = path ? path : "";
+}
+
+void import_skip(std::int32_t line, const char* format, ...)
+{
+    ImpgSkips& s = impg_skips();
+    if (!s.open)
+        return;
+    char what[300];
+    va_list args;
+    va_start(args, format);
+    str_vformat(what, sizeof what, format, args);
+    va_end(args);
+    if (!s.seen.emplace(line, what).second)
+        return;
+    char text[kPathSize + 400];
+    str_format(text, sizeof text, "%s, line %d: %s.", s.path.c_str(), line, what);
+    s.lines.push_back(text);
+}
+
+int import_skips_count()
+{
+    return static_cast<int>(impg_skips().lines.size());
+}
+
+int import_skips_end(int show)
+{
+    ImpgSkips& s = impg_skips();
+    const int count = static_cast<int>(s.lines.size());
+    if (show && count > 0) {
+        std::string text;
+        for (int i = 0; i < count && i < kImportSkipsListed; ++i)
+            text += s.lines[i] + "\n";
+        if (count > kImportSkipsListed) {
+            char more[80];
+            str_format(more, sizeof more, "... and %d more.\n", count - kImportSkipsListed);
+            text += more;
+        }
+        char total[kPathSize + 100];
+        str_format(total, sizeof total, "%s: %d record(s) passed over.", s.path.c_str(), count);
+        text += total;
+        msg_show(text.c_str(), kSeverityWarning, 0);
+    }
+    s = ImpgSkips{};
+    return count;
+}
 
 int import_fault(ImportFault* fault, std::int32_t line, const char* format, ...)
 {
@@ -163,8 +232,10 @@ int import_guard_begin(AppState* app, ImportGuard* guard, const char* format, co
 {
     guard->format = format;
     guard->path = path;
+    import_skips_begin(path);
     guard->aside = app_job_set_aside(app);
     if (!guard->aside) {
+        import_skips_end(0);
         ImportFault fault{};
         import_fault(&fault, 0, "the open design cannot be kept aside while it is read");
         return import_refuse(format, path, &fault);
@@ -176,6 +247,8 @@ int import_guard_end(AppState* app, ImportGuard* guard, int outcome, const Impor
 {
     JobAside* aside = guard->aside;
     guard->aside = nullptr;
+    // what was passed over is told only of an import that stands
+    import_skips_end(outcome == kImportDone);
     if (outcome == kImportDone) {
         app_job_drop_aside(app, aside);
         return 1;

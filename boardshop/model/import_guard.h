@@ -74,6 +74,23 @@ int import_angle(double degrees, double* out, ImportFault* fault, std::int32_t l
 // was not imported and why; returns 0.
 int import_refuse(const char* format, const char* path, const ImportFault* fault);
 
+// Records an import passes over on purpose (records the program takes no
+// data from, or that name what the design lacks): each is noted while the
+// file is read and told when the import ends, one line a record naming the
+// file and the line, and their count last.
+// Starts the notes for the file (import_guard_begin does).
+void import_skips_begin(const char* path);
+// Notes one record passed over at the line (from 1), what it was; the same
+// line and text noted again (a second pass over the file) counts once.
+void import_skip(std::int32_t line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Records noted since import_skips_begin.
+int import_skips_count();
+// Ends the notes: with show set and records noted, one warning lists them
+// (at most kImportSkipsListed, the rest counted) and gives their count.
+// Returns the count.
+constexpr int kImportSkipsListed = 20;
+int import_skips_end(int show);
+
 // How an import run ended.
 constexpr int kImportFailed = 0;
 constexpr int kImportDone = 1;

@@ -239,6 +239,7 @@ int odb_import_step_dialog(AppState* app, const OdbRecordList& steps, char* name
 // file, errors the user declines) leaves it as it was.
 int odb_import_load(AppState* app, const char* text)
 {
+    AppOpeningScope opening;
     ui_cursor_wait();
     odb_import_job_drop();
     auto* job = new OdbJob;
@@ -332,6 +333,7 @@ int odb_import_playback_ended(AppState* app)
 
 int mc_import_odb_convert2cam(AppState* app, const char* text)
 {
+    AppOpeningScope opening;
     OdbJob* job = odb_import_job();
     if (!job)
         return 0;

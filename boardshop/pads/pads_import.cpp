@@ -187,8 +187,16 @@ void pads_warn_once(int n)
         return;
     g_pads.warned[n] = 1;
     const bool optional = n == 2 || n == 3 || (n >= 5 && n <= 8);
-    if (!optional || g_pads.full_mode)
-        pads_message(kPadsWarnMessages[n], kSeverityWarning);
+    if (optional && !g_pads.full_mode)
+        return;
+    // terminal copper joined to its pads is how odd pad shapes come in (the
+    // export writes them so): a note of a conversion that lost nothing
+    const bool note = n == 1;
+    if (note)
+        app_box_note_begin();
+    pads_message(kPadsWarnMessages[n], kSeverityWarning);
+    if (note)
+        app_box_note_end();
 }
 
 LayerRec* pads_layer(AppState* app, int number)

@@ -10,6 +10,7 @@
 #include "design/design.h"
 #include "display/text/font.h"
 #include "frame/cmd.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_internal.h"
@@ -241,8 +242,11 @@ int pads_jumper_body(PadsReader* r, const char* name, std::int32_t x1, std::int3
         PadsLabel label = *node;
         const DbPoint at = pads_rotate_point(ax, ay, a, label.x, label.y);
         LayerRec* layer = pads_layer(app, label.level);
-        if (!layer)
+        if (!layer) {
+            import_skip(r->line_number, "a label of jumper \"%s\" on PADS layer %d, which names no layer, was passed over",
+                        name, label.level);
             continue;
+        }
         attr.layer = layer;
         attr.dcode = apt_table_find_or_add_shape(app->apertures, 1, label.width, label.width, 0.0, nullptr, nullptr);
         TextStyle style = g_pads.text_style;

@@ -8,6 +8,7 @@
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_internal.h"
@@ -73,6 +74,7 @@ bool padsn_at_section(PadsReader* r) { return r->at_end || pads_keyword_code(r->
 struct PadsnPiece {
     int type;
     std::int32_t corners, width, level, style;
+    std::int32_t line;  // of the header
 };
 
 // Tenths of a degree brought into -1800 .. 1800.
@@ -117,6 +119,12 @@ int padsn_attr(AppState* app, const PadsPieceTarget* t, const PadsnPiece& p, std
 {
     const bool styled = t->decal && p.style != -1;
     return pads_attr_setup(app, attr, width, p.level, styled ? 1 : 0, styled ? p.style : -1, t->board);
+}
+
+// A piece whose level names no layer (the box was shown) is passed over.
+void padsn_skip_no_layer(const PadsnPiece& p)
+{
+    import_skip(p.line, "a piece on level %d, which names no layer, was passed over", p.level);
 }
 
 ListHead* padsn_list_for(const PadsPieceTarget* t, const PadsnPiece& p)
@@ -348,6 +356,7 @@ int pads_read_piece_header(PadsReader* r, PadsnPiece* p)
 {
     char word[16];
     p->style = -1;
+    p->line = r->line_number;
     if (pads_tok_text(r, 0, word, sizeof word) || pads_tok_int(r, 1, &p->corners) || p->corners < 0 ||
         pads_tok_coord(r, 2, &p->width) || pads_tok_int_tn(r, 3, &p->level))
         return 1;
@@ -363,6 +372,10 @@ int pads_read_copper_poly(PadsReader* r, const PadsPieceTarget* t, const PadsnPi
     AppState* app = r->app;
     const bool cut = p.type == kPadsnCopCut || p.type == kPadsnCircleCut;
     if (cut && (!*current || t->no_cutout)) {
+        import_skip(r->line_number,
+                    t->no_cutout ? "a cutout piece (%s), which a decal's outline does not take, was passed over"
+                                 : "a cutout piece (%s) with no copper polygon before it was passed over",
+                    r->tokens[0]);
         padsn_skip_lines(r, p.corners);
         return kPadsOk;
     }
@@ -379,6 +392,7 @@ int pads_read_copper_poly(PadsReader* r, const PadsPieceTarget* t, const PadsnPi
         return kPadsOk;
     DrawAttr attr{};
     if (padsn_attr(app, t, p, 0, &attr)) {
+        padsn_skip_no_layer(p);
         vtx_list_free(outline, 1);
         return kPadsOk;
     }
@@ -407,8 +421,10 @@ int padsn_circle_piece(PadsReader* r, const PadsPieceTarget* t, const PadsnPiece
     if (missing || (p.type == kPadsnCircle && radius == 0))
         return kPadsOk;
     DrawAttr attr{};
-    if (padsn_attr(app, t, p, p.width, &attr))
+    if (padsn_attr(app, t, p, p.width, &attr)) {
+        padsn_skip_no_layer(p);
         return kPadsOk;
+    }
     if (t->layer_check && !(t->decal && p.style != -1) && !pads_piece_layer_ok(app, &attr.layer))
         return kPadsOk;
     if (!itm_add_circle(app, padsn_list_for(t, p), cx, cy, radius, &attr, nullptr, t->index))
@@ -522,6 +538,7 @@ int pads_read_pieces(PadsReader* r, const PadsPieceTarget* t, int count)
         case kPadsnCopOpen: {
             DrawAttr attr{};
             if (padsn_attr(app, t, p, p.width, &attr)) {
+                padsn_skip_no_layer(p);
                 padsn_skip_lines(r, p.corners);
                 break;
             }
@@ -543,6 +560,7 @@ int pads_read_pieces(PadsReader* r, const PadsPieceTarget* t, int count)
             break;
         case kPadsnKeepClosed:
         case kPadsnKeepCircle:
+            import_skip(r->line_number, "a keepout piece (%s) was passed over", r->tokens[0]);
             padsn_skip_lines(r, p.corners);
             break;
         default:
@@ -573,6 +591,8 @@ int pads_read_lines(PadsReader* r, ListHead* items, std::int32_t hatch_grid)
                 pads_line_message(r, 43, kSeverityError);
                 return kPadsFailed;
             }
+            import_skip(r->line_number, "the line \"%.60s\", an item type without an item header, was passed over",
+                        r->line);
             pads_next_line(r);
             continue;
         }
@@ -586,6 +606,8 @@ int pads_read_lines(PadsReader* r, ListHead* items, std::int32_t hatch_grid)
             return kPadsFailed;
         int result = kPadsOk;
         if (type == kPadsnKeepout) {
+            import_skip(r->line_number, "the KEEPOUT item \"%.40s\" of %d piece(s) was passed over", r->tokens[0],
+                        pieces);
             for (int i = 0; i < pieces && result == kPadsOk && !padsn_at_section(r); ++i)
                 result = pads_skip_piece(r);
         } else {

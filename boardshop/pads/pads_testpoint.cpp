@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "checks/checks.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "pads/pads_internal.h"
 #include "testfix/testfix.h"
@@ -28,8 +29,15 @@ void pads_read_testpoint(PadsReader* r)
     std::int32_t x = 0, y = 0, top = 0;
     // the net's name as the other sections shortened it
     char name[54];
-    if (kind == 0 || r->token_count < 6)
+    if (kind == 0) {
+        import_skip(r->line_number, "a TESTPOINT line that is neither a PIN nor a VIA line was passed over");
         return;
+    }
+    if (r->token_count < 6) {
+        import_skip(r->line_number, "a TESTPOINT line of %d fields, fewer than the 6 of a test point, was passed over",
+                    r->token_count);
+        return;
+    }
     // a whole line whose numbers cannot be read is damage, not a line to pass over
     const int bad = pads_tok_coord(r, 1, &x) ? 1 : pads_tok_coord(r, 2, &y) ? 2 : pads_tok_int(r, 3, &top) ? 3 : 0;
     if (bad) {
@@ -42,8 +50,12 @@ void pads_read_testpoint(PadsReader* r)
     cad_short_net_name(name);
     NetRec* net = net_find(r->app, name);
     ListHead* list = net_test_points(net);
-    if (!list)
+    if (!list) {
+        import_skip(r->line_number, net ? "the test point of net \"%s\", which has no test-point list, was passed over"
+                                        : "the test point of net \"%s\", which the design lacks, was passed over",
+                    name);
         return;
+    }
     TestPoint* tp = tp_new();
     if (!tp)
         return;

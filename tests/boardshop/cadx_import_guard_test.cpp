@@ -562,6 +562,47 @@ TEST_F(ImportGuardTest, ADoneImportKeepsTheSimpleFontsStylesAsTheJobResetDoes)
     }
 }
 
+// The records an import passed over: a line a record, naming the file and
+// the line, the same record met by a second pass once, at most 20 listed
+// and the rest counted, the count last; told only of an import that stood.
+TEST_F(ImportGuardTest, RecordsPassedOverAreListedWithTheirCountWhenTheImportStands)
+{
+    plat::test_begin();
+    import_skips_begin("in.asc");
+    import_skip(3, "a keepout piece (%s) was passed over", "KPTCLS");
+    import_skip(3, "a keepout piece (%s) was passed over", "KPTCLS");  // the second pass
+    import_skip(9, "the KEEPOUT item \"K\" was passed over");
+    EXPECT_EQ(import_skips_count(), 2);
+    plat::expect_box("WARNING", plat::IDOK);
+    EXPECT_EQ(import_skips_end(1), 2);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    ASSERT_FALSE(plat::ui_log().empty());
+    EXPECT_EQ(plat::ui_log().back().text, "in.asc, line 3: a keepout piece (KPTCLS) was passed over.\n"
+                                          "in.asc, line 9: the KEEPOUT item \"K\" was passed over.\n"
+                                          "in.asc: 2 record(s) passed over.");
+    EXPECT_EQ(import_skips_count(), 0) << "ended";
+
+    import_skips_begin("big.pcb");
+    for (int line = 1; line <= 23; ++line)
+        import_skip(line, "the object \"X%d\", which the format does not know, was passed over", line);
+    plat::expect_box("WARNING", plat::IDOK);
+    EXPECT_EQ(import_skips_end(1), 23);
+    const std::string text = plat::ui_log().back().text;
+    EXPECT_NE(text.find("big.pcb, line 20: the object \"X20\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("line 21:"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n... and 3 more.\nbig.pcb: 23 record(s) passed over."), std::string::npos) << text;
+
+    // a failed import tells nothing of them, and nothing is noted outside one
+    import_skips_begin("bad.asc");
+    import_skip(4, "a keepout piece (KPTCIR) was passed over");
+    const std::size_t boxes = plat::ui_log().size();
+    EXPECT_EQ(import_skips_end(0), 1);
+    import_skip(5, "a keepout piece (KPTCIR) was passed over");
+    EXPECT_EQ(import_skips_count(), 0);
+    EXPECT_EQ(plat::ui_log().size(), boxes);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 TEST(ImportLinesTest, LinesAreBoundedAndTheLastNeedsNoLineFeed)
 {
     const struct {

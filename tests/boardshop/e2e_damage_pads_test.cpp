@@ -127,12 +127,13 @@ std::string dp_case_file(const DpSource& s, std::size_t i)
     return name + std::string(dp_extension(s.format));
 }
 
-// The lines of standard error that name the file.
+// The lines of standard error that name the file, but for the notes of
+// records passed over by an import that stood.
 std::string dp_lines_naming(const std::string& said, const std::string& file)
 {
     std::string out;
     for (const std::string& line : e2e_lines(said))
-        if (line.find(file) != std::string::npos)
+        if (line.find(file) != std::string::npos && !skip_note(line))
             out += line + "\n";
     return out;
 }
@@ -168,7 +169,7 @@ DpRun dp_run(const DpSource& s, const std::vector<DpCase>& cases)
     run.status = e2e_run_program(dir, "/M damage.mac base.pcb");
     run.said = frame_test::read_file(dir + "stderr.txt");
     run.clean = frame_test::read_file(dir + "clean.pcb");
-    run.clean_failed = run.said.find(clean_file) != std::string::npos;
+    run.clean_failed = !dp_lines_naming(run.said, clean_file).empty();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         char n[16];
         std::snprintf(n, sizeof n, "%03zu", i);

@@ -123,6 +123,15 @@ inline std::string masked_design(const std::string& text)
     return kept;
 }
 
+// A line of the warning that lists the records an import passed over on
+// purpose (each "FILE, line N: ... was passed over." and the count last):
+// the import stood, so it names the file without failing it.
+inline bool skip_note(const std::string& line)
+{
+    return line.find(" was passed over.") != std::string::npos ||
+           line.find(" record(s) passed over.") != std::string::npos;
+}
+
 // What one damaged import gave.
 struct Outcome {
     int status;          // the run's exit status (or what the case's own run gave)

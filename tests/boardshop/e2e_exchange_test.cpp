@@ -130,23 +130,39 @@ TEST(E2eExchangeDxf, EveryInsertedBlockIsDefined)
 }
 
 // A DXF without a unit (as other programs write them) is read in
-// millimetres; the batch run prints the warning that says so and exits 0.
+// millimetres; the batch run prints the warning that says so, and since the
+// unit was guessed the run exits 1 though the drawing came in. A macro that
+// gives the unit gets no warning and exits 0.
 TEST(E2eExchangeDxf, DrawingWithoutAUnitIsReadInMillimetresWithAWarning)
 {
-    frame_test::TempDir tmp;
-    const std::string dir = tmp.path();
-    frame_test::write_file(dir + "other.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nL1\n10\n0.0\n20\n0.0\n30\n0.0\n"
-                                              "11\n25.4\n21\n0.0\n31\n0.0\n0\nENDSEC\n0\nEOF\n");
-    frame_test::write_file(dir + "import.mac", "import_dxf@ 1, 0, 0, 0, 0, \"other.dxf\"\n"
-                                               "import_dxf_convert2cam@ \"other.dxf\"\n"
-                                               "setsaveasfile@ \"back.pcb\"\n");
-    EXPECT_EQ(e2e_run_program(dir, "/M import.mac"), 0);
-    EXPECT_EQ(frame_test::read_file(dir + "stderr.txt"),
-              "WARNING: other.dxf does not say which unit its coordinates are in; they were read in millimetres.\n");
-    // 25.4 mm: one inch
-    const std::vector<long> got = exch_extents(frame_test::read_file(dir + "back.pcb"));
-    ASSERT_EQ(got.size(), 4u);
-    EXPECT_EQ(got[2] - got[0], 12700000);
+    struct Case {
+        const char* unit_line;
+        int status;
+        const char* said;
+        long width;
+    };
+    const Case cases[] = {
+        {"", 1, "WARNING: other.dxf does not say which unit its coordinates are in; they were read in millimetres.\n",
+         12700000},
+        {"import_dxf_importunit@ 2\n", 0, "", 322580000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit_line);
+        frame_test::TempDir tmp;
+        const std::string dir = tmp.path();
+        frame_test::write_file(dir + "other.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nL1\n10\n0.0\n20\n0.0\n30\n0.0\n"
+                                                  "11\n25.4\n21\n0.0\n31\n0.0\n0\nENDSEC\n0\nEOF\n");
+        frame_test::write_file(dir + "import.mac", std::string("import_dxf@ 1, 0, 0, 0, 0, \"other.dxf\"\n") +
+                                                       c.unit_line +
+                                                       "import_dxf_convert2cam@ \"other.dxf\"\n"
+                                                       "setsaveasfile@ \"back.pcb\"\n");
+        EXPECT_EQ(e2e_run_program(dir, "/M import.mac"), c.status);
+        EXPECT_EQ(frame_test::read_file(dir + "stderr.txt"), c.said);
+        // 25.4 mm: one inch; 25.4 inches in the second case
+        const std::vector<long> got = exch_extents(frame_test::read_file(dir + "back.pcb"));
+        ASSERT_EQ(got.size(), 4u);
+        EXPECT_EQ(got[2] - got[0], c.width);
+    }
 }
 
 // The ACCEL file of the sample board gives, in its design header, where the

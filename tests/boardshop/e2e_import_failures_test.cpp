@@ -12,7 +12,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,7 +71,7 @@ const E2iImporter kE2iImporters[] = {
      "import_cad_pads@ \"%s\"\n", "\nOPEN ", "\nOPEN x ", "\nLAYER ", "", true, ""},
     {"GenCAD", "tests/golden/demo/demo.cad", "in.cad", "", false, "",
      "import_cad@ 11, 0, \"%s\"\n", "\nLINE ", "\nLINE 1e308 x ", nullptr, "", true, ""},
-    {"ACCEL", "tests/data/accel/board.pcb", "in.pcb", "", false, "",
+    {"ACCEL", "tests/data/accel/import.pcb", "in.pcb", "", false, "",
      "import_cad@ 10, 0, \"%s\"\n", "(pt ", "(pt 1e308 ", nullptr, "", true, ""},
     {"Mentor", "tests/data/mentor/board", "board", "traces", false, "",
      "import_cad@ 6, 0, \"%s\"\n", "\nVER ", "\nVER 1e308 x ", nullptr, "", true, ""},
@@ -261,6 +263,78 @@ std::vector<std::tuple<int, E2iCase>> e2i_params()
 }
 
 INSTANTIATE_TEST_SUITE_P(Importers, E2eImport, ::testing::ValuesIn(e2i_params()), e2i_test_name);
+
+// Imports that stand but told of data they did not take whole: a warning
+// box while importing fails the batch run (exit 1), the design imported
+// all the same; the records a reader passes over on purpose are listed, a
+// line a record naming the file and its line, with their count. The note
+// that odd pads came in as custom pad shapes is how the program's own PADS
+// export of such pads reads back, and does not fail the run.
+TEST(E2eImportWarnings, AWarningFailsTheBatchRunAndEveryRecordPassedOverIsListed)
+{
+    struct Case {
+        const char* name;
+        const char* source;  // below the source tree
+        const char* input;
+        const char* after;   // inserted after the first of these in the source ("" none)
+        const char* added;
+        const char* macro;   // %s: the input
+        int status;
+        std::vector<std::string> said;  // lines standard error holds
+    };
+    const Case cases[] = {
+        {"ACCEL line without a width", "tests/data/accel/board.pcb", "in.pcb", "", "",
+         "import_cad@ 10, 0, \"%s\"\n", 1, {"WARNING: A line without a width is drawn 5 mil wide (line 103)."}},
+        {"ACCEL objects the format does not know", "tests/data/accel/import.pcb", "in.pcb", "(netlist \"Netlist_1\"\n",
+         "  (gadgetInfo (pt 1 1))\n  (widgetSet \"W\")\n", "import_cad@ 10, 0, \"%s\"\n", 1,
+         {"WARNING: in.pcb, line 71: the object \"gadgetInfo\", which the format does not know, was passed over.",
+          "in.pcb, line 72: the object \"widgetSet\", which the format does not know, was passed over.",
+          "in.pcb: 2 record(s) passed over."}},
+        {"PADS test point of a net the design lacks", "tests/data/pads/testpoints_v30.asc", "in.asc", "", "",
+         "import_cad_pads@ \"%s\"\n", 1,
+         {"WARNING: in.asc, line 23: the test point of net \"NOSUCH\", which the design lacks, was passed over.",
+          "in.asc: 1 record(s) passed over."}},
+        {"PADS short test point line, keepouts", "tests/data/pads/lines_after_pcb.asc", "in.asc", "BOARD LINES 0 0 0 0\n",
+         "K1 KEEPOUT 0 0 1\nKPTCLS 2 0 1\n0 0\n10 10\nL1 LINES 0 0 1 0\nKPTCIR 2 0 1\n0 0\n10 10\n*TESTPOINT*\n"
+         "PIN 0 0 1 GND\n",
+         "import_cad_pads@ \"%s\"\n", 1,
+         {"WARNING: in.asc, line 5: the KEEPOUT item \"K1\" of 1 piece(s) was passed over.",
+          "in.asc, line 10: a keepout piece (KPTCIR) was passed over.",
+          "in.asc, line 14: a TESTPOINT line of 5 fields, fewer than the 6 of a test point, was passed over.",
+          "in.asc: 3 record(s) passed over."}},
+        {"PADS odd pads as the export writes them", "tests/golden/demo/demo.asc", "in.asc", "", "",
+         "import_cad_pads@ \"%s\"\n", 0,
+         {"WARNING: Copper pieces drawn on pad terminals were joined to their pads as custom pad shapes."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame_test::TempDir tmp;
+        const std::string dir = tmp.path();
+        frame_test::write_file(dir + "demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
+        std::string bytes = frame_test::read_file(e2e_source(c.source));
+        ASSERT_FALSE(bytes.empty());
+        if (*c.after) {
+            const std::size_t at = bytes.find(c.after);
+            ASSERT_NE(at, std::string::npos);
+            bytes.insert(at + std::strlen(c.after), c.added);
+        }
+        frame_test::write_file(dir + c.input, bytes);
+        std::string lines = c.macro;
+        lines.replace(lines.find("%s"), 2, c.input);
+        frame_test::write_file(dir + "import.mac",
+                               "setsaveasfile@ \"before.pcb\"\n" + lines + "setsaveasfile@ \"after.pcb\"\n");
+        EXPECT_EQ(e2e_run_program(dir, "/M import.mac demo.pcb"), c.status);
+        const std::string said = frame_test::read_file(dir + "stderr.txt");
+        const std::vector<std::string> got = e2e_lines(said);
+        for (const std::string& line : c.said)
+            EXPECT_NE(std::find(got.begin(), got.end(), line), got.end()) << line << "\nin:\n" << said;
+        EXPECT_EQ(said.find("was not imported"), std::string::npos) << said;
+        const std::string before = frame_test::read_file(dir + "before.pcb");
+        ASSERT_FALSE(before.empty()) << said;
+        EXPECT_TRUE(e2i_masked_design(frame_test::read_file(dir + "after.pcb")) != e2i_masked_design(before))
+            << "the import stands";
+    }
+}
 
 // Commands of the token table that nothing in the program runs, played from
 // a macro: each says so, titled with its menu path or token, fails the run

@@ -676,7 +676,12 @@ TEST_F(PadsPartsTest, VersionThreeBoardImportsItsParts)
 // the import's net-name map.
 TEST_F(PadsPartsTest, VersionThreeBoardImportsItsTestPoints)
 {
+    // the point on the net the design lacks is passed over and said to be
+    plat::expect_box("testpoints_v30.asc, line 23: the test point of net \"NOSUCH\", which the design lacks, was "
+                     "passed over.\n",
+                     plat::IDOK);
     ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("testpoints_v30.asc").c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(design_dump::test_points(net_find(state, "GND")),
               (std::vector<std::string>{"1 1 1 100 100", "2 3 2 200 300"}));
     NetRec* signal = net_find(state, "SIGNAL_NET_NAME");
@@ -816,7 +821,7 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         {"parts_v0", 2, {}},
         {"drawing_v30", 0, {}},
         {"layers_v30", 2, {}},
-        {"testpoints_v30", 2, {}},
+        {"testpoints_v30", 2, {"testpoints_v30.asc: 1 record(s) passed over."}},
         {"camdocs_v30", 2, {"(case 236)"}, true},
         // six layers of 251: a 55-mil standard via, a blind via over layers
         // 1-4, finger pins at 90 and 45 degrees, copper pieces turned into

@@ -649,6 +649,38 @@ TEST_F(PadsSectionsTest, PiecesForDecalsAndTheirRefusals)
         });
 }
 
+// A piece whose level names no layer, of each kind that takes its layer
+// from the level: the box "Yikes" captioned "Illegal LyrId", and nothing
+// made of the piece; the piece after it is read.
+TEST_F(PadsSectionsTest, APieceOnALevelOfNoLayerShowsTheYikesBoxAndIsPassedOver)
+{
+    g_pads.version = 5;
+    const char* const pieces[] = {"OPEN 2 10 -4\n0 0\n1 1\n", "CIRCLE 2 10 -4\n0 0\n10 0\n",
+                                  "COPCLS 3 10 -4\n0 0\n10 0\n0 10\n", "COPCIR 2 10 -4\n0 0\n10 0\n"};
+    for (const char* piece : pieces) {
+        SCOPED_TRACE(piece);
+        PadssReader t(state, std::string("*PCB*\nMAXIMUMLAYER 2\n*END*\n") + piece + "OPEN 2 10 1\n0 0\n5 5\n");
+        ASSERT_EQ(pads_next_line(t.reader), 1);
+        ASSERT_EQ(pads_read_pcb(t.reader), 0);
+        plat::test_begin();
+        plat::expect_box("Illegal LyrId", plat::IDOK);
+        ListHead list{};
+        PadsPieceTarget target{};
+        target.items = &list;
+        EXPECT_EQ(pads_read_pieces(t.reader, &target, 2), 0);
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        ASSERT_FALSE(plat::ui_log().empty());
+        const plat::UiLogEntry& box = plat::ui_log().front();
+        EXPECT_EQ(box.kind, "box");
+        EXPECT_EQ(box.caption, "Illegal LyrId");
+        EXPECT_EQ(box.text, "Yikes");
+        const std::vector<Item*> made = padss_items(&list);
+        ASSERT_EQ(made.size(), 1u) << "only the piece after it";
+        EXPECT_EQ(itm_layer(made[0]), pads_layer(state, 1));
+        itm_list_free_items(&list);
+    }
+}
+
 TEST_F(PadsSectionsTest, LinesSectionRefusals)
 {
     const PadssRefusal cases[] = {
