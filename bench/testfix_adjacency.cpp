@@ -140,6 +140,12 @@ BENCHMARK(BM_NetAdjacency)->Arg(500)->Arg(1000)->Arg(2000)->UseManualTime()->Uni
 // ends (so the columns of the files are about as many as the points).
 // Reports a checksum of the file set (the label, FNV-1a of every file's name
 // and bytes in name order), which a change must keep.
+// Release, pinned to core 9, median of 5 in alternating rounds, ms, before
+// -> after finding entries by net and columns by x through an index and the
+// adjacency pairs by a sweep over the boxes' left edges (each a search over
+// all entries or columns before): 8,000 nets 738 -> 193, 25,000 nets 8,128
+// -> 581 (growth n^2.1 -> n^0.97); the same checksums (2,000 / 8,000 /
+// 25,000: def0b608d37d7648 / dbd626bdc6e64cc9 / 917da1221e089827).
 void BM_ProbotExport(benchmark::State& st)
 {
     const int n = int(st.range(0));
