@@ -4,13 +4,14 @@
 // records (the nets that come within 25 mil of each other, by alias). Each
 // reports a checksum of what it wrote (the label, FNV-1a of the file),
 // which a change must keep.
-// Release, pinned to core 9, ms, before -> after finding a net's alias
-// through an index (each a walk over all aliases before: the IPC-D-350
-// writer per feature record, the adjacency records per net named), the
-// same files (25,000 nets: 7a0697e6a1909cba and 73f1c6b9bab29675):
-//   IPC-D-350 layer   2,000 56.3 -> 6.6   8,000 805 -> 29.0   25,000 6,168 -> 76.7
-//   IPC-D-356 adjacency (the pairs by the sweep already)
-//                     2,000 60.9 -> 56.9  8,000 389 -> 232    25,000 1,477 -> 1,033
+// Release, pinned to core 9, median of 5 in alternating rounds, ms, before
+// -> after finding a net's alias through an index (each a walk over all
+// aliases before: the IPC-D-350 writer per feature record, the adjacency
+// records per net named), the same files (25,000 nets: 7a0697e6a1909cba and
+// 73f1c6b9bab29675):
+//   IPC-D-350 layer      8,000 576 -> 26.1   25,000 6,149 -> 88.2   (n^2.08 -> n^1.07)
+//   IPC-D-356 adjacency  8,000 376 -> 335    25,000 1,502 -> 996    (n^1.22 -> n^0.96)
+// (the adjacency pairs by the sweep over the boxes' left edges in both).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
