@@ -26,6 +26,10 @@
 // each stepped n x n times; 5 mils out, the peers' arcs within 0.1 mil):
 //   4 x 4, 9,824 vertices     7.55 / 47.3 / 53.2
 //   12 x 12, 88,416 vertices  67.5 / 433 / 516
+// The engine's result is compared with Clipper's, untimed (see
+// BM_OffsetEngine): the differences of the contours' areas use 5 % of
+// their bound on the synthetic layer (total areas within 1.7e-5 at 10^4
+// vertices, 3.3e-7 at 10^6) and 1.3 % on the copper (within 7.4e-8).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -167,6 +171,45 @@ std::vector<OffsetPt> OffsetChords(const OffsetContour& c, double tol)
     return out;
 }
 
+// The area of a closed contour (absolute), with its arcs as chords within tol.
+double OffsetArea(const OffsetContour& c, double tol)
+{
+    const std::vector<OffsetPt> pts = OffsetChords(c, tol);
+    double a = 0;
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+        a += double(pts[i].x) * double(pts[i + 1].y) - double(pts[i + 1].x) * double(pts[i].y);
+    return std::fabs(a) / 2;
+}
+
+double OffsetPerimeter(const OffsetContour& c)
+{
+    double p = 0;
+    for (size_t i = 0; i + 1 < c.pts.size(); ++i)
+        p += std::hypot(double(c.pts[i + 1].x - c.pts[i].x), double(c.pts[i + 1].y - c.pts[i].y));
+    return p;
+}
+
+#ifdef KORVEL_HAVE_CLIPPER
+// Clipper's offset of one contour at arc tolerance tol (its input arcs as
+// chords within tol too): the area of its result (holes taken off).
+double OffsetPeerArea(const OffsetContour& c, long dist, double tol)
+{
+    ClipperLib::Path p;
+    for (const OffsetPt& q : OffsetChords(c, tol))
+        p.emplace_back(q.x, q.y);
+    if (c.closed)
+        p.pop_back();
+    ClipperLib::ClipperOffset co(2, tol);
+    co.AddPath(p, ClipperLib::jtRound, c.closed ? ClipperLib::etClosedPolygon : ClipperLib::etOpenRound);
+    ClipperLib::Paths out;
+    co.Execute(out, double(dist));
+    double a = 0;
+    for (const ClipperLib::Path& r : out)
+        a += ClipperLib::Area(r);
+    return std::fabs(a);
+}
+#endif
+
 void BM_OffsetEngine(benchmark::State& state, int kind)
 {
     const std::vector<OffsetContour> layer = OffsetInput(state.range(0), kind);
@@ -202,6 +245,55 @@ void BM_OffsetEngine(benchmark::State& state, int kind)
     }
     state.counters["vertices"] = double(OffsetVertices(layer));
     state.counters["out"] = double(outPoints);
+#ifdef KORVEL_HAVE_CLIPPER
+    // The peer's result beside ours, untimed: each contour's offset area
+    // against Clipper's at its finest arc tolerance (0.25 units), ours with
+    // its arcs as chords within 0.01. Chords inside arcs take at most their
+    // tolerance times the length from an area, and each side's rounding to
+    // whole units half a unit times the length, so the two areas may differ
+    // by up to (0.25 + 0.25 + 0.01 + 1) times our result's perimeter; the
+    // total of the differences is reported against the total of those bounds
+    // ("area_bound_used": must be at most 1) and against the area.
+    {
+        SGU_Expand e;
+        double ours = 0, theirs = 0, diff = 0, bound = 0;
+        for (size_t i = 0; i < polys.size(); ++i) {
+            ODB_PolyGeomIter in(&polys[i]->GetNode());
+            const int mode = layer[i].closed ? ExpClosed : ExpTwoSides;
+            e.ExpandPolyGeom(&in, layer[i].closed ? -dist : dist, static_cast<SGU_ExpandMode>(mode), nullptr, nullptr);
+            // an open contour's two sides joined into one outline
+            ODB_PolyGeomIter out;
+            if (layer[i].closed)
+                e.GetPolyGeomIter(&out, 0);
+            else
+                e.GetJoinPolyGeomIter(&out, 0);
+            OffsetContour result{{}, true};
+            for (int ok = out.GetParent() ? out.GetFirst() : 0; ok; ok = out.GetNext()) {
+                const SYS_Point& p = out.GetPoint();
+                OffsetPt q{p.x, p.y};
+                SYS_Point c;
+                long r = 0;
+                if (out.IsArc() && out.GetArc(&c, &r)) {
+                    q.cx = c.x;
+                    q.cy = c.y;
+                    q.r = r;
+                }
+                result.pts.push_back(q);
+            }
+            if (result.pts.size() > 1 && (result.pts.front().x != result.pts.back().x ||
+                                          result.pts.front().y != result.pts.back().y))
+                result.pts.push_back(result.pts.front());
+            const double a = OffsetArea(result, 0.01), b = OffsetPeerArea(layer[i], dist, 0.25);
+            ours += a;
+            theirs += b;
+            diff += std::fabs(a - b);
+            bound += (0.25 + 0.25 + 0.01 + 1.0) * OffsetPerimeter(result);
+        }
+        state.counters["area_rel_diff"] = theirs > 0 ? std::fabs(ours - theirs) / theirs : 0;
+        state.counters["area_bound_used"] = bound > 0 ? diff / bound : 0;
+        state.counters["mismatch"] = diff > bound ? 1 : 0;
+    }
+#endif
     for (DB_Poly* g : polys)
         g->Delete();
     delete db;

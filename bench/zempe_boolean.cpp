@@ -55,6 +55,7 @@
 // intersection sweep 12%, the walk of the output loops 2%.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -139,10 +140,101 @@ PEList* ToEngine(const std::vector<Loop>& polys) {
   return l;
 }
 
+// What the peer's result is compared on. Not the loop count, which differs
+// on the random inputs (1,601 / 1,603 loops at 10,000 stars, 4,827 / 4,833
+// at 30,000) for want of exact arithmetic, not by a fault of either side:
+// - the engine joins nodes closer than 5 units (Manhattan), so a sliver
+//   hole between three nearly concurrent edges closes up, which Clipper
+//   keeps (areas 1 to 147 square units; the exact union has these holes,
+//   of 0.05 to 121);
+// - a vertex within half a unit of another loop's edge is on that edge for
+//   the engine, which gives two holes meeting at the point, and off it for
+//   Clipper, which gives one hole through a gap under a unit wide;
+// - Clipper leaves two holes meeting at a point as one loop through the
+//   point twice, the engine as two loops;
+// - a crossing of nearly parallel edges rounded to the grid moves a sharp
+//   corner by tens of units (9 from the exact crossing on one side, 16 on
+//   the other), so a small thin loop is above a size or below it on either
+//   side.
+// Compared instead, as neither representation changes them: the connected
+// pieces (an outline less its holes), as many on both sides, each piece's
+// area within a millionth of the result's area of the peer's (sorted by
+// area, the pieces pair up). The loops are reported both as each side
+// gives them and split where a loop passes a vertex twice, counting only
+// loops of kMinLoopArea or more.
+struct LoopTally {
+  size_t loops = 0;             // after the splits, of kMinLoopArea or more
+  std::vector<double> pieces;   // areas of the connected pieces, sorted
+};
+constexpr double kMinLoopArea = 10000.0;  // 100 x 100 units
+void TallyLoop(const std::vector<GmPoint>& pts, LoopTally* t) {
+  // split at repeated vertices: a stack of the walk, a loop closed off
+  // each time a vertex on it comes round again
+  std::vector<GmPoint> stack;
+  std::vector<std::vector<GmPoint>> loops;
+  for (const GmPoint& p : pts) {
+    size_t at = stack.size();
+    for (size_t i = 0; i < stack.size(); ++i)
+      if (stack[i] == p) at = i;
+    if (at < stack.size()) {
+      loops.emplace_back(stack.begin() + long(at), stack.end());
+      stack.resize(at);
+    }
+    stack.push_back(p);
+  }
+  loops.push_back(stack);
+  for (const auto& l : loops) {
+    double a = 0;
+    for (size_t i = 0; i < l.size(); ++i) {
+      const GmPoint& q = l[i];
+      const GmPoint& r = l[(i + 1) % l.size()];
+      a += double(q.x) * r.y - double(r.x) * q.y;
+    }
+    if (std::fabs(a) / 2 >= kMinLoopArea) ++t->loops;
+  }
+}
+std::vector<GmPoint> LoopPoints(const PELine* l) {
+  std::vector<GmPoint> out;
+  for (PEVertex* v = l->GetFirstVtx(); v; v = static_cast<PEVertex*>(v->GetNext())) out.push_back(v->GetLoc());
+  if (out.size() > 1 && out.front() == out.back()) out.pop_back();
+  return out;
+}
+LoopTally EngineTally(const PEList& out) {
+  LoopTally t;
+  for (PEGeom* p = out.GetFirst(); p; p = p->GetNext()) {
+    TallyLoop(LoopPoints(static_cast<PELine*>(p)), &t);
+    double a = std::fabs(p->GetArea());
+    const PEList* voids = p->GetGeomType() == PE_POLY ? static_cast<PEPoly*>(p)->GetVoids() : nullptr;
+    for (PEGeom* v = voids ? voids->GetFirst() : nullptr; v; v = v->GetNext()) {
+      TallyLoop(LoopPoints(static_cast<PELine*>(v)), &t);
+      a -= std::fabs(v->GetArea());
+    }
+    t.pieces.push_back(a);
+  }
+  std::sort(t.pieces.begin(), t.pieces.end());
+  return t;
+}
+// the pieces equal in number, each one's area within 1e-6 of the total
+// (sorted by area, the pieces pair up); the largest difference so measured
+bool TalliesAgree(const LoopTally& a, const LoopTally& b, double* worst) {
+  *worst = 0;
+  if (a.pieces.size() != b.pieces.size()) return false;
+  double total = 0;
+  for (double p : b.pieces) total += p;
+  for (size_t i = 0; i < a.pieces.size(); ++i)
+    *worst = std::max(*worst, std::fabs(a.pieces[i] - b.pieces[i]) / std::max(total, 1.0));
+  return *worst <= 1e-6;
+}
+
 #ifdef KORVEL_HAVE_CLIPPER
+std::vector<GmPoint> LoopPoints(const ClipperLib::Path& p) {
+  std::vector<GmPoint> out;
+  for (const ClipperLib::IntPoint& q : p) out.emplace_back(int32_t(q.X), int32_t(q.Y));
+  return out;
+}
 // Clipper's union of the same polygons into a tree: its loops (outlines and
-// holes) and its area, the engine's result's peer.
-void PeerUnion(const std::vector<Loop>& polys, size_t* loops, double* area) {
+// holes), its area and its tally, the engine's result's peer.
+void PeerUnion(const std::vector<Loop>& polys, size_t* loops, double* area, LoopTally* tally) {
   ClipperLib::Paths paths;
   for (const Loop& p : polys) {
     ClipperLib::Path path;
@@ -159,6 +251,15 @@ void PeerUnion(const std::vector<Loop>& polys, size_t* loops, double* area) {
   double a = 0;
   for (const ClipperLib::Path& p : out) a += ClipperLib::Area(p);
   *area = std::fabs(a);
+  *tally = LoopTally();
+  for (ClipperLib::PolyNode* n = r.GetFirst(); n; n = n->GetNext()) {
+    TallyLoop(LoopPoints(n->Contour), tally);
+    if (n->IsHole()) continue;
+    double piece = std::fabs(ClipperLib::Area(n->Contour));
+    for (ClipperLib::PolyNode* h : n->Childs) piece -= std::fabs(ClipperLib::Area(h->Contour));
+    tally->pieces.push_back(piece);
+  }
+  std::sort(tally->pieces.begin(), tally->pieces.end());
 }
 #endif
 
@@ -172,6 +273,7 @@ void BM_EngineUnion(benchmark::State& st, int kind) {
     g.MergeEdgesIntoPoly(ToEngine(polys), nullptr, true, out);
   }
   unsigned shapes = 0, loops = 0;
+  LoopTally tally;
   bool failed = false;
   double area = 0;
   for (auto _ : st) {
@@ -194,6 +296,7 @@ void BM_EngineUnion(benchmark::State& st, int kind) {
       const PEList* voids = p->GetGeomType() == PE_POLY ? static_cast<PEPoly*>(p)->GetVoids() : nullptr;
       loops += 1 + (voids ? unsigned(voids->Count()) : 0);
     }
+    tally = EngineTally(out);
     st.ResumeTiming();
   }
   PolyGraf::Close();
@@ -202,16 +305,26 @@ void BM_EngineUnion(benchmark::State& st, int kind) {
   st.counters["shapes"] = double(shapes);
   st.counters["area_sq_in"] = area / (12700.0 * 12700.0 * 1e6);
 #ifdef KORVEL_HAVE_CLIPPER
-  // the peer's result beside the engine's: the loops must be as many and
-  // the areas agree within a millionth
+  // the peer's result beside the engine's: the areas agree within a
+  // millionth, and so do the pieces (above); "loops" and "peer_loops" are
+  // the loops as each side gives them, "big_loops" and "peer_big_loops" as
+  // split and counted above
   size_t peer_loops = 0;
   double peer_area = 0;
-  PeerUnion(polys, &peer_loops, &peer_area);
+  LoopTally peer;
+  PeerUnion(polys, &peer_loops, &peer_area, &peer);
   const double rel = peer_area > 0 ? std::fabs(area - peer_area) / peer_area : std::fabs(area);
+  double piece_rel = 0;
+  const bool agree = TalliesAgree(tally, peer, &piece_rel);
   st.counters["loops"] = double(loops);
   st.counters["peer_loops"] = double(peer_loops);
   st.counters["area_rel_diff"] = rel;
-  st.counters["mismatch"] = (loops != peer_loops || rel > 1e-6) ? 1 : 0;
+  st.counters["pieces"] = double(tally.pieces.size());
+  st.counters["peer_pieces"] = double(peer.pieces.size());
+  st.counters["piece_rel_diff"] = piece_rel;
+  st.counters["big_loops"] = double(tally.loops);
+  st.counters["peer_big_loops"] = double(peer.loops);
+  st.counters["mismatch"] = (!agree || rel > 1e-6) ? 1 : 0;
 #endif
   st.SetComplexityN(st.range(0));
 }

@@ -850,7 +850,20 @@ int pads_write_components(RwNetWriter& w, std::int32_t count, RouteNode* nodes, 
     std::vector<RouteNode*> pins;
     for (RouteNode* n = nodes; n; n = n->next)
         if (rw_pin(n))
-            pins.insert(pins.begin(), n);
+            pins.push_back(n);
+    std::reverse(pins.begin(), pins.end());
+    // each component's nodes and edges (by an edge's first end) in list
+    // order, so that a component's searches below pass over its own only
+    std::vector<std::vector<RouteNode*>> nodes_of(std::size_t(count) + 1);
+    std::vector<std::vector<RouteEdge*>> edges_of(std::size_t(count) + 1);
+    for (RouteNode* n = nodes; n; n = n->next)
+        if (n->component >= 1 && n->component <= count)
+            nodes_of[std::size_t(n->component)].push_back(n);
+    for (RouteEdge* e = edges; e; e = e->next) {
+        RouteNode* end = e->end_a ? e->end_a : e->end_b;
+        if (end && end->component >= 1 && end->component <= count)
+            edges_of[std::size_t(end->component)].push_back(e);
+    }
     for (RouteNode* p : pins) {
         RouteGroup* g = w.groups[std::size_t(p->component - 1)];
         const int links = rw_links(p);
@@ -873,11 +886,12 @@ int pads_write_components(RwNetWriter& w, std::int32_t count, RouteNode* nodes, 
                 status = rw_finish(w, g, s, p);
             continue;
         }
+        const std::vector<RouteNode*>& own_nodes = nodes_of[std::size_t(g->component)];
         RouteNode* start = nullptr;
         for (int kind : {kRouteKindPin, kRouteKindVia, kRouteKindJunction})
-            for (RouteNode* n = nodes; n && !start; n = n->next)
-                if (n->kind == kind && n->component == g->component && rw_unwalked_count(n) >= 2)
-                    start = n;
+            for (auto n = own_nodes.begin(); n != own_nodes.end() && !start; ++n)
+                if ((*n)->kind == kind && rw_unwalked_count(*n) >= 2)
+                    start = *n;
         if (rw_pin(start)) {
             while (!status && rw_unwalked(start)) {
                 RoutePath p;
@@ -888,15 +902,15 @@ int pads_write_components(RwNetWriter& w, std::int32_t count, RouteNode* nodes, 
             continue;
         }
         // no pin to start from: the component is copper
-        for (RouteEdge* e = edges; e && !status; e = e->next) {
-            RouteNode* end = e->end_a ? e->end_a : e->end_b;
-            if (e->used || !end || end->component != g->component)
+        for (auto e = edges_of[std::size_t(g->component)].begin(); e != edges_of[std::size_t(g->component)].end() && !status;
+             ++e) {
+            if ((*e)->used)
                 continue;
-            e->used = 1;
-            status = pads_write_copper_edge(w, e);
+            (*e)->used = 1;
+            status = pads_write_copper_edge(w, *e);
         }
-        for (RouteNode* n = nodes; n; n = n->next)
-            if (n->kind == kRouteKindVia && n->component == g->component && n->links)
+        for (RouteNode* n : own_nodes)
+            if (n->kind == kRouteKindVia && n->links)
                 w.lone_vias.push_back(n);
         g->walkable = false;
     }

@@ -401,4 +401,6 @@ void ipc_alias_table_free(IpcNetAliasTable* table)
     }
     table->first = nullptr;
     table->count = 0;
+    ipc_alias_index_free(table->index);
+    table->index = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -21,6 +22,13 @@
 #include "photoplot/ipc_feature.h"
 #include "photoplot/photoplot.h"
 #include "poly/poly.h"
+
+// The table's entries by the net name they hold.
+struct IpcNetAliasIndex {
+    std::unordered_map<std::string, IpcNetAlias*> by_net;
+};
+
+void ipc_alias_index_free(IpcNetAliasIndex* index) { delete index; }
 
 namespace {
 
@@ -55,13 +63,14 @@ int ilyr_items_first(const IlyrCtx& c, ItemWalk** items, WalkDesc* desc)
                        : walk_items_first(c.app, c.layer, items, desc);
 }
 
-// the alias of a net already in the table; null when it has none yet
+// the alias of a net already in the table; null when it has none yet (a
+// name too long for the table's field never has one)
 const char* ipc_net_alias(IpcNetAliasTable* table, const char* net)
 {
-    for (IpcNetAlias* a = table ? table->first : nullptr; a; a = a->next)
-        if (std::string(a->net) == net)
-            return a->alias;
-    return nullptr;
+    if (!table || !table->index)
+        return nullptr;
+    const auto at = table->index->by_net.find(net);
+    return at == table->index->by_net.end() ? nullptr : at->second->alias;
 }
 
 // the next automatic net number as the net's alias, kept in the table
@@ -74,6 +83,10 @@ const char* ipc_new_net_alias(AppState* app, IpcNetAliasTable* table, const char
     a->next = table->first;
     table->first = a;
     ++table->count;
+    if (!table->index)
+        table->index = new IpcNetAliasIndex();
+    // the newest entry of a name answers, as the walk from the head found it
+    table->index->by_net[a->net] = a;
     return a->alias;
 }
 

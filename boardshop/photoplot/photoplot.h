@@ -482,11 +482,14 @@ struct IpcNetAlias {
     char net[16];
     char alias[8];
 };
+struct IpcNetAliasIndex;  // the aliases by net name, ipc_layer.cpp
 struct IpcNetAliasTable {
     IpcNetAlias* first;
     std::int32_t count;
+    IpcNetAliasIndex* index;  // made with the first alias
 };
 void ipc_alias_table_free(IpcNetAliasTable* table);
+void ipc_alias_index_free(IpcNetAliasIndex* index);
 // The state an aperture's IPC-D-350 definition is written with. The three
 // words of the shapes' definition operation: w1 the D-code (outline form),
 // w2 unused, w3 the D-code (dedicated forms).

@@ -851,6 +851,7 @@ struct ProbotNet {
     ProbotPoint* last_point;
     ProbotAdj* adjacent;
 };
+struct ProbotJobIndex;  // the job's lookups, tf_adjacency.cpp
 struct ProbotJob {
     ProbotColumn* columns;
     ProbotColumn* columns2;
@@ -861,13 +862,20 @@ struct ProbotJob {
     char job_name[260];             // "probot" by default
     std::int32_t align_pins;        // alignment pins per side in the files
     AppState* app;
+    ProbotJobIndex* index;          // entry by net and column by x, kept up with the lists
 };
 ProbotJob* fp_job_new();
 // lists, entries and counts emptied; the output folder the current one, the name "probot"
 void fp_job_reset(ProbotJob* job);
 void fp_job_free(ProbotJob* job);
-// the entry index of the net, -1 for none (also an empty job or no net)
+// the entry index of the net, -1 for none (also an empty job or no net);
+// the first entry of the net when two are
 int fp_job_net_index(NetRec* net, const ProbotJob* job);
+// the address of the link to the column at x or to where it would go in
+// the job's columns (ordered by x)
+ProbotColumn** fp_job_column_link(ProbotJob* job, std::int32_t x);
+// notes a column made at the link fp_job_column_link gave
+void fp_job_column_added(ProbotJob* job, ProbotColumn* column);
 // the entry index of the net in the job of the Probot export that runs, -1
 // for none (also between exports)
 int fp_net_index(NetRec* net);

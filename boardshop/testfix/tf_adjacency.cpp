@@ -3,8 +3,12 @@
 // them. The job record holds one entry per net with its sorted list of
 // higher-indexed neighbours; net boxes grown by the largest distance keep
 // the exact design-rule test to nets that come close.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "checks/checks.h"
@@ -15,7 +19,25 @@
 #include "testfix/testfix.h"
 #include "tools/tools.h"
 
+// Entries by net, built up to the entry count as lookups ask (entries are
+// only ever appended, and each gets its net before the next lookup), and
+// the columns by x, with the link that points to each.
+struct ProbotJobIndex {
+    std::unordered_map<const NetRec*, int> nets;
+    int nets_indexed = 0;
+    const ProbotNet* nets_of = nullptr;  // the array indexed
+    std::map<std::int32_t, ProbotColumn*> columns;
+    const ProbotColumn* columns_of = nullptr;  // the first column when indexed
+};
+
 namespace {
+
+ProbotJobIndex* adj_index(const ProbotJob* job)
+{
+    if (!job->index)
+        const_cast<ProbotJob*>(job)->index = new ProbotJobIndex();
+    return job->index;
+}
 
 // One feature of a net on one layer: its reference there and its box.
 struct AdjFeature {
@@ -50,6 +72,11 @@ void adj_free_entries(ProbotJob* job)
     std::free(job->nets);
     job->nets = nullptr;
     job->net_count = 0;
+    if (job->index) {
+        job->index->nets.clear();
+        job->index->nets_indexed = 0;
+        job->index->nets_of = nullptr;
+    }
 }
 
 bool adj_has_test_points(NetRec* net)
@@ -139,6 +166,10 @@ void fp_job_reset(ProbotJob* job)
     adj_free_points(job->columns);
     adj_free_points(job->columns2);
     job->columns = job->columns2 = nullptr;
+    if (job->index) {
+        job->index->columns.clear();
+        job->index->columns_of = nullptr;
+    }
     adj_free_entries(job);
     job->point_count = 0;
     job->align_pins = 0;
@@ -153,17 +184,47 @@ void fp_job_free(ProbotJob* job)
     adj_free_points(job->columns);
     adj_free_points(job->columns2);
     adj_free_entries(job);
+    delete job->index;
     std::free(job);
 }
 
 int fp_job_net_index(NetRec* net, const ProbotJob* job)
 {
-    if (!net || !job)
+    if (!net || !job || job->net_count <= 0 || !job->nets)
         return -1;
-    for (int i = 0; i < job->net_count; ++i)
-        if (job->nets[i].net == net)
-            return i;
-    return -1;
+    ProbotJobIndex* x = adj_index(job);
+    if (x->nets_of != job->nets || x->nets_indexed > job->net_count) {
+        x->nets.clear();
+        x->nets_indexed = 0;
+        x->nets_of = job->nets;
+    }
+    for (; x->nets_indexed < job->net_count; ++x->nets_indexed)
+        x->nets.emplace(job->nets[x->nets_indexed].net, x->nets_indexed);  // the first entry stays
+    const auto at = x->nets.find(net);
+    return at == x->nets.end() ? -1 : at->second;
+}
+
+ProbotColumn** fp_job_column_link(ProbotJob* job, std::int32_t x)
+{
+    ProbotJobIndex* ix = adj_index(job);
+    if (ix->columns_of != job->columns) {
+        ix->columns.clear();
+        for (ProbotColumn* c = job->columns; c; c = c->next)
+            ix->columns.emplace(c->x, c);
+        ix->columns_of = job->columns;
+    }
+    // the link of the last column before x, or the list's head
+    auto at = ix->columns.lower_bound(x);
+    if (at == ix->columns.begin())
+        return &job->columns;
+    return &std::prev(at)->second->next;
+}
+
+void fp_job_column_added(ProbotJob* job, ProbotColumn* column)
+{
+    ProbotJobIndex* ix = adj_index(job);
+    ix->columns.emplace(column->x, column);
+    ix->columns_of = job->columns;
 }
 
 int fp_net_count(AppState* app, int test_point_nets_only)
@@ -230,6 +291,19 @@ int fp_adj_pairs(AppState* app, ProbotJob* job)
     ui_progress_close();
     ui_progress("checking adjacent nets", 0);
     const std::int32_t grow = fp_max_adj_distance(app, fp_rule_of(app));
+    // The entries by the left edge of their boxes: the boxes that can meet a
+    // grown box start at most the widest box's width left of it, and no
+    // further right than its right edge.
+    std::vector<int> by_left(static_cast<std::size_t>(count));
+    std::int64_t widest = INT64_MIN;
+    for (int i = 0; i < count; ++i) {
+        by_left[std::size_t(i)] = i;
+        widest = std::max(widest, std::int64_t(job->nets[i].box.maxx) - job->nets[i].box.minx);
+    }
+    std::sort(by_left.begin(), by_left.end(),
+              [job](int a, int b) { return job->nets[a].box.minx < job->nets[b].box.minx; });
+    auto left_of = [job](int e) { return std::int64_t(job->nets[e].box.minx); };
+    std::vector<int> near;
     bool cancelled = false;
     for (int i = 0; i < count && !cancelled; ++i) {
         // a report of 0 per cent would open a new meter after a cancel: poll instead
@@ -240,9 +314,18 @@ int fp_adj_pairs(AppState* app, ProbotJob* job)
         }
         Box grown = job->nets[i].box;
         geo_box_grow(&grown, grow, grow);
-        for (int j = i + 1; j < count; ++j)
-            if (geo_boxes_overlap(&grown, &job->nets[j].box) &&
-                fp_nets_adjacent(app, job->nets[i].net, job->nets[j].net, &scratch_a, &scratch_b))
+        // the entries after i whose boxes meet, in entry order, as a walk
+        // over all of them would test them
+        near.clear();
+        const std::int64_t from = std::int64_t(grown.minx) - widest;
+        auto it = std::lower_bound(by_left.begin(), by_left.end(), from,
+                                   [&](int e, std::int64_t x) { return left_of(e) < x; });
+        for (; it != by_left.end() && left_of(*it) <= grown.maxx; ++it)
+            if (*it > i && geo_boxes_overlap(&grown, &job->nets[*it].box))
+                near.push_back(*it);
+        std::sort(near.begin(), near.end());
+        for (const int j : near)
+            if (fp_nets_adjacent(app, job->nets[i].net, job->nets[j].net, &scratch_a, &scratch_b))
                 adj_insert(&job->nets[i], j, job->nets[j].net);
     }
     ref_release_list(&scratch_a);

@@ -3,6 +3,7 @@
 // (these in both forms). Records that run past column 80 continue on their
 // continuation code from column 5.
 #include <cstring>
+#include <unordered_map>
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
@@ -95,14 +96,23 @@ int ipc_write_adjacency(AppState* app, NetAlias* aliases, std::FILE* f, int form
 {
     ProbotJob* job = fp_job_new();
     if (fp_adj_compute(app, job, format == 10 ? 1 : 0)) {
+        // each net's alias as ipc_net_alias finds it: the first of its net
+        std::unordered_map<const NetRec*, const char*> alias_of;
+        for (NetAlias* a = aliases; a; a = a->next)
+            if (a->net)
+                alias_of.emplace(a->net, a->name);
+        auto alias = [&alias_of](const NetRec* net) {
+            const auto at = net ? alias_of.find(net) : alias_of.end();
+            return at == alias_of.end() ? "" : at->second;
+        };
         for (int i = 0; i < job->net_count; ++i) {
             if (!job->nets[i].adjacent)
                 continue;
             ItRecord r{app, f, {}, "079"};
-            ipc_record_init(r.rec, kIpcConductor, ipc_net_alias(aliases, job->nets[i].net));
+            ipc_record_init(r.rec, kIpcConductor, alias(job->nets[i].net));
             std::memcpy(r.rec + 1, "379", 3);
             for (ProbotAdj* n = job->nets[i].adjacent; n; n = n->next)
-                r.put(ipc_net_alias(aliases, n->net));
+                r.put(alias(n->net));
             r.flush();
         }
     }

@@ -375,14 +375,13 @@ int fp_point_add(std::int32_t x, std::int32_t y, int side, NetRec* net, ProbotJo
     }
     if (swap_y)
         y = -y;
-    ProbotColumn** at = &job->columns;
-    while (*at && (*at)->x < x)
-        at = &(*at)->next;
+    ProbotColumn** at = fp_job_column_link(job, x);
     if (!*at || (*at)->x != x) {
         auto* c = static_cast<ProbotColumn*>(pb_alloc(sizeof(ProbotColumn)));
         c->x = x;
         c->next = *at;
         *at = c;
+        fp_job_column_added(job, c);
     }
     ProbotPoint** pp = &(*at)->points;
     while (*pp && ((*pp)->y < y || ((*pp)->y == y && (*pp)->side < side)))
