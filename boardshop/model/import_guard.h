@@ -86,8 +86,8 @@ void import_skip(std::int32_t line, const char* format, ...) __attribute__((form
 // Records noted since import_skips_begin.
 int import_skips_count();
 // Ends the notes: with show set and records noted, one warning lists them
-// (at most kImportSkipsListed, the rest counted) and gives their count.
-// Returns the count.
+// (at most kImportSkipsListed, the rest counted) and gives their count; it
+// does not fail a batch run. Returns the count.
 constexpr int kImportSkipsListed = 20;
 int import_skips_end(int show);
 

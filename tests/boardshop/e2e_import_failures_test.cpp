@@ -266,10 +266,11 @@ INSTANTIATE_TEST_SUITE_P(Importers, E2eImport, ::testing::ValuesIn(e2i_params())
 
 // Imports that stand but told of data they did not take whole: a warning
 // box while importing fails the batch run (exit 1), the design imported
-// all the same; the records a reader passes over on purpose are listed, a
-// line a record naming the file and its line, with their count. The note
-// that odd pads came in as custom pad shapes is how the program's own PADS
-// export of such pads reads back, and does not fail the run.
+// all the same. The records a reader passes over on purpose are listed, a
+// line a record naming the file and its line, with their count, and do not
+// fail the run: they are no damage. Nor does the note that odd pads came in
+// as custom pad shapes, which is how the program's own PADS export of such
+// pads reads back.
 TEST(E2eImportWarnings, AWarningFailsTheBatchRunAndEveryRecordPassedOverIsListed)
 {
     struct Case {
@@ -286,18 +287,18 @@ TEST(E2eImportWarnings, AWarningFailsTheBatchRunAndEveryRecordPassedOverIsListed
         {"ACCEL line without a width", "tests/data/accel/board.pcb", "in.pcb", "", "",
          "import_cad@ 10, 0, \"%s\"\n", 1, {"WARNING: A line without a width is drawn 5 mil wide (line 103)."}},
         {"ACCEL objects the format does not know", "tests/data/accel/import.pcb", "in.pcb", "(netlist \"Netlist_1\"\n",
-         "  (gadgetInfo (pt 1 1))\n  (widgetSet \"W\")\n", "import_cad@ 10, 0, \"%s\"\n", 1,
+         "  (gadgetInfo (pt 1 1))\n  (widgetSet \"W\")\n", "import_cad@ 10, 0, \"%s\"\n", 0,
          {"WARNING: in.pcb, line 71: the object \"gadgetInfo\", which the format does not know, was passed over.",
           "in.pcb, line 72: the object \"widgetSet\", which the format does not know, was passed over.",
           "in.pcb: 2 record(s) passed over."}},
         {"PADS test point of a net the design lacks", "tests/data/pads/testpoints_v30.asc", "in.asc", "", "",
-         "import_cad_pads@ \"%s\"\n", 1,
+         "import_cad_pads@ \"%s\"\n", 0,
          {"WARNING: in.asc, line 23: the test point of net \"NOSUCH\", which the design lacks, was passed over.",
           "in.asc: 1 record(s) passed over."}},
         {"PADS short test point line, keepouts", "tests/data/pads/lines_after_pcb.asc", "in.asc", "BOARD LINES 0 0 0 0\n",
          "K1 KEEPOUT 0 0 1\nKPTCLS 2 0 1\n0 0\n10 10\nL1 LINES 0 0 1 0\nKPTCIR 2 0 1\n0 0\n10 10\n*TESTPOINT*\n"
          "PIN 0 0 1 GND\n",
-         "import_cad_pads@ \"%s\"\n", 1,
+         "import_cad_pads@ \"%s\"\n", 0,
          {"WARNING: in.asc, line 5: the KEEPOUT item \"K1\" of 1 piece(s) was passed over.",
           "in.asc, line 10: a keepout piece (KPTCIR) was passed over.",
           "in.asc, line 14: a TESTPOINT line of 5 fields, fewer than the 6 of a test point, was passed over.",
