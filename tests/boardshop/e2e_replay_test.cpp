@@ -33,15 +33,14 @@ constexpr std::int32_t kErpMil = 12700;
 class E2eReplay : public design_test::StartedDesign {
 protected:
     frame_test::TempDir dir;
-    ListHead selection{};
-    ListHead* saved_selection = nullptr;
 
     void SetUp() override
     {
         design_test::StartedDesign::SetUp();
-        // the selection list the program's main window keeps
-        saved_selection = state->selection;
-        state->selection = &selection;
+        // the selection list the program's main window keeps, a list of the
+        // program's own: an import's set-aside job trades it for its own
+        if (!state->selection)
+            state->selection = lst_new_or_die();
         state->session->select_mode = 1;
     }
     void TearDown() override
@@ -49,7 +48,6 @@ protected:
         if (state->command->id && !state->command->done)
             cmd_event(state, 0, 0, kEventEnd);
         edit_sel_clear(state, 1);
-        state->selection = saved_selection;
         undo_clear_current(state);
         design_test::StartedDesign::TearDown();
     }
