@@ -11,6 +11,7 @@
 #include "design/design.h"
 #include "display/display.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -350,8 +351,10 @@ int gencad_read_board(GencadReader* reader)
             return att_add(attributes, r.text1, r.text2, r.text3) ? 0 : 1;
         case kGcThickness:
             return att_add(attributes, "GENCAD", "THICKNESS", reader->texts[1]) ? 0 : 1;
-        case kGcCutout: case kGcFilled: case kGcMask:
-            return 0;
+        case kGcCutout:
+            return 0;  // names the contour that follows, which is read
+        case kGcFilled: case kGcMask:
+            return gencad_pass_over(reader, kGcBoard);
         case kGcArtwork: {
             LayerGroup* group = gencad_layer_group(app, r.text_a);
             *advanced = 1;
@@ -363,7 +366,7 @@ int gencad_read_board(GencadReader* reader)
         }
         default:
             if (!gcb_geometry_word(r.keyword))
-                return 0;
+                return gencad_pass_over(reader, kGcBoard);
             *advanced = 1;
             return gencad_read_geometry(reader, kGcBoard, nullptr, graphics, &pen, nullptr, 1);
         }
@@ -443,10 +446,14 @@ int gencad_read_routes(GencadReader* reader)
             return 0;
         }
         if (r.keyword == kGcNailloc)
-            return 0;
+            return gencad_pass_over(reader, kGcRoutes);
         GencadName* pad = r.keyword == kGcTestpad ? gencad_name_find(g_gencad.pads, r.text1) : nullptr;
-        if (r.keyword == kGcTestpad && !pad)
+        if (r.keyword == kGcTestpad && !pad) {
+            if (!reader->quiet)
+                    import_skip(line, "the TESTPAD record of pad \"%.40s\", which $PADS lacks, was passed over",
+                            r.text1 ? r.text1 : "");
             return 0;
+        }
         if (!net) {
             accel_message(kGcImportModule, 101, 2, line);
             return 1;
@@ -494,7 +501,7 @@ int gencad_read_routes(GencadReader* reader)
             return gencad_via_add(reader, net, r);
         default:
             if (!gcb_geometry_word(r.keyword))
-                return 0;
+                return gencad_pass_over(reader, kGcRoutes);
             *advanced = 1;
             return gencad_read_geometry(reader, kGcRoutes, nullptr, net_items(net), &pen, net, 1);
         }
@@ -507,8 +514,9 @@ int gencad_read_mech(GencadReader* reader)
 {
     AppState* app = reader->app;
     return gencad_section(reader, kGcMech, [&](const GencadRecord& r, int*) -> int {
+        // a MECHANICAL record names the holes that follow, which are read
         if (r.keyword != kGcHole && r.keyword != kGcFhole)
-            return 0;
+            return r.keyword == kGcMechanical ? 0 : gencad_pass_over(reader, kGcMech);
         if (!g_gencad.drill_layer) {
             LayerRec* layer = lyr_new_last(app->current_list);
             ListHead* tables = nc_tbl_list(app);

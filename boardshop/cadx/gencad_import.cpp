@@ -166,7 +166,13 @@ int gci_next_section(GencadReader* reader)
     return 0;
 }
 
-int gci_drop_records(GencadReader* reader) { return gencad_section_walk(reader, kGcArtworks, nullptr, nullptr); }
+// the artworks' records (their layers were named in the pre-pass)
+int gci_drop_records(GencadReader* reader)
+{
+    if (!reader->quiet)
+        import_skip(reader->line_number - 1, "the records of the $ARTWORKS section were passed over");
+    return gencad_section_walk(reader, kGcArtworks, nullptr, nullptr);
+}
 
 int gci_section(GencadReader* reader, int section)
 {
@@ -182,6 +188,9 @@ int gci_section(GencadReader* reader, int section)
     case kGcRoutes: return gencad_read_routes(reader);
     case kGcMech: return gencad_read_mech(reader);
     case kGcTestpins: case kGcPowerpins: case kGcPseudos: case kGcChanges:
+        // sections the design has no place for
+        if (!reader->quiet)
+            import_skip(reader->line_number - 1, "the %s section was passed over", gencad_section_name(section));
         gencad_skip_section(reader);
         return 0;
     default:  // header, tracks and layers: read in the pre-pass

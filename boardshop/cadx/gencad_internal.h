@@ -250,6 +250,9 @@ using GencadVisit = int (*)(GencadReader* reader, const GencadRecord* record, vo
 int gencad_section_walk(GencadReader* reader, int section, GencadVisit visit, void* data);
 // skips lines up to and with the next section end word
 void gencad_skip_section(GencadReader* reader);
+// Notes the current record of the section ("$BOARD" ...) as passed over on
+// purpose, unless the reader is quiet; returns 0.
+int gencad_pass_over(GencadReader* reader, int section);
 
 // a shape of "$SHAPES": its name as written and its footprint
 struct GencadShape {

@@ -10,6 +10,7 @@
 #include "cadx/gencad_internal.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 
@@ -295,6 +296,14 @@ int gencad_section_walk(GencadReader* reader, int section, GencadVisit visit, vo
         if (visit && visit(reader, &record, data))
             return 1;
     }
+    return 0;
+}
+
+int gencad_pass_over(GencadReader* reader, int section)
+{
+    if (!reader->quiet)
+        import_skip(reader->line_number - 1, "the %.40s record of %s was passed over",
+                    reader->token_count > 0 ? reader->texts[0] : "", gencad_section_name(section));
     return 0;
 }
 

@@ -149,7 +149,7 @@ int gencad_read_components(GencadReader* reader)
             return 0;
         }
         if (!c.open)
-            return 0;  // before the first component: dropped
+            return gencad_pass_over(reader, kGcComponents);  // before the first component
         switch (r.keyword) {
         case kGcDevice:
             str_copy_n(c.device, r.text1 ? r.text1 : "", sizeof c.device);
@@ -179,8 +179,10 @@ int gencad_read_components(GencadReader* reader)
             return att_add(&c.attributes, r.text1, r.text2, r.text3) ? 0 : 1;
         case kGcText:
             return gencad_add_text(app, &r, &c.texts, &g_gencad.text_pen, nullptr, 0);
+        case kGcLayer:
+            return 0;  // the side, which the SHAPE record's flip word gives
         default:
-            return 0;
+            return gencad_pass_over(reader, kGcComponents);
         }
     });
     if (!result)
@@ -200,7 +202,7 @@ int gencad_read_devices(GencadReader* reader)
             return 0;
         }
         if (!device)
-            return 0;
+            return gencad_pass_over(reader, kGcDevices);
         switch (r.keyword) {
         case kGcPart: dev_set_part_name(device, r.text1); return 0;
         case kGcType: dev_set_type(device, r.text1); return 0;
@@ -224,7 +226,7 @@ int gencad_read_devices(GencadReader* reader)
         case kGcAttribute:
             return att_add(dev_attributes(device), r.text1, r.text2, r.text3) ? 0 : 1;
         default:
-            return 0;
+            return gencad_pass_over(reader, kGcDevices);
         }
     });
 }
@@ -246,7 +248,7 @@ int gencad_read_signals(GencadReader* reader)
             return 0;
         }
         if (r.keyword != kGcNode || !net)
-            return 0;
+            return gencad_pass_over(reader, kGcSignals);
         if (cad_connect_pin(app, net, r.text1, r.text2)) {
             accel_message(kGcImportModule, 22, 2, reader->raw, reader->line_number - 1);
             return 1;

@@ -173,7 +173,7 @@ int gencad_read_pads(GencadReader* reader)
 {
     return gencad_section(reader, kGcPads, [&](const GencadRecord& r, int* advanced) -> int {
         if (r.keyword != kGcPad)
-            return 0;
+            return gencad_pass_over(reader, kGcPads);
         return gcs_pad(reader, r, advanced);
     });
 }
@@ -220,7 +220,7 @@ int gencad_read_padstacks(GencadReader* reader)
             return 0;
         case kGcPad: {
             if (!r.text1)
-                return 0;  // fewer than five tokens
+                return gencad_pass_over(reader, kGcPadstacks);  // fewer than five tokens
             GencadName* pad = gencad_name_find(g_gencad.pads, r.text1);
             if (!pad) {
                 accel_message(kGcImportModule, 4, 2, r.text1, reader->line_number - 1);
@@ -239,7 +239,7 @@ int gencad_read_padstacks(GencadReader* reader)
                 s.work.attributes = lst_new();
             return s.work.attributes && att_add(s.work.attributes, r.text1, r.text2, r.text3) ? 0 : 1;
         default:
-            return 0;
+            return gencad_pass_over(reader, kGcPadstacks);
         }
     });
     if (!result)
@@ -353,7 +353,7 @@ int gencad_read_shapes(GencadReader* reader)
                 s.footprint->attributes = lst_new();
             return s.footprint->attributes && att_add(s.footprint->attributes, r.text1, r.text2, r.text3) ? 0 : 1;
         case kGcArtwork:
-            return 0;
+            return gencad_pass_over(reader, kGcShapes);
         case kGcPin:
             return gencad_shape_pin(reader, r, lib_fp_pins(s.footprint));
         case kGcFid:

@@ -247,6 +247,7 @@ std::FILE* mentor_open_file(MentorImport* import, const char* path, const char* 
     std::FILE* file = std::fopen(path, "rb");
     if (file) {
         import->current_file = path;
+        import_skips_file(path);
         // every file of the folder ends with a line end or, in the files of
         // statements, a statement's ";": one that does not was cut inside
         // its last record

@@ -60,7 +60,8 @@ std::size_t mentor_net_property(MentorImport* import, NetRec* net, const std::st
     return end == std::string::npos ? std::string::npos : end + 1;
 }
 
-std::size_t mentor_net_member(MentorImport* import, NetRec* net, const std::string& line, std::size_t pos)
+std::size_t mentor_net_member(MentorImport* import, NetRec* net, const std::string& line, std::size_t pos,
+                              std::int32_t number)
 {
     if (line[pos] == '\'')
         ++pos;
@@ -74,17 +75,22 @@ std::size_t mentor_net_member(MentorImport* import, NetRec* net, const std::stri
     const std::string pin = line.substr(dash + 1, end - dash - 1);
     if (end < line.size() && line[end] == '\'')
         ++end;
-    if (net)
-        cad_connect_pin(import->state, net, refdes.c_str(), pin.c_str());
+    // a member naming no placed pin is passed over
+    if (net && cad_connect_pin(import->state, net, refdes.c_str(), pin.c_str()))
+        import_skip(number, "the member %.40s-%.20s of net %.40s, which names no placed pin, was passed over",
+                    refdes.c_str(), pin.c_str(), net->name);
     return end;
 }
 
-void mentor_net_line(MentorImport* import, std::string* current, NetRec** net, const std::string& line)
+void mentor_net_line(MentorImport* import, std::string* current, NetRec** net, const std::string& line,
+                     std::int32_t number)
 {
     const std::size_t open = line.find('\'');
     const std::size_t close = open == std::string::npos ? open : line.find('\'', open + 1);
-    if (close == std::string::npos)
+    if (close == std::string::npos) {
+        import_skip(number, "a NET line without a quoted net name was passed over");
         return;
+    }
     const std::string name = line.substr(open + 1, close - open - 1);
     if (name != *current) {
         *current = name;
@@ -98,7 +104,7 @@ void mentor_net_line(MentorImport* import, std::string* current, NetRec** net, c
             ++pos;
         if (pos >= line.size())
             break;
-        pos = line[pos] == '(' ? mentor_net_property(import, *net, line, pos) : mentor_net_member(import, *net, line, pos);
+        pos = line[pos] == '(' ? mentor_net_property(import, *net, line, pos) : mentor_net_member(import, *net, line, pos, number);
     }
 }
 
@@ -117,7 +123,9 @@ int mentor_read_nets(MentorImport* import)
     while (mentor_read_net_line(file, &line, &import->line_overlong)) {
         const std::size_t first = line.find_first_not_of(" \t\r\n");
         if (first != std::string::npos && line.compare(first, 3, "NET") == 0)
-            mentor_net_line(import, &current, &net, line);
+            mentor_net_line(import, &current, &net, line, static_cast<std::int32_t>(number + 1));
+        else if (first != std::string::npos && line[first] != '#')
+            import_skip(static_cast<std::int32_t>(number + 1), "a line that is no NET line was passed over");
         if (!mentor_progress_step(++number, nullptr)) {
             mentor_cancel(import);
             break;

@@ -7,6 +7,7 @@
 
 #include "cadx/mentor_internal.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -344,6 +345,7 @@ int mentor_tech_statement(MentorImport* import, MentorToken* token)
     case 156: return mentor_tech_net_rule(import, token, false);
     case 157: return mentor_tech_net_rule(import, token, true);
     case 160: {
+        import_skip(token->start_line, "the %.60s statement was passed over", token->text);
         if (mentor_expect_open(token))
             return 1;
         mentor_token_next(token);
@@ -354,6 +356,7 @@ int mentor_tech_statement(MentorImport* import, MentorToken* token)
     if (code >= kMkFirstGeometry && code <= kMkLastGeometry)
         return 1;  // a geometry statement has no place here
     // "$$define_rule_underpad", the other technology statements and any other "$$" word
+    import_skip(token->start_line, "the %.60s statement was passed over", token->text);
     return mentor_skip_statement(token);
 }
 

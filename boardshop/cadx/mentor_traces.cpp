@@ -10,6 +10,7 @@
 #include "checks/checks.h"
 #include "checks/net_records.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 
@@ -282,7 +283,7 @@ int mentor_trace_record(MentorImport* import, MentorToken* token, std::int32_t k
     case kMkChg: mentor_trace_end(import, keyword); break;
     case kMkAre: failed = mentor_fill_header(import, token); break;
     case kMkVer: failed = mentor_fill_vertex(import, token); break;
-    case kMkTtt: break;
+    case kMkTtt: import_skip(token->start_line, "the TTT record was passed over"); break;
     default: return mentor_syntax_error(import, token);
     }
     if (failed)

@@ -10,6 +10,7 @@
 #include "checks/net_records.h"
 #include "frame/frame.h"
 #include "model/cad_run.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "poly/fill_settings.h"
@@ -81,7 +82,12 @@ int tango_read_layer_contents(AccelReader* reader, ListHead* list, ListHead* ref
         case kAoPolycutout:
         case kAoPolykeepout:
         case kAoRoom:
-        case kAoTable: status = accel_skip_object(reader); break;
+        case kAoTable:
+            // objects of the format the import takes nothing from
+            if (!reader->quiet)
+                import_skip(reader->line, "the %s object was passed over", accel_object_name(object));
+            status = accel_skip_object(reader);
+            break;
         case kAoPad:
         case kAoPattern:
         case kAoVia:

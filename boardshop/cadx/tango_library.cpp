@@ -15,6 +15,7 @@
 #include "design/footprint.h"
 #include "frame/frame.h"
 #include "model/cad_run.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 
@@ -511,7 +512,10 @@ int tango_read_pattern_def(AccelReader* reader, LibList* footprints, CadFpNameLi
         } else if (object == kAoOriginalname) {
             if (accel_read_string(reader, original, sizeof original) != kAccelOk)
                 return tango_lib_error(reader, 412);
-        } else if (object != kAoPolykeepout) {
+        } else if (object == kAoPolykeepout) {
+            if (!reader->quiet)
+                import_skip(reader->line, "the POLYKEEPOUT object of pattern \"%.40s\" was passed over", read_name);
+        } else {
             accel_message(kAccelImportModule, 413, kSeverityWarning, accel_object_name(object));
         }
         if (status != kAccelOk)

@@ -46,6 +46,7 @@ bool impg_grow(ImportLines* lines, std::size_t need)
 struct ImpgSkips {
     bool open = false;
     std::string path;
+    std::string file;                                 // the lines' file; path when empty
     std::vector<std::string> lines;                   // as told, in the order met
     std::set<std::pair<std::int32_t, std::string>> seen;  // line and text
 };
@@ -66,6 +67,13 @@ void import_skips_begin(const char* path)
     s.path = path ? path : "";
 }
 
+void import_skips_file(const char* path)
+{
+    ImpgSkips& s = impg_skips();
+    if (s.open)
+        s.file = path ? path : "";
+}
+
 void import_skip(std::int32_t line, const char* format, ...)
 {
     ImpgSkips& s = impg_skips();
@@ -76,10 +84,11 @@ void import_skip(std::int32_t line, const char* format, ...)
     va_start(args, format);
     str_vformat(what, sizeof what, format, args);
     va_end(args);
-    if (!s.seen.emplace(line, what).second)
+    const std::string& file = s.file.empty() ? s.path : s.file;
+    if (!s.seen.emplace(line, file + "\n" + what).second)
         return;
     char text[kPathSize + 400];
-    str_format(text, sizeof text, "%s, line %d: %s.", s.path.c_str(), line, what);
+    str_format(text, sizeof text, "%s, line %d: %s.", file.c_str(), line, what);
     s.lines.push_back(text);
 }
 

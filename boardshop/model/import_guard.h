@@ -80,6 +80,9 @@ int import_refuse(const char* format, const char* path, const ImportFault* fault
 // file and the line, and their count last.
 // Starts the notes for the file (import_guard_begin does).
 void import_skips_begin(const char* path);
+// The file the lines noted from now on belong to, for a reader of several
+// files (a folder); the count stays the import's.
+void import_skips_file(const char* path);
 // Notes one record passed over at the line (from 1), what it was; the same
 // line and text noted again (a second pass over the file) counts once.
 void import_skip(std::int32_t line, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -9,6 +9,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "edit/edit.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_internal.h"
@@ -125,8 +126,11 @@ void pcd_keyword(PadsReader* r, PlotDoc* doc, int* last_class)
 {
     const int code = pads_plot_keyword(r->tokens[0]);
     if (code <= kCodeClassLast) {
-        if (code == *last_class)
+        if (code == *last_class) {
+            import_skip(r->line_number, "a second %s line of plot document \"%.40s\" was passed over", r->tokens[0],
+                        doc->name);
             return;
+        }
         *last_class = code;
         for (int i = 0; i < kPlotDocLayers && i < r->token_count - 1; ++i)
             if (!pcd_token_is_none(r, i + 1))
@@ -188,6 +192,8 @@ void pcd_keyword(PadsReader* r, PlotDoc* doc, int* last_class)
         }
         break;
     default:
+        import_skip(r->line_number, "the %.40s line of plot document \"%.40s\" was passed over", r->tokens[0],
+                    doc->name);
         break;
     }
 }

@@ -222,7 +222,9 @@ int padsd_read_decal(PadsReader* r, std::int32_t hatch_grid, bool* next_read)
         if (fresh)
             padsd_unread(r, &before_texts);
         fresh = false;
-        if (pads_skip_labels(r, h.labels)) {
+        char owner[sizeof file_name + 8];
+        std::snprintf(owner, sizeof owner, "decal \"%s\"", file_name);
+        if (pads_skip_labels(r, h.labels, owner)) {
             pads_line_message(r, 210, kSeverityError);
             result = kPadsFailed;
         }

@@ -378,9 +378,9 @@ struct PadsLabel {
 // (which sets the kind); the text (or the header with no_text), null when
 // refused. A refused header still consumes its text line.
 const char* pads_read_label(PadsReader* reader, PadsLabel* label, int no_text);
-// 0 when count labels (header and text) were passed over, 1 at a line that
-// is no label header
-int pads_skip_labels(PadsReader* reader, int count);
+// 0 when count labels (header and text) were passed over, each noted as a
+// label of the owner ("decal \"X\""); 1 at a line that is no label header
+int pads_skip_labels(PadsReader* reader, int count, const char* owner);
 // *MISC* (pads_misc.cpp): part attribute values and the plane layers' nets
 int pads_read_misc(PadsReader* reader);
 int pads_misc_read(PadsReader* reader);  // the driver's form

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "pads/pads_internal.h"
 
@@ -225,6 +226,9 @@ int pads_read_layer_data(PadsReader* r)
                 return 1;
             }
             n = number;
+            if (n <= 0 || n >= kPadsLayerCount)
+                import_skip(r->line_number, "the LAYER DATA block of layer %d, which names no PADS layer, was passed over",
+                            number);
         } else if (depth >= 2 && n > 0 && n < kPadsLayerCount) {
             if (padsl_entry(r, n))
                 return 1;

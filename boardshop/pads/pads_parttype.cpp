@@ -7,6 +7,7 @@
 #include "design/design.h"
 #include "design/footprint.h"
 #include "frame/cmd.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_internal.h"
@@ -27,7 +28,8 @@ int padspt_skip_tokens(PadsReader* r, int count)
     return 0;
 }
 
-int padspt_gates(PadsReader* r, int count)
+// the gates give the design nothing: each is passed over with its pins
+int padspt_gates(PadsReader* r, const char* type, int count)
 {
     for (int i = 0; i < count; ++i) {
         char word[4];
@@ -37,16 +39,19 @@ int padspt_gates(PadsReader* r, int count)
             pads_line_message(r, 40, kSeverityError);
             return kPadsFailed;
         }
+        const std::int32_t line = r->line_number;
         if (padspt_skip_tokens(r, pins)) {
             pads_line_message(r, 40, kSeverityError);
             return kPadsFailed;
         }
+        import_skip(line, "gate %d of part type \"%.40s\" (%d pin(s)) was passed over", i + 1, type, pins);
     }
     return kPadsOk;
 }
 
-// "SIGPIN pin x signal", or "SIGPIN x.pin.signal"
-int padspt_signals(PadsReader* r, int count)
+// "SIGPIN pin x signal", or "SIGPIN x.pin.signal": checked, and passed
+// over (they make no net)
+int padspt_signals(PadsReader* r, const char* type, int count)
 {
     for (int i = 0; i < count; ++i) {
         bool good = pads_next_line(r) && !padspt_is_section(r) && std::strcmp(r->tokens[0], "SIGPIN") == 0;
@@ -60,6 +65,7 @@ int padspt_signals(PadsReader* r, int count)
             pads_line_message(r, 41, kSeverityError);
             return kPadsFailed;
         }
+        import_skip(r->line_number, "a SIGPIN line of part type \"%.40s\" was passed over", type);
     }
     return kPadsOk;
 }
@@ -131,10 +137,12 @@ int padspt_read_type(PadsReader* r)
     pads_copy_decal(app, decal, fp);
 
     for (int i = 0; i < skip; ++i)
-        pads_next_line(r);
-    int result = padspt_gates(r, gates);
+        if (pads_next_line(r))
+            import_skip(r->line_number, "a line of part type \"%.40s\" that its header says to skip was passed over",
+                        type);
+    int result = padspt_gates(r, type, gates);
     if (result == kPadsOk)
-        result = padspt_signals(r, signals);
+        result = padspt_signals(r, type, signals);
     if (result == kPadsOk && names > 0)
         result = padspt_pin_names(r, fp, type, names);
     if (result != kPadsOk)

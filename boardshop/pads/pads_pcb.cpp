@@ -6,6 +6,7 @@
 
 #include "aperture/aperture.h"
 #include "display/text/font.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_internal.h"
@@ -144,8 +145,11 @@ int pads_read_pcb(PadsReader* r)
     g_pads.teardrop_flags = 0;  // no TEARDROP line: teardrops drawn
     g_pads.max_layer = 0;
     while (pads_next_line(r) && pads_keyword_code(r->line) == 0) {
-        if (r->token_kinds[0] != kPadsTokWord)
+        if (r->token_kinds[0] != kPadsTokWord) {
+            import_skip(r->line_number, "the *PCB* line \"%.40s\", which begins with no keyword, was passed over",
+                        r->tokens[0]);
             continue;
+        }
         const char* key = r->tokens[0];
         std::int32_t value = 0, x = 0, y = 0;
         double real = 0.0;
@@ -203,6 +207,9 @@ int pads_read_pcb(PadsReader* r)
         } else if (std::strcmp(key, "TRKCOL") == 0) {
             if (r->token_count == g_pads.layer_line_tokens)
                 padsp_colours(r);
+            else
+                import_skip(r->line_number, "a TRKCOL line of %d fields, not the %d of the file's layers, was passed over",
+                            r->token_count, g_pads.layer_line_tokens);
         } else if (std::strcmp(key, "REFNAMESIZE") == 0) {
             if (pads_tok_coord(r, 1, &value) == 0)
                 g_pads.ref_text_height = value;
@@ -212,6 +219,8 @@ int pads_read_pcb(PadsReader* r)
                 g_pads.ref_text_width = value;
             else
                 bad = bad ? bad : given(2) ? 2 : 0;
+        } else {
+            import_skip(r->line_number, "the *PCB* parameter %.40s was passed over", key);
         }
         if (bad) {
             if (!r->value_error)

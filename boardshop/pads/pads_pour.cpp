@@ -8,6 +8,7 @@
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_internal.h"
@@ -103,11 +104,15 @@ int padsp_pour_net(PadsReader* r, int tokens, NetRec** net)
     return *net ? kPadsOk : kPadsFailed;
 }
 
-// the remaining pieces of a record whose first was read
-void padsp_skip_rest(PadsReader* r, int pieces)
+// the remaining pieces of a record whose first was read: only the first
+// is the record's outline
+void padsp_skip_rest(PadsReader* r, int pieces, std::int32_t line, const char* kind, const char* name)
 {
-    if (pieces > 1)
+    if (pieces > 1) {
+        import_skip(line, "%d piece(s) of the %s record \"%.40s\" after its first were passed over", pieces - 1,
+                    kind, name);
         pads_skip_pieces(r, pieces - 1);
+    }
 }
 
 struct PadspHeader {
@@ -117,6 +122,7 @@ struct PadspHeader {
     char owner[kPadsLineBuffer];
     bool has_owner;
     int tokens;
+    std::int32_t line;  // of the header
 };
 
 // The record header on the current line; 1 after message 53.
@@ -127,6 +133,7 @@ int padsp_header(PadsReader* r, PadspHeader* h)
     long pieces = 0;
     h->tokens = n;
     h->flags = 0;
+    h->line = r->line_number;
     if (n < 6 || n > most || pads_tok_coord_pair(r, 2, &h->ox, &h->oy) || pads_tok_long(r, 4, &pieces) ||
         pieces < 0 || pieces > INT32_MAX || (h->type = padsp_type(r->tokens[1])) == kPadspOther ||
         pads_tok_name(r, 0, h->name, sizeof h->name) || (g_pads.version >= 5 && pads_tok_int(r, 5, &h->flags))) {
@@ -174,11 +181,15 @@ int padsp_record(PadsReader* r, PourNet** model, std::int32_t hatch_angle, std::
         pour->next = entry->pours;
         entry->pours = pour;
         if (g_pads.version < 5 || h.pieces < 1) {
+            // before V3.0 the hatch areas alone are the copper
+            if (h.pieces > 0)
+                import_skip(h.line, "the outline of the POUROUT record \"%.40s\" (%d piece(s)) was passed over",
+                            h.name, h.pieces);
             pads_skip_pieces(r, h.pieces);
             return kPadsOk;
         }
         pour->outline = pads_read_pour_piece(r, h.ox, h.oy, &pour->width, &pour->layer);
-        padsp_skip_rest(r, h.pieces);
+        padsp_skip_rest(r, h.pieces, h.line, "POUROUT", h.name);
         return kPadsOk;
     }
     case kPadspHatOut: {
@@ -198,7 +209,7 @@ int padsp_record(PadsReader* r, PourNet** model, std::int32_t hatch_angle, std::
         std::int32_t width = 0;
         LayerRec* layer = nullptr;
         ListHead* outline = pads_read_pour_piece(r, h.ox, h.oy, &width, &layer);
-        padsp_skip_rest(r, h.pieces);
+        padsp_skip_rest(r, h.pieces, h.line, "HATOUT", h.name);
         if (!outline)
             return kPadsOk;
         PourHatch* hatch = padsp_new<PourHatch>();
@@ -234,7 +245,7 @@ int padsp_record(PadsReader* r, PourNet** model, std::int32_t hatch_angle, std::
         std::int32_t width = 0;
         LayerRec* layer = nullptr;
         ListHead* outline = pads_read_pour_piece(r, h.ox, h.oy, &width, &layer);
-        padsp_skip_rest(r, h.pieces);
+        padsp_skip_rest(r, h.pieces, h.line, "VOIDOUT", h.name);
         if (!outline)
             return kPadsOk;
         PourVoid* v = padsp_new<PourVoid>();

@@ -219,8 +219,10 @@ int pads_next_token(PadsReader* r)
         if (feed)
             *feed = '\0';
         std::memcpy(r->line, r->raw_line, std::strlen(r->raw_line) + 1);
-        if (g_pads.version >= 5 && std::strncmp(r->line, ".REUSE.", 7) == 0)
+        if (g_pads.version >= 5 && std::strncmp(r->line, ".REUSE.", 7) == 0) {
+            import_skip(r->line_number, "a .REUSE. line was passed over");
             continue;
+        }
         if (pads_keyword_code(r->line) == 1)
             continue;
         padsr_tokenize(r);

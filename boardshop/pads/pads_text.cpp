@@ -7,6 +7,7 @@
 #include "aperture/aperture.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_internal.h"
@@ -249,12 +250,13 @@ const char* pads_read_label(PadsReader* r, PadsLabel* label, int no_text)
     return text;
 }
 
-int pads_skip_labels(PadsReader* r, int count)
+int pads_skip_labels(PadsReader* r, int count, const char* owner)
 {
     for (int i = 0; i < count; ++i) {
         pads_next_line(r);
         if (padst_at_section(r) || r->token_count == 0 || !padst_display(r->tokens[0]))
             return 1;
+        import_skip(r->line_number, "a label of %.60s was passed over", owner);
         padst_text_line(r);
     }
     return 0;

@@ -241,8 +241,14 @@ Padstack* pads_read_stack(PadsReader* r, int count, const char* name, std::int32
                 aperture = pads_read_finger(r, size, word[0] == 'O' ? 9 : 3, &line_drill);
                 break;
             }
-            if (word[0] != 'O' && (second == 'T' || second == 'A'))
-                continue;  // thermal and anti-pad lines
+            if (word[0] != 'O' && (second == 'T' || second == 'A')) {
+                // thermal and anti-pad lines give no pad; from V3.0 the
+                // thermal's values are kept for the plane thermals
+                if (second == 'A' || g_pads.version < 5)
+                    import_skip(r->line_number, "%s line (%s) on level %d was passed over",
+                                second == 'A' ? "an anti-pad" : "a thermal pad", word, level);
+                continue;
+            }
             if (word[0] == 'O')
                 pads_warn_once(0);
             if (pads_tok_coord(r, 3, &line_drill))

@@ -246,6 +246,7 @@ TEST_F(ImportGuardTest, BoardStationDirectoryWithoutItsFilesOrWithAnOverlongLine
     EXPECT_TRUE(marked_layer());
 
     frame_test::write_file(board + "nets", nets);
+    plat::expect_box(board + ": 3 record(s) passed over.", plat::IDOK);  // the technology file's
     EXPECT_EQ(mentor_import(state, 0, board.c_str()), 1);
     EXPECT_FALSE(marked_layer());
 }

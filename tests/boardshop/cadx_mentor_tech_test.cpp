@@ -209,7 +209,9 @@ TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
     // the data files stay in the source tree: the side file goes to a copy
     const std::string dir = home.file("board/");
     ASSERT_EQ(std::system(("cp -r '" + kBoard + "' '" + dir + "'").c_str()), 0);
-    // import_cad@ 6, flag, directory
+    // import_cad@ 6, flag, directory; its technology file has statements
+    // the import passes over
+    plat::expect_box(dir + ": 3 record(s) passed over.", plat::IDOK);
     EXPECT_EQ(cad_import_dispatch(state, 6, 0, dir.c_str()), 1);
     EXPECT_EQ(state->settings->cad_file_kind, 1026);
     EXPECT_EQ(plat::unexpected_report(), "");
@@ -283,6 +285,7 @@ TEST_F(MentorTechTest, FixtureDirectoryDumpsToItsGolden)
 {
     const std::string dir = home.file("board/");
     ASSERT_EQ(std::system(("cp -r '" + kBoard + "' '" + dir + "'").c_str()), 0);
+    plat::expect_box(dir + ": 3 record(s) passed over.", plat::IDOK);
     ASSERT_EQ(cad_import_dispatch(state, 6, 1, dir.c_str()), 1);
     EXPECT_EQ(plat::unexpected_report(), "");
     std::ostringstream dump;
@@ -341,13 +344,18 @@ TEST_F(MentorTechTest, BrokenTracesAndFontFilesKeepTheOpenDesign)
         if (*c.message) {
             plat::expect_box(dir + c.file, plat::IDOK);
             plat::expect_box("The Board Station file " + dir + " was not imported", plat::IDOK);
+        } else {
+            plat::expect_box(dir + ": 3 record(s) passed over.", plat::IDOK);
         }
         EXPECT_EQ(cad_import_dispatch(state, 6, 0, dir.c_str()), *c.message ? 0 : 1) << c.text;
         EXPECT_TRUE(plat::unused_expectations().empty()) << c.text;
         EXPECT_EQ(undo_recording(), 1) << c.text;
         if (!*c.message) {
+            // no box but the list of the technology statements passed over
             for (std::size_t i = before; i < plat::ui_log().size(); ++i)
-                EXPECT_NE(plat::ui_log()[i].kind, "box") << plat::ui_log()[i].text;
+                EXPECT_TRUE(plat::ui_log()[i].kind != "box" ||
+                            plat::ui_log()[i].text.find("record(s) passed over.") != std::string::npos)
+                    << plat::ui_log()[i].text;
             FontRec* font = font_find_by_name(state, "std");
             ASSERT_NE(font, nullptr);
             EXPECT_NE(font_glyph(font, 65)->first_stroke, nullptr);

@@ -207,11 +207,12 @@ void cd_run_cases(const CdFile& f, const std::vector<CdCase>& cases)
     frame_test::write_file(dir + "sweep.mac", macro);
     e2e_run_program(dir, "/M sweep.mac demo.pcb");
     const std::string said = frame_test::read_file(dir + "stderr.txt");
-    // what the run said of one case: the lines that name its file or folder
+    // what the run said of one case: the lines that name its file or folder,
+    // but for the notes of records passed over by an import that stood
     auto said_of = [&](const std::string& name) {
         std::string lines;
         for (const std::string& line : e2e_lines(said))
-            if (line.find(name) != std::string::npos)
+            if (line.find(name) != std::string::npos && !e2e_damage::skip_note(line))
                 lines += line + "\n";
         return lines;
     };

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e_util.h"
@@ -275,35 +276,83 @@ TEST(E2eImportWarnings, AWarningFailsTheBatchRunAndEveryRecordPassedOverIsListed
 {
     struct Case {
         const char* name;
-        const char* source;  // below the source tree
-        const char* input;
-        const char* after;   // inserted after the first of these in the source ("" none)
-        const char* added;
-        const char* macro;   // %s: the input
+        const char* source;  // below the source tree: a file, or a folder
+        const char* input;   // for a folder, "folder/file" the inserts go to; %s is the folder
+        // each added text inserted after the first occurrence of its anchor
+        std::vector<std::pair<const char*, const char*>> inserts;
+        const char* macro;  // %s: the input
         int status;
         std::vector<std::string> said;  // lines standard error holds
     };
     const Case cases[] = {
-        {"ACCEL line without a width", "tests/data/accel/board.pcb", "in.pcb", "", "",
+        {"ACCEL line without a width", "tests/data/accel/board.pcb", "in.pcb", {},
          "import_cad@ 10, 0, \"%s\"\n", 1, {"WARNING: A line without a width is drawn 5 mil wide (line 103)."}},
-        {"ACCEL objects the format does not know", "tests/data/accel/import.pcb", "in.pcb", "(netlist \"Netlist_1\"\n",
-         "  (gadgetInfo (pt 1 1))\n  (widgetSet \"W\")\n", "import_cad@ 10, 0, \"%s\"\n", 0,
+        {"ACCEL objects the format does not know", "tests/data/accel/import.pcb", "in.pcb",
+         {{"(netlist \"Netlist_1\"\n", "  (gadgetInfo (pt 1 1))\n  (widgetSet \"W\")\n"}}, "import_cad@ 10, 0, \"%s\"\n", 0,
          {"WARNING: in.pcb, line 71: the object \"gadgetInfo\", which the format does not know, was passed over.",
           "in.pcb, line 72: the object \"widgetSet\", which the format does not know, was passed over.",
           "in.pcb: 2 record(s) passed over."}},
-        {"PADS test point of a net the design lacks", "tests/data/pads/testpoints_v30.asc", "in.asc", "", "",
+        {"ACCEL objects the format knows but the import does not take", "tests/data/accel/import.pcb", "in.pcb",
+         {{"      (line (pt -50 -50) (pt 250 -50) (width 10))\n    )\n",
+           "    (polyKeepOut (pt 0 0) (pt 10 0) (pt 10 10))\n"},
+          {"(width 10) (netNameRef \"GND\"))\n",
+           "    (room \"R1\"\n      (pt 0 0) (pt 10 10))\n    (polyKeepOut (pt 0 0) (pt 10 0) (pt 10 10))\n"}},
+         "import_cad@ 10, 0, \"%s\"\n", 0,
+         {"WARNING: in.pcb, line 43: the POLYKEEPOUT object of pattern \"ABCDEFGHIJKLMN\" was passed over.",
+          "in.pcb, line 103: the ROOM object was passed over.",
+          "in.pcb, line 105: the POLYKEEPOUT object was passed over.", "in.pcb: 3 record(s) passed over."}},
+        {"GenCAD records and sections the design has no place for", "tests/data/gencad/small.cad", "in.cad",
+         {{"THICKNESS 62\n", "FILLED YES\n"},
+          {"SHAPE RES0805\n", "ARTWORK a1 0 0 0 0\n"},
+          {"$DEVICES\n", "PART EARLY\n"},
+          {"ROUTE GND\n", "NAILLOC n1 tp1 10 10 TOP 0 0 0\nTESTPAD p_nosuch 10 10 0 0 tp1\n"},
+          {"$ENDROUTES\n", "$TESTPINS\nTESTPIN t1 10 10 TOP R1 1 GND 0\n$ENDTESTPINS\n"}},
+         "import_cad@ 11, 0, \"%s\"\n", 0,
+         {"WARNING: in.cad, line 13: the FILLED record of $BOARD was passed over.",
+          "in.cad, line 51: the ARTWORK record of $SHAPES was passed over.",
+          "in.cad, line 82: the PART record of $DEVICES was passed over.",
+          "in.cad, line 117: the NAILLOC record of $ROUTES was passed over.",
+          "in.cad, line 118: the TESTPAD record of pad \"p_nosuch\", which $PADS lacks, was passed over.",
+          "in.cad, line 135: the $TESTPINS section was passed over.", "in.cad: 6 record(s) passed over."}},
+        {"PADS lines, pad lines, layers, labels, gates and signal pins the import does not take",
+         "tests/data/pads/board_v30.asc", "in.asc",
+         {{"MAXIMUMLAYER 2\n", "UNITS 1\nTRKCOL 1 2 3\n.REUSE. R1 R2\n*VIA*        VIA DEFINITIONS\n"
+                               "STANDARDVIA 36 4\n-2 55 R\n-1 55 R\n0 55 R\n-1 70 RA\n"},
+          {"*PARTDECAL*  ITEMS OF THE PART DECALS\n", "LBL I 0 0 0 0 0 0 1\nVALUE 0 0 0 26 50 5 N LEFT DOWN\nPart Type\n"},
+          {"*PARTTYPE*   ITEMS OF THE PART TYPES\n", "GATED RC05 I ND 1 1 1 0 0 0\nSKIPPED LINE\nG 0 2\n1 2\nSIGPIN 1 x GND\n"},
+          {"LAYER MILS\n{\n", "LAYER 0\n{\nLAYER_NAME All\n}\n"}},
+         "import_cad_pads@ \"%s\"\n", 0,
+         // the LAYER DATA pass, which reads the file first, meets the .REUSE. line
+         {"WARNING: in.asc, line 6: a .REUSE. line was passed over.",
+          "in.asc, line 44: the LAYER DATA block of layer 0, which names no PADS layer, was passed over.",
+          "in.asc, line 4: the *PCB* parameter UNITS was passed over.",
+          "in.asc, line 5: a TRKCOL line of 4 fields, not the 31 of the file's layers, was passed over.",
+          "in.asc, line 12: an anti-pad line (RA) on level -1 was passed over.",
+          "in.asc, line 15: a label of decal \"LBL\" was passed over.",
+          "in.asc, line 29: a line of part type \"GATED\" that its header says to skip was passed over.",
+          "in.asc, line 30: gate 1 of part type \"GATED\" (2 pin(s)) was passed over.",
+          "in.asc, line 32: a SIGPIN line of part type \"GATED\" was passed over.", "in.asc: 9 record(s) passed over."}},
+        {"Board Station statements, lines and net members the import does not take", "tests/data/mentor/board",
+         "mb/nets", {{"U1-2 'U2-2'\n", "PART U1\nNET 'GND' Z9-1\n"}}, "import_cad@ 6, 0, \"%s\"\n", 0,
+         {"WARNING: mb/tech_2, line 2: the $$define_technology statement was passed over.",
+          "mb/tech_2, line 9: the $$define_rule_underpad statement was passed over.",
+          "mb/tech_2, line 14: the $$define_rule_board statement was passed over.",
+          "mb/nets, line 4: a line that is no NET line was passed over.",
+          "mb/nets, line 5: the member Z9-1 of net GND, which names no placed pin, was passed over.",
+          "mb/: 5 record(s) passed over."}},
+        {"PADS test point of a net the design lacks", "tests/data/pads/testpoints_v30.asc", "in.asc", {},
          "import_cad_pads@ \"%s\"\n", 0,
          {"WARNING: in.asc, line 23: the test point of net \"NOSUCH\", which the design lacks, was passed over.",
           "in.asc: 1 record(s) passed over."}},
-        {"PADS short test point line, keepouts", "tests/data/pads/lines_after_pcb.asc", "in.asc", "BOARD LINES 0 0 0 0\n",
-         "K1 KEEPOUT 0 0 1\nKPTCLS 2 0 1\n0 0\n10 10\nL1 LINES 0 0 1 0\nKPTCIR 2 0 1\n0 0\n10 10\n*TESTPOINT*\n"
-         "PIN 0 0 1 GND\n",
+        {"PADS short test point line, keepouts", "tests/data/pads/lines_after_pcb.asc", "in.asc",
+         {{"BOARD LINES 0 0 0 0\n", "K1 KEEPOUT 0 0 1\nKPTCLS 2 0 1\n0 0\n10 10\nL1 LINES 0 0 1 0\nKPTCIR 2 0 1\n0 0\n10 10\n*TESTPOINT*\n"
+         "PIN 0 0 1 GND\n"}},
          "import_cad_pads@ \"%s\"\n", 0,
          {"WARNING: in.asc, line 5: the KEEPOUT item \"K1\" of 1 piece(s) was passed over.",
           "in.asc, line 10: a keepout piece (KPTCIR) was passed over.",
           "in.asc, line 14: a TESTPOINT line of 5 fields, fewer than the 6 of a test point, was passed over.",
           "in.asc: 3 record(s) passed over."}},
-        {"PADS odd pads as the export writes them", "tests/golden/demo/demo.asc", "in.asc", "", "",
+        {"PADS odd pads as the export writes them", "tests/golden/demo/demo.asc", "in.asc", {},
          "import_cad_pads@ \"%s\"\n", 0,
          {"WARNING: Copper pieces drawn on pad terminals were joined to their pads as custom pad shapes."}},
     };
@@ -312,16 +361,23 @@ TEST(E2eImportWarnings, AWarningFailsTheBatchRunAndEveryRecordPassedOverIsListed
         frame_test::TempDir tmp;
         const std::string dir = tmp.path();
         frame_test::write_file(dir + "demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
-        std::string bytes = frame_test::read_file(e2e_source(c.source));
+        struct stat info {};
+        const bool folder = ::stat(e2e_source(c.source).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        std::string target = c.input;
+        if (folder) {
+            target = target.substr(0, target.find('/'));
+            ASSERT_EQ(e2e_system("cp -R '" + e2e_source(c.source) + "' '" + dir + target + "'"), 0);
+        }
+        std::string bytes = frame_test::read_file(folder ? dir + c.input : e2e_source(c.source));
         ASSERT_FALSE(bytes.empty());
-        if (*c.after) {
-            const std::size_t at = bytes.find(c.after);
-            ASSERT_NE(at, std::string::npos);
-            bytes.insert(at + std::strlen(c.after), c.added);
+        for (const auto& [anchor, added] : c.inserts) {
+            const std::size_t at = bytes.find(anchor);
+            ASSERT_NE(at, std::string::npos) << anchor;
+            bytes.insert(at + std::strlen(anchor), added);
         }
         frame_test::write_file(dir + c.input, bytes);
         std::string lines = c.macro;
-        lines.replace(lines.find("%s"), 2, c.input);
+        lines.replace(lines.find("%s"), 2, target);
         frame_test::write_file(dir + "import.mac",
                                "setsaveasfile@ \"before.pcb\"\n" + lines + "setsaveasfile@ \"after.pcb\"\n");
         EXPECT_EQ(e2e_run_program(dir, "/M import.mac demo.pcb"), c.status);

@@ -212,6 +212,8 @@ TEST_F(PadsCamDocsTest, AssemblyFilter)
 TEST_F(PadsCamDocsTest, WholeFileBuildsTheDocumentLayers)
 {
     plat::expect_box("(case 236)", plat::IDOK);
+    // the second DOC_TEXT line of the silk document
+    plat::expect_box("camdocs_v30.asc: 1 record(s) passed over.", plat::IDOK);
     ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("camdocs_v30.asc").c_str()), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());
     // the top copper document renames the top layer; the silk and paste

@@ -690,6 +690,8 @@ protected:
     }
     void build()
     {
+        // a part type's line to skip
+        plat::expect_box("full_design_v30.asc: 1 record(s) passed over.", plat::IDOK);
         ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("full_design_v30.asc").c_str()), 1);
         top = named("Top");
         plane = named("Ground");

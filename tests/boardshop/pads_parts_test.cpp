@@ -100,6 +100,7 @@ protected:
 // A file without version: decals, part types and parts imported whole.
 TEST_F(PadsPartsTest, BoardWithoutVersionPlacesItsParts)
 {
+    plat::expect_box("parts_v0.asc: 2 record(s) passed over.", plat::IDOK);  // a gate, a signal pin
     ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("parts_v0.asc").c_str()), 1);
     ListHead* components = dsn_component_list(state);
     ASSERT_NE(components, nullptr);
@@ -818,18 +819,19 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         bool free_pads = false;  // the pads of no net dumped too
     } cases[] = {
         {"board_v30", 2, {}},
-        {"parts_v0", 2, {}},
+        // a gate and a signal pin of a part type, which the design has no place for
+        {"parts_v0", 2, {"parts_v0.asc: 2 record(s) passed over."}},
         {"drawing_v30", 0, {}},
-        {"layers_v30", 2, {}},
+        {"layers_v30", 2, {"layers_v30.asc: 1 record(s) passed over."}},  // layer 0
         {"testpoints_v30", 2, {"testpoints_v30.asc: 1 record(s) passed over."}},
-        {"camdocs_v30", 2, {"(case 236)"}, true},
+        {"camdocs_v30", 2, {"(case 236)", "camdocs_v30.asc: 1 record(s) passed over."}, true},
         // six layers of 251: a 55-mil standard via, a blind via over layers
         // 1-4, finger pins at 90 and 45 degrees, copper pieces turned into
         // pads of a surface pin, an inner-layer placeholder pin and a silk
         // placeholder pin, a pin no pad block reaches, a placeholder removed
         {"board_v40", 2, {"(case 233)", "joined to their pads"}},
         // the board of no version as V2.0: decal layouts before V3.0, a text
-        {"board_v20", 2, {}},
+        {"board_v20", 2, {"board_v20.asc: 2 record(s) passed over."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -387,9 +387,9 @@ TEST_F(PadsSectionsTest, LabelLines)
     PadssReader t(state, "PART\nVALUE 0 0 0 1 50 5 N LEFT DOWN\nRef.Des.\nNAME 0 0 0 1 50 5 N LEFT DOWN\nPart Type\n"
                          "NEXT 1\n");
     ASSERT_EQ(pads_next_line(t.reader), 1);
-    EXPECT_EQ(pads_skip_labels(t.reader, 2), 0);
+    EXPECT_EQ(pads_skip_labels(t.reader, 2, "decal \"D\""), 0);
     EXPECT_STREQ(t.reader->line, "Part Type");
-    EXPECT_EQ(pads_skip_labels(t.reader, 1), 1);
+    EXPECT_EQ(pads_skip_labels(t.reader, 1, "decal \"D\""), 1);
     EXPECT_STREQ(t.reader->line, "NEXT 1");
 }
 
