@@ -422,59 +422,68 @@ private:
     ASSERT_TRUE(s.start(__VA_ARGS__))
 #define E2V_START(s) E2V_START_WITH(s, )
 
-}  // namespace
+// The steps of a CAM engineer's job, each over a running session and each
+// ending in a view compared with a redraw: the one-session job runs them in
+// turn. A step ends on the first failed assertion; the caller wraps it in
+// ASSERT_NO_FATAL_FAILURE.
 
-// The cases stand in an order that gives the window shards (each takes
-// every sixth case of the filter) about equal times.
-
-// File > Open: a double click on the folder "examples" opens it, one on
-// "demo.pcb" there opens the design.
-TEST(E2eView, OpenDialogOpensAFolderAndADesignOnDoubleClicks)
+// The layer bar: all layers off, then one on, then all on, each followed by
+// the bar's Redraw, which draws on an erased view; then the bar closed.
+void e2v_layer_bar_all_off_one_on_all_on(const E2vSession& s)
 {
-    E2V_START(s);
-    ASSERT_EQ(e2e_test::e2e_system("mkdir -p '" + s.dir() + "examples' && cp '" + e2e_source("/examples/demo.pcb") +
-                                   "' '" + s.dir() + "examples/'"),
-              0);
-    ASSERT_TRUE(s.menu(0, 1));  // File > Open
-    ASSERT_TRUE(s.window_shown("Open"));
-    // the dialog over the main window: the folder list's rows "..",
-    // "examples", "xhome"; then the file list's first row
-    ASSERT_TRUE(s.act("mousemove 990 484 click --repeat 2 --delay 40 1"));
-    ASSERT_TRUE(s.settled());
-    ASSERT_TRUE(s.act("mousemove 770 471 click --repeat 2 --delay 40 1"));
-    EXPECT_TRUE(s.title_shown(" - " + s.dir() + "examples/demo.pcb$")) << "the design did not open";
+    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // View > Layer Bar, at the view's left
+    // the bar's buttons, 20 pixels high from its top, and its rows of layers
+    const std::string bar_redraw = "mousemove 32 48 click 1", all_on = "mousemove 32 88 click 1",
+                      all_off = "mousemove 32 108 click 1", layer2_on = "mousemove 55 167 click 1";
+    const std::string blue = "rgb(0,0,255)";  // the Bottom layer's plane
+    const int view_w = kE2vWidth - 70, view_h = kE2vViewHeight;
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_TRUE(s.same_as_redraw("layer bar shown", bar_redraw));
+    EXPECT_GT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100000);
+    ASSERT_TRUE(s.act(all_off));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_LT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100) << "the plane stays after all off";
+    EXPECT_TRUE(s.same_as_redraw("all layers off", bar_redraw));
+    ASSERT_TRUE(s.act(layer2_on));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_GT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100000) << "no plane with its layer on";
+    EXPECT_TRUE(s.same_as_redraw("the Bottom layer on", bar_redraw));
+    ASSERT_TRUE(s.act(all_on));
+    ASSERT_TRUE(s.act(bar_redraw));
+    EXPECT_TRUE(s.same_as_redraw("all layers on", bar_redraw));
+    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // the bar closed again
+    EXPECT_TRUE(s.same_as_redraw("layer bar closed"));
 }
 
-// The DRC dialog's Error File field edited with the mouse and the keys: a
-// click into it, Ctrl+A and a new path typed over the old one; the pass then
-// writes its error file there, and the box that offers to show it is
-// answered by its letter.
-TEST(E2eView, DrcWritesTheErrorFileTypedOverTheFieldsText)
+// Query on a pad and Measure between two vias show their rows, then a zoom
+// onto U1 and back to all.
+void e2v_query_a_pad_measure_two_vias_and_zoom_to_u1(const E2vSession& s)
 {
-    E2V_START(s);
-    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));  // Analysis > DRC
-    ASSERT_TRUE(s.window_shown("DRC"));
-    for (const char* check : {"637 430", "637 454", "637 476"})
-        ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
-    const std::string typed = s.dir() + "mine.drc";
-    ASSERT_TRUE(s.act("mousemove 1100 362 click 1 sleep 0.2 key ctrl+a sleep 0.1 type '" + typed + "'"));
-    ASSERT_TRUE(s.act("mousemove 848 811 click 1"));  // Run
-    ASSERT_TRUE(s.settled());
-    ASSERT_TRUE(s.act("mousemove 100 80 click 1"));
-    ASSERT_TRUE(s.act("mousemove 1000 600 sleep 0.3 mousemove 1800 1030 click 1"));
-    ASSERT_TRUE(s.window_shown("DRC"));  // "View Error File: ...?"
-    ASSERT_TRUE(s.act("key n"));
-    ASSERT_TRUE(s.settled());
-    EXPECT_FALSE(s.file_exists("editor_ran.txt")) << "No showed the error file";
-    EXPECT_NE(frame_test::read_file(typed).find("Track"), std::string::npos) << "no error file at " << typed;
-    EXPECT_FALSE(s.file_exists("errors.drc")) << "the pass wrote the old path";
+    const int rows_left = 10, rows_top = kE2vViewTop + 32, rows_w = 150, rows_h = 40;
+    const long area = long(rows_w) * rows_h;
+    const std::string white = "rgb(255,255,255)";
+    ASSERT_TRUE(s.act("mousemove 1274 900 key q sleep 0.3 click 1"));
+    EXPECT_GT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 2) << "Query shows no rows";
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("query ended"));
+    ASSERT_TRUE(s.act("key alt+i sleep 0.3 key m sleep 0.3 key p"));
+    ASSERT_TRUE(s.act("mousemove 636 980 sleep 0.3 click 1 sleep 0.3 mousemove 756 980 sleep 0.3 click 1"));
+    EXPECT_GT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 2) << "Measure shows no rows";
+    // the right button steps back: to the first point, to none, then ends
+    ASSERT_TRUE(s.act("click 3 sleep 0.3 click 3 sleep 0.3 click 3"));
+    EXPECT_TRUE(s.same_as_redraw("measure ended"));
+    EXPECT_LT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 10) << "Measure left its window";
+
+    ASSERT_TRUE(s.act("mousemove 1274 900 key KP_Add"));
+    EXPECT_TRUE(s.same_as_redraw("zoomed in at U1"));
+    ASSERT_TRUE(s.act("key Home"));
+    EXPECT_TRUE(s.same_as_headless("View All"));
 }
 
 // The top copper and the drill layer exported from the menus, each read
 // back by gerbv.
-TEST(E2eView, ACamJobExportsTheTopCopperAndTheDrillLayerFromTheMenus)
+void e2v_export_the_top_copper_and_the_drill_layer(const E2vSession& s)
 {
-    E2V_START(s);
     // File > Export > Gerber Data: Top ticked for export beside the design,
     // OK; gerbv reads the top copper back without a complaint
     ASSERT_TRUE(s.menu_letter(0, "e"));
@@ -509,20 +518,53 @@ TEST(E2eView, ACamJobExportsTheTopCopperAndTheDrillLayerFromTheMenus)
     // every tool defined in the header (the sample's drilled circle is a
     // canned cycle gerbv does not draw, which it says)
     EXPECT_EQ(s.text("gerbv_drill.err").find("without being defined"), std::string::npos) << s.text("gerbv_drill.err");
+    EXPECT_TRUE(s.same_as_redraw("the exports"));
 }
 
-// Tables > Layers (key y) in the window: the top copper renamed by typing
-// over its name, SilkTop turned off with its status button and Top made the
-// top layer; OK draws what a redraw draws (no silk, the top copper over the
-// bottom plane), and the design saved afterwards holds the new name and the
-// status.
-TEST(E2eView, ACamJobLayerTableRenamesALayerTurnsOneOffAndSetsTheTop)
+// R1's first pad: its square around its centre in the top mask's colour.
+constexpr int kE2vPadX = 547, kE2vPadY = 331;
+long e2v_pad_area(const E2vSession& s)
 {
-    E2V_START(s);
+    return s.colour_count(kE2vPadX - 25, kE2vPadY - 25, 50, 50, "rgb(255,255,0)");
+}
+
+// Edit > Change > Dcode on R1's first pad, D19 (Square 141.7) typed.
+void e2v_change_the_pads_dcode(const E2vSession& s)
+{
+    EXPECT_LT(e2v_pad_area(s), 1000) << "the pad is not round";
+    ASSERT_TRUE(s.menu(kE2vEditMenu, 0));  // Edit > Change >
+    ASSERT_TRUE(s.act("sleep 0.5 mousemove 465 176 click 1"));  // Dcode
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove " + e2v_xy(kE2vPadX, kE2vPadY) + " click 1 sleep 0.5 click 3"));
+    ASSERT_TRUE(s.window_shown("Change Dcode"));
+    ASSERT_TRUE(s.act("type 19"));
+    ASSERT_TRUE(s.act("sleep 0.3 key Return"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_GT(e2v_pad_area(s), 1000) << "the pad is not square";
+    EXPECT_TRUE(s.same_as_redraw("D-code changed"));
+}
+
+// Analysis > Net Check: shorts too, all nets; its report goes to the text
+// editor, its marks into the view.
+void e2v_net_check(const E2vSession& s)
+{
+    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisNetCheck));
+    ASSERT_TRUE(s.window_shown("Net Check"));
+    ASSERT_TRUE(s.click_in("Net Check", 30, 98));   // Check Net Shorts
+    ASSERT_TRUE(s.click_in("Net Check", 104, 212));  // OK
+    ASSERT_TRUE(s.file_written("editor_ran.txt")) << "the report was not shown";
+    EXPECT_NE(s.text("netcheck.err").find("short"), std::string::npos) << s.text("netcheck.err");
+    EXPECT_TRUE(s.same_as_redraw("net check"));
+}
+
+// Tables > Layers (key y): the top copper renamed by typing over its name,
+// SilkTop turned off with its status button and Top made the top layer; OK
+// draws what a redraw draws (no silk, the top copper over the bottom plane).
+void e2v_layer_table_renames_top_turns_the_silk_off_and_sets_the_top(const E2vSession& s)
+{
     const std::string silk = "rgb(128,128,192)", top = "rgb(0,255,0)";
-    const int view_top = kE2vViewTop;
-    EXPECT_GT(s.colour_count(0, view_top, kE2vWidth, kE2vViewHeight, silk), 10000);
-    EXPECT_LT(s.colour_count(0, view_top, kE2vWidth, kE2vViewHeight, top), 20000) << "the plane does not hide Top";
+    EXPECT_GT(s.colour_count(0, kE2vViewTop, kE2vWidth, kE2vViewHeight, silk), 10000);
+    EXPECT_LT(s.colour_count(0, kE2vViewTop, kE2vWidth, kE2vViewHeight, top), 20000) << "the plane does not hide Top";
     ASSERT_TRUE(s.act("mousemove 1100 600 key y"));
     ASSERT_TRUE(s.window_shown("Layer Table"));
     // the first name has the keys, its text selected
@@ -531,25 +573,44 @@ TEST(E2eView, ACamJobLayerTableRenamesALayerTurnsOneOffAndSetsTheTop)
     ASSERT_TRUE(s.click_in("Layer Table", 545, 57));   // row 1's Top
     ASSERT_TRUE(s.click_in("Layer Table", 460, 460));  // OK
     ASSERT_TRUE(s.settled());
-    EXPECT_EQ(s.colour_count(0, view_top, kE2vWidth, kE2vViewHeight, silk), 0) << "the silk stays";
-    EXPECT_GT(s.colour_count(0, view_top, kE2vWidth, kE2vViewHeight, top), 100000) << "Top is not drawn over the plane";
+    EXPECT_EQ(s.colour_count(0, kE2vViewTop, kE2vWidth, kE2vViewHeight, silk), 0) << "the silk stays";
+    EXPECT_GT(s.colour_count(0, kE2vViewTop, kE2vWidth, kE2vViewHeight, top), 100000)
+        << "Top is not drawn over the plane";
     EXPECT_TRUE(s.same_as_redraw("the layer table's changes"));
+}
+
+// File > Save As, the full name typed; the title then names it.
+void e2v_save_as(const E2vSession& s, const std::string& saved)
+{
     ASSERT_TRUE(s.menu_letter(0, "a"));
     ASSERT_TRUE(s.window_shown("Save As"));
-    const std::string saved = s.path("layers.pcb");
     ASSERT_TRUE(s.act("type --delay 20 '" + saved + "'"));
     ASSERT_TRUE(s.act("key Return"));
     ASSERT_TRUE(s.title_shown(" - " + saved + "$")) << "not saved";
-    const std::string text = s.text("layers.pcb");
-    EXPECT_NE(text.find("\n0 TopCopper 0  2  2 0 0 0 0\n"), std::string::npos);
-    EXPECT_NE(text.find("\n2 SilkTop 7 15 15 1 0 0 0\n"), std::string::npos);
 }
 
-namespace {
+// File > Open, the names typed: the sample as it was (the first view), then
+// the saved design, its pad on the square D-code.
+void e2v_open_the_sample_then_the_saved_design(const E2vSession& s, const std::string& saved)
+{
+    ASSERT_TRUE(s.menu_letter(0, "o"));
+    ASSERT_TRUE(s.window_shown("Open"));
+    ASSERT_TRUE(s.act("type --delay 20 '" + s.path("demo.pcb") + "'"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.title_shown(" - " + s.path("demo.pcb") + "$"));
+    EXPECT_TRUE(s.same_as_headless("the sample opened again"));
+    ASSERT_TRUE(s.menu_letter(0, "o"));
+    ASSERT_TRUE(s.window_shown("Open"));
+    ASSERT_TRUE(s.act("type --delay 20 '" + saved + "'"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.title_shown(" - " + saved + "$"));
+    EXPECT_GT(e2v_pad_area(s), 1000) << "the saved design's pad is not square";
+    EXPECT_TRUE(s.same_as_redraw("the saved design opened"));
+}
 
 // In Move: the track under the first resistor picked, dragged and put
 // down, the command ended, and the move undone, each drawn as a redraw.
-void e2v_move_the_track_and_undo(E2vSession& s)
+void e2v_move_the_track_and_undo(const E2vSession& s)
 {
     ASSERT_TRUE(s.act("mousemove 547 405 click 1"));
     ASSERT_TRUE(s.act("mousemove 1100 800 sleep 0.3 mousemove 1102 802"));
@@ -562,26 +623,54 @@ void e2v_move_the_track_and_undo(E2vSession& s)
     EXPECT_TRUE(s.same_as_redraw("undo of the track's move"));
 }
 
+// A DRC pass over the whole board, its error file shown in the text editor,
+// then Find DRC's First and twice Next in the violation browser: each leaves the view a redraw draws (the violations' objects in
+// the foreground colour, the current one marked).
+void e2v_drc_pass_then_find_first_and_next(const E2vSession& s)
+{
+    std::remove(s.path("editor_ran.txt").c_str());
+    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));  // Analysis > DRC
+    ASSERT_TRUE(s.window_shown("DRC"));
+    // the DRC dialog: Track-Track, Track-Pad and Pad-Pad on, then Run
+    for (const char* check : {"637 430", "637 454", "637 476"})
+        ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
+    ASSERT_TRUE(s.act("mousemove 848 811 click 1"));
+    // the area: two corners around the whole board, with a rubber band between
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 100 80 click 1"));
+    ASSERT_TRUE(s.act("mousemove 1000 600 sleep 0.3 mousemove 1800 1030 click 1"));
+    // "View Error File ...?": Yes
+    ASSERT_TRUE(s.window_shown("DRC"));
+    ASSERT_TRUE(s.act("mousemove 914 574 click 1"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.file_exists("editor_ran.txt")) << "the error file was not shown";
+    EXPECT_TRUE(s.same_as_menu_redraw("DRC pass and its error file"));
+    // the browser at the view's upper right: First, whose place Next then takes
+    const std::string first_or_next = "mousemove 1774 129 click 1";
+    ASSERT_TRUE(s.act(first_or_next));
+    EXPECT_TRUE(s.same_as_menu_redraw("Find DRC First"));
+    ASSERT_TRUE(s.act(first_or_next));
+    EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next"));
+    ASSERT_TRUE(s.act(first_or_next));
+    EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next again"));
+}
+
+// File > Exit with the changes unsaved: No, the default button, ends the
+// program without saving.
+void e2v_exit_answering_no(const E2vSession& s)
+{
+    ASSERT_TRUE(s.menu_letter(0, "x"));
+    ASSERT_TRUE(s.window_shown("File Exit"));
+    ASSERT_TRUE(s.act("key Return"));
+    EXPECT_TRUE(s.exited_with("0"));
+}
+
 }  // namespace
 
-// The sample board opened with transparency on (its view mode line): Move
-// of a pad and then of a track, each drawn as a redraw draws it once the
-// selection is given up (the highlight merged over the layers beneath must
-// go), and the undo.
-TEST(E2eView, MoveWithTransparencyOnDrawsWhatARedrawDraws)
-{
-    E2V_START_WITH(s, "VIEWMODE 1 0", "VIEWMODE 1 1");
-    EXPECT_TRUE(s.same_as_redraw("opened"));
-    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));
-    ASSERT_TRUE(s.act("mousemove 547 331 click 1"));
-    ASSERT_TRUE(s.act("mousemove 898 748 sleep 0.3 mousemove 900 750"));
-    EXPECT_TRUE(s.same_as_redraw_away_from("dragging the pad", 900, 750, 60, kE2vDragTolerance));
-    ASSERT_TRUE(s.act("click 1"));
-    ASSERT_TRUE(s.act("click 3"));
-    EXPECT_TRUE(s.same_as_redraw("pad moved"));
-    // the track under the first resistor, in the same command
-    e2v_move_the_track_and_undo(s);
-}
+// The cases stand in an order that gives the window shards (each takes
+// every sixth case of the filter, the suite E2eViewDesign after E2eView)
+// about equal times: the one-session job, the longest by far, shares its
+// shard with the headless screen's sizes only.
 
 // Zooming in and out at the pointer, View All and the redraw command draw the
 // new picture on an erased view.
@@ -603,6 +692,31 @@ TEST(E2eView, ZoomAtThePointerAllAndRedrawEraseTheOldPicture)
     EXPECT_TRUE(s.same_as_headless("zoom in, R, View > All"));
     ASSERT_TRUE(s.menu(kE2vViewMenu, 2));  // View > Redraw
     EXPECT_TRUE(s.same_as_headless("View > Redraw"));
+}
+
+// Panning to the pointer, once near the view's corner so that the plane is
+// cut on two sides, and a view window drawn with a rubber band.
+TEST(E2eView, PanToThePointerAndViewWindowDrawTheClippedPlaneWhole)
+{
+    E2V_START(s);
+    ASSERT_TRUE(s.act("mousemove 1300 700 key Insert"));
+    EXPECT_TRUE(s.same_as_redraw("pan to 1300,700"));
+    ASSERT_TRUE(s.act("mousemove 450 300 key Insert"));
+    EXPECT_TRUE(s.same_as_redraw("pan to 450,300"));
+    ASSERT_TRUE(s.act("mousemove 1905 1045 key Insert"));
+    EXPECT_TRUE(s.same_as_redraw("pan near the lower right corner"));
+    ASSERT_TRUE(s.act("key Home"));
+    EXPECT_TRUE(s.same_as_headless("Home after the pans"));
+    // View > Window: first corner, a rubber band, second corner, then the
+    // right button ends the command
+    ASSERT_TRUE(s.menu(kE2vViewMenu, 0));
+    ASSERT_TRUE(s.act("mousemove 500 400 click 1"));
+    ASSERT_TRUE(s.act("mousemove 800 600 sleep 0.3 mousemove 820 620"));
+    ASSERT_TRUE(s.act("mousemove 1200 800 click 1"));
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("view window"));
+    ASSERT_TRUE(s.act("key Home"));
+    EXPECT_TRUE(s.same_as_headless("Home after the view window"));
 }
 
 // The headless screen takes the size a test gives it, so that the headless
@@ -635,31 +749,6 @@ TEST(E2eView, HeadlessScreenTakesTheSizeATestGivesIt)
         EXPECT_EQ(w, c.w) << c.name;
         EXPECT_EQ(h, c.h) << c.name;
     }
-}
-
-// Panning to the pointer, once near the view's corner so that the plane is
-// cut on two sides, and a view window drawn with a rubber band.
-TEST(E2eView, PanToThePointerAndViewWindowDrawTheClippedPlaneWhole)
-{
-    E2V_START(s);
-    ASSERT_TRUE(s.act("mousemove 1300 700 key Insert"));
-    EXPECT_TRUE(s.same_as_redraw("pan to 1300,700"));
-    ASSERT_TRUE(s.act("mousemove 450 300 key Insert"));
-    EXPECT_TRUE(s.same_as_redraw("pan to 450,300"));
-    ASSERT_TRUE(s.act("mousemove 1905 1045 key Insert"));
-    EXPECT_TRUE(s.same_as_redraw("pan near the lower right corner"));
-    ASSERT_TRUE(s.act("key Home"));
-    EXPECT_TRUE(s.same_as_headless("Home after the pans"));
-    // View > Window: first corner, a rubber band, second corner, then the
-    // right button ends the command
-    ASSERT_TRUE(s.menu(kE2vViewMenu, 0));
-    ASSERT_TRUE(s.act("mousemove 500 400 click 1"));
-    ASSERT_TRUE(s.act("mousemove 800 600 sleep 0.3 mousemove 820 620"));
-    ASSERT_TRUE(s.act("mousemove 1200 800 click 1"));
-    ASSERT_TRUE(s.act("click 3"));
-    EXPECT_TRUE(s.same_as_redraw("view window"));
-    ASSERT_TRUE(s.act("key Home"));
-    EXPECT_TRUE(s.same_as_headless("Home after the view window"));
 }
 
 // Edit > Move of a pad and of a track onto the plane: the moved object
@@ -695,103 +784,71 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     e2v_move_the_track_and_undo(s);
     ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditUndo));
     EXPECT_TRUE(s.same_as_headless("undo of both moves"));
-    // File > Exit with the changes unsaved: No, the default button, ends
-    // the program and leaves the design as it was
-    ASSERT_TRUE(s.menu_letter(0, "x"));
-    ASSERT_TRUE(s.window_shown("File Exit"));
-    ASSERT_TRUE(s.act("key Return"));
-    EXPECT_TRUE(s.exited_with("0"));
+    // File > Exit answered No leaves the design as it was
+    ASSERT_NO_FATAL_FAILURE(e2v_exit_answering_no(s));
     EXPECT_EQ(s.text("demo.pcb"), frame_test::read_file(e2e_source("/examples/demo.pcb")));
 }
 
-// A DRC pass over the board, its error file shown in the text editor, then
-// Find DRC's First and Next in the violation browser: each leaves the view
-// a redraw draws (the violations' objects in the foreground colour, the
-// current one marked).
-TEST(E2eView, DrcPassWithItsErrorFileThenFindFirstAndNextDrawWhatARedrawDraws)
+// The sample board opened with transparency on (its view mode line): Move
+// of a pad and then of a track, each drawn as a redraw draws it once the
+// selection is given up (the highlight merged over the layers beneath must
+// go), and the undo.
+TEST(E2eView, MoveWithTransparencyOnDrawsWhatARedrawDraws)
+{
+    E2V_START_WITH(s, "VIEWMODE 1 0", "VIEWMODE 1 1");
+    EXPECT_TRUE(s.same_as_redraw("opened"));
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));
+    ASSERT_TRUE(s.act("mousemove 547 331 click 1"));
+    ASSERT_TRUE(s.act("mousemove 898 748 sleep 0.3 mousemove 900 750"));
+    EXPECT_TRUE(s.same_as_redraw_away_from("dragging the pad", 900, 750, 60, kE2vDragTolerance));
+    ASSERT_TRUE(s.act("click 1"));
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("pad moved"));
+    // the track under the first resistor, in the same command
+    e2v_move_the_track_and_undo(s);
+}
+
+// The DRC dialog's Error File field edited with the mouse and the keys: a
+// click into it, Ctrl+A and a new path typed over the old one; the pass then
+// writes its error file there, and the box that offers to show it is
+// answered by its letter.
+TEST(E2eView, DrcWritesTheErrorFileTypedOverTheFieldsText)
 {
     E2V_START(s);
     ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisDrc));  // Analysis > DRC
     ASSERT_TRUE(s.window_shown("DRC"));
-    // the DRC dialog: Track-Track, Track-Pad and Pad-Pad on, then Run
     for (const char* check : {"637 430", "637 454", "637 476"})
         ASSERT_TRUE(s.act(std::string("mousemove ") + check + " click 1 sleep 0.2"));
-    ASSERT_TRUE(s.act("mousemove 848 811 click 1"));
-    // the area: two corners around the whole board, with a rubber band between
+    const std::string typed = s.dir() + "mine.drc";
+    ASSERT_TRUE(s.act("mousemove 1100 362 click 1 sleep 0.2 key ctrl+a sleep 0.1 type '" + typed + "'"));
+    ASSERT_TRUE(s.act("mousemove 848 811 click 1"));  // Run
     ASSERT_TRUE(s.settled());
     ASSERT_TRUE(s.act("mousemove 100 80 click 1"));
     ASSERT_TRUE(s.act("mousemove 1000 600 sleep 0.3 mousemove 1800 1030 click 1"));
-    // "View Error File ...?": Yes
-    ASSERT_TRUE(s.window_shown("DRC"));
-    ASSERT_TRUE(s.act("mousemove 914 574 click 1"));
+    ASSERT_TRUE(s.window_shown("DRC"));  // "View Error File: ...?"
+    ASSERT_TRUE(s.act("key n"));
     ASSERT_TRUE(s.settled());
-    EXPECT_TRUE(s.file_exists("editor_ran.txt")) << "the error file was not shown";
-    EXPECT_TRUE(s.same_as_menu_redraw("DRC pass and its error file"));
-    // the browser at the view's upper right: First, whose place Next then takes
-    const std::string first_or_next = "mousemove 1774 129 click 1";
-    ASSERT_TRUE(s.act(first_or_next));
-    EXPECT_TRUE(s.same_as_menu_redraw("Find DRC First"));
-    ASSERT_TRUE(s.act(first_or_next));
-    EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next"));
-    ASSERT_TRUE(s.act(first_or_next));
-    EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next again"));
+    EXPECT_FALSE(s.file_exists("editor_ran.txt")) << "No showed the error file";
+    EXPECT_NE(frame_test::read_file(typed).find("Track"), std::string::npos) << "no error file at " << typed;
+    EXPECT_FALSE(s.file_exists("errors.drc")) << "the pass wrote the old path";
 }
 
-// A CAM engineer's job, in sessions of its own, with the mouse and the keys
-// only; after every step in the view it is what a redraw draws. Query on a
-// pad and Measure between two vias show their rows, then a zoom onto U1 and
-// back to all.
-TEST(E2eView, ACamJobQueriesAPadMeasuresBetweenTwoViasAndZoomsToU1)
+// File > Open: a double click on the folder "examples" opens it, one on
+// "demo.pcb" there opens the design.
+TEST(E2eView, OpenDialogOpensAFolderAndADesignOnDoubleClicks)
 {
     E2V_START(s);
-    const int rows_left = 10, rows_top = kE2vViewTop + 32, rows_w = 150, rows_h = 40;
-    const long area = long(rows_w) * rows_h;
-    const std::string white = "rgb(255,255,255)";
-    ASSERT_TRUE(s.act("mousemove 1274 900 key q sleep 0.3 click 1"));
-    EXPECT_GT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 2) << "Query shows no rows";
-    ASSERT_TRUE(s.act("click 3"));
-    EXPECT_TRUE(s.same_as_redraw("query ended"));
-    ASSERT_TRUE(s.act("key alt+i sleep 0.3 key m sleep 0.3 key p"));
-    ASSERT_TRUE(s.act("mousemove 636 980 sleep 0.3 click 1 sleep 0.3 mousemove 756 980 sleep 0.3 click 1"));
-    EXPECT_GT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 2) << "Measure shows no rows";
-    // the right button steps back: to the first point, to none, then ends
-    ASSERT_TRUE(s.act("click 3 sleep 0.3 click 3 sleep 0.3 click 3"));
-    EXPECT_TRUE(s.same_as_redraw("measure ended"));
-    EXPECT_LT(s.colour_count(rows_left, rows_top, rows_w, rows_h, white), area / 10) << "Measure left its window";
-
-    ASSERT_TRUE(s.act("mousemove 1274 900 key KP_Add"));
-    EXPECT_TRUE(s.same_as_redraw("zoomed in at U1"));
-    ASSERT_TRUE(s.act("key Home"));
-    EXPECT_TRUE(s.same_as_headless("View All"));
-}
-
-// The layer bar: all layers off, then one on, then all on, each followed by
-// the bar's Redraw, which draws on an erased view; then the bar closed.
-TEST(E2eView, LayerBarAllOffOneOnAllOnAndItsRedraw)
-{
-    E2V_START(s);
-    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // View > Layer Bar, at the view's left
-    // the bar's buttons, 20 pixels high from its top, and its rows of layers
-    const std::string bar_redraw = "mousemove 32 48 click 1", all_on = "mousemove 32 88 click 1",
-                      all_off = "mousemove 32 108 click 1", layer2_on = "mousemove 55 167 click 1";
-    const std::string blue = "rgb(0,0,255)";  // the Bottom layer's plane
-    const int view_w = kE2vWidth - 70, view_h = kE2vViewHeight;
-    ASSERT_TRUE(s.act(bar_redraw));
-    EXPECT_TRUE(s.same_as_redraw("layer bar shown", bar_redraw));
-    EXPECT_GT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100000);
-    ASSERT_TRUE(s.act(all_off));
-    ASSERT_TRUE(s.act(bar_redraw));
-    EXPECT_LT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100) << "the plane stays after all off";
-    EXPECT_TRUE(s.same_as_redraw("all layers off", bar_redraw));
-    ASSERT_TRUE(s.act(layer2_on));
-    ASSERT_TRUE(s.act(bar_redraw));
-    EXPECT_GT(s.colour_count(70, kE2vViewTop, view_w, view_h, blue), 100000) << "no plane with its layer on";
-    EXPECT_TRUE(s.same_as_redraw("the Bottom layer on", bar_redraw));
-    ASSERT_TRUE(s.act(all_on));
-    ASSERT_TRUE(s.act(bar_redraw));
-    EXPECT_TRUE(s.same_as_redraw("all layers on", bar_redraw));
-    ASSERT_TRUE(s.menu(kE2vViewMenu, 11));  // the bar closed again
-    EXPECT_TRUE(s.same_as_redraw("layer bar closed"));
+    ASSERT_EQ(e2e_test::e2e_system("mkdir -p '" + s.dir() + "examples' && cp '" + e2e_source("/examples/demo.pcb") +
+                                   "' '" + s.dir() + "examples/'"),
+              0);
+    ASSERT_TRUE(s.menu(0, 1));  // File > Open
+    ASSERT_TRUE(s.window_shown("Open"));
+    // the dialog over the main window: the folder list's rows "..",
+    // "examples", "xhome"; then the file list's first row
+    ASSERT_TRUE(s.act("mousemove 990 484 click --repeat 2 --delay 40 1"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 770 471 click --repeat 2 --delay 40 1"));
+    EXPECT_TRUE(s.title_shown(" - " + s.dir() + "examples/demo.pcb$")) << "the design did not open";
 }
 
 // A design read in the test's own process, to look at what the window did.
@@ -823,78 +880,6 @@ protected:
         return s;
     }
 };
-
-// The CAM job's edits in the window: Edit > Change > Dcode on R1's first
-// pad, the net check from the Analysis menu, File > Save As under a new name
-// typed by its letters, then File > Open of the sample and of the saved
-// design: the one shows the first view, the other the changed pad, and the
-// saved design holds the pad on its new D-code.
-TEST_F(E2eViewDesign, ACamJobChangesAPadsDcodeRunsTheNetCheckSavesAndReopens)
-{
-    E2V_START(s);
-    // the pad's square around its centre, and its colour (the top mask's)
-    const int pad_x = 547, pad_y = 331;
-    const std::string yellow = "rgb(255,255,0)";
-    const auto pad_area = [&] { return s.colour_count(pad_x - 25, pad_y - 25, 50, 50, yellow); };
-    EXPECT_LT(pad_area(), 1000) << "the pad is not round";
-    ASSERT_TRUE(s.menu(kE2vEditMenu, 0));  // Edit > Change >
-    ASSERT_TRUE(s.act("sleep 0.5 mousemove 465 176 click 1"));  // Dcode
-    ASSERT_TRUE(s.settled());
-    ASSERT_TRUE(s.act("mousemove " + e2v_xy(pad_x, pad_y) + " click 1 sleep 0.5 click 3"));
-    ASSERT_TRUE(s.window_shown("Change Dcode"));
-    ASSERT_TRUE(s.act("type 19"));  // Square 141.7
-    ASSERT_TRUE(s.act("sleep 0.3 key Return"));
-    ASSERT_TRUE(s.settled());
-    EXPECT_GT(pad_area(), 1000) << "the pad is not square";
-    EXPECT_TRUE(s.same_as_redraw("D-code changed"));
-
-    // Analysis > Net Check: shorts too, all nets; its report goes to the
-    // text editor, its marks into the view
-    ASSERT_TRUE(s.menu(kE2vAnalysisMenu, kE2vAnalysisNetCheck));
-    ASSERT_TRUE(s.window_shown("Net Check"));
-    ASSERT_TRUE(s.click_in("Net Check", 30, 98));   // Check Net Shorts
-    ASSERT_TRUE(s.click_in("Net Check", 104, 212));  // OK
-    ASSERT_TRUE(s.file_written("editor_ran.txt")) << "the report was not shown";
-    EXPECT_NE(s.text("netcheck.err").find("short"), std::string::npos) << s.text("netcheck.err");
-    EXPECT_TRUE(s.same_as_redraw("net check"));
-
-    // File > Save As, the name typed
-    ASSERT_TRUE(s.menu_letter(0, "a"));
-    ASSERT_TRUE(s.window_shown("Save As"));
-    const std::string saved = s.path("job-saved.pcb");
-    ASSERT_TRUE(s.act("type --delay 20 '" + saved + "'"));
-    ASSERT_TRUE(s.act("key Return"));
-    ASSERT_TRUE(s.title_shown(" - " + saved + "$")) << "not saved";
-    const std::string text = s.text("job-saved.pcb");
-    const std::string original = frame_test::read_file(e2e_source("/examples/demo.pcb"));
-    // every layer of the sample as it was
-    const std::size_t from = original.find("*LAYERSWID4\n") + 12;
-    for (const std::string& line : e2e_test::e2e_lines(original.substr(from, original.find("*END_LAYERS") - from)))
-        EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line;
-
-    // File > Open, the names typed: the sample as it was, then the saved design
-    ASSERT_TRUE(s.menu_letter(0, "o"));
-    ASSERT_TRUE(s.window_shown("Open"));
-    ASSERT_TRUE(s.act("type --delay 20 '" + s.path("demo.pcb") + "'"));
-    ASSERT_TRUE(s.act("key Return"));
-    ASSERT_TRUE(s.title_shown(" - " + s.path("demo.pcb") + "$"));
-    EXPECT_TRUE(s.same_as_headless("the sample opened again"));
-    ASSERT_TRUE(s.menu_letter(0, "o"));
-    ASSERT_TRUE(s.window_shown("Open"));
-    ASSERT_TRUE(s.act("type --delay 20 '" + saved + "'"));
-    ASSERT_TRUE(s.act("key Return"));
-    ASSERT_TRUE(s.title_shown(" - " + saved + "$"));
-    EXPECT_GT(pad_area(), 1000) << "the saved design's pad is not square";
-    EXPECT_TRUE(s.same_as_redraw("the saved design opened"));
-
-    // the pad's flash, read back from the file: on D19 now, where it was on D22
-    ASSERT_FALSE(via_dcodes(saved).empty());
-    const std::string before = "\n8000000 33000000 3 " + std::to_string(apt_index_of_dcode(22)) + " 0 2\n",
-                      after = "\n8000000 33000000 3 " + std::to_string(apt_index_of_dcode(19)) + " 0 2\n";
-    EXPECT_NE(original.find(before), std::string::npos);
-    EXPECT_EQ(text.find(before), std::string::npos);
-    EXPECT_NE(text.find(after), std::string::npos);
-}
 
 // Edit > Change > Dcode on a via: the dialog takes the digits typed at once
 // and Return; the design saved afterwards has that via, and only it, on D14.
@@ -932,6 +917,58 @@ TEST_F(E2eViewDesign, ChangeDcodeOnAViaTakesTheDigitsTypedAndReturn)
     ASSERT_EQ(changed.size(), 1u) << after;
     EXPECT_NE((changed[0] + " ").find(" " + std::to_string(apt_index_of_dcode(14)) + " "), std::string::npos)
         << changed[0];
+}
+
+// A CAM engineer's job in one session, with the mouse and the keys only:
+// layers off and on from the layer bar, Query on a pad, Measure between two
+// vias, a zoom onto U1, the top copper and the drill layer exported, a pad's
+// D-code changed, the net check, Save As, the sample and then the saved
+// design opened, the layer table's changes saved under another name, a
+// track moved and the move undone, a DRC pass stepped through, File > Exit
+// answered No. After every step the view is what a redraw draws; the saved
+// designs, read back here, hold the pad on its new D-code and the layer
+// table's changes.
+TEST_F(E2eViewDesign, ACamJobInOneSessionWithTheMouseAndTheKeys)
+{
+    E2V_START(s);
+    ASSERT_NO_FATAL_FAILURE(e2v_layer_bar_all_off_one_on_all_on(s));
+    ASSERT_NO_FATAL_FAILURE(e2v_query_a_pad_measure_two_vias_and_zoom_to_u1(s));
+    ASSERT_NO_FATAL_FAILURE(e2v_export_the_top_copper_and_the_drill_layer(s));
+    ASSERT_NO_FATAL_FAILURE(e2v_change_the_pads_dcode(s));
+    ASSERT_NO_FATAL_FAILURE(e2v_net_check(s));
+    const std::string saved = s.path("job-saved.pcb");
+    ASSERT_NO_FATAL_FAILURE(e2v_save_as(s, saved));
+    const std::string text = s.text("job-saved.pcb");
+    ASSERT_NO_FATAL_FAILURE(e2v_open_the_sample_then_the_saved_design(s, saved));
+    // the layer table's changes, saved under another name (a design opened
+    // with SilkTop off shows View All of the other layers: another view)
+    ASSERT_NO_FATAL_FAILURE(e2v_layer_table_renames_top_turns_the_silk_off_and_sets_the_top(s));
+    ASSERT_NO_FATAL_FAILURE(e2v_save_as(s, s.path("layers.pcb")));
+    const std::string layers = s.text("layers.pcb");
+    ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));
+    ASSERT_NO_FATAL_FAILURE(e2v_move_the_track_and_undo(s));
+    ASSERT_NO_FATAL_FAILURE(e2v_drc_pass_then_find_first_and_next(s));
+    ASSERT_NO_FATAL_FAILURE(e2v_exit_answering_no(s));
+    EXPECT_EQ(s.text("layers.pcb"), layers) << "the exit saved the design";
+
+    // the layers: the first save's as they were; the second's with Top
+    // renamed and SilkTop off, every other one as it was
+    const std::string original = frame_test::read_file(e2e_source("/examples/demo.pcb"));
+    EXPECT_NE(layers.find("\n0 TopCopper 0  2  2 0 0 0 0\n"), std::string::npos);
+    EXPECT_NE(layers.find("\n2 SilkTop 7 15 15 1 0 0 0\n"), std::string::npos);
+    const std::size_t from = original.find("*LAYERSWID4\n") + 12;
+    for (const std::string& line : e2e_test::e2e_lines(original.substr(from, original.find("*END_LAYERS") - from))) {
+        EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line;
+        if (line.rfind("0 ", 0) != 0 && line.rfind("2 ", 0) != 0)
+            EXPECT_NE(layers.find("\n" + line + "\n"), std::string::npos) << line;
+    }
+    // the pad's flash: on D19 now, where it was on D22
+    ASSERT_FALSE(via_dcodes(saved).empty());
+    const std::string before = "\n8000000 33000000 3 " + std::to_string(apt_index_of_dcode(22)) + " 0 2\n",
+                      after = "\n8000000 33000000 3 " + std::to_string(apt_index_of_dcode(19)) + " 0 2\n";
+    EXPECT_NE(original.find(before), std::string::npos);
+    EXPECT_EQ(text.find(before), std::string::npos);
+    EXPECT_NE(text.find(after), std::string::npos);
 }
 
 #undef E2V_START_WITH
