@@ -8,13 +8,16 @@
 //   2,000 two-pin parts each, imported into a reset job.
 // Each reports the nets made (20,000) and the pins or parts read.
 //
-// Measured (release, taskset -c 9, processor time, median of 5):
-//                         before     after
-//   design file read      FILL       FILL
-//   PADS import           FILL       FILL
+// Measured (release, taskset -c 9, processor time, median of 5, the build
+// before and this one run one after the other):
+//                         before      after
+//   design file read      45,112 ms   430 ms
+//   PADS import            7,868 ms   4,413 ms
 // Before, every lookup walked the net list comparing names without regard
 // to case (and the design reader walked it again to find the net before the
-// one it moves), so both grew as records times nets.
+// one it moves), so both grew as records times nets. What is left of the
+// PADS import is mostly the reader's table of shortened net names
+// (cad_short_name), searched from its start for each name too.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -156,7 +159,6 @@ void BM_DesignFileRead(benchmark::State& state)
     const std::string path = bench_temp_file("nets.pcb");
     AppState* app = nl_state();
     std::ofstream(path) << nl_design_file();
-    if (std::getenv("NL_DEBUG")) std::fprintf(stderr, "size %ld\n", long(nl_design_file().size()));
     for (auto _ : state) {
         app_job_reset(app);
         std::FILE* f = std::fopen(path.c_str(), "r");
