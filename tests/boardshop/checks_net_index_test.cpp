@@ -56,6 +56,13 @@ std::string netidx_disagreement(AppState* s)
     return "";
 }
 
+// The journal emptied, recording as before.
+void netidx_clear_journal(AppState* s)
+{
+    undo_clear_all(s);
+    undo_pop_recording();
+}
+
 class NetIndexTest : public design_test::StartedDesign {};
 
 TEST_F(NetIndexTest, LookupAgreesWithTheWalkAfterEveryChange)
@@ -82,11 +89,11 @@ TEST_F(NetIndexTest, LookupAgreesWithTheWalkAfterEveryChange)
             // journal goes first, as with the move to the end
             case 0:
             case 1:
-                undo_clear_all(state);
+                netidx_clear_journal(state);
                 net_create(state, net_list(state), any_name());
                 break;
             case 2:
-                undo_clear_all(state);
+                netidx_clear_journal(state);
                 net_find_or_create(state, any_name());
                 break;
             case 3:
@@ -114,7 +121,7 @@ TEST_F(NetIndexTest, LookupAgreesWithTheWalkAfterEveryChange)
                 // moved to the end as the design reader moves a net named
                 // early; the journal knows nothing of it and goes first
                 if (some && some != net_list(state)->last) {
-                    undo_clear_all(state);
+                    netidx_clear_journal(state);
                     net_move_to_end(net_list(state), some);
                 }
                 break;
@@ -151,7 +158,39 @@ TEST_F(NetIndexTest, LookupAgreesWithTheWalkAfterEveryChange)
             app_job_give_back(state, aside);
         ASSERT_EQ(netidx_disagreement(state), "");
         net_remove_all(nullptr, &other, 1);
-        undo_clear_all(state);
+        netidx_clear_journal(state);
+        app_job_reset(state);
+        undo_set_recording(0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Two nets of one name: either taken out and put back by undo, with a
+// lookup in between; the first in the list is found again.
+TEST_F(NetIndexTest, ANetOfTheSameNamePutBackBeforeTheOtherIsFoundFirst)
+{
+    for (int which : {0, 1}) {
+        SCOPED_TRACE(which);
+        state->settings->undo_on = 1;
+        undo_init(state);
+        undo_set_recording(1);
+        undo_begin_step(state);
+        NetRec* first = net_create(state, net_list(state), "GND");
+        NetRec* second = net_create(state, net_list(state), "gnd");
+        net_create(state, net_list(state), "VCC");
+        netidx_clear_journal(state);
+        undo_begin_step(state);
+        net_remove(state, net_list(state), which ? second : first, 1);
+        EXPECT_EQ(net_find(state, "Gnd"), which ? first : second);
+        EXPECT_EQ(undo_replay_back(state), 1);
+        EXPECT_EQ(net_find(state, "Gnd"), first);
+        EXPECT_EQ(netidx_disagreement(state), "");
+        undo_replay_forward(state);
+        EXPECT_EQ(net_find(state, "Gnd"), which ? first : second);
+        netidx_clear_journal(state);
         app_job_reset(state);
         undo_set_recording(0);
     }
