@@ -333,6 +333,9 @@ ListHead* net_vias(NetRec* net);
 int net_refresh(AppState* app, NetRec* net);
 int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next);
 int net_list_unlink_at(ListHead* list, NetRec* net, NetRec* prev, NetRec* next);
+// the net moved to the end of its list, as the design reader moves a net a
+// pin named before its own section; nothing when it is not in the list
+void net_move_to_end(ListHead* list, NetRec* net);
 void net_free(AppState* app, NetRec* net);
 int net_swap_name(NetRec* net, char** name);
 int net_set_list(NetRec* net, int kind, ListHead* list);
@@ -382,6 +385,10 @@ constexpr int kNetFindDlgOk = 1998;
 constexpr int kNetFindDlgClose = 1999;
 // the design's net of that name (case-insensitive), or null
 NetRec* net_find(AppState* app, const char* name);
+// Lookups by name go through an index of the names; code that writes a
+// net's name itself, or puts another list's records in place of a net
+// list's, calls this after.
+void net_index_forget();
 // a new net of that name (at most 15 characters) appended, journalled
 NetRec* net_create(AppState* app, ListHead* nets, const char* name);
 NetRec* net_find_or_create(AppState* app, const char* name);

@@ -1,8 +1,11 @@
 // Net records: creating, finding, naming, merging and removing the design's
 // nets (NetRec), with the journal records that removal and creation leave,
 // and the clean-up of single-point nets after netlist extraction.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "checks/checks.h"
 #include "checks/net_records.h"
@@ -21,6 +24,103 @@ constexpr int kNetListWord = 6;
 char g_net_name_buffer[20];
 
 constexpr char kNetGeneratedPrefix[] = "$Net";
+
+// ---- the name index ----------------------------------------------------------------
+//
+// net_find answers from a hash of the nets' names folded to lower case, the
+// way str_icompare folds them: per name the first net of the list that
+// bears it, and how many do. One list is indexed at a time. The index
+// holds for that list while the list's first, last and count are what the
+// index last saw and nothing forgot it: every change of this file to a
+// list either keeps the index true (adding a net at the end, taking out a
+// net whose name is its own or not the first of its kind) or forgets it,
+// and every rename forgets it. Code elsewhere that writes a net's name or
+// replaces a whole list calls net_index_forget. The index is then built
+// again on the next lookup.
+struct NetIndexEntry {
+    NetRec* first;
+    int count;
+};
+
+struct NetIndex {
+    ListHead* list = nullptr;  // null: nothing indexed
+    void* first = nullptr;
+    void* last = nullptr;
+    std::int32_t count = 0;
+    std::unordered_map<std::string, NetIndexEntry> names;
+};
+
+NetIndex g_net_index;
+
+std::string netindex_key(const char* name)
+{
+    std::string key(name);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+void netindex_forget() { g_net_index.list = nullptr; }
+
+bool netindex_current(ListHead* list)
+{
+    const NetIndex& x = g_net_index;
+    return list && x.list == list && x.first == list->first && x.last == list->last && x.count == list->count;
+}
+
+void netindex_seen(ListHead* list)
+{
+    g_net_index.first = list->first;
+    g_net_index.last = list->last;
+    g_net_index.count = list->count;
+}
+
+void netindex_build(ListHead* list)
+{
+    NetIndex& x = g_net_index;
+    x.names.clear();
+    for (auto* n = static_cast<NetRec*>(list->first); n; n = n->next) {
+        auto [at, added] = x.names.try_emplace(netindex_key(n->name), NetIndexEntry{n, 1});
+        if (!added)
+            ++at->second.count;
+    }
+    x.list = list;
+    netindex_seen(list);
+}
+
+// After the net was linked into the list, which the index held before:
+// a net at the end is last of its name; one put in between is indexed
+// only when no other bears its name.
+void netindex_linked(ListHead* list, NetRec* net, bool at_end)
+{
+    auto [at, added] = g_net_index.names.try_emplace(netindex_key(net->name), NetIndexEntry{net, 1});
+    if (!added) {
+        if (!at_end) {
+            netindex_forget();
+            return;
+        }
+        ++at->second.count;
+    }
+    netindex_seen(list);
+}
+
+// After the net was taken out of the list, which the index held before.
+void netindex_unlinked(ListHead* list, NetRec* net)
+{
+    auto& names = g_net_index.names;
+    auto at = names.find(netindex_key(net->name));
+    if (at == names.end() || (at->second.count == 1) != (at->second.first == net)) {
+        // the first of several went (the next one is not known), or the
+        // index does not know the net
+        netindex_forget();
+        return;
+    }
+    if (at->second.count == 1)
+        names.erase(at);
+    else
+        --at->second.count;
+    netindex_seen(list);
+}
 
 // Finds the net in the list and the net before it: from the net's own back
 // link when that still holds, else by walking the list. 0 when the net is
@@ -68,6 +168,18 @@ void netrec_hint_unlinked(NetRec* net, NetRec* prev, NetRec* next)
 void netrec_put_name(NetRec* net, const char* name)
 {
     str_copy_n(net->name, name ? name : "", kNetNameBytes);
+    netindex_forget();
+}
+
+// Takes the net out from between prev and next, the index left as it is.
+void netrec_bridge(ListHead* list, NetRec* prev, NetRec* next)
+{
+    if (prev)
+        prev->next = next;
+    else
+        list->first = next;
+    if (!next)
+        list->last = prev;
 }
 
 void netrec_free_heads(NetRec* net)
@@ -142,6 +254,7 @@ NetRec* netrec_of_pin_list(AppState* app, ListHead* list)
 
 void netrec_append(ListHead* nets, NetRec* net)
 {
+    const bool indexed = netindex_current(nets);
     net->next = nullptr;
     netrec_hint_linked(nets, net, static_cast<NetRec*>(nets->last), nullptr);
     if (nets->last)
@@ -150,6 +263,10 @@ void netrec_append(ListHead* nets, NetRec* net)
         nets->first = net;
     nets->last = net;
     ++nets->count;
+    if (indexed)
+        netindex_linked(nets, net, true);
+    else
+        netindex_forget();
 }
 
 }  // namespace
@@ -190,7 +307,8 @@ NetRec* net_create(AppState* app, ListHead* nets, const char* name)
     if (!net)
         return nullptr;
     std::memset(static_cast<void*>(net), 0, sizeof(NetRec));
-    netrec_put_name(net, name);
+    // named before it is in a list: no index knows it yet
+    str_copy_n(net->name, name ? name : "", kNetNameBytes);
     net->items = lst_new_head();
     net->pads = lst_new_head();
     net->vias = lst_new_head();
@@ -209,13 +327,22 @@ NetRec* net_create(AppState* app, ListHead* nets, const char* name)
 
 NetRec* net_find(AppState* app, const char* name)
 {
-    if (!name)
+    ListHead* list = net_list(app);
+    if (!name || !list)
         return nullptr;
-    for (NetRec* n = net_first(app); n; n = n->next)
-        if (str_icompare(n->name, name) == 0)
-            return n;
-    return nullptr;
+    if (!netindex_current(list))
+        netindex_build(list);
+    const std::string key = netindex_key(name);
+    auto at = g_net_index.names.find(key);
+    if (at != g_net_index.names.end() && str_icompare(at->second.first->name, name) != 0) {
+        // a name written behind the index's back: built again
+        netindex_build(list);
+        at = g_net_index.names.find(key);
+    }
+    return at == g_net_index.names.end() ? nullptr : at->second.first;
 }
+
+void net_index_forget() { netindex_forget(); }
 
 NetRec* net_find_or_create(AppState* app, const char* name)
 {
@@ -260,10 +387,15 @@ NetRec* net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members)
         return nullptr;
     // out of the list, unhighlighted
     NetRec* next = net->next;
-    net_list_bridge(nets, net, prev, next);
+    const bool indexed = netindex_current(nets);
+    netrec_bridge(nets, prev, next);
     netrec_hint_unlinked(net, prev, next);
     if (nets->count > 0)
         --nets->count;
+    if (indexed)
+        netindex_unlinked(nets, net);
+    else
+        netindex_forget();
     net->flags = std::uint8_t(net->flags & ~kNetHighlight);
     // the members, each deleted through its own journalled operation
     if (with_members) {
@@ -347,12 +479,8 @@ int net_list_bridge(ListHead* list, void* record, void* prev, void* next)
 {
     if (!list || !record)
         return 0;
-    if (prev)
-        static_cast<NetRec*>(prev)->next = static_cast<NetRec*>(next);
-    else
-        list->first = next;
-    if (!next)
-        list->last = prev;
+    netrec_bridge(list, static_cast<NetRec*>(prev), static_cast<NetRec*>(next));
+    netindex_forget();
     return 1;
 }
 
@@ -360,6 +488,9 @@ int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
 {
     if (!list || !net)
         return 0;
+    // kept only when the net goes in between two neighbours
+    const bool indexed = netindex_current(list) && (prev ? prev->next : list->first) == next &&
+                         (next || list->last == prev);
     if (prev)
         prev->next = net;
     else
@@ -369,17 +500,37 @@ int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
     net->next = next;
     netrec_hint_linked(list, net, prev, next);
     ++list->count;
+    if (indexed)
+        netindex_linked(list, net, !next);
+    else
+        netindex_forget();
     return 1;
 }
 
 int net_list_unlink_at(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
 {
-    if (!net_list_bridge(list, net, prev, next))
+    if (!list || !net)
         return 0;
+    // kept only when the net leaves from between these neighbours
+    const bool indexed = netindex_current(list) && (prev ? prev->next : list->first) == net && net->next == next;
+    netrec_bridge(list, prev, next);
     netrec_hint_unlinked(net, prev, next);
     if (list->count > 0)
         --list->count;
+    if (indexed)
+        netindex_unlinked(list, net);
+    else
+        netindex_forget();
     return 1;
+}
+
+void net_move_to_end(ListHead* list, NetRec* net)
+{
+    NetRec* prev = nullptr;
+    if (!list || !net || list->last == net || !netrec_locate(list, net, &prev))
+        return;
+    net_list_unlink_at(list, net, prev, net->next);
+    net_list_relink(list, net, static_cast<NetRec*>(list->last), nullptr);
 }
 
 int net_swap_name(NetRec* net, char** name)

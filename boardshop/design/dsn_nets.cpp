@@ -356,19 +356,7 @@ namespace {
 // was saved in (and saves to the same bytes).
 void dsn_net_to_end(AppState* app, NetRec* net)
 {
-    ListHead* list = net_list(app);
-    if (!list || list->last == net)
-        return;
-    NetRec* prev = nullptr;
-    NetRec* n = net_first(app);
-    while (n && n != net) {
-        prev = n;
-        n = net_next(n);
-    }
-    if (!n)
-        return;
-    net_list_unlink_at(list, net, prev, net_next(net));
-    net_list_relink(list, net, static_cast<NetRec*>(list->last), nullptr);
+    net_move_to_end(net_list(app), net);
 }
 
 }  // namespace

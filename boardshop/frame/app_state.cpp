@@ -1334,6 +1334,7 @@ void job_exchange(AppState* state, JobAside* aside)
         job_bytes_exchange(pair.live.at, aside->bytes.data() + at, pair.live.size);
         at += pair.live.size;
     }
+    net_index_forget();
 }
 
 // The editors' current library items among the records set aside are
@@ -1405,6 +1406,7 @@ JobAside* app_job_set_aside(AppState* state)
             std::memcpy(pair.live.at, pair.spare, pair.live.size);
         }
     }
+    net_index_forget();
     // the new job's panel serves this state
     if (state->panel)
         state->panel->state = state;
@@ -1459,6 +1461,7 @@ void app_job_give_back(AppState* state, JobAside* aside)
         std::memcpy(pair.live.at, aside->bytes.data() + at, pair.live.size);
         at += pair.live.size;
     }
+    net_index_forget();
     delete aside;
     g_job_spare.in_use = 0;
     for (int e = 0; e < kEditorCount; ++e) {

@@ -450,6 +450,7 @@ void wire_rename(AppState* app)
     NetRec* named = net_find(app, wire_buffer());
     if (!named) {
         str_copy_n(g_wire.net->name, wire_buffer(), kNetNameBytes);
+        net_index_forget();
         app_mark_modified(app);
     } else if (named != g_wire.net) {
         if (wire_question(app, named->name)) {

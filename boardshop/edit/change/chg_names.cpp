@@ -261,6 +261,7 @@ int mc_edit_netname(AppState* app, const char* text)
             mem_free(copy, size);
     }
     std::memcpy(net->name, name, kNetNameBytes);
+    net_index_forget();
     app_mark_modified(app);
     cn_clear(app);
     return 1;
