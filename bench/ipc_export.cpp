@@ -26,6 +26,7 @@
 #include "bench_temp_dir.h"
 #include "checks/checks.h"
 #include "checks/net_records.h"
+#include "bench_checksum.h"
 #include "headless_view.h"
 #include "photoplot/photoplot.h"
 #include "testfix/testfix.h"
@@ -64,11 +65,7 @@ void ie_report(benchmark::State& st, const std::string& path, int n)
 {
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
+    const std::uint64_t h = bench_checksum(kBenchChecksumStart, text);
     char sum[24];
     std::snprintf(sum, sizeof sum, "file %016llx", static_cast<unsigned long long>(h));
     st.SetLabel(sum);

@@ -27,6 +27,7 @@
 #include "checks/checks.h"
 #include "checks/net_records.h"
 #include "bench_temp_dir.h"
+#include "bench_checksum.h"
 #include "headless_view.h"
 #include "testfix/testfix.h"
 
@@ -208,13 +209,8 @@ void BM_ProbotExport(benchmark::State& st)
                 names.insert(e->d_name);
         closedir(d);
     }
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const std::string& text) {
-        for (unsigned char c : text) {
-            h ^= c;
-            h *= 1099511628211ull;
-        }
-    };
+    std::uint64_t h = kBenchChecksumStart;
+    auto mix = [&h](const std::string& text) { h = bench_checksum(h, text); };
     std::size_t bytes = 0;
     for (const std::string& name : names) {
         std::ifstream in(dir + "/" + name, std::ios::binary);
