@@ -631,6 +631,7 @@ int mentor_geom_add(MentorImport* import, MentorToken* token)
         kMentorFieldString, kMentorFieldNumber, kMentorFieldNumber,
         kMentorFieldNumber, kMentorFieldKeyword, kMentorFieldKeyword,
     };
+    const std::int32_t line = token->start_line;
     if (mentor_expect_open(token) || mentor_token_next(token) || token->kind != kMentorString)
         return mentor_syntax_error(import, token);
     const std::string name = token->text;
@@ -656,6 +657,8 @@ int mentor_geom_add(MentorImport* import, MentorToken* token)
     instance->scale_den = f.den;
     instance->degrees = f.degrees;
     instance->mirror = f.mirror;
+    instance->file = import->current_file;
+    instance->line = line;
     MentorInstance** link = &g->instances;
     while (*link)
         link = &(*link)->next;

@@ -199,6 +199,8 @@ struct MentorInstance {
     double scale_num, scale_den;
     std::int32_t degrees;  // keyword code of the degrees option
     std::int32_t mirror;   // keyword code of the mirror option
+    const char* file;      // the import's path of the file it was read from
+    std::int32_t line;     // of its "$$add", from 1
 };
 
 // A stored "$$attribute" of a geometry.

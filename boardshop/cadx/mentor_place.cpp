@@ -15,6 +15,7 @@
 #include "display/text/text_style.h"
 #include "frame/frame.h"
 #include "model/cad_run.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "tools/tools.h"
@@ -218,8 +219,13 @@ int mentor_place_instances(MentorImport* import, MentorInstance* instances, List
     AppState* app = import->state;
     for (MentorInstance* instance = instances; instance && !import->abort; instance = instance->next) {
         MentorGeometry* g = mentor_geom_find_any(import, instance->geometry_name);
-        if (!g)
+        if (!g) {
+            // noted once however often its parent is placed
+            import_skip_in(instance->file, instance->line,
+                           "the $$add instance %.40s of geometry %.60s, which the file does not create, was passed over",
+                           instance->instance_name, instance->geometry_name);
             continue;
+        }
         for (const MentorGeometry* open : g_mentor_expanding) {
             if (open == g) {
                 // an instance of a geometry inside itself would never end

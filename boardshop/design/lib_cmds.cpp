@@ -250,9 +250,10 @@ LibFilled lib_filled_lists(AppState* app, int kind, int slot)
 // A damaged record must leave the slot, the design and what was loaded
 // before as they were, and the readers build as they go: so the file is
 // read once in a job of its own, into empty lists, with the open job set
-// aside, and only a file that reads clean is read for real. 1 clean (or
-// not to be checked: the real read is watched as well); 0 damaged, the
-// fault shown.
+// aside (also when the open job is an import's, its own job set aside: a
+// macro loads a library between the import's load and conversion), and only
+// a file that reads clean is read for real. 1 clean (or not to be checked:
+// the real read is watched as well); 0 damaged, the fault shown.
 int lib_file_reads_clean(AppState* app, int kind, int slot, int merge, const char* path, std::FILE* f, int with_map)
 {
     const int editor = app->current_editor;
@@ -261,7 +262,7 @@ int lib_file_reads_clean(AppState* app, int kind, int slot, int merge, const cha
     // load leaves them as the user had them
     const Settings* st = app->settings;
     const bool composite = st->composite_view, highlight = st->highlight, graphics_off = st->graphics_off;
-    JobAside* aside = app_job_set_aside(app);
+    JobAside* aside = app_job_set_aside_nested(app);
     if (!aside) {
         app->current_editor = editor;
         return 1;

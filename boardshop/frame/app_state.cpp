@@ -1164,7 +1164,7 @@ struct JobSpan {
     std::size_t size;
     int kind;
     void (*make)(void* spare);
-    void (*swap)();  // a state its module swaps itself; at is null
+    void (*swap)(int level);  // a state its module swaps itself; at is null
 };
 
 struct JobSpans {
@@ -1176,7 +1176,7 @@ void job_span_bytes(JobSpans* spans, void* at, std::size_t size, int kind, void 
     spans->list.push_back({at, size, kind, make, nullptr});
 }
 
-void job_span_swap(JobSpans* spans, void (*swap)())
+void job_span_swap(JobSpans* spans, void (*swap)(int level))
 {
     spans->list.push_back({nullptr, 0, kJobMoved, nullptr, swap});
 }
@@ -1203,6 +1203,7 @@ struct JobBars {
 struct JobAside {
     std::vector<unsigned char> bytes;
     JobBars bars;
+    int level;  // jobs set aside before it
 };
 
 namespace {
@@ -1234,9 +1235,12 @@ struct JobSpare {
     Design* design;
     unsigned char* modules;              // the modules' moved spans, in order; lives to the end
     std::size_t module_size;
-    int in_use;                          // a job is set aside: the spare is live
 };
-JobSpare g_job_spare;
+// An import's job set aside, and a library check's inside the import: each
+// level has a spare of its own.
+constexpr int kJobAsideLevels = kJobSwapLevels;
+JobSpare g_job_spares[kJobAsideLevels];
+int g_jobs_aside = 0;  // jobs set aside now; the next one starts from spare [g_jobs_aside]
 
 // The live job's spans with, for each moved one, its spare.
 struct JobPair {
@@ -1247,10 +1251,11 @@ struct JobPair {
 // A moved span of the state or design record has its spare in the shell's
 // records, at another place; a module's own state is the same for both, and
 // its spare lives in the modules' block.
-std::vector<JobPair> job_pairs(AppState* state)
+std::vector<JobPair> job_pairs(AppState* state, int level)
 {
+    const JobSpare& own = g_job_spares[level];
     const JobSpans live = job_spans_of(state);
-    const JobSpans spare = job_spans_of(g_job_spare.shell);
+    const JobSpans spare = job_spans_of(own.shell);
     std::vector<JobPair> pairs;
     pairs.reserve(live.list.size());
     std::size_t module_at = 0;
@@ -1261,7 +1266,7 @@ std::vector<JobPair> job_pairs(AppState* state)
             if (spare.list[i].at != span.at) {
                 at = static_cast<unsigned char*>(spare.list[i].at);
             } else {
-                at = g_job_spare.modules ? g_job_spare.modules + module_at : nullptr;
+                at = own.modules ? own.modules + module_at : nullptr;
                 module_at += span.size;
             }
         }
@@ -1270,9 +1275,10 @@ std::vector<JobPair> job_pairs(AppState* state)
     return pairs;
 }
 
-void job_spare_make(AppState* state)
+void job_spare_make(AppState* state, int level)
 {
-    if (g_job_spare.shell)
+    JobSpare& own = g_job_spares[level];
+    if (own.shell)
         return;
     AppState* shell = zalloc<AppState>();
     void* table_mem = aper_table_alloc(0);
@@ -1298,17 +1304,17 @@ void job_spare_make(AppState* state)
     shell->nc_drill_report = state->nc_drill_report;
     shell->sym_drill = state->sym_drill;
     shell->session = state->session;
-    g_job_spare.shell = shell;
-    g_job_spare.design = zalloc<Design>();
-    dsn_record_fill(state, g_job_spare.design);
-    shell->design = g_job_spare.design;
+    own.shell = shell;
+    own.design = zalloc<Design>();
+    dsn_record_fill(state, own.design);
+    shell->design = own.design;
     std::size_t size = 0;
-    for (const JobPair& pair : job_pairs(state))
+    for (const JobPair& pair : job_pairs(state, level))
         if (pair.live.at && pair.live.kind == kJobMoved && !pair.spare)
             size += pair.live.size;
-    g_job_spare.modules = static_cast<unsigned char*>(mem_alloc_or_die(static_cast<std::uint32_t>(size)));
-    std::memset(g_job_spare.modules, 0, size);
-    g_job_spare.module_size = size;
+    own.modules = static_cast<unsigned char*>(mem_alloc_or_die(static_cast<std::uint32_t>(size)));
+    std::memset(own.modules, 0, size);
+    own.module_size = size;
 }
 
 void job_bytes_exchange(void* a, void* b, std::size_t size)
@@ -1326,9 +1332,9 @@ void job_bytes_exchange(void* a, void* b, std::size_t size)
 void job_exchange(AppState* state, JobAside* aside)
 {
     std::size_t at = 0;
-    for (const JobPair& pair : job_pairs(state)) {
+    for (const JobPair& pair : job_pairs(state, aside->level)) {
         if (pair.live.swap) {
-            pair.live.swap();
+            pair.live.swap(aside->level);
             continue;
         }
         job_bytes_exchange(pair.live.at, aside->bytes.data() + at, pair.live.size);
@@ -1366,12 +1372,12 @@ void job_window_refresh(AppState* state)
     mc_update_dcodebar(state);
 }
 
-}  // namespace
-
-JobAside* app_job_set_aside(AppState* state)
+// Sets the open job aside when fewer than `levels` jobs are aside already.
+JobAside* job_set_aside(AppState* state, int levels)
 {
-    if (!state || !state->design || state->current_editor != kEditorCam || g_job_spare.in_use)
+    if (!state || !state->design || state->current_editor != kEditorCam || g_jobs_aside >= levels)
         return nullptr;
+    const int level = g_jobs_aside;
     // What the reset switches off in the window goes first, so that the
     // job set aside says it is off.
     Settings* s = state->settings;
@@ -1382,10 +1388,11 @@ JobAside* app_job_set_aside(AppState* state)
     edit_hilite_dcode_off(state);
     if (s->composite_view)
         composite_view_off(state);
-    job_spare_make(state);
-    g_job_spare.in_use = 1;
+    job_spare_make(state, level);
+    g_jobs_aside = level + 1;
     auto* aside = new JobAside;
-    const std::vector<JobPair> pairs = job_pairs(state);
+    aside->level = level;
+    const std::vector<JobPair> pairs = job_pairs(state, level);
     for (const JobPair& pair : pairs)
         if (!pair.live.swap) {
             const auto* bytes = static_cast<const unsigned char*>(pair.live.at);
@@ -1399,7 +1406,7 @@ JobAside* app_job_set_aside(AppState* state)
     const TextStyle* const styles = state->design->text_styles;
     for (const JobPair& pair : pairs) {
         if (pair.live.swap) {
-            pair.live.swap();
+            pair.live.swap(level);
         } else if (pair.spare) {
             if (pair.live.make)
                 pair.live.make(pair.spare);
@@ -1432,6 +1439,18 @@ JobAside* app_job_set_aside(AppState* state)
     return aside;
 }
 
+}  // namespace
+
+JobAside* app_job_set_aside(AppState* state)
+{
+    return job_set_aside(state, 1);
+}
+
+JobAside* app_job_set_aside_nested(AppState* state)
+{
+    return job_set_aside(state, kJobAsideLevels);
+}
+
 void app_job_give_back(AppState* state, JobAside* aside)
 {
     if (!aside)
@@ -1450,10 +1469,11 @@ void app_job_give_back(AppState* state, JobAside* aside)
     // a drawing area resized meanwhile keeps its new size
     EditorView areas[kEditorCount];
     std::memcpy(areas, state->session->views, sizeof areas);
+    const int level = aside->level;
     std::size_t at = 0;
-    for (const JobPair& pair : job_pairs(state)) {
+    for (const JobPair& pair : job_pairs(state, level)) {
         if (pair.live.swap) {
-            pair.live.swap();
+            pair.live.swap(level);
             continue;
         }
         if (pair.spare)
@@ -1463,7 +1483,7 @@ void app_job_give_back(AppState* state, JobAside* aside)
     }
     net_index_forget();
     delete aside;
-    g_job_spare.in_use = 0;
+    g_jobs_aside = level;
     for (int e = 0; e < kEditorCount; ++e) {
         EditorView& view = state->session->views[e];
         const EditorView& area = areas[e];
@@ -1491,8 +1511,9 @@ void app_job_drop_aside(AppState* state, JobAside* aside)
     job_reset(state);
     job_exchange(state, aside);
     // what the reset left of the job set aside is the next job's spare
+    const int level = aside->level;
     std::size_t at = 0;
-    for (const JobPair& pair : job_pairs(state)) {
+    for (const JobPair& pair : job_pairs(state, level)) {
         if (pair.live.swap)
             continue;
         if (pair.spare)
@@ -1500,7 +1521,7 @@ void app_job_drop_aside(AppState* state, JobAside* aside)
         at += pair.live.size;
     }
     delete aside;
-    g_job_spare.in_use = 0;
+    g_jobs_aside = level;
     job_window_refresh(state);
 }
 

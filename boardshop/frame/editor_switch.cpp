@@ -358,10 +358,10 @@ int ed_switch_panel(AppState* s) { return ed_switch(s, kEditorPanel); }
 // by layer number, and the CAM drawing layer.
 void editor_switch_job_spans(JobSpans* spans)
 {
-    job_span_swap(spans, [] {
-        static std::optional<LayerStates> aside[3];
+    job_span_swap(spans, [](int level) {
+        static std::optional<LayerStates> aside[kJobSwapLevels][3];
         for (int i = 0; i < 3; ++i)
-            std::swap(g_maps[i], aside[i]);
+            std::swap(g_maps[i], aside[level][i]);
     });
     job_span(spans, g_cam_layer, kJobCopied);
 }

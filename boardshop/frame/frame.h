@@ -646,8 +646,12 @@ void app_job_reset(AppState* state);
 // the new job and puts the set-aside one back as it was, its records where
 // they were; app_job_drop_aside frees the set-aside job as the reset frees
 // a job. Either ends the set-aside job.
+// app_job_set_aside_nested does the same also while one job is set aside
+// (an import's): for a check that gives the job back before it returns, so
+// that jobs set aside come back in the reverse order.
 struct JobAside;
 JobAside* app_job_set_aside(AppState* state);
+JobAside* app_job_set_aside_nested(AppState* state);
 void app_job_give_back(AppState* state, JobAside* aside);
 void app_job_drop_aside(AppState* state, JobAside* aside);
 void app_info_dialog(AppState* state);

@@ -27,9 +27,11 @@ void job_span(JobSpans* spans, T& value, int kind, void (*make)(void* spare) = n
     job_span_bytes(spans, &value, sizeof value, kind, make);
 }
 
-// A moved state that is not plain bytes: swap exchanges it with an aside its
-// module keeps, which is empty whenever no job is set aside.
-void job_span_swap(JobSpans* spans, void (*swap)());
+// A moved state that is not plain bytes: swap exchanges it with the aside its
+// module keeps for the level (a job set aside while `level` others are),
+// which is empty whenever no job is set aside at that level.
+constexpr int kJobSwapLevels = 2;
+void job_span_swap(JobSpans* spans, void (*swap)(int level));
 
 // The registered job states in the job reset's order, for tests: how many
 // there are, what each is, its spans (a module's swapped state has no

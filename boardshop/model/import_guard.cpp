@@ -74,22 +74,39 @@ void import_skips_file(const char* path)
         s.file = path ? path : "";
 }
 
-void import_skip(std::int32_t line, const char* format, ...)
+namespace {
+
+void impg_skip(const char* in, std::int32_t line, const char* format, va_list args)
 {
     ImpgSkips& s = impg_skips();
     if (!s.open)
         return;
     char what[300];
-    va_list args;
-    va_start(args, format);
     str_vformat(what, sizeof what, format, args);
-    va_end(args);
-    const std::string& file = s.file.empty() ? s.path : s.file;
+    const std::string file = in && *in ? std::string(in) : s.file.empty() ? s.path : s.file;
     if (!s.seen.emplace(line, file + "\n" + what).second)
         return;
     char text[kPathSize + 400];
     str_format(text, sizeof text, "%s, line %d: %s.", file.c_str(), line, what);
     s.lines.push_back(text);
+}
+
+}  // namespace
+
+void import_skip(std::int32_t line, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    impg_skip(nullptr, line, format, args);
+    va_end(args);
+}
+
+void import_skip_in(const char* file, std::int32_t line, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    impg_skip(file, line, format, args);
+    va_end(args);
 }
 
 int import_skips_count()

@@ -86,6 +86,10 @@ void import_skips_file(const char* path);
 // Notes one record passed over at the line (from 1), what it was; the same
 // line and text noted again (a second pass over the file) counts once.
 void import_skip(std::int32_t line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The same for a record of the given file, read earlier and passed over
+// only now, whichever file the notes have come to.
+void import_skip_in(const char* file, std::int32_t line, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 // Records noted since import_skips_begin.
 int import_skips_count();
 // Ends the notes: with show set and records noted, one warning lists them

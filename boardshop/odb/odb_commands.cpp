@@ -356,6 +356,10 @@ int mc_import_odb_convert2cam(AppState* app, const char* text)
         }
     }
     if (ok && job) {
+        // a macro may have run between the load and the conversion: a part
+        // library read with its layers mapped merges into a new aperture table
+        if (job->cache && job->cache->table() != app->apertures)
+            job->cache->bind(app->apertures);
         job->place_step(step_name, panel);
         ok = job->convert();
         if (job->own_context.cancelled) {

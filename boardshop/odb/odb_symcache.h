@@ -54,6 +54,7 @@ public:
         table_ = table;
         entries.Clear();
     }
+    ApertureTable* table() const { return table_; }
 
     OdbRecordList entries;  // OdbSymbolCacheEntry
 

@@ -422,6 +422,47 @@ TEST_F(ImportGuardTest, AViewWhoseAreaWasResizedMeanwhileIsFittedToItsNewSize)
     }
 }
 
+// A check nested in an import sets the import's job aside in turn: one job
+// in the import's own way, a second for the check and no third; the check's
+// job starts empty, the import's comes back as it was, then the design open
+// before the import. A second round starts from the spares the first left.
+TEST_F(ImportGuardTest, AJobSetAsideForACheckInsideAnImportComesBackFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(open_sample_board());
+    auto draw = [&](const char* layer_name) {
+        auto* layer = static_cast<LayerRec*>(state->current_list->first);
+        if (!layer)
+            layer = lyr_find(state->current_list, 5);
+        ASSERT_NE(layer, nullptr);
+        str_copy_n(layer->name, layer_name, sizeof layer->name);
+        ListHead* line = vtx_list_new();
+        vtx_append(line, 0, 0, 0);
+        vtx_append(line, 1000000, 0, 0);
+        DrawAttr attr{layer, -1, 0, 254000};
+        ASSERT_NE(itm_add_line(state, dsn_item_list(state), line, &attr, nullptr, 0), nullptr);
+    };
+    const std::string open = saved();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        JobAside* outer = app_job_set_aside(state);
+        ASSERT_NE(outer, nullptr);
+        EXPECT_EQ(app_job_set_aside(state), nullptr) << "an import sets one job aside";
+        EXPECT_EQ(dsn_item_list(state)->first, nullptr);
+        ASSERT_NO_FATAL_FAILURE(draw("Import"));
+        const std::string import = saved();
+        JobAside* inner = app_job_set_aside_nested(state);
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(app_job_set_aside_nested(state), nullptr) << "no third job aside";
+        EXPECT_EQ(dsn_item_list(state)->first, nullptr) << "the check's job starts empty";
+        ASSERT_NO_FATAL_FAILURE(draw("Check"));
+        app_job_give_back(state, inner);
+        EXPECT_EQ(saved(), import);
+        app_job_give_back(state, outer);
+        EXPECT_EQ(saved(), open);
+        EXPECT_TRUE(marked_layer());
+    }
+}
+
 // What a test does to the open design before an import: a line drawn in an
 // undo step of its own (saving the design would end the step), picked, and
 // a check result naming its place.

@@ -361,6 +361,86 @@ TEST(E2eDamageLibraryValues, CoordinatesBeyondTheDatabaseAndAbsurdAnglesFailTheL
     }
 }
 
+// A library loaded by a macro while an import holds the open job aside
+// (between import_odb@ and its conversion or rollback) is checked first as
+// well: a damaged file fails the load naming the file and leaves the
+// external slot as it was, and the import goes on as without the load.
+TEST(E2eDamageLibraryNested, ADamagedLibraryLoadedDuringAnImportLeavesTheSlotAndTheImport)
+{
+    frame_test::TempDir tmp;
+    const std::string dir = tmp.path();
+    lb_write_demo_libraries(dir);
+    const bool kRollback = true;
+    // the files of kLbFiles: parts, parts with their layers mapped, custom
+    // apertures, symbols; each cut inside its last line holding a number,
+    // so that a read that is not checked first takes all records but one
+    std::string macro = "export_odb_initinfo@ \"board.tgz\"\n";
+    struct Nested {
+        std::string name;
+        const LbFile* f;
+        bool rollback;
+    };
+    std::vector<Nested> cases;
+    for (int file : {0, 2, 3, 6})
+        for (bool end : {kRollback, !kRollback}) {
+            const LbFile& f = kLbFiles[file];
+            const LbKind& k = *f.kind;
+            const std::string name = "c" + std::to_string(cases.size());
+            cases.push_back({name, &f, end});
+            const std::string real = lb_real_text(dir, f.file);
+            const std::vector<std::size_t> places = lb_places(real, 2);
+            ASSERT_FALSE(places.empty()) << f.file;
+            std::string bad = name;
+            if (k.kind == 3) {
+                ASSERT_EQ(e2e_system("mkdir -p '" + dir + name + "'"), 0);
+                bad += "/";
+                frame_test::write_file(dir + bad + "Symbols.smb", e2e_damage::damaged(real, places.back(), Damage::Cut));
+            } else {
+                bad += ".lib";
+                frame_test::write_file(dir + bad, e2e_damage::damaged(real, places.back(), Damage::Cut));
+            }
+            std::string base = f.base;
+            if (base.rfind("tests/", 0) == 0) {
+                frame_test::write_file(dir + name + "base.lib", lb_real_text(dir, f.base));
+                base = name + "base.lib";
+            }
+            if (k.kind == 3) {
+                ASSERT_EQ(e2e_system("mkdir -p '" + dir + name + "base'"), 0);
+                frame_test::write_file(dir + name + "base/Symbols.smb", lb_real_text(dir, f.base));
+                base = name + "base";
+            }
+            // the import without the damaged load, then with it; a rolled
+            // back import gives back the design the base was loaded into,
+            // a converted one keeps the base loaded into the import's
+            const std::string import = "import_odb@ \"board.tgz\"\n";
+            const std::string load = end ? lb_load(k, base) + import : import + lb_load(k, base);
+            const std::string end_line = end ? "import_odb_rollback@\n" : "import_odb_convert2cam@ \"board.tgz\"\n";
+            macro += load + end_line + "setsaveasfile@ \"" + name + ".r.pcb\"\n" + lb_save(k, name + ".r.out") + load +
+                     lb_load(k, bad) + end_line + "setsaveasfile@ \"" + name + ".a.pcb\"\n" +
+                     lb_save(k, name + ".a.out");
+        }
+    frame_test::write_file(dir + "nested.mac", macro);
+    EXPECT_EQ(e2e_run_program(dir, "/M nested.mac demo.pcb"), 1);
+    const std::string said = frame_test::read_file(dir + "stderr.txt");
+    for (const Nested& c : cases) {
+        const bool symbols = c.f->kind->kind == 3;
+        SCOPED_TRACE(std::string(c.f->kind->name) + (c.rollback ? ", rolled back" : ", converted"));
+        const std::string file = symbols ? c.name + "/Symbols.smb" : c.name + ".lib";
+        EXPECT_NE(said.find(file + ", line "), std::string::npos) << "the failed load names " << file << ":\n" << said;
+        // the library file holds the design's apertures too
+        const std::string without = frame_test::read_file(dir + c.name + ".r.out");
+        ASSERT_FALSE(without.empty()) << said;
+        EXPECT_EQ(e2e_damage::masked_design(frame_test::read_file(dir + c.name + ".a.out")),
+                  e2e_damage::masked_design(without))
+            << "the external slot as it was";
+        const std::string reference = frame_test::read_file(dir + c.name + ".r.pcb");
+        ASSERT_FALSE(reference.empty()) << said;
+        EXPECT_EQ(e2e_damage::masked_design(frame_test::read_file(dir + c.name + ".a.pcb")),
+                  e2e_damage::masked_design(reference))
+            << "the import as without the load";
+    }
+}
+
 // ---- the defaults file ---------------------------------------------------------------
 
 // Real defaults files: the demo design (a design file serves as defaults;

@@ -340,6 +340,17 @@ TEST(E2eImportWarnings, AWarningFailsTheBatchRunAndEveryRecordPassedOverIsListed
           "mb/nets, line 4: a line that is no NET line was passed over.",
           "mb/nets, line 5: the member Z9-1 of net GND, which names no placed pin, was passed over.",
           "mb/: 5 record(s) passed over."}},
+        {"Board Station instances of geometries the file does not create", "tests/data/mentor/board",
+         "mb/geoms_ascii",
+         {{"$$create_component(\"DIP2\");\n$$page(0, 0, 0, @mils, 0, 0);\n", "$$add(\"NOPIN\", 0, 0, \"p1\");\n"},
+          {"$$create_board(\"BRD\");\n$$page(0, 0, 0, @mils, 0, 0);\n",
+           "$$add(\"NOSUCH\", 10, 20, \"i1\", 1);\n$$add(\"DIP2\", 500, 500, \"i2\", 1);\n"}},
+         "import_cad@ 6, 0, \"%s\"\n", 0,
+         {"mb/geoms_ascii, line 22: the $$add instance p1 of geometry NOPIN, which the file does not create, "
+          "was passed over.",
+          "mb/geoms_ascii, line 31: the $$add instance i1 of geometry NOSUCH, which the file does not create, "
+          "was passed over.",
+          "mb/: 5 record(s) passed over."}},
         {"PADS test point of a net the design lacks", "tests/data/pads/testpoints_v30.asc", "in.asc", {},
          "import_cad_pads@ \"%s\"\n", 0,
          {"WARNING: in.asc, line 23: the test point of net \"NOSUCH\", which the design lacks, was passed over.",
