@@ -331,12 +331,21 @@ ListHead* net_vias(NetRec* net);
 // the net's counted member lists (items, pads, vias) made true again from
 // their chains: last and count; after a purge of its pads
 int net_refresh(AppState* app, NetRec* net);
+// The journal's put-back and take-out of a net. The relink puts the net
+// after prev when prev is in the list (at the front when prev is null), else
+// before next when next is, else at the end; the unlink takes the net out
+// from where it is, and does nothing when it is not in the list. So neither
+// loses or rings a net when the list changed since the record was made.
 int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next);
 int net_list_unlink_at(ListHead* list, NetRec* net, NetRec* prev, NetRec* next);
 // the net moved to the end of its list, as the design reader moves a net a
 // pin named before its own section; nothing when it is not in the list
 void net_move_to_end(ListHead* list, NetRec* net);
 void net_free(AppState* app, NetRec* net);
+// a net whose creation the journal drops undone: the record and the member
+// lists it still holds (their members went with their own records; the
+// attribute list goes with its own)
+void net_free_unmade(AppState* app, NetRec* net);
 int net_swap_name(NetRec* net, char** name);
 int net_set_list(NetRec* net, int kind, ListHead* list);
 int net_set_attrs(NetRec* net, ListHead* list);

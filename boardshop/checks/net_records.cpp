@@ -321,7 +321,11 @@ NetRec* net_create(AppState* app, ListHead* nets, const char* name)
         return nullptr;
     }
     undo_record(app, kUndoCreated, kUndoNetAttrs, net, net->attributes, nullptr, nullptr);
+    auto* before = static_cast<NetRec*>(nets->last);
     netrec_append(nets, net);
+    // the net itself, after its attribute list: undo takes it out of the
+    // list first, redo puts the list back first
+    undo_record(app, kUndoCreated, kUndoNet, nets, net, before, nullptr);
     return net;
 }
 
@@ -473,6 +477,18 @@ void net_free(AppState*, NetRec* net)
         mem_free(net, sizeof(NetRec));
 }
 
+void net_free_unmade(AppState* app, NetRec* net)
+{
+    if (!net)
+        return;
+    lst_free_head(net->items);
+    lst_free_head(net->pads);
+    lst_free_head(net->vias);
+    lst_free_head(net->pin_refs);
+    lst_free_head(net->test_points);
+    net_free(app, net);
+}
+
 // ---- list protocol and journal replay ----------------------------------------------
 
 int net_list_bridge(ListHead* list, void* record, void* prev, void* next)
@@ -488,9 +504,16 @@ int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
 {
     if (!list || !net)
         return 0;
-    // kept only when the net goes in between two neighbours
-    const bool indexed = netindex_current(list) && (prev ? prev->next : list->first) == next &&
-                         (next || list->last == prev);
+    // the place: after prev, else before next, else at the end, by the
+    // neighbours the list holds now
+    NetRec* before = nullptr;
+    if (prev && !netrec_locate(list, prev, &before)) {
+        prev = static_cast<NetRec*>(list->last);
+        if (next && netrec_locate(list, next, &before))
+            prev = before;
+    }
+    next = prev ? prev->next : static_cast<NetRec*>(list->first);
+    const bool indexed = netindex_current(list);
     if (prev)
         prev->next = net;
     else
@@ -507,12 +530,13 @@ int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
     return 1;
 }
 
-int net_list_unlink_at(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
+int net_list_unlink_at(ListHead* list, NetRec* net, NetRec*, NetRec*)
 {
-    if (!list || !net)
+    NetRec* prev = nullptr;
+    if (!list || !net || !netrec_locate(list, net, &prev))
         return 0;
-    // kept only when the net leaves from between these neighbours
-    const bool indexed = netindex_current(list) && (prev ? prev->next : list->first) == net && net->next == next;
+    NetRec* next = net->next;
+    const bool indexed = netindex_current(list);
     netrec_bridge(list, prev, next);
     netrec_hint_unlinked(net, prev, next);
     if (list->count > 0)

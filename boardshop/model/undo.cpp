@@ -144,9 +144,8 @@ void put_back(AppState* app, UndoRec* r)
                         static_cast<Component*>(d));
         break;
     case kUndoNet:
-        if (r->op == kUndoDeleted)
-            net_list_relink(static_cast<ListHead*>(a), static_cast<NetRec*>(b), static_cast<NetRec*>(c),
-                            static_cast<NetRec*>(d));
+        net_list_relink(static_cast<ListHead*>(a), static_cast<NetRec*>(b), static_cast<NetRec*>(c),
+                        static_cast<NetRec*>(d));
         break;
     case kUndoPad:
         pad_list_relink(static_cast<ListHead*>(a), static_cast<PadNode*>(b), static_cast<PadNode*>(c),
@@ -295,9 +294,8 @@ void take_out(AppState* app, UndoRec* r)
                              static_cast<PinRefNode*>(c), static_cast<PinRefNode*>(d));
         break;
     case kUndoNet:
-        if (r->op == kUndoDeleted)
-            net_list_unlink_at(static_cast<ListHead*>(a), static_cast<NetRec*>(b), static_cast<NetRec*>(c),
-                               static_cast<NetRec*>(d));
+        net_list_unlink_at(static_cast<ListHead*>(a), static_cast<NetRec*>(b), static_cast<NetRec*>(c),
+                           static_cast<NetRec*>(d));
         break;
     case kUndoVoid: {
         auto* v = static_cast<Item*>(c);
@@ -355,8 +353,7 @@ void take_out(AppState* app, UndoRec* r)
             pnl_element_set_symbol(a, nullptr);
         break;
     default:
-        // Deleted list heads stay in their owner when redone; nets are
-        // created without a record of their own.
+        // Deleted list heads stay in their owner when redone.
         break;
     }
 }
@@ -525,7 +522,12 @@ void free_record(AppState* app, UndoRec* r)
         cmp_free(app, static_cast<Component*>(b));
         break;
     case kUndoNet:
-        net_free(app, static_cast<NetRec*>(b));
+        // a removed net's member lists have records of their own; an
+        // unmade one still holds them
+        if (r->op == kUndoCreated)
+            net_free_unmade(app, static_cast<NetRec*>(b));
+        else
+            net_free(app, static_cast<NetRec*>(b));
         break;
     case kUndoPad:
         pad_free(static_cast<PadNode*>(b));

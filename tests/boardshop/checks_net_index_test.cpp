@@ -84,16 +84,11 @@ TEST_F(NetIndexTest, LookupAgreesWithTheWalkAfterEveryChange)
             if (op < 8 || op > 10)
                 undo_begin_step(state);
             switch (op) {
-            // undoing a creation leaves the net in the list, so a removal
-            // journalled before it could not be put back where it was: the
-            // journal goes first, as with the move to the end
             case 0:
             case 1:
-                netidx_clear_journal(state);
                 net_create(state, net_list(state), any_name());
                 break;
             case 2:
-                netidx_clear_journal(state);
                 net_find_or_create(state, any_name());
                 break;
             case 3:
