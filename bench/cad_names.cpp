@@ -7,13 +7,27 @@
 //   each bus but its first line takes numbered names;
 // - the sample board written by the CAD writers (PADS, CADIF, Tango PRO,
 //   ACCEL, GenCAD) and the PADS file read back.
+// - the generated board read as above, with one part of 1,024 pins joined
+//   to 1,024 signals, then written as CADIF (timed: the export).
 // Each reports a checksum of every file written (the label, FNV-1a of the
-// files' bytes in a fixed order; the design saved after an import is one of
-// them), which a change must keep.
+// files' bytes in a fixed order, the temporary folder's name and the
+// writers' dates masked; the design saved after an import is one of them),
+// which a change must keep.
 //
 // Measured (release, taskset -c 12, processor time, median of 5, the build
-// before and this one run one after the other):
-//   (figures below)
+// before and this one run one after the other), before -> after finding
+// shortened names through a hash of the table's short and foreign names
+// (and, per cut name, the first number that may be free), the PADS reader's
+// thermal sites through cells by place, a CADIF pin's position through a
+// map per part and a part's export record through a map filled as the
+// records are made (each a walk before), with the same checksums:
+//   PADS import, long names   4,702 ms -> 402 ms   (d25e1f422fe26666)
+//   CADIF export                 75 ms -> 54.5 ms  (3fb737870017bc16)
+//   sample board round trip      39 ms -> 37 ms    (e523304eeefa575f)
+// and the PADS import of bench/design_net_lookup.cpp 3,874 ms -> 273 ms.
+// Of the import what is left is mostly the parts found by designator for
+// each connection (cad_component_by_refdes, a walk of the parts) and the
+// geometry database's set-up.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -234,7 +234,9 @@ void BM_ProbotExport(benchmark::State& st) { pb_export_run(st, int(st.range(0)),
 BENCHMARK(BM_ProbotExport)->Arg(2000)->Arg(8000)->Arg(25000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same on a grid of 100 mil: 238 columns of about 210 points each at
-// 25,000 nets.
+// 25,000 nets. 74.5 ms (taskset -c 12, median of 5), of which the export's
+// own code, with the walk down a column for each point inlined in it, takes
+// 15%: the walk is not worth an index.
 void BM_ProbotExportGrid(benchmark::State& st) { pb_export_run(st, int(st.range(0)), 100); }
 BENCHMARK(BM_ProbotExportGrid)->Arg(25000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
