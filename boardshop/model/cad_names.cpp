@@ -54,9 +54,9 @@ int cadnm_sign(const char* a, const char* b)
 // The texts of a table's aliases, viewed in the aliases' own copies, which
 // live until the table is freed. Names are compared exactly, byte for byte.
 struct NameAliasIndex {
-    const NameAlias* head = nullptr;                               // the list's first when last brought in step
-    std::unordered_set<std::string_view> shorts;                   // every short name given
-    std::unordered_map<std::string_view, NameAlias*> foreigns;     // the newest alias of each foreign name
+    const NameAlias* head = nullptr;                            // the list's first when last brought in step
+    std::unordered_set<std::string_view> shorts;                // every short name given
+    std::unordered_map<std::string_view, NameAlias*> foreigns;  // the newest alias of each foreign name
     // per cut name and length limit: every numbered variant below this
     // number is taken (short names are only ever added until the table is
     // emptied, so the first free number never goes down)
