@@ -17,7 +17,9 @@
 // to case (and the design reader walked it again to find the net before the
 // one it moves), so both grew as records times nets. What is left of the
 // PADS import is mostly the reader's table of shortened net names
-// (cad_short_name), searched from its start for each name too.
+// (cad_short_name), searched from its start for each name too; with the
+// indexes of bench/cad_names.cpp, 3,874 ms -> 273 ms (taskset -c 12, median
+// of 5).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

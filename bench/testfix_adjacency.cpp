@@ -147,9 +147,10 @@ BENCHMARK(BM_NetAdjacency)->Arg(500)->Arg(1000)->Arg(2000)->UseManualTime()->Uni
 // all entries or columns before): 8,000 nets 738 -> 193, 25,000 nets 8,128
 // -> 581 (growth n^2.1 -> n^0.97); the same checksums (2,000 / 8,000 /
 // 25,000: def0b608d37d7648 / dbd626bdc6e64cc9 / 917da1221e089827).
-void BM_ProbotExport(benchmark::State& st)
+// The test points at the places the board gives, or on a grid of that many
+// mils (0: none), as a fixture's grid puts them.
+void pb_export_run(benchmark::State& st, int n, int grid)
 {
-    const int n = int(st.range(0));
     HeadlessView app(64, 1000);
     AppState* s = app.state;
     if (!s) {
@@ -177,8 +178,9 @@ void BM_ProbotExport(benchmark::State& st)
         for (int end = 0; end < 2; ++end) {
             TestPoint* tp = tp_new();
             tp->id = tf_next_id(net_test_points(net));
-            tp->x = tp->obj_x = (end ? x2 : x) * kAbMil;
-            tp->y = tp->obj_y = (end ? y2 : y) * kAbMil;
+            const std::int32_t tx = end ? x2 : x, ty = end ? y2 : y;
+            tp->x = tp->obj_x = (grid ? (tx + grid / 2) / grid * grid : tx) * kAbMil;
+            tp->y = tp->obj_y = (grid ? (ty + grid / 2) / grid * grid : ty) * kAbMil;
             tp->side = 1;
             tp->probed_side = 3;
             tp->net = net;
@@ -228,6 +230,14 @@ void BM_ProbotExport(benchmark::State& st)
     net_remove_all(s, net_list(s), 1);
 }
 
+void BM_ProbotExport(benchmark::State& st) { pb_export_run(st, int(st.range(0)), 0); }
 BENCHMARK(BM_ProbotExport)->Arg(2000)->Arg(8000)->Arg(25000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same on a grid of 100 mil: 238 columns of about 210 points each at
+// 25,000 nets. 74.5 ms (taskset -c 12, median of 5), of which the export's
+// own code, with the walk down a column for each point inlined in it, takes
+// 15%: the walk is not worth an index.
+void BM_ProbotExportGrid(benchmark::State& st) { pb_export_run(st, int(st.range(0)), 100); }
+BENCHMARK(BM_ProbotExportGrid)->Arg(25000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

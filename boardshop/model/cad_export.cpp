@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 
 #include "design/footprint.h"
 #include "frame/frame.h"
@@ -25,6 +27,9 @@ std::int32_t g_cadex_cm_counter = 1;
 // long reference designators, shortened to the record's 15 characters
 NameAliasTable g_cadex_refdes_names{};
 char g_cadex_prefix[5];
+// each part's component record, with its shape, as the records are made
+// (one a part, in the shape of its footprint); emptied when they are freed
+std::unordered_map<const Component*, std::pair<CadExportShape*, CadComponentRecord*>> g_cadex_found_records;
 
 int cadex_mode() { return g_cadex_context ? g_cadex_context->mode : 2; }
 
@@ -179,6 +184,7 @@ int cad_export_begin(AppState* app, CadExportContext* context, int mode, int max
     g_cadex_context = context;
     g_cadex_cm_counter = 1;
     cad_alias_table_free(&g_cadex_refdes_names);
+    g_cadex_found_records.clear();
     return 1;
 }
 
@@ -192,6 +198,7 @@ void cad_export_free()
 {
     CadExportContext* ctx = g_cadex_context;
     cad_alias_table_free(&g_cadex_refdes_names);
+    g_cadex_found_records.clear();
     if (!ctx)
         return;
     for (CadPadstackRecord* r = ctx->records; r;) {
@@ -537,6 +544,7 @@ int cad_export_components(AppState* app)
     if (!ctx)
         return 2;
     cad_alias_table_free(cad_device_names());
+    g_cadex_found_records.clear();
     int status = 0;
     int n = 1;
     for (Component* c = cmp_first(app); c; c = cmp_next(c), ++n) {
@@ -593,6 +601,7 @@ int cad_export_components(AppState* app)
         }
         record->next = variant->components;
         variant->components = record;
+        g_cadex_found_records.emplace(c, std::make_pair(shape, record));  // the one record of the part
     }
     cad_alias_table_free(cad_device_names());
     return status;
@@ -604,6 +613,11 @@ CadComponentRecord* cad_export_component_record(Component* component, CadExportS
         *shape = nullptr;
     if (!g_cadex_context || !component)
         return nullptr;
+    if (const auto found = g_cadex_found_records.find(component); found != g_cadex_found_records.end()) {
+        if (shape)
+            *shape = found->second.first;
+        return found->second.second;
+    }
     CadExportShape* s = cad_export_shape_find(g_cadex_context->shapes, cmp_footprint(component));
     for (CadExportVariant* v = s ? s->variants : nullptr; v; v = v->next) {
         for (CadComponentRecord* c = v->components; c; c = c->next) {

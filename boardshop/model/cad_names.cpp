@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "checks/checks.h"
 #include "frame/frame.h"
@@ -44,12 +49,76 @@ int cadnm_sign(const char* a, const char* b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-bool cadnm_short_used(const NameAliasTable* table, const char* text)
+}  // namespace
+
+// The texts of a table's aliases, viewed in the aliases' own copies, which
+// live until the table is freed. Names are compared exactly, byte for byte.
+struct NameAliasIndex {
+    const NameAlias* head = nullptr;                            // the list's first when last brought in step
+    std::unordered_set<std::string_view> shorts;                // every short name given
+    std::unordered_map<std::string_view, NameAlias*> foreigns;  // the newest alias of each foreign name
+    // per cut name and length limit: every numbered variant below this
+    // number is taken (short names are only ever added until the table is
+    // emptied, so the first free number never goes down)
+    std::unordered_map<std::string, long> free_from;
+};
+
+namespace {
+
+// The table's index, made or rebuilt from the list when the list changed
+// behind it; null when it cannot be made.
+NameAliasIndex* cadnm_index(NameAliasTable* table)
 {
+    NameAliasIndex* x = table->index;
+    if (x && x->head == table->first)
+        return x;
+    if (!x) {
+        x = new (std::nothrow) NameAliasIndex;
+        if (!x)
+            return nullptr;
+        table->index = x;
+    }
+    x->shorts.clear();
+    x->foreigns.clear();
+    x->free_from.clear();
+    for (NameAlias* a = table->first; a; a = a->next) {
+        x->shorts.insert(a->short_name);
+        x->foreigns.emplace(a->foreign, a);  // newest first: the first stays
+    }
+    x->head = table->first;
+    return x;
+}
+
+void cadnm_index_add(NameAliasTable* table, NameAlias* alias)
+{
+    NameAliasIndex* x = table->index;
+    if (!x || x->head != alias->next)
+        return;  // rebuilt from the list when next asked
+    x->shorts.insert(alias->short_name);
+    x->foreigns.insert_or_assign(alias->foreign, alias);
+    x->head = alias;
+}
+
+bool cadnm_short_used(NameAliasTable* table, const char* text)
+{
+    if (NameAliasIndex* x = cadnm_index(table))
+        return x->shorts.count(text) != 0;
     for (const NameAlias* a = table->first; a; a = a->next)
         if (std::strcmp(a->short_name, text) == 0)
             return true;
     return false;
+}
+
+NameAlias* cadnm_foreign_find(NameAliasTable* table, std::string_view foreign)
+{
+    if (NameAliasIndex* x = cadnm_index(table)) {
+        const auto at = x->foreigns.find(foreign);
+        return at == x->foreigns.end() ? nullptr : at->second;
+    }
+    for (NameAlias* a = table->first; a; a = a->next)
+        if (a->foreign == foreign)
+            return a;
+    return nullptr;
 }
 
 NameAlias* cadnm_alias_new(NameAliasTable* table, const char* foreign, std::size_t foreign_length,
@@ -69,6 +138,7 @@ NameAlias* cadnm_alias_new(NameAliasTable* table, const char* foreign, std::size
     alias->changed = cadnm_sign(alias->foreign, alias->short_name);
     alias->next = table->first;
     table->first = alias;
+    cadnm_index_add(table, alias);
     return alias;
 }
 
@@ -129,6 +199,8 @@ void cad_alias_table_free(NameAliasTable* table)
         a = next;
     }
     table->first = nullptr;
+    delete table->index;
+    table->index = nullptr;
 }
 
 char* cad_short_name(char* name, NameAliasTable* table, int buffer_size, int maximum)
@@ -138,11 +210,9 @@ char* cad_short_name(char* name, NameAliasTable* table, int buffer_size, int max
     // A foreign name is known by its first buffer_size - 1 characters, so a
     // long name maps to the same short name each time it is asked for.
     const std::size_t foreign_length = std::min(std::strlen(name), std::size_t(buffer_size - 1));
-    for (NameAlias* a = table->first; a; a = a->next) {
-        if (std::strlen(a->foreign) == foreign_length && std::strncmp(a->foreign, name, foreign_length) == 0) {
-            std::strcpy(name, a->short_name);  // never longer than the name it replaces
-            return name;
-        }
+    if (NameAlias* a = cadnm_foreign_find(table, std::string_view(name, foreign_length))) {
+        std::strcpy(name, a->short_name);  // never longer than the name it replaces
+        return name;
     }
     char foreign[256];
     const std::size_t kept = std::min(foreign_length, sizeof foreign - 1);
@@ -155,9 +225,17 @@ char* cad_short_name(char* name, NameAliasTable* table, int buffer_size, int max
     std::memcpy(cut, foreign, cut_length);
     cut[cut_length] = '\0';
     if (cadnm_short_used(table, cut)) {
+        // the cut name with the first free number k in place of its last
+        // digits(k) characters; when the numbers outgrow the limit, the
+        // last one tried, taken as it is
         char base[256];
         std::strcpy(base, cut);
-        for (long k = 0;; ++k) {
+        NameAliasIndex* x = cadnm_index(table);
+        long* free_from = x ? &x->free_from[std::to_string(limit) + ':' + base] : nullptr;
+        // from the number before the first that may be free, so that the
+        // last one tried is the same as when counting from 0
+        long k = free_from && *free_from > 0 ? *free_from - 1 : 0;
+        for (;; ++k) {
             const int keep = limit - cadnm_digits(k);
             if (keep < 0)
                 break;
@@ -165,6 +243,8 @@ char* cad_short_name(char* name, NameAliasTable* table, int buffer_size, int max
             if (!cadnm_short_used(table, cut))
                 break;
         }
+        if (free_from)
+            *free_from = k;
     }
     std::strcpy(name, cut);
     cadnm_alias_new(table, foreign, std::strlen(foreign), cut);
@@ -188,9 +268,8 @@ NameAlias* cad_alias_get_or_add(const char* name, const char* alias)
 {
     if (!name || !alias)
         return nullptr;
-    for (NameAlias* a = g_cadnm_plain.first; a; a = a->next)
-        if (std::strcmp(a->foreign, name) == 0)
-            return a;
+    if (NameAlias* a = cadnm_foreign_find(&g_cadnm_plain, name))
+        return a;
     return cadnm_alias_new(&g_cadnm_plain, name, std::strlen(name), alias);
 }
 
@@ -198,10 +277,8 @@ const char* cad_alias_of(const char* name)
 {
     if (!name)
         return nullptr;
-    for (NameAlias* a = g_cadnm_plain.first; a; a = a->next)
-        if (std::strcmp(a->foreign, name) == 0)
-            return a->short_name;
-    return nullptr;
+    NameAlias* a = cadnm_foreign_find(&g_cadnm_plain, name);
+    return a ? a->short_name : nullptr;
 }
 
 // ---- scratch tables ----

@@ -2810,8 +2810,10 @@ struct NameAlias {
     std::int32_t changed;  // 0 equal; else -1 or 1, the sign of foreign against short
     NameAlias* next;
 };
+struct NameAliasIndex;  // the table's texts by hash, cad_names.cpp
 struct NameAliasTable {
     NameAlias* first;  // newest first
+    NameAliasIndex* index;  // kept in step with the list by every add and free
 };
 // Scratch tables the readers keep: a head {first, last}, appended at the end.
 struct CadListHead {

@@ -69,6 +69,7 @@ void cadif_reset()
     g_cadif.spans.clear();
     g_cadif.drills.clear();
     g_cadif.hole_records.clear();
+    g_cadif.pin_positions.clear();
     g_cadif.app = nullptr;
     g_cadif.top = g_cadif.bottom = nullptr;
     g_cadif.top_name[0] = g_cadif.bottom_name[0] = '\0';

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 #include "model/model.h"
@@ -55,6 +56,9 @@ struct CadifWriter {
     std::int32_t style_counter;
     std::vector<CadifDrill> drills;
     std::vector<CadPadstackRecord*> hole_records;  // vias and free pads, as met
+    // per part, the position of each of its pins (from 1: its own pins, then
+    // its footprint's mechanical pins), made when the part is first asked for
+    std::unordered_map<const Component*, std::unordered_map<const CompPin*, int>> pin_positions;
     std::int32_t origin_x, origin_y;  // subtracted from figure points (footprint anchors)
     std::int32_t free_counter;
     std::int32_t hole_counter;

@@ -111,22 +111,24 @@ int cadif_node_number(const CadifNet& n, const RouteNode* node)
     return 0;
 }
 
+// The pin's position among the part's pins and then its footprint's
+// mechanical pins, from 1; 0 when it is neither.
 int cadif_pin_position(Component* component, CompPin* pin)
 {
-    int i = 0;
-    ListHead* pins = cmp_pins(component);
-    for (CompPin* p = pins ? static_cast<CompPin*>(pins->first) : nullptr; p; p = p->next) {
-        ++i;
-        if (p == pin)
-            return i;
+    auto [at, made] = g_cadif.pin_positions.try_emplace(component);
+    std::unordered_map<const CompPin*, int>& positions = at->second;
+    if (made) {
+        int i = 0;
+        ListHead* pins = cmp_pins(component);
+        for (CompPin* p = pins ? static_cast<CompPin*>(pins->first) : nullptr; p; p = p->next)
+            positions.emplace(p, ++i);  // the first place of a pin stays
+        FootprintDef* fp = cmp_footprint(component);
+        for (CompPin* p = fp && fp->mech_pins ? static_cast<CompPin*>(fp->mech_pins->first) : nullptr; p;
+             p = p->next)
+            positions.emplace(p, ++i);
     }
-    FootprintDef* fp = cmp_footprint(component);
-    for (CompPin* p = fp && fp->mech_pins ? static_cast<CompPin*>(fp->mech_pins->first) : nullptr; p; p = p->next) {
-        ++i;
-        if (p == pin)
-            return i;
-    }
-    return 0;
+    const auto found = positions.find(pin);
+    return found == positions.end() ? 0 : found->second;
 }
 
 int cadif_node_ref(const CadifNet& n, const RouteNode* node, int indent)

@@ -90,6 +90,7 @@ struct PadsLayerInfo {
 
 struct PadsPlaneNet;
 struct PadsThermalSite;
+struct PadsSiteIndex;  // the thermal sites by place, pads_misc.cpp
 
 // The one import in progress.
 struct PadsImport {
@@ -126,6 +127,7 @@ struct PadsImport {
     std::int32_t mixed_planes;
     PadsPlaneNet* plane_nets;         // nets tied to plane layers, in order of addition
     PadsThermalSite* thermal_sites;   // pins and vias route points reach, newest first
+    PadsSiteIndex* site_index;        // thermal_sites by place, kept in step with the list
     std::int32_t pcb_seen;
     std::int32_t meter_closed;
     std::int32_t end_met;

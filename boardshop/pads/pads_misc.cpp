@@ -3,9 +3,13 @@
 // the step that makes those layers negative planes with thermal reliefs on
 // their nets' through-hole pins and vias. Also the two lists the readers
 // share for it: the plane nets and the thermal sites that routes reach.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <strings.h>
+#include <unordered_map>
+#include <vector>
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
@@ -13,12 +17,86 @@
 #include "model/records.h"
 #include "pads/pads_internal.h"
 
+// The thermal sites in square cells as wide as the nearness of a route point
+// to a site, so that the sites near a place are in its cell and the eight
+// around it.
+struct PadsSiteIndex {
+    struct Entry {
+        std::uint64_t order;  // counts up as sites are made: the newest is the highest
+        PadsThermalSite* site;
+    };
+    const PadsThermalSite* head = nullptr;  // the list's first when last brought in step
+    std::uint64_t count = 0;
+    std::unordered_map<std::uint64_t, std::vector<Entry>> cells;
+};
+
 namespace {
 
 constexpr int kPadsmNegPlane = 2;
 constexpr int kPadsmPadstackPin = 2;
 // a route point this close (both coordinates) to a site is at it
 constexpr std::int32_t kPadsmSiteNear = 4;
+
+std::int64_t padsm_cell(std::int64_t v)
+{
+    return v >= 0 ? v / kPadsmSiteNear : -((-v + kPadsmSiteNear - 1) / kPadsmSiteNear);
+}
+
+std::uint64_t padsm_cell_key(std::int64_t cx, std::int64_t cy)
+{
+    return std::uint64_t(std::uint32_t(cx)) << 32 | std::uint32_t(cy);
+}
+
+void padsm_index_site(PadsSiteIndex* x, PadsThermalSite* s)
+{
+    x->cells[padsm_cell_key(padsm_cell(s->x), padsm_cell(s->y))].push_back({x->count++, s});
+}
+
+// The sites' index, made or rebuilt when the list changed behind it; null
+// when it cannot be made.
+PadsSiteIndex* padsm_sites()
+{
+    PadsSiteIndex* x = g_pads.site_index;
+    if (x && x->head == g_pads.thermal_sites)
+        return x;
+    if (!x) {
+        x = new (std::nothrow) PadsSiteIndex;
+        if (!x)
+            return nullptr;
+        g_pads.site_index = x;
+    }
+    x->cells.clear();
+    x->count = 0;
+    std::vector<PadsThermalSite*> oldest_first;
+    for (PadsThermalSite* s = g_pads.thermal_sites; s; s = s->next)
+        oldest_first.push_back(s);
+    for (auto s = oldest_first.rbegin(); s != oldest_first.rend(); ++s)
+        padsm_index_site(x, *s);
+    x->head = g_pads.thermal_sites;
+    return x;
+}
+
+bool padsm_site_near(const PadsThermalSite* s, std::int32_t x, std::int32_t y)
+{
+    return std::abs(std::int64_t(s->x) - x) < kPadsmSiteNear && std::abs(std::int64_t(s->y) - y) < kPadsmSiteNear;
+}
+
+// Visits the sites near (x, y), in no particular order, until visit returns
+// true.
+template <class Visit>
+void padsm_sites_near(PadsSiteIndex* index, std::int32_t x, std::int32_t y, Visit visit)
+{
+    const std::int64_t cx = padsm_cell(x), cy = padsm_cell(y);
+    for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
+        for (std::int64_t j = cy - 1; j <= cy + 1; ++j) {
+            const auto cell = index->cells.find(padsm_cell_key(i, j));
+            if (cell == index->cells.end())
+                continue;
+            for (const PadsSiteIndex::Entry& e : cell->second)
+                if (padsm_site_near(e.site, x, y) && visit(e))
+                    return;
+        }
+}
 
 bool padsm_at_section(PadsReader* r)
 {
@@ -110,6 +188,14 @@ bool padsm_via_named(const char* name)
 // whether a route said THERMAL at the via (V3.0 on)
 bool padsm_via_thermal(DbPoint at)
 {
+    if (PadsSiteIndex* index = padsm_sites()) {
+        bool thermal = false;
+        padsm_sites_near(index, at.x, at.y, [&](const PadsSiteIndex::Entry& e) {
+            thermal = e.site->kind == 1 && e.site->thermal && padsm_via_named(e.site->name);
+            return thermal;
+        });
+        return thermal;
+    }
     for (PadsThermalSite* s = g_pads.thermal_sites; s; s = s->next)
         if (s->kind == 1 && s->thermal && std::abs(std::int64_t(s->x) - at.x) < kPadsmSiteNear &&
             std::abs(std::int64_t(s->y) - at.y) < kPadsmSiteNear && padsm_via_named(s->name))
@@ -173,9 +259,18 @@ void pads_plane_net_add(AppState* app, NetRec* net, int n)
 
 PadsThermalSite* pads_find_thermal_site(int kind, const char* name, std::int32_t x, std::int32_t y)
 {
+    if (PadsSiteIndex* index = padsm_sites()) {
+        // the newest of the matching sites, as a walk of the list finds first
+        const PadsSiteIndex::Entry* found = nullptr;
+        padsm_sites_near(index, x, y, [&](const PadsSiteIndex::Entry& e) {
+            if (e.site->kind == kind && std::strcmp(e.site->name, name) == 0 && (!found || e.order > found->order))
+                found = &e;
+            return false;
+        });
+        return found ? found->site : nullptr;
+    }
     for (PadsThermalSite* s = g_pads.thermal_sites; s; s = s->next)
-        if (s->kind == kind && std::strcmp(s->name, name) == 0 && std::abs(std::int64_t(s->x) - x) < kPadsmSiteNear &&
-            std::abs(std::int64_t(s->y) - y) < kPadsmSiteNear)
+        if (s->kind == kind && std::strcmp(s->name, name) == 0 && padsm_site_near(s, x, y))
             return s;
     return nullptr;
 }
@@ -198,6 +293,10 @@ PadsThermalSite* pads_thermal_site_new(int kind, const char* name, const char* n
     s->y = y;
     s->next = g_pads.thermal_sites;
     g_pads.thermal_sites = s;
+    if (PadsSiteIndex* x = g_pads.site_index; x && x->head == s->next) {
+        padsm_index_site(x, s);
+        x->head = s;
+    }
     return s;
 }
 
@@ -223,6 +322,8 @@ void pads_thermal_sites_free()
         g_pads.thermal_sites = s->next;
         mem_free(s, sizeof *s);
     }
+    delete g_pads.site_index;
+    g_pads.site_index = nullptr;
 }
 
 // ---- *MISC* and the plane thermal step ----

@@ -1,9 +1,12 @@
 // CAD import name helpers: short-name tables that keep names unique, the
 // plain alias table, the readers' scratch tables, joined names, component and
 // pin lookups and the polar offset.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/footprint.h"
@@ -38,7 +41,92 @@ struct CadntFresh {
     }
 };
 
+// The short names the table gives, worked out by walking every alias given
+// so far, newest first, as a plain list would.
+struct CadntWalk {
+    std::vector<std::pair<std::string, std::string>> aliases;  // foreign, short; oldest first
+
+    bool used(const std::string& text) const
+    {
+        return std::any_of(aliases.begin(), aliases.end(), [&](const auto& a) { return a.second == text; });
+    }
+    std::string shorten(const std::string& name, int buffer, int maximum)
+    {
+        const std::string foreign = name.substr(0, std::size_t(buffer - 1));
+        for (auto a = aliases.rbegin(); a != aliases.rend(); ++a)
+            if (a->first == foreign)
+                return a->second;
+        const int limit = maximum - 1;
+        std::string cut = foreign.substr(0, std::size_t(limit));
+        if (used(cut)) {
+            const std::string base = cut;
+            for (long k = 0;; ++k) {
+                const int keep = limit - int(std::to_string(k).size());
+                if (keep < 0)
+                    break;
+                cut = base.substr(0, std::size_t(keep)) + std::to_string(k);
+                if (!used(cut))
+                    break;
+            }
+        }
+        aliases.emplace_back(foreign, cut);
+        return cut;
+    }
+};
+
+// The table's aliases oldest first; a mark that is not the sign of foreign
+// against short shows as "?".
+std::vector<std::pair<std::string, std::string>> cadnt_aliases(const NameAliasTable* table)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const NameAlias* a = table->first; a; a = a->next) {
+        const int c = std::strcmp(a->foreign, a->short_name);
+        const bool marked = a->changed == (c < 0 ? -1 : c > 0 ? 1 : 0);
+        out.emplace_back(a->foreign, marked ? a->short_name : "?");
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
 }  // namespace
+
+// Random names from a small alphabet, cut short enough that numbered names
+// run out of digits (a limit of one character), with lengths changing
+// between calls on one table and the table emptied now and then: every name
+// and every alias is the one the walk gives.
+TEST(ModelCadNames, ShortNamesAgreeWithAWalkOfTheTable)
+{
+    CadntFresh fresh;
+    std::mt19937 rng(2417);
+    const char alphabet[] = "AB01a";
+    struct Limits {
+        int buffer, maximum;
+    } const limits[] = {{24, 8}, {6, 4}, {8, 3}, {5, 2}, {12, 6}};
+    for (int round = 0; round < 20; ++round) {
+        cad_alias_table_free(cad_net_names());
+        NameAliasTable local{};
+        NameAliasTable* tables[] = {cad_net_names(), &local};
+        CadntWalk walks[2];
+        for (int step = 0; step < 300; ++step) {
+            const int t = int(rng() % 2);
+            if (rng() % 97 == 0) {
+                cad_alias_table_free(tables[t]);
+                walks[t].aliases.clear();
+                continue;
+            }
+            std::string name(1 + rng() % 9, 'A');
+            for (char& c : name)
+                c = alphabet[rng() % (sizeof alphabet - 1)];
+            const Limits& l = limits[rng() % std::size(limits)];
+            const std::string expected = walks[t].shorten(name, l.buffer, l.maximum);
+            ASSERT_EQ(cadnt_short(tables[t], name, l.buffer, l.maximum), expected)
+                << "round " << round << " step " << step << " name " << name;
+        }
+        for (int t = 0; t < 2; ++t)
+            ASSERT_EQ(cadnt_aliases(tables[t]), walks[t].aliases) << "round " << round << " table " << t;
+        cad_alias_table_free(&local);
+    }
+}
 
 TEST(ModelCadNames, NetNamesAreCutAndKeptUnique)
 {
