@@ -200,6 +200,10 @@ int edit_select_engine(AppState* app, int operation, int window, int multiple, c
 int edit_modify_prompt(AppState* app, int operation, int window, int multiple);
 int edit_modify_feedback(AppState* app, int operation);
 int edit_modify_toolbar(AppState* app);
+// After an edit that drew its objects with transparency off (or left a
+// highlight): with transparency on the view is redrawn, which alone merges
+// them with the layers beneath and gives back what their old pixels hid.
+void edit_modify_redraw_transparent(AppState* app);
 // one object at (x, y) (null filter: the session's); with add it joins the
 // selection, or a selected one is marked dropped; 1 when something was hit
 int edit_pick_toggle(AppState* app, std::int32_t x, std::int32_t y, SelectionFilter* filter, int add);

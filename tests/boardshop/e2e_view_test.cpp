@@ -11,8 +11,12 @@
 // only. Skips where Xvfb, xdotool, xwd or ImageMagick is missing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -27,6 +31,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "e2e_util.h"
+#include "frame/cmd.h"
 #include "plat/plat.h"
 
 namespace {
@@ -129,6 +134,58 @@ int e2v_bar_item_x(std::size_t index)
 std::string e2v_popup_geometry(int item_x)
 {
     return "200x300+" + std::to_string(item_x > 40 ? item_x - 40 : 0) + "+" + std::to_string(kE2vBarTop + kE2vBarRow + 2);
+}
+
+// The keys that choose command `id` from the bar of that menu resource
+// (e.g. "PANELEDMENU") by the items' underlined letters, as xdotool
+// arguments: Alt and the bar item's letter, then each level's letter.
+// Empty when the command is in no menu or a letter on its path is not its
+// level's own.
+std::string e2v_menu_keys(const char* bar, unsigned id)
+{
+    using namespace plat;
+    const auto letter = [](HMENU m, int i) {
+        char text[256] = "";
+        GetMenuString(m, UINT(i), text, int(sizeof text), MF_BYPOSITION);
+        const char* amp = std::strchr(text, '&');
+        return amp && amp[1] && amp[1] != '&' ? char(std::tolower(static_cast<unsigned char>(amp[1]))) : '\0';
+    };
+    // the letters of the path to id below m, from m's level down
+    std::function<bool(HMENU, std::string*)> find = [&](HMENU m, std::string* path) {
+        for (int i = 0, n = GetMenuItemCount(m); i < n; ++i) {
+            HMENU sub = GetSubMenu(m, i);
+            if (!sub && GetMenuItemID(m, i) != id)
+                continue;
+            std::string below;
+            if (sub && !find(sub, &below))
+                continue;
+            const char c = letter(m, i);
+            int sharing = 0;
+            for (int k = 0; k < n; ++k)
+                sharing += letter(m, k) == c;
+            if (!c || sharing != 1)
+                return false;
+            *path = std::string(1, c) + below;
+            return true;
+        }
+        return false;
+    };
+    static const bool registered = [] {
+        cmd_register_menus();
+        return true;
+    }();
+    (void)registered;
+    HMENU menu = LoadMenu(nullptr, bar);
+    std::string path;
+    const bool found = menu && find(menu, &path);
+    if (menu)
+        DestroyMenu(menu);
+    if (!found)
+        return "";
+    std::string keys = "key alt+" + path.substr(0, 1);
+    for (std::size_t i = 1; i < path.size(); ++i)
+        keys += std::string(" sleep 0.4 key ") + path[i];
+    return keys;
 }
 
 constexpr std::size_t kE2vViewMenu = 1;
@@ -623,9 +680,32 @@ void e2v_move_the_track_and_undo(const E2vSession& s)
     EXPECT_TRUE(s.same_as_redraw("undo of the track's move"));
 }
 
+// The violations of the newest report in a DRC error file: the sum of its
+// checks' "Number of violations" lines before its closing banner; the
+// number of its violation lines (the clearance checks' "Distance:<")
+// beside it, for a check of the sum.
+int e2v_report_violations(const std::string& report, int* lines)
+{
+    const std::string newest = report.substr(0, report.find(">>>>>>>>>>>> END report file"));
+    const std::string label = "Number of violations : ";
+    int n = 0;
+    for (std::size_t at = newest.find(label); at != std::string::npos; at = newest.find(label, at + 1))
+        n += std::atoi(newest.c_str() + at + label.size());
+    *lines = 0;
+    for (std::size_t at = newest.find("Distance:<"); at != std::string::npos; at = newest.find("Distance:<", at + 1))
+        ++*lines;
+    return n;
+}
+
 // A DRC pass over the whole board, its error file shown in the text editor,
-// then Find DRC's First and twice Next in the violation browser: each leaves the view a redraw draws (the violations' objects in
-// the foreground colour, the current one marked).
+// then Find DRC's First and Next in the violation browser through every
+// violation the error file counts, and Next once more: it wraps to the
+// first, as it stood after First (its position 1 in the browser's text).
+// Each step zooms onto another violation: its view (left of the browser,
+// the violation in the middle) differs from the step before and from the
+// first; the first, a middle and the last step each leave the view a
+// redraw draws (the violations' objects in the foreground colour, the
+// current one marked).
 void e2v_drc_pass_then_find_first_and_next(const E2vSession& s)
 {
     std::remove(s.path("editor_ran.txt").c_str());
@@ -645,14 +725,54 @@ void e2v_drc_pass_then_find_first_and_next(const E2vSession& s)
     ASSERT_TRUE(s.settled());
     EXPECT_TRUE(s.file_exists("editor_ran.txt")) << "the error file was not shown";
     EXPECT_TRUE(s.same_as_menu_redraw("DRC pass and its error file"));
-    // the browser at the view's upper right: First, whose place Next then takes
-    const std::string first_or_next = "mousemove 1774 129 click 1";
-    ASSERT_TRUE(s.act(first_or_next));
-    EXPECT_TRUE(s.same_as_menu_redraw("Find DRC First"));
-    ASSERT_TRUE(s.act(first_or_next));
-    EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next"));
-    ASSERT_TRUE(s.act(first_or_next));
-    EXPECT_TRUE(s.same_as_menu_redraw("Find DRC Next again"));
+    int lines = 0;
+    const int count = e2v_report_violations(s.text("errors.drc"), &lines);
+    ASSERT_EQ(count, lines) << s.text("errors.drc");
+    ASSERT_GE(count, 3) << s.text("errors.drc");
+    // the browser at the view's upper right: First, whose place Next then
+    // takes; its text ("Error: 1 of 4") above the button
+    const int button_x = 1774, button_y = 129;
+    const std::string first_or_next = "mousemove " + e2v_xy(button_x, button_y) + " click 1";
+    const std::string left = std::to_string(kE2vWidth - 600) + "x" + std::to_string(kE2vViewHeight) + "+0+0",
+                      text = "160x14+" + std::to_string(button_x - 46) + "+" +
+                                         std::to_string(button_y - kE2vViewTop - 34);
+    const auto shot_of = [&](int step, const char* part) {
+        return s.path("step" + std::to_string(step) + part + ".png");
+    };
+    for (int step = 1; step <= count + 1; ++step) {
+        const std::string name = step == 1       ? "Find DRC First"
+                                 : step <= count ? "Find DRC Next to violation " + std::to_string(step) + " of " +
+                                                       std::to_string(count)
+                                                 : "Find DRC Next after the last";
+        ASSERT_TRUE(s.act(first_or_next));
+        const std::string shot = shot_of(step, "");
+        if (step == 1 || step == (count + 1) / 2 || step == count) {
+            // the browser gives the keys back to the main window
+            EXPECT_TRUE(s.same_as_redraw(name));
+            ASSERT_EQ(std::rename(s.path("now.png").c_str(), shot.c_str()), 0) << name;
+        } else {
+            ASSERT_TRUE(s.view_shot("step" + std::to_string(step) + ".png")) << name;
+        }
+        ASSERT_TRUE(e2v_crop(shot, text, shot_of(step, "_text"))) << name;
+        if (step == count + 1) {
+            const long differ = xvfb_test::xvfb_differing_pixels(shot, shot_of(1, ""));
+            EXPECT_TRUE(differ >= 0 && differ <= kE2vTolerance)
+                << name << ": not the first violation as First showed it (" << differ << " pixels differ)";
+            EXPECT_EQ(xvfb_test::xvfb_differing_pixels(shot_of(step, "_text"), shot_of(1, "_text")), 0)
+                << name << ": the browser's text is not First's";
+            continue;
+        }
+        ASSERT_TRUE(e2v_crop(shot, left, shot_of(step, "_left"))) << name;
+        if (step == 1)
+            continue;
+        EXPECT_GT(xvfb_test::xvfb_differing_pixels(shot_of(step, "_text"), shot_of(step - 1, "_text")), 0)
+            << name << ": the browser's text stays";
+        EXPECT_GT(xvfb_test::xvfb_differing_pixels(shot_of(step, "_left"), shot_of(step - 1, "_left")), kE2vTolerance)
+            << name << ": the view of the violation before";
+        if (step > 2)
+            EXPECT_GT(xvfb_test::xvfb_differing_pixels(shot_of(step, "_left"), shot_of(1, "_left")), kE2vTolerance)
+                << name << ": the view of the first violation";
+    }
 }
 
 // File > Exit with the changes unsaved: No, the default button, ends the
@@ -792,8 +912,12 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
 // The sample board opened with transparency on (its view mode line): Move
 // of a pad and then of a track, each drawn as a redraw draws it once the
 // selection is given up (the highlight merged over the layers beneath must
-// go), and the undo.
-TEST(E2eView, MoveWithTransparencyOnDrawsWhatARedrawDraws)
+// go), and the undo; then, with the toolbar shown for its buttons, Copy of a
+// pad placed at a point, a track copied to Bottom ("To Layers") and another
+// moved there ("Move To Layer"), and in the Panel editor a step image
+// placed and spun: each draws what a redraw draws, the objects merged with
+// the layers beneath them.
+TEST(E2eView, EditsWithTransparencyOnDrawWhatARedrawDraws)
 {
     E2V_START_WITH(s, "VIEWMODE 1 0", "VIEWMODE 1 1");
     EXPECT_TRUE(s.same_as_redraw("opened"));
@@ -806,6 +930,76 @@ TEST(E2eView, MoveWithTransparencyOnDrawsWhatARedrawDraws)
     EXPECT_TRUE(s.same_as_redraw("pad moved"));
     // the track under the first resistor, in the same command
     e2v_move_the_track_and_undo(s);
+    ASSERT_TRUE(s.act("click 3"));  // ends Move
+
+    // View > Tool Bar, over the view's top: the view laid out anew below it
+    ASSERT_TRUE(s.menu(kE2vViewMenu, 9));
+    ASSERT_TRUE(s.act("key r"));
+    ASSERT_TRUE(s.settled());
+    // the first resistor's second pad (its first one was moved) and the
+    // track below it, and the toolbar's button after L90 (To Layers in
+    // Copy, Move To Layer in Move)
+    const std::string pad = "mousemove 544 390 click 1", track = "mousemove 544 425 click 1";
+    // where the pad's copy lands (drawn white over the layers), and the
+    // tracks of the first two resistors in the plane's void, green on Top
+    // alone (merged with what lies beneath on Bottom)
+    const std::string white = "rgb(255,255,255)", green = "rgb(0,255,0)";
+    const auto copy_area = [&] { return s.colour_count(980, 830, 40, 40, white); };
+    const auto track_r1 = [&] { return s.colour_count(534, 402, 20, 24, green); };
+    const auto track_r2 = [&] { return s.colour_count(661, 402, 20, 24, green); };
+    EXPECT_EQ(copy_area(), 0);
+    const std::string copy = e2v_menu_keys("CAMEDMENU", 303), move = e2v_menu_keys("CAMEDMENU", 302);
+    ASSERT_FALSE(copy.empty());
+    ASSERT_FALSE(move.empty());
+    ASSERT_TRUE(s.act(copy + " sleep 0.5"));
+    ASSERT_TRUE(s.act(pad));
+    ASSERT_TRUE(s.act("mousemove 998 848 sleep 0.3 mousemove 1000 850 click 1 sleep 0.3 mousemove 1300 750"));
+    EXPECT_GT(copy_area(), 400) << "no copy of the pad";
+    EXPECT_TRUE(s.same_as_redraw_away_from("a copy of the pad placed", 1300, 750, 60, kE2vDragTolerance));
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("the pad's copy let go"));
+    // To Layers: Bottom's Copy box ticked, OK
+    EXPECT_GT(track_r1(), 40);
+    ASSERT_TRUE(s.act(track));
+    ASSERT_TRUE(s.act("mousemove 262 52 click 1"));
+    ASSERT_TRUE(s.window_shown("Copy To Layers"));
+    ASSERT_TRUE(s.act("mousemove 1088 418 click 1 sleep 0.3 mousemove 1010 746 click 1"));
+    EXPECT_TRUE(s.same_as_redraw("the track copied to Bottom"));
+    EXPECT_EQ(track_r1(), 0) << "no copy on Bottom";
+    ASSERT_TRUE(s.act("click 3"));  // ends Copy
+    // Move To Layer: Bottom's row chosen with the keys, Return
+    ASSERT_TRUE(s.act(move + " sleep 0.5"));
+    EXPECT_GT(track_r2(), 40);
+    ASSERT_TRUE(s.act("mousemove 670 425 click 1"));
+    ASSERT_TRUE(s.act("mousemove 190 52 click 1"));
+    ASSERT_TRUE(s.window_shown("Layer List"));
+    ASSERT_TRUE(s.act("key Home Down Down Return"));  // "No Layer", Top, Bottom
+    EXPECT_TRUE(s.same_as_redraw("a track moved to Bottom"));
+    EXPECT_EQ(track_r2(), 0) << "the track stays on Top";
+    ASSERT_TRUE(s.act("click 3"));  // ends Move
+
+    // Tools > Panel Editor (its box about the anchor answered), Add > Step
+    // Image placed with a click, then Edit > Spin Image on it
+    const std::string panel = e2v_menu_keys("CAMEDMENU", 607), add = e2v_menu_keys("PANELEDMENU", 266),
+                      spin = e2v_menu_keys("PANELEDMENU", 389);
+    ASSERT_FALSE(panel.empty());
+    ASSERT_FALSE(add.empty());
+    ASSERT_FALSE(spin.empty());
+    ASSERT_TRUE(s.act(panel));
+    ASSERT_TRUE(s.title_shown("^Anchor set$"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act(add + " sleep 0.5"));
+    ASSERT_TRUE(s.act("mousemove 700 500 click 1 sleep 0.5 click 3"));
+    EXPECT_TRUE(s.same_as_redraw("a step image placed"));
+    ASSERT_EQ(std::rename(s.path("redrawn.png").c_str(), s.path("placed.png").c_str()), 0);
+    ASSERT_TRUE(s.act(spin + " sleep 0.5"));
+    ASSERT_TRUE(s.act("mousemove 750 450 click 1"));
+    EXPECT_TRUE(s.same_as_redraw("the step image spun"));
+    EXPECT_GT(xvfb_test::xvfb_differing_pixels(s.path("redrawn.png"), s.path("placed.png")), 100000)
+        << "the image did not turn";
+    ASSERT_TRUE(s.act("click 3"));  // ends Spin Image
+    EXPECT_TRUE(s.same_as_redraw("Spin Image ended"));
 }
 
 // The DRC dialog's Error File field edited with the mouse and the keys: a

@@ -109,8 +109,8 @@ void mfr_release_drawn(AppState* app, int operation, bool commit = false, bool r
     else if (redraw_normal)
         mfr_draw(app, 0);
     mfr_drop_selection(app, operation);
-    if (drawn && mfr_transparent(app))
-        ui_redraw_view(app);
+    if (drawn)
+        edit_modify_redraw_transparent(app);
 }
 
 void mfr_drag_box(AppState* app, bool on)
@@ -760,6 +760,12 @@ int edit_rotate_check(AppState* app)
 }
 
 // ---- prompt, feedback, toolbar ------------------------------------------------------------
+
+void edit_modify_redraw_transparent(AppState* app)
+{
+    if (mfr_transparent(app))
+        ui_redraw_view(app);
+}
 
 int edit_modify_feedback(AppState* app, int operation)
 {

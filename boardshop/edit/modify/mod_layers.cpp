@@ -94,12 +94,15 @@ int edit_move_to_layer(AppState* app, int layer_number)
     SessionState* ss = app->session;
     ss->move_to_layer = lyr_find(app->current_list, layer_number);
     ss->not_affected = 0;
+    const bool moved = app->selection && app->selection->first;
     view_transparency_push(app);
     app->settings->transparent = 0;
     sel_apply_current(app, 0, 13);
     view_transparency_pop(app);
     app_mark_modified(app);
     ml_keep_as_previous(app, 13);
+    if (moved)
+        edit_modify_redraw_transparent(app);
     ml_finish(app, "MOVE To Layer");
     return 1;
 }
@@ -153,9 +156,12 @@ int edit_copy_to_layers(AppState* app)
         sel_apply_current(app, 0, 14);
         app_mark_modified(app);
     }
+    const bool copied = app->selection && app->selection->first && ss->copy_targets;
     edit_copy_targets_clear(app);
     view_transparency_pop(app);
     ml_keep_as_previous(app, 14);
+    if (copied)
+        edit_modify_redraw_transparent(app);
     ml_finish(app, "COPY To Layers");
     return 1;
 }

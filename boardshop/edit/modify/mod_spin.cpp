@@ -70,12 +70,16 @@ int edit_spin_image(AppState* app, int x, int y, int event)
             edit_sel_clear(app, 1);
             app->session->edit_transform.angle = 0;
             app_mark_modified(app);
+            // the image's old place and the highlight merged into it
+            edit_modify_redraw_transparent(app);
         }
         break;
     case kEventEnd:
         if (!transparent) {
             spin_draw(app, 6);
             spin_draw(app, 0);
+        } else if (app->selection && app->selection->first) {
+            edit_modify_redraw_transparent(app);
         }
         ui_feedback_set(app, 0, nullptr, nullptr);
         edit_xform_params_set(app, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
