@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "checks/checks.h"
@@ -136,6 +137,37 @@ void netundo_rename(AppState* s, NetRec* net, const char* name)
     str_copy_n(net->name, name, kNetNameBytes);
     net_index_forget();
 }
+
+// What a random test keeps beside the journal: the model after each step
+// the journal still holds (the newest 16) and where undo and redo stand.
+template <class Model>
+struct NetundoHistory {
+    static constexpr std::size_t kKept = 16;
+    std::vector<Model> states{Model{}};
+    std::size_t at = 0;
+    const Model& now() const { return states[at]; }
+    // One undo (back) or redo: 1 when the journal did what the history can
+    // (replayed a step, or found none), which moves along with it.
+    bool replay(AppState* s, bool back)
+    {
+        const bool can = back ? at > 0 : at + 1 < states.size();
+        const int replayed = back ? undo_replay_back(s) : undo_replay_forward(s);
+        if (can)
+            at = back ? at - 1 : at + 1;
+        return replayed == (can ? 1 : 0);
+    }
+    // A new step: the undone ones go, and the oldest the journal dropped.
+    void push(Model next)
+    {
+        states.resize(at + 1);
+        states.push_back(std::move(next));
+        ++at;
+        if (states.size() > kKept + 1) {
+            states.erase(states.begin());
+            --at;
+        }
+    }
+};
 
 TEST(ChecksNetUndo, CreationUndoneTakesTheNetOutRedoPutsItBackAndTheJournalFreesIt)
 {
@@ -295,27 +327,20 @@ TEST(ChecksNetUndo, RandomEditsUndoneAndRedoneGiveTheListOfEachStep)
 {
     const char* const names[] = {"GND", "gnd", "VCC", "N1", "n1", "$Net0", "ABCDEFGHIJKLMNOPQ", "Z"};
     const std::vector<std::string> lookups(std::begin(names), std::end(names));
-    constexpr std::size_t kKept = 16;
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
         NetundoFixture f("NetundoRandom");
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return int(rng() % unsigned(n)); };
         auto any_name = [&] { return names[pick(int(std::size(names)))]; };
-        std::vector<NetundoList> history{NetundoList{}};
-        std::size_t at = 0;
+        NetundoHistory<NetundoList> history;
         for (int step = 0; step < 400; ++step) {
             const int op = pick(11);
             if (op >= 8) {
                 // undo (twice as often as redo)
-                const bool back = op < 10;
-                const bool can = back ? at > 0 : at + 1 < history.size();
-                EXPECT_EQ(back ? undo_replay_back(f.s) : undo_replay_forward(f.s), can ? 1 : 0)
-                    << "step " << step;
-                if (can)
-                    at = back ? at - 1 : at + 1;
+                EXPECT_TRUE(history.replay(f.s, op < 10)) << "step " << step;
             } else {
-                NetundoList now = history[at];
+                NetundoList now = history.now();
                 undo_begin_step(f.s);
                 const int changes = op == 7 ? 2 + pick(3) : 1;
                 for (int i = 0; i < changes; ++i) {
@@ -350,16 +375,10 @@ TEST(ChecksNetUndo, RandomEditsUndoneAndRedoneGiveTheListOfEachStep)
                         }
                     }
                 }
-                history.resize(at + 1);
-                history.push_back(now);
-                ++at;
-                if (history.size() > kKept + 1) {
-                    history.erase(history.begin());
-                    --at;
-                }
+                history.push(now);
             }
-            ASSERT_EQ(f.dump_list(), f.dump(history[at])) << "step " << step << " op " << op;
-            ASSERT_EQ(f.lookup_disagreement(history[at], lookups), "") << "step " << step << " op " << op;
+            ASSERT_EQ(f.dump_list(), f.dump(history.now())) << "step " << step << " op " << op;
+            ASSERT_EQ(f.lookup_disagreement(history.now(), lookups), "") << "step " << step << " op " << op;
         }
         EXPECT_EQ(f.bytes_after_all_freed(), f.data0);
     }
@@ -696,26 +715,19 @@ TEST(ChecksNetUndo, StepsAroundAMergeUndoneAndRedoneInOrderKeepEveryListWhole)
 TEST(ChecksNetUndo, RandomEditsWithMergesUndoneAndRedoneGiveEveryNetAndMemberOfEachStep)
 {
     const char* const names[] = {"A", "a", "b", "C", "D", "Z"};
-    constexpr std::size_t kKept = 16;
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         NetmergeFixture f("NetmergeRandom");
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-        std::vector<NetmergeModel> history{NetmergeModel{}};
-        std::size_t at = 0;
+        NetundoHistory<NetmergeModel> history;
         for (int step = 0; step < 300; ++step) {
             const int op = pick(12);
             if (op >= 9) {
                 // undo (twice as often as redo)
-                const bool back = op < 11;
-                const bool can = back ? at > 0 : at + 1 < history.size();
-                EXPECT_EQ(back ? undo_replay_back(f.s) : undo_replay_forward(f.s), can ? 1 : 0)
-                    << "step " << step;
-                if (can)
-                    at = back ? at - 1 : at + 1;
+                EXPECT_TRUE(history.replay(f.s, op < 11)) << "step " << step;
             } else {
-                NetmergeModel now = history[at];
+                NetmergeModel now = history.now();
                 undo_begin_step(f.s);
                 const int changes = op == 8 ? 2 + pick(3) : 1;
                 for (int i = 0; i < changes; ++i) {
@@ -744,16 +756,10 @@ TEST(ChecksNetUndo, RandomEditsWithMergesUndoneAndRedoneGiveEveryNetAndMemberOfE
                         f.apply({kMRemove, k, empty ? pick(2) : 1}, now);
                     }
                 }
-                history.resize(at + 1);
-                history.push_back(now);
-                ++at;
-                if (history.size() > kKept + 1) {
-                    history.erase(history.begin());
-                    --at;
-                }
+                history.push(now);
             }
-            ASSERT_EQ(f.dump_nets(), f.dump(history[at])) << "step " << step << " op " << op;
-            ASSERT_EQ(f.lookup_disagreement(history[at]), "") << "step " << step << " op " << op;
+            ASSERT_EQ(f.dump_nets(), f.dump(history.now())) << "step " << step << " op " << op;
+            ASSERT_EQ(f.lookup_disagreement(history.now()), "") << "step " << step << " op " << op;
         }
         EXPECT_EQ(f.bytes_after_all_freed(), f.data1);
     }
