@@ -421,10 +421,17 @@ const char* net_next_generated_name(AppState* app);
 void net_renumber_generated(AppState* app);
 void net_remove_all(AppState* app, ListHead* nets, int with_members);
 // moves the source's members into the destination and removes the source;
-// returns the surviving net
+// returns the surviving net. The moves are journalled as one record
+// (kUndoNetMerge, changed: source, destination, a copy of where each member
+// list was joined) before the removal's records.
 NetRec* net_merge(AppState* app, NetRec* src, NetRec* dst);
+// The journal's replay of that record, for undo and redo alike: the moved
+// members back at the end of the source's lists, or into the destination
+// again; the copy says which and is kept up to date.
+int net_merge_swap(NetRec* src, NetRec* dst, void* copy);
+void net_merge_copy_free(void* copy);
 // Whole member lists appended to the destination's, back links moved; not
-// journalled.
+// journalled by themselves.
 void net_move_pads(NetRec* src, NetRec* dst);
 void net_move_vias(NetRec* src, NetRec* dst);
 void net_move_pins(NetRec* src, NetRec* dst);

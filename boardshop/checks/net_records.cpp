@@ -1,10 +1,11 @@
 // Net records: creating, finding, naming, merging and removing the design's
-// nets (NetRec), with the journal records that removal and creation leave,
-// and the clean-up of single-point nets after netlist extraction.
+// nets (NetRec), with the journal records that removal, creation and merging
+// leave, and the clean-up of single-point nets after netlist extraction.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "checks/checks.h"
@@ -710,20 +711,152 @@ void net_move_attributes(NetRec* src, NetRec* dst)
         att_list_append_list(dst->attributes, src->attributes);
 }
 
+namespace {
+
+// Where a merge joined one member list of the source to the destination's:
+// the destination's last member before it (null: that list was empty) and
+// the first and last member moved (null: the source's list was empty).
+struct NetrecSeam {
+    void* before;
+    void* first;
+    void* last;
+};
+
+// The member lists in the order the merge moves them.
+enum NetrecSeamList { kSeamPads, kSeamVias, kSeamPins, kSeamItems, kSeamTestPoints, kSeamAttrs, kSeamLists };
+
+// The journal's copy of a merge: the seam of every member list, and whether
+// the moved members stand in the destination (1) or in the source again (0).
+struct NetrecMergeCopy {
+    NetrecSeam seams[kSeamLists];
+    std::int32_t merged;
+};
+
+NetrecSeam netrec_seam_of(ListHead* src, ListHead* dst)
+{
+    if (!src || !dst)
+        return NetrecSeam{nullptr, nullptr, nullptr};
+    return NetrecSeam{dst->last, src->first, src->last};
+}
+
+// Moves every member of the source into the destination, in the order the
+// merge moves them, noting each list's seam.
+void netrec_join(NetRec* src, NetRec* dst, NetrecMergeCopy* copy)
+{
+    NetrecSeam* seam = copy->seams;
+    seam[kSeamPads] = netrec_seam_of(src->pads, dst->pads);
+    net_move_pads(src, dst);
+    seam[kSeamVias] = netrec_seam_of(src->vias, dst->vias);
+    net_move_vias(src, dst);
+    seam[kSeamPins] = netrec_seam_of(src->pin_refs, dst->pin_refs);
+    net_move_pins(src, dst);
+    seam[kSeamItems] = netrec_seam_of(src->items, dst->items);
+    net_move_items(src, dst);
+    seam[kSeamTestPoints] = netrec_seam_of(src->test_points, dst->test_points);
+    net_move_testpoints(src, dst);
+    seam[kSeamAttrs] = netrec_seam_of(src->attributes, dst->attributes);
+    net_move_attributes(src, dst);
+    copy->merged = 1;
+}
+
+// Takes the run of members one list's seam names out of the destination's
+// list and back to the end of the source's, each member's back link at the
+// source again. The run is found after the seam's member before it, else
+// by a walk; a run not in the list is left alone.
+template <class T, class Point>
+void netrec_seam_split(ListHead* dst, ListHead* src, const NetrecSeam& seam, Point point)
+{
+    auto* first = static_cast<T*>(seam.first);
+    if (!dst || !src || !first)
+        return;
+    auto* before = static_cast<T*>(seam.before);
+    if (before ? before->next != first : dst->first != first) {
+        before = nullptr;
+        T* r = static_cast<T*>(dst->first);
+        for (; r && r != first; r = r->next)
+            before = r;
+        if (!r)
+            return;
+    }
+    std::int32_t moved = 1;
+    T* last = first;
+    for (; last != seam.last && last->next; last = last->next, ++moved)
+        point(last);
+    point(last);
+    T* after = last->next;
+    if (before)
+        before->next = after;
+    else
+        dst->first = after;
+    if (!after)
+        dst->last = before;
+    dst->count = dst->count > moved ? dst->count - moved : 0;
+    auto* end = static_cast<T*>(src->last);
+    if (end)
+        end->next = first;
+    else
+        src->first = first;
+    last->next = nullptr;
+    if constexpr (std::is_same_v<T, Item>) {
+        if (after)
+            after->prev = before;
+        first->prev = end;
+    }
+    src->last = last;
+    src->count += moved;
+}
+
+// The members the merge moved back in the source, as they were before it.
+void netrec_split(NetRec* src, NetRec* dst, NetrecMergeCopy* copy)
+{
+    const NetrecSeam* seam = copy->seams;
+    netrec_seam_split<AttrRec>(dst->attributes, src->attributes, seam[kSeamAttrs], [](AttrRec*) {});
+    netrec_seam_split<TestPoint>(dst->test_points, src->test_points, seam[kSeamTestPoints],
+                                 [src](TestPoint* tp) { tp_set_net(tp, src); });
+    netrec_seam_split<Item>(dst->items, src->items, seam[kSeamItems], [src](Item* it) { itm_set_owner(it, src); });
+    netrec_seam_split<PinRefNode>(dst->pin_refs, src->pin_refs, seam[kSeamPins],
+                                  [src](PinRefNode* node) { pin_set_net(node->pin, src); });
+    netrec_seam_split<Via>(dst->vias, src->vias, seam[kSeamVias], [src](Via* v) { netrec_set_via_net(v, src); });
+    netrec_seam_split<PadNode>(dst->pads, src->pads, seam[kSeamPads], [src](PadNode* p) { p->net = src; });
+    copy->merged = 0;
+}
+
+}  // namespace
+
 NetRec* net_merge(AppState* app, NetRec* src, NetRec* dst)
 {
     if (!dst)
         return src;
     if (!src || src == dst)
         return dst;
-    net_move_pads(src, dst);
-    net_move_vias(src, dst);
-    net_move_pins(src, dst);
-    net_move_items(src, dst);
-    net_move_testpoints(src, dst);
-    net_move_attributes(src, dst);
+    // the moves as one record, before the source's removal: undo puts the
+    // source back first, then its members; a copy that cannot be made
+    // leaves the moves unrecorded
+    NetrecMergeCopy unrecorded{};
+    auto* copy = undo_recording() ? static_cast<NetrecMergeCopy*>(mem_alloc(sizeof(NetrecMergeCopy))) : nullptr;
+    netrec_join(src, dst, copy ? copy : &unrecorded);
+    if (copy && !undo_record(app, kUndoChanged, kUndoNetMerge, src, dst, copy, nullptr))
+        mem_free(copy, sizeof(NetrecMergeCopy));
     net_remove(app, net_list(app), src, 0);
     return dst;
+}
+
+int net_merge_swap(NetRec* src, NetRec* dst, void* copy)
+{
+    auto* c = static_cast<NetrecMergeCopy*>(copy);
+    if (!src || !dst || !c)
+        return 0;
+    if (c->merged)
+        netrec_split(src, dst, c);
+    else
+        netrec_join(src, dst, c);
+    return 1;
+}
+
+void net_merge_copy_free(void* copy)
+{
+    if (copy)
+        mem_free(copy, sizeof(NetrecMergeCopy));
 }
 
 // ---- clean-up after netlist extraction ---------------------------------------------

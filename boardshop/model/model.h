@@ -1577,6 +1577,7 @@ constexpr int kUndoPadScope = 60;  // a pad's destination: scope and scope type
 constexpr int kUndoCmpRefdes = 61;  // a component's own reference-designator string
 constexpr int kUndoCmpDevice = 62;  // a component's own device-name string
 constexpr int kUndoFixturePinMove = 63;  // a fixture probe's tip point before a move
+constexpr int kUndoNetMerge = 64;  // a net's members moved into another net by a merge
 
 // ---- list heads and shared helpers ----
 ListHead* lst_new_or_die_b();

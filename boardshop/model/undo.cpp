@@ -493,6 +493,9 @@ void swap_change(AppState* app, UndoRec* r)
             fixture->drilled = 1;
         break;
     }
+    case kUndoNetMerge:
+        net_merge_swap(static_cast<NetRec*>(r->owner), static_cast<NetRec*>(r->record), r->before);
+        break;
     case kUndoItemAttrEx: {
         auto* item = static_cast<Item*>(r->record);
         auto* c = static_cast<DrawAttrEx*>(r->before);
@@ -647,6 +650,9 @@ void free_copy(UndoRec* r)
         break;
     case kUndoPadScope:
         mem_free(r->before, 2 * sizeof(std::int32_t));
+        break;
+    case kUndoNetMerge:
+        net_merge_copy_free(r->before);
         break;
     case kUndoAlignPin:
     case kUndoTestPoint:

@@ -163,6 +163,63 @@ TEST_F(EditChangeNames, NetRenamesMergeRefuseOrApply)
     }
 }
 
+// A net renamed to a namesake and merged into it, as one step: undo gives
+// the renamed net back in its place with its own pins and pads, redo merges
+// them again; the pin's reference made in the step before comes out of its
+// own net's list when that step is undone next.
+TEST_F(EditChangeNames, MergeIntoANamesakeUndoesAndRedoesWithTheMembers)
+{
+    Component* u1 = part("U1");
+    CompPin* p1 = pin(u1, "1");
+    CompPin* p2 = pin(u1, "2");
+    NetRec* vcc = net("VCC");
+    NetRec* gnd = net("GND");
+    undo_push_recording(0);
+    PadNode* vcc_pad = pad_create(state, net_pads(vcc), 0, 0, top, 0, vcc, 1);
+    PadNode* gnd_pad = pad_create(state, net_pads(gnd), 100 * kMil, 0, top, 0, gnd, 1);
+    pin_set_net(p2, gnd);
+    ref_list_add_node(state, net_pin_refs(gnd), u1, p2);
+    undo_pop_recording();
+    undo_init(state);
+    undo_begin_step(state);
+    pin_set_net(p1, vcc);
+    ref_list_add_node(state, net_pin_refs(vcc), u1, p1);
+    edit_sel_add(state, ref_make_net(vcc));
+    plat::expect_box("Change Net Name", plat::IDYES);
+    cmd_macro_exec(state, 10075, 0, 0, 0, 0, 0, "GND");
+    auto members = [](NetRec* n) {
+        std::string out;
+        for (auto* p = static_cast<PadNode*>(net_pads(n)->first); p; p = p->next)
+            out += std::string(pad_net(p) == n ? "pad " : "stray pad ");
+        for (void* r = net_pin_ref_first(n); r; r = net_pin_ref_next(r))
+            out += std::string(pin_net(net_pin_ref_pin(r)) == n ? "" : "stray ") + net_pin_ref_pin(r)->name + " ";
+        return out + std::to_string(net_pads(n)->count) + "/" + std::to_string(net_pin_refs(n)->count);
+    };
+    EXPECT_EQ(net_first(state), gnd);
+    EXPECT_EQ(members(gnd), "pad pad 2 1 2/2");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        undo_replay_back(state);
+        EXPECT_EQ(net_first(state), vcc);
+        EXPECT_EQ(net_find(state, "VCC"), vcc);
+        EXPECT_EQ(members(vcc), "pad 1 1/1");
+        EXPECT_EQ(members(gnd), "pad 2 1/1");
+        EXPECT_EQ(net_pads(vcc)->first, vcc_pad);
+        EXPECT_EQ(net_pads(gnd)->first, gnd_pad);
+        undo_replay_forward(state);
+        EXPECT_EQ(net_find(state, "VCC"), nullptr);
+        EXPECT_EQ(members(gnd), "pad pad 2 1 2/2");
+    }
+    undo_replay_back(state);
+    undo_replay_back(state);
+    EXPECT_EQ(members(vcc), "pad 1/0");
+    EXPECT_EQ(members(gnd), "pad 2 1/1");
+    EXPECT_EQ(pin_net(p1), nullptr);
+    undo_push_recording(0);
+    net_remove_all(state, net_list(state), 1);
+    undo_pop_recording();
+}
+
 TEST_F(EditChangeNames, NameDialogRefusesBlanksAndPostsTheName)
 {
     Component* u1 = part("U1");
