@@ -93,3 +93,38 @@ TEST(E2eLibrarySlots, ExternalLibrariesNameTheSameLayersAfterTheJobChanges)
 }
 
 }  // namespace
+
+// A part library holds the aperture table of the design it was saved from,
+// custom apertures among them, but not their CAP records: a custom
+// aperture takes the CAP of its name from the design it is loaded into.
+// Loaded into the demo, whose FIDUCIAL the kept part library's D-code 17
+// names, the library reads without a word; loaded into a new design, which
+// has no CAP, the D-code is reported once.
+TEST(E2eLibrarySlots, APartLibrarysCustomAperturesTakeTheDesignsCaps)
+{
+    frame_test::TempDir tmp;
+    const std::string dir = tmp.path();
+    frame_test::write_file(dir + "demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
+    frame_test::write_file(dir + "parts.lib", frame_test::read_file(e2e_source("tests/data/library/part-library.lib")));
+    const struct {
+        const char* name;
+        const char* macro;
+        std::size_t reports;
+    } cases[] = {
+        {"into the demo", "lib_setextlib@ 2, 1, 0, \"parts.lib\"\n", 0},
+        {"into a new design", "setnewfile@\nlib_setextlib@ 2, 1, 0, \"parts.lib\"\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame_test::write_file(dir + "load.mac", c.macro);
+        e2e_run_program(dir, "/M load.mac demo.pcb");
+        const std::string said = frame_test::read_file(dir + "stderr.txt");
+        std::size_t reports = 0;
+        for (std::size_t at = said.find("Error Creating Dcode"); at != std::string::npos;
+             at = said.find("Error Creating Dcode", at + 1))
+            ++reports;
+        EXPECT_EQ(reports, c.reports) << said;
+        if (c.reports)
+            EXPECT_NE(said.find("Custom aperture has no associated CAP object."), std::string::npos) << said;
+    }
+}
