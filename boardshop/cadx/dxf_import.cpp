@@ -324,6 +324,8 @@ int dxf_import_convert2cam(AppState* app, const char* text)
     dxf_blocks_rebase(model);
     ui_status_message(app, "IMPORT dxf: Converting...");
     dxf_import_convert(model);
+    // a replaced design: the external slots' items go to the layers made
+    lib_slot_layers_bind(app);
     g_dxf_model = nullptr;
     dxf_model_free(model);
     if (text && *text) {

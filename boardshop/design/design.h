@@ -268,6 +268,18 @@ SymbolDef* lib_current_symbol(int editor);
 // the kind (before it is emptied)
 void lib_current_forget(const void* item);
 void lib_current_forget_slot(AppState* app, int kind, int slot);
+// The external part and CAP slots (1 and 2) outlive the job whose layers
+// their items lie on. Before the job's two layer lists are emptied, the
+// slot items' references to layers of those lists are noted (list, number,
+// type) and cleared; once the next job's layers are in place (a design or
+// defaults file read after the reset, an import converted, a job given
+// back or dropped), the caller binds them to its layers as a library file
+// names them (a footprint graphic of a type saved by type to the first
+// layer of that type, anything else to the layer of the number), layers it
+// lacks made as the library reader makes them. Nothing is noted for
+// references to layers of other lists.
+void lib_slot_layers_note(AppState* app);
+void lib_slot_layers_bind(AppState* app);
 
 // ==== Footprint definitions and their lists (design/lib_fp.cpp) ============
 struct Box;

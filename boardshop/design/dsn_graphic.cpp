@@ -405,16 +405,6 @@ int gr_write_vertices(std::FILE* stream, ListHead* vertices)
     return 0;
 }
 
-int gr_layer_written_by_type(int type)
-{
-    switch (type) {
-    case 0: case 3: case 6: case 7: case 8: case 11: case 12: case 16: case 17: case 19: case 20:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 int gr_write_attributes(std::FILE* stream, Item* item, int with_group)
 {
     GrWriter& w = g_gr_writer;
@@ -450,7 +440,7 @@ int gr_write_attributes(std::FILE* stream, Item* item, int with_group)
         itm_get_attr(item, &attr);
         if (!w.layer_written || attr.layer != w.layer) {
             int failed;
-            if (w.library_form && attr.layer && gr_layer_written_by_type(lyr_type(attr.layer)))
+            if (w.library_form && attr.layer && dsn_layer_written_by_type(lyr_type(attr.layer)))
                 failed = dsn_write_kw_int(stream, DK_FPLAYERTYPE, lyr_type(attr.layer));
             else if (w.library_form)
                 failed = dsn_write_kw_int(stream, DK_FPLAYERID, lyr_number(attr.layer));
@@ -591,6 +581,16 @@ int gr_write_item_record(AppState* app, std::FILE* stream, Item* item)
 }
 
 }  // namespace
+
+int dsn_layer_written_by_type(int type)
+{
+    switch (type) {
+    case 0: case 3: case 6: case 7: case 8: case 11: case 12: case 16: case 17: case 19: case 20:
+        return 1;
+    default:
+        return 0;
+    }
+}
 
 // ---- shared with the other item sections ------------------------------------
 

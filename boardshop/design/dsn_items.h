@@ -33,6 +33,9 @@ ListHead* dsn_read_layers(AppState* app);
 void dsn_set_read_layers(ListHead* layers);
 // the list set by dsn_set_read_layers, null when none
 ListHead* dsn_read_layers_override();
+// 1 when a library file names a footprint graphic's layer of this type by
+// its type ("FPLAYERTYPE"), 0 when by its number ("FPLAYERID")
+int dsn_layer_written_by_type(int type);
 
 // Mill drawings of older files (lines, arcs and circles on Mill layers)
 // turned into NC paths while one graphic section is read; the state lasts

@@ -285,8 +285,12 @@ int lib_file_reads_clean(AppState* app, int kind, int slot, int merge, const cha
     dsn_fault_push();
     dsn_fault_begin(f, path);
     // a layer map the caller set up stays for the real read; one made from
-    // the file is made again for it
+    // the file is made again for it. What the read would tell the user
+    // waits for the real read: the check's job lacks the design's records
+    // (a part library's custom apertures take the design's CAPs).
+    ui_message_boxes_hold(1);
     lib_read_file(app, kind, slot, merge, path, f, with_map && !dsn_layermap_active());
+    ui_message_boxes_hold(0);
     const int faulted = dsn_faulted();
     // what the check read goes with the job it was read into
     if (lists.items) {

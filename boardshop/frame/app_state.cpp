@@ -849,6 +849,9 @@ const JobState kDesignReset[] = {
          job_span(spans, s->drc, kJobMoved);
          job_span(spans, s->drc_current, kJobCopied);
      }},
+    {"the external library slots' references to the layers freed next, noted to be bound to the next job's",
+     [](AppState* state) { lib_slot_layers_note(state); },
+     nullptr},
     {"the state's layer lists and the layer states kept by editor",
      [](AppState* state) { app_lists_clear(state); },
      [](AppState* s, JobSpans* spans) {
@@ -1148,12 +1151,15 @@ void app_job_state_reset(AppState* state, int index)
 {
     if (const JobState* entry = job_state_at(index))
         entry->reset(state);
+    lib_slot_layers_bind(state);
 }
 
 void app_job_reset(AppState* state)
 {
     if (!state || state->current_editor != kEditorCam)
         return;
+    // the external slots' layer references the reset noted are bound by
+    // the caller once the new job's layers are read (lib_slot_layers_bind)
     job_reset(state);
 }
 
@@ -1435,7 +1441,9 @@ JobAside* job_set_aside(AppState* state, int levels)
     }
     if (simple)
         style_list_copy_font(state, styles, simple, font_get(state, "SIMPLE.EFN"));
+    // the external slots' items keep the layers of the job set aside
     job_reset(state);
+    lib_slot_layers_bind(state);
     return aside;
 }
 
@@ -1484,6 +1492,9 @@ void app_job_give_back(AppState* state, JobAside* aside)
     net_index_forget();
     delete aside;
     g_jobs_aside = level;
+    // the external slots' items read into the job just reset lie on the
+    // layers given back
+    lib_slot_layers_bind(state);
     for (int e = 0; e < kEditorCount; ++e) {
         EditorView& view = state->session->views[e];
         const EditorView& area = areas[e];
@@ -1510,6 +1521,9 @@ void app_job_drop_aside(AppState* state, JobAside* aside)
     job_exchange(state, aside);
     job_reset(state);
     job_exchange(state, aside);
+    // the external slots' items read into the job set aside lie on the
+    // layers of the job that stays
+    lib_slot_layers_bind(state);
     // what the reset left of the job set aside is the next job's spare
     const int level = aside->level;
     std::size_t at = 0;

@@ -446,6 +446,7 @@ int file_new_design(AppState* state)
     app_job_reset(state);
     pref_read_keys();
     dsn_defaults_read(state);
+    lib_slot_layers_bind(state);
     mc_update_layerbar();
     mc_update_dcodebar(state);
     ui_status_line_refresh(state);
@@ -542,6 +543,8 @@ int file_open_design(AppState* state, const char* path)
         std::remove(parked.c_str());
     if (!ok && !restored)
         file_new_design(state);
+    // the external slots' items go to the layers just read
+    lib_slot_layers_bind(state);
     file_cmds_after_load(state);
     if (ok) {
         cmd_view_all(state, 0, 0, 0);

@@ -837,6 +837,10 @@ void preferences_command(AppState* state);
 
 // ---- user-interface utilities ------------------------------------------------
 
+// While held (the calls nest), the boxes with only an OK button are not
+// shown and answer IDOK: a file read only to check it says nothing that
+// the real read would say again.
+void ui_message_boxes_hold(int on);
 int ui_message_box(AppState* state, const char* text, const char* caption);
 int ui_message_box_style(void* any, const char* text, const char* caption, unsigned style);
 int ui_ask_yes_no(AppState* state, const char* text, const char* caption);

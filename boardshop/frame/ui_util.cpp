@@ -46,8 +46,21 @@ int is_macro_running(AppState* state)
 
 // ---- message boxes -----------------------------------------------------------
 
+namespace {
+
+int g_boxes_held = 0;  // ui_message_boxes_hold nesting
+
+}  // namespace
+
+void ui_message_boxes_hold(int on)
+{
+    g_boxes_held += on ? 1 : (g_boxes_held > 0 ? -1 : 0);
+}
+
 int ui_message_box(AppState*, const char* text, const char* caption)
 {
+    if (g_boxes_held)
+        return IDOK;
     return MessageBox(nullptr, text, caption, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }
 
@@ -80,6 +93,8 @@ int ui_ask_ok_cancel(AppState*, const char* text, const char* caption)
 
 int ui_message_box_timed(AppState* state, const char* text, const char* caption, unsigned style, int seconds)
 {
+    if (g_boxes_held && (style & MB_TYPEMASK) == MB_OK)
+        return IDOK;
     return tmsgbox_run(main_window(state), text, caption, style | MB_TASKMODAL, seconds);
 }
 
