@@ -38,6 +38,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench_app_state.h"
 #include "bench_checksum.h"
 #include "bench_temp_dir.h"
 #include "checks/checks.h"
@@ -112,24 +113,7 @@ std::string cn_pads_file()
 // An application state with its window and design, as the program makes it.
 AppState* cn_state()
 {
-    static AppState* made = [] {
-        plat::test_begin();
-        app_polygon_engine_start();
-        plat::WNDCLASS wc{};
-        wc.lpfnWndProc = plat::DefWindowProc;
-        wc.lpszClassName = "BenchCadNames";
-        plat::RegisterClass(&wc);
-        plat::HWND hwnd =
-            plat::CreateWindow("BenchCadNames", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-        setenv("KORVEL", (bench_temp_dir() + "/").c_str(), 1);
-        setenv("TEMP", bench_temp_dir().c_str(), 1);
-        path_init_program((bench_temp_dir() + "/boardshop").c_str());
-        AppState* s = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
-        app_editor_docs_create(s);
-        s->design = app_design();
-        undo_set_recording(0);
-        return s;
-    }();
+    static AppState* made = bench_app_state(bench_temp_dir());
     return made;
 }
 

@@ -28,6 +28,7 @@
 #include <string>
 #include <utility>
 
+#include "bench_app_state.h"
 #include "aperture/aperture.h"
 #include "bench_temp_dir.h"
 #include "design/design.h"
@@ -67,26 +68,13 @@ void oe_write(const std::string& path, const std::string& text)
 // the system attributes and the standard font) is the benchmark's folder.
 AppState* oe_state()
 {
-    static AppState* made = [] {
-        plat::test_begin();
-        app_polygon_engine_start();
-        plat::WNDCLASS wc{};
-        wc.lpfnWndProc = plat::DefWindowProc;
-        wc.lpszClassName = "BenchOdbExport";
-        plat::RegisterClass(&wc);
-        plat::HWND hwnd =
-            plat::CreateWindow("BenchOdbExport", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-        const std::string root = bench_temp_dir();
-        setenv("KORVEL", (root + "/").c_str(), 1);
-        setenv("TEMP", root.c_str(), 1);
-        path_init_program((root + "/boardshop").c_str());
-        for (const char* name : {"SysAttr.att", "standard.odb"})
-            oe_write(root + "/" + name, oe_read(std::string(KORVEL_SOURCE_DIR) + "boardshop/res/" + name));
-        AppState* s = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
-        app_editor_docs_create(s);
-        s->design = app_design();
-        return s;
-    }();
+    static AppState* made = bench_app_state(
+        bench_temp_dir(),
+        [](const std::string& root) {
+            for (const char* name : {"SysAttr.att", "standard.odb"})
+                oe_write(root + "/" + name, oe_read(std::string(KORVEL_SOURCE_DIR) + "boardshop/res/" + name));
+        },
+        1);
     return made;
 }
 

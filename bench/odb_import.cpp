@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_app_state.h"
 #include "bench_command.h"
 #include "design/design.h"
 #include "frame/frame.h"
@@ -142,23 +143,8 @@ void oi_make_files()
 // it; the program folder (with the system attributes) is the bench folder.
 AppState* oi_state()
 {
-    static AppState* made = [] {
-        plat::test_begin();
-        app_polygon_engine_start();
-        plat::WNDCLASS wc{};
-        wc.lpfnWndProc = plat::DefWindowProc;
-        wc.lpszClassName = "BenchOdb";
-        plat::RegisterClass(&wc);
-        plat::HWND hwnd = plat::CreateWindow("BenchOdb", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-        setenv("KORVEL", (oi_root() + "/").c_str(), 1);
-        setenv("TEMP", oi_root().c_str(), 1);
-        path_init_program((oi_root() + "/boardshop").c_str());
-        oi_write(oi_root() + "/SysAttr.att", kOiSysAttr);
-        AppState* s = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
-        app_editor_docs_create(s);
-        s->design = app_design();
-        return s;
-    }();
+    static AppState* made =
+        bench_app_state(oi_root(), [](const std::string& root) { oi_write(root + "/SysAttr.att", kOiSysAttr); }, 1);
     return made;
 }
 
