@@ -76,6 +76,8 @@
 #include <ctime>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -84,6 +86,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "bench_checksum.h"
 #include "bench_temp_dir.h"
 #include "checks/checks.h"
 #include "geos_clearance.h"
@@ -168,6 +171,7 @@ struct ClApp : HeadlessView {
     std::map<std::pair<std::int32_t, std::int32_t>, int> by_point;
 
     DrcPass* pass = nullptr;
+    std::int32_t maxx = 0, maxy = 0;
 
     // drawn: the violations are drawn on the headless screen, as a user's
     // pass draws them; else nothing is drawn
@@ -192,7 +196,6 @@ struct ClApp : HeadlessView {
             std::snprintf(name, sizeof name, "N%d", i);
             nets.push_back(net_create(state, net_list(state), name));
         }
-        std::int32_t maxx = 0, maxy = 0;
         for (std::size_t i = 0; i < objs.size(); ++i) {
             const ClObject& c = objs[i];
             by_point[{c.x1, c.y1}] = int(i);
@@ -245,6 +248,46 @@ struct ClApp : HeadlessView {
             drc_markers_clear_all(state);
             state->command->macro_running = 0;
         }
+    }
+    // The view over the whole board (else the benchmark's corner of it).
+    void view_board(bool whole)
+    {
+        const std::int32_t side = whole ? std::max(maxx, maxy) + kClPitch : 1000;
+        EditorView& v = state->session->views[kEditorCam];
+        v.cx = v.cy = side / 2;
+        v.width = v.height = side;
+        const std::int32_t box[4] = {0, side, side, 0};
+        for (int i = 0; i < 4; ++i)
+            state->session->view_box[i] = box[i];
+    }
+    // What a pass leaves, each as a checksum: the error file (its times
+    // left out), the violations' kinds, places and values in their order,
+    // and the screen.
+    std::string outputs()
+    {
+        std::uint64_t file = kBenchChecksumStart, where = kBenchChecksumStart, screen = kBenchChecksumStart;
+        if (DrcState* st = drc_state(state)) {
+            std::ifstream in(st->error_file, std::ios::binary);
+            std::string line;
+            while (std::getline(in, line))
+                if (line.find("Time") == std::string::npos)
+                    file = bench_checksum(file, line + "\n");
+        }
+        for (DrcViolation* v = drc_violations_first(state); v; v = v->next) {
+            const std::int32_t w[6] = {std::int32_t(v->kind), v->where[0], v->where[1], v->where[2], v->where[3],
+                                       v->value};
+            where = bench_checksum(where, std::string(reinterpret_cast<const char*>(w), sizeof w));
+        }
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const plat::COLORREF c = plat::GetPixel(state->window->dc, x, y);
+                screen = bench_checksum(screen, std::string(reinterpret_cast<const char*>(&c), sizeof c));
+            }
+        char text[96];
+        std::snprintf(text, sizeof text, "file %016llx where %016llx screen %016llx",
+                      static_cast<unsigned long long>(file), static_cast<unsigned long long>(where),
+                      static_cast<unsigned long long>(screen));
+        return text;
     }
     int object_of(const DrcViolationEnd& e)
     {
@@ -360,6 +403,23 @@ void BM_ClearancePass(benchmark::State& st)
         checks_s += checks.seconds;
         peer_s += peer.seconds;
     }
+    // the outputs of the last pass, and of one more over the whole board in view
+    std::string label = app.outputs();
+    app.view_board(true);
+    {
+        const plat::RECT all{0, 0, 64, 64};
+        plat::HBRUSH white = plat::CreateSolidBrush(0xFFFFFF);
+        plat::FillRect(app.state->window->dc, &all, white);
+        plat::DeleteObject(white);
+    }
+    const plat::COLORREF contrast = app.state->window->contrast;
+    app.state->window->contrast = 0;
+    app.run(true);
+    app.state->window->contrast = contrast;
+    const std::string board = app.outputs();
+    label += " board " + board.substr(board.rfind(' ') + 1);
+    app.view_board(false);
+    st.SetLabel(label);
     const double iters = double(st.iterations());
     st.SetComplexityN(n);
     st.counters["objects"] = n;
