@@ -547,6 +547,37 @@ double sd_outside(AppState* app, const ShapeRec& s, DbPoint p, DbPoint* nearest 
     return d == kChkNothing ? 1e18 : d < 0 ? 0.0 : double(d);
 }
 
+// The rows of a meeting point's grid, ascending (repeated where the span is
+// short), as whole numbers and as doubles, with the sums of the rows below
+// each.
+struct SdRows {
+    std::int32_t y[kSdGrid + 1] = {};
+    double yd[kSdGrid + 1] = {};
+    double below_sum[kSdGrid + 2] = {};
+    // bit j for each row within [lo, hi]; the rows counted without branches
+    std::uint32_t within(double lo, double hi) const
+    {
+        int below = 0, upto = 0;
+        for (int j = 0; j <= kSdGrid; ++j) {
+            below += int(yd[j] < lo);
+            upto += int(yd[j] <= hi);
+        }
+        return upto <= below ? 0 : std::uint32_t((std::uint64_t(1) << upto) - (std::uint64_t(1) << below));
+    }
+    // the sum of the rows of the bits set
+    double sum(std::uint32_t bits) const
+    {
+        double total = 0;
+        while (bits) {
+            const int first = std::countr_zero(bits);
+            const int end = first + std::countr_one(bits >> first);
+            total += below_sum[end] - below_sum[first];
+            bits &= end >= 32 ? 0 : ~std::uint32_t(0) << end;
+        }
+        return total;
+    }
+};
+
 // Whether probes lie in a shape (sd_outside 0), for many probes: where the
 // shape is made of capsules (a round or oblong flash, a line of a round
 // aperture) a probe whose distance to a capsule's core lies clearly below or
@@ -629,14 +660,14 @@ class SdInsideTest {
     // (so that a probe called inside here classify() calls inside too, and
     // any nearer an edge goes to the engine); other shapes are classified
     // probe by probe.
-    void column(std::int32_t x, const std::int32_t* ys, const double* yd, std::uint32_t wanted, std::uint32_t* in,
+    void column(std::int32_t x, const SdRows& rows, std::uint32_t wanted, std::uint32_t* in,
                 std::uint32_t* unsure) const
     {
         *in = *unsure = 0;
         if (!fast_) {
             for (std::uint32_t w = wanted; w; w &= w - 1) {
                 const int j = std::countr_zero(w);
-                const int k = classify(DbPoint{x, ys[j]});
+                const int k = classify(DbPoint{x, rows.y[j]});
                 *in |= std::uint32_t(k == 1) << j;
                 *unsure |= std::uint32_t(k == 2) << j;
             }
@@ -647,8 +678,8 @@ class SdInsideTest {
         for (const Cap& c : caps_) {
             if (!c.spans(double(x), &sp))
                 continue;
-            near |= rows_within(yd, sp.out_lo, sp.out_hi);
-            *in |= rows_within(yd, sp.in_lo, sp.in_hi);
+            near |= rows.within(sp.out_lo, sp.out_hi);
+            *in |= rows.within(sp.in_lo, sp.in_hi);
         }
         *in &= wanted;
         *unsure = near & wanted & ~*in;
@@ -658,7 +689,6 @@ class SdInsideTest {
     static constexpr double kMargin = 0.125;
     // how much further in, and out, a capsule's stretches of a column are taken
     static constexpr double kColumnSlack = 1.0 / 64;
-    static constexpr int kRows = kSdGrid + 1;
     // a capsule's stretches of a column: the ys within in_r (empty when
     // in_lo > in_hi) and within out_r of its core
     struct Spans {
@@ -741,16 +771,6 @@ class SdInsideTest {
             return s.out_lo <= s.out_hi;
         }
     };
-    // bit j for each yd[j] within [lo, hi]
-    static std::uint32_t rows_within(const double* yd, double lo, double hi)
-    {
-        int below = 0, upto = 0;
-        for (int j = 0; j < kRows; ++j) {
-            below += int(yd[j] < lo);
-            upto += int(yd[j] <= hi);
-        }
-        return upto <= below ? 0 : std::uint32_t((std::uint64_t(1) << upto) - (std::uint64_t(1) << below));
-    }
     // A solid polygon without voids holds a probe that touches its outline
     // or lies inside it. Its outline's edges go into the cells of a grid
     // over its box that they come near; a probe in a cell no edge comes near
@@ -967,13 +987,13 @@ std::pair<double, DbPoint> sd_pattern_search(AppState* app, const ShapeRec& a, c
 
 // The probes of a meeting point: the line between the points the pair
 // routine left, each shape's own points, and a grid over the common part of
-// the shapes' boxes (its columns gx, its rows gy, both ascending; none where
+// the shapes' boxes (its columns gx and its rows, both ascending; none where
 // the boxes do not meet).
 struct SdProbes {
     std::vector<DbPoint> points;  // all but the grid
     bool grid = false;
-    std::int32_t gx[kSdGrid + 1], gy[kSdGrid + 1];
-    double gyd[kSdGrid + 1];  // gy as doubles
+    std::int32_t gx[kSdGrid + 1];
+    SdRows rows;
     Box common{};
 };
 SdProbes sd_probes(const ShapeRec& a, const ShapeRec& b, DbPoint pa, DbPoint pb)
@@ -989,12 +1009,14 @@ SdProbes sd_probes(const ShapeRec& a, const ShapeRec& b, DbPoint pa, DbPoint pb)
                      std::max(ba.miny, bb.miny)};
     const Box& common = out.common;
     out.grid = common.minx <= common.maxx && common.miny <= common.maxy;
-    if (out.grid)
+    if (out.grid) {
         for (int i = 0; i <= kSdGrid; ++i) {
             out.gx[i] = sd_between({common.minx, 0}, {common.maxx, 0}, i, kSdGrid).x;
-            out.gy[i] = sd_between({0, common.miny}, {0, common.maxy}, i, kSdGrid).y;
-            out.gyd[i] = out.gy[i];
+            out.rows.y[i] = sd_between({0, common.miny}, {0, common.maxy}, i, kSdGrid).y;
+            out.rows.yd[i] = out.rows.y[i];
+            out.rows.below_sum[i + 1] = out.rows.below_sum[i] + out.rows.y[i];
         }
+    }
     return out;
 }
 
@@ -1011,7 +1033,7 @@ DbPoint sd_meeting_point_probed(AppState* app, const ShapeRec& a, const ShapeRec
     if (from.grid)
         for (int i = 0; i <= kSdGrid; ++i)
             for (int j = 0; j <= kSdGrid; ++j)
-                probes.push_back(DbPoint{from.gx[i], from.gy[j]});
+                probes.push_back(DbPoint{from.gx[i], from.rows.y[j]});
     auto outside = [&](DbPoint p) { return std::max(sd_outside(app, a, p), sd_outside(app, b, p)); };
     auto in_both = [&](DbPoint p) { return in_a.inside(p) && in_b.inside(p); };
     // of the probes inside both, the one nearest their centre, which lies
@@ -1115,21 +1137,21 @@ DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, Db
         for (int i = 0; i <= kSdGrid; ++i) {
             const std::int32_t x = probes.gx[i];
             std::uint32_t in1 = 0, unsure1 = 0, in2 = 0, unsure2 = 0;
-            t1.column(x, probes.gy, probes.gyd, all, &in1, &unsure1);
+            t1.column(x, probes.rows, all, &in1, &unsure1);
             if (!(in1 | unsure1))
                 continue;
-            t2.column(x, probes.gy, probes.gyd, in1 | unsure1, &in2, &unsure2);
+            t2.column(x, probes.rows, in1 | unsure1, &in2, &unsure2);
             std::uint32_t hit = in1 & in2;
             for (std::uint32_t w = (in1 | unsure1) & (in2 | unsure2) & (unsure1 | unsure2); w; w &= w - 1) {
                 const int j = std::countr_zero(w);
-                if (both(t1, t2, DbPoint{x, probes.gy[j]}, 1 + int(unsure1 >> j & 1), 1 + int(unsure2 >> j & 1)))
+                if (both(t1, t2, DbPoint{x, probes.rows.y[j]}, 1 + int(unsure1 >> j & 1),
+                         1 + int(unsure2 >> j & 1)))
                     hit |= std::uint32_t(1) << j;
             }
             const int count = std::popcount(hit);
             n += count;
             sx += double(x) * count;
-            for (std::uint32_t w = hit; w; w &= w - 1)
-                sy += probes.gy[std::countr_zero(w)];
+            sy += probes.rows.sum(hit);
         }
     }
     if (n > 0) {
