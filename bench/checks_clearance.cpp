@@ -274,8 +274,8 @@ struct ClApp : HeadlessView {
                     file = bench_checksum(file, line + "\n");
         }
         for (DrcViolation* v = drc_violations_first(state); v; v = v->next) {
-            const std::int32_t w[6] = {std::int32_t(v->kind), v->where[0], v->where[1], v->where[2], v->where[3],
-                                       v->value};
+            const std::int32_t w[6] = {std::int32_t(v->kind), v->where[0], v->where[1],
+                                       v->where[2], v->where[3], v->value};
             where = bench_checksum(where, std::string(reinterpret_cast<const char*>(w), sizeof w));
         }
         for (int y = 0; y < 64; ++y)

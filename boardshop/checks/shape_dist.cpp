@@ -10,6 +10,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -606,8 +607,8 @@ class SdInsideTest {
             // plus a half; the margin is far beyond the rounding errors of
             // either computation
             const double edge = double(prim.r) + probe_r + 0.5;
-            caps_.push_back(Cap{prim.a, prim.b, (edge - kMargin) * (edge - kMargin),
-                                (edge + kMargin) * (edge + kMargin)});
+            add_cap(
+                Cap{prim.a, prim.b, (edge - kMargin) * (edge - kMargin), (edge + kMargin) * (edge + kMargin)});
             return true;
         };
         bool all = false;
@@ -637,7 +638,7 @@ class SdInsideTest {
         if (!fast_)
             return 2;
         int in = 0, unsure = 0;
-        for (const Cap& c : caps_) {
+        for (const Cap& c : caps()) {
             const double d2 = c.core_sq(p);
             in |= int(d2 < c.in_sq);
             unsure |= int(d2 <= c.out_sq);
@@ -675,7 +676,7 @@ class SdInsideTest {
         }
         std::uint32_t near = 0;
         Spans sp;
-        for (const Cap& c : caps_) {
+        for (const Cap& c : caps()) {
             if (!c.spans(double(x), &sp))
                 continue;
             near |= rows.within(sp.out_lo, sp.out_hi);
@@ -890,7 +891,26 @@ class SdInsideTest {
 
     AppState* app_;
     const ShapeRec& s_;
-    std::vector<Cap> caps_;
+    // the capsules: the first two here (a flash, a one-segment track), more
+    // in many_
+    Cap few_[2]{};
+    std::vector<Cap> many_;
+    std::size_t n_caps_ = 0;
+    void add_cap(const Cap& c)
+    {
+        if (n_caps_ < 2) {
+            few_[n_caps_++] = c;
+            return;
+        }
+        if (many_.empty())
+            many_.assign(few_, few_ + 2);
+        many_.push_back(c);
+        ++n_caps_;
+    }
+    std::span<const Cap> caps() const
+    {
+        return many_.empty() ? std::span<const Cap>(few_, n_caps_) : std::span<const Cap>(many_);
+    }
     bool fast_ = false;
     PlaneGrid* plane_ = nullptr;
     ListHead* outline_ = nullptr;
@@ -1155,7 +1175,8 @@ DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, Db
         }
     }
     if (n > 0) {
-        const DbPoint centre{std::int32_t(std::lround(sx / double(n))), std::int32_t(std::lround(sy / double(n)))};
+        const DbPoint centre{std::int32_t(std::lround(sx / double(n))),
+                             std::int32_t(std::lround(sy / double(n)))};
         if (in_a.inside(centre) && in_b.inside(centre))
             return centre;
     }

@@ -230,7 +230,8 @@ TEST(ChkShapeCases, MeetingPointsOfOblongsAxisLinesAndSliversStayWhereTheyWere)
         for (int k = 1 + rnd(3); k > 0; --k) {
             const std::int32_t len = rnd(60 * kMil) - 30 * kMil;
             const int way = rnd(3);
-            points.push_back(DbPoint{points.back().x + (way == 1 ? 0 : len), points.back().y + (way == 0 ? 0 : len)});
+            points.push_back(
+                DbPoint{points.back().x + (way == 1 ? 0 : len), points.back().y + (way == 0 ? 0 : len)});
         }
         lists.push_back(chk_test::points_list(points));
         return chk_test::line(lists.back(), app.round(size));
