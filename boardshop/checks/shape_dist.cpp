@@ -565,6 +565,34 @@ struct SdRows {
         }
         return upto <= below ? 0 : std::uint32_t((std::uint64_t(1) << upto) - (std::uint64_t(1) << below));
     }
+    // bits of the rows within [in_lo, in_hi] into *in and of those within
+    // [out_lo, out_hi], which holds it, into *out: the second from the first
+    // by the rows beside it (few lie in the thin band between)
+    void within_both(double in_lo, double in_hi, double out_lo, double out_hi, std::uint32_t* in,
+                     std::uint32_t* out) const
+    {
+        if (!(in_lo <= in_hi)) {
+            *in = 0;
+            *out = within(out_lo, out_hi);
+            return;
+        }
+        int j0 = 0, j1 = 0;
+        for (int j = 0; j <= kSdGrid; ++j) {
+            j0 += int(yd[j] < in_lo);
+            j1 += int(yd[j] <= in_hi);
+        }
+        int k0 = j0, k1 = j1;
+        while (k0 > 0 && yd[k0 - 1] >= out_lo)
+            --k0;
+        while (k1 <= kSdGrid && yd[k1] <= out_hi)
+            ++k1;
+        *in = range(j0, j1);
+        *out = range(k0, k1);
+    }
+    static std::uint32_t range(int from, int to)
+    {
+        return to <= from ? 0 : std::uint32_t((std::uint64_t(1) << to) - (std::uint64_t(1) << from));
+    }
     // the sum of the rows of the bits set
     double sum(std::uint32_t bits) const
     {
@@ -679,8 +707,10 @@ class SdInsideTest {
         for (const Cap& c : caps()) {
             if (!c.spans(double(x), &sp))
                 continue;
-            near |= rows.within(sp.out_lo, sp.out_hi);
-            *in |= rows.within(sp.in_lo, sp.in_hi);
+            std::uint32_t cap_in = 0, cap_near = 0;
+            rows.within_both(sp.in_lo, sp.in_hi, sp.out_lo, sp.out_hi, &cap_in, &cap_near);
+            *in |= cap_in;
+            near |= cap_near;
         }
         *in &= wanted;
         *unsure = near & wanted & ~*in;
