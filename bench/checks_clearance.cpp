@@ -70,6 +70,40 @@
 // still about half of the checks (each short classifies its ~300 probes);
 // the drawing of each violation's objects (a drawing context each) and the
 // error file are what the pass adds to the checks.
+//
+// Measured again (release, taskset -c 12, before and after alternating,
+// median of 5, of 3 at 400,000, load average 6 to 12), pass / checks alone
+// / GEOS in ms, and the pass over GEOS and over the checks:
+//   objects   before
+//   25,000    107 / 81.8 / 43.3           2.47x GEOS  1.31x checks
+//   100,000   568 / 395 / 236             2.40x       1.44x
+//   400,000   2,906 / 2,323 / 1,338       2.17x       1.25x
+//   objects   after
+//   25,000    73.6 / 49.2 / 44.0          1.67x GEOS  1.50x checks
+//   100,000   378 / 268 / 236             1.60x       1.41x
+//   400,000   1,947 / 1,424 / 1,494       1.30x       1.37x
+// the same violations and the same outputs on every side: the label holds
+// checksums of the error file (its time lines left out), of every
+// violation's kind, place and value in their order and of the screen,
+// after the timed passes and (the "board" one) after one more pass with the
+// whole board in view and the contrast colour black (the headless window's
+// is white, its background's colour, so the timed passes' screen shows
+// nothing). The meeting point takes its grid column by column: each
+// capsule's stretch of a column, a hair inside surely touching and beyond
+// surely apart, gives the rows inside each shape at once, the engine
+// measures the rows between, and the probes are gone through one by one
+// only where the centre of those inside both lies outside either (never in
+// this scene). A drawing's memory device contexts are made when first asked
+// for (a violation's drawing needs neither), a run of violation drawings
+// makes its pens and brushes once, and each check's candidate query is made
+// one entry ahead, its cells and candidates asked of memory while the entry
+// before is measured. Left: the pass is still 1.3 to 1.7 times the peer;
+// the meeting point (the grid's columns and the probes off the grid) is
+// about a third of the checks, the candidate queries about a seventh, the
+// violations' marker copies a tenth; the pass adds the error file's lines
+// (written twice: the working file, then the error file with the earlier
+// reports after it), about a tenth of the pass, and the violations'
+// drawings (a context each), a little less.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
