@@ -681,9 +681,9 @@ class SdInsideTest {
     [[gnu::noinline]] bool measured(DbPoint p) const { return sd_outside(app_, s_, p) == 0; }
     // whether column() takes a column at once rather than probe by probe
     bool by_columns() const { return fast_; }
-    // The probes (x, ys[j]) of a grid column, the kSdGrid + 1 ys ascending
-    // (yd the same as doubles), asked for in `wanted` (bit j for ys[j]):
-    // *in those surely inside, *unsure those for the engine to tell. A
+    // The probes (x, rows.y[j]) of a grid column asked for in `wanted` (bit
+    // j for row j): *in those surely inside, *unsure those for the engine
+    // to tell. A
     // shape of capsules gives each capsule's stretches of the column at
     // once, taken a hair short of surely touching and beyond surely apart
     // (so that a probe called inside here classify() calls inside too, and
