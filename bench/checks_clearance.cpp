@@ -70,12 +70,48 @@
 // still about half of the checks (each short classifies its ~300 probes);
 // the drawing of each violation's objects (a drawing context each) and the
 // error file are what the pass adds to the checks.
+//
+// Measured again (release, taskset -c 12, before and after alternating,
+// median of 5, of 3 at 400,000, load average 6 to 12), pass / checks alone
+// / GEOS in ms, and the pass over GEOS and over the checks:
+//   objects   before
+//   25,000    107 / 81.8 / 43.3           2.47x GEOS  1.31x checks
+//   100,000   568 / 395 / 236             2.40x       1.44x
+//   400,000   2,906 / 2,323 / 1,338       2.17x       1.25x
+//   objects   after
+//   25,000    73.6 / 49.2 / 44.0          1.67x GEOS  1.50x checks
+//   100,000   378 / 268 / 236             1.60x       1.41x
+//   400,000   1,947 / 1,424 / 1,494       1.30x       1.37x
+// the same violations and the same outputs on every side: the label holds
+// checksums of the error file (its time lines left out), of every
+// violation's kind, place and value in their order and of the screen,
+// after the timed passes and (the "board" one) after one more pass with the
+// whole board in view and the contrast colour black (the headless window's
+// is white, its background's colour, so the timed passes' screen shows
+// nothing). The meeting point takes its grid column by column: each
+// capsule's stretch of a column, a hair inside surely touching and beyond
+// surely apart, gives the rows inside each shape at once, the engine
+// measures the rows between, and the probes are gone through one by one
+// only where the centre of those inside both lies outside either (never in
+// this scene). A drawing's memory device contexts are made when first asked
+// for (a violation's drawing needs neither), a run of violation drawings
+// makes its pens and brushes once, and each check's candidate query is made
+// one entry ahead, its cells and candidates asked of memory while the entry
+// before is measured. Left: the pass is still 1.3 to 1.7 times the peer;
+// the meeting point (the grid's columns and the probes off the grid) is
+// about a third of the checks, the candidate queries about a seventh, the
+// violations' marker copies a tenth; the pass adds the error file's lines
+// (written twice: the working file, then the error file with the earlier
+// reports after it), about a tenth of the pass, and the violations'
+// drawings (a context each), a little less.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -84,6 +120,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "bench_checksum.h"
 #include "bench_temp_dir.h"
 #include "checks/checks.h"
 #include "geos_clearance.h"
@@ -168,6 +205,7 @@ struct ClApp : HeadlessView {
     std::map<std::pair<std::int32_t, std::int32_t>, int> by_point;
 
     DrcPass* pass = nullptr;
+    std::int32_t maxx = 0, maxy = 0;
 
     // drawn: the violations are drawn on the headless screen, as a user's
     // pass draws them; else nothing is drawn
@@ -192,7 +230,6 @@ struct ClApp : HeadlessView {
             std::snprintf(name, sizeof name, "N%d", i);
             nets.push_back(net_create(state, net_list(state), name));
         }
-        std::int32_t maxx = 0, maxy = 0;
         for (std::size_t i = 0; i < objs.size(); ++i) {
             const ClObject& c = objs[i];
             by_point[{c.x1, c.y1}] = int(i);
@@ -245,6 +282,46 @@ struct ClApp : HeadlessView {
             drc_markers_clear_all(state);
             state->command->macro_running = 0;
         }
+    }
+    // The view over the whole board (else the benchmark's corner of it).
+    void view_board(bool whole)
+    {
+        const std::int32_t side = whole ? std::max(maxx, maxy) + kClPitch : 1000;
+        EditorView& v = state->session->views[kEditorCam];
+        v.cx = v.cy = side / 2;
+        v.width = v.height = side;
+        const std::int32_t box[4] = {0, side, side, 0};
+        for (int i = 0; i < 4; ++i)
+            state->session->view_box[i] = box[i];
+    }
+    // What a pass leaves, each as a checksum: the error file (its times
+    // left out), the violations' kinds, places and values in their order,
+    // and the screen.
+    std::string outputs()
+    {
+        std::uint64_t file = kBenchChecksumStart, where = kBenchChecksumStart, screen = kBenchChecksumStart;
+        if (DrcState* st = drc_state(state)) {
+            std::ifstream in(st->error_file, std::ios::binary);
+            std::string line;
+            while (std::getline(in, line))
+                if (line.find("Time") == std::string::npos)
+                    file = bench_checksum(file, line + "\n");
+        }
+        for (DrcViolation* v = drc_violations_first(state); v; v = v->next) {
+            const std::int32_t w[6] = {std::int32_t(v->kind), v->where[0], v->where[1],
+                                       v->where[2], v->where[3], v->value};
+            where = bench_checksum(where, std::string(reinterpret_cast<const char*>(w), sizeof w));
+        }
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const plat::COLORREF c = plat::GetPixel(state->window->dc, x, y);
+                screen = bench_checksum(screen, std::string(reinterpret_cast<const char*>(&c), sizeof c));
+            }
+        char text[96];
+        std::snprintf(text, sizeof text, "file %016llx where %016llx screen %016llx",
+                      static_cast<unsigned long long>(file), static_cast<unsigned long long>(where),
+                      static_cast<unsigned long long>(screen));
+        return text;
     }
     int object_of(const DrcViolationEnd& e)
     {
@@ -360,6 +437,23 @@ void BM_ClearancePass(benchmark::State& st)
         checks_s += checks.seconds;
         peer_s += peer.seconds;
     }
+    // the outputs of the last pass, and of one more over the whole board in view
+    std::string label = app.outputs();
+    app.view_board(true);
+    {
+        const plat::RECT all{0, 0, 64, 64};
+        plat::HBRUSH white = plat::CreateSolidBrush(0xFFFFFF);
+        plat::FillRect(app.state->window->dc, &all, white);
+        plat::DeleteObject(white);
+    }
+    const plat::COLORREF contrast = app.state->window->contrast;
+    app.state->window->contrast = 0;
+    app.run(true);
+    app.state->window->contrast = contrast;
+    const std::string board = app.outputs();
+    label += " board " + board.substr(board.rfind(' ') + 1);
+    app.view_board(false);
+    st.SetLabel(label);
     const double iters = double(st.iterations());
     st.SetComplexityN(n);
     st.counters["objects"] = n;

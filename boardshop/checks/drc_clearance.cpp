@@ -712,6 +712,78 @@ void drc_prefetch(const DrcIndex::Entry& e, const ShapeRec& s)
     __builtin_prefetch(s.pad);
 }
 
+// A query of the box asked of memory ahead: its cells' starts, or (those
+// read) the entries of its cells, row by row. The queries of a check come
+// in the candidates' order, which leaps about the board; asked for a query
+// or two before it runs, the cells are there when it does.
+void drc_index_prefetch(const DrcIndex* ix, const Box& box, bool entries)
+{
+    if (ix->entries.empty())
+        return;
+    const int r0 = drc_ix_row(ix, box.miny), r1 = drc_ix_row(ix, box.maxy);
+    const int c0 = drc_ix_col(ix, box.minx), c1 = drc_ix_col(ix, box.maxx);
+    for (int r = r0; r <= r1; ++r) {
+        const std::size_t row = std::size_t(r) * ix->cols;
+        if (!entries) {
+            __builtin_prefetch(&ix->cell_start[row + c0]);
+            __builtin_prefetch(&ix->cell_start[row + c1 + 1]);
+            continue;
+        }
+        // a row's cells lie together: their entries from the first cell's start to the last's end
+        const char* from = reinterpret_cast<const char*>(ix->cell_entries.data() + ix->cell_start[row + c0]);
+        const char* to = reinterpret_cast<const char*>(ix->cell_entries.data() + ix->cell_start[row + c1 + 1]);
+        for (int k = 0; from < to && k < 8; from += 64, ++k)
+            __builtin_prefetch(from);
+    }
+}
+
+// The queries in `ix` of the entries of `of` in order, one ahead: while the
+// candidates of one entry are measured, those of the next are found and
+// their entries and shapes asked of memory, and the cells of the two after
+// it. A query reads nothing a measurement changes, so the candidates are
+// those the query would give at its turn.
+class DrcQueries {
+  public:
+    DrcQueries(DrcIndex* ix, const DrcIndex* of, std::int32_t clearance, bool later_only)
+        : ix_(ix), of_(of), clearance_(clearance), later_only_(later_only)
+    {
+    }
+    // the candidates of entry i
+    const std::vector<int>& near(int i)
+    {
+        if (ahead_of_ == i)
+            near_.swap(ahead_);
+        else
+            query(i, &near_);
+        ahead_of_ = -1;
+        const int n = drc_index_count(of_);
+        if (i + 3 < n)
+            drc_index_prefetch(ix_, box(i + 3), false);
+        if (i + 2 < n)
+            drc_index_prefetch(ix_, box(i + 2), true);
+        if (i + 1 < n) {
+            query(i + 1, &ahead_);
+            ahead_of_ = i + 1;
+            for (int j : ahead_) {
+                __builtin_prefetch(&ix_->entries[std::size_t(j)]);
+                __builtin_prefetch(&ix_->shapes[std::size_t(j)]);
+            }
+        }
+        return near_;
+    }
+
+  private:
+    Box box(int i) const { return drc_ix_query_box(ix_, of_->entries[std::size_t(i)].shape_box, clearance_); }
+    void query(int i, std::vector<int>* out) { drc_index_query(ix_, box(i), later_only_ ? i : -1, out); }
+
+    DrcIndex* ix_;
+    const DrcIndex* of_;
+    std::int32_t clearance_;
+    bool later_only_;
+    std::vector<int> near_, ahead_;
+    int ahead_of_ = -1;
+};
+
 // The outer entries of one index against the later ones its grown box
 // meets: each unordered pair once.
 void drc_index_pairs(AppState* app, DrcIndex* ix, std::uint32_t kind, int pass_id, int layer,
@@ -720,15 +792,14 @@ void drc_index_pairs(AppState* app, DrcIndex* ix, std::uint32_t kind, int pass_i
     drc_progress_open(caption);
     const long total = drc_index_count(ix);
     long counter = 0;
-    std::vector<int> near;
+    DrcQueries queries(ix, ix, clearance, true);
     for (int i = 0; i < drc_index_count(ix) && !drc_cancelled(app); ++i) {
         drc_progress_step(app, &counter, total);
         const DrcIndex::Entry& ea = ix->entries[std::size_t(i)];
         if (!ea.shape_ok)
             continue;
         const Box grown = drc_box_grown(ea.shape_box, clearance);
-        drc_index_query(ix, drc_ix_query_box(ix, ea.shape_box, clearance), i, &near);
-        for (int j : near) {
+        for (int j : queries.near(i)) {
             if (drc_cancelled(app))
                 break;
             const DrcIndex::Entry& eb = ix->entries[std::size_t(j)];
@@ -788,13 +859,12 @@ int drc_check_trkpad(AppState* app, int pass_id, int layer, std::int32_t clearan
             drc_progress_open(caption);
             const long total = drc_index_count(tx);
             long counter = 0;
-            std::vector<int> near;
+            DrcQueries queries(fx, tx, clearance, false);
             for (int i = 0; i < drc_index_count(tx) && !drc_cancelled(app); ++i) {
                 drc_progress_step(app, &counter, total);
                 const DrcIndex::Entry& et = tx->entries[std::size_t(i)];
                 const Box grown = drc_box_grown(et.shape_box, clearance);
-                drc_index_query(fx, drc_ix_query_box(fx, et.shape_box, clearance), -1, &near);
-                for (int j : near) {
+                for (int j : queries.near(i)) {
                     if (drc_cancelled(app))
                         break;
                     // every entry of this index is a flash (its sort kept only those)

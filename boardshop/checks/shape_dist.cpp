@@ -7,8 +7,10 @@
 #include "checks/shape_internal.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -546,6 +548,65 @@ double sd_outside(AppState* app, const ShapeRec& s, DbPoint p, DbPoint* nearest 
     return d == kChkNothing ? 1e18 : d < 0 ? 0.0 : double(d);
 }
 
+// The rows of a meeting point's grid, ascending (repeated where the span is
+// short), as whole numbers and as doubles, with the sums of the rows below
+// each.
+struct SdRows {
+    std::int32_t y[kSdGrid + 1] = {};
+    double yd[kSdGrid + 1] = {};
+    double below_sum[kSdGrid + 2] = {};
+    // bit j for each row within [lo, hi]; the rows counted without branches
+    std::uint32_t within(double lo, double hi) const
+    {
+        int below = 0, upto = 0;
+        for (int j = 0; j <= kSdGrid; ++j) {
+            below += int(yd[j] < lo);
+            upto += int(yd[j] <= hi);
+        }
+        return upto <= below ? 0 : std::uint32_t((std::uint64_t(1) << upto) - (std::uint64_t(1) << below));
+    }
+    // bits of the rows within [in_lo, in_hi] into *in and of those within
+    // [out_lo, out_hi], which holds it, into *out: the second from the first
+    // by the rows beside it (few lie in the thin band between)
+    void within_both(double in_lo, double in_hi, double out_lo, double out_hi, std::uint32_t* in,
+                     std::uint32_t* out) const
+    {
+        if (!(in_lo <= in_hi)) {
+            *in = 0;
+            *out = within(out_lo, out_hi);
+            return;
+        }
+        int j0 = 0, j1 = 0;
+        for (int j = 0; j <= kSdGrid; ++j) {
+            j0 += int(yd[j] < in_lo);
+            j1 += int(yd[j] <= in_hi);
+        }
+        int k0 = j0, k1 = j1;
+        while (k0 > 0 && yd[k0 - 1] >= out_lo)
+            --k0;
+        while (k1 <= kSdGrid && yd[k1] <= out_hi)
+            ++k1;
+        *in = range(j0, j1);
+        *out = range(k0, k1);
+    }
+    static std::uint32_t range(int from, int to)
+    {
+        return to <= from ? 0 : std::uint32_t((std::uint64_t(1) << to) - (std::uint64_t(1) << from));
+    }
+    // the sum of the rows of the bits set
+    double sum(std::uint32_t bits) const
+    {
+        double total = 0;
+        while (bits) {
+            const int first = std::countr_zero(bits);
+            const int end = first + std::countr_one(bits >> first);
+            total += below_sum[end] - below_sum[first];
+            bits &= end >= 32 ? 0 : ~std::uint32_t(0) << end;
+        }
+        return total;
+    }
+};
+
 // Whether probes lie in a shape (sd_outside 0), for many probes: where the
 // shape is made of capsules (a round or oblong flash, a line of a round
 // aperture) a probe whose distance to a capsule's core lies clearly below or
@@ -574,8 +635,8 @@ class SdInsideTest {
             // plus a half; the margin is far beyond the rounding errors of
             // either computation
             const double edge = double(prim.r) + probe_r + 0.5;
-            caps_.push_back(Cap{prim.a, prim.b, (edge - kMargin) * (edge - kMargin),
-                                (edge + kMargin) * (edge + kMargin)});
+            add_cap(
+                Cap{prim.a, prim.b, (edge - kMargin) * (edge - kMargin), (edge + kMargin) * (edge + kMargin)});
             return true;
         };
         bool all = false;
@@ -605,7 +666,7 @@ class SdInsideTest {
         if (!fast_)
             return 2;
         int in = 0, unsure = 0;
-        for (const Cap& c : caps_) {
+        for (const Cap& c : caps()) {
             const double d2 = c.core_sq(p);
             in |= int(d2 < c.in_sq);
             unsure |= int(d2 <= c.out_sq);
@@ -618,20 +679,127 @@ class SdInsideTest {
         return k == 2 ? measured(p) : k == 1;
     }
     [[gnu::noinline]] bool measured(DbPoint p) const { return sd_outside(app_, s_, p) == 0; }
+    // whether column() takes a column at once rather than probe by probe
+    bool by_columns() const { return fast_; }
+    // The probes (x, rows.y[j]) of a grid column asked for in `wanted` (bit
+    // j for row j): *in those surely inside, *unsure those for the engine
+    // to tell. A
+    // shape of capsules gives each capsule's stretches of the column at
+    // once, taken a hair short of surely touching and beyond surely apart
+    // (so that a probe called inside here classify() calls inside too, and
+    // any nearer an edge goes to the engine); other shapes are classified
+    // probe by probe.
+    void column(std::int32_t x, const SdRows& rows, std::uint32_t wanted, std::uint32_t* in,
+                std::uint32_t* unsure) const
+    {
+        *in = *unsure = 0;
+        if (!fast_) {
+            for (std::uint32_t w = wanted; w; w &= w - 1) {
+                const int j = std::countr_zero(w);
+                const int k = classify(DbPoint{x, rows.y[j]});
+                *in |= std::uint32_t(k == 1) << j;
+                *unsure |= std::uint32_t(k == 2) << j;
+            }
+            return;
+        }
+        std::uint32_t near = 0;
+        Spans sp;
+        for (const Cap& c : caps()) {
+            if (!c.spans(double(x), &sp))
+                continue;
+            std::uint32_t cap_in = 0, cap_near = 0;
+            rows.within_both(sp.in_lo, sp.in_hi, sp.out_lo, sp.out_hi, &cap_in, &cap_near);
+            *in |= cap_in;
+            near |= cap_near;
+        }
+        *in &= wanted;
+        *unsure = near & wanted & ~*in;
+    }
 
   private:
     static constexpr double kMargin = 0.125;
+    // how much further in, and out, a capsule's stretches of a column are taken
+    static constexpr double kColumnSlack = 1.0 / 64;
+    // a capsule's stretches of a column: the ys within in_r (empty when
+    // in_lo > in_hi) and within out_r of its core
+    struct Spans {
+        double in_lo, in_hi, out_lo, out_hi;
+    };
     struct Cap {
         DbPoint a, b;
         double in_sq, out_sq;  // squared core distances surely touching, surely apart
         double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-        double inv_len_sq = dx != 0 || dy != 0 ? 1 / (dx * dx + dy * dy) : 0;
+        double len_sq = dx * dx + dy * dy;
+        double inv_len_sq = len_sq != 0 ? 1 / len_sq : 0;
         double core_sq(DbPoint p) const
         {
             const double px = double(p.x) - a.x, py = double(p.y) - a.y;
             const double t = std::clamp((px * dx + py * dy) * inv_len_sq, 0.0, 1.0);
             const double ex = px - t * dx, ey = py - t * dy;
             return ex * ex + ey * ey;
+        }
+        // the column's stretches: those of both end discs and of the band
+        // beside the segment, one stretch each as the capsule is convex
+        double in_r = std::sqrt(in_sq) - kColumnSlack, out_r = std::sqrt(out_sq) + kColumnSlack;
+        double in_r2 = in_r > 0 ? in_r * in_r : -1, out_r2 = out_r * out_r;
+        double inv_dx = dx != 0 ? 1 / std::abs(dx) : 0, inv_dy = dy != 0 ? 1 / dy : 0;
+        double len = std::sqrt(len_sq);
+        bool spans(double x, Spans* out) const
+        {
+            const double ea = x - a.x, ha = out_r2 - ea * ea;
+            if (len_sq == 0) {
+                if (ha < 0)
+                    return false;
+                const double so = std::sqrt(ha), si = std::sqrt(std::max(in_r2 - ea * ea, 0.0));
+                const bool in = in_r2 - ea * ea >= 0;
+                *out = Spans{in ? a.y - si : 1.0, in ? a.y + si : -1.0, a.y - so, a.y + so};
+                return true;
+            }
+            Spans s{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+            auto take = [](double* lo, double* hi, double l, double h) {
+                if (l > h)
+                    return;
+                *lo = std::min(*lo, l);
+                *hi = std::max(*hi, h);
+            };
+            auto disc = [&](double cy, double ex2) {
+                const double ho = out_r2 - ex2, hi = in_r2 - ex2;
+                if (ho >= 0)
+                    take(&s.out_lo, &s.out_hi, cy - std::sqrt(ho), cy + std::sqrt(ho));
+                if (hi >= 0)
+                    take(&s.in_lo, &s.in_hi, cy - std::sqrt(hi), cy + std::sqrt(hi));
+            };
+            disc(a.y, ea * ea);
+            const double eb = x - b.x;
+            disc(b.y, eb * eb);
+            // the band, in ys from a's: the projection on the segment
+            // within it, the distance across it within the radius
+            double tl = 0, th = 0;
+            if (dy != 0) {
+                const double t0 = -ea * dx * inv_dy, t1 = (len_sq - ea * dx) * inv_dy;
+                tl = std::min(t0, t1);
+                th = std::max(t0, t1);
+            } else if (ea * dx >= 0 && ea * dx <= len_sq) {
+                tl = -HUGE_VAL;
+                th = HUGE_VAL;
+            } else {
+                return s.out_lo <= s.out_hi ? (*out = s, true) : false;
+            }
+            if (dx != 0) {
+                // the segment's line crosses the column at c; the band
+                // reaches r * len / |dx| either side of it
+                const double c = ea * dy / dx, wo = out_r * len * inv_dx, wi = in_r * len * inv_dx;
+                take(&s.out_lo, &s.out_hi, a.y + std::max(tl, c - wo), a.y + std::min(th, c + wo));
+                if (in_r > 0)
+                    take(&s.in_lo, &s.in_hi, a.y + std::max(tl, c - wi), a.y + std::min(th, c + wi));
+            } else {
+                if (std::abs(ea) <= out_r)
+                    take(&s.out_lo, &s.out_hi, a.y + tl, a.y + th);
+                if (std::abs(ea) <= in_r)
+                    take(&s.in_lo, &s.in_hi, a.y + tl, a.y + th);
+            }
+            *out = s;
+            return s.out_lo <= s.out_hi;
         }
     };
     // A solid polygon without voids holds a probe that touches its outline
@@ -753,7 +921,26 @@ class SdInsideTest {
 
     AppState* app_;
     const ShapeRec& s_;
-    std::vector<Cap> caps_;
+    // the capsules: the first two here (a flash, a one-segment track), more
+    // in many_
+    Cap few_[2]{};
+    std::vector<Cap> many_;
+    std::size_t n_caps_ = 0;
+    void add_cap(const Cap& c)
+    {
+        if (n_caps_ < 2) {
+            few_[n_caps_++] = c;
+            return;
+        }
+        if (many_.empty())
+            many_.assign(few_, few_ + 2);
+        many_.push_back(c);
+        ++n_caps_;
+    }
+    std::span<const Cap> caps() const
+    {
+        return many_.empty() ? std::span<const Cap>(few_, n_caps_) : std::span<const Cap>(many_);
+    }
     bool fast_ = false;
     PlaneGrid* plane_ = nullptr;
     ListHead* outline_ = nullptr;
@@ -848,34 +1035,56 @@ std::pair<double, DbPoint> sd_pattern_search(AppState* app, const ShapeRec& a, c
     return {best_out, best};
 }
 
-// A point where two overlapping or touching shapes meet: the probe that lies
-// least outside the farther of the two, among the line between the points
-// their pair routine left, each shape's own points and a grid over the
-// common part of their boxes, then moved by a shrinking pattern search until
-// it lies in both.
-DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, DbPoint pa, DbPoint pb)
+// The probes of a meeting point: the line between the points the pair
+// routine left, each shape's own points, and a grid over the common part of
+// the shapes' boxes (its columns gx and its rows, both ascending; none where
+// the boxes do not meet).
+struct SdProbes {
+    std::vector<DbPoint> points;  // all but the grid
+    bool grid = false;
+    std::int32_t gx[kSdGrid + 1];
+    SdRows rows;
+    Box common{};
+};
+SdProbes sd_probes(const ShapeRec& a, const ShapeRec& b, DbPoint pa, DbPoint pb)
 {
-    std::vector<DbPoint> probes;
-    probes.reserve(std::size_t(kSdSteps + 1 + (kSdGrid + 1) * (kSdGrid + 1) + 16));
+    SdProbes out;
+    out.points.reserve(std::size_t(kSdSteps + 1 + 16));
     for (int k = 0; k <= kSdSteps; ++k)
-        probes.push_back(sd_between(pa, pb, k, kSdSteps));
-    sd_own_points(a, &probes);
-    sd_own_points(b, &probes);
+        out.points.push_back(sd_between(pa, pb, k, kSdSteps));
+    sd_own_points(a, &out.points);
+    sd_own_points(b, &out.points);
     const Box ba = sd_box(a), bb = sd_box(b);
-    const Box common{std::max(ba.minx, bb.minx), std::min(ba.maxy, bb.maxy), std::min(ba.maxx, bb.maxx),
+    out.common = Box{std::max(ba.minx, bb.minx), std::min(ba.maxy, bb.maxy), std::min(ba.maxx, bb.maxx),
                      std::max(ba.miny, bb.miny)};
-    if (common.minx <= common.maxx && common.miny <= common.maxy) {
-        std::int32_t gx[kSdGrid + 1], gy[kSdGrid + 1];
+    const Box& common = out.common;
+    out.grid = common.minx <= common.maxx && common.miny <= common.maxy;
+    if (out.grid) {
         for (int i = 0; i <= kSdGrid; ++i) {
-            gx[i] = sd_between({common.minx, 0}, {common.maxx, 0}, i, kSdGrid).x;
-            gy[i] = sd_between({0, common.miny}, {0, common.maxy}, i, kSdGrid).y;
+            out.gx[i] = sd_between({common.minx, 0}, {common.maxx, 0}, i, kSdGrid).x;
+            out.rows.y[i] = sd_between({0, common.miny}, {0, common.maxy}, i, kSdGrid).y;
+            out.rows.yd[i] = out.rows.y[i];
+            out.rows.below_sum[i + 1] = out.rows.below_sum[i] + out.rows.y[i];
         }
+    }
+    return out;
+}
+
+// A point where two overlapping or touching shapes meet, from the probes
+// one by one: of those inside both, the one nearest their centre (the
+// centre itself when it lies in both), else the probe that lies least
+// outside the farther of the two, moved by a shrinking pattern search until
+// it lies in both.
+DbPoint sd_meeting_point_probed(AppState* app, const ShapeRec& a, const ShapeRec& b, DbPoint pa,
+                                const SdProbes& from, const SdInsideTest& in_a, const SdInsideTest& in_b)
+{
+    std::vector<DbPoint> probes = from.points;
+    const Box& common = from.common;
+    if (from.grid)
         for (int i = 0; i <= kSdGrid; ++i)
             for (int j = 0; j <= kSdGrid; ++j)
-                probes.push_back(DbPoint{gx[i], gy[j]});
-    }
+                probes.push_back(DbPoint{from.gx[i], from.rows.y[j]});
     auto outside = [&](DbPoint p) { return std::max(sd_outside(app, a, p), sd_outside(app, b, p)); };
-    const SdInsideTest in_a(app, a), in_b(app, b);
     auto in_both = [&](DbPoint p) { return in_a.inside(p) && in_b.inside(p); };
     // of the probes inside both, the one nearest their centre, which lies
     // well inside where the shapes cross rather than on an edge
@@ -945,6 +1154,63 @@ DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, Db
             break;
     }
     return best;
+}
+
+// The same point with the grid taken column by column: what the centre
+// needs, the number and sum of the probes inside both, comes from each
+// column's stretches inside either shape, and the probes are gone through
+// one by one only where the centre does not lie in both.
+DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, DbPoint pa, DbPoint pb)
+{
+    static_assert(kSdGrid + 1 <= 32, "a grid column is a 32-bit mask");
+    const SdProbes probes = sd_probes(a, b, pa, pb);
+    const SdInsideTest in_a(app, a), in_b(app, b);
+    auto both = [](const SdInsideTest& t1, const SdInsideTest& t2, DbPoint p, int k1, int k2) {
+        return (k1 == 2 ? t1.measured(p) : k1 == 1) && (k2 == 2 ? t2.measured(p) : k2 == 1);
+    };
+    std::int64_t n = 0;
+    double sx = 0, sy = 0;  // sums of whole numbers, exact in any order
+    for (const DbPoint& p : probes.points) {
+        const int ka = in_a.classify(p), kb = in_b.classify(p);
+        if (ka == 0 || kb == 0 || !both(in_a, in_b, p, ka, kb))
+            continue;
+        ++n;
+        sx += p.x;
+        sy += p.y;
+    }
+    if (probes.grid) {
+        // the shape taken at once first, the other asked only where it may hold the probe
+        const bool swap = !in_a.by_columns() && in_b.by_columns();
+        const SdInsideTest& t1 = swap ? in_b : in_a;
+        const SdInsideTest& t2 = swap ? in_a : in_b;
+        const std::uint32_t all = std::uint32_t((std::uint64_t(1) << (kSdGrid + 1)) - 1);
+        for (int i = 0; i <= kSdGrid; ++i) {
+            const std::int32_t x = probes.gx[i];
+            std::uint32_t in1 = 0, unsure1 = 0, in2 = 0, unsure2 = 0;
+            t1.column(x, probes.rows, all, &in1, &unsure1);
+            if (!(in1 | unsure1))
+                continue;
+            t2.column(x, probes.rows, in1 | unsure1, &in2, &unsure2);
+            std::uint32_t hit = in1 & in2;
+            for (std::uint32_t w = (in1 | unsure1) & (in2 | unsure2) & (unsure1 | unsure2); w; w &= w - 1) {
+                const int j = std::countr_zero(w);
+                if (both(t1, t2, DbPoint{x, probes.rows.y[j]}, 1 + int(unsure1 >> j & 1),
+                         1 + int(unsure2 >> j & 1)))
+                    hit |= std::uint32_t(1) << j;
+            }
+            const int count = std::popcount(hit);
+            n += count;
+            sx += double(x) * count;
+            sy += probes.rows.sum(hit);
+        }
+    }
+    if (n > 0) {
+        const DbPoint centre{std::int32_t(std::lround(sx / double(n))),
+                             std::int32_t(std::lround(sy / double(n)))};
+        if (in_a.inside(centre) && in_b.inside(centre))
+            return centre;
+    }
+    return sd_meeting_point_probed(app, a, b, pa, probes, in_a, in_b);
 }
 
 }  // namespace

@@ -202,6 +202,67 @@ TEST(ChkShapeCases, MeetingPointsOfRandomShortsStayWhereTheyWere)
     EXPECT_EQ(folded, 7669621980329011570u);
 }
 
+TEST(ChkShapeCases, MeetingPointsOfOblongsAxisLinesAndSliversStayWhereTheyWere)
+{
+    // oblong flashes at several angles, round ones, tracks of axis-parallel
+    // and slanted segments, and pairs that overlap by a few units only (a
+    // common box narrower than its grid): every meeting point, folded into
+    // one number, as the probes measured one by one against both shapes
+    // gave it
+    chk_test::App app;
+    std::uint32_t seed = 5;
+    auto rnd = [&seed](std::int32_t m) {
+        seed = seed * 1664525u + 1013904223u;
+        return std::int32_t((seed >> 4) % std::uint32_t(m));
+    };
+    std::vector<ListHead*> lists;
+    auto shape = [&](int kind, DbPoint at) {
+        const std::int32_t size = (2 + rnd(30)) * kMil;
+        if (kind == 0)
+            return chk_test::flash(app.round(size), at.x, at.y);
+        if (kind == 1) {
+            static const double kAngles[] = {0.0, 90.0, 30.0, 135.0};
+            const std::int32_t w = size + rnd(40) * kMil;
+            const std::int32_t h = rnd(2) ? size : w;
+            return chk_test::flash(apt_temp_oblong(&app.temps, w, h, kAngles[rnd(4)]), at.x, at.y);
+        }
+        std::vector<DbPoint> points{at};
+        for (int k = 1 + rnd(3); k > 0; --k) {
+            const std::int32_t len = rnd(60 * kMil) - 30 * kMil;
+            const int way = rnd(3);
+            points.push_back(
+                DbPoint{points.back().x + (way == 1 ? 0 : len), points.back().y + (way == 0 ? 0 : len)});
+        }
+        lists.push_back(chk_test::points_list(points));
+        return chk_test::line(lists.back(), app.round(size));
+    };
+    std::uint64_t folded = 0;
+    int shorts = 0;
+    for (int i = 0; i < 600; ++i) {
+        const DbPoint at{rnd(60 * kMil), rnd(60 * kMil)};
+        ShapeRec a = shape(i % 3, at);
+        ShapeRec b{};
+        if (i % 4 == 3 && a.kind == kShapeFlash) {
+            // a round flash beside it, overlapping its box by up to 20 units
+            const std::int32_t size = (2 + rnd(30)) * kMil;
+            const std::int32_t off = a.box.maxx + size / 2 - rnd(20);
+            b = chk_test::flash(app.round(size), off, at.y + rnd(2 * kMil) - kMil);
+        } else {
+            b = shape(rnd(3), DbPoint{rnd(60 * kMil), rnd(60 * kMil)});
+        }
+        DbPoint pa{}, pb{};
+        if (chk_shape_distance(app.ptr(), &a, &b, &pa, &pb) != 0)
+            continue;
+        ++shorts;
+        folded = folded * 1000003u + std::uint32_t(pa.x);
+        folded = folded * 1000003u + std::uint32_t(pa.y);
+    }
+    for (ListHead* l : lists)
+        vtx_list_free(l, 1);
+    EXPECT_EQ(shorts, 187);
+    EXPECT_EQ(folded, 11070552407457837853u);
+}
+
 TEST(ChkShapeCases, RunningMinimumKeepsTheFirstOfEqualCandidates)
 {
     std::int32_t best = kChkNothing;

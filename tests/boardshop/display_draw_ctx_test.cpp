@@ -70,8 +70,15 @@ TEST_F(DrawCtxPass, BeginDerivesTheModeAndSettings)
         EXPECT_EQ(ctx.highlight, c.highlight);
         EXPECT_EQ(ctx.not_highlight, !c.highlight);
         EXPECT_EQ(ctx.mask_rop, c.mask_rop) << c.mode;
-        EXPECT_NE(ctx.mem_dc, nullptr);
-        EXPECT_NE(ctx.flash_dc, nullptr);
+        // the memory device contexts are made when first asked for, once
+        EXPECT_EQ(ctx.mem_dc, nullptr);
+        EXPECT_EQ(ctx.flash_dc, nullptr);
+        const plat::HDC mem = draw_ctx_mem_dc(&ctx), flash = draw_ctx_flash_dc(&ctx);
+        EXPECT_NE(mem, nullptr);
+        EXPECT_NE(flash, nullptr);
+        EXPECT_NE(mem, flash);
+        EXPECT_EQ(draw_ctx_mem_dc(&ctx), mem);
+        EXPECT_EQ(draw_ctx_flash_dc(&ctx), flash);
         EXPECT_EQ(step.words[0], 1);
         EXPECT_DOUBLE_EQ(xf.scale_x, 0.001);
         EXPECT_EQ(ctx.window_box[0], 0);

@@ -29,17 +29,10 @@ void draw_ctx_begin(AppState* app, DrawCtx* ctx, ViewXform* xform, StepDrawState
     *ctx = DrawCtx{};
     ctx->dc = app->window->dc;
 
-    // Two memory device contexts like the window's: white brush and pen,
-    // alternate filling.
-    ctx->mem_dc = CreateCompatibleDC(ctx->dc);
-    ctx->flash_dc = CreateCompatibleDC(ctx->dc);
-    for (HDC m : {ctx->mem_dc, ctx->flash_dc}) {
-        if (!m)
-            continue;
-        SelectObject(m, GetStockObject(WHITE_BRUSH));
-        SelectObject(m, GetStockObject(WHITE_PEN));
-        SetPolyFillMode(m, ALTERNATE);
-    }
+    // two memory device contexts like the window's, made when first asked
+    // for (most drawings of single objects need neither)
+    ctx->memory_like = ctx->dc;
+    ctx->mem_dc_due = ctx->flash_dc_due = true;
     const int rop2 = set->transparent && mode == 0 && set->fill_mode == 1 ? R2_MERGEPEN : R2_COPYPEN;
     ctx->saved_rop2 = SetROP2(ctx->dc, rop2);
     SetPolyFillMode(ctx->dc, ALTERNATE);
@@ -103,6 +96,40 @@ void draw_ctx_begin(AppState* app, DrawCtx* ctx, ViewXform* xform, StepDrawState
     ctx->quad_fallback = 1;
     ctx->wide_coords = 1;
     dev_limits_set(ctx->wide_coords);
+}
+
+namespace {
+
+// A memory device context like `like`: white brush and pen, alternate filling.
+HDC dctx_memory_dc(HDC like)
+{
+    HDC m = CreateCompatibleDC(like);
+    if (m) {
+        SelectObject(m, GetStockObject(WHITE_BRUSH));
+        SelectObject(m, GetStockObject(WHITE_PEN));
+        SetPolyFillMode(m, ALTERNATE);
+    }
+    return m;
+}
+
+}  // namespace
+
+HDC draw_ctx_mem_dc(DrawCtx* ctx)
+{
+    if (ctx->mem_dc_due) {
+        ctx->mem_dc_due = false;
+        ctx->mem_dc = dctx_memory_dc(ctx->memory_like);
+    }
+    return ctx->mem_dc;
+}
+
+HDC draw_ctx_flash_dc(DrawCtx* ctx)
+{
+    if (ctx->flash_dc_due) {
+        ctx->flash_dc_due = false;
+        ctx->flash_dc = dctx_memory_dc(ctx->memory_like);
+    }
+    return ctx->flash_dc;
 }
 
 void draw_ctx_end(DrawCtx* ctx)

@@ -54,6 +54,10 @@ struct DrawCtx {
     FlashImage* flash_image_selected;
     plat::HDC flash_dc;
     plat::HGDIOBJ mem_dc_saved, flash_dc_saved;
+    // the memory device contexts are made on first use (draw_ctx_mem_dc,
+    // draw_ctx_flash_dc), like this one
+    plat::HDC memory_like;
+    bool mem_dc_due, flash_dc_due;
     plat::HDC step_dc;
     plat::HDC dc;
     std::int32_t fill_mode;        // 0 centre lines, 1 filled, 2 outlines
@@ -122,6 +126,9 @@ struct DrawCtxSave {
 void draw_ctx_begin(AppState* app, DrawCtx* ctx, ViewXform* xform, StepDrawState* step,
                     GdiCache* cache, int mode, int mask_fill, int fill_mode);
 void draw_ctx_end(DrawCtx* ctx);
+// The drawing's memory device contexts (null when none could be made).
+plat::HDC draw_ctx_mem_dc(DrawCtx* ctx);
+plat::HDC draw_ctx_flash_dc(DrawCtx* ctx);
 // saves and restores the device, colours, culling and transform; pop of
 // null does nothing
 DrawCtxSave* draw_ctx_push(DrawCtx* ctx);

@@ -211,7 +211,7 @@ void flash_image_decide(AppState*, FlashImage* e, DrawCtx* ctx)
 
 HBITMAP flash_bitmap_make(Aperture* a, DrawCtx* ctx)
 {
-    if (!ctx->flash_dc)
+    if (!draw_ctx_flash_dc(ctx))
         return nullptr;
     gdi_batch_flush(ctx->cache, ctx->dc);
     DrawCtxSave* save = draw_ctx_push(ctx);
@@ -288,7 +288,7 @@ void draw_flash_image(AppState* app, std::int32_t x, std::int32_t y, FlashImage*
             break;
         }
         if (ctx->flash_image_selected != e) {
-            HGDIOBJ prev = SelectObject(ctx->flash_dc, e->bitmap);
+            HGDIOBJ prev = SelectObject(draw_ctx_flash_dc(ctx), e->bitmap);
             if (!ctx->flash_dc_saved)
                 ctx->flash_dc_saved = prev;
             ctx->flash_image_selected = e;
@@ -302,7 +302,8 @@ void draw_flash_image(AppState* app, std::int32_t x, std::int32_t y, FlashImage*
         const std::int32_t top = e->offset_y > 0 ? std::min(ay, by) : std::max(ay, by);
         gdi_batch_flush(ctx->cache, ctx->dc);
         HGDIOBJ old = ctx->flash_brush ? SelectObject(ctx->dc, ctx->flash_brush) : nullptr;
-        BitBlt(ctx->dc, dev_add_clamp(left, -1), top, e->image_w, e->image_h, ctx->flash_dc, 0, 0, ctx->mask_rop);
+        BitBlt(ctx->dc, dev_add_clamp(left, -1), top, e->image_w, e->image_h, draw_ctx_flash_dc(ctx), 0, 0,
+               ctx->mask_rop);
         if (old)
             SelectObject(ctx->dc, old);
         ctx->drawn = 1;

@@ -441,7 +441,7 @@ void draw_panel_symbol(AppState* app, DrawCtx* ctx, FlashImage* table, PanelMode
     ctx->cull = 0;
     gdi_batch_flush(ctx->cache, ctx->dc);
     DrawCtxSave* save = nullptr;
-    if (ctx->mask_fill && ctx->mem_dc) {
+    if (ctx->mask_fill && draw_ctx_mem_dc(ctx)) {
         if (!ctx->mask_bitmap)
             ctx->mask_bitmap = CreateBitmap(ctx->mask_w, ctx->mask_h, 1, 1, nullptr);
         if (ctx->mask_bitmap)

@@ -141,7 +141,7 @@ void pfill_outline_rings(AppState* app, const POINT* points, const int* counts, 
 
 bool pfill_mask(AppState* app, const POINT* points, const int* counts, int rings, DrawCtx* ctx)
 {
-    if (!ctx->mem_dc)
+    if (!draw_ctx_mem_dc(ctx))
         return false;
     if (!ctx->mask_bitmap)
         ctx->mask_bitmap = CreateBitmap(ctx->mask_w, ctx->mask_h, 1, 1, nullptr);

@@ -44,29 +44,50 @@ COLORREF viol_code_colour(AppState* app, int code)
     return code == 6 ? app->window->background : app->window->contrast;
 }
 
-// The yellow pen and brush of the exclusive-or marks and the mode's codes,
-// made for a drawing (or a run of them) and freed with it.
+// The yellow pen and brush of the exclusive-or marks, the mode's codes and
+// the pens and brushes of codes 4 and 6 (made when first asked for), made
+// for a drawing (or a run of them) and freed with it.
 class ViolTools {
   public:
-    explicit ViolTools(int mode)
+    ViolTools(AppState* app, int mode)
         : yellow_pen(CreatePen(PS_SOLID, 1, kViolYellow)), yellow_brush(CreateSolidBrush(kViolYellow)),
-          codes(viol_codes(mode))
+          codes(viol_codes(mode)), app_(app)
     {
     }
     ~ViolTools()
     {
-        if (yellow_pen)
-            DeleteObject(yellow_pen);
-        if (yellow_brush)
-            DeleteObject(yellow_brush);
+        for (HGDIOBJ o : {ToObj(yellow_pen), ToObj(yellow_brush), ToObj(pens_[0]), ToObj(pens_[1]),
+                          ToObj(brushes_[0]), ToObj(brushes_[1])})
+            if (o)
+                DeleteObject(o);
     }
     ViolTools(const ViolTools&) = delete;
     ViolTools& operator=(const ViolTools&) = delete;
     bool made() const { return yellow_pen && yellow_brush; }
+    // a solid pen, and brush, of code 4 or 6's colour
+    HPEN pen(int code) const
+    {
+        HPEN& p = pens_[code == 6 ? 1 : 0];
+        if (!p)
+            p = CreatePen(PS_SOLID, 1, viol_code_colour(app_, code));
+        return p;
+    }
+    HBRUSH brush(int code) const
+    {
+        HBRUSH& b = brushes_[code == 6 ? 1 : 0];
+        if (!b)
+            b = CreateSolidBrush(viol_code_colour(app_, code));
+        return b;
+    }
 
     HPEN yellow_pen;
     HBRUSH yellow_brush;
     ViolCodes codes;
+
+  private:
+    AppState* app_;
+    mutable HPEN pens_[2] = {};
+    mutable HBRUSH brushes_[2] = {};
 };
 
 // A marker copy's extents: a drawn item or a pad as drawn, a drill mark as
@@ -90,7 +111,7 @@ Box viol_grown(const Box& b)
 
 // An object in its own colours (code 0) or all in the code's colour.
 void viol_draw_object(AppState* app, const DrcViolationEnd& o, const Box& extents, int code, DrawCtx* ctx,
-                      FlashImage* table)
+                      FlashImage* table, const ViolTools& tools)
 {
     const DrawCtx saved = *ctx;
     HGDIOBJ old_pen = nullptr, old_brush = nullptr;
@@ -101,8 +122,8 @@ void viol_draw_object(AppState* app, const DrcViolationEnd& o, const Box& extent
         ctx->flash_pen_colour = ctx->flash_brush_colour = c;
         ctx->draw_pen_colour = ctx->draw_brush_colour = c;
         ctx->fixed_colours = 1;
-        pen = CreatePen(PS_SOLID, 1, c);
-        brush = CreateSolidBrush(c);
+        pen = tools.pen(code);
+        brush = tools.brush(code);
         old_pen = pen ? SelectObject(ctx->dc, pen) : nullptr;
         old_brush = brush ? SelectObject(ctx->dc, brush) : nullptr;
     }
@@ -133,14 +154,10 @@ void viol_draw_object(AppState* app, const DrcViolationEnd& o, const Box& extent
     default: break;
     }
     gdi_batch_flush(ctx->cache, ctx->dc);
-    if (brush) {
+    if (brush)
         SelectObject(ctx->dc, old_brush);
-        DeleteObject(brush);
-    }
-    if (pen) {
+    if (pen)
         SelectObject(ctx->dc, old_pen);
-        DeleteObject(pen);
-    }
     ctx->flash_pen_colour = saved.flash_pen_colour;
     ctx->flash_brush_colour = saved.flash_brush_colour;
     ctx->draw_pen_colour = saved.draw_pen_colour;
@@ -191,15 +208,13 @@ void draw_violation_marks(AppState* app, DrcViolation* v, const ViolTools& tools
         const Box seg{std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2)};
         if (viol_box_meets(seg, ctx->view_box)) {
             if (k.a != kViolNone) {
-                HPEN pen = CreatePen(PS_SOLID, 1, viol_code_colour(app, k.a));
+                HPEN pen = tools.pen(k.a);
                 HGDIOBJ op = pen ? SelectObject(ctx->dc, pen) : nullptr;
                 const POINT a = viol_dev(ctx, x1, y1), b = viol_dev(ctx, x2, y2);
                 MoveToEx(ctx->dc, a.x, a.y, nullptr);
                 LineTo(ctx->dc, b.x, b.y);
-                if (pen) {
+                if (pen)
                     SelectObject(ctx->dc, op);
-                    DeleteObject(pen);
-                }
                 ctx->drawn = 1;
             } else if (k.b != kViolNone) {
                 const double len = std::hypot(double(x2) - x1, double(y2) - y1);
@@ -216,7 +231,7 @@ void draw_violation_marks(AppState* app, DrcViolation* v, const ViolTools& tools
         if (ctx->cull && !viol_box_meets(grown, ctx->view_box))
             continue;
         if (k.c != kViolNone)
-            viol_draw_object(app, i == 0 ? v->end1 : v->end2, ext[i], k.c, ctx, table);
+            viol_draw_object(app, i == 0 ? v->end1 : v->end2, ext[i], k.c, ctx, table, tools);
         else if (k.d != kViolNone)
             viol_xor_mark(ctx, tools, viol_dev(ctx, grown.minx, grown.maxy), viol_dev(ctx, grown.maxx, grown.miny),
                           false);
@@ -233,7 +248,7 @@ int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one
     DrawCtx* ctx = draw_mode_begin_screen(app, 0, &table, &pp, &pb, &del);
     int n = 0;
     {
-        const ViolTools tools(mode);
+        const ViolTools tools(app, mode);
         for (DrcViolation* v = first; tools.made() && v && !ctx->aborted; v = one ? nullptr : v->next) {
             if (!all && v->kind != std::uint32_t(filter))
                 continue;
@@ -272,7 +287,7 @@ int draw_violations_from(AppState* app, DrcViolation* first, int mode)
     int n = 0;
     {
         // the yellow pen and brush of the exclusive-or marks serve every drawing
-        const ViolTools tools(mode);
+        const ViolTools tools(app, mode);
         for (DrcViolation* v = first; v; v = v->next) {
             if (v != first)
                 ctx = draw_mode_begin_kept_table(app, 0, table, &pp, &pb, &del);
