@@ -394,6 +394,9 @@ void app_session_reset(AppState* state)
     s->kind_masks[1] = 1023;
     s->angles[0] = 90.0;
     s->angles[1] = 90.0;
+    // one copy per click, as the copies field shows it and as a finished
+    // copy command leaves it
+    s->copies = 1;
     for (auto& f : s->flags)
         f = 1;
     for (auto& w : s->words)
@@ -901,6 +904,7 @@ const JobState kDesignReset[] = {
          job_span(spans, e.alt_drawing, kJobCopied);
          job_span(spans, e.kind_masks, kJobCopied);
          job_span(spans, e.angles, kJobCopied);
+         job_span(spans, e.copies, kJobCopied);
          job_span(spans, e.flags, kJobCopied);
          job_span(spans, e.words, kJobCopied);
      }},

@@ -1337,6 +1337,10 @@ void view_paint(AppState* state);
 void view_layout_area(AppState* state, int client_width, int client_height);
 void view_relayout(AppState* state);
 void view_recompute_area(AppState* state);  // the same as view_relayout
+// after a bar along the main window's edges opened or closed: the drawing
+// area laid out again, the current editor's view keeping its centre and
+// extent at the area's new aspect
+void view_refit_to_area(AppState* state);
 void view_store_client_size(AppState* state, int width, int height);
 void view_set_area_center_all(AppState* state, int x, int y);
 void view_screen_to_world(AppState* state, int px, int py, std::int32_t* x, std::int32_t* y);

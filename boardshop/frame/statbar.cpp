@@ -177,6 +177,9 @@ void ui_statbar_toggle(AppState* s, int as_command)
     if (side)
         lyr_bar_toggle(s, 0);
     if (as_command) {
+        // the picture drawn for the old area no longer fits the view
+        view_refit_to_area(s);
+        ui_redraw_view(s);
         s->command->done = 1;
         ui_feedback_redraw(s);
     }

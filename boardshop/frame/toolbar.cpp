@@ -469,15 +469,20 @@ int ui_toolbar_toggle(AppState* s, int from_menu)
     } else {
         ui_toolbar_close(s);
     }
-    if (from_menu) {
+    if (from_menu)
         s->command->done = 1;
-        ui_feedback_redraw(s);
-    }
     ui_toolbar_build(s);
     if (HWND tb = tb_window(s))
         ShowWindow(tb, SW_SHOW);
     if (layer_bar)
         lyr_bar_toggle(s, 0);
+    if (from_menu) {
+        // the picture drawn for the old area no longer fits the view; the
+        // feedback goes back over the new picture
+        view_refit_to_area(s);
+        ui_redraw_view(s);
+        ui_feedback_redraw(s);
+    }
     return 1;
 }
 

@@ -331,6 +331,14 @@ void view_recompute_area(AppState* s)
     view_relayout(s);
 }
 
+void view_refit_to_area(AppState* s)
+{
+    view_relayout(s);
+    const int e = s->current_editor;
+    const EditorView& v = s->session->views[e];
+    view_set_size(s, v.width, v.height, e);
+}
+
 void view_store_client_size(AppState* s, int width, int height)
 {
     s->session->client_w = width;

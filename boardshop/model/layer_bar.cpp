@@ -558,12 +558,8 @@ void lbar_resize_view(AppState* app)
 {
     if (!app->session)
         return;
-    // the drawing area loses (or regains) the bar's width; the view keeps
-    // its centre and extent
-    view_relayout(app);
-    const int e = app->current_editor;
-    const EditorView& v = app->session->views[e];
-    view_set_size(app, v.width, v.height, e);
+    // the drawing area loses (or regains) the bar's width
+    view_refit_to_area(app);
 }
 
 }  // namespace

@@ -912,11 +912,12 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
 // The sample board opened with transparency on (its view mode line): Move
 // of a pad and then of a track, each drawn as a redraw draws it once the
 // selection is given up (the highlight merged over the layers beneath must
-// go), and the undo; then, with the toolbar shown for its buttons, Copy of a
-// pad placed at a point, a track copied to Bottom ("To Layers") and another
-// moved there ("Move To Layer"), and in the Panel editor a step image
-// placed and spun: each draws what a redraw draws, the objects merged with
-// the layers beneath them.
+// go), and the undo; then the toolbar shown for its buttons (the view laid
+// out below it at once), Copy of a pad placed at a point, a track copied to
+// Bottom ("To Layers") and another moved there ("Move To Layer"), a
+// deletion cancelled, and in the Panel editor a step image placed and spun,
+// then the toolbar hidden: each draws what a redraw draws, the objects
+// merged with the layers beneath them.
 TEST(E2eView, EditsWithTransparencyOnDrawWhatARedrawDraws)
 {
     E2V_START_WITH(s, "VIEWMODE 1 0", "VIEWMODE 1 1");
@@ -934,19 +935,18 @@ TEST(E2eView, EditsWithTransparencyOnDrawWhatARedrawDraws)
 
     // View > Tool Bar, over the view's top: the view laid out anew below it
     ASSERT_TRUE(s.menu(kE2vViewMenu, 9));
-    ASSERT_TRUE(s.act("key r"));
-    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_redraw("the toolbar shown"));
     // the first resistor's second pad (its first one was moved) and the
     // track below it, and the toolbar's button after L90 (To Layers in
     // Copy, Move To Layer in Move)
-    const std::string pad = "mousemove 544 390 click 1", track = "mousemove 544 425 click 1";
+    const std::string pad = "mousemove 554 390 click 1", track = "mousemove 554 425 click 1";
     // where the pad's copy lands (drawn white over the layers), and the
     // tracks of the first two resistors in the plane's void, green on Top
     // alone (merged with what lies beneath on Bottom)
     const std::string white = "rgb(255,255,255)", green = "rgb(0,255,0)";
     const auto copy_area = [&] { return s.colour_count(980, 830, 40, 40, white); };
-    const auto track_r1 = [&] { return s.colour_count(534, 402, 20, 24, green); };
-    const auto track_r2 = [&] { return s.colour_count(661, 402, 20, 24, green); };
+    const auto track_r1 = [&] { return s.colour_count(544, 402, 20, 24, green); };
+    const auto track_r2 = [&] { return s.colour_count(668, 402, 20, 24, green); };
     EXPECT_EQ(copy_area(), 0);
     const std::string copy = e2v_menu_keys("CAMEDMENU", 303), move = e2v_menu_keys("CAMEDMENU", 302);
     ASSERT_FALSE(copy.empty());
@@ -970,13 +970,24 @@ TEST(E2eView, EditsWithTransparencyOnDrawWhatARedrawDraws)
     // Move To Layer: Bottom's row chosen with the keys, Return
     ASSERT_TRUE(s.act(move + " sleep 0.5"));
     EXPECT_GT(track_r2(), 40);
-    ASSERT_TRUE(s.act("mousemove 670 425 click 1"));
+    ASSERT_TRUE(s.act("mousemove 677 425 click 1"));
     ASSERT_TRUE(s.act("mousemove 190 52 click 1"));
     ASSERT_TRUE(s.window_shown("Layer List"));
     ASSERT_TRUE(s.act("key Home Down Down Return"));  // "No Layer", Top, Bottom
     EXPECT_TRUE(s.same_as_redraw("a track moved to Bottom"));
     EXPECT_EQ(track_r2(), 0) << "the track stays on Top";
     ASSERT_TRUE(s.act("click 3"));  // ends Move
+    // Delete: the first resistor's track (on Top, over its copy on Bottom)
+    // picked in window mode (W, two corners), the box's Cancel: the
+    // selection drawn back as a redraw draws it; W again leaves window mode
+    const std::string del = e2v_menu_keys("CAMEDMENU", 306);
+    ASSERT_FALSE(del.empty());
+    ASSERT_TRUE(s.act(del + " sleep 0.5 key w sleep 0.3"));
+    ASSERT_TRUE(s.act("mousemove 540 385 click 1 sleep 0.3 mousemove 618 720 click 1 sleep 0.3 click 3"));
+    ASSERT_TRUE(s.window_shown("Delete"));
+    ASSERT_TRUE(s.act("key Escape"));
+    EXPECT_TRUE(s.same_as_redraw("a deletion cancelled"));
+    ASSERT_TRUE(s.act("key w sleep 0.3 click 3"));  // ends Delete
 
     // Tools > Panel Editor (its box about the anchor answered), Add > Step
     // Image placed with a click, then Edit > Spin Image on it
@@ -1000,6 +1011,12 @@ TEST(E2eView, EditsWithTransparencyOnDrawWhatARedrawDraws)
         << "the image did not turn";
     ASSERT_TRUE(s.act("click 3"));  // ends Spin Image
     EXPECT_TRUE(s.same_as_redraw("Spin Image ended"));
+    // View > Tool Bar once more: the view laid out anew for the area the
+    // toolbar gives back
+    const std::string toolbar = e2v_menu_keys("PANELEDMENU", 409);
+    ASSERT_FALSE(toolbar.empty());
+    ASSERT_TRUE(s.act(toolbar));
+    EXPECT_TRUE(s.same_as_redraw("the toolbar hidden"));
 }
 
 // The DRC dialog's Error File field edited with the mouse and the keys: a

@@ -59,6 +59,7 @@ TEST(FrameState, CreationFillsEveryRecordWithItsDefaults)
     EXPECT_EQ(ss->kind_masks[0], 2015);
     EXPECT_EQ(ss->kind_masks[1], 1023);
     EXPECT_DOUBLE_EQ(ss->angles[0], 90.0);
+    EXPECT_EQ(ss->copies, 1);
     // Square requests fitted to the 640 x 480 drawing area taken before the
     // first layout: the height is the request, the width follows the aspect.
     EXPECT_EQ(ss->views[kEditorCam].height, 2000 * 12700);
@@ -126,6 +127,7 @@ TEST(FrameState, ResetsPutTheSubRecordsBack)
     s->attr->width = 77;
     s->pointer->client_x = 9;
     s->session->ortho_mode = 0;
+    s->session->copies = 4;
     app_command_reset(s);
     app_drawattr_reset(s);
     app_pointer_reset(s);
@@ -136,6 +138,7 @@ TEST(FrameState, ResetsPutTheSubRecordsBack)
     EXPECT_EQ(s->pointer->client_x, 0);
     EXPECT_EQ(s->pointer->reset_word, 1);
     EXPECT_EQ(s->session->ortho_mode, 2);
+    EXPECT_EQ(s->session->copies, 1);
     s->settings->modified[3] = 1;
     app_modified_clear(s);
     EXPECT_EQ(s->settings->modified[3], 0);

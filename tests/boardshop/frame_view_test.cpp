@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 
 #include "display/display.h"
 #include "frame_ui_fixture.h"
@@ -226,6 +227,50 @@ TEST_F(ViewTest, LayoutLeavesRoomForTheBars)
     const std::int32_t* b = state->session->view_box;
     EXPECT_EQ(b[0], view().cx - view().width / 2);
     EXPECT_EQ(b[1], view().cy + view().height / 2);
+}
+
+// View > Tool Bar and View > Status Bar take a strip of the client area or
+// give it back: the drawing area is laid out for it at once, and the view,
+// keeping its centre and covering what it showed at the area's new aspect,
+// is drawn anew.
+TEST_F(ViewTest, BarsToggledFromTheMenuRedrawTheViewForItsNewArea)
+{
+    struct Case {
+        const char* name;
+        void (*toggle)(AppState*);
+        plat::HWND (*bar)(AppState*);
+    } cases[] = {
+        {"tool bar", [](AppState* s) { ui_toolbar_toggle(s, 1); }, [](AppState* s) { return s->window->toolbar; }},
+        {"status bar", [](AppState* s) { ui_statbar_toggle(s, 1); },
+         [](AppState* s) { return s->window->status_bar; }},
+    };
+    plat::RECT client{};
+    plat::GetClientRect(main, &client);
+    const int w = client.right - client.left, h = client.bottom - client.top;
+    view_window_resized(state, w, h);
+    view_set_center(state, 3000000, -2000000);
+    view_set_size(state, 50000000, 30000000, state->current_editor);
+    for (const Case& k : cases) {
+        for (const char* step : {"shown", "hidden"}) {
+            SCOPED_TRACE(std::string(k.name) + " " + step);
+            const EditorView before = view();
+            state->settings->full_redraw = 0;
+            k.toggle(state);
+            plat::RECT r{};
+            const plat::HWND bar = k.bar(state);
+            if (bar)
+                plat::GetClientRect(bar, &r);
+            EXPECT_EQ(bar != nullptr, std::string(step) == "shown");
+            EXPECT_EQ(view().area_h, h - (r.bottom - r.top));
+            EXPECT_EQ(view().area_w, w);
+            EXPECT_EQ(state->settings->full_redraw, 1);
+            EXPECT_EQ(view().cx, before.cx);
+            EXPECT_EQ(view().cy, before.cy);
+            EXPECT_GE(view().width, before.width);
+            EXPECT_GE(view().height, before.height);
+            EXPECT_NEAR(double(view().width) / view().height, double(view().area_w) / view().area_h, 1e-6);
+        }
+    }
 }
 
 }  // namespace
