@@ -104,6 +104,32 @@
 // (written twice: the working file, then the error file with the earlier
 // reports after it), about a tenth of the pass, and the violations'
 // drawings (a context each), a little less.
+//
+// The error file keeps every earlier report after the newest one, so over
+// the benchmark's passes it grew and each pass copied all those before it:
+// a user's pass on a fresh job has none. Each timed pass now starts as the
+// user's with "delete old file" checked, the error file removed (in the
+// timed part, as the pass's own). Measured (release, taskset -c 13, the
+// benchmark before and after alternating on the same program, median of 5,
+// of 3 at 400,000, load average 7 to 12, the full tests running beside),
+// pass / checks alone / GEOS in ms, and the pass over GEOS and the checks:
+//   objects   before (each pass copying the earlier reports)
+//   25,000    102 / 71.3 / 58.7           1.73x GEOS  1.42x checks
+//   100,000   450 / 300 / 272             1.66x       1.50x
+//   400,000   2,359 / 1,885 / 1,567       1.51x       1.25x
+//   objects   after (a fresh error file each pass)
+//   25,000    81.1 / 62.9 / 51.4          1.58x GEOS  1.29x checks
+//   100,000   365 / 313 / 289             1.26x       1.17x
+//   400,000   2,193 / 1,658 / 1,534       1.43x       1.32x
+// and on a quieter machine (load 4 to 7), after: 61.8 / 50.9 / 37.7
+// (1.64x, 1.21x), 312 / 233 / 212 (1.47x, 1.34x), 1,643 / 1,217 / 1,203
+// (1.37x, 1.35x). The same violations, meeting points and screens before
+// and after; the error file's checksum now that of one report. Left, in
+// the pass at 25,000 (sampled): the meeting point's grid columns and
+// probes a fifth, the index (sorting, building, candidate queries) about
+// a fifth, recording the violations a fifth (half the error file's lines,
+// half the marker copies: the item copies, the pads, the net names), the
+// drawings of the violations a tenth.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -337,15 +363,19 @@ struct ClApp : HeadlessView {
         }
         return -1;
     }
-    // the checks alone, or the whole pass as the user runs it: the error
-    // file opened, the pass run (its violations recorded, reported and
-    // drawn) and the file written
+    // the checks alone, or the whole pass as the user runs it on a fresh
+    // job with "delete old file" checked: the earlier error file removed
+    // (else each pass would copy every earlier one after its own), the
+    // error file opened, the pass run (its violations recorded, reported
+    // and drawn) and the file written
     ClRun run(bool whole_pass = false)
     {
         ClRun r;
         drc_violations_clear(state);
         const std::clock_t t0 = std::clock();
         if (whole_pass) {
+            if (DrcState* st = drc_state(state))
+                drc_delete_error_file(st->error_file);
             drc_report_open(state);
             drc_run_pass(state, drc_pass_id(pass));
             drc_report_close(state);
