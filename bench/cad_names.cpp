@@ -40,6 +40,7 @@
 
 #include "bench_app_state.h"
 #include "bench_checksum.h"
+#include "bench_pads_file.h"
 #include "bench_temp_dir.h"
 #include "checks/checks.h"
 #include "design/design.h"
@@ -65,49 +66,6 @@ std::string cn_signal_name(int n)
     else
         std::snprintf(name, sizeof name, "BUS%03d_DATA_LINE%02d", n / 2 / kCnBusLines, n / 2 % kCnBusLines);
     return name;
-}
-
-std::string cn_pads_file()
-{
-    std::string out =
-        "!PADS-POWERPCB-V3.0-MILS! DESIGN DATABASE ASCII FILE 1.0\n"
-        "*PCB*        GENERAL PARAMETERS OF THE PCB DESIGN\nMAXIMUMLAYER 2\n"
-        "*PARTDECAL*  ITEMS OF THE PART DECALS\nD I 0 0 0 2 1 0 0\nT0 0\nT100 0\nPAD 0 3\n-2 60 R 30\n-1 60 R\n"
-        "0 60 R\n";
-    char line[160];
-    std::snprintf(line, sizeof line, "B I 0 0 0 %d 1 0 0\n", kCnBigPins);
-    out += line;
-    for (int k = 0; k < kCnBigPins; ++k) {
-        std::snprintf(line, sizeof line, "T%d %d\n", k % 32 * 50, k / 32 * 50);
-        out += line;
-    }
-    out += "PAD 0 3\n-2 30 R 15\n-1 30 R\n0 30 R\n"
-           "*PARTTYPE*   ITEMS OF THE PART TYPES\nT D X Y 0 0 0\nTB B X Y 0 0 0\n*PART*       ITEMS OF THE PARTS\n"
-           "U1 TB 6000 0 0 U N 0 0 0 0 0\n";
-    for (int c = 0; c < kCnParts; ++c) {
-        std::snprintf(line, sizeof line, "R%d T %d %d 0 U N 0 0 0 0 0\n", c + 1, (c % 200) * 20, (c / 200) * 20);
-        out += line;
-    }
-    // the first signals join two parts each, the next a pin of the large
-    // part to a pin of a small one (the pins met in a scattered order)
-    out += "*ROUTE*      ONE CONNECTION A NET\n";
-    for (int n = 0; n < kCnSignals; ++n) {
-        out += "*SIGNAL* " + cn_signal_name(n) + " 0 0\n";
-        const int a = 2 * n, b = 2 * n + 1;
-        if (b < kCnParts) {
-            std::snprintf(line, sizeof line, "R%d.1 R%d.1\n%d %d 1 10 0\n%d %d 31 10 0\n", a + 1, b + 1,
-                          (a % 200) * 20, (a / 200) * 20, (b % 200) * 20, (b / 200) * 20);
-            out += line;
-        } else if (const int k = n - kCnParts / 2; k < kCnBigPins) {
-            const int pin = k * 389 % kCnBigPins, r = k % kCnParts;
-            std::snprintf(line, sizeof line, "U1.%d R%d.2\n%d %d 1 10 0\n%d %d 31 10 0\n", pin + 1, r + 1,
-                          6000 + pin % 32 * 50, pin / 32 * 50, (r % 200) * 20 + 100, (r / 200) * 20);
-            out += line;
-        }
-    }
-    return out +
-           "*MISC*       MISCELLANEOUS PARAMETERS\nLAYER MILS\n{\nLAYER 1\n{\nLAYER_NAME Top\nLAYER_TYPE ROUTING\n}\n"
-           "LAYER 2\n{\nLAYER_NAME Bottom\nLAYER_TYPE ROUTING\n}\n}\n*END*\n";
 }
 
 // An application state with its window and design, as the program makes it.
@@ -164,7 +122,7 @@ void BM_PadsImportLongNames(benchmark::State& state)
 {
     const std::string path = bench_temp_file("names.asc");
     AppState* app = cn_state();
-    std::ofstream(path) << cn_pads_file();
+    std::ofstream(path) << bench_pads_file({kCnParts, kCnSignals, kCnBigPins, cn_signal_name});
     for (auto _ : state) {
         app_job_reset(app);
         if (!pads_import(app, 1, 2, path.c_str())) {
@@ -192,7 +150,7 @@ void BM_CadifExport(benchmark::State& state)
 {
     const std::string path = bench_temp_file("cadif.asc");
     AppState* app = cn_state();
-    std::ofstream(path) << cn_pads_file();
+    std::ofstream(path) << bench_pads_file({kCnParts, kCnSignals, kCnBigPins, cn_signal_name});
     app_job_reset(app);
     if (!pads_import(app, 1, 2, path.c_str())) {
         state.SkipWithError("the PADS file was not imported");

@@ -30,6 +30,7 @@
 #include <string>
 
 #include "bench_app_state.h"
+#include "bench_pads_file.h"
 #include "bench_temp_dir.h"
 #include "checks/checks.h"
 #include "design/design.h"
@@ -86,36 +87,6 @@ std::string nl_design_file()
     return out + text.substr(nets_end);
 }
 
-std::string nl_pads_file()
-{
-    std::string out =
-        "!PADS-POWERPCB-V3.0-MILS! DESIGN DATABASE ASCII FILE 1.0\n"
-        "*PCB*        GENERAL PARAMETERS OF THE PCB DESIGN\nMAXIMUMLAYER 2\n"
-        "*PARTDECAL*  ITEMS OF THE PART DECALS\nD I 0 0 0 2 1 0 0\nT0 0\nT100 0\nPAD 0 3\n-2 60 R 30\n-1 60 R\n"
-        "0 60 R\n"
-        "*PARTTYPE*   ITEMS OF THE PART TYPES\nT D X Y 0 0 0\n*PART*       ITEMS OF THE PARTS\n";
-    char line[160];
-    for (int c = 0; c < kNlPadsParts; ++c) {
-        std::snprintf(line, sizeof line, "R%d T %d %d 0 U N 0 0 0 0 0\n", c + 1, (c % 200) * 20, (c / 200) * 20);
-        out += line;
-    }
-    out += "*ROUTE*      ONE CONNECTION A NET\n";
-    for (int n = 0; n < kNlNets; ++n) {
-        std::snprintf(line, sizeof line, "*SIGNAL* N%d 0 0\n", n);
-        out += line;
-        // the first nets join two parts each
-        const int a = 2 * n, b = 2 * n + 1;
-        if (b >= kNlPadsParts)
-            continue;
-        std::snprintf(line, sizeof line, "R%d.1 R%d.1\n%d %d 1 10 0\n%d %d 31 10 0\n", a + 1, b + 1, (a % 200) * 20,
-                      (a / 200) * 20, (b % 200) * 20, (b / 200) * 20);
-        out += line;
-    }
-    return out +
-           "*MISC*       MISCELLANEOUS PARAMETERS\nLAYER MILS\n{\nLAYER 1\n{\nLAYER_NAME Top\nLAYER_TYPE ROUTING\n}\n"
-           "LAYER 2\n{\nLAYER_NAME Bottom\nLAYER_TYPE ROUTING\n}\n}\n*END*\n";
-}
-
 // An application state with its window and design, as the program makes it.
 AppState* nl_state()
 {
@@ -167,7 +138,7 @@ void BM_PadsImport(benchmark::State& state)
 {
     const std::string path = bench_temp_file("nets.asc");
     AppState* app = nl_state();
-    std::ofstream(path) << nl_pads_file();
+    std::ofstream(path) << bench_pads_file({kNlPadsParts, kNlNets, 0, [](int n) { return "N" + std::to_string(n); }});
     for (auto _ : state) {
         app_job_reset(app);
         if (!pads_import(app, 1, 2, path.c_str())) {
