@@ -419,13 +419,14 @@ Component* cad_component_by_refdes(ListHead* components, const char* text)
 {
     if (!components || !text)
         return nullptr;
-    for (Component* c = static_cast<Component*>(components->first); c; c = c->next) {
-        const char* refdes = c->refdes ? c->refdes : "";
-        char cut[36];
-        str_copy_n(cut, refdes, sizeof cut);
-        if (str_icompare(cut, text) == 0)
+    // a designator is matched by its first 35 characters, so a longer text
+    // matches none
+    constexpr int kCut = 35;
+    if (std::strlen(text) > std::size_t(kCut))
+        return nullptr;
+    for (Component* c = static_cast<Component*>(components->first); c; c = c->next)
+        if (str_nicompare(c->refdes ? c->refdes : "", text, kCut) == 0)
             return c;
-    }
     return nullptr;
 }
 

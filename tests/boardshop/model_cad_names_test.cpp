@@ -275,6 +275,20 @@ TEST(ModelCadNames, ComponentAndPinLookupsIgnoreCase)
     EXPECT_EQ(cad_component_by_refdes(&list, "u12"), &u12);
     EXPECT_EQ(cad_component_by_refdes(&list, std::string(35, 'x').c_str()), &longer);
     EXPECT_EQ(cad_component_by_refdes(&list, "U1"), nullptr);
+    // a designator is known by its first 35 characters: a longer text names none
+    EXPECT_EQ(cad_component_by_refdes(&list, std::string(36, 'x').c_str()), nullptr);
+    EXPECT_EQ(cad_component_by_refdes(&list, forty.c_str()), nullptr);
+    // only A to Z have lower cases; the first of two alike is found
+    Component foreign{}, again{};
+    char upper[] = "\xC4" "1", lower[] = "\xE4" "1", twice[] = "u12";
+    foreign.refdes = upper;
+    again.refdes = twice;
+    longer.next = &foreign;
+    foreign.next = &again;
+    list = ListHead{&u12, &again, 4};
+    EXPECT_EQ(cad_component_by_refdes(&list, upper), &foreign);
+    EXPECT_EQ(cad_component_by_refdes(&list, lower), nullptr);
+    EXPECT_EQ(cad_component_by_refdes(&list, "U12"), &u12);
 
     CompPin a{};
     CompPin b{};
