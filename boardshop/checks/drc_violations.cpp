@@ -12,6 +12,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define DRC_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define DRC_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define DRC_POISON(p, n) ((void)(p), (void)(n))
+#define DRC_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace {
 
@@ -25,6 +35,63 @@ ListHead* drc_marker_list(ListHead** slot)
     if (!*slot)
         *slot = lst_new();
     return *slot;
+}
+
+// Violation records are taken from blocks of many, a pass recording
+// thousands: the newest block's next record, else one given back; the
+// blocks go when the last record does. Records given back are poisoned for
+// the address sanitizer until taken again.
+constexpr std::size_t kDrcBlockRecords = 512;
+struct DrcRecordBlock {
+    DrcRecordBlock* next;
+    alignas(DrcViolation) unsigned char records[kDrcBlockRecords * sizeof(DrcViolation)];
+};
+struct DrcRecordPool {
+    DrcRecordBlock* blocks = nullptr;
+    std::size_t used = 0;           // records of the newest block taken
+    DrcViolation* given = nullptr;  // records given back, linked by next
+    long live = 0;
+};
+DrcRecordPool g_drc_records;
+
+DrcViolation* drc_record_take()
+{
+    DrcRecordPool& pool = g_drc_records;
+    void* slot;
+    if (pool.given) {
+        slot = pool.given;
+        DRC_UNPOISON(slot, sizeof(DrcViolation));
+        pool.given = pool.given->next;
+    } else {
+        if (!pool.blocks || pool.used == kDrcBlockRecords) {
+            auto* block = static_cast<DrcRecordBlock*>(mem_alloc_or_die(sizeof(DrcRecordBlock)));
+            block->next = pool.blocks;
+            DRC_POISON(block->records, sizeof block->records);
+            pool.blocks = block;
+            pool.used = 0;
+        }
+        slot = pool.blocks->records + pool.used++ * sizeof(DrcViolation);
+        DRC_UNPOISON(slot, sizeof(DrcViolation));
+    }
+    ++pool.live;
+    return new (slot) DrcViolation{};
+}
+
+void drc_record_give(DrcViolation* v)
+{
+    DrcRecordPool& pool = g_drc_records;
+    if (--pool.live == 0) {
+        while (DrcRecordBlock* block = pool.blocks) {
+            pool.blocks = block->next;
+            DRC_UNPOISON(block->records, sizeof block->records);
+            mem_free(block, sizeof(DrcRecordBlock));
+        }
+        pool = DrcRecordPool{};
+        return;
+    }
+    v->next = pool.given;
+    pool.given = v;
+    DRC_POISON(v, sizeof(DrcViolation));
 }
 
 // Display modes.
@@ -242,8 +309,7 @@ DrcViolation* drc_violation_add(AppState* app, std::uint32_t kind, int pass_id, 
     ListHead* list = app ? app->drc_violations : nullptr;
     if (!list)
         return nullptr;
-    auto* v = static_cast<DrcViolation*>(mem_alloc_or_die(sizeof(DrcViolation)));
-    *v = DrcViolation{};
+    DrcViolation* v = drc_record_take();
     if (end1)
         v->end1 = *end1;
     if (end2)
@@ -348,7 +414,7 @@ void drc_violation_remove(AppState* app, DrcViolation* v)
         app->drc_current = nullptr;
     drc_end_free(&v->end1);
     drc_end_free(&v->end2);
-    mem_free(v, sizeof(DrcViolation));
+    drc_record_give(v);
 }
 
 int drc_list_record_free(ListHead* list, DrcViolation* record)
