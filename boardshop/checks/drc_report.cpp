@@ -566,8 +566,13 @@ void drc_report_violation(AppState* app, DrcViolation* v)
         line.clear();
         break;
     }
+    // the report's stream is this thread's alone: written without its lock
     if (!line.empty())
+#if defined(__GLIBC__)
+        fwrite_unlocked(line.data(), 1, line.size(), f);
+#else
         std::fwrite(line.data(), 1, line.size(), f);
+#endif
     ++g_drc_report.check_count;
     ++g_drc_report.count;
 }

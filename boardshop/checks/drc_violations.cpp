@@ -38,18 +38,20 @@ ListHead* drc_marker_list(ListHead** slot)
 }
 
 // Violation records are taken from blocks of many, a pass recording
-// thousands: the newest block's next record, else one given back; the
-// blocks go when the last record does. Records given back are poisoned for
-// the address sanitizer until taken again.
+// thousands: the newest block's next record, else one given back. When the
+// last record goes the blocks are kept empty for the next pass (the heap
+// would give their pages back and take them again), and freed with the
+// markers. Records not in use are poisoned for the address sanitizer.
 constexpr std::size_t kDrcBlockRecords = 512;
 struct DrcRecordBlock {
     DrcRecordBlock* next;
     alignas(DrcViolation) unsigned char records[kDrcBlockRecords * sizeof(DrcViolation)];
 };
 struct DrcRecordPool {
-    DrcRecordBlock* blocks = nullptr;
-    std::size_t used = 0;           // records of the newest block taken
-    DrcViolation* given = nullptr;  // records given back, linked by next
+    DrcRecordBlock* blocks = nullptr;  // in use, the newest first
+    DrcRecordBlock* spare = nullptr;   // emptied
+    std::size_t used = 0;              // records of the newest block taken
+    DrcViolation* given = nullptr;     // records given back, linked by next
     long live = 0;
 };
 DrcRecordPool g_drc_records;
@@ -64,9 +66,14 @@ DrcViolation* drc_record_take()
         pool.given = pool.given->next;
     } else {
         if (!pool.blocks || pool.used == kDrcBlockRecords) {
-            auto* block = static_cast<DrcRecordBlock*>(mem_alloc_or_die(sizeof(DrcRecordBlock)));
+            DrcRecordBlock* block = pool.spare;
+            if (block) {
+                pool.spare = block->next;
+            } else {
+                block = static_cast<DrcRecordBlock*>(mem_alloc_or_die(sizeof(DrcRecordBlock)));
+                DRC_POISON(block->records, sizeof block->records);
+            }
             block->next = pool.blocks;
-            DRC_POISON(block->records, sizeof block->records);
             pool.blocks = block;
             pool.used = 0;
         }
@@ -80,18 +87,31 @@ DrcViolation* drc_record_take()
 void drc_record_give(DrcViolation* v)
 {
     DrcRecordPool& pool = g_drc_records;
-    if (--pool.live == 0) {
-        while (DrcRecordBlock* block = pool.blocks) {
-            pool.blocks = block->next;
-            DRC_UNPOISON(block->records, sizeof block->records);
-            mem_free(block, sizeof(DrcRecordBlock));
-        }
-        pool = DrcRecordPool{};
+    if (--pool.live > 0) {
+        v->next = pool.given;
+        pool.given = v;
+        DRC_POISON(v, sizeof(DrcViolation));
         return;
     }
-    v->next = pool.given;
-    pool.given = v;
-    DRC_POISON(v, sizeof(DrcViolation));
+    while (DrcRecordBlock* block = pool.blocks) {
+        pool.blocks = block->next;
+        DRC_POISON(block->records, sizeof block->records);
+        block->next = pool.spare;
+        pool.spare = block;
+    }
+    pool.used = 0;
+    pool.given = nullptr;
+}
+
+// the emptied blocks freed (none while a record lives)
+void drc_records_release()
+{
+    DrcRecordPool& pool = g_drc_records;
+    while (DrcRecordBlock* block = pool.spare) {
+        pool.spare = block->next;
+        DRC_UNPOISON(block->records, sizeof block->records);
+        mem_free(block, sizeof(DrcRecordBlock));
+    }
 }
 
 // Display modes.
@@ -526,6 +546,7 @@ void drc_markers_clear_all(AppState* app)
 {
     DrcNoJournal quiet;
     drc_violations_clear(app);
+    drc_records_release();
     if (g_drc_marker_items)
         itm_list_free_items(g_drc_marker_items);
     if (g_drc_marker_pads)

@@ -275,9 +275,9 @@ TEST_F(ChkDrc, RecordingMakesMarkerCopiesOutsideTheDesign)
 }
 
 // Violation records are taken from blocks and given back in any order:
-// the list holds what a plain model of it holds, and the last record going
-// returns every byte (the address sanitizer sees a record used after it
-// went).
+// the list holds what a plain model of it holds, the blocks are used again
+// after the last record went and freed with the markers (the address
+// sanitizer sees a record used after it went).
 TEST_F(ChkDrc, ViolationRecordsComeAndGoInAnyOrder)
 {
     drc_markers_clear_all(state);
@@ -318,10 +318,13 @@ TEST_F(ChkDrc, ViolationRecordsComeAndGoInAnyOrder)
     EXPECT_EQ(listed(), model);
     EXPECT_EQ(drc_violations_count(state, 0), int(model.size()));
     drop_every(1, 0);
-    EXPECT_EQ(mem_data_bytes(), bytes);
-    add(5);
+    const long kept = mem_data_bytes();
+    add(1100);
+    drop_every(4, 3);
     EXPECT_EQ(listed(), model);
+    EXPECT_EQ(mem_data_bytes(), kept) << "the emptied blocks taken again";
     drc_violations_clear(state);
+    drc_markers_clear_all(state);
     EXPECT_EQ(mem_data_bytes(), bytes);
 }
 
