@@ -1,7 +1,7 @@
 // The DRC report: a banner, a rule block per check with its violations,
 // time and count, and a closing banner, written to a private temporary file
 // while the run goes on and then put in front of the earlier contents of
-// the DRC error file.
+// the DRC error file (or, when there are none, made the error file).
 #include "checks/checks.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <new>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,9 +23,12 @@ namespace {
 
 constexpr int kDrcReportFileKind = 1004; // "DRC Report Files"
 constexpr const char* kDrcRunRule = "-----------------------------------------\n";
+// the working file's buffer: a pass writes many short lines
+constexpr std::size_t kDrcReportBuffer = std::size_t(1) << 20;
 
 struct DrcReport {
     std::FILE* file = nullptr;
+    std::unique_ptr<char[]> buffer;  // the file's, freed after it is closed
     std::string name;      // the temporary file
     std::time_t start = 0; // of the whole report
     int check_count = 0;   // violations of the current check
@@ -303,6 +309,19 @@ bool drc_rp_copy(std::FILE* from, std::FILE* to)
     return !std::ferror(from);
 }
 
+// The mode bits the error file gets: those of the file it replaces, as
+// when it is written over in place, or those of any new file the process
+// makes (the working files are private, their folder too).
+mode_t drc_rp_error_file_mode(const std::string& error_file)
+{
+    struct stat st {};
+    if (::stat(error_file.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // Writes the report, then the marker and the old error file when there is
 // one, into a new file beside the error file and renames it over the error
 // file. Nothing is left half-written: on failure the new file is removed.
@@ -314,13 +333,16 @@ bool drc_rp_replace(const std::string& report, const std::string& error_file)
         return false;
     std::FILE* out = fdopen(fd, "wb");
     if (!out) {
+        ::close(fd);
         std::remove(beside.c_str());
         return false;
     }
-    bool ok = false;
-    if (std::FILE* in = std::fopen(report.c_str(), "rb")) {
+    bool ok = ::fchmod(fd, drc_rp_error_file_mode(error_file)) == 0;
+    if (std::FILE* in = ok ? std::fopen(report.c_str(), "rb") : nullptr) {
         ok = drc_rp_copy(in, out);
         std::fclose(in);
+    } else {
+        ok = false;
     }
     if (ok) {
         if (std::FILE* old = std::fopen(error_file.c_str(), "rb")) {
@@ -339,19 +361,46 @@ bool drc_rp_replace(const std::string& report, const std::string& error_file)
     return ok;
 }
 
+// With no error file yet the report is the whole error file: the working
+// file becomes it under the error file's name, with the mode a new error
+// file gets (a link, which never replaces a file that appeared meanwhile,
+// then the working name removed). False where that cannot be done (an
+// error file there, another file system, a file system without links): the
+// report is then copied.
+bool drc_rp_take_over(const std::string& report, const std::string& error_file)
+{
+    struct stat st {};
+    if (::lstat(error_file.c_str(), &st) == 0 || errno != ENOENT)
+        return false;
+    if (::chmod(report.c_str(), drc_rp_error_file_mode(error_file)) != 0)
+        return false;
+    if (::link(report.c_str(), error_file.c_str()) != 0) {
+        ::chmod(report.c_str(), 0600);
+        return false;
+    }
+    std::remove(report.c_str());
+    return true;
+}
+
 // The working file: made under a unique name, readable by its owner only,
 // in the run's private temporary folder, which goes with the run on every
 // way out (a batch run stopped in the middle of a DRC included).
-std::FILE* drc_rp_create_working(std::string* name)
+std::FILE* drc_rp_create_working(std::string* name, std::unique_ptr<char[]>* buffer)
 {
     *name = plat::temp_file("DRC");
     if (name->empty())
         return nullptr;
-    std::FILE* f = std::fopen(name->c_str(), "w+");
-    if (!f)
+    // the file is new and empty: opened without truncating it, which some
+    // file systems answer by writing it out at once when it is closed
+    std::FILE* f = std::fopen(name->c_str(), "r+");
+    if (!f) {
         std::remove(name->c_str());
-    else
-        std::setvbuf(f, nullptr, _IOFBF, std::size_t(1) << 16);  // a pass writes many short lines
+        return nullptr;
+    }
+    // the C library takes its own block size unless it is given the buffer
+    buffer->reset(new (std::nothrow) char[kDrcReportBuffer]);
+    if (*buffer)
+        std::setvbuf(f, buffer->get(), _IOFBF, kDrcReportBuffer);
     return f;
 }
 
@@ -382,7 +431,7 @@ void drc_report_open(AppState* app)
     }
     g_drc_report = DrcReport{};
     g_drc_report.start = std::time(nullptr);
-    g_drc_report.file = drc_rp_create_working(&g_drc_report.name);
+    g_drc_report.file = drc_rp_create_working(&g_drc_report.name, &g_drc_report.buffer);
     if (!g_drc_report.file) {
         g_drc_report.name.clear();
         if (!drc_rp_macro_running(app))
@@ -433,12 +482,10 @@ void drc_report_violation(AppState* app, DrcViolation* v)
     std::FILE* f = g_drc_report.file;
     if (!f || !v)
         return;
-    // the lines of a violation are put together in buffers kept for the
+    // the lines of a violation are put together in a buffer kept for the
     // next one and written at once
-    static std::string line, o1, o2;
+    static std::string line;
     line.clear();
-    o1.clear();
-    o2.clear();
     line += drc_check_report_name(v->kind);
     const int unit = drc_rp_unit(app);
     auto distance = [&] {
@@ -453,24 +500,27 @@ void drc_report_violation(AppState* app, DrcViolation* v)
     case 2:
     case 4:
     case 16384:
-    case 32768:
+    case 32768: {
         line += " Distance:<";
         distance();
         line += "> @\n  ";
-        drc_rp_put_object(o1, app, v->end1);
-        drc_rp_put_object(o2, app, v->end2);
+        const char* between = v->kind == 4 ? " -\n  " : " - ";
+        const std::size_t first = line.size();
+        drc_rp_put_object(line, app, v->end1);
+        const bool one = line.size() > first;
+        line += between;
+        const std::size_t second = line.size();
+        drc_rp_put_object(line, app, v->end2);
         // the two points are written only where the objects are not
-        if (o1.empty() || o2.empty()) {
-            o1.clear();
-            o2.clear();
-            drc_rp_put_point(o1, app, v->where[0], v->where[1]);
-            drc_rp_put_point(o2, app, v->where[2], v->where[3]);
+        if (!one || line.size() == second) {
+            line.resize(first);
+            drc_rp_put_point(line, app, v->where[0], v->where[1]);
+            line += between;
+            drc_rp_put_point(line, app, v->where[2], v->where[3]);
         }
-        line += o1;
-        line += v->kind == 4 ? " -\n  " : " - ";
-        line += o2;
         line += '\n';
         break;
+    }
     case 8:
         line += " Distance:<";
         distance();
@@ -516,8 +566,13 @@ void drc_report_violation(AppState* app, DrcViolation* v)
         line.clear();
         break;
     }
+    // the report's stream is this thread's alone: written without its lock
     if (!line.empty())
+#if defined(__GLIBC__)
+        fwrite_unlocked(line.data(), 1, line.size(), f);
+#else
         std::fwrite(line.data(), 1, line.size(), f);
+#endif
     ++g_drc_report.check_count;
     ++g_drc_report.count;
 }
@@ -537,11 +592,14 @@ void drc_report_close(AppState* app)
     std::fprintf(f, "Total Time - %2ld:%02ld\n", secs / 60, secs % 60);
     std::fprintf(f, ">>>>>>>>>>>> END report file <<<<<<<<<<<<\n");
     const bool written = std::fflush(f) == 0 && !std::ferror(f);
-    std::fclose(f);
+    const bool closed = std::fclose(f) == 0;
     g_drc_report.file = nullptr;
+    g_drc_report.buffer.reset();
     char error_file[kDrcFileSize + 16];
     drc_error_file_name(app, error_file, sizeof error_file);
-    const bool replaced = written && drc_rp_replace(g_drc_report.name, error_file);
+    const bool replaced = written && closed &&
+                          (drc_rp_take_over(g_drc_report.name, error_file) ||
+                           drc_rp_replace(g_drc_report.name, error_file));
     // the working file goes either way; a failed replace keeps the old error file
     std::remove(g_drc_report.name.c_str());
     g_drc_report.name.clear();

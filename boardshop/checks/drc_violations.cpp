@@ -12,6 +12,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define DRC_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define DRC_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define DRC_POISON(p, n) ((void)(p), (void)(n))
+#define DRC_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace {
 
@@ -25,6 +35,83 @@ ListHead* drc_marker_list(ListHead** slot)
     if (!*slot)
         *slot = lst_new();
     return *slot;
+}
+
+// Violation records are taken from blocks of many, a pass recording
+// thousands: the newest block's next record, else one given back. When the
+// last record goes the blocks are kept empty for the next pass (the heap
+// would give their pages back and take them again), and freed with the
+// markers. Records not in use are poisoned for the address sanitizer.
+constexpr std::size_t kDrcBlockRecords = 512;
+struct DrcRecordBlock {
+    DrcRecordBlock* next;
+    alignas(DrcViolation) unsigned char records[kDrcBlockRecords * sizeof(DrcViolation)];
+};
+struct DrcRecordPool {
+    DrcRecordBlock* blocks = nullptr;  // in use, the newest first
+    DrcRecordBlock* spare = nullptr;   // emptied
+    std::size_t used = 0;              // records of the newest block taken
+    DrcViolation* given = nullptr;     // records given back, linked by next
+    long live = 0;
+};
+DrcRecordPool g_drc_records;
+
+DrcViolation* drc_record_take()
+{
+    DrcRecordPool& pool = g_drc_records;
+    void* slot;
+    if (pool.given) {
+        slot = pool.given;
+        DRC_UNPOISON(slot, sizeof(DrcViolation));
+        pool.given = pool.given->next;
+    } else {
+        if (!pool.blocks || pool.used == kDrcBlockRecords) {
+            DrcRecordBlock* block = pool.spare;
+            if (block) {
+                pool.spare = block->next;
+            } else {
+                block = static_cast<DrcRecordBlock*>(mem_alloc_or_die(sizeof(DrcRecordBlock)));
+                DRC_POISON(block->records, sizeof block->records);
+            }
+            block->next = pool.blocks;
+            pool.blocks = block;
+            pool.used = 0;
+        }
+        slot = pool.blocks->records + pool.used++ * sizeof(DrcViolation);
+        DRC_UNPOISON(slot, sizeof(DrcViolation));
+    }
+    ++pool.live;
+    return new (slot) DrcViolation{};
+}
+
+void drc_record_give(DrcViolation* v)
+{
+    DrcRecordPool& pool = g_drc_records;
+    if (--pool.live > 0) {
+        v->next = pool.given;
+        pool.given = v;
+        DRC_POISON(v, sizeof(DrcViolation));
+        return;
+    }
+    while (DrcRecordBlock* block = pool.blocks) {
+        pool.blocks = block->next;
+        DRC_POISON(block->records, sizeof block->records);
+        block->next = pool.spare;
+        pool.spare = block;
+    }
+    pool.used = 0;
+    pool.given = nullptr;
+}
+
+// the emptied blocks freed (none while a record lives)
+void drc_records_release()
+{
+    DrcRecordPool& pool = g_drc_records;
+    while (DrcRecordBlock* block = pool.spare) {
+        pool.spare = block->next;
+        DRC_UNPOISON(block->records, sizeof block->records);
+        mem_free(block, sizeof(DrcRecordBlock));
+    }
 }
 
 // Display modes.
@@ -242,8 +329,7 @@ DrcViolation* drc_violation_add(AppState* app, std::uint32_t kind, int pass_id, 
     ListHead* list = app ? app->drc_violations : nullptr;
     if (!list)
         return nullptr;
-    auto* v = static_cast<DrcViolation*>(mem_alloc_or_die(sizeof(DrcViolation)));
-    *v = DrcViolation{};
+    DrcViolation* v = drc_record_take();
     if (end1)
         v->end1 = *end1;
     if (end2)
@@ -348,7 +434,7 @@ void drc_violation_remove(AppState* app, DrcViolation* v)
         app->drc_current = nullptr;
     drc_end_free(&v->end1);
     drc_end_free(&v->end2);
-    mem_free(v, sizeof(DrcViolation));
+    drc_record_give(v);
 }
 
 int drc_list_record_free(ListHead* list, DrcViolation* record)
@@ -460,6 +546,7 @@ void drc_markers_clear_all(AppState* app)
 {
     DrcNoJournal quiet;
     drc_violations_clear(app);
+    drc_records_release();
     if (g_drc_marker_items)
         itm_list_free_items(g_drc_marker_items);
     if (g_drc_marker_pads)

@@ -8,6 +8,7 @@
 #include "plat/testdriver.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <regex>
@@ -326,6 +327,84 @@ TEST_F(ChkDrcReport, TheWorkingFileIsPrivateAndGoesAlsoWhenTheErrorFileCannotBeR
     }
     EXPECT_TRUE(left.empty()) << "no half-written file beside it";
     rmdir(blocked.c_str());
+}
+
+// A folder of its own under /dev/shm when that is another file system than
+// the run's temporary folder; "" otherwise.
+std::string rp_other_fs_dir()
+{
+    struct stat shm {}, tmp {};
+    if (stat("/dev/shm", &shm) != 0 || stat(plat::temp_directory().c_str(), &tmp) != 0 ||
+        shm.st_dev == tmp.st_dev)
+        return "";
+    char tmpl[] = "/dev/shm/korvel-drc-XXXXXX";
+    return mkdtemp(tmpl) ? std::string(tmpl) + "/" : "";
+}
+
+// The error file by each way of writing it: the report taken over as the
+// error file, copied in front of an earlier one, copied where it cannot be
+// taken over (another file system). The text is the same report, the mode
+// that of a new file of the process or of the file it replaces, and no
+// working or half-written file is left.
+TEST_F(ChkDrcReport, TheErrorFileIsTheSameReportByEveryWayOfWritingIt)
+{
+    const std::string other = rp_other_fs_dir();
+    struct Case {
+        const char* name;
+        std::string dir;
+        mode_t earlier;  // the mode of an earlier error file; 0: none
+    };
+    const Case cases[] = {
+        {"new, beside the working file", home.path(), 0},
+        {"over an earlier one", home.path(), 0604},
+        {"new, on another file system", other, 0},
+    };
+    const mode_t mask = umask(027);
+    std::string alone;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.dir.empty()) {
+            std::printf("no second file system at /dev/shm: \"%s\" not tried\n", c.name);
+            continue;
+        }
+        const std::string path = error_file = c.dir + "report.drc";
+        std::remove(path.c_str());
+        if (c.earlier) {
+            frame_test::write_file(path, "EARLIER\n");
+            ASSERT_EQ(chmod(path.c_str(), c.earlier), 0);
+        }
+        mc_drc_seterrorfile(state, path.c_str());
+        const std::vector<std::string> before = rp_work_files();
+        const std::string text = run(DRCF_PADPAD, 5 * kRpMil, [](ChkDrcReport* t) {
+            for (int i = 0; i < 40; ++i)
+                t->add(DRCF_PADPAD, i * 100, t->pad(i * kRpMil, 0, "NET_WITH_A_NAME"), t->pad(0, i * kRpMil));
+        });
+        EXPECT_EQ(rp_work_files(), before) << "the working file is gone";
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.earlier ? c.earlier : 0640u);
+        EXPECT_EQ(st.st_nlink, 1u);
+        const std::string report = c.earlier ? text.substr(0, text.find(">\n>\n>   END OF PREVIOUS")) : text;
+        if (c.earlier)
+            EXPECT_EQ(text.substr(report.size()), ">\n>\n>   END OF PREVIOUS FILE\n>\n>\nEARLIER\n");
+        if (alone.empty())
+            alone = report;
+        EXPECT_EQ(report, alone);
+        std::vector<std::string> left;
+        if (DIR* d = opendir(c.dir.c_str())) {
+            while (dirent* e = readdir(d))
+                if (std::string(e->d_name).rfind("report.drc.", 0) == 0)
+                    left.push_back(e->d_name);
+            closedir(d);
+        }
+        EXPECT_TRUE(left.empty()) << "no file beside it";
+        std::remove(path.c_str());
+        drc_violations_clear(state);
+    }
+    umask(mask);
+    EXPECT_NE(alone.find("Number of violations : 40\n"), std::string::npos);
+    if (!other.empty())
+        rmdir(other.c_str());
 }
 
 TEST_F(ChkDrcReport, WithoutAReportNothingIsWritten)

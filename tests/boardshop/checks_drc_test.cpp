@@ -274,6 +274,60 @@ TEST_F(ChkDrc, RecordingMakesMarkerCopiesOutsideTheDesign)
     EXPECT_EQ(drc_marker_items()->count + drc_marker_pads()->count, 0);
 }
 
+// Violation records are taken from blocks and given back in any order:
+// the list holds what a plain model of it holds, the blocks are used again
+// after the last record went and freed with the markers (the address
+// sanitizer sees a record used after it went).
+TEST_F(ChkDrc, ViolationRecordsComeAndGoInAnyOrder)
+{
+    drc_markers_clear_all(state);
+    const long bytes = mem_data_bytes();
+    std::vector<std::int32_t> model;
+    const std::int32_t where[4] = {1, 2, 3, 4};
+    auto add = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t value = std::int32_t(model.size()) * 7 + 1;
+            drc_violation_add(state, DRCF_REDUNPAD, 0, 0, value, where, nullptr, nullptr);
+            model.push_back(value);
+        }
+    };
+    auto drop_every = [&](int step, int from) {
+        int i = 0;
+        std::vector<std::int32_t> kept;
+        for (DrcViolation* v = drc_violations_first(state); v; ++i) {
+            DrcViolation* next = v->next;
+            if (i % step == from)
+                drc_violation_remove(state, v);
+            else
+                kept.push_back(model[std::size_t(i)]);
+            v = next;
+        }
+        model = kept;
+    };
+    auto listed = [&] {
+        std::vector<std::int32_t> out;
+        for (DrcViolation* v = drc_violations_first(state); v; v = v->next)
+            out.push_back(v->value);
+        return out;
+    };
+    add(1100);
+    drop_every(3, 1);
+    add(700);
+    drop_every(2, 0);
+    add(300);
+    EXPECT_EQ(listed(), model);
+    EXPECT_EQ(drc_violations_count(state, 0), int(model.size()));
+    drop_every(1, 0);
+    const long kept = mem_data_bytes();
+    add(1100);
+    drop_every(4, 3);
+    EXPECT_EQ(listed(), model);
+    EXPECT_EQ(mem_data_bytes(), kept) << "the emptied blocks taken again";
+    drc_violations_clear(state);
+    drc_markers_clear_all(state);
+    EXPECT_EQ(mem_data_bytes(), bytes);
+}
+
 TEST_F(ChkDrc, ComponentPinsBecomeMarkerPads)
 {
     Padstack* thru = pst_nth(state->padstack_tables[0], 0);
