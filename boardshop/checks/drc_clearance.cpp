@@ -281,6 +281,9 @@ int drc_nets_differ(NetRec* a, NetRec* b) { return !a || a != b ? 1 : 0; }
 
 namespace {
 
+// how many references ahead of the one shaped the sort asks for records
+constexpr int kDrcSortAhead = 8;
+
 // drc_sort without the grid: the entries in list order, their boxes grown
 // by `grow`
 int drc_sort_entries(AppState* app, const Box* area, std::int32_t grow, ListHead* list, int cand_kind, DrcIndex* ix)
@@ -293,8 +296,18 @@ int drc_sort_entries(AppState* app, const Box* area, std::int32_t grow, ListHead
     ix->entries.reserve(ix->entries.size() + std::size_t(total));
     ix->shapes.reserve(ix->shapes.size() + std::size_t(total));
     long counter = 0;
+    // the records a few references ahead asked of memory: a shape waits on
+    // its record (a pad or an item, spread over the heap) otherwise
+    ItemRef* ahead = list ? static_cast<ItemRef*>(list->first) : nullptr;
+    for (int k = 0; ahead && k < kDrcSortAhead; ++k)
+        ahead = ahead->next;
     while (list && list->first && !drc_cancelled(app)) {
         drc_progress_step(app, &counter, total);
+        if (ahead) {
+            __builtin_prefetch(ahead->w1);
+            __builtin_prefetch(ahead->w2);
+            ahead = ahead->next;
+        }
         auto* ref = static_cast<ItemRef*>(list->first);
         ref_list_remove(list, ref);
         // the shape once, then what drc_item_info, drc_flash_info or
