@@ -281,8 +281,48 @@ int drc_nets_differ(NetRec* a, NetRec* b) { return !a || a != b ? 1 : 0; }
 
 namespace {
 
-// how many references ahead of the one shaped the sort asks for records
-constexpr int kDrcSortAhead = 8;
+// What the shapes of the references ahead of the one shaped will read,
+// asked of memory in stages (a shape waits on each record, spread over the
+// heap, otherwise): the pad or item eight references ahead, a drawn item's
+// vertex list four ahead (the item there by then), the list's first vertex
+// two ahead. A drawn item is the second slot of its reference.
+class DrcSortAhead {
+  public:
+    explicit DrcSortAhead(ItemRef* first) : far_(skip(first, 8)), mid_(skip(first, 4)), near_(skip(first, 2)) {}
+    void step()
+    {
+        if (far_) {
+            __builtin_prefetch(far_->w1);
+            __builtin_prefetch(far_->w2);
+            if (Item* item = item_of(far_))
+                __builtin_prefetch(&item->u);
+            far_ = far_->next;
+        }
+        if (mid_) {
+            if (Item* item = item_of(mid_))
+                __builtin_prefetch(itm_vertices(item));
+            mid_ = mid_->next;
+        }
+        if (near_) {
+            if (Item* item = item_of(near_))
+                if (ListHead* v = itm_vertices(item))
+                    __builtin_prefetch(v->first);
+            near_ = near_->next;
+        }
+    }
+
+  private:
+    static ItemRef* skip(ItemRef* r, int n)
+    {
+        for (int k = 0; r && k < n; ++k)
+            r = r->next;
+        return r;
+    }
+    static Item* item_of(const ItemRef* r) { return r->kind == 1 ? static_cast<Item*>(r->w2) : nullptr; }
+    ItemRef* far_;
+    ItemRef* mid_;
+    ItemRef* near_;
+};
 
 // drc_sort without the grid: the entries in list order, their boxes grown
 // by `grow`
@@ -296,18 +336,10 @@ int drc_sort_entries(AppState* app, const Box* area, std::int32_t grow, ListHead
     ix->entries.reserve(ix->entries.size() + std::size_t(total));
     ix->shapes.reserve(ix->shapes.size() + std::size_t(total));
     long counter = 0;
-    // the records a few references ahead asked of memory: a shape waits on
-    // its record (a pad or an item, spread over the heap) otherwise
-    ItemRef* ahead = list ? static_cast<ItemRef*>(list->first) : nullptr;
-    for (int k = 0; ahead && k < kDrcSortAhead; ++k)
-        ahead = ahead->next;
+    DrcSortAhead ahead(list ? static_cast<ItemRef*>(list->first) : nullptr);
     while (list && list->first && !drc_cancelled(app)) {
         drc_progress_step(app, &counter, total);
-        if (ahead) {
-            __builtin_prefetch(ahead->w1);
-            __builtin_prefetch(ahead->w2);
-            ahead = ahead->next;
-        }
+        ahead.step();
         auto* ref = static_cast<ItemRef*>(list->first);
         ref_list_remove(list, ref);
         // the shape once, then what drc_item_info, drc_flash_info or
