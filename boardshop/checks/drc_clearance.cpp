@@ -46,7 +46,7 @@ struct DrcIndex {
     int cols = 1, rows = 1;
     Box area{};     // the grid's area: the sort's box and every entry
     Box sorted{};   // the sort's box
-    double cell_w = 1, cell_h = 1;
+    double per_x = 1, per_y = 1;  // columns per unit of x, rows per unit of y
     int cand_kind = 0;
     std::int32_t grow = -1;  // the margin of the entries' boxes and the grid; -1 before the grid is built
     // every entry's box is its shape's box grown by `grow`, unclamped
@@ -55,16 +55,28 @@ struct DrcIndex {
 
 namespace {
 
+// The cell of a coordinate: any mapping that never decreases serves, so long
+// as the grid is built and queried with the same one.
 int drc_ix_col(const DrcIndex* ix, std::int32_t x)
 {
-    const double c = (double(x) - ix->area.minx) / ix->cell_w;
+    const double c = (double(x) - ix->area.minx) * ix->per_x;
     return c < 0 ? 0 : c >= ix->cols ? ix->cols - 1 : int(c);
 }
 
 int drc_ix_row(const DrcIndex* ix, std::int32_t y)
 {
-    const double r = (double(y) - ix->area.miny) / ix->cell_h;
+    const double r = (double(y) - ix->area.miny) * ix->per_y;
     return r < 0 ? 0 : r >= ix->rows ? ix->rows - 1 : int(r);
+}
+
+// the cells a box lies in: columns c0 to c1 of rows r0 to r1
+struct DrcIxSpan {
+    int c0, r0, c1, r1;
+};
+
+DrcIxSpan drc_ix_span(const DrcIndex* ix, const Box& b)
+{
+    return {drc_ix_col(ix, b.minx), drc_ix_row(ix, b.miny), drc_ix_col(ix, b.maxx), drc_ix_row(ix, b.maxy)};
 }
 
 bool drc_box_meets(const Box& a, const Box& b)
@@ -105,15 +117,16 @@ void drc_ix_build(DrcIndex* ix)
     const double side = std::sqrt(4 * w * h / double(std::max<std::size_t>(n, 1)));
     ix->cols = int(std::clamp(w / side, 1.0, 2048.0));
     ix->rows = int(std::clamp(h / side, 1.0, 2048.0));
-    ix->cell_w = w / ix->cols;
-    ix->cell_h = h / ix->rows;
+    ix->per_x = ix->cols / w;
+    ix->per_y = ix->rows / h;
     // two passes: the count of each cell, then the entries in index order
     const std::size_t cells = std::size_t(ix->cols) * ix->rows;
     ix->cell_start.assign(cells + 1, 0);
+    std::vector<DrcIxSpan> spans(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Box& b = ix->entries[i].box;
-        for (int r = drc_ix_row(ix, b.miny); r <= drc_ix_row(ix, b.maxy); ++r)
-            for (int c = drc_ix_col(ix, b.minx); c <= drc_ix_col(ix, b.maxx); ++c)
+        const DrcIxSpan sp = spans[i] = drc_ix_span(ix, ix->entries[i].box);
+        for (int r = sp.r0; r <= sp.r1; ++r)
+            for (int c = sp.c0; c <= sp.c1; ++c)
                 ++ix->cell_start[std::size_t(r) * ix->cols + c + 1];
     }
     for (std::size_t c = 0; c < cells; ++c)
@@ -121,12 +134,12 @@ void drc_ix_build(DrcIndex* ix)
     std::vector<int> fill(ix->cell_start.begin(), ix->cell_start.end() - 1);
     ix->cell_entries.resize(std::size_t(ix->cell_start[cells]));
     for (std::size_t i = 0; i < n; ++i) {
+        const DrcIxSpan sp = spans[i];
         const Box& b = ix->entries[i].box;
-        const int c0 = drc_ix_col(ix, b.minx), r0 = drc_ix_row(ix, b.miny);
-        for (int r = r0; r <= drc_ix_row(ix, b.maxy); ++r)
-            for (int c = c0; c <= drc_ix_col(ix, b.maxx); ++c)
+        for (int r = sp.r0; r <= sp.r1; ++r)
+            for (int c = sp.c0; c <= sp.c1; ++c)
                 ix->cell_entries[std::size_t(fill[std::size_t(r) * ix->cols + c]++)] = {
-                    int(i), std::int16_t(c0), std::int16_t(r0), b};
+                    int(i), std::int16_t(sp.c0), std::int16_t(sp.r0), b};
     }
 }
 
@@ -169,24 +182,52 @@ int drc_index_count(const DrcIndex* ix) { return ix ? int(ix->entries.size()) : 
 ItemRef* drc_index_ref(const DrcIndex* ix, int i) { return ix->entries[std::size_t(i)].ref; }
 const Box* drc_index_box(const DrcIndex* ix, int i) { return &ix->entries[std::size_t(i)].box; }
 
-void drc_index_query(DrcIndex* ix, const Box& box, int after, std::vector<int>* out)
+namespace {
+
+// drc_index_query over the cells of the box, found before
+void drc_index_query_span(const DrcIndex* ix, const Box& box, const DrcIxSpan& sp, int after, std::vector<int>* out)
 {
     out->clear();
-    if (!ix || ix->entries.empty())
+    if (ix->entries.empty())
         return;
-    const int r0 = drc_ix_row(ix, box.miny), r1 = drc_ix_row(ix, box.maxy);
-    const int c0 = drc_ix_col(ix, box.minx), c1 = drc_ix_col(ix, box.maxx);
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) {
+    // room for every entry of the cells (a row's cells lie together), each
+    // written and kept or written over: no branch an entry could mispredict
+    std::size_t most = 0;
+    for (int r = sp.r0; r <= sp.r1; ++r) {
+        const std::size_t row = std::size_t(r) * ix->cols;
+        most += std::size_t(ix->cell_start[row + sp.c1 + 1] - ix->cell_start[row + sp.c0]);
+    }
+    out->resize(most);
+    int* to = out->data();
+    std::size_t n = 0;
+    for (int r = sp.r0; r <= sp.r1; ++r)
+        for (int c = sp.c0; c <= sp.c1; ++c) {
             const std::size_t cell = std::size_t(r) * ix->cols + c;
             const DrcIndex::CellEntry* e = ix->cell_entries.data() + ix->cell_start[cell];
             const DrcIndex::CellEntry* end = ix->cell_entries.data() + ix->cell_start[cell + 1];
-            for (; e != end; ++e)
-                if (e->index > after && std::max(int(e->first_col), c0) == c && std::max(int(e->first_row), r0) == r &&
-                    drc_box_meets(e->box, box))
-                    out->push_back(e->index);
+            for (; e != end; ++e) {
+                // taken in the first cell of the box it lies in, so once
+                const int take = int(e->index > after) & int(std::max(int(e->first_col), sp.c0) == c) &
+                                 int(std::max(int(e->first_row), sp.r0) == r) & int(e->box.minx <= box.maxx) &
+                                 int(e->box.maxx >= box.minx) & int(e->box.miny <= box.maxy) &
+                                 int(e->box.maxy >= box.miny);
+                to[n] = e->index;
+                n += std::size_t(take);
+            }
         }
+    out->resize(n);
     std::sort(out->begin(), out->end());
+}
+
+}  // namespace
+
+void drc_index_query(DrcIndex* ix, const Box& box, int after, std::vector<int>* out)
+{
+    if (!ix || ix->entries.empty()) {
+        out->clear();
+        return;
+    }
+    drc_index_query_span(ix, box, drc_ix_span(ix, box), after, out);
 }
 
 // ---- object information --------------------------------------------------------------
@@ -240,6 +281,49 @@ int drc_nets_differ(NetRec* a, NetRec* b) { return !a || a != b ? 1 : 0; }
 
 namespace {
 
+// What the shapes of the references ahead of the one shaped will read,
+// asked of memory in stages (a shape waits on each record, spread over the
+// heap, otherwise): the pad or item eight references ahead, a drawn item's
+// vertex list four ahead (the item there by then), the list's first vertex
+// two ahead. A drawn item is the second slot of its reference.
+class DrcSortAhead {
+  public:
+    explicit DrcSortAhead(ItemRef* first) : far_(skip(first, 8)), mid_(skip(first, 4)), near_(skip(first, 2)) {}
+    void step()
+    {
+        if (far_) {
+            __builtin_prefetch(far_->w1);
+            __builtin_prefetch(far_->w2);
+            if (Item* item = item_of(far_))
+                __builtin_prefetch(&item->u);
+            far_ = far_->next;
+        }
+        if (mid_) {
+            if (Item* item = item_of(mid_))
+                __builtin_prefetch(itm_vertices(item));
+            mid_ = mid_->next;
+        }
+        if (near_) {
+            if (Item* item = item_of(near_))
+                if (ListHead* v = itm_vertices(item))
+                    __builtin_prefetch(v->first);
+            near_ = near_->next;
+        }
+    }
+
+  private:
+    static ItemRef* skip(ItemRef* r, int n)
+    {
+        for (int k = 0; r && k < n; ++k)
+            r = r->next;
+        return r;
+    }
+    static Item* item_of(const ItemRef* r) { return r->kind == 1 ? static_cast<Item*>(r->w2) : nullptr; }
+    ItemRef* far_;
+    ItemRef* mid_;
+    ItemRef* near_;
+};
+
 // drc_sort without the grid: the entries in list order, their boxes grown
 // by `grow`
 int drc_sort_entries(AppState* app, const Box* area, std::int32_t grow, ListHead* list, int cand_kind, DrcIndex* ix)
@@ -252,8 +336,10 @@ int drc_sort_entries(AppState* app, const Box* area, std::int32_t grow, ListHead
     ix->entries.reserve(ix->entries.size() + std::size_t(total));
     ix->shapes.reserve(ix->shapes.size() + std::size_t(total));
     long counter = 0;
+    DrcSortAhead ahead(list ? static_cast<ItemRef*>(list->first) : nullptr);
     while (list && list->first && !drc_cancelled(app)) {
         drc_progress_step(app, &counter, total);
+        ahead.step();
         auto* ref = static_cast<ItemRef*>(list->first);
         ref_list_remove(list, ref);
         // the shape once, then what drc_item_info, drc_flash_info or
@@ -716,22 +802,20 @@ void drc_prefetch(const DrcIndex::Entry& e, const ShapeRec& s)
 // read) the entries of its cells, row by row. The queries of a check come
 // in the candidates' order, which leaps about the board; asked for a query
 // or two before it runs, the cells are there when it does.
-void drc_index_prefetch(const DrcIndex* ix, const Box& box, bool entries)
+void drc_index_prefetch(const DrcIndex* ix, const DrcIxSpan& sp, bool entries)
 {
     if (ix->entries.empty())
         return;
-    const int r0 = drc_ix_row(ix, box.miny), r1 = drc_ix_row(ix, box.maxy);
-    const int c0 = drc_ix_col(ix, box.minx), c1 = drc_ix_col(ix, box.maxx);
-    for (int r = r0; r <= r1; ++r) {
+    for (int r = sp.r0; r <= sp.r1; ++r) {
         const std::size_t row = std::size_t(r) * ix->cols;
         if (!entries) {
-            __builtin_prefetch(&ix->cell_start[row + c0]);
-            __builtin_prefetch(&ix->cell_start[row + c1 + 1]);
+            __builtin_prefetch(&ix->cell_start[row + sp.c0]);
+            __builtin_prefetch(&ix->cell_start[row + sp.c1 + 1]);
             continue;
         }
         // a row's cells lie together: their entries from the first cell's start to the last's end
-        const char* from = reinterpret_cast<const char*>(ix->cell_entries.data() + ix->cell_start[row + c0]);
-        const char* to = reinterpret_cast<const char*>(ix->cell_entries.data() + ix->cell_start[row + c1 + 1]);
+        const char* from = reinterpret_cast<const char*>(ix->cell_entries.data() + ix->cell_start[row + sp.c0]);
+        const char* to = reinterpret_cast<const char*>(ix->cell_entries.data() + ix->cell_start[row + sp.c1 + 1]);
         for (int k = 0; from < to && k < 8; from += 64, ++k)
             __builtin_prefetch(from);
     }
@@ -758,9 +842,9 @@ class DrcQueries {
         ahead_of_ = -1;
         const int n = drc_index_count(of_);
         if (i + 3 < n)
-            drc_index_prefetch(ix_, box(i + 3), false);
+            drc_index_prefetch(ix_, at(i + 3).span, false);
         if (i + 2 < n)
-            drc_index_prefetch(ix_, box(i + 2), true);
+            drc_index_prefetch(ix_, at(i + 2).span, true);
         if (i + 1 < n) {
             query(i + 1, &ahead_);
             ahead_of_ = i + 1;
@@ -773,8 +857,28 @@ class DrcQueries {
     }
 
   private:
-    Box box(int i) const { return drc_ix_query_box(ix_, of_->entries[std::size_t(i)].shape_box, clearance_); }
-    void query(int i, std::vector<int>* out) { drc_index_query(ix_, box(i), later_only_ ? i : -1, out); }
+    // an entry's query box and its cells, worked out once for the three
+    // times the queries ahead ask for them
+    struct Ahead {
+        int of = -1;
+        Box box;
+        DrcIxSpan span;
+    };
+    const Ahead& at(int i)
+    {
+        Ahead& a = ring_[std::size_t(i) % 4];
+        if (a.of != i) {
+            a.of = i;
+            a.box = drc_ix_query_box(ix_, of_->entries[std::size_t(i)].shape_box, clearance_);
+            a.span = drc_ix_span(ix_, a.box);
+        }
+        return a;
+    }
+    void query(int i, std::vector<int>* out)
+    {
+        const Ahead& a = at(i);
+        drc_index_query_span(ix_, a.box, a.span, later_only_ ? i : -1, out);
+    }
 
     DrcIndex* ix_;
     const DrcIndex* of_;
@@ -782,6 +886,7 @@ class DrcQueries {
     bool later_only_;
     std::vector<int> near_, ahead_;
     int ahead_of_ = -1;
+    Ahead ring_[4];
 };
 
 // The outer entries of one index against the later ones its grown box

@@ -3,6 +3,7 @@
 // indicator.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "display/display.h"
@@ -95,6 +96,61 @@ TEST_F(DmodeView, HighlightRestoresAndEraseClears)
     EXPECT_EQ(draw_test::shots_differ(normal, shot()), 0);
     draw_item(state, &line, 6);
     EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
+}
+
+// A run of drawings leaves what each drawing of its own leaves, in every
+// mode: the wide line, two thin lines in another layer's colour, then a
+// wide one of that colour (the pens of the cache kept between the drawings,
+// the device's pen and brush selected again), over a picture an erase
+// clears.
+TEST_F(DmodeView, ARunOfDrawingsDrawsWhatEachDrawingAloneDraws)
+{
+    LayerRec other = layer;
+    other.draw_color = 4;
+    other.flash_color = 5;
+    Item thin = line;
+    thin.layer = &other;
+    thin.width = 0;
+    thin.u.line.vertices = vtx_list_new_scratch();
+    vtx_append_scratch(thin.u.line.vertices, 50000, 200000, 1);
+    vtx_append_scratch(thin.u.line.vertices, 300000, 60000, 1);
+    thin.box = Box{50000, 200000, 300000, 60000};
+    Item thin2 = thin;
+    thin2.u.line.vertices = vtx_list_new_scratch();
+    vtx_append_scratch(thin2.u.line.vertices, 60000, 250000, 1);
+    vtx_append_scratch(thin2.u.line.vertices, 340000, 250000, 1);
+    thin2.box = Box{60000, 250000, 340000, 250000};
+    Item wide = thin;
+    wide.width = 9000;
+    wide.u.line.vertices = vtx_list_new_scratch();
+    vtx_append_scratch(wide.u.line.vertices, 40000, 120000, 1);
+    vtx_append_scratch(wide.u.line.vertices, 360000, 130000, 1);
+    wide.box = Box{40000, 130000, 360000, 120000};
+    Item* const order[] = {&line, &thin, &thin2, &wide, &line};
+    for (int mode : {0, 4, 6, 2}) {
+        clear();
+        draw_item(state, &line, 0);
+        draw_item(state, &wide, 0);
+        const auto under = shot();
+        for (Item* it : order)
+            draw_item(state, it, mode);
+        const auto alone = shot();
+        EXPECT_GT(draw_test::shots_differ(under, alone), 300) << mode;
+        clear();
+        draw_item(state, &line, 0);
+        draw_item(state, &wide, 0);
+        DrawModeRun run{};
+        DrawCtx* ctx = draw_mode_run_begin(state, mode, &run);
+        for (std::size_t i = 0; i < std::size(order); ++i) {
+            if (i > 0)
+                ctx = draw_mode_run_next(state, &run);
+            draw_item_obj(state, order[i], ctx, run.table);
+        }
+        draw_mode_run_end(state, &run);
+        EXPECT_EQ(draw_test::shots_differ(alone, shot()), 0) << mode;
+    }
+    for (Item* it : {&thin, &thin2, &wide})
+        vtx_list_free_scratch(it->u.line.vertices, 1);
 }
 
 TEST_F(DmodeView, RubberSegmentAcrossTheViewIsClippedToIt)

@@ -72,20 +72,63 @@ DrawCtx* draw_mode_begin(AppState* app, int mode, int to_device, FlashImage** ta
     return mdraw_begin(app, mode, to_device, table, true, prev_pen, prev_brush, del_flags);
 }
 
-DrawCtx* draw_mode_begin_kept_table(AppState* app, int mode, FlashImage* table, HGDIOBJ* prev_pen,
-                                    HGDIOBJ* prev_brush, int* del_flags)
+DrawCtx* draw_mode_run_begin(AppState* app, int mode, DrawModeRun* run)
 {
-    return mdraw_begin(app, mode, 0, &table, false, prev_pen, prev_brush, del_flags);
+    run->mode = mode;
+    run->kept = false;
+    run->table = nullptr;
+    run->ctx = mdraw_begin(app, mode, 0, &run->table, true, &run->prev_pen, &run->prev_brush, &run->del_flags);
+    return run->ctx;
+}
+
+DrawCtx* draw_mode_run_next(AppState* app, DrawModeRun* run)
+{
+    DrawCtx* ctx = run->ctx;
+    // an erase invalidates what each drawing covered at its end: those end
+    // and begin as drawings of their own
+    if (!run->kept || run->mode == 6) {
+        mdraw_end(app, ctx, nullptr, false, run->prev_pen, run->prev_brush, run->del_flags);
+        ctx = mdraw_begin(app, run->mode, 0, &run->table, false, &run->prev_pen, &run->prev_brush, &run->del_flags);
+        run->ctx = ctx;
+        if (run->mode != 6) {
+            run->kept = true;
+            run->start = *ctx;
+            run->start_xform = *ctx->xform;
+            run->start_step = *ctx->step_state;
+            run->start_pen = GetCurrentObject(ctx->dc, OBJ_PEN);
+            run->start_brush = GetCurrentObject(ctx->dc, OBJ_BRUSH);
+            run->start_rop2 = GetROP2(ctx->dc);
+        }
+        return ctx;
+    }
+    // what the end and a begin with the table would do, but the cache's
+    // pens and brushes kept (each is made again of the same colour and
+    // width when asked for) and the device's pen and brush selected again
+    gdi_batch_flush(ctx->cache, ctx->dc);
+    draw_ctx_end(ctx);
+    if (ctx->mask_bitmap)
+        DeleteObject(ctx->mask_bitmap);
+    *ctx = run->start;
+    *ctx->xform = run->start_xform;
+    *ctx->step_state = run->start_step;
+    ctx->cache->current_pen = HPEN{};
+    SelectObject(ctx->dc, run->start_pen);
+    SelectObject(ctx->dc, run->start_brush);
+    SetROP2(ctx->dc, run->start_rop2);
+    SetPolyFillMode(ctx->dc, ALTERNATE);
+    if (ctx->interruptible)
+        draw_input_indicator_clear(app);
+    return ctx;
+}
+
+void draw_mode_run_end(AppState* app, DrawModeRun* run)
+{
+    mdraw_end(app, run->ctx, run->table, true, run->prev_pen, run->prev_brush, run->del_flags);
 }
 
 void draw_mode_end(AppState* app, DrawCtx* ctx, FlashImage* table, HGDIOBJ prev_pen, HGDIOBJ prev_brush, int del_flags)
 {
     mdraw_end(app, ctx, table, true, prev_pen, prev_brush, del_flags);
-}
-
-void draw_mode_end_keep_table(AppState* app, DrawCtx* ctx, HGDIOBJ prev_pen, HGDIOBJ prev_brush, int del_flags)
-{
-    mdraw_end(app, ctx, nullptr, false, prev_pen, prev_brush, del_flags);
 }
 
 namespace {

@@ -32,16 +32,33 @@ inline DrawCtx* draw_mode_begin_screen(AppState* app, int mode, FlashImage** tab
 }
 void draw_mode_end(AppState* app, DrawCtx* ctx, FlashImage* table, plat::HGDIOBJ prev_pen, plat::HGDIOBJ prev_brush,
                    int del_flags);
-// A run of drawings in one mode on the screen that share one flash table:
-// the first begins with draw_mode_begin_screen, which builds it, each one
-// after begins with the table (its context made afresh, as any begin makes
-// it), each but the last ends keeping the table, and the last ends with
-// draw_mode_end, which frees it. What each draws is what a drawing of its
-// own would draw, while nothing changes the apertures or the view between.
-DrawCtx* draw_mode_begin_kept_table(AppState* app, int mode, FlashImage* table, plat::HGDIOBJ* prev_pen,
-                                    plat::HGDIOBJ* prev_brush, int* del_flags);
-void draw_mode_end_keep_table(AppState* app, DrawCtx* ctx, plat::HGDIOBJ prev_pen, plat::HGDIOBJ prev_brush,
-                              int del_flags);
+// A run of drawings in one mode on the screen, each drawing what a drawing
+// of its own would draw while nothing changes the apertures, the view or
+// the settings between: they share one flash table, and one context with
+// its pens and brushes, which each drawing after the first starts from as
+// a fresh begin leaves it (the context, its transform, and the device's
+// pen, brush, raster operation and fill mode put back).
+struct DrawModeRun {
+    int mode;
+    DrawCtx* ctx;
+    FlashImage* table;
+    plat::HGDIOBJ prev_pen, prev_brush;
+    int del_flags;
+    // the context as a begin with the table leaves it, and what that begin
+    // selected (kept once the second drawing has begun)
+    bool kept;
+    DrawCtx start;
+    ViewXform start_xform;
+    StepDrawState start_step;
+    plat::HGDIOBJ start_pen, start_brush;
+    int start_rop2;
+};
+// the first drawing: the context, the flash table built
+DrawCtx* draw_mode_run_begin(AppState* app, int mode, DrawModeRun* run);
+// the next drawing, the one before ended
+DrawCtx* draw_mode_run_next(AppState* app, DrawModeRun* run);
+// the last drawing ended, the table freed
+void draw_mode_run_end(AppState* app, DrawModeRun* run);
 // 0, or 1 when there is no memory for the handle (nothing begun)
 int draw_mode_open(AppState* app, int mode, DrawModeHandle** out);
 void draw_mode_close(AppState* app, DrawModeHandle* handle);

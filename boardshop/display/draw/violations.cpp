@@ -279,26 +279,22 @@ int draw_violations_from(AppState* app, DrcViolation* first, int mode)
     if (!app || !app->window || !app->window->dc || !first)
         return 0;
     // each violation in a drawing of its own, as draw_violation draws it,
-    // the flash table built once for all
-    FlashImage* table = nullptr;
-    HGDIOBJ pp = nullptr, pb = nullptr;
-    int del = 0;
-    DrawCtx* ctx = draw_mode_begin_screen(app, 0, &table, &pp, &pb, &del);
+    // the flash table and the context's pens made once for all
+    DrawModeRun run{};
+    DrawCtx* ctx = draw_mode_run_begin(app, 0, &run);
     int n = 0;
     {
         // the yellow pen and brush of the exclusive-or marks serve every drawing
         const ViolTools tools(app, mode);
         for (DrcViolation* v = first; v; v = v->next) {
             if (v != first)
-                ctx = draw_mode_begin_kept_table(app, 0, table, &pp, &pb, &del);
+                ctx = draw_mode_run_next(app, &run);
             if (tools.made() && !ctx->aborted) {
-                draw_violation_marks(app, v, tools, ctx, table);
+                draw_violation_marks(app, v, tools, ctx, run.table);
                 ++n;
             }
-            if (v->next)
-                draw_mode_end_keep_table(app, ctx, pp, pb, del);
         }
     }
-    draw_mode_end(app, ctx, table, pp, pb, del);
+    draw_mode_run_end(app, &run);
     return n;
 }
