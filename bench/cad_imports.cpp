@@ -17,6 +17,26 @@
 // Each reports the parts and nets made and is labelled with a checksum of
 // the design saved after the import (FNV-1a of its bytes, the temporary
 // folder's name masked), which a change must keep.
+//
+// Measured (release, taskset -c 10, processor time, median of 5, the whole
+// program run in its order, the build before and this one one after the
+// other; the machine was shared, the runs before varied by up to a third),
+// n = 2,000 / 8,000 / 32,000, with the same checksums before and after:
+//                  before                       after
+//   GenCAD         84 / 1,438 / 40,143 ms      47 / 201 / 931 ms
+//   ACCEL          85 / 2,233 / 56,321 ms      33 / 136 / 692 ms
+//   Board Station  71 / 1,846 / 29,615 ms      21 /  86 / 536 ms
+//   DXF            49 /   192 /    665 ms     7.8 /  31 / 139 ms
+// Before, the first three grew as n squared (x17 to x28 for each fourfold
+// n): each node of a net and each placed pattern walked the parts for its
+// designator (cad_component_by_refdes), and in Board Station each drill hit
+// of a pin walked its drill path's hits to check that the last one is in
+// the list (15 s at 32,000 with the designators found through the hash,
+// one run). Now they grow as n (x4 to x5; Board Station's 32,000 varies
+// from 410 to 540 ms). DXF grew as n before and after; it was slower by a
+// constant: the design reset on the way set undo recording on again, so
+// every converted item was journalled, and each journalled item cleared
+// the other editors' journals and greyed their Undo and Redo items.
 #include <benchmark/benchmark.h>
 
 #include <cstdarg>
