@@ -309,6 +309,9 @@ int dxf_import_convert2cam(AppState* app, const char* text)
         for (DxfFontFile* f = model->fonts; f; f = f->next)
             fonts.push_back(f->font && f->font->file_name ? f->font->file_name : "");
         app_job_reset(app);
+        // the reset sets recording as the settings say: the conversion
+        // records nothing all the same
+        undo_set_recording(0);
         dsn_defaults_read(app);
         model->app = app;
         std::size_t k = 0;

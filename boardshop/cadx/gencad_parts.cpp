@@ -235,7 +235,9 @@ int gencad_read_signals(GencadReader* reader)
 {
     AppState* app = reader->app;
     NetRec* net = nullptr;
-    return gencad_section(reader, kGcSignals, [&](const GencadRecord& r, int*) -> int {
+    // the nodes' parts by designator (no part is made or removed here)
+    CadRefdesIndex* parts = cad_refdes_index_new(dsn_component_list(app));
+    const int read = gencad_section(reader, kGcSignals, [&](const GencadRecord& r, int*) -> int {
         if (r.keyword == kGcSignal) {
             char name[54];
             str_copy_n(name, r.text1 ? r.text1 : "", sizeof name);
@@ -249,10 +251,12 @@ int gencad_read_signals(GencadReader* reader)
         }
         if (r.keyword != kGcNode || !net)
             return gencad_pass_over(reader, kGcSignals);
-        if (cad_connect_pin(app, net, r.text1, r.text2)) {
+        if (cad_connect_pin_indexed(app, parts, net, r.text1, r.text2)) {
             accel_message(kGcImportModule, 22, 2, reader->raw, reader->line_number - 1);
             return 1;
         }
         return 0;
     });
+    cad_refdes_index_free(parts);
+    return read;
 }

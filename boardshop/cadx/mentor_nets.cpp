@@ -60,8 +60,8 @@ std::size_t mentor_net_property(MentorImport* import, NetRec* net, const std::st
     return end == std::string::npos ? std::string::npos : end + 1;
 }
 
-std::size_t mentor_net_member(MentorImport* import, NetRec* net, const std::string& line, std::size_t pos,
-                              std::int32_t number)
+std::size_t mentor_net_member(MentorImport* import, CadRefdesIndex* parts, NetRec* net, const std::string& line,
+                              std::size_t pos, std::int32_t number)
 {
     if (line[pos] == '\'')
         ++pos;
@@ -76,14 +76,14 @@ std::size_t mentor_net_member(MentorImport* import, NetRec* net, const std::stri
     if (end < line.size() && line[end] == '\'')
         ++end;
     // a member naming no placed pin is passed over
-    if (net && cad_connect_pin(import->state, net, refdes.c_str(), pin.c_str()))
+    if (net && cad_connect_pin_indexed(import->state, parts, net, refdes.c_str(), pin.c_str()))
         import_skip(number, "the member %.40s-%.20s of net %.40s, which names no placed pin, was passed over",
                     refdes.c_str(), pin.c_str(), net->name);
     return end;
 }
 
-void mentor_net_line(MentorImport* import, std::string* current, NetRec** net, const std::string& line,
-                     std::int32_t number)
+void mentor_net_line(MentorImport* import, CadRefdesIndex* parts, std::string* current, NetRec** net,
+                     const std::string& line, std::int32_t number)
 {
     const std::size_t open = line.find('\'');
     const std::size_t close = open == std::string::npos ? open : line.find('\'', open + 1);
@@ -104,7 +104,8 @@ void mentor_net_line(MentorImport* import, std::string* current, NetRec** net, c
             ++pos;
         if (pos >= line.size())
             break;
-        pos = line[pos] == '(' ? mentor_net_property(import, *net, line, pos) : mentor_net_member(import, *net, line, pos, number);
+        pos = line[pos] == '(' ? mentor_net_property(import, *net, line, pos)
+                               : mentor_net_member(import, parts, *net, line, pos, number);
     }
 }
 
@@ -118,12 +119,14 @@ int mentor_read_nets(MentorImport* import)
     mentor_progress_file(file, "Loading Netlist");
     std::string current;
     NetRec* net = nullptr;
+    // the members' parts by designator (no part is made or removed here)
+    CadRefdesIndex* parts = cad_refdes_index_new(dsn_component_list(import->state));
     std::string line;
     long number = 0;
     while (mentor_read_net_line(file, &line, &import->line_overlong)) {
         const std::size_t first = line.find_first_not_of(" \t\r\n");
         if (first != std::string::npos && line.compare(first, 3, "NET") == 0)
-            mentor_net_line(import, &current, &net, line, static_cast<std::int32_t>(number + 1));
+            mentor_net_line(import, parts, &current, &net, line, static_cast<std::int32_t>(number + 1));
         else if (first != std::string::npos && line[first] != '#')
             import_skip(static_cast<std::int32_t>(number + 1), "a line that is no NET line was passed over");
         if (!mentor_progress_step(++number, nullptr)) {
@@ -132,6 +135,7 @@ int mentor_read_nets(MentorImport* import)
         }
     }
     mentor_progress_end();
+    cad_refdes_index_free(parts);
     if (g_mentor_side_file) {
         std::fclose(g_mentor_side_file);
         g_mentor_side_file = nullptr;

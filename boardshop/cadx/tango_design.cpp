@@ -43,6 +43,22 @@ FootprintDef* tango_map_footprint(const char* name, CadFpNameList* map)
     return found ? found->footprint : nullptr;
 }
 
+// The design's parts by designator, as cad_component_by_refdes finds them
+// (the import only adds parts, which the index takes in as they come); null
+// without memory.
+CadRefdesIndex* tango_parts(AppState* app)
+{
+    if (!g_tango.parts)
+        g_tango.parts = cad_refdes_index_new(dsn_component_list(app));
+    return g_tango.parts;
+}
+
+Component* tango_part_by_refdes(AppState* app, const char* refdes)
+{
+    CadRefdesIndex* parts = tango_parts(app);
+    return parts ? cad_refdes_index_find(parts, refdes) : cad_component_by_refdes(dsn_component_list(app), refdes);
+}
+
 // One "COMPINST": a component of the named definition's part.
 int tango_read_comp_inst(AccelReader* reader, CadFpNameList* comp_defs)
 {
@@ -109,7 +125,7 @@ int tango_read_net(AccelReader* reader)
                 return kAccelError;
             pin[23] = '\0';
             cad_short_pin_name(pin);
-            if (cad_connect_pin(app, net, refdes, pin) != 0) {
+            if (cad_connect_pin_indexed(app, tango_parts(app), net, refdes, pin) != 0) {
                 accel_message(kAccelImportModule, 241, kSeverityError, refdes, pin, reader->line);
                 return kAccelError;
             }
@@ -369,7 +385,7 @@ int tango_read_pattern_instance(AccelReader* reader, CadFpNameList* patterns)
             status = accel_read_string(reader, name, sizeof name);
             if (status != kAccelOk)
                 break;
-            component = cad_component_by_refdes(dsn_component_list(app), name);
+            component = tango_part_by_refdes(app, name);
             if (!component) {
                 accel_message(kAccelImportModule, 301, kSeverityError, name, reader->line);
                 return kAccelError;

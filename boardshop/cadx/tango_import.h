@@ -63,6 +63,7 @@ struct TangoImport {
     LibList* pattern_list;         // the footprints of the file's patterns, dropped at the end
     std::vector<int> custom_thermals;  // aperture-table indexes of thermals built as custom apertures
     TangoFootprintPair* pairs;     // the merged-footprint cache
+    CadRefdesIndex* parts;         // the design's parts by designator, made at the first lookup
     // the numeric pad numbers of the pins of a footprint or component, in pin-list order
     std::map<const void*, std::vector<long>> pad_numbers;
     char title[80];                // of the meter: by the header word

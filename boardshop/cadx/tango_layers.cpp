@@ -102,6 +102,8 @@ void tango_free_lists()
         pair = next;
     }
     g_tango.pairs = nullptr;
+    cad_refdes_index_free(g_tango.parts);
+    g_tango.parts = nullptr;
     g_tango.custom_thermals.clear();
     g_tango.pad_numbers.clear();
 }

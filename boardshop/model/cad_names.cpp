@@ -415,19 +415,88 @@ void cad_list_head_clear(CadListHead* list)
 
 // ---- lookups ----
 
+namespace {
+
+// a designator is matched by its first 35 characters, so a longer text
+// matches none
+constexpr int kCadRefdesCut = 35;
+
+// The key of a designator: its first 35 characters, A to Z lowered as the
+// case-blind compare lowers them.
+std::string cadnm_refdes_key(const char* text)
+{
+    std::string key(text, std::min(std::strlen(text), std::size_t(kCadRefdesCut)));
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    return key;
+}
+
+}  // namespace
+
 Component* cad_component_by_refdes(ListHead* components, const char* text)
 {
     if (!components || !text)
         return nullptr;
-    // a designator is matched by its first 35 characters, so a longer text
-    // matches none
-    constexpr int kCut = 35;
-    if (std::strlen(text) > std::size_t(kCut))
+    if (std::strlen(text) > std::size_t(kCadRefdesCut))
         return nullptr;
     for (Component* c = static_cast<Component*>(components->first); c; c = c->next)
-        if (str_nicompare(c->refdes ? c->refdes : "", text, kCut) == 0)
+        if (str_nicompare(c->refdes ? c->refdes : "", text, kCadRefdesCut) == 0)
             return c;
     return nullptr;
+}
+
+// The parts of a list by key, the first of each key in list order, taken in
+// up to `last`.
+struct CadRefdesIndex {
+    ListHead* list = nullptr;
+    Component* last = nullptr;  // the last part taken in, null for none
+    std::int32_t count = 0;     // the parts taken in
+    std::unordered_map<std::string, Component*> parts;
+};
+
+namespace {
+
+// The index in step with its list: the parts appended since the last
+// lookup taken in, or everything again when the list shrank.
+void cadnm_refdes_sync(CadRefdesIndex* x)
+{
+    if (x->list->last == x->last && x->list->count == x->count)
+        return;
+    if (x->list->count < x->count) {
+        x->parts.clear();
+        x->last = nullptr;
+        x->count = 0;
+    }
+    Component* c = x->last ? x->last->next : static_cast<Component*>(x->list->first);
+    for (; c; c = c->next) {
+        x->parts.emplace(cadnm_refdes_key(c->refdes ? c->refdes : ""), c);  // the first of a key stays
+        x->last = c;
+        ++x->count;
+    }
+}
+
+}  // namespace
+
+CadRefdesIndex* cad_refdes_index_new(ListHead* components)
+{
+    if (!components)
+        return nullptr;
+    auto* x = new (std::nothrow) CadRefdesIndex;
+    if (x)
+        x->list = components;
+    return x;
+}
+
+void cad_refdes_index_free(CadRefdesIndex* index) { delete index; }
+
+Component* cad_refdes_index_find(CadRefdesIndex* index, const char* text)
+{
+    if (!index || !text || std::strlen(text) > std::size_t(kCadRefdesCut))
+        return nullptr;
+    cadnm_refdes_sync(index);
+    const auto at = index->parts.find(cadnm_refdes_key(text));
+    return at == index->parts.end() ? nullptr : at->second;
 }
 
 CompPin* cad_pin_by_name(ListHead* pins, const char* text)
@@ -440,9 +509,10 @@ CompPin* cad_pin_by_name(ListHead* pins, const char* text)
     return nullptr;
 }
 
-int cad_connect_pin(AppState* app, NetRec* net, const char* refdes, const char* pin_name)
+namespace {
+
+int cadnm_connect(AppState* app, NetRec* net, Component* component, const char* pin_name)
 {
-    Component* component = cad_component_by_refdes(dsn_component_list(app), refdes);
     if (!component)
         return 1;
     CompPin* pin = cad_pin_by_name(cmp_pins(component), pin_name);
@@ -455,6 +525,21 @@ int cad_connect_pin(AppState* app, NetRec* net, const char* refdes, const char* 
     pin->net = net;
     ref_list_add_node(app, net_pin_refs(net), component, pin);
     return 0;
+}
+
+}  // namespace
+
+int cad_connect_pin(AppState* app, NetRec* net, const char* refdes, const char* pin_name)
+{
+    return cadnm_connect(app, net, cad_component_by_refdes(dsn_component_list(app), refdes), pin_name);
+}
+
+int cad_connect_pin_indexed(AppState* app, CadRefdesIndex* parts, NetRec* net, const char* refdes,
+                            const char* pin_name)
+{
+    Component* component = parts ? cad_refdes_index_find(parts, refdes)
+                                 : cad_component_by_refdes(dsn_component_list(app), refdes);
+    return cadnm_connect(app, net, component, pin_name);
 }
 
 int cad_join_names(char* name, const char* second)

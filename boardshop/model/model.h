@@ -2886,8 +2886,20 @@ void cad_name_pair_free(CadListHead* list);
 void cad_list_head_clear(CadListHead* list);
 // lookups
 Component* cad_component_by_refdes(ListHead* components, const char* text);
+// The same answers through a hash, for a reader's many lookups in one list:
+// parts appended to the list are taken in at the next lookup. Only for a
+// list from which no part is removed and whose parts keep their designators
+// while the index lives.
+struct CadRefdesIndex;
+CadRefdesIndex* cad_refdes_index_new(ListHead* components);  // null without memory
+void cad_refdes_index_free(CadRefdesIndex* index);
+Component* cad_refdes_index_find(CadRefdesIndex* index, const char* text);
 CompPin* cad_pin_by_name(ListHead* pins, const char* text);
 int cad_connect_pin(AppState* app, NetRec* net, const char* refdes, const char* pin_name);
+// cad_connect_pin with the part found through the index (a walk of the
+// design's parts without one)
+int cad_connect_pin_indexed(AppState* app, CadRefdesIndex* parts, NetRec* net, const char* refdes,
+                            const char* pin_name);
 // 0 and "name/second" when that has at most 15 characters, else 1 unchanged
 int cad_join_names(char* name, const char* second);
 DbPoint geo_polar_offset(std::int32_t x, std::int32_t y, double radius, double angle);

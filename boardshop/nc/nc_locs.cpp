@@ -33,6 +33,9 @@ bool ncl_is_real(const NcLoc* l)
 
 bool ncl_in_list(ListHead* list, const NcLoc* loc)
 {
+    // the list's last, where every append links: no walk
+    if (list && loc && list->last == loc)
+        return true;
     for (auto* l = list ? static_cast<NcLoc*>(list->first) : nullptr; l; l = l->next)
         if (l == loc)
             return true;

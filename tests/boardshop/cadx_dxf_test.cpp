@@ -197,6 +197,25 @@ TEST_F(DxfTest, ReaderFillsTheModelFromBothVersions)
     dxf_model_free(m);
 }
 
+// A drawing that replaces the design is converted without recording, with
+// undo on in the settings and recording on before (the job reset on the
+// way turns it on again as the settings say): nothing journalled and
+// nothing to undo after it, recording on as it was.
+TEST_F(DxfTest, ReplacingImportRecordsNothingToUndo)
+{
+    const int undo_on = state->settings->undo_on;
+    state->settings->undo_on = 1;
+    undo_journals_reset(state);  // the journals as start-up makes them
+    undo_set_recording(1);
+    import(dxft_fixture("circles_r12.dxf"));
+    ASSERT_NE(itm_first(dsn_item_list(state)), nullptr) << plat::ui_log_text();
+    EXPECT_EQ(undo_can_undo(state), 0);
+    EXPECT_EQ(undo_journal_length(state->current_editor), 0);
+    EXPECT_EQ(undo_recording(), 1);
+    undo_set_recording(0);
+    state->settings->undo_on = undo_on;
+}
+
 TEST_F(DxfTest, BrokenFilesAreRefusedAndTheDesignStays)
 {
     LayerRec* layer = lyr_find(state->current_list, 3);

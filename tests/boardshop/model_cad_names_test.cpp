@@ -300,6 +300,71 @@ TEST(ModelCadNames, ComponentAndPinLookupsIgnoreCase)
     EXPECT_EQ(cad_pin_by_name(&pins, "A2"), nullptr);
 }
 
+// The designator index against the walk: designators of "uUzZ1@[`{\xC4\xE4" from
+// empty to 40 characters (35 and beyond the cut among them), some without a
+// designator, the list grown between lookups and now and then made anew
+// with fewer parts; the texts asked are the designators, their cuts and
+// case changes, and random ones.
+TEST(ModelCadNames, RefdesIndexAgreesWithAWalkOfTheParts)
+{
+    std::mt19937 rng(5113);
+    const char alphabet[] = "uUzZ1@[`{\xC4\xE4";
+    const std::size_t lengths[] = {0, 1, 2, 3, 34, 35, 36, 40};
+    auto random_text = [&] {
+        std::string text(lengths[rng() % std::size(lengths)], 'u');
+        for (char& c : text)
+            c = alphabet[rng() % (sizeof alphabet - 1)];
+        return text;
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::string> names;
+        std::vector<bool> unnamed;
+        std::vector<Component> parts(400);
+        ListHead list{nullptr, nullptr, 0};
+        auto append = [&](std::size_t k) {
+            Component& c = parts[k];
+            c = Component{};
+            c.refdes = unnamed[k] ? nullptr : names[k].data();
+            if (list.last)
+                static_cast<Component*>(list.last)->next = &c;
+            else
+                list.first = &c;
+            list.last = &c;
+            ++list.count;
+        };
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            names.push_back(random_text());
+            unnamed.push_back(rng() % 16 == 0);
+        }
+        CadRefdesIndex* index = cad_refdes_index_new(&list);
+        ASSERT_NE(index, nullptr);
+        std::size_t made = 0;
+        for (int step = 0; step < 600; ++step) {
+            if (rng() % 150 == 0) {
+                // the list made anew with fewer parts (the same records)
+                list = ListHead{nullptr, nullptr, 0};
+                made = rng() % (made + 1);
+                for (std::size_t k = 0; k < made; ++k)
+                    append(k);
+            }
+            for (int more = int(rng() % 3); more > 0 && made < parts.size(); --more)
+                append(made++);
+            std::string text = made && rng() % 4 ? names[rng() % made] : random_text();
+            if (rng() % 3 == 0)
+                text.resize(rng() % (text.size() + 1));
+            // a case changed, or a neighbour of A to Z taken for one
+            for (char& c : text)
+                if (c != '1' && rng() % 4 == 0)
+                    c = char(c ^ 0x20);
+            ASSERT_EQ(cad_refdes_index_find(index, text.c_str()), cad_component_by_refdes(&list, text.c_str()))
+                << "round " << round << " step " << step << " text " << text;
+        }
+        cad_refdes_index_free(index);
+    }
+    EXPECT_EQ(cad_refdes_index_new(nullptr), nullptr);
+    EXPECT_EQ(cad_refdes_index_find(nullptr, "u"), nullptr);
+}
+
 TEST(ModelCadNames, PolarOffsetTruncatesEachProduct)
 {
     const double pi = 3.14159265358979323846;

@@ -1,6 +1,7 @@
 // NC paths and locations: insertion in tool order, copies with transforms and
 // scales, extents, the arc rule, a route's marked ends and closure, derived
 // holes, and deletion through the undo journal.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,72 @@ TEST_F(NcPaths, UndoAndRedoPutDeletedPathsAndLocationsBackInPlace)
 
 // A location whose recorded neighbours changed goes after the previous one
 // while that is in the list, else before the next one, else at the end.
+// Inserting, linking, moving and unlinking check that the location named is
+// in its list: against a walk of the list, with locations of two lists and
+// unlinked ones named at random (each list's last among them often), the
+// lists growing at their ends and losing locations anywhere.
+TEST_F(NcPaths, ListMembershipAgreesWithAWalk)
+{
+    std::mt19937 rng(907);
+    ListHead lists[2] = {{nullptr, nullptr, 0}, {nullptr, nullptr, 0}};
+    std::vector<NcLoc*> all;  // every location made, linked or not
+    auto walk = [](const ListHead& list, const NcLoc* loc) {
+        for (auto* l = static_cast<const NcLoc*>(list.first); l; l = l->next)
+            if (l == loc)
+                return true;
+        return false;
+    };
+    auto pick = [&]() -> NcLoc* {
+        const unsigned r = rng() % 8;
+        if (r == 0)
+            return nullptr;
+        if (r <= 3)
+            return static_cast<NcLoc*>(lists[r % 2].last);
+        return all.empty() ? nullptr : all[rng() % all.size()];
+    };
+    for (int step = 0; step < 3000; ++step) {
+        ListHead& to = lists[rng() % 2];
+        ListHead& other = &to == &lists[0] ? lists[1] : lists[0];
+        NcLoc* after = pick();
+        const bool after_ok = !after || walk(to, after);
+        switch (rng() % 4) {
+        case 0: {
+            NcLoc* made = nc_loc_insert_after(s, &to, after, 1, step, 0);
+            ASSERT_EQ(made != nullptr, after_ok) << "step " << step;
+            if (made)
+                all.push_back(made);
+            break;
+        }
+        case 1: {
+            NcLoc* loose = nc_loc_new(1, step, 1);
+            ASSERT_NE(loose, nullptr);
+            all.push_back(loose);
+            ASSERT_EQ(nc_loc_link_after(s, &to, after, loose), after_ok ? 1 : 0) << "step " << step;
+            break;
+        }
+        case 2: {
+            NcLoc* loc = pick();
+            const bool ok = loc && walk(other, loc) && after_ok && after != loc;
+            if (loc && after == loc)
+                break;  // a location is not moved after itself
+            ASSERT_EQ(nc_loc_move_after(s, &other, &to, after, loc), ok ? 1 : 0) << "step " << step;
+            break;
+        }
+        default: {
+            NcLoc* loc = pick();
+            const bool ok = loc && walk(to, loc);
+            ASSERT_EQ(nc_loc_unlink(&to, loc), ok ? 1 : 0) << "step " << step;
+            break;
+        }
+        }
+    }
+    for (ListHead& list : lists)
+        while (list.first)
+            nc_loc_unlink(&list, static_cast<NcLoc*>(list.first));
+    for (NcLoc* loc : all)
+        nc_loc_free(s, nullptr, &loc);
+}
+
 TEST_F(NcPaths, RestoreRelinksAfterChangedNeighbours)
 {
     NcPath* route = add(1, 1);
