@@ -770,10 +770,11 @@ class SdInsideTest {
     // The grid's probes inside both shapes where each is one capsule (a
     // round or oblong flash, a one-segment line of a round aperture): their
     // number and the sums of their xs and ys added to *n, *sx and *sy; false
-    // for other shapes, nothing added. Both capsules' stretches of a column
-    // are met first, the rows within the common stretches counted once; a
-    // column with rows near an edge of either is taken row by row as grid()
-    // and column_hits() take it.
+    // for other shapes, nothing added. A column's rows within both
+    // capsules' stretches beyond surely apart are those that may lie in
+    // both; as both capsules are convex, those between the first and the
+    // last lie in both where these two do (by classify()'s test), else each
+    // of them is classified, the engine measuring those near an edge.
     static bool grid_of_capsules(const SdInsideTest& t1, const SdInsideTest& t2, const std::int32_t* gx,
                                  const SdRows& rows, std::int64_t* n, double* sx, double* sy)
     {
@@ -782,21 +783,23 @@ class SdInsideTest {
         const Cap &c1 = t1.few_[0], &c2 = t2.few_[0];
         for (int i = 0; i <= kSdGrid; ++i) {
             const std::int32_t x = gx[i];
-            const Spans s1 = c1.spans(double(x)), s2 = c2.spans(double(x));
-            // the rows inside both and those near either's edge or inside
-            // both (each shape's stretch within out_r holds its stretch
-            // within in_r)
-            const int j0 = rows.count<false>(std::max(s1.in_lo, s2.in_lo));
-            const int j1 = rows.count<true>(std::min(s1.in_hi, s2.in_hi));
-            const int k0 = rows.count<false>(std::max(std::min(s1.in_lo, s1.out_lo), std::min(s2.in_lo, s2.out_lo)));
-            const int k1 = rows.count<true>(std::min(std::max(s1.in_hi, s1.out_hi), std::max(s2.in_hi, s2.out_hi)));
-            std::uint32_t hit = SdRows::range(j0, j1);
-            if (SdRows::range(k0, k1) != hit) {
-                std::uint32_t in1, near1, in2, near2;
-                rows.within_both(s1.in_lo, s1.in_hi, s1.out_lo, s1.out_hi, &in1, &near1);
-                rows.within_both(s2.in_lo, s2.in_hi, s2.out_lo, s2.out_hi, &in2, &near2);
-                in2 &= near1;
-                hit = column_hits(t1, t2, x, rows, in1, near1 & ~in1, in2, near2 & near1 & ~in2);
+            const Spans s1 = c1.spans<false>(double(x)), s2 = c2.spans<false>(double(x));
+            const double lo = std::max(s1.out_lo, s2.out_lo), hi = std::min(s1.out_hi, s2.out_hi);
+            if (!(lo <= hi))
+                continue;  // no row near both
+            const int from = rows.count<false>(lo), to = rows.count<true>(hi);
+            if (to <= from)
+                continue;
+            const DbPoint first{x, rows.y[from]}, last{x, rows.y[to - 1]};
+            std::uint32_t hit = SdRows::range(from, to);
+            if (!(c1.kind(first) == 1 && c2.kind(first) == 1 && c1.kind(last) == 1 && c2.kind(last) == 1)) {
+                hit = 0;
+                for (int j = from; j < to; ++j) {
+                    const DbPoint p{x, rows.y[j]};
+                    const int k1 = c1.kind(p), k2 = c2.kind(p);
+                    if (k1 && k2 && (k1 == 2 ? t1.measured(p) : true) && (k2 == 2 ? t2.measured(p) : true))
+                        hit |= std::uint32_t(1) << j;
+                }
             }
             const int count = std::popcount(hit);
             *n += count;
@@ -828,6 +831,12 @@ class SdInsideTest {
             const double ex = px - t * dx, ey = py - t * dy;
             return ex * ex + ey * ey;
         }
+        // classify() against this capsule alone
+        int kind(DbPoint p) const
+        {
+            const double d2 = core_sq(p);
+            return d2 < in_sq ? 1 : d2 <= out_sq ? 2 : 0;
+        }
         // the column's stretches: those of both end discs and of the band
         // beside the segment, one stretch each as the capsule is convex
         double in_r = std::sqrt(in_sq) - kColumnSlack, out_r = std::sqrt(out_sq) + kColumnSlack;
@@ -839,6 +848,8 @@ class SdInsideTest {
         // sums, roots and bounds for every column, chosen by selects rather
         // than branches
         static constexpr double kInf = HUGE_VAL;
+        // with_in: also the stretch within in_r (else left empty)
+        template <bool with_in = true>
         Spans spans(double x) const
         {
             const double ea = x - a.x;
@@ -852,9 +863,12 @@ class SdInsideTest {
                 const double ho = out_r2 - ex2, hi = in_r2 - ex2;
                 if (ho < 0)
                     return;
-                const double so = std::sqrt(ho), si = std::sqrt(std::max(hi, 0.0));
+                const double so = std::sqrt(ho);
                 take(&s.out_lo, &s.out_hi, true, cy - so, cy + so);
-                take(&s.in_lo, &s.in_hi, hi >= 0, cy - si, cy + si);
+                if (with_in) {
+                    const double si = std::sqrt(std::max(hi, 0.0));
+                    take(&s.in_lo, &s.in_hi, hi >= 0, cy - si, cy + si);
+                }
             };
             disc(a.y, ea * ea);
             if (len_sq == 0)
@@ -878,10 +892,12 @@ class SdInsideTest {
                 // reaches r * len / |dx| either side of it
                 const double c = ea * dy / dx;
                 take(&s.out_lo, &s.out_hi, true, a.y + std::max(tl, c - wo), a.y + std::min(th, c + wo));
-                take(&s.in_lo, &s.in_hi, in_r > 0, a.y + std::max(tl, c - wi), a.y + std::min(th, c + wi));
+                if (with_in)
+                    take(&s.in_lo, &s.in_hi, in_r > 0, a.y + std::max(tl, c - wi), a.y + std::min(th, c + wi));
             } else {
                 take(&s.out_lo, &s.out_hi, std::abs(ea) <= out_r, a.y + tl, a.y + th);
-                take(&s.in_lo, &s.in_hi, std::abs(ea) <= in_r, a.y + tl, a.y + th);
+                if (with_in)
+                    take(&s.in_lo, &s.in_hi, std::abs(ea) <= in_r, a.y + tl, a.y + th);
             }
             return s;
         }
