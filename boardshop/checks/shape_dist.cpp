@@ -850,7 +850,7 @@ class SdInsideTest {
         static constexpr double kInf = HUGE_VAL;
         // with_in: also the stretch within in_r (else left empty)
         template <bool with_in = true>
-        Spans spans(double x) const
+        [[gnu::always_inline]] Spans spans(double x) const
         {
             const double ea = x - a.x;
             Spans s{kInf, -kInf, kInf, -kInf};
