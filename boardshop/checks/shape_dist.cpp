@@ -555,39 +555,49 @@ struct SdRows {
     std::int32_t y[kSdGrid + 1] = {};
     double yd[kSdGrid + 1] = {};
     double below_sum[kSdGrid + 2] = {};
-    // bit j for each row within [lo, hi]; the rows counted without branches
-    std::uint32_t within(double lo, double hi) const
+    // the rows again between -inf and +inf guards (padded[1 + j] is row j),
+    // and rows per unit from row 0 where the rows lie at least a unit apart
+    double padded[kSdGrid + 6] = {};
+    double per_unit = 0;
+    // once the rows are set
+    void finish()
     {
-        int below = 0, upto = 0;
-        for (int j = 0; j <= kSdGrid; ++j) {
-            below += int(yd[j] < lo);
-            upto += int(yd[j] <= hi);
-        }
-        return upto <= below ? 0 : std::uint32_t((std::uint64_t(1) << upto) - (std::uint64_t(1) << below));
+        padded[0] = -HUGE_VAL;
+        for (int j = 0; j <= kSdGrid; ++j)
+            padded[1 + j] = yd[j];
+        for (int j = kSdGrid + 2; j < kSdGrid + 6; ++j)
+            padded[j] = HUGE_VAL;
+        const double span = yd[kSdGrid] - yd[0];
+        per_unit = span >= kSdGrid ? kSdGrid / span : 0;
+    }
+    // The number of rows below v (or_equal: up to v). Row j lies less than
+    // a unit short of j / per_unit past row 0, so the count is where v
+    // falls on that scale, whole, plus those of the next three rows below
+    // v; the rows either side of those three tell whether it is, else all
+    // the rows are counted.
+    template <bool or_equal>
+    int count(double v) const
+    {
+        auto below = [v](double row) { return or_equal ? row <= v : row < v; };
+        const double t = (v - yd[0]) * per_unit;
+        const int from = t > 0 ? (t < kSdGrid + 1 ? int(t) : kSdGrid + 1) : 0;
+        const double* q = padded + 1 + from;
+        if (below(q[-1]) && !below(q[3]))
+            return from + int(below(q[0])) + int(below(q[1])) + int(below(q[2]));
+        int n = 0;
+        for (int j = 0; j <= kSdGrid; ++j)
+            n += int(below(yd[j]));
+        return n;
     }
     // bits of the rows within [in_lo, in_hi] into *in and of those within
-    // [out_lo, out_hi], which holds it, into *out: the second from the first
-    // by the rows beside it (few lie in the thin band between)
+    // [out_lo, out_hi], which holds it, into *out; an empty first stretch
+    // is (+inf, -inf), counting all rows below it and none up to it
     void within_both(double in_lo, double in_hi, double out_lo, double out_hi, std::uint32_t* in,
                      std::uint32_t* out) const
     {
-        if (!(in_lo <= in_hi)) {
-            *in = 0;
-            *out = within(out_lo, out_hi);
-            return;
-        }
-        int j0 = 0, j1 = 0;
-        for (int j = 0; j <= kSdGrid; ++j) {
-            j0 += int(yd[j] < in_lo);
-            j1 += int(yd[j] <= in_hi);
-        }
-        int k0 = j0, k1 = j1;
-        while (k0 > 0 && yd[k0 - 1] >= out_lo)
-            --k0;
-        while (k1 <= kSdGrid && yd[k1] <= out_hi)
-            ++k1;
+        const int j0 = count<false>(in_lo), j1 = count<true>(in_hi);
         *in = range(j0, j1);
-        *out = range(k0, k1);
+        *out = range(std::min(j0, count<false>(out_lo)), std::max(j1, count<true>(out_hi)));
     }
     static std::uint32_t range(int from, int to)
     {
@@ -673,55 +683,138 @@ class SdInsideTest {
         }
         return in | (unsure & ~in) << 1;
     }
+    // classify() of n probes into kind[]; a shape of capsules in one loop
+    void classify_all(const DbPoint* p, std::size_t n, std::uint8_t* kind) const
+    {
+        if (!fast_ || plane_) {
+            for (std::size_t k = 0; k < n; ++k)
+                kind[k] = std::uint8_t(classify(p[k]));
+            return;
+        }
+        std::fill(kind, kind + n, std::uint8_t(0));
+        for (const Cap& c : caps())
+            for (std::size_t k = 0; k < n; ++k) {
+                const double d2 = c.core_sq(p[k]);
+                kind[k] |= std::uint8_t(int(d2 < c.in_sq) | int(d2 <= c.out_sq) << 1);
+            }
+        // inside any capsule is inside (1), else near any is for the engine (2)
+        for (std::size_t k = 0; k < n; ++k)
+            kind[k] = std::uint8_t(kind[k] & 1 ? 1 : kind[k] & 2);
+    }
     bool inside(DbPoint p) const
     {
         const int k = classify(p);
         return k == 2 ? measured(p) : k == 1;
     }
     [[gnu::noinline]] bool measured(DbPoint p) const { return sd_outside(app_, s_, p) == 0; }
-    // whether column() takes a column at once rather than probe by probe
+    // whether grid() takes the columns at once rather than probe by probe
     bool by_columns() const { return fast_; }
-    // The probes (x, rows.y[j]) of a grid column asked for in `wanted` (bit
-    // j for row j): *in those surely inside, *unsure those for the engine
-    // to tell. A
-    // shape of capsules gives each capsule's stretches of the column at
-    // once, taken a hair short of surely touching and beyond surely apart
-    // (so that a probe called inside here classify() calls inside too, and
-    // any nearer an edge goes to the engine); other shapes are classified
-    // probe by probe.
-    void column(std::int32_t x, const SdRows& rows, std::uint32_t wanted, std::uint32_t* in,
-                std::uint32_t* unsure) const
+    // The probes (gx[i], rows.y[j]) of the grid asked for in `wanted` (bit j
+    // of wanted[i] for row j of column i): bit j of in[i] for those surely
+    // inside, of unsure[i] for those the engine is to tell. A shape of
+    // capsules gives each capsule's stretches of every column at once,
+    // taken a hair short of surely touching and beyond surely apart (so that
+    // a probe called inside here classify() calls inside too, and any
+    // nearer an edge goes to the engine); other shapes are classified probe
+    // by probe.
+    void grid(const std::int32_t* gx, const SdRows& rows, const std::uint32_t* wanted, std::uint32_t* in,
+              std::uint32_t* unsure) const
     {
-        *in = *unsure = 0;
+        constexpr int kColumns = kSdGrid + 1;
+        for (int i = 0; i < kColumns; ++i)
+            in[i] = unsure[i] = 0;
         if (!fast_) {
-            for (std::uint32_t w = wanted; w; w &= w - 1) {
-                const int j = std::countr_zero(w);
-                const int k = classify(DbPoint{x, rows.y[j]});
-                *in |= std::uint32_t(k == 1) << j;
-                *unsure |= std::uint32_t(k == 2) << j;
-            }
+            for (int i = 0; i < kColumns; ++i)
+                for (std::uint32_t w = wanted[i]; w; w &= w - 1) {
+                    const int j = std::countr_zero(w);
+                    const int k = classify(DbPoint{gx[i], rows.y[j]});
+                    in[i] |= std::uint32_t(k == 1) << j;
+                    unsure[i] |= std::uint32_t(k == 2) << j;
+                }
             return;
         }
-        std::uint32_t near = 0;
-        Spans sp;
-        for (const Cap& c : caps()) {
-            if (!c.spans(double(x), &sp))
-                continue;
-            std::uint32_t cap_in = 0, cap_near = 0;
-            rows.within_both(sp.in_lo, sp.in_hi, sp.out_lo, sp.out_hi, &cap_in, &cap_near);
-            *in |= cap_in;
-            near |= cap_near;
+        std::uint32_t near[kColumns] = {};
+        for (const Cap& c : caps())
+            for (int i = 0; i < kColumns; ++i) {
+                if (!wanted[i])
+                    continue;
+                const Spans sp = c.spans(double(gx[i]));
+                std::uint32_t cap_in = 0, cap_near = 0;
+                rows.within_both(sp.in_lo, sp.in_hi, sp.out_lo, sp.out_hi, &cap_in, &cap_near);
+                in[i] |= cap_in;
+                near[i] |= cap_near;
+            }
+        for (int i = 0; i < kColumns; ++i) {
+            in[i] &= wanted[i];
+            unsure[i] = near[i] & wanted[i] & ~in[i];
         }
-        *in &= wanted;
-        *unsure = near & wanted & ~*in;
+    }
+
+    // The probes of grid column x inside both shapes, from what grid() gave
+    // of each (t2 asked for the probes t1 may hold): those surely inside
+    // both, and of those near an edge of either the ones the engine puts in
+    // both.
+    static std::uint32_t column_hits(const SdInsideTest& t1, const SdInsideTest& t2, std::int32_t x,
+                                     const SdRows& rows, std::uint32_t in1, std::uint32_t unsure1, std::uint32_t in2,
+                                     std::uint32_t unsure2)
+    {
+        std::uint32_t hit = in1 & in2;
+        for (std::uint32_t w = (in1 | unsure1) & (in2 | unsure2) & (unsure1 | unsure2); w; w &= w - 1) {
+            const int j = std::countr_zero(w);
+            const DbPoint p{x, rows.y[j]};
+            if ((unsure1 >> j & 1 ? t1.measured(p) : true) && (unsure2 >> j & 1 ? t2.measured(p) : true))
+                hit |= std::uint32_t(1) << j;
+        }
+        return hit;
+    }
+    // The grid's probes inside both shapes where each is one capsule (a
+    // round or oblong flash, a one-segment line of a round aperture): their
+    // number and the sums of their xs and ys added to *n, *sx and *sy; false
+    // for other shapes, nothing added. A column's rows within both
+    // capsules' stretches beyond surely apart are those that may lie in
+    // both; as both capsules are convex, those between the first and the
+    // last lie in both where these two do (by classify()'s test), else each
+    // of them is classified, the engine measuring those near an edge.
+    static bool grid_of_capsules(const SdInsideTest& t1, const SdInsideTest& t2, const std::int32_t* gx,
+                                 const SdRows& rows, std::int64_t* n, double* sx, double* sy)
+    {
+        if (!t1.fast_ || !t2.fast_ || t1.n_caps_ != 1 || t2.n_caps_ != 1)
+            return false;
+        const Cap &c1 = t1.few_[0], &c2 = t2.few_[0];
+        for (int i = 0; i <= kSdGrid; ++i) {
+            const std::int32_t x = gx[i];
+            const Spans s1 = c1.spans<false>(double(x)), s2 = c2.spans<false>(double(x));
+            const double lo = std::max(s1.out_lo, s2.out_lo), hi = std::min(s1.out_hi, s2.out_hi);
+            if (!(lo <= hi))
+                continue;  // no row near both
+            const int from = rows.count<false>(lo), to = rows.count<true>(hi);
+            if (to <= from)
+                continue;
+            const DbPoint first{x, rows.y[from]}, last{x, rows.y[to - 1]};
+            std::uint32_t hit = SdRows::range(from, to);
+            if (!(c1.kind(first) == 1 && c2.kind(first) == 1 && c1.kind(last) == 1 && c2.kind(last) == 1)) {
+                hit = 0;
+                for (int j = from; j < to; ++j) {
+                    const DbPoint p{x, rows.y[j]};
+                    const int k1 = c1.kind(p), k2 = c2.kind(p);
+                    if (k1 && k2 && (k1 == 2 ? t1.measured(p) : true) && (k2 == 2 ? t2.measured(p) : true))
+                        hit |= std::uint32_t(1) << j;
+                }
+            }
+            const int count = std::popcount(hit);
+            *n += count;
+            *sx += double(x) * count;
+            *sy += rows.sum(hit);
+        }
+        return true;
     }
 
   private:
     static constexpr double kMargin = 0.125;
     // how much further in, and out, a capsule's stretches of a column are taken
     static constexpr double kColumnSlack = 1.0 / 64;
-    // a capsule's stretches of a column: the ys within in_r (empty when
-    // in_lo > in_hi) and within out_r of its core
+    // a capsule's stretches of a column: the ys within in_r and within
+    // out_r of its core, an empty one as (+inf, -inf)
     struct Spans {
         double in_lo, in_hi, out_lo, out_hi;
     };
@@ -738,68 +831,75 @@ class SdInsideTest {
             const double ex = px - t * dx, ey = py - t * dy;
             return ex * ex + ey * ey;
         }
+        // classify() against this capsule alone
+        int kind(DbPoint p) const
+        {
+            const double d2 = core_sq(p);
+            return d2 < in_sq ? 1 : d2 <= out_sq ? 2 : 0;
+        }
         // the column's stretches: those of both end discs and of the band
         // beside the segment, one stretch each as the capsule is convex
         double in_r = std::sqrt(in_sq) - kColumnSlack, out_r = std::sqrt(out_sq) + kColumnSlack;
         double in_r2 = in_r > 0 ? in_r * in_r : -1, out_r2 = out_r * out_r;
         double inv_dx = dx != 0 ? 1 / std::abs(dx) : 0, inv_dy = dy != 0 ? 1 / dy : 0;
         double len = std::sqrt(len_sq);
-        bool spans(double x, Spans* out) const
+        double wo = out_r * len * inv_dx, wi = in_r * len * inv_dx;
+        // the column's stretches, an empty one as (+inf, -inf); the same
+        // sums, roots and bounds for every column, chosen by selects rather
+        // than branches
+        static constexpr double kInf = HUGE_VAL;
+        // with_in: also the stretch within in_r (else left empty)
+        template <bool with_in = true>
+        [[gnu::always_inline]] Spans spans(double x) const
         {
-            const double ea = x - a.x, ha = out_r2 - ea * ea;
-            if (len_sq == 0) {
-                if (ha < 0)
-                    return false;
-                const double so = std::sqrt(ha), si = std::sqrt(std::max(in_r2 - ea * ea, 0.0));
-                const bool in = in_r2 - ea * ea >= 0;
-                *out = Spans{in ? a.y - si : 1.0, in ? a.y + si : -1.0, a.y - so, a.y + so};
-                return true;
-            }
-            Spans s{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
-            auto take = [](double* lo, double* hi, double l, double h) {
-                if (l > h)
-                    return;
-                *lo = std::min(*lo, l);
-                *hi = std::max(*hi, h);
+            const double ea = x - a.x;
+            Spans s{kInf, -kInf, kInf, -kInf};
+            auto take = [](double* lo, double* hi, bool ok, double l, double h) {
+                ok = ok && !(l > h);
+                *lo = std::min(*lo, ok ? l : kInf);
+                *hi = std::max(*hi, ok ? h : -kInf);
             };
             auto disc = [&](double cy, double ex2) {
                 const double ho = out_r2 - ex2, hi = in_r2 - ex2;
-                if (ho >= 0)
-                    take(&s.out_lo, &s.out_hi, cy - std::sqrt(ho), cy + std::sqrt(ho));
-                if (hi >= 0)
-                    take(&s.in_lo, &s.in_hi, cy - std::sqrt(hi), cy + std::sqrt(hi));
+                if (ho < 0)
+                    return;
+                const double so = std::sqrt(ho);
+                take(&s.out_lo, &s.out_hi, true, cy - so, cy + so);
+                if (with_in) {
+                    const double si = std::sqrt(std::max(hi, 0.0));
+                    take(&s.in_lo, &s.in_hi, hi >= 0, cy - si, cy + si);
+                }
             };
             disc(a.y, ea * ea);
+            if (len_sq == 0)
+                return s;
             const double eb = x - b.x;
             disc(b.y, eb * eb);
             // the band, in ys from a's: the projection on the segment
             // within it, the distance across it within the radius
-            double tl = 0, th = 0;
+            double tl, th;
             if (dy != 0) {
                 const double t0 = -ea * dx * inv_dy, t1 = (len_sq - ea * dx) * inv_dy;
                 tl = std::min(t0, t1);
                 th = std::max(t0, t1);
-            } else if (ea * dx >= 0 && ea * dx <= len_sq) {
-                tl = -HUGE_VAL;
-                th = HUGE_VAL;
             } else {
-                return s.out_lo <= s.out_hi ? (*out = s, true) : false;
+                const bool on = ea * dx >= 0 && ea * dx <= len_sq;
+                tl = on ? -kInf : kInf;
+                th = on ? kInf : -kInf;
             }
             if (dx != 0) {
                 // the segment's line crosses the column at c; the band
                 // reaches r * len / |dx| either side of it
-                const double c = ea * dy / dx, wo = out_r * len * inv_dx, wi = in_r * len * inv_dx;
-                take(&s.out_lo, &s.out_hi, a.y + std::max(tl, c - wo), a.y + std::min(th, c + wo));
-                if (in_r > 0)
-                    take(&s.in_lo, &s.in_hi, a.y + std::max(tl, c - wi), a.y + std::min(th, c + wi));
+                const double c = ea * dy / dx;
+                take(&s.out_lo, &s.out_hi, true, a.y + std::max(tl, c - wo), a.y + std::min(th, c + wo));
+                if (with_in)
+                    take(&s.in_lo, &s.in_hi, in_r > 0, a.y + std::max(tl, c - wi), a.y + std::min(th, c + wi));
             } else {
-                if (std::abs(ea) <= out_r)
-                    take(&s.out_lo, &s.out_hi, a.y + tl, a.y + th);
-                if (std::abs(ea) <= in_r)
-                    take(&s.in_lo, &s.in_hi, a.y + tl, a.y + th);
+                take(&s.out_lo, &s.out_hi, std::abs(ea) <= out_r, a.y + tl, a.y + th);
+                if (with_in)
+                    take(&s.in_lo, &s.in_hi, std::abs(ea) <= in_r, a.y + tl, a.y + th);
             }
-            *out = s;
-            return s.out_lo <= s.out_hi;
+            return s;
         }
     };
     // A solid polygon without voids holds a probe that touches its outline
@@ -952,10 +1052,20 @@ DbPoint sd_between(DbPoint a, DbPoint b, int k, int n)
                    std::int32_t(a.y + (std::int64_t(b.y) - a.y) * k / n)};
 }
 
+// The probes of a meeting point off its grid, in a list of room enough for
+// all: the line's and both shapes' own points.
+struct SdPoints {
+    DbPoint at[kSdSteps + 1 + 2 * (4 + 2 * kSdVertices)];
+    std::size_t n = 0;
+    void push_back(DbPoint p) { at[n++] = p; }
+    const DbPoint* begin() const { return at; }
+    const DbPoint* end() const { return at + n; }
+};
+
 // The characteristic points of a shape: its flash or pin point, its drills,
 // an arc's ends and points around its circle, a line's or polygon's vertices
 // (at most kSdVertices).
-void sd_own_points(const ShapeRec& s, std::vector<DbPoint>* out)
+void sd_own_points(const ShapeRec& s, SdPoints* out)
 {
     out->push_back(s.point);
     out->push_back(s.start);
@@ -1040,7 +1150,7 @@ std::pair<double, DbPoint> sd_pattern_search(AppState* app, const ShapeRec& a, c
 // the shapes' boxes (its columns gx and its rows, both ascending; none where
 // the boxes do not meet).
 struct SdProbes {
-    std::vector<DbPoint> points;  // all but the grid
+    SdPoints points;  // all but the grid
     bool grid = false;
     std::int32_t gx[kSdGrid + 1];
     SdRows rows;
@@ -1049,7 +1159,6 @@ struct SdProbes {
 SdProbes sd_probes(const ShapeRec& a, const ShapeRec& b, DbPoint pa, DbPoint pb)
 {
     SdProbes out;
-    out.points.reserve(std::size_t(kSdSteps + 1 + 16));
     for (int k = 0; k <= kSdSteps; ++k)
         out.points.push_back(sd_between(pa, pb, k, kSdSteps));
     sd_own_points(a, &out.points);
@@ -1066,6 +1175,7 @@ SdProbes sd_probes(const ShapeRec& a, const ShapeRec& b, DbPoint pa, DbPoint pb)
             out.rows.yd[i] = out.rows.y[i];
             out.rows.below_sum[i + 1] = out.rows.below_sum[i] + out.rows.y[i];
         }
+        out.rows.finish();
     }
     return out;
 }
@@ -1078,7 +1188,7 @@ SdProbes sd_probes(const ShapeRec& a, const ShapeRec& b, DbPoint pa, DbPoint pb)
 DbPoint sd_meeting_point_probed(AppState* app, const ShapeRec& a, const ShapeRec& b, DbPoint pa,
                                 const SdProbes& from, const SdInsideTest& in_a, const SdInsideTest& in_b)
 {
-    std::vector<DbPoint> probes = from.points;
+    std::vector<DbPoint> probes(from.points.begin(), from.points.end());
     const Box& common = from.common;
     if (from.grid)
         for (int i = 0; i <= kSdGrid; ++i)
@@ -1168,10 +1278,19 @@ DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, Db
     auto both = [](const SdInsideTest& t1, const SdInsideTest& t2, DbPoint p, int k1, int k2) {
         return (k1 == 2 ? t1.measured(p) : k1 == 1) && (k2 == 2 ? t2.measured(p) : k2 == 1);
     };
+    // the shape taken at once first, the other asked only where it may hold the probe
+    const bool swap = !in_a.by_columns() && in_b.by_columns();
+    const SdInsideTest& t1 = swap ? in_b : in_a;
+    const SdInsideTest& t2 = swap ? in_a : in_b;
     std::int64_t n = 0;
     double sx = 0, sy = 0;  // sums of whole numbers, exact in any order
-    for (const DbPoint& p : probes.points) {
-        const int ka = in_a.classify(p), kb = in_b.classify(p);
+    const std::size_t n_points = probes.points.n;
+    std::uint8_t kinds_a[std::size(probes.points.at)], kinds_b[std::size(probes.points.at)];
+    in_a.classify_all(probes.points.at, n_points, kinds_a);
+    in_b.classify_all(probes.points.at, n_points, kinds_b);
+    for (std::size_t k = 0; k < n_points; ++k) {
+        const DbPoint p = probes.points.at[k];
+        const int ka = kinds_a[k], kb = kinds_b[k];
         if (ka == 0 || kb == 0 || !both(in_a, in_b, p, ka, kb))
             continue;
         ++n;
@@ -1179,29 +1298,24 @@ DbPoint sd_meeting_point(AppState* app, const ShapeRec& a, const ShapeRec& b, Db
         sy += p.y;
     }
     if (probes.grid) {
-        // the shape taken at once first, the other asked only where it may hold the probe
-        const bool swap = !in_a.by_columns() && in_b.by_columns();
-        const SdInsideTest& t1 = swap ? in_b : in_a;
-        const SdInsideTest& t2 = swap ? in_a : in_b;
-        const std::uint32_t all = std::uint32_t((std::uint64_t(1) << (kSdGrid + 1)) - 1);
-        for (int i = 0; i <= kSdGrid; ++i) {
-            const std::int32_t x = probes.gx[i];
-            std::uint32_t in1 = 0, unsure1 = 0, in2 = 0, unsure2 = 0;
-            t1.column(x, probes.rows, all, &in1, &unsure1);
-            if (!(in1 | unsure1))
-                continue;
-            t2.column(x, probes.rows, in1 | unsure1, &in2, &unsure2);
-            std::uint32_t hit = in1 & in2;
-            for (std::uint32_t w = (in1 | unsure1) & (in2 | unsure2) & (unsure1 | unsure2); w; w &= w - 1) {
-                const int j = std::countr_zero(w);
-                if (both(t1, t2, DbPoint{x, probes.rows.y[j]}, 1 + int(unsure1 >> j & 1),
-                         1 + int(unsure2 >> j & 1)))
-                    hit |= std::uint32_t(1) << j;
+        if (!SdInsideTest::grid_of_capsules(t1, t2, probes.gx, probes.rows, &n, &sx, &sy)) {
+            const std::uint32_t all = std::uint32_t((std::uint64_t(1) << (kSdGrid + 1)) - 1);
+            std::uint32_t wanted[kSdGrid + 1], in1[kSdGrid + 1], unsure1[kSdGrid + 1], in2[kSdGrid + 1],
+                unsure2[kSdGrid + 1];
+            std::fill(wanted, wanted + kSdGrid + 1, all);
+            t1.grid(probes.gx, probes.rows, wanted, in1, unsure1);
+            for (int i = 0; i <= kSdGrid; ++i)
+                wanted[i] = in1[i] | unsure1[i];
+            t2.grid(probes.gx, probes.rows, wanted, in2, unsure2);
+            for (int i = 0; i <= kSdGrid; ++i) {
+                const std::int32_t x = probes.gx[i];
+                const std::uint32_t hit =
+                    SdInsideTest::column_hits(t1, t2, x, probes.rows, in1[i], unsure1[i], in2[i], unsure2[i]);
+                const int count = std::popcount(hit);
+                n += count;
+                sx += double(x) * count;
+                sy += probes.rows.sum(hit);
             }
-            const int count = std::popcount(hit);
-            n += count;
-            sx += double(x) * count;
-            sy += probes.rows.sum(hit);
         }
     }
     if (n > 0) {

@@ -263,6 +263,55 @@ TEST(ChkShapeCases, MeetingPointsOfOblongsAxisLinesAndSliversStayWhereTheyWere)
     EXPECT_EQ(folded, 11070552407457837853u);
 }
 
+TEST(ChkShapeCases, MeetingPointsOfShortsAFewUnitsDeepStayWhereTheyWere)
+{
+    // a round pad and, below it, a pad, a level track or a slanted one whose
+    // box reaches up into the pad's by 0 to 40 units (a common box only a
+    // few units tall, its rows repeated or a few apart), either taken first:
+    // every meeting point, folded into one number, as the probes measured
+    // one by one against both shapes gave it
+    chk_test::App app;
+    std::uint32_t seed = 11;
+    auto rnd = [&seed](std::int32_t m) {
+        seed = seed * 1664525u + 1013904223u;
+        return std::int32_t((seed >> 4) % std::uint32_t(m));
+    };
+    std::vector<ListHead*> lists;
+    std::uint64_t folded = 0;
+    int shorts = 0;
+    for (int i = 0; i < 450; ++i) {
+        const std::int32_t size = (2 + rnd(30)) * kMil, size_b = (2 + rnd(30)) * kMil;
+        const DbPoint at{rnd(60 * kMil), rnd(60 * kMil)};
+        ShapeRec a = chk_test::flash(app.round(size), at.x, at.y);
+        const std::int32_t top = a.box.miny + rnd(41) - size_b / 2;  // the other shape's centre line
+        ShapeRec b{};
+        if (i % 3 == 0) {
+            b = chk_test::flash(app.round(size_b), at.x + rnd(2 * kMil) - kMil, top);
+        } else {
+            const DbPoint end{at.x + rnd(kMil) - kMil / 2, top};
+            const DbPoint from = i % 3 == 1 ? DbPoint{end.x - rnd(40 * kMil), top}
+                                            : DbPoint{end.x + rnd(40 * kMil) - 20 * kMil, top - rnd(40 * kMil)};
+            std::vector<DbPoint> points{from, end};
+            if (rnd(2))
+                points.push_back(DbPoint{end.x + rnd(40 * kMil), end.y});
+            lists.push_back(chk_test::points_list(points));
+            b = chk_test::line(lists.back(), app.round(size_b));
+        }
+        DbPoint pa{}, pb{};
+        const std::int32_t d = i % 2 ? chk_shape_distance(app.ptr(), &b, &a, &pb, &pa)
+                                     : chk_shape_distance(app.ptr(), &a, &b, &pa, &pb);
+        if (d != 0)
+            continue;
+        ++shorts;
+        folded = folded * 1000003u + std::uint32_t(pa.x);
+        folded = folded * 1000003u + std::uint32_t(pa.y);
+    }
+    for (ListHead* l : lists)
+        vtx_list_free(l, 1);
+    EXPECT_EQ(shorts, 263);
+    EXPECT_EQ(folded, 14911636181070009059u);
+}
+
 TEST(ChkShapeCases, RunningMinimumKeepsTheFirstOfEqualCandidates)
 {
     std::int32_t best = kChkNothing;
