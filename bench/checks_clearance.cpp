@@ -130,6 +130,37 @@
 // a fifth, recording the violations a fifth (half the error file's lines,
 // half the marker copies: the item copies, the pads, the net names), the
 // drawings of the violations a tenth.
+//
+// Measured again (release, taskset -c 13, the program before and after
+// alternating, the median of three medians of 5; 400,000 two runs of 3
+// each; load average 2 to 3), pass / checks alone / GEOS in ms, and the
+// pass over GEOS and over the checks:
+//   objects   before
+//   25,000    60.6 / 43.6 / 39.6          1.49x GEOS  1.31x checks
+//   100,000   287 / 232 / 218             1.33x       1.27x
+//   400,000   1,670 / 1,391 / 1,404       1.23x       1.22x
+//   objects   after
+//   25,000    43.1 / 34.3 / 38.4          1.15x GEOS  1.24x checks
+//   100,000   208 / 175 / 219             0.97x       1.20x
+//   400,000   1,354 / 1,005 / 1,386       1.02x       1.29x
+// the same violations, meeting points, error file and screens before and
+// after (every checksum of the label). What changed: the violation records
+// come from blocks of 512 kept from pass to pass; with no earlier error
+// file the working report becomes the error file (a link, else the copy as
+// before) and has the 1 MB buffer it was meant to have (the C library had
+// taken 4 KB and written the report in thousands of calls); a layer's
+// violations are drawn as one run on a context put back between drawings
+// as a new drawing would find it; the candidate index maps cells by
+// multiplication, works an entry's cells out once and its queries keep
+// their entries without a branch; the sort asks for the records a few
+// references ahead; the meeting point counts a column's rows from where a
+// stretch falls on their scale and, for two capsules, decides the rows
+// between the first and the last inside both at once. Left, in the pass at
+// 25,000 (sampled): the marker copies a tenth (the item copies, the net
+// names, the pads), the pair distances about a fifth, the meeting point a
+// seventh, the candidate queries a tenth, the report's lines and the
+// progress meter (its bar, title and message pump, about 500 updates a
+// pass, a cost that does not grow with the board) a twentieth each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
