@@ -535,6 +535,14 @@ bool drc_pair_point_line(const DrcPairCtx& c, DrcSide& a, DrcSide& line, bool ne
             return false;
         DrcSegment seg(line, p, q, half);
         DbPoint pa, pl;
+        // Objects without nets that touch are not reported: for them the
+        // distance alone is measured first, sparing the meeting point's
+        // search, and the points only for a pair that is reported.
+        if (net_rule && !a.net && !line.net) {
+            const std::int32_t d = chk_shape_distance(c.app, &a.shape, &seg.shape, nullptr, nullptr);
+            if (d >= c.clearance || d <= 0)
+                return false;
+        }
         const std::int32_t d = drc_measure(c.app, &a.shape, &seg.shape, &pa, &pl);
         if (d >= c.clearance || (net_rule && d <= 0 && !a.net && !line.net))
             return false;
@@ -647,11 +655,9 @@ int drc_pair_shaped(AppState* app, std::uint32_t kind, int pass_id, int layer_a,
     if (a.cls == kDcLine && b.cls == kDcLine) {
         if (!drc_nets_differ(a.net, b.net))
             return 0;
-        if (!a.net && !b.net) {
-            DbPoint pa, pb;
-            if (drc_measure(app, &a.shape, &b.shape, &pa, &pb) <= 0)
-                return 0;  // touching lines without nets are one track
-        }
+        // touching lines without nets are one track (the distance alone)
+        if (!a.net && !b.net && chk_shape_distance(app, &a.shape, &b.shape, nullptr, nullptr) <= 0)
+            return 0;
         return drc_pair_line_line(c, a, b) ? 1 : 0;
     }
     // every other pair: different nets only (a drill has no net rule)

@@ -108,21 +108,17 @@ std::int32_t chk_centreline_distance(AppState*, ListHead* a, ListHead* b, DbPoin
     if (!a0 || !vtx_next(a0) || !b0 || !vtx_next(b0))
         return kChkNothing;
     // pairs whose boxes lie further apart than the minimum so far are passed over
-    std::vector<Box> b_boxes;
-    for (VertexNode* v = b0; vtx_next(v); v = vtx_next(v)) {
-        b_boxes.emplace_back();
-        geo_box_from_corners(&b_boxes.back(), v->x, v->y, vtx_next(v)->x, vtx_next(v)->y);
-    }
     std::int32_t best = kChkNothing;
     for (VertexNode* u = a0; vtx_next(u) && best > 0; u = vtx_next(u)) {
         VertexNode* un = vtx_next(u);
         Box ub{};
         geo_box_from_corners(&ub, u->x, u->y, un->x, un->y);
-        std::size_t j = 0;
-        for (VertexNode* v = b0; vtx_next(v) && best > 0; v = vtx_next(v), ++j) {
-            if (chk_boxes_beyond(ub, b_boxes[j], best - 1))
-                continue;
+        for (VertexNode* v = b0; vtx_next(v) && best > 0; v = vtx_next(v)) {
             VertexNode* vn = vtx_next(v);
+            Box vb{};
+            geo_box_from_corners(&vb, v->x, v->y, vn->x, vn->y);
+            if (chk_boxes_beyond(ub, vb, best - 1))
+                continue;
             DbPoint pa{}, pb{};
             const std::int32_t d = geo_segment_segment_distance(u->x, u->y, un->x, un->y, v->x, v->y, vn->x, vn->y,
                                                                 &pa, &pb);
@@ -167,22 +163,50 @@ std::int32_t chk_box_arc_distance(const Box& box, const ArcGeom& arc, Aperture* 
 
 namespace {
 
-// The strokes of a vertex list drawn with an aperture, each with its box.
-struct SdStrokes {
-    std::vector<ChkPrim> prims;
-    std::vector<Box> boxes;
-};
-SdStrokes sd_strokes(ListHead* vertices, Aperture* aperture)
-{
-    SdStrokes out;
-    VertexNode* v = vtx_first(vertices);
-    if (!v || !aperture)
-        return out;
-    for (VertexNode* n = vtx_next(v); n; v = n, n = vtx_next(n)) {
-        out.prims.push_back(chk_prim_stroke(aperture, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}));
-        out.boxes.push_back(chk_prim_extent(out.prims.back()));
+// The strokes of a vertex list drawn with an aperture, each with its box;
+// the first few kept in place, so that a short line needs no heap.
+class SdStrokes {
+public:
+    SdStrokes(ListHead* vertices, Aperture* aperture)
+    {
+        VertexNode* v = vtx_first(vertices);
+        if (!v || !aperture)
+            return;
+        for (VertexNode* n = vtx_next(v); n; v = n, n = vtx_next(n))
+            add(chk_prim_stroke(aperture, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}));
     }
-    return out;
+    std::size_t size() const { return n_; }
+    const ChkPrim& prim(std::size_t i) const { return i < kInPlace ? prims_[i] : more_[i - kInPlace]; }
+    const Box& box(std::size_t i) const { return i < kInPlace ? boxes_[i] : more_boxes_[i - kInPlace]; }
+
+private:
+    static constexpr std::size_t kInPlace = 4;
+    void add(ChkPrim p)
+    {
+        const Box b = chk_prim_extent(p);
+        if (n_ < kInPlace) {
+            prims_[n_] = std::move(p);
+            boxes_[n_] = b;
+        } else {
+            more_.push_back(std::move(p));
+            more_boxes_.push_back(b);
+        }
+        ++n_;
+    }
+    std::size_t n_ = 0;
+    ChkPrim prims_[kInPlace];
+    Box boxes_[kInPlace]{};
+    std::vector<ChkPrim> more_;
+    std::vector<Box> more_boxes_;
+};
+
+// the place of the segment starting at `v` among the list's segments
+std::size_t sd_segment_index(ListHead* vertices, VertexNode* v)
+{
+    std::size_t i = 0;
+    for (VertexNode* u = vtx_first(vertices); u && u != v; u = vtx_next(u))
+        ++i;
+    return i;
 }
 
 // A pair whose boxes lie further apart than `bound` cannot come closer than
@@ -238,25 +262,34 @@ std::int32_t chk_line_line_distance(AppState* app, ListHead* a, Aperture* aa, Li
         return 0;
     // Each list's strokes once; every pair in order, the first at the
     // minimum kept. The strokes of the nearest centre lines bound the
-    // minimum from above, so pairs further apart are passed over.
-    const SdStrokes sa = sd_strokes(a, aa), sb = sd_strokes(b, ab);
+    // minimum from above, so pairs further apart are passed over; that
+    // pair's measure is kept for its turn in the loop.
+    const SdStrokes sa(a, aa), sb(b, ab);
     std::int64_t bound = kChkNothing;
+    std::size_t near_i = sa.size(), near_j = sb.size();
+    std::int32_t near_d = kChkNothing;
+    DbPoint near_pa{}, near_pb{};
     if (near_a && vtx_next(near_a) && near_b && vtx_next(near_b)) {
-        VertexNode *na = vtx_next(near_a), *nb = vtx_next(near_b);
-        const std::int32_t d =
-            chk_prim_distance(chk_prim_stroke(ab, DbPoint{near_b->x, near_b->y}, DbPoint{nb->x, nb->y}),
-                              chk_prim_stroke(aa, DbPoint{near_a->x, near_a->y}, DbPoint{na->x, na->y}), nullptr,
-                              nullptr);
-        if (d != kChkNothing)
-            bound = d < 0 ? 0 : d;
+        near_i = sd_segment_index(a, near_a);
+        near_j = sd_segment_index(b, near_b);
+        near_d = chk_prim_distance(sb.prim(near_j), sa.prim(near_i), &near_pb, &near_pa);
+        if (near_d != kChkNothing)
+            bound = near_d < 0 ? 0 : near_d;
     }
     std::int32_t best = kChkNothing;
-    for (std::size_t i = 0; i < sa.prims.size() && best > 0; ++i) {
-        for (std::size_t j = 0; j < sb.prims.size() && best > 0; ++j) {
-            if (sd_beyond(sa.boxes[i], sb.boxes[j], std::min<std::int64_t>(bound, best - 1)))
+    for (std::size_t i = 0; i < sa.size() && best > 0; ++i) {
+        for (std::size_t j = 0; j < sb.size() && best > 0; ++j) {
+            if (sd_beyond(sa.box(i), sb.box(j), std::min<std::int64_t>(bound, best - 1)))
                 continue;
             DbPoint pa{}, pb{};
-            const std::int32_t d = chk_prim_distance(sb.prims[j], sa.prims[i], &pb, &pa);
+            std::int32_t d;
+            if (i == near_i && j == near_j) {
+                d = near_d;
+                pa = near_pa;
+                pb = near_pb;
+            } else {
+                d = chk_prim_distance(sb.prim(j), sa.prim(i), &pb, &pa);
+            }
             chk_dist_keep_min(d, pa, pb, &best, on_a, on_b);
         }
     }

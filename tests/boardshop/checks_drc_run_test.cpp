@@ -464,6 +464,12 @@ TEST_F(ChkDrcRun, ClearanceChecksKeepTheNetRules)
              line(l, 0, 0, 50 * kRunMil, 0);
          },
          {}},
+        {"a netless pad near a netless line", DRCF_TRKPAD,
+         [&](LayerRec* l) {
+             pad(l, 0, 0);
+             line(l, -50 * kRunMil, 17 * kRunMil, 50 * kRunMil, 17 * kRunMil);
+         },
+         {"2 " + std::to_string(gap2) + " 63500"}},
         {"a netted pad touching a netless line", DRCF_TRKPAD,
          [&](LayerRec* l) {
              pad(l, 0, 0, 10, a);
