@@ -161,6 +161,12 @@
 // seventh, the candidate queries a tenth, the report's lines and the
 // progress meter (its bar, title and message pump, about 500 updates a
 // pass, a cost that does not grow with the board) a twentieth each.
+// Then the pair routines: a line pair's strokes kept in place, its nearest
+// centre-line pair measured once, objects without nets measured for the
+// distance alone before the points are asked for. Beside the build before
+// it (taskset -c 13, three rounds of median of 5, load 3, a CI run on two
+// other cores): the pass over GEOS 1.15 to 1.28 before, 1.11 to 1.18 after
+// at 25,000; 0.95 to 1.01 both at 100,000; the same checksums.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
