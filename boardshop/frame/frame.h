@@ -711,6 +711,9 @@ int str_compare(const char* a, const char* b);
 int str_icompare(const char* a, const char* b);
 int str_ncompare(const char* a, const char* b, int n);
 int str_nicompare(const char* a, const char* b, int n);
+// The character the case-blind compares take for c: A to Z lowered, every
+// other byte as it is (the program keeps the "C" locale).
+inline char str_lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 int str_equal(const char* a, const char* b);
 int str_length(const char* s);
 int str_is_blank(const char* s);

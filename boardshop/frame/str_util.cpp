@@ -95,15 +95,10 @@ int str_nicompare(const char* a, const char* b, int n)
 {
     if (!a || !b)
         return 1;
-    // n < 0: compare the whole strings. The program keeps the "C" locale,
-    // where only A to Z have lower cases.
-    auto lower = [](char c) {
-        const int u = static_cast<unsigned char>(c);
-        return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
-    };
+    // n < 0: compare the whole strings
     for (int i = 0; n < 0 || i < n; ++i) {
-        const int ca = lower(a[i]);
-        const int cb = lower(b[i]);
+        const int ca = static_cast<unsigned char>(str_lower_ascii(a[i]));
+        const int cb = static_cast<unsigned char>(str_lower_ascii(b[i]));
         if (ca != cb)
             return ca < cb ? -1 : 1;
         if (!ca)

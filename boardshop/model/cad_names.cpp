@@ -427,8 +427,7 @@ std::string cadnm_refdes_key(const char* text)
 {
     std::string key(text, std::min(std::strlen(text), std::size_t(kCadRefdesCut)));
     for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + ('a' - 'A'));
+        c = str_lower_ascii(c);
     return key;
 }
 
