@@ -443,9 +443,12 @@ std::int32_t drc_line_half_width(const ShapeRec& line)
 }
 
 // A one-segment copy of a line: an item and a shape of its own over a
-// two-vertex list; the item is what a violation's marker copies.
+// two-vertex list held in place; the item is what a violation's marker
+// copies.
 struct DrcSegment {
-    ListHead* vertices = nullptr;
+    ListHead head{};
+    VertexNode cells[2]{};
+    ListHead* vertices = &head;
     Item item{};
     ItemRef ref{};
     ShapeRec shape{};
@@ -453,9 +456,8 @@ struct DrcSegment {
     // `half`: drc_line_half_width of the line, worked out once a line
     DrcSegment(const DrcSide& line, const VertexNode* a, const VertexNode* b, std::int32_t half)
     {
-        vertices = vtx_list_new_scratch();
-        vtx_append_scratch(vertices, a->x, a->y, 0);
-        vtx_append_scratch(vertices, b->x, b->y, 0);
+        vtx_append_cell(vertices, &cells[0], a->x, a->y, 0);
+        vtx_append_cell(vertices, &cells[1], b->x, b->y, 0);
         item = *line.shape.object;
         item.next = item.prev = nullptr;
         itm_line_set_vertices(&item, vertices);
@@ -473,7 +475,6 @@ struct DrcSegment {
                                  std::min(a->y, b->y)},
                              half);
     }
-    ~DrcSegment() { vtx_list_free_scratch(vertices, 1); }
     DrcSegment(const DrcSegment&) = delete;
     DrcSegment& operator=(const DrcSegment&) = delete;
 };

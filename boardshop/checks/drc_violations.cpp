@@ -4,6 +4,7 @@
 // use, copying a violation onto a layer, and the three marker lists.
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "checks/net_records.h"
 #include "display/display.h"
 #include "frame/frame.h"
 #include "frame/job_spans.h"
@@ -11,6 +12,7 @@
 #include "model/records.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -145,13 +147,16 @@ char* drc_net_text(NetRec* net)
 {
     if (!net)
         return nullptr;
-    const char* name = net_get_name(net);
-    if (!name || str_is_blank(name))
+    // the name as net_get_name gives it, read in place
+    const char* name = net->name;
+    const std::size_t n = strnlen(name, kNetNameBytes - 1);
+    if (std::all_of(name, name + n, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }))
         return nullptr;
-    const std::size_t n = std::strlen(name) + 1;
-    auto* copy = static_cast<char*>(mem_alloc(std::uint32_t(n)));
-    if (copy)
+    auto* copy = static_cast<char*>(mem_alloc(std::uint32_t(n + 1)));
+    if (copy) {
         std::memcpy(copy, name, n);
+        copy[n] = '\0';
+    }
     return copy;
 }
 

@@ -86,9 +86,30 @@ ListHead* pick_items_collect(AppState* state, std::int32_t a1, std::int32_t a2, 
     if (!list)
         return nullptr;
     int count = 0;
-    for (const PickRow* row = rows(); row->kind != 0; ++row)
-        if (kind_enabled(filter, row->kind) && row->collect)
-            count += row->collect(state, a1, a2, a3, a4, crossing, outside, filter, list);
+    // the pads without nets and those with nets both wanted: one walk of
+    // the pads for both rows, the second row's kept until its turn
+    const PickRow* net_pads_row = nullptr;
+    ListHead net_pads{nullptr, nullptr, 0};
+    int net_pads_count = 0;
+    for (const PickRow* row = rows(); row->kind != 0; ++row) {
+        if (!kind_enabled(filter, row->kind) || !row->collect)
+            continue;
+        if (row == net_pads_row) {
+            ref_list_append_list(&net_pads, list);
+            count += net_pads_count;
+            continue;
+        }
+        if (!net_pads_row) {
+            const PickRow* later = pick_net_pads_row_after(row);
+            if (later && kind_enabled(filter, later->kind)) {
+                net_pads_row = later;
+                count += pick_collect_pads_both(state, a1, a2, a3, a4, outside, filter, list, &net_pads,
+                                                &net_pads_count);
+                continue;
+            }
+        }
+        count += row->collect(state, a1, a2, a3, a4, crossing, outside, filter, list);
+    }
     if (accept_on(filter)) {
         for (auto* ref = static_cast<ItemRef*>(list->first); ref;) {
             ItemRef* next = ref->next;

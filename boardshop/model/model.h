@@ -114,6 +114,14 @@ struct PickRow {
 
 // One row per pickable kind, in picking order, ended by kind 0.
 extern const PickRow pick_table[];
+// The rows of pads without nets and with nets (12 and 32), which
+// pick_collect_pads_both collects in one walk of the pads: for the first,
+// the second later in its table; else null. The first row's pads go into
+// `list` (their count returned), the second's into `net_list` (their count
+// in *net_count).
+const PickRow* pick_net_pads_row_after(const PickRow* pads_row);
+int pick_collect_pads_both(AppState* app, std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny,
+                           int mode, SelectionFilter* filter, ListHead* list, ListHead* net_list, int* net_count);
 // Object snap at (x, y): the session's filter takes the displayed layers
 // (not in the Cap editor) and a fresh pick cursor; 1 and the point when an
 // object was snapped to.
@@ -1635,6 +1643,10 @@ int geo_vertex_list_extents(ListHead* list, Box* out);
 int vtx_ring_close(ListHead* list);
 ListHead* vtx_list_new_scratch();
 VertexNode* vtx_append_scratch(ListHead* list, std::int32_t x, std::int32_t y, int type);
+// vtx_append_scratch on a cell the caller owns (a list that lives no
+// longer than its cells, nothing to free); the last vertex when the point
+// repeats it, the cell unused
+VertexNode* vtx_append_cell(ListHead* list, VertexNode* cell, std::int32_t x, std::int32_t y, int type);
 VertexNode* vtx_insert_after_scratch(ListHead* list, VertexNode* v, std::int32_t x, std::int32_t y, int type);
 VertexNode* vtx_remove_scratch(ListHead* list, VertexNode* v, int keep);
 int vtx_list_free_scratch(ListHead* list, int free_head);

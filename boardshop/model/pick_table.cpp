@@ -249,31 +249,43 @@ ItemRef* pick_find_pad_row(AppState* app, const Box& box, SelectionFilter* f, in
     return nullptr;
 }
 
-int pick_collect_pad_row(AppState* app, const Box& area, int mode, SelectionFilter* f, ListHead* list, int kind)
+// The pads of rows 12 (without a net; in the other editors every pad of
+// their own list) and 32 (with a net, on the board only): those of each row
+// wanted (`want` bit 0 row 12, bit 1 row 32) into its list, in one walk;
+// how many each row took into n[0] and n[1].
+void pick_collect_pad_rows(AppState* app, const Box& area, int mode, SelectionFilter* f, int want, ListHead* without,
+                           ListHead* with, int n[2])
 {
+    n[0] = n[1] = 0;
     if (!f)
-        return 0;
+        return;
     PickContext context = pick_context(app);
-    int n = 0;
-    auto take = [&](PadNode* pad) {
+    auto take = [&](PadNode* pad, int row) {
         if ((pad->flags & kPickTableHighlight) || !pick_dcode_ok(app, f, pad->dcode) ||
             !pick_point_decide(pad->x, pad->y, &area, mode))
             return;
-        n += pick_put(list, [&] { return ref_make_pad(pad); });
+        n[row] += pick_put(row ? with : without, [&] { return ref_make_pad(pad); });
     };
     if (context == PickContext::Board) {
         for (LayerRec* layer = edit_filter_first_flash_layer(f); layer; layer = edit_filter_next_flash_layer(f, layer))
             for (RefNode* r = pad_ref_first(layer->pad_refs); r; r = pad_ref_next(r)) {
                 auto* pad = static_cast<PadNode*>(ref_node_rec(r));
-                if (pad && (kind == 32) == (pad->net != nullptr))
-                    take(pad);
+                const int row = pad && pad->net ? 1 : 0;
+                if (pad && (want >> row & 1))
+                    take(pad, row);
             }
-    } else if (ListHead* pads = kind == 12 ? pick_own_pads(app, context) : nullptr) {
+    } else if (ListHead* pads = want & 1 ? pick_own_pads(app, context) : nullptr) {
         for (PadNode* pad = pad_first(pads); pad; pad = pad->next)
             if (edit_filter_has_flash_layer(f, pad->layer))
-                take(pad);
+                take(pad, 0);
     }
-    return n;
+}
+
+int pick_collect_pad_row(AppState* app, const Box& area, int mode, SelectionFilter* f, ListHead* list, int kind)
+{
+    int n[2];
+    pick_collect_pad_rows(app, area, mode, f, kind == 32 ? 2 : 1, list, list, n);
+    return n[0] + n[1];
 }
 
 }  // namespace
@@ -300,6 +312,25 @@ int pick_collect_net_pads(AppState* app, std::int32_t minx, std::int32_t maxy, s
                           std::int32_t miny, int, int mode, SelectionFilter* filter, ListHead* list)
 {
     return pick_collect_pad_row(app, Box{minx, maxy, maxx, miny}, mode, filter, list, 32);
+}
+
+const PickRow* pick_net_pads_row_after(const PickRow* pads_row)
+{
+    if (!pads_row || pads_row->collect != pick_collect_pads)
+        return nullptr;
+    for (const PickRow* row = pads_row + 1; row->kind != 0; ++row)
+        if (row->collect == pick_collect_net_pads)
+            return row;
+    return nullptr;
+}
+
+int pick_collect_pads_both(AppState* app, std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny,
+                           int mode, SelectionFilter* filter, ListHead* list, ListHead* net_list, int* net_count)
+{
+    int n[2];
+    pick_collect_pad_rows(app, Box{minx, maxy, maxx, miny}, mode, filter, 3, list, net_list, n);
+    *net_count = n[1];
+    return n[0];
 }
 
 // ---- vias (rows 13 and 14) ----------------------------------------------------------------

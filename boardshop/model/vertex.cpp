@@ -712,6 +712,21 @@ VertexNode* vtx_append_scratch(ListHead* list, std::int32_t x, std::int32_t y, i
     return append_with(scratch_new, list, x, y, type);
 }
 
+VertexNode* vtx_append_cell(ListHead* list, VertexNode* cell, std::int32_t x, std::int32_t y, int type)
+{
+    if (!list || !cell)
+        return nullptr;
+    auto* last = static_cast<VertexNode*>(list->last);
+    if (type == 0 && last && last->x == x && last->y == y)
+        return last;
+    *cell = VertexNode{};
+    cell->x = x;
+    cell->y = y;
+    cell->type = std::uint8_t(type);
+    link_last(list, cell);
+    return cell;
+}
+
 VertexNode* vtx_insert_after_scratch(ListHead* list, VertexNode* v, std::int32_t x, std::int32_t y, int type)
 {
     return insert_after_with(scratch_new, list, v, x, y, type, nullptr);

@@ -395,6 +395,60 @@ TEST_F(ChkDrcRun, CollectionsTakeTheKindsEachCheckMeasures)
     EXPECT_EQ(collected(half, 2, DRCF_TRKTRK, "", 0), (std::vector<int>{}));
 }
 
+// The pick table's pads without and with nets are collected in one walk of
+// the pads; the list holds them as the two rows collected one after the
+// other do: those without nets first, then those with, each in pad order.
+PickCollectFn g_pads_row_collect = nullptr;
+
+int pads_row_apart(AppState* app, std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny,
+                   int crossing, int mode, SelectionFilter* filter, ListHead* list)
+{
+    return g_pads_row_collect(app, minx, maxy, maxx, miny, crossing, mode, filter, list);
+}
+
+TEST_F(ChkDrcRun, PadsWithAndWithoutNetsAreCollectedInTheirRowsOrder)
+{
+    NetRec* a = net_create(state, net_list(state), "A");
+    std::vector<PadNode*> made;
+    for (int i = 0; i < 12; ++i)
+        made.push_back(pad(i % 3 == 2 ? bottom : top, i * 40 * kRunMil, 0, 10, i % 2 ? a : nullptr));
+    line(top, 0, 100 * kRunMil, 50 * kRunMil, 100 * kRunMil);
+    const Box all{-kRunMil * 1000, kRunMil * 1000, kRunMil * 1000, -kRunMil * 1000};
+    auto order = [&](std::uint32_t kind, int layer) {
+        std::vector<void*> got;
+        ListHead* refs = drc_collect(state, &all, layer, kind, "", 1);
+        for (auto* r = refs ? static_cast<ItemRef*>(refs->first) : nullptr; r; r = r->next)
+            got.push_back(r->kind == 6 ? static_cast<void*>(ref_pad(r)) : static_cast<void*>(ref_item(r)));
+        drc_refs_free(refs);
+        return got;
+    };
+    std::vector<PickRow> apart;
+    for (const PickRow* row = pick_table; row->kind != 0; ++row)
+        apart.push_back(*row);
+    apart.push_back(PickRow{0, nullptr, nullptr});
+    for (PickRow& row : apart)
+        if (row.kind == 12) {
+            g_pads_row_collect = row.collect;
+            row.collect = pads_row_apart;
+        }
+    ASSERT_NE(g_pads_row_collect, nullptr);
+    for (auto [kind, layer] : {std::pair{DRCF_PADPAD, 0}, {DRCF_PADPAD, -1}, {DRCF_OUTLINE, 0}}) {
+        const std::vector<void*> together = order(kind, layer);
+        pick_set_table(apart.data());
+        const std::vector<void*> one_by_one = order(kind, layer);
+        pick_set_table(nullptr);
+        EXPECT_EQ(together, one_by_one) << kind << " on " << layer;
+        EXPECT_GE(together.size(), 8U);
+    }
+    // the rows apart: without nets before with nets
+    std::vector<void*> want;
+    for (int with = 0; with < 2; ++with)
+        for (PadNode* p : made)
+            if ((p->net != nullptr) == (with == 1) && p->layer == top)
+                want.push_back(p);
+    EXPECT_EQ(order(DRCF_PADPAD, 0), want);
+}
+
 // Net rules of the clearance checks, each case on a layer of its own: 10 mil
 // lines and 20 mil pads, clearance 5 mils.
 TEST_F(ChkDrcRun, ClearanceChecksKeepTheNetRules)
