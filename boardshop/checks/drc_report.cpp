@@ -180,24 +180,40 @@ void drc_rp_put_number(std::string& out, std::int32_t v, int unit)
         out += unit_format_db_trimmed(v, unit, 1000);
         return;
     }
+    // the digits two at a time, from the back
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char buf[32];
     char* end = buf + sizeof buf;
     char* p = end;
-    std::uint64_t m = n < 0 ? std::uint64_t(-n) : std::uint64_t(n);
+    const std::uint64_t m = n < 0 ? std::uint64_t(-n) : std::uint64_t(n);
     // seven decimals, of which the trailing zeros past the third are cut
-    int cut = 0;
-    for (int i = 0; i < 7; ++i, m /= 10) {
-        const char digit = char('0' + m % 10);
-        if (i == cut && i < 4 && digit == '0')
-            ++cut;
-        else
-            *--p = digit;
+    std::uint32_t fraction = std::uint32_t(m % 10000000);
+    int decimals = 7;
+    while (decimals > 3 && fraction % 10 == 0) {
+        fraction /= 10;
+        --decimals;
     }
+    for (; decimals >= 2; decimals -= 2, fraction /= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (fraction % 100), 2);
+    }
+    if (decimals)
+        *--p = char('0' + fraction);
     *--p = '.';
-    do {
-        *--p = char('0' + m % 10);
-        m /= 10;
-    } while (m);
+    std::uint64_t whole = m / 10000000;
+    for (; whole >= 100; whole /= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (whole % 100), 2);
+    }
+    if (whole >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * whole, 2);
+    } else {
+        *--p = char('0' + whole);
+    }
     if (n < 0)
         *--p = '-';
     out.append(p, std::size_t(end - p));
