@@ -730,6 +730,11 @@ ListHead* drc_marker_drills();
 void drc_record_violation(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
                           std::int32_t rule, std::int32_t value, std::int32_t x1, std::int32_t y1,
                           std::int32_t x2, std::int32_t y2, ItemRef* ref1, ItemRef* ref2);
+// The same with the objects' nets (those ref_item_net gives) known to the caller.
+void drc_record_violation_nets(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
+                               std::int32_t rule, std::int32_t value, std::int32_t x1, std::int32_t y1,
+                               std::int32_t x2, std::int32_t y2, ItemRef* ref1, NetRec* net1, ItemRef* ref2,
+                               NetRec* net2);
 // A pass's violations drawn together instead of one by one as they are
 // recorded (begin and end nest; the end draws what is left): the same marks
 // in the same order, with what drawing them needs made once. Removing or

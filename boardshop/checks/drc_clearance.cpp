@@ -509,8 +509,8 @@ std::int32_t drc_measure(AppState* app, ShapeRec* a, ShapeRec* b, DbPoint* pa, D
 bool drc_report_pair(const DrcPairCtx& c, const DrcSide& a, ItemRef* ra, const DrcSide& b, ItemRef* rb,
                      std::int32_t d, DbPoint pa, DbPoint pb)
 {
-    drc_record_violation(c.app, c.kind, c.pass_id, a.layer, b.layer, c.clearance, d < 0 ? 0 : d, pa.x, pa.y, pb.x,
-                         pb.y, ra, rb);
+    drc_record_violation_nets(c.app, c.kind, c.pass_id, a.layer, b.layer, c.clearance, d < 0 ? 0 : d, pa.x, pa.y,
+                              pb.x, pb.y, ra, a.net, rb, b.net);
     return true;
 }
 

@@ -259,7 +259,16 @@ void drc_drill_mark_remove(ListHead* list, DrcDrillMark* mark)
 
 // ---- recording -------------------------------------------------------------------
 
-void drc_make_marker(AppState* app, int layer, ItemRef* ref, DrcViolationEnd* out)
+namespace {
+
+// The net of an end: the one its caller knows, else the reference's.
+struct DrcEndNet {
+    bool known = false;
+    NetRec* net = nullptr;
+    NetRec* of(ItemRef* ref) const { return known ? net : ref_item_net(ref); }
+};
+
+void drc_make_marker_on(AppState* app, int layer, ItemRef* ref, DrcEndNet net, DrcViolationEnd* out)
 {
     *out = DrcViolationEnd{};
     out->layer = app ? lyr_find(app->current_list, layer) : nullptr;
@@ -274,7 +283,7 @@ void drc_make_marker(AppState* app, int layer, ItemRef* ref, DrcViolationEnd* ou
             return;
         out->marker = copy;
         out->marker_kind = 1;
-        out->text = drc_net_text(ref_item_net(ref));
+        out->text = drc_net_text(net.of(ref));
         return;
     }
     case 3: {
@@ -324,7 +333,14 @@ void drc_make_marker(AppState* app, int layer, ItemRef* ref, DrcViolationEnd* ou
     if (!out->marker)
         return;
     out->marker_kind = 6;
-    out->text = drc_net_text(ref_item_net(ref));
+    out->text = drc_net_text(net.of(ref));
+}
+
+}  // namespace
+
+void drc_make_marker(AppState* app, int layer, ItemRef* ref, DrcViolationEnd* out)
+{
+    drc_make_marker_on(app, layer, ref, DrcEndNet{}, out);
 }
 
 DrcViolation* drc_violation_add(AppState* app, std::uint32_t kind, int pass_id, std::int32_t rule,
@@ -354,9 +370,12 @@ DrcViolation* drc_violation_add(AppState* app, std::uint32_t kind, int pass_id, 
     return v;
 }
 
-void drc_record_violation(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
-                          std::int32_t rule, std::int32_t value, std::int32_t x1, std::int32_t y1,
-                          std::int32_t x2, std::int32_t y2, ItemRef* ref1, ItemRef* ref2)
+namespace {
+
+void drc_record_violation_of(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
+                             std::int32_t rule, std::int32_t value, std::int32_t x1, std::int32_t y1,
+                             std::int32_t x2, std::int32_t y2, ItemRef* ref1, DrcEndNet net1, ItemRef* ref2,
+                             DrcEndNet net2)
 {
     if (pass_id == -2)
         return;
@@ -366,15 +385,15 @@ void drc_record_violation(AppState* app, std::uint32_t kind, int pass_id, int la
     DrcViolationEnd end1{}, end2{};
     DrcViolation* v = nullptr;
     if (kind == 2048 || kind == 4096) {
-        drc_make_marker(app, layer1, ref1, &end1);
+        drc_make_marker_on(app, layer1, ref1, net1, &end1);
         end2.layer = lyr_find(app->current_list, layer2);
         v = drc_violation_add(app, kind, 0, 0, 0, where, &end1, &end2);
     } else if (kind == 16 || kind == 32 || kind == 64 || kind == 8192) {
-        drc_make_marker(app, layer1, ref1, &end1);
+        drc_make_marker_on(app, layer1, ref1, net1, &end1);
         v = drc_violation_add(app, kind, pass_id, rule, value, where, &end1, &end2);
     } else if (drc_kind_has_two_objects(kind)) {
-        drc_make_marker(app, layer1, ref1, &end1);
-        drc_make_marker(app, layer2, ref2, &end2);
+        drc_make_marker_on(app, layer1, ref1, net1, &end1);
+        drc_make_marker_on(app, layer2, ref2, net2, &end2);
         if (pass_id == -1) {
             if (!drc_histogram_take(app, value, &end1, &end2)) {
                 drc_end_free(&end1);
@@ -395,6 +414,25 @@ void drc_record_violation(AppState* app, std::uint32_t kind, int pass_id, int la
     } else {
         draw_violation(app, v, kDrcDrawNormal);
     }
+}
+
+}  // namespace
+
+void drc_record_violation(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
+                          std::int32_t rule, std::int32_t value, std::int32_t x1, std::int32_t y1,
+                          std::int32_t x2, std::int32_t y2, ItemRef* ref1, ItemRef* ref2)
+{
+    drc_record_violation_of(app, kind, pass_id, layer1, layer2, rule, value, x1, y1, x2, y2, ref1, DrcEndNet{},
+                            ref2, DrcEndNet{});
+}
+
+void drc_record_violation_nets(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
+                               std::int32_t rule, std::int32_t value, std::int32_t x1, std::int32_t y1,
+                               std::int32_t x2, std::int32_t y2, ItemRef* ref1, NetRec* net1, ItemRef* ref2,
+                               NetRec* net2)
+{
+    drc_record_violation_of(app, kind, pass_id, layer1, layer2, rule, value, x1, y1, x2, y2, ref1,
+                            DrcEndNet{true, net1}, ref2, DrcEndNet{true, net2});
 }
 
 void drc_draw_defer_begin(AppState* app)
