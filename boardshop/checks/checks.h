@@ -743,6 +743,9 @@ void drc_draw_defer_begin(AppState* app);
 void drc_draw_deferred(AppState* app);
 void drc_draw_defer_end(AppState* app);
 void drc_make_marker(AppState* app, int layer, ItemRef* ref, DrcViolationEnd* out);
+// A violation end's text: a copy of the n characters of text, and its release.
+char* drc_end_text_new(const char* text, std::size_t n);
+void drc_end_text_free(char* text);
 DrcViolation* drc_violation_add(AppState* app, std::uint32_t kind, int pass_id, std::int32_t rule,
                                 std::int32_t value, const std::int32_t where[4], const DrcViolationEnd* end1,
                                 const DrcViolationEnd* end2);

@@ -39,81 +39,102 @@ ListHead* drc_marker_list(ListHead** slot)
     return *slot;
 }
 
-// Violation records are taken from blocks of many, a pass recording
-// thousands: the newest block's next record, else one given back. When the
-// last record goes the blocks are kept empty for the next pass (the heap
-// would give their pages back and take them again), and freed with the
-// markers. Records not in use are poisoned for the address sanitizer.
-constexpr std::size_t kDrcBlockRecords = 512;
-struct DrcRecordBlock {
-    DrcRecordBlock* next;
-    alignas(DrcViolation) unsigned char records[kDrcBlockRecords * sizeof(DrcViolation)];
+// Violation records, and the texts of their ends, are taken from blocks of
+// many, a pass recording thousands: the newest block's next slot, else one
+// given back. When the last slot goes the blocks are kept empty for the
+// next pass (the heap would give their pages back and take them again), and
+// freed with the markers. Slots not in use are poisoned for the address
+// sanitizer.
+template <std::size_t kSlot, std::size_t kAlign, std::size_t kPerBlock>
+class DrcSlotPool {
+  public:
+    void* take()
+    {
+        void* slot;
+        if (given_) {
+            slot = given_;
+            DRC_UNPOISON(slot, kSlot);
+            given_ = given_->next;
+        } else {
+            if (!blocks_ || used_ == kPerBlock) {
+                Block* block = spare_;
+                if (block) {
+                    spare_ = block->next;
+                } else {
+                    block = static_cast<Block*>(mem_alloc_or_die(sizeof(Block)));
+                    DRC_POISON(block->slots, sizeof block->slots);
+                }
+                block->next = blocks_;
+                blocks_ = block;
+                used_ = 0;
+            }
+            slot = blocks_->slots + used_++ * kSlot;
+            DRC_UNPOISON(slot, kSlot);
+        }
+        ++live_;
+        return slot;
+    }
+    void give(void* slot)
+    {
+        if (--live_ > 0) {
+            given_ = new (slot) Given{given_};
+            DRC_POISON(slot, kSlot);
+            return;
+        }
+        while (Block* block = blocks_) {
+            blocks_ = block->next;
+            DRC_POISON(block->slots, sizeof block->slots);
+            block->next = spare_;
+            spare_ = block;
+        }
+        used_ = 0;
+        given_ = nullptr;
+    }
+    // the emptied blocks freed (none while a slot lives)
+    void release()
+    {
+        while (Block* block = spare_) {
+            spare_ = block->next;
+            DRC_UNPOISON(block->slots, sizeof block->slots);
+            mem_free(block, sizeof(Block));
+        }
+    }
+
+  private:
+    struct Given {
+        Given* next;
+    };
+    static_assert(kSlot >= sizeof(Given) && kSlot % alignof(Given) == 0);
+    struct Block {
+        Block* next;
+        alignas(kAlign) unsigned char slots[kPerBlock * kSlot];
+    };
+    Block* blocks_ = nullptr;  // in use, the newest first
+    Block* spare_ = nullptr;   // emptied
+    std::size_t used_ = 0;     // slots of the newest block taken
+    Given* given_ = nullptr;   // slots given back
+    long live_ = 0;
 };
-struct DrcRecordPool {
-    DrcRecordBlock* blocks = nullptr;  // in use, the newest first
-    DrcRecordBlock* spare = nullptr;   // emptied
-    std::size_t used = 0;              // records of the newest block taken
-    DrcViolation* given = nullptr;     // records given back, linked by next
-    long live = 0;
-};
-DrcRecordPool g_drc_records;
+
+DrcSlotPool<sizeof(DrcViolation), alignof(DrcViolation), 512> g_drc_records;
+// a net's name fills at most a text slot
+constexpr std::size_t kDrcTextSlot = kNetNameBytes;
+DrcSlotPool<kDrcTextSlot, alignof(void*), 1024> g_drc_texts;
 
 DrcViolation* drc_record_take()
 {
-    DrcRecordPool& pool = g_drc_records;
-    void* slot;
-    if (pool.given) {
-        slot = pool.given;
-        DRC_UNPOISON(slot, sizeof(DrcViolation));
-        pool.given = pool.given->next;
-    } else {
-        if (!pool.blocks || pool.used == kDrcBlockRecords) {
-            DrcRecordBlock* block = pool.spare;
-            if (block) {
-                pool.spare = block->next;
-            } else {
-                block = static_cast<DrcRecordBlock*>(mem_alloc_or_die(sizeof(DrcRecordBlock)));
-                DRC_POISON(block->records, sizeof block->records);
-            }
-            block->next = pool.blocks;
-            pool.blocks = block;
-            pool.used = 0;
-        }
-        slot = pool.blocks->records + pool.used++ * sizeof(DrcViolation);
-        DRC_UNPOISON(slot, sizeof(DrcViolation));
-    }
-    ++pool.live;
-    return new (slot) DrcViolation{};
+    return new (g_drc_records.take()) DrcViolation{};
 }
 
 void drc_record_give(DrcViolation* v)
 {
-    DrcRecordPool& pool = g_drc_records;
-    if (--pool.live > 0) {
-        v->next = pool.given;
-        pool.given = v;
-        DRC_POISON(v, sizeof(DrcViolation));
-        return;
-    }
-    while (DrcRecordBlock* block = pool.blocks) {
-        pool.blocks = block->next;
-        DRC_POISON(block->records, sizeof block->records);
-        block->next = pool.spare;
-        pool.spare = block;
-    }
-    pool.used = 0;
-    pool.given = nullptr;
+    g_drc_records.give(v);
 }
 
-// the emptied blocks freed (none while a record lives)
 void drc_records_release()
 {
-    DrcRecordPool& pool = g_drc_records;
-    while (DrcRecordBlock* block = pool.spare) {
-        pool.spare = block->next;
-        DRC_UNPOISON(block->records, sizeof block->records);
-        mem_free(block, sizeof(DrcRecordBlock));
-    }
+    g_drc_records.release();
+    g_drc_texts.release();
 }
 
 // Display modes.
@@ -152,12 +173,7 @@ char* drc_net_text(NetRec* net)
     const std::size_t n = strnlen(name, kNetNameBytes - 1);
     if (std::all_of(name, name + n, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }))
         return nullptr;
-    auto* copy = static_cast<char*>(mem_alloc(std::uint32_t(n + 1)));
-    if (copy) {
-        std::memcpy(copy, name, n);
-        copy[n] = '\0';
-    }
-    return copy;
+    return drc_end_text_new(name, n);
 }
 
 void drc_end_free(DrcViolationEnd* end)
@@ -179,8 +195,7 @@ void drc_end_free(DrcViolationEnd* end)
             break;
         }
     }
-    if (end->text)
-        mem_free(end->text, std::uint32_t(std::strlen(end->text) + 1));
+    drc_end_text_free(end->text);
     end->marker = nullptr;
     end->text = nullptr;
 }
@@ -835,4 +850,25 @@ void drc_markers_job_spans(JobSpans* spans)
     job_span(spans, g_drc_marker_items, kJobMoved);
     job_span(spans, g_drc_marker_pads, kJobMoved);
     job_span(spans, g_drc_marker_drills, kJobMoved);
+}
+
+char* drc_end_text_new(const char* text, std::size_t n)
+{
+    auto* copy = static_cast<char*>(n < kDrcTextSlot ? g_drc_texts.take() : mem_alloc(std::uint32_t(n + 1)));
+    if (copy) {
+        std::memcpy(copy, text, n);
+        copy[n] = '\0';
+    }
+    return copy;
+}
+
+void drc_end_text_free(char* text)
+{
+    if (!text)
+        return;
+    const std::size_t n = std::strlen(text);
+    if (n < kDrcTextSlot)
+        g_drc_texts.give(text);
+    else
+        mem_free(text, std::uint32_t(n + 1));
 }

@@ -346,8 +346,7 @@ void drcs_free_marker(DrcViolationEnd* end)
 void drcs_free_end(DrcViolationEnd* end)
 {
     drcs_free_marker(end);
-    if (end->text)
-        mem_free(end->text, std::uint32_t(std::strlen(end->text) + 1));
+    drc_end_text_free(end->text);
     end->text = nullptr;
 }
 
@@ -480,12 +479,8 @@ int drcs_read_object(AppState* app, std::FILE* f, DrcViolationEnd* end)
             char text[kDrcWordSize];
             if (!dsn_read_word(f, text, sizeof text))
                 continue;
-            if (end->text)
-                mem_free(end->text, std::uint32_t(std::strlen(end->text) + 1));
-            const std::size_t n = std::strlen(text) + 1;
-            end->text = static_cast<char*>(mem_alloc(std::uint32_t(n)));
-            if (end->text)
-                std::memcpy(end->text, text, n);
+            drc_end_text_free(end->text);
+            end->text = drc_end_text_new(text, std::strlen(text));
         }
     }
     return 0;

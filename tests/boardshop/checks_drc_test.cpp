@@ -284,10 +284,20 @@ TEST_F(ChkDrc, ViolationRecordsComeAndGoInAnyOrder)
     const long bytes = mem_data_bytes();
     std::vector<std::int32_t> model;
     const std::int32_t where[4] = {1, 2, 3, 4};
+    // each record's end carries a text: a net's name, of up to 15
+    // characters, or a longer one as a design file may hold
+    auto text_of = [](std::int32_t value) {
+        std::string t = "N" + std::to_string(value);
+        t.resize(std::size_t(value % 23), value % 2 ? 'x' : '-');
+        return t;
+    };
     auto add = [&](int n) {
         for (int i = 0; i < n; ++i) {
             const std::int32_t value = std::int32_t(model.size()) * 7 + 1;
-            drc_violation_add(state, DRCF_REDUNPAD, 0, 0, value, where, nullptr, nullptr);
+            DrcViolationEnd end{};
+            const std::string text = text_of(value);
+            end.text = drc_end_text_new(text.c_str(), text.size());
+            drc_violation_add(state, DRCF_REDUNPAD, 0, 0, value, where, &end, nullptr);
             model.push_back(value);
         }
     };
@@ -307,7 +317,7 @@ TEST_F(ChkDrc, ViolationRecordsComeAndGoInAnyOrder)
     auto listed = [&] {
         std::vector<std::int32_t> out;
         for (DrcViolation* v = drc_violations_first(state); v; v = v->next)
-            out.push_back(v->value);
+            out.push_back(v->end1.text && v->end1.text == text_of(v->value) ? v->value : -v->value);
         return out;
     };
     add(1100);
@@ -322,7 +332,12 @@ TEST_F(ChkDrc, ViolationRecordsComeAndGoInAnyOrder)
     add(1100);
     drop_every(4, 3);
     EXPECT_EQ(listed(), model);
-    EXPECT_EQ(mem_data_bytes(), kept) << "the emptied blocks taken again";
+    // the texts longer than a net's name come from the heap
+    long long_texts = 0;
+    for (std::int32_t value : model)
+        if (text_of(value).size() > 15)
+            long_texts += long(text_of(value).size() + 1);
+    EXPECT_EQ(mem_data_bytes(), kept + long_texts) << "the emptied blocks taken again";
     drc_violations_clear(state);
     drc_markers_clear_all(state);
     EXPECT_EQ(mem_data_bytes(), bytes);
