@@ -218,8 +218,11 @@ ViolMarks viol_marks(ViolEndBoxes& boxes, const DrcViolation* v, const ViolCodes
     return m;
 }
 
+// The marks shown, on a context begun as a run's (the flash table built
+// when an object is first drawn: the segments and exclusive-or marks before
+// it change neither the transform nor the view it is built for).
 void draw_violation_marks(AppState* app, DrcViolation* v, const ViolMarks& m, const ViolTools& tools, DrawCtx* ctx,
-                          FlashImage* table)
+                          DrawModeRun* run)
 {
     const ViolCodes& k = tools.codes;
     const std::int32_t x1 = v->where[0], y1 = v->where[1], x2 = v->where[2], y2 = v->where[3];
@@ -244,7 +247,8 @@ void draw_violation_marks(AppState* app, DrcViolation* v, const ViolMarks& m, co
         if (!m.end[i])
             continue;
         if (k.c != kViolNone) {
-            viol_draw_object(app, i == 0 ? v->end1 : v->end2, m.ext[i], k.c, ctx, table, tools);
+            viol_draw_object(app, i == 0 ? v->end1 : v->end2, m.ext[i], k.c, ctx, draw_mode_run_table(app, run),
+                             tools);
         } else {
             const Box grown = viol_grown(m.ext[i]);
             viol_xor_mark(ctx, tools, viol_dev(ctx, grown.minx, grown.maxy), viol_dev(ctx, grown.maxx, grown.miny),
@@ -257,10 +261,9 @@ int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one
 {
     if (!app || !app->window || !app->window->dc || !first)
         return 0;
-    FlashImage* table = nullptr;
-    HGDIOBJ pp = nullptr, pb = nullptr;
-    int del = 0;
-    DrawCtx* ctx = draw_mode_begin_screen(app, 0, &table, &pp, &pb, &del);
+    // one drawing, its flash table built only if an object shows
+    DrawModeRun run{};
+    DrawCtx* ctx = draw_mode_run_begin(app, 0, &run, true);
     int n = 0;
     {
         const ViolTools tools(app, mode);
@@ -269,11 +272,11 @@ int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one
             if (!all && v->kind != std::uint32_t(filter))
                 continue;
             draw_violation_marks(app, v, viol_marks(boxes, v, tools.codes, ctx->view_box, ctx->cull != 0), tools,
-                                 ctx, table);
+                                 ctx, &run);
             ++n;
         }
     }
-    draw_mode_end(app, ctx, table, pp, pb, del);
+    draw_mode_run_end(app, &run);
     return n;
 }
 
@@ -323,7 +326,7 @@ int draw_violations_from(AppState* app, DrcViolation* first, int mode)
     // it needs no drawing of its own: the next one that shows starts from
     // the context put back only if one drew since it was (each drawing
     // culls against the same view, which nothing in the run changes), and
-    // the flash table is built for the first that shows.
+    // the flash table is built for the first object that shows.
     std::int32_t view_box[4];
     std::copy(ctx->view_box, ctx->view_box + 4, view_box);
     const bool cull = ctx->cull != 0;
@@ -346,7 +349,7 @@ int draw_violations_from(AppState* app, DrcViolation* first, int mode)
                 draw_input_indicator_clear(app);  // as a begin just before would
             fresh = false;
             if (!ctx->aborted) {
-                draw_violation_marks(app, v, marks, tools, ctx, draw_mode_run_table(app, &run));
+                draw_violation_marks(app, v, marks, tools, ctx, &run);
                 ++n;
             }
         }
