@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "aperture/aperture.h"
+#include "aperture/apt_shape.h"
 #include "checks/checks.h"
 #include "display/display.h"
 #include "design/footprint.h"
@@ -361,6 +363,136 @@ TEST_F(MarksView, APassDrawsItsViolationsAsEachDrawnAloneWouldBe)
     EXPECT_EQ(differ, 0) << draw_test::shot_count(pass, kMktWhite) << " " << draw_test::shot_count(alone, kMktWhite);
     state->command->macro_running = 0;
     drc_markers_clear_all(state);
+}
+
+// A run of violation drawings over violations most of which show nothing
+// (off the view on every side, grown boxes touching the view's edge or one
+// unit short of it, an object on a switched-off layer, a segment crossing
+// the view between objects off it) leaves what each drawn alone leaves.
+TEST_F(MarksView, ARunOfViolationsMostlyOffTheViewDrawsWhatEachAloneDraws)
+{
+    ASSERT_EQ(apt_table_set_from_params(state->apertures, 11, 1, 20000, 0, 0.0, nullptr, nullptr), 11);
+    LayerRec* off = lyr_find(state->current_list, 1);
+    ASSERT_NE(off, nullptr);
+    off->status = 1;
+    // a pad's grown box reaches 10,000 + 25,400 units beyond its point
+    constexpr std::int32_t kReach = 10000 + 25400;
+    auto line_end = [&](std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, LayerRec* on) {
+        return DrcViolationEnd{on, mkt_line(4000, x1, y1, x2, y2), nullptr, 1};
+    };
+    auto pad_end = [&](std::int32_t x, std::int32_t y) {
+        return DrcViolationEnd{a, pad_create(state, dsn_pad_list(state), x, y, a, 11, nullptr, 1), nullptr, 6};
+    };
+    struct Case {
+        DrcViolationEnd e1, e2;
+        std::int32_t where[4];
+    };
+    const std::vector<Case> cases = {
+        {line_end(-600000, 10000, -500000, 10000, a), line_end(-600000, 20000, -500000, 20000, a),
+         {-550000, 10000, -550000, 20000}},
+        {line_end(100000, 150000, 150000, 150000, a), line_end(250000, 150000, 300000, 150000, a),
+         {150000, 150000, 250000, 150000}},
+        {line_end(900000, 10000, 950000, 10000, a), line_end(900000, 30000, 950000, 30000, a),
+         {920000, 10000, 920000, 30000}},
+        {pad_end(50000, 300000 + kReach), pad_end(80000, 300000 + kReach), {50000, 300000 + kReach, 80000, 300000 + kReach}},
+        {pad_end(50000, 300000 + kReach + 1), pad_end(80000, 300000 + kReach + 1),
+         {50000, 300000 + kReach + 1, 80000, 300000 + kReach + 1}},
+        {pad_end(-kReach, 100000), pad_end(-kReach - 1, 140000), {-kReach, 100000, -kReach - 1, 140000}},
+        {pad_end(400000 + kReach, 200000), pad_end(200000, -kReach - 1), {400000 + kReach, 200000, 200000, -kReach - 1}},
+        {line_end(120000, 60000, 180000, 60000, a), line_end(120000, 70000, 180000, 70000, off),
+         {150000, 60000, 150000, 70000}},
+        {line_end(-300000, 220000, -200000, 220000, a), line_end(600000, 220000, 700000, 220000, a),
+         {-200000, 220000, 600000, 220000}},
+        {pad_end(-900000, -900000), pad_end(-880000, -900000), {-900000, -900000, -880000, -900000}},
+        {pad_end(330000, 90000), line_end(340000, 120000, 390000, 120000, a), {330000, 90000, 340000, 120000}},
+        {pad_end(-700000, 500000), pad_end(-650000, 500000), {-700000, 500000, -650000, 500000}},
+    };
+    std::vector<DrcViolation> vs(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        DrcViolation& v = vs[i];
+        v.end1 = cases[i].e1;
+        v.end2 = cases[i].e2;
+        std::copy(cases[i].where, cases[i].where + 4, v.where);
+        v.value = 5000;
+        v.kind = 2;
+        v.prev = i > 0 ? &vs[i - 1] : nullptr;
+        v.next = i + 1 < vs.size() ? &vs[i + 1] : nullptr;
+    }
+    for (int mode : {0, 4}) {
+        clear();
+        int alone_n = 0;
+        for (DrcViolation& v : vs)
+            alone_n += draw_violation(state, &v, mode);
+        const std::vector<plat::COLORREF> alone = shot();
+        EXPECT_LT(draw_test::shot_count(alone, kMktWhite), 400 * 300 - 500) << mode;
+        clear();
+        EXPECT_EQ(draw_violations_from(state, vs.data(), mode), alone_n) << mode;
+        EXPECT_EQ(draw_test::shots_differ(alone, shot()), 0) << mode;
+    }
+    off->status = 0;
+}
+
+// The boxes a run measures the violations' ends by are drc_violation_end_box's
+// for pads of every kind of aperture, one after another in any order (those
+// of apertures 3, 19 and 35 kept in one place, each replacing the other),
+// pads of no aperture or of an empty entry, lines of a width or drawn with
+// an aperture, drill marks and ends without a copy.
+TEST_F(MarksView, AViolationEndsBoxInARunIsTheEndsBox)
+{
+    ApertureTable* t = state->apertures;
+    ASSERT_EQ(apt_table_set_from_params(t, 3, 1, 20000, 0, 0.0, nullptr, nullptr), 3);
+    ASSERT_EQ(apt_table_set_from_params(t, 19, 3, 30000, 12000, 0.0, nullptr, nullptr), 19);
+    ASSERT_EQ(apt_table_set_from_params(t, 35, 9, 24000, 11000, 90.0, nullptr, nullptr), 35);
+    ASSERT_EQ(apt_table_set_from_params(t, 4, 2, 16001, 0, 0.0, nullptr, nullptr), 4);
+    LibList* caps = cap_library(state, 0);
+    ASSERT_NE(caps, nullptr);
+    CapRec* cap = cap_add(caps, "mkt_BOX_L");
+    ASSERT_NE(cap, nullptr);
+    DrawAttr cap_attr{nullptr, -1, 0x80, 6000};
+    for (auto [x1, y1, x2, y2] : {std::array{-3000, -5000, 24000, -5000}, std::array{-3000, -5000, -3000, 17000}}) {
+        ListHead* cv = vtx_list_new();
+        vtx_append(cv, x1, y1, 0);
+        vtx_append(cv, x2, y2, 0);
+        itm_line_append(cap->geometry, cv, &cap_attr);
+    }
+    Aperture* custom = apt_create(kAptCustom);
+    custom->set_cap(cap);
+    const int custom_index = apt_table_add(t, custom);
+    apt_delete(custom);
+    ASSERT_GE(custom_index, 0);
+    const int undefined_index = apt_table_add(t, apt_create(kAptUndefined));
+    constexpr int kEmpty = 777;  // an entry never set
+    std::vector<DrcViolationEnd> ends;
+    const int dcodes[] = {3, 19, 35, 3, 4, custom_index, undefined_index, kEmpty, -1, 35, 19, custom_index, 3};
+    const std::int32_t at[][2] = {{0, 0}, {-123457, 98765}, {2000000, -3000001}, {1, -1}};
+    for (int dcode : dcodes)
+        for (const auto& p : at) {
+            PadNode* pad = pad_create(state, dsn_pad_list(state), p[0], p[1], a, 3, nullptr, 1);
+            ASSERT_NE(pad, nullptr);
+            pad->dcode = dcode;
+            ends.push_back(DrcViolationEnd{a, pad, nullptr, 6});
+        }
+    ends.push_back(DrcViolationEnd{a, mkt_line(4000, 10000, 20000, 50000, 90000), nullptr, 1});
+    Item* by_aperture = mkt_line(0, -70000, 20000, 50000, -30000);
+    by_aperture->width = -1;
+    by_aperture->aperture = 19;
+    ends.push_back(DrcViolationEnd{a, by_aperture, nullptr, 1});
+    DrcDrillMark mark{50000, 60000, 7001, 7001, nullptr};
+    ends.push_back(DrcViolationEnd{a, &mark, nullptr, 46});
+    ends.push_back(DrcViolationEnd{a, nullptr, nullptr, 6});
+    ends.push_back(DrcViolationEnd{a, nullptr, nullptr, 1});
+    ViolEndBoxes boxes(state);
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        Box want{1, 2, 3, 4}, got{1, 2, 3, 4};
+        const bool has = drc_violation_end_box(state, &ends[i], &want) == 0;
+        EXPECT_EQ(boxes.box(ends[i], &got), has) << i;
+        if (has) {
+            EXPECT_EQ(got.minx, want.minx) << i;
+            EXPECT_EQ(got.maxy, want.maxy) << i;
+            EXPECT_EQ(got.maxx, want.maxx) << i;
+            EXPECT_EQ(got.miny, want.miny) << i;
+        }
+    }
 }
 
 TEST_F(MarksView, AViolationOnASwitchedOffLayerIsNotDrawn)

@@ -6,10 +6,12 @@
 #include <new>
 
 #include "display/draw/mode_draw.h"
+#include "display/draw/flash_image.h"
 #include "display/draw/redraw.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
 #include "plat/queue.h"
 #include "plat/window.h"
 
@@ -57,9 +59,14 @@ int draw_input_indicator_set(AppState*)
 
 namespace {
 
-// The begin of a mode drawing; the flash table built, or taken as given.
-DrawCtx* mdraw_begin(AppState* app, int mode, int to_device, FlashImage** table, bool build_table,
-                     HGDIOBJ* prev_pen, HGDIOBJ* prev_brush, int* del_flags);
+// What a begin does about the flash table: builds it, takes it as given,
+// or leaves it to be built, the table of apertures made as for a build
+// (the NC tools' display apertures added).
+enum class MdrawTable { build, given, due };
+// The begin of a mode drawing; whether the flash table may hold bitmaps
+// in *bitmaps, when asked.
+DrawCtx* mdraw_begin(AppState* app, int mode, int to_device, FlashImage** table, MdrawTable what,
+                     HGDIOBJ* prev_pen, HGDIOBJ* prev_brush, int* del_flags, int* bitmaps = nullptr);
 // The end of a mode drawing; the flash table freed, or left for more.
 void mdraw_end(AppState* app, DrawCtx* ctx, FlashImage* table, bool free_table, HGDIOBJ prev_pen,
                HGDIOBJ prev_brush, int del_flags);
@@ -69,16 +76,27 @@ void mdraw_end(AppState* app, DrawCtx* ctx, FlashImage* table, bool free_table, 
 DrawCtx* draw_mode_begin(AppState* app, int mode, int to_device, FlashImage** table, HGDIOBJ* prev_pen,
                          HGDIOBJ* prev_brush, int* del_flags)
 {
-    return mdraw_begin(app, mode, to_device, table, true, prev_pen, prev_brush, del_flags);
+    return mdraw_begin(app, mode, to_device, table, MdrawTable::build, prev_pen, prev_brush, del_flags);
 }
 
-DrawCtx* draw_mode_run_begin(AppState* app, int mode, DrawModeRun* run)
+DrawCtx* draw_mode_run_begin(AppState* app, int mode, DrawModeRun* run, bool table_when_asked)
 {
     run->mode = mode;
     run->kept = false;
     run->table = nullptr;
-    run->ctx = mdraw_begin(app, mode, 0, &run->table, true, &run->prev_pen, &run->prev_brush, &run->del_flags);
+    run->table_due = table_when_asked;
+    run->ctx = mdraw_begin(app, mode, 0, &run->table, table_when_asked ? MdrawTable::due : MdrawTable::build,
+                           &run->prev_pen, &run->prev_brush, &run->del_flags, &run->table_bitmaps);
     return run->ctx;
+}
+
+FlashImage* draw_mode_run_table(AppState* app, DrawModeRun* run)
+{
+    if (run->table_due) {
+        run->table_due = false;
+        run->table = flash_table_build(app->apertures, run->ctx, run->table_bitmaps);
+    }
+    return run->table;
 }
 
 DrawCtx* draw_mode_run_next(AppState* app, DrawModeRun* run)
@@ -88,7 +106,8 @@ DrawCtx* draw_mode_run_next(AppState* app, DrawModeRun* run)
     // and begin as drawings of their own
     if (!run->kept || run->mode == 6) {
         mdraw_end(app, ctx, nullptr, false, run->prev_pen, run->prev_brush, run->del_flags);
-        ctx = mdraw_begin(app, run->mode, 0, &run->table, false, &run->prev_pen, &run->prev_brush, &run->del_flags);
+        ctx = mdraw_begin(app, run->mode, 0, &run->table, MdrawTable::given, &run->prev_pen, &run->prev_brush,
+                          &run->del_flags);
         run->ctx = ctx;
         if (run->mode != 6) {
             run->kept = true;
@@ -133,8 +152,8 @@ void draw_mode_end(AppState* app, DrawCtx* ctx, FlashImage* table, HGDIOBJ prev_
 
 namespace {
 
-DrawCtx* mdraw_begin(AppState* app, int mode, int to_device, FlashImage** table, bool build_table,
-                     HGDIOBJ* prev_pen, HGDIOBJ* prev_brush, int* del_flags)
+DrawCtx* mdraw_begin(AppState* app, int mode, int to_device, FlashImage** table, MdrawTable what,
+                     HGDIOBJ* prev_pen, HGDIOBJ* prev_brush, int* del_flags, int* bitmaps)
 {
     DrawCtx* ctx = &g_mdraw_ctx;
     draw_ctx_begin(app, ctx, &g_mdraw_xform, &g_mdraw_step, &g_mdraw_cache, mode, 1, app->settings->fill_mode);
@@ -142,8 +161,12 @@ DrawCtx* mdraw_begin(AppState* app, int mode, int to_device, FlashImage** table,
     const int allow = mode != 2 && mode != 8 && ctx->xform->rotation == 0 && !to_device && bitblt;
     if (!allow)
         ctx->mask_fill = 0;
-    if (build_table)
+    if (what == MdrawTable::build)
         flash_table_build_view(app, table, ctx, allow);
+    else if (what == MdrawTable::due)
+        nc_tools_add_apertures(app);  // freed with the table, built or not
+    if (bitmaps)
+        *bitmaps = allow;
     gdi_points_reserve(ctx->cache, 512);
     *del_flags = 0;
     if (mode == 0 || mode == 14) {

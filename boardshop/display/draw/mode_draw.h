@@ -44,6 +44,10 @@ struct DrawModeRun {
     FlashImage* table;
     plat::HGDIOBJ prev_pen, prev_brush;
     int del_flags;
+    // the flash table is built when first asked for (else null), with
+    // bitmaps or not as the begin allowed
+    bool table_due;
+    int table_bitmaps;
     // the context as a begin with the table leaves it, and what that begin
     // selected (kept once the second drawing has begun)
     bool kept;
@@ -53,12 +57,34 @@ struct DrawModeRun {
     plat::HGDIOBJ start_pen, start_brush;
     int start_rop2;
 };
-// the first drawing: the context, the flash table built
-DrawCtx* draw_mode_run_begin(AppState* app, int mode, DrawModeRun* run);
+// the first drawing: the context, the flash table built (or, asked so,
+// built by the first draw_mode_run_table)
+DrawCtx* draw_mode_run_begin(AppState* app, int mode, DrawModeRun* run, bool table_when_asked = false);
+// the run's flash table, built on the context as the begin left it
+FlashImage* draw_mode_run_table(AppState* app, DrawModeRun* run);
 // the next drawing, the one before ended
 DrawCtx* draw_mode_run_next(AppState* app, DrawModeRun* run);
 // the last drawing ended, the table freed
 void draw_mode_run_end(AppState* app, DrawModeRun* run);
+// The extents of violations' marker copies, as drc_violation_end_box
+// gives them, for drawings over which the apertures do not change: a pad's
+// is its point grown by its aperture, each aperture's growth asked once.
+struct DrcViolationEnd;
+class ViolEndBoxes {
+  public:
+    explicit ViolEndBoxes(AppState* app) : app_(app) {}
+    // false for an end without extents
+    bool box(const DrcViolationEnd& end, Box* out);
+
+  private:
+    struct Growth {
+        bool known;
+        std::int32_t dcode;
+        std::int32_t by[4];  // added to a pad's point: min x, max y, max x, min y
+    };
+    AppState* app_;
+    Growth grown_[16] = {};
+};
 // 0, or 1 when there is no memory for the handle (nothing begun)
 int draw_mode_open(AppState* app, int mode, DrawModeHandle** out);
 void draw_mode_close(AppState* app, DrawModeHandle* handle);

@@ -3,6 +3,7 @@
 // mode, so that a highlight drawn twice leaves the window as it was.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "checks/checks.h"
 #include "display/draw/marks.h"
@@ -89,13 +90,6 @@ class ViolTools {
     mutable HPEN pens_[2] = {};
     mutable HBRUSH brushes_[2] = {};
 };
-
-// A marker copy's extents: a drawn item or a pad as drawn, a drill mark as
-// the square of its size; false for none.
-bool viol_extents(AppState* app, const DrcViolationEnd& o, Box* out)
-{
-    return drc_violation_end_box(app, const_cast<DrcViolationEnd*>(&o), out) == 0;
-}
 
 bool viol_box_meets(const Box& b, const std::int32_t* v)
 {
@@ -191,50 +185,75 @@ POINT viol_dev(const DrawCtx* ctx, std::int64_t x, std::int64_t y)
     return p;
 }
 
-void draw_violation_marks(AppState* app, DrcViolation* v, const ViolTools& tools, DrawCtx* ctx, FlashImage* table)
+// What a violation's drawing shows: the segment (or its disc), and each
+// object (or the box about it) that lies on a drawable layer and, while the
+// context culls, meets the view; the objects' extents for their drawing.
+struct ViolMarks {
+    Box ext[2];
+    bool segment;
+    bool end[2];
+    bool any() const { return segment || end[0] || end[1]; }
+};
+
+ViolMarks viol_marks(ViolEndBoxes& boxes, const DrcViolation* v, const ViolCodes& k, const std::int32_t* view_box,
+                     bool cull)
 {
-    Box ext[2] = {};
+    ViolMarks m{};
     bool has[2], off[2];
     for (int i = 0; i < 2; ++i) {
         const DrcViolationEnd& o = i == 0 ? v->end1 : v->end2;
-        has[i] = viol_extents(app, o, &ext[i]);
+        has[i] = boxes.box(o, &m.ext[i]);
         off[i] = o.layer && o.layer->status == 1;
     }
     if (has[0] && has[1] && (off[0] || off[1]))
-        return;
+        return m;
+    if (has[0] && has[1] && v->value > 0 && (k.a != kViolNone || k.b != kViolNone)) {
+        const std::int32_t x1 = v->where[0], y1 = v->where[1], x2 = v->where[2], y2 = v->where[3];
+        const Box seg{std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2)};
+        m.segment = viol_box_meets(seg, view_box);
+    }
+    for (int i = 0; i < 2; ++i)
+        m.end[i] = has[i] && !off[i] && (k.c != kViolNone || k.d != kViolNone) &&
+                   (!cull || viol_box_meets(viol_grown(m.ext[i]), view_box));
+    return m;
+}
+
+// The marks shown, on a context begun as a run's (the flash table built
+// when an object is first drawn: the segments and exclusive-or marks before
+// it change neither the transform nor the view it is built for).
+void draw_violation_marks(AppState* app, DrcViolation* v, const ViolMarks& m, const ViolTools& tools, DrawCtx* ctx,
+                          DrawModeRun* run)
+{
     const ViolCodes& k = tools.codes;
     const std::int32_t x1 = v->where[0], y1 = v->where[1], x2 = v->where[2], y2 = v->where[3];
-    if (has[0] && has[1] && v->value > 0) {
-        const Box seg{std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2)};
-        if (viol_box_meets(seg, ctx->view_box)) {
-            if (k.a != kViolNone) {
-                HPEN pen = tools.pen(k.a);
-                HGDIOBJ op = pen ? SelectObject(ctx->dc, pen) : nullptr;
-                const POINT a = viol_dev(ctx, x1, y1), b = viol_dev(ctx, x2, y2);
-                MoveToEx(ctx->dc, a.x, a.y, nullptr);
-                LineTo(ctx->dc, b.x, b.y);
-                if (pen)
-                    SelectObject(ctx->dc, op);
-                ctx->drawn = 1;
-            } else if (k.b != kViolNone) {
-                const double len = std::hypot(double(x2) - x1, double(y2) - y1);
-                const std::int64_t r = std::int64_t(len) / 2 + kViolGrow;
-                const std::int64_t mx = (std::int64_t(x1) + x2) / 2, my = (std::int64_t(y1) + y2) / 2;
-                viol_xor_mark(ctx, tools, viol_dev(ctx, mx - r, my - r), viol_dev(ctx, mx + r, my + r), true);
-            }
+    if (m.segment) {
+        if (k.a != kViolNone) {
+            HPEN pen = tools.pen(k.a);
+            HGDIOBJ op = pen ? SelectObject(ctx->dc, pen) : nullptr;
+            const POINT a = viol_dev(ctx, x1, y1), b = viol_dev(ctx, x2, y2);
+            MoveToEx(ctx->dc, a.x, a.y, nullptr);
+            LineTo(ctx->dc, b.x, b.y);
+            if (pen)
+                SelectObject(ctx->dc, op);
+            ctx->drawn = 1;
+        } else {
+            const double len = std::hypot(double(x2) - x1, double(y2) - y1);
+            const std::int64_t r = std::int64_t(len) / 2 + kViolGrow;
+            const std::int64_t mx = (std::int64_t(x1) + x2) / 2, my = (std::int64_t(y1) + y2) / 2;
+            viol_xor_mark(ctx, tools, viol_dev(ctx, mx - r, my - r), viol_dev(ctx, mx + r, my + r), true);
         }
     }
     for (int i = 0; i < 2; ++i) {
-        if (!has[i] || off[i])
+        if (!m.end[i])
             continue;
-        const Box grown = viol_grown(ext[i]);
-        if (ctx->cull && !viol_box_meets(grown, ctx->view_box))
-            continue;
-        if (k.c != kViolNone)
-            viol_draw_object(app, i == 0 ? v->end1 : v->end2, ext[i], k.c, ctx, table, tools);
-        else if (k.d != kViolNone)
+        if (k.c != kViolNone) {
+            viol_draw_object(app, i == 0 ? v->end1 : v->end2, m.ext[i], k.c, ctx, draw_mode_run_table(app, run),
+                             tools);
+        } else {
+            const Box grown = viol_grown(m.ext[i]);
             viol_xor_mark(ctx, tools, viol_dev(ctx, grown.minx, grown.maxy), viol_dev(ctx, grown.maxx, grown.miny),
                           false);
+        }
     }
 }
 
@@ -242,25 +261,46 @@ int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one
 {
     if (!app || !app->window || !app->window->dc || !first)
         return 0;
-    FlashImage* table = nullptr;
-    HGDIOBJ pp = nullptr, pb = nullptr;
-    int del = 0;
-    DrawCtx* ctx = draw_mode_begin_screen(app, 0, &table, &pp, &pb, &del);
+    // one drawing, its flash table built only if an object shows
+    DrawModeRun run{};
+    DrawCtx* ctx = draw_mode_run_begin(app, 0, &run, true);
     int n = 0;
     {
         const ViolTools tools(app, mode);
+        ViolEndBoxes boxes(app);
         for (DrcViolation* v = first; tools.made() && v && !ctx->aborted; v = one ? nullptr : v->next) {
             if (!all && v->kind != std::uint32_t(filter))
                 continue;
-            draw_violation_marks(app, v, tools, ctx, table);
+            draw_violation_marks(app, v, viol_marks(boxes, v, tools.codes, ctx->view_box, ctx->cull != 0), tools,
+                                 ctx, &run);
             ++n;
         }
     }
-    draw_mode_end(app, ctx, table, pp, pb, del);
+    draw_mode_run_end(app, &run);
     return n;
 }
 
 }  // namespace
+
+bool ViolEndBoxes::box(const DrcViolationEnd& end, Box* out)
+{
+    if (!end.marker || end.marker_kind != 6)
+        return drc_violation_end_box(app_, const_cast<DrcViolationEnd*>(&end), out) == 0;
+    const auto* pad = static_cast<const PadNode*>(end.marker);
+    Growth& g = grown_[std::uint32_t(pad->dcode) % std::size(grown_)];
+    if (!g.known || g.dcode != pad->dcode) {
+        g.known = true;
+        g.dcode = pad->dcode;
+        Box by{0, 0, 0, 0};
+        geo_box_grow_by_dcode(app_, pad->dcode, &by);
+        g.by[0] = by.minx;
+        g.by[1] = by.maxy;
+        g.by[2] = by.maxx;
+        g.by[3] = by.miny;
+    }
+    *out = Box{pad->x + g.by[0], pad->y + g.by[1], pad->x + g.by[2], pad->y + g.by[3]};
+    return true;
+}
 
 int draw_violations(AppState* app, int filter, ListHead* violations, int mode)
 {
@@ -281,16 +321,35 @@ int draw_violations_from(AppState* app, DrcViolation* first, int mode)
     // each violation in a drawing of its own, as draw_violation draws it,
     // the flash table and the context's pens made once for all
     DrawModeRun run{};
-    DrawCtx* ctx = draw_mode_run_begin(app, 0, &run);
+    DrawCtx* ctx = draw_mode_run_begin(app, 0, &run, true);
+    // A violation that shows nothing leaves the context as it found it, so
+    // it needs no drawing of its own: the next one that shows starts from
+    // the context put back only if one drew since it was (each drawing
+    // culls against the same view, which nothing in the run changes), and
+    // the flash table is built for the first object that shows.
+    std::int32_t view_box[4];
+    std::copy(ctx->view_box, ctx->view_box + 4, view_box);
+    const bool cull = ctx->cull != 0;
+    bool fresh = true, waited = false;
     int n = 0;
     {
         // the yellow pen and brush of the exclusive-or marks serve every drawing
         const ViolTools tools(app, mode);
-        for (DrcViolation* v = first; v; v = v->next) {
-            if (v != first)
+        ViolEndBoxes boxes(app);
+        for (DrcViolation* v = first; tools.made() && v; v = v->next) {
+            const ViolMarks marks = viol_marks(boxes, v, tools.codes, view_box, cull);
+            if (!marks.any()) {
+                waited = true;
+                ++n;
+                continue;
+            }
+            if (!fresh)
                 ctx = draw_mode_run_next(app, &run);
-            if (tools.made() && !ctx->aborted) {
-                draw_violation_marks(app, v, tools, ctx, run.table);
+            else if (waited && ctx->interruptible)
+                draw_input_indicator_clear(app);  // as a begin just before would
+            fresh = false;
+            if (!ctx->aborted) {
+                draw_violation_marks(app, v, marks, tools, ctx, &run);
                 ++n;
             }
         }
