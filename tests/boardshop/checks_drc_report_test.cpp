@@ -86,11 +86,7 @@ class ChkDrcReport : public design_test::StartedDesign {
     DrcViolationEnd pad(std::int32_t x, std::int32_t y, const char* net = nullptr)
     {
         PadNode* p = pad_new_unjournalled(drc_marker_pads(), x, y, top, 10);
-        char* text = nullptr;
-        if (net) {
-            text = static_cast<char*>(mem_alloc(std::uint32_t(std::strlen(net) + 1)));
-            std::strcpy(text, net);
-        }
+        char* text = net ? drc_end_text_new(net, std::strlen(net)) : nullptr;
         return DrcViolationEnd{top, p, text, 6};
     }
     DrcViolationEnd line(std::int32_t x0, std::int32_t x1)

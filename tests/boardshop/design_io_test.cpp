@@ -48,6 +48,8 @@ protected:
         state->design->anchor_set = 0;
         vtx_list_free(static_cast<ListHead*>(state->design->words[33]), 1);
         state->design->words[33] = nullptr;
+        // the design outlives a case: the tool tables an earlier one read go
+        nc_tbl_delete_all(state);
     }
     void TearDown() override
     {
