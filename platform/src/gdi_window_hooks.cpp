@@ -4,6 +4,7 @@
 // its own DC, which keep one DC and its attributes for their lifetime.
 // BeginPaint limits drawing to the update rectangle and validates it.
 #include "gdi_internal.h"
+#include "handle_table.h"
 #include "internal.h"
 #include "win_internal.h"
 
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
 
 namespace plat::detail {
 
@@ -25,34 +25,36 @@ struct WindowSurface {
     std::vector<Dc*> dcs;  // DCs handed out by GetDC and BeginPaint
 };
 
-std::map<HWND, WindowSurface>& surfaces()
+// Records of the windows that were drawn on, found by handle: every drawing
+// call on a window DC asks for its window's pixels. Each record is held
+// until its window goes.
+HandleMap<HWND, WindowSurface*>& surfaces()
 {
-    static auto* m = new std::map<HWND, WindowSurface>;
+    static auto* m = new HandleMap<HWND, WindowSurface*>;
     return *m;
 }
 
-// The surface record looked up last (map entries stay where they are until
-// erased): every drawing call on a window DC asks for its window's pixels.
-HWND g_last_hwnd = nullptr;
-WindowSurface* g_last_surface = nullptr;
-
 WindowSurface& surface_of(HWND hwnd)
 {
-    if (hwnd != g_last_hwnd || !g_last_surface) {
-        g_last_surface = &surfaces()[hwnd];
-        g_last_hwnd = hwnd;
-    }
-    return *g_last_surface;
+    if (WindowSurface** found = surfaces().find(hwnd)) return **found;
+    auto* s = new WindowSurface;
+    surfaces().put(hwnd, s);
+    return *s;
 }
 
+// The window's surface record if it has one, without making it.
+WindowSurface* find_surface(HWND hwnd)
+{
+    WindowSurface** found = surfaces().find(hwnd);
+    return found ? *found : nullptr;
+}
+
+// The window keeps the class it was made with (a class in use cannot be
+// unregistered), so its style is read there and not looked up by name.
 bool class_owns_dc(HWND hwnd)
 {
-    char name[256] = {};
-    if (GetClassName(hwnd, name, int(sizeof name)) <= 0) return false;
-    WNDCLASS wc;
-    auto inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtr(hwnd, GWL_HINSTANCE));
-    if (!GetClassInfo(inst, name, &wc) && !GetClassInfo(nullptr, name, &wc)) return false;
-    return (wc.style & CS_OWNDC) != 0;
+    const Window* w = win(hwnd);
+    return w && w->cls && (w->cls->wc.style & CS_OWNDC) != 0;
 }
 
 const RECT kWhole{0, 0, INT_MAX, INT_MAX};
@@ -90,14 +92,11 @@ Dc* window_dc(HWND hwnd)
 
 void gdi_forget_window(HWND hwnd)
 {
-    auto it = surfaces().find(hwnd);
-    if (it == surfaces().end()) return;
-    WindowSurface s = it->second;
-    if (g_last_surface == &it->second) {
-        g_last_surface = nullptr;
-        g_last_hwnd = nullptr;
-    }
-    surfaces().erase(it);
+    WindowSurface** found = surfaces().find(hwnd);
+    if (!found) return;
+    WindowSurface s = std::move(**found);
+    delete *found;
+    surfaces().erase(hwnd);
     for (Dc* d : s.dcs) dc_delete(d);
     if (s.own) dc_delete(s.own);
     if (s.bitmap) {
@@ -164,9 +163,9 @@ int ReleaseDC(HWND hwnd, HDC hdc)
         d->paint_clip = kWhole;
         return 1;
     }
-    auto it = surfaces().find(hwnd);
-    if (it == surfaces().end()) return 0;
-    auto& v = it->second.dcs;
+    WindowSurface* s = find_surface(hwnd);
+    if (!s) return 0;
+    auto& v = s->dcs;
     auto pos = std::find(v.begin(), v.end(), d);
     if (pos == v.end()) return 0;
     v.erase(pos);

@@ -155,7 +155,7 @@ bool queue_take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
         return true;
     }
     if (in_range(WM_PAINT, first, last)) {
-        for (HWND top : all_windows()) {
+        for (HWND top : top_windows()) {
             if (HWND p = find_paint(top, hwnd)) {
                 *msg = MSG{};
                 msg->hwnd = p;
