@@ -11,6 +11,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -277,9 +278,18 @@ void face_release(const Face* f)
     if (f && --f->fonts == 0 && f->removed) ff_close_face(const_cast<Face*>(f));
 }
 
+namespace {
+
+std::atomic<unsigned> g_faces_generation{0};
+
+}  // namespace
+
+unsigned faces_generation() { return g_faces_generation.load(); }
+
 int add_font_file(const char* path)
 {
     std::lock_guard<std::mutex> guard(ff_faces_lock());
+    ++g_faces_generation;
     list_faces();
     FontState& s = fs();
     if (!path || !*path || (!s.lib && FT_Init_FreeType(&s.lib) != 0)) return 0;
@@ -318,6 +328,7 @@ int add_font_file(const char* path)
 bool remove_font_file(const char* path)
 {
     std::lock_guard<std::mutex> guard(ff_faces_lock());
+    ++g_faces_generation;
     FontState& s = fs();
     if (!path || !*path) return false;
     std::size_t before = s.faces.size();
