@@ -95,6 +95,19 @@ TEST_F(FrameFloating, FastOperationStillShowsFivePercentStepsOverHalfASecond)
     ui_progress(nullptr, -1);
 }
 
+TEST_F(FrameFloating, MeterShowsThePercentBesideTheBar)
+{
+    ui_progress("Counting", 0);
+    plat::HWND meter = state->window->progress;
+    ASSERT_NE(meter, nullptr);
+    plat::clock_advance(600);  // no pacing in between
+    for (int p : {1, 9, 37, 100}) {
+        ui_progress(nullptr, p);
+        EXPECT_EQ(item_text(meter, 1001), std::to_string(p) + "%");
+    }
+    ui_progress(nullptr, -1);
+}
+
 TEST_F(FrameFloating, CancelAndEscapeStopEveryReportUntilTheNextOpening)
 {
     struct Case {
