@@ -94,10 +94,16 @@ void draw_bar(HWND meter, bool whole)
     SelectObject(dc, old_pen);
     if (g_meter.percent > 0 && g_meter.percent / 5 != g_meter.blocks) {
         g_meter.blocks = g_meter.percent / 5;
-        for (int i = 0; i < g_meter.blocks; ++i) {
-            RECT block{x, y, x + bw + 1, y + bh};
-            FillRect(dc, &block, g_meter.fill);
-            x = block.right;
+        if (bw + 1 > 0) {
+            // the blocks lie edge to edge: one fill covers the same pixels
+            RECT blocks{x, y, x + g_meter.blocks * (bw + 1), y + bh};
+            FillRect(dc, &blocks, g_meter.fill);
+        } else {
+            for (int i = 0; i < g_meter.blocks; ++i) {
+                RECT block{x, y, x + bw + 1, y + bh};
+                FillRect(dc, &block, g_meter.fill);
+                x = block.right;
+            }
         }
     }
     ReleaseDC(meter, dc);

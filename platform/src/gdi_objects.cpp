@@ -170,6 +170,7 @@ HDC dc_handle(Dc* dc) { return reinterpret_cast<HDC>(dc); }
 HGDIOBJ obj_handle(GdiObject* o) { return reinterpret_cast<HGDIOBJ>(o); }
 
 void obj_register(GdiObject* o) { reg().objs.insert(o); }
+void obj_unregister(GdiObject* o) { reg().erase(o); }
 
 void obj_ref(GdiObject* o)
 {

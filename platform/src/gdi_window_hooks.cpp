@@ -88,6 +88,64 @@ Dc* window_dc(HWND hwnd)
     return d;
 }
 
+// The pixels of windows that went, kept for the next windows: a dialog
+// opened for every step of a long command (a progress meter) would
+// otherwise ask the heap for its pixel arrays each time, and a large
+// request makes the heap gather its small free blocks first. Bounded in
+// count and bytes.
+struct SpareSurfaces {
+    std::vector<Bitmap*> bitmaps;  // out of the registry: no handle reaches them
+    std::size_t bytes = 0;
+};
+
+SpareSurfaces& spare_surfaces()
+{
+    static auto* s = new SpareSurfaces;
+    return *s;
+}
+
+constexpr std::size_t kSpareSurfaces = 8;
+constexpr std::size_t kSpareSurfaceBytes = std::size_t(32) << 20;
+
+std::size_t pixel_bytes(const Bitmap* b) { return b->px.capacity() * sizeof(std::uint32_t); }
+
+// A 24-bit bitmap of that size, all white, registered as a new object.
+Bitmap* surface_bitmap_new(int w, int h)
+{
+    SpareSurfaces& spare = spare_surfaces();
+    const std::size_t n = std::size_t(w) * std::size_t(h);
+    for (std::size_t i = spare.bitmaps.size(); i-- > 0;) {
+        Bitmap* b = spare.bitmaps[i];
+        if (b->px.capacity() < n) continue;
+        spare.bitmaps.erase(spare.bitmaps.begin() + std::ptrdiff_t(i));
+        spare.bytes -= pixel_bytes(b);
+        b->width = w;
+        b->height = h;
+        b->px.assign(n, 0xFFFFFFu);  // within its capacity: no new memory
+        obj_register(b);
+        return b;
+    }
+    Bitmap* b = bitmap_new(w, h, 24);
+    if (b) std::fill(b->px.begin(), b->px.end(), 0xFFFFFFu);
+    return b;
+}
+
+// A window's bitmap it no longer uses: kept as a spare unless a DC still
+// holds it or the spares are full, else deleted as any bitmap.
+void surface_bitmap_release(Bitmap* b)
+{
+    SpareSurfaces& spare = spare_surfaces();
+    b->stock = false;
+    if (b->refs == 0 && !b->selected_in && spare.bitmaps.size() < kSpareSurfaces &&
+        spare.bytes + pixel_bytes(b) <= kSpareSurfaceBytes) {
+        obj_unregister(b);
+        spare.bytes += pixel_bytes(b);
+        spare.bitmaps.push_back(b);
+        return;
+    }
+    DeleteObject(obj_handle(b));
+}
+
 }  // namespace
 
 void gdi_forget_window(HWND hwnd)
@@ -99,10 +157,7 @@ void gdi_forget_window(HWND hwnd)
     surfaces().erase(hwnd);
     for (Dc* d : s.dcs) dc_delete(d);
     if (s.own) dc_delete(s.own);
-    if (s.bitmap) {
-        s.bitmap->stock = false;
-        DeleteObject(obj_handle(s.bitmap));
-    }
+    if (s.bitmap) surface_bitmap_release(s.bitmap);
 }
 
 Bitmap* window_surface(HWND hwnd)
@@ -112,16 +167,14 @@ Bitmap* window_surface(HWND hwnd)
     int w = std::max(1, int(rc.right - rc.left)), h = std::max(1, int(rc.bottom - rc.top));
     WindowSurface& s = surface_of(hwnd);
     if (!s.bitmap || s.bitmap->width != w || s.bitmap->height != h) {
-        Bitmap* b = bitmap_new(w, h, 24);
+        Bitmap* b = surface_bitmap_new(w, h);
         if (!b) return nullptr;
-        std::fill(b->px.begin(), b->px.end(), 0xFFFFFFu);
         if (Bitmap* old = s.bitmap) {
             // The part that stays visible keeps its pixels.
             for (int y = 0; y < std::min(h, old->height); ++y)
                 std::copy_n(old->px.begin() + std::ptrdiff_t(y) * old->width, std::min(w, old->width),
                             b->px.begin() + std::ptrdiff_t(y) * w);
-            old->stock = false;
-            DeleteObject(obj_handle(old));
+            surface_bitmap_release(old);
         }
         b->stock = true;  // owned by the window
         s.bitmap = b;

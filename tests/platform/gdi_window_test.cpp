@@ -316,8 +316,10 @@ TEST(GdiWindow, HandlesUsedJustBeforeTheirDeletionAreRefused)
     HDC dc = GetDC(first);
     SetPixel(dc, 1, 1, kPaintRed);
     EXPECT_EQ(GetBitmapPixel(GetWindowBitmap(first), 1, 1), kPaintRed);
+    HBITMAP pixels = GetWindowBitmap(first);
     DestroyWindow(first);
     EXPECT_EQ(GetWindowBitmap(first), nullptr);
+    EXPECT_EQ(GetObjectType(ToObj(pixels)), 0u);
     EXPECT_EQ(GetPixel(dc, 1, 1), CLR_INVALID);
     HWND second = make_window("GdiGoneTest", 0, 50, 20);
     BITMAP info;
@@ -326,7 +328,12 @@ TEST(GdiWindow, HandlesUsedJustBeforeTheirDeletionAreRefused)
     GetClientRect(second, &rc);
     EXPECT_EQ(info.bmWidth, rc.right);
     EXPECT_EQ(info.bmHeight, rc.bottom);
-    EXPECT_EQ(GetBitmapPixel(GetWindowBitmap(second), 1, 1), kPaintWhite);
+    // all of it white, though it may be made on the pixels the first left
+    int white = 0;
+    for (int y = 0; y < info.bmHeight; ++y)
+        for (int x = 0; x < info.bmWidth; ++x)
+            white += GetBitmapPixel(GetWindowBitmap(second), x, y) == kPaintWhite;
+    EXPECT_EQ(white, info.bmWidth * info.bmHeight);
     DestroyWindow(second);
     UnregisterClass("GdiGoneTest", nullptr);
 }
