@@ -22,15 +22,18 @@ namespace plat::detail {
 
 namespace {
 
-// The two records found last: drawing goes back and forth between a few
-// DCs and objects many thousand times a second, and a hit needs no hash.
-// A record leaves them when it leaves the registry.
+// The four records found last: drawing goes back and forth between a few
+// DCs and objects many thousand times a second (a pen and a brush selected,
+// the old ones put back), and a hit needs no hash. A record leaves them when
+// it leaves the registry.
 template <class T>
 struct RecentHits {
-    T* at[2] = {};
-    bool has(const T* p) const { return at[0] == p || at[1] == p; }
+    T* at[4] = {};
+    bool has(const T* p) const { return at[0] == p || at[1] == p || at[2] == p || at[3] == p; }
     void add(T* p)
     {
+        at[3] = at[2];
+        at[2] = at[1];
         at[1] = at[0];
         at[0] = p;
     }
