@@ -91,6 +91,9 @@ Window* win(HWND hwnd);  // null for a handle that is not (or no longer) a windo
 std::vector<HWND> all_windows();  // top-level windows in creation order
 // The same list itself, for a walk that makes and destroys no window.
 const std::vector<HWND>& top_windows();
+// How many windows have an update area (update_pending): with none, no
+// WM_PAINT is looked for.
+int& windows_awaiting_paint();
 const WindowClass* find_class(const char* name);
 bool class_in_use(const WindowClass* c);
 void register_builtin_classes();

@@ -154,7 +154,7 @@ bool queue_take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
             q.quit = false;
         return true;
     }
-    if (in_range(WM_PAINT, first, last)) {
+    if (in_range(WM_PAINT, first, last) && windows_awaiting_paint() > 0) {
         for (HWND top : top_windows()) {
             if (HWND p = find_paint(top, hwnd)) {
                 *msg = MSG{};

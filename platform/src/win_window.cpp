@@ -89,6 +89,8 @@ void destroy_tree(HWND h)
         m.last = nullptr;
         m.last_win = nullptr;
     }
+    if (w->update_pending)
+        --windows_awaiting_paint();
     m.index.erase(h);
     m.table.erase(h);
 }
@@ -111,6 +113,12 @@ Window* win(HWND hwnd)
 std::vector<HWND> all_windows() { return mgr().top; }
 const std::vector<HWND>& top_windows() { return mgr().top; }
 
+int& windows_awaiting_paint()
+{
+    static int count = 0;
+    return count;
+}
+
 bool class_in_use(const WindowClass* c)
 {
     for (auto& [h, w] : mgr().table)
@@ -126,6 +134,7 @@ void reset_windows()
         gdi_forget_window(h);
     m.table.clear();
     m.index.clear();
+    windows_awaiting_paint() = 0;
     m.last = nullptr;
     m.last_win = nullptr;
     m.top.clear();
