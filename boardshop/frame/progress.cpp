@@ -6,6 +6,7 @@
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 
+#include <cassert>
 #include <cstdarg>
 
 using namespace plat;
@@ -110,27 +111,22 @@ void draw_bar(HWND meter, bool whole)
 }
 
 struct PercentText {
-    char text[16];
+    char text[8];
 };
 
-// The number and a percent sign, as "%d%%" writes it.
+// The number and a percent sign, as "%d%%" writes it; the meter shows 0 to 100.
 PercentText percent_text(int p)
 {
+    assert(p >= 0 && p <= 100);
     PercentText out;
-    char digits[12];
-    int n = 0;
-    unsigned v = p < 0 ? 0u - unsigned(p) : unsigned(p);
-    do {
-        digits[n++] = char('0' + v % 10);
-        v /= 10;
-    } while (v);
-    int k = 0;
-    if (p < 0)
-        out.text[k++] = '-';
-    while (n)
-        out.text[k++] = digits[--n];
-    out.text[k++] = '%';
-    out.text[k] = '\0';
+    char* c = out.text;
+    if (p >= 100)
+        *c++ = char('0' + p / 100);
+    if (p >= 10)
+        *c++ = char('0' + p / 10 % 10);
+    *c++ = char('0' + p % 10);
+    *c++ = '%';
+    *c = '\0';
     return out;
 }
 
