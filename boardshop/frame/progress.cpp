@@ -6,6 +6,7 @@
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 
+#include <cassert>
 #include <cstdarg>
 
 using namespace plat;
@@ -21,6 +22,8 @@ struct ProgressMeter {
     RECT inside;                        // bar frame shrunk by 1 pixel
     RECT frame;                         // control 1000 in client coordinates
     HBRUSH brush;                       // menu colour
+    HPEN frame_pen;                     // the bar's frame, menu text colour
+    HBRUSH fill;                        // the bar's blocks, highlight colour
     AppState* state;
 };
 
@@ -31,7 +34,7 @@ constexpr int kBar = 1000;
 constexpr int kPercent = 1001;
 constexpr int kLine = 1002;
 
-ProgressMeter g_meter{0, 0, 500, 0, 0, {}, {}, nullptr, nullptr};
+ProgressMeter g_meter{0, 0, 500, 0, 0, {}, {}, nullptr, nullptr, nullptr, nullptr};
 char g_progress_title[kTitleSize];
 char g_progress_text[kTextSize];
 char g_flash_last[kFlashSize];
@@ -85,24 +88,46 @@ void draw_bar(HWND meter, bool whole)
     int x = g_meter.inside.left + 1, y = g_meter.inside.top + 1;
     int bw = (g_meter.inside.right - g_meter.inside.left - 21) / 20;
     int bh = g_meter.inside.bottom - g_meter.inside.top - 1;
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_MENUTEXT));
-    HGDIOBJ old_pen = SelectObject(dc, pen);
+    HGDIOBJ old_pen = SelectObject(dc, g_meter.frame_pen);
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, g_meter.frame.left, g_meter.frame.top, g_meter.frame.left + 20 * bw + 23, g_meter.frame.bottom);
     SelectObject(dc, old_brush);
     SelectObject(dc, old_pen);
-    DeleteObject(pen);
     if (g_meter.percent > 0 && g_meter.percent / 5 != g_meter.blocks) {
         g_meter.blocks = g_meter.percent / 5;
-        HBRUSH fill = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-        for (int i = 0; i < g_meter.blocks; ++i) {
-            RECT block{x, y, x + bw + 1, y + bh};
-            FillRect(dc, &block, fill);
-            x = block.right;
+        if (bw + 1 > 0) {
+            // the blocks lie edge to edge: one fill covers the same pixels
+            RECT blocks{x, y, x + g_meter.blocks * (bw + 1), y + bh};
+            FillRect(dc, &blocks, g_meter.fill);
+        } else {
+            for (int i = 0; i < g_meter.blocks; ++i) {
+                RECT block{x, y, x + bw + 1, y + bh};
+                FillRect(dc, &block, g_meter.fill);
+                x = block.right;
+            }
         }
-        DeleteObject(fill);
     }
     ReleaseDC(meter, dc);
+}
+
+struct PercentText {
+    char text[8];
+};
+
+// The number and a percent sign, as "%d%%" writes it; the meter shows 0 to 100.
+PercentText percent_text(int p)
+{
+    assert(p >= 0 && p <= 100);
+    PercentText out;
+    char* c = out.text;
+    if (p >= 100)
+        *c++ = char('0' + p / 100);
+    if (p >= 10)
+        *c++ = char('0' + p / 10 % 10);
+    *c++ = char('0' + p % 10);
+    *c++ = '%';
+    *c = '\0';
+    return out;
 }
 
 void show_percent(int p)
@@ -110,9 +135,7 @@ void show_percent(int p)
     HWND meter = meter_window();
     ui_title_update_progress(meter_state(), p);
     g_meter.percent = p;
-    char text[16];
-    str_format(text, sizeof text, "%d%%", p);
-    SetDlgItemText(meter, kPercent, text);
+    SetDlgItemText(meter, kPercent, percent_text(p).text);
     draw_bar(meter, false);
 }
 
@@ -196,6 +219,8 @@ LRESULT meter_proc(HWND meter, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG: {
         g_meter.brush = CreateSolidBrush(GetSysColor(COLOR_MENU));
+        g_meter.frame_pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_MENUTEXT));
+        g_meter.fill = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
         g_meter.cancelled = 0;
         layout_meter(meter);
         char title[kTitleSize + 1];
@@ -227,9 +252,12 @@ LRESULT meter_proc(HWND meter, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CTLCOLORDLG:
         return ui_menu_colors(wp, g_meter.brush);
     case WM_DESTROY:
-        if (g_meter.brush)
-            DeleteObject(g_meter.brush);
+        for (HGDIOBJ o : {ToObj(g_meter.brush), ToObj(g_meter.frame_pen), ToObj(g_meter.fill)})
+            if (o)
+                DeleteObject(o);
         g_meter.brush = nullptr;
+        g_meter.frame_pen = nullptr;
+        g_meter.fill = nullptr;
         ui_title_update(meter_state());
         return 0;
     default:

@@ -269,17 +269,68 @@ char* ui_title_file_name(AppState* state, char* out)
 
 namespace {
 
+// Bounded text as snprintf leaves it: what does not fit is cut, the
+// terminator always written.
+struct TitleText {
+    char* out;
+    int size;
+    int len = 0;
+    void put_char(char c)
+    {
+        if (len < size - 1)
+            out[len] = c;
+        ++len;
+    }
+    void put(const char* s)
+    {
+        while (*s)
+            put_char(*s++);
+    }
+    // Right-aligned in width characters, as %<width>d.
+    void put_number(int v, int width)
+    {
+        char digits[12];
+        int n = 0;
+        unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+        do {
+            digits[n++] = char('0' + u % 10);
+            u /= 10;
+        } while (u);
+        for (int pad = width - n - (v < 0 ? 1 : 0); pad > 0; --pad)
+            put_char(' ');
+        if (v < 0)
+            put_char('-');
+        while (n)
+            put_char(digits[--n]);
+    }
+    void end() { out[len < size ? len : size - 1] = '\0'; }
+};
+
 void build_title(AppState* state, char* out, int size, int percent, bool with_percent)
 {
+    if (size <= 0)
+        return;
     char editor[64], item[64], file[kPathSize];
     ui_title_editor_name(state, editor);
     ui_title_library_item(state, item);
     ui_title_file_name(state, file);
     const char* version = state && state->settings ? state->settings->version_text : "";
-    if (with_percent)
-        str_format(out, size, "%s (%3d%%) V %s -%s %s", editor, percent, version, item, file);
-    else
-        str_format(out, size, "%s V %s -%s %s", editor, version, item, file);
+    // "%s (%3d%%) V %s -%s %s" or "%s V %s -%s %s", put together piece by
+    // piece: a meter sets the title at every percent it shows.
+    TitleText t{out, size};
+    t.put(editor);
+    if (with_percent) {
+        t.put(" (");
+        t.put_number(percent, 3);
+        t.put("%)");
+    }
+    t.put(" V ");
+    t.put(version);
+    t.put(" -");
+    t.put(item);
+    t.put(" ");
+    t.put(file);
+    t.end();
     int editor_no = state ? state->current_editor : 0;
     if ((editor_no == kEditorCam || editor_no == kEditorPanel) && state && state->settings &&
         state->settings->composite_view)

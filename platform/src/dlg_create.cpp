@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <type_traits>
+#include <vector>
 
 #include "plat/font.h"
 #include "plat/gdi.h"
+#include "font_internal.h"
 #include "gdi_internal.h"
 #include "win_internal.h"
 
@@ -102,7 +105,7 @@ HFONT template_font(const DialogTemplate* t)
 
 // Dialog base units of a font: the average width of the 52 letters,
 // rounded, and the character cell height.
-POINT base_units(HFONT font)
+POINT measure_base_units(HFONT font)
 {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     HDC dc = GetDC(nullptr);
@@ -116,6 +119,36 @@ POINT base_units(HFONT font)
     POINT units{(ext.cx / 26 + 1) / 2, tm.tmHeight};
     if (units.x <= 0 || units.y <= 0)
         units = POINT{6, 13};
+    return units;
+}
+
+// The base units measured for a logical font, kept while the list of faces
+// stays the same: a program opens the same few templates again and again
+// (a progress meter for every step of a long command).
+POINT base_units(HFONT font)
+{
+    static_assert(std::has_unique_object_representations_v<LOGFONT>, "compared as bytes");
+    struct Known {
+        LOGFONT lf;
+        unsigned generation;
+        POINT units;
+    };
+    static std::vector<Known> known;
+    LOGFONT lf{};
+    if (GetObject(font, int(sizeof lf), &lf) != int(sizeof lf))
+        return measure_base_units(font);
+    const unsigned generation = faces_generation();
+    for (const Known& k : known)
+        if (k.generation == generation && std::memcmp(&k.lf, &lf, sizeof lf) == 0)
+            return k.units;
+    POINT units = measure_base_units(font);
+    if (faces_generation() != generation)
+        return units;
+    std::erase_if(known, [&](const Known& k) { return k.generation != generation; });
+    constexpr std::size_t kKnownFonts = 16;
+    if (known.size() == kKnownFonts)
+        known.erase(known.begin());
+    known.push_back(Known{lf, generation, units});
     return units;
 }
 

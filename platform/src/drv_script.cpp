@@ -43,6 +43,7 @@ struct Driver {
     bool startup_finished = false;
     bool close_posted = false;
     int close_refusals = 0;
+    bool dialog_scripted = false;  // a dialog was given a script entry (till the next reset)
 };
 
 Driver& driver()
@@ -126,6 +127,7 @@ void driver_dialog_opened(HWND dlg, bool modal)
     if (Expectation* e = next_expected(Expectation::Kind::Dialog, d->name, caption)) {
         d->script = int(e - driver().script.data());
         d->next_action = 0;
+        driver().dialog_scripted = true;
         return;
     }
     if (!modal || display_on())  // with the display, a person answers it
@@ -240,6 +242,10 @@ bool reachable(HWND h)
 
 bool driver_modeless_step()
 {
+    // The program polls its queue at every step of a long operation; without
+    // a scripted dialog there is no window tree to search.
+    if (!driver().dialog_scripted)
+        return false;
     std::vector<HWND> dialogs;
     for (HWND top : all_windows())
         scripted_modeless(top, dialogs);

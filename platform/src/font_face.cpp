@@ -11,6 +11,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -277,9 +278,18 @@ void face_release(const Face* f)
     if (f && --f->fonts == 0 && f->removed) ff_close_face(const_cast<Face*>(f));
 }
 
+namespace {
+
+std::atomic<unsigned> g_faces_generation{0};
+
+}  // namespace
+
+unsigned faces_generation() { return g_faces_generation.load(); }
+
 int add_font_file(const char* path)
 {
     std::lock_guard<std::mutex> guard(ff_faces_lock());
+    ++g_faces_generation;
     list_faces();
     FontState& s = fs();
     if (!path || !*path || (!s.lib && FT_Init_FreeType(&s.lib) != 0)) return 0;
@@ -318,6 +328,7 @@ int add_font_file(const char* path)
 bool remove_font_file(const char* path)
 {
     std::lock_guard<std::mutex> guard(ff_faces_lock());
+    ++g_faces_generation;
     FontState& s = fs();
     if (!path || !*path) return false;
     std::size_t before = s.faces.size();
@@ -347,12 +358,10 @@ bool face_installed(const char* name)
     return false;
 }
 
-const Face* resolve_face(const LOGFONT& lf)
+namespace {
+
+const Face* find_face(const char* name, int weight, bool italic, bool fixed)
 {
-    char name[LF_FACESIZE + 1] = {};
-    std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
-    int weight = lf.lfWeight > 0 ? int(lf.lfWeight) : 400;
-    bool italic = lf.lfItalic != 0;
     const FaceInfo* pick = nullptr;
     if (name[0]) {
         for (const FaceInfo& f : installed_faces())
@@ -370,10 +379,51 @@ const Face* resolve_face(const LOGFONT& lf)
                 }
     }
     // A fixed-pitch request keeps a fixed pitch when its face is missing.
-    if (!pick && (lf.lfPitchAndFamily & 3) == FIXED_PITCH) pick = best_of_family("DejaVu Sans Mono", weight, italic);
+    if (!pick && fixed) pick = best_of_family("DejaVu Sans Mono", weight, italic);
     if (!pick) pick = best_of_family("DejaVu Sans", weight, italic);
     if (!pick && !installed_faces().empty()) pick = &installed_faces().front();
     return pick ? open_face(*pick) : nullptr;
+}
+
+}  // namespace
+
+// The faces found last, kept while the list of faces stays the same: a
+// dialog makes its fonts each time it opens, and a name that is not
+// installed is looked for through the whole list.
+const Face* resolve_face(const LOGFONT& lf)
+{
+    struct Found {
+        char name[LF_FACESIZE + 1];
+        int weight;
+        bool italic, fixed;
+        unsigned generation;
+        const Face* face;
+    };
+    static std::vector<Found> found;
+    static std::mutex found_lock;
+    Found want{};
+    std::memcpy(want.name, lf.lfFaceName, LF_FACESIZE);
+    want.weight = lf.lfWeight > 0 ? int(lf.lfWeight) : 400;
+    want.italic = lf.lfItalic != 0;
+    want.fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
+    want.generation = faces_generation();
+    auto same_request = [&](const Found& f) {
+        return f.generation == want.generation && f.weight == want.weight && f.italic == want.italic &&
+               f.fixed == want.fixed && std::strcmp(f.name, want.name) == 0;
+    };
+    {
+        std::lock_guard<std::mutex> guard(found_lock);
+        for (const Found& f : found)
+            if (same_request(f)) return f.face;
+    }
+    want.face = find_face(want.name, want.weight, want.italic, want.fixed);
+    if (faces_generation() != want.generation) return want.face;
+    std::lock_guard<std::mutex> guard(found_lock);
+    std::erase_if(found, [&](const Found& f) { return f.generation != want.generation; });
+    constexpr std::size_t kFoundFaces = 32;
+    if (found.size() == kFoundFaces) found.erase(found.begin());
+    found.push_back(want);
+    return want.face;
 }
 
 unsigned glyph_index(const Face* f, unsigned char ch)

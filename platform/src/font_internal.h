@@ -61,6 +61,9 @@ const std::vector<FaceInfo>& installed_faces();
 // Faces of a font file added to (and taken from) the list at run time.
 int add_font_file(const char* path);
 bool remove_font_file(const char* path);
+// Counts the changes to that list: what was measured in a face stays true
+// while the count stays the same.
+unsigned faces_generation();
 // A logical font holds its face; a face whose file was removed is freed when
 // the last font on it goes.
 void face_retain(const Face* f);

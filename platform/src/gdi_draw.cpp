@@ -114,12 +114,11 @@ namespace {
 
 // A thin polyline: every segment without its last pixel; closed rings also
 // draw the closing segment, so each vertex is drawn once.
-void thin_path(DrawCtx& c, const std::vector<POINT>& pts, bool closed)
+void thin_path(DrawCtx& c, const POINT* pts, std::size_t n, bool closed)
 {
-    if (pts.empty()) return;
+    if (n == 0) return;
     Paint pen = c.pen_paint();
     LineStyle style = c.line_style();
-    std::size_t n = pts.size();
     std::size_t segs = closed ? n : n - 1;
     for (std::size_t i = 0; i < segs; ++i) {
         const POINT& a = pts[i];
@@ -127,6 +126,8 @@ void thin_path(DrawCtx& c, const std::vector<POINT>& pts, bool closed)
         draw_line(c.t, a.x, a.y, b.x, b.y, false, pen, &style);
     }
 }
+
+void thin_path(DrawCtx& c, const std::vector<POINT>& pts, bool closed) { thin_path(c, pts.data(), pts.size(), closed); }
 
 Ring to_ring(const std::vector<POINT>& pts)
 {
@@ -429,7 +430,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         if (has_fill) fill_rect(c.t, RECT{b.left, b.top, b.right - 1, b.bottom - 1}, fill);
         return TRUE;
     }
-    std::vector<POINT> frame{{b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1}, {b.left, b.bottom - 1}};
+    const POINT frame[4] = {{b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1}, {b.left, b.bottom - 1}};
     if (!c.wide()) {
         if (has_fill) fill_rect(c.t, RECT{b.left + 1, b.top + 1, b.right - 1, b.bottom - 1}, fill);
         c.dc->style_pos = 0;
@@ -438,13 +439,13 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
             fill_rect(c.t, b, c.pen_paint());
             return TRUE;
         }
-        thin_path(c, frame, true);
+        thin_path(c, frame, 4, true);
         return TRUE;
     }
     double h = c.pen_width() / 2;
     double l = b.left + h, t = b.top + h, r = b.right - 1 - h, bt = b.bottom - 1 - h;
     if (has_fill && r > l && bt > t) fill_polygon(c.t, {Ring{{l, t}, {r, t}, {r, bt}, {l, bt}}}, ALTERNATE, fill);
-    stroke_wide(c.t, to_ring(frame), true, c.pen_width(), c.pen_paint());
+    stroke_wide(c.t, to_ring(std::vector<POINT>(frame, frame + 4)), true, c.pen_width(), c.pen_paint());
     return TRUE;
 }
 

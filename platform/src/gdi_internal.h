@@ -136,6 +136,7 @@ Dc* dc_new(DcKind kind);
 void dc_delete(Dc* dc);
 Bitmap* bitmap_new(int width, int height, int bpp);
 void obj_register(GdiObject* o);  // hands a new object to the registry
+void obj_unregister(GdiObject* o);  // takes it back: its handle is refused from then on
 void obj_ref(GdiObject* o);
 void obj_unref(GdiObject* o);
 

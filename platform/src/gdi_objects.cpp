@@ -3,6 +3,7 @@
 // RestoreDC, the DC attributes, mapping modes, the clip rectangle, device
 // capabilities, system colours and metrics.
 #include "gdi_internal.h"
+#include "handle_table.h"
 
 #include "plat/window.h"
 
@@ -15,21 +16,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <unordered_set>
+#include <vector>
 
 namespace plat::detail {
 
 namespace {
 
-// The two records found last: drawing goes back and forth between a few
-// DCs and objects many thousand times a second, and a hit needs no hash.
-// A record leaves them when it leaves the registry.
+// The four records found last: drawing goes back and forth between a few
+// DCs and objects many thousand times a second (a pen and a brush selected,
+// the old ones put back), and a hit needs no hash. A record leaves them when
+// it leaves the registry.
 template <class T>
 struct RecentHits {
-    T* at[2] = {};
-    bool has(const T* p) const { return at[0] == p || at[1] == p; }
+    T* at[4] = {};
+    bool has(const T* p) const { return at[0] == p || at[1] == p || at[2] == p || at[3] == p; }
     void add(T* p)
     {
+        at[3] = at[2];
+        at[2] = at[1];
         at[1] = at[0];
         at[0] = p;
     }
@@ -42,10 +46,13 @@ struct RecentHits {
 
 // Lives for the whole process: objects still alive at exit stay reachable.
 struct Registry {
-    std::unordered_set<Dc*> dcs;
-    std::unordered_set<GdiObject*> objs;
+    HandleSet<Dc> dcs;
+    HandleSet<GdiObject> objs;
     RecentHits<Dc> recent_dcs;
     RecentHits<GdiObject> recent_objs;
+    // Released DC records kept for the next ones: a window is drawn through
+    // a DC got and released for each drawing. Not live (not in `dcs`).
+    std::vector<Dc*> spare_dcs;
     void erase(GdiObject* o)
     {
         recent_objs.drop(o);
@@ -135,7 +142,7 @@ Dc* dc_of(HDC hdc)
     Registry& r = reg();
     if (!d) return nullptr;
     if (r.recent_dcs.has(d)) return d;
-    if (!r.dcs.count(d)) return nullptr;
+    if (!r.dcs.contains(d)) return nullptr;
     r.recent_dcs.add(d);
     return d;
 }
@@ -146,7 +153,7 @@ GdiObject* obj_of(HGDIOBJ h)
     Registry& r = reg();
     if (!o) return nullptr;
     if (r.recent_objs.has(o)) return o;
-    if (!r.objs.count(o)) return nullptr;
+    if (!r.objs.contains(o)) return nullptr;
     r.recent_objs.add(o);
     return o;
 }
@@ -166,6 +173,7 @@ HDC dc_handle(Dc* dc) { return reinterpret_cast<HDC>(dc); }
 HGDIOBJ obj_handle(GdiObject* o) { return reinterpret_cast<HGDIOBJ>(o); }
 
 void obj_register(GdiObject* o) { reg().objs.insert(o); }
+void obj_unregister(GdiObject* o) { reg().erase(o); }
 
 void obj_ref(GdiObject* o)
 {
@@ -226,9 +234,22 @@ Bitmap* bitmap_new(int width, int height, int bpp)
     return b;
 }
 
+namespace {
+
+constexpr std::size_t kSpareDcs = 8;
+
+}  // namespace
+
 Dc* dc_new(DcKind kind)
 {
-    Dc* d = new Dc;
+    Registry& r = reg();
+    Dc* d = nullptr;
+    if (!r.spare_dcs.empty()) {
+        d = r.spare_dcs.back();
+        r.spare_dcs.pop_back();
+    } else {
+        d = new Dc;
+    }
     d->kind = kind;
     Stock& s = stock();
     d->st.pen = s.black_pen;
@@ -241,7 +262,7 @@ Dc* dc_new(DcKind kind)
         d->default_bitmap = d->st.bitmap;
     }
     state_ref(d->st);
-    reg().dcs.insert(d);
+    r.dcs.insert(d);
     return d;
 }
 
@@ -264,8 +285,14 @@ void dc_delete(Dc* d)
             b->doomed = true;
         }
     }
-    reg().erase(d);
-    delete d;
+    Registry& r = reg();
+    r.erase(d);
+    if (r.spare_dcs.size() < kSpareDcs) {
+        *d = Dc{};
+        r.spare_dcs.push_back(d);
+    } else {
+        delete d;
+    }
 }
 
 Bitmap* dc_surface(Dc* dc)

@@ -4,6 +4,7 @@
 // its own DC, which keep one DC and its attributes for their lifetime.
 // BeginPaint limits drawing to the update rectangle and validates it.
 #include "gdi_internal.h"
+#include "handle_table.h"
 #include "internal.h"
 #include "win_internal.h"
 
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
 
 namespace plat::detail {
 
@@ -25,34 +25,36 @@ struct WindowSurface {
     std::vector<Dc*> dcs;  // DCs handed out by GetDC and BeginPaint
 };
 
-std::map<HWND, WindowSurface>& surfaces()
+// Records of the windows that were drawn on, found by handle: every drawing
+// call on a window DC asks for its window's pixels. Each record is held
+// until its window goes.
+HandleMap<HWND, WindowSurface*>& surfaces()
 {
-    static auto* m = new std::map<HWND, WindowSurface>;
+    static auto* m = new HandleMap<HWND, WindowSurface*>;
     return *m;
 }
 
-// The surface record looked up last (map entries stay where they are until
-// erased): every drawing call on a window DC asks for its window's pixels.
-HWND g_last_hwnd = nullptr;
-WindowSurface* g_last_surface = nullptr;
-
 WindowSurface& surface_of(HWND hwnd)
 {
-    if (hwnd != g_last_hwnd || !g_last_surface) {
-        g_last_surface = &surfaces()[hwnd];
-        g_last_hwnd = hwnd;
-    }
-    return *g_last_surface;
+    if (WindowSurface** found = surfaces().find(hwnd)) return **found;
+    auto* s = new WindowSurface;
+    surfaces().put(hwnd, s);
+    return *s;
 }
 
+// The window's surface record if it has one, without making it.
+WindowSurface* find_surface(HWND hwnd)
+{
+    WindowSurface** found = surfaces().find(hwnd);
+    return found ? *found : nullptr;
+}
+
+// The window keeps the class it was made with (a class in use cannot be
+// unregistered), so its style is read there and not looked up by name.
 bool class_owns_dc(HWND hwnd)
 {
-    char name[256] = {};
-    if (GetClassName(hwnd, name, int(sizeof name)) <= 0) return false;
-    WNDCLASS wc;
-    auto inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtr(hwnd, GWL_HINSTANCE));
-    if (!GetClassInfo(inst, name, &wc) && !GetClassInfo(nullptr, name, &wc)) return false;
-    return (wc.style & CS_OWNDC) != 0;
+    const Window* w = win(hwnd);
+    return w && w->cls && (w->cls->wc.style & CS_OWNDC) != 0;
 }
 
 const RECT kWhole{0, 0, INT_MAX, INT_MAX};
@@ -86,24 +88,76 @@ Dc* window_dc(HWND hwnd)
     return d;
 }
 
+// The pixels of windows that went, kept for the next windows: a dialog
+// opened for every step of a long command (a progress meter) would
+// otherwise ask the heap for its pixel arrays each time, and a large
+// request makes the heap gather its small free blocks first. Bounded in
+// count and bytes.
+struct SpareSurfaces {
+    std::vector<Bitmap*> bitmaps;  // out of the registry: no handle reaches them
+    std::size_t bytes = 0;
+};
+
+SpareSurfaces& spare_surfaces()
+{
+    static auto* s = new SpareSurfaces;
+    return *s;
+}
+
+constexpr std::size_t kSpareSurfaces = 8;
+constexpr std::size_t kSpareSurfaceBytes = std::size_t(32) << 20;
+
+std::size_t pixel_bytes(const Bitmap* b) { return b->px.capacity() * sizeof(std::uint32_t); }
+
+// A 24-bit bitmap of that size, all white, registered as a new object.
+Bitmap* surface_bitmap_new(int w, int h)
+{
+    SpareSurfaces& spare = spare_surfaces();
+    const std::size_t n = std::size_t(w) * std::size_t(h);
+    for (std::size_t i = spare.bitmaps.size(); i-- > 0;) {
+        Bitmap* b = spare.bitmaps[i];
+        if (b->px.capacity() < n) continue;
+        spare.bitmaps.erase(spare.bitmaps.begin() + std::ptrdiff_t(i));
+        spare.bytes -= pixel_bytes(b);
+        b->width = w;
+        b->height = h;
+        b->px.assign(n, 0xFFFFFFu);  // within its capacity: no new memory
+        obj_register(b);
+        return b;
+    }
+    Bitmap* b = bitmap_new(w, h, 24);
+    if (b) std::fill(b->px.begin(), b->px.end(), 0xFFFFFFu);
+    return b;
+}
+
+// A window's bitmap it no longer uses: kept as a spare unless a DC still
+// holds it or the spares are full, else deleted as any bitmap.
+void surface_bitmap_release(Bitmap* b)
+{
+    SpareSurfaces& spare = spare_surfaces();
+    b->stock = false;
+    if (b->refs == 0 && !b->selected_in && spare.bitmaps.size() < kSpareSurfaces &&
+        spare.bytes + pixel_bytes(b) <= kSpareSurfaceBytes) {
+        obj_unregister(b);
+        spare.bytes += pixel_bytes(b);
+        spare.bitmaps.push_back(b);
+        return;
+    }
+    DeleteObject(obj_handle(b));
+}
+
 }  // namespace
 
 void gdi_forget_window(HWND hwnd)
 {
-    auto it = surfaces().find(hwnd);
-    if (it == surfaces().end()) return;
-    WindowSurface s = it->second;
-    if (g_last_surface == &it->second) {
-        g_last_surface = nullptr;
-        g_last_hwnd = nullptr;
-    }
-    surfaces().erase(it);
+    WindowSurface** found = surfaces().find(hwnd);
+    if (!found) return;
+    WindowSurface s = std::move(**found);
+    delete *found;
+    surfaces().erase(hwnd);
     for (Dc* d : s.dcs) dc_delete(d);
     if (s.own) dc_delete(s.own);
-    if (s.bitmap) {
-        s.bitmap->stock = false;
-        DeleteObject(obj_handle(s.bitmap));
-    }
+    if (s.bitmap) surface_bitmap_release(s.bitmap);
 }
 
 Bitmap* window_surface(HWND hwnd)
@@ -113,16 +167,14 @@ Bitmap* window_surface(HWND hwnd)
     int w = std::max(1, int(rc.right - rc.left)), h = std::max(1, int(rc.bottom - rc.top));
     WindowSurface& s = surface_of(hwnd);
     if (!s.bitmap || s.bitmap->width != w || s.bitmap->height != h) {
-        Bitmap* b = bitmap_new(w, h, 24);
+        Bitmap* b = surface_bitmap_new(w, h);
         if (!b) return nullptr;
-        std::fill(b->px.begin(), b->px.end(), 0xFFFFFFu);
         if (Bitmap* old = s.bitmap) {
             // The part that stays visible keeps its pixels.
             for (int y = 0; y < std::min(h, old->height); ++y)
                 std::copy_n(old->px.begin() + std::ptrdiff_t(y) * old->width, std::min(w, old->width),
                             b->px.begin() + std::ptrdiff_t(y) * w);
-            old->stock = false;
-            DeleteObject(obj_handle(old));
+            surface_bitmap_release(old);
         }
         b->stock = true;  // owned by the window
         s.bitmap = b;
@@ -164,9 +216,9 @@ int ReleaseDC(HWND hwnd, HDC hdc)
         d->paint_clip = kWhole;
         return 1;
     }
-    auto it = surfaces().find(hwnd);
-    if (it == surfaces().end()) return 0;
-    auto& v = it->second.dcs;
+    WindowSurface* s = find_surface(hwnd);
+    if (!s) return 0;
+    auto& v = s->dcs;
     auto pos = std::find(v.begin(), v.end(), d);
     if (pos == v.end()) return 0;
     v.erase(pos);

@@ -22,10 +22,14 @@ bool registering_builtins = false;
 
 bool same_name(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    return a.size() == b.size() && same_name_n(a.data(), b.data(), a.size());
+}
+
+bool same_name_n(const char* a, const char* b, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i] &&
+            std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -52,9 +56,17 @@ void classes_reset()
 const WindowClass* find_class(const char* name)
 {
     register_builtin_classes();
-    std::string key = resource_key(name);
+    if (!name || IS_INTRESOURCE(name)) {
+        std::string key = resource_key(name);
+        for (const WindowClass& c : classes())
+            if (same_name(c.name, key))
+                return &c;
+        return nullptr;
+    }
+    // Every window made asks for its class: the name is compared in place.
+    const std::size_t n = std::strlen(name);
     for (const WindowClass& c : classes())
-        if (same_name(c.name, key))
+        if (c.name.size() == n && same_name_n(c.name.data(), name, n))
             return &c;
     return nullptr;
 }

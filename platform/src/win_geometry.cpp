@@ -459,10 +459,12 @@ BOOL InvalidateRect(HWND h, const RECT* r, BOOL erase)
         return TRUE;
     if (IsRectEmpty(&area))
         return TRUE;
-    if (w->update_pending)
+    if (w->update_pending) {
         UnionRect(&w->update, &w->update, &area);
-    else
+    } else {
         w->update = area;
+        ++windows_awaiting_paint();
+    }
     w->update_pending = true;
     if (erase)
         w->erase_pending = true;
@@ -476,6 +478,8 @@ BOOL ValidateRect(HWND h, const RECT* r)
         return FALSE;
     if (!r || (r->left <= w->update.left && r->top <= w->update.top && r->right >= w->update.right &&
                r->bottom >= w->update.bottom)) {
+        if (w->update_pending)
+            --windows_awaiting_paint();
         w->update_pending = false;
         w->erase_pending = false;
         w->update = RECT{};

@@ -89,6 +89,11 @@ struct Window {
 
 Window* win(HWND hwnd);  // null for a handle that is not (or no longer) a window
 std::vector<HWND> all_windows();  // top-level windows in creation order
+// The same list itself, for a walk that makes and destroys no window.
+const std::vector<HWND>& top_windows();
+// How many windows have an update area (update_pending): with none, no
+// WM_PAINT is looked for.
+int& windows_awaiting_paint();
 const WindowClass* find_class(const char* name);
 bool class_in_use(const WindowClass* c);
 void register_builtin_classes();
@@ -175,6 +180,7 @@ void driver_reset_windows_state();
 
 // Case-insensitive comparison of names.
 bool same_name(const std::string& a, const std::string& b);
+bool same_name_n(const char* a, const char* b, std::size_t n);  // n characters of each
 std::string resource_key(const char* name);
 
 }  // namespace plat::detail

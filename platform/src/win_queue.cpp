@@ -154,8 +154,8 @@ bool queue_take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
             q.quit = false;
         return true;
     }
-    if (in_range(WM_PAINT, first, last)) {
-        for (HWND top : all_windows()) {
+    if (in_range(WM_PAINT, first, last) && windows_awaiting_paint() > 0) {
+        for (HWND top : top_windows()) {
             if (HWND p = find_paint(top, hwnd)) {
                 *msg = MSG{};
                 msg->hwnd = p;

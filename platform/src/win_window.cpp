@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "handle_table.h"
 #include "internal.h"
 #include "plat/gdi.h"
 #include "plat/menu.h"
@@ -15,6 +16,7 @@ namespace {
 
 struct Manager {
     std::map<HWND, std::unique_ptr<Window>> table;
+    HandleMap<HWND, Window*> index;  // the same windows, to find one by its handle
     std::vector<HWND> top;  // top-level windows in creation order
     std::uintptr_t next = 0x10000;
     HWND focus = nullptr;
@@ -87,6 +89,9 @@ void destroy_tree(HWND h)
         m.last = nullptr;
         m.last_win = nullptr;
     }
+    if (w->update_pending)
+        --windows_awaiting_paint();
+    m.index.erase(h);
     m.table.erase(h);
 }
 
@@ -97,15 +102,22 @@ Window* win(HWND hwnd)
     Manager& m = mgr();
     if (hwnd && hwnd == m.last)
         return m.last_win;
-    auto it = m.table.find(hwnd);
-    if (it == m.table.end())
+    Window** found = m.index.find(hwnd);
+    if (!found)
         return nullptr;
     m.last = hwnd;
-    m.last_win = it->second.get();
+    m.last_win = *found;
     return m.last_win;
 }
 
 std::vector<HWND> all_windows() { return mgr().top; }
+const std::vector<HWND>& top_windows() { return mgr().top; }
+
+int& windows_awaiting_paint()
+{
+    static int count = 0;
+    return count;
+}
 
 bool class_in_use(const WindowClass* c)
 {
@@ -121,6 +133,8 @@ void reset_windows()
     for (auto& [h, w] : m.table)
         gdi_forget_window(h);
     m.table.clear();
+    m.index.clear();
+    windows_awaiting_paint() = 0;
     m.last = nullptr;
     m.last_win = nullptr;
     m.top.clear();
@@ -202,6 +216,7 @@ HWND CreateWindowEx(DWORD exstyle, const char* cls_name, const char* title, DWOR
             w->menu = LoadMenu(inst, cls->wc.lpszMenuName);
         m.top.push_back(h);
     }
+    m.index.put(h, w);
     m.table.emplace(h, std::move(owned));
 
     CREATESTRUCT cs;

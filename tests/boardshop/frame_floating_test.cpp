@@ -95,6 +95,53 @@ TEST_F(FrameFloating, FastOperationStillShowsFivePercentStepsOverHalfASecond)
     ui_progress(nullptr, -1);
 }
 
+TEST_F(FrameFloating, MeterShowsThePercentBesideTheBar)
+{
+    ui_progress("Counting", 0);
+    plat::HWND meter = state->window->progress;
+    ASSERT_NE(meter, nullptr);
+    plat::clock_advance(600);  // no pacing in between
+    for (int p : {1, 9, 37, 100}) {
+        ui_progress(nullptr, p);
+        EXPECT_EQ(item_text(meter, 1001), std::to_string(p) + "%");
+    }
+    ui_progress(nullptr, -1);
+}
+
+// The bar shows a block for every five percent, blocks edge to edge inside
+// its frame, in the highlight colour.
+TEST_F(FrameFloating, MeterBarShowsABlockForEveryFivePercent)
+{
+    ui_progress("Counting", 0);
+    plat::HWND meter = state->window->progress;
+    ASSERT_NE(meter, nullptr);
+    plat::RECT bar{};
+    plat::GetWindowRect(plat::GetDlgItem(meter, 1000), &bar);
+    plat::POINT tl{bar.left, bar.top}, br{bar.right, bar.bottom};
+    plat::ScreenToClient(meter, &tl);
+    plat::ScreenToClient(meter, &br);
+    const int block_w = (br.x - tl.x - 2 - 21) / 20 + 1, block_h = br.y - tl.y - 3;
+    ASSERT_GT(block_w, 0);
+    plat::clock_advance(600);  // no pacing in between
+    const plat::COLORREF highlight = plat::GetSysColor(plat::COLOR_HIGHLIGHT);
+    for (int p = 5; p <= 100; p += 5) {
+        ui_progress(nullptr, p);
+        plat::HBITMAP pixels = plat::GetWindowBitmap(meter);
+        plat::BITMAP info;
+        ASSERT_TRUE(plat::GetObject(pixels, sizeof info, &info));
+        int lit = 0, row = 0;
+        for (int y = 0; y < info.bmHeight; ++y)
+            for (int x = 0; x < info.bmWidth; ++x)
+                if (plat::GetBitmapPixel(pixels, x, y) == highlight) {
+                    ++lit;
+                    row += y == tl.y + 2 && x >= tl.x + 2 && x < tl.x + 2 + p / 5 * block_w;
+                }
+        EXPECT_EQ(lit, p / 5 * block_w * block_h) << p;
+        EXPECT_EQ(row, p / 5 * block_w) << p;
+    }
+    ui_progress(nullptr, -1);
+}
+
 TEST_F(FrameFloating, CancelAndEscapeStopEveryReportUntilTheNextOpening)
 {
     struct Case {

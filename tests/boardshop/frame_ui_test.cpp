@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -119,6 +120,35 @@ TEST_F(FrameUi, TitleOfEachEditor)
     ui_title_update_progress(state, 42);
     plat::GetWindowText(main, title, sizeof title);
     EXPECT_STREQ(title, "Trelo ( 42%) V 7.0 - (Untitled) [Composite View]");
+    state->settings->composite_view = 0;
+}
+
+// The title with the percentage, put together piece by piece, is the text
+// printf makes of its parts, for every editor, with and without the
+// composite view, at percentages of one to five digits and negative ones.
+TEST_F(FrameUi, ProgressTitleIsThePrintfTextOfItsParts)
+{
+    const int percents[] = {0, 7, 42, 100, 1000, 12345, -3, -100};
+    str_copy_n(state->file_names[kEditorNc], std::string(kPathSize - 1, 'n').c_str(), kPathSize);
+    str_copy_n(state->settings->version_text, "12.34.567", sizeof state->settings->version_text);
+    for (int editor = 0; editor < kEditorCount; ++editor)
+        for (int composite = 0; composite < 2; ++composite)
+            for (int percent : percents) {
+                state->current_editor = editor;
+                state->settings->composite_view = composite;
+                char editor_name[64], item[64], file[kPathSize], expected[512], title[512];
+                ui_title_editor_name(state, editor_name);
+                ui_title_library_item(state, item);
+                ui_title_file_name(state, file);
+                std::snprintf(expected, sizeof expected, "%s (%3d%%) V %s -%s %s%s", editor_name, percent,
+                              state->settings->version_text, item, file,
+                              composite && (editor == kEditorCam || editor == kEditorPanel) ? " [Composite View]"
+                                                                                          : "");
+                ui_title_update_progress(state, percent);
+                plat::GetWindowText(main, title, sizeof title);
+                EXPECT_STREQ(title, expected) << editor << " " << composite << " " << percent;
+            }
+    state->current_editor = kEditorCam;
     state->settings->composite_view = 0;
 }
 

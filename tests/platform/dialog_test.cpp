@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plat/display.h"
@@ -457,6 +458,47 @@ TEST_F(DialogTest, TemplateFontIsGivenToEveryControlAndSetsTheDialogUnits)
     EXPECT_GT(big.right, r.right);
     EXPECT_GT(big.bottom, r.bottom);
     DestroyWindow(dlg);
+}
+
+// A template's dialog units follow the faces installed when the dialog is
+// made: a face added or removed in between changes them.
+TEST_F(DialogTest, DialogUnitsFollowAFaceAddedAndRemoved)
+{
+    DialogTemplate t;
+    t.name = "ADDEDFACEDLG";
+    t.font = "Korvel Test Sans";
+    t.font_size = 30;
+    t.items = {{IDOK, "BUTTON", "OK", 5, 5, 40, 14, WS_TABSTOP}};
+    register_dialog_template(t);
+    auto units = [] {
+        HWND dlg = CreateDialogParam(nullptr, "ADDEDFACEDLG", nullptr, font_proc, 0);
+        RECT r{0, 0, 4, 8};
+        MapDialogRect(dlg, &r);
+        DestroyWindow(dlg);
+        return std::pair<LONG, LONG>(r.right, r.bottom);
+    };
+    auto measured = [] {
+        HFONT f = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Korvel Test Sans");
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, f);
+        SIZE letters{0, 0};
+        TEXTMETRIC tm;
+        GetTextExtentPoint32(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+        GetTextMetrics(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        DeleteObject(f);
+        return std::pair<LONG, LONG>((letters.cx / 26 + 1) / 2, tm.tmHeight);
+    };
+    const std::string file = std::string(KORVEL_TEST_DATA) + "/font_ttf/korvel-test-sans.ttf";
+    const auto without = units();
+    EXPECT_EQ(without, measured());
+    ASSERT_EQ(AddFontResourceEx(file.c_str(), FR_PRIVATE, nullptr), 1);
+    const auto with = measured();
+    EXPECT_NE(with, without);
+    EXPECT_EQ(units(), with);
+    EXPECT_TRUE(RemoveFontResourceEx(file.c_str(), FR_PRIVATE, nullptr));
+    EXPECT_EQ(units(), without);
 }
 
 TEST(DialogItems, GetDlgItemIntFollowsThePlatform)

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -88,9 +91,21 @@ TEST(GdiWindow, GetDcDrawsOnTheBackingPixelsAndImagesShowThem)
     LineTo(dc, 20, 5);
     EXPECT_EQ(GetPixel(dc, 3, 5), 0u);
     EXPECT_EQ(ReleaseDC(h, dc), 1);
-    // A common DC comes back with default attributes.
+    // A common DC comes back with default attributes, whatever the one
+    // released before had set.
+    HDC used = GetDC(h);
+    SetROP2(used, R2_XORPEN);
+    SaveDC(used);
+    SetBoundsRect(used, nullptr, DCB_ENABLE);
+    MoveToEx(used, 0, 0, nullptr);
+    LineTo(used, 4, 0);
+    ReleaseDC(h, used);
+    EXPECT_EQ(GetTextColor(used), CLR_INVALID);  // a released DC is no DC
     HDC again = GetDC(h);
     EXPECT_EQ(GetTextColor(again), 0u);
+    EXPECT_EQ(GetROP2(again), R2_COPYPEN);
+    EXPECT_FALSE(RestoreDC(again, -1));
+    EXPECT_EQ(SetBoundsRect(again, nullptr, 0), DCB_DISABLE | DCB_RESET);
     ReleaseDC(h, again);
     EXPECT_EQ(GetBitmapPixel(GetWindowBitmap(h), 3, 5), 0u);
 
@@ -244,6 +259,40 @@ TEST(GdiWindow, BoundsRectCollectsWhatIsDrawn)
 
 // Drawing looks the same few handles up again and again; one found just
 // before its deletion is refused afterwards like any other stale handle.
+// Pens made and deleted in a mixed order, many more than fit the handle
+// table at first: each live one is still found as itself, and a deleted one
+// is refused unless a new pen took its address.
+TEST(GdiWindow, ObjectHandlesStayFoundThroughManyCreationsAndDeletions)
+{
+    std::vector<std::pair<HPEN, int>> live;
+    std::vector<HPEN> gone;
+    unsigned seed = 777;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int i = 0; i < 3000; ++i) {
+        HPEN p = CreatePen(PS_SOLID, i, kPaintRed);
+        ASSERT_NE(p, nullptr);
+        live.emplace_back(p, i);
+        if (next() % 3 != 0) {
+            std::size_t pick = next() % live.size();
+            ASSERT_TRUE(DeleteObject(live[pick].first));
+            gone.push_back(live[pick].first);
+            live.erase(live.begin() + std::ptrdiff_t(pick));
+        }
+    }
+    for (auto [p, width] : live) {
+        LOGPEN lp;
+        ASSERT_EQ(GetObject(p, sizeof lp, &lp), int(sizeof lp));
+        EXPECT_EQ(lp.lopnWidth.x, width);
+    }
+    for (HPEN p : gone) {
+        bool reused = std::any_of(live.begin(), live.end(), [&](const auto& l) { return l.first == p; });
+        if (!reused)
+            EXPECT_EQ(GetObjectType(ToObj(p)), 0u);
+    }
+    for (auto [p, width] : live)
+        DeleteObject(p);
+}
+
 TEST(GdiWindow, HandlesUsedJustBeforeTheirDeletionAreRefused)
 {
     HDC a = CreateCompatibleDC(nullptr);
@@ -267,8 +316,10 @@ TEST(GdiWindow, HandlesUsedJustBeforeTheirDeletionAreRefused)
     HDC dc = GetDC(first);
     SetPixel(dc, 1, 1, kPaintRed);
     EXPECT_EQ(GetBitmapPixel(GetWindowBitmap(first), 1, 1), kPaintRed);
+    HBITMAP pixels = GetWindowBitmap(first);
     DestroyWindow(first);
     EXPECT_EQ(GetWindowBitmap(first), nullptr);
+    EXPECT_EQ(GetObjectType(ToObj(pixels)), 0u);
     EXPECT_EQ(GetPixel(dc, 1, 1), CLR_INVALID);
     HWND second = make_window("GdiGoneTest", 0, 50, 20);
     BITMAP info;
@@ -277,7 +328,12 @@ TEST(GdiWindow, HandlesUsedJustBeforeTheirDeletionAreRefused)
     GetClientRect(second, &rc);
     EXPECT_EQ(info.bmWidth, rc.right);
     EXPECT_EQ(info.bmHeight, rc.bottom);
-    EXPECT_EQ(GetBitmapPixel(GetWindowBitmap(second), 1, 1), kPaintWhite);
+    // all of it white, though it may be made on the pixels the first left
+    int white = 0;
+    for (int y = 0; y < info.bmHeight; ++y)
+        for (int x = 0; x < info.bmWidth; ++x)
+            white += GetBitmapPixel(GetWindowBitmap(second), x, y) == kPaintWhite;
+    EXPECT_EQ(white, info.bmWidth * info.bmHeight);
     DestroyWindow(second);
     UnregisterClass("GdiGoneTest", nullptr);
 }

@@ -76,6 +76,38 @@ TEST_F(WindowTest, WindowWordsHoldPointersAndTheClassNameIgnoresCase)
     EXPECT_EQ(FindWindow("KORVEL", "main"), main);
 }
 
+// Windows made and destroyed in a mixed order, many more than fit the
+// handle table at first: each live one is still found with its own record,
+// and none destroyed is found again.
+TEST_F(WindowTest, HandlesStayFoundThroughManyCreationsAndDestructions)
+{
+    std::vector<std::pair<HWND, std::string>> live, gone;
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int i = 0; i < 1500; ++i) {
+        std::string name = "w" + std::to_string(i);
+        HWND h = make(name.c_str(), WS_POPUP);
+        ASSERT_NE(h, nullptr);
+        live.emplace_back(h, name);
+        if (next() % 3 == 0) {
+            std::size_t pick = next() % live.size();
+            ASSERT_TRUE(DestroyWindow(live[pick].first));
+            gone.push_back(live[pick]);
+            live.erase(live.begin() + std::ptrdiff_t(pick));
+        }
+    }
+    char text[32];
+    for (auto& [h, name] : live) {
+        ASSERT_TRUE(IsWindow(h)) << name;
+        GetWindowText(h, text, sizeof text);
+        EXPECT_EQ(name, text);
+    }
+    for (auto& [h, name] : gone)
+        EXPECT_FALSE(IsWindow(h)) << name;
+    for (auto& [h, name] : live)
+        DestroyWindow(h);
+}
+
 LRESULT subclass_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     WNDPROC previous = reinterpret_cast<WNDPROC>(GetProp(h, "previous"));
