@@ -85,6 +85,9 @@ void draw_bar(HWND meter, bool whole)
         return;
     if (whole || g_meter.percent == 0)
         FillRect(dc, &g_meter.frame, g_meter.brush);
+    // a repaint's fill took the blocks with it: they are drawn again
+    if (whole)
+        g_meter.blocks = 0;
     int x = g_meter.inside.left + 1, y = g_meter.inside.top + 1;
     int bw = (g_meter.inside.right - g_meter.inside.left - 21) / 20;
     int bh = g_meter.inside.bottom - g_meter.inside.top - 1;

@@ -124,8 +124,7 @@ TEST_F(FrameFloating, MeterBarShowsABlockForEveryFivePercent)
     ASSERT_GT(block_w, 0);
     plat::clock_advance(600);  // no pacing in between
     const plat::COLORREF highlight = plat::GetSysColor(plat::COLOR_HIGHLIGHT);
-    for (int p = 5; p <= 100; p += 5) {
-        ui_progress(nullptr, p);
+    auto expect_blocks = [&](int p, const char* when) {
         plat::HBITMAP pixels = plat::GetWindowBitmap(meter);
         plat::BITMAP info;
         ASSERT_TRUE(plat::GetObject(pixels, sizeof info, &info));
@@ -136,8 +135,18 @@ TEST_F(FrameFloating, MeterBarShowsABlockForEveryFivePercent)
                     ++lit;
                     row += y == tl.y + 2 && x >= tl.x + 2 && x < tl.x + 2 + p / 5 * block_w;
                 }
-        EXPECT_EQ(lit, p / 5 * block_w * block_h) << p;
-        EXPECT_EQ(row, p / 5 * block_w) << p;
+        EXPECT_EQ(lit, p / 5 * block_w * block_h) << p << when;
+        EXPECT_EQ(row, p / 5 * block_w) << p << when;
+    };
+    for (int p = 5; p <= 100; p += 5) {
+        ui_progress(nullptr, p);
+        expect_blocks(p, "");
+        // a repaint (the meter uncovered) shows the same bar
+        if (p % 35 == 0 || p == 100) {
+            plat::InvalidateRect(meter, nullptr, plat::TRUE);
+            ui_progress_poll();
+            expect_blocks(p, " repainted");
+        }
     }
     ui_progress(nullptr, -1);
 }
