@@ -167,7 +167,47 @@ Box drc_ix_query_box(const DrcIndex* ix, const Box& shape, std::int32_t clearanc
 
 }  // namespace
 
-DrcIndex* drc_index_new() { return new DrcIndex; }
+namespace {
+
+// The storage of indexes freed, kept for the next ones: a pass builds an
+// index of its tracks and one of its flashes, and memory fresh from the
+// system costs a fault at the first touch of each page, every pass again.
+// Two are kept, within a bound of bytes.
+struct DrcIxStorage {
+    std::vector<DrcIndex::Entry> entries;
+    std::vector<ShapeRec> shapes;
+    std::vector<int> cell_start;
+    std::vector<DrcIndex::CellEntry> cell_entries;
+    std::size_t bytes() const
+    {
+        return entries.capacity() * sizeof(DrcIndex::Entry) + shapes.capacity() * sizeof(ShapeRec) +
+               cell_start.capacity() * sizeof(int) + cell_entries.capacity() * sizeof(DrcIndex::CellEntry);
+    }
+};
+constexpr std::size_t kDrcIxKept = 2;
+constexpr std::size_t kDrcIxKeptBytes = std::size_t(64) << 20;
+std::vector<DrcIxStorage>& drc_ix_kept()
+{
+    static std::vector<DrcIxStorage> kept;
+    return kept;
+}
+
+}  // namespace
+
+DrcIndex* drc_index_new()
+{
+    auto* ix = new DrcIndex;
+    std::vector<DrcIxStorage>& kept = drc_ix_kept();
+    if (!kept.empty()) {
+        DrcIxStorage& s = kept.back();
+        ix->entries = std::move(s.entries);
+        ix->shapes = std::move(s.shapes);
+        ix->cell_start = std::move(s.cell_start);
+        ix->cell_entries = std::move(s.cell_entries);
+        kept.pop_back();
+    }
+    return ix;
+}
 
 void drc_index_free(DrcIndex* ix)
 {
@@ -175,7 +215,20 @@ void drc_index_free(DrcIndex* ix)
         return;
     for (DrcIndex::Entry& e : ix->entries)
         ref_release(e.ref);
+    DrcIxStorage s{std::move(ix->entries), std::move(ix->shapes), std::move(ix->cell_start),
+                   std::move(ix->cell_entries)};
     delete ix;
+    std::vector<DrcIxStorage>& kept = drc_ix_kept();
+    std::size_t bytes = s.bytes();
+    for (const DrcIxStorage& k : kept)
+        bytes += k.bytes();
+    if (kept.size() < kDrcIxKept && bytes <= kDrcIxKeptBytes) {
+        s.entries.clear();
+        s.shapes.clear();
+        s.cell_start.clear();
+        s.cell_entries.clear();
+        kept.push_back(std::move(s));
+    }
 }
 
 int drc_index_count(const DrcIndex* ix) { return ix ? int(ix->entries.size()) : 0; }

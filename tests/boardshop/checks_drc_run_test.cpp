@@ -333,28 +333,38 @@ TEST_F(ChkDrcRun, IndexQueryTakesEachMeetingEntryOnceInOrder)
     for (int i = 0; i < 300; ++i)
         pad(top, rnd(600) * kRunMil, rnd(600) * kRunMil, i % 7 == 0 ? 11 : 10);
     const Box all{-kRunMil * 1000, kRunMil * 1000, kRunMil * 1000, -kRunMil * 1000};
-    ListHead* refs = drc_collect(state, &all, 0, DRCF_PADPAD, "", 1);
-    DrcIndex* ix = drc_index_new();
-    ASSERT_EQ(drc_sort(state, &all, 7 * kRunMil, refs, 6, ix), 1);
-    ASSERT_EQ(drc_index_count(ix), 300);
     auto meets = [](const Box& a, const Box& b) {
         return a.minx <= b.maxx && a.maxx >= b.minx && a.miny <= b.maxy && a.maxy >= b.miny;
     };
-    std::vector<int> got;
-    for (int q = 0; q < 400; ++q) {
-        const std::int32_t x = (rnd(800) - 100) * kRunMil, y = (rnd(800) - 100) * kRunMil;
-        const std::int32_t w = (q % 4 == 0 ? rnd(500) : rnd(40)) * kRunMil, h = rnd(60) * kRunMil;
-        const Box box{x, y + h, x + w, y};
-        const int after = q % 3 == 0 ? -1 : rnd(300);
-        std::vector<int> want;
-        for (int i = after + 1; i < drc_index_count(ix); ++i)
-            if (meets(*drc_index_box(ix, i), box))
-                want.push_back(i);
-        drc_index_query(ix, box, after, &got);
-        ASSERT_EQ(got, want) << "query " << q;
+    // each index after the first is built where the one before it was
+    const Box left{-kRunMil * 1000, kRunMil * 1000, kRunMil * 250, -kRunMil * 1000};
+    for (const Box& area : {all, left, all}) {
+        ListHead* refs = drc_collect(state, &area, 0, DRCF_PADPAD, "", 1);
+        ASSERT_NE(refs, nullptr);
+        const int collected = refs->count;
+        DrcIndex* ix = drc_index_new();
+        ASSERT_EQ(drc_sort(state, &area, 7 * kRunMil, refs, 6, ix), 1);
+        ASSERT_EQ(drc_index_count(ix), collected);
+        if (area.maxx == all.maxx)
+            EXPECT_EQ(collected, 300);
+        else
+            EXPECT_TRUE(collected > 50 && collected < 250) << collected;
+        std::vector<int> got;
+        for (int q = 0; q < 400; ++q) {
+            const std::int32_t x = (rnd(800) - 100) * kRunMil, y = (rnd(800) - 100) * kRunMil;
+            const std::int32_t w = (q % 4 == 0 ? rnd(500) : rnd(40)) * kRunMil, h = rnd(60) * kRunMil;
+            const Box box{x, y + h, x + w, y};
+            const int after = q % 3 == 0 ? -1 : rnd(collected);
+            std::vector<int> want;
+            for (int i = after + 1; i < drc_index_count(ix); ++i)
+                if (meets(*drc_index_box(ix, i), box))
+                    want.push_back(i);
+            drc_index_query(ix, box, after, &got);
+            ASSERT_EQ(got, want) << "query " << q;
+        }
+        drc_index_free(ix);
+        drc_refs_free(refs);
     }
-    drc_index_free(ix);
-    drc_refs_free(refs);
 }
 
 TEST_F(ChkDrcRun, CollectionsTakeTheKindsEachCheckMeasures)
