@@ -167,6 +167,25 @@
 // it (taskset -c 13, three rounds of median of 5, load 3, a CI run on two
 // other cores): the pass over GEOS 1.15 to 1.28 before, 1.11 to 1.18 after
 // at 25,000; 0.95 to 1.01 both at 100,000; the same checksums.
+// Then the costs a pass adds to the checks, each small: a line's
+// one-segment copies over vertices held in place; a violation's ends given
+// the nets the pair knows, their names read where they lie and copied into
+// slots of a pool; the report's numbers written two digits at a time; the
+// pads with and without nets collected in one walk; the violations that
+// show nothing on the screen drawn not at all, the flash table built only
+// for the first that shows; the progress meter's pen, brush and texts made
+// without the heap or printf, and the platform layer's windows, contexts
+// and objects found by handle in tables of their own; and the storage of
+// the candidate indexes kept from pass to pass (two, within 64 MB), which
+// spares the page faults of fresh memory each pass. Beside the build
+// before (taskset -c 13, alternating, median of 5; 400,000 median of 3),
+// pass / checks alone / GEOS in ms and the pass over GEOS:
+//   objects   before                      after
+//   25,000    46.2 / 34.7 / 39.8  1.12x   36.1 / 30.9 / 40.1  0.94x
+//   100,000   201 / 175 / 222     0.92x   174 / 150 / 217     0.83x
+//   400,000   1,074 / 913 / 1,170 0.93x   979 / 819 / 1,166   0.83x
+// the pass 1.17 times the checks alone at 25,000 and 100,000; the same
+// checksums at every size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
