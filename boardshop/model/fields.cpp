@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 #include "frame/frame.h"
@@ -212,7 +213,11 @@ bool field_parse_real(std::string_view text, double* out)
     // from_chars gives result_out_of_range for 1e999 and for underflow; an
     // underflow is a zero, an overflow no value
     if (r.ec == std::errc::result_out_of_range) {
-        if (!std::isfinite(v) || std::fabs(v) > 1.0)
+        // from_chars leaves v as it was: the C conversion tells an overflow
+        // (infinite) from an underflow (a value next to zero)
+        const std::string copy(s);
+        const double c = std::strtod(copy.c_str(), nullptr);
+        if (!std::isfinite(c) || std::fabs(c) > 1.0)
             return false;
         v = 0;
     } else if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
