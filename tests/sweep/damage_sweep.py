@@ -245,7 +245,7 @@ def readers(src):
         Reader("Design", "saved demo", "saved.pcb", ext=".pcb", load="setopenfile@ \"{f}\"\n",
                board="other.pcb"),
         Reader("Design", "minimal.pcb", os.path.join(data, "defaults", "minimal.pcb"), ext=".pcb",
-               load="setopenfile@ \"{f}\"\n"),
+               load="setopenfile@ \"{f}\"\n", board="other.pcb"),
         Reader("Part library", "parts.plb", "parts.plb", ext=".lib", load=lib.format(k=2), slot=2,
                base=base_lib.format(k=2, f=os.path.join(data, "library", "part-library.lib"))),
         Reader("Part library", "parts.plb mapped", "parts.plb", ext=".lib",
@@ -305,6 +305,9 @@ export_dxf_layer@ 0
 export_dxf@
 export_odb_initinfo@ "board.tgz"
 setsaveasfile@ "saved.pcb"
+setlayer@ 0
+hpgl_in@ 0, 0, 0, "picture.plt"
+setsaveasfile@ "other.pcb"
 """
 
 # The stand-in converter of the CADIF import: it hands back the case's file
@@ -319,6 +322,7 @@ def prepare(program, src, prep):
     os.makedirs(os.path.join(prep, "symsrc"), exist_ok=True)
     shutil.copy(os.path.join(src, "tests", "data", "library", "symbol-library.lib"),
                 os.path.join(prep, "symsrc", "Symbols.smb"))
+    shutil.copy(os.path.join(src, "tests", "data", "hpgl", "picture.plt"), os.path.join(prep, "picture.plt"))
     write(os.path.join(prep, "prep.mac"), PREP_MACRO)
     r = subprocess.run([program, "/M", "prep.mac", "demo.pcb"], cwd=prep, capture_output=True, text=True,
                        env=run_env(prep))
@@ -476,9 +480,9 @@ def case_folder(args, r, prep):
     folder = tempfile.mkdtemp(prefix="sweep-", dir=args.work)
     shutil.copy(os.path.join(prep, "demo.pcb"), os.path.join(folder, "demo.pcb"))
     shutil.copytree(os.path.join(prep, "nosyms"), os.path.join(folder, "nosyms"))
-    # a second board, for the readers that replace the design
-    shutil.copy(os.path.join(args.source_dir, "tests", "data", "defaults", "minimal.pcb"),
-                os.path.join(folder, "other.pcb"))
+    # a second board, for the readers that replace the design: the sample
+    # with a plot imported, its settings all given
+    shutil.copy(os.path.join(prep, "other.pcb"), os.path.join(folder, "other.pcb"))
     if r.name == "CADIF":
         write(os.path.join(folder, "korvelif"), KORVELIF)
         os.chmod(os.path.join(folder, "korvelif"), 0o755)
