@@ -499,6 +499,17 @@ void swap_change(AppState* app, UndoRec* r)
     case kUndoNetMerge:
         net_merge_swap(static_cast<NetRec*>(r->owner), static_cast<NetRec*>(r->record), r->before);
         break;
+    case kUndoBytes: {
+        auto* at = static_cast<unsigned char*>(r->record);
+        auto* saved = static_cast<unsigned char*>(r->before);
+        const std::size_t size = std::size_t(reinterpret_cast<std::uintptr_t>(r->after));
+        for (std::size_t i = 0; i < size; ++i) {
+            const unsigned char now = at[i];
+            at[i] = saved[i];
+            saved[i] = now;
+        }
+        break;
+    }
     case kUndoAptEntry: {
         // the entry and the record trade apertures: the defined one goes
         // out on Undo and comes back on Redo; an entry that another change
@@ -666,6 +677,9 @@ void free_copy(UndoRec* r)
         break;
     case kUndoNetMerge:
         net_merge_copy_free(r->before);
+        break;
+    case kUndoBytes:
+        mem_free(r->before, std::uint32_t(reinterpret_cast<std::uintptr_t>(r->after)));
         break;
     case kUndoAptEntry:
         // undone, the record holds the aperture the table gave up
@@ -1062,6 +1076,21 @@ int undo_record_attr(AppState* app, Item* item)
     *c = ItemAttrCopy{item->aperture, item->flags, item->width};
     if (!undo_record(app, kUndoChanged, kUndoItem, nullptr, item, c, nullptr)) {
         mem_free(c, sizeof(ItemAttrCopy));
+        return 0;
+    }
+    return 1;
+}
+
+int undo_record_bytes(AppState* app, void* at, std::size_t size)
+{
+    if (!at || size == 0 || size > 0xFFFFFFFFu || !undo_recording())
+        return 0;
+    void* copy = mem_alloc(std::uint32_t(size));
+    if (!copy)
+        return 0;
+    std::memcpy(copy, at, size);
+    if (!undo_record(app, kUndoChanged, kUndoBytes, nullptr, at, copy, reinterpret_cast<void*>(std::uintptr_t(size)))) {
+        mem_free(copy, std::uint32_t(size));
         return 0;
     }
     return 1;
