@@ -514,9 +514,11 @@ void swap_change(AppState* app, UndoRec* r)
         // the entry and the record trade apertures: the defined one goes
         // out on Undo and comes back on Redo; an entry that another change
         // has defined or cleared meanwhile is left as it is
-        auto* table = static_cast<ApertureTable*>(r->owner);
+        // the design's table as it is now: a library load may have put
+        // another table record in its place, the entries kept
+        ApertureTable* table = app ? app->apertures : nullptr;
         const int index = int(reinterpret_cast<std::intptr_t>(r->record));
-        if ((r->before != nullptr) != bool(apt_table_entry_defined(table, index)))
+        if (table && (r->before != nullptr) != bool(apt_table_entry_defined(table, index)))
             r->before = apt_table_exchange(table, index, static_cast<Aperture*>(r->before));
         break;
     }
@@ -1124,7 +1126,7 @@ int undo_record_apertures_added(AppState* app, UndoAptMarks* marks)
         const int n = std::min(apt_table_capacity(marks->table), int(marks->defined.size()));
         for (int i = 0; i < n; ++i)
             if (!marks->defined[std::size_t(i)] && apt_table_entry_defined(marks->table, i) &&
-                undo_record(app, kUndoChanged, kUndoAptEntry, marks->table, reinterpret_cast<void*>(std::intptr_t(i)),
+                undo_record(app, kUndoChanged, kUndoAptEntry, nullptr, reinterpret_cast<void*>(std::intptr_t(i)),
                             nullptr, nullptr))
                 ++recorded;
     }
