@@ -171,6 +171,50 @@ TEST_P(E2eUndoRedo, UndoGivesBackTheDesignBeforeAndRedoTheDesignAfter)
 INSTANTIATE_TEST_SUITE_P(Commands, E2eUndoRedo, ::testing::Range(0, int(std::size(kUrCases))),
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(kUrCases[info.param].name); });
 
+// Undo then Redo with earlier steps in the journal (the set-up is not
+// saved first): the design after them is the one the command left. The
+// rendering of vents journals nothing, so Undo takes back the step before
+// it and Redo brings that step back; the vents drawn on the way (a dot vent
+// with partial dots is drawn, not rendered) add no apertures and change no
+// vent.
+TEST(E2eUndoRedoSteps, UndoThenRedoGiveBackTheDesignTheCommandLeft)
+{
+    struct Case {
+        const char* name;
+        const char* setup;
+        const char* command;
+        const char* said;
+    };
+    const std::string vents = std::string(kUrPanelVents) +
+                              "add_panel_vent@ \"Partial\"\n"
+                              "set_panel_vent_pattern@ 1\n"
+                              "set_panel_dotpatternline@ 0, 1, 20, 100, 0\n"
+                              "set_panel_dotpatternlineenable@ 0, 1\n"
+                              "set_panel_dotpatternystep@ 100\n"
+                              "add_panel_vent_layer@ 2\n";
+    const Case cases[] = {
+        {"render vents", vents.c_str(), "do_panel_rendervents@\n", kUrAnchor},
+        {"HPGL import after a line", "setlayer@ 0\nsetdcode@ 10\nadd_line@\naxy@ 0, 0\naxy@ 300, 0\nend@\n",
+         "hpgl_in@ 0, 0, 0, \"in.plt\"\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame_test::TempDir tmp;
+        const std::string dir = tmp.path();
+        ur_lay_out_inputs(dir);
+        frame_test::write_file(dir + "after.mac", std::string(c.setup) + c.command + "setsaveasfile@ \"after.pcb\"\n");
+        frame_test::write_file(dir + "redone.mac",
+                               std::string(c.setup) + c.command + "undo@\nredo@\nsetsaveasfile@ \"redone.pcb\"\n");
+        EXPECT_EQ(e2e_run_program(dir, "/M after.mac demo.pcb"), 0);
+        EXPECT_EQ(frame_test::read_file(dir + "stderr.txt"), c.said);
+        EXPECT_EQ(e2e_run_program(dir, "/M redone.mac demo.pcb"), 0);
+        EXPECT_EQ(frame_test::read_file(dir + "stderr.txt"), c.said);
+        const std::string after = ur_masked(frame_test::read_file(dir + "after.pcb"));
+        ASSERT_NE(after, "");
+        EXPECT_EQ(ur_masked(frame_test::read_file(dir + "redone.pcb")), after);
+    }
+}
+
 // A command that fails or that journals nothing leaves the journal of the
 // design as it was: after it, Undo still takes back the HPGL import made
 // before it. A refused File Open, and a part library loaded with its layers
