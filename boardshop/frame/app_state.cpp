@@ -593,6 +593,11 @@ struct JobState {
     const char* what;
     void (*reset)(AppState* state);
     void (*spans)(AppState* state, JobSpans* spans);
+    // a copied span that names records of a moved one: pointed nowhere
+    // (or at the new job's records) once the job is set aside, before the
+    // reset walks the new job, which the span's own reset step may come too
+    // late for
+    void (*forget)(AppState* state) = nullptr;
 };
 
 // A module's own state, listed by the module.
@@ -851,7 +856,8 @@ const JobState kDesignReset[] = {
      [](AppState* s, JobSpans* spans) {
          job_span(spans, s->drc, kJobMoved);
          job_span(spans, s->drc_current, kJobCopied);
-     }},
+     },
+     [](AppState* state) { state->drc_current = nullptr; }},
     {"the external library slots' references to the layers freed next, noted to be bound to the next job's",
      [](AppState* state) { lib_slot_layers_note(state); },
      nullptr},
@@ -861,11 +867,13 @@ const JobState kDesignReset[] = {
          job_span(spans, s->lists, kJobMoved);
          job_span(spans, s->current_list, kJobCopied);
          editor_switch_job_spans(spans);
-     }},
+     },
+     [](AppState* state) { state->current_list = state->lists[0]; }},
     // 5.
     {"the job's settings",
      [](AppState* state) { app_job_defaults(state); },
-     [](AppState* s, JobSpans* spans) { job_span(spans, *s->settings, kJobCopied); }},
+     [](AppState* s, JobSpans* spans) { job_span(spans, *s->settings, kJobCopied); },
+     [](AppState* state) { state->settings->top_layer = nullptr; }},
     {"the NC drill report",
      [](AppState* state) { nc_report_settings_reset(state, state->nc_drill_report); },
      [](AppState* s, JobSpans* spans) { job_span(spans, *s->nc_drill_report, kJobCopied); }},
@@ -907,7 +915,8 @@ const JobState kDesignReset[] = {
          job_span(spans, e.copies, kJobCopied);
          job_span(spans, e.flags, kJobCopied);
          job_span(spans, e.words, kJobCopied);
-     }},
+     },
+     [](AppState* state) { state->session->current_padstack = nullptr; }},
     {"the drawing attributes",
      [](AppState* state) {
          app_drawattr_reset(state);
@@ -916,6 +925,10 @@ const JobState kDesignReset[] = {
      [](AppState* s, JobSpans* spans) {
          job_span(spans, *s->attr, kJobCopied);
          job_span(spans, *s->attr_ex, kJobCopied);
+     },
+     [](AppState* state) {
+         state->attr->layer = nullptr;
+         state->attr_ex->layer = nullptr;
      }},
     // 6.
     {"the default font, read from its file again: a design may have brought glyphs of its own",
@@ -1097,6 +1110,10 @@ const JobState kJobReset[] = {
      [](AppState* s, JobSpans* spans) {
          job_span(spans, s->marker_lists, kJobMoved);
          job_span(spans, s->current_markers, kJobCopied);
+     },
+     [](AppState* state) {
+         for (AlignPin*& marker : state->current_markers)
+             marker = nullptr;
      }},
     {"the layer bar and the views", [](AppState* state) { lyr_changed_notify(state); }, nullptr},
 };
@@ -1429,14 +1446,10 @@ JobAside* job_set_aside(AppState* state, int levels)
         state->panel->state = state;
     // what still points into the records set aside points nowhere, as the
     // reset leaves it, before the reset walks the new job
-    state->current_list = state->lists[0];
-    state->drc_current = nullptr;
-    for (AlignPin*& marker : state->current_markers)
-        marker = nullptr;
-    state->attr->layer = nullptr;
-    state->attr_ex->layer = nullptr;
-    state->settings->top_layer = nullptr;
-    state->session->current_padstack = nullptr;
+    job_states_walk([&](const JobState& entry) {
+        if (entry.forget)
+            entry.forget(state);
+    });
     // the reset keeps the simple font and its styles: the new job has copies
     // of its own, and what the reset left of an earlier job goes
     while (TextStyle* left = style_list_first(state)) {

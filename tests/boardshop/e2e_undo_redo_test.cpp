@@ -1,16 +1,18 @@
 // Undo and Redo over the commands that change the design, end to end: each
 // case is the set-up that brings the sample board to where the command
-// runs (an editor entered, a panel laid out, the design saved so that the
-// journal holds only what comes next) and the command's macro lines. Three
-// batch runs of the program save the design before and after the command,
-// after the command and Undo, and after the command, Undo and Redo. After
-// Undo the saved design is the one before the command; after Redo the one
-// after it. A command the program does not journal (a conversion that
-// clears the journal, as the DXF and ODB++ imports, net extraction and the
-// libraries' loads do) leaves Undo and Redo nothing to take back: the
-// design stays as the command left it. Every run exits 0 and prints
-// nothing but the boxes the command is known to show; under the
-// sanitizers a leak or a bad access fails the run.
+// runs (an editor entered, a part opened, a panel laid out), the command's
+// macro lines, and what puts an editor's work into the design before it is
+// saved (a part saved into the design's library, the CAM editor entered
+// again). Batch runs of the program save the design before the command,
+// after it, after it and Undo, and after it, Undo and Redo; each saves the
+// design once after the set-up, so that the journal holds only what the
+// command records. After Undo the saved design is the one before the
+// command; after Redo the one after it. A command the program does not
+// journal (a conversion that clears the journal, as the DXF and ODB++
+// imports and net extraction do, and the rendering of vents) leaves Undo
+// and Redo nothing to take back: the design stays as the command left it.
+// Every run exits 0 and prints nothing but the boxes the command is known
+// to show; under the sanitizers a leak or a bad access fails the run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +31,7 @@ struct UrCase {
     const char* command;  // the command's macro lines
     bool journalled;      // Undo takes the command back
     const char* said;     // standard error of each run ("": nothing)
+    const char* finish = "";  // lines before each save: an editor's work put into the design
 };
 
 constexpr const char* kUrPanel =
@@ -90,6 +93,16 @@ const UrCase kUrCases[] = {
     {"OdbConverted", "", "import_odb@ \"in.tgz\"\nimport_odb_convert2cam@ \"in.tgz\"\n", false, ""},
     // net extraction
     {"NetExtract", "", "netextract4@ 0, 1, 0, 1, 0\n", false, ""},
+    // net names
+    {"NetRename", "", "change_netname@\naxy@ 1000, 2834.6\nedit_netname@ \"NEWNET\"\nend@\n", true, ""},
+    // the Part editor: a line added to the sample's R0805, the part saved
+    // into the design's library and the CAM editor entered again
+    {"PartAddLine", "util_parted@\nopenlibitem@ 0, \"R0805\"\nsetlayer@ 0\n",
+     "add_line@\naxy@ 0, 0\naxy@ 30, 0\naxy@ 30, 30\nend@\n", true, "",
+     "saveaslibitem@ \"R0805\"\nutil_camed@\n"},
+    // the NC editor: a drill hit on the drill layer
+    {"NcAddDrillHit", "util_nced@\nsetlayer@ 7\n", "nc_add_drill_hit@\naxy@ 100, 100\nend@\n", true, "",
+     "util_camed@\n"},
     // the Panel editor
     {"PanelAutoCalc", kUrPanel, "do_panel_autocalc@\n", true, kUrAnchor},
     {"PanelRenderVents", kUrPanelVents, "do_panel_rendervents@\n", false, kUrAnchor},
@@ -128,13 +141,14 @@ void ur_lay_out_inputs(const std::string& dir)
 }
 
 // One run of the case: set-up, a save that leaves the journal empty, the
-// command and what follows it, and the save into `saved`.
+// command and what follows it, the editor's finish and the save into
+// `saved`.
 std::string ur_run(const std::string& dir, const UrCase& c, const std::string& then, const std::string& saved,
                    int* status)
 {
     const std::string mac = saved + ".mac";
-    frame_test::write_file(dir + mac, std::string(c.setup) + "setsaveasfile@ \"before.pcb\"\n" + c.command + then +
-                                          "setsaveasfile@ \"" + saved + "\"\n");
+    frame_test::write_file(dir + mac, std::string(c.setup) + "setsaveasfile@ \"start.pcb\"\n" + c.command + then +
+                                          c.finish + "setsaveasfile@ \"" + saved + "\"\n");
     *status = e2e_run_program(dir, "/M " + mac + " demo.pcb");
     return frame_test::read_file(dir + "stderr.txt");
 }
@@ -148,6 +162,8 @@ TEST_P(E2eUndoRedo, UndoGivesBackTheDesignBeforeAndRedoTheDesignAfter)
     const std::string dir = tmp.path();
     ur_lay_out_inputs(dir);
     int status = -1;
+    frame_test::write_file(dir + "before.mac", std::string(c.setup) + c.finish + "setsaveasfile@ \"before.pcb\"\n");
+    EXPECT_EQ(e2e_run_program(dir, "/M before.mac demo.pcb"), 0);
     std::string said = ur_run(dir, c, "", "after.pcb", &status);
     EXPECT_EQ(status, 0) << said;
     EXPECT_EQ(said, c.said);
