@@ -1227,9 +1227,17 @@ int app_job_state_spans(AppState* state, int index, JobStateSpan* out, int max)
 struct JobBars {
     bool status_bar, toolbar, layer_bar, panoramic;
 };
+// The view switches the set-aside turns off in the window: a check's job
+// (set aside nested, given back before the check returns) puts them back
+// as the user had them; an import's stays as the reset leaves it.
+struct JobViews {
+    bool graphics_off, composite, highlight;
+    bool put_back;
+};
 struct JobAside {
     std::vector<unsigned char> bytes;
     JobBars bars;
+    JobViews views;
     int level;  // jobs set aside before it
 };
 
@@ -1405,9 +1413,10 @@ JobAside* job_set_aside(AppState* state, int levels)
     if (!state || !state->design || state->current_editor != kEditorCam || g_jobs_aside >= levels)
         return nullptr;
     const int level = g_jobs_aside;
+    Settings* s = state->settings;
+    const JobViews views{s->graphics_off != 0, s->composite_view != 0, s->highlight != 0, levels > 1};
     // What the reset switches off in the window goes first, so that the
     // job set aside says it is off.
-    Settings* s = state->settings;
     if (s->graphics_off) {
         ui_graphics_off_hide(state);
         s->graphics_off = 0;
@@ -1419,6 +1428,7 @@ JobAside* job_set_aside(AppState* state, int levels)
     g_jobs_aside = level + 1;
     auto* aside = new JobAside;
     aside->level = level;
+    aside->views = views;
     const std::vector<JobPair> pairs = job_pairs(state, level);
     for (const JobPair& pair : pairs)
         if (!pair.live.swap) {
@@ -1507,7 +1517,6 @@ void app_job_give_back(AppState* state, JobAside* aside)
         at += pair.live.size;
     }
     net_index_forget();
-    delete aside;
     g_jobs_aside = level;
     // the external slots' items read into the job just reset lie on the
     // layers given back
@@ -1528,6 +1537,18 @@ void app_job_give_back(AppState* state, JobAside* aside)
     // the apertures' pictures were drawn for the new job's view
     if (state->apertures)
         apt_table_view_changed(state->apertures);
+    const JobViews views = aside->views;
+    delete aside;
+    if (views.put_back) {
+        if (views.graphics_off) {
+            state->settings->graphics_off = 1;
+            ui_graphics_off_show(state);
+        }
+        if (views.composite)
+            comp_show_layers(state);
+        if (views.highlight)
+            edit_hilite_dcode_on(state);
+    }
     job_window_refresh(state);
 }
 

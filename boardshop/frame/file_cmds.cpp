@@ -495,34 +495,40 @@ int file_open_design(AppState* state, const char* path)
         ui_message_box(state, text, "File Open");
         return 0;
     }
-    // The open job is set aside whole until the new design has been read,
-    // so that a failed read gives it back as it was, its undo journals too.
-    // Where it cannot be set aside (an import's job is aside already) it is
-    // parked in a temporary file instead, which gives back the design.
+    // A file the design reader refuses at its header is refused before the
+    // open design is touched: it stays as it was, its undo journals too.
+    if (g_reader == dsn_read) {
+        const int check = dsn_header_check(state, f);
+        std::rewind(f);
+        if (check != 0) {
+            std::fclose(f);
+            app_note_error();
+            ui_message_box(state, dsn_header_message(check), "Open File aborted");
+            return 0;
+        }
+    }
+    // The open design is parked in a temporary file until the new one has
+    // been read, so that a failed read can bring it back.
+    std::string parked = plat::temp_file("kvo");
+    bool have_parked = false;
     std::int32_t modified[kEditorCount] = {};
     if (state->settings)
         std::memcpy(modified, state->settings->modified, sizeof modified);
     static char names[kEditorCount][kPathSize];
     std::memcpy(names, state->file_names, sizeof names);
-    // the settings as they were: the job set aside or the parked file gives
-    // back the design, and these the values a read changes besides
+    // the settings as they were: the parked file gives back the design, and
+    // these the values a save and read would not carry exactly
     const Settings settings_before = state->settings ? *state->settings : Settings{};
-    JobAside* aside = app_job_set_aside(state);
-    std::string parked;
-    bool have_parked = false;
-    if (!aside) {
-        parked = plat::temp_file("kvo");
-        if (!parked.empty()) {
-            if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
-                char name[kPathSize];
-                path_name_ext(state->file_names[kEditorCam], name);
-                have_parked = g_writer(state, p, name) == 0;
-                if (std::fclose(p) != 0)
-                    have_parked = false;
-            }
+    if (!parked.empty()) {
+        if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
+            char name[kPathSize];
+            path_name_ext(state->file_names[kEditorCam], name);
+            have_parked = g_writer(state, p, name) == 0;
+            if (std::fclose(p) != 0)
+                have_parked = false;
         }
-        app_job_reset(state);
     }
+    app_job_reset(state);
     pref_read_keys();
     ui_cursor_wait();
     ui_flash(state, "Loading %s", open_path);
@@ -535,16 +541,7 @@ int file_open_design(AppState* state, const char* path)
     dsn_progress_end();
     ui_flash_close(state);
     bool restored = false;
-    if (aside) {
-        if (ok) {
-            app_job_drop_aside(state, aside);
-        } else {
-            pref_read_keys();
-            app_job_give_back(state, aside);
-            file_cmds_settings_back(state, settings_before);
-            restored = true;
-        }
-    } else if (!ok && have_parked) {
+    if (!ok && have_parked) {
         app_job_reset(state);
         pref_read_keys();
         if (std::FILE* p = std::fopen(parked.c_str(), "r")) {

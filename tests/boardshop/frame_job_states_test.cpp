@@ -66,10 +66,6 @@ protected:
     // an import into a new job, edits and view changes.
     void dirty()
     {
-        // File Open sets the open job aside and reads into a job that starts
-        // from the spare records; opened twice, the job is read into the
-        // records it started with, which the checks below compare
-        ASSERT_EQ(file_open_design(state, KORVEL_SOURCE_DIR "examples/demo.pcb"), 1);
         ASSERT_EQ(file_open_design(state, KORVEL_SOURCE_DIR "examples/demo.pcb"), 1);
         undo_set_recording(1);
         undo_begin_step(state);
