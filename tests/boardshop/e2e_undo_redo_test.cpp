@@ -9,7 +9,8 @@
 // command records. After Undo the saved design is the one before the
 // command; after Redo the one after it. A command the program does not
 // journal (a conversion that clears the journal, as the DXF and ODB++
-// imports and net extraction do, and the rendering of vents) leaves Undo
+// imports, net extraction, Add Via, layer removal and the layer copies do,
+// and the rendering of vents) leaves Undo
 // and Redo nothing to take back: the design stays as the command left it.
 // Every run exits 0 and prints nothing but the boxes the command is known
 // to show; under the sanitizers a leak or a bad access fails the run.
@@ -87,6 +88,16 @@ const UrCase kUrCases[] = {
     {"CamMove", "setlayer@ 0\n", "edit_move@\naxy@ 1000, 2834.6\naxy@ 1100, 2900\nend@\n", true, ""},
     {"CamCopy", "setlayer@ 0\n", "edit_copy@\naxy@ 1000, 2834.6\naxy@ 1100, 2900\nend@\n", true, ""},
     {"CamMirror", "setlayer@ 0\n", "edit_mirv@\naxy@ 1000, 2834.6\naxy@ 1100, 2900\nend@\n", true, ""},
+    {"CamRotate", "setlayer@ 0\n", "edit_rotate@\naxy@ 1000, 2834.6\naxy@ 1000, 2834.6\nend@\n", true, ""},
+    {"CamChangeDcode", "", "change_dcode@\naxy@ 1000, 2834.6\nedit_chgdcode@ 12\nend@\n", true, ""},
+    {"CamAddFlash", "setlayer@ 0\nsetdcode@ 14\n", "add_flash@\naxy@ 500, 500\nend@\n", true, ""},
+    {"CamAddPolygon", "setlayer@ 0\n", "add_gr_poly@\naxy@ 0, 0\naxy@ 100, 0\naxy@ 100, 100\naxy@ 0, 0\nend@\n",
+     true, ""},
+    // edits the program never journals: it clears the journal
+    {"CamAddVia", "", "add_via@\naxy@ 500, 500\nend@\n", false, ""},
+    {"CamLayerRemove", "", "edit_removelyr@ 2\n", false, ""},
+    {"CamLayerScale", "", "edit_scale@ 0, 2, 100000000, 100000000\n", false, ""},
+    {"CamClearSilkscreen", "", "clearsilk@ 2, 3, 5, 5\n", false, ""},
     // imports that add to the open design
     {"HpglImport", "setlayer@ 0\n", "hpgl_in@ 0, 0, 0, \"in.plt\"\n", true, ""},
     {"DxfAppended", "", "import_dxf@ 0, 0, \"in.dxf\"\nimport_dxf_convert2cam@ \"in.dxf\"\n", false, kUrDxfUnit},
