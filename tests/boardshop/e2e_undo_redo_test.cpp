@@ -33,6 +33,9 @@ struct UrCase {
     bool journalled;      // Undo takes the command back
     const char* said;     // standard error of each run ("": nothing)
     const char* finish = "";  // lines before each save: an editor's work put into the design
+    // the file compared, %s standing for the run ("before", "after" ...) as
+    // in `finish`: a library the finish writes; null: the saved design
+    const char* compared = nullptr;
 };
 
 constexpr const char* kUrPanel =
@@ -111,6 +114,11 @@ const UrCase kUrCases[] = {
     {"PartAddLine", "util_parted@\nopenlibitem@ 0, \"R0805\"\nsetlayer@ 0\n",
      "add_line@\naxy@ 0, 0\naxy@ 30, 0\naxy@ 30, 30\nend@\n", true, "",
      "saveaslibitem@ \"R0805\"\nutil_camed@\n"},
+    // the Symbol editor: a line in a new symbol, the symbol saved into the
+    // design's symbol library and the library written
+    {"SymbolAddLine", "util_paneled@\nutil_symboled@\nnewlibitem@\nsetlayer@ 0\n",
+     "add_line@\naxy@ 0, 0\naxy@ 30, 0\naxy@ 30, 30\nend@\n", true, kUrAnchor,
+     "saveaslibitem@ \"SYM1\"\nsaveaslib@ 3, 0, \"%s.smb\"\nutil_paneled@\nutil_camed@\n", "%s.smb"},
     // the NC editor: a drill hit on the drill layer
     {"NcAddDrillHit", "util_nced@\nsetlayer@ 7\n", "nc_add_drill_hit@\naxy@ 100, 100\nend@\n", true, "",
      "util_camed@\n"},
@@ -151,17 +159,28 @@ void ur_lay_out_inputs(const std::string& dir)
     ASSERT_EQ(e2e_system("cd '" + dir + "pack' && tar -czf ../in.tgz in && cd .. && rm -rf pack"), 0);
 }
 
-// One run of the case: set-up, a save that leaves the journal empty, the
-// command and what follows it, the editor's finish and the save into
-// `saved`.
-std::string ur_run(const std::string& dir, const UrCase& c, const std::string& then, const std::string& saved,
-                   int* status)
+std::string ur_named(const char* text, const std::string& run)
 {
-    const std::string mac = saved + ".mac";
-    frame_test::write_file(dir + mac, std::string(c.setup) + "setsaveasfile@ \"start.pcb\"\n" + c.command + then +
-                                          c.finish + "setsaveasfile@ \"" + saved + "\"\n");
+    std::string out = text;
+    for (std::size_t at; (at = out.find("%s")) != std::string::npos;)
+        out.replace(at, 2, run);
+    return out;
+}
+
+// One run of the case: set-up (with the save that leaves the journal
+// empty unless it is the run before the command), the command and what
+// follows it, the editor's finish and the save as `run`.pcb; the compared
+// file's text, masked.
+std::string ur_run(const std::string& dir, const UrCase& c, const std::string& then, const std::string& run,
+                   int* status, std::string* said)
+{
+    const std::string mac = run + ".mac";
+    const std::string body = run == "before" ? std::string() : "setsaveasfile@ \"start.pcb\"\n" + std::string(c.command) + then;
+    frame_test::write_file(dir + mac, std::string(c.setup) + body + ur_named(c.finish, run) + "setsaveasfile@ \"" +
+                                          run + ".pcb\"\n");
     *status = e2e_run_program(dir, "/M " + mac + " demo.pcb");
-    return frame_test::read_file(dir + "stderr.txt");
+    *said = frame_test::read_file(dir + "stderr.txt");
+    return ur_masked(frame_test::read_file(dir + ur_named(c.compared ? c.compared : "%s.pcb", run)));
 }
 
 class E2eUndoRedo : public ::testing::TestWithParam<int> {};
@@ -173,26 +192,24 @@ TEST_P(E2eUndoRedo, UndoGivesBackTheDesignBeforeAndRedoTheDesignAfter)
     const std::string dir = tmp.path();
     ur_lay_out_inputs(dir);
     int status = -1;
-    frame_test::write_file(dir + "before.mac", std::string(c.setup) + c.finish + "setsaveasfile@ \"before.pcb\"\n");
-    EXPECT_EQ(e2e_run_program(dir, "/M before.mac demo.pcb"), 0);
-    std::string said = ur_run(dir, c, "", "after.pcb", &status);
+    std::string said;
+    const std::string before = ur_run(dir, c, "", "before", &status, &said);
+    EXPECT_EQ(status, 0) << said;
+    const std::string after = ur_run(dir, c, "", "after", &status, &said);
     EXPECT_EQ(status, 0) << said;
     EXPECT_EQ(said, c.said);
-    const std::string before = ur_masked(frame_test::read_file(dir + "before.pcb"));
-    const std::string after = ur_masked(frame_test::read_file(dir + "after.pcb"));
     ASSERT_NE(before, "") << said;
     ASSERT_NE(after, before) << "the command changes the design\n" << said;
 
-    said = ur_run(dir, c, "undo@\n", "undone.pcb", &status);
+    const std::string undone = ur_run(dir, c, "undo@\n", "undone", &status, &said);
     EXPECT_EQ(status, 0) << said;
     EXPECT_EQ(said, c.said);
-    const std::string undone = ur_masked(frame_test::read_file(dir + "undone.pcb"));
     EXPECT_EQ(undone, c.journalled ? before : after) << "after Undo";
 
-    said = ur_run(dir, c, "undo@\nredo@\n", "redone.pcb", &status);
+    const std::string redone = ur_run(dir, c, "undo@\nredo@\n", "redone", &status, &said);
     EXPECT_EQ(status, 0) << said;
     EXPECT_EQ(said, c.said);
-    EXPECT_EQ(ur_masked(frame_test::read_file(dir + "redone.pcb")), after) << "after Redo";
+    EXPECT_EQ(redone, after) << "after Redo";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, E2eUndoRedo, ::testing::Range(0, int(std::size(kUrCases))),
