@@ -385,6 +385,11 @@ int apt_table_find_or_add(ApertureTable* table, Aperture* aperture);  // [-1]
 // the entry holds (an equal one already there, or the Undefined one)
 int apt_table_set(ApertureTable* table, int index, Aperture** aperture);  // [-1]
 int apt_table_clear(ApertureTable* table, int index);
+// puts the aperture (or, null, the Undefined one) into the entry without
+// freeing what it held, which is returned (null when it held none or the
+// index is bad). The journal's undo of an entry a
+// command defined.
+Aperture* apt_table_exchange(ApertureTable* table, int index, Aperture* aperture);
 int apt_table_clear_dcode(ApertureTable* table, int dcode);
 Aperture* apt_table_get(ApertureTable* table, int index);  // [null]
 AptTableEntry* apt_table_entry(ApertureTable* table, int index);

@@ -358,11 +358,13 @@ void hc_fill_buffer(HpglReader* r)
         filled = next;
     }
     // the engine keeps rectangles and circles as such: its own conversion
-    // gives every piece as vertex rings, then dropped unrecorded
+    // gives every piece as vertex rings, then dropped unrecorded; what the
+    // rings become in the design is journalled as drawn
     ListHead* pieces = filled ? lst_new_counted() : nullptr;
     if (pieces) {
         undo_push_recording(0);
         pe_geom_to_items(filled, nullptr, 0, pieces);
+        undo_pop_recording();
         for (Item* p = itm_first(pieces); p; p = itm_next(p)) {
             if (itm_kind(p) != kItemPoly)
                 continue;
@@ -371,6 +373,7 @@ void hc_fill_buffer(HpglReader* r)
                 for (Item* v = itm_first(voids); v; v = itm_next(v))
                     hc_fill_output(r, itm_vertices(v), 0);
         }
+        undo_push_recording(0);
         itm_list_delete_all(r->app, pieces, 0);
         undo_pop_recording();
         lst_free_head(pieces);

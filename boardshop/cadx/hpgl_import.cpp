@@ -278,8 +278,11 @@ int mc_hpgl_in(AppState* app, int sheet, std::int32_t scale, int, const char* pa
             r->user_off_y = ymin;
         }
         undo_begin_step(app);
+        // the pens' apertures join the import's undo step
+        UndoAptMarks* marks = undo_aperture_marks(app);
         hpgl_run(r);
         fmt_flush(app, r->attr);
+        undo_record_apertures_added(app, marks);
         ui_redraw_view(app);
     }
     delete r;

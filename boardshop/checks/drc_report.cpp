@@ -306,8 +306,10 @@ void drc_rp_put_object(std::string& out, AppState* app, const DrcViolationEnd& e
     }
 }
 
+// A report that could not be written: told, and a failure of the run.
 void drc_rp_tell(AppState* app, const std::string& text)
 {
+    app_note_error();
     if (drc_rp_macro_running(app))
         std::fprintf(stderr, "DRC: %s\n", text.c_str());
     else
@@ -450,8 +452,7 @@ void drc_report_open(AppState* app)
     g_drc_report.file = drc_rp_create_working(&g_drc_report.name, &g_drc_report.buffer);
     if (!g_drc_report.file) {
         g_drc_report.name.clear();
-        if (!drc_rp_macro_running(app))
-            ui_message_box(app, "Cannot create temporary DRC file", "DRC");
+        drc_rp_tell(app, "Cannot create temporary DRC file");
         return;
     }
     std::FILE* f = g_drc_report.file;

@@ -67,8 +67,11 @@ const char* nk_log(AppState* app)
 std::FILE* nk_open_log(AppState* app)
 {
     std::FILE* f = std::fopen(nk_log(app), "w");
-    if (!f)
+    if (!f) {
+        // the check's report is lost: a failure of the run
+        app_note_error();
         ui_message_box(app, "Unable to open error file!", kNkTitle);
+    }
     return f;
 }
 

@@ -135,9 +135,10 @@ int dsn_layermap_start(AppState* app, const char* path)
         return 1;
     }
     dsn_read_reset_running();
+    // the file's own layers and tools are read apart from the design, which
+    // keeps its undo journal
     const int recording = undo_recording();
     undo_set_recording(0);
-    undo_clear_current(app);
     g_dlm.layers = lst_new_head();
     g_dlm.tools = g_dlm.layers ? lst_new_head() : nullptr;
     f = g_dlm.tools ? std::fopen(path, "r") : nullptr;

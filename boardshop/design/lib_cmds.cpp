@@ -258,10 +258,8 @@ int lib_file_reads_clean(AppState* app, int kind, int slot, int merge, const cha
 {
     const int editor = app->current_editor;
     app->current_editor = kEditorCam;
-    // setting the job aside switches these off in the window; a library
-    // load leaves them as the user had them
-    const Settings* st = app->settings;
-    const bool composite = st->composite_view, highlight = st->highlight, graphics_off = st->graphics_off;
+    // setting the job aside switches the view switches off in the window;
+    // given back, the check's job puts them back as the user had them
     JobAside* aside = app_job_set_aside_nested(app);
     if (!aside) {
         app->current_editor = editor;
@@ -309,14 +307,6 @@ int lib_file_reads_clean(AppState* app, int kind, int slot, int merge, const cha
         *lists.symbols = symbols_kept;
     }
     app_job_give_back(app, aside);
-    if (graphics_off) {
-        app->settings->graphics_off = 1;
-        ui_graphics_off_show(app);
-    }
-    if (composite)
-        comp_show_layers(app);
-    if (highlight)
-        edit_hilite_dcode_on(app);
     app->current_editor = editor;
     std::clearerr(f);
     std::rewind(f);

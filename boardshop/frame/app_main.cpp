@@ -26,15 +26,117 @@ int g_arrow_count = 1;
 int g_autosave_pending = 0;
 int g_error_shown = 0;  // start-up failed or an error reached the user
 int g_opening = 0;      // depth of the design opens and imports running
-int g_box_note = 0;     // depth of the notes of a sound conversion being shown
+// What a warning or error box shown while a design file is opened or
+// imported means for a batch run. A box that tells of data lost, refused or
+// not read fails the run (exit 1); one that tells of an assumption the
+// program made while the data came in whole (a unit taken, a default width,
+// a font put in for a missing one, odd pads read as custom shapes, records
+// passed over on purpose and listed) is printed on standard error and the
+// run still succeeds. A box that no row matches fails the run. A row names a
+// message of the message file, or (module 0) gives its own text; in either,
+// %s and %d stand for any text and any whole number.
+struct AppBoxKind {
+    int module, message;
+    const char* pattern;
+    bool fails;
+};
 
-// A box with the error or the warning icon while a design file is opened
-// or imported tells of data that did not come in whole: an error for the
-// batch run's exit status.
-void app_box_answered(UINT type)
+// clang-format off
+const AppBoxKind kAppBoxKinds[] = {
+    // assumptions: the run succeeds
+    {372, 10,  nullptr, false},  // DXF without a unit: read in the unit chosen
+    {222, 101, nullptr, false},  // ACCEL unit unknown: mils taken
+    {222, 102, nullptr, false},  // ACCEL unit not a keyword: the units stay
+    {222, 127, nullptr, false},  // ACCEL arc without a width: 5 mil taken
+    {222, 327, nullptr, false},  // ACCEL line without a width: 5 mil taken
+    {222, 191, nullptr, false},  // ACCEL text style's font missing: the current font taken
+    {213, 230, nullptr, false},  // PADS pad copper read as custom pad shapes, as the PADS export writes odd pads
+    {0,   0,   "%s: %d record(s) passed over.", false},  // the list of records passed over on purpose
+    // data lost, refused or not read: the run fails
+    {372, 8,   nullptr, true},   // DXF block inserting itself: nested inserts left out
+    {222, 100, nullptr, true},   // ACCEL objects not read
+    {222, 103, nullptr, true},
+    {222, 106, nullptr, true},
+    {222, 113, nullptr, true},
+    {222, 143, nullptr, true},
+    {222, 413, nullptr, true},
+    {222, 130, nullptr, true},   // ACCEL object out of place
+    {222, 176, nullptr, true},   // ACCEL polygon pad not made
+    {222, 304, nullptr, true},   // ACCEL texts cut
+    {222, 308, nullptr, true},   // ACCEL pour of unknown type
+    {222, 450, nullptr, true},   // ACCEL fill polygon of another net
+    {213, 3,   nullptr, true},   // PADS data not converted
+    {213, 20,  nullptr, true},
+    {213, 33,  nullptr, true},
+    {213, 64,  nullptr, true},
+    {213, 67,  nullptr, true},
+    {213, 218, nullptr, true},
+    {213, 231, nullptr, true},
+    {213, 232, nullptr, true},
+    {213, 233, nullptr, true},
+    {213, 234, nullptr, true},
+    {213, 235, nullptr, true},
+    {213, 236, nullptr, true},
+    {213, 237, nullptr, true},
+    {213, 238, nullptr, true},
+    {213, 239, nullptr, true},
+    {213, 240, nullptr, true},
+    {213, 241, nullptr, true},
+    {213, 242, nullptr, true},
+    {147, 1,   nullptr, true},   // fill members and voids skipped
+    {147, 2,   nullptr, true},
+};
+// clang-format on
+
+// Whether `text` is what `pattern` prints, %s standing for any text
+// (line breaks too) and %d for an optionally signed run of digits.
+bool app_box_matches(const char* pattern, const char* text)
+{
+    while (*pattern) {
+        if (pattern[0] == '%' && pattern[1] == 's') {
+            for (const char* t = text;; ++t) {
+                if (app_box_matches(pattern + 2, t))
+                    return true;
+                if (!*t)
+                    return false;
+            }
+        }
+        if (pattern[0] == '%' && pattern[1] == 'd') {
+            const char* t = text + (*text == '-');
+            if (*t < '0' || *t > '9')
+                return false;
+            while (*t >= '0' && *t <= '9')
+                ++t;
+            text = t;
+            pattern += 2;
+            continue;
+        }
+        if (*pattern != *text)
+            return false;
+        ++pattern;
+        ++text;
+    }
+    return *text == '\0';
+}
+
+// A box shown while a design file is opened or imported: whether it fails
+// the batch run (the table above; a box no row matches does).
+bool app_box_fails(const char* text)
+{
+    if (!text)
+        return true;
+    for (const AppBoxKind& kind : kAppBoxKinds) {
+        const char* pattern = kind.module ? msg_text(kind.module, kind.message) : kind.pattern;
+        if (pattern && *pattern && app_box_matches(pattern, text))
+            return kind.fails;
+    }
+    return true;
+}
+
+void app_box_answered(UINT type, const char*, const char* text)
 {
     const UINT icon = type & MB_ICONMASK;
-    if (g_opening > 0 && g_box_note == 0 && (icon == MB_ICONHAND || icon == MB_ICONEXCLAMATION))
+    if (g_opening > 0 && (icon == MB_ICONHAND || icon == MB_ICONEXCLAMATION) && app_box_fails(text))
         g_error_shown = 1;
 }
 OptionTables g_tables{};
@@ -319,7 +421,6 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
 {
     g_error_shown = 0;
     g_opening = 0;
-    g_box_note = 0;
     plat::set_box_observer(app_box_answered);
     app_register_templates();
     // 1-3.
@@ -541,17 +642,6 @@ void app_opening_end()
 {
     if (g_opening > 0)
         --g_opening;
-}
-
-void app_box_note_begin()
-{
-    ++g_box_note;
-}
-
-void app_box_note_end()
-{
-    if (g_box_note > 0)
-        --g_box_note;
 }
 
 int app_batch_exit_status()

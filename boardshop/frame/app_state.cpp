@@ -593,6 +593,11 @@ struct JobState {
     const char* what;
     void (*reset)(AppState* state);
     void (*spans)(AppState* state, JobSpans* spans);
+    // a copied span that names records of a moved one: pointed nowhere
+    // (or at the new job's records) once the job is set aside, before the
+    // reset walks the new job, which the span's own reset step may come too
+    // late for
+    void (*forget)(AppState* state) = nullptr;
 };
 
 // A module's own state, listed by the module.
@@ -851,7 +856,8 @@ const JobState kDesignReset[] = {
      [](AppState* s, JobSpans* spans) {
          job_span(spans, s->drc, kJobMoved);
          job_span(spans, s->drc_current, kJobCopied);
-     }},
+     },
+     [](AppState* state) { state->drc_current = nullptr; }},
     {"the external library slots' references to the layers freed next, noted to be bound to the next job's",
      [](AppState* state) { lib_slot_layers_note(state); },
      nullptr},
@@ -861,11 +867,13 @@ const JobState kDesignReset[] = {
          job_span(spans, s->lists, kJobMoved);
          job_span(spans, s->current_list, kJobCopied);
          editor_switch_job_spans(spans);
-     }},
+     },
+     [](AppState* state) { state->current_list = state->lists[0]; }},
     // 5.
     {"the job's settings",
      [](AppState* state) { app_job_defaults(state); },
-     [](AppState* s, JobSpans* spans) { job_span(spans, *s->settings, kJobCopied); }},
+     [](AppState* s, JobSpans* spans) { job_span(spans, *s->settings, kJobCopied); },
+     [](AppState* state) { state->settings->top_layer = nullptr; }},
     {"the NC drill report",
      [](AppState* state) { nc_report_settings_reset(state, state->nc_drill_report); },
      [](AppState* s, JobSpans* spans) { job_span(spans, *s->nc_drill_report, kJobCopied); }},
@@ -907,7 +915,8 @@ const JobState kDesignReset[] = {
          job_span(spans, e.copies, kJobCopied);
          job_span(spans, e.flags, kJobCopied);
          job_span(spans, e.words, kJobCopied);
-     }},
+     },
+     [](AppState* state) { state->session->current_padstack = nullptr; }},
     {"the drawing attributes",
      [](AppState* state) {
          app_drawattr_reset(state);
@@ -916,6 +925,10 @@ const JobState kDesignReset[] = {
      [](AppState* s, JobSpans* spans) {
          job_span(spans, *s->attr, kJobCopied);
          job_span(spans, *s->attr_ex, kJobCopied);
+     },
+     [](AppState* state) {
+         state->attr->layer = nullptr;
+         state->attr_ex->layer = nullptr;
      }},
     // 6.
     {"the default font, read from its file again: a design may have brought glyphs of its own",
@@ -1097,6 +1110,10 @@ const JobState kJobReset[] = {
      [](AppState* s, JobSpans* spans) {
          job_span(spans, s->marker_lists, kJobMoved);
          job_span(spans, s->current_markers, kJobCopied);
+     },
+     [](AppState* state) {
+         for (AlignPin*& marker : state->current_markers)
+             marker = nullptr;
      }},
     {"the layer bar and the views", [](AppState* state) { lyr_changed_notify(state); }, nullptr},
 };
@@ -1210,9 +1227,17 @@ int app_job_state_spans(AppState* state, int index, JobStateSpan* out, int max)
 struct JobBars {
     bool status_bar, toolbar, layer_bar, panoramic;
 };
+// The view switches the set-aside turns off in the window: a check's job
+// (set aside nested, given back before the check returns) puts them back
+// as the user had them; an import's stays as the reset leaves it.
+struct JobViews {
+    bool graphics_off, composite, highlight;
+    bool put_back;
+};
 struct JobAside {
     std::vector<unsigned char> bytes;
     JobBars bars;
+    JobViews views;
     int level;  // jobs set aside before it
 };
 
@@ -1388,9 +1413,10 @@ JobAside* job_set_aside(AppState* state, int levels)
     if (!state || !state->design || state->current_editor != kEditorCam || g_jobs_aside >= levels)
         return nullptr;
     const int level = g_jobs_aside;
+    Settings* s = state->settings;
+    const JobViews views{s->graphics_off != 0, s->composite_view != 0, s->highlight != 0, levels > 1};
     // What the reset switches off in the window goes first, so that the
     // job set aside says it is off.
-    Settings* s = state->settings;
     if (s->graphics_off) {
         ui_graphics_off_hide(state);
         s->graphics_off = 0;
@@ -1402,6 +1428,7 @@ JobAside* job_set_aside(AppState* state, int levels)
     g_jobs_aside = level + 1;
     auto* aside = new JobAside;
     aside->level = level;
+    aside->views = views;
     const std::vector<JobPair> pairs = job_pairs(state, level);
     for (const JobPair& pair : pairs)
         if (!pair.live.swap) {
@@ -1429,14 +1456,10 @@ JobAside* job_set_aside(AppState* state, int levels)
         state->panel->state = state;
     // what still points into the records set aside points nowhere, as the
     // reset leaves it, before the reset walks the new job
-    state->current_list = state->lists[0];
-    state->drc_current = nullptr;
-    for (AlignPin*& marker : state->current_markers)
-        marker = nullptr;
-    state->attr->layer = nullptr;
-    state->attr_ex->layer = nullptr;
-    state->settings->top_layer = nullptr;
-    state->session->current_padstack = nullptr;
+    job_states_walk([&](const JobState& entry) {
+        if (entry.forget)
+            entry.forget(state);
+    });
     // the reset keeps the simple font and its styles: the new job has copies
     // of its own, and what the reset left of an earlier job goes
     while (TextStyle* left = style_list_first(state)) {
@@ -1494,7 +1517,6 @@ void app_job_give_back(AppState* state, JobAside* aside)
         at += pair.live.size;
     }
     net_index_forget();
-    delete aside;
     g_jobs_aside = level;
     // the external slots' items read into the job just reset lie on the
     // layers given back
@@ -1515,6 +1537,18 @@ void app_job_give_back(AppState* state, JobAside* aside)
     // the apertures' pictures were drawn for the new job's view
     if (state->apertures)
         apt_table_view_changed(state->apertures);
+    const JobViews views = aside->views;
+    delete aside;
+    if (views.put_back) {
+        if (views.graphics_off) {
+            state->settings->graphics_off = 1;
+            ui_graphics_off_show(state);
+        }
+        if (views.composite)
+            comp_show_layers(state);
+        if (views.highlight)
+            edit_hilite_dcode_on(state);
+    }
     job_window_refresh(state);
 }
 

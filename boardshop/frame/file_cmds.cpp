@@ -495,6 +495,18 @@ int file_open_design(AppState* state, const char* path)
         ui_message_box(state, text, "File Open");
         return 0;
     }
+    // A file the design reader refuses at its header is refused before the
+    // open design is touched: it stays as it was, its undo journals too.
+    if (g_reader == dsn_read) {
+        const int check = dsn_header_check(state, f);
+        std::rewind(f);
+        if (check != 0) {
+            std::fclose(f);
+            app_note_error();
+            ui_message_box(state, dsn_header_message(check), "Open File aborted");
+            return 0;
+        }
+    }
     // The open design is parked in a temporary file until the new one has
     // been read, so that a failed read can bring it back.
     std::string parked = plat::temp_file("kvo");

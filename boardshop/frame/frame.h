@@ -543,16 +543,13 @@ AppState* app_state_current();
 void app_note_error();
 // Exit status of a batch run: 1 after app_note_error, an error box or a
 // macro error, or a box with the error or warning icon shown between
-// app_opening_begin and app_opening_end; else 0.
+// app_opening_begin and app_opening_end that tells of data lost, refused or
+// not read (app_main.cpp's table of boxes; a box telling of an assumption
+// the program made does not count); else 0.
 int app_batch_exit_status();
 // Around opening a design file or importing one (they nest).
 void app_opening_begin();
 void app_opening_end();
-// Around a box that tells how data of a sound file was converted with
-// nothing lost (a note, though shown with the warning icon): it does not
-// count for the exit status while opening or importing.
-void app_box_note_begin();
-void app_box_note_end();
 // app_opening_begin and app_opening_end around a scope.
 struct AppOpeningScope {
     AppOpeningScope() { app_opening_begin(); }

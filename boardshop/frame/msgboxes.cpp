@@ -6,6 +6,7 @@
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "frame/plat_all.h"
+#include "plat/display.h"
 
 using namespace plat;
 
@@ -250,6 +251,13 @@ int ui_message_box_checked(HWND owner, const char* text, const char* caption, un
 {
     if (!flag)
         return MessageBox(owner, text, caption, type);
+    // A batch run has nobody to read the box or clear its check box: the
+    // plain box, answered with its default button and printed as "caption:
+    // text"; the message stays shown next time.
+    if (run_mode() == RunMode::Batch && !display_active()) {
+        *flag = 1;
+        return MessageBox(owner, text, caption, type);
+    }
     MsgBoxRequest req;
     request_from_type(&req, owner, text, caption, type);
     LRESULT r = ui_dialog_modal_param(instance_of(owner), "ZemMessageBox", owner, msgbox_proc,

@@ -131,10 +131,9 @@ int import_skips_end(int show)
         str_format(total, sizeof total, "%s: %d record(s) passed over.", s.path.c_str(), count);
         text += total;
         // records a reader passes over on purpose are no damage: the list
-        // is told, but a batch run that shows it still succeeds
-        app_box_note_begin();
+        // is told, but a batch run that shows it still succeeds (the
+        // frame's table of boxes says so)
         msg_show(text.c_str(), kSeverityWarning, 0);
-        app_box_note_end();
     }
     s = ImpgSkips{};
     return count;

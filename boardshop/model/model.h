@@ -1586,6 +1586,8 @@ constexpr int kUndoCmpRefdes = 61;  // a component's own reference-designator st
 constexpr int kUndoCmpDevice = 62;  // a component's own device-name string
 constexpr int kUndoFixturePinMove = 63;  // a fixture probe's tip point before a move
 constexpr int kUndoNetMerge = 64;  // a net's members moved into another net by a merge
+constexpr int kUndoAptEntry = 65;  // a D-code table entry a command defined
+constexpr int kUndoBytes = 66;  // the bytes of a plain record (no pointers it owns) before a change
 
 // ---- list heads and shared helpers ----
 ListHead* lst_new_or_die_b();
@@ -2099,6 +2101,16 @@ int undo_forget_owner(int kind, void* owner);  // records of the kind lose the o
 int undo_record_attr(AppState* app, Item* item);
 int undo_record_attr_ex(AppState* app, Item* item);
 int undo_record_pad_dcode(AppState* app, PadNode* pad);
+// The D-code table entries a command defines: marked before it, journalled
+// after it (Undo makes each undefined again, keeping its aperture for Redo).
+// undo_record_apertures_added frees the marks and gives the count recorded.
+struct UndoAptMarks;
+UndoAptMarks* undo_aperture_marks(AppState* app);
+int undo_record_apertures_added(AppState* app, UndoAptMarks* marks);
+// the `size` bytes at `at` (a plain record that owns no pointers, such as
+// the panel's parameters) before a change; Undo and Redo exchange them. 1
+// recorded
+int undo_record_bytes(AppState* app, void* at, std::size_t size);
 // a pad's destination (scope and scope type) before a change; 1 recorded
 int undo_record_pad_scope(AppState* app, PadNode* pad);
 // a component's own reference-designator (device 0) or device-name string

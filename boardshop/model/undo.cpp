@@ -4,10 +4,13 @@
 // records took out of the model, so nothing deleted is freed while it can
 // still come back; the restore table below says, per record kind, how a
 // record is put back, taken out, swapped, drawn and finally freed.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
+#include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "display/display.h"
 #include "fabrules/fabrules.h"
@@ -496,6 +499,29 @@ void swap_change(AppState* app, UndoRec* r)
     case kUndoNetMerge:
         net_merge_swap(static_cast<NetRec*>(r->owner), static_cast<NetRec*>(r->record), r->before);
         break;
+    case kUndoBytes: {
+        auto* at = static_cast<unsigned char*>(r->record);
+        auto* saved = static_cast<unsigned char*>(r->before);
+        const std::size_t size = std::size_t(reinterpret_cast<std::uintptr_t>(r->after));
+        for (std::size_t i = 0; i < size; ++i) {
+            const unsigned char now = at[i];
+            at[i] = saved[i];
+            saved[i] = now;
+        }
+        break;
+    }
+    case kUndoAptEntry: {
+        // the entry and the record trade apertures: the defined one goes
+        // out on Undo and comes back on Redo; an entry that another change
+        // has defined or cleared meanwhile is left as it is
+        // the design's table as it is now: a library load may have put
+        // another table record in its place, the entries kept
+        ApertureTable* table = app ? app->apertures : nullptr;
+        const int index = int(reinterpret_cast<std::intptr_t>(r->record));
+        if (table && (r->before != nullptr) != bool(apt_table_entry_defined(table, index)))
+            r->before = apt_table_exchange(table, index, static_cast<Aperture*>(r->before));
+        break;
+    }
     case kUndoItemAttrEx: {
         auto* item = static_cast<Item*>(r->record);
         auto* c = static_cast<DrawAttrEx*>(r->before);
@@ -653,6 +679,14 @@ void free_copy(UndoRec* r)
         break;
     case kUndoNetMerge:
         net_merge_copy_free(r->before);
+        break;
+    case kUndoBytes:
+        mem_free(r->before, std::uint32_t(reinterpret_cast<std::uintptr_t>(r->after)));
+        break;
+    case kUndoAptEntry:
+        // undone, the record holds the aperture the table gave up
+        if (r->before)
+            apt_delete(static_cast<Aperture*>(r->before));
         break;
     case kUndoAlignPin:
     case kUndoTestPoint:
@@ -1047,6 +1081,57 @@ int undo_record_attr(AppState* app, Item* item)
         return 0;
     }
     return 1;
+}
+
+int undo_record_bytes(AppState* app, void* at, std::size_t size)
+{
+    if (!at || size == 0 || size > 0xFFFFFFFFu || !undo_recording())
+        return 0;
+    void* copy = mem_alloc(std::uint32_t(size));
+    if (!copy)
+        return 0;
+    std::memcpy(copy, at, size);
+    if (!undo_record(app, kUndoChanged, kUndoBytes, nullptr, at, copy, reinterpret_cast<void*>(std::uintptr_t(size)))) {
+        mem_free(copy, std::uint32_t(size));
+        return 0;
+    }
+    return 1;
+}
+
+struct UndoAptMarks {
+    ApertureTable* table;
+    std::vector<char> defined;
+};
+
+UndoAptMarks* undo_aperture_marks(AppState* app)
+{
+    ApertureTable* table = app ? app->apertures : nullptr;
+    if (!table || !undo_recording())
+        return nullptr;
+    auto* marks = new UndoAptMarks{table, {}};
+    const int n = apt_table_capacity(table);
+    marks->defined.resize(std::size_t(n > 0 ? n : 0));
+    for (int i = 0; i < n; ++i)
+        marks->defined[std::size_t(i)] = char(apt_table_entry_defined(table, i));
+    return marks;
+}
+
+int undo_record_apertures_added(AppState* app, UndoAptMarks* marks)
+{
+    if (!marks)
+        return 0;
+    int recorded = 0;
+    // a table replaced meanwhile (a new design) is no longer the one marked
+    if (app && app->apertures == marks->table) {
+        const int n = std::min(apt_table_capacity(marks->table), int(marks->defined.size()));
+        for (int i = 0; i < n; ++i)
+            if (!marks->defined[std::size_t(i)] && apt_table_entry_defined(marks->table, i) &&
+                undo_record(app, kUndoChanged, kUndoAptEntry, nullptr, reinterpret_cast<void*>(std::intptr_t(i)),
+                            nullptr, nullptr))
+                ++recorded;
+    }
+    delete marks;
+    return recorded;
 }
 
 int undo_record_attr_ex(AppState* app, Item* item)

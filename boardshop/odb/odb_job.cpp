@@ -348,6 +348,7 @@ void OdbJob::Clear()
     path.clear();
     temp_dir.clear();
     expanded = 0;
+    archive_dir.clear();
     matrix.Clear();
     dictionary.system_defs.Clear();
     dictionary.user_defs.Clear();
@@ -502,6 +503,7 @@ int OdbJob::resolve_archive()
     }
     name.assign(entries[0].c_str());
     expanded = 1;
+    archive_dir.assign(odb_job_parent(archive.c_str()).c_str());
     path.assign(out);
     return 1;
 }
@@ -697,7 +699,10 @@ void OdbJob::set_design_name()
     if (dot != std::string::npos && dot > 0)
         job.erase(dot);
     const char* ext = path_kind_ext(kOdbJobDesignKind);
-    std::string file = std::string(path.c_str()) + kOdbSeparator + job + "." + (ext && *ext ? ext : "pcb");
+    // an archive's design belongs beside the archive, not in its expansion,
+    // which goes with the job: its reports and outputs are written there
+    const char* dir = expanded && !archive_dir.empty() ? archive_dir.c_str() : path.c_str();
+    std::string file = std::string(dir) + kOdbSeparator + job + "." + (ext && *ext ? ext : "pcb");
     std::snprintf(app->file_names[app->current_editor], kPathSize, "%s", file.c_str());
     ui_title_update(app);
 }

@@ -70,6 +70,9 @@ class OdbJob : public OdbTranslator, public OdbUserSymbols {
     OdbName path{kOdbPathMax};
     OdbName temp_dir{kOdbPathMax};
     std::uint8_t expanded = 0;
+    // an archive's own folder, where the design read from it belongs (its
+    // expansion is removed with the job)
+    OdbName archive_dir{kOdbPathMax};
     // the job the import replaced once its load was read and accepted, set
     // aside until the conversion succeeds; null when none
     JobAside* kept_job = nullptr;

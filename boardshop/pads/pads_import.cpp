@@ -190,13 +190,9 @@ void pads_warn_once(int n)
     if (optional && !g_pads.full_mode)
         return;
     // terminal copper joined to its pads is how odd pad shapes come in (the
-    // export writes them so): a note of a conversion that lost nothing
-    const bool note = n == 1;
-    if (note)
-        app_box_note_begin();
+    // export writes them so): a note of a conversion that lost nothing, which
+    // the frame's table of boxes lets a batch run pass
     pads_message(kPadsWarnMessages[n], kSeverityWarning);
-    if (note)
-        app_box_note_end();
 }
 
 LayerRec* pads_layer(AppState* app, int number)

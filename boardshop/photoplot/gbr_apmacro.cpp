@@ -282,7 +282,7 @@ void am_macro_name(AppState* app, const char* source, char* out, GbrMacroCtx* re
             *c = '_';
     for (int tries = 0; am_find_macro(registry, out); ++tries) {
         if (tries == 10) {
-            msg_show(msg_printf(msg_text(579, 243), src), 1, 0);
+            msg_show(msg_printf(msg_text(579, 243), src), kSeverityWarning, 0);
             break;
         }
         am_make_unique(registry, out);

@@ -496,7 +496,11 @@ int mc_set_panel_vent_polarity(AppState* app, int flag)
 int mc_set_panel_vent_pattern(AppState* app, int kind)
 {
     PanelVent* v = pcm_vent(app);
-    return v ? pnl_vent_set_pattern(v, kind == 1 || kind == 2 ? kind : 0) : 0;
+    if (!v)
+        return 0;
+    const int set = pnl_vent_set_pattern(v, kind == 1 || kind == 2 ? kind : 0);
+    pnl_vent_settle(v, app);
+    return set;
 }
 
 int mc_set_panel_dotpatternline(AppState* app, int row, int shape, int size, int x_step, int x_offset)
@@ -513,6 +517,7 @@ int mc_set_panel_dotpatternline(AppState* app, int row, int shape, int size, int
     d.size = size;
     d.x_step = x_step;
     d.x_offset = x_offset;
+    pnl_vent_settle(v, app);
     return 1;
 }
 
@@ -522,6 +527,7 @@ int mc_set_panel_dotpatternlineenable(AppState* app, int row, int flag)
     if (!v || row < 0 || row > 1)
         return 0;
     v->dots[row].enabled = flag != 0;
+    pnl_vent_settle(v, app);
     return 1;
 }
 
@@ -542,6 +548,7 @@ int mc_set_panel_hatchpatternline(AppState* app, int line, int enabled, int widt
     h.width = width;
     h.spacing = spacing;
     h.angle = pnl_vent_wrap_angle(angle100 * 0.01);
+    pnl_vent_settle(v, app);
     return 1;
 }
 

@@ -198,6 +198,7 @@ int pnl_enter(PanelModel* panel)
         pnl_outline_changed(panel);
     }
     pnl_vents_compute_boundaries(app, panel);
+    pnl_vents_settle(app, panel);
     return 1;
 }
 

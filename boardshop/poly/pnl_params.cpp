@@ -211,6 +211,9 @@ int pnl_do_autocalc(AppState* state)
     if (!panel || !panel->params)
         return 0;
     PanelParams* p = panel->params;
+    // one step: the counts and spacing the calculation sets, and the array
+    undo_begin_step(state);
+    undo_record_bytes(state, p, sizeof *p);
     pnl_autocalc(p);
     pnl_images_clear(&panel->images);
     pnl_images_build_array(&panel->images, state, p->rotation, &p->image_box, p->copies_x, p->copies_y,

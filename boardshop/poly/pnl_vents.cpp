@@ -442,6 +442,26 @@ int pnl_vents_drop_boundaries(PanelModel* panel)
     return 1;
 }
 
+// The apertures of a vent's enabled pattern lines, made now (a command
+// that defines the pattern, the Panel editor's set-up, the rendering) so
+// that drawing the vent later adds nothing to the design's table.
+int pnl_vent_settle(PanelVent* vent, AppState* app)
+{
+    if (!vent)
+        return 0;
+    FillSettings settings{};
+    return pnl_vent_fill_settings(vent, app, nullptr, &settings);
+}
+
+int pnl_vents_settle(AppState* app, PanelModel* panel)
+{
+    if (!panel)
+        return 0;
+    for (PanelVent* v = panel->vents.first; v; v = v->next)
+        pnl_vent_settle(v, app);
+    return 1;
+}
+
 // ---- the filled area and its clearances ---------------------------------------------------------
 
 ListHead* pnl_vent_render(PanelVent* vent, AppState* app, const Box* panel_box)
@@ -558,6 +578,7 @@ int pnl_render_vents(AppState* app)
     if (!panel)
         return 0;
     pnl_vents_compute_boundaries(app, panel);
+    pnl_vents_settle(app, panel);
     DrawAttr saved{};
     if (app->attr) {
         saved = *app->attr;

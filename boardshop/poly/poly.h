@@ -970,6 +970,10 @@ int pnl_vent_clear_layers(PanelVent* vent);
 int pnl_vents_drop_layer(PanelModel* panel, LayerRec* layer);
 // the fill settings of the vent's pattern (apertures made when missing)
 int pnl_vent_fill_settings(PanelVent* vent, AppState* app, int* pattern_flag, FillSettings* out);
+// the apertures of the vent's (every vent's) enabled pattern lines made now,
+// so that drawing a vent never changes the design
+int pnl_vent_settle(PanelVent* vent, AppState* app);
+int pnl_vents_settle(AppState* app, PanelModel* panel);
 // a hatch angle within -0.001 .. 180.001 by adding or subtracting 180
 double pnl_vent_wrap_angle(double angle);
 int pnl_vent_boundary(PanelVent* vent, AppState* app, ListHead* outline);

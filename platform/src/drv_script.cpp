@@ -168,13 +168,13 @@ bool driver_modal_idle(HWND dlg)
 }
 
 namespace {
-void (*g_box_observer)(UINT type) = nullptr;
+void (*g_box_observer)(UINT type, const char* caption, const char* text) = nullptr;
 }  // namespace
 
 int driver_box(const std::string& text, const std::string& caption, UINT type)
 {
     if (g_box_observer)
-        g_box_observer(type);
+        g_box_observer(type, caption.c_str(), text.c_str());
     std::size_t at = driver().log.size();
     driver_log("box", "", caption, text, 0);
     if ((type & MB_ICONMASK) == MB_ICONHAND)
@@ -459,7 +459,10 @@ void report_macro_error(const char* caption, const char* text)
 
 int exit_status() { return driver().error ? 1 : 0; }
 
-void set_box_observer(void (*observer)(UINT type)) { detail::g_box_observer = observer; }
+void set_box_observer(void (*observer)(UINT type, const char* caption, const char* text))
+{
+    detail::g_box_observer = observer;
+}
 
 void startup_done(HWND main_window)
 {

@@ -265,14 +265,15 @@ std::vector<std::tuple<int, E2iCase>> e2i_params()
 
 INSTANTIATE_TEST_SUITE_P(Importers, E2eImport, ::testing::ValuesIn(e2i_params()), e2i_test_name);
 
-// Imports that stand but told of data they did not take whole: a warning
-// box while importing fails the batch run (exit 1), the design imported
-// all the same. The records a reader passes over on purpose are listed, a
-// line a record naming the file and its line, with their count, and do not
-// fail the run: they are no damage. Nor does the note that odd pads came in
-// as custom pad shapes, which is how the program's own PADS export of such
-// pads reads back.
-TEST(E2eImportWarnings, AWarningFailsTheBatchRunAndEveryRecordPassedOverIsListed)
+// Imports that stand but told of something on the way. A warning box that
+// tells of data not taken whole fails the batch run (exit 1), the design
+// imported all the same; one that tells of an assumption the program made
+// (a unit or a width taken) is printed and the run exits 0. The records a
+// reader passes over on purpose are listed, a line a record naming the file
+// and its line, with their count, and do not fail the run: they are no
+// damage. Nor does the note that odd pads came in as custom pad shapes,
+// which is how the program's own PADS export of such pads reads back.
+TEST(E2eImportWarnings, AWarningOfDataLostFailsTheBatchRunAnAssumptionDoesNotAndEveryRecordPassedOverIsListed)
 {
     struct Case {
         const char* name;
@@ -286,7 +287,20 @@ TEST(E2eImportWarnings, AWarningFailsTheBatchRunAndEveryRecordPassedOverIsListed
     };
     const Case cases[] = {
         {"ACCEL line without a width", "tests/data/accel/board.pcb", "in.pcb", {},
-         "import_cad@ 10, 0, \"%s\"\n", 1, {"WARNING: A line without a width is drawn 5 mil wide (line 103)."}},
+         "import_cad@ 10, 0, \"%s\"\n", 0, {"WARNING: A line without a width is drawn 5 mil wide (line 103)."}},
+        {"DXF R12 without a unit", "tests/data/dxf/circles_r12.dxf", "in.dxf", {},
+         "import_dxf@ 1, 0, \"%s\"\nimport_dxf_convert2cam@ \"in.dxf\"\n", 0,
+         {"WARNING: in.dxf does not say which unit its coordinates are in; they were read in millimetres."}},
+        {"DXF block that inserts itself", "tests/data/dxf/blocks_r12.dxf", "in.dxf",
+         {{"\nBLOCKS\n", "  0\nBLOCK\n  8\n0\n  2\nSELF\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                          "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n0.0\n 31\n0.0\n"
+                          "  0\nINSERT\n  8\n0\n  2\nSELF\n 10\n1.0\n 20\n1.0\n 30\n0.0\n  0\nENDBLK\n  8\n0\n"},
+          {"\nENTITIES\n", "  0\nINSERT\n  8\n0\n  2\nSELF\n 10\n5.0\n 20\n5.0\n 30\n0.0\n"}},
+         "import_dxf@ 1, 0, \"%s\"\nimport_dxf_convert2cam@ \"in.dxf\"\n", 1,
+         {"WARNING: Block SELF inserts itself; the nested inserts of blocks being converted are left out."}},
+        {"ACCEL arc without a width", "tests/data/accel/import.pcb", "in.pcb",
+         {{"      (line (pt -50 -50) (pt 250 -50) (width 10))\n", "      (arc (pt 0 0) (radius 10) (startAngle 0.0) (sweepAngle 90.0))\n"}},
+         "import_cad@ 10, 0, \"%s\"\n", 0, {"WARNING: An arc without a width is drawn 5 mil wide (line 43)."}},
         {"ACCEL objects the format does not know", "tests/data/accel/import.pcb", "in.pcb",
          {{"(netlist \"Netlist_1\"\n", "  (gadgetInfo (pt 1 1))\n  (widgetSet \"W\")\n"}}, "import_cad@ 10, 0, \"%s\"\n", 0,
          {"WARNING: in.pcb, line 71: the object \"gadgetInfo\", which the format does not know, was passed over.",

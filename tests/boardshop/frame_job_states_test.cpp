@@ -4,6 +4,7 @@
 // design records outside what is registered), and no state is registered
 // twice (it would be moved aside and straight back).
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -185,6 +186,107 @@ TEST_F(JobStates, TheResetChangesNoByteOfTheRecordsOutsideTheRegisteredSpans)
                 ADD_FAILURE() << kept[r].name << " byte " << b << " changed by the reset and is not registered";
                 break;
             }
+    }
+}
+
+// A pattern written over the state shows what the reset sets: over every
+// registered copied span (the reset must set something of each, or the
+// span registers a state that is not the reset's) and over the bytes of
+// the settings records that no span registers (the reset must leave each
+// as it is, or it clears a state the registration misses). A word that holds
+// an address, or a null one, is left as it is: the reset would follow it.
+bool js_patternable(const unsigned char* word)
+{
+    std::uint64_t v = 0;
+    std::memcpy(&v, word, sizeof v);
+    if (v == 0)
+        return false;  // null, or zeros the pattern cannot be told from
+    const std::uint64_t high = v >> 32;
+    return !(high >= 0x1000 && (v >> 47) == 0);  // a user-space address
+}
+
+TEST_F(JobStates, APatternOverEveryStateShowsTheRegistrationWholeAndNothingExtra)
+{
+    undo_init(state);
+    app_job_reset(state);
+    const std::vector<JsSpan> spans = js_spans(state);
+    const std::vector<std::string> fresh = js_snapshot(spans);
+    auto registered = [&](const unsigned char* byte) {
+        for (const JsSpan& s : spans) {
+            const auto* at = static_cast<const unsigned char*>(s.span.at);
+            if (at && byte >= at && byte < at + s.span.size)
+                return true;
+        }
+        return false;
+    };
+    constexpr unsigned char kPattern = 0x5A;
+    // the copied spans, patterned word by word
+    std::vector<bool> patterned(spans.size(), false);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const JsSpan& s = spans[i];
+        if (!s.span.at || s.span.kind != kJobCopied)
+            continue;
+        auto* at = static_cast<unsigned char*>(const_cast<void*>(s.span.at));
+        const std::size_t words = s.span.size / 8;
+        for (std::size_t w = 0; w < words; ++w)
+            if (js_patternable(at + 8 * w)) {
+                std::memset(at + 8 * w, kPattern, 8);
+                patterned[i] = true;
+            }
+        // a short span (a flag, a count) is patterned whole unless zero
+        if (s.span.size < 8 && std::any_of(at, at + s.span.size, [](unsigned char b) { return b != 0; })) {
+            std::memset(at, kPattern, s.span.size);
+            patterned[i] = true;
+        }
+    }
+    // the records' bytes outside every span, patterned the same way (the
+    // original bytes kept, to be put back)
+    struct Outside {
+        const char* record;
+        std::size_t offset;
+        unsigned char* at;
+        std::string was;
+    };
+    std::vector<Outside> outside;
+    for (const JsRecord& r : records()) {
+        // the state and design records hold what the reset reads (the
+        // current editor, the records' own addresses): their bytes outside
+        // the spans are the previous test's
+        if (r.at == state || r.at == state->design)
+            continue;
+        auto* base = static_cast<unsigned char*>(const_cast<void*>(r.at));
+        const auto first = reinterpret_cast<std::uintptr_t>(base);
+        for (std::uintptr_t a = (first + 7) & ~std::uintptr_t(7); a + 8 <= first + r.size; a += 8) {
+            auto* word = reinterpret_cast<unsigned char*>(a);
+            bool any_registered = false;
+            for (int b = 0; b < 8; ++b)
+                any_registered = any_registered || registered(word + b);
+            if (any_registered || !js_patternable(word))
+                continue;
+            outside.push_back({r.name, std::size_t(a - first), word, std::string(reinterpret_cast<char*>(word), 8)});
+            std::memset(word, kPattern, 8);
+        }
+    }
+    app_job_reset(state);
+    const std::vector<std::string> after = js_snapshot(spans);
+    int checked = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (!patterned[i])
+            continue;
+        ++checked;
+        // the views belong to the window, which fits them (see above)
+        if (spans[i].span.at == &state->session->views)
+            continue;
+        const std::string& now = after[i];
+        const bool set = std::any_of(now.begin(), now.end(), [](char b) { return static_cast<unsigned char>(b) != kPattern; });
+        EXPECT_TRUE(set) << "\"" << app_job_state_what(spans[i].entry) << "\": a span of " << spans[i].span.size
+                         << " bytes of which the reset sets nothing";
+    }
+    EXPECT_GT(checked, 20);
+    for (const Outside& o : outside) {
+        EXPECT_TRUE(std::all_of(o.at, o.at + 8, [](unsigned char b) { return b == kPattern; }))
+            << o.record << " bytes " << o.offset << " to " << o.offset + 7 << ": the reset sets them and no entry registers them";
+        std::memcpy(o.at, o.was.data(), 8);
     }
 }
 

@@ -2,12 +2,14 @@
 // across editors; undoing everything gives back the start, redoing
 // everything the end, and clearing returns every byte. Also the step limit,
 // the clearing rule of the editors that share the design, and the setting.
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "aperture/aperture.h"
 #include "design/footprint.h"
 #include "frame/frame.h"
 #include "model/records.h"
@@ -614,6 +616,83 @@ TEST(ModelUndo, MoreThanElevenRecordsReplayWithOneWholeViewRedraw)
     itm_list_free(items);
     undo_set_recording(1);
     switch_to(s, 0);
+}
+
+
+// An entry of the design's D-code table that a command defined: Undo makes
+// it undefined again, keeping its aperture; Redo gives it back. Freed as
+// undone, the journal frees the aperture; freed as done, the table keeps it.
+TEST(ModelUndo, ApertureEntriesACommandDefinedGoAndComeBack)
+{
+    AppState* s = journal_state("ModelUndoApertures");
+    switch_to(s, 0);
+    ApertureTable* table = apt_table_new();
+    ASSERT_NE(table, nullptr);
+    aper_table_set_size(table, 100);
+    ApertureTable* kept = s->apertures;
+    s->apertures = table;
+    Aperture* round = apt_create(1);
+    apt_set_size_x(round, 254000);
+    for (bool undone : {true, false}) {
+        SCOPED_TRACE(undone ? "freed as undone" : "freed as done");
+        undo_clear_editor(s, 0);
+        undo_set_recording(1);
+        const long data = mem_data_bytes();
+        undo_begin_step(s);
+        UndoAptMarks* marks = undo_aperture_marks(s);
+        ASSERT_NE(marks, nullptr);
+        const int index = apt_table_add(table, round);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(undo_record_apertures_added(s, marks), 1);
+        undo_replay_back(s);
+        EXPECT_FALSE(apt_table_entry_defined(table, index));
+        undo_replay_forward(s);
+        ASSERT_TRUE(apt_table_entry_defined(table, index));
+        EXPECT_EQ(apt_table_entry_size_x(table, index), 254000);
+        if (undone)
+            undo_replay_back(s);
+        undo_clear_editor(s, 0);
+        if (!undone) {
+            EXPECT_TRUE(apt_table_entry_defined(table, index));
+            apt_table_clear(table, index);
+        }
+        EXPECT_EQ(mem_data_bytes(), data);
+    }
+    apt_delete(round);
+    s->apertures = kept;
+    apt_table_release(table);
+    table->ops->destroy(table, 1);
+}
+
+// A plain record's bytes before a change: Undo and Redo exchange them, and
+// the journal frees its copy either way.
+TEST(ModelUndo, PlainRecordBytesComeBackBothWays)
+{
+    AppState* s = journal_state("ModelUndoBytes");
+    switch_to(s, 0);
+    struct Plain {
+        std::int32_t a, b;
+        double c;
+    } plain{1, 2, 3.5};
+    undo_clear_editor(s, 0);
+    undo_set_recording(1);
+    const long data = mem_data_bytes();
+    undo_begin_step(s);
+    ASSERT_EQ(undo_record_bytes(s, &plain, sizeof plain), 1);
+    plain = Plain{7, 8, 9.25};
+    undo_replay_back(s);
+    EXPECT_EQ(plain.a, 1);
+    EXPECT_EQ(plain.b, 2);
+    EXPECT_EQ(plain.c, 3.5);
+    undo_replay_forward(s);
+    EXPECT_EQ(plain.a, 7);
+    EXPECT_EQ(plain.c, 9.25);
+    undo_clear_editor(s, 0);
+    EXPECT_EQ(mem_data_bytes(), data);
+    undo_push_recording(0);
+    EXPECT_EQ(undo_record_bytes(s, &plain, sizeof plain), 0);
+    undo_pop_recording();
+    EXPECT_EQ(mem_data_bytes(), data);
 }
 
 }  // namespace

@@ -370,6 +370,21 @@ int apt_table_init(ApertureTable* t, int capacity)
 
 int apt_table_add(ApertureTable* t, Aperture* a) { return t ? t->ops->add(t, a) : -1; }
 int apt_table_find(ApertureTable* t, Aperture* a) { return t ? t->ops->find(t, a) : -1; }
+Aperture* apt_table_exchange(ApertureTable* t, int index, Aperture* a)
+{
+    if (!t || !op_valid_index(t, index))
+        return nullptr;
+    AptTableEntry* e = &t->entries[index];
+    Aperture* held = e->aperture;
+    e->aperture = a && !apt_table_is_undefined(a) ? a : apt_table_undefined();
+    if (apt_table_is_undefined(e->aperture)) {
+        if (index == t->highest)
+            shrink_highest(t);
+    } else if (index > t->highest) {
+        t->highest = index;
+    }
+    return apt_table_is_undefined(held) ? nullptr : held;
+}
 int apt_table_find_or_add(ApertureTable* t, Aperture* a)
 {
     return t ? t->ops->find_or_add(t, a) : -1;

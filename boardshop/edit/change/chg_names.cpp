@@ -50,7 +50,7 @@ void cn_clear(AppState* app)
     edit_sel_clear(app, 1);
 }
 
-void cn_message(int module, int number) { msg_show(msg_text(module, number), 1, 0); }
+void cn_message(int module, int number) { msg_show(msg_text(module, number), kSeverityWarning, 0); }
 
 // The current name the dialog shows; false (after telling why) when the
 // selection has nothing of the mode's kind.
@@ -213,13 +213,13 @@ int mc_edit_netname(AppState* app, const char* text)
 {
     ItemRef* r = cn_first(app);
     if (!r || r->kind != 5) {
-        msg_show(msg_text(335, 9), 1, 0);
+        msg_show(msg_text(335, 9), kSeverityWarning, 0);
         cn_clear(app);
         return 0;
     }
     NetRec* net = ref_net(r);
     if (!net) {
-        msg_show(msg_text(335, 8), 1, 0);
+        msg_show(msg_text(335, 8), kSeverityWarning, 0);
         cn_clear(app);
         return 0;
     }

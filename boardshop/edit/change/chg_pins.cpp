@@ -48,7 +48,7 @@ LRESULT cp_dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         ItemRef* r = cp_first(d->app);
         Component* c = r && r->kind == 4 ? ref_component(r) : nullptr;
         if (!c) {
-            msg_show(msg_text(336, 3), 1, 0);
+            msg_show(msg_text(336, 3), kSeverityWarning, 0);
             EndDialog(dlg, 0);
             return TRUE;
         }

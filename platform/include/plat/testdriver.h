@@ -126,9 +126,10 @@ void log_macro_command(const std::string& text);
 // Batch reporting and the exit status.
 void report_macro_error(const char* caption, const char* text);
 int exit_status();
-// Called with the style of every message box as it is answered (null:
-// none), so that the program can count a box as an error in its own terms.
-void set_box_observer(void (*observer)(UINT type));
+// Called with the style, caption and text of every message box as it is
+// answered (null: none), so that the program can count a box as an error in
+// its own terms.
+void set_box_observer(void (*observer)(UINT type, const char* caption, const char* text));
 void startup_done(HWND main_window);
 
 // The answer to a common dialog, for modules that build one (print set-up).
