@@ -142,6 +142,13 @@ int gcs_planes(Item* polygon)
         str_format(name, sizeof name, "Plane_%d", number);
         if (K(kGcPlane) || L(name) || gcs_lines(contour))
             return 1;
+        // a plane's outline is closed: its last line back to its first
+        // vertex when the contour does not end there
+        VertexNode* first = vtx_first(contour);
+        VertexNode* last = vtx_last(contour);
+        if ((first->x != last->x || first->y != last->y) &&
+            (K(kGcLine) || NN(last->x, last->y) || NL2(first->x, first->y)))
+            return 1;
     }
     return 0;
 }

@@ -97,12 +97,13 @@ TEST_F(GencadImport, SampleBoardBecomesTheDesign)
             outline_found = vtx_count(itm_vertices(item)) == 5;
     EXPECT_TRUE(outline_found) << "the four LINE records make one closed polyline";
 
-    // "$PADS": ROUND 60 mils, RECTANGULAR 40 x 80, FINGER 30 x 60
+    // "$PADS": ROUND 60 mils, RECTANGULAR 40 x 80, FINGER 90 x 60 (its arcs
+    // bulge out, counter-clockwise from their starts)
     const struct {
         int type;
         std::int32_t x, y;
     } apertures[] = {{1, 60 * kGitMil, 60 * kGitMil}, {3, 40 * kGitMil, 80 * kGitMil},
-                     {9, 30 * kGitMil, 60 * kGitMil}, {1, 50 * kGitMil, 50 * kGitMil}};
+                     {9, 90 * kGitMil, 60 * kGitMil}, {1, 50 * kGitMil, 50 * kGitMil}};
     for (const auto& a : apertures)
         EXPECT_GE(apt_table_find_params(state->apertures, a.type, a.x, a.y, 0.0, nullptr, nullptr), 0)
             << a.type << " " << a.x << " x " << a.y;
@@ -222,14 +223,15 @@ TEST_F(GencadImport, PadsBecomeApertures)
                            "PAD n RECTANGULAR -1\nRECTANGLE 0 0 -20 10\n"
                            "PAD p1 POLYGON -1\nLINE 0 0 30 0\nLINE 30 0 0 30\nLINE 0 30 0 0\n"
                            "PAD p2 POLYGON -1\nLINE 0 0 30 0\nLINE 30 0 0 30\nLINE 0 30 0 0\n"
-                           "PAD f FINGER -1\nLINE -15 -30 15 -30\nARC 15 30 15 -30 15 0\n"
-                           "LINE 15 30 -15 30\nARC -15 -30 -15 30 -15 0\n$ENDPADS\n");
+                           "PAD f FINGER -1\nLINE -15 -30 15 -30\nARC 15 -30 15 30 15 0\n"
+                           "LINE -15 30 15 30\nARC -15 30 -15 -30 -15 0\n$ENDPADS\n");
     ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
     const struct {
         int type;
         std::int32_t x, y;
     } cases[] = {{1, 254000, 254000}, {7, 290285, 217714}, {3, 254000, 127000},
-                 // arcs joined at their ends retrace themselves: 90 x 60
+                 // arcs counter-clockwise from their starts, and a LINE
+                 // that runs the other way the same edge: 90 x 60
                  {9, 1143000, 762000}};
     for (const auto& c : cases)
         EXPECT_GE(apt_table_find_params(state->apertures, c.type, c.x, c.y, 0.0, nullptr, nullptr), 0)

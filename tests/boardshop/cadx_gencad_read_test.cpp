@@ -101,7 +101,7 @@ TEST_F(GencadRead, LayerPrefixesNeedADigitAndPreferTheLongerWord)
     } const cases[] = {
         {"LAYERSET2", kGcPrefixLayerset, 2}, {"LAYER2", kGcPrefixLayer, 2},   {"LAYERX", kGcPrefixNone, 0},
         {"inner12", kGcPrefixInner, 12},     {"INNER", kGcPrefixNone, 0},     {"INNERA", kGcPrefixNone, 0},
-        {"GROUND3x", kGcPrefixGround, 3},    {"POWER0", kGcPrefixPower, 0},   {"TOP", kGcPrefixNone, 0},
+        {"GROUND3x", kGcPrefixNone, 0},    {"POWER0", kGcPrefixPower, 0},   {"TOP", kGcPrefixNone, 0},
         {"LAYERSET", kGcPrefixNone, 0},      {"LAYER-1", kGcPrefixNone, 0},
     };
     for (const Case& c : cases) {
@@ -196,7 +196,9 @@ TEST_F(GencadRead, RecordsFillTheirFieldsBySection)
     // numbers without a digit have no value
     for (const char* line : {"LINE - 0 0 0", "LINE e 0 0 0", "LINE \"\" 0 0 0", "PINCOUNT -"})
         EXPECT_EQ(parse(line, kGcBoard, &r), 1) << line;
-    ASSERT_EQ(parse("PINCOUNT 12e", kGcShapes, &r), 0);
+    // a number is read whole: a trailing letter is no part of one
+    EXPECT_EQ(parse("PINCOUNT 12e", kGcShapes, &r), 1);
+    ASSERT_EQ(parse("PINCOUNT 12", kGcShapes, &r), 0);
     EXPECT_EQ(r.count, 12);
     EXPECT_EQ(parse("PINCOUNT 1.5", kGcShapes, &r), 1);  // an integer only
     // ATTRIBUTE: the value defaults to a blank
@@ -221,10 +223,9 @@ TEST_F(GencadRead, RecordsFillTheirFieldsBySection)
     // PAD: "$PADS" with its size; "$PADSTACKS" short lines carry nothing
     ASSERT_EQ(parse("PAD p1 ROUND -1", kGcPads, &r), 0);
     EXPECT_EQ(r.size1, -12700);
-    ASSERT_EQ(parse("PAD p1 TOP", kGcPadstacks, &r), 0);
-    EXPECT_EQ(r.kind, kGcKindRecord);
-    EXPECT_EQ(r.keyword, kGcPad);
-    EXPECT_EQ(r.text1, nullptr);
+    // a padstack's PAD without its rotation and mirror is a record cut short
+    EXPECT_EQ(parse("PAD p1 TOP", kGcPadstacks, &r), 1);
+    EXPECT_EQ(parse("PAD p1 TOP 45", kGcPadstacks, &r), 1);
     ASSERT_EQ(parse("PAD p1 TOP 45 0", kGcPadstacks, &r), 0);
     EXPECT_STREQ(r.text1, "p1");
     EXPECT_STREQ(r.text_a, "TOP");
@@ -245,8 +246,10 @@ TEST_F(GencadRead, RecordsFillTheirFieldsBySection)
     ASSERT_EQ(parse("TEXT 1 2 50 90 0 TOP R1 3 4 100 60", kGcComponents, &r), 0);
     EXPECT_EQ(r.pt2.x, 3 * 12700);
     EXPECT_EQ(r.size3, 60 * 12700);
-    ASSERT_EQ(parse("TEXT 1 2 50 90", kGcComponents, &r), 0);
-    EXPECT_EQ(r.text1, nullptr);
+    // a field deleted is a record cut short, with the box or without it
+    for (const char* line : {"TEXT 1 2 50 90", "TEXT 1 2 50 90 0 TOP", "TEXT 1 2 50 90 0 TOP R1 3 4 100",
+                             "TEXT 1 2 50 0 TOP R1 3 4 100 60", "TEXT 1 2 50 90 0 TOP R1 3"})
+        EXPECT_EQ(parse(line, kGcComponents, &r), 1) << line;
     // TRACK by section
     ASSERT_EQ(parse("TRACK t1 12", kGcTracks, &r), 0);
     EXPECT_EQ(r.size1, 12 * 12700);
