@@ -597,7 +597,7 @@ int gencad_read_routes(GencadReader* reader)
     return gencad_section(reader, kGcRoutes, [&](const GencadRecord& r, int* advanced) -> int {
         const std::int32_t line = reader->line_number - 1;
         if (r.keyword == kGcRoute) {
-            char name[54];
+            char name[256];
             str_copy_n(name, r.text1 ? r.text1 : "", sizeof name);
             cad_short_net_name(name);
             net = net_find(app, name);

@@ -166,12 +166,21 @@ int gci_next_section(GencadReader* reader)
     return 0;
 }
 
+// One record of "$ARTWORKS": the first one of the section is noted as
+// passed over with the rest (an empty section passes nothing over).
+int gci_artwork_record(GencadReader* reader, const GencadRecord*, void* data)
+{
+    int* seen = static_cast<int*>(data);
+    if (!(*seen)++ && !reader->quiet)
+        import_skip(reader->line_number - 1, "the records of the $ARTWORKS section were passed over");
+    return 0;
+}
+
 // the artworks' records (their layers were named in the pre-pass)
 int gci_drop_records(GencadReader* reader)
 {
-    if (!reader->quiet)
-        import_skip(reader->line_number - 1, "the records of the $ARTWORKS section were passed over");
-    return gencad_section_walk(reader, kGcArtworks, nullptr, nullptr);
+    int seen = 0;
+    return gencad_section_walk(reader, kGcArtworks, gci_artwork_record, &seen);
 }
 
 int gci_section(GencadReader* reader, int section)

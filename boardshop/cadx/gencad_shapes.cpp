@@ -207,6 +207,11 @@ int gcs_stack_commit(AppState* app, GcsStack* s)
     if (s->drill > 0)
         pst_set_drill_size(app, s->drill, &s->work);
     Padstack* padstack = pst_find_or_add(app, &s->work, s->name);
+    // a padstack of no layer and no drill (a pad of paste only) equals the
+    // table's blank entries: it is taken, or the next padstack made would
+    // fill the same entry under its pins
+    if (padstack)
+        padstack->in_use = 1;
     pst_release(&s->work);
     pst_init(&s->work);
     return gencad_name_add(&g_gencad.padstacks, s->name, padstack, -1, 0, s->drill) ? 2 : 0;
@@ -348,7 +353,7 @@ int gencad_read_shapes(GencadReader* reader)
             if (const int failed = gcs_shape_commit(app, &s))
                 return failed;
             str_copy_n(s.name, r.text1 ? r.text1 : "", sizeof s.name);
-            char short_name[54];
+            char short_name[256];
             str_copy_n(short_name, s.name, sizeof short_name);
             cad_short_footprint_name(short_name);
             short_name[15] = '\0';
