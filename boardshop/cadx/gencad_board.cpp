@@ -404,10 +404,13 @@ int gencad_outline_closed(GencadReader* reader, const GencadOutline* outline, co
             continue;
         const VertexNode* a = vtx_first(f.points);
         const VertexNode* b = vtx_last(f.points);
+        // the ends in the file's own units
+        const double per = g_gencad_units.scale * unit_factor(g_gencad_units.unit);
+        const double k = per > 0 ? 1.0 / per : 1.0;
         import_fault(&reader->field_fault, f.line,
                      "the outline of %s does not close: the LINE and ARC records from this line on run from "
-                     "(%d, %d) to (%d, %d) and no record joins those ends",
-                     what, a ? a->x : 0, a ? a->y : 0, b ? b->x : 0, b ? b->y : 0);
+                     "(%g, %g) to (%g, %g) and no record joins those ends",
+                     what, a ? a->x * k : 0.0, a ? a->y * k : 0.0, b ? b->x * k : 0.0, b ? b->y * k : 0.0);
         return 0;
     }
     return 1;

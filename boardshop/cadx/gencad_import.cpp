@@ -20,7 +20,8 @@ constexpr std::int32_t kGciCheckLines = 256;
 // when it passes: a short GenCAD file is as valid as a long one. One that
 // opens a section and ends within them before it passes, or whose only
 // failing record is its last line left without a line feed, is a GenCAD file
-// cut short: -1.
+// cut short: -1. One with a section and a record that fails is a damaged
+// GenCAD file: -2.
 int gencad_check_file(AppState* app, std::FILE* file)
 {
     GencadReader* reader = gencad_reader_new(app, file);
@@ -56,8 +57,59 @@ int gencad_check_file(AppState* app, std::FILE* file)
         return 1;
     if (sections >= 1 && (error ? error_unended : at_end))
         return -1;
+    // a file of GenCAD sections with a record that does not read is a
+    // GenCAD file damaged there, not some other file
+    if (sections >= 1 && error)
+        return -2;
     return 0;
 }
+
+namespace {
+
+// A record whose geometry follows it as an outline: a pad drawn by its
+// outline, a plane.
+bool gci_outline_follows(int section, const GencadRecord& r)
+{
+    if (section == kGcRoutes)
+        return r.keyword == kGcPlane;
+    if (section != kGcPads || r.keyword != kGcPad)
+        return false;
+    const int shape = gencad_pad_shape_code(r.text_a);
+    return shape != kGcPadRound && shape != kGcPadAnnular && shape != kGcPadRectangular &&
+           shape != kGcPadShapeCount;
+}
+
+// The outline after the record read and its figures closed, as the import
+// will read them: a fault at the record when not. 1 when the reader has
+// gone on to a line not yet looked at (the one after the outline).
+int gci_check_outline(GencadReader* reader, int section, const GencadRecord& r, ImportFault* fault)
+{
+    const std::int32_t line = reader->line_number - 1;
+    char what[96];
+    if (section == kGcPads)
+        str_format(what, sizeof what, "pad %.60s", r.text1 ? r.text1 : "");
+    else
+        str_format(what, sizeof what, "plane %.60s", r.text1 ? r.text1 : "");
+    if (!gencad_next_line(reader)) {
+        import_fault(fault, line, "the %s has no outline: the file ends after it", what);
+        return 0;
+    }
+    GencadOutline outline;
+    outline.count = 0;
+    if (gencad_read_outline(reader, section, &outline)) {
+        import_fault(fault, reader->field_fault.line ? reader->field_fault.line : line,
+                     "the outline of the %s cannot be read: %s", what, reader->field_fault.what);
+        return 0;
+    }
+    if (!outline.count)
+        import_fault(fault, line, "the %s has no outline: no LINE, ARC, CIRCLE or RECTANGLE record follows it", what);
+    else if (!gencad_outline_closed(reader, &outline, what))
+        import_fault(fault, reader->field_fault.line, "%s", reader->field_fault.what);
+    gencad_outline_free(&outline);
+    return !reader->eof && reader->token_count > 0;
+}
+
+}  // namespace
 
 int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
 {
@@ -67,10 +119,13 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         return import_fault(fault, 0, "there is not enough memory to read it");
     }
     reader->quiet = 1;
-    int section = kGcNoSection, sections = 0, last_ends = 0;
+    // the sizes read in the file's units, as the import will read them
+    gencad_units_reset();
+    int section = kGcNoSection, sections = 0, last_ends = 0, pending = 0;
     std::int32_t opened = 0;
     GencadRecord record;
-    while (!fault->what[0] && gencad_read_line(reader)) {
+    while (!fault->what[0] && (pending || gencad_read_line(reader))) {
+        pending = 0;
         const std::int32_t line = reader->line_number - 1;
         if (reader->token_count == 0)
             continue;
@@ -93,9 +148,14 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         else if (gencad_parse_record(reader, section, &record))
             import_fault(fault, line,
                          reader->unended ? "the file ends inside a record of %s: it is cut short"
-                                         : "a record of %s cannot be read",
-                         gencad_section_name(section));
+                                         : "a record of %s cannot be read: %s",
+                         gencad_section_name(section), reader->field_fault.what);
+        else if (section == kGcHeader && record.keyword == kGcUnits && gencad_units_apply(&record))
+            import_fault(fault, line, "the UNITS record's user unit needs a count above 0");
+        else if (gci_outline_follows(section, record))
+            pending = gci_check_outline(reader, section, record, fault);
     }
+    gencad_units_reset();
     if (reader->overlong)
         import_fault(fault, reader->line_number, "a line is longer than %zu bytes, or there is no memory for it",
                      kImportLineLimit);
@@ -284,7 +344,12 @@ int gencad_import_file(AppState* app, const char* path)
     }
     ImportFault fault{};
     const int kind = gencad_check_file(app, file);
-    if (kind == 0) {
+    if (kind == -2) {
+        // a GenCAD file with a record that does not read: what and where
+        gencad_check_whole(app, file, &fault);
+        if (!fault.what[0])
+            import_fault(&fault, 0, "a record of it cannot be read");
+    } else if (kind == 0) {
         // where the reading went wrong, when it is a file of sections
         ImportFault where{};
         gencad_check_whole(app, file, &where);

@@ -168,7 +168,8 @@ constexpr int kGcExportModule = 753;
 // ---- the import driver -----------------------------------------------------
 // 1 when the file is taken for GenCAD (its first 255 lines hold at least two
 // sections and no format error), -1 when it is one cut short within them,
-// else 0; the file is rewound
+// -2 when it is one with a record that does not read, else 0; the file is
+// rewound
 int gencad_check_file(AppState* app, std::FILE* file);
 // The whole file read before the design is touched, its sections ended as
 // the import ends them: every record in them parsed, no section open at the

@@ -302,8 +302,10 @@ Fields g_gcr_fields;
 
 Fields* gcr_fields_of(GencadReader* r, const char* record)
 {
+    // the fields after the keyword, numbered from 1 as the record's
+    // tokens are: token i is field i - 1 here
     Fields* f = &g_gcr_fields;
-    fields_set(f, r->texts, r->token_count);
+    fields_set(f, r->texts + 1, r->token_count > 0 ? r->token_count - 1 : 0);
     f->file = nullptr;
     f->member = nullptr;
     f->line = r->line_number - 1;
@@ -318,8 +320,8 @@ Fields* gcr_fields_of(GencadReader* r, const char* record)
 int gcr_number(Fields* f, GencadReader* r, int i, const char* name, double* value)
 {
     if (i < r->token_count && r->types[i] == kGcTokWord)
-        return field_fault(f, i, name, "is not a number");
-    return field_real(f, i, name, value);
+        return field_fault(f, i - 1, name, "is not a number");
+    return field_real(f, i - 1, name, value);
 }
 
 int gcr_measure(Fields* f, GencadReader* r, int i, const char* name, std::int32_t* value)
@@ -329,7 +331,7 @@ int gcr_measure(Fields* f, GencadReader* r, int i, const char* name, std::int32_
         return 0;
     // beyond the database the value is damage, not a place to clamp to
     if (!import_coord_ok(v * g_gencad_units.scale * unit_factor(g_gencad_units.unit)))
-        return field_fault(f, i, name, "is beyond the database limit of 715000000 units");
+        return field_fault(f, i - 1, name, "is beyond the database limit of 715000000 units");
     *value = gencad_to_db(v);
     return 1;
 }
@@ -345,15 +347,15 @@ int gcr_point(Fields* f, GencadReader* r, int i, const char* name, DbPoint* poin
 int gcr_angle(Fields* f, GencadReader* r, int i, const char* name, double* value)
 {
     if (i < r->token_count && r->types[i] == kGcTokWord)
-        return field_fault(f, i, name, "is not a number");
-    return field_angle(f, i, name, value);
+        return field_fault(f, i - 1, name, "is not a number");
+    return field_angle(f, i - 1, name, value);
 }
 
 int gcr_integer(Fields* f, GencadReader* r, int i, const char* name, std::int32_t* value)
 {
     if (i < r->token_count && r->types[i] != kGcTokInt)
-        return field_fault(f, i, name, "is not a whole number");
-    return field_int(f, i, name, value);
+        return field_fault(f, i - 1, name, "is not a whole number");
+    return field_int(f, i - 1, name, value);
 }
 
 }  // namespace
@@ -594,7 +596,7 @@ int gcr_fill(GencadReader* r, int section, GencadRecord* rec)
             continue;
         if (const char** text = gcr_text_slot(rec, field.slot)) {
             if (i >= n)
-                return field_fault(f, i, field.name, "is missing");
+                return field_fault(f, i - 1, field.name, "is missing");
             *text = r->texts[i];
             continue;
         }

@@ -359,8 +359,10 @@ TEST_F(GencadRead, CheckTakesFilesWithTwoSectionsAndNoFormatErrorInTheirFirstLin
         {"short file", gencad_text(board, 10), 1},
         {"long file", gencad_text(board, 400), 1},
         {"one section", gencad_text("", 300), 0},
-        {"format error", gencad_text("$BOARD\nLINE 0 0 x 0\n$ENDBOARD\n", 300), 0},
-        {"record of another section", gencad_text("$BOARD\nPAD p TOP\n$ENDBOARD\n", 20), 0},
+        // a file of sections with a record that does not read: a damaged
+        // GenCAD file, which the import refuses saying where
+        {"format error", gencad_text("$BOARD\nLINE 0 0 x 0\n$ENDBOARD\n", 300), -2},
+        {"record of another section", gencad_text("$BOARD\nPAD p TOP\n$ENDBOARD\n", 20), -2},
         {"error beyond line 255", gencad_text(board + std::string(260, '\n') + "$PADS\nPAD p ROUND x\n", 0), 1},
         {"second section beyond line 255", gencad_text(std::string(260, '\n') + board, 0), 0},
         {"not GenCAD", "hello\nworld\n", 0},
