@@ -3,6 +3,7 @@
 // a field went wrong.
 #include "model/fields.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -198,6 +199,46 @@ bool fld_real_grammar(std::string_view s, bool* integral_form)
     return i == s.size();
 }
 
+// The decimal exponent of a number of the grammar's form: the power of ten
+// of its first significant digit, plus one (so 5 is 1, 0.05 is -1); a large
+// positive value for a number that overflows a double, a large negative one
+// for one that underflows. 0 for a zero.
+long fld_magnitude(std::string_view s)
+{
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    long integral = 0, leading_zeros = 0;
+    bool significant = false;
+    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
+        if (s[i] != '0')
+            significant = true;
+        if (significant)
+            ++integral;
+    }
+    if (i < s.size() && s[i] == '.')
+        for (++i; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
+            if (!significant && s[i] == '0')
+                ++leading_zeros;
+            else
+                significant = true;
+        }
+    if (!significant)
+        return 0;
+    long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        const bool negative = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
+            exponent = std::min(exponent * 10 + (s[i] - '0'), 100000L);
+        if (negative)
+            exponent = -exponent;
+    }
+    return (integral > 0 ? integral : -leading_zeros) + exponent;
+}
+
 }  // namespace
 
 bool field_parse_real(std::string_view text, double* out)
@@ -209,10 +250,11 @@ bool field_parse_real(std::string_view text, double* out)
         s.remove_prefix(1);
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    // from_chars gives result_out_of_range for 1e999 and for underflow; an
-    // underflow is a zero, an overflow no value
+    // from_chars gives result_out_of_range for 1e999 and for underflow,
+    // leaving the value as it was: an underflow is a zero, an overflow no
+    // value, told apart by the number's decimal magnitude
     if (r.ec == std::errc::result_out_of_range) {
-        if (!std::isfinite(v) || std::fabs(v) > 1.0)
+        if (fld_magnitude(s) > 0)
             return false;
         v = 0;
     } else if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
