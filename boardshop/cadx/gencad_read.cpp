@@ -420,12 +420,16 @@ enum GcrSlot : std::uint8_t {
 // Whether the field must be there: always, only when the record has its
 // optional tail (the extra flag), or when present (then read whole).
 enum GcrNeed : std::uint8_t { kGcrRequired, kGcrTail, kGcrOptional };
+// The words a text field takes: any, a mirror word, a flip word, a layer
+// word (a side word, or a layer prefix with its number).
+enum GcrWords : std::uint8_t { kGcrAnyWord, kGcrMirrorWord, kGcrFlipWord, kGcrLayerWord };
 
 struct GcrField {
     std::uint8_t token;  // from 1, after the keyword; a point takes two
     std::uint8_t slot;
     std::uint8_t need;
     const char* name;
+    std::uint8_t words = kGcrAnyWord;
 };
 constexpr int kGcrMaxFields = 9;
 // A record kind in a section (kGcNoSection: in any section without a row
@@ -451,35 +455,35 @@ const GcrKind kGcrKinds[] = {
      {{1, kGcrText1, kGcrRequired, "category"}, {2, kGcrText2, kGcrRequired, "key"},
       {3, kGcrText3, kGcrOptional, "value"}}},
     {kGcArtwork, kGcArtworks, 2, 0, {{1, kGcrText1, kGcrRequired, "name"}}},
-    {kGcArtwork, kGcBoard, 3, 0, {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrTextA, kGcrRequired, "layer"}}},
+    {kGcArtwork, kGcBoard, 3, 0, {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}}},
     {kGcArtwork, kGcShapes, 6, 6,
      {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrPt1, kGcrRequired, "place"}, {4, kGcrAngle, kGcrRequired, "rotation"},
-      {5, kGcrTextA, kGcrRequired, "mirror"}}},
+      {5, kGcrTextA, kGcrRequired, "mirror", kGcrMirrorWord}}},
     {kGcArtwork, kGcComponents, 7, 7,
      {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrPt1, kGcrRequired, "place"}, {4, kGcrAngle, kGcrRequired, "rotation"},
-      {5, kGcrTextA, kGcrRequired, "mirror"}, {6, kGcrTextB, kGcrRequired, "flip"}}},
+      {5, kGcrTextA, kGcrRequired, "mirror", kGcrMirrorWord}, {6, kGcrTextB, kGcrRequired, "flip", kGcrFlipWord}}},
     {kGcArtwork, kGcrAny, kGcrRefused, 0, {}},
     {kGcCircle, kGcrAny, 4, 0, {{1, kGcrPt1, kGcrRequired, "centre"}, {3, kGcrSize1, kGcrRequired, "radius"}}},
     {kGcFhole, kGcrAny, 4, 0, {{1, kGcrPt1, kGcrRequired, "centre"}, {3, kGcrSize1, kGcrRequired, "diameter"}}},
     {kGcHole, kGcrAny, 4, 0, {{1, kGcrPt1, kGcrRequired, "centre"}, {3, kGcrSize1, kGcrRequired, "diameter"}}},
-    {kGcDefine, kGcrAny, 3, 0, {{1, kGcrTextA, kGcrRequired, "layer"}, {2, kGcrText1, kGcrRequired, "name"}}},
+    {kGcDefine, kGcrAny, 3, 0, {{1, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}, {2, kGcrText1, kGcrRequired, "name"}}},
     {kGcFid, kGcrAny, 8, 0,
      {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrText2, kGcrRequired, "pad"}, {3, kGcrPt1, kGcrRequired, "place"},
-      {5, kGcrTextA, kGcrRequired, "layer"}, {6, kGcrAngle, kGcrRequired, "rotation"},
-      {7, kGcrTextB, kGcrRequired, "mirror"}}},
+      {5, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}, {6, kGcrAngle, kGcrRequired, "rotation"},
+      {7, kGcrTextB, kGcrRequired, "mirror", kGcrMirrorWord}}},
     {kGcPin, kGcrAny, 8, 0,
      {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrText2, kGcrRequired, "pad"}, {3, kGcrPt1, kGcrRequired, "place"},
-      {5, kGcrTextA, kGcrRequired, "layer"}, {6, kGcrAngle, kGcrRequired, "rotation"},
-      {7, kGcrTextB, kGcrRequired, "mirror"}}},
+      {5, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}, {6, kGcrAngle, kGcrRequired, "rotation"},
+      {7, kGcrTextB, kGcrRequired, "mirror", kGcrMirrorWord}}},
     {kGcFilled, kGcrAny, 2, 0, {{1, kGcrTextA, kGcrRequired, "value"}}},
-    {kGcLayer, kGcrAny, 2, 0, {{1, kGcrTextA, kGcrRequired, "layer"}}},
+    {kGcLayer, kGcrAny, 2, 0, {{1, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}}},
     {kGcLayerset, kGcrAny, 2, 0, {{1, kGcrTextA, kGcrRequired, "layer set"}}},
     {kGcGencad, kGcrAny, 2, 0, {{1, kGcrVersion, kGcrRequired, "version"}}},
     {kGcRotation, kGcrAny, 2, 0, {{1, kGcrAngle, kGcrRequired, "rotation"}}},
     {kGcHeight, kGcrAny, 2, 0, {{1, kGcrSize1, kGcrRequired, "height"}}},
     {kGcThickness, kGcrAny, 2, 0, {{1, kGcrSize1, kGcrRequired, "thickness"}}},
     {kGcLine, kGcrAny, 5, 0, {{1, kGcrPt1, kGcrRequired, "start"}, {3, kGcrPt2, kGcrRequired, "end"}}},
-    {kGcMask, kGcrAny, 3, 0, {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrTextA, kGcrRequired, "layer"}}},
+    {kGcMask, kGcrAny, 3, 0, {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}}},
     {kGcMechanical, kGcrAny, 2, 3, {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrText2, kGcrTail, "kind"}}},
     {kGcNailloc, kGcrAny, 9, 0,
      {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrText2, kGcrRequired, "signal"}, {3, kGcrPt1, kGcrRequired, "place"},
@@ -493,8 +497,8 @@ const GcrKind kGcrKinds[] = {
     {kGcPad, kGcPads, 4, 0,
      {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrTextA, kGcrRequired, "shape"}, {3, kGcrSize1, kGcrRequired, "drill"}}},
     {kGcPad, kGcPadstacks, 5, 0,
-     {{1, kGcrText1, kGcrRequired, "pad"}, {2, kGcrTextA, kGcrRequired, "layer"}, {3, kGcrAngle, kGcrRequired, "rotation"},
-      {4, kGcrTextB, kGcrRequired, "mirror"}}},
+     {{1, kGcrText1, kGcrRequired, "pad"}, {2, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}, {3, kGcrAngle, kGcrRequired, "rotation"},
+      {4, kGcrTextB, kGcrRequired, "mirror", kGcrMirrorWord}}},
     {kGcPad, kGcrAny, kGcrRefused, 0, {}},
     {kGcPadstack, kGcrAny, 3, 0, {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrSize1, kGcrRequired, "drill"}}},
     {kGcPincount, kGcrAny, 2, 0, {{1, kGcrCount, kGcrRequired, "count"}}},
@@ -510,14 +514,14 @@ const GcrKind kGcrKinds[] = {
      {{1, kGcrPt1, kGcrRequired, "corner"}, {3, kGcrSize1, kGcrRequired, "width"}, {4, kGcrSize2, kGcrRequired, "height"}}},
     {kGcShape, kGcShapes, 2, 0, {{1, kGcrText1, kGcrRequired, "name"}}},
     {kGcShape, kGcrAny, 4, 0,
-     {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrTextA, kGcrRequired, "mirror"}, {3, kGcrTextB, kGcrRequired, "flip"}}},
+     {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrTextA, kGcrRequired, "mirror", kGcrMirrorWord}, {3, kGcrTextB, kGcrRequired, "flip", kGcrFlipWord}}},
     {kGcTestpad, kGcrAny, 7, 0,
      {{1, kGcrText1, kGcrRequired, "pad"}, {2, kGcrPt1, kGcrRequired, "place"}, {4, kGcrAngle, kGcrRequired, "rotation"},
-      {5, kGcrTextA, kGcrRequired, "mirror"}, {6, kGcrText2, kGcrRequired, "name"}}},
+      {5, kGcrTextA, kGcrRequired, "mirror", kGcrMirrorWord}, {6, kGcrText2, kGcrRequired, "name"}}},
     // the text's box is optional, but all four of its numbers or none
     {kGcText, kGcrAny, 8, 9,
      {{1, kGcrPt1, kGcrRequired, "place"}, {3, kGcrSize1, kGcrRequired, "height"}, {4, kGcrAngle, kGcrRequired, "rotation"},
-      {5, kGcrTextA, kGcrRequired, "mirror"}, {6, kGcrTextB, kGcrRequired, "layer"}, {7, kGcrText1, kGcrRequired, "text"},
+      {5, kGcrTextA, kGcrRequired, "mirror", kGcrMirrorWord}, {6, kGcrTextB, kGcrRequired, "layer", kGcrLayerWord}, {7, kGcrText1, kGcrRequired, "text"},
       {8, kGcrPt2, kGcrTail, "box corner"}, {10, kGcrSize2, kGcrTail, "box width"},
       {11, kGcrSize3, kGcrTail, "box height"}}},
     {kGcTrack, kGcTracks, 3, 0, {{1, kGcrTextA, kGcrRequired, "name"}, {2, kGcrSize1, kGcrRequired, "width"}}},
@@ -527,7 +531,7 @@ const GcrKind kGcrKinds[] = {
     {kGcTrack, kGcrAny, kGcrRefused, 0, {}},
     {kGcUnits, kGcrAny, 2, 3, {{1, kGcrTextA, kGcrRequired, "unit"}, {2, kGcrCount, kGcrTail, "count"}}},
     {kGcVia, kGcrAny, 7, 0,
-     {{1, kGcrText1, kGcrRequired, "padstack"}, {2, kGcrPt1, kGcrRequired, "place"}, {4, kGcrTextA, kGcrRequired, "layer"},
+     {{1, kGcrText1, kGcrRequired, "padstack"}, {2, kGcrPt1, kGcrRequired, "place"}, {4, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord},
       {5, kGcrSize1, kGcrRequired, "drill"}, {6, kGcrText2, kGcrRequired, "name"}}},
 };
 
@@ -555,6 +559,17 @@ const GcrKind* gcr_kind(int keyword, int section)
         if (named == keyword)
             return &kGcrNamedKind;
     return nullptr;  // no keyword: no fields
+}
+
+bool gcr_word_taken(int words, const char* text)
+{
+    std::int32_t number = 0;
+    switch (words) {
+    case kGcrMirrorWord: return gencad_mirror_code(text) != kGcMirrorCount;
+    case kGcrFlipWord: return gencad_flip_code(text) != kGcFlipCount;
+    case kGcrLayerWord: return gencad_side_code(text) != kGcSideNone || gencad_layer_prefix(text, &number) != kGcPrefixNone;
+    default: return true;
+    }
 }
 
 const char** gcr_text_slot(GencadRecord* rec, int slot)
@@ -598,6 +613,8 @@ int gcr_fill(GencadReader* r, int section, GencadRecord* rec)
             if (i >= n)
                 return field_fault(f, i - 1, field.name, "is missing");
             *text = r->texts[i];
+            if (!gcr_word_taken(field.words, *text))
+                return field_fault(f, i - 1, field.name, "is not a word this field takes");
             continue;
         }
         int ok = 0;

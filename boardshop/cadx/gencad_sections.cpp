@@ -15,6 +15,7 @@
 #include "aperture/aperture.h"
 #include "cadx/cadx.h"
 #include "cadx/gencad_internal.h"
+#include "model/fields.h"
 #include "checks/checks.h"
 #include "checks/net_records.h"
 #include "design/design.h"
@@ -315,7 +316,7 @@ int gencad_write_header(AppState* app)
     const char* intertrack = gcs_design_attr(app, "INTERTRACK");
     char spacing[64] = "0";
     double value = 0.0;
-    if (intertrack && std::sscanf(intertrack, "%lf", &value) == 1)
+    if (intertrack && field_parse_real(intertrack, &value))
         std::snprintf(spacing, sizeof spacing, "%lf", value + 1.0);
     if (start(kGcHeader) || K(kGcGencad) || L("1.4") || K(kGcUser) ||
         gencad_put_format("\"%s\"\n", out_version_line(app)) || K(kGcDrawing) || L(drawing ? drawing : "KorvelPCB") ||

@@ -76,7 +76,7 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
         std::vector<std::string> said;  // what the refusal says, each
     } const cases[] = {
         {"a text's mirror word deleted", 1427, Case::kDeleteField, 5,
-         {"TEXT record", "field 11 (box height) is missing", "line 1427"}},
+         {"TEXT record", "field 5 (mirror) \"SILKSCREEN_TOP\" is not a word this field takes", "line 1427"}},
         {"a text's height deleted", 1427, Case::kDeleteField, 3, {"TEXT record", "line 1427"}},
         {"a text's string and box deleted", 1427, Case::kDeleteField, 7, {"TEXT record", "line 1427"}},
         {"a pad's outline line doubled", 46, Case::kDouble, 0, {"outline of pad P6 does not close", "line "}},

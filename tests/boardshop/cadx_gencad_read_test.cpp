@@ -277,7 +277,7 @@ TEST_F(GencadRead, RecordsFillTheirFieldsBySection)
     EXPECT_STREQ(r.text_a, "TOP");
     ASSERT_EQ(parse("NAILLOC n s 1 2 a b c TOP", kGcRoutes, &r), 0);
     EXPECT_STREQ(r.text3, "a");
-    ASSERT_EQ(parse("TESTPAD t 1 2 90 TOP x", kGcRoutes, &r), 0);
+    ASSERT_EQ(parse("TESTPAD t 1 2 90 0 x", kGcRoutes, &r), 0);
     EXPECT_STREQ(r.text2, "x");
     // section words whatever the section
     ASSERT_EQ(parse("$ENDBOARD", kGcPads, &r), 0);
