@@ -613,6 +613,10 @@ int gcr_fill(GencadReader* r, int section, GencadRecord* rec)
             if (i >= n)
                 return field_fault(f, i - 1, field.name, "is missing");
             *text = r->texts[i];
+            // a quote opening a text the line does not close: the line is
+            // cut inside it
+            if (**text == '"')
+                return field_fault(f, i - 1, field.name, "opens a quoted text that the line does not close");
             if (!gcr_word_taken(field.words, *text))
                 return field_fault(f, i - 1, field.name, "is not a word this field takes");
             continue;

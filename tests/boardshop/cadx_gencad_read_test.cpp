@@ -279,6 +279,19 @@ TEST_F(GencadRead, RecordsFillTheirFieldsBySection)
     EXPECT_STREQ(r.text3, "a");
     ASSERT_EQ(parse("TESTPAD t 1 2 90 0 x", kGcRoutes, &r), 0);
     EXPECT_STREQ(r.text2, "x");
+    // mirror, flip and layer words are words of their tables; a quote the
+    // line does not close is a line cut inside a text
+    for (const auto& [line, section] :
+         {std::pair{"PIN 1 p 0 0 TOPX 0 0", kGcShapes}, {"PIN 1 p 0 0 TOP 0 x0", kGcShapes},
+          {"SHAPE s1 MIRRORZ FLIP", kGcComponents}, {"SHAPE s1 0 FLOP", kGcComponents},
+          {"PAD p1 TOP 45 1e300", kGcPadstacks}, {"TEXT 1 2 50 90 0 SILK R1", kGcComponents},
+          {"VIA vp 1 2 AL 15 v1", kGcRoutes}, {"COMPONENT \"R1", kGcComponents},
+          {"TEXT 1 2 50 90 0 TOP \"R 1", kGcComponents}})
+        EXPECT_EQ(parse(line, section, &r), 1) << line;
+    for (const auto& [line, section] :
+         {std::pair{"PIN 1 p 0 0 inner2 0 MIRRORY", kGcShapes}, {"SHAPE s1 mirrorx flip", kGcComponents},
+          {"PAD p1 LAYERSET2 45 0", kGcPadstacks}, {"TEXT 1 2 50 90 MIRRORX SOLDERMASK_BOTTOM R1", kGcComponents}})
+        EXPECT_EQ(parse(line, section, &r), 0) << line;
     // section words whatever the section
     ASSERT_EQ(parse("$ENDBOARD", kGcPads, &r), 0);
     EXPECT_EQ(r.kind, kGcKindEnd);
