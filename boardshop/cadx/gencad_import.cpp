@@ -133,18 +133,32 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         const int start = gencad_section_code(word), end = gencad_section_end_code(word);
         last_ends = end != kGcNoSection;
         if (section == kGcNoSection) {
-            // lines up to the next section start are passed over, as the import does
             if (start != kGcNoSection) {
                 section = start;
                 opened = line;
                 ++sections;
+            } else if (sections && (word[0] == '$' || gencad_record_code(word) != kGcKeywordCount)) {
+                // a record, or a section word that is none, between sections:
+                // a section start or end damaged, whose records the import
+                // would pass over without a word
+                import_fault(fault, line, "\"%.40s\" stands outside any section", word);
             }
             continue;
         }
-        // a section start or end, or a foreign first word, ends the section
-        // (that line consumed), as the import's section readers end it
-        if (start != kGcNoSection || end != kGcNoSection || gencad_record_code(word) == kGcKeywordCount)
+        // the import ends a section at its end word; at a section start or a
+        // foreign first word it would end it too and drop what follows
+        // without a word: a file damaged there
+        if (end == section)
             section = kGcNoSection;
+        else if (end != kGcNoSection)
+            import_fault(fault, line, "%s ends %s opened in line %d", gencad_section_end_name(end),
+                         gencad_section_name(section), opened);
+        else if (start != kGcNoSection)
+            import_fault(fault, line, "%s begins inside %s opened in line %d, which has no %s",
+                         gencad_section_name(start), gencad_section_name(section), opened,
+                         gencad_section_end_name(section));
+        else if (gencad_record_code(word) == kGcKeywordCount)
+            import_fault(fault, line, "\"%.40s\" is no record of %s", word, gencad_section_name(section));
         else if (gencad_parse_record(reader, section, &record))
             import_fault(fault, line,
                          reader->unended ? "the file ends inside a record of %s: it is cut short"

@@ -278,32 +278,52 @@ TEST_F(GencadImport, CancelAtTheMeterKeepsTheOpenDesign)
     EXPECT_EQ(saved(), before);
 }
 
-// A section without its end line swallows the section after it; a foreign
-// first word ends a section there. A TESTPAD becomes a turned flash of its
-// net on the pen's layer; a VIA whose drill differs from its padstack's gets
-// a copy of the padstack with that drill, one of the same drill shares it.
+// A TESTPAD becomes a turned flash of its net on the pen's layer; a VIA
+// whose drill differs from its padstack's gets a copy of the padstack with
+// that drill, one of the same drill shares it. A section without its end
+// line, a foreign first word inside a section and a record between sections
+// would each drop records without a word: such a file is refused, saying
+// where, and the open design stays.
 TEST_F(GencadImport, SectionEndsTestpadsAndViaDrills)
 {
+    const std::string head = "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
+                             "$PADS\nPAD r RECTANGULAR -1\nRECTANGLE -20 -10 40 20\n"
+                             "PAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
+                             "$PADSTACKS\nPADSTACK vs 12\nPAD v TOP 0 0\nPAD v BOTTOM 0 0\n$ENDPADSTACKS\n"
+                             "$SIGNALS\nSIGNAL N1\n$ENDSIGNALS\n"
+                             "$ROUTES\nROUTE N1\nLAYER TOP\n"
+                             "VIA vs 100 100 ALL 20 v20\nVIA vs 200 100 ALL 12 v12\n"
+                             "TESTPAD r 300 100 90 0 tp1\n";
+    const std::string before = saved();
+    const struct {
+        const char* name;
+        std::string tail;
+        const char* said;
+    } refused[] = {
+        {"a foreign word in a section", "FOREIGN word\nVIA vs 400 100 ALL 12 lost\n$ENDROUTES\n",
+         "\"FOREIGN\" is no record of $ROUTES (line 25)"},
+        {"a section without its end", "$ENDROUTES\n$BOARD\nLINE 0 0 10 0\n$SIGNALS\nSIGNAL LOST\n$ENDSIGNALS\n",
+         "$SIGNALS begins inside $BOARD opened in line 26, which has no $ENDBOARD (line 28)"},
+        {"a record between sections", "$ENDROUTES\nSIGNAL LOST\n", "\"SIGNAL\" stands outside any section (line 26)"},
+        {"another section's end", "$ENDBOARD\n", "$ENDBOARD ends $ROUTES opened in line 19 (line 25)"},
+    };
+    for (const auto& c : refused) {
+        const std::string path = home.file("refused.cad");
+        frame_test::write_file(path, head + c.tail);
+        plat::expect_box(std::string("was not imported: ") + c.said, plat::IDOK);
+        EXPECT_EQ(gencad_import_file(state, path.c_str()), 0) << c.name;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << c.name;
+        EXPECT_EQ(saved(), before) << c.name;
+    }
     const std::string path = home.file("sections.cad");
-    frame_test::write_file(path,
-                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
-                           "$PADS\nPAD r RECTANGULAR -1\nRECTANGLE -20 -10 40 20\n"
-                           "PAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
-                           "$PADSTACKS\nPADSTACK vs 12\nPAD v TOP 0 0\nPAD v BOTTOM 0 0\n$ENDPADSTACKS\n"
-                           "$SIGNALS\nSIGNAL N1\n$ENDSIGNALS\n"
-                           "$ROUTES\nROUTE N1\nLAYER TOP\n"
-                           "VIA vs 100 100 ALL 20 v20\nVIA vs 200 100 ALL 12 v12\n"
-                           "TESTPAD r 300 100 90 0 tp1\n"
-                           "FOREIGN word\nVIA vs 400 100 ALL 12 lost\n$ENDROUTES\n"
-                           "$BOARD\nLINE 0 0 10 0\n"
-                           "$SIGNALS\nSIGNAL LOST\n$ENDSIGNALS\n");
+    frame_test::write_file(path, head + "$ENDROUTES\n\n$BOARD\nLINE 0 0 10 0\n$ENDBOARD\n");
     ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
     NetRec* net = net_find(state, "N1");
     ASSERT_NE(net, nullptr);
     std::vector<Via*> vias;
     for (auto* v = static_cast<Via*>(net_vias(net)->first); v; v = v->next)
         vias.push_back(v);
-    ASSERT_EQ(vias.size(), 2u) << "the via after the foreign word is dropped";
+    ASSERT_EQ(vias.size(), 2u);
     EXPECT_NE(vias[0]->padstack, vias[1]->padstack);
     EXPECT_EQ(cad_padstack_drill_size(state, vias[0]->padstack), 20 * kGitMil);
     EXPECT_EQ(cad_padstack_drill_size(state, vias[1]->padstack), 12 * kGitMil);
@@ -315,7 +335,6 @@ TEST_F(GencadImport, SectionEndsTestpadsAndViaDrills)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(apt_type(a), 3);
     EXPECT_DOUBLE_EQ(apt_rotation(a), 90.0);
-    EXPECT_EQ(net_find(state, "LOST"), nullptr) << "$SIGNALS after a $BOARD without its end is not read";
 }
 
 // A bottom component: MIRRORX with FLIP keeps its outline on the top outline
