@@ -1,5 +1,8 @@
 // GenCAD import: the test that a file is GenCAD.
+#include <cctype>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "aperture/aperture.h"
 #include "cadx/accel_internal.h"
@@ -66,6 +69,15 @@ int gencad_check_file(AppState* app, std::FILE* file)
 
 namespace {
 
+// a name as the import compares names (ignoring case)
+std::string gci_upper(const char* text)
+{
+    std::string out = text ? text : "";
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
 // A record whose geometry follows it as an outline: a pad drawn by its
 // outline, a plane.
 bool gci_outline_follows(int section, const GencadRecord& r)
@@ -119,9 +131,25 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         return import_fault(fault, 0, "there is not enough memory to read it");
     }
     reader->quiet = 1;
+    // the track names of "$TRACKS", which the TRACK records of routes and
+    // artwork name, from a first walk over the file
+    std::set<std::string> tracks;
+    for (int in_tracks = 0; gencad_read_line(reader);) {
+        if (reader->token_count == 0)
+            continue;
+        const char* word = reader->texts[0];
+        if (gencad_section_code(word) != kGcNoSection || gencad_section_end_code(word) != kGcNoSection)
+            in_tracks = gencad_section_code(word) == kGcTracks;
+        else if (in_tracks && reader->token_count > 1 && gencad_record_code(word) == kGcTrack)
+            tracks.insert(gci_upper(reader->texts[1]));
+    }
+    std::rewind(file);
+    gencad_reader_reset(reader);
+    reader->quiet = 1;
     // the sizes read in the file's units, as the import will read them
     gencad_units_reset();
     int section = kGcNoSection, sections = 0, last_ends = 0, pending = 0;
+    ImportFault unknown_track{};
     std::int32_t opened = 0;
     GencadRecord record;
     while (!fault->what[0] && (pending || gencad_read_line(reader))) {
@@ -164,7 +192,13 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
                          reader->unended ? "the file ends inside a record of %s: it is cut short"
                                          : "a record of %s cannot be read: %s",
                          gencad_section_name(section), reader->field_fault.what);
-        else if (section == kGcHeader && record.keyword == kGcUnits && gencad_units_apply(&record))
+        else if (record.keyword == kGcTrack && section != kGcTracks && !tracks.count(gci_upper(record.text_a))) {
+            // told when nothing else is wrong: a file cut short loses its
+            // $TRACKS too
+            if (!unknown_track.what[0])
+                import_fault(&unknown_track, line, "TRACK record: the track \"%.40s\" is not one of $TRACKS",
+                             record.text_a);
+        } else if (section == kGcHeader && record.keyword == kGcUnits && gencad_units_apply(&record))
             import_fault(fault, line, "the UNITS record's user unit needs a count above 0");
         else if (gci_outline_follows(section, record))
             pending = gci_check_outline(reader, section, record, fault);
@@ -181,6 +215,8 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         import_fault(fault, reader->line_number - 1, "the file ends inside a line: it is cut short");
     if (sections == 0)
         import_fault(fault, 0, "it holds no GenCAD section");
+    if (unknown_track.what[0])
+        import_fault(fault, unknown_track.line, "%s", unknown_track.what);
     gencad_reader_free(reader);
     std::rewind(file);
     return fault->what[0] ? 0 : 1;

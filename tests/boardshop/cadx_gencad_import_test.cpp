@@ -306,6 +306,9 @@ TEST_F(GencadImport, SectionEndsTestpadsAndViaDrills)
          "$SIGNALS begins inside $BOARD opened in line 26, which has no $ENDBOARD (line 28)"},
         {"a record between sections", "$ENDROUTES\nSIGNAL LOST\n", "\"SIGNAL\" stands outside any section (line 26)"},
         {"another section's end", "$ENDBOARD\n", "$ENDBOARD ends $ROUTES opened in line 19 (line 25)"},
+        // the lines after it would keep the width before it
+        {"a track that $TRACKS lacks", "TRACK nosuch\n$ENDROUTES\n",
+         "TRACK record: the track \"nosuch\" is not one of $TRACKS (line 25)"},
     };
     for (const auto& c : refused) {
         const std::string path = home.file("refused.cad");
