@@ -78,6 +78,27 @@ std::string gci_upper(const char* text)
     return out;
 }
 
+// The records of "$PADS" in their order: a ROUND or ANNULAR pad and its
+// CIRCLE, a RECTANGULAR pad and its RECTANGLE, a pad of an outline (read
+// whole after it); a geometry record past its pad's is one the import
+// would pass over. False for such a record.
+bool gci_pad_record(const GencadRecord& r, int* expects, std::int32_t* pad_line, std::int32_t line)
+{
+    if (r.keyword == kGcPad) {
+        const int shape = gencad_pad_shape_code(r.text_a);
+        *expects = shape == kGcPadRound || shape == kGcPadAnnular ? kGcCircle
+                   : shape == kGcPadRectangular                  ? kGcRectangle
+                                                                 : kGcNoKeyword;
+        *pad_line = line;
+        return true;
+    }
+    if (r.keyword == *expects) {
+        *expects = kGcNoKeyword;
+        return true;
+    }
+    return r.keyword != kGcLine && r.keyword != kGcArc && r.keyword != kGcCircle && r.keyword != kGcRectangle;
+}
+
 // A record whose geometry follows it as an outline: a pad drawn by its
 // outline, a plane.
 bool gci_outline_follows(int section, const GencadRecord& r)
@@ -150,6 +171,8 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
     gencad_units_reset();
     int section = kGcNoSection, sections = 0, last_ends = 0, pending = 0;
     ImportFault unknown_track{};
+    int pad_expects = kGcNoKeyword;  // the record a pad of "$PADS" has next
+    std::int32_t pad_line = 0;
     std::int32_t opened = 0;
     GencadRecord record;
     while (!fault->what[0] && (pending || gencad_read_line(reader))) {
@@ -198,7 +221,13 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
             if (!unknown_track.what[0])
                 import_fault(&unknown_track, line, "TRACK record: the track \"%.40s\" is not one of $TRACKS",
                              record.text_a);
-        } else if (section == kGcHeader && record.keyword == kGcUnits && gencad_units_apply(&record))
+        } else if (section == kGcPads && pad_expects != kGcNoKeyword && record.keyword != pad_expects)
+            import_fault(fault, line, "the pad of line %d needs its %s here, not a %s record", pad_line,
+                         gencad_record_name(pad_expects), gencad_record_name(record.keyword));
+        else if (section == kGcPads && !gci_pad_record(record, &pad_expects, &pad_line, line))
+            import_fault(fault, line, "a %s record follows the pad of line %d, which has its geometry already",
+                         gencad_record_name(record.keyword), pad_line);
+        else if (section == kGcHeader && record.keyword == kGcUnits && gencad_units_apply(&record))
             import_fault(fault, line, "the UNITS record's user unit needs a count above 0");
         else if (gci_outline_follows(section, record))
             pending = gci_check_outline(reader, section, record, fault);

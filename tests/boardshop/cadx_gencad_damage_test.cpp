@@ -67,6 +67,8 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
     ASSERT_EQ(clean[46 - 1].rfind("LINE ", 0), 0u);
     ASSERT_EQ(clean[1427 - 1].rfind("TEXT ", 0), 0u);
     ASSERT_EQ(clean[12 - 1].rfind("LINE ", 0), 0u);
+    ASSERT_EQ(clean[20 - 1].rfind("CIRCLE ", 0), 0u);
+    ASSERT_EQ(clean[22 - 1].rfind("RECTANGLE ", 0), 0u);
 
     struct Case {
         const char* name;
@@ -80,6 +82,10 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
         {"a text's height deleted", 1427, Case::kDeleteField, 3, {"TEXT record", "line 1427"}},
         {"a text's string and box deleted", 1427, Case::kDeleteField, 7, {"TEXT record", "line 1427"}},
         {"a pad's outline line doubled", 46, Case::kDouble, 0, {"outline of pad P6 does not close", "line "}},
+        {"a round pad's circle doubled", 20, Case::kDouble, 0,
+         {"a CIRCLE record follows the pad of line 19, which has its geometry already", "line 21"}},
+        {"a rectangular pad's rectangle deleted", 22, Case::kDelete, 0,
+         {"the pad of line 21 needs its RECTANGLE here, not a PAD record", "line 22"}},
         {"a pad's outline line deleted", 46, Case::kDelete, 0, {"outline of pad P6 does not close", "line "}},
         {"a board line's number made a word", 12, Case::kWord, 2, {"LINE record", "field 2 (start y)", "line 12"}},
         {"a pad line's number made a word", 46, Case::kWord, 3, {"LINE record", "field 3 (end x)", "line 46"}},
