@@ -2,6 +2,7 @@
 // design (layers, board and route items, apertures of the pads, padstacks,
 // footprints, components, nets, vias, drill holes and the device table),
 // and the refused and failed files that leave the open design as it was.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -245,6 +246,47 @@ TEST_F(GencadImport, PadsBecomeApertures)
 // Planes of one net and layer: one whose first point lies inside an earlier
 // plane becomes its void; one inside a later plane stays a plane of its own.
 // A zero-width track leaves them solid polygons of the net.
+// The records of a pad's outline in any order and either direction: a
+// stadium of 30 by 60 mils between its half circles whose LINE and ARC
+// records the chain meets at their ends (each ARC then traced back along
+// itself), one whose records are in no order at all, and one drawn as
+// written, all make the same polygon of 30 x 60 + pi x 30 x 30 square mils.
+TEST_F(GencadImport, OutlineRecordsChainWhicheverWayTheyRun)
+{
+    const char* const outlines[] = {
+        // walked against every record after the first
+        "LINE 15 -30 -15 -30\nARC -15 30 -15 -30 -15 0\nLINE 15 30 -15 30\nARC 15 -30 15 30 15 0\n",
+        // shuffled
+        "ARC 15 -30 15 30 15 0\nLINE 15 30 -15 30\nLINE -15 -30 15 -30\nARC -15 30 -15 -30 -15 0\n",
+        // as written, head to tail
+        "LINE -15 -30 15 -30\nARC 15 -30 15 30 15 0\nLINE 15 30 -15 30\nARC -15 30 -15 -30 -15 0\n",
+    };
+    const double want = (30.0 * 60.0 + 3.14159265358979 * 30.0 * 30.0) * 12700.0 * 12700.0;  // units²
+    for (const char* outline : outlines) {
+        const std::string path = home.file("stadium.cad");
+        frame_test::write_file(path, std::string("$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n$PADS\n"
+                                                 "PAD s POLYGON -1\n") +
+                                         outline + "$ENDPADS\n");
+        ASSERT_EQ(gencad_import_file(state, path.c_str()), 1) << outline;
+        CapRec* cap = cap_first(cap_library(state, 0));
+        ASSERT_NE(cap, nullptr) << outline;
+        auto* polygon = static_cast<Item*>(cap->geometry->first);
+        ASSERT_NE(polygon, nullptr) << outline;
+        EXPECT_EQ(polygon->next, nullptr) << outline;
+        ListHead* ring = itm_vertices(polygon);
+        VertexNode* first = vtx_first(ring);
+        double twice = 0;
+        for (VertexNode* v = first; v; v = vtx_next(v)) {
+            VertexNode* w = vtx_next(v) ? vtx_next(v) : first;
+            twice += double(v->x) * w->y - double(w->x) * v->y;
+        }
+        // ten-degree chords lose at most 0.5 % of the half circles
+        EXPECT_NEAR(std::fabs(twice) / 2.0, want, 0.01 * want) << outline;
+        EXPECT_EQ(first->x, vtx_last(ring)->x) << "closed: " << outline;
+        EXPECT_EQ(first->y, vtx_last(ring)->y) << "closed: " << outline;
+    }
+}
+
 TEST_F(GencadImport, LaterPlaneInsideBecomesAVoid)
 {
     const std::string path = home.file("planes.cad");
