@@ -188,10 +188,10 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
                 section = start;
                 opened = line;
                 ++sections;
-            } else if (sections && (word[0] == '$' || gencad_record_code(word) != kGcKeywordCount)) {
-                // a record, or a section word that is none, between sections:
-                // a section start or end damaged, whose records the import
-                // would pass over without a word
+            } else if (word[0] == '$' || gencad_record_code(word) != kGcKeywordCount) {
+                // a record, or a section word that is none, before or between
+                // sections: a section start or end damaged, whose records
+                // the import would pass over without a word
                 import_fault(fault, line, "\"%.40s\" stands outside any section", word);
             }
             continue;

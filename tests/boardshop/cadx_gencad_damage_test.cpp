@@ -73,7 +73,7 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
     struct Case {
         const char* name;
         int line;  // from 1
-        enum { kDeleteField, kDouble, kDelete, kWord } damage;
+        enum { kDeleteField, kDouble, kDelete, kWord, kCut } damage;
         int field;
         std::vector<std::string> said;  // what the refusal says, each
     } const cases[] = {
@@ -89,6 +89,8 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
         {"a pad's outline line deleted", 46, Case::kDelete, 0, {"outline of pad P6 does not close", "line "}},
         {"a board line's number made a word", 12, Case::kWord, 2, {"LINE record", "field 2 (start y)", "line 12"}},
         {"a pad line's number made a word", 46, Case::kWord, 3, {"LINE record", "field 3 (end x)", "line 46"}},
+        // the header's records, its units among them, outside any section
+        {"the header's start word cut", 1, Case::kCut, 0, {"\"$HE\" stands outside any section", "line 1"}},
     };
     const std::string before = saved();
     for (const Case& c : cases) {
@@ -98,6 +100,7 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
         case Case::kDeleteField: at = gcd_without_field(at, c.field); break;
         case Case::kDouble: lines.insert(lines.begin() + (c.line - 1), at); break;
         case Case::kDelete: lines.erase(lines.begin() + (c.line - 1)); break;
+        case Case::kCut: at = at.substr(0, at.size() / 2); break;
         case Case::kWord: {
             std::stringstream ss(at);
             std::string out, field;
