@@ -1,8 +1,11 @@
 // GenCAD import: the geometry records shared by the sections, "$BOARD",
 // "$ROUTES" (items, flashes, vias and planes of the nets), "$MECH" (drill
 // holes) and the pouring of the planes after the main pass.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "aperture/aperture.h"
 #include "cadx/accel_internal.h"
@@ -248,79 +251,241 @@ int gencad_read_geometry(GencadReader* reader, int section, LayerGroup* group, L
 
 // ---- outlines --------------------------------------------------------------
 
-int gencad_read_outline(GencadReader* reader, int section, ListHead** outline)
+namespace {
+
+// One LINE or ARC of an outline: an edge from a to b (an arc counter-
+// clockwise about c, as GenCAD draws arcs), and the line it was read from.
+struct GcbEdge {
+    int arc;
+    DbPoint a, b, c;
+    std::int32_t line;
+    int used;
+};
+constexpr int kGcbMaxEdges = 1 << 16;
+
+bool gcb_eq(DbPoint p, DbPoint q) { return p.x == q.x && p.y == q.y; }
+
+// The edge's points onto the list, from a to b (forward) or from b to a,
+// its first point left out when the list already ends there.
+int gcb_edge_points(ListHead* list, const GcbEdge& e, int forward, double step)
 {
-    *outline = nullptr;
-    ListHead* list = nullptr;
+    const DbPoint from = forward ? e.a : e.b;
+    const DbPoint to = forward ? e.b : e.a;
+    if (!e.arc) {
+        if (!gcb_same(vtx_last(list), from))
+            vtx_append(list, from.x, from.y, 0);
+        vtx_append(list, to.x, to.y, 0);
+        return 1;
+    }
+    ListHead* points = sel_arc_to_points(e.a.x, e.a.y, e.b.x, e.b.y, e.c.x, e.c.y, step, 0, nullptr, 0);
+    if (!points)
+        return 0;
+    std::vector<DbPoint> run;
+    for (VertexNode* v = vtx_first(points); v; v = vtx_next(v))
+        run.push_back(DbPoint{v->x, v->y});
+    vtx_list_free(points, 1);
+    if (!forward)
+        std::reverse(run.begin(), run.end());
+    for (const DbPoint& p : run)
+        if (!gcb_same(vtx_last(list), p))
+            vtx_append(list, p.x, p.y, 0);
+    // the arc's own ends exactly, whatever the sectorizing rounded
+    VertexNode* last = vtx_last(list);
+    last->x = to.x;
+    last->y = to.y;
+    return 1;
+}
+
+// The unused edge with an end at p, searched from the one after `after` in
+// file order; its index and whether it runs from p (forward), or -1.
+int gcb_edge_at(std::vector<GcbEdge>& edges, std::size_t after, DbPoint p, int* forward)
+{
+    const std::size_t n = edges.size();
+    for (std::size_t k = 1; k <= n; ++k) {
+        GcbEdge& e = edges[(after + k) % n];
+        if (e.used)
+            continue;
+        if (gcb_eq(e.a, p)) {
+            *forward = 1;
+            return int((after + k) % n);
+        }
+        if (gcb_eq(e.b, p)) {
+            *forward = 0;
+            return int((after + k) % n);
+        }
+    }
+    return -1;
+}
+
+int gcb_figure_add(GencadOutline* outline, ListHead* points, int closed, std::int32_t line)
+{
+    if (outline->count >= kGcMaxFigures) {
+        vtx_list_free(points, 1);
+        return 0;
+    }
+    outline->figures[outline->count++] = GencadFigure{points, closed, line};
+    return 1;
+}
+
+// The edges chained into figures: from the first unused edge on, each
+// figure takes the edges that meet its end (in file order after the last
+// taken) until it closes; one that does not close grows at its start too.
+int gcb_chain(std::vector<GcbEdge>& edges, GencadOutline* outline, double step)
+{
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        if (edges[i].used)
+            continue;
+        // the chain as edge indexes with their directions
+        std::vector<std::pair<int, int>> chain{{int(i), 1}};
+        edges[i].used = 1;
+        const DbPoint head = edges[i].a;
+        DbPoint tail = edges[i].b;
+        std::size_t last = i;
+        int closed = gcb_eq(head, tail) && edges[i].arc;  // an arc round to its start: a circle
+        while (!closed) {
+            int forward = 0;
+            const int j = gcb_edge_at(edges, last, tail, &forward);
+            if (j < 0)
+                break;
+            edges[std::size_t(j)].used = 1;
+            chain.emplace_back(j, forward);
+            tail = forward ? edges[std::size_t(j)].b : edges[std::size_t(j)].a;
+            last = std::size_t(j);
+            closed = gcb_eq(tail, head);
+        }
+        if (!closed) {
+            DbPoint start = head;
+            std::size_t before = i;
+            for (;;) {
+                int forward = 0;
+                const int j = gcb_edge_at(edges, before, start, &forward);
+                if (j < 0)
+                    break;
+                edges[std::size_t(j)].used = 1;
+                // an edge that ends at the start runs forward before it
+                const int runs = forward ? 0 : 1;
+                chain.insert(chain.begin(), {j, runs});
+                start = runs ? edges[std::size_t(j)].a : edges[std::size_t(j)].b;
+                before = std::size_t(j);
+            }
+        }
+        ListHead* points = vtx_list_new();
+        if (!points)
+            return 0;
+        std::int32_t line = edges[std::size_t(chain.front().first)].line;
+        for (const auto& [index, forward] : chain) {
+            const GcbEdge& e = edges[std::size_t(index)];
+            line = std::min(line, e.line);
+            if (!gcb_edge_points(points, e, forward, step)) {
+                vtx_list_free(points, 1);
+                return 0;
+            }
+        }
+        if (!gcb_figure_add(outline, points, closed, line))
+            return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void gencad_outline_free(GencadOutline* outline)
+{
+    for (int i = 0; i < outline->count; ++i)
+        vtx_list_free(outline->figures[i].points, 1);
+    outline->count = 0;
+}
+
+int gencad_outline_closed(GencadReader* reader, const GencadOutline* outline, const char* what)
+{
+    for (int i = 0; i < outline->count; ++i) {
+        const GencadFigure& f = outline->figures[i];
+        if (f.closed)
+            continue;
+        const VertexNode* a = vtx_first(f.points);
+        const VertexNode* b = vtx_last(f.points);
+        // the ends in the file's own units
+        const double per = g_gencad_units.scale * unit_factor(g_gencad_units.unit);
+        const double k = per > 0 ? 1.0 / per : 1.0;
+        import_fault(&reader->field_fault, f.line,
+                     "the outline of %s does not close: the LINE and ARC records from this line on run from "
+                     "(%g, %g) to (%g, %g) and no record joins those ends",
+                     what, a ? a->x * k : 0.0, a ? a->y * k : 0.0, b ? b->x * k : 0.0, b ? b->y * k : 0.0);
+        return 0;
+    }
+    return 1;
+}
+
+int gencad_read_outline(GencadReader* reader, int section, GencadOutline* outline)
+{
+    outline->count = 0;
+    std::vector<GcbEdge> edges;
     GencadRecord r;
-    const double step = g_gencad.arc_step;
+    const double step = g_gencad.arc_step > 0 ? g_gencad.arc_step : 10.0;
+    int failed = 0;
     for (int have = reader->token_count > 0 && !reader->eof; have; have = gencad_next_line(reader)) {
         if (gencad_parse_record(reader, section, &r)) {
-            vtx_list_free(list, 1);
-            return 1;
+            failed = 1;
+            break;
         }
         if (r.kind != kGcKindRecord)
             break;
-        if (r.keyword == kGcLine) {
-            if (!list) {
-                list = vtx_list_new();
-                if (!list)
-                    return 1;
-                vtx_append(list, r.pt1.x, r.pt1.y, 0);
-            } else if (!gcb_same(vtx_last(list), r.pt1)) {
-                break;
-            }
-            vtx_append(list, r.pt2.x, r.pt2.y, 0);
-        } else if (r.keyword == kGcArc) {
+        const std::int32_t line = reader->line_number - 1;
+        if (r.keyword == kGcLine || r.keyword == kGcArc) {
             if (r.extra) {
-                vtx_list_free(list, 1);
-                return gencad_format_error(reader);
-            }
-            DbPoint from = r.pt1, to = r.pt2;
-            double arc_step = -step;  // clockwise from the start to the end
-            if (!list) {
-                list = vtx_list_new();
-                if (!list)
-                    return 1;
-            } else if (gcb_same(vtx_last(list), r.pt2) && !gcb_same(vtx_last(list), r.pt1)) {
-                // joined at its end: the same arc traced back to its start
-                from = r.pt2;
-                to = r.pt1;
-                arc_step = step;
-            } else if (!gcb_same(vtx_last(list), r.pt1)) {
+                // an elliptical arc has no place in an outline
+                import_fault(&reader->field_fault, line, "an ARC of an outline takes no width and height");
+                failed = gencad_format_error(reader);
                 break;
             }
-            const int skip = vtx_last(list) != nullptr;
-            sel_arc_to_points(from.x, from.y, to.x, to.y, r.pt3.x, r.pt3.y, arc_step, skip, list, 0);
-        } else if ((r.keyword == kGcCircle || r.keyword == kGcRectangle) && !list) {
-            list = vtx_list_new();
-            if (!list)
-                return 1;
-            if (r.keyword == kGcCircle) {
-                const std::int32_t sx = r.pt1.x + r.size1;
-                sel_arc_to_points(sx, r.pt1.y, sx, r.pt1.y, r.pt1.x, r.pt1.y, step, 0, list, 1);
-            } else {
-                const std::int32_t x = r.pt1.x, y = r.pt1.y;
-                vtx_append(list, x, y, 0);
-                vtx_append(list, x + r.size1, y, 0);
-                vtx_append(list, x + r.size1, y + r.size2, 0);
-                vtx_append(list, x, y + r.size2, 0);
-                vtx_append(list, x, y, 0);
+            // a LINE from a point to itself adds nothing to a figure
+            if (r.keyword == kGcLine && gcb_eq(r.pt1, r.pt2))
+                continue;
+            if (r.keyword == kGcArc && (gcb_eq(r.pt1, r.pt3) || gcb_eq(r.pt2, r.pt3))) {
+                import_fault(&reader->field_fault, line, "ARC record: its start or end lies on its centre");
+                failed = gencad_format_error(reader);
+                break;
             }
-            gencad_next_line(reader);
+            if (edges.size() >= std::size_t(kGcbMaxEdges)) {
+                import_fault(&reader->field_fault, line, "an outline of more than %d records", kGcbMaxEdges);
+                failed = gencad_format_error(reader);
+                break;
+            }
+            edges.push_back(GcbEdge{r.keyword == kGcArc, r.pt1, r.pt2, r.pt3, line, 0});
+            continue;
+        }
+        if (r.keyword != kGcCircle && r.keyword != kGcRectangle)
             break;
-        } else {
+        ListHead* list = vtx_list_new();
+        if (!list) {
+            failed = 1;
             break;
         }
-        VertexNode* first = vtx_first(list);
-        VertexNode* last = vtx_last(list);
-        if (first && last && first != last && first->x == last->x && first->y == last->y) {
-            gencad_next_line(reader);
+        if (r.keyword == kGcCircle) {
+            const std::int32_t sx = r.pt1.x + r.size1;
+            sel_arc_to_points(sx, r.pt1.y, sx, r.pt1.y, r.pt1.x, r.pt1.y, step, 0, list, 1);
+        } else {
+            const std::int32_t x = r.pt1.x, y = r.pt1.y;
+            vtx_append(list, x, y, 0);
+            vtx_append(list, x + r.size1, y, 0);
+            vtx_append(list, x + r.size1, y + r.size2, 0);
+            vtx_append(list, x, y + r.size2, 0);
+            vtx_append(list, x, y, 0);
+        }
+        if (!gcb_figure_add(outline, list, 1, line)) {
+            import_fault(&reader->field_fault, line, "an outline of more than %d figures", kGcMaxFigures);
+            failed = gencad_format_error(reader);
             break;
         }
     }
-    *outline = list;
-    return 0;
+    if (!failed && !gcb_chain(edges, outline, step)) {
+        import_fault(&reader->field_fault, edges.empty() ? 0 : edges.front().line,
+                     "an outline of more than %d figures, or no memory for it", kGcMaxFigures);
+        failed = 1;
+    }
+    if (failed)
+        gencad_outline_free(outline);
+    return failed;
 }
 
 // ---- "$BOARD" --------------------------------------------------------------
@@ -435,7 +600,7 @@ int gencad_read_routes(GencadReader* reader)
     return gencad_section(reader, kGcRoutes, [&](const GencadRecord& r, int* advanced) -> int {
         const std::int32_t line = reader->line_number - 1;
         if (r.keyword == kGcRoute) {
-            char name[54];
+            char name[256];
             str_copy_n(name, r.text1 ? r.text1 : "", sizeof name);
             cad_short_net_name(name);
             net = net_find(app, name);
@@ -463,14 +628,16 @@ int gencad_read_routes(GencadReader* reader)
             return att_add(net_attributes(net), r.text1, r.text2, r.text3) ? 0 : 1;
         case kGcPlane: {
             *advanced = 1;
-            ListHead* outline = nullptr;
-            if (!gencad_next_line(reader) || gencad_read_outline(reader, kGcRoutes, &outline) || !outline) {
-                vtx_list_free(outline, 1);
+            GencadOutline outline;
+            outline.count = 0;
+            if (!gencad_next_line(reader) || gencad_read_outline(reader, kGcRoutes, &outline) || !outline.count ||
+                !gencad_outline_closed(reader, &outline, "a plane")) {
+                gencad_outline_free(&outline);
                 accel_message(kGcImportModule, 10, 2, line);
                 return 1;
             }
             if (!pen.layer) {
-                vtx_list_free(outline, 1);
+                gencad_outline_free(&outline);
                 accel_message(kGcImportModule, 7, 2, line);
                 return 1;
             }
@@ -480,14 +647,20 @@ int gencad_read_routes(GencadReader* reader)
                 plane_width = apt_size_x(aperture);
             else
                 accel_message(kGcImportModule, 6, 2, line);
-            auto* pour = static_cast<GencadPour*>(mem_alloc(sizeof(GencadPour)));
-            if (!pour) {
-                vtx_list_free(outline, 1);
-                return 2;
+            // each figure of the outline a plane of its own: one inside
+            // another becomes its void when poured
+            for (int i = 0; i < outline.count; ++i) {
+                auto* pour = static_cast<GencadPour*>(mem_alloc(sizeof(GencadPour)));
+                if (!pour) {
+                    for (int k = i; k < outline.count; ++k)
+                        vtx_list_free(outline.figures[k].points, 1);
+                    return 2;
+                }
+                *pour = GencadPour{nullptr, net, pen.layer, outline.figures[i].points, plane_width, 0};
+                outline.figures[i].points = nullptr;
+                *tail = pour;
+                tail = &pour->next;
             }
-            *pour = GencadPour{nullptr, net, pen.layer, outline, plane_width, 0};
-            *tail = pour;
-            tail = &pour->next;
             return 0;
         }
         case kGcTestpad: {

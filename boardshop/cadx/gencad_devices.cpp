@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "aperture/aperture.h"
 #include "cadx/cadx.h"
 #include "frame/frame.h"
 #include "frame/job_spans.h"
+#include "model/fields.h"
 #include "model/model.h"
 #include "model/records.h"
 
@@ -260,11 +262,9 @@ int mc_dcode_filter(ApertureTable* table, const char* text)
         while (*p && *p != ' ' && *p != ',')
             ++p;
         // a piece that is no whole decimal number is skipped
-        char* end = nullptr;
-        const long value = std::strtol(start, &end, 10);
-        if (end != p || value < INT32_MIN || value > INT32_MAX)
+        std::int32_t dcode = 0;
+        if (!field_parse_int32(std::string_view(start, std::size_t(p - start)), kFieldIntegerStrict, &dcode))
             continue;
-        const auto dcode = static_cast<std::int32_t>(value);
         if (!apt_table_valid_dcode(table, dcode))
             continue;
         auto* node = static_cast<GcdFilterNode*>(mem_alloc(sizeof(GcdFilterNode)));

@@ -1,5 +1,8 @@
 // GenCAD import: the test that a file is GenCAD.
+#include <cctype>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "aperture/aperture.h"
 #include "cadx/accel_internal.h"
@@ -20,7 +23,8 @@ constexpr std::int32_t kGciCheckLines = 256;
 // when it passes: a short GenCAD file is as valid as a long one. One that
 // opens a section and ends within them before it passes, or whose only
 // failing record is its last line left without a line feed, is a GenCAD file
-// cut short: -1.
+// cut short: -1. One with a section and a record that fails is a damaged
+// GenCAD file: -2.
 int gencad_check_file(AppState* app, std::FILE* file)
 {
     GencadReader* reader = gencad_reader_new(app, file);
@@ -56,8 +60,89 @@ int gencad_check_file(AppState* app, std::FILE* file)
         return 1;
     if (sections >= 1 && (error ? error_unended : at_end))
         return -1;
+    // a file of GenCAD sections with a record that does not read is a
+    // GenCAD file damaged there, not some other file
+    if (sections >= 1 && error)
+        return -2;
     return 0;
 }
+
+namespace {
+
+// a name as the import compares names (ignoring case)
+std::string gci_upper(const char* text)
+{
+    std::string out = text ? text : "";
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The records of "$PADS" in their order: a ROUND or ANNULAR pad and its
+// CIRCLE, a RECTANGULAR pad and its RECTANGLE, a pad of an outline (read
+// whole after it); a geometry record past its pad's is one the import
+// would pass over. False for such a record.
+bool gci_pad_record(const GencadRecord& r, int* expects, std::int32_t* pad_line, std::int32_t line)
+{
+    if (r.keyword == kGcPad) {
+        const int shape = gencad_pad_shape_code(r.text_a);
+        *expects = shape == kGcPadRound || shape == kGcPadAnnular ? kGcCircle
+                   : shape == kGcPadRectangular                  ? kGcRectangle
+                                                                 : kGcNoKeyword;
+        *pad_line = line;
+        return true;
+    }
+    if (r.keyword == *expects) {
+        *expects = kGcNoKeyword;
+        return true;
+    }
+    return r.keyword != kGcLine && r.keyword != kGcArc && r.keyword != kGcCircle && r.keyword != kGcRectangle;
+}
+
+// A record whose geometry follows it as an outline: a pad drawn by its
+// outline, a plane.
+bool gci_outline_follows(int section, const GencadRecord& r)
+{
+    if (section == kGcRoutes)
+        return r.keyword == kGcPlane;
+    if (section != kGcPads || r.keyword != kGcPad)
+        return false;
+    const int shape = gencad_pad_shape_code(r.text_a);
+    return shape != kGcPadRound && shape != kGcPadAnnular && shape != kGcPadRectangular &&
+           shape != kGcPadShapeCount;
+}
+
+// The outline after the record read and its figures closed, as the import
+// will read them: a fault at the record when not. 1 when the reader has
+// gone on to a line not yet looked at (the one after the outline).
+int gci_check_outline(GencadReader* reader, int section, const GencadRecord& r, ImportFault* fault)
+{
+    const std::int32_t line = reader->line_number - 1;
+    char what[96];
+    if (section == kGcPads)
+        str_format(what, sizeof what, "pad %.60s", r.text1 ? r.text1 : "");
+    else
+        str_format(what, sizeof what, "plane %.60s", r.text1 ? r.text1 : "");
+    if (!gencad_next_line(reader)) {
+        import_fault(fault, line, "the %s has no outline: the file ends after it", what);
+        return 0;
+    }
+    GencadOutline outline;
+    outline.count = 0;
+    if (gencad_read_outline(reader, section, &outline)) {
+        import_fault(fault, reader->field_fault.line ? reader->field_fault.line : line,
+                     "the outline of the %s cannot be read: %s", what, reader->field_fault.what);
+        return 0;
+    }
+    if (!outline.count)
+        import_fault(fault, line, "the %s has no outline: no LINE, ARC, CIRCLE or RECTANGLE record follows it", what);
+    else if (!gencad_outline_closed(reader, &outline, what))
+        import_fault(fault, reader->field_fault.line, "%s", reader->field_fault.what);
+    gencad_outline_free(&outline);
+    return !reader->eof && reader->token_count > 0;
+}
+
+}  // namespace
 
 int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
 {
@@ -67,10 +152,31 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         return import_fault(fault, 0, "there is not enough memory to read it");
     }
     reader->quiet = 1;
-    int section = kGcNoSection, sections = 0, last_ends = 0;
+    // the track names of "$TRACKS", which the TRACK records of routes and
+    // artwork name, from a first walk over the file
+    std::set<std::string> tracks;
+    for (int in_tracks = 0; gencad_read_line(reader);) {
+        if (reader->token_count == 0)
+            continue;
+        const char* word = reader->texts[0];
+        if (gencad_section_code(word) != kGcNoSection || gencad_section_end_code(word) != kGcNoSection)
+            in_tracks = gencad_section_code(word) == kGcTracks;
+        else if (in_tracks && reader->token_count > 1 && gencad_record_code(word) == kGcTrack)
+            tracks.insert(gci_upper(reader->texts[1]));
+    }
+    std::rewind(file);
+    gencad_reader_reset(reader);
+    reader->quiet = 1;
+    // the sizes read in the file's units, as the import will read them
+    gencad_units_reset();
+    int section = kGcNoSection, sections = 0, last_ends = 0, pending = 0;
+    ImportFault unknown_track{};
+    int pad_expects = kGcNoKeyword;  // the record a pad of "$PADS" has next
+    std::int32_t pad_line = 0;
     std::int32_t opened = 0;
     GencadRecord record;
-    while (!fault->what[0] && gencad_read_line(reader)) {
+    while (!fault->what[0] && (pending || gencad_read_line(reader))) {
+        pending = 0;
         const std::int32_t line = reader->line_number - 1;
         if (reader->token_count == 0)
             continue;
@@ -78,24 +184,55 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         const int start = gencad_section_code(word), end = gencad_section_end_code(word);
         last_ends = end != kGcNoSection;
         if (section == kGcNoSection) {
-            // lines up to the next section start are passed over, as the import does
             if (start != kGcNoSection) {
                 section = start;
                 opened = line;
                 ++sections;
+            } else if (word[0] == '$' || gencad_record_code(word) != kGcKeywordCount) {
+                // a record, or a section word that is none, before or between
+                // sections: a section start or end damaged, whose records
+                // the import would pass over without a word
+                import_fault(fault, line, "\"%.40s\" stands outside any section", word);
             }
             continue;
         }
-        // a section start or end, or a foreign first word, ends the section
-        // (that line consumed), as the import's section readers end it
-        if (start != kGcNoSection || end != kGcNoSection || gencad_record_code(word) == kGcKeywordCount)
+        // the import ends a section at its end word; at a section start or a
+        // foreign first word it would end it too and drop what follows
+        // without a word: a file damaged there
+        if (end == section)
             section = kGcNoSection;
+        else if (end != kGcNoSection)
+            import_fault(fault, line, "%s ends %s opened in line %d", gencad_section_end_name(end),
+                         gencad_section_name(section), opened);
+        else if (start != kGcNoSection)
+            import_fault(fault, line, "%s begins inside %s opened in line %d, which has no %s",
+                         gencad_section_name(start), gencad_section_name(section), opened,
+                         gencad_section_end_name(section));
+        else if (gencad_record_code(word) == kGcKeywordCount)
+            import_fault(fault, line, "\"%.40s\" is no record of %s", word, gencad_section_name(section));
         else if (gencad_parse_record(reader, section, &record))
             import_fault(fault, line,
                          reader->unended ? "the file ends inside a record of %s: it is cut short"
-                                         : "a record of %s cannot be read",
-                         gencad_section_name(section));
+                                         : "a record of %s cannot be read: %s",
+                         gencad_section_name(section), reader->field_fault.what);
+        else if (record.keyword == kGcTrack && section != kGcTracks && !tracks.count(gci_upper(record.text_a))) {
+            // told when nothing else is wrong: a file cut short loses its
+            // $TRACKS too
+            if (!unknown_track.what[0])
+                import_fault(&unknown_track, line, "TRACK record: the track \"%.40s\" is not one of $TRACKS",
+                             record.text_a);
+        } else if (section == kGcPads && pad_expects != kGcNoKeyword && record.keyword != pad_expects)
+            import_fault(fault, line, "the pad of line %d needs its %s here, not a %s record", pad_line,
+                         gencad_record_name(pad_expects), gencad_record_name(record.keyword));
+        else if (section == kGcPads && !gci_pad_record(record, &pad_expects, &pad_line, line))
+            import_fault(fault, line, "a %s record follows the pad of line %d, which has its geometry already",
+                         gencad_record_name(record.keyword), pad_line);
+        else if (section == kGcHeader && record.keyword == kGcUnits && gencad_units_apply(&record))
+            import_fault(fault, line, "the UNITS record's user unit needs a count above 0");
+        else if (gci_outline_follows(section, record))
+            pending = gci_check_outline(reader, section, record, fault);
     }
+    gencad_units_reset();
     if (reader->overlong)
         import_fault(fault, reader->line_number, "a line is longer than %zu bytes, or there is no memory for it",
                      kImportLineLimit);
@@ -107,6 +244,8 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         import_fault(fault, reader->line_number - 1, "the file ends inside a line: it is cut short");
     if (sections == 0)
         import_fault(fault, 0, "it holds no GenCAD section");
+    if (unknown_track.what[0])
+        import_fault(fault, unknown_track.line, "%s", unknown_track.what);
     gencad_reader_free(reader);
     std::rewind(file);
     return fault->what[0] ? 0 : 1;
@@ -166,12 +305,21 @@ int gci_next_section(GencadReader* reader)
     return 0;
 }
 
+// One record of "$ARTWORKS": the first one of the section is noted as
+// passed over with the rest (an empty section passes nothing over).
+int gci_artwork_record(GencadReader* reader, const GencadRecord*, void* data)
+{
+    int* seen = static_cast<int*>(data);
+    if (!(*seen)++ && !reader->quiet)
+        import_skip(reader->line_number - 1, "the records of the $ARTWORKS section were passed over");
+    return 0;
+}
+
 // the artworks' records (their layers were named in the pre-pass)
 int gci_drop_records(GencadReader* reader)
 {
-    if (!reader->quiet)
-        import_skip(reader->line_number - 1, "the records of the $ARTWORKS section were passed over");
-    return gencad_section_walk(reader, kGcArtworks, nullptr, nullptr);
+    int seen = 0;
+    return gencad_section_walk(reader, kGcArtworks, gci_artwork_record, &seen);
 }
 
 int gci_section(GencadReader* reader, int section)
@@ -275,7 +423,12 @@ int gencad_import_file(AppState* app, const char* path)
     }
     ImportFault fault{};
     const int kind = gencad_check_file(app, file);
-    if (kind == 0) {
+    if (kind == -2) {
+        // a GenCAD file with a record that does not read: what and where
+        gencad_check_whole(app, file, &fault);
+        if (!fault.what[0])
+            import_fault(&fault, 0, "a record of it cannot be read");
+    } else if (kind == 0) {
         // where the reading went wrong, when it is a file of sections
         ImportFault where{};
         gencad_check_whole(app, file, &where);

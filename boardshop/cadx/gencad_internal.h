@@ -90,6 +90,7 @@ struct GencadReader {
     char* texts[kGcMaxTokens];  // into the line buffer
     ImportLines lines;          // the file's lines, each at most kImportLineLimit bytes
     ImportFault fault;          // what ended the reading of lines early
+    ImportFault field_fault;    // what is wrong with the last record parsed
     char* line;                 // the line being tokenized: the line reader's text
     char* raw;                  // an untouched copy of it for messages
     std::size_t capacity;       // bytes of the copy's buffer
@@ -143,15 +144,10 @@ int gencad_parse_record(GencadReader* reader, int section, GencadRecord* record)
 // 746/25 for the current line, unless the reader is quiet; returns 1
 int gencad_format_error(GencadReader* reader);
 
-// field readers over token i of the current line: 0, or 1 when it is missing,
-// of the wrong type or has no value (the target then 0)
-int gencad_read_int(GencadReader* reader, int i, std::int32_t* value);
-int gencad_read_real(GencadReader* reader, int i, double* value);
-// a measure beyond the database in design units is 1 as well
-int gencad_read_measure(GencadReader* reader, int i, std::int32_t* value);
-// an angle in degrees; beyond kImportAngleLimit 1 as well
-int gencad_read_angle(GencadReader* reader, int i, double* value);
-int gencad_read_point(GencadReader* reader, int i, DbPoint* point);
+// Token i (and i + 1) of the current line as a point in database units,
+// each read whole; 0 with the reader's field fault noted (naming the
+// record and the field) when not.
+int gencad_token_point(GencadReader* reader, int i, const char* name, DbPoint* point);
 
 // ---- units of one import ---------------------------------------------------
 // unit as unit_to_db counts it (0 mils, 1 millimetres, 2 inches) and scale
@@ -172,7 +168,8 @@ constexpr int kGcExportModule = 753;
 // ---- the import driver -----------------------------------------------------
 // 1 when the file is taken for GenCAD (its first 255 lines hold at least two
 // sections and no format error), -1 when it is one cut short within them,
-// else 0; the file is rewound
+// -2 when it is one with a record that does not read, else 0; the file is
+// rewound
 int gencad_check_file(AppState* app, std::FILE* file);
 // The whole file read before the design is touched, its sections ended as
 // the import ends them: every record in them parsed, no section open at the
@@ -282,9 +279,29 @@ int gencad_read_geometry(GencadReader* reader, int section, LayerGroup* group, L
                          void* owner, int index);
 int gencad_add_text(AppState* app, const GencadRecord* record, ListHead* items, const DrawAttr* pen, void* owner,
                     int index);
-// one closed contour from the current line: *outline null when the line
-// starts none; 0, or 1 after a format error
-int gencad_read_outline(GencadReader* reader, int section, ListHead** outline);
+// One figure of an outline: its points, closed (the last point the first)
+// or an open chain, and the line of its first record.
+struct GencadFigure {
+    ListHead* points;
+    int closed;
+    std::int32_t line;
+};
+constexpr int kGcMaxFigures = 1024;
+struct GencadOutline {
+    GencadFigure figures[kGcMaxFigures];
+    int count;
+};
+// The outline records (LINE, ARC, CIRCLE, RECTANGLE) from the current line
+// up to the first line that is none (not consumed), chained into figures:
+// a record joins the figure whose free end it meets with either of its
+// ends, for GenCAD gives the records of a shape no direction. An empty
+// outline when the current line starts none. 0, or 1 after a format error
+// or when there is no memory (the outline then freed).
+int gencad_read_outline(GencadReader* reader, int section, GencadOutline* outline);
+void gencad_outline_free(GencadOutline* outline);
+// 1 when every figure of the outline is closed; else a fault naming the
+// first open figure's record line and what is open, 0
+int gencad_outline_closed(GencadReader* reader, const GencadOutline* outline, const char* what);
 // The records of a section from the next line on, each handed to the
 // caller, up to the first line that is not one of its records; a handler
 // that read on by itself sets *advanced (the current line is then the next

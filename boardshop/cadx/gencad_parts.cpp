@@ -239,7 +239,7 @@ int gencad_read_signals(GencadReader* reader)
     CadRefdesIndex* parts = cad_refdes_index_new(dsn_component_list(app));
     const int read = gencad_section(reader, kGcSignals, [&](const GencadRecord& r, int*) -> int {
         if (r.keyword == kGcSignal) {
-            char name[54];
+            char name[256];
             str_copy_n(name, r.text1 ? r.text1 : "", sizeof name);
             cad_short_net_name(name);
             net = net_find(app, name);

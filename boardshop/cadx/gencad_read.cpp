@@ -1,15 +1,14 @@
 // GenCAD files: the keyword tables of import and export, the line reader
 // with its tokenizer, the record parser that fills one GencadRecord per line
 // according to the section being read, and the file's units.
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
 #include "cadx/accel_internal.h"
 #include "cadx/gencad_internal.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/model.h"
 
 namespace {
@@ -144,17 +143,6 @@ bool gcr_read_line(GencadReader* r)
     return true;
 }
 
-// A token with at least one digit converts; "-", "e" or "" have no value.
-bool gcr_has_digit(const char* text)
-{
-    for (const char* p = text; *p; ++p)
-        if (*p >= '0' && *p <= '9')
-            return true;
-    return false;
-}
-
-const char* gcr_text(const GencadReader* r, int i) { return i < r->token_count ? r->texts[i] : nullptr; }
-
 }  // namespace
 
 GencadUnits g_gencad_units = {0, 1.0};
@@ -209,12 +197,11 @@ int gencad_layer_prefix(const char* name, std::int32_t* number)
     const char* digits = name + found_length;
     if (!(*digits >= '0' && *digits <= '9'))
         return kGcPrefixNone;
-    errno = 0;
-    const long value = std::strtol(digits, nullptr, 10);
-    if (errno == ERANGE || value > INT32_MAX)
-        *number = INT32_MAX;
-    else
-        *number = static_cast<std::int32_t>(value);
+    // the rest of the name is the number, whole
+    std::int64_t value = 0;
+    if (!field_parse_int(digits, kFieldIntegerStrict, 0, INT32_MAX, &value))
+        return kGcPrefixNone;
+    *number = static_cast<std::int32_t>(value);
     return found;
 }
 
@@ -305,66 +292,82 @@ int gencad_read_line(GencadReader* reader)
     return 1;
 }
 
-// ---- field readers ---------------------------------------------------------
+// ---- field reads ------------------------------------------------------------
 
-int gencad_read_int(GencadReader* reader, int i, std::int32_t* value)
+namespace {
+
+// The record's tokens as the field layer's fields, for its whole-field
+// reads and its faults (one import at a time).
+Fields g_gcr_fields;
+
+Fields* gcr_fields_of(GencadReader* r, const char* record)
 {
-    *value = 0;
-    const char* text = gcr_text(reader, i);
-    if (!text || reader->types[i] != kGcTokInt || !gcr_has_digit(text))
-        return 1;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-        return 1;
-    *value = static_cast<std::int32_t>(v);
-    return 0;
+    // the fields after the keyword, numbered from 1 as the record's
+    // tokens are: token i is field i - 1 here
+    Fields* f = &g_gcr_fields;
+    fields_set(f, r->texts + 1, r->token_count > 0 ? r->token_count - 1 : 0);
+    f->file = nullptr;
+    f->member = nullptr;
+    f->line = r->line_number - 1;
+    f->record = record;
+    f->integers = kFieldIntegerStrict;
+    f->fault = &r->field_fault;
+    return f;
 }
 
-int gencad_read_real(GencadReader* reader, int i, double* value)
+// A number token of the tokenizer's types (an upper-case exponent makes a
+// word, which is no number), read whole.
+int gcr_number(Fields* f, GencadReader* r, int i, const char* name, double* value)
 {
-    *value = 0.0;
-    const char* text = gcr_text(reader, i);
-    if (!text || (reader->types[i] != kGcTokInt && reader->types[i] != kGcTokReal) || !gcr_has_digit(text))
-        return 1;
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text || !std::isfinite(v))
-        return 1;
-    *value = v;
-    return 0;
+    if (i < r->token_count && r->types[i] == kGcTokWord)
+        return field_fault(f, i - 1, name, "is not a number");
+    return field_real(f, i - 1, name, value);
 }
 
-int gencad_read_measure(GencadReader* reader, int i, std::int32_t* value)
+int gcr_measure(Fields* f, GencadReader* r, int i, const char* name, std::int32_t* value)
 {
     double v = 0.0;
-    *value = 0;
-    if (gencad_read_real(reader, i, &v))
-        return 1;
+    if (!gcr_number(f, r, i, name, &v))
+        return 0;
     // beyond the database the value is damage, not a place to clamp to
     if (!import_coord_ok(v * g_gencad_units.scale * unit_factor(g_gencad_units.unit)))
-        return 1;
+        return field_fault(f, i - 1, name, "is beyond the database limit of 715000000 units");
     *value = gencad_to_db(v);
-    return 0;
-}
-
-int gencad_read_angle(GencadReader* reader, int i, double* value)
-{
-    if (gencad_read_real(reader, i, value))
-        return 1;
-    if (import_angle_ok(*value))
-        return 0;
-    *value = 0.0;
     return 1;
 }
 
-int gencad_read_point(GencadReader* reader, int i, DbPoint* point)
+int gcr_point(Fields* f, GencadReader* r, int i, const char* name, DbPoint* point)
 {
-    point->x = point->y = 0;
-    if (gencad_read_measure(reader, i, &point->x))
-        return 1;
-    return gencad_read_measure(reader, i + 1, &point->y);
+    char x[48], y[48];
+    str_format(x, sizeof x, "%s x", name);
+    str_format(y, sizeof y, "%s y", name);
+    return gcr_measure(f, r, i, x, &point->x) && gcr_measure(f, r, i + 1, y, &point->y);
+}
+
+int gcr_angle(Fields* f, GencadReader* r, int i, const char* name, double* value)
+{
+    if (i < r->token_count && r->types[i] == kGcTokWord)
+        return field_fault(f, i - 1, name, "is not a number");
+    return field_angle(f, i - 1, name, value);
+}
+
+int gcr_integer(Fields* f, GencadReader* r, int i, const char* name, std::int32_t* value)
+{
+    if (i < r->token_count && r->types[i] != kGcTokInt)
+        return field_fault(f, i - 1, name, "is not a whole number");
+    return field_int(f, i - 1, name, value);
+}
+
+}  // namespace
+
+int gencad_token_point(GencadReader* reader, int i, const char* name, DbPoint* point)
+{
+    Fields* f = gcr_fields_of(reader, reader->token_count ? reader->texts[0] : nullptr);
+    DbPoint p{0, 0};
+    if (!gcr_point(f, reader, i, name, &p))
+        return 0;
+    *point = p;
+    return 1;
 }
 
 // ---- units -----------------------------------------------------------------
@@ -408,217 +411,242 @@ int gencad_format_error(GencadReader* reader)
 
 namespace {
 
-// Fills the record from the current line; true for a format error.
-bool gcr_fields(GencadReader* r, int section, GencadRecord* rec)
+// ---- the fields of each record kind ----------------------------------------
+// Where a field's value goes in the record.
+enum GcrSlot : std::uint8_t {
+    kGcrTextA, kGcrTextB, kGcrText1, kGcrText2, kGcrText3, kGcrText4, kGcrText5,
+    kGcrPt1, kGcrPt2, kGcrPt3, kGcrSize1, kGcrSize2, kGcrSize3, kGcrAngle, kGcrVersion, kGcrCount
+};
+// Whether the field must be there: always, only when the record has its
+// optional tail (the extra flag), or when present (then read whole).
+enum GcrNeed : std::uint8_t { kGcrRequired, kGcrTail, kGcrOptional };
+// The words a text field takes: any, a mirror word, a flip word, a layer
+// word (a side word, or a layer prefix with its number).
+enum GcrWords : std::uint8_t { kGcrAnyWord, kGcrMirrorWord, kGcrFlipWord, kGcrLayerWord };
+
+struct GcrField {
+    std::uint8_t token;  // from 1, after the keyword; a point takes two
+    std::uint8_t slot;
+    std::uint8_t need;
+    const char* name;
+    std::uint8_t words = kGcrAnyWord;
+};
+constexpr int kGcrMaxFields = 9;
+// A record kind in a section (kGcNoSection: in any section without a row
+// of its own): the tokens it needs in all (the keyword counted; -1 when the
+// kind does not belong in the section), the token count from which its
+// optional tail is there (0: it has none), and its fields.
+struct GcrKind {
+    int keyword;
+    int section;
+    int needs;
+    int tail_from;
+    GcrField fields[kGcrMaxFields];
+};
+
+constexpr int kGcrAny = kGcNoSection;
+constexpr int kGcrRefused = -1;
+
+const GcrKind kGcrKinds[] = {
+    {kGcArc, kGcrAny, 7, 8,
+     {{1, kGcrPt1, kGcrRequired, "start"}, {3, kGcrPt2, kGcrRequired, "end"}, {5, kGcrPt3, kGcrRequired, "centre"},
+      {7, kGcrSize1, kGcrTail, "width"}, {8, kGcrSize2, kGcrTail, "height"}}},
+    {kGcAttribute, kGcrAny, 3, 0,
+     {{1, kGcrText1, kGcrRequired, "category"}, {2, kGcrText2, kGcrRequired, "key"},
+      {3, kGcrText3, kGcrOptional, "value"}}},
+    {kGcArtwork, kGcArtworks, 2, 0, {{1, kGcrText1, kGcrRequired, "name"}}},
+    {kGcArtwork, kGcBoard, 3, 0, {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}}},
+    {kGcArtwork, kGcShapes, 6, 6,
+     {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrPt1, kGcrRequired, "place"}, {4, kGcrAngle, kGcrRequired, "rotation"},
+      {5, kGcrTextA, kGcrRequired, "mirror", kGcrMirrorWord}}},
+    {kGcArtwork, kGcComponents, 7, 7,
+     {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrPt1, kGcrRequired, "place"}, {4, kGcrAngle, kGcrRequired, "rotation"},
+      {5, kGcrTextA, kGcrRequired, "mirror", kGcrMirrorWord}, {6, kGcrTextB, kGcrRequired, "flip", kGcrFlipWord}}},
+    {kGcArtwork, kGcrAny, kGcrRefused, 0, {}},
+    {kGcCircle, kGcrAny, 4, 0, {{1, kGcrPt1, kGcrRequired, "centre"}, {3, kGcrSize1, kGcrRequired, "radius"}}},
+    {kGcFhole, kGcrAny, 4, 0, {{1, kGcrPt1, kGcrRequired, "centre"}, {3, kGcrSize1, kGcrRequired, "diameter"}}},
+    {kGcHole, kGcrAny, 4, 0, {{1, kGcrPt1, kGcrRequired, "centre"}, {3, kGcrSize1, kGcrRequired, "diameter"}}},
+    {kGcDefine, kGcrAny, 3, 0, {{1, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}, {2, kGcrText1, kGcrRequired, "name"}}},
+    {kGcFid, kGcrAny, 8, 0,
+     {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrText2, kGcrRequired, "pad"}, {3, kGcrPt1, kGcrRequired, "place"},
+      {5, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}, {6, kGcrAngle, kGcrRequired, "rotation"},
+      {7, kGcrTextB, kGcrRequired, "mirror", kGcrMirrorWord}}},
+    {kGcPin, kGcrAny, 8, 0,
+     {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrText2, kGcrRequired, "pad"}, {3, kGcrPt1, kGcrRequired, "place"},
+      {5, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}, {6, kGcrAngle, kGcrRequired, "rotation"},
+      {7, kGcrTextB, kGcrRequired, "mirror", kGcrMirrorWord}}},
+    {kGcFilled, kGcrAny, 2, 0, {{1, kGcrTextA, kGcrRequired, "value"}}},
+    {kGcLayer, kGcrAny, 2, 0, {{1, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}}},
+    {kGcLayerset, kGcrAny, 2, 0, {{1, kGcrTextA, kGcrRequired, "layer set"}}},
+    {kGcGencad, kGcrAny, 2, 0, {{1, kGcrVersion, kGcrRequired, "version"}}},
+    {kGcRotation, kGcrAny, 2, 0, {{1, kGcrAngle, kGcrRequired, "rotation"}}},
+    {kGcHeight, kGcrAny, 2, 0, {{1, kGcrSize1, kGcrRequired, "height"}}},
+    {kGcThickness, kGcrAny, 2, 0, {{1, kGcrSize1, kGcrRequired, "thickness"}}},
+    {kGcLine, kGcrAny, 5, 0, {{1, kGcrPt1, kGcrRequired, "start"}, {3, kGcrPt2, kGcrRequired, "end"}}},
+    {kGcMask, kGcrAny, 3, 0, {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}}},
+    {kGcMechanical, kGcrAny, 2, 3, {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrText2, kGcrTail, "kind"}}},
+    {kGcNailloc, kGcrAny, 9, 0,
+     {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrText2, kGcrRequired, "signal"}, {3, kGcrPt1, kGcrRequired, "place"},
+      {5, kGcrText3, kGcrRequired, "tooling"}, {6, kGcrText4, kGcrRequired, "probe"}, {7, kGcrText5, kGcrRequired, "access"},
+      {8, kGcrTextA, kGcrRequired, "layer"}}},
+    {kGcNode, kGcrAny, 3, 0, {{1, kGcrText1, kGcrRequired, "component"}, {2, kGcrText2, kGcrRequired, "pin"}}},
+    {kGcPindesc, kGcrAny, 3, 0, {{1, kGcrText1, kGcrRequired, "pin"}, {2, kGcrText2, kGcrRequired, "text"}}},
+    {kGcPinfunct, kGcrAny, 3, 0, {{1, kGcrText1, kGcrRequired, "pin"}, {2, kGcrText2, kGcrRequired, "text"}}},
+    {kGcOrigin, kGcrAny, 3, 0, {{1, kGcrPt1, kGcrRequired, "origin"}}},
+    {kGcPlace, kGcrAny, 3, 0, {{1, kGcrPt1, kGcrRequired, "place"}}},
+    {kGcPad, kGcPads, 4, 0,
+     {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrTextA, kGcrRequired, "shape"}, {3, kGcrSize1, kGcrRequired, "drill"}}},
+    {kGcPad, kGcPadstacks, 5, 0,
+     {{1, kGcrText1, kGcrRequired, "pad"}, {2, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}, {3, kGcrAngle, kGcrRequired, "rotation"},
+      {4, kGcrTextB, kGcrRequired, "mirror", kGcrMirrorWord}}},
+    {kGcPad, kGcrAny, kGcrRefused, 0, {}},
+    {kGcPadstack, kGcrAny, 3, 0, {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrSize1, kGcrRequired, "drill"}}},
+    {kGcPincount, kGcrAny, 2, 0, {{1, kGcrCount, kGcrRequired, "count"}}},
+    {kGcPowerpin, kGcrAny, 9, 0,
+     {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrPt1, kGcrRequired, "place"}, {4, kGcrText2, kGcrRequired, "signal"},
+      {5, kGcrText3, kGcrRequired, "tooling"}, {6, kGcrText4, kGcrRequired, "probe"}, {7, kGcrText5, kGcrRequired, "access"},
+      {8, kGcrTextA, kGcrRequired, "layer"}}},
+    {kGcTestpin, kGcrAny, 9, 0,
+     {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrPt1, kGcrRequired, "place"}, {4, kGcrText2, kGcrRequired, "signal"},
+      {5, kGcrText3, kGcrRequired, "tooling"}, {6, kGcrText4, kGcrRequired, "probe"}, {7, kGcrText5, kGcrRequired, "access"},
+      {8, kGcrTextA, kGcrRequired, "layer"}}},
+    {kGcRectangle, kGcrAny, 5, 0,
+     {{1, kGcrPt1, kGcrRequired, "corner"}, {3, kGcrSize1, kGcrRequired, "width"}, {4, kGcrSize2, kGcrRequired, "height"}}},
+    {kGcShape, kGcShapes, 2, 0, {{1, kGcrText1, kGcrRequired, "name"}}},
+    {kGcShape, kGcrAny, 4, 0,
+     {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrTextA, kGcrRequired, "mirror", kGcrMirrorWord}, {3, kGcrTextB, kGcrRequired, "flip", kGcrFlipWord}}},
+    {kGcTestpad, kGcrAny, 7, 0,
+     {{1, kGcrText1, kGcrRequired, "pad"}, {2, kGcrPt1, kGcrRequired, "place"}, {4, kGcrAngle, kGcrRequired, "rotation"},
+      {5, kGcrTextA, kGcrRequired, "mirror", kGcrMirrorWord}, {6, kGcrText2, kGcrRequired, "name"}}},
+    // the text's box is optional, but all four of its numbers or none
+    {kGcText, kGcrAny, 8, 9,
+     {{1, kGcrPt1, kGcrRequired, "place"}, {3, kGcrSize1, kGcrRequired, "height"}, {4, kGcrAngle, kGcrRequired, "rotation"},
+      {5, kGcrTextA, kGcrRequired, "mirror", kGcrMirrorWord}, {6, kGcrTextB, kGcrRequired, "layer", kGcrLayerWord}, {7, kGcrText1, kGcrRequired, "text"},
+      {8, kGcrPt2, kGcrTail, "box corner"}, {10, kGcrSize2, kGcrTail, "box width"},
+      {11, kGcrSize3, kGcrTail, "box height"}}},
+    {kGcTrack, kGcTracks, 3, 0, {{1, kGcrTextA, kGcrRequired, "name"}, {2, kGcrSize1, kGcrRequired, "width"}}},
+    {kGcTrack, kGcRoutes, 2, 0, {{1, kGcrTextA, kGcrRequired, "name"}}},
+    {kGcTrack, kGcBoard, 2, 0, {{1, kGcrTextA, kGcrRequired, "name"}}},
+    {kGcTrack, kGcArtworks, 2, 0, {{1, kGcrTextA, kGcrRequired, "name"}}},
+    {kGcTrack, kGcrAny, kGcrRefused, 0, {}},
+    {kGcUnits, kGcrAny, 2, 3, {{1, kGcrTextA, kGcrRequired, "unit"}, {2, kGcrCount, kGcrTail, "count"}}},
+    {kGcVia, kGcrAny, 7, 0,
+     {{1, kGcrText1, kGcrRequired, "padstack"}, {2, kGcrPt1, kGcrRequired, "place"}, {4, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord},
+      {5, kGcrSize1, kGcrRequired, "drill"}, {6, kGcrText2, kGcrRequired, "name"}}},
+};
+
+// the keywords whose one field is a name or text
+const int kGcrNamed[] = {kGcCadid,  kGcChange,  kGcComponent, kGcCutout, kGcDesc,     kGcDevice,   kGcDrawing,
+                         kGcFiducial, kGcIntertrack, kGcInsert, kGcNtol, kGcPackage,  kGcPart,     kGcPlane,
+                         kGcPtol,   kGcRevision, kGcRoute,  kGcSheet,  kGcSignal,     kGcStyle,    kGcTol,
+                         kGcType,   kGcUser,    kGcValue,   kGcVolts};
+const GcrKind kGcrNamedKind = {kGcNoKeyword, kGcrAny, 2, 0, {{1, kGcrText1, kGcrRequired, "name"}}};
+
+const GcrKind* gcr_kind(int keyword, int section)
 {
+    const GcrKind* any = nullptr;
+    for (const GcrKind& k : kGcrKinds) {
+        if (k.keyword != keyword)
+            continue;
+        if (k.section == section)
+            return &k;
+        if (k.section == kGcrAny && !any)
+            any = &k;
+    }
+    if (any)
+        return any;
+    for (int named : kGcrNamed)
+        if (named == keyword)
+            return &kGcrNamedKind;
+    return nullptr;  // no keyword: no fields
+}
+
+bool gcr_word_taken(int words, const char* text)
+{
+    std::int32_t number = 0;
+    switch (words) {
+    case kGcrMirrorWord: return gencad_mirror_code(text) != kGcMirrorCount;
+    case kGcrFlipWord: return gencad_flip_code(text) != kGcFlipCount;
+    case kGcrLayerWord: return gencad_side_code(text) != kGcSideNone || gencad_layer_prefix(text, &number) != kGcPrefixNone;
+    default: return true;
+    }
+}
+
+const char** gcr_text_slot(GencadRecord* rec, int slot)
+{
+    switch (slot) {
+    case kGcrTextA: return &rec->text_a;
+    case kGcrTextB: return &rec->text_b;
+    case kGcrText1: return &rec->text1;
+    case kGcrText2: return &rec->text2;
+    case kGcrText3: return &rec->text3;
+    case kGcrText4: return &rec->text4;
+    case kGcrText5: return &rec->text5;
+    default: return nullptr;
+    }
+}
+
+// Fills the record from the current line by its kind's row; 0 with the
+// fault noted when a field is missing or does not read whole.
+int gcr_fill(GencadReader* r, int section, GencadRecord* rec)
+{
+    const GcrKind* kind = gcr_kind(rec->keyword, section);
+    if (!kind)
+        return 1;
+    Fields* f = gcr_fields_of(r, gencad_record_name(rec->keyword));
     const int n = r->token_count;
-    auto text = [r](int i) { return gcr_text(r, i); };
-    auto needs = [n](int k) { return n < k; };
-    switch (rec->keyword) {
-    case kGcArc:
-        if (gencad_read_point(r, 1, &rec->pt1) || gencad_read_point(r, 3, &rec->pt2) ||
-            gencad_read_point(r, 5, &rec->pt3))
-            return true;
-        if (n >= 8) {
-            rec->extra = 1;
-            return gencad_read_measure(r, 7, &rec->size1) || gencad_read_measure(r, 8, &rec->size2);
+    if (kind->needs == kGcrRefused)
+        return fields_fault(f, "this record does not belong in %s", gencad_section_name(section));
+    if (n < kind->needs)
+        return fields_fault(f, "%d field(s) where at least %d belong", n - 1, kind->needs - 1);
+    const int tail = kind->tail_from > 0 && n >= kind->tail_from;
+    rec->extra = tail;
+    for (const GcrField& field : kind->fields) {
+        if (!field.name)
+            break;
+        const int i = field.token;
+        if (field.need == kGcrTail && !tail)
+            continue;
+        if (field.need == kGcrOptional && i >= n)
+            continue;
+        if (const char** text = gcr_text_slot(rec, field.slot)) {
+            if (i >= n)
+                return field_fault(f, i - 1, field.name, "is missing");
+            *text = r->texts[i];
+            // a quote opening a text the line does not close: the line is
+            // cut inside it
+            if (**text == '"')
+                return field_fault(f, i - 1, field.name, "opens a quoted text that the line does not close");
+            if (!gcr_word_taken(field.words, *text))
+                return field_fault(f, i - 1, field.name, "is not a word this field takes");
+            continue;
         }
-        return false;
-    case kGcAttribute:
-        if (needs(3))
-            return true;
-        rec->text1 = text(1);
-        rec->text2 = text(2);
-        rec->text3 = n > 3 ? text(3) : " ";
-        return false;
-    case kGcArtwork:
-        if (section == kGcArtworks) {
-            rec->text1 = text(1);
-            return needs(2);
+        int ok = 0;
+        switch (field.slot) {
+        case kGcrPt1: ok = gcr_point(f, r, i, field.name, &rec->pt1); break;
+        case kGcrPt2: ok = gcr_point(f, r, i, field.name, &rec->pt2); break;
+        case kGcrPt3: ok = gcr_point(f, r, i, field.name, &rec->pt3); break;
+        case kGcrSize1: ok = gcr_measure(f, r, i, field.name, &rec->size1); break;
+        case kGcrSize2: ok = gcr_measure(f, r, i, field.name, &rec->size2); break;
+        case kGcrSize3: ok = gcr_measure(f, r, i, field.name, &rec->size3); break;
+        case kGcrAngle: ok = gcr_angle(f, r, i, field.name, &rec->angle); break;
+        case kGcrVersion: ok = gcr_number(f, r, i, field.name, &rec->angle); break;
+        case kGcrCount: ok = gcr_integer(f, r, i, field.name, &rec->count); break;
+        default: break;
         }
-        if (section == kGcBoard) {
-            if (needs(3))
-                return true;
-            rec->text1 = text(1);
-            rec->text_a = text(2);
-            return false;
-        }
-        if (section == kGcShapes || section == kGcComponents) {
-            rec->text1 = text(1);
-            if (needs(section == kGcComponents ? 7 : 6))
-                return true;
-            rec->extra = 1;
-            if (gencad_read_point(r, 2, &rec->pt1) || gencad_read_angle(r, 4, &rec->angle))
-                return true;
-            rec->text_a = text(5);
-            if (section == kGcComponents)
-                rec->text_b = text(6);
-            return false;
-        }
-        return true;
-    case kGcCadid: case kGcChange: case kGcComponent: case kGcCutout: case kGcDesc: case kGcDevice:
-    case kGcDrawing: case kGcFiducial: case kGcIntertrack: case kGcInsert: case kGcNtol: case kGcPackage:
-    case kGcPart: case kGcPlane: case kGcPtol: case kGcRevision: case kGcRoute: case kGcSheet: case kGcSignal:
-    case kGcStyle: case kGcTol: case kGcType: case kGcUser: case kGcValue: case kGcVolts:
-        rec->text1 = text(1);
-        return needs(2);
-    case kGcCircle: case kGcFhole: case kGcHole:
-        return gencad_read_point(r, 1, &rec->pt1) || gencad_read_measure(r, 3, &rec->size1);
-    case kGcDefine:
-        if (needs(3))
-            return true;
-        rec->text_a = text(1);
-        rec->text1 = text(2);
-        return false;
-    case kGcFid: case kGcPin:
-        if (needs(8))
-            return true;
-        rec->text1 = text(1);
-        rec->text2 = text(2);
-        rec->text_a = text(5);
-        rec->text_b = text(7);
-        return gencad_read_point(r, 3, &rec->pt1) || gencad_read_angle(r, 6, &rec->angle);
-    case kGcFilled: case kGcLayer: case kGcLayerset:
-        rec->text_a = text(1);
-        return needs(2);
-    case kGcGencad:
-        return gencad_read_real(r, 1, &rec->angle) != 0;  // the version
-    case kGcRotation:
-        return gencad_read_angle(r, 1, &rec->angle) != 0;
-    case kGcHeight: case kGcThickness:
-        return gencad_read_measure(r, 1, &rec->size1) != 0;
-    case kGcLine:
-        return gencad_read_point(r, 1, &rec->pt1) || gencad_read_point(r, 3, &rec->pt2);
-    case kGcMask:
-        if (needs(3))
-            return true;
-        rec->text1 = text(1);
-        rec->text_a = text(2);
-        return false;
-    case kGcMechanical:
-        if (needs(2))
-            return true;
-        rec->text1 = text(1);
-        if (n >= 3) {
-            rec->extra = 1;
-            rec->text2 = text(2);
-        }
-        return false;
-    case kGcNailloc:
-        if (needs(9))
-            return true;
-        rec->text1 = text(1);
-        rec->text2 = text(2);
-        rec->text3 = text(5);
-        rec->text4 = text(6);
-        rec->text5 = text(7);
-        rec->text_a = text(8);
-        return gencad_read_point(r, 3, &rec->pt1) != 0;
-    case kGcNode: case kGcPindesc: case kGcPinfunct:
-        if (needs(3))
-            return true;
-        rec->text1 = text(1);
-        rec->text2 = text(2);
-        return false;
-    case kGcOrigin: case kGcPlace:
-        return gencad_read_point(r, 1, &rec->pt1) != 0;
-    case kGcPad:
-        if (section == kGcPads) {
-            rec->text1 = text(1);
-            rec->text_a = text(2);
-            return gencad_read_measure(r, 3, &rec->size1) != 0;
-        }
-        if (section == kGcPadstacks) {
-            if (n < 5)
-                return false;  // carries nothing
-            rec->text1 = text(1);
-            rec->text_a = text(2);
-            rec->text_b = text(4);
-            return gencad_read_angle(r, 3, &rec->angle) != 0;
-        }
-        return true;
-    case kGcPadstack:
-        rec->text1 = text(1);
-        return gencad_read_measure(r, 2, &rec->size1) != 0;
-    case kGcPincount:
-        return gencad_read_int(r, 1, &rec->count) != 0;
-    case kGcPowerpin: case kGcTestpin:
-        if (needs(9))
-            return true;
-        rec->text1 = text(1);
-        rec->text2 = text(4);
-        rec->text3 = text(5);
-        rec->text4 = text(6);
-        rec->text5 = text(7);
-        rec->text_a = text(8);
-        return gencad_read_point(r, 2, &rec->pt1) != 0;
-    case kGcRectangle:
-        return gencad_read_point(r, 1, &rec->pt1) || gencad_read_measure(r, 3, &rec->size1) ||
-               gencad_read_measure(r, 4, &rec->size2);
-    case kGcShape:
-        if (section == kGcShapes) {
-            rec->text1 = text(1);
-            return needs(2);
-        }
-        if (needs(4))
-            return true;
-        rec->text1 = text(1);
-        rec->text_a = text(2);
-        rec->text_b = text(3);
-        return false;
-    case kGcTestpad:
-        if (needs(7))
-            return true;
-        rec->text1 = text(1);
-        rec->text_a = text(5);
-        rec->text2 = text(6);
-        return gencad_read_point(r, 2, &rec->pt1) || gencad_read_angle(r, 4, &rec->angle);
-    case kGcText: {
-        if (gencad_read_point(r, 1, &rec->pt1) || gencad_read_measure(r, 3, &rec->size1) ||
-            gencad_read_angle(r, 4, &rec->angle))
-            return true;
-        rec->text_a = text(5);
-        rec->text_b = text(6);
-        rec->text1 = text(7);
-        // the text's box is optional: a missing one is 0, a damaged one an error
-        return (n > 8 && gencad_read_point(r, 8, &rec->pt2)) || (n > 10 && gencad_read_measure(r, 10, &rec->size2)) ||
-               (n > 11 && gencad_read_measure(r, 11, &rec->size3));
+        if (!ok)
+            return 0;
     }
-    case kGcTrack:
-        if (section == kGcTracks) {
-            rec->text_a = text(1);
-            return gencad_read_measure(r, 2, &rec->size1) != 0;
-        }
-        if (section == kGcRoutes || section == kGcBoard || section == kGcArtworks) {
-            rec->text_a = text(1);
-            return needs(2);
-        }
-        return true;
-    case kGcUnits:
-        if (needs(2))
-            return true;
-        rec->text_a = text(1);
-        if (n >= 3) {
-            rec->extra = 1;
-            return gencad_read_int(r, 2, &rec->count) != 0;
-        }
-        return false;
-    case kGcVia:
-        if (needs(7))
-            return true;
-        rec->text1 = text(1);
-        rec->text_a = text(4);
-        rec->text2 = text(6);
-        return gencad_read_point(r, 2, &rec->pt1) || gencad_read_measure(r, 5, &rec->size1);
-    default:
-        return false;  // no keyword: no fields, no error
-    }
+    if (rec->keyword == kGcAttribute && !rec->text3)
+        rec->text3 = " ";
+    return 1;
 }
 
 }  // namespace
 
 int gencad_parse_record(GencadReader* reader, int section, GencadRecord* record)
 {
+    reader->field_fault = ImportFault{};
     std::memset(record, 0, sizeof *record);
     record->keyword = kGcNoKeyword;
     record->section_start = kGcNoSection;
@@ -640,7 +668,7 @@ int gencad_parse_record(GencadReader* reader, int section, GencadRecord* record)
     }
     record->kind = kGcKindRecord;
     record->keyword = gencad_record_code(first);
-    if (gcr_fields(reader, section, record))
+    if (!gcr_fill(reader, section, record))
         return gencad_format_error(reader);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "aperture/aperture.h"
 #include "cadx/cadx.h"
 #include "cadx/gencad_internal.h"
+#include "model/fields.h"
 #include "checks/checks.h"
 #include "checks/net_records.h"
 #include "design/design.h"
@@ -141,6 +142,13 @@ int gcs_planes(Item* polygon)
         char name[32];
         str_format(name, sizeof name, "Plane_%d", number);
         if (K(kGcPlane) || L(name) || gcs_lines(contour))
+            return 1;
+        // a plane's outline is closed: its last line back to its first
+        // vertex when the contour does not end there
+        VertexNode* first = vtx_first(contour);
+        VertexNode* last = vtx_last(contour);
+        if ((first->x != last->x || first->y != last->y) &&
+            (K(kGcLine) || NN(last->x, last->y) || NL2(first->x, first->y)))
             return 1;
     }
     return 0;
@@ -308,7 +316,7 @@ int gencad_write_header(AppState* app)
     const char* intertrack = gcs_design_attr(app, "INTERTRACK");
     char spacing[64] = "0";
     double value = 0.0;
-    if (intertrack && std::sscanf(intertrack, "%lf", &value) == 1)
+    if (intertrack && field_parse_real(intertrack, &value))
         std::snprintf(spacing, sizeof spacing, "%lf", value + 1.0);
     if (start(kGcHeader) || K(kGcGencad) || L("1.4") || K(kGcUser) ||
         gencad_put_format("\"%s\"\n", out_version_line(app)) || K(kGcDrawing) || L(drawing ? drawing : "KorvelPCB") ||

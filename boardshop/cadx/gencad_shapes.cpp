@@ -28,11 +28,12 @@ constexpr int kGcsPinPadstack = 2;
 
 int g_gcs_cap_counter = 0;
 
-Box gcs_extent(ListHead* outline)
+Box gcs_extent(const GencadOutline& outline)
 {
     Box box{0, 0, -1, -1};
     bool first = true;
-    for (VertexNode* v = vtx_first(outline); v; v = vtx_next(v)) {
+    for (int i = 0; i < outline.count; ++i)
+    for (VertexNode* v = vtx_first(outline.figures[i].points); v; v = vtx_next(v)) {
         if (first || v->x < box.minx)
             box.minx = v->x;
         if (first || v->x > box.maxx)
@@ -62,8 +63,9 @@ int gcs_sized(AppState* app, int type, std::int32_t x, std::int32_t y)
     return index;
 }
 
-// a custom aperture holding the outline as a polygon; an equal one reused
-int gcs_custom(AppState* app, ListHead* outline, const Box& box)
+// a custom aperture holding each figure of the outline as a polygon; an
+// equal one reused
+int gcs_custom(AppState* app, const GencadOutline& outline, const Box& box)
 {
     LibList* caps = cap_library(app, 0);
     char name[kCapNameBytes];
@@ -71,15 +73,19 @@ int gcs_custom(AppState* app, ListHead* outline, const Box& box)
         std::snprintf(name, sizeof name, "CadxCAP%d", g_gcs_cap_counter++);
     while (cap_find(caps, name));
     CapRec* cap = cap_add(caps, name);
-    ListHead* ring = cap ? vtx_list_new() : nullptr;
-    if (!ring)
+    if (!cap)
         return -1;
-    for (VertexNode* v = vtx_first(outline); v; v = vtx_next(v))
-        vtx_append(ring, v->x, v->y, 0);
-    DrawAttr attr{app->attr ? app->attr->layer : nullptr, 0, 0, 0};
-    if (!itm_poly_append(cap->geometry, ring, &attr, 0, 0)) {
-        vtx_list_free(ring, 1);
-        return -1;
+    for (int i = 0; i < outline.count; ++i) {
+        ListHead* ring = vtx_list_new();
+        if (!ring)
+            return -1;
+        for (VertexNode* v = vtx_first(outline.figures[i].points); v; v = vtx_next(v))
+            vtx_append(ring, v->x, v->y, 0);
+        DrawAttr attr{app->attr ? app->attr->layer : nullptr, 0, 0, 0};
+        if (!itm_poly_append(cap->geometry, ring, &attr, 0, 0)) {
+            vtx_list_free(ring, 1);
+            return -1;
+        }
     }
     if (CapRec* older = cap_drop_if_duplicate(app, caps, cap))
         cap = older;
@@ -129,14 +135,18 @@ int gcs_pad(GencadReader* reader, const GencadRecord& pad, int* advanced)
         break;
     case kGcPadFinger: case kGcPadHexagon: case kGcPadOctagon:
     case kGcPadBullet: case kGcPadPolygon: case kGcPadUnknown: {
-        ListHead* outline = nullptr;
+        GencadOutline outline;
+        outline.count = 0;
         *advanced = 1;
-        if (!gencad_next_line(reader) || gencad_read_outline(reader, kGcPads, &outline)) {
+        char what[300];
+        str_format(what, sizeof what, "pad %s", name);
+        if (!gencad_next_line(reader) || gencad_read_outline(reader, kGcPads, &outline) ||
+            !gencad_outline_closed(reader, &outline, what)) {
+            gencad_outline_free(&outline);
             accel_message(kGcImportModule, 2, 2, line);
             return 1;
         }
-        if (!outline || !vtx_first(outline)) {
-            vtx_list_free(outline, 1);
+        if (!outline.count) {
             const int message = shape == kGcPadFinger ? 13 : shape == kGcPadHexagon ? 14 : 54;
             if (shape == kGcPadFinger || shape == kGcPadHexagon || shape == kGcPadOctagon) {
                 accel_message(kGcImportModule, message, 2, line);
@@ -155,7 +165,7 @@ int gcs_pad(GencadReader* reader, const GencadRecord& pad, int* advanced)
             aperture = gcs_sized(app, kGcsOctagon, w, h);
         else
             aperture = gcs_custom(app, outline, box);
-        vtx_list_free(outline, 1);
+        gencad_outline_free(&outline);
         if (aperture < 0 && shape != kGcPadFinger && shape != kGcPadHexagon && shape != kGcPadOctagon)
             return 1;
         break;
@@ -197,6 +207,11 @@ int gcs_stack_commit(AppState* app, GcsStack* s)
     if (s->drill > 0)
         pst_set_drill_size(app, s->drill, &s->work);
     Padstack* padstack = pst_find_or_add(app, &s->work, s->name);
+    // a padstack of no layer and no drill (a pad of paste only) equals the
+    // table's blank entries: it is taken, or the next padstack made would
+    // fill the same entry under its pins
+    if (padstack)
+        padstack->in_use = 1;
     pst_release(&s->work);
     pst_init(&s->work);
     return gencad_name_add(&g_gencad.padstacks, s->name, padstack, -1, 0, s->drill) ? 2 : 0;
@@ -338,7 +353,7 @@ int gencad_read_shapes(GencadReader* reader)
             if (const int failed = gcs_shape_commit(app, &s))
                 return failed;
             str_copy_n(s.name, r.text1 ? r.text1 : "", sizeof s.name);
-            char short_name[54];
+            char short_name[256];
             str_copy_n(short_name, s.name, sizeof short_name);
             cad_short_footprint_name(short_name);
             short_name[15] = '\0';
@@ -362,9 +377,10 @@ int gencad_read_shapes(GencadReader* reader)
             char name[16];
             std::snprintf(name, sizeof name, "Fiduc%d", s.fiducials++ % 100);
             const int dcode = gcs_sized(app, kGcsTarget, kGcsFiducialSize, kGcsFiducialSize);
+            // its place, when the record gives one after its name
             DbPoint at{0, 0};
-            if (reader->token_count >= 4 && gencad_read_point(reader, 2, &at))
-                at = DbPoint{0, 0};
+            if (reader->token_count >= 4 && !gencad_token_point(reader, 2, "place", &at))
+                return gencad_format_error(reader);
             return pin_create(app, lib_fp_mech_pins(s.footprint), nullptr, at.x, at.y, kGcsPinPad, dcode, 0, name)
                        ? 0
                        : 1;
@@ -378,15 +394,24 @@ int gencad_read_shapes(GencadReader* reader)
             return 0;
         default: {
             *advanced = 1;
-            ListHead* outline = nullptr;
+            GencadOutline outline;
             if (gencad_read_outline(reader, kGcShapes, &outline))
                 return 1;
-            if (!outline)
-                return 0 * gencad_next_line(reader);
+            if (!outline.count) {
+                // a record that draws nothing of the outline
+                gencad_pass_over(reader, kGcShapes);
+                gencad_next_line(reader);
+                return 0;
+            }
+            // each figure, closed or open, a line of the outline
             DrawAttr attr{g_gencad.outline_layer, g_gencad.pen_aperture, 0, -1};
-            // a contour shrunk to one point (a RECTANGLE of no size) makes no line
-            if (vtx_count(outline) < 2 || !itm_add_line(app, lib_fp_graphics(s.footprint), outline, &attr, nullptr, 0))
-                vtx_list_free(outline, 1);
+            for (int i = 0; i < outline.count; ++i) {
+                ListHead* points = outline.figures[i].points;
+                outline.figures[i].points = nullptr;
+                // a contour shrunk to one point (a RECTANGLE of no size) makes no line
+                if (vtx_count(points) < 2 || !itm_add_line(app, lib_fp_graphics(s.footprint), points, &attr, nullptr, 0))
+                    vtx_list_free(points, 1);
+            }
             return 0;
         }
         }

@@ -74,6 +74,10 @@ int gcw_outline(std::FILE* out, const char* name, int shape, ListHead* vertices)
     for (VertexNode* v = first; v && v != last; v = v->next)
         if (gcw_line(v->x, v->y, v->next->x, v->next->y))
             return 1;
+    // a pad's outline is closed: back to the first vertex when it does not
+    // end there
+    if (first && last && first != last && (first->x != last->x || first->y != last->y))
+        return gcw_line(last->x, last->y, first->x, first->y);
     return 0;
 }
 
@@ -152,7 +156,7 @@ int gencad_pad_rectangular(const char* pad_name, std::int32_t width, std::int32_
 }
 
 // Lines along the long sides and half circles at the ends, each arc running
-// clockwise from its start to its end.
+// counter-clockwise from its start to its end, as GenCAD draws arcs.
 int gencad_pad_finger(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out)
 {
     if (gcw_head(out, pad_name, kGcPadFinger))
@@ -160,12 +164,12 @@ int gencad_pad_finger(const char* pad_name, std::int32_t width, std::int32_t hei
     const std::int32_t hw = width / 2, hh = height / 2;
     if (height >= width) {
         const std::int32_t d = hh - hw;
-        return gcw_line(-hw, -d, -hw, d) || gcw_arc(-hw, d, hw, d) || gcw_line(hw, d, hw, -d) ||
-               gcw_arc(hw, -d, -hw, -d);
+        return gcw_line(hw, -d, hw, d) || gcw_arc(hw, d, -hw, d) || gcw_line(-hw, d, -hw, -d) ||
+               gcw_arc(-hw, -d, hw, -d);
     }
     const std::int32_t e = hw - hh;
-    return gcw_line(e, -hh, -e, -hh) || gcw_arc(-e, -hh, -e, hh) || gcw_line(-e, hh, e, hh) ||
-           gcw_arc(e, hh, e, -hh);
+    return gcw_line(-e, -hh, e, -hh) || gcw_arc(e, -hh, e, hh) || gcw_line(e, hh, -e, hh) ||
+           gcw_arc(-e, hh, -e, -hh);
 }
 
 int gencad_pad_octagon(const char* pad_name, ListHead* vertices, std::FILE* out)

@@ -207,22 +207,19 @@ char* cad_short_name(char* name, NameAliasTable* table, int buffer_size, int max
 {
     if (!name || !table || buffer_size < 2 || maximum < 2)
         return name;
-    // A foreign name is known by its first buffer_size - 1 characters, so a
-    // long name maps to the same short name each time it is asked for.
-    const std::size_t foreign_length = std::min(std::strlen(name), std::size_t(buffer_size - 1));
-    if (NameAlias* a = cadnm_foreign_find(table, std::string_view(name, foreign_length))) {
+    // A foreign name is known by all of it, so two long names that differ
+    // only late in their text get short names of their own, and each maps
+    // to the same short name each time it is asked for.
+    const std::string foreign(name);
+    if (NameAlias* a = cadnm_foreign_find(table, foreign)) {
         std::strcpy(name, a->short_name);  // never longer than the name it replaces
         return name;
     }
-    char foreign[256];
-    const std::size_t kept = std::min(foreign_length, sizeof foreign - 1);
-    std::memcpy(foreign, name, kept);
-    foreign[kept] = '\0';
 
-    const int limit = std::min(maximum - 1, int(sizeof foreign) - 1);
     char cut[256];
-    std::size_t cut_length = std::min(std::strlen(foreign), std::size_t(limit));
-    std::memcpy(cut, foreign, cut_length);
+    const int limit = std::min(maximum - 1, int(sizeof cut) - 1);
+    std::size_t cut_length = std::min(foreign.size(), std::size_t(limit));
+    std::memcpy(cut, foreign.data(), cut_length);
     cut[cut_length] = '\0';
     if (cadnm_short_used(table, cut)) {
         // the cut name with the first free number k in place of its last
@@ -247,7 +244,7 @@ char* cad_short_name(char* name, NameAliasTable* table, int buffer_size, int max
             *free_from = k;
     }
     std::strcpy(name, cut);
-    cadnm_alias_new(table, foreign, std::strlen(foreign), cut);
+    cadnm_alias_new(table, foreign.data(), foreign.size(), cut);
     return name;
 }
 

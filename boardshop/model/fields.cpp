@@ -283,6 +283,13 @@ int fields_split(Fields* f, std::string_view text, FieldSyntax syntax)
     return 0;
 }
 
+void fields_set(Fields* f, const char* const* texts, int n)
+{
+    fld_begin(f);
+    for (int i = 0; i < n; ++i)
+        fld_add(f, texts[i] ? std::string_view(texts[i]) : std::string_view(), 0);
+}
+
 int fields_count(const Fields* f)
 {
     return static_cast<int>(f->start.size());

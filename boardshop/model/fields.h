@@ -56,6 +56,9 @@ struct Fields {
 // Splits text (one record, without its line end) into fields by the
 // syntax. 0 on a fault (a quote left open), which is noted.
 int fields_split(Fields* f, std::string_view text, FieldSyntax syntax);
+// The fields given as texts, for a reader whose format splits its records
+// by rules of its own (its tokens become the fields, none quoted).
+void fields_set(Fields* f, const char* const* texts, int n);
 // Fields of the last split.
 int fields_count(const Fields* f);
 // Field i, NUL-terminated; "" past the end.

@@ -79,6 +79,13 @@ void am_outline(AppState* app, std::FILE* s, int* error, int exposure, ListHead*
     int n = vtx_count(vertices);
     if (n < 2)
         return;
+    // an outline primitive is closed: its last point is its first, which a
+    // list that does not end where it starts gets written once more
+    const DbPoint first = vtx_location(vtx_first(vertices));
+    const DbPoint last = vtx_location(vtx_last(vertices));
+    const int open = first.x != last.x || first.y != last.y;
+    if (open)
+        ++n;
     if (n > kAmMaxVertices)
         am_vertex_warning(app, macro);
     gbr_printf_crlf(s, error, "%d,%d,%d,", 4, exposure, n - 1);
@@ -86,6 +93,8 @@ void am_outline(AppState* app, std::FILE* s, int* error, int exposure, ListHead*
         DbPoint p = vtx_location(v);
         gbr_printf_crlf(s, error, "%.5lf,%.5lf,", gbr_output_value(app, p.x), gbr_output_value(app, p.y));
     }
+    if (open)
+        gbr_printf_crlf(s, error, "%.5lf,%.5lf,", gbr_output_value(app, first.x), gbr_output_value(app, first.y));
     gbr_printf_crlf(s, error, "%.5lf%c\n", 0.0, '*');
 }
 

@@ -2,6 +2,7 @@
 // design (layers, board and route items, apertures of the pads, padstacks,
 // footprints, components, nets, vias, drill holes and the device table),
 // and the refused and failed files that leave the open design as it was.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,12 +98,13 @@ TEST_F(GencadImport, SampleBoardBecomesTheDesign)
             outline_found = vtx_count(itm_vertices(item)) == 5;
     EXPECT_TRUE(outline_found) << "the four LINE records make one closed polyline";
 
-    // "$PADS": ROUND 60 mils, RECTANGULAR 40 x 80, FINGER 30 x 60
+    // "$PADS": ROUND 60 mils, RECTANGULAR 40 x 80, FINGER 90 x 60 (its arcs
+    // bulge out, counter-clockwise from their starts)
     const struct {
         int type;
         std::int32_t x, y;
     } apertures[] = {{1, 60 * kGitMil, 60 * kGitMil}, {3, 40 * kGitMil, 80 * kGitMil},
-                     {9, 30 * kGitMil, 60 * kGitMil}, {1, 50 * kGitMil, 50 * kGitMil}};
+                     {9, 90 * kGitMil, 60 * kGitMil}, {1, 50 * kGitMil, 50 * kGitMil}};
     for (const auto& a : apertures)
         EXPECT_GE(apt_table_find_params(state->apertures, a.type, a.x, a.y, 0.0, nullptr, nullptr), 0)
             << a.type << " " << a.x << " x " << a.y;
@@ -222,14 +224,15 @@ TEST_F(GencadImport, PadsBecomeApertures)
                            "PAD n RECTANGULAR -1\nRECTANGLE 0 0 -20 10\n"
                            "PAD p1 POLYGON -1\nLINE 0 0 30 0\nLINE 30 0 0 30\nLINE 0 30 0 0\n"
                            "PAD p2 POLYGON -1\nLINE 0 0 30 0\nLINE 30 0 0 30\nLINE 0 30 0 0\n"
-                           "PAD f FINGER -1\nLINE -15 -30 15 -30\nARC 15 30 15 -30 15 0\n"
-                           "LINE 15 30 -15 30\nARC -15 -30 -15 30 -15 0\n$ENDPADS\n");
+                           "PAD f FINGER -1\nLINE -15 -30 15 -30\nARC 15 -30 15 30 15 0\n"
+                           "LINE -15 30 15 30\nARC -15 30 -15 -30 -15 0\n$ENDPADS\n");
     ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
     const struct {
         int type;
         std::int32_t x, y;
     } cases[] = {{1, 254000, 254000}, {7, 290285, 217714}, {3, 254000, 127000},
-                 // arcs joined at their ends retrace themselves: 90 x 60
+                 // arcs counter-clockwise from their starts, and a LINE
+                 // that runs the other way the same edge: 90 x 60
                  {9, 1143000, 762000}};
     for (const auto& c : cases)
         EXPECT_GE(apt_table_find_params(state->apertures, c.type, c.x, c.y, 0.0, nullptr, nullptr), 0)
@@ -243,6 +246,47 @@ TEST_F(GencadImport, PadsBecomeApertures)
 // Planes of one net and layer: one whose first point lies inside an earlier
 // plane becomes its void; one inside a later plane stays a plane of its own.
 // A zero-width track leaves them solid polygons of the net.
+// The records of a pad's outline in any order and either direction: a
+// stadium of 30 by 60 mils between its half circles whose LINE and ARC
+// records the chain meets at their ends (each ARC then traced back along
+// itself), one whose records are in no order at all, and one drawn as
+// written, all make the same polygon of 30 x 60 + pi x 30 x 30 square mils.
+TEST_F(GencadImport, OutlineRecordsChainWhicheverWayTheyRun)
+{
+    const char* const outlines[] = {
+        // walked against every record after the first
+        "LINE 15 -30 -15 -30\nARC -15 30 -15 -30 -15 0\nLINE 15 30 -15 30\nARC 15 -30 15 30 15 0\n",
+        // shuffled
+        "ARC 15 -30 15 30 15 0\nLINE 15 30 -15 30\nLINE -15 -30 15 -30\nARC -15 30 -15 -30 -15 0\n",
+        // as written, head to tail
+        "LINE -15 -30 15 -30\nARC 15 -30 15 30 15 0\nLINE 15 30 -15 30\nARC -15 30 -15 -30 -15 0\n",
+    };
+    const double want = (30.0 * 60.0 + 3.14159265358979 * 30.0 * 30.0) * 12700.0 * 12700.0;  // units²
+    for (const char* outline : outlines) {
+        const std::string path = home.file("stadium.cad");
+        frame_test::write_file(path, std::string("$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n$PADS\n"
+                                                 "PAD s POLYGON -1\n") +
+                                         outline + "$ENDPADS\n");
+        ASSERT_EQ(gencad_import_file(state, path.c_str()), 1) << outline;
+        CapRec* cap = cap_first(cap_library(state, 0));
+        ASSERT_NE(cap, nullptr) << outline;
+        auto* polygon = static_cast<Item*>(cap->geometry->first);
+        ASSERT_NE(polygon, nullptr) << outline;
+        EXPECT_EQ(polygon->next, nullptr) << outline;
+        ListHead* ring = itm_vertices(polygon);
+        VertexNode* first = vtx_first(ring);
+        double twice = 0;
+        for (VertexNode* v = first; v; v = vtx_next(v)) {
+            VertexNode* w = vtx_next(v) ? vtx_next(v) : first;
+            twice += double(v->x) * w->y - double(w->x) * v->y;
+        }
+        // ten-degree chords lose at most 0.5 % of the half circles
+        EXPECT_NEAR(std::fabs(twice) / 2.0, want, 0.01 * want) << outline;
+        EXPECT_EQ(first->x, vtx_last(ring)->x) << "closed: " << outline;
+        EXPECT_EQ(first->y, vtx_last(ring)->y) << "closed: " << outline;
+    }
+}
+
 TEST_F(GencadImport, LaterPlaneInsideBecomesAVoid)
 {
     const std::string path = home.file("planes.cad");
@@ -276,32 +320,55 @@ TEST_F(GencadImport, CancelAtTheMeterKeepsTheOpenDesign)
     EXPECT_EQ(saved(), before);
 }
 
-// A section without its end line swallows the section after it; a foreign
-// first word ends a section there. A TESTPAD becomes a turned flash of its
-// net on the pen's layer; a VIA whose drill differs from its padstack's gets
-// a copy of the padstack with that drill, one of the same drill shares it.
+// A TESTPAD becomes a turned flash of its net on the pen's layer; a VIA
+// whose drill differs from its padstack's gets a copy of the padstack with
+// that drill, one of the same drill shares it. A section without its end
+// line, a foreign first word inside a section and a record between sections
+// would each drop records without a word: such a file is refused, saying
+// where, and the open design stays.
 TEST_F(GencadImport, SectionEndsTestpadsAndViaDrills)
 {
+    const std::string head = "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
+                             "$PADS\nPAD r RECTANGULAR -1\nRECTANGLE -20 -10 40 20\n"
+                             "PAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
+                             "$PADSTACKS\nPADSTACK vs 12\nPAD v TOP 0 0\nPAD v BOTTOM 0 0\n$ENDPADSTACKS\n"
+                             "$SIGNALS\nSIGNAL N1\n$ENDSIGNALS\n"
+                             "$ROUTES\nROUTE N1\nLAYER TOP\n"
+                             "VIA vs 100 100 ALL 20 v20\nVIA vs 200 100 ALL 12 v12\n"
+                             "TESTPAD r 300 100 90 0 tp1\n";
+    const std::string before = saved();
+    const struct {
+        const char* name;
+        std::string tail;
+        const char* said;
+    } refused[] = {
+        {"a foreign word in a section", "FOREIGN word\nVIA vs 400 100 ALL 12 lost\n$ENDROUTES\n",
+         "\"FOREIGN\" is no record of $ROUTES (line 25)"},
+        {"a section without its end", "$ENDROUTES\n$BOARD\nLINE 0 0 10 0\n$SIGNALS\nSIGNAL LOST\n$ENDSIGNALS\n",
+         "$SIGNALS begins inside $BOARD opened in line 26, which has no $ENDBOARD (line 28)"},
+        {"a record between sections", "$ENDROUTES\nSIGNAL LOST\n", "\"SIGNAL\" stands outside any section (line 26)"},
+        {"another section's end", "$ENDBOARD\n", "$ENDBOARD ends $ROUTES opened in line 19 (line 25)"},
+        // the lines after it would keep the width before it
+        {"a track that $TRACKS lacks", "TRACK nosuch\n$ENDROUTES\n",
+         "TRACK record: the track \"nosuch\" is not one of $TRACKS (line 25)"},
+    };
+    for (const auto& c : refused) {
+        const std::string path = home.file("refused.cad");
+        frame_test::write_file(path, head + c.tail);
+        plat::expect_box(std::string("was not imported: ") + c.said, plat::IDOK);
+        EXPECT_EQ(gencad_import_file(state, path.c_str()), 0) << c.name;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << c.name;
+        EXPECT_EQ(saved(), before) << c.name;
+    }
     const std::string path = home.file("sections.cad");
-    frame_test::write_file(path,
-                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
-                           "$PADS\nPAD r RECTANGULAR -1\nRECTANGLE -20 -10 40 20\n"
-                           "PAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
-                           "$PADSTACKS\nPADSTACK vs 12\nPAD v TOP 0 0\nPAD v BOTTOM 0 0\n$ENDPADSTACKS\n"
-                           "$SIGNALS\nSIGNAL N1\n$ENDSIGNALS\n"
-                           "$ROUTES\nROUTE N1\nLAYER TOP\n"
-                           "VIA vs 100 100 ALL 20 v20\nVIA vs 200 100 ALL 12 v12\n"
-                           "TESTPAD r 300 100 90 0 tp1\n"
-                           "FOREIGN word\nVIA vs 400 100 ALL 12 lost\n$ENDROUTES\n"
-                           "$BOARD\nLINE 0 0 10 0\n"
-                           "$SIGNALS\nSIGNAL LOST\n$ENDSIGNALS\n");
+    frame_test::write_file(path, head + "$ENDROUTES\n\n$BOARD\nLINE 0 0 10 0\n$ENDBOARD\n");
     ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
     NetRec* net = net_find(state, "N1");
     ASSERT_NE(net, nullptr);
     std::vector<Via*> vias;
     for (auto* v = static_cast<Via*>(net_vias(net)->first); v; v = v->next)
         vias.push_back(v);
-    ASSERT_EQ(vias.size(), 2u) << "the via after the foreign word is dropped";
+    ASSERT_EQ(vias.size(), 2u);
     EXPECT_NE(vias[0]->padstack, vias[1]->padstack);
     EXPECT_EQ(cad_padstack_drill_size(state, vias[0]->padstack), 20 * kGitMil);
     EXPECT_EQ(cad_padstack_drill_size(state, vias[1]->padstack), 12 * kGitMil);
@@ -313,7 +380,6 @@ TEST_F(GencadImport, SectionEndsTestpadsAndViaDrills)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(apt_type(a), 3);
     EXPECT_DOUBLE_EQ(apt_rotation(a), 90.0);
-    EXPECT_EQ(net_find(state, "LOST"), nullptr) << "$SIGNALS after a $BOARD without its end is not read";
 }
 
 // A bottom component: MIRRORX with FLIP keeps its outline on the top outline

@@ -101,7 +101,7 @@ TEST_F(GencadRead, LayerPrefixesNeedADigitAndPreferTheLongerWord)
     } const cases[] = {
         {"LAYERSET2", kGcPrefixLayerset, 2}, {"LAYER2", kGcPrefixLayer, 2},   {"LAYERX", kGcPrefixNone, 0},
         {"inner12", kGcPrefixInner, 12},     {"INNER", kGcPrefixNone, 0},     {"INNERA", kGcPrefixNone, 0},
-        {"GROUND3x", kGcPrefixGround, 3},    {"POWER0", kGcPrefixPower, 0},   {"TOP", kGcPrefixNone, 0},
+        {"GROUND3x", kGcPrefixNone, 0},    {"POWER0", kGcPrefixPower, 0},   {"TOP", kGcPrefixNone, 0},
         {"LAYERSET", kGcPrefixNone, 0},      {"LAYER-1", kGcPrefixNone, 0},
     };
     for (const Case& c : cases) {
@@ -196,7 +196,9 @@ TEST_F(GencadRead, RecordsFillTheirFieldsBySection)
     // numbers without a digit have no value
     for (const char* line : {"LINE - 0 0 0", "LINE e 0 0 0", "LINE \"\" 0 0 0", "PINCOUNT -"})
         EXPECT_EQ(parse(line, kGcBoard, &r), 1) << line;
-    ASSERT_EQ(parse("PINCOUNT 12e", kGcShapes, &r), 0);
+    // a number is read whole: a trailing letter is no part of one
+    EXPECT_EQ(parse("PINCOUNT 12e", kGcShapes, &r), 1);
+    ASSERT_EQ(parse("PINCOUNT 12", kGcShapes, &r), 0);
     EXPECT_EQ(r.count, 12);
     EXPECT_EQ(parse("PINCOUNT 1.5", kGcShapes, &r), 1);  // an integer only
     // ATTRIBUTE: the value defaults to a blank
@@ -221,10 +223,9 @@ TEST_F(GencadRead, RecordsFillTheirFieldsBySection)
     // PAD: "$PADS" with its size; "$PADSTACKS" short lines carry nothing
     ASSERT_EQ(parse("PAD p1 ROUND -1", kGcPads, &r), 0);
     EXPECT_EQ(r.size1, -12700);
-    ASSERT_EQ(parse("PAD p1 TOP", kGcPadstacks, &r), 0);
-    EXPECT_EQ(r.kind, kGcKindRecord);
-    EXPECT_EQ(r.keyword, kGcPad);
-    EXPECT_EQ(r.text1, nullptr);
+    // a padstack's PAD without its rotation and mirror is a record cut short
+    EXPECT_EQ(parse("PAD p1 TOP", kGcPadstacks, &r), 1);
+    EXPECT_EQ(parse("PAD p1 TOP 45", kGcPadstacks, &r), 1);
     ASSERT_EQ(parse("PAD p1 TOP 45 0", kGcPadstacks, &r), 0);
     EXPECT_STREQ(r.text1, "p1");
     EXPECT_STREQ(r.text_a, "TOP");
@@ -245,8 +246,10 @@ TEST_F(GencadRead, RecordsFillTheirFieldsBySection)
     ASSERT_EQ(parse("TEXT 1 2 50 90 0 TOP R1 3 4 100 60", kGcComponents, &r), 0);
     EXPECT_EQ(r.pt2.x, 3 * 12700);
     EXPECT_EQ(r.size3, 60 * 12700);
-    ASSERT_EQ(parse("TEXT 1 2 50 90", kGcComponents, &r), 0);
-    EXPECT_EQ(r.text1, nullptr);
+    // a field deleted is a record cut short, with the box or without it
+    for (const char* line : {"TEXT 1 2 50 90", "TEXT 1 2 50 90 0 TOP", "TEXT 1 2 50 90 0 TOP R1 3 4 100",
+                             "TEXT 1 2 50 0 TOP R1 3 4 100 60", "TEXT 1 2 50 90 0 TOP R1 3"})
+        EXPECT_EQ(parse(line, kGcComponents, &r), 1) << line;
     // TRACK by section
     ASSERT_EQ(parse("TRACK t1 12", kGcTracks, &r), 0);
     EXPECT_EQ(r.size1, 12 * 12700);
@@ -274,8 +277,21 @@ TEST_F(GencadRead, RecordsFillTheirFieldsBySection)
     EXPECT_STREQ(r.text_a, "TOP");
     ASSERT_EQ(parse("NAILLOC n s 1 2 a b c TOP", kGcRoutes, &r), 0);
     EXPECT_STREQ(r.text3, "a");
-    ASSERT_EQ(parse("TESTPAD t 1 2 90 TOP x", kGcRoutes, &r), 0);
+    ASSERT_EQ(parse("TESTPAD t 1 2 90 0 x", kGcRoutes, &r), 0);
     EXPECT_STREQ(r.text2, "x");
+    // mirror, flip and layer words are words of their tables; a quote the
+    // line does not close is a line cut inside a text
+    for (const auto& [line, section] :
+         {std::pair{"PIN 1 p 0 0 TOPX 0 0", kGcShapes}, {"PIN 1 p 0 0 TOP 0 x0", kGcShapes},
+          {"SHAPE s1 MIRRORZ FLIP", kGcComponents}, {"SHAPE s1 0 FLOP", kGcComponents},
+          {"PAD p1 TOP 45 1e300", kGcPadstacks}, {"TEXT 1 2 50 90 0 SILK R1", kGcComponents},
+          {"VIA vp 1 2 AL 15 v1", kGcRoutes}, {"COMPONENT \"R1", kGcComponents},
+          {"TEXT 1 2 50 90 0 TOP \"R 1", kGcComponents}})
+        EXPECT_EQ(parse(line, section, &r), 1) << line;
+    for (const auto& [line, section] :
+         {std::pair{"PIN 1 p 0 0 inner2 0 MIRRORY", kGcShapes}, {"SHAPE s1 mirrorx flip", kGcComponents},
+          {"PAD p1 LAYERSET2 45 0", kGcPadstacks}, {"TEXT 1 2 50 90 MIRRORX SOLDERMASK_BOTTOM R1", kGcComponents}})
+        EXPECT_EQ(parse(line, section, &r), 0) << line;
     // section words whatever the section
     ASSERT_EQ(parse("$ENDBOARD", kGcPads, &r), 0);
     EXPECT_EQ(r.kind, kGcKindEnd);
@@ -356,8 +372,10 @@ TEST_F(GencadRead, CheckTakesFilesWithTwoSectionsAndNoFormatErrorInTheirFirstLin
         {"short file", gencad_text(board, 10), 1},
         {"long file", gencad_text(board, 400), 1},
         {"one section", gencad_text("", 300), 0},
-        {"format error", gencad_text("$BOARD\nLINE 0 0 x 0\n$ENDBOARD\n", 300), 0},
-        {"record of another section", gencad_text("$BOARD\nPAD p TOP\n$ENDBOARD\n", 20), 0},
+        // a file of sections with a record that does not read: a damaged
+        // GenCAD file, which the import refuses saying where
+        {"format error", gencad_text("$BOARD\nLINE 0 0 x 0\n$ENDBOARD\n", 300), -2},
+        {"record of another section", gencad_text("$BOARD\nPAD p TOP\n$ENDBOARD\n", 20), -2},
         {"error beyond line 255", gencad_text(board + std::string(260, '\n') + "$PADS\nPAD p ROUND x\n", 0), 1},
         {"second section beyond line 255", gencad_text(std::string(260, '\n') + board, 0), 0},
         {"not GenCAD", "hello\nworld\n", 0},

@@ -101,17 +101,17 @@ TEST_F(GencadWrite, AperturesWriteTheirPadShapes)
          "PAD P1 RECTANGULAR  0\nRECTANGLE  -1.000   -2.000   2.000   4.000  \n", nullptr, 0},
         {"vertical oblong", kAptOblong, 30 * kGcwMil, 60 * kGcwMil, 0.0, 0,
          "PAD P1 FINGER  0\n"
-         "LINE  -15.000   -15.000   -15.000   15.000\n"
-         "ARC  -15.000   15.000   15.000   15.000   0.000   15.000\n"
-         "LINE  15.000   15.000   15.000   -15.000\n"
-         "ARC  15.000   -15.000   -15.000   -15.000   0.000   -15.000\n",
+         "LINE  15.000   -15.000   15.000   15.000\n"
+         "ARC  15.000   15.000   -15.000   15.000   0.000   15.000\n"
+         "LINE  -15.000   15.000   -15.000   -15.000\n"
+         "ARC  -15.000   -15.000   15.000   -15.000   0.000   -15.000\n",
          nullptr, 0},
         {"horizontal oblong", kAptOblong, 60 * kGcwMil, 20 * kGcwMil, 0.0, 0,
          "PAD P1 FINGER  0\n"
-         "LINE  20.000   -10.000   -20.000   -10.000\n"
-         "ARC  -20.000   -10.000   -20.000   10.000   -20.000   0.000\n"
-         "LINE  -20.000   10.000   20.000   10.000\n"
-         "ARC  20.000   10.000   20.000   -10.000   20.000   0.000\n",
+         "LINE  -20.000   -10.000   20.000   -10.000\n"
+         "ARC  20.000   -10.000   20.000   10.000   20.000   0.000\n"
+         "LINE  20.000   10.000   -20.000   10.000\n"
+         "ARC  -20.000   10.000   -20.000   -10.000   -20.000   0.000\n",
          nullptr, 0},
         {"round", kAptRound, 50 * kGcwMil, 0, 0.0, 0, "PAD P1 ROUND  0\nCIRCLE  0.000   0.000   25.000  \n", nullptr, 0},
         {"thermal", kAptThermal, 50 * kGcwMil, 30 * kGcwMil, 0.0, 0, "PAD P1 ROUND  0\nCIRCLE  0.000   0.000   25.000  \n",
@@ -141,7 +141,8 @@ TEST_F(GencadWrite, OutlinesJoinConsecutiveVerticesOnly)
     ASSERT_EQ(gencad_pad_polygon("T", list, file), 0);
     EXPECT_EQ(written(), "PAD T POLYGON  0\n"
                          "LINE  0.000   0.000   10.000   0.000\n"
-                         "LINE  10.000   0.000   10.000   10.000\n");
+                         "LINE  10.000   0.000   10.000   10.000\n"
+                         "LINE  10.000   10.000   0.000   0.000\n");
     vtx_list_free(list, 1);
 }
 

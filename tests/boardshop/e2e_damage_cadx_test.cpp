@@ -135,7 +135,7 @@ const char* const kCdHpgl = "setlayer@ 0\nhpgl_in@ 0, 0, 0, \"%s\"\n";
 // clang-format off
 const CdFile kCdFiles[] = {
     {"DXF", "tests/golden/demo/demo.dxf", "", ".dxf", kCdDxf, false, cd_dxf_kind, nullptr},
-    {"GenCAD", "tests/golden/demo/demo.cad", "", ".cad", kCdGencad, false, cd_gencad_kind, cd_gencad_text_record},
+    {"GenCAD", "tests/data/gencad/demo.cad", "", ".cad", kCdGencad, false, cd_gencad_kind, cd_gencad_text_record},
     {"GenCAD", "tests/data/gencad/small.cad", "", ".cad", kCdGencad, false, cd_gencad_kind, cd_gencad_text_record},
     {"GenCAD", "tests/data/gencad/parts.cad", "", ".cad", kCdGencad, false, cd_gencad_kind, cd_gencad_text_record},
     {"GenCAD", "tests/data/gencad/routes.cad", "", ".cad", kCdGencad, false, cd_gencad_kind, cd_gencad_text_record},

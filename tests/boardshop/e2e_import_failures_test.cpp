@@ -70,7 +70,7 @@ const E2iImporter kE2iImporters[] = {
      "import_cad@ 5, 0, \"%s\"\n", "\n", "\n(corrupt\n", nullptr, "korvelif please re-install", false, ""},
     {"PADS", "tests/golden/demo/demo.asc", "in.asc", "", false, "",
      "import_cad_pads@ \"%s\"\n", "\nOPEN ", "\nOPEN x ", "\nLAYER ", "", true, ""},
-    {"GenCAD", "tests/golden/demo/demo.cad", "in.cad", "", false, "",
+    {"GenCAD", "tests/data/gencad/demo.cad", "in.cad", "", false, "",
      "import_cad@ 11, 0, \"%s\"\n", "\nLINE ", "\nLINE 1e308 x ", nullptr, "", true, ""},
     {"ACCEL", "tests/data/accel/import.pcb", "in.pcb", "", false, "",
      "import_cad@ 10, 0, \"%s\"\n", "(pt ", "(pt 1e308 ", nullptr, "", true, ""},

@@ -55,7 +55,7 @@ TEST(E2eLibrarySlots, ExternalLibrariesNameTheSameLayersAfterTheJobChanges)
     frame_test::TempDir tmp;
     const std::string dir = tmp.path();
     frame_test::write_file(dir + "demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
-    const std::string cad = frame_test::read_file(e2e_source("tests/golden/demo/demo.cad"));
+    const std::string cad = frame_test::read_file(e2e_source("tests/data/gencad/demo.cad"));
     frame_test::write_file(dir + "good.cad", cad);
     const std::size_t line = cad.find("\nLINE ");
     ASSERT_NE(line, std::string::npos);

@@ -50,9 +50,9 @@ struct CadntWalk {
     {
         return std::any_of(aliases.begin(), aliases.end(), [&](const auto& a) { return a.second == text; });
     }
-    std::string shorten(const std::string& name, int buffer, int maximum)
+    std::string shorten(const std::string& name, int, int maximum)
     {
-        const std::string foreign = name.substr(0, std::size_t(buffer - 1));
+        const std::string& foreign = name;  // known by all of it
         for (auto a = aliases.rbegin(); a != aliases.rend(); ++a)
             if (a->first == foreign)
                 return a->second;
@@ -170,13 +170,45 @@ TEST(ModelCadNames, PinNamesKeepSevenCharactersAndForeignTextIsBounded)
     CadntFresh fresh;
     EXPECT_EQ(cadnt_short(cad_pin_names(), "PIN12345", 24, 8), "PIN1234");
     EXPECT_EQ(cadnt_short(cad_pin_names(), "PIN12349", 24, 8), "PIN1230");
-    // a foreign name longer than the buffer keeps 23 characters as its key
-    // and maps to one short name however often it is asked
+    // a long foreign name is known by all of it and maps to one short name
+    // however often it is asked
     const std::string huge(200, 'Q');
-    const std::string first = cadnt_short(cad_pin_names(), huge, 24, 8);
-    EXPECT_EQ(first, "QQQQQQQ");
-    EXPECT_EQ(std::strlen(cad_pin_names()->first->foreign), 23u);
-    EXPECT_EQ(cadnt_short(cad_pin_names(), huge, 24, 8), first);
+    char text[256];
+    std::snprintf(text, sizeof text, "%s", huge.c_str());
+    cad_short_pin_name(text);
+    EXPECT_STREQ(text, "QQQQQQQ");
+    EXPECT_EQ(std::string(cad_pin_names()->first->foreign), huge);
+    std::snprintf(text, sizeof text, "%s", huge.c_str());
+    EXPECT_STREQ(cad_short_pin_name(text), "QQQQQQQ");
+}
+
+// Names that agree in their first 53 characters and more (KiCad 6 writes
+// a library name before the footprint's, and "_0" after a variant's) are
+// two names with two short ones; each keeps its own when asked again.
+TEST(ModelCadNames, LongNamesThatDifferLateStayApart)
+{
+    CadntFresh fresh;
+    cad_alias_table_free(cad_footprint_names());
+    const char* const names[] = {"Resistor_THT:R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal",
+                                 "Resistor_THT:R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal_0",
+                                 "Capacitor_SMD:C_0805_2012Metric_Pad1.18x1.45mm_HandSolder_Long_A",
+                                 "Capacitor_SMD:C_0805_2012Metric_Pad1.18x1.45mm_HandSolder_Long_B"};
+    std::vector<std::string> given;
+    for (const char* n : names) {
+        char text[256];
+        std::snprintf(text, sizeof text, "%s", n);
+        given.emplace_back(cad_short_footprint_name(text));
+    }
+    EXPECT_EQ(given[0], "Resistor_THT:R_");
+    EXPECT_EQ(given[1], "Resistor_THT:R0");
+    EXPECT_EQ(given[2], "Capacitor_SMD:C");
+    EXPECT_EQ(given[3], "Capacitor_SMD:0");
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        char text[256];
+        std::snprintf(text, sizeof text, "%s", names[i]);
+        EXPECT_EQ(std::string(cad_short_footprint_name(text)), given[i]) << names[i];
+    }
+    cad_alias_table_free(cad_footprint_names());
 }
 
 TEST(ModelCadNames, PlainAliasTableFindsByExactName)

@@ -7,6 +7,7 @@
 #include "aperture_shape_util.h"
 #include "frame_ui_fixture.h"
 #include "photoplot/photoplot.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -93,6 +94,40 @@ TEST(GbrApMacro, CustomMacroPrimitives)
     EXPECT_STREQ(ad_round_text(app.ptr(), 127000, buf), "C,0.01000");
     app.settings.formats.unit[0] = 1;
     EXPECT_STREQ(ad_rect_text(app.ptr(), 500000, 250000, buf), "R,1.00000X0.50000");
+}
+
+// A polygon whose vertex list does not end where it starts (and its void)
+// still goes out as closed outlines: the first point again at the end, and
+// the count of the primitive one more.
+TEST(GbrApMacro, OutlinesAreClosedWhateverTheirVertexList)
+{
+    App app;
+    apt_test::Dir dir;
+    std::string path = dir.file("open.gbr");
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    GbrMacroCtx* reg = am_registry_new();
+    ListHead* items = lst_new_counted();
+    ListHead* open = vtx_list_new();
+    for (auto p : {DbPoint{0, 0}, DbPoint{1270000, 0}, DbPoint{1270000, 1270000}, DbPoint{0, 1270000}})
+        vtx_append(open, p.x, p.y, 0);
+    DrawAttr attr{nullptr, -1, 0, 0};
+    Item* polygon = itm_poly_append(items, open, &attr, 1, 0);
+    ASSERT_NE(polygon, nullptr);
+    ListHead* hole = vtx_list_new();
+    for (auto p : {DbPoint{254000, 254000}, DbPoint{508000, 254000}, DbPoint{508000, 508000}})
+        vtx_append(hole, p.x, p.y, 0);
+    ASSERT_TRUE(poly_void_append(itm_poly_voids(polygon), hole, &attr, 1));
+    int error = 0;
+    EXPECT_EQ(am_write_custom(app.ptr(), f, items, "OP", "OP", reg, &error), 0);
+    std::fclose(f);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(apmacro_read(path),
+              "%AMOP*\r\n"
+              "4,1,4,0.00000,0.00000,0.10000,0.00000,0.10000,0.10000,0.00000,0.10000,0.00000,0.00000,0.00000*\r\n"
+              "4,0,3,0.02000,0.02000,0.04000,0.02000,0.04000,0.04000,0.02000,0.02000,0.00000*\r\n"
+              "%\r\n");
+    itm_list_free(items);
+    am_registry_free(reg);
 }
 
 // Symbol names in database units outgrow a macro name: each shape still gets
