@@ -15,6 +15,7 @@
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/model.h"
 
 namespace {
@@ -104,9 +105,11 @@ void dxf_settings_load(DxfModel* m)
         {"DXFIN_SECTORIZEBYANGLE", &m->sect_by_angle},
         {"BOARDSHOPINI_DXFIN_COMPRESSBLK", &m->compress_blocks},
     };
+    // a key that is no whole number leaves the value as it was
+    std::int32_t whole = 0;
     for (const IntKey& k : ints)
-        if (dxfi_read_key(k.key, v, sizeof v))
-            *k.field = std::atoi(v);
+        if (dxfi_read_key(k.key, v, sizeof v) && field_parse_int32(v, kFieldIntegerStrict, &whole))
+            *k.field = whole;
     if (m->unit < 0 || m->unit > 2)
         m->unit = 1;
     struct LongKey {
@@ -121,11 +124,11 @@ void dxf_settings_load(DxfModel* m)
         {"BOARDSHOPINI_DXFIN_SECTORIZEDIST", &m->sect_distance},
     };
     for (const LongKey& k : longs)
-        if (dxfi_read_key(k.key, v, sizeof v))
-            *k.field = static_cast<std::int32_t>(std::strtol(v, nullptr, 10));
-    if (dxfi_read_key("DXFIN_SECTORIZEANGLE", v, sizeof v)) {
-        const double degrees = std::strtod(v, nullptr);
-        if (degrees == degrees && degrees > -2e7 && degrees < 2e7)
+        if (dxfi_read_key(k.key, v, sizeof v) && field_parse_int32(v, kFieldIntegerStrict, &whole))
+            *k.field = whole;
+    double degrees = 0;
+    if (dxfi_read_key("DXFIN_SECTORIZEANGLE", v, sizeof v) && field_parse_real(v, &degrees)) {
+        if (degrees > -2e7 && degrees < 2e7)
             m->sect_angle = dxf_sectangle_normalise(static_cast<int>(degrees * 100)) * 0.01;
     }
 }
@@ -321,8 +324,12 @@ int dxf_import_convert2cam(AppState* app, const char* text)
     if (!model->unit_given && !model->unit_chosen) {
         // nothing said which unit the coordinates are in: say which one
         // they were read in
+        // an assumption the import made, not data lost: the box does not
+        // fail a batch run
         static const char* const kDxfiUnitWords[] = {"mils", "millimetres", "inches"};
+        app_box_note_begin();
         dxf_message(10, model->path, kDxfiUnitWords[model->unit >= 0 && model->unit <= 2 ? model->unit : 1]);
+        app_box_note_end();
     }
     dxf_blocks_rebase(model);
     ui_status_message(app, "IMPORT dxf: Converting...");

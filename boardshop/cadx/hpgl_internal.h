@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/import_guard.h"
+
 struct AppState;
 
 struct HpglParam {
@@ -76,10 +78,15 @@ struct HpglReader {
     char bad_command[3];
     int bad_command_line;
     std::size_t label_end; // the position after the last label's terminator
+    // the command being read (its mnemonic) and the first damage found in
+    // a command's parameters: a value missing, a count the command does not
+    // take, a number that is not one
+    char command[3];
+    ImportFault fault;
 };
 
 constexpr int kHpglEof = -1;
-constexpr int kHpglNumberChars = 64; // a number's text; later characters skipped
+constexpr int kHpglNumberChars = 256; // a number's text; a longer one is damage
 constexpr int kHpglQuotedChars = 159;
 constexpr int kHpglLabelChars = 158;
 constexpr double kHpglParamMin = -1073741824.0;
@@ -89,9 +96,12 @@ constexpr double kHpglTolerance = 0.00001;
 
 int hpgl_peek(HpglReader* r);
 int hpgl_get(HpglReader* r);
-// parameters up to the next letter, ESC or the end; 0 when a node could not
-// be made (the list then ends early)
+// parameters up to the next letter, ESC, ";" (read) or the end; 0 when a
+// node could not be made (the list then ends early). A value missing
+// between separators or a malformed number is noted in r->fault.
 int hpgl_read_params(HpglReader* r, HpglParam** out);
+// notes damage in the current command's parameters (the first stands)
+void hpgl_fault(HpglReader* r, const char* what);
 void hpgl_free_params(HpglParam* list);
 int hpgl_param_count(const HpglParam* list);
 void hpgl_reset(HpglReader* r);

@@ -198,6 +198,41 @@ bool fld_real_grammar(std::string_view s, bool* integral_form)
     return i == s.size();
 }
 
+// The power of ten of a text of the real grammar, roughly: its exponent
+// plus its digits before the point (leading zeros not counted), or less
+// the zeros after the point when it has none before. Positive for a number
+// of one or more.
+long fld_decimal_magnitude(std::string_view s)
+{
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    while (i < s.size() && s[i] == '0')
+        ++i;
+    long magnitude = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+        ++i, ++magnitude;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (magnitude == 0)
+            while (i < s.size() && s[i] == '0')
+                ++i, --magnitude;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+            ++i;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        const bool negative = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        long e = 0;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && e < 100000)
+            e = e * 10 + (s[i++] - '0');
+        magnitude += negative ? -e : e;
+    }
+    return magnitude;
+}
+
 }  // namespace
 
 bool field_parse_real(std::string_view text, double* out)
@@ -209,10 +244,11 @@ bool field_parse_real(std::string_view text, double* out)
         s.remove_prefix(1);
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    // from_chars gives result_out_of_range for 1e999 and for underflow; an
-    // underflow is a zero, an overflow no value
+    // from_chars gives result_out_of_range for 1e999 and for underflow (and
+    // leaves the value as it was): an underflow is a zero, an overflow no
+    // value, told apart by the decimal magnitude the text writes
     if (r.ec == std::errc::result_out_of_range) {
-        if (!std::isfinite(v) || std::fabs(v) > 1.0)
+        if (fld_decimal_magnitude(s) > 0)
             return false;
         v = 0;
     } else if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
@@ -258,6 +294,11 @@ bool field_parse_int32(std::string_view text, int integers, std::int32_t* out)
         return false;
     *out = static_cast<std::int32_t>(v);
     return true;
+}
+
+bool field_real_form(std::string_view text)
+{
+    return fld_real_grammar(fld_trim(text), nullptr);
 }
 
 int fields_split(Fields* f, std::string_view text, FieldSyntax syntax)
