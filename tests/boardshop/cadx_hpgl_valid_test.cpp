@@ -4,8 +4,9 @@
 // plots of its demo boards (kicad/, written by kicad/plot_kicad.py). Each
 // imports whole, passing over only the commands it does not know, and its
 // geometry spans what hp2xx draws of the same file; the KiCad board
-// outlines span what KiCad's own Gerber files of the boards say; a Gerber
-// written from each import opens in gerbv without a word.
+// outlines span what KiCad's own Gerber files of the boards say, and a
+// board's copper covers its copper in KiCad's Gerber; a Gerber written from
+// each import opens in gerbv without a word.
 #include "cadx/cadx.h"
 #include "design_fixture.h"
 #include "frame_test_util.h"
@@ -241,3 +242,73 @@ TEST_F(HpglValidTest, EncodedPolylinesDrawTheSameRectangleAfterAnyMode)
 }
 
 }  // namespace
+
+namespace {
+
+// The share of lit pixels of a picture (ImageMagick), 0 to 1; -1 when it
+// cannot be read.
+double hpv_lit_share(const std::string& png)
+{
+    const std::string cmd = std::string(KORVEL_MAGICK) + " '" + png + "' -colorspace Gray -format '%[fx:mean]' info:";
+    std::string out;
+    if (std::FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[64];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    return out.empty() ? -1 : std::stod(out);
+}
+
+// gerbv's picture of a Gerber file: the window from (x, y) inches, w by h
+// inches, at 200 dpi, lit where the copper is; its stderr must stay empty.
+void hpv_gerbv(const std::string& gbr, const std::string& png, double x, double y, double w, double h)
+{
+    char window[160];
+    std::snprintf(window, sizeof window, " -x png -D 200 -O %.5fx%.5f -W %.5fx%.5f -b '#000000' -f '#FFFFFFFF' ", x, y,
+                  w, h);
+    const std::string err = png + ".stderr";
+    EXPECT_EQ(frame_test::run(std::string(KORVEL_GERBV) + window + "-o '" + png + "' '" + gbr + "' 2> '" + err + "'"), 0);
+    EXPECT_EQ(frame_test::read_file(err), "");
+}
+
+}  // namespace
+
+// KiCad's HPGL plot of a board's copper, imported and written as a Gerber
+// file, covers the copper of KiCad's own Gerber file of the same layer:
+// gerbv draws both over the board (placed by each file's board outline) and
+// their pictures differ only along the edges, where the plot's pen runs.
+TEST_F(HpglValidTest, KicadCopperPlotCoversTheCopperOfKicadsOwnGerber)
+{
+    if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    frame_test::TempDir dir;
+    // KiCad's PT passed over, in each plot
+    plat::expect_box("record(s) passed over", plat::IDOK);
+    ASSERT_EQ(mc_hpgl_in(state, 0, 0, 0, hpv_data("kicad/ecc83-pp-Edge_Cuts.plt").c_str()), 1) << plat::ui_log_text();
+    const HpvBox outline = hpv_items_box(dsn_item_list(state));
+    app_job_reset(state);
+    top_ = lyr_find(state->current_list, 0);
+    state->attr->layer = top_;
+    plat::expect_box("record(s) passed over", plat::IDOK);
+    ASSERT_EQ(mc_hpgl_in(state, 0, 0, 0, hpv_data("kicad/ecc83-pp-F_Cu.plt").c_str()), 1) << plat::ui_log_text();
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    const std::string ours = dir.file("ours.gbr");
+    ASSERT_EQ(gbr_export_sr274x(state, top_->number, -1, ours.c_str(), 0), 0);
+
+    const HpvBox board = hpv_gerber_box(hpv_data("kicad/ecc83-pp-Edge_Cuts.gbr"));
+    ASSERT_TRUE(outline.set && board.set);
+    const double w = board.width() / 25.4, h = board.height() / 25.4;
+    hpv_gerbv(ours, dir.file("ours.png"), outline.xmin / 1016, outline.ymin / 1016, w, h);
+    hpv_gerbv(hpv_data("kicad/ecc83-pp-F_Cu.gbr"), dir.file("theirs.png"), board.xmin / 25.4, board.ymin / 25.4, w, h);
+    const double lit_ours = hpv_lit_share(dir.file("ours.png")), lit_theirs = hpv_lit_share(dir.file("theirs.png"));
+    ASSERT_GT(lit_theirs, 0.01);
+    const long differing = frame_test::pixels_differing(dir.file("ours.png"), dir.file("theirs.png"));
+    ASSERT_GE(differing, 0);
+    const double pixels = (w * 200) * (h * 200);
+    // the pen of pen 1 (0.275 mm) edges the pads a little narrower than
+    // the pen KiCad plotted for: a tenth of the copper at most lies on one
+    // picture only (7.6 % of the board lit against 8.2 %, 0.7 % differing)
+    EXPECT_NEAR(lit_ours, lit_theirs, 0.1 * lit_theirs);
+    EXPECT_LT(differing / pixels, 0.12 * lit_theirs) << differing / pixels;
+}
