@@ -83,6 +83,9 @@ struct HpglReader {
     // take, a number that is not one
     char command[3];
     ImportFault fault;
+    // the line count up to a place, kept by hpgl_line
+    mutable std::size_t line_pos;
+    mutable int line_count;
 };
 
 constexpr int kHpglEof = -1;

@@ -203,10 +203,16 @@ void hpgl_note_byte(HpglReader* r, int c)
 
 int hpgl_line(const HpglReader* r)
 {
-    int line = 1;
-    for (std::size_t at = 0; at < r->pos && at < r->size; ++at)
-        line += r->data[at] == '\n';
-    return line;
+    // counted on from the place asked last (the reader only moves on), so
+    // that naming the line of every command passed over stays linear
+    const std::size_t to = r->pos < r->size ? r->pos : r->size;
+    if (to < r->line_pos) {
+        r->line_pos = 0;
+        r->line_count = 1;
+    }
+    for (; r->line_pos < to; ++r->line_pos)
+        r->line_count += r->data[r->line_pos] == '\n';
+    return r->line_count;
 }
 
 void hpgl_free_params(HpglParam* list)
@@ -291,6 +297,8 @@ void hpgl_reader_init(HpglReader* r, AppState* app, const unsigned char* data, s
     r->label_end = 0;
     r->command[0] = '\0';
     r->fault = ImportFault{};
+    r->line_pos = 0;
+    r->line_count = 1;
     // a new plot has no filled polygon for its voids yet: the one the plot
     // stream made last belongs to an earlier plot and may be gone with its
     // design
