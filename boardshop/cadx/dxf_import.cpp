@@ -3,7 +3,6 @@
 // and convert or discard it, and the option defaults of the settings file
 // (section "DXFIMPORT").
 #include <cstdarg>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>

@@ -2,10 +2,8 @@
 // DxfModel: the HEADER variables the conversion needs, the LTYPE, LAYER and
 // STYLE tables, the BLOCKS and the ENTITIES. Handles, classes and objects
 // are passed over. Binary and unreadable files are refused.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
