@@ -134,6 +134,7 @@ const HpvPlot kHpvPlots[] = {
     {"kicad/ecc83-pp-Edge_Cuts.plt", {"PT"}, "kicad/ecc83-pp-Edge_Cuts.gbr"},
     {"kicad/microwave-F_Cu.plt", {"PT"}, nullptr},
     {"kicad/microwave-Edge_Cuts.plt", {"PT"}, "kicad/microwave-Edge_Cuts.gbr"},
+    {"kicad/custom_pads_test-F_Cu.plt", {"PT"}, nullptr},
     {"kicad/custom_pads_test-Edge_Cuts.plt", {"PT"}, "kicad/custom_pads_test-Edge_Cuts.gbr"},
 };
 
