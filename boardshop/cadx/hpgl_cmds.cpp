@@ -36,8 +36,8 @@ int hc_ignore(HpglReader* r)
     return 1;
 }
 
-// The parameter counts a command takes: each count n from 0 to 7 whose bit
-// (1 << n) is set, or any even count.
+// The parameter counts a command takes: each count n whose bit (1 << n) is
+// set, or (hc_kPairs) any even count.
 constexpr unsigned hc_kPairs = 1u << 31;
 constexpr unsigned hc_counts(std::initializer_list<int> counts)
 {
@@ -635,8 +635,6 @@ int hc_cmd_lb(HpglReader* r)
     // a label the end of the file cuts off is no label
     if (c == kHpglEof)
         r->cut = 1;
-    else
-        r->label_end = r->pos;
     double px = 0, py = 0, ox = 0, oy = 0;
     hpgl_user_to_plotter(r, r->cur_x, r->cur_y, &px, &py);
     hpgl_to_out(r, px, py, 1, &ox, &oy);

@@ -69,15 +69,15 @@ struct HpglReader {
     int known_commands;
     // what the run saw of the input's soundness: the first byte that is no
     // part of any command (a byte of another kind of file) and where, and
-    // whether the input ends inside a command (a cut file)
+    // whether the input ends inside a label, comment, quoted text or
+    // encoded polyline (a cut file)
     int bad_seen, bad_byte;
     std::size_t bad_at;
     int cut;
-    // the first letters that begin no command of the table (a damaged
-    // command: its numbers spoilt into letters) and the line they are on
+    // the first letter that begins no mnemonic (a letter alone: a command's
+    // numbers spoilt) and the line it is on
     char bad_command[3];
     int bad_command_line;
-    std::size_t label_end; // the position after the last label's terminator
     // the command being read (its mnemonic) and the first damage found in
     // a command's parameters: a value missing, a count the command does not
     // take, a number that is not one

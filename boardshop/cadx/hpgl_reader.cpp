@@ -294,7 +294,6 @@ void hpgl_reader_init(HpglReader* r, AppState* app, const unsigned char* data, s
     r->cut = 0;
     r->bad_command[0] = '\0';
     r->bad_command_line = 0;
-    r->label_end = 0;
     r->command[0] = '\0';
     r->fault = ImportFault{};
     r->line_pos = 0;
