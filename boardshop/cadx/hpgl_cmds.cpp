@@ -886,9 +886,9 @@ int hc_cmd_pe(HpglReader* r)
     enum { kPairs, kPen, kFraction } target = kPairs;
     // The encoded polyline keeps its own modes: each point is a pen-down
     // move relative to the one before, unless its flags make it a pen-up
-    // move ("<") or absolute ("="); the modes of PA, PR, PD and PU come
-    // back afterwards.
-    const int saved_down = r->pen_down, saved_up = r->pen_up;
+    // move ("<") or absolute ("="). The absolute or relative mode of PA and
+    // PR stays as it was; the pen stays as the last point left it.
+    int points = 0;
     auto take_pair = [&]() {
         double x = numbers[0], y = numbers[1];
         numbers.clear();
@@ -905,6 +905,7 @@ int hc_cmd_pe(HpglReader* r)
             hpgl_pair(r, x, y);
         }
         pen_up_next = absolute_next = false;
+        ++points;
     };
     int c = hpgl_get(r);
     for (; c != kHpglEof && c != ';'; c = hpgl_get(r)) {
@@ -975,8 +976,8 @@ int hc_cmd_pe(HpglReader* r)
         r->cut = 1;
     if (!numbers.empty())
         hpgl_fault(r, "a point has an x and no y");
-    r->pen_down = saved_down;
-    r->pen_up = saved_up;
+    if (points > 0)
+        r->pen_up = !r->pen_down;
     r->pe_fraction = fraction;
     return 1;
 }

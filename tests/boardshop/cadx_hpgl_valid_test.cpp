@@ -208,7 +208,8 @@ TEST_F(HpglValidTest, PlotsOfOtherWritersImportAndSpanWhatHp2xxDraws)
 
 // An encoded polyline is drawn with its own modes: every point a pen-down
 // move relative to the one before unless its flags say otherwise, whatever
-// PA, PR, PD or PU said before; their modes come back after it.
+// PA, PR, PD or PU said before. The absolute or relative mode comes back
+// after it; the pen stays as its last point left it (down here).
 TEST_F(HpglValidTest, EncodedPolylinesDrawTheSameRectangleAfterAnyMode)
 {
     for (const char* name : {"pe_after_in.plt", "pe_after_pa_pd.plt", "pe_after_pr_pu.plt"}) {
@@ -234,9 +235,13 @@ TEST_F(HpglValidTest, EncodedPolylinesDrawTheSameRectangleAfterAnyMode)
             EXPECT_NEAR(lines[0][k].y / kHpvUnit, want[k].second, 0.01) << k;
         }
         if (std::string(name) == "pe_after_pr_pu.plt") {
-            // PR comes back: PR300,0 moves on from the rectangle's last point,
-            // with the pen up as PU left it
+            // PR comes back and the pen is down: PR300,0 draws on from the
+            // rectangle's last point, as hp2xx draws it
             ASSERT_EQ(lines.size(), 1u);
+            ASSERT_EQ(lines[0].size(), want.size() + 1);
+            EXPECT_NEAR(lines[0].back().x / kHpvUnit, 800, 0.01);
+            EXPECT_NEAR(lines[0].back().y / kHpvUnit, 500, 0.01);
+        } else {
             EXPECT_EQ(lines[0].size(), want.size());
         }
     }
