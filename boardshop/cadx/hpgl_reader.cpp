@@ -128,6 +128,11 @@ int hpgl_read_params(HpglReader* r, HpglParam** out)
         if (hr_is_digit(c) || c == '+' || c == '-' || c == '.') {
             char text[kHpglNumberChars + 1];
             const bool fits = hr_read_number(r, text);
+            // a number that runs into the end of the file, with nothing after
+            // its last digit (no terminator, blank or line end), is where a
+            // file was cut, not where a writer stopped
+            if (hpgl_peek(r) == kHpglEof)
+                r->cut = 1;
             double v = 0;
             if (!fits) {
                 hpgl_fault(r, "a number is longer than 256 characters");

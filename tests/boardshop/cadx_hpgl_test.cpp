@@ -657,6 +657,8 @@ TEST_F(HpglImportTest, AnUnreadableFileIsRefusedAndChangesNothing)
         {"stray.plt", "IN;SP1;PA0,0;PD100,0;100,100;PU;\n", "line 1: \"1\" stands outside any command"},
         {"pe.plt", "IN;SP1;PEo\xbf?\xbf\xbf;\n", "the PE command at line 1: a point has an x and no y"},
         {"unclosed.plt", "IN;SP1;PA0,0;PE\xbf\xbf", "ends inside a command"},
+        // a file cut in a number: its pairs still whole, but it ends in it
+        {"cutnumber.plt", "IN;SP1;PA0,0;PD1016,0,1016,10", "ends inside a command"},
     };
     TextStyle* style = style_get(state, state->settings->text_style.font, 254000, 0, 0, 0.0, 0.0, 1.0, 0, 0);
     ASSERT_NE(style, nullptr);

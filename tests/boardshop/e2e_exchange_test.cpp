@@ -131,8 +131,8 @@ TEST(E2eExchangeDxf, EveryInsertedBlockIsDefined)
 
 // A DXF without a unit (as other programs write them) is read in
 // millimetres; the batch run prints the warning that says so, and since the
-// unit was guessed the run exits 1 though the drawing came in. A macro that
-// gives the unit gets no warning and exits 0.
+// unit taken is an assumption, not data lost, the run exits 0. A macro that
+// gives the unit gets no warning and exits 0 too.
 TEST(E2eExchangeDxf, DrawingWithoutAUnitIsReadInMillimetresWithAWarning)
 {
     struct Case {
@@ -142,7 +142,7 @@ TEST(E2eExchangeDxf, DrawingWithoutAUnitIsReadInMillimetresWithAWarning)
         long width;
     };
     const Case cases[] = {
-        {"", 1, "WARNING: other.dxf does not say which unit its coordinates are in; they were read in millimetres.\n",
+        {"", 0, "WARNING: other.dxf does not say which unit its coordinates are in; they were read in millimetres.\n",
          12700000},
         {"import_dxf_importunit@ 2\n", 0, "", 322580000},
     };
