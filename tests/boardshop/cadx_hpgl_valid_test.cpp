@@ -152,8 +152,8 @@ class HpglValidTest : public design_test::StartedDesign {
 
 TEST_F(HpglValidTest, PlotsOfOtherWritersImportAndSpanWhatHp2xxDraws)
 {
-    if (std::string(KORVEL_HP2XX).empty())
-        GTEST_SKIP() << "hp2xx missing";
+    // without hp2xx (scripts/setup installs it) the imports are still checked
+    const bool hp2xx = !std::string(KORVEL_HP2XX).empty();
     frame_test::TempDir dir;
     for (const HpvPlot& plot : kHpvPlots) {
         SCOPED_TRACE(plot.name);
@@ -175,14 +175,16 @@ TEST_F(HpglValidTest, PlotsOfOtherWritersImportAndSpanWhatHp2xxDraws)
         }
 
         const HpvBox ours = hpv_items_box(dsn_item_list(state));
-        const HpvBox theirs = hpv_hp2xx_box(hpv_data(plot.name), dir.file("hp2xx.hpgl"));
         ASSERT_TRUE(ours.set);
-        ASSERT_TRUE(theirs.set);
-        // hp2xx draws circles as chords inside them: within two plotter
-        // units (0.05 mm) and a thousandth of the span
-        const double tolerance = 2 + 0.001 * std::max(theirs.width(), theirs.height());
-        EXPECT_NEAR(ours.width(), theirs.width(), tolerance);
-        EXPECT_NEAR(ours.height(), theirs.height(), tolerance);
+        if (hp2xx) {
+            const HpvBox theirs = hpv_hp2xx_box(hpv_data(plot.name), dir.file("hp2xx.hpgl"));
+            ASSERT_TRUE(theirs.set);
+            // hp2xx draws circles as chords inside them: within two plotter
+            // units (0.05 mm) and a thousandth of the span
+            const double tolerance = 2 + 0.001 * std::max(theirs.width(), theirs.height());
+            EXPECT_NEAR(ours.width(), theirs.width(), tolerance);
+            EXPECT_NEAR(ours.height(), theirs.height(), tolerance);
+        }
 
         // the board outline's span is the one of KiCad's Gerber, 40 plotter
         // units a millimetre, within a plotter unit
