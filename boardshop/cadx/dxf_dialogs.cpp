@@ -14,6 +14,7 @@
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/model.h"
 #include "plat/plat.h"
 
@@ -67,8 +68,7 @@ bool dxfd_field(HWND dlg, int id, double* value)
 {
     char text[kDxfdFieldChars + 1] = "";
     GetDlgItemText(dlg, id, text, sizeof text);
-    char rest[kDxfdFieldChars + 1];
-    return std::sscanf(text, "%lf%8s", value, rest) == 1;
+    return field_parse_real(text, value);
 }
 
 bool dxfd_field_empty(HWND dlg, int id)

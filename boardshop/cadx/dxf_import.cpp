@@ -3,7 +3,6 @@
 // and convert or discard it, and the option defaults of the settings file
 // (section "DXFIMPORT").
 #include <cstdarg>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/model.h"
 
 namespace {
@@ -104,9 +104,11 @@ void dxf_settings_load(DxfModel* m)
         {"DXFIN_SECTORIZEBYANGLE", &m->sect_by_angle},
         {"BOARDSHOPINI_DXFIN_COMPRESSBLK", &m->compress_blocks},
     };
+    // a key that is no whole number leaves the value as it was
+    std::int32_t whole = 0;
     for (const IntKey& k : ints)
-        if (dxfi_read_key(k.key, v, sizeof v))
-            *k.field = std::atoi(v);
+        if (dxfi_read_key(k.key, v, sizeof v) && field_parse_int32(v, kFieldIntegerStrict, &whole))
+            *k.field = whole;
     if (m->unit < 0 || m->unit > 2)
         m->unit = 1;
     struct LongKey {
@@ -121,11 +123,11 @@ void dxf_settings_load(DxfModel* m)
         {"BOARDSHOPINI_DXFIN_SECTORIZEDIST", &m->sect_distance},
     };
     for (const LongKey& k : longs)
-        if (dxfi_read_key(k.key, v, sizeof v))
-            *k.field = static_cast<std::int32_t>(std::strtol(v, nullptr, 10));
-    if (dxfi_read_key("DXFIN_SECTORIZEANGLE", v, sizeof v)) {
-        const double degrees = std::strtod(v, nullptr);
-        if (degrees == degrees && degrees > -2e7 && degrees < 2e7)
+        if (dxfi_read_key(k.key, v, sizeof v) && field_parse_int32(v, kFieldIntegerStrict, &whole))
+            *k.field = whole;
+    double degrees = 0;
+    if (dxfi_read_key("DXFIN_SECTORIZEANGLE", v, sizeof v) && field_parse_real(v, &degrees)) {
+        if (degrees > -2e7 && degrees < 2e7)
             m->sect_angle = dxf_sectangle_normalise(static_cast<int>(degrees * 100)) * 0.01;
     }
 }

@@ -2,25 +2,28 @@
 // DxfModel: the HEADER variables the conversion needs, the LTYPE, LAYER and
 // STYLE tables, the BLOCKS and the ENTITIES. Handles, classes and objects
 // are passed over. Binary and unreadable files are refused.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cadx/dxf_internal.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/import_guard.h"
 #include "model/model.h"
 
 namespace {
 
-// One group: its code and its value line (trailing blanks and CR removed).
+// One group: its code and its value line (trailing blanks and CR removed),
+// and for a numeric group the number the whole value reads as.
 struct DxfrPair {
     int code;
     std::string value;
+    double number = 0;
+    std::int64_t integer = 0;
 };
 
 struct DxfrReader {
@@ -42,18 +45,37 @@ bool dxfr_numeric_code(long code)
            (code >= 1010 && code <= 1071);
 }
 
-// The value of a numeric group: a finite number with nothing after it but
-// blanks.
-bool dxfr_number_ok(const std::string& value)
+// Group codes whose values are integers (16, 32 and 64 bits, flags and
+// booleans); the other numeric codes hold reals.
+bool dxfr_integer_code(long code)
 {
-    const char* text = value.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text || !std::isfinite(v))
+    return (code >= 60 && code <= 79) || (code >= 90 && code <= 99) || (code >= 160 && code <= 179) ||
+           (code >= 270 && code <= 299) || (code >= 370 && code <= 389) || (code >= 400 && code <= 409) ||
+           (code >= 420 && code <= 429) || (code >= 440 && code <= 459) || (code >= 1060 && code <= 1071);
+}
+
+// Integer codes of 64 bits (sizes of binary data, long values); the others
+// fit 32 bits.
+bool dxfr_long_code(long code)
+{
+    return (code >= 160 && code <= 169) || (code >= 450 && code <= 459);
+}
+
+// The value of a numeric group read whole into the pair: a finite real, or
+// for an integer code a whole number of its size (an integral real such as
+// "1.0" counts as one); nothing after it but blanks.
+bool dxfr_number_ok(DxfrPair* pair)
+{
+    if (!dxfr_integer_code(pair->code))
+        return field_parse_real(pair->value, &pair->number);
+    const bool wide = dxfr_long_code(pair->code);
+    std::int64_t v = 0;
+    if (!field_parse_int(pair->value, kFieldIntegralReal, wide ? INT64_MIN : INT32_MIN, wide ? INT64_MAX : INT32_MAX,
+                         &v))
         return false;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    return *end == '\0';
+    pair->integer = v;
+    pair->number = static_cast<double>(v);
+    return true;
 }
 
 // The file split into groups; the message number when it is not a DXF file
@@ -94,11 +116,10 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out,
             ++p;
         if (p == code_line.size() && i >= size)
             break;  // blank last line
-        char* end = nullptr;
-        errno = 0;
-        const long code = std::strtol(code_line.c_str() + p, &end, 10);
-        if (end == code_line.c_str() + p || *end || errno || code < -5 || code > 1071)
+        std::int64_t read_code = 0;
+        if (!field_parse_int(code_line, kFieldIntegerStrict, -5, 1071, &read_code))
             return 2;
+        const long code = static_cast<long>(read_code);
         if (!next_line(&value, false))
             return 3;  // a group code without its value
         if (code == 0 || code == 9)  // structure words and variable names
@@ -106,7 +127,8 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out,
                 value.pop_back();
         if (std::memchr(value.data(), 0, value.size()))
             return 1;
-        if (dxfr_numeric_code(code) && !dxfr_number_ok(value)) {
+        DxfrPair pair{static_cast<int>(code), value};
+        if (dxfr_numeric_code(code) && !dxfr_number_ok(&pair)) {
             *bad_code = static_cast<int>(code);
             *bad_line = line_number;
             return 9;
@@ -116,13 +138,13 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out,
         // made in (the header, tables and objects write 1e20 for extents
         // not yet known)
         if (drawing && ((code >= 10 && code <= 48) || (code >= 1010 && code <= 1042)) &&
-            std::fabs(std::strtod(value.c_str(), nullptr)) > kImportCoordLimit) {
+            std::fabs(pair.number) > kImportCoordLimit) {
             *bad_code = static_cast<int>(code);
             *bad_line = line_number;
             return 12;
         }
         // angles in degrees: a rotation of a million turns is damage
-        if (code >= 50 && code <= 58 && !import_angle_ok(std::strtod(value.c_str(), nullptr))) {
+        if (code >= 50 && code <= 58 && !import_angle_ok(pair.number)) {
             *bad_code = static_cast<int>(code);
             *bad_line = line_number;
             return 11;
@@ -131,7 +153,7 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out,
             drawing = value == "ENTITIES" || value == "BLOCKS";
         else if (code == 0 && value == "ENDSEC")
             drawing = false;
-        out->push_back(DxfrPair{static_cast<int>(code), value});
+        out->push_back(std::move(pair));
         if (code == 0 && value == "EOF")
             return 0;
     }
@@ -141,16 +163,16 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out,
 bool dxfr_at_end(const DxfrReader& r) { return r.at >= r.pairs.size(); }
 const DxfrPair& dxfr_cur(const DxfrReader& r) { return r.pairs[r.at]; }
 
-double dxfr_num(const std::string& s)
-{
-    const double v = std::strtod(s.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0.0;
-}
+// The number of a numeric group, read whole when the file was split (a
+// group of another kind reads as 0: its code holds no number).
+double dxfr_num(const DxfrPair& p) { return p.number; }
 
-int dxfr_int(const std::string& s)
+// The integer of an integer group (a real group's value truncated, as the
+// group codes that hold reals are not read as integers).
+int dxfr_int(const DxfrPair& p)
 {
-    const long v = std::strtol(s.c_str(), nullptr, 10);
-    return v > 2147483647L ? 2147483647 : v < -2147483647L ? -2147483647 : static_cast<int>(v);
+    const double v = dxfr_integer_code(p.code) ? static_cast<double>(p.integer) : std::trunc(p.number);
+    return v > 2147483647.0 ? 2147483647 : v < -2147483647.0 ? -2147483647 : static_cast<int>(v);
 }
 
 // Skips to the next group of code 0.
@@ -263,7 +285,7 @@ void dxfr_header(DxfrReader& r)
             var = p.value;
             continue;
         }
-        const double v = dxfr_num(p.value);
+        const double v = dxfr_num(p);
         if (var == "$EXTMIN") {
             if (p.code == 10)
                 m->min_x = v;
@@ -277,13 +299,13 @@ void dxfr_header(DxfrReader& r)
         } else if (var == "$TEXTSIZE" && p.code == 40) {
             m->text_height = v;
         } else if (var == "$INSUNITS" && p.code == 70) {
-            const int unit = dxfr_insunits(dxfr_int(p.value));
+            const int unit = dxfr_insunits(dxfr_int(p));
             if (unit >= 0) {
                 m->unit = unit;
                 m->unit_given = 1;
             }
         } else if (var == "$MEASUREMENT" && p.code == 70) {
-            measurement = dxfr_int(p.value);
+            measurement = dxfr_int(p);
         }
     }
     settle_unit();
@@ -301,7 +323,7 @@ void dxfr_ltype(DxfrReader& r)
         if (p.code == 2 && !t->name)
             t->name = dxf_strdup(p.value.c_str());
         else if (p.code == 49 && t->count < 12)
-            t->pattern[t->count++] = dxfr_num(p.value);
+            t->pattern[t->count++] = dxfr_num(p);
     }
     if (!t->name)
         t->name = dxf_strdup("");
@@ -337,11 +359,11 @@ void dxfr_style_entry(DxfrReader& r)
         switch (p.code) {
         case 2: name = p.value; break;
         case 3: font = p.value; break;
-        case 40: height = dxfr_num(p.value); break;
-        case 41: width = dxfr_num(p.value); break;
-        case 50: oblique = dxfr_num(p.value); break;
-        case 70: flags = dxfr_int(p.value); break;
-        case 71: generation = dxfr_int(p.value); break;
+        case 40: height = dxfr_num(p); break;
+        case 41: width = dxfr_num(p); break;
+        case 50: oblique = dxfr_num(p); break;
+        case 70: flags = dxfr_int(p); break;
+        case 71: generation = dxfr_int(p); break;
         default: break;
         }
     }
@@ -402,8 +424,8 @@ bool dxfr_common(DxfrEntityReader& er, const DxfrPair& p)
     switch (p.code) {
     case 8: er.layer = p.value; return true;
     case 6: er.ltype = p.value; return true;
-    case 62: er.e->colour = dxfr_int(p.value); return true;
-    case 67: er.paper = dxfr_int(p.value) == 1; return true;
+    case 62: er.e->colour = dxfr_int(p); return true;
+    case 67: er.paper = dxfr_int(p) == 1; return true;
     default: return false;
     }
 }
@@ -443,33 +465,33 @@ void dxfr_text_fields(DxfEntity* e, const DxfrPair& p, bool attrib, std::string*
     switch (p.code) {
     case 1: *text = p.value; break;
     case 7: *style = p.value; break;
-    case 10: t.insert.x = dxfr_num(p.value); break;
-    case 20: t.insert.y = dxfr_num(p.value); break;
-    case 11: t.align.x = dxfr_num(p.value), t.align_given = 1; break;
-    case 21: t.align.y = dxfr_num(p.value), t.align_given = 1; break;
-    case 40: t.style.height = dxfr_num(p.value); break;
-    case 41: t.style.width_factor = dxfr_num(p.value); break;
-    case 50: t.rotation = dxfr_num(p.value); break;
-    case 51: t.style.oblique = dxfr_num(p.value); break;
+    case 10: t.insert.x = dxfr_num(p); break;
+    case 20: t.insert.y = dxfr_num(p); break;
+    case 11: t.align.x = dxfr_num(p), t.align_given = 1; break;
+    case 21: t.align.y = dxfr_num(p), t.align_given = 1; break;
+    case 40: t.style.height = dxfr_num(p); break;
+    case 41: t.style.width_factor = dxfr_num(p); break;
+    case 50: t.rotation = dxfr_num(p); break;
+    case 51: t.style.oblique = dxfr_num(p); break;
     case 71: {
-        const int g = dxfr_int(p.value);
+        const int g = dxfr_int(p);
         t.style.backward = (g & 2) ? 1 : 0;
         t.style.upside_down = (g & 4) ? 1 : 0;
         break;
     }
-    case 72: t.hjust = dxfr_int(p.value); break;
+    case 72: t.hjust = dxfr_int(p); break;
     case 73:
         if (!attrib)
-            t.valign = dxfr_int(p.value);
+            t.valign = dxfr_int(p);
         break;
     case 74:
         if (attrib)
-            t.valign = dxfr_int(p.value);
+            t.valign = dxfr_int(p);
         break;
     case 2: e->u.text.tag = e->u.text.tag ? e->u.text.tag : dxf_strdup(p.value.c_str()); break;
     case 70:
         if (attrib)
-            t.visible = (dxfr_int(p.value) & 1) ? 0 : 1;
+            t.visible = (dxfr_int(p) & 1) ? 0 : 1;
         break;
     default: break;
     }
@@ -538,14 +560,14 @@ void dxfr_mtext(DxfrEntityReader& er)
         case 1: tail = p.value; break;
         case 3: text += p.value; break;
         case 7: style = p.value; break;
-        case 10: e->u.text.insert.x = dxfr_num(p.value); break;
-        case 20: e->u.text.insert.y = dxfr_num(p.value); break;
-        case 11: dir_x = dxfr_num(p.value); break;
-        case 21: dir_y = dxfr_num(p.value); break;
-        case 40: height = dxfr_num(p.value), has_height = true; break;
-        case 41: e->u.text.wrap = dxfr_num(p.value); break;
-        case 50: e->u.text.rotation = dxfr_num(p.value); break;
-        case 71: attach = dxfr_int(p.value); break;
+        case 10: e->u.text.insert.x = dxfr_num(p); break;
+        case 20: e->u.text.insert.y = dxfr_num(p); break;
+        case 11: dir_x = dxfr_num(p); break;
+        case 21: dir_y = dxfr_num(p); break;
+        case 40: height = dxfr_num(p), has_height = true; break;
+        case 41: e->u.text.wrap = dxfr_num(p); break;
+        case 50: e->u.text.rotation = dxfr_num(p); break;
+        case 71: attach = dxfr_int(p); break;
         default: break;
         }
     });
@@ -607,8 +629,8 @@ void dxfr_lwpolyline(DxfrEntityReader& er)
     bool constant = false;
     dxfr_groups(er, [&](const DxfrPair& p) {
         switch (p.code) {
-        case 70: e->u.poly.flags = dxfr_int(p.value) & 1; break;
-        case 43: e->width = dxfr_num(p.value), constant = true; break;
+        case 70: e->u.poly.flags = dxfr_int(p) & 1; break;
+        case 43: e->width = dxfr_num(p), constant = true; break;
         case 10:
             v = dxf_alloc<DxfVertex>();
             if (!v) {
@@ -617,23 +639,23 @@ void dxfr_lwpolyline(DxfrEntityReader& er)
             }
             *tail = v;
             tail = &v->next;
-            v->x = dxfr_num(p.value);
+            v->x = dxfr_num(p);
             break;
         case 20:
             if (v)
-                v->y = dxfr_num(p.value);
+                v->y = dxfr_num(p);
             break;
         case 40:
             if (v)
-                v->start_width = dxfr_num(p.value);
+                v->start_width = dxfr_num(p);
             break;
         case 41:
             if (v)
-                v->end_width = dxfr_num(p.value);
+                v->end_width = dxfr_num(p);
             break;
         case 42:
             if (v)
-                v->bulge = dxfr_num(p.value), v->has_bulge = 1;
+                v->bulge = dxfr_num(p), v->has_bulge = 1;
             break;
         default: break;
         }
@@ -654,11 +676,11 @@ void dxfr_polyline(DxfrEntityReader& er)
     double w0 = 0, w1 = 0;
     dxfr_groups(er, [&](const DxfrPair& p) {
         if (p.code == 70)
-            e->u.poly.flags = dxfr_int(p.value) & 1;
+            e->u.poly.flags = dxfr_int(p) & 1;
         else if (p.code == 40)
-            w0 = dxfr_num(p.value);
+            w0 = dxfr_num(p);
         else if (p.code == 41)
-            w1 = dxfr_num(p.value);
+            w1 = dxfr_num(p);
     });
     DxfrReader& r = *er.r;
     while (!dxfr_at_end(r) && dxfr_cur(r).value == "VERTEX") {
@@ -671,11 +693,11 @@ void dxfr_polyline(DxfrEntityReader& er)
         for (++r.at; !dxfr_at_end(r) && dxfr_cur(r).code != 0; ++r.at) {
             const DxfrPair& p = dxfr_cur(r);
             switch (p.code) {
-            case 10: v->x = dxfr_num(p.value); break;
-            case 20: v->y = dxfr_num(p.value); break;
-            case 40: v->start_width = dxfr_num(p.value); break;
-            case 41: v->end_width = dxfr_num(p.value); break;
-            case 42: v->bulge = dxfr_num(p.value), v->has_bulge = 1; break;
+            case 10: v->x = dxfr_num(p); break;
+            case 20: v->y = dxfr_num(p); break;
+            case 40: v->start_width = dxfr_num(p); break;
+            case 41: v->end_width = dxfr_num(p); break;
+            case 42: v->bulge = dxfr_num(p), v->has_bulge = 1; break;
             default: break;
             }
         }
@@ -699,12 +721,12 @@ void dxfr_insert(DxfrEntityReader& er)
     dxfr_groups(er, [&](const DxfrPair& p) {
         switch (p.code) {
         case 2: name = p.value; break;
-        case 10: in.insert.x = dxfr_num(p.value); break;
-        case 20: in.insert.y = dxfr_num(p.value); break;
-        case 41: in.sx = dxfr_num(p.value); break;
-        case 42: in.sy = dxfr_num(p.value); break;
-        case 50: in.rotation = dxfr_num(p.value) * M_PI / 180.0; break;
-        case 66: attribs_follow = dxfr_int(p.value); break;
+        case 10: in.insert.x = dxfr_num(p); break;
+        case 20: in.insert.y = dxfr_num(p); break;
+        case 41: in.sx = dxfr_num(p); break;
+        case 42: in.sy = dxfr_num(p); break;
+        case 50: in.rotation = dxfr_num(p) * M_PI / 180.0; break;
+        case 66: attribs_follow = dxfr_int(p); break;
         default: break;
         }
     });
@@ -734,16 +756,16 @@ void dxfr_viewport(DxfrEntityReader& er)
     auto& v = e->u.viewport;
     dxfr_groups(er, [&](const DxfrPair& p) {
         switch (p.code) {
-        case 10: v.centre.x = dxfr_num(p.value); break;
-        case 20: v.centre.y = dxfr_num(p.value); break;
-        case 41: v.sheet_height = dxfr_num(p.value); break;
-        case 69: v.id = dxfr_int(p.value); break;
-        case 12: v.view_centre.x = dxfr_num(p.value); break;
-        case 22: v.view_centre.y = dxfr_num(p.value); break;
-        case 17: v.target.x = dxfr_num(p.value); break;
-        case 27: v.target.y = dxfr_num(p.value); break;
-        case 51: v.twist = dxfr_num(p.value) * M_PI / 180.0; break;
-        case 45: v.view_height = dxfr_num(p.value); break;
+        case 10: v.centre.x = dxfr_num(p); break;
+        case 20: v.centre.y = dxfr_num(p); break;
+        case 41: v.sheet_height = dxfr_num(p); break;
+        case 69: v.id = dxfr_int(p); break;
+        case 12: v.view_centre.x = dxfr_num(p); break;
+        case 22: v.view_centre.y = dxfr_num(p); break;
+        case 17: v.target.x = dxfr_num(p); break;
+        case 27: v.target.y = dxfr_num(p); break;
+        case 51: v.twist = dxfr_num(p) * M_PI / 180.0; break;
+        case 45: v.view_height = dxfr_num(p); break;
         default: break;
         }
     });
@@ -761,15 +783,15 @@ void dxfr_mline(DxfrEntityReader& er)
     dxfr_groups(er, [&](const DxfrPair& p) {
         switch (p.code) {
         case 2: style = p.value; break;
-        case 40: ml.scale = dxfr_num(p.value); break;
-        case 70: ml.justification = dxfr_int(p.value); break;
-        case 71: ml.flags = dxfr_int(p.value); break;
-        case 11: vertices.push_back(DxfPoint{dxfr_num(p.value), 0}); break;
-        case 21: if (!vertices.empty()) vertices.back().y = dxfr_num(p.value); break;
-        case 12: directions.push_back(DxfPoint{dxfr_num(p.value), 0}); break;
-        case 22: if (!directions.empty()) directions.back().y = dxfr_num(p.value); break;
-        case 13: mitres.push_back(DxfPoint{dxfr_num(p.value), 0}); break;
-        case 23: if (!mitres.empty()) mitres.back().y = dxfr_num(p.value); break;
+        case 40: ml.scale = dxfr_num(p); break;
+        case 70: ml.justification = dxfr_int(p); break;
+        case 71: ml.flags = dxfr_int(p); break;
+        case 11: vertices.push_back(DxfPoint{dxfr_num(p), 0}); break;
+        case 21: if (!vertices.empty()) vertices.back().y = dxfr_num(p); break;
+        case 12: directions.push_back(DxfPoint{dxfr_num(p), 0}); break;
+        case 22: if (!directions.empty()) directions.back().y = dxfr_num(p); break;
+        case 13: mitres.push_back(DxfPoint{dxfr_num(p), 0}); break;
+        case 23: if (!mitres.empty()) mitres.back().y = dxfr_num(p); break;
         default: break;
         }
     });
@@ -839,7 +861,7 @@ void dxfr_objects(DxfrReader& r)
                     r.fault = 6;
                     return;
                 }
-                el->offset = dxfr_num(q.value);
+                el->offset = dxfr_num(q);
                 *etail = el;
                 etail = &el->next;
                 ++s->count;
@@ -867,7 +889,7 @@ bool dxfr_take_num(DxfrReader& r, int code, double* out)
 {
     if (dxfr_at_end(r) || dxfr_cur(r).code != code)
         return false;
-    *out = dxfr_num(dxfr_cur(r).value);
+    *out = dxfr_num(dxfr_cur(r));
     ++r.at;
     return true;
 }
@@ -927,9 +949,9 @@ DxfEntity* dxfr_hatch_edge(DxfrReader& r, int type)
            dxfr_cur(r).code != 0) {
         const DxfrPair& p = dxfr_cur(r);
         if (p.code == 10)
-            points.push_back(DxfPoint{dxfr_num(p.value), 0});
+            points.push_back(DxfPoint{dxfr_num(p), 0});
         else if (p.code == 20 && !points.empty())
-            points.back().y = dxfr_num(p.value);
+            points.back().y = dxfr_num(p);
         else if (p.code == 11)
             break;  // fit data follows the control points
         ++r.at;
@@ -948,7 +970,7 @@ DxfEntity* dxfr_hatch_edge(DxfrReader& r, int type)
 // One boundary loop from its 92 group; false after a fault.
 bool dxfr_hatch_loop(DxfrReader& r, DxfEntity* hatch, DxfEdgeLoop*** tail)
 {
-    const int flags = dxfr_int(dxfr_cur(r).value);
+    const int flags = dxfr_int(dxfr_cur(r));
     ++r.at;
     DxfEdgeLoop* loop = dxf_alloc<DxfEdgeLoop>();
     if (!loop)
@@ -994,7 +1016,7 @@ bool dxfr_hatch_loop(DxfrReader& r, DxfEntity* hatch, DxfEdgeLoop*** tail)
         double count = 0;
         dxfr_take_num(r, 93, &count);
         while (!dxfr_at_end(r) && dxfr_cur(r).code == 72) {
-            const int type = dxfr_int(dxfr_cur(r).value);
+            const int type = dxfr_int(dxfr_cur(r));
             ++r.at;
             DxfEntity* e = dxfr_hatch_edge(r, type);
             if (!e || !add(e))
@@ -1021,7 +1043,7 @@ void dxfr_hatch(DxfrEntityReader& er)
         }
         switch (p.code) {
         case 2: pattern = p.value; ++r.at; break;
-        case 70: h.solid = dxfr_int(p.value); ++r.at; break;
+        case 70: h.solid = dxfr_int(p); ++r.at; break;
         case 92:
             if (!dxfr_hatch_loop(r, e, &tail))
                 r.fault = 6;
@@ -1029,7 +1051,7 @@ void dxfr_hatch(DxfrEntityReader& er)
         case 53:
             if (h.line_count < 3) {
                 double dx = 0, dy = 0, bx = 0, by = 0;
-                h.angle[h.line_count] = dxfr_num(p.value);
+                h.angle[h.line_count] = dxfr_num(p);
                 ++r.at;
                 dxfr_take_num(r, 43, &bx), dxfr_take_num(r, 44, &by);
                 dxfr_take_num(r, 45, &dx), dxfr_take_num(r, 46, &dy);
@@ -1070,11 +1092,11 @@ void dxfr_leader(DxfrEntityReader& er)
     std::vector<DxfPoint> points;
     dxfr_groups(er, [&](const DxfrPair& p) {
         if (p.code == 71)
-            e->u.leader.arrow = dxfr_int(p.value);
+            e->u.leader.arrow = dxfr_int(p);
         else if (p.code == 10)
-            points.push_back(DxfPoint{dxfr_num(p.value), 0});
+            points.push_back(DxfPoint{dxfr_num(p), 0});
         else if (p.code == 20 && !points.empty())
-            points.back().y = dxfr_num(p.value);
+            points.back().y = dxfr_num(p);
     });
     if (points.empty())
         return;
@@ -1109,10 +1131,10 @@ DxfEntity* dxfr_entity(DxfrReader& r)
     if (kind == "LINE" || kind == "POINT") {
         dxfr_groups(er, [&](const DxfrPair& p) {
             switch (p.code) {
-            case 10: pts[0].x = dxfr_num(p.value); break;
-            case 20: pts[0].y = dxfr_num(p.value); break;
-            case 11: pts[1].x = dxfr_num(p.value); break;
-            case 21: pts[1].y = dxfr_num(p.value); break;
+            case 10: pts[0].x = dxfr_num(p); break;
+            case 20: pts[0].y = dxfr_num(p); break;
+            case 11: pts[1].x = dxfr_num(p); break;
+            case 21: pts[1].y = dxfr_num(p); break;
             default: break;
             }
         });
@@ -1121,9 +1143,9 @@ DxfEntity* dxfr_entity(DxfrReader& r)
         bool fourth = false;
         dxfr_groups(er, [&](const DxfrPair& p) {
             if (p.code >= 10 && p.code <= 13)
-                pts[p.code - 10].x = dxfr_num(p.value), fourth |= p.code == 13;
+                pts[p.code - 10].x = dxfr_num(p), fourth |= p.code == 13;
             else if (p.code >= 20 && p.code <= 23)
-                pts[p.code - 20].y = dxfr_num(p.value);
+                pts[p.code - 20].y = dxfr_num(p);
         });
         if (!fourth)
             pts[3] = pts[2];
@@ -1134,11 +1156,11 @@ DxfEntity* dxfr_entity(DxfrReader& r)
         DxfPoint c{};
         dxfr_groups(er, [&](const DxfrPair& p) {
             switch (p.code) {
-            case 10: c.x = dxfr_num(p.value); break;
-            case 20: c.y = dxfr_num(p.value); break;
-            case 40: radius = dxfr_num(p.value); break;
-            case 50: a0 = dxfr_num(p.value); break;
-            case 51: a1 = dxfr_num(p.value); break;
+            case 10: c.x = dxfr_num(p); break;
+            case 20: c.y = dxfr_num(p); break;
+            case 40: radius = dxfr_num(p); break;
+            case 50: a0 = dxfr_num(p); break;
+            case 51: a1 = dxfr_num(p); break;
             default: break;
             }
         });
@@ -1161,13 +1183,13 @@ DxfEntity* dxfr_entity(DxfrReader& r)
         el.end = 2 * M_PI;
         dxfr_groups(er, [&](const DxfrPair& p) {
             switch (p.code) {
-            case 10: el.centre.x = dxfr_num(p.value); break;
-            case 20: el.centre.y = dxfr_num(p.value); break;
-            case 11: el.major.x = dxfr_num(p.value); break;
-            case 21: el.major.y = dxfr_num(p.value); break;
-            case 40: ratio = dxfr_num(p.value); break;
-            case 41: el.start = dxfr_num(p.value); break;
-            case 42: el.end = dxfr_num(p.value); break;
+            case 10: el.centre.x = dxfr_num(p); break;
+            case 20: el.centre.y = dxfr_num(p); break;
+            case 11: el.major.x = dxfr_num(p); break;
+            case 21: el.major.y = dxfr_num(p); break;
+            case 40: ratio = dxfr_num(p); break;
+            case 41: el.start = dxfr_num(p); break;
+            case 42: el.end = dxfr_num(p); break;
             default: break;
             }
         });
@@ -1282,9 +1304,9 @@ void dxfr_blocks(DxfrReader& r)
             switch (q.code) {
             case 2: name = q.value; break;
             case 8: layer = q.value; break;
-            case 10: b->base_x = dxfr_num(q.value); break;
-            case 20: b->base_y = dxfr_num(q.value); break;
-            case 70: b->flags = dxfr_int(q.value); break;
+            case 10: b->base_x = dxfr_num(q); break;
+            case 20: b->base_y = dxfr_num(q); break;
+            case 70: b->flags = dxfr_int(q); break;
             default: break;
             }
         }

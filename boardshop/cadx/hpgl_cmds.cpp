@@ -8,7 +8,9 @@
 #include "poly/poly.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -32,6 +34,36 @@ int hc_ignore(HpglReader* r)
 {
     hc_read_numbers(r);
     return 1;
+}
+
+// The parameter counts a command takes: each count n whose bit (1 << n) is
+// set, or (hc_kPairs) any even count.
+constexpr unsigned hc_kPairs = 1u << 31;
+constexpr unsigned hc_counts(std::initializer_list<int> counts)
+{
+    unsigned mask = 0;
+    for (int n : counts)
+        mask |= 1u << n;
+    return mask;
+}
+
+// The parameters of a command that takes the counts given: another count
+// (a value missing or one too many) is damage, noted for the command.
+std::vector<double> hc_params(HpglReader* r, unsigned counts)
+{
+    std::vector<double> v = hc_read_numbers(r);
+    const std::size_t n = v.size();
+    const bool ok = counts == hc_kPairs ? n % 2 == 0 : n < 31 && (counts >> n & 1u);
+    if (!ok) {
+        char what[96];
+        if (counts == hc_kPairs)
+            std::snprintf(what, sizeof what, "%zu coordinate(s) do not make pairs", n);
+        else
+            std::snprintf(what, sizeof what, "%zu parameter(s) are not a count the command takes", n);
+        hpgl_fault(r, what);
+        v.clear();
+    }
+    return v;
 }
 
 double hc_deg(double radians)
@@ -59,13 +91,13 @@ void hc_pairs(HpglReader* r, const std::vector<double>& v)
 int hc_cmd_pa(HpglReader* r)
 {
     r->relative = 0;
-    hc_pairs(r, hc_read_numbers(r));
+    hc_pairs(r, hc_params(r, hc_kPairs));
     return 1;
 }
 int hc_cmd_pr(HpglReader* r)
 {
     r->relative = 1;
-    hc_pairs(r, hc_read_numbers(r));
+    hc_pairs(r, hc_params(r, hc_kPairs));
     return 1;
 }
 int hc_cmd_pd(HpglReader* r)
@@ -73,7 +105,7 @@ int hc_cmd_pd(HpglReader* r)
     r->pen_down = 1;
     r->pen_up = 0;
     r->drawing = 1;
-    hc_pairs(r, hc_read_numbers(r));
+    hc_pairs(r, hc_params(r, hc_kPairs));
     return 1;
 }
 int hc_cmd_pu(HpglReader* r)
@@ -81,7 +113,7 @@ int hc_cmd_pu(HpglReader* r)
     r->pen_down = 0;
     r->pen_up = 1;
     r->new_path = 1;
-    hc_pairs(r, hc_read_numbers(r));
+    hc_pairs(r, hc_params(r, hc_kPairs));
     return 1;
 }
 
@@ -121,7 +153,8 @@ void hc_arc_points(HpglReader* r, double cx, double cy, double radius, double st
 
 int hc_arc(HpglReader* r, bool relative)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    // centre and sweep, and the chord tolerance (not used)
+    std::vector<double> v = hc_params(r, hc_counts({3, 4}));
     if (v.size() < 3)
         return 1;
     double cx = v[0], cy = v[1];
@@ -168,7 +201,8 @@ int hc_cmd_ar(HpglReader* r)
 
 int hc_cmd_ci(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    // the radius, and the chord tolerance (not used)
+    std::vector<double> v = hc_params(r, hc_counts({1, 2}));
     if (v.empty())
         return 1;
     double radius = std::fabs(v[0]), cx = r->cur_x, cy = r->cur_y;
@@ -384,8 +418,14 @@ void hc_fill_buffer(HpglReader* r)
 
 int hc_cmd_pm(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({0, 1}));
     int mode = v.empty() ? 0 : int(v[0]);
+    if (!v.empty() && (v[0] <= -1 || v[0] >= 3)) {
+        // no mode: a polygon begun, closed or ended by a damaged number
+        // would be left open or drawn as an outline
+        hpgl_fault(r, "the mode is not 0, 1 or 2");
+        return 1;
+    }
     if (mode == 0) {
         hc_clear_buffer(r);
         r->poly_mode = 1;
@@ -403,14 +443,15 @@ int hc_cmd_pm(HpglReader* r)
 
 int hc_cmd_ep(HpglReader* r)
 {
-    hc_read_numbers(r);
+    hc_params(r, hc_counts({0}));
     hc_edge_buffer(r);
     return 1;
 }
 
 int hc_cmd_fp(HpglReader* r)
 {
-    hc_read_numbers(r);
+    // the fill method (odd-even is the only one made)
+    hc_params(r, hc_counts({0, 1}));
     hc_fill_buffer(r);
     return 1;
 }
@@ -431,7 +472,7 @@ void hc_rect_buffer(HpglReader* r, double x, double y)
 
 int hc_rect(HpglReader* r, bool relative, bool fill)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({0, 2}));
     r->poly_mode = 0;
     if (v.size() < 2) {
         r->empty_rect = 1;
@@ -498,7 +539,8 @@ void hc_wedge_buffer(HpglReader* r, double radius, double start, double sweep)
 
 int hc_cmd_ew(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    // radius, start, sweep and the chord tolerance (not used)
+    std::vector<double> v = hc_params(r, hc_counts({3, 4}));
     if (v.size() < 3)
         return 1;
     hc_wedge_buffer(r, v[0], v[1], hpgl_reduce_angle(v[2]));
@@ -509,7 +551,7 @@ int hc_cmd_ew(HpglReader* r)
 
 int hc_cmd_wg(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({3, 4}));
     if (v.size() < 3)
         return 1;
     double sweep = hpgl_reduce_angle(v[2]);
@@ -541,7 +583,7 @@ void hc_set_pen_width(HpglReader* r, int pen, double width)
 
 int hc_cmd_sp(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({0, 1}));
     r->pen = v.empty() ? 0 : int(v[0]);
     bool known = false;
     for (const HpglPen& p : r->pens)
@@ -557,7 +599,7 @@ int hc_cmd_sp(HpglReader* r)
 
 int hc_cmd_pw(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({0, 1, 2}));
     double width = hpgl_pen_width_units(r, v.empty() ? (r->width_unit ? 0.1 : 0.35) : v[0]);
     if (v.size() >= 2) {
         hc_set_pen_width(r, int(v[1]), width);
@@ -570,7 +612,7 @@ int hc_cmd_pw(HpglReader* r)
 
 int hc_cmd_wu(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({0, 1}));
     r->width_unit = !v.empty() && v[0] > 0 ? 1 : 0;
     return 1;
 }
@@ -596,8 +638,6 @@ int hc_cmd_lb(HpglReader* r)
     // a label the end of the file cuts off is no label
     if (c == kHpglEof)
         r->cut = 1;
-    else
-        r->label_end = r->pos;
     double px = 0, py = 0, ox = 0, oy = 0;
     hpgl_user_to_plotter(r, r->cur_x, r->cur_y, &px, &py);
     hpgl_to_out(r, px, py, 1, &ox, &oy);
@@ -627,7 +667,7 @@ int hc_cmd_dt(HpglReader* r)
 
 int hc_cmd_si(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({0, 2}));
     if (v.size() < 2 || r->measuring)
         return 1;
     hc_text_style(r)->height = unit_to_db(std::fmin(v[1], r->max_text_height) * 10.0, 1);
@@ -636,7 +676,7 @@ int hc_cmd_si(HpglReader* r)
 
 int hc_cmd_sr(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({0, 2}));
     if (v.size() < 2 || r->measuring)
         return 1;
     double plotter = (r->p2y - r->p1y) * v[1] / 100.0;
@@ -662,7 +702,7 @@ void hc_set_angle(HpglReader* r, double hundredths)
 
 int hc_cmd_di(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({0, 2}));
     if (v.size() < 2)
         hc_set_angle(r, r->rotation * 100);
     else
@@ -672,7 +712,7 @@ int hc_cmd_di(HpglReader* r)
 
 int hc_cmd_dr(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({0, 2}));
     if (v.size() < 2)
         return 1;
     hc_set_angle(r, hc_direction(v[0] * (r->p2x - r->p1x) / 100, v[1] * (r->p2y - r->p1y) / 100) * 100);
@@ -681,7 +721,7 @@ int hc_cmd_dr(HpglReader* r)
 
 int hc_cmd_ro(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({0, 1}));
     r->rotation = v.empty() ? 0 : v[0];
     hc_set_angle(r, r->rotation * 100);
     return 1;
@@ -691,7 +731,7 @@ int hc_cmd_ro(HpglReader* r)
 
 int hc_cmd_in(HpglReader* r)
 {
-    hc_read_numbers(r);
+    hc_params(r, hc_counts({0, 1}));
     r->seen_in = 1;
     hpgl_reset(r);
     return 1;
@@ -727,7 +767,7 @@ void hc_user_to_plotter_plain(HpglReader* r, double x, double y, double* px, dou
 
 int hc_cmd_ip(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({0, 2, 4}));
     double px = 0, py = 0;
     hc_user_to_plotter_plain(r, r->cur_x, r->cur_y, &px, &py);
     r->seen_ip = 1;
@@ -760,7 +800,8 @@ int hc_cmd_ip(HpglReader* r)
 
 int hc_cmd_sc(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    // the window, then the type, then left and bottom together
+    std::vector<double> v = hc_params(r, hc_counts({0, 4, 5, 7}));
     hc_user_to_plotter_plain(r, r->cur_x, r->cur_y, &r->cur_x, &r->cur_y);
     r->scaling = 0;
     r->win_xmin = r->win_ymin = 254;
@@ -807,7 +848,7 @@ int hc_cmd_sc(HpglReader* r)
 
 int hc_cmd_ps(HpglReader* r)
 {
-    std::vector<double> v = hc_read_numbers(r);
+    std::vector<double> v = hc_params(r, hc_counts({0, 1, 2}));
     r->seen_ps = 1;
     if (v.size() >= 2) {
         r->size_x = std::fmax(v[0], v[1]);
@@ -820,7 +861,7 @@ int hc_cmd_ps(HpglReader* r)
 
 int hc_cmd_pg(HpglReader* r)
 {
-    hc_read_numbers(r);
+    hc_params(r, hc_counts({0, 1}));
     r->new_path = 1;
     return 1;
 }
@@ -846,24 +887,28 @@ int hc_cmd_pe(HpglReader* r)
     int digits = 0, sign = 0;
     double acc = 0, weight = 1;
     enum { kPairs, kPen, kFraction } target = kPairs;
+    // The encoded polyline keeps its own modes: each point is a pen-down
+    // move relative to the one before, unless its flags make it a pen-up
+    // move ("<") or absolute ("="). The absolute or relative mode of PA and
+    // PR stays as it was; the pen stays as the last point left it.
+    int points = 0;
     auto take_pair = [&]() {
         double x = numbers[0], y = numbers[1];
         numbers.clear();
-        bool rel = r->relative && !absolute_next;
-        if (rel) {
+        if (!absolute_next) {
             x += r->cur_x;
             y += r->cur_y;
         }
-        int down = r->pen_down;
         if (pen_up_next) {
             r->pen_down = 0;
             hpgl_pair(r, x, y);
-            r->pen_down = down;
             r->new_path = 1;
         } else {
+            r->pen_down = 1;
             hpgl_pair(r, x, y);
         }
         pen_up_next = absolute_next = false;
+        ++points;
     };
     int c = hpgl_get(r);
     for (; c != kHpglEof && c != ';'; c = hpgl_get(r)) {
@@ -932,7 +977,23 @@ int hc_cmd_pe(HpglReader* r)
     }
     if (c == kHpglEof)
         r->cut = 1;
+    if (!numbers.empty())
+        hpgl_fault(r, "a point has an x and no y");
+    if (points > 0)
+        r->pen_up = !r->pen_down;
     r->pe_fraction = fraction;
+    return 1;
+}
+
+// SM: the symbol drawn at each point, any printing character (none: symbol
+// mode off); read and not drawn.
+int hc_cmd_sm(HpglReader* r)
+{
+    const int c = hpgl_peek(r);
+    if (c > 32 && c < 127 && c != ';')
+        hpgl_get(r);
+    if (hpgl_peek(r) == ';')
+        hpgl_get(r);
     return 1;
 }
 
@@ -958,7 +1019,7 @@ const hc_CommandRow hc_kCommands[] = {
     {"NR", hc_ignore}, {"OD", hc_ignore}, {"OE", hc_ignore}, {"OH", hc_ignore}, {"OI", hc_ignore},
     {"OP", hc_ignore}, {"OS", hc_ignore}, {"PC", hc_ignore}, {"PP", hc_ignore}, {"QL", hc_ignore},
     {"RF", hc_ignore}, {"RP", hc_ignore}, {"RT", hc_ignore}, {"SA", hc_ignore}, {"SB", hc_ignore},
-    {"SD", hc_ignore}, {"SL", hc_ignore}, {"SM", hc_ignore}, {"SS", hc_ignore}, {"ST", hc_ignore},
+    {"SD", hc_ignore}, {"SL", hc_ignore}, {"SM", hc_cmd_sm}, {"SS", hc_ignore}, {"ST", hc_ignore},
     {"SV", hc_ignore}, {"TD", hc_ignore}, {"TR", hc_ignore}, {"UL", hc_ignore}, {"VS", hc_ignore}};
 
 } // namespace

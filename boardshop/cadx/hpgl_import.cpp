@@ -6,12 +6,13 @@
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "model/fields.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "plat/plat.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 using namespace plat;
@@ -112,8 +113,8 @@ LRESULT hi_scale_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         case IDOK: {
             char text[64] = "";
             GetDlgItemText(dlg, kHpglScaleEdit, text, int(sizeof text));
-            double v = std::atof(text);
-            hi_g_scale_choice = std::isfinite(v) && v > 0 ? v : 0;
+            double v = 0;
+            hi_g_scale_choice = field_parse_real(text, &v) && v > 0 ? v : 0;
             EndDialog(dlg, 1);
             return TRUE;
         }
@@ -160,6 +161,10 @@ bool hi_unsound(AppState* app, const HpglReader* r, const char* path)
     }
     if (r->cut) {
         hi_refuse(app, "%s ends inside a command: the file is cut short; nothing was imported.", path);
+        return true;
+    }
+    if (r->fault.what[0]) {
+        hi_refuse(app, "%s is damaged: %s; nothing was imported.", path, r->fault.what);
         return true;
     }
     if (r->bad_command[0]) {
@@ -249,6 +254,8 @@ int mc_hpgl_in(AppState* app, int sheet, std::int32_t scale, int, const char* pa
     app->settings->formats.unit[0] = 0;
     app->settings->formats.decimal_digits[0] = 5;
     auto* r = new HpglReader();
+    // commands passed over are told once the import is done
+    import_skips_begin(path);
     // the measuring pass reads the whole file and changes nothing: what it
     // finds wrong refuses the file before anything enters the design
     hi_measure(r, app, data, sheet);
@@ -287,5 +294,6 @@ int mc_hpgl_in(AppState* app, int sheet, std::int32_t scale, int, const char* pa
     }
     delete r;
     app->settings->formats = saved;
+    import_skips_end(status);
     return status;
 }

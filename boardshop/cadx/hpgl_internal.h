@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/import_guard.h"
+
 struct AppState;
 
 struct HpglParam {
@@ -67,19 +69,27 @@ struct HpglReader {
     int known_commands;
     // what the run saw of the input's soundness: the first byte that is no
     // part of any command (a byte of another kind of file) and where, and
-    // whether the input ends inside a command (a cut file)
+    // whether the input ends inside a label, comment, quoted text or
+    // encoded polyline (a cut file)
     int bad_seen, bad_byte;
     std::size_t bad_at;
     int cut;
-    // the first letters that begin no command of the table (a damaged
-    // command: its numbers spoilt into letters) and the line they are on
+    // the first letter that begins no mnemonic (a letter alone: a command's
+    // numbers spoilt) and the line it is on
     char bad_command[3];
     int bad_command_line;
-    std::size_t label_end; // the position after the last label's terminator
+    // the command being read (its mnemonic) and the first damage found in
+    // a command's parameters: a value missing, a count the command does not
+    // take, a number that is not one
+    char command[3];
+    ImportFault fault;
+    // the line count up to a place, kept by hpgl_line
+    mutable std::size_t line_pos;
+    mutable int line_count;
 };
 
 constexpr int kHpglEof = -1;
-constexpr int kHpglNumberChars = 64; // a number's text; later characters skipped
+constexpr int kHpglNumberChars = 256; // a number's text; a longer one is damage
 constexpr int kHpglQuotedChars = 159;
 constexpr int kHpglLabelChars = 158;
 constexpr double kHpglParamMin = -1073741824.0;
@@ -89,9 +99,12 @@ constexpr double kHpglTolerance = 0.00001;
 
 int hpgl_peek(HpglReader* r);
 int hpgl_get(HpglReader* r);
-// parameters up to the next letter, ESC or the end; 0 when a node could not
-// be made (the list then ends early)
+// parameters up to the next letter, ESC, ";" (read) or the end; 0 when a
+// node could not be made (the list then ends early). A value missing
+// between separators or a malformed number is noted in r->fault.
 int hpgl_read_params(HpglReader* r, HpglParam** out);
+// notes damage in the current command's parameters (the first stands)
+void hpgl_fault(HpglReader* r, const char* what);
 void hpgl_free_params(HpglParam* list);
 int hpgl_param_count(const HpglParam* list);
 void hpgl_reset(HpglReader* r);

@@ -5,6 +5,8 @@
 #include "cadx/hpgl_internal.h"
 #include "frame/frame.h"
 #include "model/angle_norm.h"
+#include "model/fields.h"
+#include "model/import_guard.h"
 
 #include <cctype>
 #include <cmath>
@@ -50,13 +52,16 @@ bool hr_append_param(HpglParam*** tail, double value, const char* text)
 }
 
 // a number's characters: digits, points and an exponent, control characters
-// dropped; the text kept to kHpglNumberChars
-void hr_read_number(HpglReader* r, char* text)
+// dropped; false when the text passes kHpglNumberChars (the rest is read)
+bool hr_read_number(HpglReader* r, char* text)
 {
     int n = 0;
+    bool fits = true;
     auto keep = [&](int c) {
         if (n < kHpglNumberChars)
             text[n++] = char(c);
+        else
+            fits = false;
     };
     keep(hpgl_get(r));
     for (;;) {
@@ -78,6 +83,7 @@ void hr_read_number(HpglReader* r, char* text)
         }
     }
     text[n] = '\0';
+    return fits;
 }
 
 } // namespace
@@ -92,31 +98,63 @@ int hpgl_get(HpglReader* r)
     return r->pos < r->size ? r->data[r->pos++] : kHpglEof;
 }
 
+void hpgl_fault(HpglReader* r, const char* what)
+{
+    if (r->fault.what[0])
+        return;
+    if (r->command[0])
+        import_fault(&r->fault, hpgl_line(r), "the %s command at line %d: %s", r->command, hpgl_line(r), what);
+    else
+        import_fault(&r->fault, hpgl_line(r), "line %d: %s", hpgl_line(r), what);
+}
+
 int hpgl_read_params(HpglReader* r, HpglParam** out)
 {
     *out = nullptr;
     HpglParam** tail = out;
+    // a comma stands between two values: one right after the command, after
+    // another comma or before the end leaves a value missing
+    bool value_before = false, comma_open = false;
+    auto missing = [&] { hpgl_fault(r, "a value is missing beside a comma"); };
     for (;;) {
         int c = hpgl_peek(r);
-        if (c == kHpglEof || c == hr_kEsc || hr_is_letter(c))
+        if (c == kHpglEof || c == hr_kEsc || hr_is_letter(c) || c == ';') {
+            if (comma_open)
+                missing();
+            if (c == ';')
+                hpgl_get(r);
             return 1;
+        }
         if (hr_is_digit(c) || c == '+' || c == '-' || c == '.') {
             char text[kHpglNumberChars + 1];
-            hr_read_number(r, text);
-            bool has_digit = false;
-            for (const char* p = text; *p && !has_digit; ++p)
-                has_digit = hr_is_digit(*p);
-            if (!has_digit)
-                continue;
+            const bool fits = hr_read_number(r, text);
+            // a number that runs into the end of the file, with nothing after
+            // its last digit (no terminator, blank or line end), is where a
+            // file was cut, not where a writer stopped
+            if (hpgl_peek(r) == kHpglEof)
+                r->cut = 1;
             double v = 0;
-            if (std::sscanf(text, "%lf", &v) != 1)
+            if (!fits) {
+                hpgl_fault(r, "a number is longer than 256 characters");
                 continue;
-            if (std::isnan(v))
-                v = 0;
+            }
+            if (!field_parse_real(text, &v)) {
+                // a number too large to hold is clamped like any other
+                // beyond the range; a text that is no number is damage
+                if (!field_real_form(text)) {
+                    char what[kHpglNumberChars + 40];
+                    std::snprintf(what, sizeof what, "\"%.40s\" is not a number", text);
+                    hpgl_fault(r, what);
+                    continue;
+                }
+                v = text[0] == '-' ? kHpglParamMin : kHpglParamMax;
+            }
             if (v < kHpglParamMin)
                 v = kHpglParamMin;
             if (v > kHpglParamMax)
                 v = kHpglParamMax;
+            value_before = true;
+            comma_open = false;
             if (!hr_append_param(&tail, v, nullptr))
                 return 0;
         } else if (c == '"') {
@@ -130,10 +168,27 @@ int hpgl_read_params(HpglReader* r, HpglParam** out)
             text[n] = '\0';
             if (q == kHpglEof)
                 r->cut = 1;
+            value_before = true;
+            comma_open = false;
             if (!hr_append_param(&tail, 1.0, text))
                 return 0;
+        } else if (c == ',') {
+            hpgl_get(r);
+            if (!value_before || comma_open)
+                missing();
+            value_before = false;
+            comma_open = true;
+        } else if (c == ' ' || (c >= 0 && c < 32)) {
+            hpgl_get(r);
+            hpgl_note_byte(r, c);
         } else {
-            hpgl_note_byte(r, hpgl_get(r));
+            hpgl_get(r);
+            hpgl_note_byte(r, c);
+            if (c > 32 && c < 127) {
+                char what[64];
+                std::snprintf(what, sizeof what, "\"%c\" is no part of a parameter", char(c));
+                hpgl_fault(r, what);
+            }
         }
     }
 }
@@ -153,10 +208,16 @@ void hpgl_note_byte(HpglReader* r, int c)
 
 int hpgl_line(const HpglReader* r)
 {
-    int line = 1;
-    for (std::size_t at = 0; at < r->pos && at < r->size; ++at)
-        line += r->data[at] == '\n';
-    return line;
+    // counted on from the place asked last (the reader only moves on), so
+    // that naming the line of every command passed over stays linear
+    const std::size_t to = r->pos < r->size ? r->pos : r->size;
+    if (to < r->line_pos) {
+        r->line_pos = 0;
+        r->line_count = 1;
+    }
+    for (; r->line_pos < to; ++r->line_pos)
+        r->line_count += r->data[r->line_pos] == '\n';
+    return r->line_count;
 }
 
 void hpgl_free_params(HpglParam* list)
@@ -209,7 +270,9 @@ void hpgl_reset(HpglReader* r)
     r->size_y = 0;
     char text[32] = "";
     ini_read("HPGL", "MaxTextHeight", "2.54", text, int(sizeof text));
-    r->max_text_height = std::atof(text);
+    // a setting that is no positive number leaves the default
+    double height = 0;
+    r->max_text_height = field_parse_real(text, &height) && height > 0 ? height : 2.54;
     for (int pen = 1; pen <= 16; ++pen)
         r->pens.push_back(HpglPen{pen, double(pen + 10)});
 }
@@ -236,7 +299,10 @@ void hpgl_reader_init(HpglReader* r, AppState* app, const unsigned char* data, s
     r->cut = 0;
     r->bad_command[0] = '\0';
     r->bad_command_line = 0;
-    r->label_end = 0;
+    r->command[0] = '\0';
+    r->fault = ImportFault{};
+    r->line_pos = 0;
+    r->line_count = 1;
     // a new plot has no filled polygon for its voids yet: the one the plot
     // stream made last belongs to an earlier plot and may be gone with its
     // design
@@ -360,37 +426,6 @@ int hpgl_pen_dcode(HpglReader* r)
 
 namespace {
 
-// A file read whole ends after a command's terminator (";" or the end of a
-// label), perhaps followed by blanks, control characters and closing escape
-// sequences (each printable characters without separators, ending in a
-// capital letter); any other end is a cut inside a command.
-void hr_check_end(HpglReader* r)
-{
-    std::size_t end = r->size;
-    auto trim = [&] {
-        while (end > 0 && r->data[end - 1] <= 32)
-            --end;
-    };
-    trim();
-    for (bool stripped = true; stripped && end > 0 && r->data[end - 1] >= 'A' && r->data[end - 1] <= 'Z';) {
-        stripped = false;
-        for (std::size_t esc = end; esc > 0 && end - esc < 16; --esc) {
-            const int c = r->data[esc - 1];
-            if (c == hr_kEsc) {
-                end = esc - 1;
-                trim();
-                stripped = true;
-                break;
-            }
-            if (c < 33 || c > 126 || c == ',' || c == ';')
-                break;
-        }
-    }
-    if (end == 0 || r->data[end - 1] == ';' || (r->label_end > 0 && r->label_end == end))
-        return;
-    r->cut = 1;
-}
-
 void hr_poly_add(HpglReader* r, double px, double py, int down)
 {
     // leading pen-up moves only place the sub-polygon's first point
@@ -485,6 +520,25 @@ void hr_skip_escape(HpglReader* r)
 
 } // namespace
 
+namespace {
+
+// A PJL line ("@PJL ..." to its line feed), as print jobs carry them after
+// the universal exit sequence: no HPGL. True when one was skipped.
+bool hr_skip_pjl(HpglReader* r)
+{
+    static const char kPjl[] = "PJL";
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t at = r->pos + std::size_t(k);
+        if (at >= r->size || std::toupper(r->data[at]) != kPjl[k])
+            return false;
+    }
+    for (int c = hpgl_get(r); c != kHpglEof && c != '\n'; c = hpgl_get(r)) {
+    }
+    return true;
+}
+
+} // namespace
+
 void hpgl_run(HpglReader* r)
 {
     for (int c = hpgl_get(r); c != kHpglEof; c = hpgl_get(r)) {
@@ -492,8 +546,17 @@ void hpgl_run(HpglReader* r)
             hr_skip_escape(r);
             continue;
         }
+        if (c == '@' && hr_skip_pjl(r))
+            continue;
         if (!hr_is_letter(c)) {
             hpgl_note_byte(r, c);
+            // a parameter after the command's terminator belongs to none
+            if (hr_is_digit(c) || c == '+' || c == '-' || c == '.' || c == ',' || c == '"') {
+                r->command[0] = '\0';
+                char what[64];
+                std::snprintf(what, sizeof what, "\"%c\" stands outside any command", char(c));
+                hpgl_fault(r, what);
+            }
             continue;
         }
         int d = hpgl_peek(r);
@@ -504,9 +567,12 @@ void hpgl_run(HpglReader* r)
         }
         hpgl_get(r);
         char mnemonic[3] = {char(std::toupper(c)), char(std::toupper(d)), '\0'};
+        std::memcpy(r->command, mnemonic, sizeof mnemonic);
         HpglHandler handler = hpgl_find_command(mnemonic);
         if (!handler) {
-            hr_note_command(r, c, d);
+            // a command this reader does not know: its parameters are
+            // skipped and the import lists it among the records passed over
+            import_skip(hpgl_line(r), "the %s command was passed over", mnemonic);
             HpglParam* skipped = nullptr;
             hpgl_read_params(r, &skipped);
             hpgl_free_params(skipped);
@@ -520,5 +586,5 @@ void hpgl_run(HpglReader* r)
         if (!movement)
             r->new_path = 1;
     }
-    hr_check_end(r);
+    r->command[0] = '\0';
 }

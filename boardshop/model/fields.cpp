@@ -481,3 +481,8 @@ int field_keyword(Fields* f, int i, const char* name, const char* const* words, 
     }
     return field_fault(f, i, name, "is not a word this record takes");
 }
+
+bool field_real_form(std::string_view text)
+{
+    return fld_real_grammar(fld_trim(text), nullptr);
+}

@@ -113,3 +113,7 @@ int field_keyword(Fields* f, int i, const char* name, const char* const* words, 
 bool field_parse_real(std::string_view text, double* out);
 bool field_parse_int(std::string_view text, int integers, std::int64_t least, std::int64_t most, std::int64_t* out);
 bool field_parse_int32(std::string_view text, int integers, std::int32_t* out);
+// True when all of text (blanks round it allowed) is written as a real of
+// the grammar above, whatever its magnitude: for a format that clamps a
+// value too large to hold (HPGL) rather than refusing it.
+bool field_real_form(std::string_view text);

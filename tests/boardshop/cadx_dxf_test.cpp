@@ -25,6 +25,7 @@
 #include "frame_test_util.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "photoplot/photoplot.h"
 #include "poly/poly.h"
 
 namespace {
@@ -238,6 +239,24 @@ TEST_F(DxfTest, BrokenFilesAreRefusedAndTheDesignStays)
         {"0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n\n0\nENDSEC\n0\nEOF\n",
          "the value of group code 62 on line 10 is not a number"},
         {"0\nEOF\n", "no DXF sections"},
+        // numbers read whole: neither a prefix, nor a hexadecimal real, nor
+        // an integer group's fraction or a value its 32 bits cannot hold
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0x10\n20\n0\n0\nENDSEC\n0\nEOF\n",
+         "the value of group code 10 on line 10 is not a number"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1.5mm\n20\n0\n0\nENDSEC\n0\nEOF\n",
+         "the value of group code 10 on line 10 is not a number"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1e999\n20\n0\n0\nENDSEC\n0\nEOF\n",
+         "the value of group code 10 on line 10 is not a number"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1e300\n0\nENDSEC\n0\nEOF\n",
+         "the value of group code 62 on line 10 is not a number"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n-4000000000\n0\nENDSEC\n0\nEOF\n",
+         "the value of group code 62 on line 10 is not a number"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n70\n1.5\n0\nENDSEC\n0\nEOF\n",
+         "the value of group code 70 on line 10 is not a number"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10x\n0\n0\nENDSEC\n0\nEOF\n", "a group code is not a number"},
+        // a value beyond the database
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1e300\n20\n0\n0\nENDSEC\n0\nEOF\n",
+         "the value of group code 10 on line 10 lies beyond any drawing's range"},
     };
     for (const Case& c : cases) {
         const std::string path = home.file("broken.dxf");
@@ -1709,4 +1728,215 @@ TEST_F(DxfTest, NestedFlashAndPartBlocksAndCompressedLayers)
     for (Component* c = cmp_first(state); c; c = cmp_next(c))
         ++components;
     EXPECT_EQ(components, 1);
+}
+
+// ---- valid files of other writers ----
+
+namespace {
+
+// The boxes shown since entry `from` of the log.
+std::vector<std::string> dxft_boxes_since(std::size_t from)
+{
+    std::vector<std::string> out;
+    for (std::size_t k = from; k < plat::ui_log().size(); ++k)
+        if (plat::ui_log()[k].kind == "box")
+            out.push_back(plat::ui_log()[k].text);
+    return out;
+}
+
+// The extents of the design's geometry (texts left out), in database units:
+// vertices of lines and polygons, circles whole, arcs sampled along their
+// counter-clockwise sweep, flashes with their aperture's size.
+struct DxftBox {
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    bool set = false;
+    void add(double x, double y)
+    {
+        if (!set) {
+            xmin = xmax = x, ymin = ymax = y, set = true;
+            return;
+        }
+        xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+    }
+};
+
+DxftBox dxft_geometry_box(AppState* app)
+{
+    DxftBox box;
+    for (Item* it = itm_first(dsn_item_list(app)); it; it = itm_next(it)) {
+        switch (it->kind & 0x3f) {
+        case kItemLine:
+        case kItemPoly:
+            for (VertexNode* v = vtx_first(it->u.line.vertices); v; v = vtx_next(v))
+                box.add(v->x, v->y);
+            break;
+        case kItemCircle:
+            box.add(it->u.circle.cx - it->u.circle.r, it->u.circle.cy - it->u.circle.r);
+            box.add(it->u.circle.cx + it->u.circle.r, it->u.circle.cy + it->u.circle.r);
+            break;
+        case kItemArc: {
+            const auto& a = it->u.arc;
+            const double a0 = std::atan2(double(a.sy - a.cy), double(a.sx - a.cx));
+            double a1 = std::atan2(double(a.ey - a.cy), double(a.ex - a.cx));
+            if (a1 <= a0)
+                a1 += 2 * M_PI;
+            for (int k = 0; k <= 360; ++k) {
+                const double t = a0 + (a1 - a0) * k / 360;
+                box.add(a.cx + a.r * std::cos(t), a.cy + a.r * std::sin(t));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    for (PadNode* p = pad_first(dsn_pad_list(app)); p; p = pad_next(p)) {
+        const double half = apt_table_entry_size_x(app->apertures, p->dcode) / 2.0;
+        box.add(p->x - half, p->y - half);
+        box.add(p->x + half, p->y + half);
+    }
+    return box;
+}
+
+// Every layer with items, written as a Gerber file, opens in gerbv without
+// a word.
+void dxft_gerbers_open(AppState* app, const frame_test::TempDir& dir)
+{
+    if (std::string(KORVEL_GERBV).empty())
+        return;
+    for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l)) {
+        bool used = false;
+        for (Item* it = itm_first(dsn_item_list(app)); it && !used; it = itm_next(it))
+            used = it->layer == l;
+        if (!used)
+            continue;
+        const std::string gbr = dir.file("layer.gbr"), png = dir.file("layer.png"), err = dir.file("err.txt");
+        ASSERT_EQ(gbr_export_sr274x(app, l->number, -1, gbr.c_str(), 0), 0) << l->name << plat::ui_log_text();
+        // a fixed window: gerbv cannot fit a picture to a layer of one
+        // straight line
+        EXPECT_EQ(frame_test::run(std::string(KORVEL_GERBV) + " -x png -D 5 -O -30x-30 -W 60x60 -o '" + png + "' '" +
+                                  gbr + "' 2> '" + err + "'"),
+                  0)
+            << l->name;
+        EXPECT_EQ(frame_test::read_file(err), "") << l->name;
+    }
+}
+
+// The extents of the strokes of a KiCad Gerber file (format 4.6 in
+// millimetres), in millimetres.
+DxftBox dxft_gerber_box(const std::string& gerber)
+{
+    const std::string text = frame_test::read_file(gerber);
+    DxftBox box;
+    for (std::size_t at = text.find('X'); at != std::string::npos; at = text.find('X', at + 1)) {
+        long long x = 0, y = 0;
+        char d[3] = {};
+        if (std::sscanf(text.c_str() + at, "X%lldY%lldD%2s", &x, &y, d) == 3 && (d[1] == '1' || d[1] == '2'))
+            box.add(x / 1e6, y / 1e6);
+    }
+    return box;
+}
+
+// import_dxf@ as a macro runs it without choosing the unit, lines without
+// a width of their own drawn 0.254 mm wide (so that the Gerber export has
+// an aperture for each), then import_dxf_convert2cam@.
+void dxft_import_drawn(AppState* state, const std::string& path)
+{
+    const int running = state->command->macro_running;
+    state->command->macro_running = 1;
+    cmd_macro_exec(state, 10817, 1, 0, 0, 0, 0, path.c_str());
+    cmd_macro_exec(state, 10811, 127000, 0, 0, 0, 0, nullptr);
+    cmd_macro_exec(state, 10818, 0, 0, 0, 0, 0, path.c_str());
+    state->command->macro_running = running;
+}
+
+// The diameter of the first round aperture a KiCad Gerber file defines, in
+// millimetres.
+double dxft_gerber_stroke(const std::string& gerber)
+{
+    const std::string text = frame_test::read_file(gerber);
+    const std::size_t at = text.find("%ADD");
+    double d = 0;
+    int code = 0;
+    if (at == std::string::npos || std::sscanf(text.c_str() + at, "%%ADD%dC,%lf", &code, &d) != 2)
+        return -1;
+    return d;
+}
+
+}  // namespace
+
+// ezdxf's drawings in R12, R2000, R2010 and R2018, in millimetres, inches
+// and without a unit (tests/data/dxf/valid/make_valid.py): each imports
+// with no word but the unit it took for one without a unit (an assumption,
+// no fault), its geometry's centre-lines span what ezdxf's own extents say,
+// in the drawing's unit, and its layers written as Gerber files open in
+// gerbv.
+TEST_F(DxfTest, EzdxfDrawingsOfEachVersionAndUnitImportAtTheirSize)
+{
+    std::istringstream oracle(frame_test::read_file(dxft_fixture("valid/oracle.txt")));
+    std::string name, version, unit;
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    int files = 0;
+    frame_test::TempDir dir;
+    while (oracle >> name >> version >> unit >> xmin >> ymin >> xmax >> ymax) {
+        SCOPED_TRACE(name);
+        ++files;
+        const std::size_t from = plat::ui_log().size();
+        if (unit == "none")
+            plat::expect_box(name + " does not say which unit its coordinates are in; they were read in millimetres.",
+                             plat::IDOK);
+        dxft_import_drawn(state, dxft_fixture("valid/" + name));
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        ASSERT_EQ(dxft_boxes_since(from).size(), unit == "none" ? 1u : 0u) << plat::ui_log_text();
+        const double per_unit = unit == "in" ? 12700000.0 : 500000.0;
+        const DxftBox box = dxft_geometry_box(state);
+        ASSERT_TRUE(box.set);
+        const double tolerance = 1e-4 * (xmax - xmin) * per_unit;
+        EXPECT_NEAR(box.xmin, xmin * per_unit, tolerance);
+        EXPECT_NEAR(box.ymin, ymin * per_unit, tolerance);
+        EXPECT_NEAR(box.xmax, xmax * per_unit, tolerance);
+        EXPECT_NEAR(box.ymax, ymax * per_unit, tolerance);
+        EXPECT_EQ(dxft_count(state, kItemText), 1);
+        dxft_gerbers_open(state, dir);
+    }
+    EXPECT_EQ(files, 10);
+}
+
+// KiCad 6's DXF plots of its demo boards (written by the HPGL corpus's
+// kicad/plot_kicad.py): each imports with no word (KiCad names its unit by
+// $MEASUREMENT), and a board outline spans what KiCad's own Gerber file of
+// it says.
+TEST_F(DxfTest, KicadPlotsImportAndTheOutlineSpansKicadsGerber)
+{
+    frame_test::TempDir dir;
+    const struct {
+        const char* dxf;
+        const char* gerber;  // KiCad's Gerber of the outline, or null
+    } plots[] = {
+        {"ecc83-pp-Edge_Cuts.dxf", "ecc83-pp-Edge_Cuts.gbr"},
+        {"microwave-Edge_Cuts.dxf", "microwave-Edge_Cuts.gbr"},
+        {"pic_programmer-Edge_Cuts.dxf", "pic_programmer-Edge_Cuts.gbr"},
+        {"ecc83-pp-F_Cu.dxf", nullptr},
+    };
+    for (const auto& plot : plots) {
+        SCOPED_TRACE(plot.dxf);
+        const std::size_t from = plat::ui_log().size();
+        dxft_import_drawn(state, dxft_fixture(std::string("valid/kicad/") + plot.dxf));
+        ASSERT_TRUE(dxft_boxes_since(from).empty()) << plat::ui_log_text();
+        const DxftBox box = dxft_geometry_box(state);
+        ASSERT_TRUE(box.set);
+        if (plot.gerber) {
+            const DxftBox gerber = dxft_gerber_box(dxft_fixture(std::string("valid/kicad/") + plot.gerber));
+            ASSERT_TRUE(gerber.set);
+            // KiCad's DXF gives each stroke's outline, its Gerber the
+            // stroke's centre-line and its aperture
+            const double stroke = dxft_gerber_stroke(dxft_fixture(std::string("valid/kicad/") + plot.gerber));
+            ASSERT_GT(stroke, 0);
+            EXPECT_NEAR((box.xmax - box.xmin) / 500000.0, gerber.xmax - gerber.xmin + stroke, 0.01);
+            EXPECT_NEAR((box.ymax - box.ymin) / 500000.0, gerber.ymax - gerber.ymin + stroke, 0.01);
+        } else {
+            EXPECT_GT(dxft_count(state, kItemPoly) + dxft_count(state, kItemLine), 10);
+        }
+        dxft_gerbers_open(state, dir);
+    }
 }

@@ -88,20 +88,30 @@ class HpglImportTest : public design_test::StartedDesign {
 struct HpParamCase {
     const char* text;
     std::vector<double> want;
+    const char* fault;  // what the reader notes, or null
 };
 
-TEST(HpglParams, NumbersAreClampedBoundedAndQuotedTextsKept)
+TEST(HpglParams, NumbersAreReadWholeClampedAndQuotedTextsKept)
 {
     const std::string long_zeros = std::string(200, '0') + "1,5";
+    const std::string too_long = std::string(300, '1') + ",5";
     const std::vector<HpParamCase> cases = {
-        {"1e9999", {1073741823.0}},
-        {"-1e9999", {-1073741824.0}},
-        {"10,-20.5;", {10, -20.5}},
-        {"1\r\n0 , 3", {10, 3}},         // control characters inside a number are dropped
-        {"\"ab\"\"\",7", {1.0, 1.0, 7}}, // a quoted text counts 1.0; "" is an empty text
-        {long_zeros.c_str(), {0, 5}},    // a number's text is kept to 64 characters
-        {"+-.,2", {2}},                  // no digit: no number
-        {"12PA5", {12}},                 // a letter ends the list
+        {"1e9999", {1073741823.0}, nullptr},
+        {"-1e9999", {-1073741824.0}, nullptr},
+        {"10,-20.5;", {10, -20.5}, nullptr},
+        {"1\r\n0 , 3", {10, 3}, nullptr},          // control characters inside a number are dropped
+        {"\"ab\"\"\",7", {1.0, 1.0, 7}, nullptr},  // a quoted text counts 1.0; "" is an empty text
+        {long_zeros.c_str(), {1, 5}, nullptr},    // a long number is read whole
+        {"12PA5", {12}, nullptr},                 // a letter ends the list
+        {"4 5;6", {4, 5}, nullptr},               // so does the terminator
+        {"1 2 , 3", {1, 2, 3}, nullptr},          // blanks or one comma separate
+        {too_long.c_str(), {5}, "longer than 256 characters"},
+        {"+-.,2", {2}, "\"+\" is not a number"},  // no digit: no number
+        {"1.2.3,4", {4}, "\"1.2.3\" is not a number"},
+        {",6144;", {6144}, "a value is missing beside a comma"},
+        {"3396,;", {3396}, "a value is missing beside a comma"},
+        {"1,,2", {1, 2}, "a value is missing beside a comma"},
+        {"1#2", {1, 2}, "\"#\" is no part of a parameter"},
     };
     for (const HpParamCase& c : cases) {
         HpglReader r{};
@@ -114,6 +124,10 @@ TEST(HpglParams, NumbersAreClampedBoundedAndQuotedTextsKept)
             got.push_back(p->value);
         hpgl_free_params(list);
         EXPECT_EQ(got, c.want) << c.text;
+        if (c.fault)
+            EXPECT_NE(std::string(r.fault.what).find(c.fault), std::string::npos) << c.text << ": " << r.fault.what;
+        else
+            EXPECT_STREQ(r.fault.what, "") << c.text;
     }
 }
 
@@ -512,13 +526,13 @@ TEST_F(HpglImportTest, OutOfRangeDataOnlyRaisesTheFlag)
     EXPECT_EQ(import("huge.plt"), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_TRUE(items(kItemLine).empty());
-    // a 200-character number: its first 64 characters count
+    // a 200-character number is read whole
     app_job_reset(state);
     state->attr->layer = lyr_find(state->current_list, 0);
     ASSERT_EQ(import("longnumber.plt"), 1);
     std::vector<Item*> lines = items(kItemLine);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(hp_points(itm_vertices(lines[0]))[0].x, 0);
+    EXPECT_EQ(hp_points(itm_vertices(lines[0]))[0].x, hp_db(1));
     EXPECT_EQ(hp_points(itm_vertices(lines[0]))[0].y, hp_db(5));
 }
 
@@ -570,7 +584,11 @@ TEST_F(HpglImportTest, APlotAfterADesignResetAttachesNoVoidToTheOldPolygon)
 {
     std::string plot =
         frame_test::read_file(std::string(KORVEL_TEST_DATA) + "/fuzz/fuzz_hpgl/void-of-a-polygon-gone-with-its-design.plt");
-    for (const auto& [stray, kept] : {std::pair<std::string, std::string>{"0,z;PL1;", "0,;"}, {";PIN;", ";IN;"}}) {
+    // (and, read as the reader did then, the lone last numbers of two pen
+    // moves and a pen number written into an arc taken out: damage now)
+    for (const auto& [stray, kept] :
+         {std::pair<std::string, std::string>{",0,z;PL1;", ";"}, {";PIN;", ";IN;"}, {"2500,2500,500;", "2500,2500;"},
+          {"-9:0;", "-9,0;"}}) {
         const std::size_t at = plot.find(stray);
         ASSERT_NE(at, std::string::npos) << stray;
         plot.replace(at, stray.size(), kept);
@@ -622,12 +640,25 @@ TEST_F(HpglImportTest, AnUnreadableFileIsRefusedAndChangesNothing)
     } cases[] = {
         {"random.plt", random, "is not an HPGL file"},
         {"empty.plt", "", "holds no HPGL commands"},
-        {"half.plt", picture.substr(0, picture.find(';', picture.size() / 2) - 1), "ends inside a command"},
+        {"half.plt", picture.substr(0, picture.find("5000,4000")), "the PD command at line 2: a value is missing beside a comma"},
         {"label.plt", "IN;SP1;PA100,100;LBcut off here", "ends inside a command"},
         {"comment.plt", "IN;SP1;PA0,0;PD1016,0;CO no end", "ends inside a command"},
         {"binary.plt", "IN;SP1;PA0,0;PD1016,0;\x9c\x01PU;", "its byte 0x9C at offset 22"},
-        {"damaged.plt", "IN;SP1;PA0,0;\nPD1016,0;\nPAXXXX,XXXX;\nCI50;\n", "\"XX\" at line 3 begins no HPGL command"},
+        {"damaged.plt", "IN;SP1;PA0,0;\nPD1016,0;\nPAXXXX,XXXX;\nCI50;\n", "the XX command at line 3: a value is missing beside a comma"},
         {"letter.plt", "IN;SP1;PA0,0;PD1016,0;\nPMX;\n", "\"X\" at line 2 begins no HPGL command"},
+        // a field missing or damaged: refused, never read with points dropped
+        {"nox.plt", "IN;SP1;PA0,0;PD;\nPA,6144;\nPU;\n", "the PA command at line 2: a value is missing beside a comma"},
+        {"noy.plt", "IN;SP1;PA0,0;PD;\nPA 3396,;\nPU;\n", "the PA command at line 2: a value is missing beside a comma"},
+        {"circle.plt", "IN;SP1;PA1000,1000;\nCI;\n", "the CI command at line 2: 0 parameter(s)"},
+        {"odd.plt", "IN;SP1;PA0,0;PD1016,0,1016;PU;\n", "the PD command at line 1: 3 coordinate(s) do not make pairs"},
+        {"wedge.plt", "IN;SP1;PA0,0;\nEW500,90;\n", "the EW command at line 2: 2 parameter(s)"},
+        {"polymode.plt", "IN;SP1;PA0,0;\nPM 1e300;\nPD1000,0,1000,1000,0,0;PM2;FP;\n", "the PM command at line 2: the mode is not 0, 1 or 2"},
+        {"twopoints.plt", "IN;SP1;PA0,0;PD1.5.0,200;PU;\n", "the PD command at line 1: \"1.5.0\" is not a number"},
+        {"stray.plt", "IN;SP1;PA0,0;PD100,0;100,100;PU;\n", "line 1: \"1\" stands outside any command"},
+        {"pe.plt", "IN;SP1;PEo\xbf?\xbf\xbf;\n", "the PE command at line 1: a point has an x and no y"},
+        {"unclosed.plt", "IN;SP1;PA0,0;PE\xbf\xbf", "ends inside a command"},
+        // a file cut in a number: its pairs still whole, but it ends in it
+        {"cutnumber.plt", "IN;SP1;PA0,0;PD1016,0,1016,10", "ends inside a command"},
     };
     TextStyle* style = style_get(state, state->settings->text_style.font, 254000, 0, 0, 0.0, 0.0, 1.0, 0, 0);
     ASSERT_NE(style, nullptr);

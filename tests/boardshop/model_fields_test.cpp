@@ -72,7 +72,8 @@ TEST(Fields, NumbersAreReadWholeOrNotAtAll)
     } reals[] = {
         {"1", true, 1},       {"-2.5", true, -2.5}, {"+.5", true, 0.5},  {"5.", true, 5},
         {"1e300", true, 1e300}, {"1E-3", true, 1e-3}, {" 7 ", true, 7},   {"1e-400", true, 0},
-        {"1e999", false, 0},  {"nan", false, 0},   {"inf", false, 0},   {"0x10", false, 0},
+        {"1e999", false, 0},  {"1e9999", false, 0}, {"-1e9999", false, 0}, {"1e-9999", true, 0},
+        {"nan", false, 0},   {"inf", false, 0},   {"0x10", false, 0},
         {"12abc", false, 0},  {"", false, 0},      {"-", false, 0},     {".", false, 0},
         {"1e", false, 0},     {"1.2.3", false, 0}, {"--1", false, 0},   {"1 2", false, 0},
     };
