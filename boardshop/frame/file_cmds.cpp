@@ -351,7 +351,9 @@ plat::LRESULT file_overwrite_proc(plat::HWND dialog, plat::UINT msg, plat::WPARA
 
 int file_overwrite_ask(AppState* state, const char* file_name)
 {
-    return static_cast<int>(ui_dialog_modal_param(state->window->instance, "FILE_OVERWRITE_DLG", state->window->main,
+    const bool shown = state && state->window;
+    return static_cast<int>(ui_dialog_modal_param(shown ? state->window->instance : nullptr, "FILE_OVERWRITE_DLG",
+                                                  shown ? state->window->main : nullptr,
                                                   file_overwrite_proc,
                                                   reinterpret_cast<plat::LPARAM>(file_name ? file_name : "")));
 }

@@ -246,6 +246,24 @@ std::vector<std::string> wrap_words(const std::string& text, int width,
 // The standard controls keep their state but draw no face of their own
 // (headless nothing looks at it): the face is drawn here from that state.
 // Owner-drawn controls and every other class show their bitmaps.
+// Whether a push button is drawn as its dialog's default: the focused push
+// button is, as Return presses it; while the focus is elsewhere the default
+// button is.
+bool dx_drawn_default(HWND h, DWORD kind)
+{
+    auto push = [](HWND b) {
+        Window* bw = win(b);
+        if (!bw || !same_name(bw->class_name, "BUTTON"))
+            return false;
+        const DWORD k = bw->style & BS_TYPEMASK;
+        return k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON;
+    };
+    HWND focus = GetFocus();
+    if (focus && GetParent(focus) == GetParent(h) && push(focus))
+        return focus == h;
+    return kind == BS_DEFPUSHBUTTON;
+}
+
 bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
 {
     RECT cr;
@@ -293,6 +311,18 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         if (IntersectRect(&c2, &b, &clip))
             dx_fill(t, c2, rgb);
     };
+    // the focus mark: a dotted frame, every other pixel of its edge
+    const bool focused = GetFocus() == h;
+    auto focus_mark = [&](RECT f) {
+        for (LONG x = f.left; x < f.right; ++x)
+            for (LONG y : {f.top, f.bottom - 1})
+                if (((x + y) & 1) == 0)
+                    fill(RECT{x, y, x + 1, y + 1}, 0x000000);
+        for (LONG y = f.top + 1; y < f.bottom - 1; ++y)
+            for (LONG x : {f.left, f.right - 1})
+                if (((x + y) & 1) == 0)
+                    fill(RECT{x, y, x + 1, y + 1}, 0x000000);
+    };
     // the label at (x, y), its mnemonic letter underlined
     auto label_at = [&](int x, int y, const DxMenuText& m, std::uint32_t rgb) {
         dx_text(t, x, y, m.label, rgb, clip, font);
@@ -313,10 +343,12 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             bool down = SendMessage(h, BM_GETSTATE, 0, 0) & BST_PUSHED;
             fill(r, down ? 0xA0A0A0 : 0xD4D0C8);
             box(r, 0x404040);
-            if (k == BS_DEFPUSHBUTTON)
+            if (dx_drawn_default(h, k))
                 box(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 0x404040);
             int tw = text_width(label);
             label_at(int(r.left + (r.right - r.left - tw) / 2), mid, parts, ink);
+            if (focused)
+                focus_mark(RECT{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3});
         } else if (k == BS_GROUPBOX) {
             box(RECT{r.left, r.top + th / 2, r.right, r.bottom}, 0x808080);
             fill(RECT{r.left + 6, r.top, r.left + 10 + text_width(label), r.top + th}, 0xFFFFFF);
@@ -328,8 +360,9 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             const int top = int(r.top + (r.bottom - r.top - th * int(lines.size())) / 2);
             LRESULT check = SendMessage(h, BM_GETCHECK, 0, 0);
             RECT b{r.left, mid, r.left + 12, mid + 12};
-            fill(b, 0xFFFFFF);
-            box(b, 0x404040);
+            // a disabled box stands grey, its edge and mark greyed
+            fill(b, enabled ? 0xFFFFFF : 0xD4D0C8);
+            box(b, enabled ? 0x404040 : 0x808080);
             if (check == BST_CHECKED)
                 fill(RECT{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3}, ink);
             else if (check == BST_INDETERMINATE)
@@ -339,6 +372,17 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             else
                 for (std::size_t i = 0; i < lines.size(); ++i)
                     dx_text(t, int(r.left + 16), top + th * int(i), lines[i], ink, clip, font);
+            if (focused) {  // around the label, or around the box of one without
+                int widest = 0;
+                for (const std::string& line : lines)
+                    widest = std::max(widest, text_width(line));
+                const int rows = std::max<int>(1, int(lines.size()));
+                const int y0 = lines.size() > 1 ? top : mid;
+                if (widest > 0)
+                    focus_mark(RECT{r.left + 14, y0 - 1, std::min<LONG>(r.right, r.left + 18 + widest), y0 + th * rows + 1});
+                else
+                    focus_mark(RECT{b.left - 2, b.top - 2, b.right + 2, b.bottom + 2});
+            }
         }
         return true;
     }
@@ -386,7 +430,6 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         if (style & ES_PASSWORD)
             text.assign(text.size(), '*');
         EditView v = edit_view(h);
-        const bool focused = GetFocus() == h;
         const int x0 = int(r.left + 2) - text_width(text.substr(0, v.first));
         RECT tc{r.left + 1, r.top, r.right - 1, r.bottom};
         IntersectRect(&tc, &tc, &clip);
@@ -504,7 +547,15 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         RECT arrow{r.right - 16, r.top + 1, r.right - 1, std::min<LONG>(r.bottom - 1, r.top + 20)};
         fill(arrow, 0xD4D0C8);
         dx_text(t, int(arrow.left + 4), int(arrow.top + 2), "v", ink, clip, font);
-        dx_text(t, int(r.left + 3), int(r.top + 3), text, ink, RECT{r.left, r.top, arrow.left, r.bottom}, font);
+        // a focused list's choice stands highlighted in a dotted frame
+        const bool lit = focused && (style & 0x3) == CBS_DROPDOWNLIST;
+        RECT face{r.left + 2, r.top + 2, arrow.left - 1, r.bottom - 2};
+        if (lit) {
+            fill(face, kMenuHighlight);
+            focus_mark(face);
+        }
+        dx_text(t, int(r.left + 3), int(r.top + 3), text, lit ? 0xFFFFFF : ink, RECT{r.left, r.top, arrow.left, r.bottom},
+                font);
         return true;
     }
     return false;

@@ -787,3 +787,67 @@ TEST_F(DialogTest, LabelsBreakTheirLinesBetweenWordsToTheirWidth)
         EXPECT_EQ(darkest < 0.5, c.second_line) << darkest;
     }
 }
+
+namespace {
+
+// The colour of a pixel of a control's face in the dialog's picture, at a
+// point of the control's window.
+long face_pixel(HWND d, const std::string& png, int id, int x, int y)
+{
+    RECT frame{}, c{};
+    GetWindowRect(d, &frame);
+    GetWindowRect(GetDlgItem(d, id), &c);
+    return xvfb_test::xvfb_pixel(png, int(c.left - frame.left) + x, int(c.top - frame.top) + y);
+}
+
+}  // namespace
+
+// Faces show the state a person acts on: a disabled check box stands grey,
+// the focused push button is drawn as the default (Return presses it) with
+// a dotted focus mark, and a focused list combo shows its choice lit.
+TEST_F(DialogTest, FacesShowDisabledBoxesTheFocusAndTheDefaultReturnPresses)
+{
+    xvfb_test::XvfbTempDir tmp;
+    DialogTemplate t;
+    t.name = "FACESDLG";
+    t.cx = 160;
+    t.cy = 80;
+    t.items = {{kCheck, "BUTTON", "", 10, 10, 12, 10, WS_TABSTOP | BS_AUTOCHECKBOX | WS_DISABLED},
+               {kRadioA, "BUTTON", "", 30, 10, 12, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
+               {kCombo, "COMBOBOX", "", 50, 8, 60, 60, WS_TABSTOP | CBS_DROPDOWNLIST},
+               {IDOK, "BUTTON", "OK", 10, 50, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+               {IDCANCEL, "BUTTON", "Cancel", 80, 50, 50, 14, WS_TABSTOP}};
+    HWND d = CreateDialogIndirectParam(nullptr, &t, nullptr, quiet_proc, 0);
+    ASSERT_NE(d, nullptr);
+    SendDlgItemMessage(d, kCombo, CB_ADDSTRING, 0, LPARAM("Top"));
+    SendDlgItemMessage(d, kCombo, CB_SETCURSEL, 0, 0);
+    ShowWindow(d, SW_SHOW);
+    auto picture = [&](HWND focus, const char* name) {
+        SetFocus(focus);
+        const std::string png = tmp.file(name);
+        EXPECT_TRUE(window_image_save(d, png.c_str()));
+        return png;
+    };
+    RECT ok{}, cancel{};
+    GetClientRect(GetDlgItem(d, IDOK), &ok);
+    GetClientRect(GetDlgItem(d, IDCANCEL), &cancel);
+    // the focus on Cancel: Cancel has the default's inner ring and the mark
+    std::string png = picture(GetDlgItem(d, IDCANCEL), "cancel.png");
+    const long disabled_box = face_pixel(d, png, kCheck, 6, 6);
+    if (disabled_box < 0)
+        GTEST_SKIP() << "ImageMagick's convert reads no picture here";
+    EXPECT_EQ(disabled_box, 0xD4D0C8) << "a disabled box is drawn as an enabled one";
+    EXPECT_EQ(face_pixel(d, png, kRadioA, 6, 6), 0xFFFFFF);
+    EXPECT_EQ(face_pixel(d, png, IDCANCEL, 1, int(cancel.bottom) / 2), 0x404040);
+    EXPECT_EQ(face_pixel(d, png, IDOK, 1, int(ok.bottom) / 2), 0xD4D0C8);
+    const long mark_a = face_pixel(d, png, IDCANCEL, 3, int(cancel.bottom) / 2);
+    const long mark_b = face_pixel(d, png, IDCANCEL, 3, int(cancel.bottom) / 2 + 1);
+    EXPECT_TRUE((mark_a == 0) != (mark_b == 0)) << std::hex << mark_a << " " << mark_b;
+    EXPECT_EQ(face_pixel(d, png, kCombo, 3, 10), 0xFFFFFF);
+    // the focus on the combo: OK is the default again, the choice lit
+    png = picture(GetDlgItem(d, kCombo), "combo.png");
+    EXPECT_EQ(face_pixel(d, png, IDOK, 1, int(ok.bottom) / 2), 0x404040);
+    EXPECT_EQ(face_pixel(d, png, IDCANCEL, 1, int(cancel.bottom) / 2), 0xD4D0C8);
+    EXPECT_EQ(face_pixel(d, png, kCombo, 30, 12), 0x000080);
+    DestroyWindow(d);
+}
