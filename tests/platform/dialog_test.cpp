@@ -2,6 +2,7 @@
 // final control states, unexpected dialogs, nesting and the dialog keyboard.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -850,4 +851,46 @@ TEST_F(DialogTest, FacesShowDisabledBoxesTheFocusAndTheDefaultReturnPresses)
     EXPECT_EQ(face_pixel(d, png, IDCANCEL, 1, int(cancel.bottom) / 2), 0xD4D0C8);
     EXPECT_EQ(face_pixel(d, png, kCombo, 30, 12), 0x000080);
     DestroyWindow(d);
+}
+
+// Dialog texts are drawn with their face's grey levels, as a desktop draws
+// them: a label's letters hold many shades between ink and the face, its
+// darkest pixels near black.
+TEST_F(DialogTest, LabelsAreDrawnWithTheirFacesGreyLevels)
+{
+    xvfb_test::XvfbTempDir tmp;
+    DialogTemplate t;
+    t.name = "GREYDLG";
+    t.cx = 120;
+    t.cy = 40;
+    t.items = {{kEdit, "STATIC", "Thru Hole Bottom", 4, 4, 100, 10, SS_LEFT}};
+    HWND d = CreateDialogIndirectParam(nullptr, &t, nullptr, quiet_proc, 0);
+    ASSERT_NE(d, nullptr);
+    ShowWindow(d, SW_SHOW);
+    const std::string png = tmp.file("grey.png");
+    ASSERT_TRUE(window_image_save(d, png.c_str()));
+    RECT frame{}, label{};
+    GetWindowRect(d, &frame);
+    GetWindowRect(GetDlgItem(d, kEdit), &label);
+    // the shades of the label's pixels, as "count: (r,g,b)" lines of a histogram
+    const std::string cmd = "convert '" + png + "' -crop " + std::to_string(label.right - label.left) + "x" +
+                            std::to_string(label.bottom - label.top) + "+" + std::to_string(label.left - frame.left) +
+                            "+" + std::to_string(label.top - frame.top) +
+                            " +repage -colorspace gray -format %c histogram:info:-";
+    FILE* f = popen(cmd.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    int shades = 0, lines = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        ++lines;
+        int r = -1, g = -1, b = -1;
+        const char* open = std::strchr(line, '(');
+        if (open && std::sscanf(open, "(%d,%d,%d", &r, &g, &b) >= 1 && r > 0x30 && r < 0xB0)
+            ++shades;
+    }
+    pclose(f);
+    DestroyWindow(d);
+    if (lines == 0)
+        GTEST_SKIP() << "ImageMagick's convert reads no picture here";
+    EXPECT_GE(shades, 6) << "the letters are drawn in ink alone, without the face's grey levels";
 }
