@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -152,6 +153,29 @@ void mru_init(MruList& l, const char* section, const char* key_format, int menu_
     l.first_id = first_id;
 }
 
+// A list entry's path: full and without "." and ".." steps, so that one
+// file named relatively and fully makes one entry.
+std::string mru_full_path(const char* path)
+{
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    if (ec)
+        return path;
+    return full.lexically_normal().string();
+}
+
+// Whether two entries name one file: the same full path (without regard to
+// case), or the same file reached through links.
+bool mru_same_file(const char* entry, const std::string& full)
+{
+    if (!*entry)
+        return false;
+    if (strcasecmp(mru_full_path(entry).c_str(), full.c_str()) == 0)
+        return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(entry, full, ec) && !ec;
+}
+
 void mru_load(MruList& l)
 {
     int kept = 0;
@@ -162,7 +186,14 @@ void mru_load(MruList& l)
         ini_read(l.section, key, "", value, sizeof value);
         if (!*value || !path_exists(value))
             continue;
-        str_copy_n(mru_entry_at(l, kept++), value, kMruEntryBytes);
+        // a file listed twice (by two of its names) is kept once, where it comes first
+        const std::string full = mru_full_path(value);
+        bool listed = false;
+        for (int j = 0; j < kept && !listed; ++j)
+            listed = mru_same_file(mru_entry_at(l, j), full);
+        if (listed)
+            continue;
+        str_copy_n(mru_entry_at(l, kept++), full.c_str(), kMruEntryBytes);
     }
 }
 
@@ -242,17 +273,18 @@ void mru_push(AppState* state, MruList& l, const char* path)
 {
     if (!path || !*path || !l.entries)
         return;
+    const std::string full = mru_full_path(path);
     mru_menu_remove(state, l);
     int at = l.count - 1;  // without a match the last falls out
     for (int j = 0; j < l.count; ++j) {
-        if (strcasecmp(mru_entry_at(l, j), path) == 0) {
+        if (mru_same_file(mru_entry_at(l, j), full)) {
             at = j;
             break;
         }
     }
     for (int j = at; j > 0; --j)
         std::memcpy(mru_entry_at(l, j), mru_entry_at(l, j - 1), kMruEntryBytes);
-    str_copy_n(mru_entry_at(l, 0), path, kMruEntryBytes);
+    str_copy_n(mru_entry_at(l, 0), full.c_str(), kMruEntryBytes);
     mru_menu_add(state, l);
     mru_save(l);
 }
@@ -351,7 +383,9 @@ plat::LRESULT file_overwrite_proc(plat::HWND dialog, plat::UINT msg, plat::WPARA
 
 int file_overwrite_ask(AppState* state, const char* file_name)
 {
-    return static_cast<int>(ui_dialog_modal_param(state->window->instance, "FILE_OVERWRITE_DLG", state->window->main,
+    const bool shown = state && state->window;
+    return static_cast<int>(ui_dialog_modal_param(shown ? state->window->instance : nullptr, "FILE_OVERWRITE_DLG",
+                                                  shown ? state->window->main : nullptr,
                                                   file_overwrite_proc,
                                                   reinterpret_cast<plat::LPARAM>(file_name ? file_name : "")));
 }

@@ -545,7 +545,11 @@ static int ui_browse_folder(HWND owner, const char* caption, const char* title, 
     bi.lpszTitle = title;
     bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_BROWSEINCLUDEFILES;
     bi.lpfn = ui_browse_folder_callback;
-    bi.lParam = reinterpret_cast<LPARAM>(path);
+    // an empty folder, or the working folder the program started in, stands
+    // for the open design's folder
+    char start[kPathSize] = {};
+    path_start_dir(app_state_current(), path, start);
+    bi.lParam = reinterpret_cast<LPARAM>(start);
     ui_browse_caption = caption;
     LPITEMIDLIST chosen = SHBrowseForFolder(&bi);
     int ok = 0;

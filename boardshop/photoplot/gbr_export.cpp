@@ -13,6 +13,7 @@
 #include "edit/edit.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
+#include "frame/file_cmds.h"
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 #include "model/model.h"
@@ -197,12 +198,12 @@ GexpRows* gexp_rows_build(AppState* app, int command)
     return app ? gexp_rows_new(app, command) : nullptr;
 }
 
+// The existing-file dialog: "Overwrite all existing export files" is
+// checked at first, so that OK or Return overwrites all.
 int gbr_overwrite_question(AppState* app, const char* file_name)
 {
-    char text[kPathSize + 64];
-    str_format(text, int(sizeof text), "The file %s already exists.\nOverwrite it?", file_name ? file_name : "");
-    int answer = ui_ask_three_buttons(app, "File Exists", text, "Overwrite All", "Overwrite", "Cancel", 7, 2);
-    return answer == 1 ? 10 : answer == 2 ? 11 : 12;
+    const int answer = file_overwrite_ask(app, file_name);
+    return answer == 0 ? 10 : answer == 1 ? 11 : 12;
 }
 
 int gbr_export_run(AppState* app, int command)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ctl_internal.h"
+#include "font_internal.h"
 #include "display_internal.h"
 #include "gdi_internal.h"
 #include "plat/display.h"
@@ -57,14 +58,83 @@ void dx_fill(Composition& t, RECT r, std::uint32_t rgb)
         std::fill_n(t.next.begin() + std::ptrdiff_t(y) * t.w + r.left, std::max<LONG>(0, r.right - r.left), rgb);
 }
 
-// Text of the frame (caption, menu bar) drawn with the platform's own
-// rasteriser into a scratch bitmap, then copied in one colour.
-// A text's ink, rendered once: the frame's texts are the same at every
-// composition (menu bar, caption, control labels).
+// Text of the frame (caption, menu bar) and of the controls' faces, drawn
+// with the face's grey levels as a desktop draws its menus and dialogs
+// (FreeType's anti-aliased rendering), at the places the program measured:
+// each character at its advance from the last. A text's coverage is
+// rendered once: the frame's texts are the same at every composition.
 struct DxTextMask {
     int w = 0, h = 0;
-    std::vector<bool> ink;
+    std::vector<unsigned char> ink;  // coverage 0-255
 };
+
+// The coverage of a text by the platform's own rasteriser (a face FreeType
+// draws no grey picture of): ink or none.
+void dx_text_mask_drawn(DxTextMask& m, const std::string& text, HFONT font)
+{
+    HDC dc = dx_text_dc();
+    HGDIOBJ old_font = font ? SelectObject(dc, font) : nullptr;
+    HBITMAP bm = CreateBitmap(m.w, m.h, 1, 24, nullptr);
+    HGDIOBJ old = SelectObject(dc, bm);
+    RECT all{0, 0, m.w, m.h};
+    FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, 0);
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 0, 0, text.c_str(), int(text.size()));
+    SelectObject(dc, old);
+    if (old_font)
+        SelectObject(dc, old_font);
+    if (Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(bm)))
+        for (std::size_t i = 0; i < m.ink.size(); ++i)
+            m.ink[i] = (b->px[i] & 0xFFFFFF) != 0xFFFFFF ? 255 : 0;
+    DeleteObject(bm);
+}
+
+// The grey coverage of a text in its font; false when the face gives none.
+bool dx_text_mask_grey(DxTextMask& m, const std::string& text, HFONT font)
+{
+    const Font* f = font_of(reinterpret_cast<HGDIOBJ>(font ? font : HFONT(GetStockObject(DEFAULT_GUI_FONT))));
+    if (!f || !f->face)
+        return false;
+    const double em = font_scale(f).scale * f->face->upem;
+    TEXTMETRIC tm{};
+    text_metrics(f, tm);
+    int pen = 0;
+    GlyphCoverage g;
+    for (unsigned char ch : text) {
+        if (ch != '\t' && ch != ' ') {
+            if (!glyph_coverage(f->face, glyph_index(f->face, ch), em, &g))
+                return false;
+            const int x0 = pen + g.left, y0 = int(tm.tmAscent) - g.top;
+            for (int r = 0; r < g.h; ++r) {
+                const int y = y0 + r;
+                if (y < 0 || y >= m.h)
+                    continue;
+                for (int c = 0; c < g.w; ++c) {
+                    const int x = x0 + c;
+                    if (x < 0 || x >= m.w)
+                        continue;
+                    unsigned char& at = m.ink[std::size_t(y) * std::size_t(m.w) + std::size_t(x)];
+                    at = std::max(at, g.grey[std::size_t(r) * std::size_t(g.w) + std::size_t(c)]);
+                }
+            }
+        }
+        pen += char_advance_device(f, ch, TextScale{});
+    }
+    if (f->lf.lfUnderline || f->lf.lfStrikeOut) {
+        const int thick = std::max(1, int(tm.tmHeight / 16));
+        auto line = [&](int y) {
+            for (int r = y; r < y + thick && r < m.h; ++r)
+                if (r >= 0)
+                    std::fill_n(m.ink.begin() + std::ptrdiff_t(r) * m.w, std::min(pen, m.w), 255);
+        };
+        if (f->lf.lfUnderline)
+            line(int(tm.tmAscent) + std::max(1, int(tm.tmDescent / 2)));
+        if (f->lf.lfStrikeOut)
+            line(int(tm.tmAscent) - int(tm.tmAscent / 3));
+    }
+    return true;
+}
 
 const DxTextMask& dx_text_mask(const std::string& text, HFONT font)
 {
@@ -91,27 +161,22 @@ const DxTextMask& dx_text_mask(const std::string& text, HFONT font)
     HGDIOBJ old_font = font ? SelectObject(dc, font) : nullptr;
     SIZE sz{};
     GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &sz);
-    DxTextMask m;
-    m.w = std::max<int>(1, sz.cx);
-    m.h = std::max<int>(1, sz.cy);
-    HBITMAP bm = CreateBitmap(m.w, m.h, 1, 24, nullptr);
-    HGDIOBJ old = SelectObject(dc, bm);
-    RECT all{0, 0, m.w, m.h};
-    FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetTextColor(dc, 0);
-    SetBkMode(dc, TRANSPARENT);
-    TextOut(dc, 0, 0, text.c_str(), int(text.size()));
-    SelectObject(dc, old);
     if (old_font)
         SelectObject(dc, old_font);
-    m.ink.assign(std::size_t(m.w) * std::size_t(m.h), false);
-    if (Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(bm)))
-        for (std::size_t i = 0; i < m.ink.size(); ++i)
-            m.ink[i] = (b->px[i] & 0xFFFFFF) != 0xFFFFFF;
-    DeleteObject(bm);
+    DxTextMask m;
+    // a glyph may reach a pixel or two past its advance (italics, "f")
+    m.w = std::max<int>(1, sz.cx + 2);
+    m.h = std::max<int>(1, sz.cy);
+    m.ink.assign(std::size_t(m.w) * std::size_t(m.h), 0);
+    if (!dx_text_mask_grey(m, text, font)) {
+        std::fill(m.ink.begin(), m.ink.end(), 0);
+        dx_text_mask_drawn(m, text, font);
+    }
     return cache.emplace(key, std::move(m)).first->second;
 }
 
+// The text's ink over what the composition holds: each pixel mixed from
+// the two by the text's coverage there.
 void dx_text(Composition& t, int x, int y, const std::string& text, std::uint32_t rgb, RECT clip, HFONT font = nullptr)
 {
     if (text.empty())
@@ -123,8 +188,20 @@ void dx_text(Composition& t, int x, int y, const std::string& text, std::uint32_
             if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom || px < 0 || py < 0 ||
                 px >= t.w || py >= t.h)
                 continue;
-            if (m.ink[std::size_t(row) * std::size_t(m.w) + std::size_t(col)])
-                t.next[std::size_t(py) * std::size_t(t.w) + std::size_t(px)] = rgb;
+            const unsigned a = m.ink[std::size_t(row) * std::size_t(m.w) + std::size_t(col)];
+            if (!a)
+                continue;
+            std::uint32_t& out = t.next[std::size_t(py) * std::size_t(t.w) + std::size_t(px)];
+            if (a == 255) {
+                out = rgb;
+                continue;
+            }
+            std::uint32_t mixed = 0;
+            for (int shift : {0, 8, 16}) {
+                const unsigned bg = (out >> shift) & 0xFF, fg = (rgb >> shift) & 0xFF;
+                mixed |= ((bg * (255 - a) + fg * a + 127) / 255) << shift;
+            }
+            out = mixed;
         }
 }
 
@@ -246,6 +323,24 @@ std::vector<std::string> wrap_words(const std::string& text, int width,
 // The standard controls keep their state but draw no face of their own
 // (headless nothing looks at it): the face is drawn here from that state.
 // Owner-drawn controls and every other class show their bitmaps.
+// Whether a push button is drawn as its dialog's default: the focused push
+// button is, as Return presses it; while the focus is elsewhere the default
+// button is.
+bool dx_drawn_default(HWND h, DWORD kind)
+{
+    auto push = [](HWND b) {
+        Window* bw = win(b);
+        if (!bw || !same_name(bw->class_name, "BUTTON"))
+            return false;
+        const DWORD k = bw->style & BS_TYPEMASK;
+        return k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON;
+    };
+    HWND focus = GetFocus();
+    if (focus && GetParent(focus) == GetParent(h) && push(focus))
+        return focus == h;
+    return kind == BS_DEFPUSHBUTTON;
+}
+
 bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
 {
     RECT cr;
@@ -293,6 +388,18 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         if (IntersectRect(&c2, &b, &clip))
             dx_fill(t, c2, rgb);
     };
+    // the focus mark: a dotted frame, every other pixel of its edge
+    const bool focused = GetFocus() == h;
+    auto focus_mark = [&](RECT f) {
+        for (LONG x = f.left; x < f.right; ++x)
+            for (LONG y : {f.top, f.bottom - 1})
+                if (((x + y) & 1) == 0)
+                    fill(RECT{x, y, x + 1, y + 1}, 0x000000);
+        for (LONG y = f.top + 1; y < f.bottom - 1; ++y)
+            for (LONG x : {f.left, f.right - 1})
+                if (((x + y) & 1) == 0)
+                    fill(RECT{x, y, x + 1, y + 1}, 0x000000);
+    };
     // the label at (x, y), its mnemonic letter underlined
     auto label_at = [&](int x, int y, const DxMenuText& m, std::uint32_t rgb) {
         dx_text(t, x, y, m.label, rgb, clip, font);
@@ -313,10 +420,12 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             bool down = SendMessage(h, BM_GETSTATE, 0, 0) & BST_PUSHED;
             fill(r, down ? 0xA0A0A0 : 0xD4D0C8);
             box(r, 0x404040);
-            if (k == BS_DEFPUSHBUTTON)
+            if (dx_drawn_default(h, k))
                 box(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 0x404040);
             int tw = text_width(label);
             label_at(int(r.left + (r.right - r.left - tw) / 2), mid, parts, ink);
+            if (focused)
+                focus_mark(RECT{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3});
         } else if (k == BS_GROUPBOX) {
             box(RECT{r.left, r.top + th / 2, r.right, r.bottom}, 0x808080);
             fill(RECT{r.left + 6, r.top, r.left + 10 + text_width(label), r.top + th}, 0xFFFFFF);
@@ -328,8 +437,9 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             const int top = int(r.top + (r.bottom - r.top - th * int(lines.size())) / 2);
             LRESULT check = SendMessage(h, BM_GETCHECK, 0, 0);
             RECT b{r.left, mid, r.left + 12, mid + 12};
-            fill(b, 0xFFFFFF);
-            box(b, 0x404040);
+            // a disabled box stands grey, its edge and mark greyed
+            fill(b, enabled ? 0xFFFFFF : 0xD4D0C8);
+            box(b, enabled ? 0x404040 : 0x808080);
             if (check == BST_CHECKED)
                 fill(RECT{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3}, ink);
             else if (check == BST_INDETERMINATE)
@@ -339,6 +449,17 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
             else
                 for (std::size_t i = 0; i < lines.size(); ++i)
                     dx_text(t, int(r.left + 16), top + th * int(i), lines[i], ink, clip, font);
+            if (focused) {  // around the label, or around the box of one without
+                int widest = 0;
+                for (const std::string& line : lines)
+                    widest = std::max(widest, text_width(line));
+                const int rows = std::max<int>(1, int(lines.size()));
+                const int y0 = lines.size() > 1 ? top : mid;
+                if (widest > 0)
+                    focus_mark(RECT{r.left + 14, y0 - 1, std::min<LONG>(r.right, r.left + 18 + widest), y0 + th * rows + 1});
+                else
+                    focus_mark(RECT{b.left - 2, b.top - 2, b.right + 2, b.bottom + 2});
+            }
         }
         return true;
     }
@@ -386,7 +507,6 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         if (style & ES_PASSWORD)
             text.assign(text.size(), '*');
         EditView v = edit_view(h);
-        const bool focused = GetFocus() == h;
         const int x0 = int(r.left + 2) - text_width(text.substr(0, v.first));
         RECT tc{r.left + 1, r.top, r.right - 1, r.bottom};
         IntersectRect(&tc, &tc, &clip);
@@ -504,7 +624,15 @@ bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
         RECT arrow{r.right - 16, r.top + 1, r.right - 1, std::min<LONG>(r.bottom - 1, r.top + 20)};
         fill(arrow, 0xD4D0C8);
         dx_text(t, int(arrow.left + 4), int(arrow.top + 2), "v", ink, clip, font);
-        dx_text(t, int(r.left + 3), int(r.top + 3), text, ink, RECT{r.left, r.top, arrow.left, r.bottom}, font);
+        // a focused list's choice stands highlighted in a dotted frame
+        const bool lit = focused && (style & 0x3) == CBS_DROPDOWNLIST;
+        RECT face{r.left + 2, r.top + 2, arrow.left - 1, r.bottom - 2};
+        if (lit) {
+            fill(face, kMenuHighlight);
+            focus_mark(face);
+        }
+        dx_text(t, int(r.left + 3), int(r.top + 3), text, lit ? 0xFFFFFF : ink, RECT{r.left, r.top, arrow.left, r.bottom},
+                font);
         return true;
     }
     return false;

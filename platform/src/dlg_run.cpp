@@ -1,6 +1,8 @@
 // Running dialogs: the dialog window procedure and its default processing,
 // the modal loop (nested freely), EndDialog, and modeless dialogs.
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "display_internal.h"
 #include "plat/gdi.h"
@@ -96,6 +98,13 @@ struct DialogClass {
     }
 };
 
+// The modal dialogs and boxes whose loops run, the innermost last.
+std::vector<HWND>& dlr_running()
+{
+    static std::vector<HWND> running;
+    return running;
+}
+
 // Ends a modal dialog's loop when nothing will end it: the cancel command
 // as Escape gives it, then, if the procedure ignores that, EndDialog.
 void cancel_dialog(HWND dlg)
@@ -133,6 +142,10 @@ void end_modal_for_owner(HWND owner, HWND top, bool disabled_owner, HWND had_foc
         for (HWND h : all_windows())
             if (h != top && is_dialog(h) && IsWindowVisible(h) && IsWindowEnabled(h))
                 other = h;
+        // the modal window whose loop runs on beneath comes first
+        for (HWND h : dlr_running())
+            if (h != top && IsWindow(h) && IsWindowVisible(h) && IsWindowEnabled(h))
+                other = h;
         if (other) {
             SetActiveWindow(other);
             HWND f = GetFocus();
@@ -155,8 +168,38 @@ void end_modal_for_owner(HWND owner, HWND top, bool disabled_owner, HWND had_foc
         SetFocus(top);
 }
 
+std::vector<HWND> disable_modal_beneath(HWND top)
+{
+    std::vector<HWND> off;
+    for (HWND h : dlr_running())
+        if (h != top && IsWindow(h) && IsWindowEnabled(h)) {
+            EnableWindow(h, FALSE);
+            off.push_back(h);
+        }
+    return off;
+}
+
+void enable_modal_beneath(const std::vector<HWND>& off)
+{
+    for (HWND h : off)
+        if (IsWindow(h))
+            EnableWindow(h, TRUE);
+}
+
+void modal_running_reset() { dlr_running().clear(); }
+
 LRESULT run_modal(HWND dlg, const std::function<bool()>& idle)
 {
+    struct Running {
+        HWND dlg;
+        explicit Running(HWND h) : dlg(h) { dlr_running().push_back(h); }
+        ~Running()
+        {
+            auto& r = dlr_running();
+            if (auto it = std::find(r.rbegin(), r.rend(), dlg); it != r.rend())
+                r.erase(std::next(it).base());
+        }
+    } running(dlg);
     for (;;) {
         Window* w = win(dlg);
         if (!w || !w->dialog || w->dialog->ended)
@@ -257,12 +300,14 @@ LRESULT DialogBoxIndirectParam(HINSTANCE inst, const DialogTemplate* t, HWND own
     bool disabled_owner = top && IsWindowEnabled(top);
     if (disabled_owner)
         EnableWindow(top, FALSE);
+    const std::vector<HWND> beneath = disable_modal_beneath(top);
     HWND dlg = create_dialog(inst, t, owner, proc, param, true);
     Window* w = win(dlg);
     if (!w || w->dialog->ended) {  // not made, or ended during WM_INITDIALOG: never shown
         LRESULT result = w ? w->dialog->result : -1;
         if (w)
             DestroyWindow(dlg);
+        enable_modal_beneath(beneath);
         end_modal_for_owner(owner, top, disabled_owner, nullptr);
         return result;
     }
@@ -273,6 +318,7 @@ LRESULT DialogBoxIndirectParam(HINSTANCE inst, const DialogTemplate* t, HWND own
     LRESULT result = run_modal(dlg, [dlg] { return driver_modal_idle(dlg); });
     if (IsWindow(dlg))
         ShowWindow(dlg, SW_HIDE);
+    enable_modal_beneath(beneath);
     end_modal_for_owner(owner, top, disabled_owner, nullptr);
     if (IsWindow(dlg))
         DestroyWindow(dlg);

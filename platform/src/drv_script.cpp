@@ -90,6 +90,7 @@ void reset(RunMode mode)
     reset_windows();
     classes_reset();
     queue_reset();
+    modal_running_reset();
     timers_reset();
     hooks_reset();
     input_reset();

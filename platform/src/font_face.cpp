@@ -456,6 +456,32 @@ const GlyphData& glyph_data(const Face* f, unsigned index)
     return g;
 }
 
+bool glyph_coverage(const Face* f, unsigned index, double em_px, GlyphCoverage* out)
+{
+    if (!f || !f->ft || !out || !(em_px > 0) || em_px > 4096) return false;
+    FT_Face ft = static_cast<FT_Face>(f->ft);
+    // 26.6 points at 72 dots per inch: the size in pixels
+    if (FT_Set_Char_Size(ft, 0, FT_F26Dot6(std::lround(em_px * 64)), 72, 72) != 0) return false;
+    if (FT_Load_Glyph(ft, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return false;
+    if (ft->glyph->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        return false;
+    const FT_Bitmap& b = ft->glyph->bitmap;
+    if (b.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+    out->w = int(b.width);
+    out->h = int(b.rows);
+    out->left = ft->glyph->bitmap_left;
+    out->top = ft->glyph->bitmap_top;
+    out->grey.assign(std::size_t(out->w) * std::size_t(out->h), 0);
+    const int pitch = b.pitch < 0 ? -b.pitch : b.pitch;
+    const int levels = b.num_grays > 1 ? b.num_grays - 1 : 255;
+    for (int r = 0; r < out->h; ++r) {
+        const unsigned char* row = b.buffer + std::ptrdiff_t(b.pitch < 0 ? out->h - 1 - r : r) * pitch;
+        for (int c = 0; c < out->w; ++c)
+            out->grey[std::size_t(r) * std::size_t(out->w) + std::size_t(c)] = (unsigned char)(row[c] * 255 / levels);
+    }
+    return true;
+}
+
 FontScale font_scale(const Font* font)
 {
     FontScale s;

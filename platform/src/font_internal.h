@@ -93,6 +93,16 @@ void text_metrics(const Font* font, TEXTMETRIC& tm, const TextScale& ts = {});
 int char_advance_device(const Font* font, unsigned char ch, const TextScale& ts);  // device pixels
 int char_advance(const Font* font, unsigned char ch, const TextScale& ts = {});   // logical units, rounded
 
+// A glyph rendered by FreeType with the face's grey levels (anti-aliased,
+// lightly hinted) at em_px pixels to the em: coverage 0-255 row by row, its
+// top-left corner left pixels right of and top pixels above the pen point on
+// the baseline. False when the face gives no such picture.
+struct GlyphCoverage {
+    int w = 0, h = 0, left = 0, top = 0;
+    std::vector<unsigned char> grey;
+};
+bool glyph_coverage(const Face* f, unsigned index, double em_px, GlyphCoverage* out);
+
 // Rings of a glyph in device space, flattened within `tol` font units.
 void glyph_rings(const GlyphData& g, double ox, double oy, double sx, double sy, double tol, std::vector<Ring>& out);
 

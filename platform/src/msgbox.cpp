@@ -164,6 +164,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     bool disabled_owner = top && IsWindowEnabled(top);
     if (disabled_owner)
         EnableWindow(top, FALSE);
+    const std::vector<HWND> beneath = disable_modal_beneath(top);
     // a task-modal box without an owner keeps every top-level window of the
     // program from input until it is answered
     std::vector<HWND> task_disabled;
@@ -196,6 +197,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     for (HWND h : task_disabled)
         if (IsWindow(h))
             EnableWindow(h, TRUE);
+    enable_modal_beneath(beneath);
     end_modal_for_owner(back_to, top, disabled_owner, had_focus);
     if (IsWindow(box))
         DestroyWindow(box);

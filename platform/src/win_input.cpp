@@ -1,6 +1,7 @@
 // Keyboard and mouse state, simulated input, and the message-filter hook.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "plat/queue.h"
 #include "win_internal.h"
@@ -14,8 +15,18 @@ struct Hook {
     HOOKPROC proc = nullptr;
 };
 
+// The last press of a mouse button taken from the queue: the top-level
+// window it went to (null when it was dropped), when and where.
+struct Press {
+    bool known = false;
+    HWND top = nullptr;
+    DWORD time = 0;
+    POINT pt{};
+};
+
 struct Input {
     std::array<BYTE, 256> keys{};  // 0x80 down, 0x01 toggled
+    std::array<Press, 3> presses{};  // left, right, middle
     std::vector<Hook> hooks;       // newest first
     std::uintptr_t next_hook = 0x5000;
 };
@@ -50,7 +61,70 @@ WPARAM mouse_flags()
     return f;
 }
 
+constexpr DWORD kGestureDoubleMs = 500;  // the double-click time
+constexpr int kGestureSlop = 4;          // pixels a second click may be off the first
+
+// Which button a mouse button message is of (0 left, 1 right, 2 middle) and
+// whether it presses; -1 for other messages.
+int gesture_button(UINT msg, bool* press)
+{
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        *press = true;
+        return 0;
+    case WM_LBUTTONUP:
+        *press = false;
+        return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        *press = true;
+        return 1;
+    case WM_RBUTTONUP:
+        *press = false;
+        return 1;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        *press = true;
+        return 2;
+    case WM_MBUTTONUP:
+        *press = false;
+        return 2;
+    default:
+        return -1;
+    }
+}
+
 }  // namespace
+
+// A click acts only on the window it began in. A release whose press went
+// to another top-level window (one that closed on the press, so that the
+// release falls on the window beneath) or was dropped is dropped; so is a
+// press that would make a double click with the last one when the window
+// that took the last one has closed since (the second click of a double
+// click that closed a dialog), and its release with it.
+bool gesture_drops(const MSG& m, bool remove)
+{
+    bool press = false;
+    const int b = gesture_button(m.message, &press);
+    if (b < 0)
+        return false;
+    Press& last = input().presses[std::size_t(b)];
+    HWND top = top_level(m.hwnd);
+    if (!press) {
+        const bool drop = last.known && last.top != top;
+        if (remove)
+            last.known = false;
+        return drop;
+    }
+    const bool closed_since = last.top && last.top != top && (!IsWindow(last.top) || !IsWindowVisible(last.top));
+    const bool second = last.top != top && m.time - last.time <= kGestureDoubleMs &&
+                        std::abs(m.pt.x - last.pt.x) <= kGestureSlop && std::abs(m.pt.y - last.pt.y) <= kGestureSlop;
+    const bool drop = closed_since && second;
+    if (remove)
+        last = Press{true, drop ? nullptr : top, m.time, m.pt};
+    return drop;
+}
 
 void note_input_message(const MSG& m)
 {
@@ -97,7 +171,11 @@ void input_wheel_keys(HWND h, int delta, POINT screen, bool horizontal, WPARAM k
 }
 
 void hooks_reset() { input().hooks.clear(); }
-void input_reset() { input().keys.fill(0); }
+void input_reset()
+{
+    input().keys.fill(0);
+    input().presses.fill(Press{});
+}
 
 }  // namespace plat::detail
 

@@ -137,6 +137,9 @@ bool timer_take(MSG* msg, bool (*accept)(HWND, HWND), HWND filter, bool remove);
 // Key and mouse-button state follows the messages taken from the queue.
 void note_input_message(const MSG& msg);
 void input_reset();
+// Whether a mouse button message taken from the queue is dropped as part of
+// a click that began in another window (remove: it is taken, and counts).
+bool gesture_drops(const MSG& m, bool remove);
 void cursor_set_silent(POINT p);
 // The wheel message with the mouse key flags given (the display backend's
 // come with the event), posted as input_wheel posts it.
@@ -161,6 +164,14 @@ HWND top_level(HWND hwnd);  // the window itself when it is no child; null for n
 // its false cancels the dialog. Returns the EndDialog value.
 LRESULT run_modal(HWND dlg, const std::function<bool()>& idle);
 void end_modal_for_owner(HWND owner, HWND top, bool disabled_owner, HWND had_focus);
+// A modal window takes the input from every modal window whose loop runs
+// beneath it, also from one that is not its owner (a dialog opened over
+// another one with the main window as its owner): those are disabled while
+// it runs (top, the owner's window, is left to the caller) and enabled again
+// after it.
+std::vector<HWND> disable_modal_beneath(HWND top);
+void enable_modal_beneath(const std::vector<HWND>& off);
+void modal_running_reset();
 HWND dialog_of(HWND ctl);  // the dialog a control belongs to, or null
 
 // Test driver: called from the loops when nothing waits.

@@ -138,6 +138,13 @@ bool queue_take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
             ++it;
             continue;
         }
+        if (gesture_drops(*it, remove)) {
+            if (remove)
+                it = q.posted.erase(it);
+            else
+                ++it;  // taken, it is dropped then
+            continue;
+        }
         *msg = *it;
         if (remove) {
             q.posted.erase(it);

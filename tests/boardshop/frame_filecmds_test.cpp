@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -370,6 +371,38 @@ TEST_F(FrameFileCmds, DesignListOrderMoveToFrontLimitAndMenu)
     }
     EXPECT_EQ(menu[7].substr(0, 2), "0:");  // the separator
     EXPECT_EQ(menu[8], "151:E&xit");
+}
+
+// One file is one entry, by whichever name it came: relative to the
+// working folder, with "." and ".." steps, or full.
+TEST_F(FrameFileCmds, DesignListHoldsAFileOnceByWhicheverNameItCame)
+{
+    make_menus();
+    mru_design_init(state);
+    const std::string a = make_job("a.pcb", "x"), b = make_job("b.pcb", "x");
+    const std::string relative = std::filesystem::relative(a).string();
+    const std::string folder = std::filesystem::path(a).parent_path().string();
+    const std::string dotted = folder + "/./sub/../a.pcb";
+    mru_design_push(state, a.c_str());
+    mru_design_push(state, b.c_str());
+    for (const std::string& name : {relative, dotted}) {
+        SCOPED_TRACE(name);
+        mru_design_push(state, name.c_str());
+        EXPECT_EQ(mru_design_entry(0), a);
+        EXPECT_EQ(mru_design_entry(1), b);
+        EXPECT_STREQ(mru_design_entry(2), "");
+        mru_design_push(state, b.c_str());
+    }
+    // a list saved with both names of one file loads it once
+    mru_reset();
+    ini_write("MruFiles", nullptr, nullptr);
+    ini_write("MruFiles", "mrupcb1", relative.c_str());
+    ini_write("MruFiles", "mrupcb2", a.c_str());
+    ini_write("MruFiles", "mrupcb3", b.c_str());
+    mru_design_init(state);
+    EXPECT_EQ(mru_design_entry(0), a);
+    EXPECT_EQ(mru_design_entry(1), b);
+    EXPECT_STREQ(mru_design_entry(2), "");
 }
 
 TEST_F(FrameFileCmds, DeletedFilesAreDroppedAtStartUp)

@@ -154,6 +154,33 @@ TEST_F(FolderPickerTest, TitledPickerCentresItsCaptionStartsOnTheFolderAndShowsT
     EXPECT_NE(deep.start_status.find("..."), std::string::npos) << deep.start_status;
 }
 
+// Without a folder of its own (an empty field, or the working folder the
+// program started in) the picker starts in the open design's folder.
+TEST_F(FolderPickerTest, WithoutAFolderThePickerStartsInTheDesignsFolder)
+{
+    str_copy_n(state->file_names[kEditorCam], (board + "/demo.pcb").c_str(), kPathSize);
+    std::string startup = path_startup_dir();
+    if (!startup.empty() && startup.back() == '/')
+        startup.pop_back();
+    for (const std::string& given : {std::string(), startup}) {
+        SCOPED_TRACE(given);
+        char path[kPathSize];
+        str_copy_n(path, given.c_str(), kPathSize);
+        FpkSeen seen;
+        plat::expect_folder("folder", fpk_look(&seen, board), "", false);
+        EXPECT_EQ(ui_pick_folder(main, path), 0);
+        EXPECT_EQ(seen.start_selection, board);
+        EXPECT_EQ(std::string(path), given) << "a cancelled choice leaves the field";
+    }
+    // a folder of its own is where it starts
+    char path[kPathSize];
+    str_copy_n(path, (board + "/Gerbers").c_str(), kPathSize);
+    FpkSeen own;
+    plat::expect_folder("folder", fpk_look(&own, board), "", false);
+    EXPECT_EQ(ui_pick_folder(main, path), 0);
+    EXPECT_EQ(own.start_selection, board + "/Gerbers");
+}
+
 TEST_F(FolderPickerTest, CancelInTheFolderDialogLeavesThePath)
 {
     char path[kPathSize];

@@ -264,7 +264,7 @@ TEST_F(NcOutExport, OverwriteAllAsksOnceAndCancelEndsTheExport)
         plat::SendMessage(dlg, plat::WM_COMMAND, plat::MAKEWPARAM(2001 + line_of(dlg, mill_only), 0), 0);
     });
     plat::expect_dialog("EXPDRL_DLG", {type(1001, out), click(1002), flag_both, click(1026)});
-    plat::expect_dialog("DEV_OKIGNORECANCEL_DLG", {click(1998)});
+    plat::expect_dialog("FILE_OVERWRITE_DLG", {click(1998)});  // overwrite all, checked at first
     EXPECT_EQ(nc_export(state, 138), 1);
     EXPECT_EQ(plat::unexpected_report(), "");
     EXPECT_NE(frame_test::read_file(mill_file), "old");
@@ -276,7 +276,7 @@ TEST_F(NcOutExport, OverwriteAllAsksOnceAndCancelEndsTheExport)
     frame_test::write_file(mixed_file, "old");
     nced_test::posted_all().clear();
     plat::expect_dialog("EXPDRL_DLG", {flag_both, click(1026)});
-    plat::expect_dialog("DEV_OKIGNORECANCEL_DLG", {click(1999)});
+    plat::expect_dialog("FILE_OVERWRITE_DLG", {check(1212), click(1998)});
     EXPECT_EQ(nc_export(state, 138), 0);
     EXPECT_TRUE(nced_test::posted_all().empty());
     EXPECT_EQ(frame_test::read_file(mixed_file), "old");
@@ -297,7 +297,7 @@ TEST_F(NcOutExport, PlateDrillsAndPanelLevelUseTheirOwnCommands)
     nced_test::posted_all().clear();
     state->current_editor = kEditorPanel;
     plat::expect_dialog("EXPDRL_DLG", {type(1001, out), click(1002), flag_top, click(1026)});
-    plat::expect_dialog("DEV_OKIGNORECANCEL_DLG", {click(1998)});  // the plate drills' file
+    plat::expect_dialog("FILE_OVERWRITE_DLG", {click(1998)});  // the plate drills' file
     EXPECT_EQ(nc_export(state, 137), 1);
     state->current_editor = kEditorCam;
     ASSERT_EQ(nced_test::posted_all().size(), 1u);

@@ -2,6 +2,7 @@
 // final control states, unexpected dialogs, nesting and the dialog keyboard.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -786,4 +787,110 @@ TEST_F(DialogTest, LabelsBreakTheirLinesBetweenWordsToTheirWidth)
             GTEST_SKIP() << "ImageMagick's convert reads no picture here";
         EXPECT_EQ(darkest < 0.5, c.second_line) << darkest;
     }
+}
+
+namespace {
+
+// The colour of a pixel of a control's face in the dialog's picture, at a
+// point of the control's window.
+long face_pixel(HWND d, const std::string& png, int id, int x, int y)
+{
+    RECT frame{}, c{};
+    GetWindowRect(d, &frame);
+    GetWindowRect(GetDlgItem(d, id), &c);
+    return xvfb_test::xvfb_pixel(png, int(c.left - frame.left) + x, int(c.top - frame.top) + y);
+}
+
+}  // namespace
+
+// Faces show the state a person acts on: a disabled check box stands grey,
+// the focused push button is drawn as the default (Return presses it) with
+// a dotted focus mark, and a focused list combo shows its choice lit.
+TEST_F(DialogTest, FacesShowDisabledBoxesTheFocusAndTheDefaultReturnPresses)
+{
+    xvfb_test::XvfbTempDir tmp;
+    DialogTemplate t;
+    t.name = "FACESDLG";
+    t.cx = 160;
+    t.cy = 80;
+    t.items = {{kCheck, "BUTTON", "", 10, 10, 12, 10, WS_TABSTOP | BS_AUTOCHECKBOX | WS_DISABLED},
+               {kRadioA, "BUTTON", "", 30, 10, 12, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
+               {kCombo, "COMBOBOX", "", 50, 8, 60, 60, WS_TABSTOP | CBS_DROPDOWNLIST},
+               {IDOK, "BUTTON", "OK", 10, 50, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+               {IDCANCEL, "BUTTON", "Cancel", 80, 50, 50, 14, WS_TABSTOP}};
+    HWND d = CreateDialogIndirectParam(nullptr, &t, nullptr, quiet_proc, 0);
+    ASSERT_NE(d, nullptr);
+    SendDlgItemMessage(d, kCombo, CB_ADDSTRING, 0, LPARAM("Top"));
+    SendDlgItemMessage(d, kCombo, CB_SETCURSEL, 0, 0);
+    ShowWindow(d, SW_SHOW);
+    auto picture = [&](HWND focus, const char* name) {
+        SetFocus(focus);
+        const std::string png = tmp.file(name);
+        EXPECT_TRUE(window_image_save(d, png.c_str()));
+        return png;
+    };
+    RECT ok{}, cancel{};
+    GetClientRect(GetDlgItem(d, IDOK), &ok);
+    GetClientRect(GetDlgItem(d, IDCANCEL), &cancel);
+    // the focus on Cancel: Cancel has the default's inner ring and the mark
+    std::string png = picture(GetDlgItem(d, IDCANCEL), "cancel.png");
+    const long disabled_box = face_pixel(d, png, kCheck, 6, 6);
+    if (disabled_box < 0)
+        GTEST_SKIP() << "ImageMagick's convert reads no picture here";
+    EXPECT_EQ(disabled_box, 0xD4D0C8) << "a disabled box is drawn as an enabled one";
+    EXPECT_EQ(face_pixel(d, png, kRadioA, 6, 6), 0xFFFFFF);
+    EXPECT_EQ(face_pixel(d, png, IDCANCEL, 1, int(cancel.bottom) / 2), 0x404040);
+    EXPECT_EQ(face_pixel(d, png, IDOK, 1, int(ok.bottom) / 2), 0xD4D0C8);
+    const long mark_a = face_pixel(d, png, IDCANCEL, 3, int(cancel.bottom) / 2);
+    const long mark_b = face_pixel(d, png, IDCANCEL, 3, int(cancel.bottom) / 2 + 1);
+    EXPECT_TRUE((mark_a == 0) != (mark_b == 0)) << std::hex << mark_a << " " << mark_b;
+    EXPECT_EQ(face_pixel(d, png, kCombo, 3, 10), 0xFFFFFF);
+    // the focus on the combo: OK is the default again, the choice lit
+    png = picture(GetDlgItem(d, kCombo), "combo.png");
+    EXPECT_EQ(face_pixel(d, png, IDOK, 1, int(ok.bottom) / 2), 0x404040);
+    EXPECT_EQ(face_pixel(d, png, IDCANCEL, 1, int(cancel.bottom) / 2), 0xD4D0C8);
+    EXPECT_EQ(face_pixel(d, png, kCombo, 30, 12), 0x000080);
+    DestroyWindow(d);
+}
+
+// Dialog texts are drawn with their face's grey levels, as a desktop draws
+// them: a label's letters hold many shades between ink and the face, its
+// darkest pixels near black.
+TEST_F(DialogTest, LabelsAreDrawnWithTheirFacesGreyLevels)
+{
+    xvfb_test::XvfbTempDir tmp;
+    DialogTemplate t;
+    t.name = "GREYDLG";
+    t.cx = 120;
+    t.cy = 40;
+    t.items = {{kEdit, "STATIC", "Thru Hole Bottom", 4, 4, 100, 10, SS_LEFT}};
+    HWND d = CreateDialogIndirectParam(nullptr, &t, nullptr, quiet_proc, 0);
+    ASSERT_NE(d, nullptr);
+    ShowWindow(d, SW_SHOW);
+    const std::string png = tmp.file("grey.png");
+    ASSERT_TRUE(window_image_save(d, png.c_str()));
+    RECT frame{}, label{};
+    GetWindowRect(d, &frame);
+    GetWindowRect(GetDlgItem(d, kEdit), &label);
+    // the shades of the label's pixels, as "count: (r,g,b)" lines of a histogram
+    const std::string cmd = "convert '" + png + "' -crop " + std::to_string(label.right - label.left) + "x" +
+                            std::to_string(label.bottom - label.top) + "+" + std::to_string(label.left - frame.left) +
+                            "+" + std::to_string(label.top - frame.top) +
+                            " +repage -colorspace gray -format %c histogram:info:-";
+    FILE* f = popen(cmd.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    int shades = 0, lines = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        ++lines;
+        int r = -1, g = -1, b = -1;
+        const char* open = std::strchr(line, '(');
+        if (open && std::sscanf(open, "(%d,%d,%d", &r, &g, &b) >= 1 && r > 0x30 && r < 0xB0)
+            ++shades;
+    }
+    pclose(f);
+    DestroyWindow(d);
+    if (lines == 0)
+        GTEST_SKIP() << "ImageMagick's convert reads no picture here";
+    EXPECT_GE(shades, 6) << "the letters are drawn in ink alone, without the face's grey levels";
 }

@@ -18,6 +18,18 @@ struct MpicPicture {
     int w = 0, h = 0;
     std::vector<std::uint32_t> px;
     std::uint32_t at(int x, int y) const { return px[std::size_t(y) * std::size_t(w) + std::size_t(x)]; }
+    // text is drawn with its face's grey levels: a pixel of its ink is one
+    // near the ink's colour (each channel within 0x50 of it)
+    bool ink(int x, int y, std::uint32_t colour) const
+    {
+        const std::uint32_t v = at(x, y);
+        for (int shift : {0, 8, 16}) {
+            const int a = int((v >> shift) & 0xFF), b = int((colour >> shift) & 0xFF);
+            if (a - b > 0x50 || b - a > 0x50)
+                return false;
+        }
+        return true;
+    }
 };
 
 MpicPicture mpic_take(HMENU menu, int hot)
@@ -140,7 +152,7 @@ TEST_F(MenuPictureTest, HintsAfterTheTabAreRightAlignedInTheirOwnColumn)
         int right = -1;
         for (int y = 2 + row * kMpicRow; y < 2 + (row + 1) * kMpicRow; ++y)
             for (int x = kMpicLabelX; x < p.w - 2; ++x)
-                if (p.at(x, y) == 0x000000)
+                if (p.ink(x, y, 0x000000))
                     right = std::max(right, x);
         return right;
     };
@@ -159,7 +171,7 @@ TEST_F(MenuPictureTest, HintsAfterTheTabAreRightAlignedInTheirOwnColumn)
     int in_hint = 0;
     for (int y = 2 + kMpicRow; y < 2 + 2 * kMpicRow; ++y)
         for (int x = hint_left - 1; x <= ends[1]; ++x)
-            in_hint += p.at(x, y) == 0x000000;
+            in_hint += p.ink(x, y, 0x000000);
     EXPECT_GT(in_hint, 10) << "the hint [Home] is drawn";
     DestroyMenu(m);
     DestroyMenu(bare);
@@ -214,9 +226,11 @@ TEST_F(MenuPictureTest, CheckMarkSeparatorGreyArrowAndLitRowAreDrawnAsThePlatfor
     int grey = 0, white = 0, black = 0;
     for (int y = grey_top; y < grey_top + kMpicRow; ++y)
         for (int x = kMpicLabelX; x < p.w - 2; ++x) {
-            grey += p.at(x, y) == 0x808080;
-            white += p.at(x, y) == 0xFFFFFF;
-            black += p.at(x, y) == 0x000000;
+            grey += p.ink(x, y, 0x808080);
+            // the shadow is lighter than the menu's 0xF0F0F0
+            const std::uint32_t v = p.at(x, y);
+            white += (v & 0xFF) > 0xF4 && ((v >> 8) & 0xFF) > 0xF4 && ((v >> 16) & 0xFF) > 0xF4;
+            black += p.ink(x, y, 0x000000);
         }
     EXPECT_GT(grey, 10);
     EXPECT_GT(white, 10);
@@ -225,7 +239,7 @@ TEST_F(MenuPictureTest, CheckMarkSeparatorGreyArrowAndLitRowAreDrawnAsThePlatfor
     int label = 0;
     for (int y = popup_top; y < popup_top + kMpicRow; ++y)
         for (int x = kMpicLabelX; x < p.w / 2; ++x)
-            label += p.at(x, y) == 0x000000;
+            label += p.ink(x, y, 0x000000);
     EXPECT_GT(label, 10) << "the submenu's label";
     int arrow = 0;
     for (int y = popup_top; y < popup_top + kMpicRow; ++y)
@@ -238,7 +252,7 @@ TEST_F(MenuPictureTest, CheckMarkSeparatorGreyArrowAndLitRowAreDrawnAsThePlatfor
     for (int y = popup_top + kMpicRow; y < popup_top + 2 * kMpicRow; ++y)
         for (int x = 2; x < p.w - 2; ++x) {
             blue += lit.at(x, y) == 0x000080;
-            lit_white += lit.at(x, y) == 0xFFFFFF;
+            lit_white += lit.ink(x, y, 0xFFFFFF);
         }
     EXPECT_GT(blue, (p.w - 4) * kMpicRow / 2);
     EXPECT_GT(lit_white, 10);
