@@ -37,7 +37,7 @@ TEST(AoiLearnRange, ValuesAllowedByARangeText)
         EXPECT_EQ(aoi_range_allows(c.range, c.value), c.allowed) << "\"" << c.range << "\" \"" << c.value << "\"";
 }
 
-constexpr int kLearn = 110, kLayerCancel = 116, kSaveDefault = 123;
+constexpr int kIvLearn = 110, kIvLayerCancel = 116, kIvSaveDefault = 123;
 
 // New Job, Layer setup of the job's second layer with the given actions,
 // then Close without saving.
@@ -67,7 +67,7 @@ protected:
     }
     static plat::UiAction pick_line(int at)
     {
-        return call([at](plat::HWND dlg) { plat::SendDlgItemMessage(dlg, kLearn, plat::LB_SETCURSEL, at, 0); });
+        return call([at](plat::HWND dlg) { plat::SendDlgItemMessage(dlg, kIvLearn, plat::LB_SETCURSEL, at, 0); });
     }
     static AoiLayer* layer(int n) { return aoi_job_layer_at(aoi_job(), n); }
     static AoiLayer* work() { return aoi_setup_data()->layer; }
@@ -99,19 +99,19 @@ TEST_F(AoiValueDialogs, LearnTypeValuesArePickedOrTypedInRange)
     plat::expect_dialog("CHANGE_LEARN_TYPE", {select(201, 0), click(203)});
     };
     run({call([&](plat::HWND dlg) {
-             EXPECT_EQ(lines(dlg, kLearn).size(), 3u);
-             EXPECT_EQ(lines(dlg, kLearn)[1].rfind("b:", 0), 0u);
+             EXPECT_EQ(lines(dlg, kIvLearn).size(), 3u);
+             EXPECT_EQ(lines(dlg, kIvLearn)[1].rfind("b:", 0), 0u);
          }),
-         pick_line(1), notify(kLearn, plat::LBN_DBLCLK),
+         pick_line(1), notify(kIvLearn, plat::LBN_DBLCLK),
          call([&](plat::HWND dlg) {
-             EXPECT_EQ(lines(dlg, kLearn)[1], "b:12.7");
+             EXPECT_EQ(lines(dlg, kIvLearn)[1], "b:12.7");
              // the selection moved on to the next line
-             EXPECT_EQ(plat::SendDlgItemMessage(dlg, kLearn, plat::LB_GETCURSEL, 0, 0), 2);
+             EXPECT_EQ(plat::SendDlgItemMessage(dlg, kIvLearn, plat::LB_GETCURSEL, 0, 0), 2);
          }),
-         pick_line(0), notify(kLearn, plat::LBN_DBLCLK),
-         call([&](plat::HWND dlg) { EXPECT_EQ(lines(dlg, kLearn)[0], "a:6"); }), pick_line(0),
-         notify(kLearn, plat::LBN_DBLCLK),
-         call([&](plat::HWND dlg) { EXPECT_EQ(lines(dlg, kLearn)[0], "a:6"); }), click(kLayerCancel)},
+         pick_line(0), notify(kIvLearn, plat::LBN_DBLCLK),
+         call([&](plat::HWND dlg) { EXPECT_EQ(lines(dlg, kIvLearn)[0], "a:6"); }), pick_line(0),
+         notify(kIvLearn, plat::LBN_DBLCLK),
+         call([&](plat::HWND dlg) { EXPECT_EQ(lines(dlg, kIvLearn)[0], "a:6"); }), click(kIvLayerCancel)},
         inner);
     EXPECT_EQ(boxes(), (std::vector<std::string>{": Input is out of range", ": Input is out of range"}));
 }
@@ -147,13 +147,13 @@ TEST_F(AoiValueDialogs, SavingOnlyRotationWritesOneKeyAndChangesUnconfirmedLayer
              layer(3)->setup_confirmed = 0;
              work()->rotation = 2;  // "90 Rot"
          }),
-         click(kSaveDefault),
+         click(kIvSaveDefault),
          call([&](plat::HWND) {
              EXPECT_EQ(layer(1)->rotation, 0);
              EXPECT_EQ(layer(2)->rotation, 2);
              EXPECT_EQ(layer(3)->rotation, 2);
          }),
-         click(kLayerCancel)},
+         click(kIvLayerCancel)},
         inner);
     std::vector<std::string> expected = before;
     expected.push_back("camtek_def_rotation");
@@ -183,11 +183,11 @@ TEST_F(AoiValueDialogs, RestoringForAPanelLayerRemovesOnlyItsResolutionKey)
                                            click(415)});
     };
     std::string after_restore;
-    run({call([&](plat::HWND) { work()->machine_type = 1; }), click(kSaveDefault),
+    run({call([&](plat::HWND) { work()->machine_type = 1; }), click(kIvSaveDefault),
          call([&](plat::HWND) { after_restore = frame_test::read_file(path_settings_file()); }),
-         click(kSaveDefault), click(kSaveDefault),
+         click(kIvSaveDefault), click(kIvSaveDefault),
          call([&](plat::HWND) { EXPECT_EQ(frame_test::read_file(path_settings_file()), after_restore); }),
-         click(kLayerCancel)},
+         click(kIvLayerCancel)},
         inner);
     EXPECT_EQ(default_keys(after_restore), (std::vector<std::string>{"camtek_def_layup", "camtek_def_machinetype",
                                                                      "camtek_def_resolution_art"}))
