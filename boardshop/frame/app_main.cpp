@@ -414,6 +414,7 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
     s->settings->grid_visible[kEditorCam] = 0;
     ShowWindow(g_main, maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     ui_statbar_toggle(s, 1);
+    ui_toolbar_start(s);
     mru_design_init(s);
     mru_macro_init(s);
     s->settings->grid_visible[kEditorCam] = 1;

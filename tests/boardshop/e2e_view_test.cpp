@@ -217,13 +217,24 @@ public:
     // Runs the headless program for its picture, then starts the program on
     // the display and waits until its view shows that picture. The sample
     // board's text may be given a line in place of one (`from` by `to`).
-    ::testing::AssertionResult start(const std::string& from = "", const std::string& to = "")
+    // Unless `as_shipped`, the board closes the command toolbar that the
+    // program shows at start (the places the sequences click were taken
+    // from the view without it).
+    ::testing::AssertionResult start(const std::string& from = "", const std::string& to = "",
+                                     bool as_shipped = false)
     {
         d_ = dir_.file("");
         // a copy of the sample board in the run's folder, where whatever the
         // program writes beside the design lands
         const std::string board = d_ + "demo.pcb";
         std::string text = frame_test::read_file(e2e_source("/examples/demo.pcb"));
+        const std::string toolbar_on = "\nTOOLBAR 1 \n";
+        if (!as_shipped) {
+            const std::size_t at = text.find(toolbar_on);
+            if (at == std::string::npos)
+                return ::testing::AssertionFailure() << "the sample board shows no toolbar";
+            text.replace(at, toolbar_on.size(), "\nTOOLBAR 0 \n");
+        }
         if (!from.empty()) {
             const std::size_t at = text.find(from);
             if (at == std::string::npos)
@@ -478,6 +489,8 @@ private:
         GTEST_SKIP() << s.skip_reason();                                      \
     ASSERT_TRUE(s.start(__VA_ARGS__))
 #define E2V_START(s) E2V_START_WITH(s, )
+// the sample board as it is shipped: the command toolbar stays shown
+#define E2V_START_SHIPPED(s) E2V_START_WITH(s, "", "", true)
 
 // The steps of a CAM engineer's job, each over a running session and each
 // ending in a view compared with a redraw: the one-session job runs them in
@@ -1184,3 +1197,4 @@ TEST_F(E2eViewDesign, ACamJobInOneSessionWithTheMouseAndTheKeys)
 
 #undef E2V_START_WITH
 #undef E2V_START
+#undef E2V_START_SHIPPED
