@@ -12,6 +12,7 @@
 #include "display/display.h"
 #include "edit/edit.h"
 #include "frame/cmd.h"
+#include "frame/file_cmds.h"
 #include "frame/frame.h"
 #include "model/records.h"
 #include "model/walk_records.h"
@@ -69,6 +70,8 @@ std::FILE* nk_open_log(AppState* app)
     std::FILE* f = std::fopen(nk_log(app), "w");
     if (!f)
         ui_message_box(app, "Unable to open error file!", kNkTitle);
+    else
+        log_file_header(f, "Net Check", app);
     return f;
 }
 

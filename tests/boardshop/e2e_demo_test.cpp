@@ -518,14 +518,16 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
     }
 }
 
-// The net check's log of the sample board: the GND net is joined through
-// its ground plane, and its trace's free end is an antenna.
+// The net check's log of the sample board: its header, then the GND net
+// joined through its ground plane, and its trace's free end an antenna.
 TEST_F(E2eDemo, NetCheckLogEqualsItsGolden)
 {
     ASSERT_EQ(status_, 0) << err();
     const std::string got = frame_test::read_file(out("netcheck.err"));
     ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got, frame_test::read_file(e2e_source("tests/golden/demo/netcheck.err")));
+    // the header line says which log it is; the build line below it varies
+    EXPECT_EQ(got.rfind("' Vantorix Net Check Log File Version: 1.0\n", 0), 0u) << got;
+    EXPECT_EQ(e2e_masked(got, false, false), frame_test::read_file(e2e_source("tests/golden/demo/netcheck.err")));
 }
 
 // The records of an IPC netlist, each 80 columns: a record a line (CR LF),
