@@ -95,9 +95,7 @@ const E2eLayer kE2eLayers[] = {
     {4, "page-maskbottom.png", "maskbottom.gbr", ""},
     {5, "page-border.png", "border.gbr", ""},
     {6, "page-drilldrawing.png", "drilldrawing.gbr", ""},
-    {-1, "page-composite.png", "composite.gbr",
-     "one stitching via of the top row (x 962..986, y 63..87 on the page) is a 25-pixel circle, its device box "
-     "rounded corner by corner and squared by growing its odd side, where gerbv draws 24 pixels a column to the left"},
+    {-1, "page-composite.png", "composite.gbr", ""},
 };
 
 // The sample board played through the demo macro once for all the checks

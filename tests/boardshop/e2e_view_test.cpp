@@ -1032,6 +1032,60 @@ TEST(E2eView, EditsWithTransparencyOnDrawWhatARedrawDraws)
     EXPECT_TRUE(s.same_as_redraw("the toolbar hidden"));
 }
 
+// Tools > Panel Editor (its box about the anchor answered), the panel's
+// view zoomed out twice with the keypad, then Tools > CAM Editor: the CAM
+// view comes back as it was, drawn as a fresh start draws it (its pads at
+// the CAM view's scale, not the panel view's) and as a redraw draws it.
+TEST(E2eView, BackFromThePanelEditorTheCamViewIsDrawnAsBefore)
+{
+    E2V_START(s);
+    const std::string panel = e2v_menu_keys("CAMEDMENU", 607), cam = e2v_menu_keys("PANELEDMENU", 600);
+    ASSERT_FALSE(panel.empty());
+    ASSERT_FALSE(cam.empty());
+    ASSERT_TRUE(s.act(panel));
+    ASSERT_TRUE(s.title_shown("^Anchor set$"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 960 540 sleep 0.3 key KP_Subtract sleep 1 key KP_Subtract"));
+    EXPECT_TRUE(s.same_as_redraw("the panel zoomed out"));
+    ASSERT_TRUE(s.act(cam));
+    EXPECT_TRUE(s.same_as_headless("back in the CAM editor"));
+    EXPECT_TRUE(s.same_as_redraw("back in the CAM editor"));
+}
+
+// Add > Step Image in the Panel editor placed five times, the box of the
+// design's extents following the pointer between the clicks: the view but
+// for the pointer's neighbourhood is a redraw's after each placement, and
+// the whole view once the command ends; then the view commands (in, out,
+// all, redraw) on the panel.
+TEST(E2eView, StepImagesPlacedLeaveNoBoxOnThePanelView)
+{
+    E2V_START(s);
+    const std::string panel = e2v_menu_keys("CAMEDMENU", 607), add = e2v_menu_keys("PANELEDMENU", 266);
+    ASSERT_FALSE(panel.empty());
+    ASSERT_FALSE(add.empty());
+    ASSERT_TRUE(s.act(panel));
+    ASSERT_TRUE(s.title_shown("^Anchor set$"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act(add + " sleep 0.5"));
+    const int at[][2] = {{500, 300}, {900, 300}, {1300, 300}, {500, 700}, {900, 700}};
+    for (const auto& p : at) {
+        ASSERT_TRUE(s.act("mousemove " + e2v_xy(p[0] - 2, p[1] - 2) + " sleep 0.3 mousemove " + e2v_xy(p[0], p[1]) +
+                          " click 1 sleep 0.5 mousemove " + e2v_xy(1500, 950) + " sleep 0.5"));
+        EXPECT_TRUE(s.same_as_redraw_away_from("a step image placed at " + e2v_xy(p[0], p[1]), 1500, 950, 420,
+                                               kE2vDragTolerance));
+    }
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("Add > Step Image ended"));
+    ASSERT_TRUE(s.act("mousemove 900 500 sleep 0.3 key KP_Add"));
+    EXPECT_TRUE(s.same_as_redraw("the panel zoomed in"));
+    ASSERT_TRUE(s.act("key KP_Subtract"));
+    EXPECT_TRUE(s.same_as_redraw("the panel zoomed out"));
+    ASSERT_TRUE(s.act("key Home"));
+    EXPECT_TRUE(s.same_as_redraw("the whole panel"));
+}
+
 // The DRC dialog's Error File field edited with the mouse and the keys: a
 // click into it, Ctrl+A and a new path typed over the old one; the pass then
 // writes its error file there, and the box that offers to show it is
