@@ -1086,6 +1086,57 @@ TEST(E2eView, StepImagesPlacedLeaveNoBoxOnThePanelView)
     EXPECT_TRUE(s.same_as_redraw("the whole panel"));
 }
 
+// Every other editor entered from the CAM editor's Tools menu (the Symbol
+// editor from the Panel editor's), its view zoomed in and out at the
+// pointer with the keypad and shown whole (Home), each drawn as a redraw
+// (View > Redraw of that editor's bar, or its key R) draws it; then the
+// CAM editor again.
+TEST(E2eView, EveryEditorsViewCommandsDrawWhatARedrawDraws)
+{
+    E2V_START(s);
+    const struct {
+        const char* name;
+        const char* from_bar;
+        unsigned enter;
+        const char* bar;
+        const char* notice;  // a box entering it shows, answered with Return
+    } editors[] = {
+        {"NC", "CAMEDMENU", 605, "NCEDMENU", nullptr},
+        {"Part", "CAMEDMENU", 601, "PARTEDMENU", nullptr},
+        {"Panel", "CAMEDMENU", 607, "PANELEDMENU", "^Anchor set$"},
+        {"Symbol", "PANELEDMENU", 606, "SYMBOLEDMENU", nullptr},
+    };
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.name);
+        const std::string enter = e2v_menu_keys(e.from_bar, e.enter);
+        // View > Redraw where the bar has it, else its key
+        std::string redraw = e2v_menu_keys(e.bar, 400);
+        if (redraw.empty())
+            redraw = "key r";
+        ASSERT_FALSE(enter.empty());
+        ASSERT_TRUE(s.act(enter));
+        if (e.notice) {
+            ASSERT_TRUE(s.title_shown(e.notice));
+            ASSERT_TRUE(s.act("key Return"));
+        }
+        ASSERT_TRUE(s.settled());
+        EXPECT_TRUE(s.same_as_redraw(std::string(e.name) + " editor entered", redraw));
+        ASSERT_TRUE(s.act("mousemove 900 500 sleep 0.3 key KP_Add"));
+        EXPECT_TRUE(s.same_as_redraw(std::string(e.name) + ": zoomed in", redraw));
+        ASSERT_TRUE(s.act("key KP_Subtract sleep 0.5 key KP_Subtract"));
+        EXPECT_TRUE(s.same_as_redraw(std::string(e.name) + ": zoomed out", redraw));
+        ASSERT_TRUE(s.act("key Home"));
+        EXPECT_TRUE(s.same_as_redraw(std::string(e.name) + ": all", redraw));
+        if (std::string(e.name) == "Panel")
+            continue;  // the Symbol editor is entered from it
+        const std::string back = e2v_menu_keys(e.bar, 600);
+        ASSERT_FALSE(back.empty());
+        ASSERT_TRUE(s.act(back));
+        ASSERT_TRUE(s.settled());
+        EXPECT_TRUE(s.same_as_redraw(std::string("back from the ") + e.name + " editor"));
+    }
+}
+
 // The DRC dialog's Error File field edited with the mouse and the keys: a
 // click into it, Ctrl+A and a new path typed over the old one; the pass then
 // writes its error file there, and the box that offers to show it is
