@@ -1086,9 +1086,10 @@ TEST(E2eView, StepImagesPlacedLeaveNoBoxOnThePanelView)
     EXPECT_TRUE(s.same_as_redraw("the whole panel"));
 }
 
-// Every other editor entered from the CAM editor's Tools menu (the Symbol
-// editor from the Panel editor's), its view zoomed in and out at the
-// pointer with the keypad and shown whole (Home), each drawn as a redraw
+// Every other editor but the Cap editor entered from the CAM editor's
+// Tools menu (the Symbol editor from the Panel editor's), its view zoomed
+// in and out at the pointer with the keypad and shown whole (Home), each
+// drawn as a redraw
 // (View > Redraw of that editor's bar, or its key R) draws it; then the
 // CAM editor again.
 TEST(E2eView, EveryEditorsViewCommandsDrawWhatARedrawDraws)
@@ -1103,6 +1104,8 @@ TEST(E2eView, EveryEditorsViewCommandsDrawWhatARedrawDraws)
     } editors[] = {
         {"NC", "CAMEDMENU", 605, "NCEDMENU", nullptr},
         {"Part", "CAMEDMENU", 601, "PARTEDMENU", nullptr},
+        {"flying probe", "CAMEDMENU", 603, "FPEDMENU", nullptr},
+        {"bed of nails", "CAMEDMENU", 604, "BNEDMENU", nullptr},
         {"Panel", "CAMEDMENU", 607, "PANELEDMENU", "^Anchor set$"},
         {"Symbol", "PANELEDMENU", 606, "SYMBOLEDMENU", nullptr},
     };
