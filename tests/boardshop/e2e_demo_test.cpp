@@ -190,7 +190,10 @@ std::vector<std::string> e2e_design_lines(const std::string& text, std::vector<s
     for (const std::string& line : e2e_lines(text)) {
         if (line == "*END_FILES")
             in_files = false;
-        const bool view = line.rfind("WND_CENTER ", 0) == 0 || line.rfind("WND_EXT ", 0) == 0;
+        // the view and whether the window showed the toolbar (the sample
+        // board leaves the toolbar as the program's start shows it)
+        const bool view = line.rfind("WND_CENTER ", 0) == 0 || line.rfind("WND_EXT ", 0) == 0 ||
+                          line.rfind("TOOLBAR ", 0) == 0;
         if (in_files && files)
             files->push_back(line);
         if (!view && !in_files && line.rfind("DATABASE ", 0) != 0)

@@ -83,12 +83,10 @@ protected:
     std::string two_copies()
     {
         std::string board = frame_test::read_file(e2e_source("examples/demo.pcb"));
-        // this window has no status bar and no toolbar: the board's settings
-        // keep it so, and every open of the board sees the same view
+        // this window has no status bar: the board's settings keep it so, and
+        // every open of the board sees the same view
         for (std::size_t at; (at = board.find("\nSTATUSBAR 1")) != std::string::npos;)
             board[at + 11] = '0';
-        for (std::size_t at; (at = board.find("\nTOOLBAR 1")) != std::string::npos;)
-            board[at + 9] = '0';
         ::mkdir(dir.file("a").c_str(), 0777);
         ::mkdir(dir.file("b").c_str(), 0777);
         frame_test::write_file(dir.file("a/board.pcb"), board);

@@ -217,9 +217,9 @@ public:
     // Runs the headless program for its picture, then starts the program on
     // the display and waits until its view shows that picture. The sample
     // board's text may be given a line in place of one (`from` by `to`).
-    // Unless `as_shipped`, the board closes the command toolbar that the
-    // program shows at start (the places the sequences click were taken
-    // from the view without it).
+    // Unless `as_shipped`, the board is given a record that closes the
+    // command toolbar the program shows at start (the places the sequences
+    // click were taken from the view without it).
     ::testing::AssertionResult start(const std::string& from = "", const std::string& to = "",
                                      bool as_shipped = false)
     {
@@ -228,12 +228,12 @@ public:
         // program writes beside the design lands
         const std::string board = d_ + "demo.pcb";
         std::string text = frame_test::read_file(e2e_source("/examples/demo.pcb"));
-        const std::string toolbar_on = "\nTOOLBAR 1 \n";
+        const std::string status_bar = "\nSTATUSBAR 1\n";
         if (!as_shipped) {
-            const std::size_t at = text.find(toolbar_on);
+            const std::size_t at = text.find(status_bar);
             if (at == std::string::npos)
-                return ::testing::AssertionFailure() << "the sample board shows no toolbar";
-            text.replace(at, toolbar_on.size(), "\nTOOLBAR 0 \n");
+                return ::testing::AssertionFailure() << "the sample board says nothing of its bars";
+            text.insert(at + status_bar.size(), "TOOLBAR 0 \n");
         }
         if (!from.empty()) {
             const std::size_t at = text.find(from);
