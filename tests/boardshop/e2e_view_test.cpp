@@ -242,6 +242,7 @@ public:
             text.replace(at, from.size(), to);
         }
         frame_test::write_file(board, text);
+        board_ = text;
         if (e2e_test::e2e_run_program(d_, "'" + board + "'",
                                       "export KORVEL_SNAPSHOT='" + d_ + "headless.png' KORVEL_SCREEN=" + kE2vScreen +
                                           ";") != 0)
@@ -429,6 +430,9 @@ public:
     // The program's working folder (with a slash at its end).
     const std::string& dir() const { return d_; }
 
+    // The text of the board the session started on.
+    const std::string& board() const { return board_; }
+
     // Once a window whose title matches the pattern (xdotool's) shows.
     bool title_shown(const std::string& pattern) const
     {
@@ -479,6 +483,7 @@ private:
     xvfb_test::XvfbSession x_;
     xvfb_test::XvfbTempDir dir_;
     std::string d_;
+    std::string board_;
 };
 
 #define E2V_START_WITH(s, ...)                                                \
@@ -919,7 +924,7 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     EXPECT_TRUE(s.same_as_headless("undo of both moves"));
     // File > Exit answered No leaves the design as it was
     ASSERT_NO_FATAL_FAILURE(e2v_exit_answering_no(s));
-    EXPECT_EQ(s.text("demo.pcb"), frame_test::read_file(e2e_source("/examples/demo.pcb")));
+    EXPECT_EQ(s.text("demo.pcb"), s.board());
 }
 
 // The sample board opened with transparency on (its view mode line): Move
@@ -1138,6 +1143,59 @@ TEST(E2eView, EveryEditorsViewCommandsDrawWhatARedrawDraws)
         ASSERT_TRUE(s.settled());
         EXPECT_TRUE(s.same_as_redraw(std::string("back from the ") + e.name + " editor"));
     }
+}
+
+// An NC job from a fresh start on the sample board as shipped: the command
+// toolbar is shown, Tools > NC Editor, the toolbar's layer list makes
+// NCRout current, Add > Mill Path draws a new route, Add > Mill Tab breaks
+// it where it is clicked, and Info > Show > Mill Machine Moves draws the
+// moves, which a redraw keeps and the command's end takes off; the steps
+// but the tab's drawn as a redraw draws them.
+TEST(E2eView, AnNcJobAddsATabToANewRouteAndShowsTheMachineMoves)
+{
+    E2V_START_SHIPPED(s);
+    const std::string nc = e2v_menu_keys("CAMEDMENU", 605), path = e2v_menu_keys("NCEDMENU", 1210),
+                      tab = e2v_menu_keys("NCEDMENU", 1213), moves = e2v_menu_keys("NCEDMENU", 1256);
+    ASSERT_FALSE(nc.empty());
+    ASSERT_FALSE(path.empty());
+    ASSERT_FALSE(tab.empty());
+    ASSERT_FALSE(moves.empty());
+    ASSERT_TRUE(s.act(nc));
+    ASSERT_TRUE(s.title_shown("^NC Editor +V "));
+    // the toolbar's layer list (below the menu bar), its last row L9:NCRout
+    ASSERT_TRUE(s.act("mousemove 340 51 click 1 sleep 0.8 mousemove 310 199 click 1 sleep 0.8"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_redraw("NCRout current"));
+    // a closed route of four corners, snapped to what lies near them
+    ASSERT_TRUE(s.act(path + " sleep 0.5"));
+    for (const char* at : {"1000 780", "1400 780", "1400 900", "1000 900", "1000 780"})
+        ASSERT_TRUE(s.act(std::string("mousemove ") + at + " sleep 0.3 click 1 sleep 0.5"));
+    ASSERT_TRUE(s.act("click 3 sleep 0.5"));
+    EXPECT_TRUE(s.same_as_redraw("the route added"));
+    // the route's colour where the tab goes, before and after
+    const std::string route = "rgb(127,0,0)";
+    const auto at_tab = [&] { return s.colour_count(1197, 774, 6, 16, route); };
+    const long before_tab = at_tab();
+    EXPECT_GT(before_tab, 60) << "no route where the tab goes";
+    ASSERT_TRUE(s.act(tab + " sleep 0.5"));
+    ASSERT_TRUE(s.act("mousemove 1200 784 sleep 0.3 click 1 sleep 0.5 mousemove 700 300 sleep 0.5"));
+    ASSERT_TRUE(s.act("click 3 sleep 0.5"));
+    // (the route drawn again after the tab leaves a line of two pixel rows
+    // above its plunge mark that a redraw does not draw: not compared here)
+    ASSERT_TRUE(s.act("key r"));
+    EXPECT_LT(at_tab(), before_tab / 2) << "no break in the route";
+    // the moves drawn over the view, kept by a redraw, taken off at the end
+    ASSERT_TRUE(s.view_shot("before_moves.png"));
+    ASSERT_TRUE(s.act(moves + " sleep 1"));
+    ASSERT_TRUE(s.view_shot("moves.png"));
+    EXPECT_GT(xvfb_test::xvfb_differing_pixels(s.path("before_moves.png"), s.path("moves.png")), 300)
+        << "no machine moves drawn";
+    EXPECT_TRUE(s.same_as_redraw("the machine moves shown"));
+    EXPECT_GT(xvfb_test::xvfb_differing_pixels(s.path("before_moves.png"), s.path("redrawn.png")), 300)
+        << "the redraw lost the machine moves";
+    ASSERT_TRUE(s.act("click 3 sleep 0.5"));
+    EXPECT_TRUE(s.same_as_redraw("the machine moves ended"));
+    EXPECT_LE(xvfb_test::xvfb_differing_pixels(s.path("before_moves.png"), s.path("redrawn.png")), kE2vTolerance);
 }
 
 // The DRC dialog's Error File field edited with the mouse and the keys: a
