@@ -1149,8 +1149,8 @@ TEST(E2eView, EveryEditorsViewCommandsDrawWhatARedrawDraws)
 // toolbar is shown, Tools > NC Editor, the toolbar's layer list makes
 // NCRout current, Add > Mill Path draws a new route, Add > Mill Tab breaks
 // it where it is clicked, and Info > Show > Mill Machine Moves draws the
-// moves, which a redraw keeps and the command's end takes off; the steps
-// but the tab's drawn as a redraw draws them.
+// moves, which a redraw keeps and the command's end takes off; each step
+// drawn as a redraw draws it.
 TEST(E2eView, AnNcJobAddsATabToANewRouteAndShowsTheMachineMoves)
 {
     E2V_START_SHIPPED(s);
@@ -1179,10 +1179,9 @@ TEST(E2eView, AnNcJobAddsATabToANewRouteAndShowsTheMachineMoves)
     EXPECT_GT(before_tab, 60) << "no route where the tab goes";
     ASSERT_TRUE(s.act(tab + " sleep 0.5"));
     ASSERT_TRUE(s.act("mousemove 1200 784 sleep 0.3 click 1 sleep 0.5 mousemove 700 300 sleep 0.5"));
+    EXPECT_TRUE(s.same_as_redraw_away_from("the tab placed", 700, 300, 60, kE2vDragTolerance));
     ASSERT_TRUE(s.act("click 3 sleep 0.5"));
-    // (the route drawn again after the tab leaves a line of two pixel rows
-    // above its plunge mark that a redraw does not draw: not compared here)
-    ASSERT_TRUE(s.act("key r"));
+    EXPECT_TRUE(s.same_as_redraw("Add > Mill Tab ended"));
     EXPECT_LT(at_tab(), before_tab / 2) << "no break in the route";
     // the moves drawn over the view, kept by a redraw, taken off at the end
     ASSERT_TRUE(s.view_shot("before_moves.png"));
