@@ -19,7 +19,10 @@ examples/demo.pcb holds more than this output (its NC layers, tool tables
 and drilling, mill tabs, part-to-part checks, park positions, fixture rules
 and a few settings): after a change here, apply the difference between this
 script's outputs before and after it to examples/demo.pcb instead of
-overwriting the file.
+overwriting the file. The route of its NCRout layer follows the outline
+below without compensation, its tool's centre half the tool's size outside
+the outline (the corners' arcs about the outline's centres), so that the
+route cuts the board at its size.
 
 Usage: scripts/make_demo_pcb.py [output]   (default examples/demo.pcb)
 """

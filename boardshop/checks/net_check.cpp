@@ -12,6 +12,7 @@
 #include "display/display.h"
 #include "edit/edit.h"
 #include "frame/cmd.h"
+#include "frame/file_cmds.h"
 #include "frame/frame.h"
 #include "model/records.h"
 #include "model/walk_records.h"
@@ -71,6 +72,8 @@ std::FILE* nk_open_log(AppState* app)
         // the check's report is lost: a failure of the run
         app_note_error();
         ui_message_box(app, "Unable to open error file!", kNkTitle);
+    } else {
+        log_file_header(f, "Net Check", app);
     }
     return f;
 }

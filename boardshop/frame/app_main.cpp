@@ -515,6 +515,10 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
     s->settings->grid_visible[kEditorCam] = 0;
     ShowWindow(g_main, maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     ui_statbar_toggle(s, 1);
+    // a run that plays the macro given on its command line is driven by it,
+    // not by a user at the toolbar
+    if (!*g_macro_file)
+        ui_toolbar_start(s);
     mru_design_init(s);
     mru_macro_init(s);
     s->settings->grid_visible[kEditorCam] = 1;

@@ -1038,6 +1038,9 @@ void ui_panoramic_close(AppState* state);
 std::int32_t ui_move_to(plat::HDC dc, int x, int y);
 // Command toolbar.
 void ui_toolbar_close(AppState* state);
+// at start-up: opens the toolbar unless the user closed it last (the
+// settings file keeps what View > Tool Bar left)
+void ui_toolbar_start(AppState* state);
 void ui_toolbar_menu_check(AppState* state);
 void ui_toolbar_build(AppState* state);
 void ui_toolbar_clear(AppState* state);

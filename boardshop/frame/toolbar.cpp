@@ -2,6 +2,8 @@
 // window whose visible controls follow a layout (the item list of the
 // Settings), and whose every change is posted as a macro command, mostly
 // with the running command set aside.
+#include <strings.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -448,6 +450,19 @@ void ui_toolbar_close(AppState* s)
 
 static LRESULT toolbar_proc(HWND tb, UINT msg, WPARAM wp, LPARAM lp);
 
+namespace {
+constexpr const char* kTbIniSection = "ViewSettings";
+constexpr const char* kTbIniKey = "ToolBarState";
+}  // namespace
+
+void ui_toolbar_start(AppState* s)
+{
+    char value[16] = "";
+    ini_read(kTbIniSection, kTbIniKey, "On", value, int(sizeof value));
+    if (strcasecmp(value, "Off") != 0 && !tb_window(s))
+        ui_toolbar_toggle(s, 0);
+}
+
 int ui_toolbar_toggle(AppState* s, int from_menu)
 {
     if (from_menu)
@@ -469,8 +484,11 @@ int ui_toolbar_toggle(AppState* s, int from_menu)
     } else {
         ui_toolbar_close(s);
     }
-    if (from_menu)
+    if (from_menu) {
         s->command->done = 1;
+        // the user's choice holds for the next start
+        ini_write(kTbIniSection, kTbIniKey, tb_window(s) ? "On" : "Off");
+    }
     ui_toolbar_build(s);
     if (HWND tb = tb_window(s))
         ShowWindow(tb, SW_SHOW);

@@ -408,10 +408,13 @@ void view_paint(AppState* s)
     const bool feedback_was_shown = partial && s->pointer->feedback_shown != 0;
     if (feedback_was_shown)
         ui_feedback_erase(s);
+    // the NC machine moves on show are drawn over the new picture alike
+    const int moves_shown = nced_moves_paint_begin(s, partial ? 1 : 0);
     RECT r{};
     ui_begin_paint(s, &r);
     if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) {
         ui_end_paint(s);
+        nced_moves_paint_end(s, moves_shown && partial);
         if (feedback_was_shown)
             ui_feedback_redraw(s);
         return;
@@ -467,6 +470,7 @@ void view_paint(AppState* s)
     if (HWND main = s->window->main; main && GetClientRect(main, &client) && r.left <= 0 && r.top <= 0 &&
                                      r.right >= client.right && r.bottom >= client.bottom)
         SetBoundsRect(s->window->dc, nullptr, DCB_RESET);
+    nced_moves_paint_end(s, moves_shown);
     if (feedback_was_shown)
         ui_feedback_redraw(s);
     // Input that came during the redraw cut it short (or left the overlays

@@ -419,6 +419,11 @@ long nc_tool_usage(AppState* app, LayerRec* layer, int reference, int mode);
 long nc_tool_usage_board(AppState* app, LayerRec* layer, int reference, int mode);
 // nc_tool_usage over every layer whose tool table has the number
 long nc_table_tool_usage(AppState* app, int table, int reference, int mode);
+// The tool table's usage count of a tool: over the layers of the table and
+// the placed symbols' NC data, a drill path's hits, a mill path's plunges
+// (of its machine route), 1 for a milled slot or circle; board data times
+// the panel's step images, panel-level paths once.
+long nc_table_tool_usage_count(AppState* app, int table, int reference);
 // Holes without images: the layer's paths of the tool in the NC editor's
 // panel mode, then (off the panel) the placed symbols' paths of the tool.
 long nc_tool_hole_total(AppState* app, LayerRec* layer, int reference);

@@ -145,6 +145,56 @@ long nc_table_tool_usage(AppState* app, int table, int reference, int mode)
     return n;
 }
 
+namespace {
+
+// what one path of the list adds to its tool's usage count, once
+long ncc_usage_of_path(AppState* app, NcToolTable* table, ListHead* paths, NcPath* p)
+{
+    if (ncc_drill_kind(p->kind))
+        return ncc_loc_count(p);
+    if (p->kind == 5 || p->kind == 7)
+        return 1;
+    if (p->kind != 1)
+        return 0;
+    // the machine route's plunges: every tab breaks the cut into another
+    ListHead* route = nc_path_locs(p);
+    if ((!route || !route->first) && table)
+        nc_path_expand_in(app, table, paths, p);
+    route = nc_path_locs(p);
+    if (!route || !route->first)
+        route = nc_mill_drawn_locs(p);
+    long n = 0;
+    for (auto* l = route ? static_cast<NcLoc*>(route->first) : nullptr; l; l = l->next)
+        n += nc_loc_is_plunge(l) ? 1 : 0;
+    return n;
+}
+
+long ncc_usage_of_list(AppState* app, NcToolTable* table, ListHead* paths, int reference, long images)
+{
+    long n = 0;
+    for (NcPath* p = ncc_first(paths); p; p = p->next)
+        if (p->tool == reference)
+            n += ncc_usage_of_path(app, table, paths, p) * (p->panel ? 1 : images);
+    return n;
+}
+
+}  // namespace
+
+long nc_table_tool_usage_count(AppState* app, int table, int reference)
+{
+    long n = 0;
+    const long images = ncc_images(app);
+    for (LayerRec* l = app && app->current_list ? lyr_first(app->current_list) : nullptr; l; l = l->next) {
+        if (!ncc_table_is(l, table))
+            continue;
+        n += ncc_usage_of_list(app, l->tool_table, l->nc_paths, reference, images);
+        ncc_symbol_lists(app, l, [&](ListHead* paths) {
+            n += ncc_usage_of_list(app, l->tool_table, paths, reference, images);
+        });
+    }
+    return n;
+}
+
 long nc_tool_hole_total(AppState* app, LayerRec* layer, int reference)
 {
     long n = 0;

@@ -636,6 +636,12 @@ int nced_moves_draw(AppState* app, LayerRec* layer, int machine, int tool);
 // before erased first) and remembered; hide erases what is shown
 int nced_moves_show(AppState* app, int machine);
 void nced_moves_hide(AppState* app);
+// Around a paint of the view, which replaces the picture under the moves
+// shown: before it, a paint of part of the view takes them off (else the
+// rest would stay where the next hide no longer finds them); after it they
+// are drawn again. _begin answers whether moves are shown.
+int nced_moves_paint_begin(AppState* app, int partial);
+void nced_moves_paint_end(AppState* app, int shown);
 // commands 1256 (machine 2) and 1257 (3): the moves of the tool of a picked path
 int nced_show_moves(AppState* app, int x, int y, int event, int machine);
 

@@ -233,6 +233,24 @@ void nced_moves_hide(AppState* app)
     g_moves = MovesShown{};
 }
 
+int nced_moves_paint_begin(AppState* app, int partial)
+{
+    bool alive = false;
+    for (LayerRec* l = app && g_moves.drawn ? lyr_first(app->current_list) : nullptr; l && !alive; l = l->next)
+        alive = l == g_moves.layer;
+    if (!alive)
+        return 0;
+    if (partial)
+        nced_moves_draw(app, g_moves.layer, g_moves.machine, g_moves.tool);
+    return 1;
+}
+
+void nced_moves_paint_end(AppState* app, int shown)
+{
+    if (shown && g_moves.drawn)
+        nced_moves_draw(app, g_moves.layer, g_moves.machine, g_moves.tool);
+}
+
 // ---- commands 1256 and 1257 -------------------------------------------------------
 
 namespace {

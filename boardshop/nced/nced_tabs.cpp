@@ -5,6 +5,7 @@
 // in the path's drawn list, after the location that starts its segment.
 #include "nced/nced.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,7 @@ namespace {
 
 constexpr double kTabFar = 715000000.0;
 constexpr int kTabObjPath = 45, kTabObjVertex = 46;
-constexpr int kTabErase = 6, kTabNormal = 0, kTabHighlight = 4;
+constexpr int kTabErase = 6, kTabHighlight = 4;
 constexpr int kTabToolAny = 1;
 constexpr int kTabDeleteOp = 4;
 constexpr int kTabMissesForMessage = 3;
@@ -132,12 +133,45 @@ MillTab* tab_current(AppState* app)
     return tab ? tab : tabs ? static_cast<MillTab*>(tabs->first) : nullptr;
 }
 
+std::int32_t tab_clamp32(std::int64_t v)
+{
+    return std::int32_t(v < -2147483647 ? -2147483647 : v > 2147483647 ? 2147483647 : v);
+}
+
+// The path's area of the view painted anew: what the path covered (the
+// route before and after its tab, the tool's marks at its ends) and what
+// lies beneath it, as a redraw draws it. Erasing the path drew the
+// background over the data beneath it, which drawing the path alone again
+// would leave out.
+void tab_repaint_area(AppState* app, const Box& b, std::int32_t grow)
+{
+    plat::HWND main = app->window ? app->window->main : nullptr;
+    if (!main || b.minx > b.maxx || b.miny > b.maxy)
+        return;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    view_world_to_screen(app, tab_clamp32(std::int64_t(b.minx) - grow), tab_clamp32(std::int64_t(b.miny) - grow), &x1,
+                         &y1);
+    view_world_to_screen(app, tab_clamp32(std::int64_t(b.maxx) + grow), tab_clamp32(std::int64_t(b.maxy) + grow), &x2,
+                         &y2);
+    constexpr int kMargin = 4;  // pixels: the marks' pens and rounding
+    const plat::RECT r{std::min(x1, x2) - kMargin, std::min(y1, y2) - kMargin, std::max(x1, x2) + kMargin + 1,
+                       std::max(y1, y2) + kMargin + 1};
+    plat::InvalidateRect(main, &r, TRUE);
+    plat::UpdateWindow(main);
+}
+
 void tab_redraw_path(AppState* app, LayerRec* layer, NcPath* path)
 {
+    Box area{};
+    nc_path_extents(&area, app, layer, path, 0);
     draw_nc_path(app, layer, path, kTabErase);
     nc_path_set_changed(path);
     nc_path_expand(app, layer, path);
-    draw_nc_path(app, layer, path, kTabNormal);
+    Box after{};
+    nc_path_extents(&after, app, layer, path, 0);
+    area = Box{std::min(area.minx, after.minx), std::max(area.maxy, after.maxy), std::max(area.maxx, after.maxx),
+               std::min(area.miny, after.miny)};
+    tab_repaint_area(app, area, nc_path_tool_size(layer, path));
 }
 
 }  // namespace

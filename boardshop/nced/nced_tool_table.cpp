@@ -167,7 +167,7 @@ int nced_tool_used_by_kinds(AppState* app, int table_number, int reference, unsi
 
 long nced_tool_usage_count(AppState* app, int table_number, int reference)
 {
-    return nc_table_tool_usage(app, table_number, reference, 0);
+    return nc_table_tool_usage_count(app, table_number, reference);
 }
 
 int nced_tool_table_order_of(NcToolTable* table, int* key, int* ascending)

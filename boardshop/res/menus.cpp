@@ -2,9 +2,11 @@
 // written (File with Save and Save As) and, after them, every other command
 // of the token table's "CAM|" menu paths ("CAM|Edit|Trim Using|Line") that
 // has an action, in table order, so that each CAM command can be chosen; the
-// Panel editor's bar is its written menus and its "Panel|" paths alike. The
-// six other editors get a bar built from their menu paths, with the Help
-// menu. Every bar holds the CAM bar's Macro menu at the position where the
+// Panel editor's bar is its written menus and its "Panel|" paths alike, its
+// File menu the CAM editor's without New and Open, with the exports that
+// write the panel (Gerber, drill and mill data with its step images). The
+// six other editors get a bar built from their menu paths, with View > Tool
+// Bar and the Help menu. Every bar holds the CAM bar's Macro menu at the position where the
 // macro menu entries are put into it. The item identifiers are the command
 // identifiers; the texts carry their accelerator hints after a tab.
 #include <algorithm>
@@ -299,8 +301,12 @@ MenuTemplate panel_menu(const MenuItemData* macro)
     MenuTemplate t;
     t.name = "PANELEDMENU";
     t.items = {
-        popup("&File", {popup("&Print", {item("&Setup Printer...", 155), item("Print &Display", 150)}),
-                        popup("Set&up", {item("&Colors...", 166)}), item("E&xit Panel Editor", 151)}),
+        popup("&File", {item("&Save", 102), item("Save &As...", 103),
+                        popup("&Print", {item("&Setup Printer...", 155), item("Print &Display", 150)}),
+                        popup("Set&up", {item("&Colors...", 166)}),
+                        popup("&Export", {item("&Gerber Data", 130), item("&Composites", 136),
+                                          item("&Drill Data", 137), item("&Mill Data", 138)}),
+                        item("E&xit Panel Editor", 151)}),
         view_menu(true),
         popup("&Info", {
             popup("&Query", {item("&All\tq", 505), item("&Symbol", 570), item("&Dcode", 504), item("S&tep Image", 571)}),
@@ -329,6 +335,9 @@ MenuTemplate path_menu(const char* name, const char* prefix, const MenuItemData*
     MenuTemplate t;
     t.name = name;
     add_path_items(t.items, prefix, nullptr);
+    // the command toolbar holds these editors' layers, tools and buttons
+    if (!has_item(t.items, 409))
+        popup_in(t.items, "View").items.push_back(item("Tool Bar", 409));
     if (!has_item(t.items, 600))
         popup_in(t.items, "Tools").items.push_back(item("CAM Editor", 600));
     t.items.push_back(help_menu());

@@ -4,6 +4,7 @@
 // text set in it also goes to the data log's row set, with or without the
 // window (a macro run opens none).
 #include <cstdint>
+#include <cstring>
 
 #include "frame/dialogs.h"
 #include "frame/file_cmds.h"
@@ -111,6 +112,40 @@ void qd_close(AppState* state, HWND* slot)
     (void)state;
 }
 
+// A value wider than its control (a thermal's sizes and angles) would wrap
+// at a blank and show only its first line: the control is widened to the
+// text, and the window with it, so that the whole value shows on its row.
+void qd_fit_value(HWND dialog, int id, const char* text)
+{
+    HWND c = dialog && *text ? GetDlgItem(dialog, id) : nullptr;
+    if (!c)
+        return;
+    HDC dc = GetDC(c);
+    if (!dc)
+        return;
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(c, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    SIZE extent{};
+    GetTextExtentPoint32(dc, text, int(std::strlen(text)), &extent);
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(c, dc);
+    const RECT at = qd_rect_in_parent(c);
+    const int need = int(extent.cx) + 2 - (at.right - at.left);
+    if (need <= 0)
+        return;
+    MoveWindow(c, at.left, at.top, at.right - at.left + need, at.bottom - at.top, TRUE);
+    RECT client{};
+    GetClientRect(dialog, &client);
+    const int beyond = at.right + need + 4 - client.right;
+    if (beyond > 0) {
+        RECT d{};
+        GetWindowRect(dialog, &d);
+        const RECT pos = qd_rect_in_parent(dialog);
+        MoveWindow(dialog, pos.left, pos.top, d.right - d.left + beyond, d.bottom - d.top, TRUE);
+    }
+}
+
 }  // namespace
 
 LRESULT query_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
@@ -166,6 +201,8 @@ void query_set_text(AppState* state, HWND dialog, const char* title, int id, con
     const char* shown = text ? text : "";
     if (dialog) {
         SetDlgItemText(dialog, id, shown);
+        if (id >= kQryFirstLabel + kQryValueOffset && id <= kQryLastLabel + kQryValueOffset)
+            qd_fit_value(dialog, id, shown);
         if (HWND c = GetDlgItem(dialog, id))
             ShowWindow(c, *shown ? SW_SHOW : SW_HIDE);
     }

@@ -224,7 +224,12 @@ TEST_F(ChkNetCheck, OpenNetKeepsTheLog)
     start();
     EXPECT_EQ(plat::unexpected_report(), "");
     ASSERT_TRUE(log_exists());
-    EXPECT_EQ(frame_test::read_file(dir.file("netcheck.err")), "Net GND Open: (25.400:0.000)-(0.000:0.000)\n");
+    // the log's header line and the program's line, then the finding
+    const std::string log = frame_test::read_file(dir.file("netcheck.err"));
+    EXPECT_EQ(log.rfind("' Vantorix Net Check Log File Version: 1.0\n' ", 0), 0u) << log;
+    const std::size_t body = log.find('\n', log.find('\n') + 1);
+    ASSERT_NE(body, std::string::npos) << log;
+    EXPECT_EQ(log.substr(body + 1), "Net GND Open: (25.400:0.000)-(0.000:0.000)\n");
     EXPECT_NE(itm_index_first(lyr_item_index(nk_test_marks)), nullptr);
 }
 

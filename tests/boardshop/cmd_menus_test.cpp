@@ -288,7 +288,7 @@ bool menus_test_table_puts(unsigned id, const char* editor_prefix, const std::st
 
 // The menus the CAM and Panel bars are written with, item by item: each
 // holds its items in this order, and between them only Save and Save As
-// (on the CAM File menu) and the commands that the token table's menu paths
+// (on the File menus) and the commands that the token table's menu paths
 // put into that menu. The Macro menu is at the place the macro menu entries
 // go (9 on both bars).
 TEST_F(CmdMenus, WrittenMenusHoldTheirItemsInOrder)
@@ -330,6 +330,7 @@ TEST_F(CmdMenus, WrittenMenusHoldTheirItemsInOrder)
         {"PanelEdMenu", "File", {"Print", "Setup", "Exit Panel Editor=151"}},
         {"PanelEdMenu", "File|Print", {"Setup Printer=155", "Print Display=150"}},
         {"PanelEdMenu", "File|Setup", {"Colors=166"}},
+        {"PanelEdMenu", "File|Export", {"Gerber Data=130", "Composites=136", "Drill Data=137", "Mill Data=138"}},
         {"PanelEdMenu",
          "View",
          {"Window\tw=404", "All\t[Home]=405", "Redraw\tr=400", "In\t+=401", "Out\t-=402", "Pan\t[Ins]=403",
@@ -378,8 +379,7 @@ TEST_F(CmdMenus, WrittenMenusHoldTheirItemsInOrder)
             if (!*w.path)
                 continue;  // the bar's menus after the written ones
             // Not in the list: Save, Save As, or a command the table puts here.
-            const bool saves = std::string(w.bar) == "CAMEdMenu" && std::string(w.path) == "File" &&
-                               (id == 102 || id == 103);
+            const bool saves = std::string(w.path) == "File" && (id == 102 || id == 103);
             const bool tabled = popup ? true : menus_test_table_puts(id, prefix, w.path);
             EXPECT_TRUE(saves || tabled) << where << ": \"" << shown << "\" at " << pos << " is not written there";
         }

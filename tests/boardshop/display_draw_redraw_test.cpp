@@ -891,3 +891,35 @@ TEST_F(RedrawView, ANetInAReferenceListBringsItsTestPoints)
 }
 
 }  // namespace
+
+// The pictures of the apertures' flashes follow the scale of the view they
+// are stamped into, however the view came to that scale: a view size set
+// without telling the aperture table (another editor's view taken over, a
+// job's view brought back) draws what a redraw with fresh pictures draws.
+TEST_F(RedrawView, FlashPicturesFollowAViewScaleTheTableWasNotToldOf)
+{
+    const int square = rdt_aperture(apt_test::square(40000));
+    rdt_pad(a, round_index, 120000, 150000);
+    rdt_pad(a, square, 260000, 150000);
+    EditorView& v = state->session->views[kEditorCam];
+    for (const double zoom : {1.0, 4.0, 0.5}) {
+        // the first scale's pictures made
+        v.width = 400000;
+        v.height = 300000;
+        apt_table_view_changed(state->apertures);
+        clear();
+        draw_redraw_view(state, 0);
+        // the size changed behind the table's back
+        v.width = std::int32_t(400000 * zoom);
+        v.height = std::int32_t(300000 * zoom);
+        clear();
+        draw_redraw_view(state, 0);
+        const std::vector<plat::COLORREF> kept = draw_test::window_shot(state);
+        apt_table_view_changed(state->apertures);
+        clear();
+        draw_redraw_view(state, 0);
+        const std::vector<plat::COLORREF> fresh = draw_test::window_shot(state);
+        EXPECT_GT(draw_test::shot_count(fresh, clr_palette_color(3)), 100) << zoom;
+        EXPECT_EQ(draw_test::shots_differ(kept, fresh), 0) << "zoom " << zoom;
+    }
+}

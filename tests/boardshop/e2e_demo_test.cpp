@@ -95,9 +95,7 @@ const E2eLayer kE2eLayers[] = {
     {4, "page-maskbottom.png", "maskbottom.gbr", ""},
     {5, "page-border.png", "border.gbr", ""},
     {6, "page-drilldrawing.png", "drilldrawing.gbr", ""},
-    {-1, "page-composite.png", "composite.gbr",
-     "one stitching via of the top row (x 962..986, y 63..87 on the page) is a 25-pixel circle, its device box "
-     "rounded corner by corner and squared by growing its odd side, where gerbv draws 24 pixels a column to the left"},
+    {-1, "page-composite.png", "composite.gbr", ""},
 };
 
 // The sample board played through the demo macro once for all the checks
@@ -192,7 +190,10 @@ std::vector<std::string> e2e_design_lines(const std::string& text, std::vector<s
     for (const std::string& line : e2e_lines(text)) {
         if (line == "*END_FILES")
             in_files = false;
-        const bool view = line.rfind("WND_CENTER ", 0) == 0 || line.rfind("WND_EXT ", 0) == 0;
+        // the view and whether the window showed the toolbar (the sample
+        // board leaves the toolbar as the program's start shows it)
+        const bool view = line.rfind("WND_CENTER ", 0) == 0 || line.rfind("WND_EXT ", 0) == 0 ||
+                          line.rfind("TOOLBAR ", 0) == 0;
         if (in_files && files)
             files->push_back(line);
         if (!view && !in_files && line.rfind("DATABASE ", 0) != 0)
@@ -518,14 +519,16 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
     }
 }
 
-// The net check's log of the sample board: the GND net is joined through
-// its ground plane, and its trace's free end is an antenna.
+// The net check's log of the sample board: its header, then the GND net
+// joined through its ground plane, and its trace's free end an antenna.
 TEST_F(E2eDemo, NetCheckLogEqualsItsGolden)
 {
     ASSERT_EQ(status_, 0) << err();
     const std::string got = frame_test::read_file(out("netcheck.err"));
     ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got, frame_test::read_file(e2e_source("tests/golden/demo/netcheck.err")));
+    // the header line says which log it is; the build line below it varies
+    EXPECT_EQ(got.rfind("' Vantorix Net Check Log File Version: 1.0\n", 0), 0u) << got;
+    EXPECT_EQ(e2e_masked(got, false, false), frame_test::read_file(e2e_source("tests/golden/demo/netcheck.err")));
 }
 
 // The records of an IPC netlist, each 80 columns: a record a line (CR LF),

@@ -224,7 +224,7 @@ TEST_F(E2eReplay, RecordedPlatedUnplatedPanelHitsAndPilotHolesReplay)
     const std::string board = two_copies();
     ASSERT_FALSE(board.empty());
     const DbPoint at{4000 * kErpMil, 1500 * kErpMil};
-    const DbPoint route_start{30000000, 500000};  // the plunge of NCRout's route
+    const DbPoint route_start{30000000, -500000};  // the plunge of NCRout's route
     auto open_in_nc_editor = [&](const std::string& path) {
         if (state->current_editor != kEditorCam)
             ASSERT_EQ(ed_switch_cam(state), 1);
@@ -337,13 +337,13 @@ TEST_F(E2eReplay, RecordedPlatedUnplatedPanelHitsAndPilotHolesReplay)
 }
 
 // The design file without the lines that describe the window it was shown
-// in (the view's extent and the status bar differ between the test's window
+// in (the view's extent, the status bar and the toolbar differ between the test's window
 // and the program's).
 std::string erp_without_window(const std::string& text)
 {
     std::string out;
     for (const std::string& line : e2e_lines(text))
-        if (line.rfind("WND_EXT ", 0) != 0 && line.rfind("STATUSBAR ", 0) != 0)
+        if (line.rfind("WND_EXT ", 0) != 0 && line.rfind("STATUSBAR ", 0) != 0 && line.rfind("TOOLBAR ", 0) != 0)
             out += line + '\n';
     return out;
 }

@@ -217,13 +217,24 @@ public:
     // Runs the headless program for its picture, then starts the program on
     // the display and waits until its view shows that picture. The sample
     // board's text may be given a line in place of one (`from` by `to`).
-    ::testing::AssertionResult start(const std::string& from = "", const std::string& to = "")
+    // Unless `as_shipped`, the board is given a record that closes the
+    // command toolbar the program shows at start (the places the sequences
+    // click were taken from the view without it).
+    ::testing::AssertionResult start(const std::string& from = "", const std::string& to = "",
+                                     bool as_shipped = false)
     {
         d_ = dir_.file("");
         // a copy of the sample board in the run's folder, where whatever the
         // program writes beside the design lands
         const std::string board = d_ + "demo.pcb";
         std::string text = frame_test::read_file(e2e_source("/examples/demo.pcb"));
+        const std::string status_bar = "\nSTATUSBAR 1\n";
+        if (!as_shipped) {
+            const std::size_t at = text.find(status_bar);
+            if (at == std::string::npos)
+                return ::testing::AssertionFailure() << "the sample board says nothing of its bars";
+            text.insert(at + status_bar.size(), "TOOLBAR 0 \n");
+        }
         if (!from.empty()) {
             const std::size_t at = text.find(from);
             if (at == std::string::npos)
@@ -231,6 +242,7 @@ public:
             text.replace(at, from.size(), to);
         }
         frame_test::write_file(board, text);
+        board_ = text;
         if (e2e_test::e2e_run_program(d_, "'" + board + "'",
                                       "export KORVEL_SNAPSHOT='" + d_ + "headless.png' KORVEL_SCREEN=" + kE2vScreen +
                                           ";") != 0)
@@ -418,6 +430,9 @@ public:
     // The program's working folder (with a slash at its end).
     const std::string& dir() const { return d_; }
 
+    // The text of the board the session started on.
+    const std::string& board() const { return board_; }
+
     // Once a window whose title matches the pattern (xdotool's) shows.
     bool title_shown(const std::string& pattern) const
     {
@@ -468,6 +483,7 @@ private:
     xvfb_test::XvfbSession x_;
     xvfb_test::XvfbTempDir dir_;
     std::string d_;
+    std::string board_;
 };
 
 #define E2V_START_WITH(s, ...)                                                \
@@ -478,6 +494,8 @@ private:
         GTEST_SKIP() << s.skip_reason();                                      \
     ASSERT_TRUE(s.start(__VA_ARGS__))
 #define E2V_START(s) E2V_START_WITH(s, )
+// the sample board as it is shipped: the command toolbar stays shown
+#define E2V_START_SHIPPED(s) E2V_START_WITH(s, "", "", true)
 
 // The steps of a CAM engineer's job, each over a running session and each
 // ending in a view compared with a redraw: the one-session job runs them in
@@ -906,7 +924,7 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     EXPECT_TRUE(s.same_as_headless("undo of both moves"));
     // File > Exit answered No leaves the design as it was
     ASSERT_NO_FATAL_FAILURE(e2v_exit_answering_no(s));
-    EXPECT_EQ(s.text("demo.pcb"), frame_test::read_file(e2e_source("/examples/demo.pcb")));
+    EXPECT_EQ(s.text("demo.pcb"), s.board());
 }
 
 // The sample board opened with transparency on (its view mode line): Move
@@ -1017,6 +1035,166 @@ TEST(E2eView, EditsWithTransparencyOnDrawWhatARedrawDraws)
     ASSERT_FALSE(toolbar.empty());
     ASSERT_TRUE(s.act(toolbar));
     EXPECT_TRUE(s.same_as_redraw("the toolbar hidden"));
+}
+
+// Tools > Panel Editor (its box about the anchor answered), the panel's
+// view zoomed out twice with the keypad, then Tools > CAM Editor: the CAM
+// view comes back as it was, drawn as a fresh start draws it (its pads at
+// the CAM view's scale, not the panel view's) and as a redraw draws it.
+TEST(E2eView, BackFromThePanelEditorTheCamViewIsDrawnAsBefore)
+{
+    E2V_START(s);
+    const std::string panel = e2v_menu_keys("CAMEDMENU", 607), cam = e2v_menu_keys("PANELEDMENU", 600);
+    ASSERT_FALSE(panel.empty());
+    ASSERT_FALSE(cam.empty());
+    ASSERT_TRUE(s.act(panel));
+    ASSERT_TRUE(s.title_shown("^Anchor set$"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act("mousemove 960 540 sleep 0.3 key KP_Subtract sleep 1 key KP_Subtract"));
+    EXPECT_TRUE(s.same_as_redraw("the panel zoomed out"));
+    ASSERT_TRUE(s.act(cam));
+    EXPECT_TRUE(s.same_as_headless("back in the CAM editor"));
+    EXPECT_TRUE(s.same_as_redraw("back in the CAM editor"));
+}
+
+// Add > Step Image in the Panel editor placed five times, the box of the
+// design's extents following the pointer between the clicks: the view but
+// for the pointer's neighbourhood is a redraw's after each placement, and
+// the whole view once the command ends; then the view commands (in, out,
+// all, redraw) on the panel.
+TEST(E2eView, StepImagesPlacedLeaveNoBoxOnThePanelView)
+{
+    E2V_START(s);
+    const std::string panel = e2v_menu_keys("CAMEDMENU", 607), add = e2v_menu_keys("PANELEDMENU", 266);
+    ASSERT_FALSE(panel.empty());
+    ASSERT_FALSE(add.empty());
+    ASSERT_TRUE(s.act(panel));
+    ASSERT_TRUE(s.title_shown("^Anchor set$"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act(add + " sleep 0.5"));
+    const int at[][2] = {{500, 300}, {900, 300}, {1300, 300}, {500, 700}, {900, 700}};
+    for (const auto& p : at) {
+        ASSERT_TRUE(s.act("mousemove " + e2v_xy(p[0] - 2, p[1] - 2) + " sleep 0.3 mousemove " + e2v_xy(p[0], p[1]) +
+                          " click 1 sleep 0.5 mousemove " + e2v_xy(1500, 950) + " sleep 0.5"));
+        EXPECT_TRUE(s.same_as_redraw_away_from("a step image placed at " + e2v_xy(p[0], p[1]), 1500, 950, 420,
+                                               kE2vDragTolerance));
+    }
+    ASSERT_TRUE(s.act("click 3"));
+    EXPECT_TRUE(s.same_as_redraw("Add > Step Image ended"));
+    ASSERT_TRUE(s.act("mousemove 900 500 sleep 0.3 key KP_Add"));
+    EXPECT_TRUE(s.same_as_redraw("the panel zoomed in"));
+    ASSERT_TRUE(s.act("key KP_Subtract"));
+    EXPECT_TRUE(s.same_as_redraw("the panel zoomed out"));
+    ASSERT_TRUE(s.act("key Home"));
+    EXPECT_TRUE(s.same_as_redraw("the whole panel"));
+}
+
+// Every other editor but the Cap editor entered from the CAM editor's
+// Tools menu (the Symbol editor from the Panel editor's), its view zoomed
+// in and out at the pointer with the keypad and shown whole (Home), each
+// drawn as a redraw
+// (View > Redraw of that editor's bar, or its key R) draws it; then the
+// CAM editor again.
+TEST(E2eView, EveryEditorsViewCommandsDrawWhatARedrawDraws)
+{
+    E2V_START(s);
+    const struct {
+        const char* name;
+        const char* from_bar;
+        unsigned enter;
+        const char* bar;
+        const char* notice;  // a box entering it shows, answered with Return
+    } editors[] = {
+        {"NC", "CAMEDMENU", 605, "NCEDMENU", nullptr},
+        {"Part", "CAMEDMENU", 601, "PARTEDMENU", nullptr},
+        {"flying probe", "CAMEDMENU", 603, "FPEDMENU", nullptr},
+        {"bed of nails", "CAMEDMENU", 604, "BNEDMENU", nullptr},
+        {"Panel", "CAMEDMENU", 607, "PANELEDMENU", "^Anchor set$"},
+        {"Symbol", "PANELEDMENU", 606, "SYMBOLEDMENU", nullptr},
+    };
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.name);
+        const std::string enter = e2v_menu_keys(e.from_bar, e.enter);
+        // View > Redraw where the bar has it, else its key
+        std::string redraw = e2v_menu_keys(e.bar, 400);
+        if (redraw.empty())
+            redraw = "key r";
+        ASSERT_FALSE(enter.empty());
+        ASSERT_TRUE(s.act(enter));
+        if (e.notice) {
+            ASSERT_TRUE(s.title_shown(e.notice));
+            ASSERT_TRUE(s.act("key Return"));
+        }
+        ASSERT_TRUE(s.settled());
+        EXPECT_TRUE(s.same_as_redraw(std::string(e.name) + " editor entered", redraw));
+        ASSERT_TRUE(s.act("mousemove 900 500 sleep 0.3 key KP_Add"));
+        EXPECT_TRUE(s.same_as_redraw(std::string(e.name) + ": zoomed in", redraw));
+        ASSERT_TRUE(s.act("key KP_Subtract sleep 0.5 key KP_Subtract"));
+        EXPECT_TRUE(s.same_as_redraw(std::string(e.name) + ": zoomed out", redraw));
+        ASSERT_TRUE(s.act("key Home"));
+        EXPECT_TRUE(s.same_as_redraw(std::string(e.name) + ": all", redraw));
+        if (std::string(e.name) == "Panel")
+            continue;  // the Symbol editor is entered from it
+        const std::string back = e2v_menu_keys(e.bar, 600);
+        ASSERT_FALSE(back.empty());
+        ASSERT_TRUE(s.act(back));
+        ASSERT_TRUE(s.settled());
+        EXPECT_TRUE(s.same_as_redraw(std::string("back from the ") + e.name + " editor"));
+    }
+}
+
+// An NC job from a fresh start on the sample board as shipped: the command
+// toolbar is shown, Tools > NC Editor, the toolbar's layer list makes
+// NCRout current, Add > Mill Path draws a new route, Add > Mill Tab breaks
+// it where it is clicked, and Info > Show > Mill Machine Moves draws the
+// moves, which a redraw keeps and the command's end takes off; each step
+// drawn as a redraw draws it.
+TEST(E2eView, AnNcJobAddsATabToANewRouteAndShowsTheMachineMoves)
+{
+    E2V_START_SHIPPED(s);
+    const std::string nc = e2v_menu_keys("CAMEDMENU", 605), path = e2v_menu_keys("NCEDMENU", 1210),
+                      tab = e2v_menu_keys("NCEDMENU", 1213), moves = e2v_menu_keys("NCEDMENU", 1256);
+    ASSERT_FALSE(nc.empty());
+    ASSERT_FALSE(path.empty());
+    ASSERT_FALSE(tab.empty());
+    ASSERT_FALSE(moves.empty());
+    ASSERT_TRUE(s.act(nc));
+    ASSERT_TRUE(s.title_shown("^NC Editor +V "));
+    // the toolbar's layer list (below the menu bar), its last row L9:NCRout
+    ASSERT_TRUE(s.act("mousemove 340 51 click 1 sleep 0.8 mousemove 310 199 click 1 sleep 0.8"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_redraw("NCRout current"));
+    // a closed route of four corners, snapped to what lies near them
+    ASSERT_TRUE(s.act(path + " sleep 0.5"));
+    for (const char* at : {"1000 780", "1400 780", "1400 900", "1000 900", "1000 780"})
+        ASSERT_TRUE(s.act(std::string("mousemove ") + at + " sleep 0.3 click 1 sleep 0.5"));
+    ASSERT_TRUE(s.act("click 3 sleep 0.5"));
+    EXPECT_TRUE(s.same_as_redraw("the route added"));
+    // the route's colour where the tab goes, before and after
+    const std::string route = "rgb(127,0,0)";
+    const auto at_tab = [&] { return s.colour_count(1197, 774, 6, 16, route); };
+    const long before_tab = at_tab();
+    EXPECT_GT(before_tab, 60) << "no route where the tab goes";
+    ASSERT_TRUE(s.act(tab + " sleep 0.5"));
+    ASSERT_TRUE(s.act("mousemove 1200 784 sleep 0.3 click 1 sleep 0.5 mousemove 700 300 sleep 0.5"));
+    EXPECT_TRUE(s.same_as_redraw_away_from("the tab placed", 700, 300, 60, kE2vDragTolerance));
+    ASSERT_TRUE(s.act("click 3 sleep 0.5"));
+    EXPECT_TRUE(s.same_as_redraw("Add > Mill Tab ended"));
+    EXPECT_LT(at_tab(), before_tab / 2) << "no break in the route";
+    // the moves drawn over the view, kept by a redraw, taken off at the end
+    ASSERT_TRUE(s.view_shot("before_moves.png"));
+    ASSERT_TRUE(s.act(moves + " sleep 1"));
+    ASSERT_TRUE(s.view_shot("moves.png"));
+    EXPECT_GT(xvfb_test::xvfb_differing_pixels(s.path("before_moves.png"), s.path("moves.png")), 300)
+        << "no machine moves drawn";
+    EXPECT_TRUE(s.same_as_redraw("the machine moves shown"));
+    EXPECT_GT(xvfb_test::xvfb_differing_pixels(s.path("before_moves.png"), s.path("redrawn.png")), 300)
+        << "the redraw lost the machine moves";
+    ASSERT_TRUE(s.act("click 3 sleep 0.5"));
+    EXPECT_TRUE(s.same_as_redraw("the machine moves ended"));
+    EXPECT_LE(xvfb_test::xvfb_differing_pixels(s.path("before_moves.png"), s.path("redrawn.png")), kE2vTolerance);
 }
 
 // The DRC dialog's Error File field edited with the mouse and the keys: a
@@ -1184,3 +1362,4 @@ TEST_F(E2eViewDesign, ACamJobInOneSessionWithTheMouseAndTheKeys)
 
 #undef E2V_START_WITH
 #undef E2V_START
+#undef E2V_START_SHIPPED

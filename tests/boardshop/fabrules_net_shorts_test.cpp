@@ -433,8 +433,12 @@ TEST_F(NetShorts, TheAllNetsCheckWritesItsShortsToNetcheckErr)
     state->command->macro_running = 0;
     const std::string written = frame_test::read_file(dir.file("netcheck.err"));
     std::filesystem::current_path(cwd);
-    EXPECT_EQ(written, frame_test::read_file(std::string(KORVEL_SOURCE_DIR) +
-                                             "tests/golden/boardshop/fabrules_netcheck_all.err"));
+    // the log's header line and the program's line, then the shorts
+    EXPECT_EQ(written.rfind("' Vantorix Net Check Log File Version: 1.0\n' ", 0), 0u) << written;
+    const std::size_t body = written.find('\n', written.find('\n') + 1);
+    ASSERT_NE(body, std::string::npos) << written;
+    EXPECT_EQ(written.substr(body + 1), frame_test::read_file(std::string(KORVEL_SOURCE_DIR) +
+                                                              "tests/golden/boardshop/fabrules_netcheck_all.err"));
 }
 
 }  // namespace

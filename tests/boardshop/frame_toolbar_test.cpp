@@ -417,3 +417,36 @@ TEST_F(ToolbarTest, StateButtonsRenderPressedAndRaised)
 }
 
 }  // namespace
+
+namespace {
+
+// At start-up the toolbar opens unless the user closed it last: View > Tool
+// Bar keeps the choice in the settings file (a toggle that is no user's
+// choice, an editor entered or a design read, keeps nothing).
+TEST_F(ToolbarTest, StartShowsTheToolbarUnlessTheUserClosedItLast)
+{
+    ui_toolbar_close(state);
+    ui_toolbar_start(state);
+    EXPECT_NE(state->window->toolbar, nullptr) << "no choice kept: shown";
+    state->command->done = 0;
+    ui_toolbar_toggle(state, 1);  // View > Tool Bar closes it
+    EXPECT_EQ(state->window->toolbar, nullptr);
+    char value[16] = "";
+    ini_read("ViewSettings", "ToolBarState", "", value, int(sizeof value));
+    EXPECT_STREQ(value, "Off");
+    ui_toolbar_start(state);
+    EXPECT_EQ(state->window->toolbar, nullptr) << "closed by the user: stays closed";
+    ui_toolbar_toggle(state, 0);  // not the user's choice
+    ui_toolbar_toggle(state, 0);
+    ini_read("ViewSettings", "ToolBarState", "", value, int(sizeof value));
+    EXPECT_STREQ(value, "Off");
+    ui_toolbar_toggle(state, 1);  // View > Tool Bar opens it again
+    EXPECT_NE(state->window->toolbar, nullptr);
+    ini_read("ViewSettings", "ToolBarState", "", value, int(sizeof value));
+    EXPECT_STREQ(value, "On");
+    ui_toolbar_close(state);
+    ui_toolbar_start(state);
+    EXPECT_NE(state->window->toolbar, nullptr);
+}
+
+}  // namespace

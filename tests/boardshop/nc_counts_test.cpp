@@ -427,3 +427,44 @@ TEST_F(NcCounts, SymbolNcDataEntries)
 }
 
 }  // namespace
+
+namespace {
+
+// The tool table's usage count: a drill path's hits, a route's plunges on
+// its machine route (a tab breaks the cut, so a route drawn with one plunge
+// and two break tabs is cut with three), a milled slot once; board data
+// once per step image, panel data once.
+TEST_F(NcCounts, TheToolTablesUsageCountsHitsPlungesAndMilledShapes)
+{
+    nc_tool_set_size(nc_tool_find_or_add_ref(table, 1), 1270000);
+    nc_tool_set_size(nc_tool_find_or_add_ref(table, 2), 254000);
+    MillTab tab{nullptr, 1, 1, 0, 635000, 1270000, 0, 0, 0, 0, 0, 0, "B"};
+    NcPath* route = nc_path_new(state, 1, 1, 0, 0, 0, 0, 0);
+    nc_path_insert_sorted(state, layer->nc_paths, route);
+    ListHead* drawn = nc_mill_drawn_locs(route);
+    nc_loc_append_plunge(state, drawn, 0, 0);
+    nc_loc_append_point(state, drawn, 20000000, 0);
+    nc_loc_append_tab(state, drawn, 20000000, 5000000, &tab);
+    nc_loc_append_point(state, drawn, 20000000, 20000000);
+    nc_loc_append_tab(state, drawn, 10000000, 20000000, &tab);
+    nc_loc_append_extract(state, drawn, 0, 20000000);
+    drill(layer->nc_paths, 2, 2, 5);
+    drill(layer->nc_paths, 2, 2, 2, 0, 1);  // panel data
+    const struct {
+        int images;
+        long route_tool, drill_tool;
+    } rows[] = {{0, 3, 7}, {1, 3, 7}, {4, 12, 22}};
+    for (const auto& r : rows) {
+        set_images(r.images);
+        EXPECT_EQ(nced_tool_usage_count(state, table->number, 1), r.route_tool) << r.images;
+        EXPECT_EQ(nced_tool_usage_count(state, table->number, 2), r.drill_tool) << r.images;
+    }
+    // a milled slot counts once
+    NcPath* slot = nc_path_new(state, 5, 1, 0, 0, 0, 0, 0);
+    nc_path_append(state, layer->nc_paths, slot);
+    nc_path_set_slot(slot, 0, 0, 5000000, 0);
+    set_images(0);
+    EXPECT_EQ(nced_tool_usage_count(state, table->number, 1), 4);
+}
+
+}  // namespace

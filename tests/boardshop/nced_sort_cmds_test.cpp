@@ -271,6 +271,71 @@ TEST_F(NcedSortCmds, MovesDrawnTwiceLeaveTheWindowUnchanged)
     state->ready = state->ready2 = 0;
 }
 
+plat::WNDPROC g_nsc_before = nullptr;
+
+plat::LRESULT nsc_erasing_proc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp)
+{
+    if (msg == plat::WM_ERASEBKGND) {
+        plat::RECT all{};
+        plat::GetClientRect(hwnd, &all);
+        plat::FillRect(reinterpret_cast<plat::HDC>(wp), &all,
+                       reinterpret_cast<plat::HBRUSH>(plat::GetStockObject(plat::WHITE_BRUSH)));
+        return 1;
+    }
+    return plat::CallWindowProc(g_nsc_before, hwnd, msg, wp, lp);
+}
+
+// A paint of the view while the moves are on show (the toolbar laid out
+// anew, a menu closed over the view) draws them again over the new picture,
+// whole or in part, so that the command's end takes them off as drawn.
+TEST_F(NcedSortCmds, MovesOnShowOutliveAPaintOfTheView)
+{
+    state->ready = state->ready2 = 1;
+    drill_table();
+    drill(2, 1, {{0, 0}, {200 * kNccMil, 100 * kNccMil}});
+    nced_park_current_set(state)[0] = ParkPoint{-300 * kNccMil, -200 * kNccMil};
+    auto pixels = [&]() {
+        const std::string path = home.file("moves.bmp");
+        EXPECT_TRUE(plat::SaveBitmapBMP(plat::GetWindowBitmap(main), path.c_str()));
+        return frame_test::read_file(path);
+    };
+    // the main window's background erased at the paint's start, as the
+    // program's window class does it
+    g_nsc_before = reinterpret_cast<plat::WNDPROC>(
+        plat::SetWindowLongPtr(main, plat::GWLP_WNDPROC, reinterpret_cast<plat::LONG_PTR>(nsc_erasing_proc)));
+    const auto paint = [&](const plat::RECT* part) {
+        plat::InvalidateRect(main, part, 1);
+        state->settings->full_redraw = 1;
+        view_paint(state);
+    };
+    // the view about the park location and the hits
+    EditorView& v = state->session->views[state->current_editor];
+    v.cx = v.cy = 0;
+    ASSERT_EQ(view_set_size(state, 1200 * kNccMil, 1200 * kNccMil, state->current_editor), 1);
+    paint(nullptr);
+    const std::string base = pixels();
+    // a paint of the view takes off whatever was drawn over it
+    ASSERT_EQ(nced_moves_draw(state, layer, 3, 1), 1);
+    ASSERT_NE(pixels(), base);
+    paint(nullptr);
+    ASSERT_EQ(pixels(), base);
+    const plat::RECT part{0, 0, 120, 90};
+    for (const plat::RECT* r : {static_cast<const plat::RECT*>(nullptr), &part}) {
+        cmd_start(state, 1257);
+        ui_feedback_erase(state);
+        const std::string shown = pixels();
+        EXPECT_NE(shown, base);
+        paint(r);
+        ui_feedback_erase(state);
+        EXPECT_EQ(pixels(), shown) << (r ? "part" : "whole");
+        cmd_event(state, 0, 0, kEventEnd);
+        ui_feedback_erase(state);
+        EXPECT_EQ(pixels(), base) << (r ? "part" : "whole");
+    }
+    plat::SetWindowLongPtr(main, plat::GWLP_WNDPROC, reinterpret_cast<plat::LONG_PTR>(g_nsc_before));
+    state->ready = state->ready2 = 0;
+}
+
 // Show Mill Machine Moves: a route of another tool picked makes its tool
 // current (the moves redrawn for it); the command restores the object snap.
 TEST_F(NcedSortCmds, ShowMovesTakesThePickedPathsTool)

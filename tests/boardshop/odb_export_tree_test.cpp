@@ -190,7 +190,7 @@ TEST_F(OdbExportTree, SampleBoardTreeAsAlwaysWritten)
         {"steps/pcbdata/layers/ncdrill/tools", "5cfc0207344a1853"},
         {"steps/pcbdata/layers/ncrout_drill/features", "731e370c2cbd043f"},
         {"steps/pcbdata/layers/ncrout_drill/tools", "53f34df7c2d8cd34"},
-        {"steps/pcbdata/layers/ncrout_mill/features", "31e8ac22be9757f2"},
+        {"steps/pcbdata/layers/ncrout_mill/features", "754c1b092da5278f"},
         {"steps/pcbdata/layers/ncrout_mill/tools", "53f34df7c2d8cd34"},
         {"steps/pcbdata/layers/silktop/features", "60bf240f5e2b9067"},
         {"steps/pcbdata/layers/top/features", "1138ce46cd9fa9c9"},

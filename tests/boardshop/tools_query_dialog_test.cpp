@@ -131,3 +131,48 @@ TEST_F(ToolsQueryDialog, AMacroRunOpensNoWindowButLogsTheRows)
 }
 
 }  // namespace
+
+namespace {
+
+int tqd_width(plat::HWND w)
+{
+    plat::RECT r{};
+    plat::GetWindowRect(w, &r);
+    return r.right - r.left;
+}
+
+// A value wider than its column (a round thermal's sizes, spokes, gap and
+// angle, as the D-code list writes them) is shown whole on its row: the
+// value's control and the window grow to the text; short values leave both
+// as they are.
+TEST_F(ToolsQueryDialog, AThermalsSizesShowWholeOnTheirRow)
+{
+    plat::HWND w = query_open_dialog(state);
+    ASSERT_NE(w, nullptr);
+    const int window_before = tqd_width(w), value_before = tqd_width(plat::GetDlgItem(w, 1421));
+    query_finish(state, w, query_row(state, w, query_row(state, w, 1400, "Shape:", "Thermal"), "Size:", "Therm"));
+    EXPECT_EQ(tqd_width(w), window_before);
+    EXPECT_EQ(tqd_width(plat::GetDlgItem(w, 1421)), value_before);
+    const char* sizes = "Therm Rnd 173.2:133.9:4:23.6 a45.00";
+    query_finish(state, w, query_row(state, w, 1401, "Size:", sizes));
+    plat::HWND value = plat::GetDlgItem(w, 1421);
+    EXPECT_EQ(frame_ui::item_text(w, 1421), sizes);
+    plat::HDC dc = plat::GetDC(value);
+    plat::HGDIOBJ font = reinterpret_cast<plat::HGDIOBJ>(plat::SendMessage(value, plat::WM_GETFONT, 0, 0));
+    plat::HGDIOBJ old = font ? plat::SelectObject(dc, font) : nullptr;
+    plat::SIZE extent{};
+    plat::GetTextExtentPoint32(dc, sizes, int(std::string(sizes).size()), &extent);
+    if (old)
+        plat::SelectObject(dc, old);
+    plat::ReleaseDC(value, dc);
+    ASSERT_GT(extent.cx, value_before) << "the text fits the template's column";
+    EXPECT_GE(tqd_width(value), extent.cx);
+    plat::RECT v{}, d{};
+    plat::GetWindowRect(value, &v);
+    plat::GetWindowRect(w, &d);
+    EXPECT_LE(v.right, d.right);
+    EXPECT_GT(tqd_width(w), window_before);
+    query_close_dialog(state);
+}
+
+}  // namespace

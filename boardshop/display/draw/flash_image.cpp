@@ -52,6 +52,32 @@ struct FimgLastFound {
 };
 FimgLastFound g_fimg_found;
 
+// What the apertures' cached pictures were last made for: their pixels
+// depend on the view's scale, its mirroring and the fill mode. A view may
+// reach another scale without the aperture table being told (an editor
+// switch keeps the view it returns to, while the pictures were made at the
+// other editor's scale), so a table that may stamp pictures compares this
+// with its own view and has the pictures made anew when they differ.
+struct FimgPictureKey {
+    const ApertureTable* table = nullptr;
+    double scale_x = 0, scale_y = 0;
+    std::int32_t mirror_x = 0, flip_y = 0, fill_mode = 0;
+    bool operator==(const FimgPictureKey&) const = default;
+};
+FimgPictureKey g_fimg_pictures;
+
+void fimg_pictures_for_view(ApertureTable* table, const DrawCtx* ctx)
+{
+    if (!table || !ctx->xform)
+        return;
+    const ViewXform* t = ctx->xform;
+    const FimgPictureKey key{table, t->scale_x, t->scale_y, t->mirror_x, t->flip_y, ctx->fill_mode};
+    if (key == g_fimg_pictures)
+        return;
+    apt_table_free_display(table);
+    g_fimg_pictures = key;
+}
+
 }  // namespace
 
 void placement_apply(const Placement* p, std::int32_t* x, std::int32_t* y)
@@ -137,6 +163,8 @@ FlashImage* flash_table_build(ApertureTable* table, DrawCtx* ctx, int allow_bitm
     auto* t = new (std::nothrow) FlashImage[std::size_t(n) + 1]();
     if (!t)
         return nullptr;
+    if (allow_bitmaps)
+        fimg_pictures_for_view(table, ctx);
     int k = 0;
     for (int i = 0; i < cap && k < n; ++i) {
         Aperture* a = apt_table_get(table, i);

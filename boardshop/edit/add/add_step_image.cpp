@@ -71,10 +71,16 @@ void step_place(AppState* app, std::int32_t x, std::int32_t y)
     if (!image)
         return;
     app_mark_modified(app);
-    if (pnl_symbol_count(app) == 0)
+    if (pnl_symbol_count(app) == 0) {
+        // the box at the cursor is drawn in the exclusive-or mode: it goes
+        // before the image is drawn under it and comes back over the image,
+        // so that the next move takes it off the picture the image left
+        ui_feedback_erase(app);
         draw_step_image_mode(app, image, kStepModeNormal);
-    else
+        ui_feedback_redraw(app);
+    } else {
         cmd_start(app, kStepCmdViewRedraw);
+    }
 }
 
 }  // namespace
