@@ -85,8 +85,9 @@ def numbers(line, reader):
 # Records whose fields are names or free text by their format: a number
 # there spoilt to another text is another valid record, not damage.
 TEXT_RECORDS = {
-    # a label's text runs to its terminator
-    "HPGL": {"LB"},
+    # a label's text runs to its terminator; an encoded polyline's data are
+    # characters of its own code, any of which is a valid point
+    "HPGL": {"LB", "PE"},
     "GenCAD": {"ATTRIBUTE", "PINDESC", "PINFUNCT", "PACKAGE", "TOL", "NTOL", "PTOL", "VOLTS", "VALUE",
                "REVISION", "DRAWING", "USER", "CADID", "DESC", "PART", "TYPE", "STYLE", "SHEET",
                "COMPONENT", "DEVICE", "SIGNAL", "SHAPE", "GENCAD", "UNITS", "ORIGIN"},
@@ -146,8 +147,17 @@ def damage(lines, i, kind, reader):
                 while e < len(body) and body[e] in " \t,":
                     e += 1
             new = body[:b] + body[e:]
+            if reader == "HPGL" and not HPGL_NUMBER.search(new[2:]):
+                # an HP-GL command without parameters takes its defaults
+                # ("SP;", "PM;"): a valid command, listed, not failed
+                return lines[:i] + [new + eol] + lines[i + 1:], False
         else:
-            new = body[:pick[0]] + REPLACEMENT[kind] + body[pick[1]:]
+            word = REPLACEMENT[kind]
+            if kind == "word" and reader == "HPGL":
+                # letters there would start another command: a word of
+                # other printing characters
+                word = "#%"
+            new = body[:pick[0]] + word + body[pick[1]:]
         return lines[:i] + [new + eol] + lines[i + 1:], True
     if kind == "cut":
         if len(body) < 2:
@@ -467,10 +477,10 @@ def classify(r, name, value, res, before, clean):
         return "failure", "an error was shown but the design changed: " + said_lines[0]
     if state == clean:
         return "equal", ""
-    if state == before:
-        return "failure", "nothing was imported and nothing was said"
     if not value:
         return "listed", ""
+    if state == before:
+        return "failure", "nothing was imported and nothing was said"
     return "failure", "value damage taken without a word"
 
 
