@@ -501,6 +501,7 @@ int OdbJob::resolve_archive()
         return 0;
     }
     name.assign(entries[0].c_str());
+    own_context.log.set_archive(first.c_str(), archive.c_str());
     expanded = 1;
     path.assign(out);
     return 1;
