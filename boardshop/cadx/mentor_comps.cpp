@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cadx/mentor_internal.h"
+#include "model/fields.h"
 #include "design/design.h"
 #include "design/footprint.h"
 #include "display/text/text_style.h"
@@ -269,9 +270,8 @@ bool mentor_comp_number(MentorImport* import, const std::string& word, long line
     *out = 0.0;
     if (word.empty())
         return true;
-    char* end = nullptr;
-    const double value = std::strtod(word.c_str(), &end);
-    if (end == word.c_str() || *end != '\0' || !std::isfinite(value)) {
+    double value = 0;
+    if (!field_parse_real(word, &value)) {
         const std::string text = "Number expected: " + word + "\n";
         mentor_error_at(import, line, text.c_str());
         return false;

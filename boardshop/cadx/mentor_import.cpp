@@ -248,18 +248,6 @@ std::FILE* mentor_open_file(MentorImport* import, const char* path, const char* 
     if (file) {
         import->current_file = path;
         import_skips_file(path);
-        // every file of the folder ends with a line end or, in the files of
-        // statements, a statement's ";": one that does not was cut inside
-        // its last record
-        int last = '\n';
-        for (long back = 1; std::fseek(file, -back, SEEK_END) == 0; ++back) {
-            last = std::fgetc(file);
-            if (last == '\n' || (last != ' ' && last != '\t' && last != '\r'))
-                break;
-        }
-        std::rewind(file);
-        // said when the file is closed, unless its reader found worse
-        import->cut_file = last != '\n' && last != ';' && last != EOF;
         return file;
     }
     import->current_file = nullptr;
@@ -273,9 +261,6 @@ void mentor_close_file(MentorImport* import, std::FILE* file)
 {
     if (file)
         std::fclose(file);
-    if (import->cut_file && !import->cancelled)
-        mentor_error(import, nullptr, "The file ends inside a line: it is cut short\n");
-    import->cut_file = 0;
     import->current_file = nullptr;
 }
 

@@ -309,7 +309,6 @@ struct MentorImport {
     char message_title[kMentorPathBytes];
     std::int32_t abort;      // an error or a cancel has stopped the import
     MentorToken* reading;    // the tokenizer of the file being read: the line of a value out of range
-    std::int32_t cut_file;   // the open file's last line has no line end (nor a statement's ";")
     std::int32_t cancelled;  // the user pressed Cancel on a meter
     std::int32_t plane_flag;
     std::int32_t expect_comma;

@@ -198,6 +198,43 @@ bool fld_real_grammar(std::string_view s, bool* integral_form)
     return i == s.size();
 }
 
+// For a number of the grammar that a double cannot hold: true when it is
+// too small (its leading digit lies below the units), false when too large.
+bool fld_real_underflows(std::string_view s)
+{
+    long position = 0;  // the power of ten of the next mantissa digit, before the exponent
+    long leading = 0;   // the power of ten of the first non-zero digit
+    bool found = false;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    std::size_t integer_digits = 0;
+    for (std::size_t k = i; k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])); ++k)
+        ++integer_digits;
+    position = long(integer_digits) - 1;
+    for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+        if (s[i] == '.')
+            continue;
+        if (!found && s[i] != '0') {
+            found = true;
+            leading = position;
+        }
+        --position;
+    }
+    long exponent = 0;
+    if (i < s.size()) {
+        ++i;
+        bool negative = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            negative = s[i++] == '-';
+        for (; i < s.size(); ++i)
+            exponent = exponent < 100000 ? exponent * 10 + (s[i] - '0') : exponent;
+        if (negative)
+            exponent = -exponent;
+    }
+    return !found || leading + exponent < 0;
+}
+
 }  // namespace
 
 bool field_parse_real(std::string_view text, double* out)
@@ -209,10 +246,10 @@ bool field_parse_real(std::string_view text, double* out)
         s.remove_prefix(1);
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    // from_chars gives result_out_of_range for 1e999 and for underflow; an
-    // underflow is a zero, an overflow no value
+    // from_chars gives result_out_of_range for 1e999 and for underflow
+    // (leaving v as it was): an underflow is a zero, an overflow no value
     if (r.ec == std::errc::result_out_of_range) {
-        if (!std::isfinite(v) || std::fabs(v) > 1.0)
+        if (!fld_real_underflows(s))
             return false;
         v = 0;
     } else if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
