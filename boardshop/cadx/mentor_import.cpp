@@ -248,6 +248,19 @@ std::FILE* mentor_open_file(MentorImport* import, const char* path, const char* 
     if (file) {
         import->current_file = path;
         import_skips_file(path);
+        // a line may end at the end of the file, but a file of statements
+        // ends with a statement's ";": one whose last line ends otherwise
+        // was cut inside its last statement
+        const bool statements = std::strcmp(word, "Technology") == 0 || std::strcmp(word, "Geometry") == 0;
+        int last = '\n';
+        for (long back = 1; statements && std::fseek(file, -back, SEEK_END) == 0; ++back) {
+            last = std::fgetc(file);
+            if (last == '\n' || (last != ' ' && last != '\t' && last != '\r'))
+                break;
+        }
+        std::rewind(file);
+        // said when the file is closed, unless its reader found worse
+        import->cut_file = last != '\n' && last != ';' && last != EOF;
         return file;
     }
     import->current_file = nullptr;
@@ -261,6 +274,9 @@ void mentor_close_file(MentorImport* import, std::FILE* file)
 {
     if (file)
         std::fclose(file);
+    if (import->cut_file && !import->cancelled)
+        mentor_error(import, nullptr, "The file ends inside a statement: it is cut short\n");
+    import->cut_file = 0;
     import->current_file = nullptr;
 }
 

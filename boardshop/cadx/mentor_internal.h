@@ -305,6 +305,7 @@ struct MentorImport {
     char nets_path[kMentorPathBytes];
     char traces_path[kMentorPathBytes];
     char error_text[512];  // the first error; empty for none
+    std::int32_t cut_file;   // a file of statements ends in a line that is no statement's end
     std::int32_t line_overlong;  // a line of a data file was over kImportLineLimit: the import fails
     char message_title[kMentorPathBytes];
     std::int32_t abort;      // an error or a cancel has stopped the import

@@ -166,6 +166,9 @@ int mentor_trace_xrf(MentorImport* import, MentorToken* token)
     if (mentor_token_next(token) || (token->kind != kMentorWord && token->kind != kMentorString))
         return 1;
     import->trace_layers[index - 1] = mentor_layer_find(import, token->text);
+    // the traces of an entry that names no layer line could be drawn nowhere
+    if (!import->trace_layers[index - 1])
+        return mentor_error(import, token, "XRF names no layer of the layers file\n");
     return 0;
 }
 
