@@ -505,6 +505,27 @@ TEST_F(MentorGeomTest, ComponentsArePlacedAndNetsJoinTheirPins)
     EXPECT_STREQ(type->value, "FAST");
     EXPECT_TRUE(!net_attributes(u1p1->next->net) || !net_attributes(u1p1->next->net)->first);
     EXPECT_EQ(frame_test::read_file(home.file("zemwasis.net")), "A_NAME_LONGER_THAN_15 : A_NAME_LONGER_T\n");
+
+    // a NET line cut or damaged would drop members of its net: an error at
+    // its line
+    const struct {
+        const char* line;
+        const char* said;
+    } damaged[] = {
+        {"NET 'A'", "Line 2: A NET line names no member\n"},
+        {"NET 'A' U1", "Line 2: The net member U1 is no REF-PIN\n"},
+        {"NET 'A' U1-1 U2", "Line 2: The net member U2 is no REF-PIN\n"},
+        {"NET 'A U1-1 U2-1", "Line 2: A NET line without its quoted net name\n"},
+        {"NE 'A' U1-1", "Line 2: A line that is no NET line\n"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.line);
+        import.abort = 0;
+        import.error_text[0] = '\0';
+        frame_test::write_file(home.file("nets"), std::string("# NETS FILE FORMAT\n") + c.line + "\nNET 'B' U1-2\n");
+        EXPECT_EQ(mentor_read_nets(&import), 1);
+        EXPECT_STREQ(import.error_text, c.said);
+    }
 }
 
 // After placement: the second plane of an artwork is made Ref and merged into
