@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "cadx/mentor_internal.h"
 #include "model/fields.h"
@@ -98,8 +99,10 @@ int mentor_trace_seg(MentorImport* import, MentorToken* token)
     str_copy_n(name, token->text, sizeof name);
     // the word is a padstack (a via) or the width of the path to here
     double width = 0;
-    if (!mentor_is_padstack_name(import, name) && !field_parse_real(name, &width))
-        return mentor_error(import, token, "Neither a padstack name nor a width\n");
+    if (!mentor_is_padstack_name(import, name) && !field_parse_real(name, &width)) {
+        const std::string text = std::string("Neither a padstack name nor a width\n:") + name;
+        return mentor_error_at(import, token->start_line, text.c_str());
+    }
     const std::int32_t previous = import->trace_previous_layer;
     const char* q = import->trace_previous;
     bool flush = false;
@@ -167,8 +170,10 @@ int mentor_trace_xrf(MentorImport* import, MentorToken* token)
         return 1;
     import->trace_layers[index - 1] = mentor_layer_find(import, token->text);
     // the traces of an entry that names no layer line could be drawn nowhere
-    if (!import->trace_layers[index - 1])
-        return mentor_error(import, token, "XRF names no layer of the layers file\n");
+    if (!import->trace_layers[index - 1]) {
+        const std::string text = std::string("XRF names no layer of the layers file\n:") + token->text;
+        return mentor_error_at(import, token->start_line, text.c_str());
+    }
     return 0;
 }
 

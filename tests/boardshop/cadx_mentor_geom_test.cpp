@@ -713,6 +713,11 @@ TEST_F(MentorTracesTest, BrokenRecordsNameTheirLine)
         {"BOGUS 1\n", "Line 2: Syntax Error: Unexpected String\n:BOGUS"},
         {"( 1\n", "Line 2: Syntax Error: Unexpected String\n:("},
         {"ARE \"$NONE\" \"SIGNAL_1\" S x 1\n", "Line 2: Syntax Error in ARE\n:x"},
+        // an entry naming no layer line would draw its traces nowhere
+        {"ST 0 0 2 0\nXRF 1 SIGNAL_9\n", "Line 3: XRF names no layer of the layers file\n:SIGNAL_9"},
+        {"ST 0 0 2 0\nXRF 1 SIG\n", "Line 3: XRF names no layer of the layers file\n:SIG"},
+        // the word after a point is a padstack or a width, nothing else
+        {"ST 0 0 2 0\nXRF 1 SIGNAL_1\nSEG 0 0 1 1x0\n", "Line 4: Neither a padstack name nor a width\n:1x0"},
     };
     ASSERT_EQ(read(kTraceGeoms), 0) << import.error_text;
     for (const Case& c : cases) {
