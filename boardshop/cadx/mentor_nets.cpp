@@ -147,7 +147,7 @@ int mentor_read_nets(MentorImport* import)
         if (first != std::string::npos && line.compare(first, 3, "NET") == 0)
             mentor_net_line(import, parts, &current, &net, line, static_cast<std::int32_t>(number + 1));
         else if (first != std::string::npos && line[first] != '#')
-            mentor_error_at(import, number + 1, "A line that is no NET line\n");
+            import_skip(static_cast<std::int32_t>(number + 1), "a line that is no NET line was passed over");
         if (import->abort)
             break;
         if (!mentor_progress_step(++number, nullptr)) {

@@ -516,7 +516,6 @@ TEST_F(MentorGeomTest, ComponentsArePlacedAndNetsJoinTheirPins)
         {"NET 'A' U1", "Line 2: The net member U1 is no REF-PIN\n"},
         {"NET 'A' U1-1 U2", "Line 2: The net member U2 is no REF-PIN\n"},
         {"NET 'A U1-1 U2-1", "Line 2: A NET line without its quoted net name\n"},
-        {"NE 'A' U1-1", "Line 2: A line that is no NET line\n"},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.line);
