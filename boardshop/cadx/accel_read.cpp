@@ -359,7 +359,8 @@ int accel_read_integer(AccelReader* reader, std::int32_t* value)
     std::int32_t v = 0;
     if (!field_parse_int32(reader->text, kFieldIntegerStrict, &v)) {
         double any = 0.0;
-        accelr_bad_value(reader, field_parse_real(reader->text, &any) ? "A number out of range:" : "Not a whole number:");
+        const bool number = field_parse_real(reader->text, &any);
+        accelr_bad_value(reader, number ? "A number out of range:" : "Not a whole number:");
         return kAccelError;
     }
     *value = v;

@@ -4,6 +4,7 @@
 // error, and freeing the working record (MentorImport).
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "cadx/cadx.h"
 #include "cadx/mentor_internal.h"
@@ -240,6 +241,28 @@ int mentor_find_files(const char* directory, MentorImport* import)
             ui_message_box(import->state, "'geoms_ascii' may not be up to date", import->geometry_path);
     }
     return mentor_check_signature(import, import->geometry_path, "$$create");
+}
+
+bool mentor_read_line(std::FILE* file, std::string* line, std::int32_t* overlong)
+{
+    line->clear();
+    bool any = false;
+    for (int c; (c = std::getc(file)) != EOF;) {
+        any = true;
+        if (c == '\n')
+            return true;
+        if (c == '\r') {
+            const int next = std::getc(file);
+            if (next != '\n' && next != EOF)
+                std::ungetc(next, file);
+            return true;
+        }
+        if (line->size() < kImportLineLimit)
+            line->push_back(static_cast<char>(c));
+        else
+            *overlong = 1;
+    }
+    return any;
 }
 
 std::FILE* mentor_open_file(MentorImport* import, const char* path, const char* word)

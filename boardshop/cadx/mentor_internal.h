@@ -177,6 +177,11 @@ std::int32_t mentor_checked_units(MentorImport* import, std::int32_t code, doubl
                                   long line);
 // the error at a line of a file read by lines (the first error stands)
 int mentor_error_at(MentorImport* import, long line, const char* text);
+// One line of a file of lines into *line without its line end: a line ends
+// at a line feed, a carriage return (CR LF is one end) or the end of the
+// file; at most kImportLineLimit bytes are kept, and *overlong is set for a
+// longer one. False at the end of the file (nothing read).
+bool mentor_read_line(std::FILE* file, std::string* line, std::int32_t* overlong);
 int mentor_number(int kind, const char* text, double* out);
 
 // ---- the import record ---------------------------------------------------------

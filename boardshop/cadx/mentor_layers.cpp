@@ -68,16 +68,6 @@ void mentor_strfree(char* text) { mentor_text_free(text); }
 // record of a number from 200 on may carry partner names further on.
 const FieldRecord kMentorLayerRecord = {"layer", 4, -1};
 
-// One line up to its line feed (at most kImportLineLimit bytes kept); false
-// at the end of the file.
-bool mentor_read_layer_line(std::FILE* file, std::string* line, std::int32_t* overlong)
-{
-    int over = 0;
-    const bool any = import_read_line(file, line, &over);
-    *overlong |= over;
-    return any;
-}
-
 MentorLayer* mentor_layer_named(const MentorImport* import, const std::string& name)
 {
     return mentor_layer_find(import, name.c_str());
@@ -158,32 +148,19 @@ int mentor_read_layers(MentorImport* import)
     f.fault = &fault;
     std::string text;
     long count = 0;
-    while (!import->abort && mentor_read_layer_line(file, &text, &import->line_overlong)) {
-        // a carriage return ends a line too: CR LF is one line end
-        std::vector<std::string> lines;
-        for (std::size_t at = 0;;) {
-            const std::size_t cr = text.find('\r', at);
-            lines.push_back(text.substr(at, cr == std::string::npos ? std::string::npos : cr - at));
-            if (cr == std::string::npos)
-                break;
-            at = cr + 1;
+    while (!import->abort && mentor_read_line(file, &text, &import->line_overlong)) {
+        ++count;
+        f.line = std::int32_t(count);
+        f.record = nullptr;
+        fields_split(&f, text, FieldSyntax::kBlanks);
+        // empty lines and "#" comments hold no layer
+        if (fields_count(&f) > 0 && field_text(&f, 0)[0] != '#' && !mentor_layer_record(import, &f)) {
+            mentor_error_at(import, count, (std::string(fault.what) + "\n").c_str());
+            break;
         }
-        if (lines.size() > 1 && lines.back().empty())
-            lines.pop_back();
-        for (const std::string& line : lines) {
-            ++count;
-            f.line = std::int32_t(count);
-            f.record = nullptr;
-            fields_split(&f, line, FieldSyntax::kBlanks);
-            // empty lines and "#" comments hold no layer
-            if (fields_count(&f) > 0 && field_text(&f, 0)[0] != '#' && !mentor_layer_record(import, &f)) {
-                mentor_error_at(import, count, (std::string(fault.what) + "\n").c_str());
-                break;
-            }
-            if (!mentor_progress_step(count, nullptr)) {
-                mentor_cancel(import);
-                break;
-            }
+        if (!mentor_progress_step(count, nullptr)) {
+            mentor_cancel(import);
+            break;
         }
     }
     mentor_close_file(import, file);

@@ -19,14 +19,6 @@ std::FILE* g_mentor_side_file = nullptr;
 
 bool mentor_net_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool mentor_read_net_line(std::FILE* file, std::string* line, std::int32_t* overlong)
-{
-    int over = 0;
-    const bool any = import_read_line(file, line, &over);
-    *overlong |= over;
-    return any;
-}
-
 }  // namespace
 
 std::FILE* mentor_side_file(MentorImport* import)
@@ -142,7 +134,7 @@ int mentor_read_nets(MentorImport* import)
     CadRefdesIndex* parts = cad_refdes_index_new(dsn_component_list(import->state));
     std::string line;
     long number = 0;
-    while (mentor_read_net_line(file, &line, &import->line_overlong)) {
+    while (mentor_read_line(file, &line, &import->line_overlong)) {
         const std::size_t first = line.find_first_not_of(" \t\r\n");
         if (first != std::string::npos && line.compare(first, 3, "NET") == 0)
             mentor_net_line(import, parts, &current, &net, line, static_cast<std::int32_t>(number + 1));

@@ -243,8 +243,8 @@ int OdbAttrValue::read_attribute(OdbRecordFile* reader, OdbFile* owner, std::str
     std::int32_t n = 0;
     char text[kOdbLogEntryMax + 1];
     if (!field_parse_int32(index, kFieldIntegralReal, &n)) {
-        std::snprintf(text, sizeof text, "Attribute number \"%.*s\" is not a number", int(index.size() > 40 ? 40 : index.size()),
-                      index.data());
+        const int shown = int(index.size() > 40 ? 40 : index.size());
+        std::snprintf(text, sizeof text, "Attribute number \"%.*s\" is not a number", shown, index.data());
         reader->report_error(text);
         return 0;
     }

@@ -525,6 +525,18 @@ TEST_F(MentorGeomTest, ComponentsArePlacedAndNetsJoinTheirPins)
         EXPECT_EQ(mentor_read_nets(&import), 1);
         EXPECT_STREQ(import.error_text, c.said);
     }
+    // lines end at LF, CR LF, a lone CR or the end of the file alike
+    for (const char* text :
+         {"NET 'C' U1-1\nNET 'C' U2-1", "NET 'C' U1-1\r\nNET 'C' U2-1\r\n", "NET 'C' U1-1\rNET 'C' U2-1\r"}) {
+        SCOPED_TRACE(text);
+        import.abort = 0;
+        import.error_text[0] = '\0';
+        frame_test::write_file(home.file("nets"), text);
+        ASSERT_EQ(mentor_read_nets(&import), 0) << import.error_text;
+        ASSERT_NE(u1p1->net, nullptr);
+        EXPECT_STREQ(u1p1->net->name, "C");
+        EXPECT_EQ(u2p1->net, u1p1->net);
+    }
 }
 
 // After placement: the second plane of an artwork is made Ref and merged into

@@ -119,7 +119,8 @@ TEST(OdbNameTable, EntriesByPositionAndAttributeLists)
                                         "LINE: 13; Missing ';' to signal start of attributes"}),
               odb_test::log_errors(log));
     const std::string written = odb_test::write_lines(&file);
-    EXPECT_EQ("$5 r10\n$6 rect20x40\n@0 .count\n@1 .smd\n@2 .note\nL\nL\nL;0=12,1=YES\nL;2=two words\nL;1,0=3\nL;0=7,1\nL\n",
+    EXPECT_EQ("$5 r10\n$6 rect20x40\n@0 .count\n@1 .smd\n@2 .note\nL\nL\nL;0=12,1=YES\nL;2=two words\nL;1,0=3\n"
+              "L;0=7,1\nL\n",
               written);
 }
 

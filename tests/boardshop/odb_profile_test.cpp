@@ -109,7 +109,9 @@ TEST(OdbWheel, DcodeLines)
 {
     OdbWheelFile wheel;
     OdbErrorLog log;
-    odb_test::read_lines(&wheel, "dcode12 r10 0 NO_MIRROR\nDCODEx r20 0 NO_MIRROR\nDCODE3 rect20x40 0 NO_MIRROR\nD10 r1\n",
+    odb_test::read_lines(&wheel,
+                         "dcode12 r10 0 NO_MIRROR\nDCODEx r20 0 NO_MIRROR\nDCODE3 rect20x40 0 NO_MIRROR\n"
+                         "D10 r1\n",
                          &log);
     EXPECT_EQ((std::vector<std::string>{"LINE: 2; Value not valid", "LINE: 4; Unknown record type \"D10\""}),
               odb_test::log_errors(log));
