@@ -11,6 +11,7 @@
 #include "cadx/accel_internal.h"
 #include "frame/frame.h"
 #include "model/import_guard.h"
+#include "model/fields.h"
 #include "model/model.h"
 
 namespace {
@@ -118,9 +119,8 @@ int accelr_token_double(AccelReader* r, double* value)
 {
     if (r->type != kAccelTokInteger && r->type != kAccelTokReal)
         return kAccelError;
-    char* end = nullptr;
-    const double v = std::strtod(r->text, &end);
-    if (end == r->text)
+    double v = 0.0;
+    if (!field_parse_real(r->text, &v))
         return kAccelError;
     *value = v;
     return kAccelOk;
@@ -356,14 +356,14 @@ int accel_read_integer(AccelReader* reader, std::int32_t* value)
             accelr_bad_value(reader, "Not a whole number:");
         return kAccelError;
     }
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(reader->text, &end, 10);
-    if (end == reader->text || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
-        accelr_bad_value(reader, end == reader->text ? "Not a whole number:" : "A number out of range:");
+    std::int32_t v = 0;
+    if (!field_parse_int32(reader->text, kFieldIntegerStrict, &v)) {
+        double any = 0.0;
+        const bool number = field_parse_real(reader->text, &any);
+        accelr_bad_value(reader, number ? "A number out of range:" : "Not a whole number:");
         return kAccelError;
     }
-    *value = std::int32_t(v);
+    *value = v;
     return kAccelOk;
 }
 

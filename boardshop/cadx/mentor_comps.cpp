@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cadx/mentor_internal.h"
+#include "model/fields.h"
 #include "design/design.h"
 #include "design/footprint.h"
 #include "display/text/text_style.h"
@@ -33,17 +34,6 @@ struct MentorRefloc {
 };
 
 bool mentor_mark_word(const std::string& word) { return word == "-" || word == "+" || word == "\\"; }
-
-// A line read whole, without its line feed and carriage return; false at the end.
-bool mentor_read_comp_line(std::FILE* file, std::string* line, std::int32_t* overlong)
-{
-    int over = 0;
-    const bool any = import_read_line(file, line, &over);
-    *overlong |= over;
-    while (!line->empty() && (line->back() == '\r'))
-        line->pop_back();
-    return any;
-}
 
 bool mentor_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -269,9 +259,8 @@ bool mentor_comp_number(MentorImport* import, const std::string& word, long line
     *out = 0.0;
     if (word.empty())
         return true;
-    char* end = nullptr;
-    const double value = std::strtod(word.c_str(), &end);
-    if (end == word.c_str() || *end != '\0' || !std::isfinite(value)) {
+    double value = 0;
+    if (!field_parse_real(word, &value)) {
         const std::string text = "Number expected: " + word + "\n";
         mentor_error_at(import, line, text.c_str());
         return false;
@@ -432,7 +421,7 @@ int mentor_read_components(MentorImport* import)
     mentor_progress_file(file, "Loading Component Placements");
     std::string line;
     long number = 0;
-    while (!import->abort && mentor_read_comp_line(file, &line, &import->line_overlong)) {
+    while (!import->abort && mentor_read_line(file, &line, &import->line_overlong)) {
         ++number;
         std::string record = line;
         // a lone "-", "+" or "\" ending the line continues the record
@@ -451,7 +440,7 @@ int mentor_read_components(MentorImport* import)
                 import->line_overlong = 1;
                 break;
             }
-            if (!mentor_read_comp_line(file, &line, &import->line_overlong))
+            if (!mentor_read_line(file, &line, &import->line_overlong))
                 break;
             ++number;
             record += ' ';

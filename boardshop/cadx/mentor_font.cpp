@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cadx/mentor_internal.h"
+#include "model/fields.h"
 #include "display/text/font.h"
 #include "frame/frame.h"
 #include "model/import_guard.h"
@@ -35,9 +36,8 @@ bool mentor_font_number(const std::vector<std::string>& words, std::size_t index
     *out = 0;
     if (index >= words.size())
         return false;
-    char* end = nullptr;
-    const double v = std::strtod(words[index].c_str(), &end);
-    if (end == words[index].c_str() || *end != '\0' || !mentor_font_fits(v))
+    double v = 0;
+    if (!field_parse_real(words[index], &v) || !mentor_font_fits(v))
         return false;
     *out = static_cast<std::int32_t>(v);
     return true;

@@ -828,7 +828,8 @@ int mentor_geom_statement(MentorImport* import, MentorToken* token)
     case 198: case 200: case 202: case 203: case 204: case 207:
         return mentor_skip_statement(token);
     default:
-        return 0;  // any other "$$" word: on to the next one
+        // any other "$$" word: on past its ";" to the next one
+        return mentor_skip_statement(token);
     }
 }
 

@@ -4,6 +4,7 @@
 // error, and freeing the working record (MentorImport).
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "cadx/cadx.h"
 #include "cadx/mentor_internal.h"
@@ -242,17 +243,40 @@ int mentor_find_files(const char* directory, MentorImport* import)
     return mentor_check_signature(import, import->geometry_path, "$$create");
 }
 
+bool mentor_read_line(std::FILE* file, std::string* line, std::int32_t* overlong)
+{
+    line->clear();
+    bool any = false;
+    for (int c; (c = std::getc(file)) != EOF;) {
+        any = true;
+        if (c == '\n')
+            return true;
+        if (c == '\r') {
+            const int next = std::getc(file);
+            if (next != '\n' && next != EOF)
+                std::ungetc(next, file);
+            return true;
+        }
+        if (line->size() < kImportLineLimit)
+            line->push_back(static_cast<char>(c));
+        else
+            *overlong = 1;
+    }
+    return any;
+}
+
 std::FILE* mentor_open_file(MentorImport* import, const char* path, const char* word)
 {
     std::FILE* file = std::fopen(path, "rb");
     if (file) {
         import->current_file = path;
         import_skips_file(path);
-        // every file of the folder ends with a line end or, in the files of
-        // statements, a statement's ";": one that does not was cut inside
-        // its last record
+        // a line may end at the end of the file, but a file of statements
+        // ends with a statement's ";": one whose last line ends otherwise
+        // was cut inside its last statement
+        const bool statements = std::strcmp(word, "Technology") == 0 || std::strcmp(word, "Geometry") == 0;
         int last = '\n';
-        for (long back = 1; std::fseek(file, -back, SEEK_END) == 0; ++back) {
+        for (long back = 1; statements && std::fseek(file, -back, SEEK_END) == 0; ++back) {
             last = std::fgetc(file);
             if (last == '\n' || (last != ' ' && last != '\t' && last != '\r'))
                 break;
@@ -274,7 +298,7 @@ void mentor_close_file(MentorImport* import, std::FILE* file)
     if (file)
         std::fclose(file);
     if (import->cut_file && !import->cancelled)
-        mentor_error(import, nullptr, "The file ends inside a line: it is cut short\n");
+        mentor_error(import, nullptr, "The file ends inside a statement: it is cut short\n");
     import->cut_file = 0;
     import->current_file = nullptr;
 }

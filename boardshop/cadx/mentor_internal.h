@@ -177,6 +177,11 @@ std::int32_t mentor_checked_units(MentorImport* import, std::int32_t code, doubl
                                   long line);
 // the error at a line of a file read by lines (the first error stands)
 int mentor_error_at(MentorImport* import, long line, const char* text);
+// One line of a file of lines into *line without its line end: a line ends
+// at a line feed, a carriage return (CR LF is one end) or the end of the
+// file; at most kImportLineLimit bytes are kept, and *overlong is set for a
+// longer one. False at the end of the file (nothing read).
+bool mentor_read_line(std::FILE* file, std::string* line, std::int32_t* overlong);
 int mentor_number(int kind, const char* text, double* out);
 
 // ---- the import record ---------------------------------------------------------
@@ -305,11 +310,11 @@ struct MentorImport {
     char nets_path[kMentorPathBytes];
     char traces_path[kMentorPathBytes];
     char error_text[512];  // the first error; empty for none
+    std::int32_t cut_file;   // a file of statements ends in a line that is no statement's end
     std::int32_t line_overlong;  // a line of a data file was over kImportLineLimit: the import fails
     char message_title[kMentorPathBytes];
     std::int32_t abort;      // an error or a cancel has stopped the import
     MentorToken* reading;    // the tokenizer of the file being read: the line of a value out of range
-    std::int32_t cut_file;   // the open file's last line has no line end (nor a statement's ";")
     std::int32_t cancelled;  // the user pressed Cancel on a meter
     std::int32_t plane_flag;
     std::int32_t expect_comma;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cadx/mentor_internal.h"
+#include "model/fields.h"
 #include "frame/frame.h"
 #include "model/import_guard.h"
 
@@ -188,7 +189,9 @@ int mentor_number(int kind, const char* text, double* out)
     *out = 0.0;
     if (kind != kMentorInteger && kind != kMentorReal)
         return 1;
-    if (std::sscanf(text, "%lf", out) != 1)
+    if (!field_parse_real(text, out)) {
         *out = 0.0;
+        return 1;
+    }
     return 0;
 }

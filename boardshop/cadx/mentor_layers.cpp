@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cadx/mentor_internal.h"
+#include "model/fields.h"
 #include "frame/frame.h"
 #include "model/import_guard.h"
 #include "model/model.h"
@@ -63,54 +64,9 @@ char* mentor_strdup(const std::string& text) { return mentor_text_copy(text.c_st
 
 void mentor_strfree(char* text) { mentor_text_free(text); }
 
-// One whole line without its line feed and then one carriage return; false at the end.
-bool mentor_read_layer_line(std::FILE* file, std::string* line, std::int32_t* overlong)
-{
-    int over = 0;
-    const bool any = import_read_line(file, line, &over);
-    *overlong |= over;
-    if (!line->empty() && line->back() == '\r')
-        line->pop_back();
-    return any;
-}
-
-bool mentor_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// The next run of non-blanks after blanks ("%s"); false when there is none.
-bool mentor_scan_word(const char** p, std::string* out)
-{
-    while (**p && mentor_space(**p))
-        ++*p;
-    const char* start = *p;
-    while (**p && !mentor_space(**p))
-        ++*p;
-    if (out)
-        out->assign(start, static_cast<std::size_t>(*p - start));
-    return *p > start;
-}
-
-// "%d" after blanks
-bool mentor_scan_int(const char** p, std::int32_t* out)
-{
-    while (**p && mentor_space(**p))
-        ++*p;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(*p, &end, 10);
-    if (end == *p || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
-        return false;
-    *out = static_cast<std::int32_t>(value);
-    *p = end;
-    return true;
-}
-
-// "%s %d %*s %d": name, number, a skipped word, colour
-bool mentor_scan_layer_line(const char* text, std::string* name, std::int32_t* number, std::int32_t* colour)
-{
-    const char* p = text;
-    return mentor_scan_word(&p, name) && mentor_scan_int(&p, number) && mentor_scan_word(&p, nullptr) &&
-           mentor_scan_int(&p, colour);
-}
+// A layer record: name, number, a word (the layer's kind) and colour; a
+// record of a number from 200 on may carry partner names further on.
+const FieldRecord kMentorLayerRecord = {"layer", 4, -1};
 
 MentorLayer* mentor_layer_named(const MentorImport* import, const std::string& name)
 {
@@ -151,6 +107,34 @@ std::vector<std::string> mentor_split_words(const std::string& line)
     return words;
 }
 
+// One layer record from its fields; 0 with the fault noted when a field is
+// damaged or missing.
+static int mentor_layer_record(MentorImport* import, Fields* f)
+{
+    std::int32_t number = 0, colour = 0;
+    if (!fields_check(f, &kMentorLayerRecord) || !field_int(f, 1, "number", &number) ||
+        !field_int(f, 3, "colour", &colour))
+        return 0;
+    auto* layer = static_cast<MentorLayer*>(mem_alloc_or_die(sizeof(MentorLayer)));
+    std::memset(layer, 0, sizeof *layer);
+    layer->name = mentor_text_copy(field_text(f, 0));
+    layer->code = mentor_keyword(layer->name);
+    layer->number = number;
+    layer->colour = colour;
+    if (number >= 200) {
+        if (fields_count(f) > 16)
+            layer->partner1_name = mentor_text_copy(field_text(f, 16));
+        if (fields_count(f) > 17)
+            layer->partner2_name = mentor_text_copy(field_text(f, 17));
+    }
+    if (import->layer_last)
+        import->layer_last->next = layer;
+    else
+        import->layer_first = layer;
+    import->layer_last = layer;
+    return 1;
+}
+
 int mentor_read_layers(MentorImport* import)
 {
     if (import->abort)
@@ -159,41 +143,20 @@ int mentor_read_layers(MentorImport* import)
     if (!file)
         return 1;
     mentor_progress_file(file, "Loading Layers");
-    std::string line;
+    ImportFault fault{};
+    Fields f;
+    f.fault = &fault;
+    std::string text;
     long count = 0;
-    while (mentor_read_layer_line(file, &line, &import->line_overlong)) {
+    while (!import->abort && mentor_read_line(file, &text, &import->line_overlong)) {
         ++count;
-        if (!line.empty()) {
-            std::string first;
-            const char* p = line.c_str();
-            std::string name;
-            std::int32_t number = 0, colour = 0;
-            if (mentor_scan_word(&p, &first) && first[0] != '#' &&
-                mentor_scan_layer_line(line.c_str(), &name, &number, &colour)) {
-                auto* layer = static_cast<MentorLayer*>(mem_alloc_or_die(sizeof(MentorLayer)));
-                std::memset(layer, 0, sizeof *layer);
-                layer->name = mentor_strdup(name);
-                layer->code = mentor_keyword(layer->name);
-                layer->number = number;
-                layer->colour = colour;
-                if (number >= 200) {
-                    const std::vector<std::string> words = mentor_split_words(line);
-                    if (words.size() > 16)
-                        layer->partner1_name = mentor_strdup(words[16]);
-                    if (words.size() > 17)
-                        layer->partner2_name = mentor_strdup(words[17]);
-                }
-                if (import->layer_last)
-                    import->layer_last->next = layer;
-                else
-                    import->layer_first = layer;
-                import->layer_last = layer;
-            } else if (first[0] != '#' && mentor_split_words(line).size() >= 4) {
-                // the shape of a layer record whose number or colour is no
-                // whole number: damage, where a shorter line is passed over
-                mentor_error_at(import, count, "Layer record cannot be read\n");
-                break;
-            }
+        f.line = std::int32_t(count);
+        f.record = nullptr;
+        fields_split(&f, text, FieldSyntax::kBlanks);
+        // empty lines and "#" comments hold no layer
+        if (fields_count(&f) > 0 && field_text(&f, 0)[0] != '#' && !mentor_layer_record(import, &f)) {
+            mentor_error_at(import, count, (std::string(fault.what) + "\n").c_str());
+            break;
         }
         if (!mentor_progress_step(count, nullptr)) {
             mentor_cancel(import);
@@ -272,8 +235,11 @@ int mentor_layer_type(const MentorLayer* line)
     if (std::strcmp(name, "POWER") == 0)
         return kMlNegPlane;
     if (std::strncmp(name, "POWER_", 6) == 0) {
-        int number = 0;
-        return std::sscanf(name + 6, "%d", &number) == 1 ? kMlNegPlane : kMlGraphic;
+        // POWER_ and a number: a plane; POWER_ and letters: graphic
+        const char* p = name + 6;
+        if (*p == '+' || *p == '-')
+            ++p;
+        return *p >= '0' && *p <= '9' ? kMlNegPlane : kMlGraphic;
     }
     if (std::strncmp(name, "SILKSCREEN", 10) == 0) {
         const std::size_t n = std::strlen(name);

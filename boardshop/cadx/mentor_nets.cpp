@@ -19,14 +19,6 @@ std::FILE* g_mentor_side_file = nullptr;
 
 bool mentor_net_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool mentor_read_net_line(std::FILE* file, std::string* line, std::int32_t* overlong)
-{
-    int over = 0;
-    const bool any = import_read_line(file, line, &over);
-    *overlong |= over;
-    return any;
-}
-
 }  // namespace
 
 std::FILE* mentor_side_file(MentorImport* import)
@@ -65,9 +57,18 @@ std::size_t mentor_net_member(MentorImport* import, CadRefdesIndex* parts, NetRe
 {
     if (line[pos] == '\'')
         ++pos;
+    // a member is REF-PIN; a word without its "-" was cut or damaged
+    std::size_t word_end = pos;
+    while (word_end < line.size() && !mentor_net_blank(line[word_end]) && line[word_end] != '\'')
+        ++word_end;
     const std::size_t dash = line.find('-', pos);
-    if (dash == std::string::npos)
+    if (dash == std::string::npos || dash >= word_end || dash == pos) {
+        const std::string word = line.substr(pos, word_end - pos);
+        char text[160];
+        str_format(text, sizeof text, "The net member %.60s is no REF-PIN\n", word.c_str());
+        mentor_error_at(import, number, text);
         return std::string::npos;
+    }
     const std::string refdes = line.substr(pos, dash - pos);
     std::size_t end = dash + 1;
     while (end < line.size() && !mentor_net_blank(line[end]) && line[end] != '\'')
@@ -88,7 +89,7 @@ void mentor_net_line(MentorImport* import, CadRefdesIndex* parts, std::string* c
     const std::size_t open = line.find('\'');
     const std::size_t close = open == std::string::npos ? open : line.find('\'', open + 1);
     if (close == std::string::npos) {
-        import_skip(number, "a NET line without a quoted net name was passed over");
+        mentor_error_at(import, number, "A NET line without its quoted net name\n");
         return;
     }
     const std::string name = line.substr(open + 1, close - open - 1);
@@ -99,14 +100,24 @@ void mentor_net_line(MentorImport* import, CadRefdesIndex* parts, std::string* c
             if (std::FILE* side = mentor_side_file(import))
                 std::fprintf(side, "%s : %s\n", name.c_str(), (*net)->name);
     }
+    int members = 0, properties = 0;
     for (std::size_t pos = close + 1; pos < line.size();) {
         while (pos < line.size() && mentor_net_blank(line[pos]))
             ++pos;
         if (pos >= line.size())
             break;
-        pos = line[pos] == '(' ? mentor_net_property(import, *net, line, pos)
-                               : mentor_net_member(import, parts, *net, line, pos, number);
+        if (line[pos] == '(') {
+            pos = mentor_net_property(import, *net, line, pos);
+            ++properties;
+        } else {
+            pos = mentor_net_member(import, parts, *net, line, pos, number);
+            ++members;
+        }
     }
+    // every NET line joins members to its net or gives it a property: one
+    // with neither was cut
+    if (members == 0 && properties == 0)
+        mentor_error_at(import, number, "A NET line names no member\n");
 }
 
 int mentor_read_nets(MentorImport* import)
@@ -123,12 +134,14 @@ int mentor_read_nets(MentorImport* import)
     CadRefdesIndex* parts = cad_refdes_index_new(dsn_component_list(import->state));
     std::string line;
     long number = 0;
-    while (mentor_read_net_line(file, &line, &import->line_overlong)) {
+    while (mentor_read_line(file, &line, &import->line_overlong)) {
         const std::size_t first = line.find_first_not_of(" \t\r\n");
         if (first != std::string::npos && line.compare(first, 3, "NET") == 0)
             mentor_net_line(import, parts, &current, &net, line, static_cast<std::int32_t>(number + 1));
         else if (first != std::string::npos && line[first] != '#')
             import_skip(static_cast<std::int32_t>(number + 1), "a line that is no NET line was passed over");
+        if (import->abort)
+            break;
         if (!mentor_progress_step(++number, nullptr)) {
             mentor_cancel(import);
             break;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cadx/mentor_internal.h"
+#include "model/fields.h"
 #include "checks/checks.h"
 #include "design/design.h"
 #include "design/footprint.h"
@@ -136,7 +137,13 @@ int mentor_property_unplated(MentorImport* import, const char*, const char* valu
 {
     AppState* app = import->state;
     double number = 0.0;
-    std::sscanf(value, "%lf", &number);
+    if (!field_parse_real(value ? value : "", &number)) {
+        char text[kMentorTextBytes + 64];
+        str_format(text, sizeof text, "Drill size expected: %s\n", value ? value : "");
+        mentor_drop_both(import, points);
+        mentor_error(import, nullptr, text);
+        return 1;
+    }
     const std::int32_t size = mentor_length(import, number);
     NcToolTable* table = nc_tbl_find_or_add(app, nc_tbl_list(app), "Mentor_Drills");
     int tool = 0;
@@ -367,8 +374,15 @@ MentorArtwork* mentor_artwork_of(MentorImport* import, std::int32_t number)
 std::int32_t mentor_artwork_number(const char* name)
 {
     const char* under = name ? std::strchr(name, '_') : nullptr;
-    int number = 0;
-    if (!under || std::sscanf(under + 1, "%d", &number) != 1)
+    // the number that starts after the first "_" (ARTWORK_3 is 3)
+    if (!under)
+        return 0;
+    const char* digits = under + 1;
+    const char* end = digits + ((*digits == '+' || *digits == '-') ? 1 : 0);
+    while (*end >= '0' && *end <= '9')
+        ++end;
+    std::int32_t number = 0;
+    if (!field_parse_int32(std::string_view(digits, std::size_t(end - digits)), kFieldIntegerStrict, &number))
         return 0;
     return number;
 }

@@ -138,7 +138,7 @@ int mentor_tech_layer_rule(MentorImport* import, MentorToken* token, MentorLayer
             texts[i] = mentor_text_copy(token->text);
     }
     if (!result)
-        mentor_skip_statement(token);
+        result = mentor_skip_statement(token);
     MentorPhysLayer* a = result ? nullptr : mentor_phys_layer_find(import, texts[1]);
     MentorPhysLayer* b = result ? nullptr : mentor_phys_layer_find(import, texts[2]);
     mentor_text_free(texts[1]);

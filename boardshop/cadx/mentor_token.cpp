@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cadx/mentor_internal.h"
+#include "model/fields.h"
 #include "frame/frame.h"
 
 namespace {
@@ -42,6 +43,8 @@ bool mentor_ends_word(int c)
            c == ';';
 }
 
+// A number is written with digits, signs and points only, and must be one
+// number as a whole: "1.2.3" or "1-2" is a word, which a number field refuses.
 int mentor_classify(const char* text)
 {
     bool points = false;
@@ -51,6 +54,9 @@ int mentor_classify(const char* text)
         else if (!((*p >= '0' && *p <= '9') || *p == '+' || *p == '-'))
             return kMentorWord;
     }
+    double value = 0;
+    if (!field_parse_real(text, &value))
+        return kMentorWord;
     return points ? kMentorReal : kMentorInteger;
 }
 
@@ -201,12 +207,28 @@ int mentor_expect_comma(MentorToken* token) { return mentor_expect(token, ","); 
 
 int mentor_expect_semicolon(MentorToken* token) { return mentor_expect(token, ";"); }
 
+// Every statement ends with its ";": a "$$" word before it begins the next
+// statement, so the one being skipped was cut short (a lost line end or a
+// cut line), and what it held is not known.
 int mentor_skip_statement(MentorToken* token)
 {
     for (;;) {
         mentor_token_next(token);
         if (token->kind == kMentorEnd || (token->kind == kMentorWord && std::strcmp(token->text, ";") == 0))
             return 0;
+        if (token->kind != kMentorWord)
+            continue;
+        if (std::strncmp(token->text, "$$", 2) == 0) {
+            if (token->import)
+                mentor_error(token->import, token, "Statement cut short: the next one begins before its \";\"\n");
+            return 1;
+        }
+        if (std::strncmp(token->text, "//", 2) == 0 && !token->line_ended) {
+            int c = token->lookahead;
+            while (c != EOF && c != '\n')
+                c = mentor_getc(token);
+            token->lookahead = ' ';
+        }
     }
 }
 

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "cadx/mentor_internal.h"
+#include "model/fields.h"
 #include "checks/checks.h"
 #include "checks/net_records.h"
 #include "frame/frame.h"
@@ -54,7 +56,10 @@ int mentor_trace_flush(MentorImport* import, std::int32_t index, const char* wid
     if (!line)
         return 0;  // an entry no "XRF" named has no layer to draw on
     AppState* app = import->state;
-    const double width = std::trunc(std::atof(width_text));
+    // the SEG record checked the word: a padstack name or a width
+    double width = 0;
+    field_parse_real(width_text, &width);
+    width = std::trunc(width);
     DrawAttr attr{};
     mentor_line_attr(import, line->name, width, &attr);
     if (!attr.layer)
@@ -92,6 +97,12 @@ int mentor_trace_seg(MentorImport* import, MentorToken* token)
         return 1;
     char name[kMentorTextBytes];
     str_copy_n(name, token->text, sizeof name);
+    // the word is a padstack (a via) or the width of the path to here
+    double width = 0;
+    if (!mentor_is_padstack_name(import, name) && !field_parse_real(name, &width)) {
+        const std::string text = std::string("Neither a padstack name nor a width\n:") + name;
+        return mentor_error_at(import, token->start_line, text.c_str());
+    }
     const std::int32_t previous = import->trace_previous_layer;
     const char* q = import->trace_previous;
     bool flush = false;
@@ -158,6 +169,11 @@ int mentor_trace_xrf(MentorImport* import, MentorToken* token)
     if (mentor_token_next(token) || (token->kind != kMentorWord && token->kind != kMentorString))
         return 1;
     import->trace_layers[index - 1] = mentor_layer_find(import, token->text);
+    // the traces of an entry that names no layer line could be drawn nowhere
+    if (!import->trace_layers[index - 1]) {
+        const std::string text = std::string("XRF names no layer of the layers file\n:") + token->text;
+        return mentor_error_at(import, token->start_line, text.c_str());
+    }
     return 0;
 }
 

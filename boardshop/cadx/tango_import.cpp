@@ -17,6 +17,7 @@
 #include "design/design.h"
 #include "frame/frame.h"
 #include "model/cad_run.h"
+#include "model/fields.h"
 #include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -266,9 +267,10 @@ int tango_check_whole(AppState* app, std::FILE* stream, ImportFault* fault)
         } else if (type == kAccelTokInteger || type == kAccelTokReal) {
             // no number of the format comes near this; coordinates are
             // checked again against the design's range as they are read
-            char* end = nullptr;
-            const double v = std::strtod(reader->text, &end);
-            if (end != reader->text && !(std::fabs(v) <= 1e9))
+            double v = 0.0;
+            if (!field_parse_real(reader->text, &v))
+                import_fault(fault, reader->line, "%.40s is not a number", reader->text);
+            else if (!(std::fabs(v) <= 1e9))
                 import_fault(fault, reader->line, "the number %.40s is out of range", reader->text);
         }
     }

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "odb/odb_attr.h"
 
 namespace {
@@ -502,8 +503,9 @@ void OdbAttrOption::to_text(char* out, int size) const { std::snprintf(out, size
 int OdbAttrOption::from_text(const char* text)
 {
     const OdbAttrDefOption* options = odb_option_def(def);
-    long index;
-    if (!options || std::sscanf(text, "%ld", &index) != 1 || index < 0 || size_t(index) >= options->options.size())
+    std::int64_t index = 0;
+    if (!options || options->options.empty() ||
+        !field_parse_int(text, kFieldIntegralReal, 0, std::int64_t(options->options.size()) - 1, &index))
         return 0;
     value = std::int32_t(index);
     return 1;
@@ -533,10 +535,10 @@ void OdbAttrInteger::to_text(char* out, int size) const { std::snprintf(out, siz
 
 int OdbAttrInteger::from_text(const char* text)
 {
-    long v;
-    if (std::sscanf(text, "%ld", &v) != 1)
+    std::int32_t v = 0;
+    if (!field_parse_int32(text, kFieldIntegralReal, &v))
         return 0;
-    set_int(std::int32_t(v));
+    set_int(v);
     return 1;
 }
 
@@ -552,7 +554,7 @@ void OdbAttrFloat::to_text(char* out, int size) const { std::snprintf(out, size_
 
 int OdbAttrFloat::from_text(const char* text)
 {
-    return std::sscanf(text, "%lf", &value) == 1;
+    return field_parse_real(text, &value);
 }
 
 int OdbAttrFloat::read_assign(OdbBlockFile* file, const OdbName& text) { return file->get_real(text, &value); }

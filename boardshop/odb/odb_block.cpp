@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/import_guard.h"
 #include "odb/odb_block.h"
 
@@ -244,28 +245,20 @@ int OdbBlockFile::get_text(const OdbName& value, OdbName* text)
     return 1;
 }
 
-// A value is the whole number and nothing else but trailing blanks; an empty
-// value, one with more after the number, one beyond the type or not finite
-// fails with the message and leaves the target as it was.
-static bool odb_block_value_end(const char* end)
-{
-    while (*end == ' ' || *end == '\t' || *end == '\r')
-        ++end;
-    return *end == '\0';
-}
-
+// A value is the whole number and nothing else but blanks round it; an
+// empty value, one with more after the number, one beyond the type or not
+// finite fails with the message and leaves the target as it was. An integer
+// may be written as an integral real ("1.0"): the format's writers convert
+// reals with %d; "5.5" is refused.
 static int odb_scan_long(OdbBlockFile* file, const OdbName& value, long low, long high, long* out,
                          const char* message)
 {
-    const char* text = value.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || !odb_block_value_end(end) || errno == ERANGE || v < low || v > high) {
+    std::int64_t v = 0;
+    if (!field_parse_int(value.c_str(), kFieldIntegralReal, low, high, &v)) {
         file->report_error(message);
         return 0;
     }
-    *out = v;
+    *out = long(v);
     return 1;
 }
 
@@ -294,10 +287,8 @@ int OdbBlockFile::get_long(const OdbName& value, long* out)
 
 int OdbBlockFile::get_real(const OdbName& value, double* out)
 {
-    const char* text = value.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text || !odb_block_value_end(end) || !std::isfinite(v)) {
+    double v = 0;
+    if (!field_parse_real(value.c_str(), &v)) {
         report_error("Invalid double value");
         return 0;
     }
@@ -315,6 +306,19 @@ int OdbBlockFile::get_coord(const OdbName& value, double* inches)
         return 0;
     }
     *inches = v;
+    return 1;
+}
+
+int OdbBlockFile::get_mils(const OdbName& value, double* mils)
+{
+    double v = 0;
+    if (!get_real(value, &v))
+        return 0;
+    if (!import_coord_ok(v * (kOdbUnitsPerInch / 1000.0))) {
+        report_error("Invalid coordinate value");
+        return 0;
+    }
+    *mils = v;
     return 1;
 }
 

@@ -58,6 +58,8 @@ public:
     int get_real(const OdbName& value, double* out);
     // a coordinate or size in inches that must fit the database once converted
     int get_coord(const OdbName& value, double* inches);
+    // a size or tolerance in mils (a drill tool's) that must fit the database
+    int get_mils(const OdbName& value, double* mils);
     // "Unknown record type \"%s\""
     void unknown_record(const OdbName& token);
 

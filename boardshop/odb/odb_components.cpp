@@ -60,6 +60,12 @@ int OdbToeprint::Write(OdbRecordFile* file)
 
 int OdbToeprint::Read(OdbRecordFile* file, OdbName* token)
 {
+    ReadFields(file);
+    return file->read_record_name(token);
+}
+
+void OdbToeprint::ReadFields(OdbRecordFile* file)
+{
     file->get_int_field(&pin);
     file->get_point_field(&x, &y);
     file->get_angle_field(&rotation);
@@ -70,7 +76,6 @@ int OdbToeprint::Read(OdbRecordFile* file, OdbName* token)
     // an empty name is written as ""
     if (name.equals_exact("\"\""))
         name.clear();
-    return file->read_record_name(token);
 }
 
 // ---- components ---------------------------------------------------------------------------
@@ -162,8 +167,20 @@ int OdbComponent::Read(OdbRecordFile* file, OdbName* token)
             file->read_record_name(token);
             continue;
         }
+        toeprint->ReadFields(file);
+        // one toeprint a pin: a pin given again means the toeprints of the
+        // next component follow without their CMP line
+        OdbEach<OdbToeprint> earlier(toeprints);
+        while (OdbToeprint* other = earlier.Next())
+            if (other->pin == toeprint->pin) {
+                char text[kOdbNameMax + 80];
+                std::snprintf(text, sizeof text, "Toeprint of pin number %ld given twice for component %s",
+                              long(toeprint->pin), name.c_str());
+                file->report_error(text);
+                break;
+            }
         toeprints.Add(toeprint);
-        toeprint->Read(file, token);
+        file->read_record_name(token);
     }
     return 1;
 }
@@ -322,6 +339,29 @@ int OdbComponent::Import(const OdbEdaTarget& t, bool bottom, LayerRec* current_l
         if (t.log)
             t.log->add_error(text);
         return 0;
+    }
+    // Each toeprint stands for one pin of the package, once: a number
+    // beyond the package's pins or given twice means the records of two
+    // components ran together (a CMP line lost).
+    {
+        const long pins = long(package->pins.count());
+        std::vector<std::uint8_t> seen(std::size_t(pins > 0 ? pins : 0), 0);
+        OdbEach<OdbToeprint> toes(toeprints);
+        while (OdbToeprint* toe = toes.Next()) {
+            const char* why = nullptr;
+            if (toe->pin < 0 || toe->pin >= pins)
+                why = "is not a pin of its package";
+            else if (seen[std::size_t(toe->pin)]++)
+                why = "is given twice";  // reported while reading
+            if (!why)
+                continue;
+            char text[kOdbNameMax + 120];
+            std::snprintf(text, sizeof text, "Component %s: the toeprint of pin number %ld %s.", name.c_str(),
+                          long(toe->pin), why);
+            if (t.log)
+                t.log->add_error(text);
+            return 0;
+        }
     }
     double design_rotation;
     int side;

@@ -21,6 +21,8 @@ public:
     void Clear() override;
     int Write(OdbRecordFile* file) override;
     int Read(OdbRecordFile* file, OdbName* token) override;
+    // the fields of the current TOP line, without reading the next record
+    void ReadFields(OdbRecordFile* file);
 
     std::int32_t pin = 0;
     double x = 0, y = 0, rotation = 0;

@@ -50,12 +50,16 @@ int odb_imp_aperture(const OdbImportTarget& t, long number, const char* symbol, 
         const char* layer = t.entry ? t.entry->row_name.c_str() : "";
         const char* job = t.job_name ? t.job_name : "";
         const char* step = t.step_name ? t.step_name : "";
-        if (symbol)
-            std::snprintf(text, sizeof text, "%s/steps/%s/layers/%s/features: unknown symbol \"%.200s\"", job,
-                          step, layer, symbol);
+        char member[kOdbLogEntryMax + 1];
+        if (t.symbol_name)
+            std::snprintf(member, sizeof member, "symbols/%s/features", t.symbol_name);
         else
-            std::snprintf(text, sizeof text, "%s/steps/%s/layers/%s/features: symbol number %ld is not in the table",
-                          job, step, layer, number);
+            std::snprintf(member, sizeof member, "steps/%s/layers/%s/features", step, layer);
+        const std::string where = t.log ? t.log->member_name(job, member) : std::string(job) + "/" + member;
+        if (symbol)
+            std::snprintf(text, sizeof text, "%s: unknown symbol \"%.200s\"", where.c_str(), symbol);
+        else
+            std::snprintf(text, sizeof text, "%s: symbol number %ld is not in the table", where.c_str(), number);
         // the features of one symbol mostly follow each other: one line for a run of them
         const auto* last = t.log ? static_cast<const OdbErrorLine*>(t.log->lines().last()) : nullptr;
         if (!last || std::strcmp(last->text.c_str(), text) != 0)
@@ -92,6 +96,12 @@ void odb_imp_log(const OdbImportTarget& t, const char* text)
 }
 
 }  // namespace
+
+int odb_feature_aperture(const OdbImportTarget& t, long number, const char* symbol, int rotation, int mirror,
+                         int dcode)
+{
+    return odb_imp_aperture(t, number, symbol, rotation, mirror, dcode);
+}
 
 int OdbLineFeature::Import(const OdbImportTarget& t)
 {

@@ -90,11 +90,7 @@ int OdbFeature::ReadAttributes(OdbRecordFile* reader, OdbName* token)
     token->clear();
     if (!owner)
         return 1;
-    const bool was_reporting = reader->reporting();
-    reader->set_reporting(false);
-    const int ok = OdbAttrHolder::ReadAttributes(reader, owner, token);
-    reader->set_reporting(was_reporting);
-    return ok;
+    return OdbAttrHolder::ReadAttributes(reader, owner, token);
 }
 
 const char* OdbFeature::SymbolName(long number) const

@@ -38,7 +38,15 @@ struct OdbImportTarget {
     class OdbFontFile* font = nullptr;  // the job's fonts/standard (texts)
     const char* job_name = nullptr;     // for the "$$" variables of texts
     const char* step_name = nullptr;
+    const char* symbol_name = nullptr;  // features of a user symbol being made
 };
+
+// The aperture of a feature's symbol (its number in the file's table and
+// its name, null when the table lacks the number), or -1; a symbol that is
+// neither standard nor one of the job's, other than "null", is an error in
+// the target's log.
+int odb_feature_aperture(const OdbImportTarget& t, long number, const char* symbol, int rotation, int mirror,
+                         int dcode);
 
 // Orientation codes 0-7 of pads, texts and barcodes: codes 0-3 turn by
 // (4 - code) quarter turns counter-clockwise, codes 4-7 mirror and turn by

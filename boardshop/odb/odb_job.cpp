@@ -502,6 +502,7 @@ int OdbJob::resolve_archive()
         return 0;
     }
     name.assign(entries[0].c_str());
+    own_context.log.set_archive(first.c_str(), archive.c_str());
     expanded = 1;
     archive_dir.assign(odb_job_parent(archive.c_str()).c_str());
     path.assign(out);

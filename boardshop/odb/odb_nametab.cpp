@@ -8,6 +8,7 @@
 
 #include "aperture/aperture.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "odb/odb_attr.h"
 #include "odb/odb_names.h"
 #include "odb/odb_nametab.h"
@@ -231,31 +232,48 @@ int OdbAttrValue::Write(OdbRecordFile* file)
     return 1;
 }
 
-int OdbAttrValue::read_attribute(OdbRecordFile* reader, OdbFile* owner, OdbName* token)
+// One item of the list, "N" or "N=value", without the blanks round it. The
+// number must name an entry of the file's attribute table and a value must
+// be one its attribute takes: a damaged item would change what the feature
+// means (a rout chain, a compensation), so it is an error, not dropped.
+int OdbAttrValue::read_attribute(OdbRecordFile* reader, OdbFile* owner, std::string_view item)
 {
-    const bool was_reporting = reader->reporting();
-    reader->set_reporting(false);
-    long n = -1;
-    reader->get_long_field(&n);
-    number = std::int32_t(n);
+    const std::size_t eq = item.find('=');
+    const std::string_view index = item.substr(0, eq);
+    std::int32_t n = 0;
+    char text[kOdbLogEntryMax + 1];
+    if (!field_parse_int32(index, kFieldIntegralReal, &n)) {
+        const int shown = int(index.size() > 40 ? 40 : index.size());
+        std::snprintf(text, sizeof text, "Attribute number \"%.*s\" is not a number", shown, index.data());
+        reader->report_error(text);
+        return 0;
+    }
+    number = n;
     OdbNameTable* names = owner ? owner->AttributeNames() : nullptr;
     OdbNameEntry* entry = names ? names->lookup(n) : nullptr;
-    int more = entry != nullptr;
-    if (entry && reader->peek_char(" ,") == '=') {
-        reader->take_char();
-        OdbName text;
-        reader->read_text(&text);
-        OdbAttrDictionary* dictionary = odb_attr_dictionary();
-        OdbAttrData* data = dictionary ? dictionary->make_value(reader, entry->name.c_str()) : nullptr;
-        if (data && data->from_text(text.c_str()))
-            value = data;
-        else
-            delete data;
+    if (!entry) {
+        std::snprintf(text, sizeof text, "Attribute number %ld is not in the attribute name table", long(n));
+        reader->report_error(text);
+        return 0;
     }
-    const char next = reader->peek_char(" ,");
-    token->assign(&next, next ? &next + 1 : &next);
-    reader->set_reporting(was_reporting);
-    return more;
+    if (eq == std::string_view::npos)
+        return 1;
+    const std::string value_text(item.substr(eq + 1));
+    OdbAttrDictionary* dictionary = odb_attr_dictionary();
+    if (!dictionary)
+        return 1;
+    OdbAttrData* data = dictionary->make_value(reader, entry->name.c_str());
+    if (!data)
+        return 0;
+    if (!data->from_text(value_text.c_str())) {
+        std::snprintf(text, sizeof text, "Value \"%.40s\" of attribute %s not valid", value_text.c_str(),
+                      entry->name.c_str());
+        reader->report_error(text);
+        delete data;
+        return 0;
+    }
+    value = data;
+    return 1;
 }
 
 void OdbAttrHolder::WriteAttributes(OdbRecordFile* writer, OdbFile*)
@@ -284,22 +302,31 @@ int OdbAttrHolder::ReadAttributes(OdbRecordFile* reader, OdbFile* file, OdbName*
         return 0;
     }
     reader->take_char();
-    if (!reader->peek_char(" ,"))
-        return 1;
-    while (!reader->at_line_end()) {
+    const char *start, *end;
+    reader->rest_of_line(&start, &end, nullptr);
+    // ";" alone is an empty list; otherwise every item between commas holds
+    // an attribute
+    Fields items;
+    fields_split(&items, std::string_view(start, std::size_t(end - start)), FieldSyntax::kCommas);
+    int ok = 1;
+    for (int i = 0; i < fields_count(&items); ++i) {
+        if (!field_present(&items, i)) {
+            reader->report_error("Empty attribute in the attribute list");
+            ok = 0;
+            continue;
+        }
         OdbAttrValue* value = new OdbAttrValue;
         if (!value) {
             reader->report_error(msg_status_text(7));
             return 0;
         }
         AddAttribute(value);
-        if (!value->read_attribute(reader, file, token)) {
-            // a number outside the name table names nothing: the list ends here
+        if (!value->read_attribute(reader, file, field_view(&items, i))) {
             delete attributes.Remove(value);
-            break;
+            ok = 0;
         }
     }
-    return 1;
+    return ok;
 }
 
 // ---- properties ---------------------------------------------------------------------------

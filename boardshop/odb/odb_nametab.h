@@ -4,6 +4,8 @@
 // property lines.
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 #include <vector>
 
@@ -82,8 +84,9 @@ public:
     void Clear() override;
     int Write(OdbRecordFile* file) override;
     int Read(OdbRecordFile*, OdbName*) override { return 0; }
-    // reads one attribute; 0 ends the line's list
-    int read_attribute(OdbRecordFile* reader, OdbFile* owner, OdbName* token);
+    // reads one item of a line's list ("3", "5=0.0120"); a number the
+    // file's table lacks or a value its attribute refuses is reported: 0
+    int read_attribute(OdbRecordFile* reader, OdbFile* owner, std::string_view item);
 
     std::int32_t number = 0;
     OdbAttrData* value = nullptr;  // owned; null when written without a value
@@ -94,7 +97,7 @@ class OdbAttrHolder : public OdbRecord {
 public:
     void AddAttribute(OdbAttrValue* value) { attributes.Add(value); }
     void WriteAttributes(OdbRecordFile* writer, OdbFile* file);
-    // after the fixed fields; token receives the character that ends the list
+    // after the fixed fields, to the line end; token is emptied
     int ReadAttributes(OdbRecordFile* reader, OdbFile* file, OdbName* token);
     OdbRecordList attributes;
 };

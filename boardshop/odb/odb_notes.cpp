@@ -1,5 +1,6 @@
 // The notes file: notes read and written, made into design notes and
 // taken from them.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -8,6 +9,7 @@
 
 #include "design/design.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/model.h"
 #include "odb/odb_names.h"
 #include "odb/odb_notes.h"
@@ -49,7 +51,10 @@ int OdbNote::Write(OdbRecordFile* file)
 
 int OdbNote::Read(OdbRecordFile* file, OdbName* token)
 {
-    if (std::sscanf(token->c_str(), "%ld", &time) != 1) {
+    std::int64_t stamp = 0;
+    if (field_parse_int(token->c_str(), kFieldIntegralReal, LONG_MIN, LONG_MAX, &stamp)) {
+        time = long(stamp);
+    } else {
         time = 0;
         file->report_error("Missing time in note record");
     }

@@ -140,6 +140,14 @@ int OdbWheelCode::Read(OdbRecordFile* file, OdbName* token)
     if (!odb_parse_int32(token->c_str() + 5, &dcode))
         file->report_error("Value not valid");
     file->read_text(&symbol);
+    // the angle and the mirror word close every D-code line: a line without
+    // them was cut, and its symbol name may be cut with it ("rect20x4")
+    double angle = 0;
+    file->get_real_field(&angle);
+    OdbName mirror;
+    file->read_text(&mirror);
+    if (!mirror.empty() && !mirror.equals("NO_MIRROR") && !mirror.equals("MIRROR"))
+        file->report_error("Value not valid");
     file->skip_line();
     return file->read_record_name(token);
 }

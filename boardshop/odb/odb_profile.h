@@ -52,7 +52,8 @@ public:
     // every code's symbol (unturned, unmirrored) into the symbol mapping
     // under its D-code number; a symbol that cannot be had is an error in
     // the log and its D-code stays undefined, the others go on. 1.
-    int RegisterAll(OdbSymbolCache* symbols, OdbErrorLog* log);
+    // member: how the log names the file ("job.tgz, wheels/NAME/dcodes")
+    int RegisterAll(OdbSymbolCache* symbols, OdbErrorLog* log, const char* member = "");
 
     OdbRecordList codes;  // OdbWheelCode
 };

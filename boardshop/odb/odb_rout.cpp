@@ -21,9 +21,10 @@ constexpr int kOdbRoutMillTool = 2;
 constexpr int kOdbRoutSlotShape = 9;
 constexpr int kOdbRoutUndefinedShape = 29;
 
-int odb_rout_aperture(const OdbImportTarget& t, const char* symbol, int rotation, int dcode)
+// A rout node whose symbol makes no aperture would cut nothing: an error.
+int odb_rout_aperture(const OdbImportTarget& t, long number, const char* symbol, int rotation, int dcode)
 {
-    return t.symbols && symbol ? t.symbols->dcode_for(symbol, rotation, 0, dcode) : -1;
+    return odb_feature_aperture(t, number, symbol, rotation, 0, dcode);
 }
 
 // the name of an attribute value: its definition's, else the owner's table
@@ -204,7 +205,7 @@ int OdbLineFeature::RoutNode(const OdbImportTarget& t, OdbRecordList* nodes)
     OdbRoutNode* node = NewRoutNode(this);
     if (!node)
         return 0;
-    node->aperture = odb_rout_aperture(t, SymbolName(symbol), 0, dcode);
+    node->aperture = odb_rout_aperture(t, symbol, SymbolName(symbol), 0, dcode);
     const DbPoint a = point_to_db(OdbPointD{xs, ys}), b = point_to_db(OdbPointD{xe, ye});
     pe_add_vtx(node->geometry, a.x, a.y);
     pe_add_vtx(node->geometry, b.x, b.y);
@@ -217,7 +218,7 @@ int OdbPadFeature::RoutNode(const OdbImportTarget& t, OdbRecordList* nodes)
     OdbRoutNode* node = NewRoutNode(this);
     if (!node)
         return 0;
-    node->aperture = odb_rout_aperture(t, SymbolName(symbol), odb_orient_rotation(orientation), dcode);
+    node->aperture = odb_rout_aperture(t, symbol, SymbolName(symbol), odb_orient_rotation(orientation), dcode);
     const DbPoint at = point_to_db(OdbPointD{x, y});
     pe_add_vtx(node->geometry, at.x, at.y);
     nodes->Add(node);
@@ -229,7 +230,7 @@ int OdbArcFeature::RoutNode(const OdbImportTarget& t, OdbRecordList* nodes)
     OdbRoutNode* node = NewRoutNode(this);
     if (!node)
         return 0;
-    node->aperture = odb_rout_aperture(t, SymbolName(symbol), 0, dcode);
+    node->aperture = odb_rout_aperture(t, symbol, SymbolName(symbol), 0, dcode);
     const DbPoint s = point_to_db(OdbPointD{xs, ys}), e = point_to_db(OdbPointD{xe, ye});
     const DbPoint c = point_to_db(OdbPointD{xc, yc});
     const std::int32_t radius = geo_distance(c.x, c.y, e.x, e.y);

@@ -237,7 +237,7 @@ int OdbLineFeature::AddToSymbol(const OdbImportTarget& t, ListHead* items)
 {
     if (!t.app)
         return 0;
-    const int aperture = t.symbols ? t.symbols->dcode_for(SymbolName(symbol), 0, 0, dcode) : -1;
+    const int aperture = odb_feature_aperture(t, symbol, SymbolName(symbol), 0, 0, dcode);
     const DbPoint a = point_to_db(OdbPointD{xs, ys}), b = point_to_db(OdbPointD{xe, ye});
     if (aperture < 0)
         return 1;
@@ -259,7 +259,7 @@ int OdbArcFeature::AddToSymbol(const OdbImportTarget& t, ListHead* items)
 {
     if (!t.app)
         return 0;
-    const int aperture = t.symbols ? t.symbols->dcode_for(SymbolName(symbol), 0, 0, dcode) : -1;
+    const int aperture = odb_feature_aperture(t, symbol, SymbolName(symbol), 0, 0, dcode);
     if (aperture < 0)
         return 1;
     const DbPoint c = point_to_db(OdbPointD{xc, yc});
@@ -279,9 +279,8 @@ int OdbPadFeature::AddToSymbol(const OdbImportTarget& t, ListHead* items)
 {
     if (!t.app)
         return 0;
-    const int aperture = t.symbols ? t.symbols->dcode_for(SymbolName(symbol), odb_orient_rotation(orientation),
-                                                          odb_orient_mirrored(orientation), dcode)
-                                   : -1;
+    const int aperture = odb_feature_aperture(t, symbol, SymbolName(symbol), odb_orient_rotation(orientation),
+                                              odb_orient_mirrored(orientation), dcode);
     if (aperture < 0)
         return 1;
     const DbPoint at = point_to_db(OdbPointD{x, y});

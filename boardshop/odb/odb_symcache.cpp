@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "aperture/aperture.h"
+#include "model/fields.h"
 #include "odb/odb_symcache.h"
 
 namespace {
@@ -47,6 +48,8 @@ const char* const kOdbStdSymbols[kOdbStdRows][kOdbStdTexts] = {
     {},
 };
 constexpr int kOdbNullType = 11;
+constexpr int kOdbRectChamfered = 16;  // rect w x h xc r [x corners]
+constexpr int kOdbRectRounded = 17;    // rect w x h xr r [x corners]
 
 struct OdbStdRun {
     const char* begin;
@@ -63,14 +66,10 @@ bool odb_std_number_char(char c)
     return std::isdigit(static_cast<unsigned char>(c)) || c == '.';
 }
 
-// a run's number as "%lf" reads it
-double odb_std_number(const OdbStdRun& run)
+// A run's number: the whole run or nothing ("1.2.3" and "." are no number).
+bool odb_std_number(const OdbStdRun& run, double* value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*s", run.length < 63 ? run.length : 63, run.begin);
-    double value = 0;
-    std::sscanf(text, "%lf", &value);
-    return value;
+    return field_parse_real(std::string_view(run.begin, size_t(run.length)), value);
 }
 
 bool odb_std_run_is(const OdbStdRun& run, const char* text)
@@ -115,7 +114,10 @@ int odb_std_parse(const char* name, double params[kOdbSymbolParams], int* turn)
     if (text_count > 1 && last_is_number && number_count > 0 && texts[text_count - 1].begin[0] == '_' &&
         texts[text_count - 1].begin < numbers[number_count - 1].begin) {
         // a whole turn or more is the same turn; what is left fits an int
-        *turn = int(std::fmod(odb_std_number(numbers[number_count - 1]), 360.0));
+        double angle = 0;
+        if (!odb_std_number(numbers[number_count - 1], &angle))
+            return 0;
+        *turn = int(std::fmod(angle, 360.0));
         --text_count;
         --number_count;
     }
@@ -125,7 +127,10 @@ int odb_std_parse(const char* name, double params[kOdbSymbolParams], int* turn)
         return 0;
     for (int row = 1; row < kOdbStdRows - 1; ++row) {
         const int row_texts = odb_std_row_texts(row);
-        if (row_texts != text_count && row_texts != text_count + 1)
+        // only the corner count of the rounded and chamfered rectangles may
+        // be left out: "oval20" is a name cut short, not an oval of height 0
+        const bool optional_last = row == kOdbRectChamfered || row == kOdbRectRounded;
+        if (row_texts != text_count && !(optional_last && row_texts == text_count + 1))
             continue;
         bool match = true;
         for (int i = 0; i < text_count && match; ++i)
@@ -134,7 +139,11 @@ int odb_std_parse(const char* name, double params[kOdbSymbolParams], int* turn)
             continue;
         if (row != kOdbNullType)
             for (int i = 0; i < number_count; ++i)
-                params[i] = odb_std_number(numbers[i]);
+                if (!odb_std_number(numbers[i], &params[i])) {
+                    for (int k = 0; k < kOdbSymbolParams; ++k)
+                        params[k] = 0;
+                    return 0;
+                }
         return row;
     }
     return 0;

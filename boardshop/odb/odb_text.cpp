@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/import_guard.h"
 #include "odb/odb_text.h"
 
@@ -110,10 +111,38 @@ void OdbErrorLog::add_file_header(const char* path)
     if (error_count_ >= kOdbLogErrorCap)
         return;
     char entry[kOdbLogEntryMax + 1];
-    std::snprintf(entry, sizeof entry, "FILE: %s", path ? path : "");
+    std::snprintf(entry, sizeof entry, "FILE: %s", shown_path(path).c_str());
     add("");
     add(entry);
     add("");
+}
+
+void OdbErrorLog::set_archive(const char* tree, const char* archive)
+{
+    tree_ = tree ? tree : "";
+    archive_ = archive ? archive : "";
+}
+
+std::string OdbErrorLog::shown_path(const char* path) const
+{
+    const std::string p = path ? path : "";
+    if (tree_.empty() || p.compare(0, tree_.size(), tree_) != 0)
+        return p;
+    std::size_t rest = tree_.size();
+    while (rest < p.size() && p[rest] == '/')
+        ++rest;
+    if (rest == tree_.size() && rest < p.size())
+        return p;  // a sibling folder whose name starts with the tree's
+    return archive_ + ", " + p.substr(rest);
+}
+
+std::string OdbErrorLog::member_name(const char* job, const char* member) const
+{
+    if (!archive_.empty())
+        return archive_ + ", " + (member ? member : "");
+    if (!job || !*job)
+        return member ? member : "";
+    return std::string(job) + "/" + (member ? member : "");
 }
 
 void OdbErrorLog::add_line_error(long line, const char* text)
@@ -318,10 +347,6 @@ int OdbTextFile::next_line(const char** start, const char** end)
         const char* q = p;
         while (q < e && *q == ' ')
             ++q;
-        // every line a writer finishes ends with a line feed: a last line
-        // without one is a file cut short, inside a record or a comment
-        if (e == stop && q < e)
-            report_error("The file ends inside a record");
         if (q == e || *q == '#') {
             p = e;
             continue;
@@ -642,32 +667,20 @@ int OdbRecordFile::get_flag(std::uint8_t* flag, char yes, char no)
 // the whole number and nothing else: a missing field is 0; a field that is
 // not a number (letters, a number with more after it, one beyond the type or
 // not finite) is reported and leaves the value as it was. The error is
-// counted and the result is always 1.
+// counted and the result is always 1. An integer may be written as an
+// integral real ("1.0"): the format's writers convert reals with %d.
 namespace {
 
-bool odb_whole_long(const char* text, long* out)
+bool odb_number_text(const char* text, long* out)
 {
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE)
+    std::int64_t v = 0;
+    if (!field_parse_int(text, kFieldIntegralReal, LONG_MIN, LONG_MAX, &v))
         return false;
-    *out = v;
+    *out = long(v);
     return true;
 }
 
-bool odb_whole_real(const char* text, double* out)
-{
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(v))
-        return false;
-    *out = v;
-    return true;
-}
-
-bool odb_whole_number(const char* text, long* out) { return odb_whole_long(text, out); }
-bool odb_whole_number(const char* text, double* out) { return odb_whole_real(text, out); }
+bool odb_number_text(const char* text, double* out) { return field_parse_real(text, out); }
 
 }  // namespace
 
@@ -686,7 +699,7 @@ int OdbRecordFile::number_field(T* value, const char* missing, const char* inval
     if (ok) {
         std::memcpy(scratch_, start, size_t(length));
         scratch_[length] = '\0';
-        ok = odb_whole_number(scratch_, &v);
+        ok = odb_number_text(scratch_, &v);
     }
     if (!ok) {
         char text[96];
@@ -760,11 +773,7 @@ int OdbRecordFile::get_angle_field(double* degrees)
 
 bool odb_parse_int32(const char* text, std::int32_t* out)
 {
-    long v = 0;
-    if (!text || !odb_whole_long(text, &v) || v < INT32_MIN || v > INT32_MAX)
-        return false;
-    *out = std::int32_t(v);
-    return true;
+    return text && field_parse_int32(text, kFieldIntegralReal, out);
 }
 
 int odb_read_file(OdbRecordFile* file, const char* path, OdbErrorLog* log)

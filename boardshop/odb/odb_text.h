@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "odb/odb_names.h"
 #include "odb/odb_records.h"
@@ -62,6 +63,15 @@ public:
 
     void add_file_header(const char* path);
     void add_line_error(long line, const char* text);
+    // A job unpacked from an archive: files under tree (the unpacked job
+    // folder, which is deleted after the import) are named in the log as
+    // "ARCHIVE, MEMBER" with the member's path inside the job.
+    void set_archive(const char* tree, const char* archive);
+    // How the log names the file at path: the archive and member, or path.
+    std::string shown_path(const char* path) const;
+    // How the log names a member of the job given by its path inside it:
+    // "ARCHIVE, MEMBER", or "JOB/MEMBER" for a job read in place.
+    std::string member_name(const char* job, const char* member) const;
     void add_error(const char* text);
     // the ".err" path beside path; the first call only
     void prepare_path(const char* path);
@@ -79,6 +89,8 @@ private:
     void add(const char* text);
     OdbRecordList lines_;
     OdbName path_{4096};
+    std::string tree_;     // the unpacked job folder, "" for a job read in place
+    std::string archive_;  // the archive it came from
     std::FILE* stream_ = nullptr;
     std::int32_t line_count_ = 0;
     std::int32_t error_count_ = 0;
@@ -224,7 +236,8 @@ protected:
     const char* delimiters_ = nullptr;
 };
 
-// The whole text as a decimal integer within 32 bits, nothing after it.
+// The whole text as a decimal integer within 32 bits (an integral real
+// such as "3.0" is one), nothing after it.
 bool odb_parse_int32(const char* text, std::int32_t* out);
 
 // Reads a record file through its root record (open, read, close); the

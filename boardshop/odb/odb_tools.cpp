@@ -69,7 +69,7 @@ int OdbTool::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& v
                  {kKwDRILL_SIZE, &drill_size}};
     for (const auto& r : reals)
         if (kw_is(key, r.keyword))
-            return file->get_real(value, r.field);
+            return file->get_mils(value, r.field);
     if (kw_is(key, kKwBIT))
         return file->get_text(value, &bit);
     file->unknown_record(key);

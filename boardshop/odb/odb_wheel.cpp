@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <cstring>
 
 #include "aperture/aperture.h"
@@ -88,6 +89,7 @@ CapRec* OdbSymbol::make_cap(OdbSymbolCache* symbols, const char* cap_name, const
         target.symbols = symbols;
         target.log = &context->log;
         target.font = font;
+        target.symbol_name = name.c_str();
         features.BuildSymbol(target, made->geometry, transform);
         converting = 0;
     }
@@ -165,12 +167,14 @@ int OdbWheel::convert(OdbSymbolCache* symbols)
     if (!push_own(kOdbPushOnly))
         return 0;
     status("Converting file %s");
-    const int ok = dcodes.RegisterAll(symbols, &context->log);
+    const std::string member = context->log.member_name(
+        "", (std::string("wheels/") + name.c_str() + "/dcodes").c_str());
+    const int ok = dcodes.RegisterAll(symbols, &context->log, member.c_str());
     pop();
     return ok;
 }
 
-int OdbWheelFile::RegisterAll(OdbSymbolCache* symbols, OdbErrorLog* log)
+int OdbWheelFile::RegisterAll(OdbSymbolCache* symbols, OdbErrorLog* log, const char* member)
 {
     OdbEach<OdbWheelCode> each(codes);
     while (OdbWheelCode* code = each.Next()) {
@@ -178,8 +182,9 @@ int OdbWheelFile::RegisterAll(OdbSymbolCache* symbols, OdbErrorLog* log)
             continue;
         char text[kOdbWheelNameMax * 4 + 160];
         std::snprintf(text, sizeof text,
-                      "D-code %ld: no aperture can be made of the symbol \"%.*s\"; the D-code is left undefined",
-                      long(code->dcode), kOdbWheelNameMax * 2, code->symbol.c_str());
+                      "%s%sD-code %ld: no aperture can be made of the symbol \"%.*s\"; the D-code is left undefined",
+                      member && *member ? member : "", member && *member ? ": " : "", long(code->dcode),
+                      kOdbWheelNameMax * 2, code->symbol.c_str());
         log->add_error(text);
     }
     return 1;

@@ -12,6 +12,7 @@
 #include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "model/fields.h"
 #include "pads/pads_internal.h"
 #include "testfix/testfix.h"
 
@@ -276,9 +277,7 @@ int pads_read_plot_docs(PadsReader* r)
             // "V" and the number
             double version = 0.0;
             if (r->token_count > 1 && r->tokens[1][0]) {
-                char* end = nullptr;
-                version = std::strtod(r->tokens[1] + 1, &end);
-                if (end == r->tokens[1] + 1) {
+                if (!field_parse_real(r->tokens[1] + 1, &version)) {
                     pads_number_error(r, 1);
                     return kPadsFailed;
                 }

@@ -9,6 +9,7 @@
 #include "design/design.h"
 #include "design/footprint.h"
 #include "frame/cmd.h"
+#include "model/fields.h"
 #include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -43,9 +44,8 @@ void padsi_settings(void)
     // inches; beyond 0.02 or not positive: half a thou
     g_pads.arc_tolerance = 6350.0;
     if (ini_read("Preferences", "Arc_Approximation_Tolerance", "0.0005", value, sizeof value) > 0) {
-        char* end = nullptr;
-        const double v = std::strtod(value, &end);
-        if (end != value && v > 0.0 && v <= 0.02)
+        double v = 0.0;
+        if (field_parse_real(value, &v) && v > 0.0 && v <= 0.02)
             g_pads.arc_tolerance = v * 12700000.0;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/import_guard.h"
 #include "model/model.h"
 #include "pads/pads_internal.h"
@@ -61,27 +62,21 @@ const char* padsr_token_at(PadsReader* r, int i)
     return r->tokens[i];
 }
 
-// A whole integer of at least one digit after an optional sign (what follows
-// the digits is ignored, as "%ld" does), within the range given.
+// A whole integer (an optional sign and digits, nothing after them) within
+// the range given; 0 when read, 1 when not.
 int padsr_parse_long(const char* text, long low, long high, long* value)
 {
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || errno == ERANGE || v < low || v > high)
+    std::int64_t v = 0;
+    if (!field_parse_int(text, kFieldIntegerStrict, low, high, &v))
         return 1;
-    *value = v;
+    *value = static_cast<long>(v);
     return 0;
 }
 
+// A whole finite real; 0 when read, 1 when not.
 int padsr_parse_double(const char* text, double* value)
 {
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text)
-        return 1;
-    *value = v;
-    return 0;
+    return field_parse_real(text, value) ? 0 : 1;
 }
 
 // The header keyword: version and units code.
@@ -357,8 +352,10 @@ int pads_coord_from_text(const char* text, int kind, std::int32_t* value)
     // beyond what the database holds: damage, never clamped
     if (g_pads.units == 3) {
         long basic = 0;
-        if (padsr_parse_long(text, LONG_MIN, LONG_MAX, &basic))
-            return errno == ERANGE ? 2 : 1;
+        if (padsr_parse_long(text, LONG_MIN, LONG_MAX, &basic)) {
+            double any = 0.0;  // a number beyond a long: out of range
+            return padsr_parse_double(text, &any) ? 1 : 2;
+        }
         // truncated toward zero
         const double whole = static_cast<double>(basic / 3);
         if (!import_coord_ok(whole * unit_factor(3)))

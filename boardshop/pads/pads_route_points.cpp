@@ -224,8 +224,12 @@ int padsrp_token5(PadsReader* r, PadsrpState* s)
             return kPadsOk;
     Padstack* padstack = nullptr;
     if (!pads_via_padstack(t, &padstack)) {
-        pads_message(20, kSeverityWarning, r->tokens[0], r->line_number);
-        return kPadsOk;
+        // a via the file does not define would be a hole lost: the import
+        // fails and the open design stays
+        if (!g_pads.error_shown)
+            g_pads.error_line = r->line_number;
+        pads_message(20, kSeverityError, r->tokens[0], r->line_number);
+        return kPadsFailed;
     }
     padsrp_place_named(s, t, s->cur.x, s->cur.y);
     return kPadsOk;

@@ -505,6 +505,38 @@ TEST_F(MentorGeomTest, ComponentsArePlacedAndNetsJoinTheirPins)
     EXPECT_STREQ(type->value, "FAST");
     EXPECT_TRUE(!net_attributes(u1p1->next->net) || !net_attributes(u1p1->next->net)->first);
     EXPECT_EQ(frame_test::read_file(home.file("zemwasis.net")), "A_NAME_LONGER_THAN_15 : A_NAME_LONGER_T\n");
+
+    // a NET line cut or damaged would drop members of its net: an error at
+    // its line
+    const struct {
+        const char* line;
+        const char* said;
+    } damaged[] = {
+        {"NET 'A'", "Line 2: A NET line names no member\n"},
+        {"NET 'A' U1", "Line 2: The net member U1 is no REF-PIN\n"},
+        {"NET 'A' U1-1 U2", "Line 2: The net member U2 is no REF-PIN\n"},
+        {"NET 'A U1-1 U2-1", "Line 2: A NET line without its quoted net name\n"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.line);
+        import.abort = 0;
+        import.error_text[0] = '\0';
+        frame_test::write_file(home.file("nets"), std::string("# NETS FILE FORMAT\n") + c.line + "\nNET 'B' U1-2\n");
+        EXPECT_EQ(mentor_read_nets(&import), 1);
+        EXPECT_STREQ(import.error_text, c.said);
+    }
+    // lines end at LF, CR LF, a lone CR or the end of the file alike
+    for (const char* text :
+         {"NET 'C' U1-1\nNET 'C' U2-1", "NET 'C' U1-1\r\nNET 'C' U2-1\r\n", "NET 'C' U1-1\rNET 'C' U2-1\r"}) {
+        SCOPED_TRACE(text);
+        import.abort = 0;
+        import.error_text[0] = '\0';
+        frame_test::write_file(home.file("nets"), text);
+        ASSERT_EQ(mentor_read_nets(&import), 0) << import.error_text;
+        ASSERT_NE(u1p1->net, nullptr);
+        EXPECT_STREQ(u1p1->net->name, "C");
+        EXPECT_EQ(u2p1->net, u1p1->net);
+    }
 }
 
 // After placement: the second plane of an artwork is made Ref and merged into
@@ -692,6 +724,11 @@ TEST_F(MentorTracesTest, BrokenRecordsNameTheirLine)
         {"BOGUS 1\n", "Line 2: Syntax Error: Unexpected String\n:BOGUS"},
         {"( 1\n", "Line 2: Syntax Error: Unexpected String\n:("},
         {"ARE \"$NONE\" \"SIGNAL_1\" S x 1\n", "Line 2: Syntax Error in ARE\n:x"},
+        // an entry naming no layer line would draw its traces nowhere
+        {"ST 0 0 2 0\nXRF 1 SIGNAL_9\n", "Line 3: XRF names no layer of the layers file\n:SIGNAL_9"},
+        {"ST 0 0 2 0\nXRF 1 SIG\n", "Line 3: XRF names no layer of the layers file\n:SIG"},
+        // the word after a point is a padstack or a width, nothing else
+        {"ST 0 0 2 0\nXRF 1 SIGNAL_1\nSEG 0 0 1 1x0\n", "Line 4: Neither a padstack name nor a width\n:1x0"},
     };
     ASSERT_EQ(read(kTraceGeoms), 0) << import.error_text;
     for (const Case& c : cases) {

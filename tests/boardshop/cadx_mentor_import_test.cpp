@@ -21,7 +21,6 @@ const char kLayersFile[] =
     "# LAYER FILE FORMAT\n"
     "\n"
     "SIGNAL_3 3 x 5\n"
-    "ONLY_TWO 4\n"
     "PAD_1 1 a 2\r\n"
     "PAD_2 2 a -3\n"
     "SILKSCREEN 201 a 7 a b c d e f g h i j k l SILKSCREEN_1 SILKSCREEN_2\n"
@@ -216,7 +215,7 @@ TEST_F(MentorImportTest, LayersFileGivesLayerLinesTypesAndShortNames)
     int lines = 0;
     for (MentorLayer* line = import.layer_first; line; line = line->next)
         ++lines;
-    EXPECT_EQ(lines, 10);  // the two-word line and the comment skipped
+    EXPECT_EQ(lines, 10);  // the comment skipped
     for (const Case& c : cases) {
         MentorLayer* line = mentor_layer_find(&import, c.name);
         ASSERT_NE(line, nullptr) << c.name;
@@ -226,13 +225,65 @@ TEST_F(MentorImportTest, LayersFileGivesLayerLinesTypesAndShortNames)
         EXPECT_STREQ(mentor_layer_short_name(line), c.short_name) << c.name;
     }
     EXPECT_EQ(mentor_layer_find(&import, "pad_1"), mentor_layer_find(&import, "PAD_1"));
-    EXPECT_EQ(mentor_layer_find(&import, "ONLY_TWO"), nullptr);
     EXPECT_EQ(mentor_layer_find(&import, "#comment"), nullptr);
     MentorLayer* silk = mentor_layer_find(&import, "SILKSCREEN");
     EXPECT_STREQ(silk->partner1_name, "SILKSCREEN_1");
     EXPECT_STREQ(silk->partner2_name, "SILKSCREEN_2");
     EXPECT_EQ(mentor_layer_prefix_match(silk, "silk"), 1);
     EXPECT_EQ(mentor_layer_prefix_match(silk, "SILKSCREEN_"), 0);
+}
+
+// A layer record with a field lost, cut or damaged would renumber or drop
+// a layer (the board outline with it): the import stops at its line, the
+// error naming the field.
+TEST_F(MentorImportTest, DamagedLayerRecordsStopTheImportAtTheirLine)
+{
+    const struct {
+        const char* name;
+        const char* line;
+        const char* said;
+    } cases[] = {
+        {"number deleted", "BOARD_OUTLINE BORDER 14", "3 field(s) where at least 4 belong"},
+        {"number made a word", "BOARD_OUTLINE BORDER BORDER 14", "field 2 (number) \"BORDER\" is not a number"},
+        {"colour deleted", "BOARD_OUTLINE 30 BORDER", "3 field(s) where at least 4 belong"},
+        {"cut at half", "BOARD_OUTLI", "1 field(s) where at least 4 belong"},
+        {"name and number only", "ONLY_TWO 4", "2 field(s) where at least 4 belong"},
+        {"an exponent", "SIGNAL 1e300 SIGNAL 4", "field 2 (number) \"1e300\" is outside"},
+        {"colour 1e300", "SIGNAL 51 SIGNAL 1e300", "field 4 (colour) \"1e300\" is outside"},
+        {"a letter in the number", "SIGNAL 5x1 SIGNAL 4", "field 2 (number) \"5x1\" is not a number"},
+        {"a fraction", "SIGNAL 5.5 SIGNAL 4", "field 2 (number) \"5.5\" is not a whole number"},
+        {"beyond 32 bits", "SIGNAL -4000000000 SIGNAL 4", "field 2 (number) \"-4000000000\" is outside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mentor_layers_free(&import);
+        import.abort = 0;
+        import.error_text[0] = '\0';
+        put("layers", std::string("# LAYER FILE FORMAT\nPAD_1 1 SIGNAL 2\n") + c.line + "\nDRILL 40 DRILL 15\n");
+        str_copy_n(import.layers_path, (dir + "layers").c_str(), sizeof import.layers_path);
+        EXPECT_EQ(mentor_read_layers(&import), 1);
+        const std::string said = import.error_text;
+        EXPECT_EQ(said.rfind("Line 3: layer record: ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+}
+
+// Lines end at a line feed, a carriage return or the end of the file.
+TEST_F(MentorImportTest, LayerLinesEndAtCrLfOrTheEndOfTheFile)
+{
+    for (const char* text : {"A 1 x 2\nB 2 x 3", "A 1 x 2\r\nB 2 x 3\r\n", "A 1 x 2\rB 2 x 3\r",
+                             "# c\r\n\r\nA 1 x 2\nB 2 x 3\n"}) {
+        SCOPED_TRACE(text);
+        mentor_layers_free(&import);
+        put("layers", text);
+        str_copy_n(import.layers_path, (dir + "layers").c_str(), sizeof import.layers_path);
+        ASSERT_EQ(mentor_read_layers(&import), 0) << import.error_text;
+        MentorLayer* b = mentor_layer_find(&import, "B");
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->number, 2);
+        EXPECT_EQ(b->colour, 3);
+        ASSERT_NE(mentor_layer_find(&import, "A"), nullptr);
+    }
 }
 
 TEST_F(MentorImportTest, ShortNamesAbbreviateLongNames)

@@ -179,6 +179,14 @@ TEST_F(MentorTechTest, BrokenStatementsStopWithALineMessage)
         {"geometry statement", "$$create_board(\"b\");", "Line 1: Syntax Error in $$create_board\n:$$create_board"},
         {"no semicolon", "$$define_physical_layer(1, \"a\",) $$x;",
          "Line 1: Syntax Error in $$define_physical_layer\n:$$x"},
+        // a statement cut at half loses its name and its ";": skipped, it
+        // would swallow the statement after it (two copper layers gone)
+        {"statement cut at half",
+         "$$define_physical_layer(1, \"L1\", \"PAD_1\");\n$$define_physic\n"
+         "$$define_physical_layer(2, \"L2\", \"PAD_2\");\n",
+         "Line 3: Statement cut short: the next one begins before its \";\"\n:$$define_physical_layer"},
+        {"skipped statement cut", "$$define_rule_underpad(\"u\",\n$$define_physical_layer(2, \"L2\", \"PAD_2\");",
+         "Line 2: Statement cut short: the next one begins before its \";\"\n:$$define_physical_layer"},
     };
     for (const Case& c : cases) {
         mentor_import_free(&import);

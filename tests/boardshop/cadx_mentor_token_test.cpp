@@ -83,8 +83,11 @@ TEST_F(MentorTokenTest, WordsAreClassedAsIntegersRealsOrWords)
         int kind;
     };
     const Case cases[] = {
-        {"-12", kMentorInteger}, {"+", kMentorInteger},  {"-", kMentorInteger}, {"-1.5", kMentorReal},
-        {".", kMentorReal},      {"1.2.3", kMentorReal}, {"12ab", kMentorWord}, {"1e5", kMentorWord},
+        // digits, signs and points that make no one number are a word, which
+        // a number field refuses
+        {"-12", kMentorInteger}, {"+", kMentorWord},     {"-", kMentorWord},    {"-1.5", kMentorReal},
+        {".", kMentorWord},      {"1.2.3", kMentorWord}, {"12ab", kMentorWord}, {"1e5", kMentorWord},
+        {"1-2", kMentorWord},    {"+.5", kMentorReal},   {"7.", kMentorReal},
         {"[", kMentorOpen},      {"]", kMentorClose},    {"@mils", kMentorWord},
     };
     for (const Case& c : cases) {

@@ -239,6 +239,21 @@ std::string cd_real_text(const CdFile& f)
     return f.commands ? cd_command_lines(text) : text;
 }
 
+// The case's bytes. A Board Station file of lines may end without a line
+// feed, so one cut at a line's half and ending there is valid where the
+// cut line reads whole: those files are cut at the line with the rest kept.
+std::string cd_damaged(const CdFile& f, const std::string& real, std::size_t i, Damage d)
+{
+    const std::string member = f.member;
+    const bool lines_file = std::string(f.reader) == "Mentor" &&
+                            (member == "layers" || member == "comps" || member == "nets" || member == "traces");
+    if (d != Damage::Cut || !lines_file)
+        return e2e_damage::damaged(real, i, d);
+    const std::vector<std::size_t> starts = e2e_damage::line_starts(real);
+    const std::string line = e2e_damage::line_at(real, starts, i);
+    return real.substr(0, starts[i] + line.size() / 2) + real.substr(starts[i] + line.size());
+}
+
 class E2eDamageCadx : public ::testing::TestWithParam<int> {};
 
 // Each real file damaged at 20 places and once in every kind of record, in
@@ -264,7 +279,7 @@ TEST_P(E2eDamageCadx, EveryDamagedLineFailsTheImportOrIsOneTheReaderIgnores)
             cases.push_back({name,
                              std::string(e2e_damage::damage_name(d)) + " at line " + std::to_string(i + 1) + " \"" +
                                  e2e_damage::line_at(real, starts, i) + "\"",
-                             e2e_damage::damaged(real, i, d)});
+                             cd_damaged(f, real, i, d)});
         }
     ASSERT_GT(cases.size(), 1u) << f.source << ": no place to damage";
     cd_run_cases(f, cases);

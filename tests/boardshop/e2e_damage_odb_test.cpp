@@ -1,7 +1,7 @@
 // The ODB++ reader fed the sample board's own job archive with one member
 // file damaged: at places spread from the file's start to its end and in
 // every kind of record it holds, the digits of one line replaced by a letter
-// or the file cut in the middle of the line. Every case either fails the
+// or the line cut at its half. Every case either fails the
 // import with the errors naming the damaged file (the design open before
 // comes back) or, where the reader rightly ignores the damaged field,
 // imports exactly as the undamaged archive does. The cases of one member
@@ -99,6 +99,21 @@ std::vector<std::string> odb_damage_words(const std::string& line)
     return words;
 }
 
+// The damage of the sweeps: the digits of line i made letters, or line i
+// cut at its half with the rest of the file kept. (A member file has no end
+// mark: one cut at a line's half and ending there holds a last line without
+// a line feed, which is valid, so a cut there is told only by what the cut
+// line lacks; the line cut within the file shows that at every line.)
+std::string odb_damaged(const std::string& text, std::size_t i, Damage d)
+{
+    if (d != Damage::Cut)
+        return damaged(text, i, d);
+    const std::vector<std::size_t> starts = line_starts(text);
+    const std::string line = line_at(text, starts, i);
+    const std::size_t end = starts[i] + line.size();
+    return text.substr(0, starts[i] + line.size() / 2) + text.substr(end);
+}
+
 struct OdbDamageMember {
     const char* label;  // the test's name
     const char* path;   // in the job's tree
@@ -150,7 +165,7 @@ TEST_P(E2eDamageOdbSweep, EveryDamagedRecordFailsTheImportOrChangesNothing)
     for (std::size_t i : at)
         for (Damage d : {Damage::Letters, Damage::Cut}) {
             const std::string name = "c" + std::to_string(names.size());
-            ASSERT_TRUE(odb_damage_pack(dir, name, member.path, damaged(real, i, d)));
+            ASSERT_TRUE(odb_damage_pack(dir, name, member.path, odb_damaged(real, i, d)));
             names.push_back(name);
             what.push_back(std::string(damage_name(d)) + " at line " + std::to_string(i + 1) + " \"" +
                            line_at(real, starts, i) + "\"");
@@ -167,7 +182,7 @@ TEST_P(E2eDamageOdbSweep, EveryDamagedRecordFailsTheImportOrChangesNothing)
         o.said = said[k];
         o.before = frame_test::read_file(dir + "b" + names[k] + ".pcb");
         o.after = frame_test::read_file(dir + "a" + names[k] + ".pcb");
-        EXPECT_EQ(judge(o, names[k] + "/" + names[k] + "/" + member.path, clean), "")
+        EXPECT_EQ(judge(o, names[k] + ".tgz, " + member.path, clean), "")
             << member.path << ", " << what[k];
     }
 }
@@ -225,11 +240,11 @@ TEST(E2eDamageOdbDataTree, EveryDamagedRecordOfTheKeptJobFailsTheImportOrChanges
         for (std::size_t i : places(real, 20, odb_damage_kind))
             for (Damage d : {Damage::Letters, Damage::Cut}) {
                 const std::string name = "c" + std::to_string(names.size());
-                ASSERT_TRUE(odb_damage_pack(dir, name, member, damaged(real, i, d)));
+                ASSERT_TRUE(odb_damage_pack(dir, name, member, odb_damaged(real, i, d)));
                 names.push_back(name);
                 what.push_back(member + ", " + damage_name(d) + " at line " + std::to_string(i + 1) + " \"" +
                                line_at(real, starts, i) + "\"");
-                files.push_back(name + "/" + name + "/" + member);
+                files.push_back(name + ".tgz, " + member);
             }
     }
     int status = 0;
@@ -306,7 +321,7 @@ TEST(E2eDamageOdbValues, ValuesBeyondTheDatabaseAndAbsurdRotationsFailTheImport)
             const std::string text = real.substr(0, starts[i]) + line + real.substr(end);
             const std::string name = "v" + std::to_string(cases.size());
             ASSERT_TRUE(odb_damage_pack(dir, name, f.member, text));
-            cases.push_back(Case{name, std::string(f.label) + " " + v, name + "/" + name + "/" + f.member,
+            cases.push_back(Case{name, std::string(f.label) + " " + v, name + ".tgz, " + f.member,
                                  int(i + 1)});
         }
     }
@@ -358,7 +373,7 @@ TEST(E2eDamageOdbReproducers, CutDrillLayerHugeComponentAndUnknownSymbolFailTheI
         std::string member, text, said;
     };
     const std::vector<Case> cases = {
-        {drill, read(drill.c_str()).substr(0, 250), "; The file ends inside a record"},
+        {drill, read(drill.c_str()).substr(0, 250), "; Value \"\" of attribute .drill not valid"},
         {comps, components, "LINE: 13; Coordinate or size out of range"},
         {top, symbols, top + ": unknown symbol \"zz79\""},
     };
@@ -375,7 +390,65 @@ TEST(E2eDamageOdbReproducers, CutDrillLayerHugeComponentAndUnknownSymbolFailTheI
         EXPECT_NE(said[k].find(cases[k].said), std::string::npos) << said[k];
         if (k < 2)
             EXPECT_NE(said[k].find("FILE: "), std::string::npos) << said[k];
-        EXPECT_NE(said[k].find(names[k] + "/"), std::string::npos) << said[k];
+        EXPECT_NE(said[k].find(names[k] + ".tgz, "), std::string::npos) << said[k];
+        const std::string before = frame_test::read_file(dir + "b" + names[k] + ".pcb");
+        ASSERT_FALSE(before.empty()) << said[k];
+        EXPECT_EQ(masked_design(frame_test::read_file(dir + "a" + names[k] + ".pcb")), masked_design(before))
+            << said[k];
+    }
+}
+
+// Damage in one field that the reader once took in part or passed over,
+// each in the sample board's archive: a drill size beyond the database on a
+// tool no hole uses, a rout layer's symbol line cut, the attribute list of a
+// rout record with a number the table lacks, a value its attribute refuses
+// or an item missing, a D-code's symbol name cut, and a CMP line lost (its
+// toeprints then follow the component before). Each fails the import with
+// the archive and the member named, and the design open before comes back.
+TEST(E2eDamageOdbReproducers, DamagedFieldsOfToolsRoutsWheelsAndComponentsFailTheImport)
+{
+    frame_test::TempDir tmp;
+    const std::string dir = tmp.path();
+    ASSERT_TRUE(odb_damage_job(dir)) << frame_test::read_file(dir + "stderr.txt");
+    const auto read = [&](const std::string& member) { return frame_test::read_file(dir + "tree/board/" + member); };
+    // the text with its first `from` replaced by `to`
+    const auto swap = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        return at == std::string::npos ? std::string() : text.replace(at, from.size(), to);
+    };
+    const std::string tools = "steps/pcbdata/layers/ncrout_mill/tools";
+    const std::string rout = "steps/pcbdata/layers/ncrout_mill/features";
+    const std::string wheel = "wheels/board/dcodes";
+    const std::string comps = "steps/pcbdata/layers/comp_+_top/components";
+    struct Case {
+        std::string member, text, said;
+    };
+    const std::vector<Case> cases = {
+        {tools, swap(read(tools), "DRILL_SIZE=20\n", "DRILL_SIZE=1e300\n"), "Invalid coordinate value"},
+        {rout, swap(read(rout), "\n$0 r79\n", "\n$0 r\n"), ": unknown symbol \"r\""},
+        {rout, swap(read(rout), ";0=0,1=1\n", ";0=0,7=1\n"), "Attribute number 7 is not in the attribute name table"},
+        {rout, swap(read(rout), ";0=0,1=1\n", ";0=0,1=X\n"), "Value \"X\" of attribute .rout_chain not valid"},
+        {rout, swap(read(rout), ";0=0,1=1\n", ";0=0,,1=1\n"), "Empty attribute in the attribute list"},
+        {wheel, swap(read(wheel), "DCODE15 oval189x94 ", "DCODE15 oval189 "),
+         "D-code 15: no aperture can be made of the symbol \"oval189\""},
+        {comps, swap(read(comps), "CMP 0 1.1024 2.5197 270.0000 N R2 10K\n", ""),
+         "Toeprint of pin number 0 given twice for component R1"},
+    };
+    std::vector<std::string> names;
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.text.empty()) << c.member << ": " << c.said;
+        names.push_back("f" + std::to_string(names.size()));
+        ASSERT_TRUE(odb_damage_pack(dir, names.back(), c.member, c.text));
+    }
+    int status = 0;
+    const std::vector<std::string> said = odb_damage_run(dir, names, &status);
+    EXPECT_EQ(status, 1);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].said);
+        EXPECT_NE(said[k].find(cases[k].said), std::string::npos) << said[k];
+        EXPECT_NE(said[k].find(names[k] + ".tgz, " + cases[k].member), std::string::npos) << said[k];
+        // the unpacked job (a temporary folder, gone after the import) is not named
+        EXPECT_EQ(said[k].find("/" + names[k] + "/"), std::string::npos) << said[k];
         const std::string before = frame_test::read_file(dir + "b" + names[k] + ".pcb");
         ASSERT_FALSE(before.empty()) << said[k];
         EXPECT_EQ(masked_design(frame_test::read_file(dir + "a" + names[k] + ".pcb")), masked_design(before))

@@ -76,6 +76,7 @@ TEST(Fields, NumbersAreReadWholeOrNotAtAll)
         {"nan", false, 0},   {"inf", false, 0},   {"0x10", false, 0},
         {"12abc", false, 0},  {"", false, 0},      {"-", false, 0},     {".", false, 0},
         {"1e", false, 0},     {"1.2.3", false, 0}, {"--1", false, 0},   {"1 2", false, 0},
+        {"0.1e-400", true, 0}, {"-99e400", false, 0}, {"0.001e310", true, 1e307}, {"12e-500", true, 0},
     };
     for (const Case& c : reals) {
         double v = -99;

@@ -91,7 +91,7 @@ TEST(OdbBlockFile, MalformedInputsTable)
         {"close brace at the top level", "}\nA=1\n", {"LINE: 1; Invalid name"}, {"top:A=1"}},
         {"missing assignment", "KEY value\nA=1\n", {"LINE: 1; Missing assignment"}, {"top:A=1"}},
         {"missing assignment at the end", "A=1\nKEY",
-         {"LINE: 2; The file ends inside a record", "LINE: 2; Missing assignment"}, {"top:A=1"}},
+         {"LINE: 2; Missing assignment"}, {"top:A=1"}},
         {"unknown block",
          "A=1\nNOPE {\n  B=2\n}\nC=3\n",
          {"LINE: 2; Unknown record type \"NOPE\"", "LINE: 2; Unexpected keyword",
@@ -121,7 +121,7 @@ TEST(OdbBlockFile, MalformedInputsTable)
          {"blk0:A=1", "blk1:B=2", "blk0:C=3", "top:Z=4"}},
         {"refused assignment skips its line", "REFUSE=1\nA=2\n", {}, {"top:A=2"}},
         {"assignment cut by the end of the file", "BLK {\n  A=",
-         {"LINE: 2; The file ends inside a record", "LINE: 2; Missing block end"}, {"blk0:A="}},
+         {"LINE: 2; Missing block end"}, {"blk0:A="}},
     };
     for (const OdbBlockCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,7 +224,8 @@ TEST(OdbBlockFile, GetIntOnPartialNumbers)
         int ok;
         std::int32_t result;
     } cases[] = {{"12ab", 0, 5}, {"ab", 0, 5}, {"", 0, 5}, {"  -7", 1, -7}, {"-7  ", 1, -7},
-                 {"4000000000", 0, 5}, {"9223372036854775808", 0, 5}};
+                 {"4000000000", 0, 5}, {"9223372036854775808", 0, 5}, {"1.0", 1, 1}, {"0.0", 1, 0},
+                 {"5.5", 0, 5}, {"-3.", 1, -3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         OdbName value;
@@ -233,7 +234,7 @@ TEST(OdbBlockFile, GetIntOnPartialNumbers)
         EXPECT_EQ(c.ok, file.get_int(value, &target));
         EXPECT_EQ(c.result, target);
     }
-    EXPECT_EQ(std::vector<std::string>(5, "LINE: 1; Invalid int value"), odb_test::log_errors(log));
+    EXPECT_EQ(std::vector<std::string>(6, "LINE: 1; Invalid int value"), odb_test::log_errors(log));
 }
 
 // Reals of assignments are whole finite numbers; a coordinate's database

@@ -387,6 +387,34 @@ TEST(OdbTools, PanelImportMakesPanelPaths)
     nc_tbl_free(&table);
 }
 
+// A tool's sizes and tolerances (mils) must fit the database: a value
+// beyond it is an error of its line, never a size clamped to the limit,
+// whether or not a hole uses the tool.
+TEST(OdbTools, SizesBeyondTheDatabaseAreErrors)
+{
+    const struct {
+        const char* assignment;
+        const char* error;  // "" when read
+    } cases[] = {
+        {"DRILL_SIZE=1e300", "LINE: 4; Invalid coordinate value"},
+        {"DRILL_SIZE=56300", "LINE: 4; Invalid coordinate value"},
+        {"FINISH_SIZE=-1e20", "LINE: 4; Invalid coordinate value"},
+        {"MAX_TOL=nan", "LINE: 4; Invalid double value"},
+        {"DRILL_SIZE=56299", ""},
+        {"DRILL_SIZE=13.5", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        OdbToolsFile file;
+        OdbErrorLog log;
+        const int ok = odb_test::read_block(
+            &file, std::string("TOOLS {\n NUM=1\n TYPE=PLATED\n ") + c.assignment + "\n}\n", &log);
+        EXPECT_EQ(*c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{},
+                  odb_test::log_errors(log));
+        EXPECT_EQ(*c.error ? 0 : 1, ok);
+    }
+}
+
 TEST(OdbTools, ExportedFromTheToolTable)
 {
     ListHead tables{};

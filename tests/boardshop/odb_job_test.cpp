@@ -1220,7 +1220,7 @@ TEST_F(OdbJobTest, StandardNamesOrientationsAndWheelRenderInGerbv)
          "Point(x, 0).buffer(0.015, 64).difference(Point(x, 0).buffer(0.01, 64))"},
         {"null5 draws nothing", "P X 0 1 P 0 0", "Polygon()"},
         {"r10_90: the user symbol of that name", "P X 0 2 P 0 0", "box(x, 0, x + 0.2, 0.1)"},
-        {"r1.2.3: a round of 1.2 mil", "L X-0.3 0.2 X+0.3 0.2 3 P 0",
+        {"r1.2: a round of 1.2 mil", "L X-0.3 0.2 X+0.3 0.2 3 P 0",
          "LineString([(x - 0.3, 0.2), (x + 0.3, 0.2)]).buffer(0.0006, 16)"},
         {"a pad on the wheel's D-code 57", "P X 0 5 P 0 0", "Point(x, 0).buffer(0.025, 64)"},
         {"rect20x40xr5x3: the lower left corner rounded", "P X 0 6 P 0 0",
@@ -1248,7 +1248,7 @@ TEST_F(OdbJobTest, StandardNamesOrientationsAndWheelRenderInGerbv)
     frame_test::write_file(job + "/steps/pcb/profile",
                            "S P 0\nOB -1 -1 I\nOS -1 1\nOS 14 1\nOS 14 -1\nOS -1 -1\nOE\nSE\n");
     frame_test::write_file(job + "/steps/pcb/layers/top/features",
-                           "$0 donut_r30x20\n$1 null5\n$2 r10_90\n$3 r1.2.3\n$4 corner\n$5 r50\n$6 rect20x40xr5x3\n"
+                           "$0 donut_r30x20\n$1 null5\n$2 r10_90\n$3 r1.2\n$4 corner\n$5 r50\n$6 rect20x40xr5x3\n"
                            "$7 rect200x400xr50x3\n" +
                                odb_picture_features(cases.data(), count));
     ASSERT_EQ(1, odb_import_load(state, job.c_str()));

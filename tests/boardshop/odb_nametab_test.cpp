@@ -109,13 +109,18 @@ TEST(OdbNameTable, EntriesByPositionAndAttributeLists)
     EXPECT_EQ("", odb_nametab_attrs(file.features[0]));
     EXPECT_EQ("", odb_nametab_attrs(file.features[1]));
     EXPECT_EQ("0=12;1=YES;", odb_nametab_attrs(file.features[2]));
-    EXPECT_EQ("0;2=two;", odb_nametab_attrs(file.features[3]));  // "abc" is no number: kept without a value
-    EXPECT_EQ("1;", odb_nametab_attrs(file.features[4]));        // 9 names nothing: the list ends
+    // a value its attribute refuses and a number the table lacks are errors
+    // of their line; the items read whole stay
+    EXPECT_EQ("2=two words;", odb_nametab_attrs(file.features[3]));
+    EXPECT_EQ("1;0=3;", odb_nametab_attrs(file.features[4]));
     EXPECT_EQ("0=7;1;", odb_nametab_attrs(file.features[5]));
-    EXPECT_EQ(std::vector<std::string>{"LINE: 13; Missing ';' to signal start of attributes"},
+    EXPECT_EQ((std::vector<std::string>{"LINE: 10; Value \"abc\" of attribute .count not valid",
+                                        "LINE: 11; Attribute number 9 is not in the attribute name table",
+                                        "LINE: 13; Missing ';' to signal start of attributes"}),
               odb_test::log_errors(log));
     const std::string written = odb_test::write_lines(&file);
-    EXPECT_EQ("$5 r10\n$6 rect20x40\n@0 .count\n@1 .smd\n@2 .note\nL\nL\nL;0=12,1=YES\nL;0,2=two\nL;1\nL;0=7,1\nL\n",
+    EXPECT_EQ("$5 r10\n$6 rect20x40\n@0 .count\n@1 .smd\n@2 .note\nL\nL\nL;0=12,1=YES\nL;2=two words\nL;1,0=3\n"
+              "L;0=7,1\nL\n",
               written);
 }
 

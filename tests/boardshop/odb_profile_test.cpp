@@ -109,7 +109,10 @@ TEST(OdbWheel, DcodeLines)
 {
     OdbWheelFile wheel;
     OdbErrorLog log;
-    odb_test::read_lines(&wheel, "dcode12 r10 0 NO_MIRROR\nDCODEx r20\nDCODE3 rect20x40 0 NO_MIRROR\nD10 r1\n", &log);
+    odb_test::read_lines(&wheel,
+                         "dcode12 r10 0 NO_MIRROR\nDCODEx r20 0 NO_MIRROR\nDCODE3 rect20x40 0 NO_MIRROR\n"
+                         "D10 r1\n",
+                         &log);
     EXPECT_EQ((std::vector<std::string>{"LINE: 2; Value not valid", "LINE: 4; Unknown record type \"D10\""}),
               odb_test::log_errors(log));
     ASSERT_EQ(3, wheel.codes.count());
@@ -118,4 +121,26 @@ TEST(OdbWheel, DcodeLines)
     EXPECT_STREQ("r10", first->symbol.c_str());
     EXPECT_EQ("DCODE12 r10 0 NO_MIRROR\nDCODE0 r20 0 NO_MIRROR\nDCODE3 rect20x40 0 NO_MIRROR\n",
               odb_test::write_lines(&wheel));
+}
+
+// The angle and the mirror word end every D-code line: a line cut before
+// them (its symbol name perhaps cut with it) is an error of its line.
+TEST(OdbWheel, DcodeLinesCutBeforeTheirAngleOrMirrorAreErrors)
+{
+    const struct {
+        const char* line;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"DCODE11 rect20x4", {"LINE: 2; Missing floating point value", "LINE: 2; Missing text value"}},
+        {"DCODE11 rect20x40xr5x3 0", {"LINE: 2; Missing text value"}},
+        {"DCODE11 rect20x40xr5x3 0 NO_MIR", {"LINE: 2; Value not valid"}},
+        {"DCODE11 rect20x40xr5x3 X NO_MIRROR", {"LINE: 2; Invalid floating point value \"X\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        OdbWheelFile wheel;
+        OdbErrorLog log;
+        odb_test::read_lines(&wheel, std::string("DCODE10 r10 0 NO_MIRROR\n") + c.line + "\n", &log);
+        EXPECT_EQ(c.errors, odb_test::log_errors(log));
+    }
 }

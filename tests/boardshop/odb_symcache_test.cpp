@@ -55,7 +55,14 @@ TEST(OdbSymbols, StandardNames)
         {"null", 11, {}},
         {"NULL5", 11, {}},
         {"r10.5", 18, {10.5}},
-        {"r1.2.3", 18, {1.2}},
+        // a number run that is no number, or a name with a size missing, is
+        // no standard name (cut or damaged): it can only be a user symbol
+        {"r1.2.3", 0, {}},
+        {"r.", 0, {}},
+        {"oval20", 0, {}},
+        {"rect20", 0, {}},
+        {"donut_r30", 0, {}},
+        {"thr80x60x45x4", 0, {}},
         {"r-10", 0, {}},
         {"logo", 0, {}},
         {"", 0, {}},

@@ -269,7 +269,9 @@ TEST(OdbTextFile, TypedFieldReaders)
 }
 
 // A number field holds the whole number and nothing else; one that cannot
-// be read is reported and leaves the value as it was.
+// be read is reported and leaves the value as it was. An integer may be
+// written as an integral real ("7.0", "1.5e3"), as writers that convert
+// with %d from a real do.
 TEST(OdbTextFile, NumberFieldsThatAreNotWholeNumbersAreErrors)
 {
     const struct {
@@ -279,7 +281,8 @@ TEST(OdbTextFile, NumberFieldsThatAreNotWholeNumbersAreErrors)
     } cases[] = {
         {"12", "", ""},
         {"-3.25", "Invalid integer value \"-3.25\"", ""},
-        {"1.5e3", "Invalid integer value \"1.5e3\"", ""},
+        {"1.5e3", "", ""},
+        {"7.0", "", ""},
         {"X.XXXX", "Invalid integer value \"X.XXXX\"", "Invalid floating point value \"X.XXXX\""},
         {"1.2X", "Invalid integer value \"1.2X\"", "Invalid floating point value \"1.2X\""},
         {"9223372036854775808", "Invalid integer value \"9223372036854775808\"", ""},
@@ -305,7 +308,7 @@ TEST(OdbTextFile, NumberFieldsThatAreNotWholeNumbersAreErrors)
                 errors.push_back(std::string("LINE: 1; ") + e);
         EXPECT_EQ(errors, odb_test::log_errors(log));
         if (!*c.integer_error)
-            EXPECT_EQ(std::strtol(c.field, nullptr, 10), n);
+            EXPECT_EQ(long(std::strtod(c.field, nullptr)), n);
         else
             EXPECT_EQ(99, n);
         if (!*c.real_error)
@@ -363,32 +366,33 @@ TEST(OdbTextFile, RangedFieldsRefuseValuesBeyondTheirRange)
     }
 }
 
-// Every line a writer finishes ends with a line feed: a file whose last line
-// has none was cut short, inside a record or a comment, and says so at that
-// line; blank lines and line ends of either kind read as before.
-TEST(OdbTextFile, AFileCutInsideItsLastLineIsAnError)
+// A line ends at a line feed, a carriage return or the end of the file: a
+// last line without a line feed is a whole line, CR LF and a lone CR end a
+// line alike, and line numbers count line feeds.
+TEST(OdbTextFile, LinesEndAtCrLfOrTheEndOfTheFile)
 {
     const struct {
         const char* name;
         const char* text;
-        std::vector<std::string> errors;
         std::vector<std::string> names;
     } cases[] = {
-        {"whole", "R 1\nR 2\n", {}, {"R", "R"}},
-        {"whole with CR LF", "R 1\r\nR 2\r\n", {}, {"R", "R"}},
-        {"trailing blank lines", "R 1\n\n  \n", {}, {"R"}},
-        {"cut inside a record", "R 1\nR 2", {"LINE: 2; The file ends inside a record"}, {"R", "R"}},
-        {"cut inside a comment", "R 1\n# a comm", {"LINE: 2; The file ends inside a record"}, {"R"}},
-        {"cut after blanks", "R 1\n   ", {}, {"R"}},
+        {"whole", "R 1\nR 2\n", {"R", "R"}},
+        {"whole with CR LF", "R 1\r\nR 2\r\n", {"R", "R"}},
+        {"trailing blank lines", "R 1\n\n  \n", {"R"}},
+        {"no final line feed", "R 1\nR 2", {"R", "R"}},
+        {"CR LF, no final line feed", "R 1\r\nS 2", {"R", "S"}},
+        {"a comment last, no line feed", "R 1\n# a comment", {"R"}},
+        {"blanks last", "R 1\n   ", {"R"}},
+        {"lone CR", "R 1\rS 2\r", {"R", "S"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OdbProbeFile probe;
         OdbErrorLog log;
         const int ok = odb_test::read_lines(&probe, c.text, &log);
-        EXPECT_EQ(c.errors, odb_test::log_errors(log));
+        EXPECT_EQ(std::vector<std::string>{}, odb_test::log_errors(log));
         EXPECT_EQ(c.names, probe.names);
-        EXPECT_EQ(c.errors.empty() ? 1 : 0, ok);
+        EXPECT_EQ(1, ok);
     }
 }
 

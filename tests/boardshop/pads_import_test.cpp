@@ -408,6 +408,30 @@ TEST_F(PadsImportTest, RefusedOrCancelledImportKeepsTheOpenDesign)
     EXPECT_EQ(state->settings->modified[kEditorCam], 1);
 }
 
+// A route that places a via the file does not define would come in
+// without its hole: the error refuses the import and the open design stays
+// as it was (the sample board's export, its via renamed in the *VIA*
+// section).
+TEST_F(PadsImportTest, AnUnknownViaRefusesTheImportAndKeepsTheOpenDesign)
+{
+    LayerRec* layer = lyr_find(layers(), 5);
+    ASSERT_NE(layer, nullptr);
+    str_copy_n(layer->name, "Kept", sizeof layer->name);
+    const std::string before = saved();
+    std::string text = frame_test::read_file(frame_test::source_root() + "tests/golden/demo/demo.asc");
+    const std::size_t via = text.find("\nVIA:0 ");
+    ASSERT_NE(via, std::string::npos);
+    text.replace(via + 1, 5, "VIA:0x");
+    const std::string path = home.file("via.asc");
+    frame_test::write_file(path, text);
+    plat::expect_box("Copper pieces drawn on pad terminals", plat::IDOK);
+    plat::expect_box("Unknown via", plat::IDOK);
+    plat::expect_box(path + " was not imported: its data cannot be converted", plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, path.c_str()), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+}
+
 TEST_F(PadsImportTest, CancelEndsTheReadWithNine)
 {
     std::string big = "*PCB*\nMAXIMUMLAYER 2\n";

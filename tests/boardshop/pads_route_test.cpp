@@ -353,7 +353,7 @@ TEST_F(PadsRouteTest, RefusedRouteLines)
         {"via name too long", "*SIGNAL* N1 0 0\nR1.1 R2.1\n1000 1000 1 10 0 " + long_ref + "\n",
          "Invalid layer in line", kPadsFailed},
         {"unknown via", "*SIGNAL* N1 0 0\nR1.1 R2.1\n1000 1000 1 10 0 NOVIA\n2000 1000 31 10 0\n",
-         "Unknown via \"1000\"", kPadsOk},
+         "Unknown via \"1000\"", kPadsFailed},
     };
     for (const Case& c : cases) {
         app_job_reset(state);
