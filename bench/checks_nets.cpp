@@ -359,6 +359,12 @@ DffRegion* nb_region_at(AppState*, std::int32_t x, std::int32_t y, int db, DffRe
     return found;
 }
 
+void nb_regions_at(AppState* app, const DbPoint* pts, long n, int db, DffRegionTable* table, DffRegion** out)
+{
+    for (long i = 0; i < n; ++i)
+        out[i] = nb_region_at(app, pts[i].x, pts[i].y, db, table);
+}
+
 void nb_regions_free(DffRegionTable* table) { delete reinterpret_cast<DffRegionTableImpl*>(table); }
 RuleDb* nb_acquire(AppState*) { return nullptr; }
 void nb_release(AppState*, RuleDb*) {}
@@ -368,7 +374,7 @@ int nb_to_vias(AppState*, int) { return 0; }
 void nb_explode(AppState* app, NetRec* net, int) { net_remove(app, net_list(app), net, 1); }
 
 const ChkExtractServices kNbServices = {nb_acquire, nb_release,   nb_convert,   nb_add_drills,
-                                        nb_finish,  nb_regions,   nb_region_at, nb_regions_free,
+                                        nb_finish,  nb_regions,   nb_regions_at, nb_regions_free,
                                         nb_redundant, nb_to_vias, nb_explode};
 
 void BM_NetExtract(benchmark::State& st)
