@@ -322,13 +322,15 @@ void SrRandomLayer(SrWorld& w, long layer, int count)
     }
 }
 
-// -1 outside, 0 on the boundary, 1 inside a closed polygon without arcs.
+// -1 outside, 0 on the boundary, 1 inside a polygon without arcs (closed
+// back to its first point whether or not it repeats it).
 int SrPointIn(DBD_GeomHdr* g, const SYS_Point& p)
 {
     const long n = g->GetPointCount();
     int wind = 0;
-    for (long i = 0; i + 1 < n; ++i) {
-        const SYS_Point a(g->GetPoint(i)->x, g->GetPoint(i)->y), b(g->GetPoint(i + 1)->x, g->GetPoint(i + 1)->y);
+    for (long i = 0; i < n; ++i) {
+        const long j = (i + 1) % n;
+        const SYS_Point a(g->GetPoint(i)->x, g->GetPoint(i)->y), b(g->GetPoint(j)->x, g->GetPoint(j)->y);
         const double cross = double(b.x - a.x) * double(p.y - a.y) - double(p.x - a.x) * double(b.y - a.y);
         if (cross == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
             p.y <= std::max(a.y, b.y))
@@ -341,6 +343,18 @@ int SrPointIn(DBD_GeomHdr* g, const SYS_Point& p)
         }
     }
     return wind ? 1 : -1;
+}
+
+// The area a polygon without arcs encloses, in square units.
+double SrShoelace(DBD_GeomHdr* g)
+{
+    const long n = g->GetPointCount();
+    double a = 0;
+    for (long i = 0; i < n; ++i) {
+        const long j = (i + 1) % n;
+        a += double(g->GetPoint(i)->x) * g->GetPoint(j)->y - double(g->GetPoint(j)->x) * g->GetPoint(i)->y;
+    }
+    return std::fabs(a) / 2;
 }
 
 TEST(DffSectionRegion, PointsAskedTogetherFindWhatEachFindsAlone)
@@ -364,8 +378,9 @@ TEST(DffSectionRegion, PointsAskedTogetherFindWhatEachFindsAlone)
         pts.emplace_back(x, static_cast<long>((seed >> 4) % 42000u) - 1000);
     }
     for (DBD_GeomHdr* g : merged)
-        for (long i = 0; i + 1 < g->GetPointCount(); ++i) {
-            const SYS_Point a(g->GetPoint(i)->x, g->GetPoint(i)->y), b(g->GetPoint(i + 1)->x, g->GetPoint(i + 1)->y);
+        for (long i = 0; i < g->GetPointCount(); ++i) {
+            const long j = (i + 1) % g->GetPointCount();
+            const SYS_Point a(g->GetPoint(i)->x, g->GetPoint(i)->y), b(g->GetPoint(j)->x, g->GetPoint(j)->y);
             pts.push_back(a);
             pts.emplace_back((a.x + b.x) / 2, (a.y + b.y) / 2);
         }
@@ -378,30 +393,26 @@ TEST(DffSectionRegion, PointsAskedTogetherFindWhatEachFindsAlone)
         ASSERT_EQ(together[i], w.db->GetIdAtPoint(p, 1, 1));
         if (i >= 3000)
             continue;
-        // Off the boundary the answer is the outline holding the point
-        // outside its voids, or none.
+        // In copper off the boundary, the answer is the innermost outline
+        // holding the point. (Outside copper it is the outline whose chain
+        // lies below, if any: the program asks on copper.)
         DBD_GeomHdr* holder = nullptr;
         bool onEdge = false;
-        for (size_t k = 0; k < merged.size(); ++k) {
-            if (merged[k]->IsClockwise())
-                continue;
-            const int in = SrPointIn(merged[k], p);
+        int depth = 0;
+        for (DBD_GeomHdr* g : merged) {
+            const int in = SrPointIn(g, p);
             onEdge = onEdge || in == 0;
-            if (in < 0)
+            if (in <= 0)
                 continue;
-            holder = merged[k];
-            for (size_t v = k + 1; v < merged.size() && merged[v]->IsClockwise(); ++v) {
-                const int inVoid = SrPointIn(merged[v], p);
-                onEdge = onEdge || inVoid == 0;
-                if (inVoid > 0)
-                    holder = nullptr;
-            }
-            if (holder)
-                break;
+            depth += g->IsClockwise() ? -1 : 1;
+            if (!g->IsClockwise() && (!holder || SrShoelace(g) < SrShoelace(holder)))
+                holder = g;
         }
-        if (onEdge)
+        if (depth <= 0)
+            holder = nullptr;
+        if (onEdge || !holder)
             continue;
-        inside += holder != nullptr;
+        ++inside;
         EXPECT_EQ(together[i], static_cast<long>(DBM_Ref(holder)));
     }
     EXPECT_GT(inside, 200);
