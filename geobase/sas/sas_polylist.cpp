@@ -309,8 +309,16 @@ int InitScan(SAS_Scan* scan, DBD_GeomHdr* list, unsigned long flags)
     // Full load through the shared sweep: every geometry's insert events,
     // sorted, then swept (without crossing tests when bit 16 asks so).
     UPD_Data::Get()->inList.Clear();
+    // A polygon's arcs split for the load may leave its list links turned
+    // round: the members are taken first and linked again after.
+    std::vector<DBD_GeomHdr*> members;
     for (DBD_GeomHdr* g = list; g; g = SAS_ListNext(g))
+        members.push_back(g);
+    const SYS_Ref headPrev = list->GetScanPrevRef();
+    for (DBD_GeomHdr* g : members)
         scan->LoadNode(&g->GetNode());
+    SAS_LinkInOrder(members);
+    list->SetScanPrevRef(headPrev);
     scan->SortX();
     const long level = scan->editLevel;
     if (flags & 16)

@@ -710,12 +710,12 @@ TEST_F(RuleDbReadBack, AnUprightTraceBesideAPadIsItsOwnRegion)
     fbrb_pad_and_trace(db, state, 13634251, 9383217, 13634251, 9061391);
 }
 
-// Found by the clearance benchmark on a board without nets: a trace leaning
-// 7 units over 0.63 inch, beside a pad, is merged whole, but its polygon
-// gives no events when the layer's scanner is loaded for point queries, so
-// no region is found at its points and extraction stops ("Netlist
-// Extraction Failed!"). Not yet fixed; enable when the load keeps it.
-TEST_F(RuleDbReadBack, DISABLED_ALeaningTraceBesideAPadIsItsOwnRegion)
+// A trace leaning 7 units over 0.63 inch: its merged outline's end arcs
+// pass the circle's extremes by a hair and are split when the scanner is
+// loaded, which turned the list's links round at that polygon, so that the
+// load ended there, the trace had no region and extraction stopped
+// ("Netlist Extraction Failed!").
+TEST_F(RuleDbReadBack, ALeaningTraceBesideAPadIsItsOwnRegion)
 {
     fbrb_pad_and_trace(db, state, 13634251, 9383217, 13634244, 9061391);
 }
