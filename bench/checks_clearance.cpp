@@ -282,6 +282,7 @@ ClPeer cl_peer(const std::vector<ClObject>& objs, bool nets = true)
     std::vector<PeerClPair> found;
     ClPeer o;
     double joined_s = 0;
+    std::set<std::pair<int, int>> touching;  // within 2 units of touching: joined or not
     if (!nets) {
         joined_s = peer_geos_clearance(in, 0, &found);
         if (joined_s < 0)
@@ -295,8 +296,14 @@ ClPeer cl_peer(const std::vector<ClObject>& objs, bool nets = true)
                 i = up[std::size_t(i)] = up[std::size_t(up[std::size_t(i)])];
             return i;
         };
-        for (const PeerClPair& p : found)
-            up[std::size_t(root(p.a))] = root(p.b);
+        // only pairs overlapping by more than the peer's 2 units join; a
+        // pair that only touches may be one net or two, either is right
+        for (const PeerClPair& p : found) {
+            if (p.near)
+                touching.insert({p.a, p.b});
+            else
+                up[std::size_t(root(p.a))] = root(p.b);
+        }
         for (std::size_t i = 0; i < in.size(); ++i)
             in[i].net = root(int(i));
         found.clear();
@@ -306,7 +313,7 @@ ClPeer cl_peer(const std::vector<ClObject>& objs, bool nets = true)
     if (o.seconds >= 0)
         o.seconds += joined_s;
     for (const PeerClPair& p : found)
-        (p.near ? o.near : o.pairs).insert({p.kind, p.a, p.b});
+        (p.near || touching.count({p.a, p.b}) ? o.near : o.pairs).insert({p.kind, p.a, p.b});
     return o;
 }
 
