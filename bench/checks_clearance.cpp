@@ -28,6 +28,16 @@
 // memory while it is measured. Left: recording the violations (the marker
 // copies), about a third of the checks' time.
 //
+// On a board without nets (third argument 0) the pass first extracts the
+// nets, as a played pass does, and the peer's nets are the groups of
+// overlapping objects. Measured (release, one run, load average 12 to 16),
+// pass / extraction / checks / GEOS peer in ms, mismatch 0 at every size:
+//   25,000    707 / 668 / 31.0 / 105
+//   100,000   2,546 / 2,427 / 99.9 / 471
+//   400,000   13,065 / 12,271 / 721 / 2,660
+// The build before took 76 s for the extraction at 100,000 (each point
+// query walked the sweep from where the last one left it).
+//
 // BM_ClearancePass times the pass as a user runs it: the error file
 // opened, "drc_Run_Pass@"'s pass of the three checks on the layer with the
 // violations recorded, reported and drawn on the headless screen, the file

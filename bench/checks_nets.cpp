@@ -12,6 +12,13 @@
 // Each size reports "mismatch" (must be 0), shapely's time and the ratio;
 // the fitted complexity is printed at the end (n log n expected). Also the
 // netlist export's component section (below).
+//
+// Extraction on the rule library's own regions (release, one run, load
+// average 28), extraction / shapely in ms, mismatch 0 at every size:
+// 12,500 165 / 233, 25,000 520 / 519, 50,000 811 / 1,000, 100,000 2,098 /
+// 3,062. The points are located in one pass over each layer's sweep; asked
+// one by one in the design's order each walked the sweep from where the
+// last one left it (the double of the regions hid that).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
