@@ -28,6 +28,16 @@
 // memory while it is measured. Left: recording the violations (the marker
 // copies), about a third of the checks' time.
 //
+// On a board without nets (third argument 0) the pass first extracts the
+// nets, as a played pass does, and the peer's nets are the groups of
+// overlapping objects. Measured (release, one run, load average 12 to 16),
+// pass / extraction / checks / GEOS peer in ms, mismatch 0 at every size:
+//   25,000    707 / 668 / 31.0 / 105
+//   100,000   2,546 / 2,427 / 99.9 / 471
+//   400,000   13,065 / 12,271 / 721 / 2,660
+// The build before took 76 s for the extraction at 100,000 (each point
+// query walked the sweep from where the last one left it).
+//
 // BM_ClearancePass times the pass as a user runs it: the error file
 // opened, "drc_Run_Pass@"'s pass of the three checks on the layer with the
 // violations recorded, reported and drawn on the headless screen, the file
@@ -257,6 +267,7 @@ using ClPair = std::tuple<int, int, int>;  // kind, lower object, higher object
 struct ClRun {
     std::set<ClPair> pairs;
     double seconds = 0;
+    double extract_seconds = 0;  // the nets extracted first, within seconds
 };
 
 // The compiled GEOS peer on the same objects: the pairs closer than the
@@ -266,18 +277,53 @@ struct ClPeer {
     double seconds = -1;
 };
 
-ClPeer cl_peer(const std::vector<ClObject>& objs)
+// nets: the scene's nets, else (a board without nets, whose nets the pass
+// extracts) the groups of overlapping objects, found first by the same
+// query at clearance 0 and counted in the peer's time
+ClPeer cl_peer(const std::vector<ClObject>& objs, bool nets = true)
 {
     std::vector<PeerClObject> in;
     in.reserve(objs.size());
-    for (const ClObject& c : objs)
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        const ClObject& c = objs[i];
         in.push_back({c.pad, double(c.x1), double(c.y1), double(c.x2), double(c.y2),
-                      (c.pad ? kClPad : kClTrace) / 2.0, c.net});
+                      (c.pad ? kClPad : kClTrace) / 2.0, nets ? c.net : int(i)});
+    }
     std::vector<PeerClPair> found;
     ClPeer o;
+    double joined_s = 0;
+    std::set<std::pair<int, int>> touching;  // within 2 units of touching: joined or not
+    if (!nets) {
+        joined_s = peer_geos_clearance(in, 0, &found);
+        if (joined_s < 0)
+            return o;
+        const std::clock_t t0 = std::clock();
+        std::vector<int> up(objs.size());
+        for (std::size_t i = 0; i < up.size(); ++i)
+            up[i] = int(i);
+        auto root = [&up](int i) {
+            while (up[std::size_t(i)] != i)
+                i = up[std::size_t(i)] = up[std::size_t(up[std::size_t(i)])];
+            return i;
+        };
+        // only pairs overlapping by more than the peer's 2 units join; a
+        // pair that only touches may be one net or two, either is right
+        for (const PeerClPair& p : found) {
+            if (p.near)
+                touching.insert({p.a, p.b});
+            else
+                up[std::size_t(root(p.a))] = root(p.b);
+        }
+        for (std::size_t i = 0; i < in.size(); ++i)
+            in[i].net = root(int(i));
+        found.clear();
+        joined_s += double(std::clock() - t0) / CLOCKS_PER_SEC;
+    }
     o.seconds = peer_geos_clearance(in, kClClearance, &found);
+    if (o.seconds >= 0)
+        o.seconds += joined_s;
     for (const PeerClPair& p : found)
-        (p.near ? o.near : o.pairs).insert({p.kind, p.a, p.b});
+        (p.near || touching.count({p.a, p.b}) ? o.near : o.pairs).insert({p.kind, p.a, p.b});
     return o;
 }
 
@@ -293,7 +339,9 @@ struct ClApp : HeadlessView {
     // pass draws them; else nothing is drawn
     // plane: the corners of a regular polygon without a net laid over the
     // middle of the board (0 none), which every object on it shorts
-    ClApp(const std::vector<ClObject>& objs, bool drawn, int plane = 0) : HeadlessView(64, 1000)
+    // nets: the objects in the scene's nets, else in none (the pass then
+    // extracts them, as a played pass does on a board without nets)
+    ClApp(const std::vector<ClObject>& objs, bool drawn, int plane = 0, bool nets = true) : HeadlessView(64, 1000)
     {
         if (!state)
             return;
@@ -306,16 +354,16 @@ struct ClApp : HeadlessView {
         if (!state->drc_violations)
             state->drc_violations = lst_new();
         drc_state_init(state);
-        std::vector<NetRec*> nets;
-        for (int i = 0; i < kClNets; ++i) {
+        std::vector<NetRec*> net_of(kClNets, nullptr);
+        for (int i = 0; nets && i < kClNets; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "N%d", i);
-            nets.push_back(net_create(state, net_list(state), name));
+            net_of[std::size_t(i)] = net_create(state, net_list(state), name);
         }
         for (std::size_t i = 0; i < objs.size(); ++i) {
             const ClObject& c = objs[i];
             by_point[{c.x1, c.y1}] = int(i);
-            NetRec* net = nets[std::size_t(c.net)];
+            NetRec* net = net_of[std::size_t(c.net)];
             if (c.pad) {
                 pad_create(state, dsn_pad_list(state), c.x1, c.y1, layer, kClPadCode, net, 1);
             } else {
@@ -363,6 +411,16 @@ struct ClApp : HeadlessView {
         if (state) {
             drc_markers_clear_all(state);
             state->command->macro_running = 0;
+            // The pads go first, in the order of the layer's references:
+            // the job's reset deletes them net by net, and each deletion
+            // looks for its reference from the head of the layer's list.
+            ListHead* refs = lyr_pad_refs(layer);
+            while (auto* r = refs ? static_cast<RefNode*>(refs->first) : nullptr) {
+                if (auto* pad = static_cast<PadNode*>(r->rec))
+                    pad_delete(state, pad->net ? net_pads(pad->net) : dsn_pad_list(state), pad, 1);
+                if (refs->first == r)
+                    ref_node_remove(state, refs, r);
+            }
         }
     }
     // The view over the whole board (else the benchmark's corner of it).
@@ -432,6 +490,11 @@ struct ClApp : HeadlessView {
         if (whole_pass) {
             if (DrcState* st = drc_state(state))
                 drc_delete_error_file(st->error_file);
+            if (!net_first(state)) {
+                const std::clock_t e0 = std::clock();
+                drc_extract_nets(state);
+                r.extract_seconds = double(std::clock() - e0) / CLOCKS_PER_SEC;
+            }
             drc_report_open(state);
             drc_run_pass(state, drc_pass_id(pass));
             drc_report_close(state);
@@ -499,8 +562,9 @@ void BM_ClearancePass(benchmark::State& st)
 {
     const int n = int(st.range(0));
     const int plane = int(st.range(1));
+    const bool nets = st.range(2) != 0;
     const std::vector<ClObject> objs = cl_scene(n);
-    ClApp app(objs, true, plane);
+    ClApp app(objs, true, plane, nets);
     if (!app.state || !app.pass) {
         st.SkipWithError("no program state");
         return;
@@ -508,9 +572,11 @@ void BM_ClearancePass(benchmark::State& st)
     app.show_layer(0);
     ClRun pass, checks;
     ClPeer peer;
-    double pass_s = 0, checks_s = 0, peer_s = 0;
+    double pass_s = 0, checks_s = 0, peer_s = 0, extract_s = 0;
     for (auto _ : st) {
+        // without nets only the first pass extracts them
         pass = app.run(true);
+        extract_s += pass.extract_seconds;
         st.SetIterationTime(pass.seconds);
         // the checks alone draw nothing, as in the benchmark above
         plat::HDC dc = app.state->window->dc;
@@ -518,7 +584,7 @@ void BM_ClearancePass(benchmark::State& st)
         checks = app.run(false);
         app.state->window->dc = dc;
         if (plane <= 2)
-            peer = cl_peer(objs);
+            peer = cl_peer(objs, nets);
         pass_s += pass.seconds;
         checks_s += checks.seconds;
         peer_s += peer.seconds;
@@ -545,6 +611,8 @@ void BM_ClearancePass(benchmark::State& st)
     st.counters["objects"] = n;
     st.counters["pairs"] = double(pass.pairs.size());
     st.counters["checks_ms"] = 1000 * checks_s / iters;
+    if (!nets)
+        st.counters["extract_ms"] = 1000 * extract_s;
     st.counters["pass_ratio"] = pass_s / checks_s;
     st.counters["pass_vs_checks"] = double(pass.pairs == checks.pairs ? 0 : 1);
     // the peer knows nothing of the plane
@@ -568,19 +636,31 @@ void BM_ClearancePass(benchmark::State& st)
 
 }  // namespace
 
-// second argument: the plane's corners (0 no plane)
+// second argument: the plane's corners (0 no plane); third: 1 the scene's
+// nets, 0 none (the pass extracts them first)
 BENCHMARK(BM_ClearancePass)
-    ->Args({25000, 0})
-    ->Args({100000, 0})
-    ->Args({400000, 0})
+    ->Args({25000, 0, 1})
+    ->Args({100000, 0, 1})
+    ->Args({400000, 0, 1})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
+// a board without nets, as read from plots: the pass a user waits for is
+// the extraction and the checks (one pass: the first extracts the nets)
+BENCHMARK(BM_ClearancePass)
+    ->Args({25000, 0, 0})
+    ->Args({100000, 0, 0})
+    ->Args({400000, 0, 0})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
 // the same with shorts against a plane, outside the fit
 BENCHMARK(BM_ClearancePass)
-    ->Args({25000, 256})
+    ->Args({25000, 256, 1})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -7,12 +7,18 @@
 //   exact distances less both radii);
 // - netlist extraction of a board of grid-aligned rectangles on two layers
 //   (pads, traces, through vias, drill holes; 12,500 to 100,000 objects) on
-//   a double of the rule library's regions (overlapping rectangles joined
-//   by a bucket grid): the nets against the components of the overlap graph.
-//   The double's own time is reported apart and left out of the ratio.
+//   the rule library's own layers, united regions and point queries, as the
+//   program runs it: the nets against the components of the overlap graph.
 // Each size reports "mismatch" (must be 0), shapely's time and the ratio;
 // the fitted complexity is printed at the end (n log n expected). Also the
 // netlist export's component section (below).
+//
+// Extraction on the rule library's own regions (release, one run, load
+// average 28), extraction / shapely in ms, mismatch 0 at every size:
+// 12,500 165 / 233, 25,000 520 / 519, 50,000 811 / 1,000, 100,000 2,098 /
+// 3,062. The points are located in one pass over each layer's sweep; asked
+// one by one in the design's order each walked the sweep from where the
+// last one left it (the double of the regions hid that).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,6 +38,7 @@
 #include "aperture/apt_shape.h"
 #include "checks/checks.h"
 #include "checks/net_records.h"
+#include "fabrules/fabrules.h"
 #include "headless_view.h"
 #include "model/walk_records.h"
 #include "nc/nc.h"
@@ -211,165 +218,22 @@ print(' '.join(str(label[o]) for o in sorted(label)))
 constexpr int kNbPad = 10;    // 40 mil square
 constexpr int kNbVia = 11;    // 30 mil square
 constexpr int kNbTrace = 12;  // 10 mil square: grid traces are rectangles
-constexpr std::int32_t kNbHole = 12 * kNbMil;
 constexpr std::int64_t kNbCell = 100 * kNbMil;  // the grid pitch
 
-struct NbRect {
-    std::int64_t x0, y0, x1, y1;
-};
-
-// One converted layer: its rectangles, joined where they overlap or touch.
-struct NbDbLayer {
-    std::vector<NbRect> rects;
-    std::vector<int> parent;
-    std::unordered_map<std::int64_t, std::vector<int>> cells;
-};
-
-struct DffRegionTableImpl {
-    int db;
-    std::vector<DffRegion> entries;  // one per joined group
-    std::vector<int> entry_of;       // per rectangle
-};
-
-struct NbDouble {
-    std::vector<NbDbLayer> layers;
-    double seconds = 0;  // the double's own work
-} nb;
-
-std::int64_t nb_cell_key(std::int64_t cx, std::int64_t cy) { return cx * 1000003 + cy; }
-
-int nb_root(NbDbLayer& l, int i)
-{
-    while (l.parent[std::size_t(i)] != i) {
-        l.parent[std::size_t(i)] = l.parent[std::size_t(l.parent[std::size_t(i)])];
-        i = l.parent[std::size_t(i)];
-    }
-    return i;
-}
-
-template <class F>
-void nb_cells_of(const NbRect& r, F&& f)
-{
-    for (std::int64_t cx = r.x0 / kNbCell; cx <= r.x1 / kNbCell; ++cx)
-        for (std::int64_t cy = r.y0 / kNbCell; cy <= r.y1 / kNbCell; ++cy)
-            f(nb_cell_key(cx, cy));
-}
-
-void nb_square(NbDbLayer& l, AppState* app, int index, std::int32_t x, std::int32_t y)
-{
-    if (index < 0 || !apt_table_valid_index(app->apertures, index))
-        return;
-    const std::int64_t h = apt_size_x(apt_table_get(app->apertures, index)) / 2;
-    l.rects.push_back({x - h, y - h, x + h, y + h});
-}
-
-int nb_convert(AppState* app, LayerRec* layer, const char*, long* count)
-{
-    const std::clock_t t0 = std::clock();
-    NbDbLayer db;
-    for (RefNode* r = layer->pad_refs ? static_cast<RefNode*>(layer->pad_refs->first) : nullptr; r; r = r->next) {
-        auto* pad = static_cast<PadNode*>(r->rec);
-        if (pad && !pad->removed)
-            nb_square(db, app, pad->dcode, pad->x, pad->y);
-    }
-    for (LayerIndexNode* n = itm_index_first(lyr_item_index(layer)); n; n = itm_index_next(n)) {
-        VertexNode* a = vtx_first(n->item->u.line.vertices);
-        VertexNode* b = a ? vtx_next(a) : nullptr;
-        if (!b)
-            continue;
-        const std::int64_t h = 5 * kNbMil;
-        db.rects.push_back({std::min(a->x, b->x) - h, std::min(a->y, b->y) - h, std::max(a->x, b->x) + h,
-                            std::max(a->y, b->y) + h});
-    }
-    auto vias = [&](ListHead* list) {
-        for (auto* v = static_cast<Via*>(list->first); v; v = v->next)
-            if (v->padstack)
-                nb_square(db, app, pst_dcode_of_layer(v->padstack, layer), v->x, v->y);
-    };
-    vias(dsn_via_list(app));
-    for (NetRec* n = net_first(app); n; n = net_next(n))
-        vias(net_vias(n));
-    *count = long(db.rects.size());
-    nb.layers.push_back(std::move(db));
-    nb.seconds += nb_seconds(t0);
-    return int(nb.layers.size()) - 1;
-}
-
-void nb_add_drills(AppState*, int db, LayerRec* drill)
-{
-    for (auto* p = static_cast<NcPath*>(lyr_nc_paths(drill)->first); p; p = p->next)
-        if (nc_path_kind(p) == 2)
-            for (NcLoc* l = nc_drill_hits(p); l; l = nc_loc_next(l))
-                nb.layers[std::size_t(db)].rects.push_back(
-                    {l->x - kNbHole / 2, l->y - kNbHole / 2, l->x + kNbHole / 2, l->y + kNbHole / 2});
-}
-
-void nb_finish(AppState*, int db)
-{
-    const std::clock_t t0 = std::clock();
-    NbDbLayer& l = nb.layers[std::size_t(db)];
-    l.parent.resize(l.rects.size());
-    for (std::size_t i = 0; i < l.rects.size(); ++i) {
-        l.parent[i] = int(i);
-        const NbRect& a = l.rects[i];
-        nb_cells_of(a, [&](std::int64_t key) {
-            std::vector<int>& in = l.cells[key];
-            for (int j : in) {
-                const NbRect& b = l.rects[std::size_t(j)];
-                if (a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1)
-                    l.parent[std::size_t(nb_root(l, j))] = nb_root(l, int(i));
-            }
-            in.push_back(int(i));
-        });
-    }
-    nb.seconds += nb_seconds(t0);
-}
-
-DffRegionTable* nb_regions(AppState*, int db)
-{
-    NbDbLayer& l = nb.layers[std::size_t(db)];
-    auto* t = new DffRegionTableImpl{db, {}, std::vector<int>(l.rects.size(), -1)};
-    for (std::size_t i = 0; i < l.rects.size(); ++i) {
-        const int r = nb_root(l, int(i));
-        if (t->entry_of[std::size_t(r)] < 0) {
-            t->entry_of[std::size_t(r)] = int(t->entries.size());
-            t->entries.push_back(DffRegion{nullptr, nullptr});
-        }
-        t->entry_of[i] = t->entry_of[std::size_t(r)];
-    }
-    return reinterpret_cast<DffRegionTable*>(t);
-}
-
-DffRegion* nb_region_at(AppState*, std::int32_t x, std::int32_t y, int db, DffRegionTable* table)
-{
-    const std::clock_t t0 = std::clock();
-    auto* t = reinterpret_cast<DffRegionTableImpl*>(table);
-    NbDbLayer& l = nb.layers[std::size_t(db)];
-    DffRegion* found = nullptr;
-    const auto it = l.cells.find(nb_cell_key(x / kNbCell, y / kNbCell));
-    if (it != l.cells.end())
-        for (int i : it->second) {
-            const NbRect& r = l.rects[std::size_t(i)];
-            if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) {
-                found = &t->entries[std::size_t(t->entry_of[std::size_t(i)])];
-                break;
-            }
-        }
-    nb.seconds += nb_seconds(t0);
-    return found;
-}
-
-void nb_regions_free(DffRegionTable* table) { delete reinterpret_cast<DffRegionTableImpl*>(table); }
-RuleDb* nb_acquire(AppState*) { return nullptr; }
-void nb_release(AppState*, RuleDb*) {}
+// The rule library's services as the program uses them: its layers, its
+// united regions and their point queries. Only the editing tools that would
+// change the board under the comparison (redundant pads removed, pads made
+// vias) do nothing here: the boards have neither.
+RuleDb* nb_acquire(AppState*) { return dff_db_acquire(); }
+void nb_release(AppState*, RuleDb* db) { dff_db_release(db); }
 int nb_redundant(AppState*, const char*) { return 0; }
 int nb_to_vias(AppState*, int) { return 0; }
 // the boards are made without nets: nothing to dissolve
 void nb_explode(AppState* app, NetRec* net, int) { net_remove(app, net_list(app), net, 1); }
 
-const ChkExtractServices kNbServices = {nb_acquire, nb_release,   nb_convert,   nb_add_drills,
-                                        nb_finish,  nb_regions,   nb_region_at, nb_regions_free,
-                                        nb_redundant, nb_to_vias, nb_explode};
+const ChkExtractServices kNbServices = {nb_acquire,       nb_release,     dff_layer_convert,     dff_layer_add_drills,
+                                        dff_layer_finish, dff_region_table, dff_regions_at,      dff_region_table_free,
+                                        nb_redundant,     nb_to_vias,     nb_explode};
 
 void BM_NetExtract(benchmark::State& st)
 {
@@ -450,14 +314,12 @@ void BM_NetExtract(benchmark::State& st)
 
     chk_set_extract_services(&kNbServices);
     s->command->macro_running = 1;
-    double seconds = 0, own = 0;
+    double seconds = 0;
     for (auto _ : st) {
-        nb = NbDouble{};
         const std::clock_t t0 = std::clock();
         net_extract(s, 0, 1, 0, 0, 0);
         seconds = nb_seconds(t0);
-        own = seconds - nb.seconds;
-        st.SetIterationTime(own);
+        st.SetIterationTime(seconds);
     }
     s->command->macro_running = 0;
     chk_set_extract_services(nullptr);
@@ -476,7 +338,6 @@ void BM_NetExtract(benchmark::State& st)
     st.SetComplexityN(n);
     st.counters["objects"] = objects;
     st.counters["nets"] = double(nets);
-    st.counters["double_s"] = nb.seconds;
     const std::vector<std::string> o = nb_python(app.home, kNbExtractScript, shapes.str());
     // the vias go before their padstack
     net_remove_all(s, net_list(s), 1);
@@ -504,7 +365,7 @@ void BM_NetExtract(benchmark::State& st)
     const double shapely = std::atof(o[1].c_str());
     st.counters["mismatch"] = mismatch;
     st.counters["shapely_s"] = shapely;
-    st.counters["ratio"] = own / shapely;
+    st.counters["ratio"] = seconds / shapely;
 }
 
 // ---- netlist export of the component section -----------------------------------------

@@ -115,6 +115,10 @@
 // within 30 ms: what is left of it is mostly the stamps' and traces' row
 // stores in a drawing order that the view keeps.
 //
+// Each case runs in a program of its own (the program starts itself once
+// per case), and after its iterations the picture on the window is
+// compared with a fresh redraw's ("picture_diff", 0 when they agree).
+//
 // Each case now makes its own board before it is timed (the sample board
 // opened again; for the real-size board the pads and traces added to it),
 // so the cases may run in any order. Before, the real-size board, once
@@ -127,12 +131,17 @@
 //   real-size board   redraw 70.4 / 78.7   pan 67.2 / 64.3
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "../tests/platform/xvfb_util.h"
 #include "aperture/aperture.h"
@@ -233,6 +242,43 @@ bool x11_bench_dense_board()
     return true;
 }
 
+// The view's picture as the window's device context holds it, pixel by pixel.
+std::vector<plat::COLORREF> x11_bench_picture()
+{
+    using namespace plat;
+    std::vector<COLORREF> out;
+    AppState* s = app_state_current();
+    if (!s || !s->window->dc)
+        return out;
+    RECT r{};
+    GetClientRect(s->window->main, &r);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            out.push_back(GetPixel(s->window->dc, x, y));
+    return out;
+}
+
+// The picture the timed iterations left against a fresh redraw of the same
+// view: "picture_diff" counts the pixels that differ (must be 0); the label
+// names the picture by its checksum, to be compared between builds.
+void x11_bench_compare_picture(benchmark::State& state)
+{
+    const std::vector<plat::COLORREF> shown = x11_bench_picture();
+    x11_bench_key('R');
+    x11_bench_settle(true);
+    const std::vector<plat::COLORREF> fresh = x11_bench_picture();
+    long differ = shown.size() == fresh.size() ? 0 : long(std::max(shown.size(), fresh.size()));
+    for (std::size_t i = 0; i < shown.size() && i < fresh.size(); ++i)
+        differ += shown[i] != fresh[i];
+    std::uint64_t sum = 1469598103934665603ull;
+    for (plat::COLORREF c : fresh)
+        sum = (sum ^ c) * 1099511628211ull;
+    state.counters["picture_diff"] = double(differ);
+    char label[40];
+    std::snprintf(label, sizeof label, "picture %016llx", static_cast<unsigned long long>(sum));
+    state.SetLabel(label);
+}
+
 // Argument 0: the sample board as opened; 1: the real-size board. Each case
 // makes its own board before it is timed, whatever ran before it, so that
 // the cases may run in any order.
@@ -264,6 +310,7 @@ void BM_X11ViewRedraw(benchmark::State& state)
         x11_bench_settle(true);
     }
     x11_bench_count_updates(state, sent);
+    x11_bench_compare_picture(state);
 }
 void BM_X11ViewPan100(benchmark::State& state)
 {
@@ -293,12 +340,67 @@ void BM_X11ViewPan100(benchmark::State& state)
         side = -side;
     }
     x11_bench_count_updates(state, sent);
+    x11_bench_compare_picture(state);
 }
 // the sample board's two first, then the real-size board's
 BENCHMARK(BM_X11ViewRedraw)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_X11ViewPan100)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_X11ViewRedraw)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_X11ViewPan100)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+const char* const kX11Cases[] = {"BM_X11ViewRedraw/0/", "BM_X11ViewPan100/0/", "BM_X11ViewRedraw/1/",
+                                 "BM_X11ViewPan100/1/"};
+
+// Each case in a program of its own, so that no case times what an earlier
+// one left (the heap, the caches, the server's state): the program runs
+// itself once per case the filter selects, in the given order or, with
+// --benchmark_enable_random_interleaving=true, shuffled. The exit status is
+// the first failing run's.
+int x11_bench_each_case(int argc, char** argv)
+{
+    std::string filter = ".";
+    bool shuffle = false;
+    std::vector<std::string> pass;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--benchmark_filter=", 0) == 0)
+            filter = a.substr(19);
+        else if (a == "--benchmark_enable_random_interleaving=true")
+            shuffle = true;
+        else
+            pass.push_back(a);
+    }
+    std::vector<std::string> cases;
+    const std::regex pick(filter);
+    for (const char* c : kX11Cases)
+        if (std::regex_search(c, pick))
+            cases.push_back(c);
+    if (shuffle) {
+        std::random_device seed;
+        std::shuffle(cases.begin(), cases.end(), std::mt19937(seed()));
+    }
+    int code = 0;
+    for (const std::string& c : cases) {
+        std::vector<std::string> args = {argv[0], "--benchmark_filter=^" + c};
+        args.insert(args.end(), pass.begin(), pass.end());
+        std::vector<char*> v;
+        for (std::string& a : args)
+            v.push_back(a.data());
+        v.push_back(nullptr);
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("KORVEL_X11_ONE_CASE", "1", 1);
+            execv(argv[0], v.data());
+            _exit(127);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child)
+            return 1;
+        const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+        code = code ? code : rc;
+    }
+    return code;
+}
 
 // Runs the benchmarks from inside the program's message loop, once the
 // board is open and drawn, then closes the main window.
@@ -329,6 +431,8 @@ void x11_bench_run(plat::HWND, plat::UINT, plat::UINT_PTR id, plat::DWORD)
 
 int main(int argc, char** argv)
 {
+    if (!getenv("KORVEL_X11_ONE_CASE"))
+        return x11_bench_each_case(argc, argv);
     benchmark::Initialize(&argc, argv);
     xvfb_test::XvfbSession x(1920, 1080);
     if (!x.ready()) {

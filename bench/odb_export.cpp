@@ -3,9 +3,12 @@
 // 20-mil round pads to one 8-mil trace, 45 mil pitch per square root of the
 // count, no nets, on Top: every object goes into the net "$NONE$") of
 // 25,000, 100,000 and 400,000 objects; beside it, loading the same board from
-// its design file. Each timed in processor time; "load_ms" is the load,
-// "ratio" the export over the load, and the fitted complexity of the export
-// is printed at the end.
+// its design file. Each timed in processor time, the export's with that of
+// the tar and gzip it runs (the user waits for them too): "write_ms" is the
+// export's own part (the job's files written), "wall_ms" the export's wall
+// time, "load_ms" the load, "ratio" the export over the load, "over_write"
+// the export over its own writing; the fitted complexity of the export is
+// printed at the end.
 //
 // Measured (release, taskset -c 14, three runs, the build before run once
 // between them, median, load average 15 to 21), export / load in ms:
@@ -18,7 +21,9 @@
 // component number was found by a walk (n^2.8 from 25,000 to 100,000);
 // now by indexes: n^0.97 from 25,000 to 400,000.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -120,34 +125,56 @@ double oe_seconds(std::clock_t since)
     return double(std::clock() - since) / CLOCKS_PER_SEC;
 }
 
+// Processor seconds of the finished children (the export's tar and gzip).
+double oe_children_seconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+double oe_wall_seconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void BM_OdbExportBoard(benchmark::State& state)
 {
     const int n = int(state.range(0));
     AppState* app = oe_state();
     const std::string board = oe_make_board(app, n);
     const std::string job = bench_temp_file("big.tgz");
-    double load_s = 0, export_s = 0;
+    double load_s = 0, export_s = 0, write_s = 0, wall_s = 0;
     for (auto _ : state) {
         app_job_reset(app);
         const std::clock_t t0 = std::clock();
         const int loaded = file_open_design(app, board.c_str());
         const double load = oe_seconds(t0);
+        const double c1 = oe_children_seconds(), w1 = oe_wall_seconds();
         const std::clock_t t1 = std::clock();
         const int exported = mc_export_odb_initinfo(app, job.c_str());
-        const double out = oe_seconds(t1);
+        const double own = oe_seconds(t1);
+        const double wall = oe_wall_seconds() - w1, children = oe_children_seconds() - c1;
         if (loaded != 1 || exported != 1) {
             state.SkipWithError("the load or the export failed");
             break;
         }
-        state.SetIterationTime(out);
+        // what the user waits for: the export's own work and its archivers'
+        state.SetIterationTime(own + children);
         load_s += load;
-        export_s += out;
+        export_s += own + children;
+        write_s += own;
+        wall_s += wall;
         std::remove(job.c_str());
     }
+    const double iters = double(state.iterations());
     state.SetComplexityN(n);
     state.counters["objects"] = n;
-    state.counters["load_ms"] = 1000 * load_s / double(state.iterations());
+    state.counters["load_ms"] = 1000 * load_s / iters;
+    state.counters["write_ms"] = 1000 * write_s / iters;
+    state.counters["wall_ms"] = 1000 * wall_s / iters;
     state.counters["ratio"] = load_s > 0 ? export_s / load_s : 0;
+    state.counters["over_write"] = write_s > 0 ? export_s / write_s : 0;
     app_job_reset(app);
     std::remove(board.c_str());
 }

@@ -95,6 +95,9 @@ public:
     // The polygon of the layer's type whose boundary holds the point (from a
     // void out to its outline), by its reference; 0 for none.
     long GetIdAtPoint(SYS_Point& p, long layer, long type);
+    // GetIdAtPoint for n points in one pass over the layer's sweep: ids[i]
+    // for pts[i].
+    void GetIdsAtPoints(const SYS_Point* pts, long n, long layer, long type, long* ids);
     // The region hooks: the layer's copper (mask grown by the mask
     // expansion) inside the box, united, as the region list (and the mask
     // region list); a negative layer's region is the inverse of its data.

@@ -50,6 +50,8 @@ struct ChainPoint {
 // chains nested directly inside it (voids of an outline, islands of a void).
 struct AreaTreeNode {
     AreaTreeNode* next;    // next sibling
+    AreaTreeNode* prev;    // previous sibling, none for the first: a merged
+                           // chain's node leaves its list in O(1)
     AreaTreeNode* parent;  // enclosing chain, none at the top
     AreaTreeNode* child;   // first nested chain
     ChainPoint* first;     // first point: the end that negative pieces extend

@@ -54,6 +54,11 @@ std::vector<DBD_GeomHdr*> SAS_GeomsByInsertEvents(SAS_Scan* scan, uint32_t skip)
 // void's boundary out to the outline around it. None when nothing lies
 // both below and above p.
 DBD_GeomHdr* GetBoundAtPoint(SYS_Point& p, SAS_Scan* scan, DBD_GeomHdr* list, int stepOut);
+// GetBoundAtPoint for n points at once, out[i] the answer for pts[i]: the
+// points are taken in sweep order and the events replayed once, so a run
+// costs O((n + events) log n) whatever order the points come in.
+void GetBoundsAtPoints(const SYS_Point* pts, long n, SAS_Scan* scan, DBD_GeomHdr* list, int stepOut,
+                       DBD_GeomHdr** out);
 
 // The polygons and errors of one composite layer of the check section.
 class ComLayer {

@@ -779,6 +779,19 @@ long DFF_Section::GetIdAtPoint(SYS_Point& p, long layer, long type)
     return static_cast<long>(DBM_Ref(GetBoundAtPoint(p, s, GetFirstGeom(layer, type), 1)));
 }
 
+void DFF_Section::GetIdsAtPoints(const SYS_Point* pts, long n, long layer, long type, long* ids)
+{
+    for (long i = 0; i < n; ++i)
+        ids[i] = 0;
+    SAS_Scan* s = n > 0 ? GetScanner(layer, type, 59) : nullptr;
+    if (!s)
+        return;
+    std::vector<DBD_GeomHdr*> found(static_cast<size_t>(n));
+    GetBoundsAtPoints(pts, n, s, GetFirstGeom(layer, type), 1, found.data());
+    for (long i = 0; i < n; ++i)
+        ids[i] = static_cast<long>(DBM_Ref(found[static_cast<size_t>(i)]));
+}
+
 void DFF_Section::Save(const char* path)
 {
     if (!path)

@@ -1482,10 +1482,11 @@ struct ChkExtractServices {
     int (*convert)(AppState* app, LayerRec* layer, const char* title, long* count);
     void (*add_drills)(AppState* app, int db_layer, LayerRec* drill_layer);
     void (*finish)(AppState* app, int db_layer);
-    // the layer's regions (null when they cannot be made), the entry at a
-    // point (null in no region), the table freed
+    // the layer's regions (null when they cannot be made), the entries at n
+    // points (out[i] for pts[i], null in no region), the table freed
     DffRegionTable* (*regions)(AppState* app, int db_layer);
-    DffRegion* (*region_at)(AppState* app, std::int32_t x, std::int32_t y, int db_layer, DffRegionTable* table);
+    void (*regions_at)(AppState* app, const DbPoint* pts, long n, int db_layer, DffRegionTable* table,
+                       DffRegion** out);
     void (*regions_free)(DffRegionTable* table);
     // redundant pads removed (D-code range text, empty: all), pads converted
     // to vias with padstacks, one net dissolved (its plane areas deleted when
@@ -1501,6 +1502,8 @@ void dff_layer_add_drills(AppState* app, int db_layer, LayerRec* drill_layer);
 void dff_layer_finish(AppState* app, int db_layer);
 DffRegionTable* dff_region_table(AppState* app, int db_layer);
 DffRegion* dff_region_at(AppState* app, std::int32_t x, std::int32_t y, int db_layer, DffRegionTable* table);
+// dff_region_at for n points in one pass over the layer's sweep
+void dff_regions_at(AppState* app, const DbPoint* pts, long n, int db_layer, DffRegionTable* table, DffRegion** out);
 void dff_region_table_free(DffRegionTable* table);
 
 // The drill holes of one NC drill layer met during an extraction: each hole

@@ -37,7 +37,7 @@ void xr_explode_net(AppState* app, NetRec* net, int drop_areas) { expl_net(app, 
 
 const ChkExtractServices kXrRealServices = {
     xr_db_acquire,     xr_db_release,        dff_layer_convert,         dff_layer_add_drills,
-    dff_layer_finish,  dff_region_table,     dff_region_at,             dff_region_table_free,
+    dff_layer_finish,  dff_region_table,     dff_regions_at,            dff_region_table_free,
     xr_pads_redundant, cln_pad_to_via, xr_explode_net,
 };
 const ChkExtractServices* xr_services = &kXrRealServices;
@@ -183,9 +183,15 @@ struct XrLayer {
     XrMeter meter;
 };
 
-DffRegion* xr_at(XrLayer& x, std::int32_t px, std::int32_t py)
+// The regions at the points, out[i] for at[i], found in one pass over the
+// layer's sweep: asked one by one in the design's order they would each
+// walk the sweep from wherever the last one left it.
+std::vector<DffRegion*> xr_regions_at(XrLayer& x, const std::vector<DbPoint>& at)
 {
-    return xr_services->region_at(x.app, px, py, x.db, x.table);
+    std::vector<DffRegion*> out(at.size(), nullptr);
+    if (!at.empty())
+        xr_services->regions_at(x.app, at.data(), long(at.size()), x.db, x.table, out.data());
+    return out;
 }
 
 // a loose pad into the net's pad list
@@ -223,16 +229,23 @@ int xr_loose_pads_to_nets(XrLayer& x)
 
 int xr_pads(XrLayer& x)
 {
+    std::vector<PadNode*> pads;
+    std::vector<DbPoint> at;
     for (RefNode* r = x.layer->pad_refs ? static_cast<RefNode*>(x.layer->pad_refs->first) : nullptr; r;
          r = r->next) {
         auto* pad = static_cast<PadNode*>(r->rec);
         if (!pad || pad->removed)
             continue;
+        pads.push_back(pad);
+        at.push_back(chk_flash_connection_point(x.app, pad->dcode, pad->x, pad->y));
+    }
+    const std::vector<DffRegion*> regions = xr_regions_at(x, at);
+    for (std::size_t k = 0; k < pads.size(); ++k) {
+        PadNode* pad = pads[k];
         if (!xr_step(&x.meter))
             return kNetExtractCancelled;
-        const DbPoint at = chk_flash_connection_point(x.app, pad->dcode, pad->x, pad->y);
         NetRec* had = pad->net;
-        NetRec* net = net_region_join(x.app, x.run, xr_at(x, at.x, at.y), had);
+        NetRec* net = net_region_join(x.app, x.run, regions[k], had);
         if (!net)
             return kNetExtractFailed;
         if (!had)
@@ -262,20 +275,28 @@ bool xr_item_point(AppState* app, Item* item, DbPoint* at)
 
 int xr_items(XrLayer& x)
 {
+    std::vector<LayerIndexNode*> nodes;
+    std::vector<DbPoint> at;
     for (LayerIndexNode* node = itm_index_first(lyr_item_index(x.layer)); node; node = itm_index_next(node)) {
         Item* item = node->item;
-        DbPoint at{};
-        if (!item || (item->flags & kXrItemNegative) || !xr_item_point(x.app, item, &at))
+        DbPoint p{};
+        if (!item || (item->flags & kXrItemNegative) || !xr_item_point(x.app, item, &p))
             continue;
+        nodes.push_back(node);
+        at.push_back(p);
+    }
+    const std::vector<DffRegion*> regions = xr_regions_at(x, at);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        LayerIndexNode* node = nodes[k];
         if (!xr_step(&x.meter))
             return kNetExtractCancelled;
         auto* had = static_cast<NetRec*>(node->owner);
-        NetRec* net = net_region_join(x.app, x.run, xr_at(x, at.x, at.y), had);
+        NetRec* net = net_region_join(x.app, x.run, regions[k], had);
         if (!net)
             return kNetExtractFailed;
         if (!had) {
-            chk_item_unlink(dsn_item_list(x.app), item);
-            itm_list_append(net_items(net), item);
+            chk_item_unlink(dsn_item_list(x.app), node->item);
+            itm_list_append(net_items(net), node->item);
             node->owner = net;
         }
     }
@@ -289,12 +310,17 @@ int xr_vias(XrLayer& x)
     for (NetRec* n = net_first(x.app); n; n = net_next(n))
         for (auto* v = static_cast<Via*>(net_vias(n)->first); v; v = v->next)
             vias.push_back(v);
-    for (Via* v : vias) {
+    std::vector<DbPoint> at;
+    for (Via* v : vias)
+        at.push_back(DbPoint{v->x, v->y});
+    const std::vector<DffRegion*> regions = xr_regions_at(x, at);
+    for (std::size_t k = 0; k < vias.size(); ++k) {
+        Via* v = vias[k];
         if (!xr_step(&x.meter))
             return kNetExtractCancelled;
         if (!v->padstack || !chk_dcode_usable(x.app, pst_dcode_of_layer(v->padstack, x.layer)))
             continue;
-        if (!net_region_join(x.app, x.run, xr_at(x, v->x, v->y), v->net))
+        if (!net_region_join(x.app, x.run, regions[k], v->net))
             return kNetExtractFailed;
     }
     return kNetExtractDone;
@@ -302,21 +328,32 @@ int xr_vias(XrLayer& x)
 
 int xr_pins(XrLayer& x)
 {
-    for (auto* c = static_cast<Component*>(dsn_component_list(x.app)->first); c; c = c->next) {
+    struct Placed {
+        Component* c;
+        CompPin* pin;
+        bool usable;
+    };
+    std::vector<Placed> pins;
+    std::vector<DbPoint> at;
+    for (auto* c = static_cast<Component*>(dsn_component_list(x.app)->first); c; c = c->next)
         for (auto* pin = c->pins ? static_cast<CompPin*>(c->pins->first) : nullptr; pin; pin = pin->next) {
-            if (!xr_step(&x.meter))
-                return kNetExtractCancelled;
-            if (!chk_dcode_usable(x.app, pin_dcode_on_layer_placed(x.app, c, pin, x.layer)))
-                continue;
-            const DbPoint at = cmp_place_point(c, pin_location(pin));
-            NetRec* had = pin->net;
-            NetRec* net = net_region_join(x.app, x.run, xr_at(x, at.x, at.y), had);
-            if (!net)
-                return kNetExtractFailed;
-            if (!had) {
-                pin_set_net(pin, net);
-                ref_list_add_node(x.app, net_pin_refs(net), c, pin);
-            }
+            pins.push_back(Placed{c, pin, chk_dcode_usable(x.app, pin_dcode_on_layer_placed(x.app, c, pin, x.layer)) != 0});
+            at.push_back(cmp_place_point(c, pin_location(pin)));
+        }
+    const std::vector<DffRegion*> regions = xr_regions_at(x, at);
+    for (std::size_t k = 0; k < pins.size(); ++k) {
+        const Placed& pl = pins[k];
+        if (!xr_step(&x.meter))
+            return kNetExtractCancelled;
+        if (!pl.usable)
+            continue;
+        NetRec* had = pl.pin->net;
+        NetRec* net = net_region_join(x.app, x.run, regions[k], had);
+        if (!net)
+            return kNetExtractFailed;
+        if (!had) {
+            pin_set_net(pl.pin, net);
+            ref_list_add_node(x.app, net_pin_refs(net), pl.c, pl.pin);
         }
     }
     return kNetExtractDone;
@@ -324,23 +361,30 @@ int xr_pins(XrLayer& x)
 
 int xr_holes(XrLayer& x)
 {
+    std::vector<DrillHit*> hits;
+    std::vector<DbPoint> at;
     for (DrillHitSet* set = x.run->sets; set; set = set->next) {
         if (!set->used)
             continue;
         for (long i = 0; i < set->count; ++i) {
-            DrillHit* hit = &set->hits[i];
-            if (!xr_step(&x.meter))
-                return kNetExtractCancelled;
-            DffRegion* entry = xr_at(x, hit->x, hit->y);
-            if (!entry)
-                continue;
-            NetRec* mine = net_extract_hit_net(x.run, hit);
-            if (!mine) {
-                NetRec* region = net_extract_entry_net(x.run, entry);
-                hit->label = region ? xr_class(x.run, region) : -1;
-            } else if (!net_region_join(x.app, x.run, entry, mine)) {
-                return kNetExtractFailed;
-            }
+            hits.push_back(&set->hits[i]);
+            at.push_back(DbPoint{set->hits[i].x, set->hits[i].y});
+        }
+    }
+    const std::vector<DffRegion*> regions = xr_regions_at(x, at);
+    for (std::size_t k = 0; k < hits.size(); ++k) {
+        DrillHit* hit = hits[k];
+        if (!xr_step(&x.meter))
+            return kNetExtractCancelled;
+        DffRegion* entry = regions[k];
+        if (!entry)
+            continue;
+        NetRec* mine = net_extract_hit_net(x.run, hit);
+        if (!mine) {
+            NetRec* region = net_extract_entry_net(x.run, entry);
+            hit->label = region ? xr_class(x.run, region) : -1;
+        } else if (!net_region_join(x.app, x.run, entry, mine)) {
+            return kNetExtractFailed;
         }
     }
     return kNetExtractDone;

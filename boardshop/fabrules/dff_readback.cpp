@@ -33,10 +33,13 @@
 #include "sdb_poly.h"
 #include "sdb_polyiter.h"
 
-// The connected copper regions of a layer: one entry per outline.
+// The connected copper regions of a layer: one entry per outline, and the
+// entries' indexes in the order of their outlines' references, so that the
+// entry of an outline found by a point query is a binary search away.
 struct DffRegionTable {
     int count;
     DffRegion* entries;
+    std::int32_t* by_ref;
 };
 
 namespace {
@@ -414,6 +417,27 @@ int dff_add_drills(AppState* app, LayerRec* layer, LayerRec* nc_layer, int panel
 
 // ---- the region table ---------------------------------------------------------------------
 
+namespace {
+
+long dffrb_entry_ref(const DffRegionTable* table, std::int32_t i)
+{
+    return static_cast<long>(DBM_Ref(table->entries[i].region));
+}
+
+// the entry of the outline with reference ref, null for none
+DffRegion* dffrb_entry_of(DffRegionTable* table, long ref)
+{
+    if (!ref || !table->count)
+        return nullptr;
+    std::int32_t* end = table->by_ref + table->count;
+    std::int32_t* at = std::lower_bound(table->by_ref, end, ref, [table](std::int32_t i, long r) {
+        return dffrb_entry_ref(table, i) < r;
+    });
+    return at != end && dffrb_entry_ref(table, *at) == ref ? &table->entries[*at] : nullptr;
+}
+
+}  // namespace
+
 DffRegionTable* dff_region_table(AppState*, int db_layer)
 {
     RuleDb* db = dff_db_current();
@@ -427,16 +451,21 @@ DffRegionTable* dff_region_table(AppState*, int db_layer)
     auto* table = static_cast<DffRegionTable*>(mem_alloc(sizeof(DffRegionTable)));
     if (!table)
         return nullptr;
-    table->count = static_cast<int>(outlines.size());
-    table->entries = nullptr;
+    *table = DffRegionTable{static_cast<int>(outlines.size()), nullptr, nullptr};
     if (!outlines.empty()) {
         table->entries = static_cast<DffRegion*>(mem_alloc(std::uint32_t(sizeof(DffRegion) * outlines.size())));
-        if (!table->entries) {
-            mem_free(table, sizeof(DffRegionTable));
+        table->by_ref = static_cast<std::int32_t*>(mem_alloc(std::uint32_t(sizeof(std::int32_t) * outlines.size())));
+        if (!table->entries || !table->by_ref) {
+            dff_region_table_free(table);
             return nullptr;
         }
-        for (std::size_t i = 0; i < outlines.size(); ++i)
+        for (std::size_t i = 0; i < outlines.size(); ++i) {
             table->entries[i] = DffRegion{outlines[i], nullptr};
+            table->by_ref[i] = static_cast<std::int32_t>(i);
+        }
+        std::sort(table->by_ref, table->by_ref + table->count, [table](std::int32_t a, std::int32_t b) {
+            return dffrb_entry_ref(table, a) < dffrb_entry_ref(table, b);
+        });
     }
     return table;
 }
@@ -447,13 +476,23 @@ DffRegion* dff_region_at(AppState*, std::int32_t x, std::int32_t y, int db_layer
     if (!db || !table)
         return nullptr;
     SYS_Point p(x, y);
-    const long ref = db->GetIdAtPoint(p, db_layer, DFF_TYPE_COPPER);
-    if (!ref)
-        return nullptr;
-    for (int i = 0; i < table->count; ++i)
-        if (static_cast<long>(DBM_Ref(table->entries[i].region)) == ref)
-            return &table->entries[i];
-    return nullptr;
+    return dffrb_entry_of(table, db->GetIdAtPoint(p, db_layer, DFF_TYPE_COPPER));
+}
+
+void dff_regions_at(AppState*, const DbPoint* pts, long n, int db_layer, DffRegionTable* table, DffRegion** out)
+{
+    for (long i = 0; i < n; ++i)
+        out[i] = nullptr;
+    RuleDb* db = dff_db_current();
+    if (!db || !table || n <= 0)
+        return;
+    std::vector<SYS_Point> at(static_cast<std::size_t>(n));
+    for (long i = 0; i < n; ++i)
+        at[std::size_t(i)] = SYS_Point(pts[i].x, pts[i].y);
+    std::vector<long> ids(static_cast<std::size_t>(n));
+    db->GetIdsAtPoints(at.data(), n, db_layer, DFF_TYPE_COPPER, ids.data());
+    for (long i = 0; i < n; ++i)
+        out[i] = dffrb_entry_of(table, ids[std::size_t(i)]);
 }
 
 void dff_region_relabel(DffRegionTable* table, NetRec* now, NetRec* before)
@@ -469,6 +508,8 @@ void dff_region_table_free(DffRegionTable* table)
         return;
     if (table->entries)
         mem_free(table->entries, std::uint32_t(sizeof(DffRegion) * table->count));
+    if (table->by_ref)
+        mem_free(table->by_ref, std::uint32_t(sizeof(std::int32_t) * table->count));
     mem_free(table, sizeof(DffRegionTable));
 }
 

@@ -747,6 +747,38 @@ int AreaData::ReachesOutward() const
     return level0 >= 1 && (subtract ? level1 == 0 : level1 >= 1);
 }
 
+namespace {
+
+// Sibling lists of the chain tree, linked both ways.
+void TreeLinkHead(AreaTreeNode** head, AreaTreeNode* n)
+{
+    n->prev = nullptr;
+    n->next = *head;
+    if (*head)
+        (*head)->prev = n;
+    *head = n;
+}
+
+void TreeLinkAfter(AreaTreeNode* s, AreaTreeNode* n)
+{
+    n->prev = s;
+    n->next = s->next;
+    if (s->next)
+        s->next->prev = n;
+    s->next = n;
+}
+
+void TreeUnlinkHead(AreaTreeNode** head)
+{
+    AreaTreeNode* n = *head;
+    *head = n->next;
+    if (*head)
+        (*head)->prev = nullptr;
+    n->next = n->prev = nullptr;
+}
+
+}  // namespace
+
 void AreaData::ArrangeTree()
 {
     // A region reaching outward has the holes of the outside as its top
@@ -756,11 +788,10 @@ void AreaData::ArrangeTree()
     if (ReachesOutward())
         for (AreaTreeNode* r = treeRoots; r; r = r->next)
             while (AreaTreeNode* c = r->child) {
-                r->child = c->next;
+                TreeUnlinkHead(&r->child);
                 c->parent = nullptr;
                 c->level = r->level;
-                c->next = r->next;
-                r->next = c;
+                TreeLinkAfter(r, c);
             }
     FlattenTree(treeRoots, 1);
 }
@@ -892,18 +923,15 @@ int AreaData::InsertBranch(SAS_Seg* seg, const SYS_Point& pt)
     if (b) {
         if (b->orient * Change(below) > 0) {
             n->parent = b;
-            n->next = b->child;
-            b->child = n;
+            TreeLinkHead(&b->child, n);
             n->orient = static_cast<int16_t>(-b->orient);
         } else {
             n->parent = b->parent;
-            n->next = b->next;
-            b->next = n;
+            TreeLinkAfter(b, n);
             n->orient = b->orient;
         }
     } else {
-        n->next = treeRoots;
-        treeRoots = n;
+        TreeLinkHead(&treeRoots, n);
         n->orient = static_cast<int16_t>(ch > 0 ? 1 : -1);
     }
     Park(ch > 0 ? &openDown : &openUp, n);
@@ -1021,16 +1049,14 @@ void AreaData::LinkTreeNodes(AreaTreeNode* a, AreaTreeNode* b, int dir)
             AreaTreeNode* k = kids;
             kids = k->next;
             k->parent = a;
-            k->next = a->child;
-            a->child = k;
+            TreeLinkHead(&a->child, k);
         }
     } else {
         while (kids) {
             AreaTreeNode* k = kids;
             kids = k->next;
             k->parent = a->parent;
-            k->next = a->next;
-            a->next = k;
+            TreeLinkAfter(a, k);
         }
     }
     // Nodes of the tree below b that point at it as parent were moved above;
@@ -1040,10 +1066,22 @@ void AreaData::LinkTreeNodes(AreaTreeNode* a, AreaTreeNode* b, int dir)
 
 void AreaData::DelTreeNode(AreaTreeNode* n)
 {
+    // Finished outlines stay in the list of roots, so a search from the
+    // head would make every merge cost as many nodes as the sweep has left
+    // behind it.
+    if (AreaTreeNode* p = n->prev) {
+        p->next = n->next;
+        if (n->next)
+            n->next->prev = p;
+        nodeMem.DelItem(n);
+        return;
+    }
     AreaTreeNode** pp = n->parent ? &n->parent->child : &treeRoots;
     for (; *pp; pp = &(*pp)->next)
         if (*pp == n) {
             *pp = n->next;
+            if (n->next)
+                n->next->prev = nullptr;
             nodeMem.DelItem(n);
             return;
         }
@@ -1083,11 +1121,10 @@ void FlattenTree(AreaTreeNode* roots, int depth)
         r->level = level;
         for (AreaTreeNode* c = r->child; c; c = c->next) {
             while (AreaTreeNode* g = c->child) {
-                c->child = g->next;
+                TreeUnlinkHead(&c->child);
                 g->parent = parent;
                 g->level = level;
-                g->next = r->next;
-                r->next = g;
+                TreeLinkAfter(r, g);
             }
             c->level = static_cast<int16_t>(level + 1);
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sas_area.h"
+#include "sas_chainseq.h"
 #include "sas_dump.h"
 #include "sas_lowcross.h"
 #include "sas_scan.h"
@@ -231,12 +232,66 @@ void PlRelinkByEvents(SAS_Scan* scan, DBD_GeomHdr* list)
     }
 }
 
+DBD_GeomHdr* PlEventPoly(const XItem* e)
+{
+    if (!e || !e->data)
+        return nullptr;
+    return e->GetNode()->GetHeader();
+}
+
 DBD_GeomHdr* PlItemPoly(SAS_YSlider& sl, int pos)
 {
     SAS_YItem* it = sl.GetYItem(pos);
-    if (!it || !it->event || !it->event->data)
+    return it ? PlEventPoly(it->event) : nullptr;
+}
+
+// The polygon of the chain at or below a point (position below) with the
+// chain above it (position above); at(pos) gives the polygon of the chain
+// at a position. With stepOut, from a void's chains out to the outline.
+template <class ChainAt>
+DBD_GeomHdr* PlBoundFrom(int below, int above, int stepOut, ChainAt at)
+{
+    if (below < 1 || above < 1)
         return nullptr;
-    return it->event->GetNode()->GetHeader();
+    DBD_GeomHdr* b = at(below);
+    DBD_GeomHdr* a = at(above);
+    if (!a || !b)
+        return nullptr;
+    if (!stepOut || !b->IsClockwise())
+        return b;
+    if (!a->IsClockwise())
+        return a;
+    // Below a void's chain: its other chain further down, then what lies
+    // below that, until a chain of an outline is met.
+    int pos = below;
+    DBD_GeomHdr* v = b;
+    for (;;) {
+        int other = pos - 1;
+        while (other >= 1 && at(other) != v)
+            --other;
+        if (other <= 1)
+            return nullptr;
+        pos = other - 1;
+        v = at(pos);
+        if (!v)
+            return nullptr;
+        if (!v->IsClockwise())
+            return v;
+    }
+}
+
+// A scanner ready for point queries: prepared from the list when it holds
+// no events (a simply loaded one is cleared first); null when it stays
+// empty.
+SAS_Scan* PlPointScan(SAS_Scan* scan, DBD_GeomHdr* list)
+{
+    if (!scan)
+        return nullptr;
+    if (scan->mode == 1)
+        scan->Clear();
+    if (!scan->eventCount && list)
+        InitScan(scan, list, 59);
+    return scan->eventCount ? scan : nullptr;
 }
 
 }  // namespace
@@ -254,8 +309,16 @@ int InitScan(SAS_Scan* scan, DBD_GeomHdr* list, unsigned long flags)
     // Full load through the shared sweep: every geometry's insert events,
     // sorted, then swept (without crossing tests when bit 16 asks so).
     UPD_Data::Get()->inList.Clear();
+    // A polygon's arcs split for the load may leave its list links turned
+    // round: the members are taken first and linked again after.
+    std::vector<DBD_GeomHdr*> members;
     for (DBD_GeomHdr* g = list; g; g = SAS_ListNext(g))
+        members.push_back(g);
+    const SYS_Ref headPrev = list->GetScanPrevRef();
+    for (DBD_GeomHdr* g : members)
         scan->LoadNode(&g->GetNode());
+    SAS_LinkInOrder(members);
+    list->SetScanPrevRef(headPrev);
     scan->SortX();
     const long level = scan->editLevel;
     if (flags & 16)
@@ -277,42 +340,60 @@ int InitScan(SAS_Scan* scan, DBD_GeomHdr* list, unsigned long flags)
 
 DBD_GeomHdr* GetBoundAtPoint(SYS_Point& p, SAS_Scan* scan, DBD_GeomHdr* list, int stepOut)
 {
-    if (!scan)
-        return nullptr;
-    if (scan->mode == 1)
-        scan->Clear();
-    if (!scan->eventCount && list)
-        InitScan(scan, list, 59);
-    if (!scan->eventCount)
+    if (!PlPointScan(scan, list))
         return nullptr;
     SAS_YSlider& sl = scan->slider;
     const int below = sl.Go(p);
-    if (below < 1 || sl.above < 1)
-        return nullptr;
-    DBD_GeomHdr* b = PlItemPoly(sl, below);
-    DBD_GeomHdr* a = PlItemPoly(sl, static_cast<int>(sl.above));
-    if (!a || !b)
-        return nullptr;
-    if (!stepOut || !b->IsClockwise())
-        return b;
-    if (!a->IsClockwise())
-        return a;
-    // Below a void's chain: its other chain further down, then what lies
-    // below that, until a chain of an outline is met.
-    int pos = below;
-    DBD_GeomHdr* v = b;
-    for (;;) {
-        int other = pos - 1;
-        while (other >= 1 && PlItemPoly(sl, other) != v)
-            --other;
-        if (other <= 1)
-            return nullptr;
-        pos = other - 1;
-        v = PlItemPoly(sl, pos);
-        if (!v)
-            return nullptr;
-        if (!v->IsClockwise())
-            return v;
+    return PlBoundFrom(below, static_cast<int>(sl.above), stepOut, [&sl](int pos) { return PlItemPoly(sl, pos); });
+}
+
+void GetBoundsAtPoints(const SYS_Point* pts, long n, SAS_Scan* scan, DBD_GeomHdr* list, int stepOut,
+                       DBD_GeomHdr** out)
+{
+    for (long i = 0; i < n; ++i)
+        out[i] = nullptr;
+    if (n <= 0 || !PlPointScan(scan, list) || !scan->slider.scan)
+        return;
+    const SAS_YSlider& sl = scan->slider;
+    const XItem* ev = sl.scan->events.items;
+    const long evCount = sl.evCount;
+    // Each point's place in the event sequence, as the slider's Go finds it:
+    // the first event at or right of p.x, then the events at p.x below p and
+    // an insert at or above p.
+    std::vector<std::pair<long, long>> order;  // (events before the point, point)
+    order.reserve(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        const SYS_Point& p = pts[i];
+        long t = sl.Xind(p.x, 0, static_cast<int>(evCount) - 1, 0);
+        if (t >= evCount)
+            continue;
+        while (t < evCount) {
+            const SYS_Point q = ev[t].GetPnt();
+            if (q.x != p.x)
+                break;
+            if (q.y < p.y) {
+                ++t;
+                continue;
+            }
+            if (ev[t].GetType() == 0)
+                ++t;
+            break;
+        }
+        order.emplace_back(t, i);
+    }
+    std::sort(order.begin(), order.end());
+    // One pass over the events; each point is located when the sweep has
+    // reached its place.
+    SAS_ChainSeq seq;
+    seq.Reserve(scan->maxDepth);
+    long at = 0;
+    auto chainAt = [&seq](int pos) { return PlEventPoly(seq.At(pos)); };
+    for (const auto& [t, i] : order) {
+        for (; at < t; ++at)
+            seq.Apply(ev + at);
+        int above = 0;
+        const int below = seq.Locate(pts[i], above);
+        out[i] = PlBoundFrom(below, above, stepOut, chainAt);
     }
 }
 

@@ -24,6 +24,16 @@ DBD_GeomHdr* SimLoadNext(const DBD_GeomHdr* g)
     return DBM_Addr<DBD_GeomHdr>(g->GetScanNextRef());
 }
 
+// The list's links set again in the members' order, the head keeping the
+// reference before it.
+void SimRelink(const std::vector<DBD_GeomHdr*>& members, SYS_Ref headPrev)
+{
+    for (size_t i = 0; i < members.size(); ++i) {
+        members[i]->SetScanPrevRef(i ? DBM_Ref(members[i - 1]) : headPrev);
+        members[i]->SetScanNextRef(i + 1 < members.size() ? DBM_Ref(members[i + 1]) : 0);
+    }
+}
+
 }  // namespace
 
 long SAS_Scan::AddSimNode(ODB_PolyGeomIter* it, SYS_Box& box, int)
@@ -81,14 +91,21 @@ long SAS_Scan::LoadSimNode(DBD_GeomHdr* list)
     simRanges.clear();
 
     // Preparation: axis-parallel runs straightened, arcs split into
-    // monotonic parts.
-    for (DBD_GeomHdr* g = list; g; g = SimLoadNext(g)) {
+    // monotonic parts. Splitting an arc may leave the polygon's list links
+    // turned round, which would end the list there: the members are taken
+    // first and linked again in their order after.
+    std::vector<DBD_GeomHdr*> members;
+    for (DBD_GeomHdr* g = list; g; g = SimLoadNext(g))
+        members.push_back(g);
+    const SYS_Ref headPrev = list->GetScanPrevRef();
+    for (DBD_GeomHdr* g : members) {
         if (g->GetNodeType() != SGN_POLYGON)
             continue;
         StraightenAxisRuns(g);
         ODB_PolyGeomIter it(&g->GetNode());
         it.MakeAllMonoArcs();
     }
+    SimRelink(members, headPrev);
 
     // Events. A block carrying "SAS_DELETE" is gone once it is handed back:
     // its geometry leaves the list and is never read again.

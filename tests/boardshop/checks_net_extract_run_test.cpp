@@ -228,6 +228,12 @@ DffRegion* xt_region_at(AppState*, std::int32_t x, std::int32_t y, int db, DffRe
     return &t->entries[std::size_t(t->entry_of_loop[std::size_t(best)])];
 }
 
+void xt_regions_at(AppState* app, const DbPoint* pts, long n, int db, DffRegionTable* table, DffRegion** out)
+{
+    for (long i = 0; i < n; ++i)
+        out[i] = xt_region_at(app, pts[i].x, pts[i].y, db, table);
+}
+
 void xt_regions_free(DffRegionTable* table) { delete reinterpret_cast<DffRegionTableImpl*>(table); }
 RuleDb* xt_acquire(AppState*) { return nullptr; }
 void xt_release(AppState*, RuleDb*) {}
@@ -264,7 +270,7 @@ void xt_explode(AppState* app, NetRec* net, int drop)
 }
 
 const ChkExtractServices kXtServices = {xt_acquire,  xt_release,       xt_convert,      xt_add_drills,
-                                        xt_finish,   xt_regions,       xt_region_at,    xt_regions_free,
+                                        xt_finish,   xt_regions,       xt_regions_at,    xt_regions_free,
                                         xt_redundant, xt_to_vias,      xt_explode};
 
 // the plane conversion double: the boxes it answers as plane areas

@@ -686,6 +686,40 @@ TEST_F(RuleDbReadBack, ArcStepsModesAndTheDeviationSetting)
     }
 }
 
+// A round pad and, beside it, a trace: each is copper of the merged layer,
+// its own region, found at a point inside it.
+void fbrb_pad_and_trace(RuleDb* db, AppState* state, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                        std::int32_t y1)
+{
+    DBD_GeomHdr* pad = rul_hdr(rul_circle_temp(13354811, 9498938, 127000, 0, 0));
+    SAS_SetListNext(pad, rul_hdr(rul_segment_temp(x0, y0, x1, y1, 101600)));
+    ASSERT_EQ(db->WriteObjects(4, DFF_TYPE_COPPER, pad, 0), 1);
+    dff_layer_finish(state, 4);
+    DffRegionTable* table = dff_region_table(state, 4);
+    ASSERT_NE(table, nullptr);
+    DffRegion* at_pad = dff_region_at(state, 13354811, 9498938, 4, table);
+    DffRegion* at_trace = dff_region_at(state, (x0 + x1) / 2, (y0 + y1) / 2, 4, table);
+    EXPECT_NE(at_pad, nullptr);
+    EXPECT_NE(at_trace, nullptr);
+    EXPECT_NE(at_pad, at_trace);
+    dff_region_table_free(table);
+}
+
+TEST_F(RuleDbReadBack, AnUprightTraceBesideAPadIsItsOwnRegion)
+{
+    fbrb_pad_and_trace(db, state, 13634251, 9383217, 13634251, 9061391);
+}
+
+// A trace leaning 7 units over 0.63 inch: its merged outline's end arcs
+// pass the circle's extremes by a hair and are split when the scanner is
+// loaded, which turned the list's links round at that polygon, so that the
+// load ended there, the trace had no region and extraction stopped
+// ("Netlist Extraction Failed!").
+TEST_F(RuleDbReadBack, ALeaningTraceBesideAPadIsItsOwnRegion)
+{
+    fbrb_pad_and_trace(db, state, 13634251, 9383217, 13634244, 9061391);
+}
+
 TEST_F(RuleDbReadBack, RegionsAtPointsAndExpandedOutlines)
 {
     auto square = [](std::int32_t x0, std::int32_t side) {

@@ -293,6 +293,137 @@ TEST(DffSectionRegion, PolygonAtAPoint)
     EXPECT_EQ(w.db->GetIdAtPoint(in, -400, 1), 0);
 }
 
+// A layer of many rectangles, some overlapping and some framing holes, so
+// that the merged copper has outlines with voids and islands in the voids.
+void SrRandomLayer(SrWorld& w, long layer, int count)
+{
+    unsigned seed = 12345;
+    auto rnd = [&seed](long m) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<long>((seed >> 8) % static_cast<unsigned>(m));
+    };
+    auto rect = [&](long x0, long y0, long x1, long y1) {
+        w.db->WriteObjects(layer, 1, SrTemp({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}, 0}), 0);
+    };
+    for (int i = 0; i < count; ++i) {
+        const long x = rnd(40000), y = rnd(40000);
+        if (i % 10 == 0) {
+            // a frame round a hole, sometimes with an island in it
+            const long s = 1000 + rnd(2000), t = 100 + rnd(200);
+            rect(x, y, x + s, y + t);
+            rect(x, y + s - t, x + s, y + s);
+            rect(x, y, x + t, y + s);
+            rect(x + s - t, y, x + s, y + s);
+            if (i % 20 == 0)
+                rect(x + s / 3, y + s / 3, x + 2 * s / 3, y + 2 * s / 3);
+        } else {
+            rect(x, y, x + 100 + rnd(1500), y + 100 + rnd(1500));
+        }
+    }
+}
+
+// -1 outside, 0 on the boundary, 1 inside a polygon without arcs (closed
+// back to its first point whether or not it repeats it).
+int SrPointIn(DBD_GeomHdr* g, const SYS_Point& p)
+{
+    const long n = g->GetPointCount();
+    int wind = 0;
+    for (long i = 0; i < n; ++i) {
+        const long j = (i + 1) % n;
+        const SYS_Point a(g->GetPoint(i)->x, g->GetPoint(i)->y), b(g->GetPoint(j)->x, g->GetPoint(j)->y);
+        const double cross = double(b.x - a.x) * double(p.y - a.y) - double(p.x - a.x) * double(b.y - a.y);
+        if (cross == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+            p.y <= std::max(a.y, b.y))
+            return 0;
+        if (a.y <= p.y) {
+            if (b.y > p.y && cross > 0)
+                ++wind;
+        } else if (b.y <= p.y && cross < 0) {
+            --wind;
+        }
+    }
+    return wind ? 1 : -1;
+}
+
+// The area a polygon without arcs encloses, in square units.
+double SrShoelace(DBD_GeomHdr* g)
+{
+    const long n = g->GetPointCount();
+    double a = 0;
+    for (long i = 0; i < n; ++i) {
+        const long j = (i + 1) % n;
+        a += double(g->GetPoint(i)->x) * g->GetPoint(j)->y - double(g->GetPoint(j)->x) * g->GetPoint(i)->y;
+    }
+    return std::fabs(a) / 2;
+}
+
+TEST(DffSectionRegion, PointsAskedTogetherFindWhatEachFindsAlone)
+{
+    SrWorld w;
+    SrRandomLayer(w, 1, 400);
+    w.db->Merge(1, 1);
+    std::vector<DBD_GeomHdr*> merged;
+    for (DBD_GeomHdr* g = w.db->GetFirstGeom(1, 1); g; g = SAS_ListNext(g))
+        merged.push_back(g);
+    ASSERT_GT(merged.size(), 50u);
+    ASSERT_TRUE(std::any_of(merged.begin(), merged.end(), [](DBD_GeomHdr* g) { return g->IsClockwise(); }));
+    // Random points, and the corners and edge midpoints of the merged copper,
+    // where a point lies on chains and ties decide.
+    std::vector<SYS_Point> pts;
+    unsigned seed = 777;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const long x = static_cast<long>((seed >> 4) % 42000u) - 1000;
+        seed = seed * 1103515245u + 12345u;
+        pts.emplace_back(x, static_cast<long>((seed >> 4) % 42000u) - 1000);
+    }
+    for (DBD_GeomHdr* g : merged)
+        for (long i = 0; i < g->GetPointCount(); ++i) {
+            const long j = (i + 1) % g->GetPointCount();
+            const SYS_Point a(g->GetPoint(i)->x, g->GetPoint(i)->y), b(g->GetPoint(j)->x, g->GetPoint(j)->y);
+            pts.push_back(a);
+            pts.emplace_back((a.x + b.x) / 2, (a.y + b.y) / 2);
+        }
+    std::vector<long> together(pts.size());
+    w.db->GetIdsAtPoints(pts.data(), static_cast<long>(pts.size()), 1, 1, together.data());
+    int inside = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "point " << pts[i].x << ", " << pts[i].y);
+        SYS_Point p = pts[i];
+        ASSERT_EQ(together[i], w.db->GetIdAtPoint(p, 1, 1));
+        if (i >= 3000)
+            continue;
+        // In copper off the boundary, the answer is the innermost outline
+        // holding the point. (Outside copper it is the outline whose chain
+        // lies below, if any: the program asks on copper.)
+        DBD_GeomHdr* holder = nullptr;
+        bool onEdge = false;
+        int depth = 0;
+        for (DBD_GeomHdr* g : merged) {
+            const int in = SrPointIn(g, p);
+            onEdge = onEdge || in == 0;
+            if (in <= 0)
+                continue;
+            depth += g->IsClockwise() ? -1 : 1;
+            if (!g->IsClockwise() && (!holder || SrShoelace(g) < SrShoelace(holder)))
+                holder = g;
+        }
+        if (depth <= 0)
+            holder = nullptr;
+        if (onEdge || !holder)
+            continue;
+        ++inside;
+        EXPECT_EQ(together[i], static_cast<long>(DBM_Ref(holder)));
+    }
+    EXPECT_GT(inside, 200);
+    // Nothing asked, nothing found; a layer without copper finds nothing.
+    w.db->GetIdsAtPoints(pts.data(), 0, 1, 1, together.data());
+    long none[2] = {5, 5};
+    w.db->GetIdsAtPoints(pts.data(), 2, 7, 1, none);
+    EXPECT_EQ(none[0], 0);
+    EXPECT_EQ(none[1], 0);
+}
+
 // Sum of the record areas of a type on a layer.
 double SrLayerArea(SrWorld& w, long layer, long type)
 {
