@@ -51,6 +51,7 @@ const AppBoxKind kAppBoxKinds[] = {
     {222, 327, nullptr, false},  // ACCEL line without a width: 5 mil taken
     {222, 191, nullptr, false},  // ACCEL text style's font missing: the current font taken
     {213, 230, nullptr, false},  // PADS pad copper read as custom pad shapes, as the PADS export writes odd pads
+    {213, 64,  nullptr, false},  // PADS pour outline without a hatch area: it holds no copper
     {0,   0,   "%s: %d record(s) passed over.", false},  // the list of records passed over on purpose
     // data lost, refused or not read: the run fails
     {372, 8,   nullptr, true},   // DXF block inserting itself: nested inserts left out
@@ -68,7 +69,7 @@ const AppBoxKind kAppBoxKinds[] = {
     {213, 3,   nullptr, true},   // PADS data not converted
     {213, 20,  nullptr, true},
     {213, 33,  nullptr, true},
-    {213, 64,  nullptr, true},
+
     {213, 67,  nullptr, true},
     {213, 218, nullptr, true},
     {213, 231, nullptr, true},
@@ -133,11 +134,17 @@ bool app_box_fails(const char* text)
     return true;
 }
 
+// Boxes shown while a file was read that tell of data lost, refused or not
+// read: an import that stands after one is refused (model/import_guard.cpp).
+int g_data_lost_boxes = 0;
+
 void app_box_answered(UINT type, const char*, const char* text)
 {
     const UINT icon = type & MB_ICONMASK;
-    if (g_opening > 0 && (icon == MB_ICONHAND || icon == MB_ICONEXCLAMATION) && app_box_fails(text))
+    if (g_opening > 0 && (icon == MB_ICONHAND || icon == MB_ICONEXCLAMATION) && app_box_fails(text)) {
         g_error_shown = 1;
+        ++g_data_lost_boxes;
+    }
 }
 OptionTables g_tables{};
 
@@ -635,6 +642,11 @@ void app_set_shutdown_trace(void (*trace)(const char* step))
 void app_note_error()
 {
     g_error_shown = 1;
+}
+
+int app_data_lost_boxes()
+{
+    return g_data_lost_boxes;
 }
 
 void app_opening_begin()

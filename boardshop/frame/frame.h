@@ -547,6 +547,9 @@ void app_note_error();
 // not read (app_main.cpp's table of boxes; a box telling of an assumption
 // the program made does not count); else 0.
 int app_batch_exit_status();
+// Boxes counted so far that told, while a file was read, of data lost,
+// refused or not read (whatever answered them).
+int app_data_lost_boxes();
 // Around opening a design file or importing one (they nest).
 void app_opening_begin();
 void app_opening_end();

@@ -261,6 +261,7 @@ int import_guard_begin(AppState* app, ImportGuard* guard, const char* format, co
 {
     guard->format = format;
     guard->path = path;
+    guard->lost_before = app_data_lost_boxes();
     import_skips_begin(path);
     guard->aside = app_job_set_aside(app);
     if (!guard->aside) {
@@ -276,6 +277,12 @@ int import_guard_end(AppState* app, ImportGuard* guard, int outcome, const Impor
 {
     JobAside* aside = guard->aside;
     guard->aside = nullptr;
+    ImportFault lost{};
+    if (outcome == kImportDone && app_data_lost_boxes() > guard->lost_before) {
+        import_fault(&lost, 0, "data were lost while it was read, as the warnings shown say");
+        outcome = kImportFailed;
+        fault = &lost;
+    }
     // what was passed over is told only of an import that stands
     import_skips_end(outcome == kImportDone);
     if (outcome == kImportDone) {

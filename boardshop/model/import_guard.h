@@ -107,13 +107,16 @@ struct ImportGuard {
     JobAside* aside;
     const char* format;
     const char* path;
+    int lost_before;  // boxes of data lost shown before the import began
 };
 // Sets the open job aside and starts a new one, as the job reset leaves it,
 // for the import. 0 when the job cannot be set aside: then nothing changed,
 // the refusal is shown, and the import must not run.
 int import_guard_begin(AppState* app, ImportGuard* guard, const char* format, const char* path);
 // Ends the run: after kImportDone the imported design stays and the job set
-// aside is freed; otherwise the imported one is freed and the job set aside
+// aside is freed, unless a box told of data lost, refused or not read while
+// the import ran: the import then failed (an import that loses data never
+// replaces the open design); otherwise the imported one is freed and the job set aside
 // comes back as it was, and a failure (not a cancel) is shown with the fault
 // when one is given. Returns 1 after kImportDone, else 0.
 int import_guard_end(AppState* app, ImportGuard* guard, int outcome, const ImportFault* fault);

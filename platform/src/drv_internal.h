@@ -23,6 +23,8 @@ namespace plat::detail {
 void driver_log(const std::string& kind, const std::string& name, const std::string& caption, const std::string& text,
                 long long result);
 int driver_box(const std::string& text, const std::string& caption, UINT type);
+// Tells the box observer of a box about to be shown, whoever answers it.
+void driver_box_shown(const std::string& text, const std::string& caption, UINT type);
 UINT driver_popup_menu();
 // Runs one scripted action on the dialog; false (with a failure recorded) when it cannot be done.
 bool run_action(HWND dlg, const std::string& dialog_name, const UiAction& a);

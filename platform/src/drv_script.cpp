@@ -172,10 +172,14 @@ namespace {
 void (*g_box_observer)(UINT type, const char* caption, const char* text) = nullptr;
 }  // namespace
 
-int driver_box(const std::string& text, const std::string& caption, UINT type)
+void driver_box_shown(const std::string& text, const std::string& caption, UINT type)
 {
     if (g_box_observer)
         g_box_observer(type, caption.c_str(), text.c_str());
+}
+
+int driver_box(const std::string& text, const std::string& caption, UINT type)
+{
     std::size_t at = driver().log.size();
     driver_log("box", "", caption, text, 0);
     if ((type & MB_ICONMASK) == MB_ICONHAND)

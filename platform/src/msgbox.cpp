@@ -155,6 +155,8 @@ using namespace detail;
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
 {
     std::string t = text ? text : "", c = caption ? caption : "Error";
+    // the observer hears of every box, answered by a person or by the driver
+    driver_box_shown(t, c, type);
     if (owner && !IsWindow(owner))
         owner = nullptr;
     if (HWND cap = GetCapture())

@@ -127,8 +127,8 @@ void log_macro_command(const std::string& text);
 void report_macro_error(const char* caption, const char* text);
 int exit_status();
 // Called with the style, caption and text of every message box as it is
-// answered (null: none), so that the program can count a box as an error in
-// its own terms.
+// shown, answered by a person or by the driver (null: none), so that the
+// program can count a box as an error in its own terms.
 void set_box_observer(void (*observer)(UINT type, const char* caption, const char* text));
 void startup_done(HWND main_window);
 
