@@ -524,6 +524,31 @@ int dsn_read_coords(std::FILE* stream, std::int32_t* out, int n);
 // reads n integers in a row; the count that parsed before the first failure
 // (a shortfall is a fault of the load: the record needs all n)
 int dsn_read_ints(std::FILE* stream, std::int32_t* out, int n);
+// The fields of a record kind, declared by its reader: after its keyword at
+// least `least` and at most `most` (-1: any number); with per > 0 the first
+// field counts entries of per fields each that follow, beyond least and most.
+// With lines set the record goes on over the lines after it that begin with
+// a number (long vertex lists are written so).
+struct DsnRecordShape {
+    int keyword;
+    int least;
+    int most;
+    int per;
+    int lines;
+};
+// The table's shape of the record keyword, or null.
+const DsnRecordShape* dsn_record_shape(const char* word, const DsnRecordShape* table, int n);
+// The record of the keyword just read, from the stream's position on, split
+// into fields and counted against its shape: outside it, a fault of the load
+// naming the record (0). 1 when it fits or the keyword has no shape in the
+// table. The stream's position is kept.
+int dsn_record_check(std::FILE* stream, const char* word, const DsnRecordShape* table, int n);
+int dsn_record_check_shape(std::FILE* stream, const char* word, const DsnRecordShape* shape);
+template <int N>
+int dsn_record_check(std::FILE* stream, const char* word, const DsnRecordShape (&table)[N])
+{
+    return dsn_record_check(stream, word, table, N);
+}
 // reads words up to and including the end keyword (compared without case);
 // 1 met, 0 end of file
 int dsn_skip_section(std::FILE* stream, int end_keyword);

@@ -467,12 +467,22 @@ int drcs_read_object(AppState* app, std::FILE* f, DrcViolationEnd* end)
         std::int32_t v = 0;
         if (drcs_is(word, DK_S_END_DRC_ERROBJ)) {
             return 1;
+        } else if (drcs_is(word, DK_S_DRC_ERROBJ) || drcs_is(word, DK_S_END_DRC_ERROR)) {
+            // the object's end word is missing: what follows is not the object's
+            dsn_fault(f, "an object of a DRC error lacks its %s before %s", dsn_keyword(DK_S_END_DRC_ERROBJ), word);
+            return 0;
         } else if (drcs_is(word, DK_DRC_OBJ_LYR)) {
             if (dsn_read_int(f, &v))
                 end->layer = dsn_map_layer_or_create(dsn_read_layers(app), v);
         } else if (drcs_is(word, DK_DRC_OBJ_TYPE)) {
-            if (dsn_read_int(f, &v))
-                end->marker_kind = v;
+            if (!dsn_read_int(f, &v))
+                continue;
+            // the marker already read stays of the kind it was read as
+            if (end->marker && v != end->marker_kind) {
+                dsn_fault(f, "%s %d comes after the object's item of kind %d", word, int(v), int(end->marker_kind));
+                return 0;
+            }
+            end->marker_kind = v;
         } else if (drcs_is(word, DK_S_DRC_ERROBJ_PTR1A) || drcs_is(word, DK_S_DRC_ERROBJ_PTR1)) {
             drcs_read_marker(app, f, end, drcs_is(word, DK_S_DRC_ERROBJ_PTR1A));
         } else if (drcs_is(word, DK_S_DRC_ERROBJ_PTR2)) {

@@ -3,6 +3,7 @@
 // a field went wrong.
 #include "model/fields.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -212,7 +213,14 @@ bool field_parse_real(std::string_view text, double* out)
     // from_chars gives result_out_of_range for 1e999 and for underflow; an
     // underflow is a zero, an overflow no value
     if (r.ec == std::errc::result_out_of_range) {
-        if (!std::isfinite(v) || std::fabs(v) > 1.0)
+        // the value left by an out-of-range conversion is not told apart:
+        // an underflow has a negative exponent or no digit but zeros before
+        // the point
+        const std::size_t e = s.find_first_of("eE");
+        const bool negative_exponent = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
+        const std::string_view whole = s.substr(0, std::min(s.find('.'), e));
+        const bool zero_whole = whole.find_first_not_of("+-0") == std::string_view::npos;
+        if (!negative_exponent && !(zero_whole && e == std::string_view::npos))
             return false;
         v = 0;
     } else if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {

@@ -191,7 +191,7 @@ TEST(DesignValues, QuotedWriteReadsBackTheSameText)
 
 TEST(DesignValues, IntegersAre32BitAndLeaveOtherWordsUnread)
 {
-    std::FILE* f = stream_of(" 12 -7 +3 2147483647 -2147483648 2147483648 12abc word - 5");
+    std::FILE* f = stream_of(" 12 -7 +3 2147483647 -2147483648 2147483648 12abc 1e300 5.0 word - 5");
     std::int32_t v = 99;
     EXPECT_EQ(dsn_read_int(f, &v), 1);
     EXPECT_EQ(v, 12);
@@ -204,16 +204,16 @@ TEST(DesignValues, IntegersAre32BitAndLeaveOtherWordsUnread)
     EXPECT_EQ(dsn_read_int(f, &v), 1);
     EXPECT_EQ(v, -2147483647 - 1);
     v = 99;
+    // a field is the number whole or none: its leading digits are not read
+    // as the value
     EXPECT_EQ(dsn_read_int(f, &v), 0) << "larger than 32 bits";
+    EXPECT_EQ(dsn_read_int(f, &v), 0) << "digits and letters";
+    EXPECT_EQ(dsn_read_int(f, &v), 0) << "an exponent";
+    EXPECT_EQ(dsn_read_int(f, &v), 0) << "a real";
     EXPECT_EQ(v, 99);
-    EXPECT_EQ(dsn_read_int(f, &v), 1);
-    EXPECT_EQ(v, 12);
-    EXPECT_EQ(next_word(f), "abc");
-    EXPECT_EQ(dsn_read_int(f, &v), 0);
-    EXPECT_EQ(v, 12);
+    EXPECT_EQ(dsn_read_int(f, &v), 0) << "a word";
     EXPECT_EQ(next_word(f), "word");
     EXPECT_EQ(dsn_read_int(f, &v), 0) << "a sign alone";
-    EXPECT_EQ(next_word(f), "-");
     EXPECT_EQ(dsn_read_int(f, &v), 1);
     EXPECT_EQ(v, 5);
     EXPECT_EQ(dsn_read_int(f, &v), 0);
@@ -222,14 +222,19 @@ TEST(DesignValues, IntegersAre32BitAndLeaveOtherWordsUnread)
 
 TEST(DesignValues, RealsInTheCLocale)
 {
-    std::FILE* f = stream_of("6.499900 -1.5 7 .25 1e3 2e x");
+    std::FILE* f = stream_of("6.499900 -1.5 7 .25 1e3 1E-2 2e 1e300 nan x");
     double v = 0;
-    const double expect[] = {6.4999, -1.5, 7.0, 0.25, 1000.0, 2.0};
+    const double expect[] = {6.4999, -1.5, 7.0, 0.25, 1000.0, 0.01};
     for (double e : expect) {
         ASSERT_EQ(dsn_read_real(f, &v), 1);
         EXPECT_DOUBLE_EQ(v, e);
     }
-    EXPECT_EQ(next_word(f), "e");
+    v = -3;
+    EXPECT_EQ(dsn_read_real(f, &v), 0) << "a dangling exponent mark";
+    EXPECT_EQ(dsn_read_real(f, &v), 0) << "beyond any value of the design";
+    EXPECT_EQ(dsn_read_real(f, &v), 0) << "no number";
+    EXPECT_EQ(next_word(f), "nan");
+    EXPECT_EQ(v, -3);
     EXPECT_EQ(dsn_read_real(f, &v), 0);
     EXPECT_EQ(next_word(f), "x");
     std::fclose(f);
