@@ -544,6 +544,11 @@ const DsnRecordShape* dsn_record_shape(const char* word, const DsnRecordShape* t
 // table. The stream's position is kept.
 int dsn_record_check(std::FILE* stream, const char* word, const DsnRecordShape* table, int n);
 int dsn_record_check_shape(std::FILE* stream, const char* word, const DsnRecordShape* shape);
+// A record of a counted list, one a line, from the stream's position on:
+// its line split into fields and counted (least to most, -1 any); outside
+// them a fault of the load naming the record and its line (0). 1 when it
+// fits or the file ends first. The position is kept.
+int dsn_record_line(std::FILE* stream, const char* record, int least, int most);
 template <int N>
 int dsn_record_check(std::FILE* stream, const char* word, const DsnRecordShape (&table)[N])
 {

@@ -785,6 +785,43 @@ int dsn_record_check_shape(std::FILE* stream, const char* word, const DsnRecordS
     return 1;
 }
 
+int dsn_record_line(std::FILE* stream, const char* record, int least, int most)
+{
+    if (!stream)
+        return 1;
+    const long pos = std::ftell(stream);
+    if (pos < 0)
+        return 1;
+    int c = std::fgetc(stream);
+    while (c != EOF && dfmt_is_blank(c))
+        c = std::fgetc(stream);
+    std::clearerr(stream);
+    if (c == EOF) {
+        // the reader finds the end of the file itself
+        std::fseek(stream, pos, SEEK_SET);
+        return 1;
+    }
+    const long at = std::ftell(stream) - 1;
+    std::fseek(stream, at, SEEK_SET);
+    std::string text;
+    Fields f;
+    ImportFault fault{};
+    f.fault = &fault;
+    f.record = record;
+    int ok = 1;
+    if (!dfmt_peek_line(stream, &text) && text.size() > kImportLineLimit)
+        ok = fields_fault(&f, "the line is longer than %zu bytes", kImportLineLimit);
+    ok = ok && fields_split(&f, text, FieldSyntax::kBlanksQuoted) && fields_expect(&f, least, most);
+    std::clearerr(stream);
+    if (!ok) {
+        // named at the record's own line
+        std::fseek(stream, at, SEEK_SET);
+        dsn_fault(stream, "%s", fault.what);
+    }
+    std::fseek(stream, pos, SEEK_SET);
+    return ok;
+}
+
 int dsn_record_check(std::FILE* stream, const char* word, const DsnRecordShape* table, int n)
 {
     return dsn_record_check_shape(stream, word, dsn_record_shape(word, table, n));
