@@ -504,6 +504,11 @@ void dsn_library_after_section(std::FILE* stream, const char* head);
 // (section S): <what>. <outcome>" with the caption, and returns 1; else 0.
 int dsn_fault_end(AppState* app, const char* caption, const char* outcome);
 
+// The header's values read whole: VERSION and DBVERSION one number each
+// within the format's versions, DB_EXT four whole numbers; another value is
+// a fault of the load (0). The position is kept.
+int dsn_header_fields(std::FILE* stream);
+
 // Value readers. A word is a run of non-blank characters; words longer than
 // the buffer are cut (the rest is read and dropped). 1 read, 0 end of file.
 int dsn_read_word(std::FILE* stream, char* buffer, int size);

@@ -398,6 +398,14 @@ int drcs_write_error(AppState* app, std::FILE* f, DrcViolation* v)
            dsn_write_end(f, DK_S_END_DRC_ERROR);
 }
 
+// The fields of the error and object records after their keyword.
+const DsnRecordShape kDrcsShapes[] = {
+    {DK_DRC_POINT1, 2, 2, 0, 0},   {DK_DRC_POINT2, 2, 2, 0, 0},   {DK_DRC_TOL, 1, 1, 0, 0},
+    {DK_DRC_DIST, 1, 1, 0, 0},     {DK_DRC_TYPE, 1, 1, 0, 0},     {DK_DRC_PASSID, 1, 1, 0, 0},
+    {DK_DRC_OBJ_LYR, 1, 1, 0, 0},  {DK_DRC_OBJ_TYPE, 1, 1, 0, 0}, {DK_DRC_DRL_LOC, 2, 2, 0, 0},
+    {DK_DRC_DRL_SIZE, 2, 2, 0, 0},
+};
+
 // The pad record of an error object: the current form has the pad id.
 PadNode* drcs_read_pad(AppState* app, std::FILE* f, int with_id)
 {
@@ -417,6 +425,8 @@ DrcDrillMark* drcs_read_drill(std::FILE* f)
     std::int32_t loc[2] = {0, 0}, size[2] = {0, 0};
     char word[kDrcWordSize];
     while (dsn_read_word(f, word, sizeof word)) {
+        if (!dsn_record_check(f, word, kDrcsShapes))
+            return nullptr;
         if (drcs_is(word, DK_S_END_DRC_DRL))
             return drc_drill_mark_add(drc_marker_drills(), loc[0], loc[1], size[0], size[1]);
         if (drcs_is(word, DK_DRC_DRL_LOC))
@@ -465,6 +475,8 @@ int drcs_read_object(AppState* app, std::FILE* f, DrcViolationEnd* end)
     char word[kDrcWordSize];
     while (dsn_read_word(f, word, sizeof word)) {
         std::int32_t v = 0;
+        if (!dsn_record_check(f, word, kDrcsShapes))
+            return 0;
         if (drcs_is(word, DK_S_END_DRC_ERROBJ)) {
             return 1;
         } else if (drcs_is(word, DK_S_DRC_ERROBJ) || drcs_is(word, DK_S_END_DRC_ERROR)) {
@@ -506,6 +518,8 @@ int drcs_read_error(AppState* app, std::FILE* f)
     int objects = 0;
     char word[kDrcWordSize];
     while (dsn_read_word(f, word, sizeof word)) {
+        if (!dsn_record_check(f, word, kDrcsShapes))
+            break;
         if (drcs_is(word, DK_S_END_DRC_ERROR)) {
             if (!drc_violation_add(app, std::uint32_t(type), pass_id, tol, dist, where, &ends[0], &ends[1]))
                 break;

@@ -184,6 +184,54 @@ int dsn_header_check(AppState* app, std::FILE* stream)
     return result;
 }
 
+namespace {
+
+constexpr double kDfmtVersionMax = 1000.0;  // beyond any version of the format
+
+const DsnRecordShape kDfmtHeaderShapes[] = {
+    {DK_VERSION, 1, 1, 0, 0},
+    {DK_DBVERSION, 1, 1, 0, 0},
+    {DK_DB_EXT, 4, 4, 0, 0},
+};
+
+}  // namespace
+
+int dsn_header_fields(std::FILE* stream)
+{
+    if (!stream)
+        return 1;
+    const long pos = std::ftell(stream);
+    std::rewind(stream);
+    char word[128];
+    int ok = 1;
+    while (ok && dsn_read_word(stream, word, sizeof word)) {
+        if (str_icompare(word, dsn_keyword(DK_S_END_STATUS)) == 0)
+            break;
+        // the keywords as written, not words of a comment line
+        const DsnRecordShape* shape = nullptr;
+        for (const DsnRecordShape& h : kDfmtHeaderShapes)
+            if (std::strcmp(word, dsn_keyword(h.keyword)) == 0 && g_dfmt_record.field == 1)
+                shape = &h;
+        if (!shape)
+            continue;
+        ok = dsn_record_check_shape(stream, word, shape);
+        if (ok && shape->keyword == DK_DB_EXT) {
+            std::int32_t ext[4];
+            ok = dsn_read_ints(stream, ext, 4) == 4;
+        } else if (ok) {
+            double v = 0.0;
+            ok = dsn_read_real(stream, &v);
+            if (ok && (v < 0.0 || v > kDfmtVersionMax)) {
+                dsn_fault(stream, "the header's %s %g is no version of the format", word, v);
+                ok = 0;
+            }
+        }
+    }
+    std::clearerr(stream);
+    std::fseek(stream, pos, SEEK_SET);
+    return ok;
+}
+
 const char* dsn_header_message(int result)
 {
     return result == 1 ? "Database format not recognized" : "Database Version not compatible";
@@ -431,6 +479,17 @@ bool dfmt_numeric_start(int c)
 int dfmt_number_field(std::FILE* stream, char* text)
 {
     int c = dfmt_skip_blanks(stream);
+    const DfmtRecord& now = g_dfmt_record;
+    if ((c == EOF || g_dfmt_faults.newline_skipped) && now.stream == stream && now.field == 1 && now.keyword[0]
+        && now.keyword[0] != '*') {
+        // a record keyword whose line holds no value: what follows belongs
+        // to the next record
+        if (c != EOF)
+            std::ungetc(c, stream);
+        std::clearerr(stream);
+        dsn_fault(stream, "%s record: its value is missing", now.keyword);
+        return 0;
+    }
     if (c == EOF)
         return 0;
     const long start = std::ftell(stream) - 1;

@@ -19,6 +19,7 @@
 #include "plat/testdriver.h"
 #include "plat/window.h"
 
+#include "design_fixture.h"
 #include "design_test_util.h"
 #include "frame_test_util.h"
 
@@ -186,27 +187,65 @@ std::vector<DdmgCase> ddmg_cases_at(const std::vector<std::string>& lines, std::
     return out;
 }
 
+// The program's state as start-up leaves it (the frame's home, messages and
+// templates, the polygon engine, the built-in stroke font), in batch mode:
+// every box is answered and printed, as in a batch run, so that a damaged
+// file's refusal needs no script.
 class DesignDamage : public ::testing::Test {
 protected:
     void SetUp() override
     {
         plat::batch_begin();
+        apt_test::engine();
+        setenv("KORVEL", home.path().c_str(), 1);
+        frame_test::write_file(home.file("korvel.msg"),
+                               frame_test::read_file(std::string(KORVEL_BIN_DIR) + "/korvel.msg"));
+        path_init_program((home.path() + "boardshop").c_str());
+        msg_open("korvel.msg", 1, 0);
+        app_register_templates();
         plat::WNDCLASS wc{};
-        wc.lpfnWndProc = plat::DefWindowProc;
+        wc.lpfnWndProc = frame_ui::main_proc;
+        wc.cbWndExtra = 8;
         wc.lpszClassName = "DesignDamage";
         plat::RegisterClass(&wc);
-        hwnd = plat::CreateWindow("DesignDamage", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        hwnd = plat::CreateWindow("DesignDamage", "", plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE, 0, 0, 800, 600,
+                                  nullptr, nullptr, nullptr, nullptr);
         state = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
         frame_test::keep_alive(state);
+        plat::SetWindowLongPtr(hwnd, 0, reinterpret_cast<plat::LONG_PTR>(state));
+        app_state_set_current(state);
         app_editor_docs_create(state);
         state->design = app_design();
-        app_state_set_current(state);
+        // the design's records are made once a run: a later state gets its
+        // own lists as start-up makes them
+        if (!state->selection)
+            state->selection = lst_new_or_die();
+        if (!state->drc_violations)
+            state->drc_violations = lst_new_or_die();
+        app_sr_free_all();
+        efn_write_simple(path_program_dir());
+        FontRec* simple = font_get(state, "SIMPLE.EFN");
+        ASSERT_NE(simple, nullptr);
+        font_set_name(simple, "Simple");
+        ASSERT_NE(font_load_glyphs(state, simple), 0);
+        state->settings->text_style.font = simple;
     }
     void TearDown() override
     {
         app_job_reset(state);
         app_sr_free_all();
+        if (FontRec* simple = font_find_simple(state)) {
+            font_list_unlink(state, simple);
+            style_list_free_font(state, simple);
+            if (state->settings->text_style.font == simple)
+                state->settings->text_style.font = nullptr;
+            font_free(simple);
+        }
+        plat::DestroyWindow(hwnd);
         app_state_set_current(nullptr);
+        msg_close();
+        unsetenv("KORVEL");
+        path_reset_for_test();
         plat::test_begin();
     }
     // The design as a save writes it, without the view's window (an open
@@ -236,6 +275,7 @@ protected:
         EXPECT_EQ(open_text(saved()), 1);
         return saved();
     }
+    frame_test::TempDir home;
     frame_test::TempDir dir;
     plat::HWND hwnd = nullptr;
     AppState* state = nullptr;
@@ -264,22 +304,15 @@ TEST_F(DesignDamage, EveryLineDamagedInTenWays)
 {
     // the program's own save of the design reads back the same (its first
     // save adds the stroke font's aperture the text takes)
-    ASSERT_EQ(open_text(kDdmgDesign), 1);
+    ASSERT_EQ(open_text(std::string(kDdmgDesign) + kDdmgDrc), 1);
     ASSERT_EQ(open_text(saved()), 1);
     const std::string before = saved();
     ASSERT_EQ(open_text(before), 1);
     ASSERT_EQ(saved(), before);
-    const std::vector<std::string> lines = ddmg_lines(kDdmgDesign);
+    const std::vector<std::string> lines = ddmg_lines(std::string(kDdmgDesign) + kDdmgDrc);
     int refused = 0, opened = 0;
-    // the records of the graphic sections, the texts and the pads (the
-    // header, settings, layer and aperture lines are not yet read whole)
-    bool inside = false;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        if (lines[n].rfind("*CAP_LIBRARY", 0) == 0 || lines[n] == "*GRAPHIC" || lines[n].rfind("*PADS1", 0) == 0)
-            inside = true;
-        if (lines[n].rfind("*APERTURES2", 0) == 0)
-            inside = false;
-        if (lines[n].empty() || !inside)
+        if (lines[n].empty())
             continue;
         for (const DdmgCase& c : ddmg_cases_at(lines, n)) {
             const int ok = open_text(c.text);
