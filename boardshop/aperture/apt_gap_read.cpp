@@ -18,6 +18,7 @@ constexpr int kGapLineMax = 511;
 constexpr int kGapUnitDb = 3;
 constexpr int kGapOutOfRange = 18;
 constexpr int kGapUnparsed = 2;
+constexpr int kGapFamilyCustom = 6;
 
 // the message with "%i" replaced by the D-code
 std::string gapr_message(const char* message, int dcode)
@@ -90,6 +91,20 @@ int gapr_store(AppState* app, const ApertureLineRec* rec, int dcode, int show)
     return 0;
 }
 
+// A custom aperture's record holds its shape's name and its rotation, as
+// its line text is written: whether the shape is in the file or not.
+bool gapr_custom_whole(const ApertureLineRec* rec)
+{
+    bool name = false, rotation = false;
+    for (int i = 0; i < kAplFieldCodes; ++i) {
+        if (!apl_has(rec, i))
+            continue;
+        name = name || std::strcmp(apl_field_code(i), "nm") == 0;
+        rotation = rotation || std::strcmp(apl_field_code(i), "a") == 0;
+    }
+    return name && rotation;
+}
+
 // True when the record holds every field the aperture made from it writes
 // in its own line text: a field left out would be read as its default.
 bool gapr_record_whole(AppState* app, const ApertureLineRec* rec, int dcode)
@@ -143,7 +158,7 @@ int gap_read_apertures_whole(AppState* app, std::FILE* stream, int count, long* 
         int r = gap_read_record(stream, &rec, &dcode);
         if (r < 0)
             break;
-        if (r == 0 && unparsed_at) {
+        if (unparsed_at && (r == 0 || (rec.family == kGapFamilyCustom && !gapr_custom_whole(&rec)))) {
             *unparsed_at = at;
             return kGapUnparsed;
         }
@@ -152,9 +167,10 @@ int gap_read_apertures_whole(AppState* app, std::FILE* stream, int count, long* 
         int stored = gapr_store(app, &rec, dcode, 1);
         if (stored == kGapOutOfRange)
             return kGapOutOfRange;
-        if (stored && unparsed_at) {
-            // the aperture could not be made (its box tells why): the entry
-            // would be lost
+        if (stored && unparsed_at && rec.family != kGapFamilyCustom) {
+            // the aperture could not be made from its values (its box tells
+            // why): the entry would be lost. A custom aperture's shape lives
+            // in the custom-aperture library, which a file need not carry.
             *unparsed_at = at;
             return kGapUnparsed;
         }

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,66 @@ TEST_F(DesignDamage, CutAtEachFieldAndASecondHeadInside)
             else
                 EXPECT_TRUE(saved() == before) << head << " after " << i;
         }
+    }
+}
+
+// A small part library: text styles, apertures and one footprint with its
+// graphic and pins, as the program writes them.
+const char* const kDdmgParts =
+    "*TSTYLE\nTEXTSTYLE3 1 1000000 100000 200000 0.000000 0.000000 1.000000 0 0 SIMPLE.EFN\n*END_TSTYLE\n\n"
+    "*APERTURES2 3\n10  Round d:254000\n11  Square s:1600000 a:0.000000\n"
+    "12  Oblong w:2400000 h:1200000 a:90.000000\n*END_APERTURES\n\n"
+    "*FP_LIBRARY Footprints\n*FP R0805\nANCHOR 0 0\n*GRAPHIC\nLAYER 2\nWIDTH 152400\nAPERID 0\nFILL 128\n"
+    "GR_ID 0\nLINE 5 -1800000 -900000 1800000 -900000 1800000 900000 -1800000 900000\n -1800000 -900000 0\n"
+    "CIRC 0 0 500000 0\n*END_GRAPHIC\n\n"
+    "*PINS3 2\n-1000000 0 1 -1 1 1 0 0 ?\n1000000 0 2 -1 1 1 0 0 ?\n*END_PINS\n\n*END_FP\n\n*END_FP_LIBRARY\n";
+
+// The small part library and the kept custom-aperture library (a fuzz
+// target's seed: its first byte chooses the reader), each line damaged in
+// the ten ways and loaded into an external slot: value damage is refused
+// and the slot keeps the library it held.
+TEST_F(DesignDamage, LibrariesEveryLineDamagedInTenWays)
+{
+    const std::string caps =
+        frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/data/library/cap-library.lib").substr(1);
+    struct Lib {
+        const char* name;
+        std::string text;
+        int kind;  // 1 custom apertures, 2 parts
+    } libs[] = {{"parts", kDdmgParts, 2}, {"custom apertures", caps, 1}};
+    ASSERT_EQ(open_text(kDdmgDesign), 1);
+    for (const Lib& lib : libs) {
+        SCOPED_TRACE(lib.name);
+        const std::string path = dir.file("case.lib");
+        const std::string saved_path = dir.file("saved.lib");
+        auto load = [&](const std::string& text) {
+            frame_test::write_file(path, text);
+            return mc_lib_setextlib(state, lib.kind, 1, 0, path.c_str());
+        };
+        auto slot = [&]() {
+            std::remove(saved_path.c_str());
+            mc_saveaslib(state, lib.kind, 1, saved_path.c_str());
+            return frame_test::read_file(saved_path);
+        };
+        ASSERT_EQ(load(lib.text), 1);
+        const std::string before = slot();
+        ASSERT_FALSE(before.empty());
+        const std::vector<std::string> lines = ddmg_lines(lib.text);
+        int refused = 0;
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            if (lines[n].empty())
+                continue;
+            for (const DdmgCase& c : ddmg_cases_at(lines, n)) {
+                if (!load(c.text)) {
+                    ++refused;
+                    EXPECT_TRUE(slot() == before) << "refused, yet the slot changed: " << c.label;
+                } else {
+                    EXPECT_FALSE(c.value) << "value damage taken: " << c.label;
+                    ASSERT_EQ(load(lib.text), 1);
+                }
+            }
+        }
+        EXPECT_GT(refused, 0);
     }
 }
 
