@@ -168,9 +168,7 @@ int dsn_header_check(AppState* app, std::FILE* stream)
             if (kind == kDfmtTokWord && std::strcmp(tok->text, "DBVERSION") == 0) {
                 if (dsn_tok_next(tok) == kDfmtTokReal) {
                     double v = 0.0;
-                    const char* end = tok->text + std::strlen(tok->text);
-                    auto r = std::from_chars(tok->text[0] == '+' ? tok->text + 1 : tok->text, end, v);
-                    if (r.ec == std::errc() && v > kDsnFormatVersion)
+                    if (field_parse_real(tok->text, &v) && v > kDsnFormatVersion)
                         result = 4;
                 }
                 break;
@@ -732,8 +730,7 @@ int dsn_read_named_numbers(std::FILE* stream, char* name, int name_size, std::in
         if (start == end)
             return 0;
         std::int32_t v = 0;
-        auto r = std::from_chars(start[0] == '+' ? start + 1 : start, end, v);
-        if (r.ec != std::errc() || r.ptr != end)
+        if (!field_parse_int32(std::string_view(start, static_cast<std::size_t>(end - start)), kFieldIntegerStrict, &v))
             return 0;
         values[i] = v;
         end = start;

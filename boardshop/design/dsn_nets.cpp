@@ -12,6 +12,7 @@
 #include "design/dsn_items.h"
 #include "design/dsn_load.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/model.h"
 #include "testfix/testfix.h"
 #include "nc/nc.h"
@@ -58,9 +59,8 @@ void net_raise_auto_number(AppState* app, const char* name)
 {
     if (str_nicompare(name, "$Net", 4) != 0 || !name[4] || !app->settings)
         return;
-    char* end = nullptr;
-    long n = std::strtol(name + 4, &end, 10);
-    if (*end || n < 0 || n >= 0x7FFFFFFF)
+    std::int64_t n = 0;
+    if (!field_parse_int(name + 4, kFieldIntegerStrict, 0, 0x7FFFFFFE, &n))
         return;
     if (app->settings->net_name_counter <= n)
         app->settings->net_name_counter = std::int32_t(n + 1);

@@ -233,6 +233,13 @@ protected:
     }
     void TearDown() override
     {
+        // the external slots belong to the run's design: what a case loaded
+        // goes
+        for (int slot = 1; slot < 3; ++slot) {
+            lib_fp_list_clear(state, dsn_footprint_list(state, slot));
+            cap_list_free_all(state, dsn_cap_list(state, slot));
+        }
+        dsn_free_load_maps(state);
         app_job_reset(state);
         app_sr_free_all();
         if (FontRec* simple = font_find_simple(state)) {
