@@ -29,11 +29,14 @@ int dcmp_number(std::FILE* stream, const char* word, const char* what, int* out)
     return 1;
 }
 
-// DARK 1 or CLEAR -1; another word is a fault of the load (0).
-int dcmp_polarity(std::FILE* stream, const char* word, int* out)
+// DARK 1 or CLEAR -1, in any case; a background is dark only as "DARK" is
+// written. Another word is a fault of the load (0).
+int dcmp_polarity(std::FILE* stream, const char* word, int background, int* out)
 {
     if (str_icompare(word, dsn_keyword(DK_DARK)) == 0 || str_icompare(word, dsn_keyword(DK_CLEAR)) == 0) {
-        *out = str_icompare(word, dsn_keyword(DK_DARK)) == 0 ? 1 : -1;
+        const bool dark = background ? std::strcmp(word, dsn_keyword(DK_DARK)) == 0
+                                     : str_icompare(word, dsn_keyword(DK_DARK)) == 0;
+        *out = dark ? 1 : -1;
         return 1;
     }
     dsn_fault(stream, "the composite's polarity \"%.40s\" is neither %s nor %s", word, dsn_keyword(DK_DARK),
@@ -107,7 +110,7 @@ int dsn_read_composites(AppState* app, std::FILE* stream)
         if (!dcmp_number(stream, word, "number", &number))
             return 0;
         Composite* c = comp_get_or_create(list, number);
-        if (!dsn_read_word(stream, word, sizeof word) || !dcmp_polarity(stream, word, &background))
+        if (!dsn_read_word(stream, word, sizeof word) || !dcmp_polarity(stream, word, 1, &background))
             return 0;
         comp_set_background(c, background);
         if (!dsn_read_word(stream, word, sizeof word))
@@ -123,7 +126,7 @@ int dsn_read_composites(AppState* app, std::FILE* stream)
             int layer = 0, polarity = 0;
             if (!dcmp_number(stream, word, "layer", &layer))
                 return 0;
-            if (!dsn_read_word(stream, word, sizeof word) || !dcmp_polarity(stream, word, &polarity))
+            if (!dsn_read_word(stream, word, sizeof word) || !dcmp_polarity(stream, word, 0, &polarity))
                 return 0;
             if (layer != -1 && c)
                 comp_edit(app, number, index, layer, polarity, nullptr);
