@@ -1,19 +1,24 @@
 // The aperture line text of an aperture and the readers of the records of a GAP file's (and a design file's)
 // aperture section: "%d  %s", a D-code and an aperture line text in
 // database units, each made into an aperture of the table.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "aperture/aperture.h"
 #include "aperture/apt_shape.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 
 namespace {
 
 constexpr int kGapLineMax = 511;
 constexpr int kGapUnitDb = 3;
 constexpr int kGapOutOfRange = 18;
+constexpr int kGapUnparsed = 2;
+constexpr int kGapFamilyCustom = 6;
 
 // the message with "%i" replaced by the D-code
 std::string gapr_message(const char* message, int dcode)
@@ -26,27 +31,42 @@ std::string gapr_message(const char* message, int dcode)
 }
 
 // one record: 1 read and parsed, 0 read but not parsed, -1 none; rec and
-// dcode filled when read
+// dcode filled when read. The D-code is the record's first field, whole: a
+// record that begins with something else is none (the section's end word)
+// and is left unread; one whose first field only begins like a number is
+// read and does not parse.
 int gapr_read_record(std::FILE* stream, ApertureLineRec* rec, int* dcode)
 {
-    int value = 0;
-    if (std::fscanf(stream, "%d", &value) != 1)
+    int c = std::fgetc(stream);
+    while (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+        c = std::fgetc(stream);
+    if (c == EOF || !(std::isdigit(c) || c == '-' || c == '+')) {
+        if (c != EOF)
+            std::ungetc(c, stream);
         return -1;
+    }
+    std::ungetc(c, stream);
     char line[kGapLineMax + 1];
     if (!std::fgets(line, int(sizeof line), stream))
         return -1;
     if (!std::strchr(line, '\n')) {
         // the rest of an over-long line is passed over
-        for (int c = std::fgetc(stream); c != EOF && c != '\n'; c = std::fgetc(stream)) {
+        for (int d = std::fgetc(stream); d != EOF && d != '\n'; d = std::fgetc(stream)) {
         }
     }
     // the line end, CR LF or LF, is not part of the text
     std::size_t len = std::strlen(line);
     while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r'))
         line[--len] = '\0';
-    *dcode = value;
+    std::size_t code_end = 0;
+    while (code_end < len && line[code_end] != ' ' && line[code_end] != '\t')
+        ++code_end;
+    std::int32_t value = 0;
     apl_clear(rec);
-    return apl_parse_line(rec, line, kGapUnitDb) ? 1 : 0;
+    if (!field_parse_int32(std::string_view(line, code_end), kFieldIntegerStrict, &value))
+        return 0;
+    *dcode = value;
+    return apl_parse_line(rec, line + code_end, kGapUnitDb) ? 1 : 0;
 }
 
 // 0 stored, 1 not created, 18 out of range
@@ -71,6 +91,38 @@ int gapr_store(AppState* app, const ApertureLineRec* rec, int dcode, int show)
     return 0;
 }
 
+// A custom aperture's record holds its shape's name and its rotation, as
+// its line text is written: whether the shape is in the file or not.
+bool gapr_custom_whole(const ApertureLineRec* rec)
+{
+    bool name = false, rotation = false;
+    for (int i = 0; i < kAplFieldCodes; ++i) {
+        if (!apl_has(rec, i))
+            continue;
+        name = name || std::strcmp(apl_field_code(i), "nm") == 0;
+        rotation = rotation || std::strcmp(apl_field_code(i), "a") == 0;
+    }
+    return name && rotation;
+}
+
+// True when the record holds every field the aperture made from it writes
+// in its own line text: a field left out would be read as its default.
+bool gapr_record_whole(AppState* app, const ApertureLineRec* rec, int dcode)
+{
+    ApertureTable* table = app ? app->apertures : nullptr;
+    Aperture* made = table ? apt_table_get(table, apt_index_of_dcode(dcode)) : nullptr;
+    char text[kAptTextBytes] = "";
+    if (!made || !apt_text(made, text, kGapUnitDb, kGapUnitDb))
+        return true;
+    ApertureLineRec written{};
+    if (!apl_parse_line(&written, text, kGapUnitDb))
+        return true;
+    for (int i = 0; i < kAplFieldCodes; ++i)
+        if (apl_has(&written, i) && !apl_has(rec, i))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int apt_text(Aperture* aperture, char* out, int precision_a, int precision_b)
@@ -92,21 +144,42 @@ int gap_read_record(std::FILE* stream, ApertureLineRec* rec, int* dcode)
 
 int gap_read_apertures(AppState* app, std::FILE* stream, int count)
 {
+    return gap_read_apertures_whole(app, stream, count, nullptr);
+}
+
+int gap_read_apertures_whole(AppState* app, std::FILE* stream, int count, long* unparsed_at)
+{
     (void)count;  // records are read until the section's end word
     int failed = 0;
     for (;;) {
         ApertureLineRec rec{};
         int dcode = 0;
+        const long at = std::ftell(stream);
         int r = gap_read_record(stream, &rec, &dcode);
         if (r < 0)
             break;
+        if (unparsed_at && (r == 0 || (rec.family == kGapFamilyCustom && !gapr_custom_whole(&rec)))) {
+            *unparsed_at = at;
+            return kGapUnparsed;
+        }
         if (r == 0)
             failed = 1;
         int stored = gapr_store(app, &rec, dcode, 1);
         if (stored == kGapOutOfRange)
             return kGapOutOfRange;
+        if (stored && unparsed_at && rec.family != kGapFamilyCustom) {
+            // the aperture could not be made from its values (its box tells
+            // why): the entry would be lost. A custom aperture's shape lives
+            // in the custom-aperture library, which a file need not carry.
+            *unparsed_at = at;
+            return kGapUnparsed;
+        }
         if (stored)
             failed = 1;
+        else if (unparsed_at && !gapr_record_whole(app, &rec, dcode)) {
+            *unparsed_at = at;
+            return kGapUnparsed;
+        }
     }
     return failed ? 1 : 0;
 }

@@ -504,6 +504,11 @@ void dsn_library_after_section(std::FILE* stream, const char* head);
 // (section S): <what>. <outcome>" with the caption, and returns 1; else 0.
 int dsn_fault_end(AppState* app, const char* caption, const char* outcome);
 
+// The header's values read whole: VERSION and DBVERSION one number each
+// within the format's versions, DB_EXT four whole numbers; another value is
+// a fault of the load (0). The position is kept.
+int dsn_header_fields(std::FILE* stream);
+
 // Value readers. A word is a run of non-blank characters; words longer than
 // the buffer are cut (the rest is read and dropped). 1 read, 0 end of file.
 int dsn_read_word(std::FILE* stream, char* buffer, int size);
@@ -524,6 +529,36 @@ int dsn_read_coords(std::FILE* stream, std::int32_t* out, int n);
 // reads n integers in a row; the count that parsed before the first failure
 // (a shortfall is a fault of the load: the record needs all n)
 int dsn_read_ints(std::FILE* stream, std::int32_t* out, int n);
+// The fields of a record kind, declared by its reader: after its keyword at
+// least `least` and at most `most` (-1: any number); with per > 0 the first
+// field counts entries of per fields each that follow, beyond least and most.
+// With lines set the record goes on over the lines after it that begin with
+// a number (long vertex lists are written so).
+struct DsnRecordShape {
+    int keyword;
+    int least;
+    int most;
+    int per;
+    int lines;
+};
+// The table's shape of the record keyword, or null.
+const DsnRecordShape* dsn_record_shape(const char* word, const DsnRecordShape* table, int n);
+// The record of the keyword just read, from the stream's position on, split
+// into fields and counted against its shape: outside it, a fault of the load
+// naming the record (0). 1 when it fits or the keyword has no shape in the
+// table. The stream's position is kept.
+int dsn_record_check(std::FILE* stream, const char* word, const DsnRecordShape* table, int n);
+int dsn_record_check_shape(std::FILE* stream, const char* word, const DsnRecordShape* shape);
+// A record of a counted list, one a line, from the stream's position on:
+// its line split into fields and counted (least to most, -1 any); outside
+// them a fault of the load naming the record and its line (0). 1 when it
+// fits or the file ends first. The position is kept.
+int dsn_record_line(std::FILE* stream, const char* record, int least, int most);
+template <int N>
+int dsn_record_check(std::FILE* stream, const char* word, const DsnRecordShape (&table)[N])
+{
+    return dsn_record_check(stream, word, table, N);
+}
 // reads words up to and including the end keyword (compared without case);
 // 1 met, 0 end of file
 int dsn_skip_section(std::FILE* stream, int end_keyword);

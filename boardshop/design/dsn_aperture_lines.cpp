@@ -55,10 +55,10 @@ int dsn_read_gap_line(AppState* app, std::FILE* stream)
 
 int dsn_read_pad_list(AppState* app, ListHead* pads, std::FILE* stream, const std::int32_t* dcode_map, int map_size)
 {
-    unsigned long count = 0;
-    if (std::fscanf(stream, "%lu", &count) != 1)
+    std::int32_t count = 0;
+    if (!dsn_read_int(stream, &count) || count < 0)
         return 0;
-    for (unsigned long i = 0; i < count; ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t f[kDalPadFields] = {0, 0, 0, -1, 0, 0};
         if (dsn_read_ints(stream, f, kDalPadFields) != kDalPadFields)
             return 0;

@@ -2,6 +2,7 @@
 // background, name and layer entries, "*COMPOSITE_STATES" the mirrored ones.
 // Composites with no entry naming a layer are not written.
 #include "design/design.h"
+#include "model/fields.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +16,32 @@ namespace {
 constexpr int kDcmpWordSize = 128;
 constexpr int kDcmpLineChars = 81;
 
-// A number that does not parse reads as 0.
-int dcmp_number(const char* word)
+// A composite's or a layer's number, the word whole; another word is a
+// fault of the load (0).
+int dcmp_number(std::FILE* stream, const char* word, const char* what, int* out)
 {
-    long v = std::strtol(word, nullptr, 10);
-    return v < -0x7fffffffL || v > 0x7fffffffL ? 0 : static_cast<int>(v);
+    std::int32_t v = 0;
+    if (!field_parse_int32(word, kFieldIntegerStrict, &v)) {
+        dsn_fault(stream, "the composite's %s \"%.40s\" is not a whole number", what, word);
+        return 0;
+    }
+    *out = v;
+    return 1;
+}
+
+// DARK 1 or CLEAR -1, in any case; a background is dark only as "DARK" is
+// written. Another word is a fault of the load (0).
+int dcmp_polarity(std::FILE* stream, const char* word, int background, int* out)
+{
+    if (str_icompare(word, dsn_keyword(DK_DARK)) == 0 || str_icompare(word, dsn_keyword(DK_CLEAR)) == 0) {
+        const bool dark = background ? std::strcmp(word, dsn_keyword(DK_DARK)) == 0
+                                     : str_icompare(word, dsn_keyword(DK_DARK)) == 0;
+        *out = dark ? 1 : -1;
+        return 1;
+    }
+    dsn_fault(stream, "the composite's polarity \"%.40s\" is neither %s nor %s", word, dsn_keyword(DK_DARK),
+              dsn_keyword(DK_CLEAR));
+    return 0;
 }
 
 // An entry counts when its layer exists in the design.
@@ -84,11 +106,13 @@ int dsn_read_composites(AppState* app, std::FILE* stream)
     while (std::strcmp(word, dsn_keyword(DK_COMPOSITE)) == 0) {
         if (!dsn_read_word(stream, word, sizeof word))
             return 0;
-        int number = dcmp_number(word);
-        Composite* c = comp_get_or_create(list, number);
-        if (!dsn_read_word(stream, word, sizeof word))
+        int number = 0, background = 0;
+        if (!dcmp_number(stream, word, "number", &number))
             return 0;
-        comp_set_background(c, std::strcmp(word, dsn_keyword(DK_DARK)) == 0 ? 1 : -1);
+        Composite* c = comp_get_or_create(list, number);
+        if (!dsn_read_word(stream, word, sizeof word) || !dcmp_polarity(stream, word, 1, &background))
+            return 0;
+        comp_set_background(c, background);
         if (!dsn_read_word(stream, word, sizeof word))
             return 0;
         comp_set_name(c, word);
@@ -99,10 +123,11 @@ int dsn_read_composites(AppState* app, std::FILE* stream)
                 break;
             if (std::strcmp(word, dsn_keyword(DK_S_END_COMPOSITES)) == 0)
                 return 1;
-            int layer = dcmp_number(word);
-            if (!dsn_read_word(stream, word, sizeof word))
+            int layer = 0, polarity = 0;
+            if (!dcmp_number(stream, word, "layer", &layer))
                 return 0;
-            int polarity = str_icompare(word, dsn_keyword(DK_DARK)) == 0 ? 1 : -1;
+            if (!dsn_read_word(stream, word, sizeof word) || !dcmp_polarity(stream, word, 0, &polarity))
+                return 0;
             if (layer != -1 && c)
                 comp_edit(app, number, index, layer, polarity, nullptr);
         }
@@ -120,8 +145,12 @@ int dsn_read_composite_states(AppState* app, std::FILE* stream)
         char second[kDcmpLineChars] = "";
         if (std::sscanf(line, "%80s %80s", first, second) < 1)
             continue;
-        if (std::strcmp(first, dsn_keyword(DK_COMPO_MIRROR)) == 0)
-            comp_set_mirror_in_list(list, dcmp_number(second), 1);
+        int number = 0;
+        if (std::strcmp(first, dsn_keyword(DK_COMPO_MIRROR)) == 0) {
+            if (!dcmp_number(stream, second, "number", &number))
+                return 0;
+            comp_set_mirror_in_list(list, number, 1);
+        }
         else if (std::strcmp(first, dsn_keyword(DK_S_END_COMPOSITE_STATES)) == 0)
             return 1;
     }

@@ -2,6 +2,7 @@
 // export flags, with the older "*FILES1" and "*FILES"), "*LAYERMAPS" (mirror
 // partners) and "*DB_SETTINGS" (anchor point and one-up border).
 #include "design/design.h"
+#include "model/fields.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -29,14 +30,12 @@ int dbs_read_files(AppState* app, std::FILE* stream, int form)
     for (;;) {
         if (std::strcmp(word, dsn_keyword(DK_S_END_FILES)) == 0)
             return 1;
-        char* after = nullptr;
-        const long read_position = std::strtol(word, &after, 10);
-        if (after == word || *after || read_position < INT32_MIN || read_position > INT32_MAX) {
+        std::int32_t position = 0;
+        if (!field_parse_int32(word, kFieldIntegerStrict, &position)) {
             // a record starts with its layer's position
             dsn_fault(stream, "the file record starts with \"%.40s\", not a layer position", word);
             return 0;
         }
-        const int position = static_cast<int>(read_position);
         char line[272];
         if (!dsn_read_line(line, form == 0 ? kDbsFileNameMax + 1 : 271, stream))
             line[0] = 0;
@@ -49,27 +48,27 @@ int dbs_read_files(AppState* app, std::FILE* stream, int form)
             str_copy_n(name, line, sizeof name);
             fields = 1;
         } else {
-            // name, then the flags; the name is the first word of the line
-            char* p = line;
-            while (*p && *p != ' ' && *p != '\t')
-                ++p;
-            std::size_t n = static_cast<std::size_t>(p - line);
-            std::memcpy(name, line, n);
-            name[n] = 0;
-            fields = n ? 1 : 0;
-            char* end = nullptr;
-            long m = std::strtol(p, &end, 10);
-            if (end != p) {
-                mirror = static_cast<int>(m);
+            // name, then the flags, each a whole number when present
+            Fields f;
+            ImportFault fault{};
+            f.fault = &fault;
+            f.record = "file";
+            fields_split(&f, line, FieldSyntax::kBlanks);
+            str_copy_n(name, field_text(&f, 0), sizeof name);
+            fields = fields_count(&f) > 0 ? 1 : 0;
+            std::int32_t flag = 0;
+            int ok = fields_expect(&f, 0, form == 2 ? 3 : 2);
+            if (ok && fields_count(&f) >= 2 && (ok = field_int(&f, 1, "mirror", &flag)) != 0) {
+                mirror = flag;
                 ++fields;
-                if (form == 2) {
-                    char* end2 = nullptr;
-                    long g = std::strtol(end, &end2, 10);
-                    if (end2 != end) {
-                        negative = static_cast<int>(g);
-                        ++fields;
-                    }
-                }
+            }
+            if (ok && form == 2 && fields_count(&f) >= 3 && (ok = field_int(&f, 2, "negative", &flag)) != 0) {
+                negative = flag;
+                ++fields;
+            }
+            if (!ok) {
+                dsn_fault(stream, "%s", fault.what);
+                return 0;
             }
         }
         LayerRec* layer = lyr_nth(dbs_layers(app), position - 1);

@@ -444,8 +444,14 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
         while (!cut && dsn_read_word(stream, word, sizeof word))
             cut = str_icompare(word, dsn_keyword(DK_S_SETTINGS)) == 0;
         std::fseek(stream, 0, SEEK_END);
-        if (cut || !dsn_stream_ends_line(stream))
+        if (cut || !dsn_stream_ends_line(stream)) {
             dspt_fault_cut(stream, dsn_keyword(cut ? DK_S_SETTINGS : DK_S_STATUSB));
+        } else {
+            // every design file holds its settings: one without them is not
+            // a design the program wrote, or lost its first sections
+            dsn_fault_section(dsn_keyword(DK_S_SETTINGS));
+            dsn_fault(stream, "the file has no %s section: it is no whole design", dsn_keyword(DK_S_SETTINGS));
+        }
     }
     dsn_load_after_settings(app);
     DsptSkipped skipped;

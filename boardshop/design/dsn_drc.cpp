@@ -398,6 +398,14 @@ int drcs_write_error(AppState* app, std::FILE* f, DrcViolation* v)
            dsn_write_end(f, DK_S_END_DRC_ERROR);
 }
 
+// The fields of the error and object records after their keyword.
+const DsnRecordShape kDrcsShapes[] = {
+    {DK_DRC_POINT1, 2, 2, 0, 0},   {DK_DRC_POINT2, 2, 2, 0, 0},   {DK_DRC_TOL, 1, 1, 0, 0},
+    {DK_DRC_DIST, 1, 1, 0, 0},     {DK_DRC_TYPE, 1, 1, 0, 0},     {DK_DRC_PASSID, 1, 1, 0, 0},
+    {DK_DRC_OBJ_LYR, 1, 1, 0, 0},  {DK_DRC_OBJ_TYPE, 1, 1, 0, 0}, {DK_DRC_DRL_LOC, 2, 2, 0, 0},
+    {DK_DRC_DRL_SIZE, 2, 2, 0, 0},
+};
+
 // The pad record of an error object: the current form has the pad id.
 PadNode* drcs_read_pad(AppState* app, std::FILE* f, int with_id)
 {
@@ -417,6 +425,8 @@ DrcDrillMark* drcs_read_drill(std::FILE* f)
     std::int32_t loc[2] = {0, 0}, size[2] = {0, 0};
     char word[kDrcWordSize];
     while (dsn_read_word(f, word, sizeof word)) {
+        if (!dsn_record_check(f, word, kDrcsShapes))
+            return nullptr;
         if (drcs_is(word, DK_S_END_DRC_DRL))
             return drc_drill_mark_add(drc_marker_drills(), loc[0], loc[1], size[0], size[1]);
         if (drcs_is(word, DK_DRC_DRL_LOC))
@@ -465,14 +475,26 @@ int drcs_read_object(AppState* app, std::FILE* f, DrcViolationEnd* end)
     char word[kDrcWordSize];
     while (dsn_read_word(f, word, sizeof word)) {
         std::int32_t v = 0;
+        if (!dsn_record_check(f, word, kDrcsShapes))
+            return 0;
         if (drcs_is(word, DK_S_END_DRC_ERROBJ)) {
             return 1;
+        } else if (drcs_is(word, DK_S_DRC_ERROBJ) || drcs_is(word, DK_S_END_DRC_ERROR)) {
+            // the object's end word is missing: what follows is not the object's
+            dsn_fault(f, "an object of a DRC error lacks its %s before %s", dsn_keyword(DK_S_END_DRC_ERROBJ), word);
+            return 0;
         } else if (drcs_is(word, DK_DRC_OBJ_LYR)) {
             if (dsn_read_int(f, &v))
                 end->layer = dsn_map_layer_or_create(dsn_read_layers(app), v);
         } else if (drcs_is(word, DK_DRC_OBJ_TYPE)) {
-            if (dsn_read_int(f, &v))
-                end->marker_kind = v;
+            if (!dsn_read_int(f, &v))
+                continue;
+            // the marker already read stays of the kind it was read as
+            if (end->marker && v != end->marker_kind) {
+                dsn_fault(f, "%s %d comes after the object's item of kind %d", word, int(v), int(end->marker_kind));
+                return 0;
+            }
+            end->marker_kind = v;
         } else if (drcs_is(word, DK_S_DRC_ERROBJ_PTR1A) || drcs_is(word, DK_S_DRC_ERROBJ_PTR1)) {
             drcs_read_marker(app, f, end, drcs_is(word, DK_S_DRC_ERROBJ_PTR1A));
         } else if (drcs_is(word, DK_S_DRC_ERROBJ_PTR2)) {
@@ -496,6 +518,8 @@ int drcs_read_error(AppState* app, std::FILE* f)
     int objects = 0;
     char word[kDrcWordSize];
     while (dsn_read_word(f, word, sizeof word)) {
+        if (!dsn_record_check(f, word, kDrcsShapes))
+            break;
         if (drcs_is(word, DK_S_END_DRC_ERROR)) {
             if (!drc_violation_add(app, std::uint32_t(type), pass_id, tol, dist, where, &ends[0], &ends[1]))
                 break;

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/import_guard.h"
 #include "model/model.h"
 #include "plat/msgbox.h"
@@ -70,6 +72,27 @@ int dfmt_skip_blanks(std::FILE* stream)
     }
     g_dfmt_faults.newline_skipped = newline;
     return c;
+}
+
+// The record the value readers are in: the word that began its line and the
+// fields read since, for the fault's text.
+struct DfmtRecord {
+    std::FILE* stream = nullptr;
+    char keyword[48] = "";
+    int field = 0;  // of the last field read, from 1 (the keyword)
+};
+DfmtRecord g_dfmt_record;
+
+void dfmt_record_word(std::FILE* stream, const char* word, int line_start)
+{
+    DfmtRecord& r = g_dfmt_record;
+    if (line_start || r.stream != stream) {
+        r.stream = stream;
+        str_copy_n(r.keyword, word, int(sizeof r.keyword));
+        r.field = 1;
+    } else {
+        ++r.field;
+    }
 }
 
 } // namespace
@@ -145,9 +168,7 @@ int dsn_header_check(AppState* app, std::FILE* stream)
             if (kind == kDfmtTokWord && std::strcmp(tok->text, "DBVERSION") == 0) {
                 if (dsn_tok_next(tok) == kDfmtTokReal) {
                     double v = 0.0;
-                    const char* end = tok->text + std::strlen(tok->text);
-                    auto r = std::from_chars(tok->text[0] == '+' ? tok->text + 1 : tok->text, end, v);
-                    if (r.ec == std::errc() && v > kDsnFormatVersion)
+                    if (field_parse_real(tok->text, &v) && v > kDsnFormatVersion)
                         result = 4;
                 }
                 break;
@@ -159,6 +180,54 @@ int dsn_header_check(AppState* app, std::FILE* stream)
     if (result == 0)
         std::rewind(stream);
     return result;
+}
+
+namespace {
+
+constexpr double kDfmtVersionMax = 1000.0;  // beyond any version of the format
+
+const DsnRecordShape kDfmtHeaderShapes[] = {
+    {DK_VERSION, 1, 1, 0, 0},
+    {DK_DBVERSION, 1, 1, 0, 0},
+    {DK_DB_EXT, 4, 4, 0, 0},
+};
+
+}  // namespace
+
+int dsn_header_fields(std::FILE* stream)
+{
+    if (!stream)
+        return 1;
+    const long pos = std::ftell(stream);
+    std::rewind(stream);
+    char word[128];
+    int ok = 1;
+    while (ok && dsn_read_word(stream, word, sizeof word)) {
+        if (str_icompare(word, dsn_keyword(DK_S_END_STATUS)) == 0)
+            break;
+        // the keywords as written, not words of a comment line
+        const DsnRecordShape* shape = nullptr;
+        for (const DsnRecordShape& h : kDfmtHeaderShapes)
+            if (std::strcmp(word, dsn_keyword(h.keyword)) == 0 && g_dfmt_record.field == 1)
+                shape = &h;
+        if (!shape)
+            continue;
+        ok = dsn_record_check_shape(stream, word, shape);
+        if (ok && shape->keyword == DK_DB_EXT) {
+            std::int32_t ext[4];
+            ok = dsn_read_ints(stream, ext, 4) == 4;
+        } else if (ok) {
+            double v = 0.0;
+            ok = dsn_read_real(stream, &v);
+            if (ok && (v < 0.0 || v > kDfmtVersionMax)) {
+                dsn_fault(stream, "the header's %s %g is no version of the format", word, v);
+                ok = 0;
+            }
+        }
+    }
+    std::clearerr(stream);
+    std::fseek(stream, pos, SEEK_SET);
+    return ok;
 }
 
 const char* dsn_header_message(int result)
@@ -363,6 +432,7 @@ int dsn_read_word(std::FILE* stream, char* buffer, int size)
     int c = dfmt_skip_blanks(stream);
     if (c == EOF)
         return 0;
+    const int line_start = g_dfmt_faults.newline_skipped || std::ftell(stream) == 1;
     int n = 0;
     while (c != EOF && !dfmt_is_blank(c)) {
         if (n < size - 1)
@@ -375,40 +445,95 @@ int dsn_read_word(std::FILE* stream, char* buffer, int size)
         std::clearerr(stream);  // a whole word at the end: only a read that finds nothing marks the end
     if (size > 0)
         buffer[n] = 0;
+    dfmt_record_word(stream, size > 0 ? buffer : "", line_start);
     return 1;
 }
 
 namespace {
 
-// Collects the longest prefix of the coming characters that the accept
-// function takes (state passed along), pushing the first other one back.
-// On no match the stream is put back where it was.
-template <class Accept>
-int dfmt_scan_number(std::FILE* stream, char* text, Accept accept)
+// "LINE record, field 3 "12abc"" or as much of it as is known.
+void dfmt_field_fault(std::FILE* stream, const char* text, const char* what)
+{
+    const DfmtRecord& r = g_dfmt_record;
+    if (r.stream == stream && r.keyword[0])
+        dsn_fault(stream, "%s record, field %d \"%.40s\": %s", r.keyword, r.field, text, what);
+    else if (r.stream == stream)
+        dsn_fault(stream, "field %d \"%.40s\": %s", r.field, text, what);
+    else
+        dsn_fault(stream, "\"%.40s\": %s", text, what);
+}
+
+bool dfmt_numeric_start(int c)
+{
+    return std::isdigit(c) || c == '-' || c == '+' || c == '.';
+}
+
+// The next field as a number's text: the run of characters up to a blank, a
+// quote or the end. 0 when the file ends first or the field is no number at
+// all (a word): the stream is put back before it, and a word where the
+// record goes on (on the same line, not a quoted text) is a fault. 1 with
+// the whole field in text (at most kDfmtNumberMax - 1 characters; a longer
+// one is a fault).
+int dfmt_number_field(std::FILE* stream, char* text)
 {
     int c = dfmt_skip_blanks(stream);
+    const DfmtRecord& now = g_dfmt_record;
+    if ((c == EOF || g_dfmt_faults.newline_skipped) && now.stream == stream && now.field == 1 && now.keyword[0]
+        && now.keyword[0] != '*') {
+        // a record keyword whose line holds no value: what follows belongs
+        // to the next record
+        if (c != EOF)
+            std::ungetc(c, stream);
+        std::clearerr(stream);
+        dsn_fault(stream, "%s record: its value is missing", now.keyword);
+        return 0;
+    }
     if (c == EOF)
         return 0;
-    long start = std::ftell(stream) - 1;
+    const long start = std::ftell(stream) - 1;
+    if (!dfmt_numeric_start(c)) {
+        std::fseek(stream, start, SEEK_SET);
+        // a list of numbers ends at a line end or before a quoted text; a
+        // word on the same line is a number that cannot be read
+        if (!g_dfmt_faults.newline_skipped && c != '"') {
+            char word[kDfmtNumberMax];
+            int n = 0;
+            while (c != EOF && !dfmt_is_blank(c) && n < kDfmtNumberMax - 1) {
+                word[n++] = static_cast<char>(c);
+                c = std::fgetc(stream);
+            }
+            word[n] = 0;
+            std::clearerr(stream);
+            std::fseek(stream, start, SEEK_SET);
+            if (g_dfmt_record.stream == stream)
+                ++g_dfmt_record.field;
+            dfmt_field_fault(stream, word, "is not a number");
+        }
+        return 0;
+    }
+    DfmtRecord& r = g_dfmt_record;
+    if (g_dfmt_faults.newline_skipped || r.stream != stream) {
+        // a record that begins with a number: the section names it
+        r.stream = stream;
+        r.keyword[0] = 0;
+        r.field = 0;
+    }
+    ++r.field;
     int n = 0;
-    int state = 0;
-    while (c != EOF && n < kDfmtNumberMax - 1 && accept(c, state)) {
+    while (c != EOF && !dfmt_is_blank(c) && c != '"') {
+        if (n >= kDfmtNumberMax - 1) {
+            text[n] = 0;
+            dfmt_field_fault(stream, text, "is too long for a number");
+            return -1;
+        }
         text[n++] = static_cast<char>(c);
         c = std::fgetc(stream);
     }
     text[n] = 0;
     if (c != EOF)
         std::ungetc(c, stream);
-    else if (n > 0)
+    else
         std::clearerr(stream);  // a whole number at the end, as a word
-    if (n == 0) {
-        std::fseek(stream, start, SEEK_SET);
-        // a list of numbers ends at a line end or before a quoted text; a
-        // word on the same line is a number that cannot be read
-        if (!g_dfmt_faults.newline_skipped && c != '"')
-            dsn_fault(stream, "a number was expected, not this text");
-        return 0;
-    }
     return 1;
 }
 
@@ -419,37 +544,21 @@ int dsn_read_int(std::FILE* stream, std::int32_t* out)
     if (!stream)
         return 0;
     char text[kDfmtNumberMax];
-    // state: 0 start, 1 after a sign, 2 in digits
-    auto accept = [](int c, int& state) {
-        if ((c == '-' || c == '+') && state == 0) {
-            state = 1;
-            return true;
-        }
-        if (std::isdigit(c)) {
-            state = 2;
-            return true;
-        }
-        return false;
-    };
-    long start = std::ftell(stream);
-    if (!dfmt_scan_number(stream, text, accept))
+    if (dfmt_number_field(stream, text) != 1)
         return 0;
-    const char* p = text[0] == '+' ? text + 1 : text;
-    const char* end = text + std::strlen(text);
-    if (p == end || ((*p == '-') && p + 1 == end)) {
-        // a sign alone is no number
-        std::fseek(stream, start, SEEK_SET);
-        dsn_fault(stream, "a number was expected, not this text");
-        return 0;
-    }
     std::int32_t v = 0;
-    auto r = std::from_chars(p, end, v);
-    if (r.ec != std::errc() || r.ptr != end) {
-        dsn_fault(stream, "the number %s is out of range", text);
-        return 0;
+    if (field_parse_int32(text, kFieldIntegerStrict, &v)) {
+        *out = v;
+        return 1;
     }
-    *out = v;
-    return 1;
+    double real = 0.0;
+    if (!field_parse_real(text, &real))
+        dfmt_field_fault(stream, text, "is not a number");
+    else if (real != std::trunc(real))
+        dfmt_field_fault(stream, text, "is not a whole number");
+    else
+        dfmt_field_fault(stream, text, "is out of range");
+    return 0;
 }
 
 int dsn_read_real(std::FILE* stream, double* out)
@@ -457,39 +566,17 @@ int dsn_read_real(std::FILE* stream, double* out)
     if (!stream)
         return 0;
     char text[kDfmtNumberMax];
-    // state: 0 start, 1 sign, 2 integer digits, 3 point, 4 fraction, 5 e, 6 e sign, 7 exponent
-    auto accept = [](int c, int& state) {
-        if (c == '-' || c == '+') {
-            if (state == 0) { state = 1; return true; }
-            if (state == 5) { state = 6; return true; }
-            return false;
-        }
-        if (std::isdigit(c)) {
-            if (state <= 2) state = 2;
-            else if (state <= 4) state = 4;
-            else state = 7;
-            return true;
-        }
-        if (c == '.' && state <= 2) { state = 3; return true; }
-        if ((c == 'e' || c == 'E') && (state == 2 || state == 4)) { state = 5; return true; }
-        return false;
-    };
-    long start = std::ftell(stream);
-    if (!dfmt_scan_number(stream, text, accept))
+    if (dfmt_number_field(stream, text) != 1)
         return 0;
-    const char* p = text[0] == '+' ? text + 1 : text;
-    const char* end = text + std::strlen(text);
     double v = 0.0;
-    auto r = std::from_chars(p, end, v);
-    if (r.ec != std::errc() || r.ptr == p) {
-        std::fseek(stream, start, SEEK_SET);
-        dsn_fault(stream, "a number was expected, not this text");
+    if (!field_parse_real(text, &v)) {
+        dfmt_field_fault(stream, text, "is not a number");
         return 0;
     }
-    if (r.ptr != end) {
-        // a dangling exponent mark ("1e"): give back what was not used
-        long now = std::ftell(stream);
-        std::fseek(stream, now - static_cast<long>(end - r.ptr), SEEK_SET);
+    // no value of the format lies beyond the database's own limit
+    if (!import_coord_ok(v)) {
+        dfmt_field_fault(stream, text, "is beyond any value the design holds");
+        return 0;
     }
     *out = v;
     return 1;
@@ -553,6 +640,8 @@ int dsn_read_quoted(std::FILE* stream, char* buffer, int size)
         c = std::fgetc(stream);
     if (c == EOF)
         return EOF;
+    if (g_dfmt_record.stream == stream)
+        ++g_dfmt_record.field;
     for (;;) {
         c = std::fgetc(stream);
         if (c == EOF || c == '"')
@@ -641,8 +730,7 @@ int dsn_read_named_numbers(std::FILE* stream, char* name, int name_size, std::in
         if (start == end)
             return 0;
         std::int32_t v = 0;
-        auto r = std::from_chars(start[0] == '+' ? start + 1 : start, end, v);
-        if (r.ec != std::errc() || r.ptr != end)
+        if (!field_parse_int32(std::string_view(start, static_cast<std::size_t>(end - start)), kFieldIntegerStrict, &v))
             return 0;
         values[i] = v;
         end = start;
@@ -660,6 +748,139 @@ int dsn_read_named_numbers(std::FILE* stream, char* name, int name_size, std::in
             out[i] = values[i];
     }
     return 1;
+}
+
+// ---- record shapes ---------------------------------------------------------
+
+namespace {
+
+constexpr std::int64_t kDfmtCountMax = 50000000;  // entries one record may count
+
+// The rest of the line from the stream's position (its end not read), CR
+// dropped; false at the end of the file with nothing read or past the limit.
+bool dfmt_peek_line(std::FILE* stream, std::string* text)
+{
+    int c = std::fgetc(stream);
+    if (c == EOF)
+        return false;
+    while (c != EOF && c != '\n') {
+        if (c != '\r')
+            text->push_back(static_cast<char>(c));
+        if (text->size() > kImportLineLimit)
+            return false;
+        c = std::fgetc(stream);
+    }
+    return true;
+}
+
+// 1 when the next line begins with a number (its first other character
+// after blanks); the stream is put back.
+int dfmt_next_line_numeric(std::FILE* stream)
+{
+    const long at = std::ftell(stream);
+    int c = std::fgetc(stream);
+    while (c == ' ' || c == '\t')
+        c = std::fgetc(stream);
+    std::clearerr(stream);
+    std::fseek(stream, at, SEEK_SET);
+    return c != EOF && dfmt_numeric_start(c);
+}
+
+}  // namespace
+
+const DsnRecordShape* dsn_record_shape(const char* word, const DsnRecordShape* table, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (str_icompare(word, dsn_keyword(table[i].keyword)) == 0)
+            return &table[i];
+    return nullptr;
+}
+
+int dsn_record_check_shape(std::FILE* stream, const char* word, const DsnRecordShape* shape)
+{
+    if (!stream || !shape)
+        return 1;
+    const long pos = std::ftell(stream);
+    if (pos < 0)
+        return 1;
+    std::string text(word);
+    text.push_back(' ');
+    Fields f;
+    ImportFault fault{};
+    f.fault = &fault;
+    f.record = dsn_keyword(shape->keyword);
+    int ok = 1;
+    if (!dfmt_peek_line(stream, &text) && text.size() > kImportLineLimit)
+        ok = fields_fault(&f, "the line is longer than %zu bytes", kImportLineLimit);
+    ok = ok && fields_split(&f, text, FieldSyntax::kBlanksQuoted);
+    // the fields counted: the keyword and `least` to `most` more, with the
+    // entries the first field counts
+    std::int64_t count = 0;
+    int least = shape->least + 1;
+    int most = shape->most < 0 ? -1 : shape->most + 1;
+    if (ok && shape->per > 0) {
+        ok = field_int_in(&f, 1, "count", 0, kDfmtCountMax, &count);
+        least += static_cast<int>(count * shape->per);
+        if (most >= 0)
+            most += static_cast<int>(count * shape->per);
+    }
+    // a long record goes on over the lines that begin with a number
+    while (ok && shape->lines && (most < 0 || fields_count(&f) < most) && dfmt_next_line_numeric(stream)) {
+        text.push_back(' ');
+        if (!dfmt_peek_line(stream, &text) && text.size() > kImportLineLimit)
+            ok = fields_fault(&f, "the line is longer than %zu bytes", kImportLineLimit);
+        ok = ok && fields_split(&f, text, FieldSyntax::kBlanksQuoted);
+    }
+    ok = ok && fields_expect(&f, least, most);
+    std::clearerr(stream);
+    std::fseek(stream, pos, SEEK_SET);
+    if (!ok) {
+        dsn_fault(stream, "%s", fault.what);
+        return 0;
+    }
+    return 1;
+}
+
+int dsn_record_line(std::FILE* stream, const char* record, int least, int most)
+{
+    if (!stream)
+        return 1;
+    const long pos = std::ftell(stream);
+    if (pos < 0)
+        return 1;
+    int c = std::fgetc(stream);
+    while (c != EOF && dfmt_is_blank(c))
+        c = std::fgetc(stream);
+    std::clearerr(stream);
+    if (c == EOF) {
+        // the reader finds the end of the file itself
+        std::fseek(stream, pos, SEEK_SET);
+        return 1;
+    }
+    const long at = std::ftell(stream) - 1;
+    std::fseek(stream, at, SEEK_SET);
+    std::string text;
+    Fields f;
+    ImportFault fault{};
+    f.fault = &fault;
+    f.record = record;
+    int ok = 1;
+    if (!dfmt_peek_line(stream, &text) && text.size() > kImportLineLimit)
+        ok = fields_fault(&f, "the line is longer than %zu bytes", kImportLineLimit);
+    ok = ok && fields_split(&f, text, FieldSyntax::kBlanksQuoted) && fields_expect(&f, least, most);
+    std::clearerr(stream);
+    if (!ok) {
+        // named at the record's own line
+        std::fseek(stream, at, SEEK_SET);
+        dsn_fault(stream, "%s", fault.what);
+    }
+    std::fseek(stream, pos, SEEK_SET);
+    return ok;
+}
+
+int dsn_record_check(std::FILE* stream, const char* word, const DsnRecordShape* table, int n)
+{
+    return dsn_record_check_shape(stream, word, dsn_record_shape(word, table, n));
 }
 
 // ---- load maps -----------------------------------------------------------

@@ -279,8 +279,20 @@ int dsn_read_apertures2(AppState* app, int merge, std::FILE* stream)
     if (!merge && app->apertures)
         apt_table_clear_all(app->apertures);
     std::int32_t count = 0;
-    if (dsn_read_int(stream, &count))
-        gap_read_apertures(app, stream, count);
+    if (dsn_read_int(stream, &count)) {
+        long unparsed_at = -1;
+        if (gap_read_apertures_whole(app, stream, count, &unparsed_at) == 2) {
+            // named at the record's own line
+            std::fseek(stream, unparsed_at, SEEK_SET);
+            int c = std::fgetc(stream);
+            while (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+                c = std::fgetc(stream);
+            std::ungetc(c, stream);
+            dsn_fault(stream, "the aperture record cannot be read: a D-code and a shape with whole values belong");
+            dsn_skip_section(stream, DK_S_END_APERTURES);
+            return 1;
+        }
+    }
     // the records end at the section's end word; anything else is a record
     // that cannot be read
     char word[128];

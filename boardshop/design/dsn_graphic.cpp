@@ -118,11 +118,48 @@ LayerRec* gr_layer_of_library_id(AppState* app, int number)
 }
 
 
+// The fields of the section's records after their keyword, the modal
+// attribute records first (kGrAttributeShapes of them). Lines, polygons and
+// fill pads count their entries; long vertex lists go on over lines.
+constexpr int kGrAttributeShapes = 10;
+const DsnRecordShape kGrShapes[] = {
+    {DK_LAYER, 1, 1, 0, 0},
+    {DK_FPLAYERTYPE, 1, 1, 0, 0},
+    {DK_FPLAYERID, 1, 1, 0, 0},
+    {DK_WIDTH, 1, 1, 0, 0},
+    {DK_APERID, 1, 1, 0, 0},
+    {DK_FILL, 1, 1, 0, 0},
+    {DK_SYMBOL_LAYER_DES, 1, 1, 0, 0},
+    {DK_SYM_LAYER, 2, 2, 0, 0},
+    {DK_SYMBOL_LAYER_OF_TYPE, 1, 1, 0, 0},
+    {DK_GR_ID, 1, 1, 0, 0},
+    {DK_LINE, 2, 2, 2, 1},        // count, x y per vertex, step-and-repeat
+    {DK_LINETDROP, 2, 2, 2, 1},
+    {DK_POLYGON, 2, 2, 2, 1},
+    {DK_POLYPARMS1, 21, 21, 0, 0},
+    {DK_POLYPARMS, 19, 19, 0, 0},
+    {DK_POLYTYPE, 1, 1, 0, 0},
+    {DK_POLYVOIDS, 0, 0, 0, 0},
+    {DK_ENDPOLYVOIDS, 0, 0, 0, 0},
+    {DK_POLYFILLS, 0, 0, 0, 0},
+    {DK_ENDPOLYFILLS, 0, 0, 0, 0},
+    {DK_POLYDCODES, 1, 1, 4, 1},  // count, then x y layer D-code a line
+    {DK_ENDPOLYDCODES, 0, 0, 0, 0},
+    {DK_RECT, 5, 5, 0, 0},        // corners, step-and-repeat
+    {DK_CIRC, 4, 4, 0, 0},        // centre, radius, step-and-repeat
+    {DK_ARC, 8, 8, 0, 0},         // centre, start, end, radius, step-and-repeat
+};
+
 // Applies a modal attribute record; 1 when the word was one.
 int gr_attribute_record(AppState* app, const char* word, std::FILE* stream, int mode, int aperture_geometry)
 {
     std::int32_t v = 0;
     DsnItemReader& r = g_gr_reader;
+    const DsnRecordShape* shape = dsn_record_shape(word, kGrShapes, kGrAttributeShapes);
+    if (!shape)
+        return 0;
+    if (!dsn_record_check_shape(stream, word, shape))
+        return 1;
     if (gr_is(word, DK_LAYER)) {
         if (dsn_read_int(stream, &v)) {
             LayerRec* layer = gr_layer_of_number(app, v, aperture_geometry);
@@ -715,6 +752,8 @@ int gr_read_records(AppState* app, GrTarget t, std::FILE* stream, int end_keywor
             return 9;
         if (gr_attribute_record(app, word, stream, mode, t.aperture_geometry))
             continue;
+        if (!dsn_record_check(stream, word, kGrShapes))
+            return 0;
         if (std::strncmp(word, "TEXT_", 5) == 0) {
             dsn_read_text_attribute(word, stream);
         } else if (gr_is(word, end_keyword)) {

@@ -9,8 +9,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -28,6 +30,37 @@ constexpr int kDlyrTypeDrillUnp = 15;
 
 // numbers after the name, per form
 const int kDlyrNumbersOfForm[6] = {3, 4, 4, 5, 6, 7};
+
+// The same for the numbered forms, which the program writes whole: the line
+// is a name and exactly k unsigned numbers after it; a number missing or not
+// whole is a fault of the load (0).
+int dlyr_split_whole(std::FILE* stream, int number, const char* line, int k, char* name, std::int32_t* numbers)
+{
+    Fields f;
+    ImportFault fault{};
+    f.fault = &fault;
+    f.record = "layer";
+    fields_split(&f, line, FieldSyntax::kBlanks);
+    const int n = fields_count(&f);
+    int ok = fields_expect(&f, k + 1, -1);
+    for (int i = 0; ok && i < k; ++i) {
+        std::int64_t v = 0;
+        static const char* const kNames[] = {"type", "draw colour", "flash colour", "status",
+                                             "fixture", "tool table", "NC subtype"};
+        const int field = n - k + i;
+        ok = field_int_in(&f, field, k == 7 ? kNames[i] : "number", 0, INT32_MAX, &v);
+        numbers[i] = static_cast<std::int32_t>(v);
+    }
+    if (!ok) {
+        dsn_fault(stream, "layer %d: %s", number, fault.what);
+        return 0;
+    }
+    std::string joined;
+    for (int i = 0; i < n - k; ++i)
+        joined += std::string(i ? " " : "") + field_text(&f, i);
+    dsn_clean_name(name, joined.c_str());
+    return 1;
+}
 
 // Splits a record line into a name and its last k unsigned numbers; fields
 // the line lacks stay 0.
@@ -126,23 +159,26 @@ void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tabl
                 break;
             if (str_icompare(word, dsn_keyword(DK_S_END_LAYERS)) == 0)
                 break;
-            char* end = nullptr;
-            long parsed = std::strtol(word, &end, 10);
-            if (end == word || *end) {
+            std::int64_t parsed = 0;
+            if (!field_parse_int(word, kFieldIntegerStrict, INT64_MIN, INT64_MAX, &parsed)) {
                 // a record starts with its layer number
                 dsn_fault(stream, "the layer record starts with \"%.40s\", not a layer number", word);
                 break;
             }
             if (parsed < 0 || parsed > kLayerNumberMax) {
-                // a number no layer can have: the record is dropped
-                dsn_read_field(line, sizeof line, stream);
-                continue;
+                // a number no layer can have: the layer and what lies on it
+                // would be lost
+                dsn_fault(stream, "the layer record's number %.40s is outside 0 to %d", word, kLayerNumberMax);
+                break;
             }
             number = static_cast<int>(parsed);
         }
         if (!dsn_read_field(line, sizeof line, stream)[0] && std::feof(stream))
             break;
-        dlyr_split_line(line, k, name, v);
+        if (!numbered)
+            dlyr_split_line(line, k, name, v);
+        else if (!dlyr_split_whole(stream, number, line, k, name, v))
+            break;
         LayerRec* layer = nullptr;
         if (form == 0)
             layer = lyr_find(layers, number);

@@ -12,6 +12,7 @@
 #include "design/dsn_items.h"
 #include "design/dsn_load.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/model.h"
 #include "testfix/testfix.h"
 #include "nc/nc.h"
@@ -58,9 +59,8 @@ void net_raise_auto_number(AppState* app, const char* name)
 {
     if (str_nicompare(name, "$Net", 4) != 0 || !name[4] || !app->settings)
         return;
-    char* end = nullptr;
-    long n = std::strtol(name + 4, &end, 10);
-    if (*end || n < 0 || n >= 0x7FFFFFFF)
+    std::int64_t n = 0;
+    if (!field_parse_int(name + 4, kFieldIntegerStrict, 0, 0x7FFFFFFE, &n))
         return;
     if (app->settings->net_name_counter <= n)
         app->settings->net_name_counter = std::int32_t(n + 1);
@@ -91,7 +91,7 @@ int net_read_pad_records(AppState* app, ListHead* pads, NetRec* net, std::FILE* 
     int n = with_id ? 6 : 5;
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t f[6] = {0, 0, 0, -1, 0, 0};
-        if (dsn_read_ints(stream, f, n) != n)
+        if (!dsn_record_line(stream, "pad", n, n) || dsn_read_ints(stream, f, n) != n)
             return 0;
         LayerRec* layer = net_layer_of_number(app, f[2]);
         PadNode* pad = pad_create(app, pads, f[0], f[1], layer, apt_table_resolve(app->apertures, f[3]), net,
@@ -118,7 +118,7 @@ int net_read_via_records(AppState* app, ListHead* vias, NetRec* net, int mode, s
     int n = with_id ? 5 : 4;
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t f[5] = {0, 0, -1, 0, 0};
-        if (dsn_read_ints(stream, f, n) != n)
+        if (!dsn_record_line(stream, "via", n, n) || dsn_read_ints(stream, f, n) != n)
             return 0;
         Via* via = via_create(app, vias, f[0], f[1], net_padstack_of_number(app, f[2]), net);
         via_set_sr(via, dsn_check_sr_ref(f[3]));
@@ -142,6 +142,10 @@ int net_read_pin_records(AppState* app, Component* component, ListHead* pins, in
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t xy[2];
         char name[128];
+        // x y name padstack [kind D-code] [side] [id] net
+        const int fields = 5 + (form >= 1 ? 2 : 0) + (form >= 2 ? 1 : 0) + (form >= 3 ? 1 : 0);
+        if (!dsn_record_line(stream, "pin", fields, fields))
+            return 0;
         if (dsn_read_ints(stream, xy, 2) != 2 || !dsn_read_word(stream, name, sizeof name))
             return 0;
         std::int32_t pst = -1, kind = 2, dcode = -1, side = 0, id = 0;
@@ -192,7 +196,7 @@ int net_read_drill_records(AppState* app, std::FILE* stream, int mode, ListHead*
     int n = with_id ? 6 : 5;
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t f[6] = {0, 0, 0, 0, 0, 0};
-        if (dsn_read_ints(stream, f, n) != n)
+        if (!dsn_record_line(stream, "drill", n, n) || dsn_read_ints(stream, f, n) != n)
             return 0;
         LayerRec* layer = net_layer_of_number(app, f[2]);
         int type = lyr_type(layer);

@@ -96,6 +96,8 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
     // back the design that was open
     dsn_fault_begin(stream, dsn_load_file_name());
     int check = dsn_header_check(app, stream);
+    if (check == 0)
+        dsn_header_fields(stream);
     if (check != 0) {
         ui_message_box(app, dsn_header_message(check), "Open File aborted");
         dsn_fault_end(app, "Read PCB", "The design was not opened.");

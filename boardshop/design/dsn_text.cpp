@@ -2,6 +2,7 @@
 // attribute records), the "*REFDES"/"*DEVNAME" text sections and the
 // "*TSTYLE" section of numbered text styles.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -11,6 +12,7 @@
 #include "display/text/text_style.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/model.h"
 
 namespace {
@@ -41,9 +43,9 @@ TextStyle* txt_share(AppState* app, const TextStyle* s)
 }
 
 // Reads the rest of the record's line: from the first quote, with the
-// escapes, cut at the last quote. 0 when the line holds no quote. The digits
-// after the closing quote, when the line ends with them, go to *number.
-int txt_read_quoted_line(std::FILE* stream, char* out, int size, int* number)
+// escapes, cut at the last quote. 0 when the line holds no quote. What
+// stands after the closing quote goes to *tail, blanks round it dropped.
+int txt_read_quoted_line(std::FILE* stream, char* out, int size, std::string* tail)
 {
     int c;
     while ((c = std::fgetc(stream)) != EOF && c != '"' && c != '\n') {
@@ -52,9 +54,7 @@ int txt_read_quoted_line(std::FILE* stream, char* out, int size, int* number)
         return 0;
     int n = 0;
     int last_quote = -1;
-    int tail_number = -1;
-    int in_digits = 0;
-    int tail = 0;
+    tail->clear();
     while ((c = std::fgetc(stream)) != EOF && c != '\n') {
         if (c == '\r')
             continue;
@@ -70,23 +70,9 @@ int txt_read_quoted_line(std::FILE* stream, char* out, int size, int* number)
                 continue;
         } else if (c == '"') {
             last_quote = n;
-            tail = 0;
-            tail_number = -1;
-            in_digits = 0;
-        } else if (last_quote >= 0) {
-            if (c >= '0' && c <= '9') {
-                if (!in_digits)
-                    tail = 0;
-                in_digits = 1;
-                if (tail < 100000)
-                    tail = tail * 10 + (c - '0');
-                tail_number = tail;
-            } else if (c != ' ' && c != '\t') {
-                in_digits = 0;
-                tail_number = -1;
-            } else {
-                in_digits = 0;
-            }
+            tail->clear();
+        } else if (last_quote >= 0 && tail->size() < 64) {
+            tail->push_back(char(c));
         }
         if (n < size - 1)
             out[n++] = char(c);
@@ -96,8 +82,10 @@ int txt_read_quoted_line(std::FILE* stream, char* out, int size, int* number)
         return 0;
     if (last_quote < size)
         out[last_quote] = '\0';
-    if (number)
-        *number = tail_number < 0 ? 0 : tail_number;
+    while (!tail->empty() && (tail->back() == ' ' || tail->back() == '\t'))
+        tail->pop_back();
+    while (!tail->empty() && (tail->front() == ' ' || tail->front() == '\t'))
+        tail->erase(0, 1);
     return 1;
 }
 
@@ -208,9 +196,19 @@ int dsn_read_text_record(AppState* app, ListHead* list, std::FILE* stream, int k
     std::int32_t p[4] = {0, 0, 0, 0};
     dsn_read_ints(stream, p, 4);
     static char text[kTxtRecordChars];
-    int sr = 0;
-    if (!txt_read_quoted_line(stream, text, kTxtRecordChars, &sr))
+    std::string tail;
+    if (!txt_read_quoted_line(stream, text, kTxtRecordChars, &tail)) {
+        dsn_fault(stream, "%s record: the quoted text is missing", dsn_keyword(keyword));
         return 0;
+    }
+    // a record of a graphic section ends with its step-and-repeat number,
+    // one in a text section with the quote
+    std::int32_t sr = 0;
+    if (read_number ? !field_parse_int32(tail, kFieldIntegerStrict, &sr) : !tail.empty()) {
+        dsn_fault(stream, "%s record: \"%.40s\" after the text is not %s", dsn_keyword(keyword), tail.c_str(),
+                  read_number ? "a step-and-repeat number" : "part of the record");
+        return 0;
+    }
     DsnItemReader* r = dsn_item_reader();
     DrawAttr attr = r->attr;
     TextStyle* numbered_style = numbered ? dsn_text_style_by_number(number) : nullptr;

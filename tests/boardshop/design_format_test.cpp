@@ -6,6 +6,8 @@
 #include <string>
 
 #include "design/design.h"
+#include "plat/testdriver.h"
+
 #include "design_test_util.h"
 
 using design_test::next_word;
@@ -191,7 +193,7 @@ TEST(DesignValues, QuotedWriteReadsBackTheSameText)
 
 TEST(DesignValues, IntegersAre32BitAndLeaveOtherWordsUnread)
 {
-    std::FILE* f = stream_of(" 12 -7 +3 2147483647 -2147483648 2147483648 12abc word - 5");
+    std::FILE* f = stream_of(" 12 -7 +3 2147483647 -2147483648 2147483648 12abc 1e300 5.0 word - 5");
     std::int32_t v = 99;
     EXPECT_EQ(dsn_read_int(f, &v), 1);
     EXPECT_EQ(v, 12);
@@ -204,16 +206,16 @@ TEST(DesignValues, IntegersAre32BitAndLeaveOtherWordsUnread)
     EXPECT_EQ(dsn_read_int(f, &v), 1);
     EXPECT_EQ(v, -2147483647 - 1);
     v = 99;
+    // a field is the number whole or none: its leading digits are not read
+    // as the value
     EXPECT_EQ(dsn_read_int(f, &v), 0) << "larger than 32 bits";
+    EXPECT_EQ(dsn_read_int(f, &v), 0) << "digits and letters";
+    EXPECT_EQ(dsn_read_int(f, &v), 0) << "an exponent";
+    EXPECT_EQ(dsn_read_int(f, &v), 0) << "a real";
     EXPECT_EQ(v, 99);
-    EXPECT_EQ(dsn_read_int(f, &v), 1);
-    EXPECT_EQ(v, 12);
-    EXPECT_EQ(next_word(f), "abc");
-    EXPECT_EQ(dsn_read_int(f, &v), 0);
-    EXPECT_EQ(v, 12);
+    EXPECT_EQ(dsn_read_int(f, &v), 0) << "a word";
     EXPECT_EQ(next_word(f), "word");
     EXPECT_EQ(dsn_read_int(f, &v), 0) << "a sign alone";
-    EXPECT_EQ(next_word(f), "-");
     EXPECT_EQ(dsn_read_int(f, &v), 1);
     EXPECT_EQ(v, 5);
     EXPECT_EQ(dsn_read_int(f, &v), 0);
@@ -222,14 +224,19 @@ TEST(DesignValues, IntegersAre32BitAndLeaveOtherWordsUnread)
 
 TEST(DesignValues, RealsInTheCLocale)
 {
-    std::FILE* f = stream_of("6.499900 -1.5 7 .25 1e3 2e x");
+    std::FILE* f = stream_of("6.499900 -1.5 7 .25 1e3 1E-2 2e 1e300 nan x");
     double v = 0;
-    const double expect[] = {6.4999, -1.5, 7.0, 0.25, 1000.0, 2.0};
+    const double expect[] = {6.4999, -1.5, 7.0, 0.25, 1000.0, 0.01};
     for (double e : expect) {
         ASSERT_EQ(dsn_read_real(f, &v), 1);
         EXPECT_DOUBLE_EQ(v, e);
     }
-    EXPECT_EQ(next_word(f), "e");
+    v = -3;
+    EXPECT_EQ(dsn_read_real(f, &v), 0) << "a dangling exponent mark";
+    EXPECT_EQ(dsn_read_real(f, &v), 0) << "beyond any value of the design";
+    EXPECT_EQ(dsn_read_real(f, &v), 0) << "no number";
+    EXPECT_EQ(next_word(f), "nan");
+    EXPECT_EQ(v, -3);
     EXPECT_EQ(dsn_read_real(f, &v), 0);
     EXPECT_EQ(next_word(f), "x");
     std::fclose(f);
@@ -366,3 +373,76 @@ TEST(DesignDispatch, SectionsWithoutReaderArePassedOver)
         std::fclose(f);
     }
 }
+
+namespace {
+
+// The text of the box a load's fault watch ends with, in a batch run; ""
+// when there is none.
+std::string drec_fault_box()
+{
+    const std::size_t before = plat::ui_log().size();
+    dsn_fault_end(nullptr, "Read PCB", "");
+    return plat::ui_log().size() > before ? plat::ui_log().back().text : std::string();
+}
+
+// A record's fields counted on its line against its shape, a long vertex
+// list over the lines that go on with numbers; the fault names the record,
+// and the stream stays where the keyword ended.
+TEST(DesignRecords, ShapesCountTheFieldsOfTheRecordsLine)
+{
+    plat::batch_begin();
+    const DsnRecordShape shapes[] = {{DK_LINE, 2, 2, 2, 1}, {DK_WIDTH, 1, 1, 0, 0}, {DK_ARC, 8, 8, 0, 0}};
+    struct Case {
+        const char* text;   // after the keyword
+        const char* fault;  // a part of the fault's text; "" when the record fits
+    } cases[] = {
+        {" 2 0 0 10 10 0\nWIDTH 5\n", ""},
+        {" 5 0 0 1 1 2 2 3 3\n 4 4 0\nWIDTH 5\n", ""},
+        {" 2 0 0 10 10\nWIDTH 5\n", "LINE record: 6 field(s) where 7 belong"},
+        {" 2 0 0 10 10 0 7\n", "8 field(s) where 7 belong"},
+        {" 5 0 0 1 1 2 2 3 3\n\nWIDTH 5\n", "10 field(s) where 13 belong"},
+        {" 1e300 0 0\n", "field 2 (count) \"1e300\""},
+        {" -1 0\n", "field 2 (count) \"-1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::FILE* f = stream_of(std::string("LINE") + c.text);
+        dsn_fault_begin(f, "t.pcb");
+        EXPECT_EQ(next_word(f), "LINE");
+        const long at = std::ftell(f);
+        EXPECT_EQ(dsn_record_check(f, "LINE", shapes), c.fault[0] ? 0 : 1);
+        EXPECT_EQ(std::ftell(f), at);
+        std::fclose(f);
+        const std::string box = drec_fault_box();
+        if (c.fault[0])
+            EXPECT_NE(box.find(c.fault), std::string::npos) << box;
+        else
+            EXPECT_EQ(box, "");
+    }
+    // a keyword with no shape in the table is not counted
+    std::FILE* f = stream_of("FILL\n");
+    EXPECT_EQ(next_word(f), "FILL");
+    EXPECT_EQ(dsn_record_check(f, "FILL", shapes), 1);
+    std::fclose(f);
+    plat::test_begin();
+}
+
+// A record keyword whose line holds no value is a fault: what follows
+// belongs to the next record.
+TEST(DesignRecords, AKeywordWithoutItsValue)
+{
+    plat::batch_begin();
+    std::FILE* f = stream_of("WIDTH\nFILL 128\n");
+    dsn_fault_begin(f, "t.pcb");
+    EXPECT_EQ(next_word(f), "WIDTH");
+    std::int32_t v = -5;
+    EXPECT_EQ(dsn_read_int(f, &v), 0);
+    EXPECT_EQ(v, -5);
+    EXPECT_EQ(next_word(f), "FILL");
+    std::fclose(f);
+    const std::string box = drec_fault_box();
+    EXPECT_NE(box.find("WIDTH record: its value is missing"), std::string::npos) << box;
+    plat::test_begin();
+}
+
+}  // namespace

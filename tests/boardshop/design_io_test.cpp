@@ -642,21 +642,22 @@ TEST_F(DesignIo, LayerSectionStopsAtEndOfFileAndAtAStrayWord)
     EXPECT_EQ(lyr_find_existing(layers(), 2), nullptr);
 }
 
-TEST_F(DesignIo, LayerRecordsOutsideTheLayerNumbersAreDropped)
+TEST_F(DesignIo, LayerRecordsOutsideTheLayerNumbersEndTheSection)
 {
-    // each dropped record takes its whole line: its fields land on no layer
-    read_section("*LAYERSWID4\n"
-                 "0 Top 0  1  2 0 0 0 0\n"
-                 "2147483647 Huge 4  3  3 0 0 0 0\n"
-                 "10000 Over 4  3  3 0 0 0 0\n"
-                 "99999999999999999999 Wide 4  3  3 0 0 0 0\n"
-                 "-1 Neg 4  3  3 0 0 0 0\n"
-                 "9999 Last 3  5  5 0 0 0 0\n"
-                 "*END_LAYERS\n");
-    std::vector<std::string> read;
-    for (LayerRec* l = lyr_nth(layers(), 0); l; l = l->next)
-        read.push_back(std::to_string(l->number) + " " + l->name);
-    EXPECT_EQ(read, (std::vector<std::string>{"0 Top", "9999 Last"}));
+    // a number no layer can have is a fault of the load: the section ends
+    // there (a load then refuses the file); the numbers are read whole
+    const char* const kOutside[] = {"2147483647", "10000", "99999999999999999999", "-1", "-4000000000", "1e3"};
+    for (const char* number : kOutside) {
+        SCOPED_TRACE(number);
+        while (LayerRec* l = lyr_nth(layers(), 0))
+            lyr_delete(state, layers(), l);
+        read_section(std::string("*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n") + number +
+                     " Huge 4  3  3 0 0 0 0\n9999 Last 3  5  5 0 0 0 0\n*END_LAYERS\n");
+        std::vector<std::string> read;
+        for (LayerRec* l = lyr_nth(layers(), 0); l; l = l->next)
+            read.push_back(std::to_string(l->number) + " " + l->name);
+        EXPECT_EQ(read, (std::vector<std::string>{"0 Top"}));
+    }
 }
 
 TEST_F(DesignIo, StepAndRepeatNumbersSurviveAWriteAndRead)

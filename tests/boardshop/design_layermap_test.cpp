@@ -23,6 +23,7 @@ namespace {
 const char* const kExternalFile =
     "*STATUSB\nMODE Cam\nDATABASE other.pcb\nVERSION 7.0\nDBVERSION 6.499900\n"
     "DB_EXT -12700000 -12700000 12700000 12700000\n*END_STATUS\n\n"
+    "*SETTINGS\nUNIT 0\n*END_SETTINGS\n\n"
     "*NC_TOOL_TBLS\n"
     "NC_TOOL_TBL 1 3 0 Drill Tools\n"
     "NC_TOOL 1 1 3 254000 21166666 211666666 0 60000 2000 0 1 1 1 1 254000 \n"

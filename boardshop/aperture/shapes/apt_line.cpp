@@ -2,6 +2,7 @@
 // code:value ...") into an ApertureLineRec, the field readers over it and the
 // conversion of its sizes into database units.
 #include "aperture/aperture.h"
+#include "model/fields.h"
 
 #include <cctype>
 #include <climits>
@@ -70,25 +71,26 @@ std::int32_t clamp32(long value)
     return static_cast<std::int32_t>(value);
 }
 
-// Reads the value text into the field as a real (with a '.') or an integer.
-// An empty value reads as the cleared 0; a value that converts nothing fails.
+// Reads the value text into the field as a real (with a '.' or an
+// exponent) or an integer; the whole value is the number, else it fails, and
+// so does an empty value, a value beyond 32 bits and one beyond the database.
 bool parse_number(ApertureLineField* field, const char* value)
 {
     if (!*value)
-        return true;
-    if (std::strchr(value, '.')) {
+        return false;
+    if (std::strpbrk(value, ".eE")) {
         double real = 0.0;
-        if (std::sscanf(value, "%lf", &real) != 1)
+        if (!field_parse_real(value, &real) || !import_coord_ok(real))
             return false;
         field->kind = kAplReal;
         field->real = real;
         return true;
     }
-    long whole = 0;
-    if (std::sscanf(value, "%ld", &whole) != 1)
+    std::int64_t whole = 0;
+    if (!field_parse_int(value, kFieldIntegerStrict, INT32_MIN, INT32_MAX, &whole))
         return false;
     field->kind = kAplInteger;
-    field->integer = clamp32(whole);
+    field->integer = clamp32(static_cast<long>(whole));
     field->real = static_cast<double>(field->integer);
     return true;
 }
@@ -122,6 +124,8 @@ bool parse_field(ApertureLineRec* rec, const char* token, std::size_t length,
         if (field->kind == kAplInteger)
             field->real = static_cast<double>(field->integer);
         field->kind = kAplReal;
+        if (!import_angle_ok(field->real))
+            return false;
         break;
     case kSize:
         if (too_long_for_buffer || !parse_number(field, value))

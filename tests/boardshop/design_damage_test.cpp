@@ -1,0 +1,449 @@
+// A small design file and a part library, each record line damaged in ten
+// ways (a number made a word, a field deleted, the line cut at half, 1e300,
+// -4000000000, nan, a rotation of 1e308, the line doubled, deleted, two
+// lines swapped), opened the way File Open opens a design. Value damage is
+// refused and the open design stays as it was; structural damage may leave
+// a valid file, which then opens. A file cut at any field, or with a second
+// head inside a record, is refused without a sanitizer report.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "design/design.h"
+#include "frame/cmd.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "plat/testdriver.h"
+#include "plat/window.h"
+
+#include "design_fixture.h"
+#include "design_test_util.h"
+#include "frame_test_util.h"
+
+namespace {
+
+// A small design: settings, layers, a custom aperture's graphic, apertures,
+// the graphic records (a line long enough to go on over lines), a text and
+// pads.
+const char* const kDdmgDesign =
+    "*STATUSB\nMODE Cam\nDATABASE small.pcb\nVERSION 7.0\nDBVERSION 6.499900\n"
+    "DB_EXT 0 0 12700000 12700000\n*END_STATUS\n\n"
+    "*SETTINGS\nUNIT 0\nRESOLUTION 10\nWND_CENTER 0 0\nSNAP 0 10\n*END_SETTINGS\n\n"
+    "*LAYERSWID4\n0 Top 0  2  2 0 0 0 0\n1 Bottom 3  4  4 0 0 0 0\n2 Border 6  9  9 0 0 0 0\n*END_LAYERS\n\n"
+    "*CAP_LIBRARY Footprints\n*CAP FIDUCIAL\nANCHOR 0 0\n*GRAPHIC\nLAYER 0\nWIDTH 0\nAPERID -1\nFILL 1\n"
+    "GR_ID 0\nCIRC 0 0 500000 0\n*END_GRAPHIC\n\n*END_CAP\n\n*END_CAP_LIBRARY\n\n"
+    "*APERTURES2 4\n10  Round d:254000\n11  Square s:1600000 a:45.000000\n"
+    "12  Oblong w:2400000 h:1200000 a:90.000000\n13  Custom nm:FIDUCIAL a:0.000000\n*END_APERTURES\n\n"
+    "*GRAPHIC\nLAYER 0\nWIDTH 254000\nAPERID 0\nFILL 128\nGR_ID 0\n"
+    "LINE 6 1000000 1000000 2000000 1000000 3000000 2000000 4000000 2000000\n"
+    " 5000000 3000000 6000000 3000000 0\n"
+    "ARC 5000000 5000000 5000000 4000000 6000000 5000000 1000000 0\n"
+    "CIRC 8000000 8000000 500000 0\n"
+    "RECT 1000000 9000000 3000000 11000000 0\n"
+    "LAYER 1\nFILL 1\n"
+    "POLYGON 4 7000000 1000000 9000000 1000000 9000000 3000000 7000000 3000000 0\nPOLYTYPE 0\n"
+    "TEXT2 0 2000000 6000000 4000000 7000000 \"R1\" 0\n"
+    "*END_GRAPHIC\n\n"
+    "*PADS1 2\n4000000 8000000 0 1 0 1\n6000000 8000000 1 2 0 2\n*END_PADS\n\n";
+
+// DRC errors with an item, a pad and a drill as their objects' markers.
+const char* const kDdmgDrc =
+    "*DRC_ERRORS\n*DRC_ERROR\nDRC_POINT1 1000 2000\nDRC_POINT2 3000 4000\nDRC_TOL 127000\nDRC_DIST 101600\n"
+    "DRC_TYPE 1024\nDRC_PASSID 1\n"
+    "*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 1\n*DRC_ERROBJ_PTR1A\nLAYER 0\nWIDTH 254000\nAPERID 0\nFILL 128\n"
+    "LINE 2 1000 2000 3000 4000 0\n*END_DRC_ERROBJ_PTR1\n\n*END_DRC_ERROBJ\n\n"
+    "*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 6\n*DRC_ERROBJ_PTR1A\n3000 4000 0 1 0 17\n*END_DRC_ERROBJ_PTR1\n\n"
+    "*END_DRC_ERROBJ\n\n*END_DRC_ERROR\n\n"
+    "*DRC_ERROR\nDRC_POINT1 1 2\nDRC_POINT2 3 4\nDRC_TOL 1\nDRC_DIST 1\nDRC_TYPE 1024\nDRC_PASSID 1\n"
+    "*DRC_ERROBJ\nDRC_OBJ_LYR 1\nDRC_OBJ_TYPE 46\n*DRC_ERROBJ_PTR1A\n*DRC_DRL\nDRC_DRL_LOC 1000 2000\n"
+    "DRC_DRL_SIZE 406400 304800\n*END_DRC_DRL\n\n*END_DRC_ERROBJ_PTR1\n\n*END_DRC_ERROBJ\n\n*END_DRC_ERROR\n\n"
+    "*END_DRC_ERRORS\n\n";
+
+
+std::vector<std::string> ddmg_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t b = 0;
+    while (b < text.size()) {
+        std::size_t e = text.find('\n', b);
+        if (e == std::string::npos)
+            e = text.size();
+        lines.push_back(text.substr(b, e - b));
+        b = e + 1;
+    }
+    return lines;
+}
+
+std::string ddmg_join(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    return text;
+}
+
+// The fields of a line: begin and end of each run of non-blanks.
+std::vector<std::pair<std::size_t, std::size_t>> ddmg_fields(const std::string& line)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        if (i >= line.size())
+            break;
+        const std::size_t b = i;
+        while (i < line.size() && line[i] != ' ')
+            ++i;
+        out.push_back({b, i});
+    }
+    return out;
+}
+
+bool ddmg_numeric(const std::string& field)
+{
+    std::size_t i = field.find(':') == std::string::npos ? 0 : field.find(':') + 1;
+    if (i < field.size() && (field[i] == '-' || field[i] == '+'))
+        ++i;
+    bool digit = false;
+    for (; i < field.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(field[i])))
+            digit = true;
+        else if (field[i] != '.')
+            return false;
+    }
+    return digit;
+}
+
+// The last numeric field of a line (a value after "a:" counts as one), or -1.
+int ddmg_last_number(const std::string& line)
+{
+    const auto fields = ddmg_fields(line);
+    for (int i = int(fields.size()) - 1; i >= 0; --i)
+        if (ddmg_numeric(line.substr(fields[i].first, fields[i].second - fields[i].first)))
+            return i;
+    return -1;
+}
+
+// The line with field i's number (after a "code:" prefix) replaced.
+std::string ddmg_replace_number(const std::string& line, int i, const std::string& with)
+{
+    const auto f = ddmg_fields(line)[std::size_t(i)];
+    std::size_t b = f.first;
+    const std::size_t colon = line.find(':', b);
+    if (colon != std::string::npos && colon < f.second)
+        b = colon + 1;
+    return line.substr(0, b) + with + line.substr(f.second);
+}
+
+struct DdmgCase {
+    std::string label;
+    std::string text;
+    bool value;  // value damage: the file must be refused
+};
+
+// The ten kinds at line n. A kind that does not apply to the line (no
+// number on it) makes no case.
+std::vector<DdmgCase> ddmg_cases_at(const std::vector<std::string>& lines, std::size_t n)
+{
+    std::vector<DdmgCase> out;
+    const std::string& line = lines[n];
+    const int last = ddmg_last_number(line);
+    auto with_line = [&](const std::string& label, const std::string& replaced, bool value) {
+        std::vector<std::string> l = lines;
+        l[n] = replaced;
+        out.push_back({label + " at line " + std::to_string(n + 1) + ": " + replaced, ddmg_join(l), value});
+    };
+    if (last >= 0) {
+        with_line("a number made a word", ddmg_replace_number(line, last, "abc"), true);
+        const auto f = ddmg_fields(line)[std::size_t(last)];
+        with_line("a field deleted", line.substr(0, f.first) + line.substr(f.second), true);
+        with_line("1e300", ddmg_replace_number(line, last, "1e300"), true);
+        with_line("-4000000000", ddmg_replace_number(line, last, "-4000000000"), true);
+        with_line("nan", ddmg_replace_number(line, last, "nan"), true);
+        with_line("a rotation of 1e308", ddmg_replace_number(line, last, "1e308"), true);
+        // cut in the middle of its last number: a shorter number stands
+        // there, which only the count of fields can tell when the number
+        // was not the last field
+        const std::size_t fields = ddmg_fields(line).size();
+        if (std::size_t(last) + 1 < fields || fields > 1)
+            with_line("the line cut at half", line.substr(0, line.size() / 2), false);
+    }
+    // structural damage: may leave a valid file
+    std::vector<std::string> l = lines;
+    l.insert(l.begin() + long(n), line);
+    out.push_back({"the line doubled at line " + std::to_string(n + 1), ddmg_join(l), false});
+    l = lines;
+    l.erase(l.begin() + long(n));
+    out.push_back({"the line deleted at line " + std::to_string(n + 1), ddmg_join(l), false});
+    if (n + 1 < lines.size()) {
+        l = lines;
+        std::swap(l[n], l[n + 1]);
+        out.push_back({"two lines swapped at line " + std::to_string(n + 1), ddmg_join(l), false});
+    }
+    return out;
+}
+
+// The program's state as start-up leaves it (the frame's home, messages and
+// templates, the polygon engine, the built-in stroke font), in batch mode:
+// every box is answered and printed, as in a batch run, so that a damaged
+// file's refusal needs no script.
+class DesignDamage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plat::batch_begin();
+        apt_test::engine();
+        setenv("KORVEL", home.path().c_str(), 1);
+        frame_test::write_file(home.file("korvel.msg"),
+                               frame_test::read_file(std::string(KORVEL_BIN_DIR) + "/korvel.msg"));
+        path_init_program((home.path() + "boardshop").c_str());
+        msg_open("korvel.msg", 1, 0);
+        app_register_templates();
+        plat::WNDCLASS wc{};
+        wc.lpfnWndProc = frame_ui::main_proc;
+        wc.cbWndExtra = 8;
+        wc.lpszClassName = "DesignDamage";
+        plat::RegisterClass(&wc);
+        hwnd = plat::CreateWindow("DesignDamage", "", plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE, 0, 0, 800, 600,
+                                  nullptr, nullptr, nullptr, nullptr);
+        state = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
+        frame_test::keep_alive(state);
+        plat::SetWindowLongPtr(hwnd, 0, reinterpret_cast<plat::LONG_PTR>(state));
+        app_state_set_current(state);
+        app_editor_docs_create(state);
+        state->design = app_design();
+        // the design's records are made once a run: a later state gets its
+        // own lists as start-up makes them
+        if (!state->selection)
+            state->selection = lst_new_or_die();
+        if (!state->drc_violations)
+            state->drc_violations = lst_new_or_die();
+        app_sr_free_all();
+        efn_write_simple(path_program_dir());
+        FontRec* simple = font_get(state, "SIMPLE.EFN");
+        ASSERT_NE(simple, nullptr);
+        font_set_name(simple, "Simple");
+        ASSERT_NE(font_load_glyphs(state, simple), 0);
+        state->settings->text_style.font = simple;
+    }
+    void TearDown() override
+    {
+        // the external slots belong to the run's design: what a case loaded
+        // goes
+        for (int slot = 1; slot < 3; ++slot) {
+            lib_fp_list_clear(state, dsn_footprint_list(state, slot));
+            cap_list_free_all(state, dsn_cap_list(state, slot));
+        }
+        dsn_free_load_maps(state);
+        app_job_reset(state);
+        app_sr_free_all();
+        if (FontRec* simple = font_find_simple(state)) {
+            font_list_unlink(state, simple);
+            style_list_free_font(state, simple);
+            if (state->settings->text_style.font == simple)
+                state->settings->text_style.font = nullptr;
+            font_free(simple);
+        }
+        plat::DestroyWindow(hwnd);
+        app_state_set_current(nullptr);
+        msg_close();
+        unsetenv("KORVEL");
+        path_reset_for_test();
+        plat::test_begin();
+    }
+    // The design as a save writes it, without the view's window (an open
+    // shows all of the design, a design given back keeps its view).
+    std::string saved()
+    {
+        const std::string text =
+            design_test::written_by([&](std::FILE* f) { EXPECT_EQ(dsn_write(state, f, "small.pcb"), 0); });
+        std::string kept;
+        for (const std::string& line : ddmg_lines(text))
+            if (line.rfind("WND_CENTER ", 0) != 0 && line.rfind("WND_EXT ", 0) != 0)
+                kept += line + "\n";
+        return kept;
+    }
+    // Opens the text through File Open: 1 opened, 0 refused.
+    int open_text(const std::string& text)
+    {
+        const std::string path = dir.file("case.pcb");
+        frame_test::write_file(path, text);
+        return file_open_design(state, path.c_str());
+    }
+    // The small design opened and saved until a save reads back the same;
+    // that save.
+    std::string open_settled()
+    {
+        EXPECT_EQ(open_text(kDdmgDesign), 1);
+        EXPECT_EQ(open_text(saved()), 1);
+        return saved();
+    }
+    frame_test::TempDir home;
+    frame_test::TempDir dir;
+    plat::HWND hwnd = nullptr;
+    AppState* state = nullptr;
+};
+
+// A DRC error object without its end word and followed by an object of
+// another kind: the object ends there and the file is refused; the item read
+// as the first object's marker is freed as an item, once.
+TEST_F(DesignDamage, DrcObjectWithoutItsEndBeforeAnObjectOfAnotherKind)
+{
+    EXPECT_EQ(open_text(std::string(kDdmgDesign) + kDdmgDrc), 1);
+    std::string text = std::string(kDdmgDesign) + kDdmgDrc;
+    const std::string end = "*END_DRC_ERROBJ_PTR1\n\n*END_DRC_ERROBJ\n\n*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 6";
+    const std::size_t at = text.find(end);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, end.size(), "*END_DRC_ERROBJ_PTR1\n\n*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 6");
+    EXPECT_EQ(open_text(text), 0);
+    // the kind given again after the item, in the same object
+    text = std::string(kDdmgDesign) + kDdmgDrc;
+    text.replace(text.find(end), end.size(), "*END_DRC_ERROBJ_PTR1\nDRC_OBJ_TYPE 6\n*END_DRC_ERROBJ\n\n*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 6");
+    EXPECT_EQ(open_text(text), 0);
+    app_job_reset(state);
+}
+
+TEST_F(DesignDamage, EveryLineDamagedInTenWays)
+{
+    // the program's own save of the design reads back the same (its first
+    // save adds the stroke font's aperture the text takes)
+    ASSERT_EQ(open_text(std::string(kDdmgDesign) + kDdmgDrc), 1);
+    ASSERT_EQ(open_text(saved()), 1);
+    const std::string before = saved();
+    ASSERT_EQ(open_text(before), 1);
+    ASSERT_EQ(saved(), before);
+    const std::vector<std::string> lines = ddmg_lines(std::string(kDdmgDesign) + kDdmgDrc);
+    int refused = 0, opened = 0;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n].empty())
+            continue;
+        for (const DdmgCase& c : ddmg_cases_at(lines, n)) {
+            const int ok = open_text(c.text);
+            const std::string after = saved();
+            if (!ok) {
+                ++refused;
+                EXPECT_TRUE(after == before) << "refused, yet the open design changed: " << c.label;
+            } else {
+                ++opened;
+                EXPECT_FALSE(c.value) << "value damage taken: " << c.label;
+                // a valid file opened: put the design back for the next case
+                ASSERT_EQ(open_text(before), 1);
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(opened, 0);
+}
+
+// The file cut after each field of each record, and a second head of each
+// section standing inside each record: every partly read record is freed
+// once (the sanitizers see a double free, a use after free or a leak).
+TEST_F(DesignDamage, CutAtEachFieldAndASecondHeadInside)
+{
+    const std::string before = open_settled();
+    const std::string text = kDdmgDesign;
+    std::vector<std::string> heads;
+    for (const std::string& line : ddmg_lines(text))
+        if (!line.empty() && line[0] == '*' && line.rfind("*END", 0) != 0 && line.rfind("*STATUS", 0) != 0)
+            heads.push_back(line);
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] != ' ' && text[i] != '\n')
+            continue;
+        if (i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\n'))
+            continue;
+        // the file ends after the field: refused, or whole when cut after a
+        // section's end
+        if (open_text(text.substr(0, i)))
+            ASSERT_EQ(open_text(before), 1);
+        else
+            EXPECT_TRUE(saved() == before) << "cut at " << i;
+        if (text[i] != '\n')
+            continue;
+        for (const std::string& head : heads) {
+            const std::string inserted = text.substr(0, i + 1) + head + "\n" + text.substr(i + 1);
+            if (open_text(inserted))
+                ASSERT_EQ(open_text(before), 1);
+            else
+                EXPECT_TRUE(saved() == before) << head << " after " << i;
+        }
+    }
+}
+
+// A small part library: text styles, apertures and one footprint with its
+// graphic and pins, as the program writes them.
+const char* const kDdmgParts =
+    "*TSTYLE\nTEXTSTYLE3 1 1000000 100000 200000 0.000000 0.000000 1.000000 0 0 SIMPLE.EFN\n*END_TSTYLE\n\n"
+    "*APERTURES2 3\n10  Round d:254000\n11  Square s:1600000 a:0.000000\n"
+    "12  Oblong w:2400000 h:1200000 a:90.000000\n*END_APERTURES\n\n"
+    "*FP_LIBRARY Footprints\n*FP R0805\nANCHOR 0 0\n*GRAPHIC\nLAYER 2\nWIDTH 152400\nAPERID 0\nFILL 128\n"
+    "GR_ID 0\nLINE 5 -1800000 -900000 1800000 -900000 1800000 900000 -1800000 900000\n -1800000 -900000 0\n"
+    "CIRC 0 0 500000 0\n*END_GRAPHIC\n\n"
+    "*PINS3 2\n-1000000 0 1 -1 1 1 0 0 ?\n1000000 0 2 -1 1 1 0 0 ?\n*END_PINS\n\n*END_FP\n\n*END_FP_LIBRARY\n";
+
+// The small part library and the kept custom-aperture library (a fuzz
+// target's seed: its first byte chooses the reader), each line damaged in
+// the ten ways and loaded into an external slot: value damage is refused
+// and the slot keeps the library it held.
+TEST_F(DesignDamage, LibrariesEveryLineDamagedInTenWays)
+{
+    const std::string caps =
+        frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/data/library/cap-library.lib").substr(1);
+    struct Lib {
+        const char* name;
+        std::string text;
+        int kind;  // 1 custom apertures, 2 parts
+    } libs[] = {{"parts", kDdmgParts, 2}, {"custom apertures", caps, 1}};
+    ASSERT_EQ(open_text(kDdmgDesign), 1);
+    for (const Lib& lib : libs) {
+        SCOPED_TRACE(lib.name);
+        const std::string path = dir.file("case.lib");
+        const std::string saved_path = dir.file("saved.lib");
+        auto load = [&](const std::string& text) {
+            frame_test::write_file(path, text);
+            return mc_lib_setextlib(state, lib.kind, 1, 0, path.c_str());
+        };
+        auto slot = [&]() {
+            std::remove(saved_path.c_str());
+            mc_saveaslib(state, lib.kind, 1, saved_path.c_str());
+            return frame_test::read_file(saved_path);
+        };
+        ASSERT_EQ(load(lib.text), 1);
+        const std::string before = slot();
+        ASSERT_FALSE(before.empty());
+        const std::vector<std::string> lines = ddmg_lines(lib.text);
+        int refused = 0;
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            if (lines[n].empty())
+                continue;
+            for (const DdmgCase& c : ddmg_cases_at(lines, n)) {
+                if (!load(c.text)) {
+                    ++refused;
+                    EXPECT_TRUE(slot() == before) << "refused, yet the slot changed: " << c.label;
+                } else {
+                    EXPECT_FALSE(c.value) << "value damage taken: " << c.label;
+                    ASSERT_EQ(load(lib.text), 1);
+                }
+            }
+        }
+        EXPECT_GT(refused, 0);
+    }
+}
+
+// A design file without its settings section is no whole design.
+TEST_F(DesignDamage, ADesignWithoutItsSettingsIsRefused)
+{
+    const std::string before = open_settled();
+    std::string text = kDdmgDesign;
+    const std::size_t b = text.find("*SETTINGS");
+    const std::size_t e = text.find("*END_SETTINGS\n") + std::string("*END_SETTINGS\n").size();
+    text.erase(b, e - b);
+    EXPECT_EQ(open_text(text), 0);
+    EXPECT_TRUE(saved() == before);
+}
+
+}  // namespace
