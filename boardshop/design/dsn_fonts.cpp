@@ -221,8 +221,13 @@ int dsn_read_font_stroke(FontRec* font, FontGlyph* glyph, int kind, std::FILE* s
     ListHead* vertices = fnt_read_vertices(font, stream, &damaged);
     if (!vertices)
         return 1;  // no count: nothing to store
-    if (damaged && g_fnt_damaged.empty())
-        g_fnt_damaged = font && font->file_name && font->file_name[0] ? font->file_name : "?";
+    if (damaged) {
+        // a glyph's strokes are the shapes of the design's texts: a record
+        // short of its vertices refuses the file, as any damaged record does
+        if (g_fnt_damaged.empty())
+            g_fnt_damaged = font && font->file_name && font->file_name[0] ? font->file_name : "?";
+        dsn_fault(stream, "a stroke record of the font %s holds fewer vertices than its count", g_fnt_damaged.c_str());
+    }
     if (vtx_count(vertices) == 0) {
         // a stroke without a vertex draws nothing: it is not stored
         vtx_list_free(vertices, 1);
@@ -262,6 +267,11 @@ int fnt_warn_damaged(AppState* app, int result)
 {
     if (g_fnt_damaged.empty())
         return result;
+    if (dsn_faulted()) {
+        // the load's own fault says it, and the file is refused
+        g_fnt_damaged.clear();
+        return result;
+    }
     char text[300];
     str_format(text, int(sizeof text), "Damaged stroke record found in font %s!", g_fnt_damaged.c_str());
     g_fnt_damaged.clear();
