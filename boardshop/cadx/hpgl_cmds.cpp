@@ -66,6 +66,39 @@ std::vector<double> hc_params(HpglReader* r, unsigned counts)
     return v;
 }
 
+// A value the command defines a range for, checked: out of it the command
+// would not be carried out (or would draw something else), so it is damage.
+bool hc_pen_ok(HpglReader* r, double pen)
+{
+    if (std::trunc(pen) >= 0 && std::trunc(pen) <= kHpglPenMax)
+        return true;
+    char what[96];
+    std::snprintf(what, sizeof what, "the pen %.10g is not one of 0 to %d", pen, kHpglPenMax);
+    hpgl_fault(r, what);
+    return false;
+}
+
+bool hc_angle_ok(HpglReader* r, double degrees, const char* name)
+{
+    if (std::fabs(degrees) <= kHpglAngleLimit)
+        return true;
+    char what[96];
+    std::snprintf(what, sizeof what, "the %s %.10g degrees is more than ten turns", name, degrees);
+    hpgl_fault(r, what);
+    return false;
+}
+
+// a width in plotter units whose Round aperture fits the database
+bool hc_width_ok(HpglReader* r, double width, const char* name)
+{
+    if (import_coord_ok(std::fabs(width) * 100000.0 / 1016.0 * 127.0))
+        return true;
+    char what[96];
+    std::snprintf(what, sizeof what, "the %s %.10g plotter units is beyond the database limit", name, width);
+    hpgl_fault(r, what);
+    return false;
+}
+
 double hc_deg(double radians)
 {
     return radians * 180.0 / hc_kPi;
@@ -155,7 +188,7 @@ int hc_arc(HpglReader* r, bool relative)
 {
     // centre and sweep, and the chord tolerance (not used)
     std::vector<double> v = hc_params(r, hc_counts({3, 4}));
-    if (v.size() < 3)
+    if (v.size() < 3 || !hc_angle_ok(r, v[2], "sweep angle"))
         return 1;
     double cx = v[0], cy = v[1];
     if (relative) {
@@ -541,7 +574,7 @@ int hc_cmd_ew(HpglReader* r)
 {
     // radius, start, sweep and the chord tolerance (not used)
     std::vector<double> v = hc_params(r, hc_counts({3, 4}));
-    if (v.size() < 3)
+    if (v.size() < 3 || !hc_angle_ok(r, v[1], "start angle") || !hc_angle_ok(r, v[2], "sweep angle"))
         return 1;
     hc_wedge_buffer(r, v[0], v[1], hpgl_reduce_angle(v[2]));
     hc_edge_buffer(r);
@@ -552,10 +585,13 @@ int hc_cmd_ew(HpglReader* r)
 int hc_cmd_wg(HpglReader* r)
 {
     std::vector<double> v = hc_params(r, hc_counts({3, 4}));
-    if (v.size() < 3)
+    if (v.size() < 3 || !hc_angle_ok(r, v[1], "start angle") || !hc_angle_ok(r, v[2], "sweep angle"))
         return 1;
     double sweep = hpgl_reduce_angle(v[2]);
     if (std::fabs(std::fabs(sweep) - 360.0) <= kHpglTolerance) {
+        // the full wedge is a flash as wide as the circle
+        if (!hc_width_ok(r, 2 * v[0], "circle diameter"))
+            return 1;
         double px = 0, py = 0, ox = 0, oy = 0;
         hpgl_user_to_plotter(r, r->cur_x, r->cur_y, &px, &py);
         hpgl_to_out(r, px, py, 1, &ox, &oy);
@@ -584,12 +620,18 @@ void hc_set_pen_width(HpglReader* r, int pen, double width)
 int hc_cmd_sp(HpglReader* r)
 {
     std::vector<double> v = hc_params(r, hc_counts({0, 1}));
+    if (!v.empty() && !hc_pen_ok(r, v[0]))
+        return 1;
     r->pen = v.empty() ? 0 : int(v[0]);
     bool known = false;
     for (const HpglPen& p : r->pens)
         known = known || p.number == r->pen;
-    if (!known)
-        hc_set_pen_width(r, r->pen, hpgl_pen_width_units(r, r->width_unit ? 0.1 : 0.35));
+    if (!known) {
+        const double width = hpgl_pen_width_units(r, r->width_unit ? 0.1 : 0.35);
+        if (!hc_width_ok(r, width, "pen width"))
+            return 1;
+        hc_set_pen_width(r, r->pen, width);
+    }
     r->pen_down = 0;
     r->pen_up = 1;
     if (!r->poly_mode)
@@ -601,6 +643,8 @@ int hc_cmd_pw(HpglReader* r)
 {
     std::vector<double> v = hc_params(r, hc_counts({0, 1, 2}));
     double width = hpgl_pen_width_units(r, v.empty() ? (r->width_unit ? 0.1 : 0.35) : v[0]);
+    if (!hc_width_ok(r, width, "pen width") || (v.size() >= 2 && !hc_pen_ok(r, v[1])))
+        return 1;
     if (v.size() >= 2) {
         hc_set_pen_width(r, int(v[1]), width);
     } else {
@@ -668,19 +712,31 @@ int hc_cmd_dt(HpglReader* r)
 int hc_cmd_si(HpglReader* r)
 {
     std::vector<double> v = hc_params(r, hc_counts({0, 2}));
-    if (v.size() < 2 || r->measuring)
+    if (v.size() < 2)
         return 1;
-    hc_text_style(r)->height = unit_to_db(std::fmin(v[1], r->max_text_height) * 10.0, 1);
+    const std::int32_t height = unit_to_db(std::fmin(v[1], r->max_text_height) * 10.0, 1);
+    if (unit_out_of_range()) {
+        hpgl_fault(r, "the character height is beyond the database limit");
+        return 1;
+    }
+    if (!r->measuring)
+        hc_text_style(r)->height = height;
     return 1;
 }
 
 int hc_cmd_sr(HpglReader* r)
 {
     std::vector<double> v = hc_params(r, hc_counts({0, 2}));
-    if (v.size() < 2 || r->measuring)
+    if (v.size() < 2)
         return 1;
     double plotter = (r->p2y - r->p1y) * v[1] / 100.0;
-    hc_text_style(r)->height = unit_to_db(plotter * 100000.0 / 1016.0 / 100000.0, 2);
+    const std::int32_t height = unit_to_db(plotter * 100000.0 / 1016.0 / 100000.0, 2);
+    if (unit_out_of_range()) {
+        hpgl_fault(r, "the character height is beyond the database limit");
+        return 1;
+    }
+    if (!r->measuring)
+        hc_text_style(r)->height = height;
     return 1;
 }
 
@@ -722,6 +778,8 @@ int hc_cmd_dr(HpglReader* r)
 int hc_cmd_ro(HpglReader* r)
 {
     std::vector<double> v = hc_params(r, hc_counts({0, 1}));
+    if (!v.empty() && !hc_angle_ok(r, v[0], "rotation"))
+        return 1;
     r->rotation = v.empty() ? 0 : v[0];
     hc_set_angle(r, r->rotation * 100);
     return 1;
@@ -814,6 +872,11 @@ int hc_cmd_sc(HpglReader* r)
     if (type == 0 || type == 1) {
         if (xmin == xmax || ymin == ymax)
             return 1;
+        if (type == 1 && ((v.size() >= 6 && (v[5] < 0 || v[5] > 100)) || (v.size() >= 7 && (v[6] < 0 || v[6] > 100)))) {
+            // the isotropic window's place is a per cent of the spare span
+            hpgl_fault(r, "left or bottom is not a per cent from 0 to 100");
+            return 1;
+        }
         if (type == 1) {
             double left = v.size() >= 6 ? v[5] / 100 : 0.5, bottom = v.size() >= 7 ? v[6] / 100 : 0.5;
             double sx = xmax - xmin, sy = ymax - ymin;
@@ -956,12 +1019,21 @@ int hc_cmd_pe(HpglReader* r)
         acc = 0;
         weight = 1;
         if (target == kPen) {
+            // the pen itself is not used, but a damaged one is still damage
             target = kPairs;
+            hc_pen_ok(r, value);
             continue;
         }
         if (target == kFraction) {
             target = kPairs;
-            fraction = int(std::fmax(-31, std::fmin(31, value)));
+            if (std::fabs(value) > kHpglFractionMax) {
+                char what[96];
+                std::snprintf(what, sizeof what, "%.10g fractional bits are not one of -%d to %d", value,
+                              kHpglFractionMax, kHpglFractionMax);
+                hpgl_fault(r, what);
+                continue;
+            }
+            fraction = int(value);
             continue;
         }
         value /= std::pow(2.0, fraction);
@@ -970,6 +1042,12 @@ int hc_cmd_pe(HpglReader* r)
             value = std::round(value * scale) / scale;
         } else {
             value = std::trunc(value);
+        }
+        if (!hpgl_param_in_range(value)) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.10g", value);
+            hpgl_range_fault(r, text);
+            continue;
         }
         numbers.push_back(value);
         if (numbers.size() == 2)

@@ -92,8 +92,16 @@ constexpr int kHpglEof = -1;
 constexpr int kHpglNumberChars = 256; // a number's text; a longer one is damage
 constexpr int kHpglQuotedChars = 159;
 constexpr int kHpglLabelChars = 158;
+// the parameter range: a value beyond it is an out-of-range parameter
 constexpr double kHpglParamMin = -1073741824.0;
 constexpr double kHpglParamMax = 1073741823.0;
+// the pens SP, PW and PE select: the largest palette holds 32768
+constexpr int kHpglPenMax = 32767;
+// the largest magnitude of an angle (sweep, start, rotation) in degrees: ten
+// turns; a plot's angles lie within one or two
+constexpr double kHpglAngleLimit = 3600.0;
+// the fractional bits of an encoded polyline
+constexpr int kHpglFractionMax = 31;
 constexpr double kHpglFitLimit = 5629921.0; // the database limit in 1e-5 inch
 constexpr double kHpglTolerance = 0.00001;
 
@@ -105,6 +113,10 @@ int hpgl_get(HpglReader* r);
 int hpgl_read_params(HpglReader* r, HpglParam** out);
 // notes damage in the current command's parameters (the first stands)
 void hpgl_fault(HpglReader* r, const char* what);
+// true when v (finite) lies within the parameter range
+bool hpgl_param_in_range(double v);
+// notes the number written as text as beyond the parameter range
+void hpgl_range_fault(HpglReader* r, const char* text);
 void hpgl_free_params(HpglParam* list);
 int hpgl_param_count(const HpglParam* list);
 void hpgl_reset(HpglReader* r);

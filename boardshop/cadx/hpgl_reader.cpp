@@ -138,21 +138,19 @@ int hpgl_read_params(HpglReader* r, HpglParam** out)
                 hpgl_fault(r, "a number is longer than 256 characters");
                 continue;
             }
-            if (!field_parse_real(text, &v)) {
-                // a number too large to hold is clamped like any other
-                // beyond the range; a text that is no number is damage
+            // a value beyond the parameter range (also one too large to
+            // hold) is an out-of-range parameter: the command is not
+            // carried out, so the plot would lose it
+            if (!field_parse_real(text, &v) || !hpgl_param_in_range(v)) {
                 if (!field_real_form(text)) {
                     char what[kHpglNumberChars + 40];
                     std::snprintf(what, sizeof what, "\"%.40s\" is not a number", text);
                     hpgl_fault(r, what);
                     continue;
                 }
-                v = text[0] == '-' ? kHpglParamMin : kHpglParamMax;
+                hpgl_range_fault(r, text);
+                continue;
             }
-            if (v < kHpglParamMin)
-                v = kHpglParamMin;
-            if (v > kHpglParamMax)
-                v = kHpglParamMax;
             value_before = true;
             comma_open = false;
             if (!hr_append_param(&tail, v, nullptr))
@@ -191,6 +189,19 @@ int hpgl_read_params(HpglReader* r, HpglParam** out)
             }
         }
     }
+}
+
+bool hpgl_param_in_range(double v)
+{
+    // the integer part decides: a real keeps its fraction within the range
+    return std::isfinite(v) && std::trunc(v) >= kHpglParamMin && std::trunc(v) <= kHpglParamMax;
+}
+
+void hpgl_range_fault(HpglReader* r, const char* text)
+{
+    char what[128];
+    std::snprintf(what, sizeof what, "%.40s is outside the parameter range -1073741824 to 1073741823", text);
+    hpgl_fault(r, what);
 }
 
 void hpgl_note_byte(HpglReader* r, int c)

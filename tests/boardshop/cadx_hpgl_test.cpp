@@ -91,13 +91,19 @@ struct HpParamCase {
     const char* fault;  // what the reader notes, or null
 };
 
-TEST(HpglParams, NumbersAreReadWholeClampedAndQuotedTextsKept)
+TEST(HpglParams, NumbersAreReadWholeCheckedAndQuotedTextsKept)
 {
     const std::string long_zeros = std::string(200, '0') + "1,5";
     const std::string too_long = std::string(300, '1') + ",5";
     const std::vector<HpParamCase> cases = {
-        {"1e9999", {1073741823.0}, nullptr},
-        {"-1e9999", {-1073741824.0}, nullptr},
+        // the parameter range holds, a value beyond it is no parameter
+        {"1073741823,-1073741824", {1073741823.0, -1073741824.0}, nullptr},
+        {"1073741823.5", {1073741823.5}, nullptr},
+        {"1073741824", {}, "1073741824 is outside the parameter range"},
+        {"-1073741825", {}, "-1073741825 is outside the parameter range"},
+        {"1e9999", {}, "1e9999 is outside the parameter range"},
+        {"-1e9999,5", {5}, "-1e9999 is outside the parameter range"},
+        {"7,1e300", {7}, "1e300 is outside the parameter range"},
         {"10,-20.5;", {10, -20.5}, nullptr},
         {"1\r\n0 , 3", {10, 3}, nullptr},          // control characters inside a number are dropped
         {"\"ab\"\"\",7", {1.0, 1.0, 7}, nullptr},  // a quoted text counts 1.0; "" is an empty text
@@ -512,7 +518,7 @@ TEST_F(HpglImportTest, EncodedPolylinesInBothModes)
 TEST_F(HpglImportTest, OutOfRangeDataOnlyRaisesTheFlag)
 {
     std::vector<unsigned char> wide;
-    for (const char* name : {"huge.plt", "pewide.plt", "longnumber.plt"}) {
+    for (const char* name : {"huge.plt", "pefar.plt", "longnumber.plt"}) {
         std::string text = frame_test::read_file(hp_data(name));
         HpglReader r{};
         hpgl_reader_init(&r, state, reinterpret_cast<const unsigned char*>(text.data()), text.size());
@@ -652,7 +658,7 @@ TEST_F(HpglImportTest, AnUnreadableFileIsRefusedAndChangesNothing)
         {"circle.plt", "IN;SP1;PA1000,1000;\nCI;\n", "the CI command at line 2: 0 parameter(s)"},
         {"odd.plt", "IN;SP1;PA0,0;PD1016,0,1016;PU;\n", "the PD command at line 1: 3 coordinate(s) do not make pairs"},
         {"wedge.plt", "IN;SP1;PA0,0;\nEW500,90;\n", "the EW command at line 2: 2 parameter(s)"},
-        {"polymode.plt", "IN;SP1;PA0,0;\nPM 1e300;\nPD1000,0,1000,1000,0,0;PM2;FP;\n", "the PM command at line 2: the mode is not 0, 1 or 2"},
+        {"polymode.plt", "IN;SP1;PA0,0;\nPM 3;\nPD1000,0,1000,1000,0,0;PM2;FP;\n", "the PM command at line 2: the mode is not 0, 1 or 2"},
         {"twopoints.plt", "IN;SP1;PA0,0;PD1.5.0,200;PU;\n", "the PD command at line 1: \"1.5.0\" is not a number"},
         {"stray.plt", "IN;SP1;PA0,0;PD100,0;100,100;PU;\n", "line 1: \"1\" stands outside any command"},
         {"pe.plt", "IN;SP1;PEo\xbf?\xbf\xbf;\n", "the PE command at line 1: a point has an x and no y"},
@@ -692,6 +698,91 @@ TEST_F(HpglImportTest, AnUnreadableFileIsRefusedAndChangesNothing)
     EXPECT_EQ(mc_hpgl_in(state, 0, 0, 0, dir.file("whole.plt").c_str()), 1);
     EXPECT_NE(itm_first(dsn_item_list(state)), nullptr);
     EXPECT_TRUE(plat::unused_expectations().empty());
+}
+
+// A parameter beyond the parameter range, or beyond the range its command
+// takes (pens, angles past ten turns, widths and sizes beyond the database,
+// the fractional bits of an encoded polyline, the isotropic per cents), is
+// an out-of-range parameter: the file is refused naming the command and its
+// line, and the open design (items, flashes, apertures, text settings)
+// stays as it was.
+TEST_F(HpglImportTest, OutOfRangeParametersRefuseTheFileAndKeepTheDesign)
+{
+    frame_test::TempDir dir;
+    const std::string pewide = frame_test::read_file(hp_data("pewide.plt"));
+    const struct {
+        const char* name;
+        std::string command;  // line 2 of the plot
+        const char* says;
+    } cases[] = {
+        {"sp_e300", "SP1e300;", "the SP command at line 2: 1e300 is outside the parameter range"},
+        {"sp_neg4g", "SP-4000000000;", "the SP command at line 2: -4000000000 is outside the parameter range"},
+        {"sp_negative", "SP-1;", "the SP command at line 2: the pen -1 is not one of 0 to 32767"},
+        {"sp_palette", "SP32768;", "the SP command at line 2: the pen 32768 is not one of 0 to 32767"},
+        {"pw_pen", "PW0.5,40000;", "the PW command at line 2: the pen 40000 is not one of 0 to 32767"},
+        {"pw_width", "PW1e7;", "the PW command at line 2: the pen width 400000000 plotter units is beyond"},
+        {"aa_centre", "AA0,-4000000000,90;", "the AA command at line 2: -4000000000 is outside the parameter range"},
+        {"aa_sweep", "AA3500,2000,1e308;", "the AA command at line 2: 1e308 is outside the parameter range"},
+        {"aa_turns", "AA3500,2000,4000;", "the AA command at line 2: the sweep angle 4000 degrees is more than ten turns"},
+        {"ar_sweep", "AR-1000,0,1e300;", "the AR command at line 2: 1e300 is outside the parameter range"},
+        {"wg_sweep", "WG600,200,1e300;", "the WG command at line 2: 1e300 is outside the parameter range"},
+        {"wg_start", "WG600,-5000,70;", "the WG command at line 2: the start angle -5000 degrees is more than ten turns"},
+        {"wg_flash", "WG1e8,0,360;", "the WG command at line 2: the circle diameter 200000000 plotter units is beyond"},
+        {"ew_start", "EW500,-4000000000,90;", "the EW command at line 2: -4000000000 is outside the parameter range"},
+        {"ew_turns", "EW500,0,-3601;", "the EW command at line 2: the sweep angle -3601 degrees is more than ten turns"},
+        {"ro_turns", "RO1e9;", "the RO command at line 2: the rotation 1000000000 degrees is more than ten turns"},
+        {"di_rise", "DI0,-4000000000;", "the DI command at line 2: -4000000000 is outside the parameter range"},
+        {"sr_e308", "SR1,1e308;", "the SR command at line 2: 1e308 is outside the parameter range"},
+        {"sr_height", "SR1,1e7;", "the SR command at line 2: the character height is beyond the database limit"},
+        {"si_height", "SI1,-1e8;", "the SI command at line 2: the character height is beyond the database limit"},
+        {"sc_left", "SC0,100,0,50,1,150,50;", "the SC command at line 2: left or bottom is not a per cent"},
+        {"pe_fraction", "PE>O\xc0;", "the PE command at line 2: 40 fractional bits are not one of -31 to 31"},
+        {"pe_pen", "PE:\xca;", "the PE command at line 2: the pen -5 is not one of 0 to 32767"},
+        {"pe_wide", pewide.substr(pewide.find("PE")), "the PE command at line 2: -"},
+        {"ignored", "LT1e300;", "the LT command at line 2: 1e300 is outside the parameter range"},
+    };
+    // the open design: a whole plot imported
+    ASSERT_EQ(import("picture.plt"), 1);
+    auto design = [&] {
+        std::vector<std::int32_t> seen;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+            const Box b = itm_box(it);
+            seen.insert(seen.end(), {itm_kind(it), b.minx, b.miny, b.maxx, b.maxy});
+        }
+        for (PadNode* p : pads())
+            seen.insert(seen.end(), {p->x, p->y, p->dcode});
+        seen.push_back(apt_table_highest(state->apertures));
+        seen.push_back(state->settings->text_style.height);
+        seen.push_back(std::int32_t(state->settings->text_style.angle * 100));
+        return seen;
+    };
+    const std::vector<std::int32_t> before = design();
+    ASSERT_GT(before.size(), 10u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".plt");
+        frame_test::write_file(path, "IN;SP1;PA1000,1000;PD2000,1000;PU;\n" + c.command + "\nPA0,0;PD500,0;PU;\n");
+        const std::size_t from = plat::ui_log().size();
+        plat::expect_box("Import HPGL", plat::IDOK);
+        EXPECT_EQ(mc_hpgl_in(state, 0, 0, 0, path.c_str()), 0);
+        ASSERT_EQ(plat::ui_log().size(), from + 1);
+        const std::string& said = plat::ui_log()[from].text;
+        EXPECT_NE(said.find(path + " is damaged: "), std::string::npos) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(design(), before);
+    }
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    // the values at the edges of the ranges are taken
+    const std::string edges = "IN;SP32767;PW0.35,0;SP0;PA0,0;PD1073741823,0;PU;AA0,0,3600;EW100,-3600,3600;"
+                              "WG100,3600,-3600;RO-3600;RO;SC0,100,0,50,1,0,100;SC;PE>\xfd;PE>\xfe;\n";
+    const std::string path = dir.file("edges.plt");
+    frame_test::write_file(path, edges);
+    HpglReader r{};
+    hpgl_reader_init(&r, state, reinterpret_cast<const unsigned char*>(edges.data()), edges.size());
+    r.measuring = 1;
+    hpgl_run(&r);
+    EXPECT_STREQ(r.fault.what, "");
+    EXPECT_TRUE(r.not_fit);
 }
 
 TEST_F(HpglImportTest, WithoutACurrentLayerNothingIsImportedAndTheMessageSaysSo)

@@ -34,7 +34,7 @@ TEST(E2eImportPlots, ValidPlotsExitZeroAndDamagedOnesExitOne)
         {"kicad hpgl, a y deleted", "tests/data/hpgl/valid/kicad/ecc83-pp-F_Cu.plt", "PA 5697,4380;", "PA 5697,;",
          hpgl.c_str(), 1, "a value is missing beside a comma"},
         {"kicad hpgl, a polygon mode of 1e300", "tests/data/hpgl/valid/kicad/ecc83-pp-F_Cu.plt", "PM 0;", "PM 1e300;",
-         hpgl.c_str(), 1, "the mode is not 0, 1 or 2"},
+         hpgl.c_str(), 1, "the PM command at line 4: 1e300 is outside the parameter range"},
         {"pjl job", "tests/data/hpgl/valid/pjl_wrapped.plt", nullptr, nullptr, hpgl.c_str(), 0, nullptr},
         {"r12 without a unit", "tests/data/dxf/valid/ezdxf_r12_none.dxf", nullptr, nullptr, dxf.c_str(), 0,
          "does not say which unit its coordinates are in; they were read in millimetres."},

@@ -1,0 +1,1 @@
+IN;SP1;PA0,0;PD;PE?G{yʿ;
