@@ -447,3 +447,28 @@ TEST_F(DesignDamage, ADesignWithoutItsSettingsIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// A stroke of the sample's font short of its vertices (a number spoilt or
+// left out): the file is refused and the open design stays, where the
+// stroke used to be dropped with a warning while the design opened.
+TEST_F(DesignDamage, AFontStrokeShortOfItsVerticesRefusesTheFile)
+{
+    const std::string sample = frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb");
+    const std::size_t line = sample.find("\nFONTLINE ");
+    ASSERT_NE(line, std::string::npos);
+    const std::size_t end = sample.find('\n', line + 1);
+    const std::string record = sample.substr(line + 1, end - line - 1);
+    const std::size_t last = record.rfind(' ');
+    for (const std::string& damaged : {record.substr(0, last), record.substr(0, last) + " XQ"}) {
+        SCOPED_TRACE(damaged);
+        const std::string before = open_settled();
+        std::string text = sample;
+        text.replace(line + 1, record.size(), damaged);
+        EXPECT_EQ(open_text(text), 0);
+        EXPECT_TRUE(saved() == before);
+    }
+}
+
+}  // namespace
