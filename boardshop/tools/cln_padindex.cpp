@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 
 #include "aperture/aperture.h"
 #include "frame/frame.h"
@@ -13,7 +15,36 @@
 #include "tools/cln_padindex.h"
 #include "tools/tools.h"
 
+// Columns have distinct x (the list is strictly ascending), so a map by x
+// finds the column an insert or a range walk starts at without walking the
+// list from its head.
+struct PadLocColumnIndex {
+    std::map<std::int32_t, PadLocColumn*> by_x;
+};
+
 namespace {
+
+std::int32_t pli_clamp32(std::int64_t v)
+{
+    return std::int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
+// the index of the list, made (from the list as it stands) when missing
+PadLocColumnIndex* pli_index_of(PadLocColumnList* columns)
+{
+    if (!columns->index) {
+        columns->index = new PadLocColumnIndex;
+        for (PadLocColumn* c = columns->first; c; c = c->next)
+            columns->index->by_x.emplace(c->x, c);
+    }
+    return columns->index;
+}
+
+void pli_index_free(PadLocColumnList* columns)
+{
+    delete columns->index;
+    columns->index = nullptr;
+}
 
 bool pli_near(std::int32_t a, std::int32_t b, std::int32_t tol)
 {
@@ -125,49 +156,36 @@ PadLocGroup* padloc_group_of(PadLocGroup** groups, Aperture* aperture)
     g->aperture = aperture;
     g->half_x = aperture ? apt_size_x(aperture) / 2 : 0;
     g->half_y = aperture ? apt_size_y(aperture) / 2 : 0;
-    g->columns = PadLocColumnList{nullptr, nullptr};
+    g->columns = PadLocColumnList{nullptr, nullptr, nullptr};
     *groups = g;
     return g;
 }
 
+// The column taken is the first in ascending x whose x + tol reaches x: the
+// point joins it when it is within tol, else a new column goes in front of
+// it (or at the end when there is none). Found through the index, so the
+// order is the one a walk of the list from its head gives.
 int padloc_insert(PadLocColumnList* columns, std::int32_t x, std::int32_t y, std::int32_t tol)
 {
     assert(columns && tol >= 0);
-    if (!columns->first) {
-        PadLocColumn* c = pli_column_new(x, y, nullptr);
-        if (!c)
-            return kPadLocNoMemory;
-        columns->first = columns->last = c;
-        return kPadLocStored;
-    }
-    if (std::int64_t(x) < std::int64_t(columns->first->x) - tol) {
-        PadLocColumn* c = pli_column_new(x, y, columns->first);
-        if (!c)
-            return kPadLocNoMemory;
-        columns->first = c;
-        return kPadLocStored;
-    }
-    if (std::int64_t(x) > std::int64_t(columns->last->x) + tol) {
-        PadLocColumn* c = pli_column_new(x, y, nullptr);
-        if (!c)
-            return kPadLocNoMemory;
-        columns->last->next = c;
-        columns->last = c;
-        return kPadLocStored;
-    }
-    for (PadLocColumn* c = columns->first; c; c = c->next) {
-        if (pli_near(x, c->x, tol))
-            return pli_insert_row(c, y, tol);
-        if (c->next && std::int64_t(x) >= std::int64_t(c->next->x) - tol)
-            continue;
-        PadLocColumn* made = pli_column_new(x, y, c->next);
-        if (!made)
-            return kPadLocNoMemory;
-        c->next = made;
-        if (columns->last == c)
-            columns->last = made;
-        return kPadLocStored;
-    }
+    PadLocColumnIndex* index = pli_index_of(columns);
+    auto& by_x = index->by_x;
+    const std::int64_t low = std::int64_t(x) - tol;
+    auto at = by_x.lower_bound(pli_clamp32(low));
+    if (at != by_x.end() && pli_near(x, at->second->x, tol))
+        return pli_insert_row(at->second, y, tol);
+    PadLocColumn* before = at == by_x.begin() ? nullptr : std::prev(at)->second;
+    PadLocColumn* after = before ? before->next : columns->first;
+    PadLocColumn* made = pli_column_new(x, y, after);
+    if (!made)
+        return kPadLocNoMemory;
+    if (before)
+        before->next = made;
+    else
+        columns->first = made;
+    if (!after)
+        columns->last = made;
+    by_x.emplace_hint(at, x, made);
     return kPadLocStored;
 }
 
@@ -289,7 +307,12 @@ int padloc_from_selection(AppState* app, LayerRec* layer, PadLocGroup** out)
 
 PadLocColumn* padloc_column_first(PadLocColumnList* columns, std::int32_t x)
 {
-    for (PadLocColumn* c = columns ? columns->first : nullptr; c; c = c->next)
+    PadLocColumn* from = columns ? columns->first : nullptr;
+    if (columns && columns->index) {
+        auto at = columns->index->by_x.lower_bound(x);
+        from = at == columns->index->by_x.end() ? nullptr : at->second;
+    }
+    for (PadLocColumn* c = from; c; c = c->next)
         if (c->x >= x && c->first)
             return c;
     return nullptr;
@@ -341,6 +364,8 @@ int padloc_pop_any(PadLocGroup** groups, DbPoint* out)
         PadLocColumnList& list = g->columns;
         while (list.first && !list.first->first) {
             PadLocColumn* empty = list.first;
+            if (list.index)
+                list.index->by_x.erase(empty->x);
             list.first = empty->next;
             if (list.last == empty)
                 list.last = nullptr;
@@ -366,6 +391,7 @@ void padloc_free(PadLocGroup** groups)
             pli_column_free(c);
             c = after;
         }
+        pli_index_free(&g->columns);
         mem_free(g, sizeof(PadLocGroup));
         g = next;
     }

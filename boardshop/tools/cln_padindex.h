@@ -31,9 +31,11 @@ struct PadLocColumn {
     PadLocRow* first;  // may be empty once rows were taken
     PadLocRow* last;
 };
+struct PadLocColumnIndex;  // the columns by x, kept beside the list
 struct PadLocColumnList {
     PadLocColumn* first;
     PadLocColumn* last;
+    PadLocColumnIndex* index;  // null until the first insert
 };
 struct PadLocGroup {
     PadLocGroup* next;

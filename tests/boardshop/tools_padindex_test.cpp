@@ -166,6 +166,99 @@ TEST_F(ToolsPadIndex, RandomInsertsKeepColumnsAndRowsSortedAndApart)
     }
 }
 
+// The columns and rows as a walk from the head of each sorted list decides
+// them: a point joins the first column (row) whose x (y) plus the tolerance
+// reaches it when it lies within the tolerance, else goes in front of it.
+struct PliModel {
+    std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> columns;
+    static std::size_t first_reaching(const std::vector<std::int32_t>& keys, std::int32_t v, std::int32_t tol)
+    {
+        std::size_t i = 0;
+        while (i < keys.size() && std::int64_t(keys[i]) + tol < v)
+            ++i;
+        return i;
+    }
+    int insert(std::int32_t x, std::int32_t y, std::int32_t tol)
+    {
+        std::vector<std::int32_t> xs;
+        for (const auto& c : columns)
+            xs.push_back(c.first);
+        const std::size_t i = first_reaching(xs, x, tol);
+        if (i == columns.size() || std::int64_t(columns[i].first) - tol > x) {
+            columns.insert(columns.begin() + std::ptrdiff_t(i), {x, {y}});
+            return kPadLocStored;
+        }
+        std::vector<std::int32_t>& rows = columns[i].second;
+        const std::size_t j = first_reaching(rows, y, tol);
+        if (j < rows.size() && std::int64_t(rows[j]) - tol <= y)
+            return kPadLocPresent;
+        rows.insert(rows.begin() + std::ptrdiff_t(j), y);
+        return kPadLocStored;
+    }
+    std::vector<PliPoint> positions() const
+    {
+        std::vector<PliPoint> out;
+        for (const auto& c : columns)
+            for (std::int32_t y : c.second)
+                out.emplace_back(c.first, y);
+        return out;
+    }
+};
+
+// Points close enough to two neighbouring columns (or rows) join the lower
+// one, as a walk from the head of the list finds it; with points taken out
+// between the inserts (emptied columns stay until taken from the front),
+// every result and the whole index stay those of the walk.
+TEST_F(ToolsPadIndex, CoincidentPointsJoinTheColumnAndRowAWalkFromTheHeadFinds)
+{
+    // columns 0 and 5 are 5 apart, tolerance 3: x 2 and 3 reach both
+    for (std::int32_t tol : {0, 3, 9}) {
+        SCOPED_TRACE(tol);
+        padloc_free(&groups);
+        PliModel model;
+        std::mt19937 rng(5150 + unsigned(tol));
+        std::uniform_int_distribution<std::int32_t> coord(-40, 40);
+        std::uniform_int_distribution<int> action(0, 9);
+        for (int i = 0; i < 3000; ++i) {
+            if (action(rng) == 0 && group(d10)) {
+                // take out the first stored position, as the isolated pad
+                // removal's deletes and pop_any do
+                PadLocColumn* c = group(d10)->columns.first;
+                while (c && !c->first)
+                    c = c->next;
+                if (c) {
+                    for (auto& mc : model.columns)
+                        if (mc.first == c->x) {
+                            mc.second.erase(mc.second.begin());
+                            break;
+                        }
+                    padloc_row_delete(c, c->first);
+                }
+                continue;
+            }
+            const std::int32_t x = coord(rng), y = coord(rng);
+            ASSERT_EQ(padloc_add_tol(state, &groups, aperture(d10), x, y, tol), model.insert(x, y, tol))
+                << x << "," << y;
+        }
+        EXPECT_EQ(pli_positions(group(d10)), model.positions());
+        std::vector<std::int32_t> xs;
+        for (PadLocColumn* c = group(d10)->columns.first; c; c = c->next)
+            xs.push_back(c->x);
+        std::vector<std::int32_t> model_xs;
+        for (const auto& c : model.columns)
+            model_xs.push_back(c.first);
+        EXPECT_EQ(xs, model_xs) << "emptied columns kept in place";
+        // a range walk starts at the first non-empty column at or right of x
+        for (std::int32_t x = -45; x <= 45; ++x) {
+            PadLocColumn* c = padloc_column_first(&group(d10)->columns, x);
+            PadLocColumn* walked = group(d10)->columns.first;
+            while (walked && (walked->x < x || !walked->first))
+                walked = walked->next;
+            EXPECT_EQ(c, walked) << x;
+        }
+    }
+}
+
 TEST_F(ToolsPadIndex, BoxWalkVisitsExactlyThePositionsInside)
 {
     std::mt19937 rng(9112);

@@ -154,7 +154,11 @@ void flash_image_size(Aperture* a, FlashImage* e, const ViewXform* t, const Draw
 
 FlashImage* flash_table_build(ApertureTable* table, DrawCtx* ctx, int allow_bitmaps)
 {
-    const int cap = table ? apt_table_capacity(table) : 0;
+    // entries above the highest defined one all hold the Undefined aperture;
+    // a merged table's indices are redirected, so its whole capacity is read
+    int cap = table ? apt_table_capacity(table) : 0;
+    if (table && !apt_table_is_merge(table) && apt_table_highest(table) < cap)
+        cap = apt_table_highest(table) + 1;
     int n = 0;
     // entries holding the Undefined aperture (also those the NC tools gave
     // back) are left out: a lookup of such an index reaches the terminator
