@@ -202,13 +202,22 @@ VARYING = ("DATABASE ", "WND_CENTER ", "WND_EXT ", "DATE")
 CAP = re.compile(r"CadxCAP\d+")
 
 
-def masked(text, name=None):
+# What a run carries from one case to the next whatever the files say (the
+# layer bar as the window has it, the default font's text styles) and what
+# follows from it (the extents): left out where a case is compared with the
+# undamaged import of another run, kept where it is compared with its own
+# design before the import.
+CARRIED = ("LAYERBAR ", "TEXTSTYLE", "DB_EXT ")
+
+
+def masked(text, name=None, carried=False):
     if text is None:
         return None
     if name:
         text = text.replace(name, "CASE")
     text = CAP.sub("CadxCAP#", text)
-    return "\n".join("(masked)" if l.startswith(VARYING) else l for l in text.split("\n"))
+    varying = VARYING + CARRIED if carried else VARYING
+    return "\n".join("(masked)" if l.startswith(varying) else l for l in text.split("\n"))
 
 
 def read(path):
@@ -393,6 +402,10 @@ def place(r, prep, folder, name, text):
 def case_macro(r, name, f):
     lines = "setopenfile@ \"MARK.%s\"\nsetopenfile@ \"%s\"\n" % (name, r.board)
     lines += r.base
+    # the design (and slot) as the case finds them, in its own run
+    lines += "setsaveasfile@ \"%s.b.pcb\"\n" % name
+    if r.slot:
+        lines += "saveaslib@ %d, 1, \"%s.b.out\"\n" % (r.slot, name)
     if f is not None:
         lines += r.load.replace("{f}", f)
     lines += "setsaveasfile@ \"%s.a.pcb\"\n" % name
@@ -411,7 +424,7 @@ def run_cases(program, r, prep, folder, cases):
         macro = "".join(case_macro(r, name, f) for name, f in todo) + "end\n"
         write(os.path.join(folder, "sweep.mac"), macro)
         for name, _ in todo:
-            for ext in (".a.pcb", ".a.out"):
+            for ext in (".a.pcb", ".a.out", ".b.pcb", ".b.out"):
                 try:
                     os.remove(os.path.join(folder, name + ext))
                 except OSError:
@@ -442,14 +455,16 @@ def run_cases(program, r, prep, folder, cases):
             if design is None:
                 break
             slot = read(os.path.join(folder, name + ".a.out")) if r.slot else ""
-            results[name] = ("\n".join(said.get(name, [])), design, slot)
+            bdesign = read(os.path.join(folder, name + ".b.pcb"))
+            bslot = read(os.path.join(folder, name + ".b.out")) if r.slot else ""
+            results[name] = ("\n".join(said.get(name, [])), design, slot, bdesign, bslot)
             done += 1
         if not died:
             for name, _ in todo[done:]:
-                results[name] = (None, None, None)
+                results[name] = (None, None, None, None, None)
             break
         if done < len(todo):
-            results[todo[done][0]] = (None, None, "the program run ended here: " + said_all[-2000:])
+            results[todo[done][0]] = (None, None, "the program run ended here: " + said_all[-2000:], None, None)
             done += 1
         todo = todo[done:]
     return results
@@ -465,17 +480,18 @@ def skip_note(line):
     return any(n in line for n in NOTES) or NOTE_MORE.match(line.strip()) is not None
 
 
-def classify(r, name, value, res, before, clean):
-    said, design, slot = res
+def classify(r, name, value, res, clean):
+    said, design, slot, bdesign, bslot = res
     if said is None:
         return "failure", "the program died or hung: %s" % (slot or "")
     said_lines = [l for l in said.split("\n") if l.strip() and not skip_note(l)]
     state = (masked(design, name), masked(slot, name))
+    before = (masked(bdesign, name), masked(bslot, name))
     if said_lines:
         if state == before:
             return "refused", said_lines[0]
         return "failure", "an error was shown but the design changed: " + said_lines[0]
-    if state == clean:
+    if (masked(design, name, True), masked(slot, name, True)) == clean:
         return "equal", ""
     if not value:
         return "listed", ""
@@ -525,18 +541,18 @@ class Input:
                 self.cases.append((name, "".join(d[0])))
         folder = case_folder(args, r, prep)
         try:
-            ref = [("ref0", None), ("ref1", place(r, prep, folder, "ref1", text))]
+            ref = [("ref1", place(r, prep, folder, "ref1", text))]
             base = run_cases(args.program_for(r, folder), r, prep, folder, ref)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
-        self.before = (masked(base["ref0"][1], "ref0"), masked(base["ref0"][2], "ref0"))
-        self.clean = (masked(base["ref1"][1], "ref1"), masked(base["ref1"][2], "ref1"))
+        before = (masked(base["ref1"][3], "ref1"), masked(base["ref1"][4], "ref1"))
+        self.clean = (masked(base["ref1"][1], "ref1", True), masked(base["ref1"][2], "ref1", True))
         said = base["ref1"][0]
         self.usable = True
         if said is None or [l for l in said.split("\n") if l.strip() and not skip_note(l)]:
             self.notes.append("FAIL %s %s: the undamaged input does not import: %s" % (r.name, r.label, said))
             self.usable = False
-        elif self.clean == self.before and r.slot is None:
+        elif (masked(base["ref1"][1], "ref1"), masked(base["ref1"][2], "ref1")) == before and r.slot is None:
             self.notes.append("FAIL %s %s: the undamaged import changes nothing" % (r.name, r.label))
             self.usable = False
 
@@ -552,7 +568,7 @@ def sweep_chunk(args, inp, prep, chunk):
         res = run_cases(args.program_for(r, folder), r, prep, folder, laid)
         for name, _ in chunk:
             i, kind, value, line = inp.meta[name]
-            verdict, why = classify(r, name, value, res[name], inp.before, inp.clean)
+            verdict, why = classify(r, name, value, res[name], inp.clean)
             row = rows[kind]
             row[0] += 1
             row[["refused", "equal", "listed", "failure"].index(verdict) + 1] += 1
