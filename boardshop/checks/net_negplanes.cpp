@@ -10,6 +10,7 @@
 #include "aperture/aperture.h"
 #include "checks/net_records.h"
 #include "fabrules/fabrules.h"
+#include "frame/file_cmds.h"
 #include "frame/frame.h"
 #include "model/records.h"
 #include "model/walk_records.h"
@@ -197,6 +198,7 @@ int net_plane_conflict_test(AppState* app)
         ui_message_box(app, "Unable to open error file!", title);
         return 0;
     }
+    log_file_header(f, "Negative Plane Short", app);
     const char* design = app_design_file_name();
     std::fprintf(f, ">>>>>>>>>>>> Negative Plane short check result <<<<<<<<<<<<\n");
     std::fprintf(f, "Design     : %s\n", design ? design : "");

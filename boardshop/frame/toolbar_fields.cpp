@@ -80,14 +80,11 @@ void ui_toolbar_fill_layers(AppState* s)
     ListHead* layers = s->current_list;
     if (!layers)
         return;
+    // Only what the list holds: a layer made here would exist only while the
+    // toolbar is open, and an import that empties the list and fills it again
+    // (a deferred refill runs while its meter pumps) would find its layers
+    // numbered around it.
     bool symbol = s->current_editor == kEditorSymbol;
-    if (!lyr_first(layers)) {
-        LayerRec* made = symbol ? lyr_find_or_add_typed(layers, 0, 0) : lyr_find(layers, 0);
-        if (symbol)
-            s->attr_ex->layer = made;
-        else
-            s->attr->layer = made;
-    }
     LayerRec* current = symbol ? s->attr_ex->layer : s->attr->layer;
     int selected = 0, i = 0;
     for (LayerRec* l = lyr_first(layers); l; l = lyr_next(l), ++i) {

@@ -15,6 +15,7 @@
 #include "edit/edit.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
+#include "frame/file_cmds.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -517,6 +518,7 @@ int cln_pad_removal_redundant(AppState* app, std::int32_t tolerance, const char*
         edit_filter_free(app, filter);
         return 1;
     }
+    log_file_header(run.report, "Redundant Pad Removal", app);
     undo_begin_step(app);
     ui_progress("Redundant Pad Removal", 0);
     const std::int32_t tol = tolerance < 0 ? 0 : tolerance;

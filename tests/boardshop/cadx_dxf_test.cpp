@@ -1940,3 +1940,60 @@ TEST_F(DxfTest, KicadPlotsImportAndTheOutlineSpansKicadsGerber)
         dxft_gerbers_open(state, dir);
     }
 }
+
+namespace {
+// The command toolbar open or closed, a replacing import numbers the
+// drawing's layers alike: the toolbar's layer list, refilled while the
+// import's meter lets messages through and the design's layer list is
+// still empty, makes no layer of its own. A line mapped onto a design layer
+// by number lands there too.
+TEST_F(DxfTest, ReplacingImportNumbersLayersAlikeWithTheToolbarOpen)
+{
+    const std::string path = home.file("two_layers.dxf");
+    frame_test::write_file(path,
+                           "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n70\n0\n0\nLAYER\n2\nA\n70\n0\n"
+                           "0\nLAYER\n2\nB\n70\n0\n0\nENDTAB\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\nA\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                           "0\nLINE\n8\nB\n10\n0\n20\n1\n11\n1\n21\n1\n"
+                           "0\nENDSEC\n0\nEOF\n");
+    auto layers = [&] {
+        std::string out;
+        for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
+            out += std::to_string(lyr_number(l)) + ":" + l->name + " ";
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+            out += "y" + std::to_string(vtx_first(it->u.line.vertices)->y) + "@" + std::to_string(lyr_number(it->layer)) + " ";
+        return out;
+    };
+    // B mapped onto design layer 2 (number 1) by the macro's mapping command
+    auto mapped = [&] {
+        if (DxfModel* m = dxf_current_model())
+            if (DxfLayer* b = dxf_layer_find(m, "B")) {
+                b->mapped = 1;
+                b->first_number = 1;
+            }
+    };
+    state->ready = state->ready2 = 1;
+    std::string closed[2], open[2];
+    for (int toolbar = 0; toolbar < 2; ++toolbar) {
+        if (toolbar)
+            ui_toolbar_toggle(state, 0);
+        ASSERT_EQ(state->window->toolbar != nullptr, toolbar == 1);
+        std::string* out = toolbar ? open : closed;
+        import(path);
+        out[0] = layers();
+        import(path, mapped);
+        out[1] = layers();
+        // the toolbar lists what the design holds and nothing more
+        if (toolbar) {
+            const int listed = int(plat::SendDlgItemMessage(state->window->toolbar, 1104, plat::CB_GETCOUNT, 0, 0));
+            EXPECT_EQ(listed, lyr_count(state->current_list));
+            ui_toolbar_close(state);
+        }
+    }
+    EXPECT_EQ(closed[0], "1:A 2:B y0@1 y500000@2 ");
+    EXPECT_EQ(open[0], closed[0]);
+    EXPECT_EQ(open[1], closed[1]);
+    EXPECT_NE(closed[1].find("y500000@1"), std::string::npos) << closed[1];
+}
+}  // namespace

@@ -143,7 +143,7 @@ TEST_F(ChkNegPlanes, ConflictTestListsPadstacksJoiningTwoPlanes)
     EXPECT_EQ(net_plane_join_count(state, one), 1);
     EXPECT_EQ(net_plane_conflict_test(state), 1);
     EXPECT_EQ(net_negplane_conflicts(), 1);
-    const std::string text = frame_test::read_file(dir.file("negshort.err"));
+    const std::string text = frame_test::log_body(frame_test::read_file(dir.file("negshort.err")), "Negative Plane Short");
     const std::size_t design = text.find('\n');
     ASSERT_NE(design, std::string::npos);
     EXPECT_EQ(text.substr(0, design + 1), ">>>>>>>>>>>> Negative Plane short check result <<<<<<<<<<<<\n");

@@ -276,7 +276,8 @@ TEST_F(EditCorner, WindowOverAPadTouchingCornerWritesTheLogAndOpensIt)
         if (k.pad) {
             EXPECT_EQ(mils(itm_vertices(l)), (Mils{{0, 300}, {0, 0}, {500, 0}})) << k.name;
             const std::string verb = k.command == 1271 ? "chamfered" : "filleted";
-            EXPECT_EQ(frame_test::read_file(dir.file(k.log)),
+            EXPECT_EQ(frame_test::log_body(frame_test::read_file(dir.file(k.log)),
+                                           k.command == 1271 ? "Chamfer" : "Fillet"),
                       "Vertices at the following locations on layer 1 could not be " + verb +
                           "\nbecause they touch a pad:\n\n0:0\n\n")
                 << k.name;

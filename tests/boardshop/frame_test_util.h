@@ -46,6 +46,16 @@ inline std::string read_file(const std::string& path)
     return out.str();
 }
 
+// A check's log: its two header lines (which log it is, then the program's
+// version line) are checked and taken off; the body is returned.
+inline std::string log_body(const std::string& text, const std::string& kind)
+{
+    const std::string first = "' Vantorix " + kind + " Log File Version: 1.0\n' ";
+    EXPECT_EQ(text.rfind(first, 0), 0u) << text;
+    const std::size_t second = text.find('\n', first.size());
+    return text.rfind(first, 0) == 0 && second != std::string::npos ? text.substr(second + 1) : text;
+}
+
 inline void write_file(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);

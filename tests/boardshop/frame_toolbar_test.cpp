@@ -213,6 +213,9 @@ TEST_F(ToolbarTest, AngleListsPickTheNearestEntry)
 TEST_F(ToolbarTest, NcToolListWithoutToolsSaysSo)
 {
     state->current_editor = kEditorNc;
+    // a current layer without a tool table
+    state->attr->layer = lyr_find(state->current_list, 0);
+    ASSERT_NE(state->attr->layer, nullptr);
     ui_toolbar_fill_layers(state);
     EXPECT_EQ(ui_toolbar_fill_nc_tools(state, 3), 0);
     EXPECT_EQ(frame_ui::item_text(tb, 1185), "No Tools Defined");

@@ -120,7 +120,10 @@ protected:
         return out;
     }
     bool report_exists() const { return frame_test::exists(dir.file("padremov.err")); }
-    std::string report() const { return frame_test::read_file(dir.file("padremov.err")); }
+    std::string report() const
+    {
+        return frame_test::log_body(frame_test::read_file(dir.file("padremov.err")), "Redundant Pad Removal");
+    }
 };
 
 TEST_F(ToolsPadRemoval, RedundantRemovalKeepsTheFirstFlashAtAPlace)

@@ -16,6 +16,7 @@
 #include "edit/corner/corner.h"
 #include "edit/edit.h"
 #include "frame/cmd.h"
+#include "frame/file_cmds.h"
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 #include "model/model.h"
@@ -119,10 +120,12 @@ struct CornerLog {
     bool written = false;
 };
 
-void corner_log_open(CornerLog* log)
+void corner_log_open(AppState* app, CornerLog* log)
 {
     log->name = g_corner.settings.chamfer ? "chamfer.err" : "fillet.err";
     log->file = std::fopen(log->name, "wt");
+    if (log->file)
+        log_file_header(log->file, g_corner.settings.chamfer ? "Chamfer" : "Fillet", app);
     if (!log->file) {
         char text[160];
         std::snprintf(text, sizeof text, "Failed to open error file %s", log->name);
@@ -853,7 +856,7 @@ int corner_apply(AppState* app, ListHead* selection, int sub_state)
     draw_ref_list(app, selection, 0);
     CornerLog log;
     if (sub_state != 0)
-        corner_log_open(&log);
+        corner_log_open(app, &log);
     if (!g_corner.settings.nc) {
         corner_join_lines(app, selection);
         corner_pad_and_junction_checks(app, selection, sub_state == 0, &log);
