@@ -75,16 +75,9 @@ std::int32_t* app_grid_entry(Settings* s, int editor, int grid, int unit)
 
 // ---- creation ---------------------------------------------------------------
 
-namespace {
-void job_spares_retire();
-}  // namespace
-
 AppState* app_job_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc, plat::COLORREF background,
                          plat::COLORREF contrast)
 {
-    // A new state's jobs start from spares of its own: the spares' records
-    // came from the earlier state's jobs, whose owner may have freed them.
-    job_spares_retire();
     // 1-2.
     AppState* s = zalloc<AppState>();
     s->current_editor = kEditorCam;
@@ -1283,21 +1276,6 @@ struct JobSpare {
 constexpr int kJobAsideLevels = kJobSwapLevels;
 JobSpare g_job_spares[kJobAsideLevels];
 int g_jobs_aside = 0;  // jobs set aside now; the next one starts from spare [g_jobs_aside]
-// Spares of earlier states, kept (never walked again) so that what they
-// hold is neither freed twice nor taken for a leak.
-// (The list itself is never destroyed: the records stay reachable to the end.)
-std::vector<JobSpare>* g_job_spares_retired = nullptr;
-
-void job_spares_retire()
-{
-    for (JobSpare& own : g_job_spares)
-        if (own.shell) {
-            if (!g_job_spares_retired)
-                g_job_spares_retired = new std::vector<JobSpare>;
-            g_job_spares_retired->push_back(own);
-            own = JobSpare{};
-        }
-}
 
 // The live job's spans with, for each moved one, its spare.
 struct JobPair {

@@ -14,7 +14,6 @@
 #include "design/design.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
-#include "model/model.h"
 #include "plat/plat.h"
 #include "poly/poly.h"
 
@@ -501,14 +500,49 @@ int file_new_panel(AppState* state)
     return 1;
 }
 
-namespace {
-
-// A design read without its job set aside (outside the CAM editor, or
-// while a job is aside already): the open design is parked in a temporary
-// file until the new one has been read, so that a failed read can bring it
-// back. f is open on the design to read and is closed here.
-int file_open_parked(AppState* state, std::FILE* f, const char* open_path)
+int file_open_design(AppState* state, const char* path)
 {
+    if (!state || !path)
+        return 0;
+    char open_path[kPathSize];
+    if (std::strlen(path) >= static_cast<std::size_t>(kPathSize)) {
+        char text[kPathSize * 2 + 128];
+        str_format(text, sizeof text,
+                   "%.260s\nThis file cannot be found.\nMake sure that the correct path and filename are given.", path);
+        ui_message_box(state, text, "File Open");
+        return 0;
+    }
+    str_copy_n(open_path, path, kPathSize);
+    path_absolute(open_path);
+    if (!path_exists(open_path)) {
+        char text[kPathSize + 128];
+        str_format(text, sizeof text,
+                   "%s\nThis file cannot be found.\nMake sure that the correct path and filename are given.",
+                   open_path);
+        ui_message_box(state, text, "File Open");
+        return 0;
+    }
+    std::FILE* f = std::fopen(open_path, "r");
+    if (!f) {
+        char text[kPathSize + 128];
+        str_format(text, sizeof text, "%s\nThis file cannot be opened for reading.", open_path);
+        ui_message_box(state, text, "File Open");
+        return 0;
+    }
+    // A file the design reader refuses at its header is refused before the
+    // open design is touched: it stays as it was, its undo journals too.
+    if (g_reader == dsn_read) {
+        const int check = dsn_header_check(state, f);
+        std::rewind(f);
+        if (check != 0) {
+            std::fclose(f);
+            app_note_error();
+            ui_message_box(state, dsn_header_message(check), "Open File aborted");
+            return 0;
+        }
+    }
+    // The open design is parked in a temporary file until the new one has
+    // been read, so that a failed read can bring it back.
     std::string parked = plat::temp_file("kvo");
     bool have_parked = false;
     std::int32_t modified[kEditorCount] = {};
@@ -573,88 +607,6 @@ int file_open_parked(AppState* state, std::FILE* f, const char* open_path)
         app_modified_clear(state);
     }
     return ok ? 1 : 0;
-}
-
-
-}  // namespace
-
-int file_open_design(AppState* state, const char* path)
-{
-    if (!state || !path)
-        return 0;
-    char open_path[kPathSize];
-    if (std::strlen(path) >= static_cast<std::size_t>(kPathSize)) {
-        char text[kPathSize * 2 + 128];
-        str_format(text, sizeof text,
-                   "%.260s\nThis file cannot be found.\nMake sure that the correct path and filename are given.", path);
-        ui_message_box(state, text, "File Open");
-        return 0;
-    }
-    str_copy_n(open_path, path, kPathSize);
-    path_absolute(open_path);
-    if (!path_exists(open_path)) {
-        char text[kPathSize + 128];
-        str_format(text, sizeof text,
-                   "%s\nThis file cannot be found.\nMake sure that the correct path and filename are given.",
-                   open_path);
-        ui_message_box(state, text, "File Open");
-        return 0;
-    }
-    std::FILE* f = std::fopen(open_path, "r");
-    if (!f) {
-        char text[kPathSize + 128];
-        str_format(text, sizeof text, "%s\nThis file cannot be opened for reading.", open_path);
-        ui_message_box(state, text, "File Open");
-        return 0;
-    }
-    // A file the design reader refuses at its header is refused before the
-    // open design is touched: it stays as it was, its undo journals too.
-    if (g_reader == dsn_read) {
-        const int check = dsn_header_check(state, f);
-        std::rewind(f);
-        if (check != 0) {
-            std::fclose(f);
-            app_note_error();
-            ui_message_box(state, dsn_header_message(check), "Open File aborted");
-            return 0;
-        }
-    }
-    // The open job is set aside while the file is read, and given back as
-    // it was (items, settings, styles, apertures, file names, modified
-    // flags and undo journals) when the read fails.
-    // Undo recording as it was: the job reset and the read switch it.
-    const int recording = undo_recording();
-    JobAside* aside = app_job_set_aside(state);
-    if (!aside)
-        return file_open_parked(state, f, open_path);
-    pref_read_keys();
-    ui_cursor_wait();
-    ui_flash(state, "Loading %s", open_path);
-    dsn_progress_begin(f, open_path);
-    // the boxes of the read count for a batch run's exit status
-    app_opening_begin();
-    const int ok = g_reader(state, 0, f);
-    app_opening_end();
-    std::fclose(f);
-    dsn_progress_end();
-    ui_flash_close(state);
-    if (!ok) {
-        app_job_give_back(state, aside);
-        undo_set_recording(recording);
-        file_cmds_after_load(state);
-        ui_focus_main(state);
-        ui_redraw_view(state);
-        return 0;
-    }
-    app_job_drop_aside(state, aside);
-    // the external slots' items go to the layers just read
-    lib_slot_layers_bind(state);
-    file_cmds_after_load(state);
-    cmd_view_all(state, 0, 0, 0);
-    file_cmds_adopt_name(state, open_path, false);
-    ui_focus_main(state);
-    app_modified_clear(state);
-    return 1;
 }
 
 int file_open_command(AppState* state)

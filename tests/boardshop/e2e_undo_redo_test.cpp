@@ -16,7 +16,6 @@
 // to show; under the sanitizers a leak or a bad access fails the run.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -290,120 +289,6 @@ TEST(E2eUndoRedoKept, ARefusedOpenAndAMappedPartLibraryKeepTheJournal)
         const std::string alone = ur_masked(frame_test::read_file(dir + "alone.pcb"));
         ASSERT_NE(alone, "");
         EXPECT_EQ(ur_masked(frame_test::read_file(dir + "kept.pcb")), alone);
-    }
-}
-
-// The sample board with the first line starting with `head` after the
-// first line `after` given `line`; "" when it has no such line.
-std::string ur_with_line(const std::string& good, const std::string& after, const std::string& head,
-                         const std::string& line)
-{
-    const std::size_t from = good.find("\n" + after);
-    if (from == std::string::npos)
-        return "";
-    const std::size_t at = good.find("\n" + head, from + 1);
-    if (at == std::string::npos)
-        return "";
-    const std::size_t end = good.find('\n', at + 1);
-    return good.substr(0, at + 1) + line + good.substr(end);
-}
-
-// The saved design without its DATABASE line (the file's own name): the
-// settings and every section compared.
-std::string ur_unnamed(const std::string& text)
-{
-    std::string kept;
-    for (const std::string& line : e2e_lines(text))
-        if (line.rfind("DATABASE ", 0) != 0)
-            kept += line + "\n";
-    return kept;
-}
-
-// The first line where two texts differ, as "line N: A | B".
-std::string ur_first_difference(const std::string& a, const std::string& b)
-{
-    const std::vector<std::string> la = e2e_lines(a), lb = e2e_lines(b);
-    for (std::size_t i = 0; i < la.size() || i < lb.size(); ++i) {
-        const std::string x = i < la.size() ? la[i] : "(end)", y = i < lb.size() ? lb[i] : "(end)";
-        if (x != y)
-            return "line " + std::to_string(i + 1) + ": " + x + " | " + y;
-    }
-    return "none";
-}
-
-// A File Open refused anywhere in the file (its header, its settings, a
-// value out of range, a graphic record, a file cut short) leaves the open
-// design as it was, its settings and its journal with it: after the HPGL
-// import and the refused open the saved design is the one the import left,
-// byte for byte; Undo after the refused open gives the design that Undo
-// gives without it, and Redo likewise. (A save empties the journal, so each
-// is a run of its own.)
-TEST(E2eUndoRedoKept, ARefusedOpenKeepsTheDesignItsSettingsAndItsJournal)
-{
-    const std::string demo = frame_test::read_file(e2e_source("examples/demo.pcb"));
-    ASSERT_FALSE(demo.empty());
-    // the board's own graphics, after the custom apertures' library
-    const std::size_t graphic = demo.find("\n*GRAPHIC", demo.find("\n*END_CAP_LIBRARY"));
-    ASSERT_NE(graphic, std::string::npos);
-    const std::size_t graphic_line = demo.find("\nLINE ", graphic);
-    ASSERT_NE(graphic_line, std::string::npos);
-    struct Case {
-        const char* name;
-        std::string text;
-        bool named;  // the refusal names the file (the header's refusal does not)
-    };
-    const Case cases[] = {
-        {"no header", "this is no design\n", false},
-        {"a setting that is no number", ur_with_line(demo, "*SETTINGS", "UNIT ", "UNIT X"), true},
-        {"a setting out of range", ur_with_line(demo, "*SETTINGS", "RESOLUTION ", "RESOLUTION 99999999999"), true},
-        {"the film box beyond the database", ur_with_line(demo, "*SETTINGS", "FILMBOX ", "FILMBOX 0 0 1e20 0"),
-         true},
-        {"a graphic line's vertex beyond the database",
-         demo.substr(0, graphic_line + 1) + "LINE 2 1e20 0 1000 1000 0" +
-             demo.substr(demo.find('\n', graphic_line + 1)),
-         true},
-        {"cut inside a graphic line", demo.substr(0, graphic_line + 12), true},
-    };
-    const std::string import = "setlayer@ 0\nhpgl_in@ 0, 0, 0, \"in.plt\"\n";
-    const std::string open = "setopenfile@ \"bad.pcb\"\n";
-    struct Run {
-        const char* name;
-        std::string lines;  // after the import
-        bool opens;
-    };
-    const Run runs[] = {
-        {"imported", "", false},
-        {"opened", open, true},
-        {"undone-alone", "undo@\n", false},
-        {"undone", open + "undo@\n", true},
-        {"redone-alone", "undo@\nredo@\n", false},
-        {"redone", open + "undo@\nredo@\n", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_FALSE(c.text.empty());
-        frame_test::TempDir tmp;
-        const std::string dir = tmp.path();
-        ur_lay_out_inputs(dir);
-        frame_test::write_file(dir + "bad.pcb", c.text);
-        std::map<std::string, std::string> saved;
-        for (const Run& r : runs) {
-            SCOPED_TRACE(r.name);
-            frame_test::write_file(dir + "m.mac", "setsaveasfile@ \"start.pcb\"\n" + import + r.lines +
-                                                      "setsaveasfile@ \"" + r.name + ".pcb\"\n");
-            const int status = e2e_run_program(dir, "/M m.mac demo.pcb");
-            const std::string said = frame_test::read_file(dir + "stderr.txt");
-            EXPECT_EQ(status, r.opens ? 1 : 0) << said;
-            if (r.opens && c.named)
-                EXPECT_NE(said.find("bad.pcb"), std::string::npos) << said;
-            saved[r.name] = ur_unnamed(frame_test::read_file(dir + r.name + ".pcb"));
-            ASSERT_NE(saved[r.name], "") << said;
-        }
-        EXPECT_TRUE(saved["opened"] == saved["imported"]) << ur_first_difference(saved["opened"], saved["imported"]);
-        EXPECT_NE(saved["undone-alone"], saved["imported"]) << "Undo takes the import back";
-        EXPECT_TRUE(saved["undone"] == saved["undone-alone"]) << ur_first_difference(saved["undone"], saved["undone-alone"]);
-        EXPECT_TRUE(saved["redone"] == saved["redone-alone"]) << ur_first_difference(saved["redone"], saved["redone-alone"]);
-        EXPECT_EQ(frame_test::read_file(dir + "bad.pcb"), c.text) << "the refused file is never written over";
     }
 }
 

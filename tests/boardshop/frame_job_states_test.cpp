@@ -66,10 +66,6 @@ protected:
     // an import into a new job, edits and view changes.
     void dirty()
     {
-        // Each open sets the open job aside while it reads, which trades
-        // the moved records with the spare job's: opened twice, the job
-        // holds the records the program started with again.
-        ASSERT_EQ(file_open_design(state, KORVEL_SOURCE_DIR "examples/demo.pcb"), 1);
         ASSERT_EQ(file_open_design(state, KORVEL_SOURCE_DIR "examples/demo.pcb"), 1);
         undo_set_recording(1);
         undo_begin_step(state);

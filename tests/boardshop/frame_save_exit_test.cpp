@@ -42,10 +42,6 @@ protected:
         if (state->command->id != 0 && !state->command->done)
             cmd_event(state, 0, 0, kEventEnd);
         edit_sel_clear(state, 1);
-        // an open sets the job aside, which trades the selection list for
-        // the spare job's: that list is the program's, kept to the end
-        if (state->selection != &selection)
-            frame_test::keep_alive(state->selection);
         state->selection = saved_selection;
         design_test::StartedDesign::TearDown();
     }
