@@ -92,7 +92,7 @@ TEST(ApertureLine, ParserCases)
         {"count with a point", "Thermal Rnd od:100 n:4.5", 3, 0, 5, 1, kN, 0, 0},
         {"count n:4.0", "Thermal Rnd od:100 n:4.0", 3, 0, 5, 1, kN, 0, 0},
         {"count n:4", "Thermal Rnd od:100 n:4", 3, 1, 5, 1, kN, 1, 4},
-        {"empty value", "Round d:", 3, 1, 1, 0, kD, 1, 0},
+        {"empty value is no number", "Round d:", 3, 0, 1, 0, kD, 0, 0},
         {"family none", "[None] d:10", 3, 0, 0, 0, kD, 1, 10},
         {"mils integer", "Rectangle w:10", 0, 1, 3, 0, kW, 1, 127000},
         {"mils real", "Rectangle w:10.0", 0, 1, 3, 0, kW, 1, 127000},
