@@ -178,8 +178,8 @@ void dsn_fonts_load_reset()
 
 namespace {
 
-// A stroke record's vertices; *damaged when the record holds no vertex or
-// fewer than its count says.
+// A stroke record's vertices; *damaged when the record holds fewer than
+// its count says.
 ListHead* fnt_read_vertices(FontRec* font, std::FILE* stream, bool* damaged)
 {
     *damaged = false;
@@ -203,7 +203,9 @@ ListHead* fnt_read_vertices(FontRec* font, std::FILE* stream, bool* damaged)
             vtx_append(vertices, v[0], v[1] + raise, v[2]);
     }
     dsn_fault_quiet(0);
-    *damaged = count == 0 || read < count;
+    // a record of no vertex holds nothing and is left out; one short of its
+    // count is damage
+    *damaged = read < count;
     return vertices;
 }
 

@@ -205,37 +205,40 @@ TEST_F(DesignFontRoundTrip, HeaderWithARangeNoFontHoldsIsRefusedAndTheRestRead)
     EXPECT_NE(save().find("\"BA\""), std::string::npos);
 }
 
-TEST_F(DesignFontRoundTrip, DamagedStrokeRecordsAreReportedOnceAndEmptyOnesDropped)
+TEST_F(DesignFontRoundTrip, EmptyStrokeRecordsAreLeftOutAndAShortOneRefusesTheFile)
 {
-    // a record of no vertex, one short of its count (the rest of the file
-    // follows it), and a sound one after them
-    const std::string fonts = "*FONTS\n"
+    // records of no vertex and a sound one after them: the empty ones hold
+    // nothing, are not stored and nothing is said
+    const std::string empty = "*FONTS\n"
                               "FONTHEADER2 7500 2500 65 66 65 ASCII FONTRTDMG.EFN \"Fontrtdmg\"\nFONTCHAR 65 5000\n"
-                              "FONTLINE 0\nFONTPOLY 0\nFONTLINE 3 0 0 0 5000 7500 0\nFONTCHAR 66 4000\n"
+                              "FONTLINE 0\nFONTPOLY 0\nFONTLINE 2 0 0 0 5000 7500 0\nFONTCHAR 66 4000\n"
                               "FONTLINE 2 0 0 0 4000 0 0\n*END_FONTS\n\n";
-    std::vector<std::string> told;
-    plat::expect_dialog("tMessageBox", {plat::ui::call([&](plat::HWND d) {
-                                            char text[300] = {};
-                                            plat::GetDlgItemText(d, 1001, text, int(sizeof text));
-                                            told.emplace_back(text);
-                                        }),
-                                        plat::ui::click(1002)});
-    open_text(fontrt_design("FONTRTDMG.EFN", fonts.c_str()));
-    EXPECT_EQ(told, std::vector<std::string>{"Damaged stroke record found in font FONTRTDMG.EFN!"});
-    FontRec* damaged = font_find_by_file(state, "FONTRTDMG.EFN");
-    ASSERT_NE(damaged, nullptr);
-    ASSERT_NE(font_glyph(damaged, 65), nullptr);
-    GlyphStroke* first = font_glyph(damaged, 65)->first_stroke;
+    open_text(fontrt_design("FONTRTDMG.EFN", empty.c_str()));
+    FontRec* font = font_find_by_file(state, "FONTRTDMG.EFN");
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font_glyph(font, 65), nullptr);
+    GlyphStroke* first = font_glyph(font, 65)->first_stroke;
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(vtx_count(first->vertices), 2) << "the short record keeps what it holds";
+    EXPECT_EQ(vtx_count(first->vertices), 2);
     EXPECT_EQ(first->next, nullptr) << "the empty records are not stored";
-    ASSERT_NE(font_glyph(damaged, 66), nullptr);
-    EXPECT_NE(font_glyph(damaged, 66)->first_stroke, nullptr);
+    ASSERT_NE(font_glyph(font, 66), nullptr);
+    EXPECT_NE(font_glyph(font, 66)->first_stroke, nullptr);
 
-    // a sound font section says nothing
-    told.clear();
-    open_text(save());
-    EXPECT_TRUE(told.empty());
+    // a record one short of its count (the rest of the file follows it):
+    // the file is refused, naming the font
+    const std::string shorter = "*FONTS\n"
+                                "FONTHEADER2 7500 2500 65 66 65 ASCII FONTRTSHORT.EFN \"Fontrtshort\"\nFONTCHAR 65 5000\n"
+                                "FONTLINE 3 0 0 0 5000 7500 0\nFONTCHAR 66 4000\n"
+                                "FONTLINE 2 0 0 0 4000 0 0\n*END_FONTS\n\n";
+    plat::expect_box("The file, line 17 (section *FONTS): a stroke record of the font FONTRTSHORT.EFN holds fewer "
+                     "vertices than its count. The design was not opened.",
+                     plat::IDOK);
+    app_job_reset(state);
+    std::FILE* f = design_test::stream_of(fontrt_design("FONTRTSHORT.EFN", shorter.c_str()));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dsn_read(state, 0, f), 0);
+    std::fclose(f);
+    EXPECT_TRUE(plat::unused_expectations().empty());
 }
 
 }  // namespace
