@@ -351,11 +351,15 @@ TEST(E2eDamageDesignValues, ErrorAndWarningBoxesWhileOpeningFailTheRun)
     const std::size_t first = demo.find('\n', apertures) + 1;
     std::string spokes = demo;
     spokes.insert(first, "99  Thermal Rnd od:2200000 id:1700000 sa:45 n:5000000 g:300000 se:0 a:0.000000\n");
+    // the sample's first stroke record one number short of its count
+    std::string stroke = demo;
+    const std::size_t fontline = stroke.find("\nFONTLINE ");
+    ASSERT_NE(fontline, std::string::npos);
+    const std::size_t fontline_end = stroke.find('\n', fontline + 1);
+    stroke.erase(stroke.rfind(' ', fontline_end), fontline_end - stroke.rfind(' ', fontline_end));
     const Case cases[] = {
         {"thermal of 5,000,000 spokes", spokes, "Number of Spokes must be 360 or less."},
-        {"damaged stroke font record",
-         frame_test::read_file(e2e_source("tests/data/fuzz/fuzz_design/empty-font-line.pcb")),
-         "holds fewer vertices than its count"},
+        {"damaged stroke font record", stroke, "holds fewer vertices than its count"},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.text.empty()) << c.label;
