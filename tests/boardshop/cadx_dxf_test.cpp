@@ -1903,7 +1903,7 @@ TEST_F(DxfTest, EzdxfDrawingsOfEachVersionAndUnitImportAtTheirSize)
 }
 
 // KiCad 6's DXF plots of its demo boards (written by the HPGL corpus's
-// kicad/plot_kicad.py): each imports with no word (KiCad names its unit by
+// scripts/corpus/plot_kicad.py): each imports with no word (KiCad names its unit by
 // $MEASUREMENT), and a board outline spans what KiCad's own Gerber file of
 // it says.
 TEST_F(DxfTest, KicadPlotsImportAndTheOutlineSpansKicadsGerber)

@@ -1,7 +1,7 @@
 // Valid plots of other writers (tests/data/hpgl/valid): hand-written HP-GL/1
 // and HP-GL/2 with the common commands, wrapped in PJL and PCL, with
 // encoded polylines, with commands this reader does not know, and KiCad 6
-// plots of its demo boards (kicad/, written by kicad/plot_kicad.py). Each
+// plots of its demo boards (kicad/, written by scripts/corpus/plot_kicad.py). Each
 // imports whole, passing over only the commands it does not know, and its
 // geometry spans what hp2xx draws of the same file; the KiCad board
 // outlines span what KiCad's own Gerber files of the boards say, and a

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes the KiCad 6 plots of this folder and of tests/data/dxf/valid/kicad:
+"""Writes the KiCad 6 plots of tests/data/hpgl/valid/kicad and tests/data/dxf/valid/kicad:
 the front copper and the board outline of a few of KiCad's demo boards, each
 as HPGL, DXF and Gerber (the Gerber files are the oracle of the other two),
 through KiCad's Python module. Needs the Debian packages kicad and
