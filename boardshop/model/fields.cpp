@@ -55,35 +55,36 @@ void fld_extend(Fields* f, char c)
     f->store.push_back('\0');
 }
 
+// Skips the blanks at *i; false at the end of the text.
+bool fld_skip_blanks(std::string_view s, std::size_t* i)
+{
+    while (*i < s.size() && fld_blank(s[*i]))
+        ++*i;
+    return *i < s.size();
+}
+
+// Adds the run of non-blanks at *i as a field.
+void fld_add_word(Fields* f, std::string_view s, std::size_t* i)
+{
+    const std::size_t b = *i;
+    while (*i < s.size() && !fld_blank(s[*i]))
+        ++*i;
+    fld_add(f, s.substr(b, *i - b), 0);
+}
+
 int fld_split_blanks(Fields* f, std::string_view s)
 {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && fld_blank(s[i]))
-            ++i;
-        if (i >= s.size())
-            break;
-        const std::size_t b = i;
-        while (i < s.size() && !fld_blank(s[i]))
-            ++i;
-        fld_add(f, s.substr(b, i - b), 0);
-    }
+    for (std::size_t i = 0; fld_skip_blanks(s, &i);)
+        fld_add_word(f, s, &i);
     return 1;
 }
 
 int fld_split_quoted(Fields* f, std::string_view s)
 {
     std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && fld_blank(s[i]))
-            ++i;
-        if (i >= s.size())
-            break;
+    while (fld_skip_blanks(s, &i)) {
         if (s[i] != '"') {
-            const std::size_t b = i;
-            while (i < s.size() && !fld_blank(s[i]))
-                ++i;
-            fld_add(f, s.substr(b, i - b), 0);
+            fld_add_word(f, s, &i);
             continue;
         }
         ++i;
