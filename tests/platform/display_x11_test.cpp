@@ -17,6 +17,7 @@
 #include "plat/display.h"
 #include "plat/plat.h"
 #include "plat/testdriver_gtest.h"
+#include "stacked_dialogs.h"
 #include "xvfb_util.h"
 
 namespace {
@@ -952,117 +953,12 @@ TEST_F(DisplayX11Test, OpenDialogOpensFoldersAndFilesOnADoubleClick)
     EXPECT_EQ(std::string(path), root + "/examples/demo.pcb");
 }
 
-namespace {
-
-constexpr int kDxtOpen = 321, kDxtBeneath = 322, kDxtPick = 323, kDxtRows = 324;
-HWND dxt_outer = nullptr;
-int dxt_outer_cancels = 0, dxt_beneath_clicks = 0;
-bool dxt_list_ends_on_double = false;
-
-LRESULT dxt_inner_proc(HWND d, UINT msg, WPARAM wp, LPARAM)
-{
-    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
-        EndDialog(d, LOWORD(wp));
-        return TRUE;
-    }
-    return msg == WM_INITDIALOG;
-}
-
-LRESULT dxt_rows_proc(HWND d, UINT msg, WPARAM wp, LPARAM)
-{
-    if (msg == WM_INITDIALOG) {
-        for (const char* row : {"Top", "Bottom", "Border"})
-            SendDlgItemMessage(d, kDxtRows, LB_ADDSTRING, 0, LPARAM(row));
-        // the list lies over the button beneath
-        RECT b{}, l{}, w{};
-        GetWindowRect(GetDlgItem(dxt_outer, kDxtBeneath), &b);
-        GetWindowRect(GetDlgItem(d, kDxtRows), &l);
-        GetWindowRect(d, &w);
-        SetWindowPos(d, nullptr, int(b.left + 10 - (l.left - w.left)), int(b.top + 5 - (l.top - w.top)), 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER);
-        return TRUE;
-    }
-    if (msg == WM_COMMAND && LOWORD(wp) == kDxtRows) {
-        if (HIWORD(wp) == (dxt_list_ends_on_double ? LBN_DBLCLK : LBN_SELCHANGE))
-            EndDialog(d, 100 + SendDlgItemMessage(d, kDxtRows, LB_GETCURSEL, 0, 0));
-        return TRUE;
-    }
-    if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
-        EndDialog(d, IDCANCEL);
-        return TRUE;
-    }
-    return FALSE;
-}
-
-LRESULT dxt_outer_proc(HWND d, UINT msg, WPARAM wp, LPARAM)
-{
-    if (msg == WM_INITDIALOG) {
-        dxt_outer = d;
-        return TRUE;
-    }
-    if (msg != WM_COMMAND)
-        return FALSE;
-    switch (LOWORD(wp)) {
-    case kDxtOpen:  // owned by the main window, as the program's mapping dialogs are
-        DialogBoxParam(nullptr, "DXTINNER", GetWindow(d, GW_OWNER), dxt_inner_proc, 0);
-        return TRUE;
-    case kDxtPick:
-        DialogBoxParam(nullptr, "DXTROWS", d, dxt_rows_proc, 0);
-        return TRUE;
-    case kDxtBeneath:
-        ++dxt_beneath_clicks;
-        return TRUE;
-    case IDOK:
-        EndDialog(d, IDOK);
-        return TRUE;
-    case IDCANCEL:
-        ++dxt_outer_cancels;
-        EndDialog(d, IDCANCEL);
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
-void dxt_register_stacked_dialogs()
-{
-    DialogTemplate outer;
-    outer.name = "DXTOUTER";
-    outer.caption = "Import";
-    outer.cx = 220;
-    outer.cy = 130;
-    outer.items = {
-        {kDxtOpen, "BUTTON", "Mapping...", 5, 5, 60, 14, WS_TABSTOP},
-        {kDxtPick, "BUTTON", ">>>", 70, 5, 30, 14, WS_TABSTOP},
-        {kDxtBeneath, "BUTTON", "Beneath", 5, 25, 210, 70, WS_TABSTOP},
-        {IDOK, "BUTTON", "OK", 40, 110, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
-        {IDCANCEL, "BUTTON", "Cancel", 120, 110, 50, 14, WS_TABSTOP},
-    };
-    register_dialog_template(outer);
-    DialogTemplate inner;
-    inner.name = "DXTINNER";
-    inner.caption = "Mapping";
-    inner.cx = 80;
-    inner.cy = 40;
-    inner.items = {{IDOK, "BUTTON", "OK", 5, 20, 40, 14, WS_TABSTOP | BS_DEFPUSHBUTTON}};
-    register_dialog_template(inner);
-    DialogTemplate rows;
-    rows.name = "DXTROWS";
-    rows.caption = "Layer List";
-    rows.cx = 100;
-    rows.cy = 60;
-    rows.items = {{kDxtRows, "LISTBOX", "", 5, 5, 90, 40, WS_TABSTOP | WS_BORDER | LBS_NOTIFY}};
-    register_dialog_template(rows);
-}
-
-}  // namespace
 
 // A dialog opened over another one with the main window as its owner keeps
 // the person's click on the one beneath from acting, then or later.
 TEST_F(DisplayX11Test, ADialogOverAnotherKeepsClicksFromTheOneBeneath)
 {
-    dxt_register_stacked_dialogs();
-    dxt_outer_cancels = 0;
+    stacked::register_dialogs();
     act_in_dialog("Import", [](HWND) { return std::string("true"); });
     // once the mapping is up: Cancel of the dialog beneath clicked, the
     // mapping closed with Return, then OK of the dialog beneath clicked
@@ -1071,20 +967,20 @@ TEST_F(DisplayX11Test, ADialogOverAnotherKeepsClicksFromTheOneBeneath)
         cancel = centre_of(d, IDCANCEL);
         ok = centre_of(d, IDOK);
         std::string script = "(xdotool search --sync --onlyvisible --name '^Import$'; sleep 0.3; xdotool mousemove " +
-                             centre_of(d, kDxtOpen) + " click 1; xdotool search --sync --onlyvisible --name '^Mapping$'; " +
+                             centre_of(d, stacked::kOpen) + " click 1; xdotool search --sync --onlyvisible --name '^Mapping$'; " +
                              "sleep 0.5; xdotool mousemove " + cancel + " click 1 sleep 0.5 key Return sleep 0.8 mousemove " +
                              ok + " click 1) >/dev/null 2>&1 &";
         EXPECT_EQ(x.run(script), 0);
     };
-    EXPECT_EQ(DialogBoxParam(nullptr, "DXTOUTER", main, dxt_outer_proc, 0), IDOK);
-    EXPECT_EQ(dxt_outer_cancels, 0);
+    EXPECT_EQ(DialogBoxParam(nullptr, "STACKED_OUTER", main, stacked::outer_proc, 0), IDOK);
+    EXPECT_EQ(stacked::state().outer_cancels, 0);
 }
 
 // The rest of a click or double click that closed a list dialog falls on
 // the button beneath the list, and presses nothing there.
 TEST_F(DisplayX11Test, AClickThatClosesAListPressesNothingBeneath)
 {
-    dxt_register_stacked_dialogs();
+    stacked::register_dialogs();
     struct Case {
         const char* name;
         bool ends_on_double;
@@ -1096,23 +992,23 @@ TEST_F(DisplayX11Test, AClickThatClosesAListPressesNothingBeneath)
         {"one click, the list closing on its press", false, "click 1"},
     };
     for (const Case& c : cases) {
-        dxt_list_ends_on_double = c.ends_on_double;
-        dxt_beneath_clicks = 0;
-        dxt_outer_cancels = 0;
+        stacked::state().list_ends_on_double = c.ends_on_double;
+        stacked::state().beneath_clicks = 0;
+        stacked::state().outer_cancels = 0;
         act_in_dialog("Import", [](HWND) { return std::string("true"); });
         dxt_look = [&](HWND d) {
             // the list's second row, where the list lies over the button beneath
             RECT b{};
-            GetWindowRect(GetDlgItem(d, kDxtBeneath), &b);
+            GetWindowRect(GetDlgItem(d, stacked::kBeneath), &b);
             const std::string row = std::to_string(b.left + 10 + 30) + " " + std::to_string(b.top + 5 + 22);
             std::string script = "(xdotool search --sync --onlyvisible --name '^Import$'; sleep 0.3; xdotool mousemove " +
-                                 centre_of(d, kDxtPick) + " click 1; xdotool search --sync --onlyvisible --name " +
+                                 centre_of(d, stacked::kPick) + " click 1; xdotool search --sync --onlyvisible --name " +
                                  "'^Layer List$'; sleep 0.5; xdotool mousemove " + row + " " + c.clicks +
                                  " sleep 1 key Escape) >/dev/null 2>&1 &";
             EXPECT_EQ(x.run(script), 0);
         };
-        EXPECT_EQ(DialogBoxParam(nullptr, "DXTOUTER", main, dxt_outer_proc, 0), IDCANCEL) << c.name;
-        EXPECT_EQ(dxt_beneath_clicks, 0) << c.name;
+        EXPECT_EQ(DialogBoxParam(nullptr, "STACKED_OUTER", main, stacked::outer_proc, 0), IDCANCEL) << c.name;
+        EXPECT_EQ(stacked::state().beneath_clicks, 0) << c.name;
     }
 }
 
