@@ -22,7 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include "../platform/xvfb_util.h"
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design/design.h"
@@ -31,6 +30,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "e2e_util.h"
+#include "e2e_window_util.h"
 #include "frame/cmd.h"
 #include "plat/plat.h"
 
@@ -68,16 +68,9 @@ constexpr bool kE2vSanitized = false;
 constexpr bool kE2vSanitized = false;
 #endif
 
-std::string e2v_xy(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-
 std::string e2v_view_geometry()
 {
     return std::to_string(kE2vWidth) + "x" + std::to_string(kE2vViewHeight) + "+0+" + std::to_string(kE2vViewTop);
-}
-
-bool e2v_crop(const std::string& from, const std::string& geometry, const std::string& to)
-{
-    return e2e_test::e2e_system("convert '" + from + "' -crop " + geometry + " +repage '" + to + "'") == 0;
 }
 
 // A screenshot once the screen has stopped changing (three equal dumps in a
@@ -108,25 +101,12 @@ bool e2v_settled_shot(const xvfb_test::XvfbSession& x, const std::string& png, c
     return false;
 }
 
-// Centre of the menu bar's item at index, on the screen: items follow each
-// other from 4 pixels into the bar, each its text's width plus 14.
+// Centre of the menu bar's item at index, on the screen.
 int e2v_bar_item_x(std::size_t index)
 {
-    using namespace plat;
-    static const char* const kLabels[] = {"File",     "View", "Info", "Tools", "Tables", "Settings",
-                                          "Help",     "Edit", "Add",  "Macro", "Analysis"};
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    int x = 4, centre = 0;
-    for (std::size_t i = 0; i <= index && i < std::size(kLabels); ++i) {
-        SIZE sz{};
-        GetTextExtentPoint32(dc, kLabels[i], int(std::string(kLabels[i]).size()), &sz);
-        const int w = int(sz.cx) + 14;
-        centre = x + w / 2;
-        x += w;
-    }
-    DeleteDC(dc);
-    return centre;
+    static const std::vector<std::string> kLabels = {"File", "View", "Info",  "Tools", "Tables",  "Settings",
+                                                     "Help", "Edit", "Add",   "Macro", "Analysis"};
+    return e2e_window::bar_item_x(kLabels, index);
 }
 
 // Where a menu bar item's popup opens below the bar: a part of the screen
@@ -200,14 +180,8 @@ constexpr int kE2vEditUndo = 1, kE2vEditRedo = 2, kE2vEditMove = 3;
 class E2vSession {
 public:
     E2vSession() : x_(kE2vWidth, kE2vHeight) {}
-    ~E2vSession()
-    {
-        // the program is stopped and has ended (it writes its settings on
-        // the way out) before its folder goes
-        if (!d_.empty())
-            e2e_test::e2e_system("cd '" + d_ + "' && test ! -s x_status.txt && test -s x_pid.txt && kill $(cat x_pid.txt) && "
-                                 "for i in $(seq 100); do test -s x_status.txt && break; sleep 0.1; done");
-    }
+    // the program is stopped and has ended before its folder goes
+    ~E2vSession() { e2e_window::stop_program(d_); }
     E2vSession(const E2vSession&) = delete;
     E2vSession& operator=(const E2vSession&) = delete;
 
@@ -249,15 +223,12 @@ public:
             return ::testing::AssertionFailure() << frame_test::read_file(d_ + "stderr.txt");
         const std::string screen = std::to_string(kE2vWidth) + "x" + std::to_string(kE2vHeight) + "+" +
                                    std::to_string(kE2vFrame) + "+" + std::to_string(kE2vFrame);
-        if (!e2v_crop(d_ + "headless.png", screen, d_ + "headless_screen.png") ||
-            !e2v_crop(d_ + "headless_screen.png", e2v_view_geometry(), d_ + "headless_view.png"))
+        if (!e2e_window::crop(d_ + "headless.png", screen, d_ + "headless_screen.png") ||
+            !e2e_window::crop(d_ + "headless_screen.png", e2v_view_geometry(), d_ + "headless_view.png"))
             return ::testing::AssertionFailure() << "cannot crop the headless picture";
         // the text editor, for a file the program shows, notes that it ran
-        const std::string start = "cd '" + d_ +
-                                  "' && mkdir xhome && (env -u KORVEL_HEADLESS -u KORVEL_SNAPSHOT -u KORVEL_SCREEN "
-                                  "-u KORVEL_PRINT_DIR VISUAL='sh -c \"echo ran >editor_ran.txt\"' KORVEL='" +
-                                  d_ + "xhome' '" KORVEL_BIN_DIR "/boardshop' '" + board +
-                                  "' >x_out.txt 2>x_err.txt & echo $! >x_pid.txt; wait $!; echo $? >x_status.txt) &";
+        const std::string start = e2e_window::program_command(d_, "'" + board + "'",
+                                                              "VISUAL='sh -c \"echo ran >editor_ran.txt\"'");
         if (x_.run(start) != 0)
             return ::testing::AssertionFailure() << "cannot start the program";
         // the start-up banner, a box without a title in the screen's middle,
@@ -295,16 +266,7 @@ public:
     // place in a dialog, wherever the dialog opened.
     bool click_in(const std::string& title, int x, int y) const
     {
-        const std::string out = d_ + "geometry.txt";
-        if (x_.run("xdotool search --onlyvisible --name '^" + title + "$' getwindowgeometry --shell %@ > '" + out +
-                   "'") != 0)
-            return false;
-        const std::string g = frame_test::read_file(out);
-        const std::size_t at_x = g.find("X="), at_y = g.find("Y=");
-        if (at_x == std::string::npos || at_y == std::string::npos)
-            return false;
-        return act("mousemove " + e2v_xy(std::atoi(g.c_str() + at_x + 2) + x, std::atoi(g.c_str() + at_y + 2) + y) +
-                   " click 1 sleep 0.3");
+        return e2e_window::click_in(x_, d_ + "geometry.txt", "^" + title + "$", {x, y}, "click 1", true);
     }
 
     // Chooses row `row` of the menu bar's item `item`, once the program has
@@ -315,13 +277,13 @@ public:
         const int row_y = kE2vBarTop + kE2vBarRow + 2 + kE2vMenuRow * row + kE2vMenuRow / 2;
         const int x = e2v_bar_item_x(item);
         if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png", e2v_popup_geometry(x)) ||
-            !act("mousemove " + e2v_xy(x, bar_y) + " click 1"))
+            !act("mousemove " + e2e_window::xy(x, bar_y) + " click 1"))
             return false;
         for (int i = 0; i < 100; ++i) {
             if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png", e2v_popup_geometry(x)))
                 return false;
             if (xvfb_test::xvfb_differing_pixels(d_ + "menu_before.png", d_ + "menu_open.png", "0%") > 200)
-                return act("mousemove " + e2v_xy(x, row_y) + " click 1");
+                return act("mousemove " + e2e_window::xy(x, row_y) + " click 1");
         }
         return false;
     }
@@ -333,7 +295,7 @@ public:
         const int bar_y = kE2vBarTop + kE2vBarRow / 2;
         const int x = e2v_bar_item_x(item);
         if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png", e2v_popup_geometry(x)) ||
-            !act("mousemove " + e2v_xy(x, bar_y) + " click 1"))
+            !act("mousemove " + e2e_window::xy(x, bar_y) + " click 1"))
             return false;
         for (int i = 0; i < 100; ++i) {
             if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png", e2v_popup_geometry(x)))
@@ -407,8 +369,8 @@ public:
             return ::testing::AssertionFailure() << step << ": no screenshot";
         if (!act("key r") || !view_shot("redrawn.png"))
             return ::testing::AssertionFailure() << step << ": no redraw";
-        const std::string box = "-fill black -draw 'rectangle " + e2v_xy(x - reach, y - kE2vViewTop - reach) + " " +
-                                e2v_xy(x + reach, y - kE2vViewTop + reach) + "'";
+        const std::string box = "-fill black -draw 'rectangle " + e2e_window::xy(x - reach, y - kE2vViewTop - reach) + " " +
+                                e2e_window::xy(x + reach, y - kE2vViewTop + reach) + "'";
         if (e2e_test::e2e_system("convert '" + d_ + "now.png' " + box + " '" + d_ + "now_masked.png'") != 0 ||
             e2e_test::e2e_system("convert '" + d_ + "redrawn.png' " + box + " '" + d_ + "redrawn_masked.png'") != 0)
             return ::testing::AssertionFailure() << step << ": cannot mask the pictures";
@@ -496,6 +458,18 @@ private:
 #define E2V_START(s) E2V_START_WITH(s, )
 // the sample board as it is shipped: the command toolbar stays shown
 #define E2V_START_SHIPPED(s) E2V_START_WITH(s, "", "", true)
+
+// Tools > Panel Editor from the CAM editor, its box about the anchor
+// answered with Return, once the screen has settled.
+void e2v_enter_the_panel_editor(const E2vSession& s)
+{
+    const std::string panel = e2v_menu_keys("CAMEDMENU", 607);
+    ASSERT_FALSE(panel.empty());
+    ASSERT_TRUE(s.act(panel));
+    ASSERT_TRUE(s.title_shown("^Anchor set$"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+}
 
 // The steps of a CAM engineer's job, each over a running session and each
 // ending in a view compared with a redraw: the one-session job runs them in
@@ -610,7 +584,7 @@ void e2v_change_the_pads_dcode(const E2vSession& s)
     ASSERT_TRUE(s.menu(kE2vEditMenu, 0));  // Edit > Change >
     ASSERT_TRUE(s.act("sleep 0.5 mousemove 465 176 click 1"));  // Dcode
     ASSERT_TRUE(s.settled());
-    ASSERT_TRUE(s.act("mousemove " + e2v_xy(kE2vPadX, kE2vPadY) + " click 1 sleep 0.5 click 3"));
+    ASSERT_TRUE(s.act("mousemove " + e2e_window::xy(kE2vPadX, kE2vPadY) + " click 1 sleep 0.5 click 3"));
     ASSERT_TRUE(s.window_shown("Change Dcode"));
     ASSERT_TRUE(s.act("type 19"));
     ASSERT_TRUE(s.act("sleep 0.3 key Return"));
@@ -750,7 +724,7 @@ void e2v_drc_pass_then_find_first_and_next(const E2vSession& s)
     // the browser at the view's upper right: First, whose place Next then
     // takes; its text ("Error: 1 of 4") above the button
     const int button_x = 1774, button_y = 129;
-    const std::string first_or_next = "mousemove " + e2v_xy(button_x, button_y) + " click 1";
+    const std::string first_or_next = "mousemove " + e2e_window::xy(button_x, button_y) + " click 1";
     const std::string left = std::to_string(kE2vWidth - 600) + "x" + std::to_string(kE2vViewHeight) + "+0+0",
                       text = "160x14+" + std::to_string(button_x - 46) + "+" +
                                          std::to_string(button_y - kE2vViewTop - 34);
@@ -771,7 +745,7 @@ void e2v_drc_pass_then_find_first_and_next(const E2vSession& s)
         } else {
             ASSERT_TRUE(s.view_shot("step" + std::to_string(step) + ".png")) << name;
         }
-        ASSERT_TRUE(e2v_crop(shot, text, shot_of(step, "_text"))) << name;
+        ASSERT_TRUE(e2e_window::crop(shot, text, shot_of(step, "_text"))) << name;
         if (step == count + 1) {
             const long differ = xvfb_test::xvfb_differing_pixels(shot, shot_of(1, ""));
             EXPECT_TRUE(differ >= 0 && differ <= kE2vTolerance)
@@ -780,7 +754,7 @@ void e2v_drc_pass_then_find_first_and_next(const E2vSession& s)
                 << name << ": the browser's text is not First's";
             continue;
         }
-        ASSERT_TRUE(e2v_crop(shot, left, shot_of(step, "_left"))) << name;
+        ASSERT_TRUE(e2e_window::crop(shot, left, shot_of(step, "_left"))) << name;
         if (step == 1)
             continue;
         EXPECT_GT(xvfb_test::xvfb_differing_pixels(shot_of(step, "_text"), shot_of(step - 1, "_text")), 0)
@@ -901,9 +875,9 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     // blue plane, follows the pointer
     const std::string outline = "rgb(192,192,63)";
     ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));  // Edit > Move
-    ASSERT_TRUE(s.act("mousemove " + e2v_xy(pad_x, pad_y) + " click 1"));
+    ASSERT_TRUE(s.act("mousemove " + e2e_window::xy(pad_x, pad_y) + " click 1"));
     EXPECT_EQ(s.colour_count(to_x - 30, to_y - 30, 60, 60, outline), 0);
-    ASSERT_TRUE(s.act("mousemove " + e2v_xy(to_x - 2, to_y - 2) + " sleep 0.3 mousemove " + e2v_xy(to_x, to_y)));
+    ASSERT_TRUE(s.act("mousemove " + e2e_window::xy(to_x - 2, to_y - 2) + " sleep 0.3 mousemove " + e2e_window::xy(to_x, to_y)));
     EXPECT_GT(s.colour_count(to_x - 30, to_y - 30, 60, 60, outline), 20) << "nothing follows the pointer";
     // nothing of the feedback stays behind it: not at the pad's place, not
     // where the cursor was before the command began
@@ -1009,15 +983,10 @@ TEST(E2eView, EditsWithTransparencyOnDrawWhatARedrawDraws)
 
     // Tools > Panel Editor (its box about the anchor answered), Add > Step
     // Image placed with a click, then Edit > Spin Image on it
-    const std::string panel = e2v_menu_keys("CAMEDMENU", 607), add = e2v_menu_keys("PANELEDMENU", 266),
-                      spin = e2v_menu_keys("PANELEDMENU", 389);
-    ASSERT_FALSE(panel.empty());
+    const std::string add = e2v_menu_keys("PANELEDMENU", 266), spin = e2v_menu_keys("PANELEDMENU", 389);
     ASSERT_FALSE(add.empty());
     ASSERT_FALSE(spin.empty());
-    ASSERT_TRUE(s.act(panel));
-    ASSERT_TRUE(s.title_shown("^Anchor set$"));
-    ASSERT_TRUE(s.act("key Return"));
-    ASSERT_TRUE(s.settled());
+    ASSERT_NO_FATAL_FAILURE(e2v_enter_the_panel_editor(s));
     ASSERT_TRUE(s.act(add + " sleep 0.5"));
     ASSERT_TRUE(s.act("mousemove 700 500 click 1 sleep 0.5 click 3"));
     EXPECT_TRUE(s.same_as_redraw("a step image placed"));
@@ -1044,13 +1013,9 @@ TEST(E2eView, EditsWithTransparencyOnDrawWhatARedrawDraws)
 TEST(E2eView, BackFromThePanelEditorTheCamViewIsDrawnAsBefore)
 {
     E2V_START(s);
-    const std::string panel = e2v_menu_keys("CAMEDMENU", 607), cam = e2v_menu_keys("PANELEDMENU", 600);
-    ASSERT_FALSE(panel.empty());
+    const std::string cam = e2v_menu_keys("PANELEDMENU", 600);
     ASSERT_FALSE(cam.empty());
-    ASSERT_TRUE(s.act(panel));
-    ASSERT_TRUE(s.title_shown("^Anchor set$"));
-    ASSERT_TRUE(s.act("key Return"));
-    ASSERT_TRUE(s.settled());
+    ASSERT_NO_FATAL_FAILURE(e2v_enter_the_panel_editor(s));
     ASSERT_TRUE(s.act("mousemove 960 540 sleep 0.3 key KP_Subtract sleep 1 key KP_Subtract"));
     EXPECT_TRUE(s.same_as_redraw("the panel zoomed out"));
     ASSERT_TRUE(s.act(cam));
@@ -1066,19 +1031,15 @@ TEST(E2eView, BackFromThePanelEditorTheCamViewIsDrawnAsBefore)
 TEST(E2eView, StepImagesPlacedLeaveNoBoxOnThePanelView)
 {
     E2V_START(s);
-    const std::string panel = e2v_menu_keys("CAMEDMENU", 607), add = e2v_menu_keys("PANELEDMENU", 266);
-    ASSERT_FALSE(panel.empty());
+    const std::string add = e2v_menu_keys("PANELEDMENU", 266);
     ASSERT_FALSE(add.empty());
-    ASSERT_TRUE(s.act(panel));
-    ASSERT_TRUE(s.title_shown("^Anchor set$"));
-    ASSERT_TRUE(s.act("key Return"));
-    ASSERT_TRUE(s.settled());
+    ASSERT_NO_FATAL_FAILURE(e2v_enter_the_panel_editor(s));
     ASSERT_TRUE(s.act(add + " sleep 0.5"));
     const int at[][2] = {{500, 300}, {900, 300}, {1300, 300}, {500, 700}, {900, 700}};
     for (const auto& p : at) {
-        ASSERT_TRUE(s.act("mousemove " + e2v_xy(p[0] - 2, p[1] - 2) + " sleep 0.3 mousemove " + e2v_xy(p[0], p[1]) +
-                          " click 1 sleep 0.5 mousemove " + e2v_xy(1500, 950) + " sleep 0.5"));
-        EXPECT_TRUE(s.same_as_redraw_away_from("a step image placed at " + e2v_xy(p[0], p[1]), 1500, 950, 420,
+        ASSERT_TRUE(s.act("mousemove " + e2e_window::xy(p[0] - 2, p[1] - 2) + " sleep 0.3 mousemove " + e2e_window::xy(p[0], p[1]) +
+                          " click 1 sleep 0.5 mousemove " + e2e_window::xy(1500, 950) + " sleep 0.5"));
+        EXPECT_TRUE(s.same_as_redraw_away_from("a step image placed at " + e2e_window::xy(p[0], p[1]), 1500, 950, 420,
                                                kE2vDragTolerance));
     }
     ASSERT_TRUE(s.act("click 3"));
@@ -1195,6 +1156,103 @@ TEST(E2eView, AnNcJobAddsATabToANewRouteAndShowsTheMachineMoves)
     ASSERT_TRUE(s.act("click 3 sleep 0.5"));
     EXPECT_TRUE(s.same_as_redraw("the machine moves ended"));
     EXPECT_LE(xvfb_test::xvfb_differing_pixels(s.path("before_moves.png"), s.path("redrawn.png")), kE2vTolerance);
+}
+
+// The hits of an Excellon program: its lines after the header that begin
+// with a coordinate.
+int e2v_drill_hits(const std::string& program)
+{
+    int n = 0;
+    const std::size_t body = program.find("\n%");
+    for (const std::string& line : e2e_test::e2e_lines(body == std::string::npos ? "" : program.substr(body + 2)))
+        n += !line.empty() && (line[0] == 'X' || line[0] == 'Y');
+    return n;
+}
+
+// A fixture job from a fresh start on the sample as shipped, no setting
+// changed by hand: Tools > Bed Of Nails Editor; the toolbar's Test Pt, its
+// filter's OK; File > Config > Load of the sample's fixture set-up; the
+// toolbar's Drop Pins with its preference as it comes; Drill, whose drill
+// table is made from the fixture's holes as its dialog offers them (>>>
+// twice, OK); File > Export > Plate Drills with the two plate layers
+// ticked. Each plate's drill program lands beside the design, defines the
+// tools it uses and holds a hole for every probe (the same number in both
+// plates), and gerbv reads it; the view equals a redraw after each step.
+TEST(E2eView, AFixtureJobDropsPinsDrillsThePlatesAndExportsTheirDrills)
+{
+    E2V_START_SHIPPED(s);
+    frame_test::write_file(s.path("fixture.job"), frame_test::read_file(e2e_source("/examples/fixture.job")));
+    const std::string bned = e2v_menu_keys("CAMEDMENU", 604), load = e2v_menu_keys("BNEDMENU", 1105),
+                      plates = e2v_menu_keys("BNEDMENU", 1111);
+    ASSERT_FALSE(bned.empty());
+    ASSERT_FALSE(load.empty());
+    ASSERT_FALSE(plates.empty());
+    ASSERT_TRUE(s.act(bned));
+    ASSERT_TRUE(s.title_shown("^Bed Of Nails Editor +V "));
+    EXPECT_TRUE(s.same_as_redraw("the bed-of-nails editor"));
+    // the toolbar below the menu bar: Test Pt, Drop Pins and Drill
+    const std::string test_pt = "mousemove 198 50 click 1", drop_pins = "mousemove 258 50 click 1",
+                      drill = "mousemove 364 50 click 1";
+    ASSERT_TRUE(s.act(test_pt));
+    ASSERT_TRUE(s.window_shown("Test Point Selection Filter"));
+    ASSERT_TRUE(s.click_in("Test Point Selection Filter", 226, 400));  // OK
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_redraw("the test points made"));
+    ASSERT_TRUE(s.act(load));
+    ASSERT_TRUE(s.window_shown("Open"));
+    ASSERT_TRUE(s.act("type --delay 20 '" + s.path("fixture.job") + "'"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_redraw("the fixture set-up loaded"));
+    ASSERT_TRUE(s.act(drop_pins));
+    ASSERT_TRUE(s.window_shown("Drop Pin Preference"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.window_shown("Drop Pin Summary"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_redraw("the pins dropped"));
+    // Drill: no drill table yet, so its holes' sizes are offered
+    ASSERT_TRUE(s.act(drill));
+    ASSERT_TRUE(s.window_shown("Info"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.window_shown("Add drill sizes from undrilled holes"));
+    for (const e2e_window::Spot at : {e2e_window::Spot{321, 82}, e2e_window::Spot{415, 82}, e2e_window::Spot{245, 355}})
+        ASSERT_TRUE(s.click_in("Add drill sizes from undrilled holes", at.x, at.y));  // >>>, >>>, OK
+    ASSERT_TRUE(s.window_shown("Info"));  // the plate layers made
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+    // the test points no probe reaches are listed apart; that list closed
+    if (s.window_shown("Unprobed Test Points"))
+        ASSERT_TRUE(s.click_in("Unprobed Test Points", 245, 88));  // Close
+    ASSERT_TRUE(s.act("mousemove 1100 600"));
+    EXPECT_TRUE(s.same_as_redraw("the plates drilled"));
+    // File > Export > Plate Drills: the check's box, then the two plate
+    // layers (rows 10 and 11) ticked and OK
+    ASSERT_TRUE(s.act(plates));
+    ASSERT_TRUE(s.window_shown("Top Fixture"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.window_shown("Export Drill Data"));
+    for (const e2e_window::Spot at : {e2e_window::Spot{429, 255}, e2e_window::Spot{429, 275}, e2e_window::Spot{555, 413}})
+        ASSERT_TRUE(s.click_in("Export Drill Data", at.x, at.y));
+    ASSERT_TRUE(s.file_written("TFTPLATE_2.drl")) << s.text("x_err.txt");
+    ASSERT_TRUE(s.file_written("TFTPLATE_4.drl")) << s.text("x_err.txt");
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_redraw("the plate drills exported"));
+    int holes = -1;
+    for (const char* name : {"TFTPLATE_2.drl", "TFTPLATE_4.drl"}) {
+        SCOPED_TRACE(name);
+        const std::string program = s.text(name);
+        EXPECT_EQ(program.rfind("M48\r\nINCH", 0), 0u) << program.substr(0, 200);
+        EXPECT_NE(program.find("T01C"), std::string::npos) << program.substr(0, 200);
+        EXPECT_NE(program.find("M30"), std::string::npos);
+        const int n = e2v_drill_hits(program);
+        EXPECT_GT(n, 20) << "a hole for each probe";
+        if (holes >= 0)
+            EXPECT_EQ(n, holes) << "every probe passes through both plates";
+        holes = n;
+        EXPECT_EQ(e2e_window::gerbv_complaints(s.path(name), s.dir()).find("used without being defined"),
+                  std::string::npos);
+    }
 }
 
 // The DRC dialog's Error File field edited with the mouse and the keys: a
