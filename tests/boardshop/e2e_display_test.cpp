@@ -14,6 +14,7 @@
 namespace {
 
 using e2e_test::e2e_source;
+using e2e_window::xy;
 
 // The headless screen is 1024 x 768: the X screen of the same size gives
 // the main window the same maximised rectangle, so both runs draw one view.
@@ -114,9 +115,9 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
     auto popup_row = [&](int k) { return kE2dBarTop + kE2dBarRow + 2 + kE2dMenuRow * k + kE2dMenuRow / 2; };
 
     // File > Open: its dialog appears; Escape cancels it
-    ASSERT_EQ(x.run("xdotool mousemove " + e2e_window::xy(e2e_window::bar_item_x(bar, 0), bar_y) + " click 1"), 0);
+    ASSERT_EQ(x.run("xdotool mousemove " + xy(e2e_window::bar_item_x(bar, 0), bar_y) + " click 1"), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ASSERT_EQ(x.run("xdotool mousemove " + e2e_window::xy(40, popup_row(1)) + " click 1"), 0);
+    ASSERT_EQ(x.run("xdotool mousemove " + xy(40, popup_row(1)) + " click 1"), 0);
     EXPECT_TRUE(xvfb_test::xvfb_wait_for(x, "xdotool search --name '^Open$'", 20)) << "no Open dialog";
     ASSERT_EQ(x.run("xdotool key Escape"), 0);
     EXPECT_TRUE(xvfb_test::xvfb_wait_for(x, "! xdotool search --name '^Open$'", 20)) << "the Open dialog stays";
@@ -127,9 +128,10 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
     for (const char* what : {"the status bar stays", "no status bar appeared"}) {
         ASSERT_TRUE(e2d_settled_shot(x, shot, scratch));
         ASSERT_TRUE(e2e_window::crop(shot, strip, d + "strip_before.png"));
-        ASSERT_EQ(x.run("xdotool mousemove " + e2e_window::xy(e2e_window::bar_item_x(bar, 1), bar_y) + " click 1"), 0);
+        ASSERT_EQ(x.run("xdotool mousemove " + xy(e2e_window::bar_item_x(bar, 1), bar_y) + " click 1"), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        ASSERT_EQ(x.run("xdotool mousemove " + e2e_window::xy(e2e_window::bar_item_x(bar, 0) + 60, popup_row(10)) + " click 1"), 0);
+        ASSERT_EQ(x.run("xdotool mousemove " + xy(e2e_window::bar_item_x(bar, 0) + 60, popup_row(10)) + " click 1"),
+                  0);
         EXPECT_GT(e2d_wait_change(x, d + "strip_before.png", strip, d, 1000, 20), 1000) << what;
     }
 
@@ -150,7 +152,7 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
 
     // the caption's close box ends the program with status 0
     const int close_x = (kE2dWidth + 2 * kE2dFrame) - kE2dFrame - 2 - 8 - kE2dFrame;  // the box's centre
-    ASSERT_EQ(x.run("xdotool mousemove " + e2e_window::xy(close_x, 9) + " click 1"), 0);
+    ASSERT_EQ(x.run("xdotool mousemove " + xy(close_x, 9) + " click 1"), 0);
     ASSERT_TRUE(xvfb_test::xvfb_wait_for(x, "test -s '" + d + "x_status.txt'", 30)) << "the program did not end";
     EXPECT_EQ(frame_test::read_file(d + "x_status.txt"), "0\n") << frame_test::read_file(d + "x_err.txt");
 }

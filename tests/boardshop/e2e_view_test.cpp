@@ -37,6 +37,8 @@
 namespace {
 
 using e2e_test::e2e_source;
+using e2e_window::Spot;
+using e2e_window::xy;
 
 // The X screen is 1920 x 1080 and the headless run is given a screen of
 // that size (KORVEL_SCREEN): the main window gets the same maximised
@@ -277,13 +279,13 @@ public:
         const int row_y = kE2vBarTop + kE2vBarRow + 2 + kE2vMenuRow * row + kE2vMenuRow / 2;
         const int x = e2v_bar_item_x(item);
         if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png", e2v_popup_geometry(x)) ||
-            !act("mousemove " + e2e_window::xy(x, bar_y) + " click 1"))
+            !act("mousemove " + xy(x, bar_y) + " click 1"))
             return false;
         for (int i = 0; i < 100; ++i) {
             if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png", e2v_popup_geometry(x)))
                 return false;
             if (xvfb_test::xvfb_differing_pixels(d_ + "menu_before.png", d_ + "menu_open.png", "0%") > 200)
-                return act("mousemove " + e2e_window::xy(x, row_y) + " click 1");
+                return act("mousemove " + xy(x, row_y) + " click 1");
         }
         return false;
     }
@@ -295,7 +297,7 @@ public:
         const int bar_y = kE2vBarTop + kE2vBarRow / 2;
         const int x = e2v_bar_item_x(item);
         if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png", e2v_popup_geometry(x)) ||
-            !act("mousemove " + e2e_window::xy(x, bar_y) + " click 1"))
+            !act("mousemove " + xy(x, bar_y) + " click 1"))
             return false;
         for (int i = 0; i < 100; ++i) {
             if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png", e2v_popup_geometry(x)))
@@ -369,8 +371,8 @@ public:
             return ::testing::AssertionFailure() << step << ": no screenshot";
         if (!act("key r") || !view_shot("redrawn.png"))
             return ::testing::AssertionFailure() << step << ": no redraw";
-        const std::string box = "-fill black -draw 'rectangle " + e2e_window::xy(x - reach, y - kE2vViewTop - reach) + " " +
-                                e2e_window::xy(x + reach, y - kE2vViewTop + reach) + "'";
+        const std::string box = "-fill black -draw 'rectangle " + xy(x - reach, y - kE2vViewTop - reach) + " " +
+                                xy(x + reach, y - kE2vViewTop + reach) + "'";
         if (e2e_test::e2e_system("convert '" + d_ + "now.png' " + box + " '" + d_ + "now_masked.png'") != 0 ||
             e2e_test::e2e_system("convert '" + d_ + "redrawn.png' " + box + " '" + d_ + "redrawn_masked.png'") != 0)
             return ::testing::AssertionFailure() << step << ": cannot mask the pictures";
@@ -584,7 +586,7 @@ void e2v_change_the_pads_dcode(const E2vSession& s)
     ASSERT_TRUE(s.menu(kE2vEditMenu, 0));  // Edit > Change >
     ASSERT_TRUE(s.act("sleep 0.5 mousemove 465 176 click 1"));  // Dcode
     ASSERT_TRUE(s.settled());
-    ASSERT_TRUE(s.act("mousemove " + e2e_window::xy(kE2vPadX, kE2vPadY) + " click 1 sleep 0.5 click 3"));
+    ASSERT_TRUE(s.act("mousemove " + xy(kE2vPadX, kE2vPadY) + " click 1 sleep 0.5 click 3"));
     ASSERT_TRUE(s.window_shown("Change Dcode"));
     ASSERT_TRUE(s.act("type 19"));
     ASSERT_TRUE(s.act("sleep 0.3 key Return"));
@@ -724,7 +726,7 @@ void e2v_drc_pass_then_find_first_and_next(const E2vSession& s)
     // the browser at the view's upper right: First, whose place Next then
     // takes; its text ("Error: 1 of 4") above the button
     const int button_x = 1774, button_y = 129;
-    const std::string first_or_next = "mousemove " + e2e_window::xy(button_x, button_y) + " click 1";
+    const std::string first_or_next = "mousemove " + xy(button_x, button_y) + " click 1";
     const std::string left = std::to_string(kE2vWidth - 600) + "x" + std::to_string(kE2vViewHeight) + "+0+0",
                       text = "160x14+" + std::to_string(button_x - 46) + "+" +
                                          std::to_string(button_y - kE2vViewTop - 34);
@@ -875,9 +877,9 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     // blue plane, follows the pointer
     const std::string outline = "rgb(192,192,63)";
     ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));  // Edit > Move
-    ASSERT_TRUE(s.act("mousemove " + e2e_window::xy(pad_x, pad_y) + " click 1"));
+    ASSERT_TRUE(s.act("mousemove " + xy(pad_x, pad_y) + " click 1"));
     EXPECT_EQ(s.colour_count(to_x - 30, to_y - 30, 60, 60, outline), 0);
-    ASSERT_TRUE(s.act("mousemove " + e2e_window::xy(to_x - 2, to_y - 2) + " sleep 0.3 mousemove " + e2e_window::xy(to_x, to_y)));
+    ASSERT_TRUE(s.act("mousemove " + xy(to_x - 2, to_y - 2) + " sleep 0.3 mousemove " + xy(to_x, to_y)));
     EXPECT_GT(s.colour_count(to_x - 30, to_y - 30, 60, 60, outline), 20) << "nothing follows the pointer";
     // nothing of the feedback stays behind it: not at the pad's place, not
     // where the cursor was before the command began
@@ -1037,9 +1039,9 @@ TEST(E2eView, StepImagesPlacedLeaveNoBoxOnThePanelView)
     ASSERT_TRUE(s.act(add + " sleep 0.5"));
     const int at[][2] = {{500, 300}, {900, 300}, {1300, 300}, {500, 700}, {900, 700}};
     for (const auto& p : at) {
-        ASSERT_TRUE(s.act("mousemove " + e2e_window::xy(p[0] - 2, p[1] - 2) + " sleep 0.3 mousemove " + e2e_window::xy(p[0], p[1]) +
-                          " click 1 sleep 0.5 mousemove " + e2e_window::xy(1500, 950) + " sleep 0.5"));
-        EXPECT_TRUE(s.same_as_redraw_away_from("a step image placed at " + e2e_window::xy(p[0], p[1]), 1500, 950, 420,
+        ASSERT_TRUE(s.act("mousemove " + xy(p[0] - 2, p[1] - 2) + " sleep 0.3 mousemove " + xy(p[0], p[1]) +
+                          " click 1 sleep 0.5 mousemove " + xy(1500, 950) + " sleep 0.5"));
+        EXPECT_TRUE(s.same_as_redraw_away_from("a step image placed at " + xy(p[0], p[1]), 1500, 950, 420,
                                                kE2vDragTolerance));
     }
     ASSERT_TRUE(s.act("click 3"));
@@ -1216,7 +1218,7 @@ TEST(E2eView, AFixtureJobDropsPinsDrillsThePlatesAndExportsTheirDrills)
     ASSERT_TRUE(s.window_shown("Info"));
     ASSERT_TRUE(s.act("key Return"));
     ASSERT_TRUE(s.window_shown("Add drill sizes from undrilled holes"));
-    for (const e2e_window::Spot at : {e2e_window::Spot{321, 82}, e2e_window::Spot{415, 82}, e2e_window::Spot{245, 355}})
+    for (const Spot at : {Spot{321, 82}, Spot{415, 82}, Spot{245, 355}})
         ASSERT_TRUE(s.click_in("Add drill sizes from undrilled holes", at.x, at.y));  // >>>, >>>, OK
     ASSERT_TRUE(s.window_shown("Info"));  // the plate layers made
     ASSERT_TRUE(s.act("key Return"));
@@ -1232,7 +1234,7 @@ TEST(E2eView, AFixtureJobDropsPinsDrillsThePlatesAndExportsTheirDrills)
     ASSERT_TRUE(s.window_shown("Top Fixture"));
     ASSERT_TRUE(s.act("key Return"));
     ASSERT_TRUE(s.window_shown("Export Drill Data"));
-    for (const e2e_window::Spot at : {e2e_window::Spot{429, 255}, e2e_window::Spot{429, 275}, e2e_window::Spot{555, 413}})
+    for (const Spot at : {Spot{429, 255}, Spot{429, 275}, Spot{555, 413}})
         ASSERT_TRUE(s.click_in("Export Drill Data", at.x, at.y));
     ASSERT_TRUE(s.file_written("TFTPLATE_2.drl")) << s.text("x_err.txt");
     ASSERT_TRUE(s.file_written("TFTPLATE_4.drl")) << s.text("x_err.txt");

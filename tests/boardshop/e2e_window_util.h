@@ -32,9 +32,8 @@ inline std::string xy(int x, int y) { return std::to_string(x) + " " + std::to_s
 // once.
 inline std::string program_command(const std::string& dir, const std::string& args, const std::string& env = "")
 {
-    return "cd '" + dir +
-           "' && mkdir xhome && (env -u KORVEL_HEADLESS -u KORVEL_SNAPSHOT -u KORVEL_SCREEN -u KORVEL_PRINT_DIR " + env +
-           " KORVEL='" + dir + "xhome' '" KORVEL_BIN_DIR "/boardshop' " + args +
+    return "cd '" + dir + "' && mkdir xhome && (env -u KORVEL_HEADLESS -u KORVEL_SNAPSHOT -u KORVEL_SCREEN " +
+           "-u KORVEL_PRINT_DIR " + env + " KORVEL='" + dir + "xhome' '" KORVEL_BIN_DIR "/boardshop' " + args +
            " >x_out.txt 2>x_err.txt & echo $! >x_pid.txt; wait $!; echo $? >x_status.txt) &";
 }
 

@@ -195,8 +195,8 @@ TEST_F(ToolsQueryPads, AThermalShowsItsSizesAsTheDcodeListDoes)
     EXPECT_TRUE(has_row("Size: Therm Rnd 173.2:133.9:4:23.6 a45.00")) << ::testing::PrintToString(rows());
     // the line of the D-code list for the same aperture
     char line[160] = "";
-    ASSERT_EQ(apt_table_entry_line(state->apertures, 6, line, state->settings->unit_system, state->settings->resolution),
-              1);
+    const Settings* set = state->settings;
+    ASSERT_EQ(apt_table_entry_line(state->apertures, 6, line, set->unit_system, set->resolution), 1);
     EXPECT_EQ(std::string(line), "D16   Therm Rnd 173.2:133.9:4:23.6 a45.00");
     cmd_event(state, 0, 0, kEventEnd);
 }
