@@ -266,9 +266,11 @@ public:
 
     // Clicks at (x, y) from the origin of the shown window of that title: a
     // place in a dialog, wherever the dialog opened.
-    bool click_in(const std::string& title, int x, int y) const
+    bool click_in(const std::string& title, int x, int y) const { return click_in_matching("^" + title + "$", x, y); }
+    // The same in the shown window whose title matches the pattern (xdotool's).
+    bool click_in_matching(const std::string& pattern, int x, int y) const
     {
-        return e2e_window::click_in(x_, d_ + "geometry.txt", "^" + title + "$", {x, y}, "click 1", true);
+        return e2e_window::click_in(x_, d_ + "geometry.txt", pattern, {x, y}, "click 1", true);
     }
 
     // Chooses row `row` of the menu bar's item `item`, once the program has
@@ -460,6 +462,17 @@ private:
 #define E2V_START(s) E2V_START_WITH(s, )
 // the sample board as it is shipped: the command toolbar stays shown
 #define E2V_START_SHIPPED(s) E2V_START_WITH(s, "", "", true)
+
+// The hits of an Excellon program: its lines after the header that begin
+// with a coordinate.
+int e2v_drill_hits(const std::string& program)
+{
+    int n = 0;
+    const std::size_t body = program.find("\n%");
+    for (const std::string& line : e2e_test::e2e_lines(body == std::string::npos ? "" : program.substr(body + 2)))
+        n += !line.empty() && (line[0] == 'X' || line[0] == 'Y');
+    return n;
+}
 
 // Tools > Panel Editor from the CAM editor, its box about the anchor
 // answered with Return, once the screen has settled.
@@ -1025,6 +1038,110 @@ TEST(E2eView, BackFromThePanelEditorTheCamViewIsDrawnAsBefore)
     EXPECT_TRUE(s.same_as_redraw("back in the CAM editor"));
 }
 
+// The times a text holds a word.
+long e2v_count(const std::string& text, const std::string& word)
+{
+    long n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+// A 2 x 3 panel laid out and exported from the Panel editor's menus: the
+// editor's first image sits on the board's lower-left corner; Add > Step
+// Image places five more, their corners typed into the status bar's
+// coordinate entry 5 inches apart across and 4 up; File > Export > Gerber
+// Data with Step & Repeat ticked writes the top copper with one 2 x 3
+// step-and-repeat block, which gerbv reads; File > Export > Drill Data and
+// Mill Data write the board's holes and route once per image (six times
+// those of the board's own programs, written headless). Back in the CAM
+// editor the view is the first view.
+TEST(E2eView, APanelOfTwoByThreeExportedFromThePanelEditorsMenusStepsSixBoards)
+{
+    E2V_START(s);
+    // the board's own drill and rout programs, headless, for the counts
+    frame_test::TempDir board_dir;
+    const std::string b = board_dir.file("");
+    frame_test::write_file(b + "demo.pcb", s.board());
+    frame_test::write_file(b + "board.mac", "drill_out@ 7, \"board.drl\"\nmill_out@ 8, \"board.rou\"\n");
+    ASSERT_EQ(e2e_test::e2e_run_program(b, "/M board.mac demo.pcb"), 0) << frame_test::read_file(b + "stderr.txt");
+    const long board_holes = e2v_drill_hits(frame_test::read_file(b + "board.drl"));
+    const long board_plunges = e2v_count(frame_test::read_file(b + "board.rou"), "M15");
+    ASSERT_GT(board_holes, 0);
+    ASSERT_GT(board_plunges, 0);
+    // the first image's corner: the panel origin less the data's lower left
+    // (the header's DB_EXT), in inches
+    const std::size_t ext = s.board().find("DB_EXT ");
+    ASSERT_NE(ext, std::string::npos);
+    double left = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(s.board().c_str() + ext, "DB_EXT %lf %lf", &left, &bottom), 2);
+    const double x0 = -left / 12700000.0, y0 = -bottom / 12700000.0;
+    const auto inches = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.8f", v);
+        return std::string(text);
+    };
+
+    const std::string add = e2v_menu_keys("PANELEDMENU", 266), gerber = e2v_menu_keys("PANELEDMENU", 130),
+                      drill = e2v_menu_keys("PANELEDMENU", 137), mill = e2v_menu_keys("PANELEDMENU", 138),
+                      cam = e2v_menu_keys("PANELEDMENU", 600);
+    for (const std::string* keys : {&add, &gerber, &drill, &mill, &cam})
+        ASSERT_FALSE(keys->empty());
+    ASSERT_NO_FATAL_FAILURE(e2v_enter_the_panel_editor(s));
+    ASSERT_TRUE(s.act("mousemove 960 540 sleep 0.3 key KP_Subtract sleep 1 key KP_Subtract"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act(add + " sleep 0.5"));
+    // the coordinate readout at the status bar's left opens the entry, its
+    // X field holding the keys; Return takes X, then Y and the point
+    const std::string entry = "^<Enter> to Accept Coord";  // its title goes on with a quoted '@'
+    ASSERT_TRUE(s.act("mousemove 80 1066 click 1"));
+    ASSERT_TRUE(s.title_shown(entry));
+    const double at[][2] = {{5, 0}, {0, 4}, {5, 4}, {0, 8}, {5, 8}};
+    for (const auto& p : at) {
+        ASSERT_TRUE(s.act("key ctrl+a type " + inches(x0 + p[0])));
+        ASSERT_TRUE(s.act("key Return sleep 0.3 key ctrl+a type " + inches(y0 + p[1])));
+        ASSERT_TRUE(s.act("key Return sleep 0.8"));
+    }
+    ASSERT_TRUE(s.click_in_matching(entry, 313, 104));  // Close
+    ASSERT_TRUE(s.act("mousemove 1400 900 click 3 sleep 0.5 key Home"));
+    EXPECT_TRUE(s.same_as_redraw("six images on the panel"));
+
+    // File > Export > Gerber Data: Step & Repeat and the top copper ticked
+    // besides what the dialog ticks, OK
+    ASSERT_TRUE(s.act(gerber));
+    ASSERT_TRUE(s.window_shown("Export Gerber: Layers"));
+    for (const Spot spot : {Spot{447, 36}, Spot{586, 128}, Spot{222, 485}})
+        ASSERT_TRUE(s.click_in("Export Gerber: Layers", spot.x, spot.y));
+    ASSERT_TRUE(s.file_written("Layer_1.gbr")) << s.text("x_err.txt");
+    ASSERT_TRUE(s.settled());
+    const std::string top = s.text("Layer_1.gbr");
+    EXPECT_NE(top.find("%SRX2Y3I5J4*%"), std::string::npos) << top.substr(0, 2000);
+    EXPECT_NE(top.find("%SRX1Y1I0J0*%"), std::string::npos) << "the block is not closed";
+    EXPECT_EQ(e2e_window::gerbv_complaints(s.path("Layer_1.gbr"), s.dir()), "");
+    // File > Export > Drill Data (the NC drill row) and Mill Data (the rout
+    // row), each OK: the board's holes and plunges once per image
+    ASSERT_TRUE(s.act(drill));
+    ASSERT_TRUE(s.window_shown("Export Drill Data"));
+    for (const Spot spot : {Spot{429, 215}, Spot{555, 413}})
+        ASSERT_TRUE(s.click_in("Export Drill Data", spot.x, spot.y));
+    ASSERT_TRUE(s.file_written("Layer_8.drl")) << s.text("x_err.txt");
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act(mill));
+    ASSERT_TRUE(s.window_shown("Export Mill Data"));
+    for (const Spot spot : {Spot{429, 235}, Spot{555, 413}})
+        ASSERT_TRUE(s.click_in("Export Mill Data", spot.x, spot.y));
+    ASSERT_TRUE(s.file_written("Layer_9.rou")) << s.text("x_err.txt");
+    ASSERT_TRUE(s.settled());
+    EXPECT_EQ(e2v_drill_hits(s.text("Layer_8.drl")), 6 * board_holes);
+    EXPECT_EQ(e2e_window::gerbv_complaints(s.path("Layer_8.drl"), s.dir()).find("used without being defined"),
+              std::string::npos);
+    EXPECT_EQ(e2v_count(s.text("Layer_9.rou"), "M15"), 6 * board_plunges);
+    EXPECT_TRUE(s.same_as_redraw("the panel's exports"));
+    // back in the CAM editor: the first view
+    ASSERT_TRUE(s.act(cam));
+    EXPECT_TRUE(s.same_as_headless("back in the CAM editor"));
+}
+
 // Add > Step Image in the Panel editor placed five times, the box of the
 // design's extents following the pointer between the clicks: the view but
 // for the pointer's neighbourhood is a redraw's after each placement, and
@@ -1158,17 +1275,6 @@ TEST(E2eView, AnNcJobAddsATabToANewRouteAndShowsTheMachineMoves)
     ASSERT_TRUE(s.act("click 3 sleep 0.5"));
     EXPECT_TRUE(s.same_as_redraw("the machine moves ended"));
     EXPECT_LE(xvfb_test::xvfb_differing_pixels(s.path("before_moves.png"), s.path("redrawn.png")), kE2vTolerance);
-}
-
-// The hits of an Excellon program: its lines after the header that begin
-// with a coordinate.
-int e2v_drill_hits(const std::string& program)
-{
-    int n = 0;
-    const std::size_t body = program.find("\n%");
-    for (const std::string& line : e2e_test::e2e_lines(body == std::string::npos ? "" : program.substr(body + 2)))
-        n += !line.empty() && (line[0] == 'X' || line[0] == 'Y');
-    return n;
 }
 
 // A fixture job from a fresh start on the sample as shipped, no setting
