@@ -405,6 +405,10 @@ public:
         return xvfb_test::xvfb_wait_for(x_, "xdotool search --onlyvisible --name '" + pattern + "'", 90) && settled();
     }
 
+    // Once a window of that title shows, Return pressed in it (its default
+    // button, or the text typed into it taken).
+    bool returned_in(const std::string& title) const { return window_shown(title) && act("key Return"); }
+
     // Once the screen has stopped changing (a dialog or box has opened).
     bool settled() const { return e2v_settled_shot(x_, "", d_ + "scratch.png"); }
 
@@ -1313,21 +1317,17 @@ TEST(E2eView, AFixtureJobDropsPinsDrillsThePlatesAndExportsTheirDrills)
     ASSERT_TRUE(s.settled());
     EXPECT_TRUE(s.same_as_redraw("the fixture set-up loaded"));
     ASSERT_TRUE(s.act(drop_pins));
-    ASSERT_TRUE(s.window_shown("Drop Pin Preference"));
-    ASSERT_TRUE(s.act("key Return"));
-    ASSERT_TRUE(s.window_shown("Drop Pin Summary"));
-    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.returned_in("Drop Pin Preference"));
+    ASSERT_TRUE(s.returned_in("Drop Pin Summary"));
     ASSERT_TRUE(s.settled());
     EXPECT_TRUE(s.same_as_redraw("the pins dropped"));
     // Drill: no drill table yet, so its holes' sizes are offered
     ASSERT_TRUE(s.act(drill));
-    ASSERT_TRUE(s.window_shown("Info"));
-    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.returned_in("Info"));
     ASSERT_TRUE(s.window_shown("Add drill sizes from undrilled holes"));
     for (const Spot at : {Spot{321, 82}, Spot{415, 82}, Spot{245, 355}})
         ASSERT_TRUE(s.click_in("Add drill sizes from undrilled holes", at.x, at.y));  // >>>, >>>, OK
-    ASSERT_TRUE(s.window_shown("Info"));  // the plate layers made
-    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.returned_in("Info"));  // the plate layers made
     ASSERT_TRUE(s.settled());
     // the test points no probe reaches are listed apart; that list closed
     if (s.window_shown("Unprobed Test Points"))
@@ -1337,8 +1337,7 @@ TEST(E2eView, AFixtureJobDropsPinsDrillsThePlatesAndExportsTheirDrills)
     // File > Export > Plate Drills: the check's box, then the two plate
     // layers (rows 10 and 11) ticked and OK
     ASSERT_TRUE(s.act(plates));
-    ASSERT_TRUE(s.window_shown("Top Fixture"));
-    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.returned_in("Top Fixture"));
     ASSERT_TRUE(s.window_shown("Export Drill Data"));
     for (const Spot at : {Spot{429, 255}, Spot{429, 275}, Spot{555, 413}})
         ASSERT_TRUE(s.click_in("Export Drill Data", at.x, at.y));
