@@ -1433,7 +1433,7 @@ int net_plane_analyse_all(AppState* app);
 int net_plane_joins(AppState* app, Padstack* padstack, LayerRec* layer);
 int net_plane_join_count(AppState* app, Padstack* padstack);
 // "neg_plane_thermal_conflict@": the padstacks joining two or more negative
-// planes written to "negshort.err" in the working directory
+// planes written to "negshort.err" beside the design
 int net_plane_conflict_test(AppState* app);
 // the plane's areas added to the design's items without owner: 0, or 1 when
 // the conversion gave nothing

@@ -193,7 +193,11 @@ int net_plane_conflict_test(AppState* app)
                        title);
         return 0;
     }
-    std::FILE* f = std::fopen("negshort.err", "w");
+    // beside the design, as every check's log
+    char log[kPathSize];
+    str_copy_n(log, "negshort.err", kPathSize);
+    path_beside_design(app, log);
+    std::FILE* f = std::fopen(log, "w");
     if (!f) {
         ui_message_box(app, "Unable to open error file!", title);
         return 0;
@@ -219,7 +223,7 @@ int net_plane_conflict_test(AppState* app)
     }
     std::fprintf(f, "Negative Plane short check completed.\n");
     std::fclose(f);
-    ui_run_text_editor("negshort.err");
+    ui_run_text_editor(log);
     return 1;
 }
 

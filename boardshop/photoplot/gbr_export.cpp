@@ -46,8 +46,11 @@ void gexp_default_names(AppState* app)
             path_beside_design(app, name);
             lyr_put_file_name(l, name);
         } else if (lyr_type(l) == kGexpNcData) {
+            // a drill file named alone (Create Drill's, the fixture's plate
+            // layers') goes beside the design like every other layer's
             path_strip_ext(name);
             str_append_n(name, ".gbr", kPathSize);
+            path_beside_design(app, name);
             lyr_put_file_name(l, name);
         }
     }

@@ -377,6 +377,119 @@ ItemRef* qc_resolve(AppState* app, ItemRef* ref, int q, std::int32_t x, std::int
     }
 }
 
+// Where a layer comes in the view's drawing: the redraw draws the current
+// composite's layers in entry order, else the negated current layer first,
+// then the displayed layers in list order, the top layer last. Higher is
+// drawn later, over the lower; -1 for a layer the view does not draw.
+int qc_draw_rank(AppState* app, LayerRec* layer)
+{
+    if (!layer)
+        return -1;
+    Settings* s = app->settings;
+    if (comp_view_active(app)) {
+        Composite* c = comp_get_or_create(comp_list(app), s->composite_id);
+        int rank = -1, n = 0;
+        for (CompositeLayer* e = c ? comp_layer_first(c) : nullptr; e; e = comp_layer_next(e), ++n)
+            if (e->layer == layer)
+                rank = n;
+        return rank;
+    }
+    if (s->negate_layer && app->attr && app->attr->layer == layer)
+        return 0;
+    if (layer == s->top_layer)
+        return 1 << 20;
+    int n = 1;
+    for (LayerRec* l = lyr_first(app->current_list); l; l = l->next, ++n)
+        if (l == layer)
+            return l->status == 0 || l->status == 2 ? n : -1;
+    return -1;
+}
+
+// The drawing rank of a picked object: that of its layer; a pin picked
+// whole (no layer) is drawn on each layer where it has a pad, so it counts
+// with the last of those; -1 for objects that lie on no layer.
+int qc_ref_rank(AppState* app, ItemRef* ref)
+{
+    const int k = ref->kind;
+    if (k == 3 && !ref_stored_layer(ref)) {
+        Component* c = ref_component(ref);
+        CompPin* pin = ref_pin(ref);
+        if (!c || !pin)
+            return -1;
+        if (pin->kind == 1)
+            return qc_draw_rank(app, pin_smt_layer(app, c, pin));
+        int best = -1;
+        for (LayerRec* l = lyr_first(app->current_list); l; l = l->next)
+            if (edit_filter_has_flash_layer(g_qc.filter, l) && pin_dcode_on_layer_placed(app, c, pin, l) >= 0) {
+                const int r = qc_draw_rank(app, l);
+                best = r > best ? r : best;
+            }
+        return best;
+    }
+    LayerRec* layer = ref_object_layer(ref);
+    if (k == 15 || k == 16 || k == 17) {
+        Component* c = ref_component(ref);
+        if (layer && c && !cmp_is_top(c))
+            layer = lyr_partner(layer);
+    }
+    return qc_draw_rank(app, layer);
+}
+
+constexpr int kQcMostCandidates = 256;
+
+// The object to query at the point: the pick engine's candidates there,
+// walked once round from a fresh pick cursor. Among those on layers the one
+// the view draws over the others wins, so the query finds what the user
+// sees there; ties keep the engine's order, and an object on no layer met
+// first (test points, fixture pins, drawn over every layer) stays the choice.
+ItemRef* qc_pick_drawn_on_top(AppState* app, std::int32_t x, std::int32_t y, std::int32_t distance)
+{
+    edit_filter_range_reset(g_qc.filter);
+    ItemRef* first = pick_item_near(app, x, y, distance, g_qc.filter);
+    if (!first)
+        return nullptr;
+    ItemRef* best = first;
+    int best_rank = qc_ref_rank(app, first);
+    for (int n = 1; n < kQcMostCandidates; ++n) {
+        ItemRef* next = pick_item_near(app, x, y, distance, g_qc.filter);
+        if (!next)
+            break;
+        if (ref_equal(next, first)) {
+            ref_release(next);
+            break;
+        }
+        const int rank = best_rank >= 0 ? qc_ref_rank(app, next) : -1;
+        if (rank > best_rank) {
+            if (best != first)
+                ref_release(best);
+            best = next;
+            best_rank = rank;
+        } else {
+            ref_release(next);
+        }
+    }
+    if (best != first)
+        ref_release(first);
+    edit_filter_range_reset(g_qc.filter);
+    return best;
+}
+
+// The chosen object into the (cleared) selection, highlighted.
+ItemRef* qc_pick(AppState* app, std::int32_t x, std::int32_t y)
+{
+    if (!app->selection)
+        return nullptr;
+    ItemRef* ref = qc_pick_drawn_on_top(app, x, y, qc_pick_distance(app));
+    if (!ref)
+        return nullptr;
+    if (!ref_list_append(app->selection, ref)) {
+        ref_release(ref);
+        return nullptr;
+    }
+    ref_highlight(ref);
+    return ref;
+}
+
 void qc_point(AppState* app, std::int32_t x, std::int32_t y, int q)
 {
     Settings* s = app->settings;
@@ -395,9 +508,7 @@ void qc_point(AppState* app, std::int32_t x, std::int32_t y, int q)
         qc_violation_point(app, x, y);
         return;
     }
-    ItemRef* ref = nullptr;
-    if (pick_toggle_near(app, x, y, qc_pick_distance(app), 0, g_qc.filter, app->selection) && app->selection)
-        ref = static_cast<ItemRef*>(app->selection->last);
+    ItemRef* ref = qc_pick(app, x, y);
     if (ref)
         ref = qc_resolve(app, ref, q, x, y);
     if (!ref) {

@@ -58,6 +58,7 @@ class ChkNegPlanes : public design_test::StartedDesign {
 protected:
     frame_test::TempDir dir;
     std::filesystem::path cwd;
+    char saved_name[kPathSize] = "";
     LayerRec* plane = nullptr;
 
     void SetUp() override
@@ -65,6 +66,10 @@ protected:
         design_test::StartedDesign::SetUp();
         cwd = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());
+        // the design in a folder of its own, apart from the working folder
+        std::filesystem::create_directory(dir.file("board"));
+        str_copy_n(saved_name, state->file_names[kEditorCam], kPathSize);
+        str_copy_n(state->file_names[kEditorCam], dir.file("board/design.pcb").c_str(), kPathSize);
         pref_set_editor(nullptr, "true");
         np_double = NpDouble{};
         chk_set_plane_services(&kNpTestServices);
@@ -80,6 +85,7 @@ protected:
         net_remove_all(state, net_list(state), 1);
         apt_table_reset(state->apertures);
         std::filesystem::current_path(cwd);
+        str_copy_n(state->file_names[kEditorCam], saved_name, kPathSize);
         design_test::StartedDesign::TearDown();
     }
     LayerRec* layer(int number, int type, const char* name)
@@ -143,7 +149,10 @@ TEST_F(ChkNegPlanes, ConflictTestListsPadstacksJoiningTwoPlanes)
     EXPECT_EQ(net_plane_join_count(state, one), 1);
     EXPECT_EQ(net_plane_conflict_test(state), 1);
     EXPECT_EQ(net_negplane_conflicts(), 1);
-    const std::string text = frame_test::log_body(frame_test::read_file(dir.file("negshort.err")), "Negative Plane Short");
+    // beside the design, not in the working folder
+    EXPECT_FALSE(frame_test::exists(dir.file("negshort.err")));
+    const std::string text =
+        frame_test::log_body(frame_test::read_file(dir.file("board/negshort.err")), "Negative Plane Short");
     const std::size_t design = text.find('\n');
     ASSERT_NE(design, std::string::npos);
     EXPECT_EQ(text.substr(0, design + 1), ">>>>>>>>>>>> Negative Plane short check result <<<<<<<<<<<<\n");
@@ -161,6 +170,7 @@ TEST_F(ChkNegPlanes, ConflictTestNeedsTwoPlanes)
     EXPECT_EQ(net_plane_conflict_test(state), 0);
     EXPECT_EQ(net_negplane_conflicts(), 0);
     EXPECT_FALSE(frame_test::exists(dir.file("negshort.err")));
+    EXPECT_FALSE(frame_test::exists(dir.file("board/negshort.err")));
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 

@@ -9,13 +9,12 @@
 #include <string>
 #include <thread>
 
-#include "../platform/xvfb_util.h"
-#include "e2e_util.h"
-#include "plat/plat.h"
+#include "e2e_window_util.h"
 
 namespace {
 
 using e2e_test::e2e_source;
+using e2e_window::xy;
 
 // The headless screen is 1024 x 768: the X screen of the same size gives
 // the main window the same maximised rectangle, so both runs draw one view.
@@ -43,38 +42,10 @@ bool e2d_settled_shot(const xvfb_test::XvfbSession& x, const std::string& png, c
     return false;
 }
 
-// Centre of the menu bar's item at index, on the screen: items follow each
-// other from 4 pixels into the bar, each its text's width plus 14.
-int e2d_bar_item_x(const std::vector<std::string>& labels, std::size_t index)
-{
-    using namespace plat;
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    int x = 4;  // the frame is off the screen
-    int centre = 0;
-    for (std::size_t i = 0; i <= index && i < labels.size(); ++i) {
-        SIZE sz{};
-        GetTextExtentPoint32(dc, labels[i].c_str(), int(labels[i].size()), &sz);
-        int w = int(sz.cx) + 14;
-        centre = x + w / 2;
-        x += w;
-    }
-    DeleteDC(dc);
-    return centre;
-}
-
-std::string e2d_xy(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-
 // ImageMagick's geometry of a rectangle: "WxH+X+Y".
 std::string e2d_geometry(int w, int h, int x, int y)
 {
     return std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y);
-}
-
-// Crops a picture (ImageMagick geometry "WxH+X+Y") into another file.
-bool e2d_crop(const std::string& from, const std::string& geometry, const std::string& to)
-{
-    return e2e_test::e2e_system("convert '" + from + "' -crop " + geometry + " +repage '" + to + "'") == 0;
 }
 
 // Waits up to seconds for the region of the screen (a geometry) to differ
@@ -87,7 +58,7 @@ long e2d_wait_change(const xvfb_test::XvfbSession& x, const std::string& before,
     long differ = -1;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end) {
-        if (!x.screenshot(shot) || !e2d_crop(shot, geometry, region))
+        if (!x.screenshot(shot) || !e2e_window::crop(shot, geometry, region))
             return -1;
         differ = xvfb_test::xvfb_differing_pixels(before, region);
         if (differ > least)
@@ -109,21 +80,12 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
     // the headless run's picture of its main window, as it closes it
     ASSERT_EQ(e2e_test::e2e_run_program(d, "'" + board + "'", "export KORVEL_SNAPSHOT='" + d + "headless.png';"), 0)
         << frame_test::read_file(d + "stderr.txt");
-    ASSERT_TRUE(e2d_crop(d + "headless.png", e2d_geometry(kE2dWidth, kE2dHeight, kE2dFrame, kE2dFrame),
+    ASSERT_TRUE(e2e_window::crop(d + "headless.png", e2d_geometry(kE2dWidth, kE2dHeight, kE2dFrame, kE2dFrame),
                          d + "headless_screen.png"));
 
     // the interactive run, with a fresh home as the headless one had
-    const std::string start = "cd '" + d + "' && mkdir xhome && (env -u KORVEL_HEADLESS -u KORVEL_SNAPSHOT -u KORVEL_PRINT_DIR KORVEL='" +
-                              d + "xhome' '" KORVEL_BIN_DIR "/boardshop' '" + board +
-                              "' >x_out.txt 2>x_err.txt & echo $! >x_pid.txt; wait $!; echo $? >x_status.txt) &";
-    ASSERT_EQ(x.run(start), 0);
-    struct E2dStop {  // a program still running when the test ends is stopped
-        std::string dir;
-        ~E2dStop()
-        {
-            e2e_test::e2e_system("cd '" + dir + "' && test ! -s x_status.txt && test -s x_pid.txt && kill $(cat x_pid.txt)");
-        }
-    } stop{d};
+    ASSERT_EQ(x.run(e2e_window::program_command(d, "'" + board + "'")), 0);
+    e2e_window::ProgramStop stop(d);
     ASSERT_TRUE(xvfb_test::xvfb_wait_for(x, "xdotool search --name 'demo.pcb'", 90)) << "no main window";
     const std::string shot = d + "screen.png", scratch = d + "scratch.png";
 
@@ -153,9 +115,9 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
     auto popup_row = [&](int k) { return kE2dBarTop + kE2dBarRow + 2 + kE2dMenuRow * k + kE2dMenuRow / 2; };
 
     // File > Open: its dialog appears; Escape cancels it
-    ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(e2d_bar_item_x(bar, 0), bar_y) + " click 1"), 0);
+    ASSERT_EQ(x.run("xdotool mousemove " + xy(e2e_window::bar_item_x(bar, 0), bar_y) + " click 1"), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(40, popup_row(1)) + " click 1"), 0);
+    ASSERT_EQ(x.run("xdotool mousemove " + xy(40, popup_row(1)) + " click 1"), 0);
     EXPECT_TRUE(xvfb_test::xvfb_wait_for(x, "xdotool search --name '^Open$'", 20)) << "no Open dialog";
     ASSERT_EQ(x.run("xdotool key Escape"), 0);
     EXPECT_TRUE(xvfb_test::xvfb_wait_for(x, "! xdotool search --name '^Open$'", 20)) << "the Open dialog stays";
@@ -165,31 +127,32 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
     const std::string strip = e2d_geometry(kE2dWidth, 20, 0, kE2dHeight - 20);
     for (const char* what : {"the status bar stays", "no status bar appeared"}) {
         ASSERT_TRUE(e2d_settled_shot(x, shot, scratch));
-        ASSERT_TRUE(e2d_crop(shot, strip, d + "strip_before.png"));
-        ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(e2d_bar_item_x(bar, 1), bar_y) + " click 1"), 0);
+        ASSERT_TRUE(e2e_window::crop(shot, strip, d + "strip_before.png"));
+        ASSERT_EQ(x.run("xdotool mousemove " + xy(e2e_window::bar_item_x(bar, 1), bar_y) + " click 1"), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(e2d_bar_item_x(bar, 0) + 60, popup_row(10)) + " click 1"), 0);
+        ASSERT_EQ(x.run("xdotool mousemove " + xy(e2e_window::bar_item_x(bar, 0) + 60, popup_row(10)) + " click 1"),
+                  0);
         EXPECT_GT(e2d_wait_change(x, d + "strip_before.png", strip, d, 1000, 20), 1000) << what;
     }
 
     // the coordinates follow the pointer over the view
     ASSERT_EQ(x.run("xdotool mousemove 300 300 sleep 0.3 mousemove 310 305"), 0);
     ASSERT_TRUE(e2d_settled_shot(x, shot, scratch));
-    ASSERT_TRUE(e2d_crop(shot, strip, d + "strip_a.png"));
+    ASSERT_TRUE(e2e_window::crop(shot, strip, d + "strip_a.png"));
     ASSERT_EQ(x.run("xdotool mousemove 700 450 sleep 0.3 mousemove 710 455"), 0);
     EXPECT_GT(e2d_wait_change(x, d + "strip_a.png", strip, d, 0, 20), 0) << "the status bar did not follow the pointer";
 
     // zoom in on the view command's key: the view changes
     const std::string view = e2d_geometry(kE2dWidth, 600, 0, 60);
     ASSERT_TRUE(e2d_settled_shot(x, shot, scratch));
-    ASSERT_TRUE(e2d_crop(shot, view, d + "view_before.png"));
+    ASSERT_TRUE(e2e_window::crop(shot, view, d + "view_before.png"));
     ASSERT_EQ(x.run("xdotool key KP_Add"), 0);
     EXPECT_GT(e2d_wait_change(x, d + "view_before.png", view, d, 10000, 30), 10000) << "the view did not zoom";
     ASSERT_TRUE(e2d_settled_shot(x, shot, scratch));
 
     // the caption's close box ends the program with status 0
     const int close_x = (kE2dWidth + 2 * kE2dFrame) - kE2dFrame - 2 - 8 - kE2dFrame;  // the box's centre
-    ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(close_x, 9) + " click 1"), 0);
+    ASSERT_EQ(x.run("xdotool mousemove " + xy(close_x, 9) + " click 1"), 0);
     ASSERT_TRUE(xvfb_test::xvfb_wait_for(x, "test -s '" + d + "x_status.txt'", 30)) << "the program did not end";
     EXPECT_EQ(frame_test::read_file(d + "x_status.txt"), "0\n") << frame_test::read_file(d + "x_err.txt");
 }

@@ -8,60 +8,35 @@
 // xdotool, xwd or ImageMagick is missing.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
 
-#include "../platform/xvfb_util.h"
-#include "e2e_util.h"
+#include "e2e_window_util.h"
 
 namespace {
 
 using e2e_test::e2e_source;
+using e2e_window::Spot;
 
 // Places in the dialogs, in pixels from each dialog window's origin as
 // xdotool gives it (the templates fix them).
-struct E2iSpot {
-    int x, y;
-};
-constexpr E2iSpot kE2iImportLayerMapping{98, 57};
-constexpr E2iSpot kE2iImportCancel{517, 491};
-constexpr E2iSpot kE2iMappingRow1One{159, 57};  // ">" of the first row
-constexpr E2iSpot kE2iMappingCancel{449, 319};
-constexpr E2iSpot kE2iListRow2{69, 64};  // over ">>>" of the mapping's second row
-constexpr E2iSpot kE2iExtractDrill{92, 244};
-constexpr E2iSpot kE2iListOk{82, 293};  // over Netlist Extract's OK
+constexpr Spot kE2iImportLayerMapping{98, 57};
+constexpr Spot kE2iImportCancel{517, 491};
+constexpr Spot kE2iMappingRow1One{159, 57};  // ">" of the first row
+constexpr Spot kE2iMappingCancel{449, 319};
+constexpr Spot kE2iListRow2{69, 64};  // over ">>>" of the mapping's second row
+constexpr Spot kE2iExtractDrill{92, 244};
+constexpr Spot kE2iListOk{82, 293};  // over Netlist Extract's OK
 
 class E2iSession {
 public:
     E2iSession(const xvfb_test::XvfbSession& x, std::string dir) : x_(x), dir_(std::move(dir)) {}
 
-    // The origin of the window of that name, waiting for it.
-    bool origin(const std::string& name, int* ox, int* oy) const
-    {
-        const std::string out = dir_ + "geometry.txt";
-        if (!xvfb_test::xvfb_wait_for(x_, "xdotool search --name '^" + name + "$'", 20))
-            return false;
-        if (x_.run("xdotool search --name '^" + name + "$' getwindowgeometry --shell %@ > '" + out + "'") != 0)
-            return false;
-        const std::string text = frame_test::read_file(out);
-        const std::size_t at_x = text.find("X="), at_y = text.find("Y=");
-        if (at_x == std::string::npos || at_y == std::string::npos)
-            return false;
-        *ox = std::atoi(text.c_str() + at_x + 2);
-        *oy = std::atoi(text.c_str() + at_y + 2);
-        return true;
-    }
     // A click (or other xdotool click arguments) at a place of the named window.
-    bool click(const std::string& name, E2iSpot s, const std::string& how = "click 1") const
+    bool click(const std::string& name, Spot s, const std::string& how = "click 1") const
     {
-        int ox = 0, oy = 0;
-        if (!origin(name, &ox, &oy))
-            return false;
-        return x_.run("xdotool mousemove " + std::to_string(ox + s.x) + " " + std::to_string(oy + s.y) +
-                      " sleep 0.2 " + how + " sleep 0.3") == 0;
+        return e2e_window::click_in(x_, dir_ + "geometry.txt", "^" + name + "$", s, how);
     }
     bool shown(const std::string& name) const
     {
@@ -83,15 +58,8 @@ TEST(E2eDisplay, ClicksActOnlyOnTheWindowUnderThemAndNotBeneathAClosingOne)
     const std::string d = dir.file("");
     frame_test::write_file(d + "demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
     frame_test::write_file(d + "circles.dxf", frame_test::read_file(e2e_source("tests/data/dxf/circles_r12.dxf")));
-    const std::string start = "cd '" + d +
-                              "' && mkdir xhome && (env -u KORVEL_HEADLESS -u KORVEL_SNAPSHOT -u KORVEL_PRINT_DIR KORVEL='" +
-                              d + "xhome' '" KORVEL_BIN_DIR "/boardshop' demo.pcb" +
-                              " >x_out.txt 2>x_err.txt & echo $! >x_pid.txt; wait $!; echo $? >x_status.txt) &";
-    ASSERT_EQ(x.run(start), 0);
-    struct E2iStop {  // the program is stopped when the test ends
-        std::string dir;
-        ~E2iStop() { e2e_test::e2e_system("cd '" + dir + "' && test -s x_pid.txt && kill $(cat x_pid.txt) 2>/dev/null"); }
-    } stop{d};
+    ASSERT_EQ(x.run(e2e_window::program_command(d, "demo.pcb")), 0);
+    e2e_window::ProgramStop stop(d);
     ASSERT_TRUE(xvfb_test::xvfb_wait_for(x, "xdotool search --name 'demo.pcb'", 90)) << "no main window";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_EQ(x.run("xdotool key Return"), 0);  // the start-up banner

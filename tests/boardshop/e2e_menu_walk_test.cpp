@@ -18,8 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "../platform/xvfb_util.h"
-#include "e2e_util.h"
+#include "e2e_window_util.h"
 #include "frame/cmd.h"
 #include "plat/plat.h"
 
@@ -391,21 +390,15 @@ struct MwDialog {
 class MwProgram {
 public:
     MwProgram(const xvfb_test::XvfbSession& x, const std::string& dir) : x_(x), dir_(dir) {}
-    ~MwProgram()
-    {
-        e2e_test::e2e_system("cd '" + dir_ + "' && test ! -s x_status.txt && test -s x_pid.txt && kill $(cat x_pid.txt)");
-    }
+    ~MwProgram() { e2e_window::stop_program(dir_); }
     MwProgram(const MwProgram&) = delete;
     MwProgram& operator=(const MwProgram&) = delete;
 
     // Starts it and waits for its main window and the start-up banner to go.
     bool start(const MenuWalk& walk) const
     {
-        const std::string run =
-            "cd '" + dir_ + "' && mkdir xhome && cp '" + e2e_source("/examples/demo.pcb") +
-            "' demo.pcb && (env -u KORVEL_HEADLESS -u KORVEL_SNAPSHOT -u KORVEL_PRINT_DIR KORVEL='" + dir_ +
-            "xhome' '" KORVEL_BIN_DIR "/boardshop' '" + dir_ +
-            "demo.pcb' >x_out.txt 2>x_err.txt & echo $! >x_pid.txt; wait $!; echo $? >x_status.txt) &";
+        const std::string run = "cp '" + e2e_source("/examples/demo.pcb") + "' '" + dir_ + "demo.pcb' && " +
+                                e2e_window::program_command(dir_, "'" + dir_ + "demo.pcb'");
         if (x_.run(run) != 0 || !walk.wait_window("^Trelo V .*demo.pcb", true, 60))
             return false;
         // the pointer rests over the view; the start-up banner (three seconds) goes

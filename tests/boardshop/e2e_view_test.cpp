@@ -22,7 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include "../platform/xvfb_util.h"
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design/design.h"
@@ -31,12 +30,15 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "e2e_util.h"
+#include "e2e_window_util.h"
 #include "frame/cmd.h"
 #include "plat/plat.h"
 
 namespace {
 
 using e2e_test::e2e_source;
+using e2e_window::Spot;
+using e2e_window::xy;
 
 // The X screen is 1920 x 1080 and the headless run is given a screen of
 // that size (KORVEL_SCREEN): the main window gets the same maximised
@@ -68,16 +70,9 @@ constexpr bool kE2vSanitized = false;
 constexpr bool kE2vSanitized = false;
 #endif
 
-std::string e2v_xy(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-
 std::string e2v_view_geometry()
 {
     return std::to_string(kE2vWidth) + "x" + std::to_string(kE2vViewHeight) + "+0+" + std::to_string(kE2vViewTop);
-}
-
-bool e2v_crop(const std::string& from, const std::string& geometry, const std::string& to)
-{
-    return e2e_test::e2e_system("convert '" + from + "' -crop " + geometry + " +repage '" + to + "'") == 0;
 }
 
 // A screenshot once the screen has stopped changing (three equal dumps in a
@@ -108,25 +103,12 @@ bool e2v_settled_shot(const xvfb_test::XvfbSession& x, const std::string& png, c
     return false;
 }
 
-// Centre of the menu bar's item at index, on the screen: items follow each
-// other from 4 pixels into the bar, each its text's width plus 14.
+// Centre of the menu bar's item at index, on the screen.
 int e2v_bar_item_x(std::size_t index)
 {
-    using namespace plat;
-    static const char* const kLabels[] = {"File",     "View", "Info", "Tools", "Tables", "Settings",
-                                          "Help",     "Edit", "Add",  "Macro", "Analysis"};
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    int x = 4, centre = 0;
-    for (std::size_t i = 0; i <= index && i < std::size(kLabels); ++i) {
-        SIZE sz{};
-        GetTextExtentPoint32(dc, kLabels[i], int(std::string(kLabels[i]).size()), &sz);
-        const int w = int(sz.cx) + 14;
-        centre = x + w / 2;
-        x += w;
-    }
-    DeleteDC(dc);
-    return centre;
+    static const std::vector<std::string> kLabels = {"File", "View", "Info",  "Tools", "Tables",  "Settings",
+                                                     "Help", "Edit", "Add",   "Macro", "Analysis"};
+    return e2e_window::bar_item_x(kLabels, index);
 }
 
 // Where a menu bar item's popup opens below the bar: a part of the screen
@@ -200,14 +182,8 @@ constexpr int kE2vEditUndo = 1, kE2vEditRedo = 2, kE2vEditMove = 3;
 class E2vSession {
 public:
     E2vSession() : x_(kE2vWidth, kE2vHeight) {}
-    ~E2vSession()
-    {
-        // the program is stopped and has ended (it writes its settings on
-        // the way out) before its folder goes
-        if (!d_.empty())
-            e2e_test::e2e_system("cd '" + d_ + "' && test ! -s x_status.txt && test -s x_pid.txt && kill $(cat x_pid.txt) && "
-                                 "for i in $(seq 100); do test -s x_status.txt && break; sleep 0.1; done");
-    }
+    // the program is stopped and has ended before its folder goes
+    ~E2vSession() { e2e_window::stop_program(d_); }
     E2vSession(const E2vSession&) = delete;
     E2vSession& operator=(const E2vSession&) = delete;
 
@@ -249,15 +225,12 @@ public:
             return ::testing::AssertionFailure() << frame_test::read_file(d_ + "stderr.txt");
         const std::string screen = std::to_string(kE2vWidth) + "x" + std::to_string(kE2vHeight) + "+" +
                                    std::to_string(kE2vFrame) + "+" + std::to_string(kE2vFrame);
-        if (!e2v_crop(d_ + "headless.png", screen, d_ + "headless_screen.png") ||
-            !e2v_crop(d_ + "headless_screen.png", e2v_view_geometry(), d_ + "headless_view.png"))
+        if (!e2e_window::crop(d_ + "headless.png", screen, d_ + "headless_screen.png") ||
+            !e2e_window::crop(d_ + "headless_screen.png", e2v_view_geometry(), d_ + "headless_view.png"))
             return ::testing::AssertionFailure() << "cannot crop the headless picture";
         // the text editor, for a file the program shows, notes that it ran
-        const std::string start = "cd '" + d_ +
-                                  "' && mkdir xhome && (env -u KORVEL_HEADLESS -u KORVEL_SNAPSHOT -u KORVEL_SCREEN "
-                                  "-u KORVEL_PRINT_DIR VISUAL='sh -c \"echo ran >editor_ran.txt\"' KORVEL='" +
-                                  d_ + "xhome' '" KORVEL_BIN_DIR "/boardshop' '" + board +
-                                  "' >x_out.txt 2>x_err.txt & echo $! >x_pid.txt; wait $!; echo $? >x_status.txt) &";
+        const std::string start = e2e_window::program_command(d_, "'" + board + "'",
+                                                              "VISUAL='sh -c \"echo ran >editor_ran.txt\"'");
         if (x_.run(start) != 0)
             return ::testing::AssertionFailure() << "cannot start the program";
         // the start-up banner, a box without a title in the screen's middle,
@@ -293,18 +266,11 @@ public:
 
     // Clicks at (x, y) from the origin of the shown window of that title: a
     // place in a dialog, wherever the dialog opened.
-    bool click_in(const std::string& title, int x, int y) const
+    bool click_in(const std::string& title, int x, int y) const { return click_in_matching("^" + title + "$", x, y); }
+    // The same in the shown window whose title matches the pattern (xdotool's).
+    bool click_in_matching(const std::string& pattern, int x, int y) const
     {
-        const std::string out = d_ + "geometry.txt";
-        if (x_.run("xdotool search --onlyvisible --name '^" + title + "$' getwindowgeometry --shell %@ > '" + out +
-                   "'") != 0)
-            return false;
-        const std::string g = frame_test::read_file(out);
-        const std::size_t at_x = g.find("X="), at_y = g.find("Y=");
-        if (at_x == std::string::npos || at_y == std::string::npos)
-            return false;
-        return act("mousemove " + e2v_xy(std::atoi(g.c_str() + at_x + 2) + x, std::atoi(g.c_str() + at_y + 2) + y) +
-                   " click 1 sleep 0.3");
+        return e2e_window::click_in(x_, d_ + "geometry.txt", pattern, {x, y}, "click 1", true);
     }
 
     // Chooses row `row` of the menu bar's item `item`, once the program has
@@ -315,13 +281,13 @@ public:
         const int row_y = kE2vBarTop + kE2vBarRow + 2 + kE2vMenuRow * row + kE2vMenuRow / 2;
         const int x = e2v_bar_item_x(item);
         if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png", e2v_popup_geometry(x)) ||
-            !act("mousemove " + e2v_xy(x, bar_y) + " click 1"))
+            !act("mousemove " + xy(x, bar_y) + " click 1"))
             return false;
         for (int i = 0; i < 100; ++i) {
             if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png", e2v_popup_geometry(x)))
                 return false;
             if (xvfb_test::xvfb_differing_pixels(d_ + "menu_before.png", d_ + "menu_open.png", "0%") > 200)
-                return act("mousemove " + e2v_xy(x, row_y) + " click 1");
+                return act("mousemove " + xy(x, row_y) + " click 1");
         }
         return false;
     }
@@ -333,7 +299,7 @@ public:
         const int bar_y = kE2vBarTop + kE2vBarRow / 2;
         const int x = e2v_bar_item_x(item);
         if (!e2v_settled_shot(x_, d_ + "menu_before.png", d_ + "scratch.png", e2v_popup_geometry(x)) ||
-            !act("mousemove " + e2v_xy(x, bar_y) + " click 1"))
+            !act("mousemove " + xy(x, bar_y) + " click 1"))
             return false;
         for (int i = 0; i < 100; ++i) {
             if (!e2v_settled_shot(x_, d_ + "menu_open.png", d_ + "scratch.png", e2v_popup_geometry(x)))
@@ -407,8 +373,8 @@ public:
             return ::testing::AssertionFailure() << step << ": no screenshot";
         if (!act("key r") || !view_shot("redrawn.png"))
             return ::testing::AssertionFailure() << step << ": no redraw";
-        const std::string box = "-fill black -draw 'rectangle " + e2v_xy(x - reach, y - kE2vViewTop - reach) + " " +
-                                e2v_xy(x + reach, y - kE2vViewTop + reach) + "'";
+        const std::string box = "-fill black -draw 'rectangle " + xy(x - reach, y - kE2vViewTop - reach) + " " +
+                                xy(x + reach, y - kE2vViewTop + reach) + "'";
         if (e2e_test::e2e_system("convert '" + d_ + "now.png' " + box + " '" + d_ + "now_masked.png'") != 0 ||
             e2e_test::e2e_system("convert '" + d_ + "redrawn.png' " + box + " '" + d_ + "redrawn_masked.png'") != 0)
             return ::testing::AssertionFailure() << step << ": cannot mask the pictures";
@@ -438,6 +404,10 @@ public:
     {
         return xvfb_test::xvfb_wait_for(x_, "xdotool search --onlyvisible --name '" + pattern + "'", 90) && settled();
     }
+
+    // Once a window of that title shows, Return pressed in it (its default
+    // button, or the text typed into it taken).
+    bool returned_in(const std::string& title) const { return window_shown(title) && act("key Return"); }
 
     // Once the screen has stopped changing (a dialog or box has opened).
     bool settled() const { return e2v_settled_shot(x_, "", d_ + "scratch.png"); }
@@ -496,6 +466,29 @@ private:
 #define E2V_START(s) E2V_START_WITH(s, )
 // the sample board as it is shipped: the command toolbar stays shown
 #define E2V_START_SHIPPED(s) E2V_START_WITH(s, "", "", true)
+
+// The hits of an Excellon program: its lines after the header that begin
+// with a coordinate.
+int e2v_drill_hits(const std::string& program)
+{
+    int n = 0;
+    const std::size_t body = program.find("\n%");
+    for (const std::string& line : e2e_test::e2e_lines(body == std::string::npos ? "" : program.substr(body + 2)))
+        n += !line.empty() && (line[0] == 'X' || line[0] == 'Y');
+    return n;
+}
+
+// Tools > Panel Editor from the CAM editor, its box about the anchor
+// answered with Return, once the screen has settled.
+void e2v_enter_the_panel_editor(const E2vSession& s)
+{
+    const std::string panel = e2v_menu_keys("CAMEDMENU", 607);
+    ASSERT_FALSE(panel.empty());
+    ASSERT_TRUE(s.act(panel));
+    ASSERT_TRUE(s.title_shown("^Anchor set$"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+}
 
 // The steps of a CAM engineer's job, each over a running session and each
 // ending in a view compared with a redraw: the one-session job runs them in
@@ -610,7 +603,7 @@ void e2v_change_the_pads_dcode(const E2vSession& s)
     ASSERT_TRUE(s.menu(kE2vEditMenu, 0));  // Edit > Change >
     ASSERT_TRUE(s.act("sleep 0.5 mousemove 465 176 click 1"));  // Dcode
     ASSERT_TRUE(s.settled());
-    ASSERT_TRUE(s.act("mousemove " + e2v_xy(kE2vPadX, kE2vPadY) + " click 1 sleep 0.5 click 3"));
+    ASSERT_TRUE(s.act("mousemove " + xy(kE2vPadX, kE2vPadY) + " click 1 sleep 0.5 click 3"));
     ASSERT_TRUE(s.window_shown("Change Dcode"));
     ASSERT_TRUE(s.act("type 19"));
     ASSERT_TRUE(s.act("sleep 0.3 key Return"));
@@ -750,7 +743,7 @@ void e2v_drc_pass_then_find_first_and_next(const E2vSession& s)
     // the browser at the view's upper right: First, whose place Next then
     // takes; its text ("Error: 1 of 4") above the button
     const int button_x = 1774, button_y = 129;
-    const std::string first_or_next = "mousemove " + e2v_xy(button_x, button_y) + " click 1";
+    const std::string first_or_next = "mousemove " + xy(button_x, button_y) + " click 1";
     const std::string left = std::to_string(kE2vWidth - 600) + "x" + std::to_string(kE2vViewHeight) + "+0+0",
                       text = "160x14+" + std::to_string(button_x - 46) + "+" +
                                          std::to_string(button_y - kE2vViewTop - 34);
@@ -771,7 +764,7 @@ void e2v_drc_pass_then_find_first_and_next(const E2vSession& s)
         } else {
             ASSERT_TRUE(s.view_shot("step" + std::to_string(step) + ".png")) << name;
         }
-        ASSERT_TRUE(e2v_crop(shot, text, shot_of(step, "_text"))) << name;
+        ASSERT_TRUE(e2e_window::crop(shot, text, shot_of(step, "_text"))) << name;
         if (step == count + 1) {
             const long differ = xvfb_test::xvfb_differing_pixels(shot, shot_of(1, ""));
             EXPECT_TRUE(differ >= 0 && differ <= kE2vTolerance)
@@ -780,7 +773,7 @@ void e2v_drc_pass_then_find_first_and_next(const E2vSession& s)
                 << name << ": the browser's text is not First's";
             continue;
         }
-        ASSERT_TRUE(e2v_crop(shot, left, shot_of(step, "_left"))) << name;
+        ASSERT_TRUE(e2e_window::crop(shot, left, shot_of(step, "_left"))) << name;
         if (step == 1)
             continue;
         EXPECT_GT(xvfb_test::xvfb_differing_pixels(shot_of(step, "_text"), shot_of(step - 1, "_text")), 0)
@@ -901,9 +894,9 @@ TEST(E2eView, MoveOfAPadAndATrackFollowsThePointerAndUndoRedoRedraw)
     // blue plane, follows the pointer
     const std::string outline = "rgb(192,192,63)";
     ASSERT_TRUE(s.menu(kE2vEditMenu, kE2vEditMove));  // Edit > Move
-    ASSERT_TRUE(s.act("mousemove " + e2v_xy(pad_x, pad_y) + " click 1"));
+    ASSERT_TRUE(s.act("mousemove " + xy(pad_x, pad_y) + " click 1"));
     EXPECT_EQ(s.colour_count(to_x - 30, to_y - 30, 60, 60, outline), 0);
-    ASSERT_TRUE(s.act("mousemove " + e2v_xy(to_x - 2, to_y - 2) + " sleep 0.3 mousemove " + e2v_xy(to_x, to_y)));
+    ASSERT_TRUE(s.act("mousemove " + xy(to_x - 2, to_y - 2) + " sleep 0.3 mousemove " + xy(to_x, to_y)));
     EXPECT_GT(s.colour_count(to_x - 30, to_y - 30, 60, 60, outline), 20) << "nothing follows the pointer";
     // nothing of the feedback stays behind it: not at the pad's place, not
     // where the cursor was before the command began
@@ -1009,15 +1002,10 @@ TEST(E2eView, EditsWithTransparencyOnDrawWhatARedrawDraws)
 
     // Tools > Panel Editor (its box about the anchor answered), Add > Step
     // Image placed with a click, then Edit > Spin Image on it
-    const std::string panel = e2v_menu_keys("CAMEDMENU", 607), add = e2v_menu_keys("PANELEDMENU", 266),
-                      spin = e2v_menu_keys("PANELEDMENU", 389);
-    ASSERT_FALSE(panel.empty());
+    const std::string add = e2v_menu_keys("PANELEDMENU", 266), spin = e2v_menu_keys("PANELEDMENU", 389);
     ASSERT_FALSE(add.empty());
     ASSERT_FALSE(spin.empty());
-    ASSERT_TRUE(s.act(panel));
-    ASSERT_TRUE(s.title_shown("^Anchor set$"));
-    ASSERT_TRUE(s.act("key Return"));
-    ASSERT_TRUE(s.settled());
+    ASSERT_NO_FATAL_FAILURE(e2v_enter_the_panel_editor(s));
     ASSERT_TRUE(s.act(add + " sleep 0.5"));
     ASSERT_TRUE(s.act("mousemove 700 500 click 1 sleep 0.5 click 3"));
     EXPECT_TRUE(s.same_as_redraw("a step image placed"));
@@ -1044,18 +1032,118 @@ TEST(E2eView, EditsWithTransparencyOnDrawWhatARedrawDraws)
 TEST(E2eView, BackFromThePanelEditorTheCamViewIsDrawnAsBefore)
 {
     E2V_START(s);
-    const std::string panel = e2v_menu_keys("CAMEDMENU", 607), cam = e2v_menu_keys("PANELEDMENU", 600);
-    ASSERT_FALSE(panel.empty());
+    const std::string cam = e2v_menu_keys("PANELEDMENU", 600);
     ASSERT_FALSE(cam.empty());
-    ASSERT_TRUE(s.act(panel));
-    ASSERT_TRUE(s.title_shown("^Anchor set$"));
-    ASSERT_TRUE(s.act("key Return"));
-    ASSERT_TRUE(s.settled());
+    ASSERT_NO_FATAL_FAILURE(e2v_enter_the_panel_editor(s));
     ASSERT_TRUE(s.act("mousemove 960 540 sleep 0.3 key KP_Subtract sleep 1 key KP_Subtract"));
     EXPECT_TRUE(s.same_as_redraw("the panel zoomed out"));
     ASSERT_TRUE(s.act(cam));
     EXPECT_TRUE(s.same_as_headless("back in the CAM editor"));
     EXPECT_TRUE(s.same_as_redraw("back in the CAM editor"));
+}
+
+// The times a text holds a word.
+long e2v_count(const std::string& text, const std::string& word)
+{
+    long n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+// A 2 x 3 panel laid out and exported from the Panel editor's menus: the
+// editor's first image sits on the board's lower-left corner; Add > Step
+// Image places five more, their corners typed into the status bar's
+// coordinate entry 5 inches apart across and 4 up; File > Export > Gerber
+// Data with Step & Repeat ticked writes the top copper with one 2 x 3
+// step-and-repeat block, which gerbv reads; File > Export > Drill Data and
+// Mill Data write the board's holes and route once per image (six times
+// those of the board's own programs, written headless). Back in the CAM
+// editor the view is the first view.
+TEST(E2eView, APanelOfTwoByThreeExportedFromThePanelEditorsMenusStepsSixBoards)
+{
+    E2V_START(s);
+    // the board's own drill and rout programs, headless, for the counts
+    frame_test::TempDir board_dir;
+    const std::string b = board_dir.file("");
+    frame_test::write_file(b + "demo.pcb", s.board());
+    frame_test::write_file(b + "board.mac", "drill_out@ 7, \"board.drl\"\nmill_out@ 8, \"board.rou\"\n");
+    ASSERT_EQ(e2e_test::e2e_run_program(b, "/M board.mac demo.pcb"), 0) << frame_test::read_file(b + "stderr.txt");
+    const long board_holes = e2v_drill_hits(frame_test::read_file(b + "board.drl"));
+    const long board_plunges = e2v_count(frame_test::read_file(b + "board.rou"), "M15");
+    ASSERT_GT(board_holes, 0);
+    ASSERT_GT(board_plunges, 0);
+    // the first image's corner: the panel origin less the data's lower left
+    // (the header's DB_EXT), in inches
+    const std::size_t ext = s.board().find("DB_EXT ");
+    ASSERT_NE(ext, std::string::npos);
+    double left = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(s.board().c_str() + ext, "DB_EXT %lf %lf", &left, &bottom), 2);
+    const double x0 = -left / 12700000.0, y0 = -bottom / 12700000.0;
+    const auto inches = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.8f", v);
+        return std::string(text);
+    };
+
+    const std::string add = e2v_menu_keys("PANELEDMENU", 266), gerber = e2v_menu_keys("PANELEDMENU", 130),
+                      drill = e2v_menu_keys("PANELEDMENU", 137), mill = e2v_menu_keys("PANELEDMENU", 138),
+                      cam = e2v_menu_keys("PANELEDMENU", 600);
+    for (const std::string* keys : {&add, &gerber, &drill, &mill, &cam})
+        ASSERT_FALSE(keys->empty());
+    ASSERT_NO_FATAL_FAILURE(e2v_enter_the_panel_editor(s));
+    ASSERT_TRUE(s.act("mousemove 960 540 sleep 0.3 key KP_Subtract sleep 1 key KP_Subtract"));
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act(add + " sleep 0.5"));
+    // the coordinate readout at the status bar's left opens the entry, its
+    // X field holding the keys; Return takes X, then Y and the point
+    const std::string entry = "^<Enter> to Accept Coord";  // its title goes on with a quoted '@'
+    ASSERT_TRUE(s.act("mousemove 80 1066 click 1"));
+    ASSERT_TRUE(s.title_shown(entry));
+    const double at[][2] = {{5, 0}, {0, 4}, {5, 4}, {0, 8}, {5, 8}};
+    for (const auto& p : at) {
+        ASSERT_TRUE(s.act("key ctrl+a type " + inches(x0 + p[0])));
+        ASSERT_TRUE(s.act("key Return sleep 0.3 key ctrl+a type " + inches(y0 + p[1])));
+        ASSERT_TRUE(s.act("key Return sleep 0.8"));
+    }
+    ASSERT_TRUE(s.click_in_matching(entry, 313, 104));  // Close
+    ASSERT_TRUE(s.act("mousemove 1400 900 click 3 sleep 0.5 key Home"));
+    EXPECT_TRUE(s.same_as_redraw("six images on the panel"));
+
+    // File > Export > Gerber Data: Step & Repeat and the top copper ticked
+    // besides what the dialog ticks, OK
+    ASSERT_TRUE(s.act(gerber));
+    ASSERT_TRUE(s.window_shown("Export Gerber: Layers"));
+    for (const Spot spot : {Spot{447, 36}, Spot{586, 128}, Spot{222, 485}})
+        ASSERT_TRUE(s.click_in("Export Gerber: Layers", spot.x, spot.y));
+    ASSERT_TRUE(s.file_written("Layer_1.gbr")) << s.text("x_err.txt");
+    ASSERT_TRUE(s.settled());
+    const std::string top = s.text("Layer_1.gbr");
+    EXPECT_NE(top.find("%SRX2Y3I5J4*%"), std::string::npos) << top.substr(0, 2000);
+    EXPECT_NE(top.find("%SRX1Y1I0J0*%"), std::string::npos) << "the block is not closed";
+    EXPECT_EQ(e2e_window::gerbv_complaints(s.path("Layer_1.gbr"), s.dir()), "");
+    // File > Export > Drill Data (the NC drill row) and Mill Data (the rout
+    // row), each OK: the board's holes and plunges once per image
+    ASSERT_TRUE(s.act(drill));
+    ASSERT_TRUE(s.window_shown("Export Drill Data"));
+    for (const Spot spot : {Spot{429, 215}, Spot{555, 413}})
+        ASSERT_TRUE(s.click_in("Export Drill Data", spot.x, spot.y));
+    ASSERT_TRUE(s.file_written("Layer_8.drl")) << s.text("x_err.txt");
+    ASSERT_TRUE(s.settled());
+    ASSERT_TRUE(s.act(mill));
+    ASSERT_TRUE(s.window_shown("Export Mill Data"));
+    for (const Spot spot : {Spot{429, 235}, Spot{555, 413}})
+        ASSERT_TRUE(s.click_in("Export Mill Data", spot.x, spot.y));
+    ASSERT_TRUE(s.file_written("Layer_9.rou")) << s.text("x_err.txt");
+    ASSERT_TRUE(s.settled());
+    EXPECT_EQ(e2v_drill_hits(s.text("Layer_8.drl")), 6 * board_holes);
+    EXPECT_EQ(e2e_window::gerbv_complaints(s.path("Layer_8.drl"), s.dir()).find("used without being defined"),
+              std::string::npos);
+    EXPECT_EQ(e2v_count(s.text("Layer_9.rou"), "M15"), 6 * board_plunges);
+    EXPECT_TRUE(s.same_as_redraw("the panel's exports"));
+    // back in the CAM editor: the first view
+    ASSERT_TRUE(s.act(cam));
+    EXPECT_TRUE(s.same_as_headless("back in the CAM editor"));
 }
 
 // Add > Step Image in the Panel editor placed five times, the box of the
@@ -1066,19 +1154,15 @@ TEST(E2eView, BackFromThePanelEditorTheCamViewIsDrawnAsBefore)
 TEST(E2eView, StepImagesPlacedLeaveNoBoxOnThePanelView)
 {
     E2V_START(s);
-    const std::string panel = e2v_menu_keys("CAMEDMENU", 607), add = e2v_menu_keys("PANELEDMENU", 266);
-    ASSERT_FALSE(panel.empty());
+    const std::string add = e2v_menu_keys("PANELEDMENU", 266);
     ASSERT_FALSE(add.empty());
-    ASSERT_TRUE(s.act(panel));
-    ASSERT_TRUE(s.title_shown("^Anchor set$"));
-    ASSERT_TRUE(s.act("key Return"));
-    ASSERT_TRUE(s.settled());
+    ASSERT_NO_FATAL_FAILURE(e2v_enter_the_panel_editor(s));
     ASSERT_TRUE(s.act(add + " sleep 0.5"));
     const int at[][2] = {{500, 300}, {900, 300}, {1300, 300}, {500, 700}, {900, 700}};
     for (const auto& p : at) {
-        ASSERT_TRUE(s.act("mousemove " + e2v_xy(p[0] - 2, p[1] - 2) + " sleep 0.3 mousemove " + e2v_xy(p[0], p[1]) +
-                          " click 1 sleep 0.5 mousemove " + e2v_xy(1500, 950) + " sleep 0.5"));
-        EXPECT_TRUE(s.same_as_redraw_away_from("a step image placed at " + e2v_xy(p[0], p[1]), 1500, 950, 420,
+        ASSERT_TRUE(s.act("mousemove " + xy(p[0] - 2, p[1] - 2) + " sleep 0.3 mousemove " + xy(p[0], p[1]) +
+                          " click 1 sleep 0.5 mousemove " + xy(1500, 950) + " sleep 0.5"));
+        EXPECT_TRUE(s.same_as_redraw_away_from("a step image placed at " + xy(p[0], p[1]), 1500, 950, 420,
                                                kE2vDragTolerance));
     }
     ASSERT_TRUE(s.act("click 3"));
@@ -1195,6 +1279,87 @@ TEST(E2eView, AnNcJobAddsATabToANewRouteAndShowsTheMachineMoves)
     ASSERT_TRUE(s.act("click 3 sleep 0.5"));
     EXPECT_TRUE(s.same_as_redraw("the machine moves ended"));
     EXPECT_LE(xvfb_test::xvfb_differing_pixels(s.path("before_moves.png"), s.path("redrawn.png")), kE2vTolerance);
+}
+
+// A fixture job from a fresh start on the sample as shipped, no setting
+// changed by hand: Tools > Bed Of Nails Editor; the toolbar's Test Pt, its
+// filter's OK; File > Config > Load of the sample's fixture set-up; the
+// toolbar's Drop Pins with its preference as it comes; Drill, whose drill
+// table is made from the fixture's holes as its dialog offers them (>>>
+// twice, OK); File > Export > Plate Drills with the two plate layers
+// ticked. Each plate's drill program lands beside the design, defines the
+// tools it uses and holds a hole for every probe (the same number in both
+// plates), and gerbv reads it; the view equals a redraw after each step.
+TEST(E2eView, AFixtureJobDropsPinsDrillsThePlatesAndExportsTheirDrills)
+{
+    E2V_START_SHIPPED(s);
+    frame_test::write_file(s.path("fixture.job"), frame_test::read_file(e2e_source("/examples/fixture.job")));
+    const std::string bned = e2v_menu_keys("CAMEDMENU", 604), load = e2v_menu_keys("BNEDMENU", 1105),
+                      plates = e2v_menu_keys("BNEDMENU", 1111);
+    ASSERT_FALSE(bned.empty());
+    ASSERT_FALSE(load.empty());
+    ASSERT_FALSE(plates.empty());
+    ASSERT_TRUE(s.act(bned));
+    ASSERT_TRUE(s.title_shown("^Bed Of Nails Editor +V "));
+    EXPECT_TRUE(s.same_as_redraw("the bed-of-nails editor"));
+    // the toolbar below the menu bar: Test Pt, Drop Pins and Drill
+    const std::string test_pt = "mousemove 198 50 click 1", drop_pins = "mousemove 258 50 click 1",
+                      drill = "mousemove 364 50 click 1";
+    ASSERT_TRUE(s.act(test_pt));
+    ASSERT_TRUE(s.window_shown("Test Point Selection Filter"));
+    ASSERT_TRUE(s.click_in("Test Point Selection Filter", 226, 400));  // OK
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_redraw("the test points made"));
+    ASSERT_TRUE(s.act(load));
+    ASSERT_TRUE(s.window_shown("Open"));
+    ASSERT_TRUE(s.act("type --delay 20 '" + s.path("fixture.job") + "'"));
+    ASSERT_TRUE(s.act("key Return"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_redraw("the fixture set-up loaded"));
+    ASSERT_TRUE(s.act(drop_pins));
+    ASSERT_TRUE(s.returned_in("Drop Pin Preference"));
+    ASSERT_TRUE(s.returned_in("Drop Pin Summary"));
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_redraw("the pins dropped"));
+    // Drill: no drill table yet, so its holes' sizes are offered
+    ASSERT_TRUE(s.act(drill));
+    ASSERT_TRUE(s.returned_in("Info"));
+    ASSERT_TRUE(s.window_shown("Add drill sizes from undrilled holes"));
+    for (const Spot at : {Spot{321, 82}, Spot{415, 82}, Spot{245, 355}})
+        ASSERT_TRUE(s.click_in("Add drill sizes from undrilled holes", at.x, at.y));  // >>>, >>>, OK
+    ASSERT_TRUE(s.returned_in("Info"));  // the plate layers made
+    ASSERT_TRUE(s.settled());
+    // the test points no probe reaches are listed apart; that list closed
+    if (s.window_shown("Unprobed Test Points"))
+        ASSERT_TRUE(s.click_in("Unprobed Test Points", 245, 88));  // Close
+    ASSERT_TRUE(s.act("mousemove 1100 600"));
+    EXPECT_TRUE(s.same_as_redraw("the plates drilled"));
+    // File > Export > Plate Drills: the check's box, then the two plate
+    // layers (rows 10 and 11) ticked and OK
+    ASSERT_TRUE(s.act(plates));
+    ASSERT_TRUE(s.returned_in("Top Fixture"));
+    ASSERT_TRUE(s.window_shown("Export Drill Data"));
+    for (const Spot at : {Spot{429, 255}, Spot{429, 275}, Spot{555, 413}})
+        ASSERT_TRUE(s.click_in("Export Drill Data", at.x, at.y));
+    ASSERT_TRUE(s.file_written("TFTPLATE_2.drl")) << s.text("x_err.txt");
+    ASSERT_TRUE(s.file_written("TFTPLATE_4.drl")) << s.text("x_err.txt");
+    ASSERT_TRUE(s.settled());
+    EXPECT_TRUE(s.same_as_redraw("the plate drills exported"));
+    int holes = -1;
+    for (const char* name : {"TFTPLATE_2.drl", "TFTPLATE_4.drl"}) {
+        SCOPED_TRACE(name);
+        const std::string program = s.text(name);
+        EXPECT_EQ(program.rfind("M48\r\nINCH", 0), 0u) << program.substr(0, 200);
+        EXPECT_NE(program.find("T01C"), std::string::npos) << program.substr(0, 200);
+        EXPECT_NE(program.find("M30"), std::string::npos);
+        const int n = e2v_drill_hits(program);
+        EXPECT_GT(n, 20) << "a hole for each probe";
+        if (holes >= 0)
+            EXPECT_EQ(n, holes) << "every probe passes through both plates";
+        holes = n;
+        EXPECT_EQ(e2e_window::gerbv_complaints(s.path(name), s.dir()).find("used without being defined"),
+                  std::string::npos);
+    }
 }
 
 // The DRC dialog's Error File field edited with the mouse and the keys: a

@@ -26,12 +26,19 @@ class EditCorner : public edit_change_test::Fixture {
 protected:
     std::filesystem::path cwd;
     std::string editor_log;
+    char saved_name[kPathSize] = "";
+    // a log's place beside the design
+    std::string log_file(const std::string& name) { return dir.file("board/" + name); }
 
     void SetUp() override
     {
         edit_change_test::Fixture::SetUp();
         cwd = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());
+        // the design in a folder of its own, apart from the working folder
+        std::filesystem::create_directory(dir.file("board"));
+        str_copy_n(saved_name, state->file_names[kEditorCam], kPathSize);
+        str_copy_n(state->file_names[kEditorCam], dir.file("board/design.pcb").c_str(), kPathSize);
         // the "editor" appends the file name it was given to a log beside it
         const std::string script = dir.file("ed.sh");
         editor_log = dir.file("edited");
@@ -48,6 +55,7 @@ protected:
     void TearDown() override
     {
         std::filesystem::current_path(cwd);
+        str_copy_n(state->file_names[kEditorCam], saved_name, kPathSize);
         pref_set_editor(nullptr, "true");
         edit_change_test::Fixture::TearDown();
     }
@@ -151,7 +159,7 @@ TEST_F(EditCorner, ChamferCutsTheCornerInOneUndoStep)
     EXPECT_EQ(b->x, 100 * kMil);
     EXPECT_NEAR(geo_distance_f(a->x, a->y, b->x, b->y) / kMil, 141.42, 0.005);
     EXPECT_EQ(undo_count(state), steps + 1);
-    EXPECT_FALSE(frame_test::exists(dir.file("chamfer.err")));
+    EXPECT_FALSE(frame_test::exists(log_file("chamfer.err")));
     undo_take_back(state);
     EXPECT_EQ(mils(itm_vertices(l)), (Mils{{0, 300}, {0, 0}, {500, 0}}));
 }
@@ -276,15 +284,16 @@ TEST_F(EditCorner, WindowOverAPadTouchingCornerWritesTheLogAndOpensIt)
         if (k.pad) {
             EXPECT_EQ(mils(itm_vertices(l)), (Mils{{0, 300}, {0, 0}, {500, 0}})) << k.name;
             const std::string verb = k.command == 1271 ? "chamfered" : "filleted";
-            EXPECT_EQ(frame_test::log_body(frame_test::read_file(dir.file(k.log)),
+            EXPECT_FALSE(frame_test::exists(dir.file(k.log))) << k.name << ": in the working folder";
+            EXPECT_EQ(frame_test::log_body(frame_test::read_file(log_file(k.log)),
                                            k.command == 1271 ? "Chamfer" : "Fillet"),
                       "Vertices at the following locations on layer 1 could not be " + verb +
                           "\nbecause they touch a pad:\n\n0:0\n\n")
                 << k.name;
-            EXPECT_EQ(edited(), std::string(k.log) + "\n") << k.name;
+            EXPECT_EQ(edited(), log_file(k.log) + "\n") << k.name;
         } else {
             EXPECT_EQ(mils(itm_vertices(l)), (Mils{{0, 300}, {0, 100}, {100, 0}, {500, 0}})) << k.name;
-            EXPECT_FALSE(frame_test::exists(dir.file(k.log))) << k.name;
+            EXPECT_FALSE(frame_test::exists(log_file(k.log))) << k.name;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             EXPECT_FALSE(frame_test::exists(editor_log)) << k.name;
         }
@@ -292,7 +301,7 @@ TEST_F(EditCorner, WindowOverAPadTouchingCornerWritesTheLogAndOpensIt)
             cmd_event(state, 0, 0, kEventEnd);
         if (pad)
             pad_delete(state, dsn_pad_list(state), pad, 1);
-        std::filesystem::remove(dir.file(k.log));
+        std::filesystem::remove(log_file(k.log));
     }
 }
 
@@ -310,7 +319,7 @@ TEST_F(EditCorner, SinglePickOnAPadAsksAndNoKeepsTheCorner)
     plat::expect_box("The selected vertex touches a pad, chamfer the vertex anyway?", plat::IDYES);
     click(0, 0, kEventPoint);
     EXPECT_EQ(mils(itm_vertices(l)), (Mils{{0, 300}, {0, 100}, {100, 0}, {500, 0}}));
-    EXPECT_FALSE(frame_test::exists(dir.file("chamfer.err")));
+    EXPECT_FALSE(frame_test::exists(log_file("chamfer.err")));
 }
 
 // Multiple picking gathers the picked corners and works them all, in one
@@ -328,7 +337,7 @@ TEST_F(EditCorner, MultiplePicksAreWorkedTogetherByAnEmptyPick)
     click(250 * kMil, 200 * kMil, kEventPoint);
     EXPECT_EQ(mils(itm_vertices(l)), (Mils{{0, 300}, {0, 100}, {100, 0}, {400, 0}, {500, 100}, {500, 300}}));
     EXPECT_EQ(undo_count(state), steps + 1);
-    EXPECT_FALSE(frame_test::exists(dir.file("chamfer.err")));
+    EXPECT_FALSE(frame_test::exists(log_file("chamfer.err")));
     if (state->command->id && !state->command->done)
         cmd_event(state, 0, 0, kEventEnd);
     state->session->select_mode &= std::uint8_t(~0x40);

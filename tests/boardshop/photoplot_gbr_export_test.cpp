@@ -454,12 +454,17 @@ TEST_F(GbrExport, CommandPostsOneExportPerLayerThenTheApertureFile)
 }
 
 // A layer without a file name is written as Layer_N.gbr beside the open
-// design, whatever the working folder.
+// design, whatever the working folder; an NC data layer named by its drill
+// file alone (as Create Drill names the layer it makes) gets that name with
+// "gbr" beside the design too.
 TEST_F(GbrExport, DefaultNamesLandBesideTheDesign)
 {
     LayerRec* l = layer();
     square(l, 0, 0, 1000, 1000);
     lyr_put_file_name(l, "");
+    LayerRec* drills = layer(12);
+    lyr_put_type(drills, 21);
+    lyr_put_file_name(drills, "drill_13.drl");
     char saved[kPathSize];
     str_copy_n(saved, state->file_names[kEditorCam], kPathSize);
     const std::string design = home.file("board.pcb");
@@ -473,7 +478,10 @@ TEST_F(GbrExport, DefaultNamesLandBesideTheDesign)
     const std::string want = home.file("Layer_" + std::to_string(lyr_number(l) + 1) + ".gbr");
     EXPECT_STREQ(lyr_file_name(l), want.c_str());
     EXPECT_NE(frame_test::read_file(want).find("G36*"), std::string::npos) << want;
+    EXPECT_EQ(std::string(lyr_file_name(drills)), home.file("drill_13.gbr"));
     lyr_put_export_flag(l, 0);
+    lyr_put_type(drills, 4);
+    lyr_put_file_name(drills, "");
 }
 
 TEST_F(GbrExport, Rs274xCommandWritesPolygonsWithoutAWarningLog)

@@ -3,8 +3,8 @@
 // arc of the set radius tangent to both legs. Only corners whose legs are
 // long enough and whose angle lies between the minimum and maximum angle are
 // worked. Vertices that touch a pad or join more than two segments are asked
-// about in single picking and logged to "chamfer.err"/"fillet.err" in window
-// and multiple picking. Each apply is one undo step.
+// about in single picking and logged to "chamfer.err"/"fillet.err" beside
+// the design in window and multiple picking. Each apply is one undo step.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -116,18 +116,19 @@ std::int32_t corner_fillet_distance(std::int32_t radius, double angle)
 
 struct CornerLog {
     std::FILE* file = nullptr;
-    const char* name = nullptr;
+    char name[kPathSize] = "";  // beside the design, as every check's log
     bool written = false;
 };
 
 void corner_log_open(AppState* app, CornerLog* log)
 {
-    log->name = g_corner.settings.chamfer ? "chamfer.err" : "fillet.err";
+    str_copy_n(log->name, g_corner.settings.chamfer ? "chamfer.err" : "fillet.err", kPathSize);
+    path_beside_design(app, log->name);
     log->file = std::fopen(log->name, "wt");
     if (log->file)
         log_file_header(log->file, g_corner.settings.chamfer ? "Chamfer" : "Fillet", app);
     if (!log->file) {
-        char text[160];
+        char text[kPathSize + 64];
         std::snprintf(text, sizeof text, "Failed to open error file %s", log->name);
         ui_message_box(nullptr, text, corner_title());
     }
