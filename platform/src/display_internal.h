@@ -26,6 +26,9 @@ void display_poll();
 // holds the clipboard. get is false when the clipboard holds no text.
 void display_clipboard_set(const std::string& text);
 bool display_clipboard_get(std::string* text);
+// Moves the display's pointer to (x, y) of the screen, as a program's own
+// cursor move moves the one the person holds.
+void display_warp_pointer(int x, int y);
 // Milliseconds of real time since the display opened.
 std::uint64_t display_clock_ms();
 // A popup menu tracked on the screen at (x, y); the chosen command, 0 for none.

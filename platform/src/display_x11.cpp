@@ -106,6 +106,8 @@ struct XDisplay {
     Atom wm_delete = 0;
     Atom menu_atom = 0;  // a popup's description (dx_popup_describe)
     std::vector<XTop> tops;
+    bool warped = false;  // the pointer moved by the program: its motion event is not input
+    POINT warp_to{};
     std::chrono::steady_clock::time_point start;
     std::uint64_t last_ms = 0;
     long long last_show = -kPollShowMs;
@@ -607,6 +609,11 @@ void dx_event(XEvent& ev)
         dx_button(*t, ev.xbutton);
         break;
     case MotionNotify:
+        if (xd().warped && ev.xmotion.x_root == xd().warp_to.x && ev.xmotion.y_root == xd().warp_to.y) {
+            xd().warped = false;  // the cursor's move posted its WM_MOUSEMOVE already
+            break;
+        }
+        xd().warped = false;
         dx_motion(*t, ev.xmotion.x, ev.xmotion.y);
         break;
     case KeyPress:
@@ -1360,6 +1367,17 @@ void display_clipboard_set(const std::string& text)
     XSetSelectionOwner(d.dpy, XA_PRIMARY, d.sel_window, CurrentTime);
     d.owns_clipboard = XGetSelectionOwner(d.dpy, d.clipboard) == d.sel_window;
     d.owns_primary = XGetSelectionOwner(d.dpy, XA_PRIMARY) == d.sel_window;
+    XFlush(d.dpy);
+}
+
+void display_warp_pointer(int x, int y)
+{
+    XDisplay& d = xd();
+    if (!d.dpy)
+        return;
+    d.warped = true;
+    d.warp_to = POINT{x, y};
+    XWarpPointer(d.dpy, None, RootWindow(d.dpy, d.screen), 0, 0, 0, 0, x, y);
     XFlush(d.dpy);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "display_internal.h"
 #include "internal.h"
 #include "win_internal.h"
 
@@ -625,7 +626,8 @@ BOOL GetCursorPos(POINT* p)
 }
 
 // Moving the cursor makes the window under it (or holding the capture) see a
-// WM_MOUSEMOVE, as on the platform.
+// WM_MOUSEMOVE, as on the platform; on a display the pointer the person
+// holds moves with it, so that the next click lands where the cursor went.
 BOOL SetCursorPos(int x, int y)
 {
     Screen& s = screen();
@@ -633,6 +635,8 @@ BOOL SetCursorPos(int x, int y)
     if (p.x == s.cursor.x && p.y == s.cursor.y)
         return TRUE;
     s.cursor = p;
+    if (detail::display_on())
+        detail::display_warp_pointer(p.x, p.y);
     HWND target = GetCapture();
     if (!target)
         target = WindowFromPoint(p);

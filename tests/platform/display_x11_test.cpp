@@ -358,6 +358,21 @@ TEST_F(DisplayX11Test, MouseAndKeysArriveAsTheirMessages)
     }
 }
 
+// The program's own cursor move (the arrow keys' grid steps) moves the
+// pointer the person holds: the next click lands there.
+TEST_F(DisplayX11Test, ACursorMovedByTheProgramIsWhereTheNextClickLands)
+{
+    ASSERT_EQ(x.run("xdotool mousemove " + at(20, 20)), 0);
+    pump(250);
+    const POINT to = screen_of(150, 120);
+    dxt_seen.clear();
+    ASSERT_TRUE(SetCursorPos(int(to.x), int(to.y)));
+    pump(250);
+    ASSERT_EQ(x.run("xdotool click 1"), 0);
+    pump(250);
+    EXPECT_TRUE(saw(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 120)));
+}
+
 TEST_F(DisplayX11Test, MenuBarItemPostsItsCommandAndGreyItemsDoNot)
 {
     // the bar's first item sits at the bar's left, just above the client area;
