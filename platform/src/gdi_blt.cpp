@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace plat {
@@ -182,14 +183,16 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
     // random all over a large picture.
     bool order_free = count >= 64;
     std::uint32_t fixed_colour = 0;
-    bool any_fixed = false;
-    for (const std::uint32_t v : {bg, fg}) {
+    bool any_fixed = false, written[2] = {false, false};  // [0] a clear source bit, [1] a set one
+    for (int k = 0; k < 2; ++k) {
+        const std::uint32_t v = k ? bg : fg;
         const std::uint32_t ones = apply_rop3(code, p, v, 0xFFFFFFu), zeros = apply_rop3(code, p, v, 0);
         if (ones == 0xFFFFFFu && zeros == 0)
             continue;  // kept
         if (ones != zeros || (any_fixed && zeros != fixed_colour))
             order_free = false;
         any_fixed = true;
+        written[k] = true;
         fixed_colour = zeros;
     }
     const RECT* todo = rects.data();
@@ -212,6 +215,36 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
             sorted[std::size_t(first[row_of(r)]++)] = r;
         todo = sorted.data();
     }
+    // Order free with a source: each transfer writes one colour along the
+    // runs of source pixels that are written, found once for all of them.
+    struct Run {
+        int row, from, to;  // from the transfer's top left corner
+    };
+    thread_local std::vector<Run> runs;
+    // (one device pixel per unit, so that every transfer covers the same
+    // source pixels)
+    const Mapping& m = d.m;
+    const bool by_runs =
+        order_free && need_src && any_fixed && m.wex == 1 && m.wey == 1 && m.vex == 1 && m.vey == 1;
+    if (by_runs) {
+        runs.clear();
+        const int w = std::abs(width), h = std::abs(height);
+        const int ys = std::max(0, int(so.y)), ye = std::min(sh, int(so.y) + h);
+        const int xs = std::max(0, int(so.x)), xe = std::min(sw, int(so.x) + w);
+        for (int y = ys; y < ye; ++y) {
+            const std::uint32_t* in = spx + std::size_t(y) * std::size_t(sw);
+            for (int x = xs; x < xe;) {
+                if (!written[in[x] != 0]) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x < xe && written[in[x] != 0])
+                    ++x;
+                runs.push_back(Run{y - int(so.y), from - int(so.x), x - int(so.x)});
+            }
+        }
+    }
     for (int i = 0; i < count; ++i) {
         const RECT& r = todo[i];
         int x0 = std::max(r.left, d.t.clip.left), y0 = std::max(r.top, d.t.clip.top);
@@ -224,6 +257,16 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
         }
         if (x0 >= x1 || y0 >= y1) continue;
         add_bounds(d.t, x0, y0, x1, y1);
+        if (by_runs) {
+            for (const Run& run : runs) {
+                const int yy = int(r.top) + run.row;
+                if (yy < y0 || yy >= y1) continue;
+                const int a = std::max(x0, int(r.left) + run.from), b = std::min(x1, int(r.left) + run.to);
+                if (a < b) std::fill(d.t.px + std::size_t(yy) * std::size_t(d.t.width) + a,
+                                     d.t.px + std::size_t(yy) * std::size_t(d.t.width) + b, fixed_colour);
+            }
+            continue;
+        }
         blt_constant_inputs(d.t, x0, y0, x1, y1, code, p, spx, sw, so.x - r.left, so.y - r.top, bg, fg);
     }
     return TRUE;

@@ -492,6 +492,7 @@ TEST(GdiDraw, TransfersAtManyPointsDrawAsEachInTurn)
         const char* what;
         COLORREF text, bk;
         bool hatched, clip, origins;
+        int w = 5, h = 4, sx = 0, sy = 0;  // the source rectangle
     };
     const Setting settings[] = {
         {"mask colours", kBlack, kWhite, false, false, false},
@@ -499,6 +500,9 @@ TEST(GdiDraw, TransfersAtManyPointsDrawAsEachInTurn)
         {"hatched brush", kBlack, kWhite, true, false, false},
         {"clipped", kBlack, kWhite, false, true, false},
         {"origins moved", kBlack, kWhite, false, false, true},
+        {"negative size", kBlack, kWhite, false, false, true, -4, -3, 1, 1},
+        {"source off its bitmap", kBlack, kWhite, false, false, false, 6, 5, -1, -2},
+        {"part of the source", kBlack, kWhite, false, false, false, 3, 2, 2, 1},
     };
     for (const Setting& s : settings) {
         for (DWORD rop : rops) {
@@ -516,10 +520,10 @@ TEST(GdiDraw, TransfersAtManyPointsDrawAsEachInTurn)
                     SetViewportOrgEx(dst.dc, -3, 4, nullptr);
                 }
                 if (together)
-                    EXPECT_TRUE(BitBltAt(dst.dc, at.data(), int(at.size()), 5, 4, mask.dc, 0, 0, rop));
+                    EXPECT_TRUE(BitBltAt(dst.dc, at.data(), int(at.size()), s.w, s.h, mask.dc, s.sx, s.sy, rop));
                 else
                     for (const POINT& p : at)
-                        BitBlt(dst.dc, p.x, p.y, 5, 4, mask.dc, 0, 0, rop);
+                        BitBlt(dst.dc, p.x, p.y, s.w, s.h, mask.dc, s.sx, s.sy, rop);
                 SelectObject(dst.dc, old);
                 DeleteObject(b);
                 return dst.snapshot();
