@@ -129,6 +129,23 @@
 // to 20), ms, in the given order / randomly interleaved:
 //   sample board      redraw 12.8 / 11.2   pan 11.0 / 10.6
 //   real-size board   redraw 70.4 / 78.7   pan 67.2 / 64.3
+//
+// Then (release, taskset -c 14, client and server on that core, four runs
+// alternating with the build before, each real-size case alone and all
+// four cases shuffled, load average 27 to 34 with the other cores busy):
+// a layer's pads are stamped in runs of one image, each run one transfer
+// set up once (BitBltAt) instead of one BitBlt per pad with its brush
+// selected in and out; the mask's transfers, which leave a pixel or write
+// the brush, are made row by row down the picture, and each fills the
+// runs of its image's set pixels. Real-size board, ms, before -> after,
+// alone / shuffled (real time; the client's processor time about two
+// thirds of it, the rest the server, interrupts and waiting for the core):
+//   redraw   86 to 126 / 61 to 112  ->  51 to 69 / 52 to 71
+//   pan      95 to 160 / 84 to 108  ->  36 to 75 / 35 to 103
+// the pictures the same (picture_diff 0, the same checksums). Where a
+// redraw's client time goes now (perf): the stamps' rows about a fifth,
+// the walk of the pads and their transforms a sixth, the traces a fifth,
+// the interrupts of other cores' disks on this one up to a tenth.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>

@@ -20,6 +20,14 @@
 // all of that net's subnets, and each pin's toeprint, net, package and
 // component number was found by a walk (n^2.8 from 25,000 to 100,000);
 // now by indexes: n^0.97 from 25,000 to 400,000.
+//
+// With the archivers counted (release, taskset -c 13, load average 28),
+// 400,000 objects: write 497 ms, export with tar and gzip 1,385 ms
+// (over_write 2.78), wall 2,106 ms. Of the children's 888 ms nearly all is
+// "gzip -c" of the 21.7 MB tar (1.08 s user alone on this machine; tar
+// 0.04 s): the archivers' fixed command lines leave the compression level
+// and the order of the two runs as they are, so the export stays above
+// twice its own writing for as long as gzip takes longer than the writing.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -40,6 +40,36 @@ void ref_release(RefNode* node)
     mem_free(node, sizeof(RefNode));
 }
 
+// The node before the given one in its reference list: from the node's back
+// link while that still agrees with the list, else by walking the list.
+RefNode* ref_prev_of(ListHead* list, RefNode* node)
+{
+    if (node->owner == list) {
+        RefNode* p = node->prev;
+        if (p ? p->owner == list && p->next == node : list->first == node)
+            return p;
+    }
+    return slist_prev_of(list, node);
+}
+
+// Keeps the back links true once the node is linked between prev and next.
+void ref_hint_linked(ListHead* list, RefNode* node, RefNode* prev, RefNode* next)
+{
+    node->prev = prev;
+    node->owner = list;
+    if (next)
+        next->prev = node;
+}
+
+// ... and once it is taken out from between them.
+void ref_hint_unlinked(RefNode* node, RefNode* prev, RefNode* next)
+{
+    if (next)
+        next->prev = prev;
+    node->prev = nullptr;
+    node->owner = nullptr;
+}
+
 RefNode* ref_live_from(RefNode* n)
 {
     while (n && (!n->rec || static_cast<PadNode*>(n->rec)->removed))
@@ -619,6 +649,7 @@ RefNode* ref_node_append(AppState* app, ListHead* list, void* record)
     auto* n = static_cast<RefNode*>(mem_alloc_or_die(sizeof(RefNode)));
     n->rec = record;
     RefNode* prev = slist_append(list, n);
+    ref_hint_linked(list, n, prev, nullptr);
     undo_record(app, kUndoCreated, kUndoRefNode, list, n, prev, nullptr);
     return n;
 }
@@ -633,9 +664,10 @@ RefNode* ref_node_remove(AppState* app, ListHead* list, RefNode* node)
 {
     if (!list || !node)
         return nullptr;
-    RefNode* prev = slist_prev_of(list, node);
+    RefNode* prev = ref_prev_of(list, node);
     RefNode* next = node->next;
     slist_unlink_at(list, prev, next);
+    ref_hint_unlinked(node, prev, next);
     if (!undo_record(app, kUndoDeleted, kUndoRefNode, list, node, prev, next))
         ref_release(node);
     return next;
@@ -668,6 +700,7 @@ int ref_node_relink(ListHead* list, RefNode* node, RefNode* prev, RefNode* next)
     if (!list || !node)
         return 0;
     slist_relink(list, node, prev, next);
+    ref_hint_linked(list, node, prev, next);
     return 1;
 }
 
@@ -676,6 +709,7 @@ int ref_node_unlink_between(ListHead* list, RefNode* node, RefNode* prev, RefNod
     if (!list || !node)
         return 0;
     slist_unlink_at(list, prev, next);
+    ref_hint_unlinked(node, prev, next);
     return 1;
 }
 

@@ -140,6 +140,11 @@ struct PadNode {
 struct RefNode {
     void* rec;
     RefNode* next;
+    // Back link and list, kept by the reference list's own operations so a
+    // node comes out without a walk; trusted only while they still agree
+    // with the forward links.
+    RefNode* prev;
+    ListHead* owner;
 };
 
 struct AttrRec {

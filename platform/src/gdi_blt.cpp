@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace plat {
 
@@ -133,6 +135,141 @@ bool SetBltGeneralOnly(bool on)
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
 {
     return BitBlt(hdc, x, y, width, height, nullptr, 0, 0, rop);
+}
+
+BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC src, int sx, int sy, DWORD rop)
+{
+    if (count <= 0 || !at) return TRUE;
+    const unsigned code = (rop >> 16) & 0xFF;
+    DrawCtx d;
+    if (!draw_begin(dst, d)) return FALSE;
+    DrawCtx s;
+    const bool need_src = uses_source(code);
+    if (need_src && (!src || !draw_begin(src, s) || !s.surface)) return FALSE;
+    if (!d.surface) return TRUE;
+    PatternAt pat;
+    if (uses_pattern(code)) pat.has = d.brush_paint(d.dc->st.brush, pat.p, R2_COPYPEN);
+    const bool dst_mono = d.surface->mono();
+    const bool src_mono = need_src && s.surface->mono();
+    if (g_general_only || (pat.has && pat.p.hatched) ||
+        (need_src && !(src_mono && !dst_mono && s.surface != d.surface))) {
+        // the general path, one transfer after another
+        BOOL ok = TRUE;
+        for (int i = 0; i < count; ++i)
+            ok = BitBlt(dst, at[i].x, at[i].y, width, height, src, sx, sy, rop) && ok;
+        return ok;
+    }
+    // what every transfer shares: the source's corner, the colours
+    POINT so{0, 0};
+    if (need_src) {
+        so = s.devi(POINT{sx, sy});
+        so.x = std::clamp(so.x, LONG(-536870912), LONG(536870912));
+        so.y = std::clamp(so.y, LONG(-536870912), LONG(536870912));
+    }
+    const std::uint32_t fg = surface_colour(d.surface, d.dc->st.text_colour);
+    const std::uint32_t bg = surface_colour(d.surface, d.dc->st.bk_colour);
+    const std::uint32_t p = pat.has ? pat.p.colour : 0;
+    const std::uint32_t* spx = need_src ? s.surface->px.data() : nullptr;
+    const int sw = need_src ? s.surface->width : 0, sh = need_src ? s.surface->height : 0;
+    // the transfers' rectangles on the destination
+    thread_local std::vector<RECT> rects, sorted;
+    rects.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        rects[std::size_t(i)] = device_rect(d, at[i].x, at[i].y, width, height);
+    // When every transfer leaves a pixel alone or writes one colour there
+    // (whatever the pixel held), no order of the transfers gives another
+    // picture: they are then made row by row down the destination, so that
+    // the rows they share are stored while still in the cache instead of at
+    // random all over a large picture.
+    bool order_free = count >= 64;
+    std::uint32_t fixed_colour = 0;
+    bool any_fixed = false, written[2] = {false, false};  // [0] a clear source bit, [1] a set one
+    for (int k = 0; k < 2; ++k) {
+        const std::uint32_t v = k ? bg : fg;
+        const std::uint32_t ones = apply_rop3(code, p, v, 0xFFFFFFu), zeros = apply_rop3(code, p, v, 0);
+        if (ones == 0xFFFFFFu && zeros == 0)
+            continue;  // kept
+        if (ones != zeros || (any_fixed && zeros != fixed_colour))
+            order_free = false;
+        any_fixed = true;
+        written[k] = true;
+        fixed_colour = zeros;
+    }
+    const RECT* todo = rects.data();
+    if (order_free) {
+        // counted by the row of the top edge, those above the clip first
+        const int top = d.t.clip.top, rows = std::max(0, int(d.t.clip.bottom - d.t.clip.top));
+        thread_local std::vector<int> first;
+        first.assign(std::size_t(rows) + 2, 0);
+        auto row_of = [&](const RECT& r) { return std::size_t(std::clamp(int(r.top) - top + 1, 0, rows + 1)); };
+        for (const RECT& r : rects)
+            ++first[row_of(r)];
+        int sum = 0;
+        for (int& f : first) {
+            const int n = f;
+            f = sum;
+            sum += n;
+        }
+        sorted.resize(std::size_t(count));
+        for (const RECT& r : rects)
+            sorted[std::size_t(first[row_of(r)]++)] = r;
+        todo = sorted.data();
+    }
+    // Order free with a source: each transfer writes one colour along the
+    // runs of source pixels that are written, found once for all of them.
+    struct Run {
+        int row, from, to;  // from the transfer's top left corner
+    };
+    thread_local std::vector<Run> runs;
+    // (one device pixel per unit, so that every transfer covers the same
+    // source pixels)
+    const Mapping& m = d.m;
+    const bool by_runs =
+        order_free && need_src && any_fixed && m.wex == 1 && m.wey == 1 && m.vex == 1 && m.vey == 1;
+    if (by_runs) {
+        runs.clear();
+        const int w = std::abs(width), h = std::abs(height);
+        const int ys = std::max(0, int(so.y)), ye = std::min(sh, int(so.y) + h);
+        const int xs = std::max(0, int(so.x)), xe = std::min(sw, int(so.x) + w);
+        for (int y = ys; y < ye; ++y) {
+            const std::uint32_t* in = spx + std::size_t(y) * std::size_t(sw);
+            for (int x = xs; x < xe;) {
+                if (!written[in[x] != 0]) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x < xe && written[in[x] != 0])
+                    ++x;
+                runs.push_back(Run{y - int(so.y), from - int(so.x), x - int(so.x)});
+            }
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const RECT& r = todo[i];
+        int x0 = std::max(r.left, d.t.clip.left), y0 = std::max(r.top, d.t.clip.top);
+        int x1 = std::min(r.right, d.t.clip.right), y1 = std::min(r.bottom, d.t.clip.bottom);
+        if (need_src) {
+            x0 = std::max(x0, r.left + (0 - so.x));
+            y0 = std::max(y0, r.top + (0 - so.y));
+            x1 = std::min(x1, r.left + (sw - so.x));
+            y1 = std::min(y1, r.top + (sh - so.y));
+        }
+        if (x0 >= x1 || y0 >= y1) continue;
+        add_bounds(d.t, x0, y0, x1, y1);
+        if (by_runs) {
+            for (const Run& run : runs) {
+                const int yy = int(r.top) + run.row;
+                if (yy < y0 || yy >= y1) continue;
+                const int a = std::max(x0, int(r.left) + run.from), b = std::min(x1, int(r.left) + run.to);
+                if (a < b) std::fill(d.t.px + std::size_t(yy) * std::size_t(d.t.width) + a,
+                                     d.t.px + std::size_t(yy) * std::size_t(d.t.width) + b, fixed_colour);
+            }
+            continue;
+        }
+        blt_constant_inputs(d.t, x0, y0, x1, y1, code, p, spx, sw, so.x - r.left, so.y - r.top, bg, fg);
+    }
+    return TRUE;
 }
 
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop)

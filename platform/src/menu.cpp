@@ -26,8 +26,16 @@ struct Menu {
     std::vector<MenuItem> items;
 };
 
+struct Found {
+    Menu* menu = nullptr;
+    std::size_t index = 0;
+};
+
 struct Menus {
     std::map<HMENU, Menu> table;
+    // Items found by identifier below a menu (none found included), kept
+    // until any menu's items change.
+    std::map<std::pair<HMENU, UINT>, Found> by_command;
     std::uintptr_t next = 0x20000;
     std::map<HWND, int> redraws;
     std::map<HWND, HMENU> system;
@@ -51,6 +59,12 @@ Menu* menu(HMENU h)
     return it == menus().table.end() ? nullptr : &it->second;
 }
 
+// Every change to the items or to the table of menus forgets the items found.
+void changed()
+{
+    menus().by_command.clear();
+}
+
 HMENU make(bool popup)
 {
     HMENU h = reinterpret_cast<HMENU>(menus().next);
@@ -59,10 +73,23 @@ HMENU make(bool popup)
     return h;
 }
 
-struct Found {
-    Menu* menu = nullptr;
-    std::size_t index = 0;
-};
+// The first item with the identifier below the menu, depth first.
+Found find_command(Menu* m, UINT id)
+{
+    for (std::size_t i = 0; i < m->items.size(); ++i) {
+        MenuItem& it = m->items[i];
+        if (it.popup) {
+            if (Menu* sub = menu(it.popup)) {
+                Found f = find_command(sub, id);
+                if (f.menu)
+                    return f;
+            }
+        } else if (it.id == id && !(it.flags & MF_SEPARATOR)) {
+            return {m, i};
+        }
+    }
+    return {};
+}
 
 // An item by position, or by identifier anywhere below the menu.
 Found find(HMENU h, UINT where, UINT flags)
@@ -72,17 +99,10 @@ Found find(HMENU h, UINT where, UINT flags)
         return {};
     if (flags & MF_BYPOSITION)
         return where < m->items.size() ? Found{m, where} : Found{};
-    for (std::size_t i = 0; i < m->items.size(); ++i) {
-        MenuItem& it = m->items[i];
-        if (it.popup) {
-            Found f = find(it.popup, where, flags);
-            if (f.menu)
-                return f;
-        } else if (it.id == where && !(it.flags & MF_SEPARATOR)) {
-            return {m, i};
-        }
-    }
-    return {};
+    auto [it, made] = menus().by_command.try_emplace({h, where});
+    if (made)
+        it->second = find_command(m, where);
+    return it->second;
 }
 
 MenuItem make_item(UINT flags, UINT_PTR id, const char* text)
@@ -141,6 +161,7 @@ void menus_reset()
 {
     Menus& m = menus();
     m.table.clear();
+    m.by_command.clear();
     m.redraws.clear();
     m.system.clear();
 }
@@ -188,6 +209,7 @@ BOOL DestroyMenu(HMENU h)
         if (it.popup)
             subs.push_back(it.popup);
     menus().table.erase(h);
+    changed();
     for (HMENU s : subs)
         DestroyMenu(s);
     return TRUE;
@@ -199,6 +221,7 @@ BOOL AppendMenu(HMENU h, UINT flags, UINT_PTR id, const char* text)
     if (!m)
         return FALSE;
     m->items.push_back(make_item(flags, id, text));
+    changed();
     return TRUE;
 }
 
@@ -209,12 +232,14 @@ BOOL InsertMenu(HMENU h, UINT where, UINT flags, UINT_PTR id, const char* text)
         return FALSE;
     if ((flags & MF_BYPOSITION) && (where == UINT(-1) || where >= m->items.size())) {
         m->items.push_back(make_item(flags, id, text));
+        changed();
         return TRUE;
     }
     Found f = find(h, where, flags);
     if (!f.menu)
         return FALSE;
     f.menu->items.insert(f.menu->items.begin() + std::ptrdiff_t(f.index), make_item(flags, id, text));
+    changed();
     return TRUE;
 }
 
@@ -224,6 +249,7 @@ BOOL ModifyMenu(HMENU h, UINT where, UINT flags, UINT_PTR id, const char* text)
     if (!f.menu)
         return FALSE;
     f.menu->items[f.index] = make_item(flags, id, text);
+    changed();
     return TRUE;
 }
 
@@ -233,6 +259,7 @@ BOOL RemoveMenu(HMENU h, UINT where, UINT flags)
     if (!f.menu)
         return FALSE;
     f.menu->items.erase(f.menu->items.begin() + std::ptrdiff_t(f.index));
+    changed();
     return TRUE;
 }
 
@@ -243,6 +270,7 @@ BOOL DeleteMenu(HMENU h, UINT where, UINT flags)
         return FALSE;
     HMENU sub = f.menu->items[f.index].popup;
     f.menu->items.erase(f.menu->items.begin() + std::ptrdiff_t(f.index));
+    changed();
     if (sub)
         DestroyMenu(sub);
     return TRUE;

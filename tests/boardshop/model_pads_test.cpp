@@ -1,5 +1,8 @@
 // Pads: removed pads are skipped until purged, scope membership, the
 // reference nodes of registered pads, ids.
+#include <algorithm>
+#include <vector>
+
 #include "frame/frame.h"
 #include "model/records.h"
 
@@ -82,6 +85,64 @@ TEST(ModelPads, UnregisterRemovesTheReferenceNode)
     EXPECT_EQ(pad_ref_first(lyr_pad_refs(f.top)), nullptr);  // removed pads are skipped
     pad_list_free(none, pads, 1);
     EXPECT_EQ(lyr_pad_refs(f.top)->first, nullptr);
+}
+
+// The layer's references, in list order, with first, last and count agreeing.
+std::vector<PadNode*> refs_of(ListHead* refs)
+{
+    std::vector<PadNode*> seen;
+    RefNode* last = nullptr;
+    for (auto* n = static_cast<RefNode*>(refs->first); n; n = n->next) {
+        seen.push_back(static_cast<PadNode*>(n->rec));
+        last = n;
+    }
+    EXPECT_EQ(refs->last, last);
+    EXPECT_EQ(refs->count, std::int32_t(seen.size()));
+    return seen;
+}
+
+// References taken out in any order, put back between their neighbours (as
+// undo does) and taken out again leave the list whole each time.
+TEST(ModelPads, ReferencesComeOutInAnyOrderAndGoBackBetweenTheirNeighbours)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> order;  // pads unregistered, by index
+    };
+    const Case cases[] = {
+        {"first to last", {0, 1, 2, 3, 4}},
+        {"last to first", {4, 3, 2, 1, 0}},
+        {"middle out", {2, 1, 3, 0, 4}},
+        {"every other", {1, 3, 0, 4, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ListHead* pads = lst_new_counted();
+        std::vector<PadNode*> p;
+        for (int i = 0; i < 5; ++i)
+            p.push_back(pad_create(nullptr, pads, i, 0, f.top, 2, nullptr, 1));
+        ListHead* refs = lyr_pad_refs(f.top);
+        std::vector<PadNode*> left = p;
+        // Out one by one through the unlink undo uses, each back between the
+        // neighbours it had, then out for good.
+        for (int i : c.order) {
+            RefNode* node = p[std::size_t(i)]->layer_ref;
+            RefNode* prev = nullptr;
+            for (auto* n = static_cast<RefNode*>(refs->first); n && n != node; n = n->next)
+                prev = n;
+            RefNode* next = node->next;
+            ref_node_unlink_between(refs, node, prev, next);
+            ref_node_relink(refs, node, prev, next);
+            EXPECT_EQ(refs_of(refs), left);
+            ref_node_remove(nullptr, refs, node);
+            p[std::size_t(i)]->layer_ref = nullptr;
+            left.erase(std::find(left.begin(), left.end(), p[std::size_t(i)]));
+            EXPECT_EQ(refs_of(refs), left);
+        }
+        EXPECT_EQ(refs->first, nullptr);
+        pad_list_free(nullptr, pads, 0);
+    }
 }
 
 TEST(ModelPads, ReferencePurgeDropsRemovedPads)

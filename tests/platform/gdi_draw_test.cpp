@@ -472,6 +472,67 @@ TEST(GdiDraw, FastBlockTransfersInARowMatchTheGeneralPath)
     EXPECT_NE(general, Canvas(20, 14, 24, RGB(0x30, 0x60, 0x90)).snapshot()) << "the transfers drew nothing";
 }
 
+// Many transfers of one source in one call draw what the same transfers
+// one after another draw: for each raster operation, with the view's mask
+// colours (where the operation leaves a pixel or writes the brush, and the
+// call may take the transfers in another order) and with others, a hatched
+// brush, a clip and moved origins; the points overlap and run off every edge.
+TEST(GdiDraw, TransfersAtManyPointsDrawAsEachInTurn)
+{
+    Canvas mask(5, 4, 1, 0);
+    std::mt19937 rng(29);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            if (rng() & 1) SetPixel(mask.dc, x, y, kWhite);
+    std::vector<POINT> at;
+    for (int i = 0; i < 400; ++i)
+        at.push_back(POINT{int(rng() % 40) - 5, int(rng() % 30) - 5});
+    const DWORD rops[] = {0x00E20746, 0x006A01E9, SRCCOPY, SRCPAINT, SRCINVERT, SRCAND, PATCOPY, PATINVERT, MERGECOPY};
+    struct Setting {
+        const char* what;
+        COLORREF text, bk;
+        bool hatched, clip, origins;
+        int w = 5, h = 4, sx = 0, sy = 0;  // the source rectangle
+    };
+    const Setting settings[] = {
+        {"mask colours", kBlack, kWhite, false, false, false},
+        {"other colours", RGB(0x12, 0x9E, 0x44), RGB(0xE1, 0x07, 0xB6), false, false, false},
+        {"hatched brush", kBlack, kWhite, true, false, false},
+        {"clipped", kBlack, kWhite, false, true, false},
+        {"origins moved", kBlack, kWhite, false, false, true},
+        {"negative size", kBlack, kWhite, false, false, true, -4, -3, 1, 1},
+        {"source off its bitmap", kBlack, kWhite, false, false, false, 6, 5, -1, -2},
+        {"part of the source", kBlack, kWhite, false, false, false, 3, 2, 2, 1},
+    };
+    for (const Setting& s : settings) {
+        for (DWORD rop : rops) {
+            SCOPED_TRACE(std::string(s.what) + " rop " + std::to_string(rop));
+            auto run = [&](bool together) {
+                Canvas dst(32, 22, 24, RGB(0x30, 0x60, 0x90));
+                SetTextColor(dst.dc, s.text);
+                SetBkColor(dst.dc, s.bk);
+                HBRUSH b = s.hatched ? CreateHatchBrush(HS_CROSS, RGB(0x5A, 0xC3, 0x0F))
+                                     : CreateSolidBrush(RGB(0x5A, 0xC3, 0x0F));
+                HGDIOBJ old = SelectObject(dst.dc, b);
+                if (s.clip) IntersectClipRect(dst.dc, 3, 2, 25, 17);
+                if (s.origins) {
+                    SetWindowOrgEx(dst.dc, 2, -1, nullptr);
+                    SetViewportOrgEx(dst.dc, -3, 4, nullptr);
+                }
+                if (together)
+                    EXPECT_TRUE(BitBltAt(dst.dc, at.data(), int(at.size()), s.w, s.h, mask.dc, s.sx, s.sy, rop));
+                else
+                    for (const POINT& p : at)
+                        BitBlt(dst.dc, p.x, p.y, s.w, s.h, mask.dc, s.sx, s.sy, rop);
+                SelectObject(dst.dc, old);
+                DeleteObject(b);
+                return dst.snapshot();
+            };
+            EXPECT_EQ(run(true), run(false));
+        }
+    }
+}
+
 // Polylines of one batch, a long one before short ones, each drawn as the
 // same polyline drawn alone draws it.
 TEST(GdiDraw, PolylinesOfABatchDrawAsEachAlone)

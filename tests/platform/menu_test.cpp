@@ -80,6 +80,54 @@ TEST_F(MenuTest, InsertAppendAndDeleteByIdentifierOrPosition)
     EXPECT_EQ(menu_bar_redraw_count(main), 1);
 }
 
+// An item found by identifier once (and one not found) is found again where
+// each change of the menus leaves it: the lookups repeat for every undo
+// record, so their answers are kept, and must follow every change.
+TEST_F(MenuTest, ItemsFoundByIdentifierFollowEveryChangeOfTheMenus)
+{
+    struct Case {
+        const char* what;
+        void (*change)(HMENU bar);
+        UINT id;
+        bool found;
+        const char* text;  // the item's text when found
+    };
+    const Case cases[] = {
+        {"an item inserted before it", [](HMENU b) { InsertMenu(b, 102, MF_BYCOMMAND | MF_STRING, 103, "New"); }, 102,
+         true, "E&xit"},
+        {"an earlier item of its id inserted", [](HMENU b) { InsertMenu(b, 101, MF_BYCOMMAND | MF_STRING, 102, "Twin"); },
+         102, true, "Twin"},
+        {"it removed", [](HMENU b) { RemoveMenu(b, 102, MF_BYCOMMAND); }, 102, false, ""},
+        {"it deleted by position", [](HMENU b) { DeleteMenu(GetSubMenu(b, 0), 2, MF_BYPOSITION); }, 102, false, ""},
+        {"it changed into another id", [](HMENU b) { ModifyMenu(b, 102, MF_BYCOMMAND | MF_STRING, 105, "Quit"); }, 102,
+         false, ""},
+        {"another changed into its id", [](HMENU b) { ModifyMenu(b, 101, MF_BYCOMMAND | MF_STRING, 999, "Late"); }, 999,
+         true, "Late"},
+        {"it appended", [](HMENU b) { AppendMenu(GetSubMenu(b, 1), MF_STRING, 999, "Added"); }, 999, true, "Added"},
+        {"its popup deleted", [](HMENU b) { DeleteMenu(b, 0, MF_BYPOSITION); }, 101, false, ""},
+        {"its popup destroyed", [](HMENU b) { DestroyMenu(GetSubMenu(b, 1)); }, 410, false, ""},
+        {"a popup holding it inserted", [](HMENU b) {
+             HMENU p = CreatePopupMenu();
+             AppendMenu(p, MF_STRING, 999, "In popup");
+             InsertMenu(b, 0, MF_BYPOSITION | MF_POPUP, UINT_PTR(p), "&Edit");
+         }, 999, true, "In popup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HMENU b = LoadMenu(nullptr, "camedmenu");
+        for (UINT id : {101u, 102u, 410u, 999u})  // each looked up before the change
+            GetMenuState(b, id, MF_BYCOMMAND);
+        c.change(b);
+        char text[32] = "";
+        EXPECT_EQ(GetMenuString(b, c.id, text, sizeof text, MF_BYCOMMAND) > 0, c.found);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(EnableMenuItem(b, c.id, MF_BYCOMMAND | MF_GRAYED), c.found ? BOOL(MF_ENABLED) : BOOL(-1));
+        if (c.found)
+            EXPECT_EQ(GetMenuState(b, c.id, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
+        DestroyMenu(b);
+    }
+}
+
 TEST_F(MenuTest, ChoosingAnItemOpensItsPopupThenPostsTheCommand)
 {
     EXPECT_TRUE(menu_choose(main, 410));

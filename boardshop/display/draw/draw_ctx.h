@@ -45,6 +45,7 @@ struct StepDrawState {
 };
 
 struct FlashImage;
+struct FlashStamps;
 struct DbPoint;
 struct Box;
 struct ListHead;
@@ -110,6 +111,7 @@ struct DrawCtx {
     std::int32_t mask_fill;
     std::int32_t quad_fallback;
     std::int32_t wide_coords;
+    FlashStamps* stamps;  // set: bitmap flashes wait there (draw_flash_stamps_flush)
 };
 
 // Saved part of a context while drawing into a bitmap.

@@ -306,11 +306,35 @@ void draw_aperture_outline(std::int32_t x, std::int32_t y, Aperture* a, DrawCtx*
         SelectObject(ctx->dc, old_brush);
 }
 
+void draw_flash_stamps_flush(DrawCtx* ctx)
+{
+    FlashStamps* q = ctx->stamps;
+    if (!q || q->count == 0)
+        return;
+    FlashImage* e = q->image;
+    if (ctx->flash_image_selected != e) {
+        HGDIOBJ prev = SelectObject(draw_ctx_flash_dc(ctx), e->bitmap);
+        if (!ctx->flash_dc_saved)
+            ctx->flash_dc_saved = prev;
+        ctx->flash_image_selected = e;
+    }
+    gdi_batch_flush(ctx->cache, ctx->dc);
+    HGDIOBJ old = ctx->flash_brush ? SelectObject(ctx->dc, ctx->flash_brush) : nullptr;
+    BitBltAt(ctx->dc, q->at, q->count, e->image_w, e->image_h, draw_ctx_flash_dc(ctx), 0, 0, ctx->mask_rop);
+    if (old)
+        SelectObject(ctx->dc, old);
+    q->count = 0;
+}
+
 void draw_flash_image(AppState* app, std::int32_t x, std::int32_t y, FlashImage* e, DrawCtx* ctx)
 {
     draw_poll(app, ctx);
     if (!e)
         return;
+    // anything but another stamp of the waiting image comes after the waiting stamps
+    if (ctx->stamps && ctx->stamps->count &&
+        (e != ctx->stamps->image || e->state != kFlashBitmap || ctx->xform->extra_rotation != 0))
+        draw_flash_stamps_flush(ctx);
     if (e->state == kFlashUndecided)
         flash_image_decide(app, e, ctx);
     switch (e->state) {
@@ -332,6 +356,14 @@ void draw_flash_image(AppState* app, std::int32_t x, std::int32_t y, FlashImage*
                          &by, ctx->xform);
         const std::int32_t left = e->offset_x > 0 ? std::min(ax, bx) : std::max(ax, bx);
         const std::int32_t top = e->offset_y > 0 ? std::min(ay, by) : std::max(ay, by);
+        if (FlashStamps* q = ctx->stamps) {
+            if (q->count == FlashStamps::kMax)
+                draw_flash_stamps_flush(ctx);
+            q->image = e;
+            q->at[q->count++] = POINT{dev_add_clamp(left, -1), top};
+            ctx->drawn = 1;
+            break;
+        }
         gdi_batch_flush(ctx->cache, ctx->dc);
         HGDIOBJ old = ctx->flash_brush ? SelectObject(ctx->dc, ctx->flash_brush) : nullptr;
         BitBlt(ctx->dc, dev_add_clamp(left, -1), top, e->image_w, e->image_h, draw_ctx_flash_dc(ctx), 0, 0,

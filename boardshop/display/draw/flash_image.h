@@ -60,6 +60,17 @@ int flash_image_wants_bitmap(const FlashImage* entry, const DrawCtx* ctx);
 plat::HBITMAP flash_bitmap_make(Aperture* aperture, DrawCtx* ctx);
 
 void draw_flash_image(AppState* app, std::int32_t x, std::int32_t y, FlashImage* entry, DrawCtx* ctx);
+// Flash stamps of one image waiting to be transferred together: while a
+// context holds such a queue, draw_flash_image puts its bitmap stamps into
+// it and draws whatever else it draws only after the waiting stamps.
+struct FlashStamps {
+    static constexpr int kMax = 1 << 18;
+    FlashImage* image = nullptr;
+    int count = 0;
+    plat::POINT at[kMax];
+};
+// The waiting stamps drawn, in the order they came.
+void draw_flash_stamps_flush(DrawCtx* ctx);
 void draw_flash_culled(AppState* app, std::int32_t x, std::int32_t y, FlashImage* entry, DrawCtx* ctx);
 void draw_aperture_outline(std::int32_t x, std::int32_t y, Aperture* aperture, DrawCtx* ctx);
 int draw_dcode_flash_at(AppState* app, int index, std::int32_t x, std::int32_t y, const Placement* placement,

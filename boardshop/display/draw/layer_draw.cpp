@@ -320,12 +320,22 @@ void draw_layer_flashes(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage
 {
     if (ctx->annotate_gate && !layer->flash_visible)
         return;
-    if (layer->pad_refs)
+    if (layer->pad_refs) {
+        // the layer's pads stamped in runs of one image, each run one transfer
+        static FlashStamps* const stamps = new FlashStamps;  // the views draw on one thread
+        FlashStamps* outer = ctx->stamps;
+        if (!outer)
+            ctx->stamps = stamps;
         for (RefNode* r = static_cast<RefNode*>(layer->pad_refs->first); r && !ctx->aborted; r = r->next) {
             auto* pad = static_cast<PadNode*>(r->rec);
             if (pad && !pad->removed)
                 ldraw_flash(app, pad->dcode, pad->x, pad->y, ctx, table);
         }
+        if (!outer) {
+            draw_flash_stamps_flush(ctx);
+            ctx->stamps = nullptr;
+        }
+    }
     // the design's loose vias, then each net's vias in net order
     if (ListHead* vias = dsn_via_list(app))
         for (Via* v = static_cast<Via*>(vias->first); v && !ctx->aborted; v = v->next)

@@ -349,6 +349,9 @@ BOOL InvertRect(HDC hdc, const RECT* rect);
 BOOL DrawFocusRect(HDC hdc, const RECT* rect);
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop);
+// BitBlt of the same source rectangle at each of the points in turn, with
+// the transfer set up once (a view stamps thousands of flashes so).
+BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC src, int sx, int sy, DWORD rop);
 // Tests only: with `on`, every block transfer takes the general per-pixel
 // path, so the fast paths can be compared with it; returns the old setting.
 bool SetBltGeneralOnly(bool on);
