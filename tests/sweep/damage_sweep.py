@@ -530,6 +530,9 @@ class Input:
         self.r = r
         text = source_text(r, prep)
         lines = split_lines(text)
+        # a case's damaged text is made only when its run is laid out: held
+        # all at once, every line of a large file takes memory as its square
+        self.lines = lines
         self.cases, self.meta, self.notes = [], {}, []
         for i in chosen_lines(len(lines), args):
             for kind in KINDS:
@@ -538,7 +541,7 @@ class Input:
                     continue
                 name = "c%06d" % len(self.meta)
                 self.meta[name] = (i, kind, d[1], lines[i].rstrip("\r\n"))
-                self.cases.append((name, "".join(d[0])))
+                self.cases.append(name)
         folder = case_folder(args, r, prep)
         try:
             ref = [("ref1", place(r, prep, folder, "ref1", text))]
@@ -564,9 +567,13 @@ def sweep_chunk(args, inp, prep, chunk):
     notes, failures = [], 0
     folder = case_folder(args, r, prep)
     try:
-        laid = [(name, place(r, prep, folder, name, body)) for name, body in chunk]
+        laid = []
+        for name in chunk:
+            i, kind = inp.meta[name][:2]
+            body = "".join(damage(inp.lines, i, kind, r.name)[0])
+            laid.append((name, place(r, prep, folder, name, body)))
         res = run_cases(args.program_for(r, folder), r, prep, folder, laid)
-        for name, _ in chunk:
+        for name in chunk:
             i, kind, value, line = inp.meta[name]
             verdict, why = classify(r, name, value, res[name], inp.clean)
             row = rows[kind]
