@@ -8,6 +8,7 @@
 
 #include "aperture/aperture.h"
 #include "cadx/mentor_internal.h"
+#include "model/fields.h"
 #include "model/import_guard.h"
 #include "design/design.h"
 #include "design/footprint.h"
@@ -70,6 +71,25 @@ int mentor_field_angle(MentorImport* import, const MentorToken* token, double* o
         return 0;
     *out = 0.0;
     return mentor_error(import, token, "Angle out of range\n");
+}
+
+// The layer of a drawing statement, field 1 of its record: a name the
+// layers file lists. Another name would leave what it draws on no layer: an
+// error naming the statement and the field, and 1. No name draws on none.
+int mentor_geom_layer(MentorImport* import, const MentorToken* token, const char* statement, const std::string& name)
+{
+    if (name.empty() || mentor_layer_find(import, name.c_str()))
+        return 0;
+    ImportFault fault{};
+    Fields f;
+    const char* texts[] = {name.c_str()};
+    fields_set(&f, texts, 1);
+    f.file = import->current_file;
+    f.line = token->start_line;
+    f.record = statement;
+    f.fault = &fault;
+    field_fault(&f, 0, "layer", "names no layer of the layers file");
+    return mentor_error_at(import, token->start_line, (std::string(fault.what) + "\n").c_str());
 }
 
 // The current geometry's items or pads; none without a geometry.
@@ -372,6 +392,10 @@ int mentor_geom_path(MentorImport* import, MentorToken* token, bool polygon)
         mentor_drop_points(import, &f.points);
         return 0;
     }
+    if (mentor_geom_layer(import, token, polygon ? "$$polygon" : "$$path", f.layer)) {
+        mentor_drop_points(import, &f.points);
+        return 1;
+    }
     AppState* app = import->state;
     DrawAttr attr{};
     mentor_line_attr(import, f.layer.c_str(), polygon ? 0.0 : f.width, &attr);
@@ -437,12 +461,19 @@ int mentor_geom_arc(MentorImport* import, MentorToken* token)
         kMentorFieldNumber, kMentorFieldNumber, kMentorFieldNumber, kMentorFieldNumber,
         kMentorFieldString, kMentorFieldKeyword, kMentorFieldKeyword,
     };
+    // the layer, the three points and the width (which may be left empty)
+    // are always written
+    static const FieldRecord kRecord = {"$$arc", 8, 11};
+    static const char* const kNames[] = {"layer", "x1", "y1", "x2", "y2", "x3", "y3"};
     MentorArcFields f{};
-    if (mentor_expect_open(token) || mentor_field_list(import, token, kClasses, 11, 0, mentor_arc_field, &f))
+    if (mentor_expect_open(token) || mentor_field_list(import, token, kClasses, 11, 0, mentor_arc_field, &f) ||
+        mentor_fields_required(import, token, &kRecord, kNames, 7))
         return 1;
     ListHead* items = mentor_current_items(import);
     if (!items || f.centre != kMkCenterAbsent || f.radius != kMkRadiusAbsent)
         return 0;
+    if (mentor_geom_layer(import, token, "$$arc", f.layer))
+        return 1;
     AppState* app = import->state;
     DrawAttr attr{};
     mentor_line_attr(import, f.layer.c_str(), f.values[6], &attr);
@@ -508,12 +539,19 @@ int mentor_geom_circle(MentorImport* import, MentorToken* token)
         kMentorFieldString, kMentorFieldNumber, kMentorFieldNumber, kMentorFieldNumber,
         kMentorFieldNumber, kMentorFieldString, kMentorFieldKeyword,
     };
+    // the layer, the centre, the size and the width (which may be left
+    // empty) are always written
+    static const FieldRecord kRecord = {"$$circle", 5, 7};
+    static const char* const kNames[] = {"layer", "x", "y", "size"};
     MentorCircleFields f{};
-    if (mentor_expect_open(token) || mentor_field_list(import, token, kClasses, 7, 0, mentor_circle_field, &f))
+    if (mentor_expect_open(token) || mentor_field_list(import, token, kClasses, 7, 0, mentor_circle_field, &f) ||
+        mentor_fields_required(import, token, &kRecord, kNames, 4))
         return 1;
     ListHead* pads = mentor_current_pads(import);
     if (!pads)
         return 0;
+    if (mentor_geom_layer(import, token, "$$circle", f.layer))
+        return 1;
     AppState* app = import->state;
     std::int32_t size = 0;
     if (f.radius == kMkNoRadius || f.radius == kMkRadiusAbsent)
@@ -578,6 +616,8 @@ int mentor_geom_text(MentorImport* import, MentorToken* token)
     ListHead* items = mentor_current_items(import);
     if (!items)
         return 0;
+    if (mentor_geom_layer(import, token, "$$text", layer))
+        return 1;
     AppState* app = import->state;
     DrawAttr attr{};
     if (f.line_width == 0.0) {

@@ -102,6 +102,13 @@ enum MentorFieldClass { kMentorFieldKeyword, kMentorFieldString, kMentorFieldNum
 using MentorFieldStore = int (*)(MentorImport* import, MentorToken* token, int index, void* fields);
 int mentor_field_list(MentorImport* import, MentorToken* token, const MentorFieldClass* classes, int count,
                       int first_index, MentorFieldStore store, void* fields);
+// After a field list: it held the fields of the record kind (at least its
+// least, a field left empty between commas counted), the first `valued` of
+// them each with a value (names: theirs); else an error naming the record
+// and the field at the token's line, and 1.
+struct FieldRecord;
+int mentor_fields_required(MentorImport* import, const MentorToken* token, const FieldRecord* kind,
+                           const char* const* names, int valued);
 
 // ---- keywords and units -------------------------------------------------------
 
@@ -318,6 +325,8 @@ struct MentorImport {
     std::int32_t cancelled;  // the user pressed Cancel on a meter
     std::int32_t plane_flag;
     std::int32_t expect_comma;
+    std::uint32_t fields_given;  // bit i: field i of the last field list had a value
+    std::int32_t fields_count;   // the fields of the last field list, empty ones counted
     std::int32_t units;  // keyword code of the units in force
     MentorPointList points;
     MentorGeometry* geometry;  // the geometry being read, or none

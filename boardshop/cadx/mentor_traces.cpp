@@ -203,6 +203,20 @@ int mentor_trace_comment(MentorImport* import, MentorToken* token, bool* pending
         *pending = true;
         return 0;
     }
+    if (token->kind == kMentorWord && std::strcmp(token->text, "NET") == 0 && token->line_ended) {
+        // "# NET" sets the net of the traces after it: without its name they
+        // would go to the net before
+        ImportFault fault{};
+        Fields f;
+        const char* texts[] = {"#", "NET"};
+        fields_set(&f, texts, 2);
+        f.file = import->current_file;
+        f.line = line;
+        f.record = "# NET";
+        f.fault = &fault;
+        field_fault(&f, 2, "net name", "is missing");
+        return mentor_error_at(import, line, (std::string(fault.what) + "\n").c_str());
+    }
     if (token->kind == kMentorWord && std::strcmp(token->text, "NET") == 0 && !token->line_ended) {
         if (mentor_token_next(token))
             return 1;

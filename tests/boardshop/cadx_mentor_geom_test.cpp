@@ -490,7 +490,7 @@ TEST_F(MentorGeomTest, ComponentsArePlacedAndNetsJoinTheirPins)
                            "NET 'A' U1-1 'U2-1' (NET_TYPE, \"fast\")\n"
                            "NET 'A' U2-2\n"
                            "NET 'B' U1-2 (NET_TYPE, \"SLOW\") U9-1\n"
-                           "NET 'A_NAME_LONGER_THAN_15' U1-9\n");
+                           "NET 'A_NAME_LONGER_THAN_15' U9-9\n");
     str_copy_n(import.nets_path, home.file("nets").c_str(), sizeof import.nets_path);
     ASSERT_EQ(mentor_read_nets(&import), 0);
     CompPin* u1p1 = static_cast<CompPin*>(cmp_pins(u1)->first);
@@ -513,8 +513,9 @@ TEST_F(MentorGeomTest, ComponentsArePlacedAndNetsJoinTheirPins)
         const char* said;
     } damaged[] = {
         {"NET 'A'", "Line 2: A NET line names no member\n"},
-        {"NET 'A' U1", "Line 2: The net member U1 is no REF-PIN\n"},
-        {"NET 'A' U1-1 U2", "Line 2: The net member U2 is no REF-PIN\n"},
+        {"NET 'A' U1", "Line 2: NET record: field 3 (member) \"U1\" is no REF-PIN\n"},
+        {"NET 'A' U1-1 U2", "Line 2: NET record: field 4 (member) \"U2\" is no REF-PIN\n"},
+        {"NET 'A' U1-1 (NET_TYPE, \"x\") U2-9", "Line 2: NET record: field 5 (member) \"U2-9\" names no pin of its part\n"},
         {"NET 'A U1-1 U2-1", "Line 2: A NET line without its quoted net name\n"},
     };
     for (const auto& c : damaged) {
