@@ -27,6 +27,7 @@ constexpr int kMcTop = 0, kMcInternal = 1, kMcNegPlane = 2, kMcBottom = 3, kMcPo
 constexpr int kMcGroupWords = 10;
 constexpr int kMcGroupsKept = 4;
 constexpr int kMcBottomSide = 2;
+constexpr const char* kMcBeyond = "is beyond the database limit of 715000000 units";
 
 struct MentorRefloc {
     std::string units;
@@ -315,7 +316,8 @@ void mentor_refloc_texts(MentorImport* import, FootprintDef* footprint, Componen
         mentor_comp_fields(import, &f, &fault, g.data(), kMcGroupWords, "REFLOC", line);
         const double scale = mentor_factor(import->units, kMkTmil);
         bool good = mentor_refloc_number(&f, 0, "x", &x) && mentor_refloc_number(&f, 1, "y", &y) &&
-                    mentor_refloc_number(&f, 2, "angle", &angle) && mentor_refloc_number(&f, 4, "height", &height) &&
+                    mentor_refloc_number(&f, 2, "angle", &angle) &&
+                    mentor_refloc_number(&f, 4, "height", &height) &&
                     mentor_refloc_number(&f, 6, "line width", &width);
         if (good && !import_angle_ok(angle))
             good = field_fault(&f, 2, "angle", "is not an angle");
@@ -324,7 +326,7 @@ void mentor_refloc_texts(MentorImport* import, FootprintDef* footprint, Componen
         const char* const names[] = {"x", "y", "height", "line width"};
         for (int i = 0; good && i < 4; ++i)
             if (!import_coord_ok(values[i] * scale))
-                good = field_fault(&f, fields[i], names[i], "is beyond the database limit of 715000000 units");
+                good = field_fault(&f, fields[i], names[i], kMcBeyond);
         if (!good) {
             mentor_comp_fault(import, fault, line);
             import->units = saved;
@@ -378,12 +380,12 @@ int mentor_place_component(MentorImport* import, const std::string& record, cons
     double fx = 0.0, fy = 0.0, rotation = 0.0;
     std::int32_t side = 0;
     const double scale = mentor_factor(import->units, kMkTn);
-    bool good = field_real(&f, 4, "x", &fx) && field_real(&f, 5, "y", &fy) && field_int(&f, 6, "side", &side) &&
-                field_angle(&f, 7, "rotation", &rotation);
+    bool good = field_real(&f, 4, "x", &fx) && field_real(&f, 5, "y", &fy) &&
+                field_int(&f, 6, "side", &side) && field_angle(&f, 7, "rotation", &rotation);
     if (good && !import_coord_ok(fx * scale))
-        good = field_fault(&f, 4, "x", "is beyond the database limit of 715000000 units");
+        good = field_fault(&f, 4, "x", kMcBeyond);
     if (good && !import_coord_ok(fy * scale))
-        good = field_fault(&f, 5, "y", "is beyond the database limit of 715000000 units");
+        good = field_fault(&f, 5, "y", kMcBeyond);
     if (!good) {
         mentor_comp_fault(import, fault, line);
         return 0;

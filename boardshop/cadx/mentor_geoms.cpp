@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "aperture/aperture.h"
 #include "cadx/mentor_internal.h"
@@ -73,23 +74,49 @@ int mentor_field_angle(MentorImport* import, const MentorToken* token, double* o
     return mentor_error(import, token, "Angle out of range\n");
 }
 
-// The layer of a drawing statement, field 1 of its record: a name the
-// layers file lists. Another name would leave what it draws on no layer: an
-// error naming the statement and the field, and 1. No name draws on none.
-int mentor_geom_layer(MentorImport* import, const MentorToken* token, const char* statement, const std::string& name)
+// A damaged field of a statement (field index of its list, the text it
+// holds): the import's error naming the statement and the field at the
+// token's line, and 1.
+int mentor_geom_field_fault(MentorImport* import, const MentorToken* token, const char* statement, int index,
+                            const char* text, const char* name, const char* what)
 {
-    if (name.empty() || mentor_layer_find(import, name.c_str()))
-        return 0;
     ImportFault fault{};
     Fields f;
-    const char* texts[] = {name.c_str()};
-    fields_set(&f, texts, 1);
+    std::vector<const char*> texts(static_cast<std::size_t>(index), "");
+    texts.push_back(text);
+    fields_set(&f, texts.data(), index + 1);
     f.file = import->current_file;
     f.line = token->start_line;
     f.record = statement;
     f.fault = &fault;
-    field_fault(&f, 0, "layer", "names no layer of the layers file");
+    field_fault(&f, index, name, what);
     return mentor_error_at(import, token->start_line, (std::string(fault.what) + "\n").c_str());
+}
+
+// The layer of a drawing statement, field 1 of its record: a name the
+// layers file lists. Another name would leave what it draws on no layer: an
+// error naming the statement and the field, and 1. No name draws on none.
+int mentor_geom_layer(MentorImport* import, const MentorToken* token, const char* statement,
+                      const std::string& name)
+{
+    if (name.empty() || mentor_layer_find(import, name.c_str()))
+        return 0;
+    return mentor_geom_field_fault(import, token, statement, 0, name.c_str(), "layer",
+                                   "names no layer of the layers file");
+}
+
+// A length field of a statement in the units in force: beyond the database
+// it is damage, an error naming the field, and 1.
+int mentor_geom_range(MentorImport* import, const MentorToken* token, const char* statement, int index,
+                      const char* name, double value)
+{
+    const std::int32_t units = import->geometry ? import->geometry->units : import->units;
+    if (import_coord_ok(value * mentor_factor(units, kMkTmil)))
+        return 0;
+    char text[40];
+    str_format(text, sizeof text, "%g", value);
+    return mentor_geom_field_fault(import, token, statement, index, text, name,
+                                   "is beyond the database limit of 715000000 units");
 }
 
 // The current geometry's items or pads; none without a geometry.
@@ -466,7 +493,8 @@ int mentor_geom_arc(MentorImport* import, MentorToken* token)
     static const FieldRecord kRecord = {"$$arc", 8, 11};
     static const char* const kNames[] = {"layer", "x1", "y1", "x2", "y2", "x3", "y3"};
     MentorArcFields f{};
-    if (mentor_expect_open(token) || mentor_field_list(import, token, kClasses, 11, 0, mentor_arc_field, &f) ||
+    if (mentor_expect_open(token) ||
+        mentor_field_list(import, token, kClasses, 11, 0, mentor_arc_field, &f) ||
         mentor_fields_required(import, token, &kRecord, kNames, 7))
         return 1;
     ListHead* items = mentor_current_items(import);
@@ -544,13 +572,19 @@ int mentor_geom_circle(MentorImport* import, MentorToken* token)
     static const FieldRecord kRecord = {"$$circle", 5, 7};
     static const char* const kNames[] = {"layer", "x", "y", "size"};
     MentorCircleFields f{};
-    if (mentor_expect_open(token) || mentor_field_list(import, token, kClasses, 7, 0, mentor_circle_field, &f) ||
+    if (mentor_expect_open(token) ||
+        mentor_field_list(import, token, kClasses, 7, 0, mentor_circle_field, &f) ||
         mentor_fields_required(import, token, &kRecord, kNames, 4))
         return 1;
     ListHead* pads = mentor_current_pads(import);
     if (!pads)
         return 0;
-    if (mentor_geom_layer(import, token, "$$circle", f.layer))
+    const double diameter = f.radius == kMkRadius ? 2.0 * f.size : f.size;
+    if (mentor_geom_layer(import, token, "$$circle", f.layer) ||
+        mentor_geom_range(import, token, "$$circle", 1, "x", f.x) ||
+        mentor_geom_range(import, token, "$$circle", 2, "y", f.y) ||
+        mentor_geom_range(import, token, "$$circle", 3, "size", diameter) ||
+        mentor_geom_range(import, token, "$$circle", 4, "width", f.width))
         return 1;
     AppState* app = import->state;
     std::int32_t size = 0;
@@ -558,10 +592,11 @@ int mentor_geom_circle(MentorImport* import, MentorToken* token)
         size = mentor_length(import, f.size);
     else if (f.radius == kMkRadius)
         size = mentor_length(import, 2.0 * f.size);
+    const std::int32_t width = mentor_length(import, f.width);
     int dcode = -1;
     if (f.width > 0.000001)
-        dcode = apt_table_find_or_add_shape(app->apertures, kMgDonut, size, size - mentor_length(import, f.width),
-                                            0.0, nullptr, nullptr);
+        dcode =
+            apt_table_find_or_add_shape(app->apertures, kMgDonut, size, size - width, 0.0, nullptr, nullptr);
     else
         dcode = apt_table_find_or_add_shape(app->apertures, kMgRound, size, size, 0.0, nullptr, nullptr);
     std::int32_t x = 0, y = 0;

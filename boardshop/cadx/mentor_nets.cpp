@@ -100,7 +100,8 @@ std::size_t mentor_net_member(MentorImport* import, CadRefdesIndex* parts, NetRe
                             : cad_component_by_refdes(dsn_component_list(import->state), refdes.c_str());
     if (!part) {
         if (net)
-            import_skip(number, "the member %.40s-%.20s of net %.40s, whose part is not placed, was passed over",
+            import_skip(number,
+                        "the member %.40s-%.20s of net %.40s, whose part is not placed, was passed over",
                         refdes.c_str(), pin.c_str(), net->name);
         return end;
     }

@@ -56,7 +56,8 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
          "Line 2: component record: field 7 (side) \"1e300\" is outside -2147483648 to 2147483647\n"},
         {"comps", 2, "U1 x DEV DIP2 100000 100000 1.5 0",
          "Line 2: component record: field 7 (side) \"1.5\" is not a whole number\n"},
-        {"comps", 2, "U1 x DEV DIP2 100000 XQ 1 0", "Line 2: component record: field 6 (y) \"XQ\" is not a number\n"},
+        {"comps", 2, "U1 x DEV DIP2 100000 XQ 1 0",
+         "Line 2: component record: field 6 (y) \"XQ\" is not a number\n"},
         {"comps", 2, "U1 x DEV DIP2 1e300 100000 1 0",
          "Line 2: component record: field 5 (x) \"1e300\" is beyond the database limit of 715000000 units\n"},
         {"comps", 2, "U1 x DEV DIP2 100000 100000 1 nan",
@@ -68,8 +69,10 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
         {"comps", 4, " (REFLOC \"TN, 0, 1e300, 0, @BL, 5000, , 500, , 1, \")",
          "Line 3: REFLOC record: field 2 (y) \"1e300\" is beyond the database limit of 715000000 units\n"},
         // the nets file: a member names a pin of its placed part
-        {"nets", 2, "NET 'GND' U1-XQ U2-1", "Line 2: NET record: field 3 (member) \"U1-XQ\" names no pin of its part\n"},
-        {"nets", 2, "NET 'GND' U1- U2-1", "Line 2: NET record: field 3 (member) \"U1-\" names no pin of its part\n"},
+        {"nets", 2, "NET 'GND' U1-XQ U2-1",
+         "Line 2: NET record: field 3 (member) \"U1-XQ\" names no pin of its part\n"},
+        {"nets", 2, "NET 'GND' U1- U2-1",
+         "Line 2: NET record: field 3 (member) \"U1-\" names no pin of its part\n"},
         {"nets", 3, "NET 'SIGNAL_NAME_LONGER_THAN_15' U1-2 'U2-1e300'",
          "Line 3: NET record: field 4 (member) \"U2-1e300\" names no pin of its part\n"},
         {"nets", 2, "NET 'GND' U1 U2-1", "Line 2: NET record: field 3 (member) \"U1\" is no REF-PIN\n"},
@@ -78,7 +81,8 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
          "Line 4: $$circle record: 4 field(s) where at least 5 belong\n"},
         {"geoms_ascii", 4, "$$circle(\"PAD_2\", 0, 0, 60);",
          "Line 4: $$circle record: 4 field(s) where at least 5 belong\n"},
-        {"geoms_ascii", 4, "$$circle(\"PAD_2\", 0, , 60, 0);", "Line 4: $$circle record: field 3 (y) is missing\n"},
+        {"geoms_ascii", 4, "$$circle(\"PAD_2\", 0, , 60, 0);",
+         "Line 4: $$circle record: field 3 (y) is missing\n"},
         {"geoms_ascii", 25, "$$arc(\"SILKSCREEN\", 0, 0, 20, 0, 0, 2);",
          "Line 25: $$arc record: 7 field(s) where at least 8 belong\n"},
         // the geometry file: what a statement draws is on a layer of the layers file
@@ -88,13 +92,24 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
          "Line 25: $$path record: field 1 (layer) \"SILK\" names no layer of the layers file\n"},
         {"geoms_ascii", 26, "$$text(\"SILKSCREEN_9\", \"^$ref\", 0, 60, 40, @BL, 0);",
          "Line 26: $$text record: field 1 (layer) \"SILKSCREEN_9\" names no layer of the layers file\n"},
+        {"geoms_ascii", 4, "$$circle(\"PAD_2\", 0, 0, 60, -4000000000);",
+         "Line 4: $$circle record: field 5 (width) \"-4e+09\" is beyond the database limit of "
+         "715000000 units\n"},
+        {"geoms_ascii", 4, "$$circle(\"PAD_2\", 0, 4000000000, 60, 0);",
+         "Line 4: $$circle record: field 3 (y) \"4e+09\" is beyond the database limit of 715000000 units\n"},
+        // the font: every point read whole, also one no character takes
+        {"std", 9, "I XQ 1", "Line 9: I record: field 2 (x) \"XQ\" is not a number\n"},
+        {"std", 2, "B 1e300", "Line 2: B record: field 2 (B value) \"1e300\" does not fit 32 bits\n"},
+        {"std", 6, "T 5", "Line 6: T record: field 3 (y) is missing\n"},
+        {"std", 4, "C nan", "Line 4: C record: field 2 (character code) \"nan\" is not a number\n"},
         // the traces file: "# NET" names the net of the traces after it
         {"traces", 7, "# NET", "Line 7: # NET record: field 3 (net name) is missing\n"},
     };
     for (const Case& c : cases) {
         const std::string dir = home.file("damaged" + std::to_string(&c - cases) + "/");
         ASSERT_EQ(std::system(("cp -r '" + kMdBoard + "' '" + dir + "'").c_str()), 0);
-        frame_test::write_file(dir + c.file, md_replace_line(frame_test::read_file(kMdBoard + c.file), c.line, c.text));
+        const std::string clean = frame_test::read_file(kMdBoard + c.file);
+        frame_test::write_file(dir + c.file, md_replace_line(clean, c.line, c.text));
         LayerRec* kept = lyr_find(state->current_list, 3);
         ASSERT_NE(kept, nullptr);
         str_copy_n(kept->name, "Kept", sizeof kept->name);
@@ -139,7 +154,8 @@ TEST_F(MentorDamageTest, ValidFormsOfTheDamagedRecordsStillImport)
     for (const Case& c : cases) {
         const std::string dir = home.file("valid" + std::to_string(&c - cases) + "/");
         ASSERT_EQ(std::system(("cp -r '" + kMdBoard + "' '" + dir + "'").c_str()), 0);
-        frame_test::write_file(dir + c.file, md_replace_line(frame_test::read_file(kMdBoard + c.file), c.line, c.text));
+        const std::string clean = frame_test::read_file(kMdBoard + c.file);
+        frame_test::write_file(dir + c.file, md_replace_line(clean, c.line, c.text));
         plat::expect_box(dir + ": " + std::to_string(c.passed_over) + " record(s) passed over.", plat::IDOK);
         EXPECT_EQ(cad_import_dispatch(state, 6, 0, dir.c_str()), 1) << c.text;
         EXPECT_EQ(plat::unexpected_report(), "") << c.text;
