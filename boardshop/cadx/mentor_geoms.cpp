@@ -74,25 +74,6 @@ int mentor_field_angle(MentorImport* import, const MentorToken* token, double* o
     return mentor_error(import, token, "Angle out of range\n");
 }
 
-// A damaged field of a statement (field index of its list, the text it
-// holds): the import's error naming the statement and the field at the
-// token's line, and 1.
-int mentor_geom_field_fault(MentorImport* import, const MentorToken* token, const char* statement, int index,
-                            const char* text, const char* name, const char* what)
-{
-    ImportFault fault{};
-    Fields f;
-    std::vector<const char*> texts(static_cast<std::size_t>(index), "");
-    texts.push_back(text);
-    fields_set(&f, texts.data(), index + 1);
-    f.file = import->current_file;
-    f.line = token->start_line;
-    f.record = statement;
-    f.fault = &fault;
-    field_fault(&f, index, name, what);
-    return mentor_error_at(import, token->start_line, (std::string(fault.what) + "\n").c_str());
-}
-
 // The layer of a drawing statement, field 1 of its record: a name the
 // layers file lists. Another name would leave what it draws on no layer: an
 // error naming the statement and the field, and 1. No name draws on none.
@@ -101,7 +82,7 @@ int mentor_geom_layer(MentorImport* import, const MentorToken* token, const char
 {
     if (name.empty() || mentor_layer_find(import, name.c_str()))
         return 0;
-    return mentor_geom_field_fault(import, token, statement, 0, name.c_str(), "layer",
+    return mentor_field_fault(import, token->start_line, statement, 0, name.c_str(), "layer",
                                    "names no layer of the layers file");
 }
 
@@ -115,7 +96,7 @@ int mentor_geom_range(MentorImport* import, const MentorToken* token, const char
         return 0;
     char text[40];
     str_format(text, sizeof text, "%g", value);
-    return mentor_geom_field_fault(import, token, statement, index, text, name,
+    return mentor_field_fault(import, token->start_line, statement, index, text, name,
                                    "is beyond the database limit of 715000000 units");
 }
 

@@ -92,7 +92,11 @@ int mentor_property_outline(MentorImport* import, const char*, const char*, Ment
 {
     ListHead* items = mentor_current_items(import);
     const MentorPointList* source = points->first ? points : &import->points;
-    if (items && source->first) {
+    if (items && source->first && !mentor_layer_find(import, "BOARD_OUTLINE")) {
+        // the outline would be drawn on no layer
+        mentor_field_fault(import, import->reading ? import->reading->start_line : 0, "$$attribute", 0,
+                           "BOARD_OUTLINE", "name", "has no layer of the layers file to go on");
+    } else if (items && source->first) {
         DrawAttr attr{};
         mentor_line_attr(import, "BOARD_OUTLINE", 0.0, &attr);
         ListHead* vertices = vtx_list_new();

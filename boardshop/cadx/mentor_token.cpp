@@ -490,3 +490,19 @@ int mentor_fields_required(MentorImport* import, const MentorToken* token, const
         return 0;
     return mentor_error_at(import, token->start_line, (std::string(fault.what) + "\n").c_str());
 }
+
+int mentor_field_fault(MentorImport* import, long line, const char* record, int index, const char* text,
+                       const char* name, const char* what)
+{
+    ImportFault fault{};
+    Fields f;
+    std::vector<const char*> texts(static_cast<std::size_t>(index), "");
+    texts.push_back(text);
+    fields_set(&f, texts.data(), index + 1);
+    f.file = import->current_file;
+    f.line = static_cast<std::int32_t>(line);
+    f.record = record;
+    f.fault = &fault;
+    field_fault(&f, index, name, what);
+    return mentor_error_at(import, line, (std::string(fault.what) + "\n").c_str());
+}

@@ -45,6 +45,7 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
         int line;
         const char* text;
         const char* message;  // the error box's text
+        const char* shown = nullptr;  // the file the box names, when not the damaged one
     };
     const Case cases[] = {
         // the components file: the side is an integer, x, y and the rotation numbers
@@ -87,7 +88,17 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
          "Line 25: $$arc record: 7 field(s) where at least 8 belong\n"},
         // the geometry file: what a statement draws is on a layer of the layers file
         {"layers", 13, "# SIGNAL 51 SIGNAL 4",
-         "Line 8: $$circle record: field 1 (layer) \"SIGNAL\" names no layer of the layers file\n"},
+         "Line 8: $$circle record: field 1 (layer) \"SIGNAL\" names no layer of the layers file\n",
+         "geoms_ascii"},
+        {"layers", 18, "# BOARD_OUTLINE 30 BORDER 14",
+         "Line 31: $$attribute record: field 1 (name) \"BOARD_OUTLINE\" has no layer of the layers file to "
+         "go on\n",
+         "geoms_ascii"},
+        // the technology file: each layer of the stack is a layer of the layers file
+        {"layers", 10, "# SIGNAL_5 7 SIGNAL 8",
+         "Line 7: $$define_physical_layer record: field 3 (layer) \"SIGNAL_5\" names no layer of the layers "
+         "file\n",
+         "tech_2"},
         {"geoms_ascii", 25, "$$path(\"SILK\", 10, \"\", (-50, -50, 150, -50));",
          "Line 25: $$path record: field 1 (layer) \"SILK\" names no layer of the layers file\n"},
         {"geoms_ascii", 26, "$$text(\"SILKSCREEN_9\", \"^$ref\", 0, 60, 40, @BL, 0);",
@@ -115,8 +126,8 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
         str_copy_n(kept->name, "Kept", sizeof kept->name);
         const std::size_t before = plat::ui_log().size();
         // the geometry file's reader shows its error itself, the import's end again
-        const bool geometry = std::strstr(c.message, "$$") != nullptr;
-        const std::string shown = geometry ? dir + "geoms_ascii" : dir + c.file;
+        const std::string shown = dir + (c.shown ? c.shown : c.file);
+        const bool geometry = shown == dir + "geoms_ascii";
         if (geometry)
             plat::expect_box(shown, plat::IDOK);
         plat::expect_box(shown, plat::IDOK);
