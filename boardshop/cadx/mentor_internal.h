@@ -360,6 +360,7 @@ struct MentorImport {
     std::int32_t fill_hatch[4];
     long trace_file_lines;
     std::int32_t fill_line_number;  // the line of the "VER" that builds the fill
+    std::int32_t fill_header_line;  // the line of the "ARE" whose vertices are being read
     struct MentorItemRef* plane_areas;  // plane areas of outline fills, until the thermals
 };
 
@@ -559,6 +560,9 @@ int mentor_trace_via(MentorImport* import, double x, double y, const char* name,
 int mentor_is_padstack_name(const MentorImport* import, const char* name);
 void mentor_traces_free(MentorImport* import);
 int mentor_fill_header(MentorImport* import, MentorToken* token);
+// The open fill's vertex count not met by the VER records read (another
+// record or the end of the file came first): an error at its ARE, and 1.
+int mentor_fill_unfinished(MentorImport* import);
 int mentor_fill_vertex(MentorImport* import, MentorToken* token);
 int mentor_fill_build(MentorImport* import);
 int mentor_fill_settings(MentorImport* import, DrawAttr* attr, struct FillSettings** parameters);

@@ -290,6 +290,9 @@ int mentor_trace_record(MentorImport* import, MentorToken* token, std::int32_t k
 {
     std::int32_t v[5] = {};
     int failed = 0;
+    // the open fill's VER records come first
+    if (keyword != kMkVer && mentor_fill_unfinished(import))
+        return 1;
     switch (keyword) {
     case kMkUnits: {
         std::int32_t units = 0;
@@ -374,6 +377,8 @@ int mentor_read_traces(MentorImport* import)
     }
     if (!import->abort && !import->error_text[0] && token->kind != kMentorEnd)
         mentor_error(import, token, "Syntax Error: Unexpected String\n");
+    if (!import->abort)
+        mentor_fill_unfinished(import);
     mentor_progress_end();
     token->file = nullptr;
     import->reading = nullptr;

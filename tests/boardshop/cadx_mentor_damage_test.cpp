@@ -115,6 +115,15 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
         {"std", 4, "C nan", "Line 4: C record: field 2 (character code) \"nan\" is not a number\n"},
         // the traces file: "# NET" names the net of the traces after it
         {"traces", 7, "# NET", "Line 7: # NET record: field 3 (net name) is missing\n"},
+        // an area fill has the vertices its ARE counts, on a layer of the layers file
+        {"traces", 16, "# gone",
+         "Line 12: ARE record: field 4 (vertex count) \"4\" is more than the 3 VER record(s) after it\n"},
+        {"traces", 38, "# gone",
+         "Line 34: ARE record: field 4 (vertex count) \"4\" is more than the 3 VER record(s) after it\n"},
+        {"traces", 17, "VER 1 1",
+         "Line 17: VER record: field 1 (keyword) \"VER\" is beyond the vertex count of its ARE\n"},
+        {"traces", 12, "ARE \"GND\" \"SIGNAL_9\" \"S\" 4 0 0",
+         "Line 12: ARE record: field 3 (layer) \"SIGNAL_9\" names no layer of the layers file\n"},
     };
     for (const Case& c : cases) {
         const std::string dir = home.file("damaged" + std::to_string(&c - cases) + "/");
