@@ -86,6 +86,15 @@ int mentor_geom_layer(MentorImport* import, const MentorToken* token, const char
                                    "names no layer of the layers file");
 }
 
+// A drawing statement before any creating statement: what it draws would
+// belong to no geometry. An error naming the statement, and 1.
+int mentor_geom_orphan(MentorImport* import, const MentorToken* token, const char* statement)
+{
+    char text[kMentorTextBytes + 64];
+    str_format(text, sizeof text, "%s record: comes before any geometry is created\n", statement);
+    return mentor_error_at(import, token->start_line, text);
+}
+
 // A length field of a statement in the units in force: beyond the database
 // it is damage, an error naming the field, and 1.
 int mentor_geom_range(MentorImport* import, const MentorToken* token, const char* statement, int index,
@@ -206,6 +215,7 @@ int mentor_geom_create(MentorImport* import, MentorToken* token, std::int32_t co
     std::memset(geometry, 0, sizeof *geometry);
     str_copy_n(geometry->name, name.c_str(), sizeof geometry->name);
     geometry->kind = code;
+    geometry->line = token->start_line;
     geometry->items = items;
     geometry->pads = pads;
     MentorGeometry** link = &import->geometries[mentor_list_of_code(code)];
@@ -396,9 +406,9 @@ int mentor_geom_path(MentorImport* import, MentorToken* token, bool polygon)
         return 1;
     }
     ListHead* items = mentor_current_items(import);
-    if (!items) {  // drawing without a geometry is skipped
+    if (!items) {
         mentor_drop_points(import, &f.points);
-        return 0;
+        return mentor_geom_orphan(import, token, polygon ? "$$polygon" : "$$path");
     }
     if (mentor_geom_layer(import, token, polygon ? "$$polygon" : "$$path", f.layer)) {
         mentor_drop_points(import, &f.points);
@@ -479,7 +489,9 @@ int mentor_geom_arc(MentorImport* import, MentorToken* token)
         mentor_fields_required(import, token, &kRecord, kNames, 7))
         return 1;
     ListHead* items = mentor_current_items(import);
-    if (!items || f.centre != kMkCenterAbsent || f.radius != kMkRadiusAbsent)
+    if (!items)
+        return mentor_geom_orphan(import, token, "$$arc");
+    if (f.centre != kMkCenterAbsent || f.radius != kMkRadiusAbsent)
         return 0;
     if (mentor_geom_layer(import, token, "$$arc", f.layer))
         return 1;
@@ -559,7 +571,7 @@ int mentor_geom_circle(MentorImport* import, MentorToken* token)
         return 1;
     ListHead* pads = mentor_current_pads(import);
     if (!pads)
-        return 0;
+        return mentor_geom_orphan(import, token, "$$circle");
     const double diameter = f.radius == kMkRadius ? 2.0 * f.size : f.size;
     if (mentor_geom_layer(import, token, "$$circle", f.layer) ||
         mentor_geom_range(import, token, "$$circle", 1, "x", f.x) ||
@@ -631,7 +643,7 @@ int mentor_geom_text(MentorImport* import, MentorToken* token)
         return 1;
     ListHead* items = mentor_current_items(import);
     if (!items)
-        return 0;
+        return mentor_geom_orphan(import, token, "$$text");
     if (mentor_geom_layer(import, token, "$$text", layer))
         return 1;
     AppState* app = import->state;

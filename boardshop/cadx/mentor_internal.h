@@ -256,6 +256,7 @@ struct MentorGeometry {
     Padstack* padstack;       // a pin or via geometry's padstack (the padstack name map)
     std::int32_t pin_kind;    // 1 surface, 2 through-hole, 0 via
     std::int32_t built;       // the padstack name map holds the geometry
+    std::int32_t line;        // of its creating statement, from 1
 };
 
 // A design layer made for a layer name.

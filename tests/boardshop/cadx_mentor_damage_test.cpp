@@ -46,6 +46,7 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
         const char* text;
         const char* message;  // the error box's text
         const char* shown = nullptr;  // the file the box names, when not the damaged one
+        int boxes = 0;                // of that file: 1, or 0 for two from the geometry file
     };
     const Case cases[] = {
         // the components file: the side is an integer, x, y and the rotation numbers
@@ -94,6 +95,13 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
          "Line 31: $$attribute record: field 1 (name) \"BOARD_OUTLINE\" has no layer of the layers file to "
          "go on\n",
          "geoms_ascii"},
+        // every pin of a component gets a padstack
+        {"geoms_ascii", 24, "$$attribute(\"COMPONENT_DEFAULT_PADSTACK\", \"PIN61\");",
+         "Line 20: $$create_component record: field 1 (name) \"DIP2\" has the pin 1 without a padstack\n",
+         nullptr, 1},
+        // what a statement draws belongs to a geometry
+        {"geoms_ascii", 1, "$$lock_windows();",
+         "Line 3: $$circle record: comes before any geometry is created\n"},
         // the technology file: each layer of the stack is a layer of the layers file
         {"layers", 10, "# SIGNAL_5 7 SIGNAL 8",
          "Line 7: $$define_physical_layer record: field 3 (layer) \"SIGNAL_5\" names no layer of the layers "
@@ -136,8 +144,7 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
         const std::size_t before = plat::ui_log().size();
         // the geometry file's reader shows its error itself, the import's end again
         const std::string shown = dir + (c.shown ? c.shown : c.file);
-        const bool geometry = shown == dir + "geoms_ascii";
-        if (geometry)
+        if (c.boxes == 0 && shown == dir + "geoms_ascii")
             plat::expect_box(shown, plat::IDOK);
         plat::expect_box(shown, plat::IDOK);
         plat::expect_box("The Board Station file " + dir + " was not imported", plat::IDOK);
