@@ -202,6 +202,16 @@ int mentor_geom_create(MentorImport* import, MentorToken* token, std::int32_t co
     }
     if (mentor_expect_semicolon(token))
         return mentor_syntax_error(import, token);
+    // a second geometry of a name in its list could never be found: what
+    // it holds would be lost
+    static const char* const kStatements[] = {
+        "$$create_board", "$$create_component", "$$create_drawing",       "$$create_generic_part",
+        "$$create_panel", "$$create_pin",       "$$create_probe",         "$$create_stackup",
+        "$$create_test_fixture", "$$create_via",
+    };
+    if (mentor_geom_find(import->geometries[mentor_list_of_code(code)], name.c_str()))
+        return mentor_field_fault(import, token->start_line, kStatements[mentor_list_of_code(code)], 0,
+                                  name.c_str(), "name", "is created already");
     auto* geometry = static_cast<MentorGeometry*>(mem_alloc(sizeof(MentorGeometry)));
     ListHead* items = geometry ? lst_new() : nullptr;
     ListHead* pads = items ? lst_new() : nullptr;
@@ -290,6 +300,13 @@ int mentor_geom_page(MentorImport* import, MentorToken* token)
     if (mentor_field_list(import, token, kClasses, 14, 0, mentor_page_field, &f))
         return 1;
     if (MentorGeometry* g = import->geometry) {
+        // a geometry's page is given once: a second one belongs to another
+        if (g->paged) {
+            char text[kMentorGeometryNameKeep + 80];
+            str_format(text, sizeof text, "$$page record: the geometry %s has its $$page already\n", g->name);
+            return mentor_error_at(import, token->start_line, text);
+        }
+        g->paged = 1;
         g->page[0] = first;
         g->page[1] = second;
         g->page[2] = f.width_basis;
@@ -301,8 +318,10 @@ int mentor_geom_page(MentorImport* import, MentorToken* token)
             g->page_x = f.item_x;
             g->page_y = f.item_y;
         }
+        return 0;
     }
-    return 0;
+    // the units it gives would be lost
+    return mentor_geom_orphan(import, token, "$$page");
 }
 
 // ---- point statements ------------------------------------------------------------------

@@ -257,6 +257,7 @@ struct MentorGeometry {
     std::int32_t pin_kind;    // 1 surface, 2 through-hole, 0 via
     std::int32_t built;       // the padstack name map holds the geometry
     std::int32_t line;        // of its creating statement, from 1
+    std::int32_t paged;       // its "$$page" has been read
 };
 
 // A design layer made for a layer name.

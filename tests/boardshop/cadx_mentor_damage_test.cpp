@@ -100,8 +100,17 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
          "Line 20: $$create_component record: field 1 (name) \"DIP2\" has the pin 1 without a padstack\n",
          nullptr, 1},
         // what a statement draws belongs to a geometry
-        {"geoms_ascii", 1, "$$lock_windows();",
-         "Line 3: $$circle record: comes before any geometry is created\n"},
+        {"geoms_ascii", 1, "$$lock_windows();", "Line 2: $$page record: comes before any geometry is created\n"},
+        // a geometry or a pin of a name given twice could be reached only once
+        {"geoms_ascii", 27, "$$create_component(\"DIP2\");",
+         "Line 27: $$create_component record: field 1 (name) \"DIP2\" is created already\n"},
+        {"geoms_ascii", 23, "$$attribute(\"COMPONENT_PIN_DEFINITION\", \"1\", , , , (100, 0));",
+         "Line 23: $$attribute record: field 2 (value) \"1\" names a pin defined already\n"},
+        // a geometry's page and the board's outline belong to one geometry
+        {"geoms_ascii", 10, "$$page(0, 0, 0, @mils, 0, 0);",
+         "Line 10: $$page record: the geometry VIA20 has its $$page already\n"},
+        {"geoms_ascii", 27, "$$attribute(\"BOARD_OUTLINE\", \"\", , , , (0, 0, 10, 0, 10, 10, 0, 0));",
+         "Line 27: $$attribute record: the BOARD_OUTLINE in the geometry DIP2, which is no board\n"},
         // the technology file: each layer of the stack is a layer of the layers file
         {"layers", 10, "# SIGNAL_5 7 SIGNAL 8",
          "Line 7: $$define_physical_layer record: field 3 (layer) \"SIGNAL_5\" names no layer of the layers "

@@ -407,6 +407,13 @@ TEST_F(MentorGeomTest, BrokenStatementsNameTheirLine)
         {"$$create_board(\"b\");\n$$add(\"x\", 0, 0, \"i\", 1, 1, 1, @Mirror);",
          "Line 2: Syntax Error: Unexpected String\n:@Mirror"},
         {"$$create_board(\"b\");\n$$page(1, 2);", "Line 2: Syntax Error in $$page\n:)"},
+        // what is drawn before any geometry belongs to none
+        {"$$circle(\"PAD_1\", 0, 0, 20, 0);\n$$create_pin(\"P\");",
+         "Line 1: $$circle record: comes before any geometry is created\n"},
+        {"$$path(\"SILKSCREEN\", 1, \"\", (0, 0, 1, 1));",
+         "Line 1: $$path record: comes before any geometry is created\n"},
+        {"$$text(\"SILKSCREEN\", \"A\", 0, 0, 10, @BL, 0);",
+         "Line 1: $$text record: comes before any geometry is created\n"},
     };
     for (const Case& c : cases) {
         mentor_import_free(&import);
