@@ -49,12 +49,17 @@ int mentor_trace_points_count(const MentorPointList* list)
     return n;
 }
 
-// the current path drawn on table entry index with the width text
-int mentor_trace_flush(MentorImport* import, std::int32_t index, const char* width_text)
+// the current path drawn on table entry index with the width text (the
+// SEG record at line)
+int mentor_trace_flush(MentorImport* import, std::int32_t index, const char* width_text, std::int32_t line_number)
 {
     const MentorLayer* line = mentor_trace_index_valid(import, index) ? import->trace_layers[index - 1] : nullptr;
-    if (!line)
-        return 0;  // an entry no "XRF" named has no layer to draw on
+    if (!line) {
+        // an entry no "XRF" named has no layer to draw the path on
+        const std::string text = std::to_string(index);
+        return mentor_field_fault(import, line_number, "SEG", 3, text.c_str(), "layer",
+                                  "is an entry of the layer table that no XRF named");
+    }
     AppState* app = import->state;
     // the SEG record checked the word: a padstack name or a width
     double width = 0;
@@ -127,7 +132,8 @@ int mentor_trace_seg(MentorImport* import, MentorToken* token)
         else if (mentor_trace_point(import, v[0], v[1]))
             return 1;
         if (flush) {
-            if (mentor_trace_points_count(&import->points) > 1 && mentor_trace_flush(import, layer, q))
+            if (mentor_trace_points_count(&import->points) > 1 &&
+                mentor_trace_flush(import, layer, q, token->start_line))
                 return 1;
             mentor_points_free(&import->points);
             if (mentor_trace_point(import, v[0], v[1]))

@@ -132,6 +132,9 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
         {"std", 4, "C nan", "Line 4: C record: field 2 (character code) \"nan\" is not a number\n"},
         // the traces file: "# NET" names the net of the traces after it
         {"traces", 7, "# NET", "Line 7: # NET record: field 3 (net name) is missing\n"},
+        // a path is drawn on a layer the layer table names
+        {"traces", 5, "# gone",
+         "Line 10: SEG record: field 4 (layer) \"3\" is an entry of the layer table that no XRF named\n"},
         // an area fill has the vertices its ARE counts, on a layer of the layers file
         {"traces", 16, "# gone",
          "Line 12: ARE record: field 4 (vertex count) \"4\" is more than the 3 VER record(s) after it\n"},

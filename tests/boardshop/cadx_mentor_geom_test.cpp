@@ -816,7 +816,7 @@ TEST_F(MentorTracesTest, AreaFillsBecomePolygons)
 TEST_F(MentorTracesTest, PowerNetViasGetThermalPadstacks)
 {
     ASSERT_EQ(read(kTraceGeoms), 0) << import.error_text;
-    ASSERT_EQ(traces("ST 0 0 1 0\n# NET \"GND\"\nSEG 0 0 1 VP\nWIR 0 0 0 0 0\nSEG 100 0 1 VP\n"
+    ASSERT_EQ(traces("ST 0 0 1 0\n# NET \"GND\"\nSEG 0 0 1 VP\nWIR 0 0 0 0 0\nSEG 100 0 1 VP\nWIR 0 0 0 0 0\n"
                      "# NET \"SIG\"\nSEG 200 0 1 VP\n"
                      "ARE \"SIG\" \"POWER_1\" O 4 10 0\nVER 150 -50\nVER 250 -50\nVER 250 50\nVER 150 50\n"),
               0)
