@@ -445,6 +445,8 @@ int mentor_read_components(MentorImport* import)
         return 1;
     import->units = kMkTn;
     mentor_progress_file(file, "Loading Component Placements");
+    // the parts placed so far by designator (parts are only added here)
+    CadRefdesIndex* placed = cad_refdes_index_new(dsn_component_list(import->state));
     std::string line;
     long number = 0;
     while (!import->abort && mentor_read_line(file, &line, &import->line_overlong)) {
@@ -488,8 +490,16 @@ int mentor_read_components(MentorImport* import)
             mentor_cancel(import);
             break;
         }
+        // a second part of a designator: the nets would reach only the first
+        Component* before = placed ? cad_refdes_index_find(placed, first.c_str())
+                                   : cad_component_by_refdes(dsn_component_list(import->state), first.c_str());
+        if (before) {
+            mentor_field_fault(import, first_line, "component", 0, first.c_str(), "designator", "is placed already");
+            break;
+        }
         mentor_place_component(import, record, first, first_line);
     }
+    cad_refdes_index_free(placed);
     mentor_progress_end();
     mentor_close_file(import, file);
     return import->abort;

@@ -51,7 +51,8 @@ int mentor_trace_points_count(const MentorPointList* list)
 
 // the current path drawn on table entry index with the width text (the
 // SEG record at line)
-int mentor_trace_flush(MentorImport* import, std::int32_t index, const char* width_text, std::int32_t line_number)
+int mentor_trace_flush(MentorImport* import, std::int32_t index, const char* width_text,
+                       std::int32_t line_number)
 {
     const MentorLayer* line = mentor_trace_index_valid(import, index) ? import->trace_layers[index - 1] : nullptr;
     if (!line) {

@@ -70,6 +70,8 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
          "Line 3: REFLOC record: field 3 (angle) \"XQ\" is not a number\n"},
         {"comps", 4, " (REFLOC \"TN, 0, 1e300, 0, @BL, 5000, , 500, , 1, \")",
          "Line 3: REFLOC record: field 2 (y) \"1e300\" is beyond the database limit of 715000000 units\n"},
+        {"comps", 3, "U1 x DEV DIP2 300000 100000 2 90 -",
+         "Line 3: component record: field 1 (designator) \"U1\" is placed already\n"},
         // the nets file: a member names a pin of its placed part
         {"nets", 2, "NET 'GND' U1-XQ U2-1",
          "Line 2: NET record: field 3 (member) \"U1-XQ\" names no pin of its part\n"},
