@@ -491,10 +491,12 @@ int mentor_read_components(MentorImport* import)
             break;
         }
         // a second part of a designator: the nets would reach only the first
+        ListHead* parts = dsn_component_list(import->state);
         Component* before = placed ? cad_refdes_index_find(placed, first.c_str())
-                                   : cad_component_by_refdes(dsn_component_list(import->state), first.c_str());
+                                   : cad_component_by_refdes(parts, first.c_str());
         if (before) {
-            mentor_field_fault(import, first_line, "component", 0, first.c_str(), "designator", "is placed already");
+            mentor_field_fault(import, first_line, "component", 0, first.c_str(), "designator",
+                               "is placed already");
             break;
         }
         mentor_place_component(import, record, first, first_line);
