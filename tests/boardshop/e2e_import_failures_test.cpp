@@ -352,7 +352,7 @@ TEST(E2eImportWarnings, AWarningOfDataLostFailsTheBatchRunAnAssumptionDoesNotAnd
           "mb/tech_2, line 9: the $$define_rule_underpad statement was passed over.",
           "mb/tech_2, line 14: the $$define_rule_board statement was passed over.",
           "mb/nets, line 4: a line that is no NET line was passed over.",
-          "mb/nets, line 5: the member Z9-1 of net GND, which names no placed pin, was passed over.",
+          "mb/nets, line 5: the member Z9-1 of net GND, whose part is not placed, was passed over.",
           "mb/: 5 record(s) passed over."}},
         {"Board Station instances of geometries the file does not create", "tests/data/mentor/board",
          "mb/geoms_ascii",
