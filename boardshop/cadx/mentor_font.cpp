@@ -92,6 +92,7 @@ int mentor_font_line(MentorImport* import, const char* line, MentorFont* font)
         font->stroke = nullptr;
         if (!mentor_font_number(&f, 1, "character code", &font->code))
             return 1;
+        ++font->characters;
         font->glyph = nullptr;
         if (font->code >= 32 && font->code <= 127) {
             font->glyph = font_glyph(font->record, static_cast<std::uint32_t>(font->code));
@@ -106,8 +107,13 @@ int mentor_font_line(MentorImport* import, const char* line, MentorFont* font)
         std::int32_t x = 0, y = 0;
         if (!mentor_font_point(font, &f, &x, &y))
             return 1;
+        // a stroke before any character belongs to none: the file is damaged
+        if (font->characters == 0) {
+            fields_fault(&f, "a stroke before any character");
+            return 1;
+        }
         if (!font->glyph)
-            return 0;  // no character to draw into: dropped
+            return 0;  // a character outside 32 to 127: the font has no glyph for it
         if (kind[0] == 'I')
             font->stroke = font_glyph_add_stroke(font->glyph, kGlyphStrokeOpen);
         if (!font->stroke)

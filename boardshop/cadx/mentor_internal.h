@@ -429,6 +429,7 @@ struct MentorFont {
     std::int32_t code;
     std::int32_t b, h;
     char* name;
+    std::int32_t characters;  // "C" lines read
 };
 
 int mentor_load_font(MentorImport* import, const char* name);

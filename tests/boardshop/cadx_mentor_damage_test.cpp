@@ -10,8 +10,10 @@
 
 #include "cadx/cadx.h"
 #include "design_fixture.h"
+#include "frame/frame.h"
 #include "frame_test_util.h"
 #include "model/model.h"
+#include "model/records.h"
 #include "plat/testdriver.h"
 
 namespace {
@@ -132,6 +134,7 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
         {"std", 2, "B 1e300", "Line 2: B record: field 2 (B value) \"1e300\" does not fit 32 bits\n"},
         {"std", 6, "T 5", "Line 6: T record: field 3 (y) is missing\n"},
         {"std", 4, "C nan", "Line 4: C record: field 2 (character code) \"nan\" is not a number\n"},
+        {"std", 4, "# gone", "Line 5: I record: a stroke before any character\n"},
         // the traces file: "# NET" names the net of the traces after it
         {"traces", 7, "# NET", "Line 7: # NET record: field 3 (net name) is missing\n"},
         // a path is drawn on a layer the layer table names
