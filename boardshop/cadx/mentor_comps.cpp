@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,41 @@ int mentor_turn_dcode(AppState* app, int dcode, bool bottom, double rotation)
 }
 
 }  // namespace
+
+struct MentorDesignators {
+    std::unordered_set<std::string> names;  // lowered
+};
+
+namespace {
+
+std::string mentor_designator_key(const std::string& refdes)
+{
+    std::string key = refdes;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+}  // namespace
+
+void mentor_designator_add(MentorImport* import, const std::string& refdes)
+{
+    if (!import->listed)
+        import->listed = new MentorDesignators;
+    import->listed->names.insert(mentor_designator_key(refdes));
+}
+
+bool mentor_designator_listed(const MentorImport* import, const std::string& refdes)
+{
+    return import->listed && import->listed->names.count(mentor_designator_key(refdes)) != 0;
+}
+
+void mentor_designators_free(MentorImport* import)
+{
+    delete import->listed;
+    import->listed = nullptr;
+}
 
 Padstack* mentor_bottom_padstack(MentorImport* import, Padstack* padstack)
 {
@@ -485,6 +521,7 @@ int mentor_read_components(MentorImport* import)
             import->units = mentor_units_code(units.empty() ? nullptr : units.c_str());
             continue;
         }
+        mentor_designator_add(import, first);
         const std::string text = "Placing : " + first;
         if (!mentor_progress_step(number, text.c_str())) {
             mentor_cancel(import);

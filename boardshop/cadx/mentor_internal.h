@@ -364,6 +364,7 @@ struct MentorImport {
     std::int32_t fill_line_number;  // the line of the "VER" that builds the fill
     std::int32_t fill_header_line;  // the line of the "ARE" whose vertices are being read
     struct MentorItemRef* plane_areas;  // plane areas of outline fills, until the thermals
+    struct MentorDesignators* listed;   // the designators of the components file's records
 };
 
 // The run on a cleared job: kImportDone, kImportFailed (its message shown)
@@ -520,6 +521,11 @@ struct Component;
 int mentor_read_components(MentorImport* import);
 // line: of the record's first line, for its errors
 int mentor_place_component(MentorImport* import, const std::string& record, const std::string& refdes, long line);
+// The designators the components file lists, placed or not (compared
+// without regard to case); freed with the import's working data.
+void mentor_designator_add(MentorImport* import, const std::string& refdes);
+bool mentor_designator_listed(const MentorImport* import, const std::string& refdes);
+void mentor_designators_free(MentorImport* import);
 // the padstack with its entries on PAD_2 and its mirror partner swapped
 Padstack* mentor_bottom_padstack(MentorImport* import, Padstack* padstack);
 void mentor_component_pins(MentorImport* import, FootprintDef* footprint, Component* component, bool bottom);

@@ -98,6 +98,12 @@ std::size_t mentor_net_member(MentorImport* import, CadRefdesIndex* parts, NetRe
     // its placed part does not have is damage (the net would lose the pin)
     Component* part = parts ? cad_refdes_index_find(parts, refdes.c_str())
                             : cad_component_by_refdes(dsn_component_list(import->state), refdes.c_str());
+    if (!part && !mentor_designator_listed(import, refdes)) {
+        // a part the components file does not list: its record was lost
+        mentor_net_fault(import, refdes + "-" + pin, index, number,
+                         "names a part the components file does not list");
+        return std::string::npos;
+    }
     if (!part) {
         if (net)
             import_skip(number,

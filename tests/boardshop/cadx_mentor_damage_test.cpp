@@ -82,6 +82,8 @@ TEST_F(MentorDamageTest, DamagedFieldsRefuseTheImportAndKeepTheOpenDesign)
         {"nets", 3, "NET 'SIGNAL_NAME_LONGER_THAN_15' U1-2 'U2-1e300'",
          "Line 3: NET record: field 4 (member) \"U2-1e300\" names no pin of its part\n"},
         {"nets", 2, "NET 'GND' U1 U2-1", "Line 2: NET record: field 3 (member) \"U1\" is no REF-PIN\n"},
+        {"nets", 2, "NET 'GND' U1-1 U7-1",
+         "Line 2: NET record: field 4 (member) \"U7-1\" names a part the components file does not list\n"},
         // the geometry file: a flash or an arc with a field left out
         {"geoms_ascii", 4, "$$circle(\"PAD_2\", 0, 60, 0);",
          "Line 4: $$circle record: 4 field(s) where at least 5 belong\n"},
@@ -189,7 +191,7 @@ TEST_F(MentorDamageTest, ValidFormsOfTheDamagedRecordsStillImport)
         {"comps", 2, "U1 x DEV DIP2 100000 100000 1 0.0", 3},
         {"comps", 2, "U1 x DEV DIP2 1.0e5 100000 1 0", 3},
         // a member of a part that is not placed connects nothing
-        {"nets", 2, "NET 'GND' U1-1 U2-1 U9-1", 4},
+        {"nets", 2, "NET 'GND' U1-1 U2-1 U3-1", 4},
         {"geoms_ascii", 4, "$$circle(\"PAD_2\", 0, 0, 60, );", 3},
         {"geoms_ascii", 4, "$$circle(\"PAD_2\", 0, 0, 60, , , @Radius_absent);", 3},
         {"traces", 7, "# NET \"GND\" and a remark", 3},

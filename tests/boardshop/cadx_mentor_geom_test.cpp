@@ -496,8 +496,8 @@ TEST_F(MentorGeomTest, ComponentsArePlacedAndNetsJoinTheirPins)
                            "# NETS FILE FORMAT\n"
                            "NET 'A' U1-1 'U2-1' (NET_TYPE, \"fast\")\n"
                            "NET 'A' U2-2\n"
-                           "NET 'B' U1-2 (NET_TYPE, \"SLOW\") U9-1\n"
-                           "NET 'A_NAME_LONGER_THAN_15' U9-9\n");
+                           "NET 'B' U1-2 (NET_TYPE, \"SLOW\") U3-1\n"
+                           "NET 'A_NAME_LONGER_THAN_15' U3-9\n");
     str_copy_n(import.nets_path, home.file("nets").c_str(), sizeof import.nets_path);
     ASSERT_EQ(mentor_read_nets(&import), 0);
     CompPin* u1p1 = static_cast<CompPin*>(cmp_pins(u1)->first);
