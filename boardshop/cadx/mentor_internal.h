@@ -102,16 +102,16 @@ enum MentorFieldClass { kMentorFieldKeyword, kMentorFieldString, kMentorFieldNum
 using MentorFieldStore = int (*)(MentorImport* import, MentorToken* token, int index, void* fields);
 int mentor_field_list(MentorImport* import, MentorToken* token, const MentorFieldClass* classes, int count,
                       int first_index, MentorFieldStore store, void* fields);
-// After a field list: it held the fields of the record kind (at least its
-// least, a field left empty between commas counted), the first `valued` of
-// them each with a value (names: theirs); else an error naming the record
-// and the field at the token's line, and 1.
-struct FieldRecord;
 // A damaged field of a record at a line (field index, from 0, holding text):
 // the import's error naming the record and the field through the field
 // layer ("Line N: RECORD record: field i+1 (name) "text" what"), and 1.
 int mentor_field_fault(MentorImport* import, long line, const char* record, int index, const char* text,
                        const char* name, const char* what);
+// After a field list from field 0: it held the fields of the record kind
+// (at least its least, a field left empty between commas counted), the
+// first `valued` of them each with a value (names: theirs); else an error
+// naming the record and the field at the token's line, and 1.
+struct FieldRecord;
 int mentor_fields_required(MentorImport* import, const MentorToken* token, const FieldRecord* kind,
                            const char* const* names, int valued);
 

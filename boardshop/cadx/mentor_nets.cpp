@@ -5,13 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "cadx/mentor_internal.h"
 #include "checks/checks.h"
 #include "checks/net_records.h"
 #include "frame/frame.h"
-#include "model/fields.h"
 #include "model/import_guard.h"
 #include "model/model.h"
 
@@ -55,22 +53,12 @@ std::size_t mentor_net_property(MentorImport* import, NetRec* net, const std::st
 }
 
 // A damaged member of a NET line, field `index` of the line (the word NET
-// and the net name its first two): the import's error naming the file's
-// record and the member through the field layer.
+// and the net name its first two): the import's error naming the record and
+// the member.
 void mentor_net_fault(MentorImport* import, const std::string& member, int index, std::int32_t number,
                       const char* what)
 {
-    ImportFault fault{};
-    Fields f;
-    std::vector<const char*> texts(static_cast<std::size_t>(index), "");
-    texts.push_back(member.c_str());
-    fields_set(&f, texts.data(), index + 1);
-    f.file = import->current_file;
-    f.line = number;
-    f.record = "NET";
-    f.fault = &fault;
-    field_fault(&f, index, "member", what);
-    mentor_error_at(import, number, (std::string(fault.what) + "\n").c_str());
+    mentor_field_fault(import, number, "NET", index, member.c_str(), "member", what);
 }
 
 std::size_t mentor_net_member(MentorImport* import, CadRefdesIndex* parts, NetRec* net, const std::string& line,
