@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ constexpr int kMcTop = 0, kMcInternal = 1, kMcNegPlane = 2, kMcBottom = 3, kMcPo
 constexpr int kMcGroupWords = 10;
 constexpr int kMcGroupsKept = 4;
 constexpr int kMcBottomSide = 2;
+constexpr const char* kMcBeyond = "is beyond the database limit of 715000000 units";
 
 struct MentorRefloc {
     std::string units;
@@ -165,6 +167,41 @@ int mentor_turn_dcode(AppState* app, int dcode, bool bottom, double rotation)
 
 }  // namespace
 
+struct MentorDesignators {
+    std::unordered_set<std::string> names;  // lowered
+};
+
+namespace {
+
+std::string mentor_designator_key(const std::string& refdes)
+{
+    std::string key = refdes;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+}  // namespace
+
+void mentor_designator_add(MentorImport* import, const std::string& refdes)
+{
+    if (!import->listed)
+        import->listed = new MentorDesignators;
+    import->listed->names.insert(mentor_designator_key(refdes));
+}
+
+bool mentor_designator_listed(const MentorImport* import, const std::string& refdes)
+{
+    return import->listed && import->listed->names.count(mentor_designator_key(refdes)) != 0;
+}
+
+void mentor_designators_free(MentorImport* import)
+{
+    delete import->listed;
+    import->listed = nullptr;
+}
+
 Padstack* mentor_bottom_padstack(MentorImport* import, Padstack* padstack)
 {
     if (!padstack)
@@ -252,33 +289,34 @@ void mentor_pin_flashes(MentorImport* import, Component* component, FootprintDef
     }
 }
 
-// A number word of a components record into *out: an empty word is 0; a
-// word that is not wholly a finite number is an error at the line.
-bool mentor_comp_number(MentorImport* import, const std::string& word, long line, double* out)
+// The words of a record (or of a "REFLOC" group) as the fields of the field
+// layer, for its typed reads and its faults.
+void mentor_comp_fields(MentorImport* import, Fields* f, ImportFault* fault, const std::string* words, int n,
+                        const char* record, long line)
 {
-    *out = 0.0;
-    if (word.empty())
-        return true;
-    double value = 0;
-    if (!field_parse_real(word, &value)) {
-        const std::string text = "Number expected: " + word + "\n";
-        mentor_error_at(import, line, text.c_str());
-        return false;
-    }
-    *out = value;
-    return true;
+    std::vector<const char*> texts;
+    for (int i = 0; i < n; ++i)
+        texts.push_back(words[i].c_str());
+    fields_set(f, texts.data(), n);
+    f->file = import->current_file;
+    f->line = static_cast<std::int32_t>(line);
+    f->record = record;
+    f->fault = fault;
 }
 
-// An angle of a components record: beyond kImportAngleLimit it is damage.
-bool mentor_comp_angle(MentorImport* import, const std::string& word, long line, double* out)
+// A fault of the field layer as the import's error at its line.
+bool mentor_comp_fault(MentorImport* import, const ImportFault& fault, long line)
 {
-    if (!mentor_comp_number(import, word, line, out))
-        return false;
-    if (import_angle_ok(*out))
-        return true;
-    const std::string text = "Angle out of range: " + word + "\n";
-    mentor_error_at(import, line, text.c_str());
+    mentor_error_at(import, line, (std::string(fault.what) + "\n").c_str());
     return false;
+}
+
+// A number field of a "REFLOC" group into *out: an empty word is 0 (the
+// value's syntax gives empty words); any other must be wholly a number.
+bool mentor_refloc_number(Fields* f, int i, const char* name, double* out)
+{
+    *out = 0.0;
+    return !field_present(f, i) || field_real(f, i, name, out);
 }
 
 void mentor_refloc_texts(MentorImport* import, FootprintDef* footprint, Component* component,
@@ -309,14 +347,24 @@ void mentor_refloc_texts(MentorImport* import, FootprintDef* footprint, Componen
         const std::int32_t saved = import->units;
         import->units = mentor_units_code(refloc.units.c_str());
         double x = 0.0, y = 0.0, angle = 0.0, height = 0.0, width = 0.0;
-        if (!mentor_comp_number(import, g[0], line, &x) || !mentor_comp_number(import, g[1], line, &y) ||
-            !mentor_comp_angle(import, g[2], line, &angle) || !mentor_comp_number(import, g[4], line, &height) ||
-            !mentor_comp_number(import, g[6], line, &width) ||
-            !import_coord_ok(x * mentor_factor(import->units, kMkTmil)) ||
-            !import_coord_ok(y * mentor_factor(import->units, kMkTmil)) ||
-            !import_coord_ok(height * mentor_factor(import->units, kMkTmil)) ||
-            !import_coord_ok(width * mentor_factor(import->units, kMkTmil))) {
-            mentor_error_at(import, line, "Number out of range: beyond the database\n");
+        ImportFault fault{};
+        Fields f;
+        mentor_comp_fields(import, &f, &fault, g.data(), kMcGroupWords, "REFLOC", line);
+        const double scale = mentor_factor(import->units, kMkTmil);
+        bool good = mentor_refloc_number(&f, 0, "x", &x) && mentor_refloc_number(&f, 1, "y", &y) &&
+                    mentor_refloc_number(&f, 2, "angle", &angle) &&
+                    mentor_refloc_number(&f, 4, "height", &height) &&
+                    mentor_refloc_number(&f, 6, "line width", &width);
+        if (good && !import_angle_ok(angle))
+            good = field_fault(&f, 2, "angle", "is not an angle");
+        const double values[] = {x, y, height, width};
+        const int fields[] = {0, 1, 4, 6};
+        const char* const names[] = {"x", "y", "height", "line width"};
+        for (int i = 0; good && i < 4; ++i)
+            if (!import_coord_ok(values[i] * scale))
+                good = field_fault(&f, fields[i], names[i], kMcBeyond);
+        if (!good) {
+            mentor_comp_fault(import, fault, line);
             import->units = saved;
             return;
         }
@@ -360,10 +408,24 @@ int mentor_place_component(MentorImport* import, const std::string& record, cons
         return mentor_error_at(import, line, "Component record cut short or damaged\n");
     if (!placed)
         return 0;
+    // words 1 to 8 are fields 0 to 7: x, y, the side (an integer, top when
+    // it begins with "1") and the rotation read whole through the field layer
+    ImportFault fault{};
+    Fields f;
+    mentor_comp_fields(import, &f, &fault, words + 1, 8, "component", line);
     double fx = 0.0, fy = 0.0, rotation = 0.0;
-    if (!mentor_comp_number(import, words[5], line, &fx) || !mentor_comp_number(import, words[6], line, &fy) ||
-        !mentor_comp_angle(import, words[8], line, &rotation))
+    std::int32_t side = 0;
+    const double scale = mentor_factor(import->units, kMkTn);
+    bool good = field_real(&f, 4, "x", &fx) && field_real(&f, 5, "y", &fy) &&
+                field_int(&f, 6, "side", &side) && field_angle(&f, 7, "rotation", &rotation);
+    if (good && !import_coord_ok(fx * scale))
+        good = field_fault(&f, 4, "x", kMcBeyond);
+    if (good && !import_coord_ok(fy * scale))
+        good = field_fault(&f, 5, "y", kMcBeyond);
+    if (!good) {
+        mentor_comp_fault(import, fault, line);
         return 0;
+    }
     const std::int32_t x = mentor_checked_units(import, import->units, fx, kMkTn, line);
     const std::int32_t y = mentor_checked_units(import, import->units, fy, kMkTn, line);
     if (import->abort)
@@ -419,10 +481,13 @@ int mentor_read_components(MentorImport* import)
         return 1;
     import->units = kMkTn;
     mentor_progress_file(file, "Loading Component Placements");
+    // the parts placed so far by designator (parts are only added here)
+    CadRefdesIndex* placed = cad_refdes_index_new(dsn_component_list(import->state));
     std::string line;
     long number = 0;
     while (!import->abort && mentor_read_line(file, &line, &import->line_overlong)) {
         ++number;
+        const long first_line = number;
         std::string record = line;
         // a lone "-", "+" or "\" ending the line continues the record
         for (;;) {
@@ -456,13 +521,24 @@ int mentor_read_components(MentorImport* import)
             import->units = mentor_units_code(units.empty() ? nullptr : units.c_str());
             continue;
         }
+        mentor_designator_add(import, first);
         const std::string text = "Placing : " + first;
         if (!mentor_progress_step(number, text.c_str())) {
             mentor_cancel(import);
             break;
         }
-        mentor_place_component(import, record, first, number);
+        // a second part of a designator: the nets would reach only the first
+        ListHead* parts = dsn_component_list(import->state);
+        Component* before = placed ? cad_refdes_index_find(placed, first.c_str())
+                                   : cad_component_by_refdes(parts, first.c_str());
+        if (before) {
+            mentor_field_fault(import, first_line, "component", 0, first.c_str(), "designator",
+                               "is placed already");
+            break;
+        }
+        mentor_place_component(import, record, first, first_line);
     }
+    cad_refdes_index_free(placed);
     mentor_progress_end();
     mentor_close_file(import, file);
     return import->abort;

@@ -273,17 +273,39 @@ int mentor_fill_header(MentorImport* import, MentorToken* token)
                 return 1;
     }
     import->fill_line = mentor_layer_find(import, layer_name);
+    if (!import->fill_line)  // the fill would be on no layer
+        return mentor_field_fault(import, token->start_line, "ARE", 2, layer_name, "layer",
+                                  "names no layer of the layers file");
     import->net = std::strcmp(net_name, "$NONE") == 0 ? nullptr : mentor_net_of_name(import, net_name);
     import->fill_vertices = v[0];
     import->fill_countdown = v[0];
+    import->fill_header_line = token->start_line;
     import->fill_width = v[1];
     std::memcpy(import->fill_hatch, hatch, sizeof hatch);
     mentor_skip_line(token);
     return 0;
 }
 
+int mentor_fill_unfinished(MentorImport* import)
+{
+    if (import->fill_countdown <= 0)
+        return 0;
+    char count[16];
+    char what[96];
+    str_format(count, sizeof count, "%d", import->fill_vertices);
+    str_format(what, sizeof what, "is more than the %d VER record(s) after it",
+               import->fill_vertices - import->fill_countdown);
+    import->fill_countdown = 0;
+    return mentor_field_fault(import, import->fill_header_line, "ARE", 3, count, "vertex count", what);
+}
+
 int mentor_fill_vertex(MentorImport* import, MentorToken* token)
 {
+    // a vertex beyond its fill's count (or before any fill) would be dropped
+    // or start a fill of its own
+    if (import->fill_countdown <= 0)
+        return mentor_field_fault(import, token->start_line, "VER", 0, "VER", "keyword",
+                                  "is beyond the vertex count of its ARE");
     std::int32_t x = 0, y = 0;
     if (mentor_read_int(token, &x) || mentor_read_int(token, &y))
         return 1;

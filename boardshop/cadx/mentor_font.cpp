@@ -28,32 +28,34 @@ bool mentor_font_fits(double v)
     return v > -2147483649.0 && v < 2147483648.0;
 }
 
-// Word index as a number truncated toward zero into *out; false when the
-// word is missing, is not wholly a number or does not fit 32 bits (a
-// damaged line).
-bool mentor_font_number(const std::vector<std::string>& words, std::size_t index, std::int32_t* out)
+// The fault of the last font line that failed, for its message.
+ImportFault g_mentor_font_fault;
+
+// Field index as a number truncated toward zero into *out; false with the
+// fault noted when it is missing, is not wholly a number or does not fit
+// 32 bits (a damaged line).
+bool mentor_font_number(Fields* f, int index, const char* name, std::int32_t* out)
 {
     *out = 0;
-    if (index >= words.size())
-        return false;
     double v = 0;
-    if (!field_parse_real(words[index], &v) || !mentor_font_fits(v))
+    if (!field_real(f, index, name, &v))
         return false;
+    if (!mentor_font_fits(v))
+        return field_fault(f, index, name, "does not fit 32 bits");
     *out = static_cast<std::int32_t>(v);
     return true;
 }
 
-// The point of words 1 and 2 in font units; false for a damaged line.
-bool mentor_font_point(const MentorFont* font, const std::vector<std::string>& words, std::int32_t* x,
-                       std::int32_t* y)
+// The point of fields 1 and 2 in font units; false for a damaged line.
+bool mentor_font_point(const MentorFont* font, Fields* f, std::int32_t* x, std::int32_t* y)
 {
     const double s = font->h * 0.01;
     std::int32_t a = 0, b = 0;
-    if (!mentor_font_number(words, 1, &a) || !mentor_font_number(words, 2, &b))
+    if (!mentor_font_number(f, 1, "x", &a) || !mentor_font_number(f, 2, "y", &b))
         return false;
     const double px = a * s * s + 0.5 * font->b * s, py = double(b) - font->b;
     if (!mentor_font_fits(px) || !mentor_font_fits(py))
-        return false;
+        return fields_fault(f, "the point does not fit 32 bits");
     *x = static_cast<std::int32_t>(px);
     *y = static_cast<std::int32_t>(py);
     return true;
@@ -74,17 +76,23 @@ void mentor_font_measure(AppState* app, FontRec* record)
 int mentor_font_line(MentorImport* import, const char* line, MentorFont* font)
 {
     (void)import;
-    const std::vector<std::string> words = mentor_split_words(line);
-    if (words.empty())
+    g_mentor_font_fault = ImportFault{};
+    Fields f;
+    f.fault = &g_mentor_font_fault;
+    fields_split(&f, line, FieldSyntax::kBlanks);
+    if (fields_count(&f) == 0)
         return 0;
-    switch (words[0][0]) {
+    const char kind[2] = {field_text(&f, 0)[0], '\0'};
+    f.record = kind;
+    switch (kind[0]) {
     case '#': return 0;
-    case 'B': return mentor_font_number(words, 1, &font->b) ? 0 : 1;
-    case 'H': return mentor_font_number(words, 1, &font->h) ? 0 : 1;
+    case 'B': return mentor_font_number(&f, 1, "B value", &font->b) ? 0 : 1;
+    case 'H': return mentor_font_number(&f, 1, "H value", &font->h) ? 0 : 1;
     case 'C': {
         font->stroke = nullptr;
-        if (!mentor_font_number(words, 1, &font->code))
+        if (!mentor_font_number(&f, 1, "character code", &font->code))
             return 1;
+        ++font->characters;
         font->glyph = nullptr;
         if (font->code >= 32 && font->code <= 127) {
             font->glyph = font_glyph(font->record, static_cast<std::uint32_t>(font->code));
@@ -95,12 +103,18 @@ int mentor_font_line(MentorImport* import, const char* line, MentorFont* font)
     }
     case 'I':
     case 'T': {
-        if (!font->glyph)
-            return 0;  // no character to draw into: dropped
+        // the point is read whole even where no character takes it
         std::int32_t x = 0, y = 0;
-        if (!mentor_font_point(font, words, &x, &y))
+        if (!mentor_font_point(font, &f, &x, &y))
             return 1;
-        if (words[0][0] == 'I')
+        // a stroke before any character belongs to none: the file is damaged
+        if (font->characters == 0) {
+            fields_fault(&f, "a stroke before any character");
+            return 1;
+        }
+        if (!font->glyph)
+            return 0;  // a character outside 32 to 127: the font has no glyph for it
+        if (kind[0] == 'I')
             font->stroke = font_glyph_add_stroke(font->glyph, kGlyphStrokeOpen);
         if (!font->stroke)
             return 1;
@@ -167,9 +181,11 @@ int mentor_read_font(MentorImport* import, const char* name, std::FILE* file, Fo
             break;
         ++count;
         if (mentor_font_line(import, line.c_str(), font)) {
-            char text[64];
-            str_format(text, sizeof text, "Line %ld: Invalid font line\n", count);
-            mentor_error(import, nullptr, text);
+            // a damaged field names itself; another failing line is invalid
+            std::string text = "Line " + std::to_string(count) + ": ";
+            text += g_mentor_font_fault.what[0] ? g_mentor_font_fault.what : "Invalid font line";
+            text += "\n";
+            mentor_error(import, nullptr, text.c_str());
             break;
         }
         if (!mentor_progress_step(count, font->name)) {

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "aperture/aperture.h"
 #include "cadx/mentor_internal.h"
+#include "model/fields.h"
 #include "model/import_guard.h"
 #include "design/design.h"
 #include "design/footprint.h"
@@ -70,6 +72,41 @@ int mentor_field_angle(MentorImport* import, const MentorToken* token, double* o
         return 0;
     *out = 0.0;
     return mentor_error(import, token, "Angle out of range\n");
+}
+
+// The layer of a drawing statement, field 1 of its record: a name the
+// layers file lists. Another name would leave what it draws on no layer: an
+// error naming the statement and the field, and 1. No name draws on none.
+int mentor_geom_layer(MentorImport* import, const MentorToken* token, const char* statement,
+                      const std::string& name)
+{
+    if (name.empty() || mentor_layer_find(import, name.c_str()))
+        return 0;
+    return mentor_field_fault(import, token->start_line, statement, 0, name.c_str(), "layer",
+                                   "names no layer of the layers file");
+}
+
+// A drawing statement before any creating statement: what it draws would
+// belong to no geometry. An error naming the statement, and 1.
+int mentor_geom_orphan(MentorImport* import, const MentorToken* token, const char* statement)
+{
+    char text[kMentorTextBytes + 64];
+    str_format(text, sizeof text, "%s record: comes before any geometry is created\n", statement);
+    return mentor_error_at(import, token->start_line, text);
+}
+
+// A length field of a statement in the units in force: beyond the database
+// it is damage, an error naming the field, and 1.
+int mentor_geom_range(MentorImport* import, const MentorToken* token, const char* statement, int index,
+                      const char* name, double value)
+{
+    const std::int32_t units = import->geometry ? import->geometry->units : import->units;
+    if (import_coord_ok(value * mentor_factor(units, kMkTmil)))
+        return 0;
+    char text[40];
+    str_format(text, sizeof text, "%g", value);
+    return mentor_field_fault(import, token->start_line, statement, index, text, name,
+                                   "is beyond the database limit of 715000000 units");
 }
 
 // The current geometry's items or pads; none without a geometry.
@@ -165,6 +202,16 @@ int mentor_geom_create(MentorImport* import, MentorToken* token, std::int32_t co
     }
     if (mentor_expect_semicolon(token))
         return mentor_syntax_error(import, token);
+    // a second geometry of a name in its list could never be found: what
+    // it holds would be lost
+    static const char* const kStatements[] = {
+        "$$create_board", "$$create_component", "$$create_drawing",       "$$create_generic_part",
+        "$$create_panel", "$$create_pin",       "$$create_probe",         "$$create_stackup",
+        "$$create_test_fixture", "$$create_via",
+    };
+    if (mentor_geom_find(import->geometries[mentor_list_of_code(code)], name.c_str()))
+        return mentor_field_fault(import, token->start_line, kStatements[mentor_list_of_code(code)], 0,
+                                  name.c_str(), "name", "is created already");
     auto* geometry = static_cast<MentorGeometry*>(mem_alloc(sizeof(MentorGeometry)));
     ListHead* items = geometry ? lst_new() : nullptr;
     ListHead* pads = items ? lst_new() : nullptr;
@@ -178,6 +225,7 @@ int mentor_geom_create(MentorImport* import, MentorToken* token, std::int32_t co
     std::memset(geometry, 0, sizeof *geometry);
     str_copy_n(geometry->name, name.c_str(), sizeof geometry->name);
     geometry->kind = code;
+    geometry->line = token->start_line;
     geometry->items = items;
     geometry->pads = pads;
     MentorGeometry** link = &import->geometries[mentor_list_of_code(code)];
@@ -252,6 +300,13 @@ int mentor_geom_page(MentorImport* import, MentorToken* token)
     if (mentor_field_list(import, token, kClasses, 14, 0, mentor_page_field, &f))
         return 1;
     if (MentorGeometry* g = import->geometry) {
+        // a geometry's page is given once: a second one belongs to another
+        if (g->paged) {
+            char text[kMentorGeometryNameKeep + 80];
+            str_format(text, sizeof text, "$$page record: the geometry %s has its $$page already\n", g->name);
+            return mentor_error_at(import, token->start_line, text);
+        }
+        g->paged = 1;
         g->page[0] = first;
         g->page[1] = second;
         g->page[2] = f.width_basis;
@@ -263,8 +318,10 @@ int mentor_geom_page(MentorImport* import, MentorToken* token)
             g->page_x = f.item_x;
             g->page_y = f.item_y;
         }
+        return 0;
     }
-    return 0;
+    // the units it gives would be lost
+    return mentor_geom_orphan(import, token, "$$page");
 }
 
 // ---- point statements ------------------------------------------------------------------
@@ -368,9 +425,13 @@ int mentor_geom_path(MentorImport* import, MentorToken* token, bool polygon)
         return 1;
     }
     ListHead* items = mentor_current_items(import);
-    if (!items) {  // drawing without a geometry is skipped
+    if (!items) {
         mentor_drop_points(import, &f.points);
-        return 0;
+        return mentor_geom_orphan(import, token, polygon ? "$$polygon" : "$$path");
+    }
+    if (mentor_geom_layer(import, token, polygon ? "$$polygon" : "$$path", f.layer)) {
+        mentor_drop_points(import, &f.points);
+        return 1;
     }
     AppState* app = import->state;
     DrawAttr attr{};
@@ -437,12 +498,22 @@ int mentor_geom_arc(MentorImport* import, MentorToken* token)
         kMentorFieldNumber, kMentorFieldNumber, kMentorFieldNumber, kMentorFieldNumber,
         kMentorFieldString, kMentorFieldKeyword, kMentorFieldKeyword,
     };
+    // the layer, the three points and the width (which may be left empty)
+    // are always written
+    static const FieldRecord kRecord = {"$$arc", 8, 11};
+    static const char* const kNames[] = {"layer", "x1", "y1", "x2", "y2", "x3", "y3"};
     MentorArcFields f{};
-    if (mentor_expect_open(token) || mentor_field_list(import, token, kClasses, 11, 0, mentor_arc_field, &f))
+    if (mentor_expect_open(token) ||
+        mentor_field_list(import, token, kClasses, 11, 0, mentor_arc_field, &f) ||
+        mentor_fields_required(import, token, &kRecord, kNames, 7))
         return 1;
     ListHead* items = mentor_current_items(import);
-    if (!items || f.centre != kMkCenterAbsent || f.radius != kMkRadiusAbsent)
+    if (!items)
+        return mentor_geom_orphan(import, token, "$$arc");
+    if (f.centre != kMkCenterAbsent || f.radius != kMkRadiusAbsent)
         return 0;
+    if (mentor_geom_layer(import, token, "$$arc", f.layer))
+        return 1;
     AppState* app = import->state;
     DrawAttr attr{};
     mentor_line_attr(import, f.layer.c_str(), f.values[6], &attr);
@@ -508,22 +579,36 @@ int mentor_geom_circle(MentorImport* import, MentorToken* token)
         kMentorFieldString, kMentorFieldNumber, kMentorFieldNumber, kMentorFieldNumber,
         kMentorFieldNumber, kMentorFieldString, kMentorFieldKeyword,
     };
+    // the layer, the centre, the size and the width (which may be left
+    // empty) are always written
+    static const FieldRecord kRecord = {"$$circle", 5, 7};
+    static const char* const kNames[] = {"layer", "x", "y", "size"};
     MentorCircleFields f{};
-    if (mentor_expect_open(token) || mentor_field_list(import, token, kClasses, 7, 0, mentor_circle_field, &f))
+    if (mentor_expect_open(token) ||
+        mentor_field_list(import, token, kClasses, 7, 0, mentor_circle_field, &f) ||
+        mentor_fields_required(import, token, &kRecord, kNames, 4))
         return 1;
     ListHead* pads = mentor_current_pads(import);
     if (!pads)
-        return 0;
+        return mentor_geom_orphan(import, token, "$$circle");
+    const double diameter = f.radius == kMkRadius ? 2.0 * f.size : f.size;
+    if (mentor_geom_layer(import, token, "$$circle", f.layer) ||
+        mentor_geom_range(import, token, "$$circle", 1, "x", f.x) ||
+        mentor_geom_range(import, token, "$$circle", 2, "y", f.y) ||
+        mentor_geom_range(import, token, "$$circle", 3, "size", diameter) ||
+        mentor_geom_range(import, token, "$$circle", 4, "width", f.width))
+        return 1;
     AppState* app = import->state;
     std::int32_t size = 0;
     if (f.radius == kMkNoRadius || f.radius == kMkRadiusAbsent)
         size = mentor_length(import, f.size);
     else if (f.radius == kMkRadius)
         size = mentor_length(import, 2.0 * f.size);
+    const std::int32_t width = mentor_length(import, f.width);
     int dcode = -1;
     if (f.width > 0.000001)
-        dcode = apt_table_find_or_add_shape(app->apertures, kMgDonut, size, size - mentor_length(import, f.width),
-                                            0.0, nullptr, nullptr);
+        dcode =
+            apt_table_find_or_add_shape(app->apertures, kMgDonut, size, size - width, 0.0, nullptr, nullptr);
     else
         dcode = apt_table_find_or_add_shape(app->apertures, kMgRound, size, size, 0.0, nullptr, nullptr);
     std::int32_t x = 0, y = 0;
@@ -577,7 +662,9 @@ int mentor_geom_text(MentorImport* import, MentorToken* token)
         return 1;
     ListHead* items = mentor_current_items(import);
     if (!items)
-        return 0;
+        return mentor_geom_orphan(import, token, "$$text");
+    if (mentor_geom_layer(import, token, "$$text", layer))
+        return 1;
     AppState* app = import->state;
     DrawAttr attr{};
     if (f.line_width == 0.0) {

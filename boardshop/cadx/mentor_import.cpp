@@ -327,6 +327,7 @@ void mentor_import_free(MentorImport* import)
     mentor_traces_free(import);
     mentor_plane_areas_free(import);
     mentor_points_free(&import->points);
+    mentor_designators_free(import);
 }
 
 int mentor_import_run(AppState* app, int flag, const char* directory)

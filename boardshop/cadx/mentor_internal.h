@@ -102,6 +102,18 @@ enum MentorFieldClass { kMentorFieldKeyword, kMentorFieldString, kMentorFieldNum
 using MentorFieldStore = int (*)(MentorImport* import, MentorToken* token, int index, void* fields);
 int mentor_field_list(MentorImport* import, MentorToken* token, const MentorFieldClass* classes, int count,
                       int first_index, MentorFieldStore store, void* fields);
+// A damaged field of a record at a line (field index, from 0, holding text):
+// the import's error naming the record and the field through the field
+// layer ("Line N: RECORD record: field i+1 (name) "text" what"), and 1.
+int mentor_field_fault(MentorImport* import, long line, const char* record, int index, const char* text,
+                       const char* name, const char* what);
+// After a field list from field 0: it held the fields of the record kind
+// (at least its least, a field left empty between commas counted), the
+// first `valued` of them each with a value (names: theirs); else an error
+// naming the record and the field at the token's line, and 1.
+struct FieldRecord;
+int mentor_fields_required(MentorImport* import, const MentorToken* token, const FieldRecord* kind,
+                           const char* const* names, int valued);
 
 // ---- keywords and units -------------------------------------------------------
 
@@ -244,6 +256,8 @@ struct MentorGeometry {
     Padstack* padstack;       // a pin or via geometry's padstack (the padstack name map)
     std::int32_t pin_kind;    // 1 surface, 2 through-hole, 0 via
     std::int32_t built;       // the padstack name map holds the geometry
+    std::int32_t line;        // of its creating statement, from 1
+    std::int32_t paged;       // its "$$page" has been read
 };
 
 // A design layer made for a layer name.
@@ -318,6 +332,8 @@ struct MentorImport {
     std::int32_t cancelled;  // the user pressed Cancel on a meter
     std::int32_t plane_flag;
     std::int32_t expect_comma;
+    std::uint32_t fields_given;  // bit i: field i of the last field list had a value
+    std::int32_t fields_count;   // the fields of the last field list, empty ones counted
     std::int32_t units;  // keyword code of the units in force
     MentorPointList points;
     MentorGeometry* geometry;  // the geometry being read, or none
@@ -346,7 +362,9 @@ struct MentorImport {
     std::int32_t fill_hatch[4];
     long trace_file_lines;
     std::int32_t fill_line_number;  // the line of the "VER" that builds the fill
+    std::int32_t fill_header_line;  // the line of the "ARE" whose vertices are being read
     struct MentorItemRef* plane_areas;  // plane areas of outline fills, until the thermals
+    struct MentorDesignators* listed;   // the designators of the components file's records
 };
 
 // The run on a cleared job: kImportDone, kImportFailed (its message shown)
@@ -412,6 +430,7 @@ struct MentorFont {
     std::int32_t code;
     std::int32_t b, h;
     char* name;
+    std::int32_t characters;  // "C" lines read
 };
 
 int mentor_load_font(MentorImport* import, const char* name);
@@ -502,6 +521,11 @@ struct Component;
 int mentor_read_components(MentorImport* import);
 // line: of the record's first line, for its errors
 int mentor_place_component(MentorImport* import, const std::string& record, const std::string& refdes, long line);
+// The designators the components file lists, placed or not (compared
+// without regard to case); freed with the import's working data.
+void mentor_designator_add(MentorImport* import, const std::string& refdes);
+bool mentor_designator_listed(const MentorImport* import, const std::string& refdes);
+void mentor_designators_free(MentorImport* import);
 // the padstack with its entries on PAD_2 and its mirror partner swapped
 Padstack* mentor_bottom_padstack(MentorImport* import, Padstack* padstack);
 void mentor_component_pins(MentorImport* import, FootprintDef* footprint, Component* component, bool bottom);
@@ -545,6 +569,9 @@ int mentor_trace_via(MentorImport* import, double x, double y, const char* name,
 int mentor_is_padstack_name(const MentorImport* import, const char* name);
 void mentor_traces_free(MentorImport* import);
 int mentor_fill_header(MentorImport* import, MentorToken* token);
+// The open fill's vertex count not met by the VER records read (another
+// record or the end of the file came first): an error at its ARE, and 1.
+int mentor_fill_unfinished(MentorImport* import);
 int mentor_fill_vertex(MentorImport* import, MentorToken* token);
 int mentor_fill_build(MentorImport* import);
 int mentor_fill_settings(MentorImport* import, DrawAttr* attr, struct FillSettings** parameters);

@@ -52,8 +52,17 @@ std::size_t mentor_net_property(MentorImport* import, NetRec* net, const std::st
     return end == std::string::npos ? std::string::npos : end + 1;
 }
 
+// A damaged member of a NET line, field `index` of the line (the word NET
+// and the net name its first two): the import's error naming the record and
+// the member.
+void mentor_net_fault(MentorImport* import, const std::string& member, int index, std::int32_t number,
+                      const char* what)
+{
+    mentor_field_fault(import, number, "NET", index, member.c_str(), "member", what);
+}
+
 std::size_t mentor_net_member(MentorImport* import, CadRefdesIndex* parts, NetRec* net, const std::string& line,
-                              std::size_t pos, std::int32_t number)
+                              std::size_t pos, int index, std::int32_t number)
 {
     if (line[pos] == '\'')
         ++pos;
@@ -63,10 +72,7 @@ std::size_t mentor_net_member(MentorImport* import, CadRefdesIndex* parts, NetRe
         ++word_end;
     const std::size_t dash = line.find('-', pos);
     if (dash == std::string::npos || dash >= word_end || dash == pos) {
-        const std::string word = line.substr(pos, word_end - pos);
-        char text[160];
-        str_format(text, sizeof text, "The net member %.60s is no REF-PIN\n", word.c_str());
-        mentor_error_at(import, number, text);
+        mentor_net_fault(import, line.substr(pos, word_end - pos), index, number, "is no REF-PIN");
         return std::string::npos;
     }
     const std::string refdes = line.substr(pos, dash - pos);
@@ -76,10 +82,29 @@ std::size_t mentor_net_member(MentorImport* import, CadRefdesIndex* parts, NetRe
     const std::string pin = line.substr(dash + 1, end - dash - 1);
     if (end < line.size() && line[end] == '\'')
         ++end;
-    // a member naming no placed pin is passed over
-    if (net && cad_connect_pin_indexed(import->state, parts, net, refdes.c_str(), pin.c_str()))
-        import_skip(number, "the member %.40s-%.20s of net %.40s, which names no placed pin, was passed over",
-                    refdes.c_str(), pin.c_str(), net->name);
+    // a member of a part that is not placed is passed over; one naming a pin
+    // its placed part does not have is damage (the net would lose the pin)
+    Component* part = parts ? cad_refdes_index_find(parts, refdes.c_str())
+                            : cad_component_by_refdes(dsn_component_list(import->state), refdes.c_str());
+    if (!part && !mentor_designator_listed(import, refdes)) {
+        // a part the components file does not list: its record was lost
+        mentor_net_fault(import, refdes + "-" + pin, index, number,
+                         "names a part the components file does not list");
+        return std::string::npos;
+    }
+    if (!part) {
+        if (net)
+            import_skip(number,
+                        "the member %.40s-%.20s of net %.40s, whose part is not placed, was passed over",
+                        refdes.c_str(), pin.c_str(), net->name);
+        return end;
+    }
+    if (!cad_pin_by_name(cmp_pins(part), pin.c_str())) {
+        mentor_net_fault(import, refdes + "-" + pin, index, number, "names no pin of its part");
+        return std::string::npos;
+    }
+    if (net)
+        cad_connect_pin_indexed(import->state, parts, net, refdes.c_str(), pin.c_str());
     return end;
 }
 
@@ -110,7 +135,7 @@ void mentor_net_line(MentorImport* import, CadRefdesIndex* parts, std::string* c
             pos = mentor_net_property(import, *net, line, pos);
             ++properties;
         } else {
-            pos = mentor_net_member(import, parts, *net, line, pos, number);
+            pos = mentor_net_member(import, parts, *net, line, pos, 2 + members + properties, number);
             ++members;
         }
     }

@@ -194,6 +194,14 @@ void mentor_component_geometry(MentorImport* import, MentorGeometry* g)
             if (!mentor_pin_kind_defined(pin))
                 mentor_pin_assign(app, pin, entry);
     }
+    // a pin that no default or override gave a pin or via geometry would
+    // be placed without copper or hole
+    for (CompPin* pin = pins ? static_cast<CompPin*>(pins->first) : nullptr; pin; pin = pin->next)
+        if (!mentor_pin_kind_defined(pin)) {
+            const std::string what = "has the pin " + std::string(pin->name) + " without a padstack";
+            mentor_field_fault(import, g->line, "$$create_component", 0, g->name, "name", what.c_str());
+            return;
+        }
 }
 
 }  // namespace

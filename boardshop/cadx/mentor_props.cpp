@@ -18,6 +18,10 @@
 
 namespace {
 
+// keyword codes of the creating statements whose geometries are no board
+constexpr std::int32_t kMpCreateComponent = 180, kMpCreatePin = 184, kMpCreateVia = 188;
+
+
 constexpr int kMpModule = 660;
 constexpr int kMpNegPlane = 2;
 constexpr int kMpDrillTool = 3;
@@ -92,7 +96,21 @@ int mentor_property_outline(MentorImport* import, const char*, const char*, Ment
 {
     ListHead* items = mentor_current_items(import);
     const MentorPointList* source = points->first ? points : &import->points;
-    if (items && source->first) {
+    const std::int32_t kind = import->geometry ? import->geometry->kind : 0;
+    const bool no_board = kind == kMpCreateComponent || kind == kMpCreatePin || kind == kMpCreateVia;
+    if (items && source->first && no_board) {
+        // the board's outline in a part, pin or via geometry: the board would have none
+        const long line = import->reading ? import->reading->start_line : 0;
+        char text[kMentorGeometryNameKeep + 80];
+        str_format(text, sizeof text,
+                   "$$attribute record: the BOARD_OUTLINE in the geometry %s, which is no board\n",
+                   import->geometry->name);
+        mentor_error_at(import, line, text);
+    } else if (items && source->first && !mentor_layer_find(import, "BOARD_OUTLINE")) {
+        // the outline would be drawn on no layer
+        mentor_field_fault(import, import->reading ? import->reading->start_line : 0, "$$attribute", 0,
+                           "BOARD_OUTLINE", "name", "has no layer of the layers file to go on");
+    } else if (items && source->first) {
         DrawAttr attr{};
         mentor_line_attr(import, "BOARD_OUTLINE", 0.0, &attr);
         ListHead* vertices = vtx_list_new();
@@ -116,6 +134,14 @@ int mentor_property_pin(MentorImport* import, const char*, const char* value, Me
     const MentorPoint* at = mentor_point_at_hand(import, points);
     if (!import->footprint || !at)
         return 0;
+    // a pin defined twice: nets and padstacks would reach only the first
+    ListHead* pins = lib_fp_pins(import->footprint);
+    for (CompPin* pin = pins ? static_cast<CompPin*>(pins->first) : nullptr; pin; pin = pin->next)
+        if (value && std::strcmp(pin->name, value) == 0) {
+            mentor_drop_both(import, points);
+            const long line = import->reading ? import->reading->start_line : 0;
+            return mentor_field_fault(import, line, "$$attribute", 1, value, "value", "names a pin defined already");
+        }
     std::int32_t x = 0, y = 0;
     mentor_point(import, at->x, at->y, &x, &y);
     if (!pin_create(import->state, lib_fp_pins(import->footprint), nullptr, x, y, 0, -1, 0, value))

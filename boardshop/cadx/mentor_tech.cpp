@@ -103,7 +103,14 @@ int mentor_tech_physical_layer(MentorImport* import, MentorToken* token)
                 result = mentor_syntax_error(import, token);
                 break;
             }
-            lines[strings++] = mentor_layer_find(import, token->text);
+            // a copper layer whose name the layers file lacks would leave the stack
+            lines[strings] = mentor_layer_find(import, token->text);
+            if (token->text[0] && !lines[strings]) {
+                result = mentor_field_fault(import, token->start_line, "$$define_physical_layer", 2 + strings,
+                                            token->text, "layer", "names no layer of the layers file");
+                break;
+            }
+            ++strings;
             after_string = true;
             continue;
         }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "cadx/mentor_internal.h"
 #include "model/fields.h"
@@ -415,6 +417,8 @@ int mentor_field_list(MentorImport* import, MentorToken* token, const MentorFiel
     int failed = 0;
     int index = first_index;
     import->expect_comma = 0;
+    import->fields_given = 0;
+    import->fields_count = 0;
     while (token->kind != kMentorEnd) {
         if (failed)
             return failed;
@@ -431,6 +435,7 @@ int mentor_field_list(MentorImport* import, MentorToken* token, const MentorFiel
         if (token->kind == kMentorWord && mentor_is_comma(token)) {
             import->expect_comma = 0;
             index++;
+            import->fields_count = index - first_index + 1;
             continue;
         }
         if (index < 0 || index >= count) {
@@ -449,6 +454,9 @@ int mentor_field_list(MentorImport* import, MentorToken* token, const MentorFiel
             continue;
         }
         import->expect_comma = 1;
+        if (index < 32)
+            import->fields_given |= std::uint32_t(1) << index;
+        import->fields_count = index - first_index + 1;
         failed = store(import, token, index, fields);
     }
     if (failed)
@@ -456,4 +464,45 @@ int mentor_field_list(MentorImport* import, MentorToken* token, const MentorFiel
     if (import->abort)
         return 1;
     return mentor_expect_semicolon(token);
+}
+
+int mentor_fields_required(MentorImport* import, const MentorToken* token, const FieldRecord* kind,
+                           const char* const* names, int valued)
+{
+    // the list's fields as written; one left empty between commas is an
+    // empty field
+    std::vector<const char*> texts;
+    for (int i = 0; i < import->fields_count; ++i)
+        texts.push_back(i < 32 && (import->fields_given & (std::uint32_t(1) << i)) ? "given" : "");
+    ImportFault fault{};
+    Fields f;
+    f.file = import->current_file;
+    f.line = token->start_line;
+    f.fault = &fault;
+    fields_set(&f, texts.data(), import->fields_count);
+    if (fields_check(&f, kind))
+        for (int i = 0; i < valued; ++i)
+            if (!field_present(&f, i)) {
+                field_fault(&f, i, names[i], "is missing");
+                break;
+            }
+    if (!fault.what[0])
+        return 0;
+    return mentor_error_at(import, token->start_line, (std::string(fault.what) + "\n").c_str());
+}
+
+int mentor_field_fault(MentorImport* import, long line, const char* record, int index, const char* text,
+                       const char* name, const char* what)
+{
+    ImportFault fault{};
+    Fields f;
+    std::vector<const char*> texts(static_cast<std::size_t>(index), "");
+    texts.push_back(text);
+    fields_set(&f, texts.data(), index + 1);
+    f.file = import->current_file;
+    f.line = static_cast<std::int32_t>(line);
+    f.record = record;
+    f.fault = &fault;
+    field_fault(&f, index, name, what);
+    return mentor_error_at(import, line, (std::string(fault.what) + "\n").c_str());
 }

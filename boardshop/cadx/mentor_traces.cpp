@@ -49,12 +49,18 @@ int mentor_trace_points_count(const MentorPointList* list)
     return n;
 }
 
-// the current path drawn on table entry index with the width text
-int mentor_trace_flush(MentorImport* import, std::int32_t index, const char* width_text)
+// the current path drawn on table entry index with the width text (the
+// SEG record at line)
+int mentor_trace_flush(MentorImport* import, std::int32_t index, const char* width_text,
+                       std::int32_t line_number)
 {
     const MentorLayer* line = mentor_trace_index_valid(import, index) ? import->trace_layers[index - 1] : nullptr;
-    if (!line)
-        return 0;  // an entry no "XRF" named has no layer to draw on
+    if (!line) {
+        // an entry no "XRF" named has no layer to draw the path on
+        const std::string text = std::to_string(index);
+        return mentor_field_fault(import, line_number, "SEG", 3, text.c_str(), "layer",
+                                  "is an entry of the layer table that no XRF named");
+    }
     AppState* app = import->state;
     // the SEG record checked the word: a padstack name or a width
     double width = 0;
@@ -127,7 +133,8 @@ int mentor_trace_seg(MentorImport* import, MentorToken* token)
         else if (mentor_trace_point(import, v[0], v[1]))
             return 1;
         if (flush) {
-            if (mentor_trace_points_count(&import->points) > 1 && mentor_trace_flush(import, layer, q))
+            if (mentor_trace_points_count(&import->points) > 1 &&
+                mentor_trace_flush(import, layer, q, token->start_line))
                 return 1;
             mentor_points_free(&import->points);
             if (mentor_trace_point(import, v[0], v[1]))
@@ -203,6 +210,20 @@ int mentor_trace_comment(MentorImport* import, MentorToken* token, bool* pending
         *pending = true;
         return 0;
     }
+    if (token->kind == kMentorWord && std::strcmp(token->text, "NET") == 0 && token->line_ended) {
+        // "# NET" sets the net of the traces after it: without its name they
+        // would go to the net before
+        ImportFault fault{};
+        Fields f;
+        const char* texts[] = {"#", "NET"};
+        fields_set(&f, texts, 2);
+        f.file = import->current_file;
+        f.line = line;
+        f.record = "# NET";
+        f.fault = &fault;
+        field_fault(&f, 2, "net name", "is missing");
+        return mentor_error_at(import, line, (std::string(fault.what) + "\n").c_str());
+    }
     if (token->kind == kMentorWord && std::strcmp(token->text, "NET") == 0 && !token->line_ended) {
         if (mentor_token_next(token))
             return 1;
@@ -276,6 +297,9 @@ int mentor_trace_record(MentorImport* import, MentorToken* token, std::int32_t k
 {
     std::int32_t v[5] = {};
     int failed = 0;
+    // the open fill's VER records come first
+    if (keyword != kMkVer && mentor_fill_unfinished(import))
+        return 1;
     switch (keyword) {
     case kMkUnits: {
         std::int32_t units = 0;
@@ -360,6 +384,8 @@ int mentor_read_traces(MentorImport* import)
     }
     if (!import->abort && !import->error_text[0] && token->kind != kMentorEnd)
         mentor_error(import, token, "Syntax Error: Unexpected String\n");
+    if (!import->abort)
+        mentor_fill_unfinished(import);
     mentor_progress_end();
     token->file = nullptr;
     import->reading = nullptr;

@@ -66,8 +66,8 @@ TEST_F(MentorFontTest, LinesMakeStrokesFromTheBAndHValues)
         int result;
     };
     const Step steps[] = {
-        {"I 1 1", 0},  // before any character: dropped
-        {"T 1 1", 0},
+        {"I 1 1", 1},  // before any character: damage
+        {"T 1 1", 1},
         {"# comment", 0},
         {"", 0},
         {"B 10", 0},

@@ -407,6 +407,13 @@ TEST_F(MentorGeomTest, BrokenStatementsNameTheirLine)
         {"$$create_board(\"b\");\n$$add(\"x\", 0, 0, \"i\", 1, 1, 1, @Mirror);",
          "Line 2: Syntax Error: Unexpected String\n:@Mirror"},
         {"$$create_board(\"b\");\n$$page(1, 2);", "Line 2: Syntax Error in $$page\n:)"},
+        // what is drawn before any geometry belongs to none
+        {"$$circle(\"PAD_1\", 0, 0, 20, 0);\n$$create_pin(\"P\");",
+         "Line 1: $$circle record: comes before any geometry is created\n"},
+        {"$$path(\"SILKSCREEN\", 1, \"\", (0, 0, 1, 1));",
+         "Line 1: $$path record: comes before any geometry is created\n"},
+        {"$$text(\"SILKSCREEN\", \"A\", 0, 0, 10, @BL, 0);",
+         "Line 1: $$text record: comes before any geometry is created\n"},
     };
     for (const Case& c : cases) {
         mentor_import_free(&import);
@@ -489,8 +496,8 @@ TEST_F(MentorGeomTest, ComponentsArePlacedAndNetsJoinTheirPins)
                            "# NETS FILE FORMAT\n"
                            "NET 'A' U1-1 'U2-1' (NET_TYPE, \"fast\")\n"
                            "NET 'A' U2-2\n"
-                           "NET 'B' U1-2 (NET_TYPE, \"SLOW\") U9-1\n"
-                           "NET 'A_NAME_LONGER_THAN_15' U1-9\n");
+                           "NET 'B' U1-2 (NET_TYPE, \"SLOW\") U3-1\n"
+                           "NET 'A_NAME_LONGER_THAN_15' U3-9\n");
     str_copy_n(import.nets_path, home.file("nets").c_str(), sizeof import.nets_path);
     ASSERT_EQ(mentor_read_nets(&import), 0);
     CompPin* u1p1 = static_cast<CompPin*>(cmp_pins(u1)->first);
@@ -513,8 +520,9 @@ TEST_F(MentorGeomTest, ComponentsArePlacedAndNetsJoinTheirPins)
         const char* said;
     } damaged[] = {
         {"NET 'A'", "Line 2: A NET line names no member\n"},
-        {"NET 'A' U1", "Line 2: The net member U1 is no REF-PIN\n"},
-        {"NET 'A' U1-1 U2", "Line 2: The net member U2 is no REF-PIN\n"},
+        {"NET 'A' U1", "Line 2: NET record: field 3 (member) \"U1\" is no REF-PIN\n"},
+        {"NET 'A' U1-1 U2", "Line 2: NET record: field 4 (member) \"U2\" is no REF-PIN\n"},
+        {"NET 'A' U1-1 (NET_TYPE, \"x\") U2-9", "Line 2: NET record: field 5 (member) \"U2-9\" names no pin of its part\n"},
         {"NET 'A U1-1 U2-1", "Line 2: A NET line without its quoted net name\n"},
     };
     for (const auto& c : damaged) {
@@ -808,7 +816,7 @@ TEST_F(MentorTracesTest, AreaFillsBecomePolygons)
 TEST_F(MentorTracesTest, PowerNetViasGetThermalPadstacks)
 {
     ASSERT_EQ(read(kTraceGeoms), 0) << import.error_text;
-    ASSERT_EQ(traces("ST 0 0 1 0\n# NET \"GND\"\nSEG 0 0 1 VP\nWIR 0 0 0 0 0\nSEG 100 0 1 VP\n"
+    ASSERT_EQ(traces("ST 0 0 1 0\n# NET \"GND\"\nSEG 0 0 1 VP\nWIR 0 0 0 0 0\nSEG 100 0 1 VP\nWIR 0 0 0 0 0\n"
                      "# NET \"SIG\"\nSEG 200 0 1 VP\n"
                      "ARE \"SIG\" \"POWER_1\" O 4 10 0\nVER 150 -50\nVER 250 -50\nVER 250 50\nVER 150 50\n"),
               0)

@@ -322,8 +322,8 @@ TEST_F(MentorTechTest, FixtureDirectoryDumpsToItsGolden)
 
 // Broken traces and font files in an otherwise whole directory: the box
 // names the file and the line, the open design and the undo switch stay.
-// Font strokes before any character (or after one outside 32-127) are
-// dropped, and the import goes on.
+// Font strokes before any character are damage; those of a character
+// outside 32-127 are dropped, and the import goes on.
 TEST_F(MentorTechTest, BrokenTracesAndFontFilesKeepTheOpenDesign)
 {
     struct Case {
@@ -338,7 +338,8 @@ TEST_F(MentorTechTest, BrokenTracesAndFontFilesKeepTheOpenDesign)
         {"traces", "# TRACES FILE FORMAT\nST 1 1 6 0\nSEG 0 0 x 10\n", "Line 3: Syntax Error in SEG\n:x"},
         {"traces", "# TRACES FILE FORMAT\nARE \"$NONE\" \"SIGNAL_1\" S x 1\n", "Line 2: Syntax Error in ARE\n:x"},
         {"std", "B 10\nH 100\nC 65\nI 0 0\nQ 1\n", "Line 5: Invalid font line\n"},
-        {"std", "B 10\nI 0 0\nT 5 5\nC 200\nI 1 1\nT 2 2\nC 65\nI 0 0\nT 5 10\n", ""},
+        {"std", "B 10\nI 0 0\nT 5 5\nC 65\nI 0 0\nT 5 10\n", "Line 2: I record: a stroke before any character\n"},
+        {"std", "B 10\nC 200\nI 1 1\nT 2 2\nC 65\nI 0 0\nT 5 10\n", ""},
     };
     for (const Case& c : cases) {
         const std::string dir = home.file("broken" + std::to_string(&c - cases) + "/");

@@ -273,6 +273,9 @@ TEST_F(MacroRecord, GoldenSettingsBlockByFontType)
     // The full table is not selected here: only the block's tokens that it
     // holds are named, the others write empty lines.
     cmd_token_table_select(nullptr);
+    // the shared macro state's current aperture is whatever an earlier test
+    // chose: the golden is written with the first one
+    apt_set_current(app, 0);
     ASSERT_EQ(apt_current_dcode(app), 0);
     std::string stroke_file_text = record(&stroke, "stroke.scr");
     std::string tt_text = record(&truetype, "tt.scr");
