@@ -554,6 +554,12 @@ int dsn_record_check_shape(std::FILE* stream, const char* word, const DsnRecordS
 // them a fault of the load naming the record and its line (0). 1 when it
 // fits or the file ends first. The position is kept.
 int dsn_record_line(std::FILE* stream, const char* record, int least, int most);
+// The rest of the line, from the stream's position, as exactly n integers
+// of the record through the field layer, field i named names[i] ("value"
+// without names); the line is read. 1 read, -1 the file ends first, 0 a
+// fault of the load named at the record's line.
+int dsn_read_number_record(std::FILE* stream, const char* record, std::int32_t* out, int n,
+                           const char* const* names);
 template <int N>
 int dsn_record_check(std::FILE* stream, const char* word, const DsnRecordShape (&table)[N])
 {

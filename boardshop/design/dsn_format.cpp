@@ -878,6 +878,40 @@ int dsn_record_line(std::FILE* stream, const char* record, int least, int most)
     return ok;
 }
 
+int dsn_read_number_record(std::FILE* stream, const char* record, std::int32_t* out, int n,
+                           const char* const* names)
+{
+    if (!stream)
+        return -1;
+    const long at = std::ftell(stream);
+    std::string text;
+    Fields f;
+    ImportFault fault{};
+    f.fault = &fault;
+    f.record = record;
+    if (!dfmt_peek_line(stream, &text)) {
+        if (text.size() <= kImportLineLimit)
+            return -1;
+        fields_fault(&f, "the line is longer than %zu bytes", kImportLineLimit);
+    }
+    const long after = std::ftell(stream);
+    std::clearerr(stream);
+    int ok = !fault.what[0] && fields_split(&f, text, FieldSyntax::kBlanks) && fields_expect(&f, n, n);
+    std::vector<std::int32_t> v(static_cast<std::size_t>(ok ? n : 0));
+    for (int i = 0; ok && i < n; ++i)
+        ok = field_int(&f, i, names && names[i] ? names[i] : "value", &v[static_cast<std::size_t>(i)]);
+    if (!ok) {
+        // named at the record's own line
+        std::fseek(stream, at, SEEK_SET);
+        dsn_fault(stream, "%s", fault.what);
+        std::fseek(stream, after, SEEK_SET);
+        return 0;
+    }
+    for (int i = 0; i < n; ++i)
+        out[i] = v[static_cast<std::size_t>(i)];
+    return 1;
+}
+
 int dsn_record_check(std::FILE* stream, const char* word, const DsnRecordShape* table, int n)
 {
     return dsn_record_check_shape(stream, word, dsn_record_shape(word, table, n));
