@@ -377,6 +377,21 @@ void dsn_fault(std::FILE* stream, const char* format, ...)
     f.line = stream ? dsn_line_at(stream) : 0;
 }
 
+void dsn_fault_at(std::FILE* stream, long at, const char* format, ...)
+{
+    char text[200];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    const long pos = stream ? std::ftell(stream) : -1;
+    if (pos >= 0)
+        std::fseek(stream, at, SEEK_SET);
+    dsn_fault(stream, "%s", text);
+    if (pos >= 0)
+        std::fseek(stream, pos, SEEK_SET);
+}
+
 int dsn_stream_ends_line(std::FILE* stream)
 {
     const long pos = std::ftell(stream);

@@ -521,3 +521,46 @@ TEST_F(DesignDamage, AMappedLibraryWithADamagedHeaderIsRefused)
     frame_test::write_file(path, parts);
     EXPECT_EQ(mc_lib_setextpartlib_wmap(state, 1, 0, path.c_str()), 1);
 }
+
+// The older aperture sections in place of the small design's: each opens,
+// and a line damaged in each way is refused with the open design kept.
+TEST_F(DesignDamage, OlderApertureFormsOpenAndRefuseADamagedLine)
+{
+    struct Form {
+        const char* section;
+        const char* line;  // the line the cases damage
+        std::vector<const char*> damaged;
+    } forms[] = {
+        {"*APERTURES 3\n10 Round 254000:254000 0 0\n11 Square 1600000:1600000\n12 Oblong 2400000:1200000 1\n"
+         "*END_APERTURES\n",
+         "11 Square 1600000:1600000",
+         {"11 Square 1600000", "11 Square 1600000:XQ", "11 Square 1e300:1600000", "XQ Square 1600000:1600000",
+          "11 Square", "11 Square 1600000:1600000 0 0 0", "11 Square -4000000000:1600000", "3 Square 1:1",
+          "11 Square 1600000:1600000\n11 Square 1600000:1600000"}},
+        {"*APERTURES1 3\n10 Round 254000:254000 0 0 Round 0:0 0.0\n"
+         "11 Round 0:0 0 1 Square 1600000:1600000 45.0\n12 Oblong 2400000:1200000 0 0 Round 0:0 0.0\n"
+         "*END_APERTURES\n",
+         "11 Round 0:0 0 1 Square 1600000:1600000 45.0",
+         {"11 Round 0:0 0 1 Square 1600000:1600000", "11 Round 0:0 0 1 Square 1600000:1600000 1e308",
+          "11 Round 0:0 0 1 Square 1600000:1600000 nan", "11 Round 0:0 0 XQ Square 1600000:1600000 45.0",
+          "11 Round 0:0 0 1 Square 1600000:-4000000000 45.0", "11 Round 0:0 0 1 Square 1600000 45.0",
+          "11 Round 0:0 0 1 Square 1600000:1600000 45.0 7"}},
+    };
+    const std::string before = open_settled();
+    const std::string current = kDdmgDesign;
+    const std::size_t b = current.find("*APERTURES2");
+    const std::size_t e = current.find("*END_APERTURES\n") + std::string("*END_APERTURES\n").size();
+    for (const Form& form : forms) {
+        const std::string text = current.substr(0, b) + form.section + current.substr(e);
+        SCOPED_TRACE(form.section);
+        ASSERT_EQ(open_text(text), 1);
+        ASSERT_EQ(open_text(before), 1);
+        for (const char* line : form.damaged) {
+            SCOPED_TRACE(line);
+            std::string damaged = text;
+            damaged.replace(damaged.find(form.line), std::string(form.line).size(), line);
+            EXPECT_EQ(open_text(damaged), 0);
+            EXPECT_TRUE(saved() == before);
+        }
+    }
+}
