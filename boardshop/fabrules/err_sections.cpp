@@ -191,6 +191,9 @@ int err_list_section_read(AppState* app, std::FILE* f, int index, const char* re
                 dsn_fault(f, "the file ends inside the %s records", record);
             return 0;
         }
+        // without a design (a section read to be passed over) nothing is kept
+        if (!app)
+            continue;
         void* owner = err_owner_of(app, n[0], n[1]);
         if (!owner) {
             const long after = std::ftell(f);

@@ -131,7 +131,9 @@ def damage(lines, i, kind, reader):
     """The file's lines with line i damaged, and whether the case is a value
     case; None where the kind does not apply to the line."""
     line = lines[i]
-    body = line.rstrip("\r")
+    # the line's end stays after any damage to its text (a cut line is not
+    # joined to the next)
+    body = line.rstrip("\r\n")
     eol = line[len(body):]
     if kind in REPLACEMENT or kind == "field":
         spans = numbers(body, reader)
