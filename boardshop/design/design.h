@@ -499,6 +499,9 @@ int dsn_stream_ends_whole(std::FILE* stream);
 int dsn_library_next_word(std::FILE* stream, char* word, int size);
 // After a section's reader: the end of the file before the section's end
 // word is a fault of the load naming the section.
+// A library file's own section is required: without it (found false) a
+// fault of the load naming the head.
+void dsn_library_require(std::FILE* stream, bool found, int head);
 void dsn_library_after_section(std::FILE* stream, const char* head);
 // Ends the watch. With a fault noted: shows the error box "<file>, line N
 // (section S): <what>. <outcome>" with the caption, and returns 1; else 0.

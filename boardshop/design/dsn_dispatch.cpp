@@ -495,6 +495,14 @@ int dsn_library_next_word(std::FILE* stream, char* word, int size)
     return 0;
 }
 
+void dsn_library_require(std::FILE* stream, bool found, int head)
+{
+    if (found || dsn_faulted())
+        return;
+    dsn_fault_section("");
+    dsn_fault(stream, "the file has no %s section: it is no library of the kind", dsn_keyword(head));
+}
+
 void dsn_library_after_section(std::FILE* stream, const char* head)
 {
     if (dsn_faulted() || !std::feof(stream))

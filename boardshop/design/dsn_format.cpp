@@ -963,6 +963,11 @@ int dsn_check_sr_ref(int reference)
     if (reference >= 1 && reference <= 255 && app_sr_used(reference))
         return reference;
     g_dfmt_load.sr_invalid = 1;
+    // a record stepped by no step-and-repeat of the design lost its steps:
+    // the file is damaged, the load refused at the record being read
+    if (g_dfmt_record.stream)
+        dsn_fault(g_dfmt_record.stream, "the step-and-repeat reference %d names no step-and-repeat of the design",
+                  reference);
     return 0;
 }
 

@@ -207,8 +207,10 @@ int dsn_read_part_library_file(AppState* app, int list_index, std::FILE* stream)
     dsn_item_symbol_reset();
     dsn_item_attributes_reset(app);
     char word[128];
+    bool found = false;
     while (dsn_library_next_word(stream, word, sizeof word)) {
         if (fp_is(word, DK_S_FP_LIBRARY)) {
+            found = true;
             dsn_fault_section(word);
             char name[kLibListNameChars];
             dsn_read_word(stream, name, sizeof name);
@@ -218,6 +220,8 @@ int dsn_read_part_library_file(AppState* app, int list_index, std::FILE* stream)
             dsn_read_library_common(app, word, stream);
         }
     }
+    // a part library file without its library section is no library
+    dsn_library_require(stream, found, DK_S_FP_LIBRARY);
     dsn_font_map_settle(app);
     dsn_release_text_styles(app);
     dsn_font_map_free();
@@ -231,8 +235,10 @@ int dsn_read_cap_library_file(AppState* app, int list_index, std::FILE* stream)
     dsn_item_symbol_reset();
     dsn_item_attributes_reset(app);
     char word[128];
+    bool found = false;
     while (dsn_library_next_word(stream, word, sizeof word)) {
         if (fp_is(word, DK_S_CAP_LIBRARY)) {
+            found = true;
             dsn_fault_section(word);
             char name[kLibListNameChars];
             dsn_read_word(stream, name, sizeof name);
@@ -240,6 +246,7 @@ int dsn_read_cap_library_file(AppState* app, int list_index, std::FILE* stream)
             dsn_library_after_section(stream, word);
         }
     }
+    dsn_library_require(stream, found, DK_S_CAP_LIBRARY);
     dsn_font_map_settle(app);
     dsn_release_text_styles(app);
     dsn_font_map_free();

@@ -98,9 +98,15 @@ int ncs_read_loc(AppState* app, std::FILE* f, ListHead* list)
 {
     char word[32];
     std::int32_t xy[2] = {0, 0};
-    if (!dsn_read_word(f, word, sizeof word) || dsn_read_ints(f, xy, 2) != 2)
+    if (!dsn_read_word(f, word, sizeof word))
         return 0;
-    switch (const int kind = ncs_loc_kind(word)) {
+    // after the kind word x and y; an arc its centre, radius and direction,
+    // a tab its number
+    const int kind = ncs_loc_kind(word);
+    const int fields = 2 + (kind == 2 ? 4 : kind == 3 ? 1 : 0);
+    if (!dsn_record_line(f, dsn_keyword(DK_NC_LOC), fields, fields) || dsn_read_ints(f, xy, 2) != 2)
+        return 0;
+    switch (kind) {
     case 0: return nc_loc_append_point(app, list, xy[0], xy[1]) != nullptr;
     case 1: return nc_loc_append_hit(app, list, xy[0], xy[1]) != nullptr;
     case 2: {

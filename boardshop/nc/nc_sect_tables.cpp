@@ -4,6 +4,7 @@
 // that links custom apertures written after the section.
 #include "aperture/aperture.h"
 #include "design/design.h"
+#include "model/fields.h"
 #include "frame/frame.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
@@ -222,23 +223,26 @@ void ncsect_add_tool(NcToolTable* table, NcTool* tool, NcSectToolMode mode, int 
     nc_tool_append(table, tool);
 }
 
-// 1 when the line's first fields, up to the 15 numbers of a tool, are whole
-// numbers (a line may stop short; the cap name follows them).
-bool ncsect_tool_numbers_ok(const char* line)
+// A design file's tool line: the 15 numbers of a tool, each whole and
+// within 32 bits, the reference one of the table's 1..100 and the size one
+// the database holds, then the optional custom-aperture name. 0 with the
+// fault in *fault otherwise.
+int ncsect_tool_fields_ok(const char* line, const char* tool_keyword, ImportFault* fault)
 {
-    const char* p = line;
-    for (int i = 0; i < 15; ++i) {
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (!*p)
-            return true;
-        char* end = nullptr;
-        std::strtol(p, &end, 10);
-        if (end == p || (*end && *end != ' ' && *end != '\t'))
-            return false;
-        p = end;
-    }
-    return true;
+    static const char* const kNames[15] = {"reference", "number", "type", "size", "infeed", "outfeed",
+                                           "feed rate", "rpm", "max hits", "link tool", "export order",
+                                           "colour", "shape", "use size", "display size"};
+    Fields f;
+    f.fault = fault;
+    f.record = tool_keyword;
+    if (!fields_split(&f, line, FieldSyntax::kBlanks) || !fields_expect(&f, 15, 16))
+        return 0;
+    std::int32_t v = 0;
+    for (int i = 0; i < 15; ++i)
+        if (!field_int(&f, i, kNames[i], &v))
+            return 0;
+    std::int64_t checked = 0;
+    return field_int_in(&f, 0, kNames[0], 1, 100, &checked) && field_coord(&f, 3, kNames[3], 1.0, &v);
 }
 
 // Tool lines while the word is the tool keyword; the word that ends them is
@@ -254,9 +258,11 @@ int ncsect_read_tools(AppState* app, std::FILE* f, NcToolTable* table, const cha
     int count = 0;
     while (std::strcmp(word, tool_keyword) == 0) {
         char line[kNcSectLineMax + 1];
+        const long at = std::ftell(f);
         ncsect_rest_of_line(f, line);
-        if (!ncsect_tool_numbers_ok(line)) {
-            dsn_fault(f, "the %s record holds a field that is no number", tool_keyword);
+        ImportFault fault{};
+        if (!ncsect_tool_fields_ok(line, tool_keyword, &fault)) {
+            dsn_fault_at(f, at, "%s", fault.what);
             return count;
         }
         if (NcTool* t = nc_sect_read_tool_line(app, line)) {
