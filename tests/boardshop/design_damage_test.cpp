@@ -433,7 +433,7 @@ TEST_F(DesignDamage, AFontStrokeShortOfItsVerticesRefusesTheFile)
 // One damaged line of a kept design file: the text found and what stands
 // there instead.
 struct DdmgEdit {
-    const char* file;  // below tests/data/design/, or null for the small design
+    const char* file;  // below the source tree, or null for the small design
     const char* find;
     const char* with;
 };
@@ -446,45 +446,69 @@ const DdmgEdit kDdmgRecordEdits[] = {
     // error lists: a record's digits made letters, a field missing, a value
     // beyond an integer, an owner no layer can be, an extra field, a
     // section head spoilt, its end word lost
-    {"error_lists.pcb", "ACID_TRAP 0 0 1 5 1 7 100 200 300 50", "ACID_TRAP X X X X X X XXX XXX XXX XX"},
-    {"error_lists.pcb", "ACID_TRAP 0 0 1 5 1 7 100 200 300 50", "ACID_TRAP 0 0 1 5 1 7 100 200 300"},
-    {"error_lists.pcb", "BRIDGE 0 0 2 4 2 9 -10 20 30 -40", "BRIDGE 0 0 2 4 2 9 -10 20 30 1e300"},
-    {"error_lists.pcb", "BRIDGE 1 1 1 4 2 9 0 3 -10 20 30 -40", "BRIDGE 1 1 1 4 2 9 0 3 -10 20 30 -4000000000"},
-    {"error_lists.pcb", "PIN_HOLE 1 0 2 -6 0 0 5 6 7 8", "PIN_HOLE -1 0 2 -6 0 0 5 6 7 8"},
-    {"error_lists.pcb", "PIN_HOLE 1 0 2 -6 0 0 5 6 7 8", "PIN_HOLE 1 0 2 -6 0 0 5 6 7 8 9"},
-    {"error_lists.pcb", "*ACID_TRAPS2", "*ACID_TRAPSX"},
-    {"error_lists.pcb", "*STARVED_THERMALS2", "*STARVED_THERMALSX"},
-    {"error_lists.pcb", "*END_BRIDGES\n\n*BRIDGES1", "\n*BRIDGES1"},
-    {"error_lists.pcb", "SLIVER 0 0 4 1 2 3 4", "SLIVER 0 0 4 1 2 3 nan"},
-    {"error_lists.pcb", "DRILL_ERROR 0 0 1 2 1 1 2 3 4", "DRILL_ERROR 0 0 1 2 1 1 2 3"},
+    {"tests/data/design/error_lists.pcb", "ACID_TRAP 0 0 1 5 1 7 100 200 300 50", "ACID_TRAP X X X X X X XXX XXX XXX XX"},
+    {"tests/data/design/error_lists.pcb", "ACID_TRAP 0 0 1 5 1 7 100 200 300 50", "ACID_TRAP 0 0 1 5 1 7 100 200 300"},
+    {"tests/data/design/error_lists.pcb", "BRIDGE 0 0 2 4 2 9 -10 20 30 -40", "BRIDGE 0 0 2 4 2 9 -10 20 30 1e300"},
+    {"tests/data/design/error_lists.pcb", "BRIDGE 1 1 1 4 2 9 0 3 -10 20 30 -40", "BRIDGE 1 1 1 4 2 9 0 3 -10 20 30 -4000000000"},
+    {"tests/data/design/error_lists.pcb", "PIN_HOLE 1 0 2 -6 0 0 5 6 7 8", "PIN_HOLE -1 0 2 -6 0 0 5 6 7 8"},
+    {"tests/data/design/error_lists.pcb", "PIN_HOLE 1 0 2 -6 0 0 5 6 7 8", "PIN_HOLE 1 0 2 -6 0 0 5 6 7 8 9"},
+    {"tests/data/design/error_lists.pcb", "*ACID_TRAPS2", "*ACID_TRAPSX"},
+    {"tests/data/design/error_lists.pcb", "*STARVED_THERMALS2", "*STARVED_THERMALSX"},
+    {"tests/data/design/error_lists.pcb", "*END_BRIDGES\n\n*BRIDGES1", "\n*BRIDGES1"},
+    {"tests/data/design/error_lists.pcb", "SLIVER 0 0 4 1 2 3 4", "SLIVER 0 0 4 1 2 3 nan"},
+    {"tests/data/design/error_lists.pcb", "DRILL_ERROR 0 0 1 2 1 1 2 3 4", "DRILL_ERROR 0 0 1 2 1 1 2 3"},
     // a footprint's NC paths: a record's keyword and digits made letters, a
     // location cut short, a list's end word lost
-    {"fp_nc_paths.pcb", "PLATED_DRILL_PATH1 9 2 0 0 0 0 0 0 0", "PLATED_DRILL_PATHX X X X X X X X X X"},
-    {"fp_nc_paths.pcb", "MILL_PATH1 9 1 24000 1 0 0 1 3 0", "MILL_PATHX X X XXXXX X X X X X X"},
-    {"fp_nc_paths.pcb", "NC_LOC HIT 100000 200000", "NC_LOC HIT 100000"},
-    {"fp_nc_paths.pcb", "NC_LOC ARC 0 0 500000 0 500000 0", "NC_LOC ARC 0 0 500000 0 XQ 0"},
-    {"fp_nc_paths.pcb", "NC_LOC SYMBDRL_DEF 300000 100000 \nEND_NC_LOCS\n", "NC_LOC SYMBDRL_DEF 300000 100000 \n"},
+    {"tests/data/design/fp_nc_paths.pcb", "PLATED_DRILL_PATH1 9 2 0 0 0 0 0 0 0", "PLATED_DRILL_PATHX X X X X X X X X X"},
+    {"tests/data/design/fp_nc_paths.pcb", "MILL_PATH1 9 1 24000 1 0 0 1 3 0", "MILL_PATHX X X XXXXX X X X X X X"},
+    {"tests/data/design/fp_nc_paths.pcb", "NC_LOC HIT 100000 200000", "NC_LOC HIT 100000"},
+    {"tests/data/design/fp_nc_paths.pcb", "NC_LOC ARC 0 0 500000 0 500000 0", "NC_LOC ARC 0 0 500000 0 XQ 0"},
+    {"tests/data/design/fp_nc_paths.pcb", "NC_LOC SYMBDRL_DEF 300000 100000 \nEND_NC_LOCS\n", "NC_LOC SYMBDRL_DEF 300000 100000 \n"},
     // the settings' records: a field missing or one too many
     {nullptr, "SNAP 0 10\n", "SNAP 0 10 5\n"},
     {nullptr, "UNIT 0\n", "UNIT 0 1\n"},
     {nullptr, "WND_CENTER 0 0\n", "WND_CENTER 0\n"},
+    // a record stepped by a step-and-repeat the design does not have
+    {nullptr, "RECT 1000000 9000000 3000000 11000000 0\n", "RECT 1000000 9000000 3000000 11000000 7\n"},
+    // the layer map and the database settings: a field lost, a word that is
+    // no record of the section
+    {"tests/data/defaults/minimal.pcb", "FromTo 0 1 \n", "FromTo 0 \n"},
+    {"tests/data/defaults/minimal.pcb", "FromTo 0 1 \n", "FromTX 0 1 \n"},
+    {"tests/data/defaults/minimal.pcb", "ANCHOR 10 20\n", "ANCHOR 10\n"},
+    // the sample board: an NC location, a view option, a layer set member,
+    // a padstack head, a tool line, an attribute, a font character, a
+    // section head and a part-to-part rule, each damaged
+    {"examples/demo.pcb", "NC_LOC TAB 60500000 22500000 1\n", "NC_LOC TAB 60500000 1\n"},
+    {"examples/demo.pcb", "VIEWDETAIL2  8 1 1 1 1 1 1 1 1\n", "VIEWDETAIL2  8 1 1 1 1 1 1 1 1e300\n"},
+    {"examples/demo.pcb", "VIEWDETAIL2  8 1 1 1 1 1 1 1 1\n", "VIEWDETAIL2  -4000000000 1 1 1 1 1 1 1 1\n"},
+    {"examples/demo.pcb", "LAYER_OF_LSET 1 0\n", "LAYER_OF\n"},
+    {"examples/demo.pcb", "*PADSTACK2 1 4 \"DIL\" 0\n", "*PADSTACK2 \n"},
+    {"examples/demo.pcb", "NC_TOOL 1 1 3 381000 21166666 211666666 0 60000 2000 0 1 1 1 1 381000 \n",
+     "NC_TOOL 1 1 3 381000 21166666 211666666 0 60000 2000 0 1 1 1 1\n"},
+    {"examples/demo.pcb", "NC_TOOL 1 1 3 381000 21166666 211666666 0 60000 2000 0 1 1 1 1 381000 \n",
+     "NC_TOOL 1 1 3 381000 21166666 -4000000000 0 60000 2000 0 1 1 1 1 381000\n"},
+    {"examples/demo.pcb", "ATTRIBUTE \"BOM\" \"Tolerance\" \"1%\" \n", "ATTRIBUTE \"BOM\" \"Tol\n"},
+    {"examples/demo.pcb", "FONTCHAR 33 3125\n", "FONTCHAR"},
+    {"examples/demo.pcb", "*COMPOSITE_STATES\n", "*COMPOSITE_STAT\n"},
+    {"examples/demo.pcb", "O2O - 254000\n", "O2O - 1e300\n"},
 };
 
 TEST_F(DesignDamage, DamagedRecordsOfTheErrorListsNcPathsAndSettingsAreRefused)
 {
     const std::string before = open_settled();
     for (const DdmgEdit& e : kDdmgRecordEdits) {
-        std::string text = e.file ? frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/data/design/" + e.file)
+        std::string text = e.file ? frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + e.file)
                                   : std::string(kDdmgDesign);
         SCOPED_TRACE(std::string(e.file ? e.file : "small design") + ": " + e.with);
         // the undamaged file opens
         ASSERT_EQ(open_text(text), 1);
         ASSERT_EQ(open_text(before), 1);
+        const std::string kept = saved();
         const std::size_t at = text.find(e.find);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, std::string(e.find).size(), e.with);
         EXPECT_EQ(open_text(text), 0);
-        EXPECT_TRUE(saved() == before);
+        EXPECT_TRUE(saved() == kept);
     }
 }
 
