@@ -177,11 +177,18 @@ NcTool* nc_sect_read_tool_line(AppState* app, const char* line)
     NcTool* t = nc_tool_new();
     if (!t)
         return nullptr;
-    long v[15] = {};
+    // the leading whole numbers, at most 15, then the custom-aperture name
+    std::int32_t v[15] = {};
     char cap[kCapNameBytes] = {};
-    const int n = std::sscanf(line, "%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %35s", &v[0],
-                              &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11],
-                              &v[12], &v[13], &v[14], cap);
+    Fields f;
+    fields_split(&f, line, FieldSyntax::kBlanks);
+    int n = 0;
+    while (n < 15 && n < fields_count(&f) && field_parse_int32(field_view(&f, n), kFieldIntegerStrict, &v[n]))
+        ++n;
+    if (n == 15 && fields_count(&f) > 15) {
+        str_copy_n(cap, field_text(&f, 15), int(sizeof cap));
+        n = 16;
+    }
     using IntSetter = int (*)(NcTool*, int);
     static const IntSetter kNcSectSetters[15] = {
         nc_tool_set_reference, nc_tool_set_number,    nc_tool_set_type,         nc_tool_set_size,
