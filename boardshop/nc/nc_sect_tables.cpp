@@ -267,11 +267,11 @@ int ncsect_read_tools(AppState* app, std::FILE* f, NcToolTable* table, const cha
         char line[kNcSectLineMax + 1];
         const long at = std::ftell(f);
         ncsect_rest_of_line(f, line);
+        // a line short of its numbers or with one that does not read fails
+        // a design's load; a tool file read on its own keeps the defaults
         ImportFault fault{};
-        if (!ncsect_tool_fields_ok(line, tool_keyword, &fault)) {
+        if (!ncsect_tool_fields_ok(line, tool_keyword, &fault))
             dsn_fault_at(f, at, "%s", fault.what);
-            return count;
-        }
         if (NcTool* t = nc_sect_read_tool_line(app, line)) {
             ncsect_add_tool(table, t, mode, offset);
             ++count;
