@@ -89,16 +89,15 @@ void vo_read_editors(VoReader& r, Settings* st, std::int32_t EditorViewOptions::
         st->view_options[6].*field = st->view_options[0].*field;
 }
 
-// A line's count of editors: 0 to the editors there are.
+// A line's count of editors (values past the editors there are are read
+// and not kept); a count below 0 is a fault of the load, and reads nothing.
 bool vo_count(VoReader& r, std::int32_t* n)
 {
     if (!r.value(n))
         return false;
-    if (*n >= 0 && *n <= kEditorCount)
-        return true;
-    dsn_fault(r.file, "a view option line counts %ld editors", long(*n));
-    r.ended = true;
-    return false;
+    if (*n < 0)
+        dsn_fault(r.file, "a view option line counts %ld editors", long(*n));
+    return true;
 }
 
 void vo_read_counted(VoReader& r, Settings* st, std::int32_t EditorViewOptions::*field)
@@ -247,9 +246,9 @@ int view_options_read(AppState* s, std::FILE* f)
         } else if (str_icompare(w, "VIEWDRILLTENT") == 0) {
             r.value(&st->nc_annotate_drill);
         } else {
-            // the sub-section holds its option lines only
+            // the sub-section holds its option lines only: another word is a
+            // fault of a design's load (read on its own, it is stepped past)
             dsn_record_unknown(r.file, w);
-            r.ended = true;
         }
     }
     return 1;

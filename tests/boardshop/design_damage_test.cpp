@@ -588,3 +588,36 @@ TEST_F(DesignDamage, OlderApertureFormsOpenAndRefuseADamagedLine)
         }
     }
 }
+
+// A library file whose own section head is spoilt holds no library: the
+// load is refused and the slot keeps what it held.
+TEST_F(DesignDamage, ALibraryFileWithoutItsSectionIsRefused)
+{
+    ASSERT_EQ(open_text(kDdmgDesign), 1);
+    const std::string caps =
+        frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/data/library/cap-library.lib").substr(1);
+    struct Lib {
+        int kind;
+        std::string text;
+        const char* head;
+    } libs[] = {{2, kDdmgParts, "*FP_LIBRARY"}, {1, caps, "*CAP_LIBRARY"}};
+    const std::string path = dir.file("case.lib");
+    const std::string saved_path = dir.file("saved.lib");
+    for (const Lib& lib : libs) {
+        SCOPED_TRACE(lib.head);
+        frame_test::write_file(path, lib.text);
+        ASSERT_EQ(mc_lib_setextlib(state, lib.kind, 1, 0, path.c_str()), 1);
+        std::remove(saved_path.c_str());
+        mc_saveaslib(state, lib.kind, 1, saved_path.c_str());
+        const std::string held = frame_test::read_file(saved_path);
+        std::string text = lib.text;
+        const std::size_t at = text.find(lib.head);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(lib.head).size(), std::string(lib.head).substr(0, 7));
+        frame_test::write_file(path, text);
+        EXPECT_EQ(mc_lib_setextlib(state, lib.kind, 1, 0, path.c_str()), 0);
+        std::remove(saved_path.c_str());
+        mc_saveaslib(state, lib.kind, 1, saved_path.c_str());
+        EXPECT_TRUE(frame_test::read_file(saved_path) == held);
+    }
+}
