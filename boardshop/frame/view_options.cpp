@@ -45,9 +45,7 @@ struct VoReader {
     {
         if (ended)
             return false;
-        char fmt[16];
-        std::snprintf(fmt, sizeof fmt, "%%%ds", size - 1);
-        if (std::fscanf(file, fmt, out) != 1) {
+        if (!dsn_read_word(file, out, size) || !out[0]) {
             ended = true;
             return false;
         }
