@@ -5,12 +5,10 @@
 // "*LYR_LYRCH_ERROR" and "*BRIDGE_ERROR".
 #include "checks/checks.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "design/design.h"
 #include "frame/frame.h"
 #include "frame/job_spans.h"
 
@@ -86,30 +84,19 @@ bool cp_word(std::FILE* f, char* out, int size)
     return n > 0;
 }
 
-bool cp_number(std::FILE* f, std::int32_t* out)
-{
-    char w[24];
-    if (!cp_word(f, w, sizeof w))
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(w, &end, 10);
-    if (end == w || *end || errno || v < INT_MIN || v > INT_MAX)
-        return false;
-    *out = std::int32_t(v);
-    return true;
-}
-
-// Words are bounded; the end of the file, or a record that does not read,
-// ends the section keeping the records read before it.
+// Words are bounded; the end of the file ends the section keeping the
+// records read before it. A record's line is its three numbers, whole and
+// in range, or the load faults there (0).
 int cp_read(CpTable& t, std::FILE* f, const char* record)
 {
+    static const char* const names[] = {"id", "layer", "value"};
     char word[80];
     while (cp_word(f, word, sizeof word) && std::strcmp(word, record) == 0) {
-        std::int32_t id = 0, layer = 0, value = 0;
-        if (!cp_number(f, &id) || !cp_number(f, &layer) || !cp_number(f, &value))
-            return 1;
-        cp_push(t, id, layer, value);
+        std::int32_t n[3] = {};
+        const int got = dsn_read_number_record(f, record, n, 3, names);
+        if (got <= 0)
+            return got < 0 ? 1 : 0;
+        cp_push(t, n[0], n[1], n[2]);
     }
     return 1;
 }

@@ -5,11 +5,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "design/design.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "model/fields.h"
+#include "model/import_guard.h"
 #include "plat/msgbox.h"
 
 namespace {
@@ -268,15 +271,32 @@ int drc_part_spacing_read(AppState* app, std::FILE* f, LibList* library, ListHea
     bool failed = false;
     while (p2p_word(f, word, 63, &longer) && !longer && std::strcmp(word, kP2pRecord) == 0) {
         char line[512];
+        const long at = std::ftell(f);
         if (!p2p_line(f, line, sizeof line))
             break;
         const P2pFields w = p2p_split(line);
         // number ( name ( angles ) <-> name ( angles ) kind - clearance
         const bool no_kind = w.count == 12;
-        if (w.count != 13 && !no_kind)
+        if (w.count != 13 && !no_kind) {
+            // a fault of a design's load; a rule file passes the line over
+            dsn_fault_at(f, at, "%s record: %d field(s) where 13 belong", kP2pRecord, w.count);
             continue;
+        }
         const char* kind = no_kind ? "" : w.word[10];
         const char* clearance = w.word[w.count - 1];
+        std::int32_t number = 0, spacing = 0;
+        const std::string_view numbered(w.word[0]);
+        if (numbered.empty() || numbered.back() != ':'
+            || !field_parse_int32(numbered.substr(0, numbered.size() - 1), kFieldIntegerStrict, &number)) {
+            dsn_fault_at(f, at, "%s record: the rule number \"%.20s\" is not a whole number and a colon", kP2pRecord,
+                         w.word[0]);
+            continue;
+        }
+        if (!field_parse_int32(clearance, kFieldIntegerStrict, &spacing) || !import_coord_ok(spacing)) {
+            dsn_fault_at(f, at, "%s record: the clearance \"%.20s\" is not a whole number the design holds",
+                         kP2pRecord, clearance);
+            continue;
+        }
         PartSpacingCheck* rule = drc_part_spacing_new(list);
         if (!rule) {
             if (!failed)
@@ -286,7 +306,7 @@ int drc_part_spacing_read(AppState* app, std::FILE* f, LibList* library, ListHea
             continue;
         }
         if (!merge)
-            rule->number = std::int32_t(std::strtol(w.word[0], nullptr, 10));
+            rule->number = number;
         const char* name1 = p2p_bounded(w.word[1], kP2pNameChars);
         const char* name2 = p2p_bounded(w.word[6], kP2pNameChars);
         const char* ang1 = p2p_bounded(w.word[3], kP2pAngleChars);
@@ -297,7 +317,7 @@ int drc_part_spacing_read(AppState* app, std::FILE* f, LibList* library, ListHea
         rule->angles1 = ang1 ? p2p_angle_bits(ang1) : 0;
         rule->angles2 = ang2 ? p2p_angle_bits(ang2) : 0;
         rule->kind = kind_text ? p2p_kind_of(kind_text) : 0;
-        rule->clearance = std::int32_t(std::strtol(clearance, nullptr, 10));
+        rule->clearance = spacing;
     }
     return failed ? 0 : 1;
 }

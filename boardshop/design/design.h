@@ -499,6 +499,9 @@ int dsn_stream_ends_whole(std::FILE* stream);
 int dsn_library_next_word(std::FILE* stream, char* word, int size);
 // After a section's reader: the end of the file before the section's end
 // word is a fault of the load naming the section.
+// A library file's own section is required: without it (found false) a
+// fault of the load naming the head.
+void dsn_library_require(std::FILE* stream, bool found, int head);
 void dsn_library_after_section(std::FILE* stream, const char* head);
 // Ends the watch. With a fault noted: shows the error box "<file>, line N
 // (section S): <what>. <outcome>" with the caption, and returns 1; else 0.
@@ -554,6 +557,19 @@ int dsn_record_check_shape(std::FILE* stream, const char* word, const DsnRecordS
 // them a fault of the load naming the record and its line (0). 1 when it
 // fits or the file ends first. The position is kept.
 int dsn_record_line(std::FILE* stream, const char* record, int least, int most);
+// The rest of the line, from the stream's position, as exactly n integers
+// of the record through the field layer, field i named names[i] ("value"
+// without names); the line is read. 1 read, -1 the file ends first, 0 a
+// fault of the load named at the record's line.
+// A fault of the load named at the line that starts at file position at
+// (the reader has read past it); the position is kept.
+void dsn_fault_at(std::FILE* stream, long at, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 3, 4)))
+#endif
+    ;
+int dsn_read_number_record(std::FILE* stream, const char* record, std::int32_t* out, int n,
+                           const char* const* names);
 template <int N>
 int dsn_record_check(std::FILE* stream, const char* word, const DsnRecordShape (&table)[N])
 {
@@ -966,8 +982,18 @@ int dsn_write_cap(AppState* app, CapRec* cap, std::FILE* stream);
 int dsn_write_cap_library(AppState* app, int list_index, int library_file, std::FILE* stream);
 int dsn_write_aperture_line(AppState* app, int index, std::FILE* stream);
 // one line of the older aperture-list form into the table; -1 at the end of
-// the file
+// the file; a line that is not that form is a fault of the load (0)
 int dsn_read_aperture_line_v1(AppState* app, std::FILE* stream);
+// One line of the oldest "*APERTURES" form, read from the file at `at`: the
+// D-code (one of the table), shape name, "x:y" size and two integers not
+// used; 0 a fault of the load named at the line.
+struct DsnOldAperture {
+    std::int32_t dcode = 0;
+    char shape[64] = "";
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+int dsn_read_aperture_line_old(std::FILE* stream, const char* line, long at, DsnOldAperture* out);
 // one GAP aperture line into the table: the table index of its D-code, -1
 // when the line was not stored
 int dsn_read_gap_line(AppState* app, std::FILE* stream);

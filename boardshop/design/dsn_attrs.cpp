@@ -64,6 +64,10 @@ int dsn_read_attributes(ListHead* attributes, std::FILE* stream)
     while (dsn_read_word(stream, word, sizeof word)) {
         if (std::strcmp(word, dsn_keyword(DK_ATTRIBUTE)) != 0)
             return 1;
+        // three quoted texts on the record's line: a quote left open or a
+        // text missing is a fault of the load
+        if (!dsn_record_line(stream, dsn_keyword(DK_ATTRIBUTE), 3, 3))
+            return 0;
         for (auto& text : texts) {
             text[0] = '\0';
             dsn_read_quoted(stream, text, kAttrsTextChars);

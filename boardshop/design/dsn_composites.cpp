@@ -4,8 +4,8 @@
 #include "design/design.h"
 #include "model/fields.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "edit/edit.h"
 #include "frame/frame.h"
@@ -140,19 +140,30 @@ int dsn_read_composite_states(AppState* app, std::FILE* stream)
 {
     CompositeList* list = comp_list(app);
     char line[kDcmpLineChars];
-    while (dsn_read_line(line, sizeof line, stream)) {
-        char first[kDcmpLineChars] = "";
-        char second[kDcmpLineChars] = "";
-        if (std::sscanf(line, "%80s %80s", first, second) < 1)
+    Fields f;
+    ImportFault fault{};
+    f.fault = &fault;
+    f.record = dsn_keyword(DK_COMPO_MIRROR);
+    for (;;) {
+        const long at = std::ftell(stream);
+        if (!dsn_read_line(line, sizeof line, stream))
+            break;
+        if (!fields_split(&f, line, FieldSyntax::kBlanks) || fields_count(&f) == 0)
             continue;
+        const std::string_view first = field_view(&f, 0);
         int number = 0;
-        if (std::strcmp(first, dsn_keyword(DK_COMPO_MIRROR)) == 0) {
-            if (!dcmp_number(stream, second, "number", &number))
+        if (first == dsn_keyword(DK_COMPO_MIRROR)) {
+            // the keyword and the composite's number
+            if (!fields_expect(&f, 2, 2)) {
+                dsn_fault_at(stream, at, "%s", fault.what);
+                return 0;
+            }
+            if (!dcmp_number(stream, field_text(&f, 1), "number", &number))
                 return 0;
             comp_set_mirror_in_list(list, number, 1);
-        }
-        else if (std::strcmp(first, dsn_keyword(DK_S_END_COMPOSITE_STATES)) == 0)
+        } else if (first == dsn_keyword(DK_S_END_COMPOSITE_STATES)) {
             return 1;
+        }
     }
     return 0;
 }

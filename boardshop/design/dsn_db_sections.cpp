@@ -127,10 +127,15 @@ int dsn_read_layermaps(AppState* app, std::FILE* stream)
     while (dsn_read_word(stream, word, sizeof word)) {
         if (std::strcmp(word, dsn_keyword(DK_S_END_LAYERMAPS)) == 0)
             return 1;
+        // "FromTo" and the two layer numbers on its line
+        if (std::strcmp(word, "FromTo") != 0) {
+            dsn_record_unknown(stream, word);
+            return 0;
+        }
         std::int32_t a = 0;
         std::int32_t b = 0;
-        if (!dsn_read_int(stream, &a) || !dsn_read_int(stream, &b))
-            continue;
+        if (!dsn_record_line(stream, "FromTo", 2, 2) || !dsn_read_int(stream, &a) || !dsn_read_int(stream, &b))
+            return 0;
         LayerRec* from = dsn_map_layer(dbs_layers(app), a);
         if (from)
             from->partner = dsn_map_layer(dbs_layers(app), b);
@@ -154,9 +159,22 @@ int dsn_read_db_settings(AppState* app, std::FILE* stream)
 {
     char word[128];
     Design* design = app ? app->design : nullptr;
+    // the anchor's x and y; the outline's count, x y per vertex, and a
+    // step-and-repeat number, over as many lines as it takes
+    static const DsnRecordShape kDbsShapes[] = {{DK_ANCHOR, 2, 2, 0, 0}, {DK_LINE, 2, 2, 2, 1}};
     while (dsn_read_word(stream, word, sizeof word)) {
         if (str_icompare(word, dsn_keyword(DK_S_END_DB_SETTINGS)) == 0)
             return 1;
+        const DsnRecordShape* shape = nullptr;
+        for (const DsnRecordShape& k : kDbsShapes)
+            if (std::strcmp(word, dsn_keyword(k.keyword)) == 0)
+                shape = &k;
+        if (!shape) {
+            dsn_record_unknown(stream, word);
+            return 0;
+        }
+        if (!dsn_record_check_shape(stream, word, shape))
+            return 0;
         if (std::strcmp(word, dsn_keyword(DK_ANCHOR)) == 0) {
             std::int32_t xy[2] = {0, 0};
             if (dsn_read_ints(stream, xy, 2) == 2 && design) {

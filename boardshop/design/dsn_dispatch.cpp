@@ -365,33 +365,6 @@ int dsn_dispatch_word(AppState* app, std::FILE* stream, const char* word, int* s
 
 namespace {
 
-// Words between sections that no reader takes are passed over; each is
-// counted, and the first is named when the load ends.
-struct DsptSkipped {
-    int count = 0;
-    long line = 0;
-    char first[kDsptWordSize] = {};
-};
-
-void dspt_skipped_note(DsptSkipped* skipped, std::FILE* stream, const char* word)
-{
-    if (skipped->count++ == 0) {
-        str_copy_n(skipped->first, word, int(sizeof skipped->first));
-        skipped->line = dsn_line_at(stream);
-    }
-}
-
-void dspt_skipped_warn(AppState* app, const DsptSkipped& skipped)
-{
-    if (skipped.count == 0)
-        return;
-    char text[kDsptWordSize + 400];
-    const char* file = dsn_load_file_name();
-    str_format(text, int(sizeof text), "%s: %d word(s) outside any section passed over, the first \"%s\" at line %ld.",
-               *file ? file : "The file", skipped.count, skipped.first, skipped.line);
-    ui_message_box_timed(app, text, "Read PCB", plat::MB_OK | plat::MB_ICONEXCLAMATION, 10);
-}
-
 // The end of the file inside a section: the rest of the section is missing.
 void dspt_fault_cut(std::FILE* stream, const char* section)
 {
@@ -454,7 +427,6 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
         }
     }
     dsn_load_after_settings(app);
-    DsptSkipped skipped;
     char last_head[kDsptWordSize] = {};
     const bool ends_line = dsn_stream_ends_line(stream) != 0;
     while (!dsn_faulted()) {
@@ -469,7 +441,6 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
                 break;
             }
             dsn_load_at_end(app);
-            dspt_skipped_warn(app, skipped);
             return 1;
         }
         if (!dsn_progress_step(stream)) {
@@ -493,7 +464,9 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
             else if (dsn_keyword_known(word))
                 dsn_fault(stream, "the record %s stands outside its section", word);
             else
-                dspt_skipped_note(&skipped, stream, word);
+                // the program writes no word between sections: one here is
+                // the rest of a section whose head was damaged or lost
+                dsn_fault(stream, "\"%.60s\" stands outside any section", word);
         }
         if (!dsn_faulted() && std::feof(stream))
             dspt_fault_cut(stream, word);
@@ -520,6 +493,14 @@ int dsn_library_next_word(std::FILE* stream, char* word, int size)
         dsn_fault(stream, "the file ends inside a line: it was cut short and the rest of the library is missing");
     }
     return 0;
+}
+
+void dsn_library_require(std::FILE* stream, bool found, int head)
+{
+    if (found || dsn_faulted())
+        return;
+    dsn_fault_section("");
+    dsn_fault(stream, "the file has no %s section: it is no library of the kind", dsn_keyword(head));
 }
 
 void dsn_library_after_section(std::FILE* stream, const char* head)

@@ -311,9 +311,14 @@ int dsn_read_fonts(AppState* app, std::FILE* stream)
                        : fnt_is(word, DK_FONTVOID) ? kGlyphStrokeVoid
                        : fnt_is(word, DK_FONTARC)  ? kGlyphStrokeArc
                                                    : 0;
-            if (kind && refused)
+            if (!kind) {
+                // the section holds its headers, characters and strokes only
+                dsn_record_unknown(stream, word);
+                return fnt_warn_damaged(app, 2);
+            }
+            if (refused)
                 vtx_list_free(dsn_read_font_vertices(nullptr, stream), 1);
-            else if (kind && !dsn_read_font_stroke(font, glyph, kind, stream))
+            else if (!dsn_read_font_stroke(font, glyph, kind, stream))
                 return fnt_warn_damaged(app, 2);
         }
     }

@@ -377,6 +377,21 @@ void dsn_fault(std::FILE* stream, const char* format, ...)
     f.line = stream ? dsn_line_at(stream) : 0;
 }
 
+void dsn_fault_at(std::FILE* stream, long at, const char* format, ...)
+{
+    char text[200];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    const long pos = stream ? std::ftell(stream) : -1;
+    if (pos >= 0)
+        std::fseek(stream, at, SEEK_SET);
+    dsn_fault(stream, "%s", text);
+    if (pos >= 0)
+        std::fseek(stream, pos, SEEK_SET);
+}
+
 int dsn_stream_ends_line(std::FILE* stream)
 {
     const long pos = std::ftell(stream);
@@ -878,6 +893,40 @@ int dsn_record_line(std::FILE* stream, const char* record, int least, int most)
     return ok;
 }
 
+int dsn_read_number_record(std::FILE* stream, const char* record, std::int32_t* out, int n,
+                           const char* const* names)
+{
+    if (!stream)
+        return -1;
+    const long at = std::ftell(stream);
+    std::string text;
+    Fields f;
+    ImportFault fault{};
+    f.fault = &fault;
+    f.record = record;
+    if (!dfmt_peek_line(stream, &text)) {
+        if (text.size() <= kImportLineLimit)
+            return -1;
+        fields_fault(&f, "the line is longer than %zu bytes", kImportLineLimit);
+    }
+    const long after = std::ftell(stream);
+    std::clearerr(stream);
+    int ok = !fault.what[0] && fields_split(&f, text, FieldSyntax::kBlanks) && fields_expect(&f, n, n);
+    std::vector<std::int32_t> v(static_cast<std::size_t>(ok ? n : 0));
+    for (int i = 0; ok && i < n; ++i)
+        ok = field_int(&f, i, names && names[i] ? names[i] : "value", &v[static_cast<std::size_t>(i)]);
+    if (!ok) {
+        // named at the record's own line
+        std::fseek(stream, at, SEEK_SET);
+        dsn_fault(stream, "%s", fault.what);
+        std::fseek(stream, after, SEEK_SET);
+        return 0;
+    }
+    for (int i = 0; i < n; ++i)
+        out[i] = v[static_cast<std::size_t>(i)];
+    return 1;
+}
+
 int dsn_record_check(std::FILE* stream, const char* word, const DsnRecordShape* table, int n)
 {
     return dsn_record_check_shape(stream, word, dsn_record_shape(word, table, n));
@@ -914,6 +963,11 @@ int dsn_check_sr_ref(int reference)
     if (reference >= 1 && reference <= 255 && app_sr_used(reference))
         return reference;
     g_dfmt_load.sr_invalid = 1;
+    // a record stepped by no step-and-repeat of the design lost its steps:
+    // the file is damaged, the load refused at the record being read
+    if (g_dfmt_record.stream)
+        dsn_fault(g_dfmt_record.stream, "the step-and-repeat reference %d names no step-and-repeat of the design",
+                  reference);
     return 0;
 }
 

@@ -207,8 +207,10 @@ int dsn_read_part_library_file(AppState* app, int list_index, std::FILE* stream)
     dsn_item_symbol_reset();
     dsn_item_attributes_reset(app);
     char word[128];
+    bool found = false;
     while (dsn_library_next_word(stream, word, sizeof word)) {
         if (fp_is(word, DK_S_FP_LIBRARY)) {
+            found = true;
             dsn_fault_section(word);
             char name[kLibListNameChars];
             dsn_read_word(stream, name, sizeof name);
@@ -218,6 +220,8 @@ int dsn_read_part_library_file(AppState* app, int list_index, std::FILE* stream)
             dsn_read_library_common(app, word, stream);
         }
     }
+    // a part library file without its library section is no library
+    dsn_library_require(stream, found, DK_S_FP_LIBRARY);
     dsn_font_map_settle(app);
     dsn_release_text_styles(app);
     dsn_font_map_free();
@@ -231,8 +235,10 @@ int dsn_read_cap_library_file(AppState* app, int list_index, std::FILE* stream)
     dsn_item_symbol_reset();
     dsn_item_attributes_reset(app);
     char word[128];
+    bool found = false;
     while (dsn_library_next_word(stream, word, sizeof word)) {
         if (fp_is(word, DK_S_CAP_LIBRARY)) {
+            found = true;
             dsn_fault_section(word);
             char name[kLibListNameChars];
             dsn_read_word(stream, name, sizeof name);
@@ -240,6 +246,7 @@ int dsn_read_cap_library_file(AppState* app, int list_index, std::FILE* stream)
             dsn_library_after_section(stream, word);
         }
     }
+    dsn_library_require(stream, found, DK_S_CAP_LIBRARY);
     dsn_font_map_settle(app);
     dsn_release_text_styles(app);
     dsn_font_map_free();
@@ -307,6 +314,31 @@ int dsn_read_apertures2(AppState* app, int merge, std::FILE* stream)
     return 1;
 }
 
+namespace {
+
+// The rest of an older aperture section's count line: nothing more stands there.
+int fp_count_line_ends(std::FILE* stream, char* line, int size)
+{
+    const long at = std::ftell(stream);
+    dsn_read_line(line, size, stream);
+    if (!*dsn_trim(line))
+        return 1;
+    dsn_fault_at(stream, at, "the aperture count is followed by \"%.40s\"", line);
+    return 0;
+}
+
+// After the counted lines of an older aperture section, its end word: a line
+// more or a count too small is a fault.
+int fp_apertures_end(std::FILE* stream, char* word, int size)
+{
+    if (dsn_read_word(stream, word, size) && fp_is(word, DK_S_END_APERTURES))
+        return 1;
+    dsn_fault(stream, "the aperture section holds more than its count of lines, or has no end");
+    return 0;
+}
+
+}  // namespace
+
 int dsn_read_apertures(AppState* app, int merge, std::FILE* stream)
 {
     if (!merge && app->apertures)
@@ -315,24 +347,22 @@ int dsn_read_apertures(AppState* app, int merge, std::FILE* stream)
     if (!dsn_read_int(stream, &count))
         return 0;
     char line[kFpAptLineChars];
-    dsn_read_line(line, sizeof line, stream);  // the rest of the count line
+    if (!fp_count_line_ends(stream, line, sizeof line))
+        return 0;
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!dsn_read_line(line, sizeof line, stream))
+        const long at = std::ftell(stream);
+        if (!dsn_read_line(line, sizeof line, stream)) {
+            dsn_fault(stream, "the file ends inside the aperture records");
             return 0;
-        int dcode = 0;
-        char shape[64] = "";
-        long sx = 0, sy = 0;
-        if (std::sscanf(line, "%d %63s %ld:%ld", &dcode, shape, &sx, &sy) != 4)
-            continue;
-        int type = apt_type_of_name(shape);
-        int index = apt_index_of_dcode(dcode);
-        if (index < 0 || type < 0)
-            continue;
-        apt_table_define(app->apertures, index, type, std::int32_t(sx), std::int32_t(sy), 0.0, 0,
-                         type == 6 ? shape : "", cap_library(app, 0));
+        }
+        DsnOldAperture a;
+        if (!dsn_read_aperture_line_old(stream, line, at, &a))
+            return 0;
+        const int type = apt_type_of_name(a.shape);
+        apt_table_define(app->apertures, apt_index_of_dcode(a.dcode), type, a.x, a.y, 0.0, 0,
+                         type == 6 ? a.shape : "", cap_library(app, 0));
     }
-    dsn_skip_section(stream, DK_S_END_APERTURES);
-    return 1;
+    return fp_apertures_end(stream, line, sizeof line);
 }
 
 int dsn_read_apertures1(AppState* app, int merge, std::FILE* stream)
@@ -342,11 +372,18 @@ int dsn_read_apertures1(AppState* app, int merge, std::FILE* stream)
     std::int32_t count = 0;
     if (!dsn_read_int(stream, &count))
         return 0;
-    for (std::int32_t i = 0; i < count; ++i)
-        if (dsn_read_aperture_line_v1(app, stream) == -1)
+    char line[kFpAptLineChars];
+    if (!fp_count_line_ends(stream, line, sizeof line))
+        return 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (dsn_read_aperture_line_v1(app, stream) == -1) {
+            dsn_fault(stream, "the file ends inside the aperture records");
             return 0;
-    dsn_skip_section(stream, DK_S_END_APERTURES);
-    return 1;
+        }
+        if (dsn_faulted())
+            return 0;
+    }
+    return fp_apertures_end(stream, line, sizeof line);
 }
 
 // ---- custom-aperture library -----------------------------------------------------

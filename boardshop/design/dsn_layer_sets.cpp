@@ -73,6 +73,12 @@ int dsn_read_layer_sets(AppState* app, std::FILE* stream)
         if (str_icompare(word, dsn_keyword(DK_S_END_LAYER_SETS)) == 0)
             return 1;
         std::int32_t v[3] = {0, 0, 0};
+        // a set's head has its number, type, drill layer and name; a member
+        // its order and layer
+        static const DsnRecordShape kDlsShapes[] = {
+            {DK_LAYER_SET_THRU_HOLE, 1, 1, 0, 0}, {DK_LAYER_SET, 3, 4, 0, 0}, {DK_LAYER_OF_LSET, 2, 2, 0, 0}};
+        if (!dsn_record_check(stream, word, kDlsShapes))
+            return 0;
         if (dls_is(word, DK_LAYER_SET_THRU_HOLE)) {
             if (dsn_read_int(stream, &v[0]))
                 sets->thru_drill = v[0] >= 0 ? lyr_find_existing(layers, v[0]) : nullptr;
@@ -98,8 +104,11 @@ int dsn_read_layer_sets(AppState* app, std::FILE* stream)
             lyr_set_put_member(current, v[0], dsn_map_layer_or_create(layers, v[1]));
         } else if (dls_is(word, DK_END_LAYER_SET)) {
             current = nullptr;
+        } else {
+            // the section holds its sets' records only
+            dsn_record_unknown(stream, word);
+            return 0;
         }
-        // any other word is stepped past
     }
     return 0;
 }

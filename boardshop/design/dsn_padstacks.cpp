@@ -144,7 +144,10 @@ int dsn_read_padstacks(AppState* app, int mode, std::FILE* stream)
            pst_word_is(word, DK_S_PADSTACK2)) {
         int form = pst_word_is(word, DK_S_PADSTACK2) ? 2 : pst_word_is(word, DK_S_PADSTACK1) ? 1 : 0;
         std::int32_t head[2];
-        if (dsn_read_ints(stream, head, 2) != 2)
+        // the head's line: number and pair count, then the name and the
+        // layer set as the form has them
+        const int head_fields = 2 + (form >= 1 ? 1 : 0) + (form == 2 ? 1 : 0);
+        if (!dsn_record_line(stream, word, head_fields, head_fields) || dsn_read_ints(stream, head, 2) != 2)
             return 0;
         Padstack* p = pst_target(app, head[0], mode);
         if (form >= 1) {
@@ -171,7 +174,8 @@ int dsn_read_padstacks(AppState* app, int mode, std::FILE* stream)
         if (parms >= 0) {
             std::int32_t v[6] = {0, 0, 0, 0, 0, 0};
             int n = parms == 0 ? 3 : parms == 1 ? 4 : 6;
-            dsn_read_ints(stream, v, n);
+            if (!dsn_record_line(stream, word, n, n) || dsn_read_ints(stream, v, n) != n)
+                return 0;
             if (p)
                 pst_set_used(p, v[2]);
             if (p && mode == 0) {
@@ -209,7 +213,8 @@ int dsn_read_padstacks_old(AppState* app, int mode, std::FILE* stream)
     int warned = 0;
     while (pst_word_is(word, DK_S_PADSTACK)) {
         std::int32_t head[2];
-        if (dsn_read_ints(stream, head, 2) != 2)
+        // the head's line: number and pair count
+        if (!dsn_record_line(stream, word, 2, 2) || dsn_read_ints(stream, head, 2) != 2)
             return 0;
         Padstack* p = pst_target(app, head[0], mode);
         pst_read_pairs(app, p, stream, head[1]);

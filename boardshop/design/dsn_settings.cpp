@@ -336,41 +336,140 @@ void dset_derive_filmbox_origin(Settings* s)
     s->output.filmbox_origin = code;
 }
 
-// The case-insensitive keywords, in the reader's order.
-const int kDsetCaselessKeywords[] = {
-    DK_MODE, DK_UNIT, DK_RESOLUTION, DK_VERSION, DK_WND_CENTER, DK_WND_EXT, DK_GRID, DK_GRID1,
-    DK_GRID2, DK_SNAP, DK_VIEWMODE, DK_VIEWOPTIONS, DK_VIEWOPTIONS1, DK_VIEWOPTIONS2, DK_VIEWOPTIONS3,
-    DK_S_VIEWOPTIONS4,
+// The records the reader knows, in its order of comparison: the first
+// kDsetCaselessRecords without regard to case, the others exactly as
+// spelled; each with the fields after its keyword. A record of a kind word
+// and a line of text has least -1: its text is not split, only its kind
+// word must stand on the line.
+constexpr int kDsetCaselessRecords = 16;
+constexpr int kDsetGridFields = 3 + 4 * kGridsPerEditor;  // the head, then the presets' lines
+const DsnRecordShape kDsetRecords[] = {
+    {DK_MODE, 1, 1, 0, 0},
+    {DK_UNIT, 1, 1, 0, 0},
+    {DK_RESOLUTION, 1, 1, 0, 0},
+    {DK_VERSION, 1, 1, 0, 0},
+    {DK_WND_CENTER, 2, 2, 0, 0},
+    {DK_WND_EXT, 2, 2, 0, 0},
+    {DK_GRID, 4, 4, 0, 0},
+    {DK_GRID1, kDsetGridFields, kDsetGridFields, 0, 1},
+    {DK_GRID2, kDsetGridFields, kDsetGridFields, 0, 1},
+    {DK_SNAP, 2, 2, 0, 0},
+    {DK_VIEWMODE, 2, 2, 0, 0},
+    {DK_VIEWOPTIONS, 7, 7, 0, 0},
+    {DK_VIEWOPTIONS1, 9, 9, 0, 0},
+    {DK_VIEWOPTIONS2, 10, 10, 0, 0},
+    {DK_VIEWOPTIONS3, 11, 11, 0, 0},
+    {DK_S_VIEWOPTIONS4, 0, 0, 0, 0},
+    // exactly spelled
+    {DK_COMPOSITE_VIEW, 1, 1, 0, 0},
+    {DK_COMPOSITE_ID, 1, 1, 0, 0},
+    {DK_STATUSBAR, 1, 1, 0, 0},
+    {DK_TOOLBAR, 1, 1, 0, 0},
+    {DK_LAYERBAR, 1, 1, 0, 0},
+    {DK_PANORAMIC_WINDOW, 1, 1, 0, 0},
+    {DK_CURRENT_LAYERID, 1, 1, 0, 0},
+    {DK_CURRENT_APERID, 1, 1, 0, 0},
+    {DK_IPC_CR, 1, 1, 0, 0},
+    {DK_REFRESHFONTS, 1, 1, 0, 0},
+    {DK_MACHINE_TYPE, 3, 3, 0, 0},
+    {DK_MACHINE_INTDIGITS, 3, 3, 0, 0},
+    {DK_MACHINE_DECDIGITS, 3, 3, 0, 0},
+    {DK_MACHINE_ZEROS, 3, 3, 0, 0},
+    {DK_MACHINE_UNIT, 3, 3, 0, 0},
+    {DK_MACHINE_MODE, 3, 3, 0, 0},
+    {DK_MACHINE_MODAL, 3, 3, 0, 0},
+    {DK_EXCELLON_VER, 2, 2, 0, 0},
+    {DK_EXCELLON_T00, 2, 2, 0, 0},
+    {DK_EXP_GENERATE_HDR, 2, 2, 0, 0},
+    {DK_EXP_GENERATE_TOOLS, 2, 2, 0, 0},
+    {DK_EXP_PARSE_TOOLS, 2, 2, 0, 0},
+    {DK_HEADER, -1, -1, 0, 0},
+    {DK_EXP_TOOLS_FILE, -1, -1, 0, 0},
+    {DK_MILL_COMMANDS, 5, 5, 0, 0},
+    {DK_MACHINE_OFFSETS, 9, 9, 0, 0},
+    {DK_PANEL_MACHINE_OFFSETS, 9, 9, 0, 0},
+    {DK_MILL_ADDLINE, -1, -1, 0, 0},
+    {DK_FILMBOX_SETTINGS, 4, 4, 0, 0},
+    {DK_FILMBOX, 4, 4, 0, 0},
+    {DK_FILMBOX_ORIGIN, 1, 1, 0, 0},
+    {DK_FILL_MODE, 1, 1, 0, 0},
+    {DK_SECTORIZE, 1, 1, 0, 0},
+    {DK_SECT_ANGLE, 1, 1, 0, 0},
+    {DK_TEXTSTYLE, 8, 8, 0, 0},
+    {DK_TEXTSTYLE2, 10, 10, 0, 0},
+    {DK_TEXTSTYLE3, 10, 10, 0, 0},
+    {DK_UNDO, 1, 1, 0, 0},
+    {DK_AUTO_BACKUP, 1, 1, 0, 0},
+    {DK_BACKUP_INTERVAL, 1, 1, 0, 0},
+    {DK_FEXT, 2, 2, 0, 0},
+    {DK_EXP_EOB, 3, 3, 0, 0},
+    {DK_EXP_XYMODAL, 3, 3, 0, 0},
+    {DK_EXP_PHOTOEX, 1, 1, 0, 0},
+    {DK_EXP_INCLUDECR, 1, 1, 0, 0},
+    {DK_EXP_GBR_INCLUDEHDR, 1, 1, 0, 0},
+    {DK_EXP_GBR_USE_SR, 1, 1, 0, 0},
+    {DK_EXP_DRILL_TOOL, 7, 7, 0, 0},
+    {DK_EXP_MILL_TOOL, 7, 7, 0, 0},
+    {DK_EXP_SM_FEEDRATE, 1, 1, 0, 0},
+    {DK_EXP_INCLUDE_DRILLS, 1, 1, 0, 0},
+    {DK_EXP_NC_SR, 2, 2, 0, 0},
+    {DK_EXP_EXC_OFFSET, 2, 2, 0, 0},
+    {DK_EXP_FIRESWAPAXES, 1, 1, 0, 0},
+    {DK_EXP_FIRENEXTEQUALEQUAL, 1, 1, 0, 0},
+    {DK_IMP_EOB, 3, 3, 0, 0},
+    {DK_IMP_XYMODAL, 3, 3, 0, 0},
+    {DK_IMP_QUADRANT, 1, 1, 0, 0},
+    {DK_IMP_PHOTOEX, 1, 1, 0, 0},
+    {DK_IMP_IGNARCEND, 1, 1, 0, 0},
+    {DK_IMP_POEX, 1, 1, 0, 0},
+    {DK_IMP_POIN, 1, 1, 0, 0},
+    {DK_IMP_DEFAULTPOLARITY, 1, 1, 0, 0},
+    {DK_DRC_DELALL, 1, 1, 0, 0},
+    {DK_DRC_DELFILE, 1, 1, 0, 0},
+    {DK_GERBER_MODAL, 1, 1, 0, 0},
+    {DK_GERBER_EOB, 1, 1, 0, 0},
+    {DK_MACHINE_EOB, 3, 3, 0, 0},
+    {DK_EXP_PARSE_HEADER, 2, 2, 0, 0},
+    {DK_EXP_PARSE_TRAILER, 2, 2, 0, 0},
+    {DK_EXP_TRAILER_FILE, -1, -1, 0, 0},
+    {DK_PATH, -1, -1, 0, 0},
 };
 
-// The exactly spelled keywords the reader knows.
-const int kDsetExactKeywords[] = {
-    DK_COMPOSITE_VIEW, DK_COMPOSITE_ID, DK_STATUSBAR, DK_TOOLBAR, DK_LAYERBAR, DK_PANORAMIC_WINDOW,
-    DK_CURRENT_LAYERID, DK_CURRENT_APERID, DK_IPC_CR, DK_REFRESHFONTS, DK_MACHINE_TYPE, DK_MACHINE_INTDIGITS,
-    DK_MACHINE_DECDIGITS, DK_MACHINE_ZEROS, DK_MACHINE_UNIT, DK_MACHINE_MODE, DK_MACHINE_MODAL, DK_EXCELLON_VER,
-    DK_EXCELLON_T00, DK_EXP_GENERATE_HDR, DK_EXP_GENERATE_TOOLS, DK_EXP_PARSE_TOOLS, DK_HEADER, DK_EXP_TOOLS_FILE,
-    DK_MILL_COMMANDS, DK_MACHINE_OFFSETS, DK_PANEL_MACHINE_OFFSETS, DK_MILL_ADDLINE, DK_FILMBOX_SETTINGS,
-    DK_FILMBOX, DK_FILMBOX_ORIGIN, DK_FILL_MODE, DK_SECTORIZE, DK_SECT_ANGLE, DK_TEXTSTYLE, DK_TEXTSTYLE2,
-    DK_TEXTSTYLE3, DK_UNDO, DK_AUTO_BACKUP, DK_BACKUP_INTERVAL, DK_FEXT, DK_EXP_EOB, DK_EXP_XYMODAL,
-    DK_EXP_PHOTOEX, DK_EXP_INCLUDECR, DK_EXP_GBR_INCLUDEHDR, DK_EXP_GBR_USE_SR, DK_EXP_DRILL_TOOL,
-    DK_EXP_MILL_TOOL, DK_EXP_SM_FEEDRATE, DK_EXP_INCLUDE_DRILLS, DK_EXP_NC_SR, DK_EXP_EXC_OFFSET,
-    DK_EXP_FIRESWAPAXES, DK_EXP_FIRENEXTEQUALEQUAL, DK_IMP_EOB, DK_IMP_XYMODAL, DK_IMP_QUADRANT,
-    DK_IMP_PHOTOEX, DK_IMP_IGNARCEND, DK_IMP_POEX, DK_IMP_POIN, DK_IMP_DEFAULTPOLARITY, DK_DRC_DELALL,
-    DK_DRC_DELFILE, DK_GERBER_MODAL, DK_GERBER_EOB, DK_MACHINE_EOB, DK_EXP_PARSE_HEADER, DK_EXP_PARSE_TRAILER,
-    DK_EXP_TRAILER_FILE, DK_PATH,
-};
-
-int dset_match(const char* word)
+// The table's record of the word, or null (the section's end word too has none).
+const DsnRecordShape* dset_match(const char* word)
 {
-    for (int k : kDsetCaselessKeywords)
-        if (str_icompare(word, dsn_keyword(k)) == 0)
-            return k;
-    for (int k : kDsetExactKeywords)
-        if (std::strcmp(word, dsn_keyword(k)) == 0)
-            return k;
-    if (str_icompare(word, dsn_keyword(DK_S_END_SETTINGS)) == 0)
-        return DK_S_END_SETTINGS;
-    return -1;
+    int i = 0;
+    for (const DsnRecordShape& r : kDsetRecords) {
+        const char* k = dsn_keyword(r.keyword);
+        if (i++ < kDsetCaselessRecords ? str_icompare(word, k) == 0 : std::strcmp(word, k) == 0)
+            return &r;
+    }
+    return nullptr;
+}
+
+int dset_is_end(const char* word)
+{
+    return str_icompare(word, dsn_keyword(DK_S_END_SETTINGS)) == 0;
+}
+
+// The record after its keyword against its fields: a counted record
+// through the field layer, a text record with its kind word on its line.
+// 0 is a fault of the load, noted.
+int dset_record_fits(std::FILE* f, const char* word, const DsnRecordShape* r)
+{
+    if (r->least >= 0)
+        return dsn_record_check_shape(f, word, r);
+    const long at = std::ftell(f);
+    int c = std::fgetc(f);
+    while (c == ' ' || c == '\t')
+        c = std::fgetc(f);
+    std::clearerr(f);
+    std::fseek(f, at, SEEK_SET);
+    if (c == EOF || c == '\n' || c == '\r') {
+        dsn_fault(f, "%s record: its kind word is missing", word);
+        return 0;
+    }
+    return 1;
 }
 
 void dset_read_eob(char* eob, std::FILE* f)
@@ -852,16 +951,20 @@ int dsn_read_settings(AppState* app, std::FILE* f)
     char word[kDsetWordSize];
     bool inside = false;
     while (dsn_read_word(f, word, sizeof word)) {
-        int k = dset_match(word);
-        if (k == DK_S_END_SETTINGS)
+        if (dset_is_end(word))
             return mode;
-        if (k < 0 && str_icompare(word, dsn_keyword(DK_S_SETTINGS)) == 0) {
+        const DsnRecordShape* r = dset_match(word);
+        if (!r && str_icompare(word, dsn_keyword(DK_S_SETTINGS)) == 0) {
             inside = true;
             continue;
         }
-        if (k >= 0)
-            dset_read_record(app, f, k, &mode);
-        else if (inside)
+        if (r) {
+            // a record of the section that does not fit is a fault of the
+            // load, which the reader goes on past (the header's words before
+            // the section are the header's own, checked with it)
+            if (!inside || dset_record_fits(f, word, r))
+                dset_read_record(app, f, r->keyword, &mode);
+        } else if (inside)
             dsn_record_unknown(f, word);
     }
     if (!ls->filmbox_origin_seen)
@@ -876,9 +979,10 @@ int dsn_scan_mode(AppState* app, std::FILE* f)
     int mode = 0;
     char word[kDsetWordSize];
     while (dsn_read_word(f, word, sizeof word)) {
-        int k = dset_match(word);
-        if (k == DK_S_END_SETTINGS)
+        if (dset_is_end(word))
             break;
+        const DsnRecordShape* r = dset_match(word);
+        const int k = r ? r->keyword : -1;
         if (k == DK_MODE || k == DK_CURRENT_LAYERID || k == DK_CURRENT_APERID || k == DK_TEXTSTYLE
             || k == DK_TEXTSTYLE2 || k == DK_TEXTSTYLE3)
             dset_read_record(app, f, k, &mode);

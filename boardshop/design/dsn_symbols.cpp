@@ -266,8 +266,10 @@ int dsn_read_symbol_library_file(AppState* app, int list_index, int replace, std
     dsn_item_symbol_reset();
     dsn_item_attributes_reset(app);
     char word[128];
+    bool found = false;
     while (dsn_library_next_word(stream, word, sizeof word)) {
         if (sym_is(word, DK_S_SYMBOL_LIBRARY)) {
+            found = true;
             dsn_fault_section(word);
             char name[kLibListNameChars];
             dsn_read_word(stream, name, sizeof name);
@@ -283,6 +285,7 @@ int dsn_read_symbol_library_file(AppState* app, int list_index, int replace, std
             dsn_read_library_common(app, word, stream);
         }
     }
+    dsn_library_require(stream, found, DK_S_SYMBOL_LIBRARY);
     dsn_font_map_settle(app);
     dsn_release_text_styles(app);
     dsn_font_map_free();

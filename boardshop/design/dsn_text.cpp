@@ -191,10 +191,14 @@ int dsn_read_text_record(AppState* app, ListHead* list, std::FILE* stream, int k
 {
     std::int32_t number = 0;
     int numbered = keyword != DK_TEXT;
+    // a style number or a corner that does not read is a fault of the load:
+    // nothing is made of the record (a style made for it would outlive the
+    // refused load)
     if (numbered && !dsn_read_int(stream, &number))
-        number = 0;
+        return 0;
     std::int32_t p[4] = {0, 0, 0, 0};
-    dsn_read_ints(stream, p, 4);
+    if (dsn_read_ints(stream, p, 4) != 4)
+        return 0;
     static char text[kTxtRecordChars];
     std::string tail;
     if (!txt_read_quoted_line(stream, text, kTxtRecordChars, &tail)) {

@@ -177,11 +177,11 @@ namespace {
 // goes to the design layer's mirror partner when it has one other than
 // itself, else to the design's first layer of its type (the library's own
 // type when the file lists its layers; a type the design lacks gets a new
-// layer).
-void lib_map_library_layers(AppState* app, const char* path)
+// layer). 0 when the file's layers cannot be read for the map.
+int lib_map_library_layers(AppState* app, const char* path)
 {
     if (!dsn_layermap_active() && dsn_layermap_start(app, path) != 0)
-        return;
+        return 0;
     ListHead* design = app->lists[0];
     ListHead* external = dsn_external_layers();
     const int highest = std::max(lyr_max_number(design), external ? lyr_max_number(external) : -1);
@@ -207,6 +207,7 @@ void lib_map_library_layers(AppState* app, const char* path)
             dsn_layermap_to_new(app, n, type);
     }
     dsn_layermap_install();
+    return 1;
 }
 
 // Reads a library file of the kind into the slot, the layers mapped when
@@ -214,7 +215,13 @@ void lib_map_library_layers(AppState* app, const char* path)
 void lib_read_file(AppState* app, int kind, int slot, int merge, const char* path, std::FILE* f, int with_map)
 {
     if (with_map) {
-        lib_map_library_layers(app, path);
+        // without its map the library would land on the wrong layers: the
+        // file is not read (the map's start said why)
+        if (!lib_map_library_layers(app, path)) {
+            const int check = dsn_header_check(app, f);
+            dsn_fault(f, "Layer Mapping aborted: %s", check ? dsn_header_message(check) : "its layers cannot be read");
+            return;
+        }
         apt_table_begin_merge(app);
     }
     if (kind == kLibKindPart)

@@ -103,9 +103,10 @@ int cps_write(T* head, std::FILE* f, const char* section, const char* record, co
 
 // After the section word: while the word is the record keyword, a line of
 // numbers (with the unused trailing one when `trailing_zero`); a line whose
-// numbers do not all convert is skipped; the first other word ends the
-// section, as does the end of the file (keeping what was read). Sets keep
-// the file's order, so saving again writes the same section.
+// numbers are not all whole and in range, or of another count, is a fault
+// of the load (0); the first other word ends the section, as does the end
+// of the file (keeping what was read). Sets keep the file's order, so
+// saving again writes the same section.
 template <class T>
 int cps_read(T*& head, std::FILE* f, const char* record, bool trailing_zero)
 {
@@ -116,11 +117,11 @@ int cps_read(T*& head, std::FILE* f, const char* record, bool trailing_zero)
     while (dsn_read_word(f, word, sizeof word) && std::strcmp(word, record) == 0) {
         std::int32_t n[4] = {};
         const int count = 1 + cps_value_count<T>() + (trailing_zero ? 1 : 0);
-        const int got = err_read_number_line(f, n, count);
+        const int got = err_read_number_line(f, n, count, record);
         if (got < 0)
             break;
         if (got == 0)
-            continue;
+            return 0;
         if (T* s = cps_new<T>(n[0], n + 1)) {
             *tail = s;
             tail = &s->next;

@@ -4,9 +4,6 @@
 #include "fabrules/fabrules.h"
 
 #include <cassert>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "checks/checks.h"
@@ -44,7 +41,13 @@ int err_read_bridge(AppState* app, std::FILE* f, int k) { return bridge_errors_r
 int err_read_lyrcmp(AppState* app, std::FILE* f, int k) { return lyrcmp_errors_read(app, f, k); }
 int err_read_starved(AppState* app, std::FILE* f, int k) { return starved_errors_read(app, f, k); }
 int err_read_lyrch(AppState*, std::FILE* f, int) { return chk_lyrch_read(f, "LYR_LYRCH_ERROR"); }
-int err_read_pin_runs(AppState*, std::FILE* f, int) { return cln_pin_hole_table_read(f, "*PIN_HOLE_ERROR_END"); }
+int err_read_pin_runs(AppState*, std::FILE* f, int)
+{
+    if (cln_pin_hole_table_read(f, "*PIN_HOLE_ERROR_END") == 0)
+        return 1;
+    dsn_fault(f, "a PIN_HOLE_ERROR record is not two whole numbers, or the section has no end");
+    return 0;
+}
 
 const ErrSectionKind kErrKinds[kErrListCount - 1] = {
     {"*ACID_TRAP_ERROR", nullptr, err_read_acid, DK_ACID_TRAP_ERROR, "*ACID_TRAPS2", "ACID_TRAP",
@@ -74,38 +77,20 @@ int err_skip_to(std::FILE* f, const char* end)
     return 0;
 }
 
-// The rest of the line, its first size-1 characters kept and the others
-// dropped; false at the end of the file.
-bool err_read_line(std::FILE* f, char* line, int size)
-{
-    int n = 0;
-    int c = std::fgetc(f);
-    if (c == EOF)
-        return false;
-    for (; c != EOF && c != '\n'; c = std::fgetc(f))
-        if (n < size - 1)
-            line[n++] = static_cast<char>(c);
-    line[n] = 0;
-    return true;
-}
+// The names of an error line's fields in each form: owner, its kind and the
+// error's number, then detail and fix state (9 and more), fix target (10
+// and more), fix kind and extra (12), and the box.
+const char* const kErrNames7[] = {"owner", "composite", "number", "min x", "max y", "max x", "min y"};
+const char* const kErrNames9[] = {"owner", "composite", "number", "detail", "fix state",
+                                  "min x", "max y", "max x", "min y"};
+const char* const kErrNames10[] = {"owner", "composite", "number", "detail", "fix state", "fix target",
+                                   "min x", "max y", "max x", "min y"};
+const char* const kErrNames12[] = {"owner", "composite", "number", "detail", "fix state", "fix target",
+                                   "fix kind", "fix extra", "min x", "max y", "max x", "min y"};
 
-// The line's first count integers (32-bit); false when one is missing or
-// does not convert.
-bool err_parse_numbers(const char* line, std::int32_t* out, int count)
+const char* const* err_field_names(int numbers)
 {
-    const char* p = line;
-    for (int i = 0; i < count; ++i) {
-        char* end = nullptr;
-        errno = 0;
-        long long v = std::strtoll(p, &end, 10);
-        if (end == p || errno || v < INT32_MIN || v > INT32_MAX)
-            return false;
-        if (*end && *end != ' ' && *end != '\t' && *end != '\r' && *end != '\n')
-            return false;
-        out[i] = static_cast<std::int32_t>(v);
-        p = end;
-    }
-    return true;
+    return numbers == 7 ? kErrNames7 : numbers == 9 ? kErrNames9 : numbers == 10 ? kErrNames10 : kErrNames12;
 }
 
 // The owner a line names: a composite of the design (made when missing) or a
@@ -134,12 +119,9 @@ int err_line_write(AppState* app, std::FILE* f, const char* record, const ErrorR
 
 }  // namespace
 
-int err_read_number_line(std::FILE* f, std::int32_t* out, int count)
+int err_read_number_line(std::FILE* f, std::int32_t* out, int count, const char* record)
 {
-    char line[kErrLineSize];
-    if (!err_read_line(f, line, sizeof line))
-        return -1;
-    return err_parse_numbers(line, out, count) ? 1 : 0;
+    return dsn_read_number_record(f, record, out, count, nullptr);
 }
 
 int err_list_section_write(AppState* app, std::FILE* f, int index, const char* head, const char* record,
@@ -189,16 +171,37 @@ int err_list_section_read(AppState* app, std::FILE* f, int index, const char* re
 {
     assert(numbers == 7 || numbers == 9 || numbers == 10 || numbers == 12);
     char word[kErrWordSize];
-    char line[kErrLineSize];
-    while (dsn_read_word(f, word, sizeof word) && std::strcmp(word, record) == 0) {
-        if (!err_read_line(f, line, sizeof line))
-            return 1;
+    for (;;) {
+        if (!dsn_read_word(f, word, sizeof word)) {
+            dsn_fault(f, "the file ends inside the %s records", record);
+            return 0;
+        }
+        if (std::strcmp(word, record) != 0) {
+            // the section's end word; any other word is no record of it
+            if (std::strncmp(word, "*END_", 5) == 0)
+                return 1;
+            dsn_record_unknown(f, word);
+            return 0;
+        }
         std::int32_t n[12];
-        if (!err_parse_numbers(line, n, numbers))
+        const long at = std::ftell(f);
+        const int got = dsn_read_number_record(f, record, n, numbers, err_field_names(numbers));
+        if (got <= 0) {
+            if (got < 0)
+                dsn_fault(f, "the file ends inside the %s records", record);
+            return 0;
+        }
+        // without a design (a section read to be passed over) nothing is kept
+        if (!app)
             continue;
         void* owner = err_owner_of(app, n[0], n[1]);
-        if (!owner)
-            continue;
+        if (!owner) {
+            const long after = std::ftell(f);
+            std::fseek(f, at, SEEK_SET);
+            dsn_fault(f, "%s record: the owner %ld is no layer or composite", record, long(n[0]));
+            std::fseek(f, after, SEEK_SET);
+            return 0;
+        }
         // fields after owner, flag and number: detail, fix state, fix target,
         // fix kind and extra as the form carries them, then the box
         std::int32_t detail = 0, state = 0, target = 0, kind = 0, extra = -1;
@@ -215,7 +218,6 @@ int err_list_section_read(AppState* app, std::FILE* f, int index, const char* re
         }
         err_append(index, owner, n[2], detail, state, target, box[0], box[1], box[2], box[3], kind, extra);
     }
-    return 1;
 }
 
 int err_sections_read(AppState* app, std::FILE* f)
@@ -225,23 +227,30 @@ int err_sections_read(AppState* app, std::FILE* f)
         if (str_icompare(word, "*ERROR_LISTS_END") == 0)
             return 1;
         if (str_icompare(word, "*BRIDGES1") == 0) {
-            err_list_section_read(app, f, 2, "BRIDGE", 10);
+            if (!err_list_section_read(app, f, 2, "BRIDGE", 10))
+                return 0;
             continue;
         }
-        for (int kind = 0; kind < kErrListCount - 1; ++kind) {
+        bool known = false;
+        for (int kind = 0; kind < kErrListCount - 1 && !known; ++kind) {
             const ErrSectionKind& k = kErrKinds[kind];
             if (str_icompare(word, k.head) == 0) {
-                err_list_section_read(app, f, kind, k.record, k.numbers);
-                break;
-            }
-            if (k.fix_head && str_icompare(word, k.fix_head) == 0) {
-                if (k.fix_reader)
-                    k.fix_reader(app, f, k.fix_record);
-                else
-                    err_skip_to(f, k.fix_end);
-                break;
+                known = true;
+                if (!err_list_section_read(app, f, kind, k.record, k.numbers))
+                    return 0;
+            } else if (k.fix_head && str_icompare(word, k.fix_head) == 0) {
+                known = true;
+                if (k.fix_reader ? !k.fix_reader(app, f, k.fix_record) : !err_skip_to(f, k.fix_end))
+                    return 0;
             }
         }
+        // the wrapper holds the lists' sections only: another word is a
+        // section this reader cannot take, or a damaged one
+        if (!known) {
+            dsn_record_unknown(f, word);
+            return 0;
+        }
     }
-    return 1;
+    dsn_fault(f, "the file ends inside the error lists");
+    return 0;
 }

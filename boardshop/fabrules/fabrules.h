@@ -404,12 +404,15 @@ int err_list_section_write(AppState* app, std::FILE* stream, int index, const ch
 int err_sections_read(AppState* app, std::FILE* stream);
 // A section's lines after its head: while the word is the record keyword,
 // one line of 7, 9, 10 (short) or 12 (long) numbers appended to the list.
-// Words are cut to 79 characters; a line whose numbers do not all convert,
-// or whose owner number is negative or above the layer limit, is skipped.
+// Words are cut to 79 characters; a line whose numbers are not all whole
+// and in range, or whose owner number is negative or above the layer limit,
+// is a fault of the load (0), as is a word that is neither the record nor
+// the section's end.
 int err_list_section_read(AppState* app, std::FILE* stream, int index, const char* record, int numbers);
-// The rest of a line as `count` 32-bit integers: 1 all converted, 0 not
-// (the line is consumed either way), -1 at the end of the file.
-int err_read_number_line(std::FILE* stream, std::int32_t* out, int count);
+// The rest of a line as exactly `count` 32-bit integers of the record: 1
+// read, 0 a fault of the load (the line is consumed either way), -1 at the
+// end of the file.
+int err_read_number_line(std::FILE* stream, std::int32_t* out, int count, const char* record);
 
 // ---- Check runs on database copies of layers (the solder-bridge finder) ----
 struct LayerRec;

@@ -3,10 +3,11 @@
 // view-options dialogs that post every changed option as a macro command.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "design/design.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "frame/plat_all.h"
 #include "poly/poly.h"
 
@@ -44,9 +45,7 @@ struct VoReader {
     {
         if (ended)
             return false;
-        char fmt[16];
-        std::snprintf(fmt, sizeof fmt, "%%%ds", size - 1);
-        if (std::fscanf(file, fmt, out) != 1) {
+        if (!dsn_read_word(file, out, size) || !out[0]) {
             ended = true;
             return false;
         }
@@ -57,12 +56,18 @@ struct VoReader {
         return true;
     }
 
+    // the next word as a whole number: another word (a field lost, a value
+    // spoilt) is a fault of the load and ends the read
     bool value(std::int32_t* v)
     {
         char w[64];
         if (!word(w, sizeof w))
             return false;
-        *v = std::int32_t(std::strtol(w, nullptr, 10));
+        if (!field_parse_int32(w, kFieldIntegerStrict, v)) {
+            dsn_fault(file, "a view option \"%.40s\" is not a whole number", w);
+            ended = true;
+            return false;
+        }
         return true;
     }
 };
@@ -82,10 +87,21 @@ void vo_read_editors(VoReader& r, Settings* st, std::int32_t EditorViewOptions::
         st->view_options[6].*field = st->view_options[0].*field;
 }
 
+// A line's count of editors (values past the editors there are are read
+// and not kept); a count below 0 is a fault of the load, and reads nothing.
+bool vo_count(VoReader& r, std::int32_t* n)
+{
+    if (!r.value(n))
+        return false;
+    if (*n < 0)
+        dsn_fault(r.file, "a view option line counts %ld editors", long(*n));
+    return true;
+}
+
 void vo_read_counted(VoReader& r, Settings* st, std::int32_t EditorViewOptions::*field)
 {
     std::int32_t n;
-    if (!r.value(&n))
+    if (!vo_count(r, &n))
         return;
     for (std::int32_t i = 0; i < n; ++i) {
         std::int32_t v;
@@ -205,7 +221,7 @@ int view_options_read(AppState* s, std::FILE* f)
             vo_read_test_points_grouped(r, st, 6);
         } else if (str_icompare(w, "VIEWTESTPT4") == 0) {
             std::int32_t n;
-            if (!r.value(&n))
+            if (!vo_count(r, &n))
                 break;
             for (std::int32_t i = 0; i < n && !r.ended; ++i)
                 for (int k = 0; k < 3; ++k) {
@@ -227,6 +243,10 @@ int view_options_read(AppState* s, std::FILE* f)
             r.value(&st->nc_annotate_mill);
         } else if (str_icompare(w, "VIEWDRILLTENT") == 0) {
             r.value(&st->nc_annotate_drill);
+        } else {
+            // the sub-section holds its option lines only: another word is a
+            // fault of a design's load (read on its own, it is stepped past)
+            dsn_record_unknown(r.file, w);
         }
     }
     return 1;

@@ -98,9 +98,15 @@ int ncs_read_loc(AppState* app, std::FILE* f, ListHead* list)
 {
     char word[32];
     std::int32_t xy[2] = {0, 0};
-    if (!dsn_read_word(f, word, sizeof word) || dsn_read_ints(f, xy, 2) != 2)
+    if (!dsn_read_word(f, word, sizeof word))
         return 0;
-    switch (const int kind = ncs_loc_kind(word)) {
+    // after the kind word x and y; an arc its centre, radius and direction,
+    // a tab its number
+    const int kind = ncs_loc_kind(word);
+    const int fields = 2 + (kind == 2 ? 4 : kind == 3 ? 1 : 0);
+    if (!dsn_record_line(f, dsn_keyword(DK_NC_LOC), fields, fields) || dsn_read_ints(f, xy, 2) != 2)
+        return 0;
+    switch (kind) {
     case 0: return nc_loc_append_point(app, list, xy[0], xy[1]) != nullptr;
     case 1: return nc_loc_append_hit(app, list, xy[0], xy[1]) != nullptr;
     case 2: {
@@ -242,11 +248,22 @@ int dsn_write_nc_paths(AppState* app, std::FILE* stream)
 int nc_sect_read_locs(AppState* app, std::FILE* f, ListHead* list)
 {
     char word[32];
-    if (!dsn_read_word(f, word, sizeof word) || std::strcmp(word, dsn_keyword(DK_NC_LOCS)) != 0)
+    if (!dsn_read_word(f, word, sizeof word) || std::strcmp(word, dsn_keyword(DK_NC_LOCS)) != 0) {
+        dsn_fault(f, "an NC path's locations are missing");
         return 0;
-    while (dsn_read_word(f, word, sizeof word) && std::strcmp(word, dsn_keyword(DK_NC_LOC)) == 0)
+    }
+    while (dsn_read_word(f, word, sizeof word)) {
+        if (std::strcmp(word, dsn_keyword(DK_NC_LOC)) != 0) {
+            // the list's end word; any other word is no location
+            if (std::strcmp(word, dsn_keyword(DK_END_NC_LOCS)) == 0)
+                return 1;
+            dsn_record_unknown(f, word);
+            return 0;
+        }
         ncs_read_loc(app, f, list);
-    return 1;
+    }
+    dsn_fault(f, "the file ends inside the locations of an NC path");
+    return 0;
 }
 
 // A record's integers after its keyword: the path made, not linked, and its
@@ -414,6 +431,7 @@ int nc_paths_read_owner(AppState* app, std::FILE* f, ListHead* layers, ListHead*
 {
     char word[64];
     NcPath* last = nullptr;  // null after a record that was skipped or not made
+    bool passing = false;    // in a record a placed symbol does not take
     while (dsn_read_word(f, word, sizeof word)) {
         if (str_icompare(word, dsn_keyword(DK_S_END_NC_PATHS)) == 0)
             return 1;
@@ -423,12 +441,19 @@ int nc_paths_read_owner(AppState* app, std::FILE* f, ListHead* layers, ListHead*
         }
         int version = 0;
         const int kind = nc_sect_path_keyword(word, &version);
-        if (kind)
-            last = nullptr;
-        if (!kind || (instance && kind != 2 && kind != 3))
-            continue;
-        last = nc_sym_read_path(app, f, layers, data, kind, version, instance);
+        if (!kind) {
+            // the words of a record passed over; any other word is no record
+            if (passing)
+                continue;
+            dsn_record_unknown(f, word);
+            return 0;
+        }
+        last = nullptr;
+        passing = instance && kind != 2 && kind != 3;
+        if (!passing)
+            last = nc_sym_read_path(app, f, layers, data, kind, version, instance);
     }
+    dsn_fault(f, "the file ends inside an NC paths section");
     return 0;
 }
 

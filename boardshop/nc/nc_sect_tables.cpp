@@ -4,6 +4,7 @@
 // that links custom apertures written after the section.
 #include "aperture/aperture.h"
 #include "design/design.h"
+#include "model/fields.h"
 #include "frame/frame.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
@@ -176,11 +177,18 @@ NcTool* nc_sect_read_tool_line(AppState* app, const char* line)
     NcTool* t = nc_tool_new();
     if (!t)
         return nullptr;
-    long v[15] = {};
+    // the leading whole numbers, at most 15, then the custom-aperture name
+    std::int32_t v[15] = {};
     char cap[kCapNameBytes] = {};
-    const int n = std::sscanf(line, "%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %35s", &v[0],
-                              &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11],
-                              &v[12], &v[13], &v[14], cap);
+    Fields f;
+    fields_split(&f, line, FieldSyntax::kBlanks);
+    int n = 0;
+    while (n < 15 && n < fields_count(&f) && field_parse_int32(field_view(&f, n), kFieldIntegerStrict, &v[n]))
+        ++n;
+    if (n == 15 && fields_count(&f) > 15) {
+        str_copy_n(cap, field_text(&f, 15), int(sizeof cap));
+        n = 16;
+    }
     using IntSetter = int (*)(NcTool*, int);
     static const IntSetter kNcSectSetters[15] = {
         nc_tool_set_reference, nc_tool_set_number,    nc_tool_set_type,         nc_tool_set_size,
@@ -222,23 +230,26 @@ void ncsect_add_tool(NcToolTable* table, NcTool* tool, NcSectToolMode mode, int 
     nc_tool_append(table, tool);
 }
 
-// 1 when the line's first fields, up to the 15 numbers of a tool, are whole
-// numbers (a line may stop short; the cap name follows them).
-bool ncsect_tool_numbers_ok(const char* line)
+// A design file's tool line: the 15 numbers of a tool, each whole and
+// within 32 bits, the reference one of the table's 1..100 and the size one
+// the database holds, then the optional custom-aperture name. 0 with the
+// fault in *fault otherwise.
+int ncsect_tool_fields_ok(const char* line, const char* tool_keyword, ImportFault* fault)
 {
-    const char* p = line;
-    for (int i = 0; i < 15; ++i) {
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (!*p)
-            return true;
-        char* end = nullptr;
-        std::strtol(p, &end, 10);
-        if (end == p || (*end && *end != ' ' && *end != '\t'))
-            return false;
-        p = end;
-    }
-    return true;
+    static const char* const kNames[15] = {"reference", "number", "type", "size", "infeed", "outfeed",
+                                           "feed rate", "rpm", "max hits", "link tool", "export order",
+                                           "colour", "shape", "use size", "display size"};
+    Fields f;
+    f.fault = fault;
+    f.record = tool_keyword;
+    if (!fields_split(&f, line, FieldSyntax::kBlanks) || !fields_expect(&f, 15, 16))
+        return 0;
+    std::int32_t v = 0;
+    for (int i = 0; i < 15; ++i)
+        if (!field_int(&f, i, kNames[i], &v))
+            return 0;
+    std::int64_t checked = 0;
+    return field_int_in(&f, 0, kNames[0], 1, 100, &checked) && field_coord(&f, 3, kNames[3], 1.0, &v);
 }
 
 // Tool lines while the word is the tool keyword; the word that ends them is
@@ -254,11 +265,13 @@ int ncsect_read_tools(AppState* app, std::FILE* f, NcToolTable* table, const cha
     int count = 0;
     while (std::strcmp(word, tool_keyword) == 0) {
         char line[kNcSectLineMax + 1];
+        const long at = std::ftell(f);
         ncsect_rest_of_line(f, line);
-        if (!ncsect_tool_numbers_ok(line)) {
-            dsn_fault(f, "the %s record holds a field that is no number", tool_keyword);
-            return count;
-        }
+        // a line short of its numbers or with one that does not read fails
+        // a design's load; a tool file read on its own keeps the defaults
+        ImportFault fault{};
+        if (!ncsect_tool_fields_ok(line, tool_keyword, &fault))
+            dsn_fault_at(f, at, "%s", fault.what);
         if (NcTool* t = nc_sect_read_tool_line(app, line)) {
             ncsect_add_tool(table, t, mode, offset);
             ++count;

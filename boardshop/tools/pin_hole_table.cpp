@@ -3,12 +3,12 @@
 // minimum size searched for a run id of its own. The table is a list,
 // newest first; reading puts each entry at its head.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "design/design.h"
 #include "frame/frame.h"
 #include "frame/job_spans.h"
+#include "model/fields.h"
 #include "tools/tools.h"
 
 namespace {
@@ -38,12 +38,7 @@ PinHoleRun* ph_push(std::int32_t id, std::int32_t size)
 // a whole decimal number of at most 32 bits, nothing after it
 bool ph_number(const char* word, std::int32_t* out)
 {
-    char* end = nullptr;
-    const long long v = std::strtoll(word, &end, 10);
-    if (end == word || *end || v < INT32_MIN || v > INT32_MAX)
-        return false;
-    *out = std::int32_t(v);
-    return true;
+    return field_parse_int32(word, kFieldIntegerStrict, out);
 }
 
 }  // namespace

@@ -26,15 +26,16 @@ struct ChkParams : ::testing::Test {
         std::fclose(f);
         return frame_test::read_file(path);
     }
-    // reads the text after its first word with the reader
-    void read(const std::string& text, int (*reader)(std::FILE*, const char*), const char* record)
+    // reads the text after its first word with the reader, which gives
+    // `expected` (0: a fault of the load)
+    void read(const std::string& text, int (*reader)(std::FILE*, const char*), const char* record, int expected = 1)
     {
         const std::string path = dir.file("r.txt");
         frame_test::write_file(path, text);
         std::FILE* f = std::fopen(path.c_str(), "r");
         char head[80] = {};
         ASSERT_EQ(std::fscanf(f, "%79s", head), 1);
-        EXPECT_EQ(reader(f, record), 1);
+        EXPECT_EQ(reader(f, record), expected);
         std::fclose(f);
     }
 };
@@ -81,13 +82,18 @@ TEST_F(ChkParams, SectionsRoundTripNewestFirst)
     EXPECT_EQ(chk_bridge_layer(1), 0);
 }
 
-TEST_F(ChkParams, ATruncatedSectionKeepsWhatWasRead)
+// A record short of its numbers at the end of the file, or one whose number
+// does not fit, is a fault of the load; what was read before it stays read.
+TEST_F(ChkParams, ATruncatedOrOverlongRecordIsAFault)
 {
-    read("*LYR_LYRCH_ERROR\nLYR_LYRCH_ERROR 1 7 127000\nLYR_LYRCH_ERROR 2 8", chk_lyrch_read, "LYR_LYRCH_ERROR");
+    read("*LYR_LYRCH_ERROR\nLYR_LYRCH_ERROR 1 7 127000\nLYR_LYRCH_ERROR 2 8", chk_lyrch_read, "LYR_LYRCH_ERROR", 0);
     EXPECT_EQ(chk_lyrch_layer(1), 7);
     EXPECT_EQ(chk_lyrch_layer(2), -1);
-    read("*BRIDGE_ERROR\nBRIDGE_ERROR 1 3 " + std::string(300, '9') + "\n", chk_bridge_read, "BRIDGE_ERROR");
-    EXPECT_EQ(chk_bridge_layer(1), -1) << "a number that does not fit ends the section";
+    read("*BRIDGE_ERROR\nBRIDGE_ERROR 1 3 " + std::string(300, '9') + "\n", chk_bridge_read, "BRIDGE_ERROR", 0);
+    EXPECT_EQ(chk_bridge_layer(1), -1) << "a number that does not fit is taken nowhere";
+    // a section of good records reads whole
+    read("*BRIDGE_ERROR\nBRIDGE_ERROR 1 3 127000\n*BRIDGE_ERROR_END\n", chk_bridge_read, "BRIDGE_ERROR");
+    EXPECT_EQ(chk_bridge_layer(1), 3);
 }
 
 }  // namespace

@@ -192,44 +192,18 @@ std::vector<DdmgCase> ddmg_cases_at(const std::vector<std::string>& lines, std::
 // templates, the polygon engine, the built-in stroke font), in batch mode:
 // every box is answered and printed, as in a batch run, so that a damaged
 // file's refusal needs no script.
-class DesignDamage : public ::testing::Test {
+class DesignDamage : public design_test::StartedDesign {
 protected:
     void SetUp() override
     {
-        plat::batch_begin();
-        apt_test::engine();
-        setenv("KORVEL", home.path().c_str(), 1);
-        frame_test::write_file(home.file("korvel.msg"),
-                               frame_test::read_file(std::string(KORVEL_BIN_DIR) + "/korvel.msg"));
-        path_init_program((home.path() + "boardshop").c_str());
-        msg_open("korvel.msg", 1, 0);
-        app_register_templates();
-        plat::WNDCLASS wc{};
-        wc.lpfnWndProc = frame_ui::main_proc;
-        wc.cbWndExtra = 8;
-        wc.lpszClassName = "DesignDamage";
-        plat::RegisterClass(&wc);
-        hwnd = plat::CreateWindow("DesignDamage", "", plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE, 0, 0, 800, 600,
-                                  nullptr, nullptr, nullptr, nullptr);
-        state = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
-        frame_test::keep_alive(state);
-        plat::SetWindowLongPtr(hwnd, 0, reinterpret_cast<plat::LONG_PTR>(state));
-        app_state_set_current(state);
-        app_editor_docs_create(state);
-        state->design = app_design();
+        batch = true;
+        design_test::StartedDesign::SetUp();
         // the design's records are made once a run: a later state gets its
         // own lists as start-up makes them
         if (!state->selection)
             state->selection = lst_new_or_die();
         if (!state->drc_violations)
             state->drc_violations = lst_new_or_die();
-        app_sr_free_all();
-        efn_write_simple(path_program_dir());
-        FontRec* simple = font_get(state, "SIMPLE.EFN");
-        ASSERT_NE(simple, nullptr);
-        font_set_name(simple, "Simple");
-        ASSERT_NE(font_load_glyphs(state, simple), 0);
-        state->settings->text_style.font = simple;
     }
     void TearDown() override
     {
@@ -240,21 +214,7 @@ protected:
             cap_list_free_all(state, dsn_cap_list(state, slot));
         }
         dsn_free_load_maps(state);
-        app_job_reset(state);
-        app_sr_free_all();
-        if (FontRec* simple = font_find_simple(state)) {
-            font_list_unlink(state, simple);
-            style_list_free_font(state, simple);
-            if (state->settings->text_style.font == simple)
-                state->settings->text_style.font = nullptr;
-            font_free(simple);
-        }
-        plat::DestroyWindow(hwnd);
-        app_state_set_current(nullptr);
-        msg_close();
-        unsetenv("KORVEL");
-        path_reset_for_test();
-        plat::test_begin();
+        design_test::StartedDesign::TearDown();
     }
     // The design as a save writes it, without the view's window (an open
     // shows all of the design, a design given back keeps its view).
@@ -283,10 +243,7 @@ protected:
         EXPECT_EQ(open_text(saved()), 1);
         return saved();
     }
-    frame_test::TempDir home;
     frame_test::TempDir dir;
-    plat::HWND hwnd = nullptr;
-    AppState* state = nullptr;
 };
 
 // A DRC error object without its end word and followed by an object of
@@ -472,3 +429,195 @@ TEST_F(DesignDamage, AFontStrokeShortOfItsVerticesRefusesTheFile)
 }
 
 }  // namespace
+
+// One damaged line of a kept design file: the text found and what stands
+// there instead.
+struct DdmgEdit {
+    const char* file;  // below the source tree, or null for the small design
+    const char* find;
+    const char* with;
+};
+
+// Damage in the sections whose records were once taken as they came: the
+// fabrication error lists and the fix tables beside them, a footprint's NC
+// paths and their locations, and the settings' records counted by their
+// table. Each refuses the file and leaves the open design as it was.
+const DdmgEdit kDdmgRecordEdits[] = {
+    // error lists: a record's digits made letters, a field missing, a value
+    // beyond an integer, an owner no layer can be, an extra field, a
+    // section head spoilt, its end word lost
+    {"tests/data/design/error_lists.pcb", "ACID_TRAP 0 0 1 5 1 7 100 200 300 50", "ACID_TRAP X X X X X X XXX XXX XXX XX"},
+    {"tests/data/design/error_lists.pcb", "ACID_TRAP 0 0 1 5 1 7 100 200 300 50", "ACID_TRAP 0 0 1 5 1 7 100 200 300"},
+    {"tests/data/design/error_lists.pcb", "BRIDGE 0 0 2 4 2 9 -10 20 30 -40", "BRIDGE 0 0 2 4 2 9 -10 20 30 1e300"},
+    {"tests/data/design/error_lists.pcb", "BRIDGE 1 1 1 4 2 9 0 3 -10 20 30 -40", "BRIDGE 1 1 1 4 2 9 0 3 -10 20 30 -4000000000"},
+    {"tests/data/design/error_lists.pcb", "PIN_HOLE 1 0 2 -6 0 0 5 6 7 8", "PIN_HOLE -1 0 2 -6 0 0 5 6 7 8"},
+    {"tests/data/design/error_lists.pcb", "PIN_HOLE 1 0 2 -6 0 0 5 6 7 8", "PIN_HOLE 1 0 2 -6 0 0 5 6 7 8 9"},
+    {"tests/data/design/error_lists.pcb", "*ACID_TRAPS2", "*ACID_TRAPSX"},
+    {"tests/data/design/error_lists.pcb", "*STARVED_THERMALS2", "*STARVED_THERMALSX"},
+    {"tests/data/design/error_lists.pcb", "*END_BRIDGES\n\n*BRIDGES1", "\n*BRIDGES1"},
+    {"tests/data/design/error_lists.pcb", "SLIVER 0 0 4 1 2 3 4", "SLIVER 0 0 4 1 2 3 nan"},
+    {"tests/data/design/error_lists.pcb", "DRILL_ERROR 0 0 1 2 1 1 2 3 4", "DRILL_ERROR 0 0 1 2 1 1 2 3"},
+    // a footprint's NC paths: a record's keyword and digits made letters, a
+    // location cut short, a list's end word lost
+    {"tests/data/design/fp_nc_paths.pcb", "PLATED_DRILL_PATH1 9 2 0 0 0 0 0 0 0", "PLATED_DRILL_PATHX X X X X X X X X X"},
+    {"tests/data/design/fp_nc_paths.pcb", "MILL_PATH1 9 1 24000 1 0 0 1 3 0", "MILL_PATHX X X XXXXX X X X X X X"},
+    {"tests/data/design/fp_nc_paths.pcb", "NC_LOC HIT 100000 200000", "NC_LOC HIT 100000"},
+    {"tests/data/design/fp_nc_paths.pcb", "NC_LOC ARC 0 0 500000 0 500000 0", "NC_LOC ARC 0 0 500000 0 XQ 0"},
+    {"tests/data/design/fp_nc_paths.pcb", "NC_LOC SYMBDRL_DEF 300000 100000 \nEND_NC_LOCS\n", "NC_LOC SYMBDRL_DEF 300000 100000 \n"},
+    // the settings' records: a field missing or one too many
+    {nullptr, "SNAP 0 10\n", "SNAP 0 10 5\n"},
+    {nullptr, "UNIT 0\n", "UNIT 0 1\n"},
+    {nullptr, "WND_CENTER 0 0\n", "WND_CENTER 0\n"},
+    // a record stepped by a step-and-repeat the design does not have
+    {nullptr, "RECT 1000000 9000000 3000000 11000000 0\n", "RECT 1000000 9000000 3000000 11000000 7\n"},
+    // the layer map and the database settings: a field lost, a word that is
+    // no record of the section
+    {"tests/data/defaults/minimal.pcb", "FromTo 0 1 \n", "FromTo 0 \n"},
+    {"tests/data/defaults/minimal.pcb", "FromTo 0 1 \n", "FromTX 0 1 \n"},
+    {"tests/data/defaults/minimal.pcb", "ANCHOR 10 20\n", "ANCHOR 10\n"},
+    // the sample board: an NC location, a view option, a layer set member,
+    // a padstack head, a tool line, an attribute, a font character, a
+    // section head and a part-to-part rule, each damaged
+    {"examples/demo.pcb", "NC_LOC TAB 60500000 22500000 1\n", "NC_LOC TAB 60500000 1\n"},
+    {"examples/demo.pcb", "VIEWDETAIL2  8 1 1 1 1 1 1 1 1\n", "VIEWDETAIL2  8 1 1 1 1 1 1 1 1e300\n"},
+    {"examples/demo.pcb", "VIEWDETAIL2  8 1 1 1 1 1 1 1 1\n", "VIEWDETAIL2  -4000000000 1 1 1 1 1 1 1 1\n"},
+    {"examples/demo.pcb", "LAYER_OF_LSET 1 0\n", "LAYER_OF\n"},
+    {"examples/demo.pcb", "*PADSTACK2 1 4 \"DIL\" 0\n", "*PADSTACK2 \n"},
+    {"examples/demo.pcb", "NC_TOOL 1 1 3 381000 21166666 211666666 0 60000 2000 0 1 1 1 1 381000 \n",
+     "NC_TOOL 1 1 3 381000 21166666 211666666 0 60000 2000 0 1 1 1 1\n"},
+    {"examples/demo.pcb", "NC_TOOL 1 1 3 381000 21166666 211666666 0 60000 2000 0 1 1 1 1 381000 \n",
+     "NC_TOOL 1 1 3 381000 21166666 -4000000000 0 60000 2000 0 1 1 1 1 381000\n"},
+    {"examples/demo.pcb", "ATTRIBUTE \"BOM\" \"Tolerance\" \"1%\" \n", "ATTRIBUTE \"BOM\" \"Tol\n"},
+    {"examples/demo.pcb", "FONTCHAR 33 3125\n", "FONTCHAR"},
+    {"examples/demo.pcb", "*COMPOSITE_STATES\n", "*COMPOSITE_STAT\n"},
+    {"examples/demo.pcb", "O2O - 254000\n", "O2O - 1e300\n"},
+};
+
+TEST_F(DesignDamage, DamagedRecordsOfTheErrorListsNcPathsAndSettingsAreRefused)
+{
+    const std::string before = open_settled();
+    for (const DdmgEdit& e : kDdmgRecordEdits) {
+        std::string text = e.file ? frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + e.file)
+                                  : std::string(kDdmgDesign);
+        SCOPED_TRACE(std::string(e.file ? e.file : "small design") + ": " + e.with);
+        // the undamaged file opens
+        ASSERT_EQ(open_text(text), 1);
+        ASSERT_EQ(open_text(before), 1);
+        const std::string kept = saved();
+        const std::size_t at = text.find(e.find);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(e.find).size(), e.with);
+        EXPECT_EQ(open_text(text), 0);
+        EXPECT_TRUE(saved() == kept);
+    }
+}
+
+// A part library loaded with its layers mapped whose header is damaged: the
+// map cannot start, and the library is not loaded either; the slot keeps
+// what it held.
+TEST_F(DesignDamage, AMappedLibraryWithADamagedHeaderIsRefused)
+{
+    ASSERT_EQ(open_text(kDdmgDesign), 1);
+    const std::string path = dir.file("case.lib");
+    const std::string saved_path = dir.file("saved.lib");
+    auto slot = [&]() {
+        std::remove(saved_path.c_str());
+        mc_saveaslib(state, 2, 1, saved_path.c_str());
+        return frame_test::read_file(saved_path);
+    };
+    const std::string parts = std::string("*STATUSB\nMODE Fp\nDATABASE parts.plb\nVERSION 7.0\nDBVERSION 6.499900\n"
+                                          "*END_STATUS\n\n") + kDdmgParts;
+    frame_test::write_file(path, parts);
+    ASSERT_EQ(mc_lib_setextlib(state, 2, 1, 0, path.c_str()), 1);
+    const std::string held = slot();
+    const std::string design = saved();
+    for (const char* head : {"*STATUSB\nMODE XQ\nDATABASE", "*STATUSB\nMODE Fp\nDATA", "*STATUSX\nMODE Fp\nDATABASE"}) {
+        SCOPED_TRACE(head);
+        std::string text = parts;
+        text.replace(0, std::string("*STATUSB\nMODE Fp\nDATABASE").size(), head);
+        frame_test::write_file(path, text);
+        const int loaded = mc_lib_setextpartlib_wmap(state, 1, 0, path.c_str());
+        EXPECT_EQ(loaded, 0);
+        EXPECT_TRUE(slot() == held);
+        EXPECT_TRUE(saved() == design);
+    }
+    // the undamaged library loads with its map
+    frame_test::write_file(path, parts);
+    EXPECT_EQ(mc_lib_setextpartlib_wmap(state, 1, 0, path.c_str()), 1);
+}
+
+// The older aperture sections in place of the small design's: each opens,
+// and a line damaged in each way is refused with the open design kept.
+TEST_F(DesignDamage, OlderApertureFormsOpenAndRefuseADamagedLine)
+{
+    struct Form {
+        const char* section;
+        const char* line;  // the line the cases damage
+        std::vector<const char*> damaged;
+    } forms[] = {
+        {"*APERTURES 3\n10 Round 254000:254000 0 0\n11 Square 1600000:1600000\n12 Oblong 2400000:1200000 1\n"
+         "*END_APERTURES\n",
+         "11 Square 1600000:1600000",
+         {"11 Square 1600000", "11 Square 1600000:XQ", "11 Square 1e300:1600000", "XQ Square 1600000:1600000",
+          "11 Square", "11 Square 1600000:1600000 0 0 0", "11 Square -4000000000:1600000", "3 Square 1:1",
+          "11 Square 1600000:1600000\n11 Square 1600000:1600000"}},
+        {"*APERTURES1 3\n10 Round 254000:254000 0 0 Round 0:0 0.0\n"
+         "11 Round 0:0 0 1 Square 1600000:1600000 45.0\n12 Oblong 2400000:1200000 0 0 Round 0:0 0.0\n"
+         "*END_APERTURES\n",
+         "11 Round 0:0 0 1 Square 1600000:1600000 45.0",
+         {"11 Round 0:0 0 1 Square 1600000:1600000", "11 Round 0:0 0 1 Square 1600000:1600000 1e308",
+          "11 Round 0:0 0 1 Square 1600000:1600000 nan", "11 Round 0:0 0 XQ Square 1600000:1600000 45.0",
+          "11 Round 0:0 0 1 Square 1600000:-4000000000 45.0", "11 Round 0:0 0 1 Square 1600000 45.0",
+          "11 Round 0:0 0 1 Square 1600000:1600000 45.0 7"}},
+    };
+    const std::string before = open_settled();
+    const std::string current = kDdmgDesign;
+    const std::size_t b = current.find("*APERTURES2");
+    const std::size_t e = current.find("*END_APERTURES\n") + std::string("*END_APERTURES\n").size();
+    for (const Form& form : forms) {
+        const std::string text = current.substr(0, b) + form.section + current.substr(e);
+        SCOPED_TRACE(form.section);
+        ASSERT_EQ(open_text(text), 1);
+        ASSERT_EQ(open_text(before), 1);
+        for (const char* line : form.damaged) {
+            SCOPED_TRACE(line);
+            std::string damaged = text;
+            damaged.replace(damaged.find(form.line), std::string(form.line).size(), line);
+            EXPECT_EQ(open_text(damaged), 0);
+            EXPECT_TRUE(saved() == before);
+        }
+    }
+}
+
+// A library file whose own section head is spoilt holds no library: the
+// load is refused and the slot keeps what it held.
+TEST_F(DesignDamage, ALibraryFileWithoutItsSectionIsRefused)
+{
+    ASSERT_EQ(open_text(kDdmgDesign), 1);
+    const std::string caps =
+        frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/data/library/cap-library.lib").substr(1);
+    struct Lib {
+        int kind;
+        std::string text;
+        const char* head;
+    } libs[] = {{2, kDdmgParts, "*FP_LIBRARY"}, {1, caps, "*CAP_LIBRARY"}};
+    const std::string path = dir.file("case.lib");
+    const std::string saved_path = dir.file("saved.lib");
+    for (const Lib& lib : libs) {
+        SCOPED_TRACE(lib.head);
+        frame_test::write_file(path, lib.text);
+        ASSERT_EQ(mc_lib_setextlib(state, lib.kind, 1, 0, path.c_str()), 1);
+        std::remove(saved_path.c_str());
+        mc_saveaslib(state, lib.kind, 1, saved_path.c_str());
+        const std::string held = frame_test::read_file(saved_path);
+        std::string text = lib.text;
+        const std::size_t at = text.find(lib.head);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(lib.head).size(), std::string(lib.head).substr(0, 7));
+        frame_test::write_file(path, text);
+        EXPECT_EQ(mc_lib_setextlib(state, lib.kind, 1, 0, path.c_str()), 0);
+        std::remove(saved_path.c_str());
+        mc_saveaslib(state, lib.kind, 1, saved_path.c_str());
+        EXPECT_TRUE(frame_test::read_file(saved_path) == held);
+    }
+}

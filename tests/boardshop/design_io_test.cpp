@@ -547,7 +547,7 @@ TEST_F(DesignIo, FilmboxOriginDerivedOnlyAtTheEndOfTheFile)
 TEST_F(DesignIo, DbSettingsBorderLinesOfFourVertices)
 {
     EXPECT_EQ(written(dsn_write_db_settings), "*DB_SETTINGS\n*END_DB_SETTINGS\n\n");
-    read_section("*DB_SETTINGS ANCHOR 5 -6 LINE 9 0 0 1 1 2 2 3 3 4 4 5 5 6 6 7 7 8 8 0 *END_DB_SETTINGS");
+    read_section("*DB_SETTINGS\nANCHOR 5 -6\nLINE 9 0 0 1 1 2 2 3 3\n 4 4 5 5 6 6 7 7\n 8 8 0\n*END_DB_SETTINGS\n");
     EXPECT_EQ(state->design->anchor_set, 1);
     EXPECT_EQ(state->design->anchor_y, -6);
     EXPECT_EQ(written(dsn_write_db_settings), "*DB_SETTINGS\nANCHOR 5 -6\n"
@@ -580,7 +580,7 @@ TEST_F(DesignIo, LayerMapsIgnoreLayersTheDesignLacks)
     LayerRec* b = add_layer(1, "B", 3);
     a->partner = a;
     b->partner = b;
-    read_section("*LAYERMAPS FromTo 0 1 FromTo 7 0 FromTo 1 0 *END_LAYERMAPS");
+    read_section("*LAYERMAPS\nFromTo 0 1 \nFromTo 7 0 \nFromTo 1 0 \n*END_LAYERMAPS\n");
     EXPECT_EQ(a->partner, b);
     EXPECT_EQ(b->partner, a);
     EXPECT_EQ(lyr_find_existing(layers(), 7), nullptr);

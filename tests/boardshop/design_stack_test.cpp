@@ -163,17 +163,22 @@ TEST(DesignLayerSets, NamesAreWrittenAsOneWordThatReadsBack)
     dstack_done(s);
 }
 
-TEST(DesignLayerSets, ARepeatedNumberReplacesTheSetAndDamagedRecordsAreSteppedPast)
+TEST(DesignLayerSets, ARepeatedNumberReplacesTheSetAndAStrayWordIsAFault)
 {
     AppState* s = dstack_state("DstackSetsDamaged");
     ListHead* layers = s->lists[0];
     LayerSetList* sets = dsn_layer_sets(s);
+    // a stray word in the section is no record of it: the read fails there
+    EXPECT_EQ(dstack_read("LAYER_SET 4 1 -1 Stray\nBOGUS\nEND_LAYER_SET\n*END_LAYER_SETS\n",
+                          [&](std::FILE* f) { return dsn_read_layer_sets(s, f); }),
+              0);
+    lyr_set_clear_list(sets);
     // set 2 twice: the second replaces the first with its members; an order
-    // below 1 adds nothing; set 0 creates no set and takes no members; a stray
-    // word is passed over; an associated layer that does not exist is none
+    // below 1 adds nothing; set 0 creates no set and takes no members; an
+    // associated layer that does not exist is none
     const std::string body =
         "LAYER_SET 2 1 1 First\nLAYER_OF_LSET 1 0\nLAYER_OF_LSET 2 1\nEND_LAYER_SET\n"
-        "LAYER_SET 2 3 987 Second\nLAYER_OF_LSET 0 1\nBOGUS\nLAYER_OF_LSET 5 1\nEND_LAYER_SET\n"
+        "LAYER_SET 2 3 987 Second\nLAYER_OF_LSET 0 1\nLAYER_OF_LSET 5 1\nEND_LAYER_SET\n"
         "LAYER_SET 0 1 -1 Zero\nLAYER_OF_LSET 1 0\nEND_LAYER_SET\n*END_LAYER_SETS\n";
     EXPECT_EQ(dstack_read(body, [&](std::FILE* f) { return dsn_read_layer_sets(s, f); }), 1);
     ASSERT_NE(sets->first, nullptr);

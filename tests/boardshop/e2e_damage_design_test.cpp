@@ -205,9 +205,8 @@ struct SweepFile {
 const SweepFile kSweepFiles[] = {
     {"examples/demo.pcb"},
     {"tests/data/design/add_draw.pcb"},
-    {"tests/data/design/error_lists.pcb",
-     "the fabrication error lists' records with a number spoilt are dropped with their section, unsaid"},
-    {"tests/data/design/fp_nc_paths.pcb", "footprint NC path records with a number spoilt are taken unsaid"},
+    {"tests/data/design/error_lists.pcb"},
+    {"tests/data/design/fp_nc_paths.pcb"},
     {"tests/data/design/minimal.pcb"},
     {"tests/data/design/nc_sections.pcb"},
     {"tests/data/design/older.pcb"},

@@ -43,14 +43,20 @@ protected:
         starved_params_free();
     }
     std::string block() { return written_by([&](std::FILE* f) { EXPECT_EQ(dsn_write_error_lists(state, f), 0); }); }
-    void read_sections(const std::string& text)
+    // true when the read noted a fault of the load (the file would be refused)
+    bool read_sections(const std::string& text)
     {
         std::FILE* f = stream_of(text);
-        for (std::string head = next_word(f); !head.empty(); head = next_word(f)) {
+        dsn_fault_push();
+        dsn_fault_begin(f, "test.pcb");
+        for (std::string head = next_word(f); !head.empty() && !dsn_faulted(); head = next_word(f)) {
             int stop = 0;
             dsn_dispatch_word(state, f, head.c_str(), &stop);
         }
+        const bool faulted = dsn_faulted() != 0;
+        dsn_fault_pop();
         std::fclose(f);
+        return faulted;
     }
     // "id:size/angle ..." of the acid-trap sets in list order
     static std::string acid_sets()
@@ -127,42 +133,46 @@ TEST_F(CheckParamSets, SectionsWriteTheGoldenBlockAndReopenUnchanged)
     EXPECT_EQ(acid_trap_param_id(101600, 30), 3) << "the next id follows the highest read";
 }
 
-// Each text is the parameter section as the older top-level form; what must
-// be passed over is followed by a good line.
-TEST_F(CheckParamSets, ReadersPassOverBadLinesAndStopAtTheEndOfTheFile)
+// Each text is the parameter section as the older top-level form: good
+// lines are kept; a line not of three (four) whole numbers is a fault of the
+// load; a word that is not the record ends the section.
+TEST_F(CheckParamSets, ReadersRefuseBadLinesAndStopAtTheirEnd)
 {
     const std::string long_word(300, 'X');
     struct Case {
         const char* name;
         std::string text;
+        bool refused;
         std::string acid, sliver, starved;
     };
     const std::vector<Case> cases = {
-        {"good lines", "*ACID_TRAP_ERROR\nACID_TRAP_ERROR 4 10 20 0\n*ACID_TRAP_ERROR_END\n", "4:10/20 ", "", ""},
-        {"a record word of 300 characters ends the section",
-         "*ACID_TRAP_ERROR\nACID_TRAP_ERROR" + long_word + " 1 2 3 0\nACID_TRAP_ERROR 4 10 20 0\n", "", "", ""},
-        {"a letter among the numbers",
-         "*ACID_TRAP_ERROR\nACID_TRAP_ERROR 1 x 3 0\nACID_TRAP_ERROR 4 10 20 0\n*ACID_TRAP_ERROR_END\n", "4:10/20 ",
-         "", ""},
-        {"too few numbers", "*SLIVER_ERROR\nSLIVER_ERROR 1\nSLIVER_ERROR 2 30 0\n*SLIVER_ERROR_END\n", "", "2:30 ",
+        {"good lines", "*ACID_TRAP_ERROR\nACID_TRAP_ERROR 4 10 20 0\n*ACID_TRAP_ERROR_END\n", false, "4:10/20 ", "",
          ""},
+        {"a record word of 300 characters ends the section",
+         "*ACID_TRAP_ERROR\nACID_TRAP_ERROR" + long_word + " 1 2 3 0\nACID_TRAP_ERROR 4 10 20 0\n", false, "", "", ""},
+        {"a letter among the numbers",
+         "*ACID_TRAP_ERROR\nACID_TRAP_ERROR 1 x 3 0\nACID_TRAP_ERROR 4 10 20 0\n*ACID_TRAP_ERROR_END\n", true, "",
+         "", ""},
+        {"too few numbers", "*SLIVER_ERROR\nSLIVER_ERROR 1\nSLIVER_ERROR 2 30 0\n*SLIVER_ERROR_END\n", true, "", "",
+         ""},
+        {"one number too many", "*SLIVER_ERROR\nSLIVER_ERROR 1 30 0 0\n*SLIVER_ERROR_END\n", true, "", "", ""},
         {"beyond 32 bits", "*SLIVER_ERROR\nSLIVER_ERROR 1 99999999999 0\nSLIVER_ERROR 2 30 0\n*SLIVER_ERROR_END\n",
-         "", "2:30 ", ""},
-        {"the end of the file after a good line", "*SLIVER_ERROR\nSLIVER_ERROR 2 30 0\nSLIVER_ERROR 3 4", "",
+         true, "", "", ""},
+        {"the end of the file inside a line", "*SLIVER_ERROR\nSLIVER_ERROR 2 30 0\nSLIVER_ERROR 3 4", true, "",
          "2:30 ", ""},
         {"thermals: a letter", "*STARVED_THERMAL_ERROR\nSTARVED_THERMAL_ERROR 1 5o 1\n"
                                "STARVED_THERMAL_ERROR 2 50 3\n*STARVED_THERMAL_ERROR_END\n",
-         "", "", "2:50/3 "},
+         true, "", "", ""},
         {"thermals: the end of the file", "*STARVED_THERMAL_ERROR\nSTARVED_THERMAL_ERROR 2 50 3\n"
                                           "STARVED_THERMAL_ERROR 3",
-         "", "", "2:50/3 "},
+         true, "", "", "2:50/3 "},
         {"in the block", "*ERROR_LISTS\n*STARVED_THERMAL_ERROR\nSTARVED_THERMAL_ERROR 2 50 3\n"
                          "*STARVED_THERMAL_ERROR_END\n*ERROR_LISTS_END\n",
-         "", "", "2:50/3 "},
+         false, "", "", "2:50/3 "},
     };
     for (const Case& c : cases) {
         free_sets();
-        read_sections(c.text);
+        EXPECT_EQ(read_sections(c.text), c.refused) << c.name;
         EXPECT_EQ(acid_sets(), c.acid) << c.name;
         EXPECT_EQ(sliver_sets(), c.sliver) << c.name;
         EXPECT_EQ(starved_sets(), c.starved) << c.name;

@@ -27,14 +27,20 @@ class ErrSections : public fabrules_test::ErrFixture {
 protected:
     std::string block() { return written_by([&](std::FILE* f) { EXPECT_EQ(dsn_write_error_lists(state, f), 0); }); }
     // reads top-level sections through the design's dispatcher
-    void read_sections(const std::string& text)
+    // true when the read noted a fault of the load (the file would be refused)
+    bool read_sections(const std::string& text)
     {
         std::FILE* f = stream_of(text);
-        for (std::string head = next_word(f); !head.empty(); head = next_word(f)) {
+        dsn_fault_push();
+        dsn_fault_begin(f, "test.pcb");
+        for (std::string head = next_word(f); !head.empty() && !dsn_faulted(); head = next_word(f)) {
             int stop = 0;
             dsn_dispatch_word(state, f, head.c_str(), &stop);
         }
+        const bool faulted = dsn_faulted() != 0;
+        dsn_fault_pop();
         std::fclose(f);
+        return faulted;
     }
     // "owner/flag number detail state target kind extra minx maxy maxx miny"
     std::vector<std::string> entries(int index)
@@ -166,31 +172,35 @@ TEST_F(ErrSections, OlderFormsFillTheirLists)
     }
 }
 
-// Each text is read as a design file's block; the lines that must be passed
-// over are followed by good ones, whose numbers are what the list keeps.
-TEST_F(ErrSections, ReaderPassesOverBadLinesAndOwnersOutOfRange)
+// Each text is read as a design file's block: a good line is kept; a line
+// not of its record's form, an owner no layer or composite can be, a word
+// that is no record of the section or the end of the file inside it is a
+// fault of the load, and no layer or composite is made for it.
+TEST_F(ErrSections, ReaderRefusesBadLinesAndOwnersOutOfRange)
 {
     const std::string good = "ACID_TRAP 0 0 7 0 0 0 1 2 3 4\n";
     const std::string long_word(300, 'X');
     struct Case {
         const char* name;
         std::string lines;
-        std::vector<int> numbers;
+        bool refused;
     };
     const std::vector<Case> cases = {
-        {"a word of 300 characters before the section", long_word + "\n*ACID_TRAPS2\n" + good, {7}},
-        {"a record word of 300 characters ends the section", "*ACID_TRAPS2\nACID_TRAP" + long_word + " 0\n" + good,
-         {}},
-        {"a letter among the numbers", "*ACID_TRAPS2\nACID_TRAP 0 0 1 0 0 x 1 2 3 4\n" + good, {7}},
-        {"too few numbers", "*ACID_TRAPS2\nACID_TRAP 0 0 1 0 0\n" + good, {7}},
-        {"beyond 32 bits", "*ACID_TRAPS2\nACID_TRAP 0 0 99999999999 0 0 0 1 2 3 4\n" + good, {7}},
-        {"a negative composite", "*ACID_TRAPS2\nACID_TRAP -1 1 1 0 0 0 1 2 3 4\n" + good, {7}},
-        {"a negative layer", "*ACID_TRAPS2\nACID_TRAP -3 0 1 0 0 0 1 2 3 4\n" + good, {7}},
-        {"a layer beyond the limit", "*ACID_TRAPS2\nACID_TRAP 10000 0 1 0 0 0 1 2 3 4\n" + good, {7}},
-        {"a composite beyond the limit", "*ACID_TRAPS2\nACID_TRAP 10000 1 1 0 0 0 1 2 3 4\n" + good, {7}},
-        {"a record word in lower case ends the section", "*ACID_TRAPS2\nacid_trap 0 0 1 0 0 0 1 2 3 4\n" + good,
-         {}},
-        {"the end of the file inside the section", "*ACID_TRAPS2\n" + good + "ACID_TRAP 0 0 8 0 0", {7}},
+        {"good lines", "*ACID_TRAPS2\n" + good, false},
+        {"a word of 300 characters before the section", long_word + "\n*ACID_TRAPS2\n" + good, true},
+        {"a record word of 300 characters", "*ACID_TRAPS2\nACID_TRAP" + long_word + " 0\n" + good, true},
+        {"a letter among the numbers", "*ACID_TRAPS2\nACID_TRAP 0 0 1 0 0 x 1 2 3 4\n" + good, true},
+        {"too few numbers", "*ACID_TRAPS2\nACID_TRAP 0 0 1 0 0\n" + good, true},
+        {"one number too many", "*ACID_TRAPS2\nACID_TRAP 0 0 1 0 0 0 1 2 3 4 5\n" + good, true},
+        {"beyond 32 bits", "*ACID_TRAPS2\nACID_TRAP 0 0 99999999999 0 0 0 1 2 3 4\n" + good, true},
+        {"an exponent", "*ACID_TRAPS2\nACID_TRAP 0 0 1 0 0 0 1 2 3 1e300\n" + good, true},
+        {"a negative composite", "*ACID_TRAPS2\nACID_TRAP -1 1 1 0 0 0 1 2 3 4\n" + good, true},
+        {"a negative layer", "*ACID_TRAPS2\nACID_TRAP -3 0 1 0 0 0 1 2 3 4\n" + good, true},
+        {"a layer beyond the limit", "*ACID_TRAPS2\nACID_TRAP 10000 0 1 0 0 0 1 2 3 4\n" + good, true},
+        {"a composite beyond the limit", "*ACID_TRAPS2\nACID_TRAP 10000 1 1 0 0 0 1 2 3 4\n" + good, true},
+        {"a record word in lower case", "*ACID_TRAPS2\nacid_trap 0 0 1 0 0 0 1 2 3 4\n" + good, true},
+        {"a section head spoilt", "*ACID_TRAPSX\n" + good, true},
+        {"the end of the file inside the section", "*ACID_TRAPS2\n" + good + "ACID_TRAP 0 0 8 0 0", true},
     };
     for (const Case& c : cases) {
         err_free_all(state);
@@ -198,15 +208,9 @@ TEST_F(ErrSections, ReaderPassesOverBadLinesAndOwnersOutOfRange)
         std::string text = "*ERROR_LISTS\n" + c.lines;
         if (c.lines.find("the end") == std::string::npos)
             text += "*END_ACID_TRAPS\n*ERROR_LISTS_END\n";
-        read_sections(text);
-        std::vector<int> numbers;
-        ErrorListHead* h = err_list_head(0);
-        if (ErrorRec* e = h->first)
-            do {
-                numbers.push_back(e->number);
-                e = e->next;
-            } while (e != h->first);
-        EXPECT_EQ(numbers, c.numbers) << c.name;
+        EXPECT_EQ(read_sections(text), c.refused) << c.name;
+        if (!c.refused)
+            EXPECT_EQ(err_count(0), 1) << c.name;
         EXPECT_EQ(layer_count(), layers_before) << c.name;
         EXPECT_EQ(comp_first(state), nullptr) << c.name;
     }

@@ -35,9 +35,16 @@ inline plat::LRESULT main_proc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wp,
 
 class Fixture : public plat::UiTest {
 protected:
+    // A fixture that sets batch before its SetUp runs as a batch run does:
+    // every box is answered with its default button and printed, so that a
+    // test needs no script for the boxes it provokes.
+    bool batch = false;
     void SetUp() override
     {
-        plat::UiTest::SetUp();
+        if (batch)
+            plat::batch_begin();
+        else
+            plat::UiTest::SetUp();
         // the polygon engine runs for the whole program, as start-up starts
         // it: engine calls nested in others (an offset inside a merge) would
         // otherwise free the pools the caller's geometry lives in
@@ -69,7 +76,10 @@ protected:
         msg_close();
         unsetenv("KORVEL");
         path_reset_for_test();
-        plat::UiTest::TearDown();
+        if (batch)
+            plat::test_begin();
+        else
+            plat::UiTest::TearDown();
     }
     frame_test::TempDir home;
     plat::HWND main = nullptr;

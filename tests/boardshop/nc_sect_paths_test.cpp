@@ -227,11 +227,24 @@ TEST_F(NcSectPaths, AFileCutInsideASectionSaysSo)
     }
 }
 
-// A mill path whose last location is an arc (the record after it damaged or
-// missing) ends there: the end is a plain extract, its arc data freed.
+// A mill path whose last location is an arc ends there: the end is a plain
+// extract, its arc data freed. A location after it short of its fields is a
+// fault of the load.
 TEST_F(NcSectPaths, AnArcAtThePathsEndBecomesAPlainEnd)
 {
-    for (const char* after : {"NC_LOC ARC 1 2 3\n", "NC_LOC PLUNGE 5\n", ""}) {
+    for (const char* after : {"NC_LOC ARC 1 2 3\n", "NC_LOC PLUNGE 5\n"}) {
+        ncsp_clear();
+        std::FILE* f = stream_of(std::string("MILL_PATH1 9 1 24000 1 0 0 1 3 0 \nNC_LOCS\nNC_LOC PLUNGE 0 0 \n"
+                                             "NC_LOC ARC 1000000 0 500000 0 500000 0\n") +
+                                 after + "END_NC_LOCS\n*END_NC_PATHS\n");
+        dsn_fault_push();
+        dsn_fault_begin(f, "test.pcb");
+        nc_paths_read(state, f, state->lists[0]);
+        EXPECT_NE(dsn_faulted(), 0) << after;
+        dsn_fault_pop();
+        std::fclose(f);
+    }
+    for (const char* after : {""}) {
         ncsp_clear();
         EXPECT_EQ(read(std::string("*NC_PATHS\nMILL_PATH1 9 1 24000 1 0 0 1 3 0 \nNC_LOCS\nNC_LOC PLUNGE 0 0 \n"
                                    "NC_LOC ARC 1000000 0 500000 0 500000 0\n") +

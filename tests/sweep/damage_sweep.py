@@ -67,6 +67,28 @@ def quoted_spans(line):
     return spans
 
 
+# The design file's forms: the readers that read it, the records whose text
+# runs from a field to the line's end (the keyword is field 0), and the pin
+# record "x y name padstack kind D-code side id net", whose name may be
+# written in digits.
+DESIGN_FORMS = {"Design", "Part library", "Cap library", "Symbol library", "CADIF"}
+DESIGN_TEXT_TAIL = {"DRILL_TEXT1": 13, "OPERATOR_MSG1": 12, "DRILL_TEXT": 12, "OPERATOR_MSG": 11}
+
+
+def design_name_spans(line):
+    """The spans of a design-file line that hold names or free text."""
+    f = fields(line)
+    if not f:
+        return []
+    tail = DESIGN_TEXT_TAIL.get(line[f[0][0]:f[0][1]])
+    if tail is not None and len(f) > tail:
+        return [(f[tail][0], len(line))]
+    if len(f) == 9 and all(NUMBER.fullmatch(line[a:b]) for a, b in f[:2]) \
+            and not NUMBER.fullmatch(line[f[8][0]:f[8][1]]):
+        return [f[2]]
+    return []
+
+
 def numbers(line, reader):
     """The spans of the numbers of a line that stand as values (not inside a
     quoted text, not in a record of free texts)."""
@@ -74,6 +96,8 @@ def numbers(line, reader):
         return []
     pattern = HPGL_NUMBER if reader == "HPGL" else NUMBER
     spans = quoted_spans(line)
+    if reader in DESIGN_FORMS:
+        spans += [(a, b - 1) for a, b in design_name_spans(line)]
     out = []
     for m in pattern.finditer(line):
         if any(a <= m.start() <= b for a, b in spans):
@@ -255,7 +279,19 @@ class Reader:
         self.board = board        # the design open before the case
 
 
-def readers(src):
+def kept_library(src, prep, name):
+    """A kept library input of tests/data, as a library file: the kept files
+    are the fuzz target's seeds, whose first byte chooses the reader."""
+    path = os.path.join(src, "tests", "data", "library", name)
+    if prep is None:
+        return path
+    out = os.path.join(prep, "kept-" + name)
+    if not os.path.exists(out):
+        write(out, read(path)[1:])
+    return out
+
+
+def readers(src, prep=None):
     data = os.path.join(src, "tests", "data")
     lib = "lib_setextlib@ {k}, 1, 0, \"{{f}}\"\n"
     # each library case first loads another library of the kind into the slot
@@ -267,14 +303,14 @@ def readers(src):
         Reader("Design", "minimal.pcb", os.path.join(data, "defaults", "minimal.pcb"), ext=".pcb",
                load="setopenfile@ \"{f}\"\n", board="other.pcb"),
         Reader("Part library", "parts.plb", "parts.plb", ext=".lib", load=lib.format(k=2), slot=2,
-               base=base_lib.format(k=2, f=os.path.join(data, "library", "part-library.lib"))),
+               base=base_lib.format(k=2, f=kept_library(src, prep, "part-library.lib"))),
         Reader("Part library", "parts.plb mapped", "parts.plb", ext=".lib",
                load="lib_setextpartlib_wmap@ 1, 0, \"{f}\"\n", slot=2,
-               base=base_lib.format(k=2, f=os.path.join(data, "library", "part-library.lib"))),
+               base=base_lib.format(k=2, f=kept_library(src, prep, "part-library.lib"))),
         Reader("Cap library", "caps.cap", "caps.cap", ext=".lib", load=lib.format(k=1), slot=1,
-               base=base_lib.format(k=1, f=os.path.join(data, "library", "cap-library.lib"))),
+               base=base_lib.format(k=1, f=kept_library(src, prep, "cap-library.lib"))),
         Reader("Cap library", "apts.gap", "apts.gap", ext=".lib", load=lib.format(k=1), slot=1,
-               base=base_lib.format(k=1, f=os.path.join(data, "library", "cap-library.lib"))),
+               base=base_lib.format(k=1, f=kept_library(src, prep, "cap-library.lib"))),
         Reader("Symbol library", "syms.smb", "syms.smb", layout="symbols", slot=3,
                load="setup_path@ 1008, \"{f}\"\nrefresh_symbols@\n",
                base="setup_path@ 1008, \"nosyms\"\nrefresh_symbols@\n"),
@@ -340,8 +376,9 @@ cp "$2" "$4"
 def prepare(program, src, prep):
     shutil.copy(os.path.join(src, "examples", "demo.pcb"), os.path.join(prep, "demo.pcb"))
     os.makedirs(os.path.join(prep, "symsrc"), exist_ok=True)
-    shutil.copy(os.path.join(src, "tests", "data", "library", "symbol-library.lib"),
-                os.path.join(prep, "symsrc", "Symbols.smb"))
+    # the kept symbol library, a fuzz seed, without the byte that chooses the reader
+    write(os.path.join(prep, "symsrc", "Symbols.smb"),
+          read(os.path.join(src, "tests", "data", "library", "symbol-library.lib"))[1:])
     shutil.copy(os.path.join(src, "tests", "data", "hpgl", "picture.plt"), os.path.join(prep, "picture.plt"))
     write(os.path.join(prep, "prep.mac"), PREP_MACRO)
     r = subprocess.run([program, "/M", "prep.mac", "demo.pcb"], cwd=prep, capture_output=True, text=True,
@@ -628,7 +665,7 @@ def main():
 
     try:
         prepare(args.program, src, prep)
-        inputs = readers(src) + odb_readers(prep)
+        inputs = readers(src, prep) + odb_readers(prep)
         if args.only:
             inputs = [r for r in inputs if r.name in args.only]
         table, notes, failures = {}, [], 0
