@@ -46,6 +46,10 @@ enum {
 };
 
 const char* const kOdbImportTitle = "ODB++ IMPORT";
+
+// Boxes of data lost shown before the job now loaded began to load: one
+// shown since, while it loaded or converted, fails the conversion.
+int g_odb_lost_before = 0;
 const char* const kOdbExportTitle = "ODB++ EXPORT";
 
 // an import refused or undone: the message names the job
@@ -242,6 +246,7 @@ int odb_import_load(AppState* app, const char* text)
     AppOpeningScope opening;
     ui_cursor_wait();
     odb_import_job_drop();
+    g_odb_lost_before = app_data_lost_boxes();
     auto* job = new OdbJob;
     if (!job) {
         ui_message_box(app, msg_status_text(7), kOdbImportTitle);
@@ -373,6 +378,14 @@ int mc_import_odb_convert2cam(AppState* app, const char* text)
             ImportFault fault{};
             import_fault(&fault, 0, "its data cannot be converted");
             import_refuse("ODB++", text && *text ? text : job->path.c_str(), &fault);
+        } else if (app_data_lost_boxes() > g_odb_lost_before) {
+            // a box told of data lost while the job loaded or converted: the
+            // design it replaced comes back
+            odb_cmd_restore(app, job);
+            ImportFault fault{};
+            import_fault(&fault, 0, "data were lost while it was read, as the warnings shown say");
+            import_refuse("ODB++", text && *text ? text : job->path.c_str(), &fault);
+            ok = 0;
         } else {
             app_job_drop_aside(app, job->kept_job);
             job->kept_job = nullptr;
