@@ -140,6 +140,8 @@ bool app_box_fails(const char* text)
 // read: an import that stands after one is refused (model/import_guard.cpp).
 int g_data_lost_boxes = 0;
 
+}  // namespace
+
 void app_box_answered(UINT type, const char*, const char* text)
 {
     const UINT icon = type & MB_ICONMASK;
@@ -148,6 +150,8 @@ void app_box_answered(UINT type, const char*, const char* text)
         ++g_data_lost_boxes;
     }
 }
+
+namespace {
 OptionTables g_tables{};
 
 const char* const kMainClass = "Korvel";

@@ -47,9 +47,9 @@ enum {
 
 const char* const kOdbImportTitle = "ODB++ IMPORT";
 
-// Boxes of data lost shown before the job now loaded began to load: one
-// shown since, while it loaded or converted, fails the conversion.
-int g_odb_lost_before = 0;
+// Boxes of data lost shown while the job now loaded was loading: they, and
+// any shown while it converts, fail the conversion.
+int g_odb_lost_in_load = 0;
 const char* const kOdbExportTitle = "ODB++ EXPORT";
 
 // an import refused or undone: the message names the job
@@ -246,7 +246,8 @@ int odb_import_load(AppState* app, const char* text)
     AppOpeningScope opening;
     ui_cursor_wait();
     odb_import_job_drop();
-    g_odb_lost_before = app_data_lost_boxes();
+    const int lost_before = app_data_lost_boxes();
+    g_odb_lost_in_load = 0;
     auto* job = new OdbJob;
     if (!job) {
         ui_message_box(app, msg_status_text(7), kOdbImportTitle);
@@ -308,6 +309,7 @@ int odb_import_load(AppState* app, const char* text)
         if (ok && !odb_cmd_macro_running(app))
             cmd_macro_post(app, kOdbMcConvert, 0, 0, 0, 0, 0, path.c_str());
     }
+    g_odb_lost_in_load = app_data_lost_boxes() - lost_before;
     // during playback the loaded job waits for import_odb_convert2cam@ (or
     // a rollback); otherwise its work is done
     if (!(ok && odb_cmd_macro_running(app)))
@@ -342,6 +344,7 @@ int mc_import_odb_convert2cam(AppState* app, const char* text)
     OdbJob* job = odb_import_job();
     if (!job)
         return 0;
+    const int lost_before = app_data_lost_boxes() - g_odb_lost_in_load;
     undo_push_recording(0);
     ui_cursor_wait();
     odb_cmd_status(app, "IMPORT ODB++: Converting...");
@@ -378,7 +381,7 @@ int mc_import_odb_convert2cam(AppState* app, const char* text)
             ImportFault fault{};
             import_fault(&fault, 0, "its data cannot be converted");
             import_refuse("ODB++", text && *text ? text : job->path.c_str(), &fault);
-        } else if (app_data_lost_boxes() > g_odb_lost_before) {
+        } else if (app_data_lost_boxes() > lost_before) {
             // a box told of data lost while the job loaded or converted: the
             // design it replaced comes back
             odb_cmd_restore(app, job);

@@ -652,6 +652,7 @@ TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarningAndReplacesNothing)
     // once and the zero-axis ellipse makes nothing; in place of the open
     // design, the conversion that lost the nested inserts is refused and the
     // design comes back
+    plat::set_box_observer(app_box_answered);
     for (const int replace : {0, 1}) {
         SCOPED_TRACE(replace ? "replace" : "append");
         const int lines = dxft_count(state, kItemLine);
@@ -662,6 +663,7 @@ TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarningAndReplacesNothing)
         EXPECT_TRUE(plat::unused_expectations().empty());
         EXPECT_EQ(dxft_count(state, kItemLine), replace ? lines : lines + 2);
     }
+    plat::set_box_observer(nullptr);
 }
 
 // The drawing's unit: $INSUNITS (inches, millimetres, mils), else
