@@ -69,13 +69,15 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
     ASSERT_EQ(clean[12 - 1].rfind("LINE ", 0), 0u);
     ASSERT_EQ(clean[20 - 1].rfind("CIRCLE ", 0), 0u);
     ASSERT_EQ(clean[22 - 1].rfind("RECTANGLE ", 0), 0u);
+    ASSERT_EQ(clean[8 - 1], "INTERTRACK 0");
 
     struct Case {
         const char* name;
         int line;  // from 1
-        enum { kDeleteField, kDouble, kDelete, kWord, kCut } damage;
+        enum { kDeleteField, kDouble, kDelete, kWord, kCut, kValue } damage;
         int field;
         std::vector<std::string> said;  // what the refusal says, each
+        const char* value = nullptr;    // kValue: the field's new text
     } const cases[] = {
         {"a text's mirror word deleted", 1427, Case::kDeleteField, 5,
          {"TEXT record", "field 5 (mirror) \"SILKSCREEN_TOP\" is not a word this field takes", "line 1427"}},
@@ -89,6 +91,12 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
         {"a pad's outline line deleted", 46, Case::kDelete, 0, {"outline of pad P6 does not close", "line "}},
         {"a board line's number made a word", 12, Case::kWord, 2, {"LINE record", "field 2 (start y)", "line 12"}},
         {"a pad line's number made a word", 46, Case::kWord, 3, {"LINE record", "field 3 (end x)", "line 46"}},
+        // the header's intertrack spacing is a distance
+        {"the intertrack spacing made a word", 8, Case::kWord, 1, {"INTERTRACK record", "field 1 (spacing)", "line 8"}},
+        {"the intertrack spacing beyond the database", 8, Case::kValue, 1,
+         {"INTERTRACK record", "field 1 (spacing)", "line 8"}, "1e300"},
+        {"the intertrack spacing not a number", 8, Case::kValue, 1, {"INTERTRACK record", "line 8"}, "nan"},
+        {"the intertrack spacing deleted", 8, Case::kDeleteField, 1, {"INTERTRACK record", "line 8"}},
         // the header's records, its units among them, outside any section
         {"the header's start word cut", 1, Case::kCut, 0, {"\"$HE\" stands outside any section", "line 1"}},
     };
@@ -101,11 +109,14 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
         case Case::kDouble: lines.insert(lines.begin() + (c.line - 1), at); break;
         case Case::kDelete: lines.erase(lines.begin() + (c.line - 1)); break;
         case Case::kCut: at = at.substr(0, at.size() / 2); break;
-        case Case::kWord: {
+        case Case::kWord:
+        case Case::kValue: {
             std::stringstream ss(at);
             std::string out, field;
-            for (int k = 0; ss >> field; ++k)
-                out += (out.empty() ? "" : " ") + (k == c.field ? std::string("x") + field : field);
+            for (int k = 0; ss >> field; ++k) {
+                const std::string damaged = c.damage == Case::kWord ? "x" + field : std::string(c.value);
+                out += (out.empty() ? "" : " ") + (k == c.field ? damaged : field);
+            }
             at = out;
             break;
         }

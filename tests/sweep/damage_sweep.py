@@ -74,9 +74,12 @@ def numbers(line, reader):
         return []
     pattern = HPGL_NUMBER if reader == "HPGL" else NUMBER
     spans = quoted_spans(line)
+    names = name_field_spans(reader, line)
     out = []
     for m in pattern.finditer(line):
         if any(a <= m.start() <= b for a, b in spans):
+            continue
+        if any(a <= m.start() < b for a, b in names):
             continue
         out.append((m.start(), m.end()))
     return out
@@ -92,6 +95,19 @@ TEXT_RECORDS = {
                "REVISION", "DRAWING", "USER", "CADID", "DESC", "PART", "TYPE", "STYLE", "SHEET",
                "COMPONENT", "DEVICE", "SIGNAL", "SHAPE", "GENCAD", "UNITS", "ORIGIN"},
 }
+
+
+# Fields (counted from the keyword, 0) that hold a name in records whose
+# other fields are numbers: a pin named "1" renamed to another word is
+# another valid record, not damage.
+NAME_FIELDS = {
+    "GenCAD": {"PIN": {1}},
+}
+
+
+def name_field_spans(reader, line):
+    names = NAME_FIELDS.get(reader, {}).get(first_word(line), ())
+    return [span for k, span in enumerate(fields(line)) if k in names]
 
 
 def first_word(line):
@@ -131,7 +147,8 @@ def damage(lines, i, kind, reader):
     """The file's lines with line i damaged, and whether the case is a value
     case; None where the kind does not apply to the line."""
     line = lines[i]
-    body = line.rstrip("\r")
+    # the line end stays: a cut line must not run on into the next one
+    body = line.rstrip("\r\n")
     eol = line[len(body):]
     if kind in REPLACEMENT or kind == "field":
         spans = numbers(body, reader)
