@@ -101,6 +101,55 @@ bool gci_pad_record(const GencadRecord& r, int* expects, std::int32_t* pad_line,
 
 // A record whose geometry follows it as an outline: a pad drawn by its
 // outline, a plane.
+// A component of "$COMPONENTS" as the check walks it: where it began and
+// how often each of its placing records came.
+struct GciComponent {
+    std::string name;
+    std::int32_t line = 0;  // of its COMPONENT record; 0 before the first
+    int place = 0, rotation = 0, shape = 0, device = 0, layer = 0;
+};
+
+// The component just read whole: a place, a rotation and a shape it needs
+// (without them it would be placed at the origin, unturned, or not at all).
+bool gci_component_whole(const GciComponent& c, ImportFault* fault)
+{
+    if (!c.line)
+        return true;
+    const char* missing = !c.place ? "PLACE" : !c.rotation ? "ROTATION" : !c.shape ? "SHAPE" : nullptr;
+    if (!missing)
+        return true;
+    import_fault(fault, c.line, "component %.40s has no %s record", c.name.c_str(), missing);
+    return false;
+}
+
+// One record of the component: each placing record once (a second one is
+// the next component's, its COMPONENT record lost).
+bool gci_component_record(const GencadRecord& r, GciComponent* c, std::int32_t line, ImportFault* fault)
+{
+    if (r.keyword == kGcComponent) {
+        if (!gci_component_whole(*c, fault))
+            return false;
+        *c = GciComponent{};
+        c->name = r.text1 ? r.text1 : "";
+        c->line = line;
+        return true;
+    }
+    if (!c->line)
+        return true;
+    int* count = r.keyword == kGcPlace      ? &c->place
+                 : r.keyword == kGcRotation ? &c->rotation
+                 : r.keyword == kGcShape    ? &c->shape
+                 : r.keyword == kGcDevice   ? &c->device
+                 : r.keyword == kGcLayer    ? &c->layer
+                                            : nullptr;
+    if (count && ++*count > 1) {
+        import_fault(fault, line, "component %.40s of line %d has a second %s record", c->name.c_str(), c->line,
+                     gencad_record_name(r.keyword));
+        return false;
+    }
+    return true;
+}
+
 bool gci_outline_follows(int section, const GencadRecord& r)
 {
     if (section == kGcRoutes)
@@ -174,6 +223,7 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
     int pad_expects = kGcNoKeyword;  // the record a pad of "$PADS" has next
     std::int32_t pad_line = 0;
     std::int32_t opened = 0;
+    GciComponent component;
     GencadRecord record;
     while (!fault->what[0] && (pending || gencad_read_line(reader))) {
         pending = 0;
@@ -199,9 +249,11 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         // the import ends a section at its end word; at a section start or a
         // foreign first word it would end it too and drop what follows
         // without a word: a file damaged there
-        if (end == section)
+        if (end == section) {
+            if (section == kGcComponents && gci_component_whole(component, fault))
+                component = GciComponent{};
             section = kGcNoSection;
-        else if (end != kGcNoSection)
+        } else if (end != kGcNoSection)
             import_fault(fault, line, "%s ends %s opened in line %d", gencad_section_end_name(end),
                          gencad_section_name(section), opened);
         else if (start != kGcNoSection)
@@ -227,6 +279,9 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         else if (section == kGcPads && !gci_pad_record(record, &pad_expects, &pad_line, line))
             import_fault(fault, line, "a %s record follows the pad of line %d, which has its geometry already",
                          gencad_record_name(record.keyword), pad_line);
+        else if (section == kGcComponents && !gci_component_record(record, &component, line, fault)) {
+            // the fault is noted
+        }
         else if (section == kGcHeader && record.keyword == kGcUnits && gencad_units_apply(&record))
             import_fault(fault, line, "the UNITS record's user unit needs a count above 0");
         else if (gci_outline_follows(section, record))

@@ -70,6 +70,8 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
     ASSERT_EQ(clean[20 - 1].rfind("CIRCLE ", 0), 0u);
     ASSERT_EQ(clean[22 - 1].rfind("RECTANGLE ", 0), 0u);
     ASSERT_EQ(clean[8 - 1], "INTERTRACK 0");
+    ASSERT_EQ(clean[1421 - 1], "COMPONENT \"R2\"");
+    ASSERT_EQ(clean[1431 - 1], "COMPONENT \"AE2\"");
 
     struct Case {
         const char* name;
@@ -91,6 +93,16 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
         {"a pad's outline line deleted", 46, Case::kDelete, 0, {"outline of pad P6 does not close", "line "}},
         {"a board line's number made a word", 12, Case::kWord, 2, {"LINE record", "field 2 (start y)", "line 12"}},
         {"a pad line's number made a word", 46, Case::kWord, 3, {"LINE record", "field 3 (end x)", "line 46"}},
+        // a component's placing records: each once, its place, rotation and
+        // shape needed (the next component's own when its COMPONENT is lost)
+        {"a component's place deleted", 1423, Case::kDelete, 0, {"component R2 has no PLACE record", "line 1421"}},
+        {"a component's rotation deleted", 1425, Case::kDelete, 0,
+         {"component R2 has no ROTATION record", "line 1421"}},
+        {"a component's shape deleted", 1426, Case::kDelete, 0, {"component R2 has no SHAPE record", "line 1421"}},
+        {"a component's start deleted", 1431, Case::kDelete, 0,
+         {"component R2 of line 1421 has a second DEVICE record", "line 1431"}},
+        {"a component's place doubled", 1423, Case::kDouble, 0,
+         {"component R2 of line 1421 has a second PLACE record", "line 1424"}},
         // the header's intertrack spacing is a distance
         {"the intertrack spacing made a word", 8, Case::kWord, 1, {"INTERTRACK record", "field 1 (spacing)", "line 8"}},
         {"the intertrack spacing beyond the database", 8, Case::kValue, 1,
