@@ -304,7 +304,6 @@ int dxf_import_convert2cam(AppState* app, const char* text)
         return 0;
     ui_cursor_wait();
     undo_push_recording(0);
-    undo_clear_current(app);
     // a replaced design is set aside while the drawing converts: a
     // conversion during which a box told of data lost gives it back
     ImportGuard guard{};
@@ -333,6 +332,8 @@ int dxf_import_convert2cam(AppState* app, const char* text)
         for (DxfFontFile* f = model->fonts; f; f = f->next, ++k)
             f->font = dxfi_font_again(app, fonts[k]);
     }
+    // after the set-aside: a design given back keeps its undo steps
+    undo_clear_current(app);
     if (!model->unit_given && !model->unit_chosen) {
         // nothing said which unit the coordinates are in: say which one
         // they were read in
