@@ -150,6 +150,58 @@ bool gci_component_record(const GencadRecord& r, GciComponent* c, std::int32_t l
     return true;
 }
 
+// The record that opens each item of a section whose records belong to the
+// item before them (none for the other sections): a record before the first
+// would be passed over, and with it a component, a net's node, a shape's
+// pin or a padstack's pad.
+int gci_item_record(int section)
+{
+    switch (section) {
+    case kGcComponents: return kGcComponent;
+    case kGcSignals: return kGcSignal;
+    case kGcShapes: return kGcShape;
+    case kGcPadstacks: return kGcPadstack;
+    default: return kGcNoKeyword;
+    }
+}
+
+// Whether the record may stand where it does: after the section's first
+// item record, or being one (counted in *items).
+bool gci_item_order(int section, const GencadRecord& r, int* items)
+{
+    const int item = gci_item_record(section);
+    if (item == kGcNoKeyword)
+        return true;
+    if (r.keyword == item)
+        *items = 1;
+    return *items != 0;
+}
+
+// What a route's geometry draws with: the layer and the track of the
+// records before it in "$ROUTES" (they carry over from route to route).
+struct GciRoutePen {
+    int layer = 0, track = 0;
+};
+
+// A record of "$ROUTES": its drawing records need a layer and a track (a
+// testpad a layer) given before them; without, they would be dropped or
+// drawn without a width.
+bool gci_route_record(const GencadRecord& r, GciRoutePen* pen, std::int32_t line, ImportFault* fault)
+{
+    switch (r.keyword) {
+    case kGcLayer: pen->layer = 1; return true;
+    case kGcTrack: pen->track = 1; return true;
+    case kGcLine: case kGcArc: case kGcCircle: case kGcRectangle: case kGcTestpad: break;
+    default: return true;
+    }
+    const char* missing = !pen->layer ? "LAYER" : !pen->track && r.keyword != kGcTestpad ? "TRACK" : nullptr;
+    if (!missing)
+        return true;
+    import_fault(fault, line, "the %s record of $ROUTES has no %s record before it", gencad_record_name(r.keyword),
+                 missing);
+    return false;
+}
+
 bool gci_outline_follows(int section, const GencadRecord& r)
 {
     if (section == kGcRoutes)
@@ -224,6 +276,8 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
     std::int32_t pad_line = 0;
     std::int32_t opened = 0;
     GciComponent component;
+    GciRoutePen route_pen;
+    int items = 0;  // item records met in the section
     GencadRecord record;
     while (!fault->what[0] && (pending || gencad_read_line(reader))) {
         pending = 0;
@@ -238,6 +292,8 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
                 section = start;
                 opened = line;
                 ++sections;
+                items = 0;
+                route_pen = GciRoutePen{};
             } else if (word[0] == '$' || gencad_record_code(word) != kGcKeywordCount) {
                 // a record, or a section word that is none, before or between
                 // sections: a section start or end damaged, whose records
@@ -279,7 +335,13 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         else if (section == kGcPads && !gci_pad_record(record, &pad_expects, &pad_line, line))
             import_fault(fault, line, "a %s record follows the pad of line %d, which has its geometry already",
                          gencad_record_name(record.keyword), pad_line);
-        else if (section == kGcComponents && !gci_component_record(record, &component, line, fault)) {
+        else if (!gci_item_order(section, record, &items))
+            import_fault(fault, line, "the %s record comes before the first %s record of %s",
+                         gencad_record_name(record.keyword), gencad_record_name(gci_item_record(section)),
+                         gencad_section_name(section));
+        else if (section == kGcRoutes && !gci_route_record(record, &route_pen, line, fault)) {
+            // the fault is noted
+        } else if (section == kGcComponents && !gci_component_record(record, &component, line, fault)) {
             // the fault is noted
         }
         else if (section == kGcHeader && record.keyword == kGcUnits && gencad_units_apply(&record))

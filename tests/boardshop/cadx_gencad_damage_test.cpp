@@ -72,6 +72,11 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
     ASSERT_EQ(clean[8 - 1], "INTERTRACK 0");
     ASSERT_EQ(clean[1421 - 1], "COMPONENT \"R2\"");
     ASSERT_EQ(clean[1431 - 1], "COMPONENT \"AE2\"");
+    ASSERT_EQ(clean[1496 - 1], "SIGNAL \"/PAD2\"");
+    ASSERT_EQ(clean[1370 - 1], "SHAPE \"Diodes_SMD:DO-214AB\"");
+    ASSERT_EQ(clean[1340 - 1], "PADSTACK PAD1 0");
+    ASSERT_EQ(clean[1514 - 1], "TRACK TRACK400000");
+    ASSERT_EQ(clean[1515 - 1], "LAYER TOP");
 
     struct Case {
         const char* name;
@@ -103,6 +108,22 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
          {"component R2 of line 1421 has a second DEVICE record", "line 1431"}},
         {"a component's place doubled", 1423, Case::kDouble, 0,
          {"component R2 of line 1421 has a second PLACE record", "line 1424"}},
+        // the first item of a section lost: what followed it would be
+        // passed over, a component, a node, a shape's records, a pad
+        {"the first component's start deleted", 1421, Case::kDelete, 0,
+         {"the DEVICE record comes before the first COMPONENT record of $COMPONENTS", "line 1421"}},
+        {"the first signal's start deleted", 1496, Case::kDelete, 0,
+         {"the NODE record comes before the first SIGNAL record of $SIGNALS", "line 1496"}},
+        {"the first shape's start deleted", 1370, Case::kDelete, 0,
+         {"the INSERT record comes before the first SHAPE record of $SHAPES", "line 1370"}},
+        {"the first padstack's start deleted", 1340, Case::kDelete, 0,
+         {"the PAD record comes before the first PADSTACK record of $PADSTACKS", "line 1340"}},
+        // a route's first layer or track lost: its lines would be dropped
+        // or drawn without a width
+        {"a route's layer deleted", 1515, Case::kDelete, 0,
+         {"the LINE record of $ROUTES has no LAYER record before it", "line 1515"}},
+        {"a route's track deleted", 1514, Case::kDelete, 0,
+         {"the LINE record of $ROUTES has no TRACK record before it", "line 1515"}},
         // the header's intertrack spacing is a distance
         {"the intertrack spacing made a word", 8, Case::kWord, 1, {"INTERTRACK record", "field 1 (spacing)", "line 8"}},
         {"the intertrack spacing beyond the database", 8, Case::kValue, 1,
