@@ -110,6 +110,23 @@ def name_field_spans(reader, line):
     return [span for k, span in enumerate(fields(line)) if k in names]
 
 
+# DXF group codes whose values are texts (names, handles, strings): a value
+# "0" there (the layer "0") renamed is another valid drawing.
+DXF_TEXT_GROUPS = [(0, 9), (100, 109), (300, 369), (390, 399), (410, 419), (430, 439), (470, 481), (999, 1009)]
+
+
+def dxf_text_value(lines, i, reader):
+    """Whether line i of a DXF file is the value of a text group: the lines
+    pair a group code (even index) with its value."""
+    if reader != "DXF" or i % 2 == 0:
+        return False
+    try:
+        code = int(lines[i - 1].strip())
+    except ValueError:
+        return False
+    return any(a <= code <= b for a, b in DXF_TEXT_GROUPS)
+
+
 def first_word(line):
     words = line.split()
     return words[0] if words else ""
@@ -151,7 +168,7 @@ def damage(lines, i, kind, reader):
     body = line.rstrip("\r\n")
     eol = line[len(body):]
     if kind in REPLACEMENT or kind == "field":
-        spans = numbers(body, reader)
+        spans = [] if dxf_text_value(lines, i, reader) else numbers(body, reader)
         if not spans:
             return None
         pick = spans[(i + KINDS.index(kind)) % len(spans)]
@@ -489,7 +506,10 @@ def run_cases(program, r, prep, folder, cases):
 
 # Lines of the notes that do not fail a run: the list of records an import
 # passed over on purpose, and the note on PADS pad copper.
-NOTES = (" was passed over.", " record(s) passed over.", "were joined to their pads as custom pad shapes")
+# The DXF note on a drawing that names no unit tells the unit it was read in
+# (an assumption, as the program's table of boxes has it).
+NOTES = (" was passed over.", " record(s) passed over.", "were joined to their pads as custom pad shapes",
+         " does not say which unit its coordinates are in; they were read in ")
 NOTE_MORE = re.compile(r"^\.\.\. and \d+ more\.$")
 
 
