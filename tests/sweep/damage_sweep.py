@@ -81,6 +81,10 @@ def numbers(line, reader):
             continue
         if any(a <= m.start() < b for a, b in names):
             continue
+        # ODB++ names carry signs and digits of their own ("HEADER-2")
+        if reader == "ODB++" and m.start() > 1 and line[m.start() - 1] in "+-" and \
+                (line[m.start() - 2].isalnum() or line[m.start() - 2] == "_"):
+            continue
         out.append((m.start(), m.end()))
     return out
 
@@ -102,6 +106,7 @@ TEXT_RECORDS = {
 # another valid record, not damage.
 NAME_FIELDS = {
     "GenCAD": {"PIN": {1}},
+    "ODB++": {"PIN": {1}},
 }
 
 
