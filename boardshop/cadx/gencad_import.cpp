@@ -183,18 +183,17 @@ struct GciRoutePen {
     int layer = 0, track = 0;
 };
 
-// A record of "$ROUTES": its drawing records need a layer and a track (a
-// testpad a layer) given before them; without, they would be dropped or
-// drawn without a width.
+// A record of "$ROUTES": its drawing records need a layer and a track given
+// before them; without, they would be dropped or drawn without a width.
 bool gci_route_record(const GencadRecord& r, GciRoutePen* pen, std::int32_t line, ImportFault* fault)
 {
     switch (r.keyword) {
     case kGcLayer: pen->layer = 1; return true;
     case kGcTrack: pen->track = 1; return true;
-    case kGcLine: case kGcArc: case kGcCircle: case kGcRectangle: case kGcTestpad: break;
+    case kGcLine: case kGcArc: case kGcCircle: case kGcRectangle: break;
     default: return true;
     }
-    const char* missing = !pen->layer ? "LAYER" : !pen->track && r.keyword != kGcTestpad ? "TRACK" : nullptr;
+    const char* missing = !pen->layer ? "LAYER" : !pen->track ? "TRACK" : nullptr;
     if (!missing)
         return true;
     import_fault(fault, line, "the %s record of $ROUTES has no %s record before it", gencad_record_name(r.keyword),
