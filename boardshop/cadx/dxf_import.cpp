@@ -134,9 +134,11 @@ void dxf_settings_load(DxfModel* m)
 
 int dxf_import_read(AppState* app, int replace, const char* path)
 {
+    const int lost_before = app_data_lost_boxes();
     DxfModel* model = dxf_read_file(app, path);
     if (!model)
         return 0;
+    model->lost_before = lost_before;
     model->replace = replace;
     model->parts_allowed = 1;
     // the drawing's fonts start as the design's stroke font
@@ -302,15 +304,25 @@ int dxf_import_convert2cam(AppState* app, const char* text)
         return 0;
     ui_cursor_wait();
     undo_push_recording(0);
-    undo_clear_current(app);
+    // a replaced design is set aside while the drawing converts: a
+    // conversion during which a box told of data lost gives it back
+    ImportGuard guard{};
     if (model->replace) {
         // the file was read whole: only now does the open design go. The
-        // reset frees every font but the simple one: the fonts chosen for
+        // new job frees every font but the simple one: the fonts chosen for
         // the drawing are found again by their file names.
         std::vector<std::string> fonts;
         for (DxfFontFile* f = model->fonts; f; f = f->next)
             fonts.push_back(f->font && f->font->file_name ? f->font->file_name : "");
-        app_job_reset(app);
+        if (!import_guard_begin(app, &guard, "DXF", model->path)) {
+            g_dxf_model = nullptr;
+            dxf_model_free(model);
+            undo_pop_recording();
+            ui_cursor_arrow();
+            return 0;
+        }
+        // what the read told counts against the import as well
+        guard.lost_before = model->lost_before;
         // the reset sets recording as the settings say: the conversion
         // records nothing all the same
         undo_set_recording(0);
@@ -320,6 +332,8 @@ int dxf_import_convert2cam(AppState* app, const char* text)
         for (DxfFontFile* f = model->fonts; f; f = f->next, ++k)
             f->font = dxfi_font_again(app, fonts[k]);
     }
+    // after the set-aside: a design given back keeps its undo steps
+    undo_clear_current(app);
     if (!model->unit_given && !model->unit_chosen) {
         // nothing said which unit the coordinates are in: say which one
         // they were read in
@@ -331,8 +345,20 @@ int dxf_import_convert2cam(AppState* app, const char* text)
     dxf_import_convert(model);
     // a replaced design: the external slots' items go to the layers made
     lib_slot_layers_bind(app);
+    char path[sizeof model->path];
+    str_copy_n(path, model->path, sizeof path);
     g_dxf_model = nullptr;
     dxf_model_free(model);
+    if (guard.aside) {
+        guard.path = path;
+        if (!import_guard_end(app, &guard, kImportDone, nullptr)) {
+            mc_update_dcodebar(app);
+            lyr_changed_notify(app);
+            undo_pop_recording();
+            ui_cursor_arrow();
+            return 0;
+        }
+    }
     if (text && *text) {
         char name[kPathSize];
         str_copy_n(name, text, sizeof name);

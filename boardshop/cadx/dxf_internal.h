@@ -291,6 +291,7 @@ struct DxfModel {
     int replace;        // import_dxf@'s first argument
     int parts_allowed;
     int cycle_warned;   // a self-inserting block was met in this conversion
+    int lost_before;    // boxes of data lost shown before the file was read
     int unit_given;     // the drawing's header named its unit
     int unit_chosen;    // import_dxf_importunit@ set the unit
 };

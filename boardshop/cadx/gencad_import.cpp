@@ -101,6 +101,106 @@ bool gci_pad_record(const GencadRecord& r, int* expects, std::int32_t* pad_line,
 
 // A record whose geometry follows it as an outline: a pad drawn by its
 // outline, a plane.
+// A component of "$COMPONENTS" as the check walks it: where it began and
+// how often each of its placing records came.
+struct GciComponent {
+    std::string name;
+    std::int32_t line = 0;  // of its COMPONENT record; 0 before the first
+    int place = 0, rotation = 0, shape = 0, device = 0, layer = 0;
+};
+
+// The component just read whole: a place, a rotation and a shape it needs
+// (without them it would be placed at the origin, unturned, or not at all).
+bool gci_component_whole(const GciComponent& c, ImportFault* fault)
+{
+    if (!c.line)
+        return true;
+    const char* missing = !c.place ? "PLACE" : !c.rotation ? "ROTATION" : !c.shape ? "SHAPE" : nullptr;
+    if (!missing)
+        return true;
+    import_fault(fault, c.line, "component %.40s has no %s record", c.name.c_str(), missing);
+    return false;
+}
+
+// One record of the component: each placing record once (a second one is
+// the next component's, its COMPONENT record lost).
+bool gci_component_record(const GencadRecord& r, GciComponent* c, std::int32_t line, ImportFault* fault)
+{
+    if (r.keyword == kGcComponent) {
+        if (!gci_component_whole(*c, fault))
+            return false;
+        *c = GciComponent{};
+        c->name = r.text1 ? r.text1 : "";
+        c->line = line;
+        return true;
+    }
+    if (!c->line)
+        return true;
+    int* count = r.keyword == kGcPlace      ? &c->place
+                 : r.keyword == kGcRotation ? &c->rotation
+                 : r.keyword == kGcShape    ? &c->shape
+                 : r.keyword == kGcDevice   ? &c->device
+                 : r.keyword == kGcLayer    ? &c->layer
+                                            : nullptr;
+    if (count && ++*count > 1) {
+        import_fault(fault, line, "component %.40s of line %d has a second %s record", c->name.c_str(), c->line,
+                     gencad_record_name(r.keyword));
+        return false;
+    }
+    return true;
+}
+
+// The record that opens each item of a section whose records belong to the
+// item before them (none for the other sections): a record before the first
+// would be passed over, and with it a component, a net's node, a shape's
+// pin or a padstack's pad.
+int gci_item_record(int section)
+{
+    switch (section) {
+    case kGcComponents: return kGcComponent;
+    case kGcSignals: return kGcSignal;
+    case kGcShapes: return kGcShape;
+    case kGcPadstacks: return kGcPadstack;
+    default: return kGcNoKeyword;
+    }
+}
+
+// Whether the record may stand where it does: after the section's first
+// item record, or being one (counted in *items).
+bool gci_item_order(int section, const GencadRecord& r, int* items)
+{
+    const int item = gci_item_record(section);
+    if (item == kGcNoKeyword)
+        return true;
+    if (r.keyword == item)
+        *items = 1;
+    return *items != 0;
+}
+
+// What a route's geometry draws with: the layer and the track of the
+// records before it in "$ROUTES" (they carry over from route to route).
+struct GciRoutePen {
+    int layer = 0, track = 0;
+};
+
+// A record of "$ROUTES": its drawing records need a layer and a track given
+// before them; without, they would be dropped or drawn without a width.
+bool gci_route_record(const GencadRecord& r, GciRoutePen* pen, std::int32_t line, ImportFault* fault)
+{
+    switch (r.keyword) {
+    case kGcLayer: pen->layer = 1; return true;
+    case kGcTrack: pen->track = 1; return true;
+    case kGcLine: case kGcArc: case kGcCircle: case kGcRectangle: break;
+    default: return true;
+    }
+    const char* missing = !pen->layer ? "LAYER" : !pen->track ? "TRACK" : nullptr;
+    if (!missing)
+        return true;
+    import_fault(fault, line, "the %s record of $ROUTES has no %s record before it", gencad_record_name(r.keyword),
+                 missing);
+    return false;
+}
+
 bool gci_outline_follows(int section, const GencadRecord& r)
 {
     if (section == kGcRoutes)
@@ -174,6 +274,9 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
     int pad_expects = kGcNoKeyword;  // the record a pad of "$PADS" has next
     std::int32_t pad_line = 0;
     std::int32_t opened = 0;
+    GciComponent component;
+    GciRoutePen route_pen;
+    int items = 0;  // item records met in the section
     GencadRecord record;
     while (!fault->what[0] && (pending || gencad_read_line(reader))) {
         pending = 0;
@@ -188,6 +291,8 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
                 section = start;
                 opened = line;
                 ++sections;
+                items = 0;
+                route_pen = GciRoutePen{};
             } else if (word[0] == '$' || gencad_record_code(word) != kGcKeywordCount) {
                 // a record, or a section word that is none, before or between
                 // sections: a section start or end damaged, whose records
@@ -199,9 +304,11 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         // the import ends a section at its end word; at a section start or a
         // foreign first word it would end it too and drop what follows
         // without a word: a file damaged there
-        if (end == section)
+        if (end == section) {
+            if (section == kGcComponents && gci_component_whole(component, fault))
+                component = GciComponent{};
             section = kGcNoSection;
-        else if (end != kGcNoSection)
+        } else if (end != kGcNoSection)
             import_fault(fault, line, "%s ends %s opened in line %d", gencad_section_end_name(end),
                          gencad_section_name(section), opened);
         else if (start != kGcNoSection)
@@ -227,6 +334,15 @@ int gencad_check_whole(AppState* app, std::FILE* file, ImportFault* fault)
         else if (section == kGcPads && !gci_pad_record(record, &pad_expects, &pad_line, line))
             import_fault(fault, line, "a %s record follows the pad of line %d, which has its geometry already",
                          gencad_record_name(record.keyword), pad_line);
+        else if (!gci_item_order(section, record, &items))
+            import_fault(fault, line, "the %s record comes before the first %s record of %s",
+                         gencad_record_name(record.keyword), gencad_record_name(gci_item_record(section)),
+                         gencad_section_name(section));
+        else if (section == kGcRoutes && !gci_route_record(record, &route_pen, line, fault)) {
+            // the fault is noted
+        } else if (section == kGcComponents && !gci_component_record(record, &component, line, fault)) {
+            // the fault is noted
+        }
         else if (section == kGcHeader && record.keyword == kGcUnits && gencad_units_apply(&record))
             import_fault(fault, line, "the UNITS record's user unit needs a count above 0");
         else if (gci_outline_follows(section, record))

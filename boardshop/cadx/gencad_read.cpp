@@ -481,6 +481,8 @@ const GcrKind kGcrKinds[] = {
     {kGcGencad, kGcrAny, 2, 0, {{1, kGcrVersion, kGcrRequired, "version"}}},
     {kGcRotation, kGcrAny, 2, 0, {{1, kGcrAngle, kGcrRequired, "rotation"}}},
     {kGcHeight, kGcrAny, 2, 0, {{1, kGcrSize1, kGcrRequired, "height"}}},
+    // the spacing is kept as written (a design attribute) and must read as a distance
+    {kGcIntertrack, kGcrAny, 2, 0, {{1, kGcrText1, kGcrRequired, "spacing"}, {1, kGcrSize1, kGcrRequired, "spacing"}}},
     {kGcThickness, kGcrAny, 2, 0, {{1, kGcrSize1, kGcrRequired, "thickness"}}},
     {kGcLine, kGcrAny, 5, 0, {{1, kGcrPt1, kGcrRequired, "start"}, {3, kGcrPt2, kGcrRequired, "end"}}},
     {kGcMask, kGcrAny, 3, 0, {{1, kGcrText1, kGcrRequired, "name"}, {2, kGcrTextA, kGcrRequired, "layer", kGcrLayerWord}}},
@@ -537,7 +539,7 @@ const GcrKind kGcrKinds[] = {
 
 // the keywords whose one field is a name or text
 const int kGcrNamed[] = {kGcCadid,  kGcChange,  kGcComponent, kGcCutout, kGcDesc,     kGcDevice,   kGcDrawing,
-                         kGcFiducial, kGcIntertrack, kGcInsert, kGcNtol, kGcPackage,  kGcPart,     kGcPlane,
+                         kGcFiducial, kGcInsert, kGcNtol, kGcPackage,  kGcPart,     kGcPlane,
                          kGcPtol,   kGcRevision, kGcRoute,  kGcSheet,  kGcSignal,     kGcStyle,    kGcTol,
                          kGcType,   kGcUser,    kGcValue,   kGcVolts};
 const GcrKind kGcrNamedKind = {kGcNoKeyword, kGcrAny, 2, 0, {{1, kGcrText1, kGcrRequired, "name"}}};

@@ -53,6 +53,8 @@ const AppBoxKind kAppBoxKinds[] = {
     {213, 230, nullptr, false},  // PADS pad copper read as custom pad shapes, as the PADS export writes odd pads
     {213, 64,  nullptr, false},  // PADS pour outline without a hatch area: it holds no copper
     {0,   0,   "%s: %d record(s) passed over.", false},  // the list of records passed over on purpose
+    // an ODB++ panel step chosen to load as a board: its parts come in flattened
+    {0,   0,   "Warning: loading a panel as a PCB will result \nin components and nets being flattened.", false},
     // data lost, refused or not read: the run fails
     {372, 8,   nullptr, true},   // DXF block inserting itself: nested inserts left out
     {222, 100, nullptr, true},   // ACCEL objects not read
@@ -138,6 +140,8 @@ bool app_box_fails(const char* text)
 // read: an import that stands after one is refused (model/import_guard.cpp).
 int g_data_lost_boxes = 0;
 
+}  // namespace
+
 void app_box_answered(UINT type, const char*, const char* text)
 {
     const UINT icon = type & MB_ICONMASK;
@@ -146,6 +150,8 @@ void app_box_answered(UINT type, const char*, const char* text)
         ++g_data_lost_boxes;
     }
 }
+
+namespace {
 OptionTables g_tables{};
 
 const char* const kMainClass = "Korvel";

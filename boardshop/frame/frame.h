@@ -550,6 +550,10 @@ int app_batch_exit_status();
 // Boxes counted so far that told, while a file was read, of data lost,
 // refused or not read (whatever answered them).
 int app_data_lost_boxes();
+// The program's observer of every box answered (start-up installs it): a
+// box of data lost shown while a file is opened or imported is counted and
+// fails the batch run. In-process tests install it themselves.
+void app_box_answered(unsigned type, const char* caption, const char* text);
 // Around opening a design file or importing one (they nest).
 void app_opening_begin();
 void app_opening_end();

@@ -46,6 +46,10 @@ enum {
 };
 
 const char* const kOdbImportTitle = "ODB++ IMPORT";
+
+// Boxes of data lost shown while the job now loaded was loading: they, and
+// any shown while it converts, fail the conversion.
+int g_odb_lost_in_load = 0;
 const char* const kOdbExportTitle = "ODB++ EXPORT";
 
 // an import refused or undone: the message names the job
@@ -242,6 +246,8 @@ int odb_import_load(AppState* app, const char* text)
     AppOpeningScope opening;
     ui_cursor_wait();
     odb_import_job_drop();
+    const int lost_before = app_data_lost_boxes();
+    g_odb_lost_in_load = 0;
     auto* job = new OdbJob;
     if (!job) {
         ui_message_box(app, msg_status_text(7), kOdbImportTitle);
@@ -303,6 +309,7 @@ int odb_import_load(AppState* app, const char* text)
         if (ok && !odb_cmd_macro_running(app))
             cmd_macro_post(app, kOdbMcConvert, 0, 0, 0, 0, 0, path.c_str());
     }
+    g_odb_lost_in_load = app_data_lost_boxes() - lost_before;
     // during playback the loaded job waits for import_odb_convert2cam@ (or
     // a rollback); otherwise its work is done
     if (!(ok && odb_cmd_macro_running(app)))
@@ -337,6 +344,7 @@ int mc_import_odb_convert2cam(AppState* app, const char* text)
     OdbJob* job = odb_import_job();
     if (!job)
         return 0;
+    const int lost_before = app_data_lost_boxes() - g_odb_lost_in_load;
     undo_push_recording(0);
     ui_cursor_wait();
     odb_cmd_status(app, "IMPORT ODB++: Converting...");
@@ -373,6 +381,14 @@ int mc_import_odb_convert2cam(AppState* app, const char* text)
             ImportFault fault{};
             import_fault(&fault, 0, "its data cannot be converted");
             import_refuse("ODB++", text && *text ? text : job->path.c_str(), &fault);
+        } else if (app_data_lost_boxes() > lost_before) {
+            // a box told of data lost while the job loaded or converted: the
+            // design it replaced comes back
+            odb_cmd_restore(app, job);
+            ImportFault fault{};
+            import_fault(&fault, 0, "data were lost while it was read, as the warnings shown say");
+            import_refuse("ODB++", text && *text ? text : job->path.c_str(), &fault);
+            ok = 0;
         } else {
             app_job_drop_aside(app, job->kept_job);
             job->kept_job = nullptr;

@@ -629,7 +629,7 @@ TEST_F(DxfTest, BlocksFlashExplodeAndBecomeParts)
     }
 }
 
-TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarning)
+TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarningAndReplacesNothing)
 {
     const std::string text =
         "0\nSECTION\n2\nBLOCKS\n"
@@ -648,12 +648,22 @@ TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarning)
         "0\nENDSEC\n0\nEOF\n";
     const std::string path = home.file("loop.dxf");
     frame_test::write_file(path, text);
-    plat::expect_box("inserts itself", plat::IDOK);
-    import(path);
-    EXPECT_TRUE(plat::unused_expectations().empty());
-    // each INSERT draws the block's own line once; the zero-axis ellipse
-    // makes nothing
-    EXPECT_EQ(dxft_count(state, kItemLine), 2);
+    // appended to the open design, each INSERT draws the block's own line
+    // once and the zero-axis ellipse makes nothing; in place of the open
+    // design, the conversion that lost the nested inserts is refused and the
+    // design comes back
+    plat::set_box_observer(app_box_answered);
+    for (const int replace : {0, 1}) {
+        SCOPED_TRACE(replace ? "replace" : "append");
+        const int lines = dxft_count(state, kItemLine);
+        plat::expect_box("inserts itself", plat::IDOK);
+        if (replace)
+            plat::expect_box("The DXF file " + path + " was not imported", plat::IDOK);
+        import(path, [] {}, replace);
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        EXPECT_EQ(dxft_count(state, kItemLine), replace ? lines : lines + 2);
+    }
+    plat::set_box_observer(nullptr);
 }
 
 // The drawing's unit: $INSUNITS (inches, millimetres, mils), else

@@ -69,13 +69,22 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
     ASSERT_EQ(clean[12 - 1].rfind("LINE ", 0), 0u);
     ASSERT_EQ(clean[20 - 1].rfind("CIRCLE ", 0), 0u);
     ASSERT_EQ(clean[22 - 1].rfind("RECTANGLE ", 0), 0u);
+    ASSERT_EQ(clean[8 - 1], "INTERTRACK 0");
+    ASSERT_EQ(clean[1421 - 1], "COMPONENT \"R2\"");
+    ASSERT_EQ(clean[1431 - 1], "COMPONENT \"AE2\"");
+    ASSERT_EQ(clean[1496 - 1], "SIGNAL \"/PAD2\"");
+    ASSERT_EQ(clean[1370 - 1], "SHAPE \"Diodes_SMD:DO-214AB\"");
+    ASSERT_EQ(clean[1340 - 1], "PADSTACK PAD1 0");
+    ASSERT_EQ(clean[1514 - 1], "TRACK TRACK400000");
+    ASSERT_EQ(clean[1515 - 1], "LAYER TOP");
 
     struct Case {
         const char* name;
         int line;  // from 1
-        enum { kDeleteField, kDouble, kDelete, kWord, kCut } damage;
+        enum { kDeleteField, kDouble, kDelete, kWord, kCut, kValue } damage;
         int field;
         std::vector<std::string> said;  // what the refusal says, each
+        const char* value = nullptr;    // kValue: the field's new text
     } const cases[] = {
         {"a text's mirror word deleted", 1427, Case::kDeleteField, 5,
          {"TEXT record", "field 5 (mirror) \"SILKSCREEN_TOP\" is not a word this field takes", "line 1427"}},
@@ -89,6 +98,38 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
         {"a pad's outline line deleted", 46, Case::kDelete, 0, {"outline of pad P6 does not close", "line "}},
         {"a board line's number made a word", 12, Case::kWord, 2, {"LINE record", "field 2 (start y)", "line 12"}},
         {"a pad line's number made a word", 46, Case::kWord, 3, {"LINE record", "field 3 (end x)", "line 46"}},
+        // a component's placing records: each once, its place, rotation and
+        // shape needed (the next component's own when its COMPONENT is lost)
+        {"a component's place deleted", 1423, Case::kDelete, 0, {"component R2 has no PLACE record", "line 1421"}},
+        {"a component's rotation deleted", 1425, Case::kDelete, 0,
+         {"component R2 has no ROTATION record", "line 1421"}},
+        {"a component's shape deleted", 1426, Case::kDelete, 0, {"component R2 has no SHAPE record", "line 1421"}},
+        {"a component's start deleted", 1431, Case::kDelete, 0,
+         {"component R2 of line 1421 has a second DEVICE record", "line 1431"}},
+        {"a component's place doubled", 1423, Case::kDouble, 0,
+         {"component R2 of line 1421 has a second PLACE record", "line 1424"}},
+        // the first item of a section lost: what followed it would be
+        // passed over, a component, a node, a shape's records, a pad
+        {"the first component's start deleted", 1421, Case::kDelete, 0,
+         {"the DEVICE record comes before the first COMPONENT record of $COMPONENTS", "line 1421"}},
+        {"the first signal's start deleted", 1496, Case::kDelete, 0,
+         {"the NODE record comes before the first SIGNAL record of $SIGNALS", "line 1496"}},
+        {"the first shape's start deleted", 1370, Case::kDelete, 0,
+         {"the INSERT record comes before the first SHAPE record of $SHAPES", "line 1370"}},
+        {"the first padstack's start deleted", 1340, Case::kDelete, 0,
+         {"the PAD record comes before the first PADSTACK record of $PADSTACKS", "line 1340"}},
+        // a route's first layer or track lost: its lines would be dropped
+        // or drawn without a width
+        {"a route's layer deleted", 1515, Case::kDelete, 0,
+         {"the LINE record of $ROUTES has no LAYER record before it", "line 1515"}},
+        {"a route's track deleted", 1514, Case::kDelete, 0,
+         {"the LINE record of $ROUTES has no TRACK record before it", "line 1515"}},
+        // the header's intertrack spacing is a distance
+        {"the intertrack spacing made a word", 8, Case::kWord, 1, {"INTERTRACK record", "field 1 (spacing)", "line 8"}},
+        {"the intertrack spacing beyond the database", 8, Case::kValue, 1,
+         {"INTERTRACK record", "field 1 (spacing)", "line 8"}, "1e300"},
+        {"the intertrack spacing not a number", 8, Case::kValue, 1, {"INTERTRACK record", "line 8"}, "nan"},
+        {"the intertrack spacing deleted", 8, Case::kDeleteField, 1, {"INTERTRACK record", "line 8"}},
         // the header's records, its units among them, outside any section
         {"the header's start word cut", 1, Case::kCut, 0, {"\"$HE\" stands outside any section", "line 1"}},
     };
@@ -101,11 +142,14 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
         case Case::kDouble: lines.insert(lines.begin() + (c.line - 1), at); break;
         case Case::kDelete: lines.erase(lines.begin() + (c.line - 1)); break;
         case Case::kCut: at = at.substr(0, at.size() / 2); break;
-        case Case::kWord: {
+        case Case::kWord:
+        case Case::kValue: {
             std::stringstream ss(at);
             std::string out, field;
-            for (int k = 0; ss >> field; ++k)
-                out += (out.empty() ? "" : " ") + (k == c.field ? std::string("x") + field : field);
+            for (int k = 0; ss >> field; ++k) {
+                const std::string damaged = c.damage == Case::kWord ? "x" + field : std::string(c.value);
+                out += (out.empty() ? "" : " ") + (k == c.field ? damaged : field);
+            }
             at = out;
             break;
         }

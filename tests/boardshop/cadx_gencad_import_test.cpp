@@ -480,7 +480,7 @@ TEST_F(GencadImport, OnePointGeometryMakesNoItem)
                            "$BOARD\nLINE 5 5 5 5\nLINE 0 0 10 0\n$ENDBOARD\n"
                            "$PADS\nPAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
                            "$SHAPES\nSHAPE S\nRECTANGLE 0 0 0 0\nPIN 1 v 0 0 TOP 0 0\n$ENDSHAPES\n"
-                           "$COMPONENTS\nCOMPONENT A1\nPLACE 100 100\nSHAPE S 0 0\n$ENDCOMPONENTS\n");
+                           "$COMPONENTS\nCOMPONENT A1\nPLACE 100 100\nROTATION 0\nSHAPE S 0 0\n$ENDCOMPONENTS\n");
     ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
     EXPECT_EQ(count(dsn_item_list(state)), 1) << "only the line of two points";
     Component* a1 = component("A1");
@@ -500,7 +500,7 @@ TEST_F(GencadImport, RoutesViasAndLongShapeNames)
                            "$PADS\nPAD v ROUND -1\nCIRCLE 0 0 15\n$ENDPADS\n"
                            "$PADSTACKS\nPADSTACK nodrill 0\nPAD v TOP 0 0\n$ENDPADSTACKS\n"
                            "$SHAPES\nSHAPE ABCDEFGHIJKLMNOPQRST\nPIN 1 v 0 0 TOP 0 0\n$ENDSHAPES\n"
-                           "$COMPONENTS\nCOMPONENT A1\nPLACE 100 100\nSHAPE ABCDEFGHIJKLMNOPQRST 0 0\n"
+                           "$COMPONENTS\nCOMPONENT A1\nPLACE 100 100\nROTATION 0\nSHAPE ABCDEFGHIJKLMNOPQRST 0 0\n"
                            "$ENDCOMPONENTS\n$SIGNALS\nSIGNAL N1\n$ENDSIGNALS\n"
                            "$TRACKS\nTRACK t10 10\nTRACK t20 20\n$ENDTRACKS\n"
                            "$LAYERS\nLAYER INNER1\nLAYER INNER2\nLAYER BOTTOM\n$ENDLAYERS\n"

@@ -759,6 +759,60 @@ TEST_F(OdbJobTest, ACancelledConversionBringsTheOpenDesignBack)
     EXPECT_EQ(nullptr, lyr_next(lyr_first(state->current_list)));
 }
 
+// A box telling of data lost while the job converts (here shown while the
+// step dialog of a job with two steps is open) fails the conversion: the
+// design the load had replaced comes back and the refusal names the job.
+// Without the box the step converts and stands.
+TEST_F(OdbJobTest, DataLostWhileConvertingBringsTheOpenDesignBack)
+{
+    const std::string job = odb_job_test_root(dir) + "/job";
+    odb_job_test_tree(job);
+    frame_test::write_file(job + "/matrix/matrix",
+                           "STEP {\n COL=1\n NAME=pcb\n}\nSTEP {\n COL=2\n NAME=other\n}\nLAYER {\n ROW=1\n"
+                           " CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+    for (const char* d : {"/steps/other", "/steps/other/layers", "/steps/other/layers/top"})
+        ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
+    frame_test::write_file(job + "/steps/other/stephdr", "UNITS=INCH\nX_DATUM=0\nY_DATUM=0\n");
+    frame_test::write_file(job + "/steps/other/layers/top/features", "$0 r10\nP 1 1 0 P 0 0\n");
+    LayerRec* kept = lyr_new_last(state->current_list);
+    ASSERT_NE(nullptr, kept);
+    lyr_change_name(kept, "kept");
+    plat::set_box_observer(app_box_answered);
+    // the design given back by the first case is the one the second replaces
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "data lost" : "whole");
+        state->command->macro_running = 1;
+        ASSERT_EQ(1, odb_import_load(state, job.c_str()));
+        std::vector<plat::UiAction> actions;
+        if (lost)
+            actions.push_back(plat::ui::call([&](plat::HWND) {
+                ui_message_box(state, "Some of the job's data were not read.", "ODB++ IMPORT");
+            }));
+        actions.push_back(plat::ui::click(1998));
+        plat::expect_dialog("ODB_IMPORT_DLG", actions);
+        if (lost) {
+            plat::expect_box("Some of the job's data were not read.", plat::IDOK);
+            plat::expect_box("was not imported: data were lost", plat::IDOK);
+        }
+        EXPECT_EQ(lost ? 0 : 1, mc_import_odb_convert2cam(state, job.c_str()));
+        state->command->macro_running = 0;
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        EXPECT_EQ(nullptr, odb_import_job());
+        ASSERT_NE(nullptr, lyr_first(state->current_list));
+        if (lost) {
+            EXPECT_STREQ("kept", lyr_name(lyr_first(state->current_list)));
+            EXPECT_EQ(nullptr, lyr_next(lyr_first(state->current_list)));
+            const std::vector<std::string> shown = boxes();
+            ASSERT_FALSE(shown.empty());
+            EXPECT_NE(std::string::npos, shown.back().find("The ODB++ file " + job + " was not imported"))
+                << shown.back();
+        } else {
+            EXPECT_STRNE("kept", lyr_name(lyr_first(state->current_list)));
+        }
+    }
+    plat::set_box_observer(nullptr);
+}
+
 // the job commands' identifiers
 constexpr int kOdbJobImportRollback = 10981;
 constexpr int kOdbJobExport = 10983;

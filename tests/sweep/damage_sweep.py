@@ -98,9 +98,16 @@ def numbers(line, reader):
     spans = quoted_spans(line)
     if reader in DESIGN_FORMS:
         spans += [(a, b - 1) for a, b in design_name_spans(line)]
+    names = name_field_spans(reader, line)
     out = []
     for m in pattern.finditer(line):
         if any(a <= m.start() <= b for a, b in spans):
+            continue
+        if any(a <= m.start() < b for a, b in names):
+            continue
+        # ODB++ names carry signs and digits of their own ("HEADER-2")
+        if reader == "ODB++" and m.start() > 1 and line[m.start() - 1] in "+-" and \
+                (line[m.start() - 2].isalnum() or line[m.start() - 2] == "_"):
             continue
         out.append((m.start(), m.end()))
     return out
@@ -116,6 +123,37 @@ TEXT_RECORDS = {
                "REVISION", "DRAWING", "USER", "CADID", "DESC", "PART", "TYPE", "STYLE", "SHEET",
                "COMPONENT", "DEVICE", "SIGNAL", "SHAPE", "GENCAD", "UNITS", "ORIGIN"},
 }
+
+
+# Fields (counted from the keyword, 0) that hold a name in records whose
+# other fields are numbers: a pin named "1" renamed to another word is
+# another valid record, not damage.
+NAME_FIELDS = {
+    "GenCAD": {"PIN": {1}},
+    "ODB++": {"PIN": {1}},
+}
+
+
+def name_field_spans(reader, line):
+    names = NAME_FIELDS.get(reader, {}).get(first_word(line), ())
+    return [span for k, span in enumerate(fields(line)) if k in names]
+
+
+# DXF group codes whose values are texts (names, handles, strings): a value
+# "0" there (the layer "0") renamed is another valid drawing.
+DXF_TEXT_GROUPS = [(0, 9), (100, 109), (300, 369), (390, 399), (410, 419), (430, 439), (470, 481), (999, 1009)]
+
+
+def dxf_text_value(lines, i, reader):
+    """Whether line i of a DXF file is the value of a text group: the lines
+    pair a group code (even index) with its value."""
+    if reader != "DXF" or i % 2 == 0:
+        return False
+    try:
+        code = int(lines[i - 1].strip())
+    except ValueError:
+        return False
+    return any(a <= code <= b for a, b in DXF_TEXT_GROUPS)
 
 
 def first_word(line):
@@ -159,7 +197,7 @@ def damage(lines, i, kind, reader):
     body = line.rstrip("\r\n")
     eol = line[len(body):]
     if kind in REPLACEMENT or kind == "field":
-        spans = numbers(body, reader)
+        spans = [] if dxf_text_value(lines, i, reader) else numbers(body, reader)
         if not spans:
             return None
         pick = spans[(i + KINDS.index(kind)) % len(spans)]
@@ -510,7 +548,10 @@ def run_cases(program, r, prep, folder, cases):
 
 # Lines of the notes that do not fail a run: the list of records an import
 # passed over on purpose, and the note on PADS pad copper.
-NOTES = (" was passed over.", " record(s) passed over.", "were joined to their pads as custom pad shapes")
+# The DXF note on a drawing that names no unit tells the unit it was read in
+# (an assumption, as the program's table of boxes has it).
+NOTES = (" was passed over.", " record(s) passed over.", "were joined to their pads as custom pad shapes",
+         " does not say which unit its coordinates are in; they were read in ")
 NOTE_MORE = re.compile(r"^\.\.\. and \d+ more\.$")
 
 
