@@ -286,6 +286,9 @@ int tango_check_whole(AppState* app, std::FILE* stream, ImportFault* fault)
 // The reader's line where the last run of tango_import_stream failed; 0
 // when it did not or no line is known.
 static std::int32_t g_tango_failed_line = 0;
+// Where the run of tango_import_stream notes the first damaged value: the
+// import's fault while tango_import_file runs, else the run's own.
+static ImportFault* g_tango_fault = nullptr;
 
 int tango_import_stream(AppState* app, int flag, std::FILE* stream)
 {
@@ -299,6 +302,8 @@ int tango_import_stream(AppState* app, int flag, std::FILE* stream)
         return kAccelError;
     }
     g_tango.reader = reader;
+    ImportFault own{};
+    reader->fault = g_tango_fault ? g_tango_fault : &own;
     int header = kAccelKeyUnknown;
     const int word = accel_read_keyword(reader, &header);
     if (word != kAccelOk || (header != kAkTangoproAscii && header != kAkAccelAscii)) {
@@ -328,11 +333,12 @@ int tango_import_stream(AppState* app, int flag, std::FILE* stream)
         if (status != kAccelCancelled)
             ui_progress_close();
     }
-    // whatever path reported an error, the import is not taken in
-    if (status == kAccelOk && g_accel_errors_shown)
+    // whatever path reported an error or met a damaged value, the import is
+    // not taken in
+    if (status == kAccelOk && (g_accel_errors_shown || reader->fault->what[0]))
         status = kAccelError;
     if (status != kAccelOk) {
-        g_tango_failed_line = reader->line;
+        g_tango_failed_line = reader->fault->what[0] ? reader->fault->line : reader->line;
         tango_free_context();
         return status;
     }
@@ -381,7 +387,9 @@ int tango_import_file(AppState* app, int flag, const char* path)
     dsn_defaults_read(app);
     ui_cursor_wait();
     undo_suspend_and_clear(app);
+    g_tango_fault = &fault;
     const int status = tango_import_stream(app, flag, file);
+    g_tango_fault = nullptr;
     std::fclose(file);
     if (status != kAccelOk && g_tango_failed_line > 0)
         import_fault(&fault, g_tango_failed_line, "its data cannot be converted");
