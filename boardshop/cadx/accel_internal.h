@@ -53,6 +53,7 @@ struct AccelReader {
     std::int32_t unit;             // the file unit, kAccelUnitMil until the header sets it
     std::int32_t text_cut;         // a string over 509 or a word over 510 characters was cut
     std::int32_t quiet;            // checking a file only: the lexer's errors show nothing
+    std::int32_t token_line;       // the line the current token began in
     std::int32_t object;           // the object word last opened, whose values are read
     ImportFault* fault;            // where the first damaged value is noted; null: nowhere
 };

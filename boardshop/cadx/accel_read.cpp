@@ -160,7 +160,7 @@ void accelr_bad_value(AccelReader* r, int i, const char* name, const char* what,
     if (r->quiet)
         return;
     if (line <= 0)
-        line = r->line;
+        line = r->token_line;
     const bool missing = !value && accelr_no_value(r);
     const char* text = missing ? nullptr : value ? value : r->text;
     char box[kAccelTextBytes + 160];
@@ -179,7 +179,7 @@ void accelr_bad_value(AccelReader* r, int i, const char* name, const char* what,
 int accelr_number(AccelReader* r, std::int32_t* value, int i = 0, const char* name = "number")
 {
     double v = 0.0;
-    const std::int32_t line = r->line;
+    const std::int32_t line = r->token_line;
     if (accelr_token_double(r, &v) != kAccelOk) {
         accelr_bad_value(r, i, name, "Not a number:", "is not a number");
         return kAccelError;
@@ -256,6 +256,7 @@ void accel_reader_reset(AccelReader* reader, std::FILE* stream)
     reader->at_end = 0;
     reader->last_cr = 0;
     reader->unit = kAccelUnitMil;
+    reader->token_line = 1;
     reader->object = kAccelObjUnknown;
 }
 
@@ -274,10 +275,12 @@ int accel_lex(AccelReader* r)
             r->type = kAccelTokEnd;
             r->text[0] = '\0';
             r->look = ' ';
+            r->token_line = r->line;
             return kAccelOk;
         }
         accelr_advance(r);
     }
+    r->token_line = r->line;
     if (r->look == '(' || r->look == ')') {
         r->type = r->look == '(' ? kAccelTokOpen : kAccelTokClose;
         r->text[0] = char(r->look);
