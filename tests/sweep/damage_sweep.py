@@ -131,7 +131,8 @@ def damage(lines, i, kind, reader):
     """The file's lines with line i damaged, and whether the case is a value
     case; None where the kind does not apply to the line."""
     line = lines[i]
-    body = line.rstrip("\r")
+    # the line end apart: a cut line keeps it (and so stays a line)
+    body = line.rstrip("\r\n")
     eol = line[len(body):]
     if kind in REPLACEMENT or kind == "field":
         spans = numbers(body, reader)
