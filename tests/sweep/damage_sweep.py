@@ -106,6 +106,24 @@ def text_record(reader, line):
     return first_word(line) in kinds
 
 
+_PADS_TEXTS = {}
+
+
+def pads_text_line(lines, i):
+    """PADS: whether line i is the string of a *TEXT* item (each item is its
+    header line and then its string): free text, whatever it holds."""
+    key = id(lines)
+    if key not in _PADS_TEXTS:
+        texts, section = set(), None
+        for k, l in enumerate(lines):
+            if l.startswith("*"):
+                section = k if l.startswith("*TEXT*") else None
+            elif section is not None and (k - section) % 2 == 0:
+                texts.add(k)
+        _PADS_TEXTS[key] = (lines, texts)
+    return i in _PADS_TEXTS[key][1]
+
+
 def fields(line):
     """Blank-separated fields with their spans, a quoted text one field."""
     out, i, n = [], 0, len(line)
@@ -135,7 +153,7 @@ def damage(lines, i, kind, reader):
     body = line.rstrip("\r\n")
     eol = line[len(body):]
     if kind in REPLACEMENT or kind == "field":
-        spans = numbers(body, reader)
+        spans = [] if reader == "PADS" and pads_text_line(lines, i) else numbers(body, reader)
         if not spans:
             return None
         pick = spans[(i + KINDS.index(kind)) % len(spans)]
@@ -168,6 +186,8 @@ def damage(lines, i, kind, reader):
         # a cut inside the last field, a word or number made shorter, reads
         # as a valid field: such a case is listed, not failed
         value = len(fields(new)) != len(fields(body)) or new.count('"') % 2 == 1
+        if reader == "PADS" and pads_text_line(lines, i):
+            value = False  # a shorter free text is another text
         return lines[:i] + [new + eol] + lines[i + 1:], value
     if kind == "double":
         return lines[:i + 1] + [line] + lines[i + 1:], False
