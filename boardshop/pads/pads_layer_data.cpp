@@ -16,6 +16,7 @@ constexpr int kPadsKeyPlane = 2;
 constexpr int kPadsKeyAssocSilk = 4;
 constexpr int kPadsKeyAssocAssembly = 7;
 constexpr int kPadsKeyNet = 16;
+constexpr int kPadsKeyOther = 32;
 constexpr int kPadsKeyRoute = 20;
 constexpr int kPadsKeyKeepout = 33;
 
@@ -85,7 +86,7 @@ void padsl_value(PadsReader* r, char* out, int size)
 }
 
 // A line of a layer block at depth 2 or more; 1 refuses the file.
-int padsl_entry(PadsReader* r, int n)
+int padsl_entry(PadsReader* r, int n, int depth)
 {
     PadsLayerInfo& info = g_pads.pads_layers[n];
     if (n > g_pads.layer_data_count)
@@ -128,6 +129,12 @@ int padsl_entry(PadsReader* r, int n)
     case kPadsKeyKeepout:
         return 1;
     default:
+        // the layer's own entries are words of the table: another word is
+        // an entry damaged (a name, a type or an association lost with it)
+        if (key == kPadsKeyOther && depth == 2) {
+            pads_field_error(r, 0, "keyword", "is no entry of a layer block");
+            return 1;
+        }
         if (key >= kPadsKeyAssocSilk && key <= kPadsKeyAssocAssembly) {
             char* fields[] = {info.assoc_silk, info.assoc_paste, info.assoc_mask, info.assoc_assembly};
             str_copy_n(fields[key - kPadsKeyAssocSilk], value, 32);
@@ -210,6 +217,7 @@ int pads_read_layer_data(PadsReader* r)
             return 1;
     g_pads.zero_layer = g_pads.zero_back_layer = nullptr;
     pads_layer_info_clear();
+    g_pads.section = "MISC";
     int depth = 0, n = 0;
     pads_next_line(r);
     while (!r->at_end) {
@@ -230,7 +238,7 @@ int pads_read_layer_data(PadsReader* r)
                 import_skip(r->line_number, "the LAYER DATA block of layer %d, which names no PADS layer, was passed over",
                             number);
         } else if (depth >= 2 && n > 0 && n < kPadsLayerCount) {
-            if (padsl_entry(r, n))
+            if (padsl_entry(r, n, depth))
                 return 1;
         }
         if (depth <= 0)
