@@ -237,6 +237,11 @@ int pads_read_layer_data(PadsReader* r)
             if (n <= 0 || n >= kPadsLayerCount)
                 import_skip(r->line_number, "the LAYER DATA block of layer %d, which names no PADS layer, was passed over",
                             number);
+        } else if (depth == 1) {
+            // the block holds layers only: another line is a LAYER line
+            // damaged, and the layer's block after it would go unread
+            pads_field_error(r, 0, "keyword", "is no LAYER line of the LAYER DATA block");
+            return 1;
         } else if (depth >= 2 && n > 0 && n < kPadsLayerCount) {
             if (padsl_entry(r, n, depth))
                 return 1;

@@ -325,8 +325,9 @@ TEST_F(PadsImportTest, LayerDataPassRefusals)
         EXPECT_EQ(pads_read_layer_data(t.reader), 1) << text;
     }
     // an entry of the layer's own block that is no word of the table (a
-    // name or an association cut short) is damage, shown with its line;
-    // inside a sub-block such as COLORS another word is passed by
+    // name or an association cut short), or a line of the block that is no
+    // LAYER line, is damage, shown with its line; inside a sub-block such
+    // as COLORS another word is passed by
     const struct {
         const char* text;
         int result;
@@ -334,13 +335,14 @@ TEST_F(PadsImportTest, LayerDataPassRefusals)
         {"*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nLAYER_N\nLAYER_TYPE ROUTING\n}\n}\n", 1},
         {"*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nASSOCIATED_SILK\n}\n}\n", 1},
         {"*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nCOLORS\n{\nSHADE 3\n}\n}\n}\n", 0},
+        {"*MISC*\nLAYER DATA\n{\nLAYE\n{\nLAYER_NAME Top\n}\n}\n", 1},
     };
     for (const auto& e : entries) {
         SCOPED_TRACE(e.text);
         g_pads.version = 5;
         pads_test::TextReader t(state, e.text);
         if (e.result)
-            plat::expect_box("is no entry of a layer block in line", plat::IDOK);
+            plat::expect_box("(keyword) is no ", plat::IDOK);
         EXPECT_EQ(pads_read_layer_data(t.reader), e.result);
         EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
     }
