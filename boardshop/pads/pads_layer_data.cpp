@@ -97,6 +97,11 @@ int padsl_entry(PadsReader* r, int n, int depth)
     const int key = pads_layer_keyword(r->tokens[0]);
     switch (key) {
     case kPadsKeyLayerName:
+        // a layer has a name: the entry without one has lost it
+        if (r->token_count < 2) {
+            pads_field_error(r, 1, "layer name", "is missing");
+            return 1;
+        }
         str_copy_n(info.name, value, sizeof info.name);
         return 0;
     case kPadsKeyLayerType:
@@ -219,15 +224,25 @@ int pads_read_layer_data(PadsReader* r)
     pads_layer_info_clear();
     g_pads.section = "MISC";
     int depth = 0, n = 0;
+    bool layer_line = false;  // the LAYER line of the next layer's block was read
     pads_next_line(r);
     while (!r->at_end) {
         const char* first = r->tokens[0];
         if (first[0] == '{') {
+            // a layer's block follows its LAYER line: one without it has
+            // lost the line, and its entries would go unread
+            if (depth == 1 && !layer_line) {
+                pads_field_error(r, 0, "block", "opens a layer's block without its LAYER line");
+                return 1;
+            }
             ++depth;
         } else if (first[0] == '}') {
             --depth;
             n = 0;
+            if (depth <= 1)
+                layer_line = false;
         } else if (depth == 1 && std::strcmp(first, "LAYER") == 0) {
+            layer_line = true;
             std::int32_t number = 0;
             if (pads_tok_int(r, 1, &number)) {
                 pads_number_error(r, 1);

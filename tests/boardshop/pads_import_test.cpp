@@ -326,6 +326,7 @@ TEST_F(PadsImportTest, LayerDataPassRefusals)
     }
     // an entry of the layer's own block that is no word of the table (a
     // name or an association cut short), or a line of the block that is no
+    // LAYER line, a layer name left out, or a layer's block without its
     // LAYER line, is damage, shown with its line; inside a sub-block such
     // as COLORS another word is passed by
     const struct {
@@ -336,13 +337,18 @@ TEST_F(PadsImportTest, LayerDataPassRefusals)
         {"*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nASSOCIATED_SILK\n}\n}\n", 1},
         {"*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nCOLORS\n{\nSHADE 3\n}\n}\n}\n", 0},
         {"*MISC*\nLAYER DATA\n{\nLAYE\n{\nLAYER_NAME Top\n}\n}\n", 1},
+        {"*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nLAYER_NAME  \n}\n}\n", 1},
+        {"*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nLAYER_NAME Top\n}\n{\nLAYER_NAME Bottom\n}\n}\n", 1},
     };
     for (const auto& e : entries) {
         SCOPED_TRACE(e.text);
         g_pads.version = 5;
         pads_test::TextReader t(state, e.text);
         if (e.result)
-            plat::expect_box("(keyword) is no ", plat::IDOK);
+            plat::expect_box(std::strstr(e.text, "NAME  ") ? "(layer name) is missing"
+                             : std::strstr(e.text, "Bottom")  ? "without its LAYER line"
+                                                              : "(keyword) is no ",
+                             plat::IDOK);
         EXPECT_EQ(pads_read_layer_data(t.reader), e.result);
         EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
     }
