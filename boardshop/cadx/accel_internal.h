@@ -38,6 +38,8 @@ constexpr int kAccelWordKeep = 510;       // characters of a bare word kept
 constexpr int kAccelUnitMil = 0;
 constexpr int kAccelUnitMm = 1;
 
+struct ImportFault;
+
 struct AccelReader {
     AppState* app;
     std::FILE* stream;
@@ -51,6 +53,9 @@ struct AccelReader {
     std::int32_t unit;             // the file unit, kAccelUnitMil until the header sets it
     std::int32_t text_cut;         // a string over 509 or a word over 510 characters was cut
     std::int32_t quiet;            // checking a file only: the lexer's errors show nothing
+    std::int32_t token_line;       // the line the current token began in
+    std::int32_t object;           // the object word last opened, whose values are read
+    ImportFault* fault;            // where the first damaged value is noted; null: nowhere
 };
 
 // ---- the two tables: position of a word (the end marker's when absent) ----
@@ -131,6 +136,13 @@ int accel_expect_one_of(AccelReader* reader, int a, int b);
 // the texts are copied into out, cut to size bytes with their terminator
 int accel_read_string(AccelReader* reader, char* out, int size);
 int accel_read_token_text(AccelReader* reader, char* out, int size);
+// a token that must be a whole number (of any length), its text copied: a
+// pad number
+int accel_read_number_text(AccelReader* reader, char* out, int size);
+// Notes in the reader's fault that value i (from 0) of the object being
+// read, named name, is damaged: "OBJECT record: field i+1 (name) ...".
+// Returns kAccelError.
+int accel_value_fault(AccelReader* reader, int i, const char* name, const char* what);
 int accel_read_integer(AccelReader* reader, std::int32_t* value);
 // database units; the reader then stands on the token after the number (or its unit word)
 int accel_read_number(AccelReader* reader, std::int32_t* value);

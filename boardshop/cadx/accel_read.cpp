@@ -126,27 +126,62 @@ int accelr_token_double(AccelReader* r, double* value)
     return kAccelOk;
 }
 
-// A value the format gives as a number that is none, or one beyond what the
-// database holds, is damage: it is reported with its line, and the import
-// that met it fails (whatever its reader does next).
-void accelr_bad_value(AccelReader* r, const char* what, const char* value = nullptr)
+// Whether the current token stands where a value is missing: the ")" that
+// closes the object, a "(" of the next one, or the end of the file.
+bool accelr_no_value(const AccelReader* r)
+{
+    return r->type == kAccelTokClose || r->type == kAccelTokOpen || r->type == kAccelTokEnd;
+}
+
+// Notes in the reader's fault that value i of the object being read is
+// damaged (text null or empty: missing), naming the object and the value.
+void accelr_note(AccelReader* r, std::int32_t line, int i, const char* name, const char* text, const char* what)
+{
+    if (!r->fault)
+        return;
+    Fields f;
+    f.line = line;
+    f.record = accel_object_name(r->object);
+    f.fault = r->fault;
+    const char* texts[4] = {"", "", "", ""};
+    const int n = i >= 0 && i < 4 ? i + 1 : 1;
+    texts[n - 1] = text ? text : "";
+    fields_set(&f, texts, n);
+    field_fault(&f, n - 1, name, what);
+}
+
+// A value the format gives as a number that is none, is missing, or lies
+// beyond what the database holds, is damage: it is reported with its line,
+// noted in the reader's fault with the object and the value it is, and the
+// import that met it fails (whatever its reader does next).
+void accelr_bad_value(AccelReader* r, int i, const char* name, const char* what, const char* why,
+                      const char* value = nullptr, std::int32_t line = 0)
 {
     if (r->quiet)
         return;
-    char text[kAccelTextBytes + 160];
-    str_format(text, sizeof text, "%s \"%.40s\" in line %d.", what, value ? value : r->text, r->line);
+    if (line <= 0)
+        line = r->token_line;
+    const bool missing = !value && accelr_no_value(r);
+    const char* text = missing ? nullptr : value ? value : r->text;
+    char box[kAccelTextBytes + 160];
+    if (missing)
+        str_format(box, sizeof box, "A value is missing in line %d.", line);
+    else
+        str_format(box, sizeof box, "%s \"%.40s\" in line %d.", what, text, line);
     ++g_accel_errors_shown;
-    msg_show(text, kSeverityError, 0);
+    msg_show(box, kSeverityError, 0);
+    accelr_note(r, line, i, name, text, missing ? "is missing" : why);
 }
 
 // The current token as a number with its optional unit word, in database
-// units; the reader then stands on the token after it.
-int accelr_number(AccelReader* r, std::int32_t* value)
+// units; the reader then stands on the token after it. i and name say which
+// value of the object it is.
+int accelr_number(AccelReader* r, std::int32_t* value, int i = 0, const char* name = "number")
 {
     double v = 0.0;
+    const std::int32_t line = r->token_line;
     if (accelr_token_double(r, &v) != kAccelOk) {
-        if (r->type != kAccelTokClose && r->type != kAccelTokOpen && r->type != kAccelTokEnd)
-            accelr_bad_value(r, "Not a number:");
+        accelr_bad_value(r, i, name, "Not a number:", "is not a number");
         return kAccelError;
     }
     int unit = r->unit;
@@ -166,7 +201,8 @@ int accelr_number(AccelReader* r, std::int32_t* value)
     // beyond what the database holds: damage, never clamped
     const int db_unit = unit == kAccelUnitMm ? 1 : 0;
     if (!import_coord_ok(v * unit_factor(db_unit))) {
-        accelr_bad_value(r, "A number beyond the design's range:", number);
+        accelr_bad_value(r, i, name, "A number beyond the design's range:",
+                         "is beyond the database limit of 715000000 units", number, line);
         return kAccelError;
     }
     *value = unit_to_db(v, db_unit);
@@ -204,6 +240,7 @@ AccelReader* accel_reader_new(AppState* app, std::FILE* stream)
     r->app = app;
     r->text_cut = 0;
     r->quiet = 0;
+    r->fault = nullptr;
     accel_reader_reset(r, stream);
     return r;
 }
@@ -219,6 +256,8 @@ void accel_reader_reset(AccelReader* reader, std::FILE* stream)
     reader->at_end = 0;
     reader->last_cr = 0;
     reader->unit = kAccelUnitMil;
+    reader->token_line = 1;
+    reader->object = kAccelObjUnknown;
 }
 
 void accel_reader_free(AccelReader* reader)
@@ -236,10 +275,12 @@ int accel_lex(AccelReader* r)
             r->type = kAccelTokEnd;
             r->text[0] = '\0';
             r->look = ' ';
+            r->token_line = r->line;
             return kAccelOk;
         }
         accelr_advance(r);
     }
+    r->token_line = r->line;
     if (r->look == '(' || r->look == ')') {
         r->type = r->look == '(' ? kAccelTokOpen : kAccelTokClose;
         r->text[0] = char(r->look);
@@ -279,6 +320,7 @@ int accel_next_object(AccelReader* reader, int* index)
                 return kAccelError;
             if (reader->type == kAccelTokWord) {
                 *index = accel_object_index(reader->text);
+                reader->object = *index;
                 // a word the format does not have: the object is passed over
                 // (or refused) by the reader that meets it
                 if (*index == kAccelObjUnknown && !reader->quiet)
@@ -326,6 +368,7 @@ int accel_expect_one_of(AccelReader* reader, int a, int b)
     if (reader->type != kAccelTokWord)
         return kAccelUnexpected;
     const int index = accel_object_index(reader->text);
+    reader->object = index;
     return index == a || index == b ? kAccelOk : kAccelUnexpected;
 }
 
@@ -351,20 +394,35 @@ int accel_read_integer(AccelReader* reader, std::int32_t* value)
 {
     if (accel_lex(reader) != kAccelOk)
         return kAccelError;
-    if (reader->type != kAccelTokInteger) {
-        if (reader->type == kAccelTokWord || reader->type == kAccelTokReal || reader->type == kAccelTokString)
-            accelr_bad_value(reader, "Not a whole number:");
-        return kAccelError;
-    }
     std::int32_t v = 0;
-    if (!field_parse_int32(reader->text, kFieldIntegerStrict, &v)) {
+    if (reader->type != kAccelTokInteger || !field_parse_int32(reader->text, kFieldIntegerStrict, &v)) {
         double any = 0.0;
-        const bool number = field_parse_real(reader->text, &any);
-        accelr_bad_value(reader, number ? "A number out of range:" : "Not a whole number:");
+        const bool number = reader->type == kAccelTokInteger && field_parse_real(reader->text, &any);
+        accelr_bad_value(reader, 0, "whole number", number ? "A number out of range:" : "Not a whole number:",
+                         number ? "is outside -2147483648 to 2147483647" : "is not a whole number");
         return kAccelError;
     }
     *value = v;
     return kAccelOk;
+}
+
+int accel_read_number_text(AccelReader* reader, char* out, int size)
+{
+    if (accel_lex(reader) != kAccelOk)
+        return kAccelError;
+    // a whole number of any length: the number is kept as its text
+    if (reader->type != kAccelTokInteger || !field_real_form(reader->text)) {
+        accelr_bad_value(reader, 0, "number", "Not a whole number:", "is not a whole number");
+        return kAccelError;
+    }
+    str_copy_n(out, reader->text, size);
+    return kAccelOk;
+}
+
+int accel_value_fault(AccelReader* reader, int i, const char* name, const char* what)
+{
+    accelr_bad_value(reader, i, name, "A bad value:", what);
+    return kAccelError;
 }
 
 int accel_read_number(AccelReader* reader, std::int32_t* value)
@@ -377,7 +435,8 @@ int accel_read_number(AccelReader* reader, std::int32_t* value)
 int accel_read_point(AccelReader* reader, std::int32_t* x, std::int32_t* y)
 {
     std::int32_t px = 0, py = 0;
-    if (accel_read_number(reader, &px) != kAccelOk || accelr_number(reader, &py) != kAccelOk)
+    if (accel_lex(reader) != kAccelOk || accelr_number(reader, &px, 0, "x") != kAccelOk ||
+        accelr_number(reader, &py, 1, "y") != kAccelOk)
         return kAccelError;
     *x = px;
     *y = py;
@@ -390,9 +449,7 @@ int accel_read_angle(AccelReader* reader, double* degrees)
     if (accel_lex(reader) != kAccelOk)
         return kAccelError;
     if (accelr_token_double(reader, &v) != kAccelOk || !import_angle_ok(v)) {
-        if (reader->type == kAccelTokWord || reader->type == kAccelTokReal || reader->type == kAccelTokInteger ||
-            reader->type == kAccelTokString)
-            accelr_bad_value(reader, "Not a rotation:");
+        accelr_bad_value(reader, 0, "angle", "Not a rotation:", "is not an angle");
         return kAccelError;
     }
     *degrees = v;

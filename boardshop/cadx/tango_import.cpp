@@ -243,7 +243,7 @@ int tango_check_whole(AppState* app, std::FILE* stream, ImportFault* fault)
         import_fault(fault, reader->line, "it is not a Tango PRO or ACCEL EDA file");
     int depth = 0, design = 0;
     std::int32_t opened = 0;
-    bool top_name = false;
+    bool top_name = false, after_open = false;
     while (!fault->what[0]) {
         const std::int32_t line = reader->line;
         if (accel_lex(reader) != kAccelOk) {
@@ -255,7 +255,12 @@ int tango_check_whole(AppState* app, std::FILE* stream, ImportFault* fault)
             break;
         if (top_name && type == kAccelTokWord && accel_object_index(reader->text) == kAoPcbdesign)
             design = 1;
+        // every object is named by a word of the format's table: another
+        // word is damage (a name cut short), whatever the object held
+        if (after_open && type == kAccelTokWord && accel_object_index(reader->text) == kAccelObjUnknown)
+            import_fault(fault, reader->token_line, "the object \"%.40s\" is none the format has", reader->text);
         top_name = false;
+        after_open = type == kAccelTokOpen;
         if (type == kAccelTokOpen) {
             if (depth == 0) {
                 opened = line;
@@ -286,6 +291,9 @@ int tango_check_whole(AppState* app, std::FILE* stream, ImportFault* fault)
 // The reader's line where the last run of tango_import_stream failed; 0
 // when it did not or no line is known.
 static std::int32_t g_tango_failed_line = 0;
+// Where the run of tango_import_stream notes the first damaged value: the
+// import's fault while tango_import_file runs, else the run's own.
+static ImportFault* g_tango_fault = nullptr;
 
 int tango_import_stream(AppState* app, int flag, std::FILE* stream)
 {
@@ -299,6 +307,8 @@ int tango_import_stream(AppState* app, int flag, std::FILE* stream)
         return kAccelError;
     }
     g_tango.reader = reader;
+    ImportFault own{};
+    reader->fault = g_tango_fault ? g_tango_fault : &own;
     int header = kAccelKeyUnknown;
     const int word = accel_read_keyword(reader, &header);
     if (word != kAccelOk || (header != kAkTangoproAscii && header != kAkAccelAscii)) {
@@ -328,11 +338,12 @@ int tango_import_stream(AppState* app, int flag, std::FILE* stream)
         if (status != kAccelCancelled)
             ui_progress_close();
     }
-    // whatever path reported an error, the import is not taken in
-    if (status == kAccelOk && g_accel_errors_shown)
+    // whatever path reported an error or met a damaged value, the import is
+    // not taken in
+    if (status == kAccelOk && (g_accel_errors_shown || reader->fault->what[0]))
         status = kAccelError;
     if (status != kAccelOk) {
-        g_tango_failed_line = reader->line;
+        g_tango_failed_line = reader->fault->what[0] ? reader->fault->line : reader->line;
         tango_free_context();
         return status;
     }
@@ -381,7 +392,9 @@ int tango_import_file(AppState* app, int flag, const char* path)
     dsn_defaults_read(app);
     ui_cursor_wait();
     undo_suspend_and_clear(app);
+    g_tango_fault = &fault;
     const int status = tango_import_stream(app, flag, file);
+    g_tango_fault = nullptr;
     std::fclose(file);
     if (status != kAccelOk && g_tango_failed_line > 0)
         import_fault(&fault, g_tango_failed_line, "its data cannot be converted");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <algorithm>
 
@@ -16,6 +17,7 @@
 #include "frame/frame.h"
 #include "model/cad_run.h"
 #include "model/import_guard.h"
+#include "model/fields.h"
 #include "model/model.h"
 #include "model/records.h"
 
@@ -437,7 +439,7 @@ int tango_read_pattern_pads(AccelReader* reader, FootprintDef* footprint)
             switch (inner) {
             case kAoDefaultpindes: break;
             case kAoIsflipped: read = accel_read_bool(reader, &mirrored); break;
-            case kAoPadnum: read = accel_read_token_text(reader, number, sizeof number); break;
+            case kAoPadnum: read = accel_read_number_text(reader, number, sizeof number); break;
             case kAoPadstyleref: {
                 char name[kAccelTextBytes + 1];
                 read = accel_read_string(reader, name, sizeof name);
@@ -473,7 +475,12 @@ int tango_read_pattern_pads(AccelReader* reader, FootprintDef* footprint)
         }
         if (!pin)
             return kAccelError;
-        numbers.push_back(std::strtol(number, nullptr, 10));
+        // the pad number read as a whole number above; one beyond a long
+        // stands at the largest, as a scan with %ld leaves it
+        std::int64_t numeric = 0;
+        if (!field_parse_int(number, kFieldIntegerStrict, LONG_MIN, LONG_MAX, &numeric))
+            numeric = number[0] == '-' ? LONG_MIN : LONG_MAX;
+        numbers.push_back(static_cast<long>(numeric));
     }
 }
 
@@ -569,7 +576,7 @@ int tango_read_pad_pin_map(AccelReader* reader, std::vector<TangoPinRecord>& pin
         if (next != kAccelOk)
             return next;
         if (object == kAoPadnum) {
-            if (accel_read_token_text(reader, pending, sizeof pending) != kAccelOk)
+            if (accel_read_number_text(reader, pending, sizeof pending) != kAccelOk)
                 return tango_map_error(reader, 153);
         } else if (object == kAoComppinref) {
             char name[kPinNameBytes];

@@ -13,6 +13,7 @@
 #include "display/text/font.h"
 #include "frame/frame.h"
 #include "model/cad_run.h"
+#include "model/fields.h"
 #include "model/model.h"
 #include "model/records.h"
 
@@ -298,12 +299,16 @@ const char* tango_field_value(const char* name)
     const std::time_t now = std::time(nullptr);
     char stamp[64] = "";
     str_copy_n(stamp, std::ctime(&now), sizeof stamp);
-    char words[5][16] = {};
-    std::sscanf(stamp, "%15s %15s %15s %15s %15s", words[0], words[1], words[2], words[3], words[4]);
+    // "Thu Dec 31 04:50:48 2026" and a line end: weekday, month, day, time, year
+    if (char* end = std::strchr(stamp, '\n'))
+        *end = '\0';
+    Fields words;
+    fields_split(&words, stamp, FieldSyntax::kBlanks);
     if (kind == 1)
-        str_format(value, sizeof value, "%s %s %s, %s", words[0], words[1], words[2], words[4]);
+        str_format(value, sizeof value, "%s %s %s, %s", field_text(&words, 0), field_text(&words, 1),
+                   field_text(&words, 2), field_text(&words, 4));
     else
-        str_copy_n(value, words[3], sizeof value);
+        str_copy_n(value, field_text(&words, 3), sizeof value);
     return value;
 }
 

@@ -282,6 +282,20 @@ int pads_read_terminals(PadsReader* r, FootprintDef* decal, std::int32_t origin_
             pads_line_message(r, 36, kSeverityError);
             return kPadsFailed;
         }
+        // the label position after the point comes as a pair: one of its
+        // two alone is a field lost, and a pair given must be numbers
+        if (r->token_count == 3) {
+            pads_field_error(r, 2, "label x", "stands without the label y");
+            return kPadsFailed;
+        }
+        for (int k = 2; k < 4 && k < r->token_count; ++k) {
+            std::int32_t label = 0;
+            if (pads_tok_coord(r, k, &label)) {
+                if (!r->value_error)
+                    pads_number_error(r, k);
+                return kPadsFailed;
+            }
+        }
         char name[12];
         std::snprintf(name, sizeof name, "%d", i + 1);
         pin_create(r->app, decal->pins, nullptr, x + origin_x, y + origin_y, 2, -1, 0, name);

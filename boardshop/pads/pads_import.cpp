@@ -58,11 +58,14 @@ int padsi_section(PadsReader* r, int code, bool* read_next)
     static const struct {
         int code;
         Reader read;
+        const char* section;  // names the records of a damaged field
     } kReaders[] = {
-        {9, pads_lines_read},  {10, pads_text_read}, {11, pads_read_via_section}, {12, pads_pour_read},
-        {18, pads_route_read}, {20, pads_misc_read},
-        {13, pads_read_decals}, {14, pads_read_part_types}, {15, pads_read_parts},
-        {24, pads_read_testpoints}, {25, pads_read_jumpers},
+        {9, pads_lines_read, "LINES"},      {10, pads_text_read, "TEXT"},
+        {11, pads_read_via_section, "VIA"}, {12, pads_pour_read, "POUR"},
+        {18, pads_route_read, "ROUTE"},     {20, pads_misc_read, "MISC"},
+        {13, pads_read_decals, "PARTDECAL"}, {14, pads_read_part_types, "PARTTYPE"},
+        {15, pads_read_parts, "PART"},      {24, pads_read_testpoints, "TESTPOINT"},
+        {25, pads_read_jumpers, "JUMPER"},
     };
     if (code >= 2 && code <= 5) {
         padsi_unit_from_code(code);
@@ -70,6 +73,7 @@ int padsi_section(PadsReader* r, int code, bool* read_next)
         return kPadsOk;
     }
     if (code == 6) {
+        g_pads.section = "PCB";
         const int result = pads_read_pcb(r);
         return result ? result : pads_after_pcb(r->app);
     }
@@ -82,6 +86,7 @@ int padsi_section(PadsReader* r, int code, bool* read_next)
             continue;
         if (pads_require_pcb(r))
             return kPadsFailed;
+        g_pads.section = row.section;
         return row.read(r);
     }
     *read_next = true;
@@ -235,6 +240,8 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     g_pads.teardrop_flags = 0;
     g_pads.error_shown = 0;
     g_pads.error_line = 0;
+    g_pads.section = nullptr;
+    g_pads.field_fault = ImportFault{};
     // the import's custom apertures and shapes belong to the new design: the
     // cache of an earlier import names another design's D-codes
     cad_shape_cache_reset();
@@ -434,6 +441,9 @@ int pads_import(AppState* app, int process_planes, int read_mode, const char* fi
     undo_push_recording(0);
     const int result = pads_read(app, process_planes, file, read_mode);
     std::fclose(file);
+    // the first damaged field, where one was met, says where it went wrong
+    if (result != kPadsOk && g_pads.field_fault.what[0])
+        fault = g_pads.field_fault;
     if (result != kPadsOk && g_pads.error_line > 0)
         import_fault(&fault, g_pads.error_line, "its data cannot be converted");
     const int imported = import_guard_end(

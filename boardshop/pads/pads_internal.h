@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 
 struct FontRec;
@@ -141,6 +142,8 @@ struct PadsImport {
     std::int32_t plot_progress;       // documents done in the current pass
     std::int32_t error_shown;         // an error was reported: the import fails
     std::int32_t error_line;          // the line it named, 0 when none
+    const char* section;              // keyword of the section being read, for faults
+    ImportFault field_fault;          // the first damaged field: line, section, field
 };
 
 extern PadsImport g_pads;
@@ -179,6 +182,10 @@ int pads_tok_opt_angle(PadsReader* reader, int i, double* value);
 // Errors naming the current line: a number out of range; token i no number.
 void pads_range_error(PadsReader* reader);
 void pads_number_error(PadsReader* reader, int i);
+// A field of the current line that is read but wrong for its record (a
+// finger of no length, a label position short of its y): the error shown
+// with the line, the fault noted naming the section and the field.
+void pads_field_error(PadsReader* reader, int i, const char* name, const char* what);
 int pads_tok_int_tn(PadsReader* reader, int i, std::int32_t* value);
 int pads_tok_open(PadsReader* reader, int i);
 int pads_tok_close(PadsReader* reader, int i);

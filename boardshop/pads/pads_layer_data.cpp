@@ -16,6 +16,7 @@ constexpr int kPadsKeyPlane = 2;
 constexpr int kPadsKeyAssocSilk = 4;
 constexpr int kPadsKeyAssocAssembly = 7;
 constexpr int kPadsKeyNet = 16;
+constexpr int kPadsKeyOther = 32;
 constexpr int kPadsKeyRoute = 20;
 constexpr int kPadsKeyKeepout = 33;
 
@@ -85,7 +86,7 @@ void padsl_value(PadsReader* r, char* out, int size)
 }
 
 // A line of a layer block at depth 2 or more; 1 refuses the file.
-int padsl_entry(PadsReader* r, int n)
+int padsl_entry(PadsReader* r, int n, int depth)
 {
     PadsLayerInfo& info = g_pads.pads_layers[n];
     if (n > g_pads.layer_data_count)
@@ -96,6 +97,11 @@ int padsl_entry(PadsReader* r, int n)
     const int key = pads_layer_keyword(r->tokens[0]);
     switch (key) {
     case kPadsKeyLayerName:
+        // a layer has a name: the entry without one has lost it
+        if (r->token_count < 2) {
+            pads_field_error(r, 1, "layer name", "is missing");
+            return 1;
+        }
         str_copy_n(info.name, value, sizeof info.name);
         return 0;
     case kPadsKeyLayerType:
@@ -128,6 +134,12 @@ int padsl_entry(PadsReader* r, int n)
     case kPadsKeyKeepout:
         return 1;
     default:
+        // the layer's own entries are words of the table: another word is
+        // an entry damaged (a name, a type or an association lost with it)
+        if (key == kPadsKeyOther && depth == 2) {
+            pads_field_error(r, 0, "keyword", "is no entry of a layer block");
+            return 1;
+        }
         if (key >= kPadsKeyAssocSilk && key <= kPadsKeyAssocAssembly) {
             char* fields[] = {info.assoc_silk, info.assoc_paste, info.assoc_mask, info.assoc_assembly};
             str_copy_n(fields[key - kPadsKeyAssocSilk], value, 32);
@@ -210,16 +222,27 @@ int pads_read_layer_data(PadsReader* r)
             return 1;
     g_pads.zero_layer = g_pads.zero_back_layer = nullptr;
     pads_layer_info_clear();
+    g_pads.section = "MISC";
     int depth = 0, n = 0;
+    bool layer_line = false;  // the LAYER line of the next layer's block was read
     pads_next_line(r);
     while (!r->at_end) {
         const char* first = r->tokens[0];
         if (first[0] == '{') {
+            // a layer's block follows its LAYER line: one without it has
+            // lost the line, and its entries would go unread
+            if (depth == 1 && !layer_line) {
+                pads_field_error(r, 0, "block", "opens a layer's block without its LAYER line");
+                return 1;
+            }
             ++depth;
         } else if (first[0] == '}') {
             --depth;
             n = 0;
+            if (depth <= 1)
+                layer_line = false;
         } else if (depth == 1 && std::strcmp(first, "LAYER") == 0) {
+            layer_line = true;
             std::int32_t number = 0;
             if (pads_tok_int(r, 1, &number)) {
                 pads_number_error(r, 1);
@@ -229,8 +252,13 @@ int pads_read_layer_data(PadsReader* r)
             if (n <= 0 || n >= kPadsLayerCount)
                 import_skip(r->line_number, "the LAYER DATA block of layer %d, which names no PADS layer, was passed over",
                             number);
+        } else if (depth == 1) {
+            // the block holds layers only: another line is a LAYER line
+            // damaged, and the layer's block after it would go unread
+            pads_field_error(r, 0, "keyword", "is no LAYER line of the LAYER DATA block");
+            return 1;
         } else if (depth >= 2 && n > 0 && n < kPadsLayerCount) {
-            if (padsl_entry(r, n))
+            if (padsl_entry(r, n, depth))
                 return 1;
         }
         if (depth <= 0)

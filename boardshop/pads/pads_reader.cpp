@@ -372,14 +372,41 @@ int pads_coord_from_text(const char* text, int kind, std::int32_t* value)
     return 0;
 }
 
-void pads_range_error(PadsReader* r)
+namespace {
+
+// The first damaged field of the import, noted with its line, the section
+// being read and the field (number i from 0, -1: the line as a whole).
+void padsr_note(PadsReader* r, int i, const char* name, const char* what)
 {
-    char text[kPadsLineBuffer + 128];
-    str_format(text, sizeof text, "A number out of range in line \"%s\" (line %d).", r->line, r->line_number);
+    if (g_pads.field_fault.what[0])
+        return;
+    Fields f;
+    f.line = r->line_number;
+    f.record = g_pads.section;
+    f.fault = &g_pads.field_fault;
+    fields_set(&f, const_cast<const char* const*>(r->tokens), r->token_count);
+    if (i < 0)
+        fields_fault(&f, "%s", what);
+    else
+        field_fault(&f, i, name, what);
+}
+
+void padsr_error_shown(PadsReader* r)
+{
     if (!g_pads.error_shown)
         g_pads.error_line = r->line_number;
     g_pads.error_shown = 1;
     r->value_error = 1;
+}
+
+}  // namespace
+
+void pads_range_error(PadsReader* r)
+{
+    char text[kPadsLineBuffer + 128];
+    str_format(text, sizeof text, "A number out of range in line \"%s\" (line %d).", r->line, r->line_number);
+    padsr_error_shown(r);
+    padsr_note(r, -1, nullptr, "a number is beyond the database limit of 715000000 units or not an angle");
     msg_show(text, kSeverityError, 0);
 }
 
@@ -388,10 +415,18 @@ void pads_number_error(PadsReader* r, int i)
     char text[kPadsLineBuffer + 160];
     str_format(text, sizeof text, "The field \"%.40s\" is not a number in line \"%s\" (line %d).",
                i >= 0 && i < r->token_count ? r->tokens[i] : "", r->line, r->line_number);
-    if (!g_pads.error_shown)
-        g_pads.error_line = r->line_number;
-    g_pads.error_shown = 1;
-    r->value_error = 1;
+    padsr_error_shown(r);
+    padsr_note(r, i, "number", "is not a number");
+    msg_show(text, kSeverityError, 0);
+}
+
+void pads_field_error(PadsReader* r, int i, const char* name, const char* what)
+{
+    char text[kPadsLineBuffer + 200];
+    str_format(text, sizeof text, "The field %d (%s) %s in line \"%s\" (line %d).", i + 1, name, what, r->line,
+               r->line_number);
+    padsr_error_shown(r);
+    padsr_note(r, i, name, what);
     msg_show(text, kSeverityError, 0);
 }
 

@@ -175,6 +175,16 @@ int pads_read_finger(PadsReader* r, std::int32_t width, int type, std::int32_t* 
         *drill = -1;
     if (width < 1)
         return -1;
+    // a finger pad has its length and its offset: a line short of them, or
+    // a finger of no length, has lost a field
+    if (r->token_count < 6) {
+        pads_field_error(r, r->token_count, r->token_count < 5 ? "finger length" : "finger offset", "is missing");
+        return -1;
+    }
+    if (length < 1) {
+        pads_field_error(r, 4, "finger length", "is not above 0");
+        return -1;
+    }
     std::int32_t x = length, y = width, dx = offset, dy = 0;
     if (angle == 90.0) {
         x = width;

@@ -202,7 +202,8 @@ TEST_F(ImportGuardTest, CorruptedRecordsAndOverlongLinesAreRefused)
         {"ACCEL huge integer", kImpgtImporters[2], impgt_replaced(accel, "(pt 100 0)", "(pt 100000000000000 0)"),
          "the number 100000000000000 is out of range (line 37).", {}},
         {"ACCEL coordinate that is no number", kImpgtImporters[2],
-         impgt_replaced(accel, "(pt 100 0)", "(pt 1e308 0)"), "its data cannot be converted (line 37).",
+         impgt_replaced(accel, "(pt 100 0)", "(pt 1e308 0)"),
+         "PT record: field 1 (x) \"1e308\" is not a number (line 37).",
          {"Not a number: \"1e308\" in line 37.", "A pad with a bad point (line 37)"}},
         {"ACCEL stray close", kImpgtImporters[2], accel + ")\n", "a \")\" closes no object (line 112).", {}},
     };

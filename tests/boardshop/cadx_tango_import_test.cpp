@@ -249,6 +249,73 @@ TEST_F(TangoImportTest, FailedImportsLeaveTheOpenDesign)
     EXPECT_EQ(saved(), before);
 }
 
+// A value damaged or missing where its object needs one refuses the file,
+// whatever the reader of the object does with it: the refusal names the
+// line, the object and the value, and the open design stays. Among them the
+// values whose reader passes a bad one over (a shape's size, its layer, the
+// plane swell), a point or pad number with a value left out, and an object
+// named by no word of the format (a layer definition's name cut short).
+TEST_F(TangoImportTest, DamagedOrMissingValuesRefuseTheFile)
+{
+    const std::string before = saved();
+    const std::string board = read(data("import.pcb"));
+    ASSERT_FALSE(board.empty());
+    const struct {
+        const char* from;
+        const char* to;
+        const char* fault;
+        const char* boxes[2];  // what the readers said before the refusal
+    } cases[] = {
+        // a value left out
+        {"(shapeWidth 40) (shapeHeight 20)", "(shapeWidth 40) (shapeHeight)",
+         "SHAPEHEIGHT record: field 1 (number) is missing (line 24)", {"A value is missing in line 24."}},
+        {"(layerNumRef 2) (padShapeType Ellipse)", "(layerNumRef) (padShapeType Ellipse)",
+         "LAYERNUMREF record: field 1 (whole number) is missing (line 20)", {"A value is missing in line 20."}},
+        {"(pad (padNum 2) (padStyleRef \"(Default)\") (pt 0 100))",
+         "(pad (padNum 2) (padStyleRef \"(Default)\") (pt 0))", "PT record: field 2 (y) is missing (line 47)",
+         {"A value is missing in line 47.", "A pad with a bad point (line 47)."}},
+        {"(pt 1000 1000) (pt 1500 1500) (width 10)", "(pt 1000 1000) (pt 1500 1500) (width)",
+         "WIDTH record: field 1 (number) is missing (line 101)", {"A value is missing in line 101."}},
+        {"(fileUnits Mil)\n)", "(fileUnits Mil)\n(planeSwell)\n)", "PLANESWELL record: field 1 (number) is missing (line 6)",
+         {"A value is missing in line 6."}},
+        // an object word cut short: the object would be passed over
+        {"(layerDef \"Top\" (layerNum 1)", "(layerD \"Top\" (layerNum 1)",
+         "the object \"layerD\" is none the format has (line 84)", {}},
+        // a value that is none of its kind
+        {"(shapeWidth 40) (shapeHeight 20)", "(shapeWidth 40) (shapeHeight 2O)",
+         "SHAPEHEIGHT record: field 1 (number) \"2O\" is not a number (line 24)",
+         {"Not a number: \"2O\" in line 24."}},
+        {"(spokeWidth 20))", "(spokeWidth 1e300))", "SPOKEWIDTH record: field 1 (number) \"1e300\" is not a number (line 15)",
+         {"Not a number: \"1e300\" in line 15."}},
+        {"(pad (padNum 2) (padStyleRef \"(Default)\") (pt 0 100))",
+         "(pad (padNum nan) (padStyleRef \"(Default)\") (pt 0 100))",
+         "PADNUM record: field 1 (number) \"nan\" is not a whole number (line 47)",
+         {"Not a whole number: \"nan\" in line 47."}},
+        {"(pt 3500 2000)", "(pt 3500 -40000000)",
+         "PT record: field 2 (y) \"-40000000\" is beyond the database limit of 715000000 units (line 93)",
+         {"A number beyond the design's range: \"-40000000\" in line 93."}},
+        {"(rotation 90) (isFlipped True)", "(rotation 1e308) (isFlipped True)",
+         "ROTATION record: field 1 (angle) \"1e308\" is not an angle (line 92)",
+         {"Not a rotation: \"1e308\" in line 92."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = board;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        const std::string path = home.file("damaged.pcb");
+        frame_test::write_file(path, text);
+        for (const char* box : c.boxes)
+            if (box)
+                plat::expect_box(box, plat::IDOK);
+        plat::expect_box(path + " was not imported: " + c.fault, plat::IDOK);
+        EXPECT_EQ(tango_import_file(state, 0, path.c_str()), 0);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+        EXPECT_EQ(saved(), before);
+    }
+}
+
 // Cancel on either meter (layers first, then the whole file) ends the
 // import without a message and brings the open design back.
 TEST_F(TangoImportTest, CancelAtEitherMeterKeepsTheOpenDesign)

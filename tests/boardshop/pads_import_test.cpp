@@ -3,6 +3,7 @@
 // LAYER DATA pass, the driver's refusals and cancel (which leave the open
 // design as it was), and the CAD dispatchers.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,34 @@ TEST_F(PadsImportTest, LayerDataPassRefusals)
         pads_test::TextReader t(state, text);
         EXPECT_EQ(pads_read_layer_data(t.reader), 1) << text;
     }
+    // an entry of the layer's own block that is no word of the table (a
+    // name or an association cut short), or a line of the block that is no
+    // LAYER line, a layer name left out, or a layer's block without its
+    // LAYER line, is damage, shown with its line; inside a sub-block such
+    // as COLORS another word is passed by
+    const struct {
+        const char* text;
+        int result;
+    } entries[] = {
+        {"*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nLAYER_N\nLAYER_TYPE ROUTING\n}\n}\n", 1},
+        {"*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nASSOCIATED_SILK\n}\n}\n", 1},
+        {"*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nCOLORS\n{\nSHADE 3\n}\n}\n}\n", 0},
+        {"*MISC*\nLAYER DATA\n{\nLAYE\n{\nLAYER_NAME Top\n}\n}\n", 1},
+        {"*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nLAYER_NAME  \n}\n}\n", 1},
+        {"*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nLAYER_NAME Top\n}\n{\nLAYER_NAME Bottom\n}\n}\n", 1},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.text);
+        g_pads.version = 5;
+        pads_test::TextReader t(state, e.text);
+        if (e.result)
+            plat::expect_box(std::strstr(e.text, "NAME  ") ? "(layer name) is missing"
+                             : std::strstr(e.text, "Bottom")  ? "without its LAYER line"
+                                                              : "(keyword) is no ",
+                             plat::IDOK);
+        EXPECT_EQ(pads_read_layer_data(t.reader), e.result);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+    }
     pads_layer_info_clear();
 }
 
@@ -430,6 +459,54 @@ TEST_F(PadsImportTest, AnUnknownViaRefusesTheImportAndKeepsTheOpenDesign)
     EXPECT_EQ(pads_import(state, 1, 2, path.c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(saved(), before);
+}
+
+// A decal's record that has lost a field but still reads as numbers is
+// refused, naming the section, the field and the line: a terminal whose
+// label position lost its y (the pin's y would have come from the label's
+// x), a finger pad whose length went (its offset read as the length, a
+// finger of no length) or that stands without its length and offset. The
+// open design stays.
+TEST_F(PadsImportTest, DecalRecordsShortOfAFieldAreRefused)
+{
+    const std::string before = saved();
+    const std::string demo = frame_test::read_file(frame_test::source_root() + "tests/golden/demo/demo.asc");
+    const struct {
+        const char* from;
+        const char* to;
+        const char* box;
+        const char* fault;
+        bool read_on;  // the decal is read on: its pin left without a top pad is warned of
+    } cases[] = {
+        {"\nT-11430000 -11430000  0  0 \n", "\nT-11430000 -11430000  0 \n", "The field 3 (label x)",
+         "PARTDECAL record: field 3 (label x) \"0\" stands without the label y (line 2781)", false},
+        {"\nT-11430000 -11430000  0  0 \n", "\nT-11430000 -11430000  0  X0 \n", "The field \"X0\" is not a number",
+         "PARTDECAL record: field 4 (number) \"X0\" is not a number (line 2781)", false},
+        {"\n -2  3900000 OF 0  4500000  0  1524000 \n", "\n -2  3900000 OF 0  0  1524000 \n",
+         "The field 5 (finger length)", "PARTDECAL record: field 5 (finger length) \"0\" is not above 0 (line 2767)", true},
+        {"\n -2  3900000 OF 0  4500000  0  1524000 \n", "\n -2  3900000 OF 0 \n", "The field 5 (finger length)",
+         "PARTDECAL record: field 5 (finger length) is missing (line 2767)", true},
+        {"\n -2  3900000 OF 0  4500000  0  1524000 \n", "\n -2  3900000 OF 0  4500000 \n",
+         "The field 6 (finger offset)", "PARTDECAL record: field 6 (finger offset) is missing (line 2767)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = demo;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        const std::string path = home.file("decal.asc");
+        frame_test::write_file(path, text);
+        plat::expect_box(c.box, plat::IDOK);
+        if (c.read_on) {
+            plat::expect_box("(case 242)", plat::IDOK);
+            plat::expect_box("Copper pieces drawn on pad terminals", plat::IDOK);
+        }
+        plat::expect_box(path + " was not imported: " + c.fault, plat::IDOK);
+        EXPECT_EQ(pads_import(state, 1, 2, path.c_str()), 0);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+        EXPECT_EQ(saved(), before);
+    }
 }
 
 TEST_F(PadsImportTest, CancelEndsTheReadWithNine)

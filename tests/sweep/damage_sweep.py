@@ -168,6 +168,55 @@ def text_record(reader, line):
     return first_word(line) in kinds
 
 
+_PADS_TEXTS = {}
+
+
+def pads_text_line(lines, i):
+    """PADS: whether line i is the string of a *TEXT* item (each item is its
+    header line and then its string): free text, whatever it holds."""
+    key = id(lines)
+    if key not in _PADS_TEXTS:
+        texts, section = set(), None
+        for k, l in enumerate(lines):
+            if l.startswith("*"):
+                section = k if l.startswith("*TEXT*") else None
+            elif section is not None and (k - section) % 2 == 0:
+                texts.add(k)
+        _PADS_TEXTS[key] = (lines, texts)
+    return i in _PADS_TEXTS[key][1]
+
+
+PADS_PIECES = {"OPEN", "CLOSED", "COPOPN", "COPCLS", "COPCUT", "CIRCLE", "COPCIR", "CIRCUT", "BRDCLS", "BRDCIR",
+               "KPTCLS", "KPTCIR"}
+
+
+def pads_whole_shorter(body, new):
+    """PADS records whose last fields the format makes optional: a damaged
+    line that lost fields but still reads as a whole record of its kind is
+    another valid record, which no reader can tell from damage (as with a
+    cut inside the last field): a decal terminal without its label position
+    ("T x y"), a connection without its routing word, a piece header
+    without its line style, a pad stack line without its drill (a finger
+    with its angle, length and offset)."""
+    old, t = body.split(), new.split()
+    if not t or len(t) >= len(old):
+        return False
+
+    def num(w):
+        return NUMBER.fullmatch(w) is not None
+
+    if re.fullmatch(r"T[-+]?\d+", old[0]):
+        return len(t) in (2, 4) and num(t[0][1:]) and all(num(w) for w in t[1:])
+    if len(old) >= 2 and "." in old[0] and "." in old[1]:
+        return t[:2] == old[:2]
+    if old[0] in PADS_PIECES:
+        return len(old) == 5 and len(t) == 4 and t[0] == old[0] and all(num(w) for w in t[1:])
+    if len(old) >= 4 and num(old[0]) and num(old[1]) and old[2].isalpha():
+        need = 6 if old[2] in ("OF", "RF") else 3
+        return len(t) >= need and t[2] == old[2] and all(num(w) for w in t[:2] + t[3:])
+    return False
+
+
 def fields(line):
     """Blank-separated fields with their spans, a quoted text one field."""
     out, i, n = [], 0, len(line)
@@ -197,7 +246,8 @@ def damage(lines, i, kind, reader):
     body = line.rstrip("\r\n")
     eol = line[len(body):]
     if kind in REPLACEMENT or kind == "field":
-        spans = [] if dxf_text_value(lines, i, reader) else numbers(body, reader)
+        text = dxf_text_value(lines, i, reader) or (reader == "PADS" and pads_text_line(lines, i))
+        spans = [] if text else numbers(body, reader)
         if not spans:
             return None
         pick = spans[(i + KINDS.index(kind)) % len(spans)]
@@ -210,6 +260,8 @@ def damage(lines, i, kind, reader):
                 while e < len(body) and body[e] in " \t,":
                     e += 1
             new = body[:b] + body[e:]
+            if reader == "PADS" and pads_whole_shorter(body, new):
+                return lines[:i] + [new + eol] + lines[i + 1:], False
             if reader == "HPGL" and not HPGL_NUMBER.search(new[2:]):
                 # an HP-GL command without parameters takes its defaults
                 # ("SP;", "PM;"): a valid command, listed, not failed
@@ -230,6 +282,8 @@ def damage(lines, i, kind, reader):
         # a cut inside the last field, a word or number made shorter, reads
         # as a valid field: such a case is listed, not failed
         value = len(fields(new)) != len(fields(body)) or new.count('"') % 2 == 1
+        if reader == "PADS" and (pads_text_line(lines, i) or pads_whole_shorter(body, new)):
+            value = False  # a shorter free text is another text, a shorter record another record
         return lines[:i] + [new + eol] + lines[i + 1:], value
     if kind == "double":
         return lines[:i + 1] + [line] + lines[i + 1:], False
