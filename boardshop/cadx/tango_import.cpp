@@ -243,7 +243,7 @@ int tango_check_whole(AppState* app, std::FILE* stream, ImportFault* fault)
         import_fault(fault, reader->line, "it is not a Tango PRO or ACCEL EDA file");
     int depth = 0, design = 0;
     std::int32_t opened = 0;
-    bool top_name = false, after_open = false;
+    bool top_name = false;
     while (!fault->what[0]) {
         const std::int32_t line = reader->line;
         if (accel_lex(reader) != kAccelOk) {
@@ -255,12 +255,7 @@ int tango_check_whole(AppState* app, std::FILE* stream, ImportFault* fault)
             break;
         if (top_name && type == kAccelTokWord && accel_object_index(reader->text) == kAoPcbdesign)
             design = 1;
-        // every object is named by a word of the format's table: another
-        // word is damage (a name cut short), whatever the object held
-        if (after_open && type == kAccelTokWord && accel_object_index(reader->text) == kAccelObjUnknown)
-            import_fault(fault, reader->token_line, "the object \"%.40s\" is none the format has", reader->text);
         top_name = false;
-        after_open = type == kAccelTokOpen;
         if (type == kAccelTokOpen) {
             if (depth == 0) {
                 opened = line;

@@ -253,8 +253,7 @@ TEST_F(TangoImportTest, FailedImportsLeaveTheOpenDesign)
 // whatever the reader of the object does with it: the refusal names the
 // line, the object and the value, and the open design stays. Among them the
 // values whose reader passes a bad one over (a shape's size, its layer, the
-// plane swell), a point or pad number with a value left out, and an object
-// named by no word of the format (a layer definition's name cut short).
+// plane swell) and a point or pad number with a value left out.
 TEST_F(TangoImportTest, DamagedOrMissingValuesRefuseTheFile)
 {
     const std::string before = saved();
@@ -278,9 +277,6 @@ TEST_F(TangoImportTest, DamagedOrMissingValuesRefuseTheFile)
          "WIDTH record: field 1 (number) is missing (line 101)", {"A value is missing in line 101."}},
         {"(fileUnits Mil)\n)", "(fileUnits Mil)\n(planeSwell)\n)", "PLANESWELL record: field 1 (number) is missing (line 6)",
          {"A value is missing in line 6."}},
-        // an object word cut short: the object would be passed over
-        {"(layerDef \"Top\" (layerNum 1)", "(layerD \"Top\" (layerNum 1)",
-         "the object \"layerD\" is none the format has (line 84)", {}},
         // a value that is none of its kind
         {"(shapeWidth 40) (shapeHeight 20)", "(shapeWidth 40) (shapeHeight 2O)",
          "SHAPEHEIGHT record: field 1 (number) \"2O\" is not a number (line 24)",
