@@ -70,6 +70,25 @@ std::uint32_t p2p_angle_bits(const char* text)
     return bits;
 }
 
+// Whether an angle text is one the rules are written with: "ANY", or one to
+// four of 0, 90, 180 and 270 joined by "|".
+bool p2p_angle_text_valid(const char* text)
+{
+    if (std::strcmp(text, "ANY") == 0)
+        return true;
+    int words = 0;
+    for (const char* w = text;; ++words) {
+        const char* end = std::strchr(w, '|');
+        const std::size_t n = end ? std::size_t(end - w) : std::strlen(w);
+        const std::string_view word(w, n);
+        if (word != "0" && word != "90" && word != "180" && word != "270")
+            return false;
+        if (!end)
+            return words < 4;
+        w = end + 1;
+    }
+}
+
 int p2p_kind_of(const char* text)
 {
     static const char* const kP2pKinds[] = {"O2O", "P2P", "O2P", "P2O"};
@@ -295,6 +314,20 @@ int drc_part_spacing_read(AppState* app, std::FILE* f, LibList* library, ListHea
         if (!field_parse_int32(clearance, kFieldIntegerStrict, &spacing) || !import_coord_ok(spacing)) {
             dsn_fault_at(f, at, "%s record: the clearance \"%.20s\" is not a whole number the design holds",
                          kP2pRecord, clearance);
+            continue;
+        }
+        // an angle or kind the rules are not written with is damage, not a
+        // rule that matches every angle or the first kind
+        const char* bad_angles = !p2p_angle_text_valid(w.word[3])   ? w.word[3]
+                                 : !p2p_angle_text_valid(w.word[8]) ? w.word[8]
+                                                                    : nullptr;
+        if (bad_angles) {
+            dsn_fault_at(f, at, "%s record: the angles \"%.20s\" are none of ANY, 0, 90, 180 and 270", kP2pRecord,
+                         bad_angles);
+            continue;
+        }
+        if (!no_kind && std::strcmp(kind, drc_part_spacing_kind_text(p2p_kind_of(kind))) != 0) {
+            dsn_fault_at(f, at, "%s record: the kind \"%.20s\" is none of O2O, P2P, O2P and P2O", kP2pRecord, kind);
             continue;
         }
         PartSpacingCheck* rule = drc_part_spacing_new(list);

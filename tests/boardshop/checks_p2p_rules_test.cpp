@@ -96,9 +96,15 @@ TEST_F(ChkP2p, ReadingMergesAndBoundsItsWords)
 {
     for (int i = 0; i < 5; ++i)
         drc_part_spacing_new(rules);
+    // an angle or kind the rules are not written with is damage: its line
+    // is passed over, not read as every angle or the first kind
     const std::string two = "*DRC_PART2PART_CHECKS\n"
-                            "DRC_PART2PART_CHECK 1:  NOSUCH ( 90|270|45 ) <-> QFP44 ( ANY )  P2O - 5\n"
-                            "DRC_PART2PART_CHECK 2:  ABCDEFGHIJKLMNOPQRSTU ( 0|90|180|270|0 ) <-> SOIC8 ( 0 )  P2PP - 6\n"
+                            "DRC_PART2PART_CHECK 1:  NOSUCH ( 90|270 ) <-> QFP44 ( ANY )  P2O - 5\n"
+                            "DRC_PART2PART_CHECK 2:  ABCDEFGHIJKLMNOPQRSTU ( 0|90|180|270 ) <-> SOIC8 ( 0 )  O2O - 6\n"
+                            "DRC_PART2PART_CHECK 3:  QFP44 ( 90|270|45 ) <-> SOIC8 ( 0 )  O2O - 7\n"
+                            "DRC_PART2PART_CHECK 4:  QFP44 ( 0|90|180|270|0 ) <-> SOIC8 ( 0 )  O2O - 8\n"
+                            "DRC_PART2PART_CHECK 5:  QFP44 ( 0 ) <-> SOIC8 ( 1e300 )  O2O - 9\n"
+                            "DRC_PART2PART_CHECK 6:  QFP44 ( 0 ) <-> SOIC8 ( 0 )  P2PP - 10\n"
                             "*END_PART2PART_CHECKS\n";
     EXPECT_EQ(read(two, rules, 1), 1);
     EXPECT_EQ(rules->count, 7);
@@ -107,13 +113,13 @@ TEST_F(ChkP2p, ReadingMergesAndBoundsItsWords)
     ASSERT_NE(six, nullptr);
     ASSERT_NE(seven, nullptr);
     EXPECT_EQ(six->part1, nullptr) << "an unknown footprint is every footprint";
-    EXPECT_EQ(six->angles1, 2u | 8u) << "45 is ignored";
+    EXPECT_EQ(six->angles1, 2u | 8u);
     EXPECT_EQ(six->part2, qfp);
     EXPECT_EQ(six->kind, 3);
     EXPECT_EQ(six->clearance, 5);
     EXPECT_EQ(seven->part1, nullptr) << "an over-long name matches no footprint";
-    EXPECT_EQ(seven->angles1, 0u) << "an over-long angle text matches nothing";
-    EXPECT_EQ(seven->kind, 0) << "an over-long kind text matches nothing";
+    EXPECT_EQ(seven->angles1, 15u);
+    EXPECT_EQ(seven->kind, 0);
     EXPECT_EQ(seven->part2, soic);
     EXPECT_EQ(seven->clearance, 6);
     // a section cut short keeps what was read; a line cut short is skipped
