@@ -146,24 +146,6 @@ int netrec_locate(ListHead* list, NetRec* net, NetRec** prev)
     return 0;
 }
 
-// Keeps the back links true after the net was linked in between prev and
-// next, or taken out from between them.
-void netrec_hint_linked(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
-{
-    net->prev = prev;
-    net->owner = list;
-    if (next)
-        next->prev = net;
-}
-
-void netrec_hint_unlinked(NetRec* net, NetRec* prev, NetRec* next)
-{
-    if (next)
-        next->prev = prev;
-    net->prev = nullptr;
-    net->owner = nullptr;
-}
-
 // Copies a name into the 16-byte field; a longer name is cut to 15
 // characters, never written past the field.
 void netrec_put_name(NetRec* net, const char* name)
@@ -257,7 +239,7 @@ void netrec_append(ListHead* nets, NetRec* net)
 {
     const bool indexed = netindex_current(nets);
     net->next = nullptr;
-    netrec_hint_linked(nets, net, static_cast<NetRec*>(nets->last), nullptr);
+    slist_hint_linked(nets, net, static_cast<NetRec*>(nets->last), nullptr);
     if (nets->last)
         static_cast<NetRec*>(nets->last)->next = net;
     else
@@ -394,7 +376,7 @@ NetRec* net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members)
     NetRec* next = net->next;
     const bool indexed = netindex_current(nets);
     netrec_bridge(nets, prev, next);
-    netrec_hint_unlinked(net, prev, next);
+    slist_hint_unlinked(net, prev, next);
     if (nets->count > 0)
         --nets->count;
     if (indexed)
@@ -522,7 +504,7 @@ int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
     if (!next)
         list->last = net;
     net->next = next;
-    netrec_hint_linked(list, net, prev, next);
+    slist_hint_linked(list, net, prev, next);
     ++list->count;
     if (indexed)
         netindex_linked(list, net, !next);
@@ -539,7 +521,7 @@ int net_list_unlink_at(ListHead* list, NetRec* net, NetRec*, NetRec*)
     NetRec* next = net->next;
     const bool indexed = netindex_current(list);
     netrec_bridge(list, prev, next);
-    netrec_hint_unlinked(net, prev, next);
+    slist_hint_unlinked(net, prev, next);
     if (list->count > 0)
         --list->count;
     if (indexed)

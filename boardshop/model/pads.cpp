@@ -52,24 +52,6 @@ RefNode* ref_prev_of(ListHead* list, RefNode* node)
     return slist_prev_of(list, node);
 }
 
-// Keeps the back links true once the node is linked between prev and next.
-void ref_hint_linked(ListHead* list, RefNode* node, RefNode* prev, RefNode* next)
-{
-    node->prev = prev;
-    node->owner = list;
-    if (next)
-        next->prev = node;
-}
-
-// ... and once it is taken out from between them.
-void ref_hint_unlinked(RefNode* node, RefNode* prev, RefNode* next)
-{
-    if (next)
-        next->prev = prev;
-    node->prev = nullptr;
-    node->owner = nullptr;
-}
-
 RefNode* ref_live_from(RefNode* n)
 {
     while (n && (!n->rec || static_cast<PadNode*>(n->rec)->removed))
@@ -649,7 +631,7 @@ RefNode* ref_node_append(AppState* app, ListHead* list, void* record)
     auto* n = static_cast<RefNode*>(mem_alloc_or_die(sizeof(RefNode)));
     n->rec = record;
     RefNode* prev = slist_append(list, n);
-    ref_hint_linked(list, n, prev, nullptr);
+    slist_hint_linked(list, n, prev, nullptr);
     undo_record(app, kUndoCreated, kUndoRefNode, list, n, prev, nullptr);
     return n;
 }
@@ -667,7 +649,7 @@ RefNode* ref_node_remove(AppState* app, ListHead* list, RefNode* node)
     RefNode* prev = ref_prev_of(list, node);
     RefNode* next = node->next;
     slist_unlink_at(list, prev, next);
-    ref_hint_unlinked(node, prev, next);
+    slist_hint_unlinked(node, prev, next);
     if (!undo_record(app, kUndoDeleted, kUndoRefNode, list, node, prev, next))
         ref_release(node);
     return next;
@@ -700,7 +682,7 @@ int ref_node_relink(ListHead* list, RefNode* node, RefNode* prev, RefNode* next)
     if (!list || !node)
         return 0;
     slist_relink(list, node, prev, next);
-    ref_hint_linked(list, node, prev, next);
+    slist_hint_linked(list, node, prev, next);
     return 1;
 }
 
@@ -709,7 +691,7 @@ int ref_node_unlink_between(ListHead* list, RefNode* node, RefNode* prev, RefNod
     if (!list || !node)
         return 0;
     slist_unlink_at(list, prev, next);
-    ref_hint_unlinked(node, prev, next);
+    slist_hint_unlinked(node, prev, next);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "model/model.h"
 
@@ -204,6 +205,27 @@ T* slist_prev_of(ListHead* list, T* rec)
     for (T* r = static_cast<T*>(list->first); r && r != rec; r = r->next)
         prev = r;
     return prev;
+}
+
+// Records with a back link and their list (prev, owner) keep them with
+// these once linked between prev and next, or taken out from between them;
+// a reader trusts them only while they agree with the forward links.
+template <class T>
+void slist_hint_linked(ListHead* list, T* rec, std::type_identity_t<T>* prev, std::type_identity_t<T>* next)
+{
+    rec->prev = prev;
+    rec->owner = list;
+    if (next)
+        next->prev = rec;
+}
+
+template <class T>
+void slist_hint_unlinked(T* rec, std::type_identity_t<T>* prev, std::type_identity_t<T>* next)
+{
+    if (next)
+        next->prev = prev;
+    rec->prev = nullptr;
+    rec->owner = nullptr;
 }
 
 // One journal record: see model/undo.cpp.
