@@ -88,6 +88,9 @@ int gapr_store(AppState* app, const ApertureLineRec* rec, int dcode, int show, c
             for (char* p = why; *p; ++p)
                 if (*p == '\n' || *p == '\r')
                     *p = ' ';
+            // the fault's message ends the sentence itself
+            for (std::size_t n = std::strlen(why); n > 0 && (why[n - 1] == '.' || why[n - 1] == ' '); --n)
+                why[n - 1] = '\0';
         }
         return 1;
     }
@@ -152,11 +155,11 @@ int gap_read_record(std::FILE* stream, ApertureLineRec* rec, int* dcode)
 
 int gap_read_apertures(AppState* app, std::FILE* stream, int count)
 {
-    return gap_read_apertures_whole(app, stream, count, nullptr, nullptr, 0);
+    return gap_read_apertures_whole(app, stream, count, nullptr, nullptr, 0, 0);
 }
 
 int gap_read_apertures_whole(AppState* app, std::FILE* stream, int count, long* unparsed_at, char* why,
-                             std::size_t why_size)
+                             std::size_t why_size, int merge)
 {
     // records are read until the section's end word; a reader taking the
     // file whole holds them to the section's count
@@ -185,18 +188,23 @@ int gap_read_apertures_whole(AppState* app, std::FILE* stream, int count, long* 
         }
         if (r == 0)
             failed = 1;
+        // a merged file's custom aperture is made from the design's own
+        // custom-aperture library, which the file need not carry; a file
+        // read whole by itself carries its own
+        const bool shape_elsewhere = merge && rec.family == kGapFamilyCustom;
         // a reader taking the file whole says itself why an aperture
         // could not be made
-        int stored = gapr_store(app, &rec, dcode, unparsed_at ? 0 : 1, why, why_size);
+        int stored = gapr_store(app, &rec, dcode, unparsed_at && !shape_elsewhere ? 0 : 1, why, why_size);
         if (stored == kGapOutOfRange)
             return kGapOutOfRange;
-        if (stored && unparsed_at) {
+        if (stored && unparsed_at && !shape_elsewhere) {
             // the aperture could not be made from its values (or a custom
-            // aperture's shape is in no custom-aperture library): the entry
-            // would be lost
+            // aperture's shape is not in the file): the entry would be lost
             *unparsed_at = at;
             return kGapUnparsed;
         }
+        if (shape_elsewhere && why && why_size)
+            why[0] = '\0';
         if (stored)
             failed = 1;
         else if (unparsed_at && !gapr_record_whole(app, &rec, dcode)) {

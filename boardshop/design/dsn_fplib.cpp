@@ -305,7 +305,7 @@ int dsn_read_apertures2(AppState* app, int merge, std::FILE* stream)
     if (dsn_read_int(stream, &count)) {
         long unparsed_at = -1;
         char why[200] = "";
-        if (gap_read_apertures_whole(app, stream, count, &unparsed_at, why, sizeof why) == 2) {
+        if (gap_read_apertures_whole(app, stream, count, &unparsed_at, why, sizeof why, merge) == 2) {
             // named at the record's own line
             std::fseek(stream, unparsed_at, SEEK_SET);
             int c = std::fgetc(stream);

@@ -53,6 +53,7 @@ int sym_read_pad_records(AppState* app, ListHead* pads, std::FILE* stream, int m
     std::int32_t read = 0;
     for (;; ++read) {
         std::int32_t f[kSymPadFields] = {0, 0, 0, 0, 0, 0};
+        const long record_at = std::ftell(stream);
         if (!dsn_read_int(stream, &f[0])) {
             char word[128];
             long at = std::ftell(stream);
@@ -70,8 +71,12 @@ int sym_read_pad_records(AppState* app, ListHead* pads, std::FILE* stream, int m
         }
         if (!import_coord_ok(double(f[0])))
             dsn_fault(stream, "the X coordinate %ld of a symbol pad lies beyond the database", long(f[0]));
-        if (!dsn_record_line(stream, "symbol pad", kSymPadFields - 1, kSymPadFields - 1) ||
-            dsn_read_coords(stream, f + 1, 1) != 1 ||
+        // the record's line holds its fields, all of them
+        const long after_x = std::ftell(stream);
+        std::fseek(stream, record_at, SEEK_SET);
+        const int whole = dsn_record_line(stream, "symbol pad", kSymPadFields, kSymPadFields);
+        std::fseek(stream, after_x, SEEK_SET);
+        if (!whole || dsn_read_coords(stream, f + 1, 1) != 1 ||
             dsn_read_ints(stream, f + 2, kSymPadFields - 2) != kSymPadFields - 2)
             return 1;
         int dcode = f[dcode_field];
