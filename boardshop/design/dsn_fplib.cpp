@@ -56,15 +56,22 @@ FootprintDef* dsn_read_footprint(AppState* app, int list_index, std::FILE* strea
     undo_clear_editor(app, 1);
     undo_push_recording(0);
     char word[128];
+    bool anchored = false;  // the reference point every footprint is written with
     while (dsn_read_word(stream, word, sizeof word)) {
         int r = 0;
         if (fp_is(word, DK_S_END_FP)) {
             lib_fp_update_box(app, fp);
+            if (!anchored) {
+                dsn_fault(stream, "the footprint %s has no %s record", name, dsn_keyword(DK_ANCHOR));
+                undo_pop_recording();
+                return nullptr;
+            }
             undo_pop_recording();
             return fp;
         }
         if (fp_is(word, DK_ANCHOR)) {
             std::int32_t v[2];
+            anchored = true;
             if (dsn_read_ints(stream, v, 2) == 2)
                 lib_fp_set_anchor(fp, v[0], v[1]);
         } else if (fp_is(word, DK_TYPE)) {
@@ -451,10 +458,17 @@ CapRec* dsn_read_cap(AppState* app, int list_index, std::FILE* stream)
     if (!known)
         cap = list ? cap_add(list, name) : nullptr;
     char word[128];
+    bool anchored = false;  // the reference point every custom aperture is written with
     while (dsn_read_word(stream, word, sizeof word)) {
-        if (fp_is(word, DK_S_END_CAP))
+        if (fp_is(word, DK_S_END_CAP)) {
+            if (!anchored) {
+                dsn_fault(stream, "the custom aperture %s has no %s record", name, dsn_keyword(DK_ANCHOR));
+                return nullptr;
+            }
             return cap;
+        }
         if (fp_is(word, DK_ANCHOR)) {
+            anchored = true;
             std::int32_t v[2];
             if (dsn_read_ints(stream, v, 2) == 2 && cap && !known) {
                 cap->x = v[0];

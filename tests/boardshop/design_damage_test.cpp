@@ -640,22 +640,28 @@ std::string ddmg_boxes(std::size_t from)
 // Damage the sample board's format can tell although every record left is
 // whole: a custom aperture's head lost or cut (its shape goes, and the
 // aperture made from it), an aperture record lost or doubled (the section
-// counts its records). Each refuses the file with one box naming where, and
+// counts its records), a component's placement record lost (every
+// component is written with all of them). Each refuses the file with one box naming where, and
 // the open design stays as it was; no aperture's own box is shown.
 const DdmgEdit kDdmgWholeRecordEdits[] = {
     {"examples/demo.pcb", "*CAP FIDUCIAL\n", ""},
     {"examples/demo.pcb", "*CAP FIDUCIAL\n", "*CAP F\n"},
     {"examples/demo.pcb", "16  Thermal Rnd od:2200000 id:1700000 sa:45 n:4 g:300000 se:0 a:0.000000\n", ""},
     {"examples/demo.pcb", "12  Round d:762000\n", "12  Round d:762000\n12  Round d:762000\n"},
+    // a component's placement records: its position, rotation and side
+    {"examples/demo.pcb", "*CMP R0805\nLOC 8000000 32000000\n", "*CMP R0805\n"},
+    {"examples/demo.pcb", "LOC 8000000 32000000\nANGLE 90.000000\n", "LOC 8000000 32000000\n"},
+    {"examples/demo.pcb", "ANGLE 90.000000\nFLIP 0\n", "ANGLE 90.000000\n"},
 };
 
 TEST_F(DesignDamage, ALostCustomApertureHeadOrApertureRecordRefusesTheFile)
 {
-    const std::string before = open_settled();
+    // the sample board is the design kept open
+    const std::string sample = frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb");
     for (const DdmgEdit& e : kDdmgWholeRecordEdits) {
         std::string text = frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + e.file);
         SCOPED_TRACE(std::string(e.find) + " made \"" + e.with + "\"");
-        ASSERT_EQ(open_text(before), 1);
+        ASSERT_EQ(open_text(sample), 1);
         const std::string kept = saved();
         const std::size_t at = text.find(e.find);
         ASSERT_NE(at, std::string::npos);
@@ -674,7 +680,8 @@ TEST_F(DesignDamage, ALostCustomApertureHeadOrApertureRecordRefusesTheFile)
 // record cut (its layer would leave the table) or short of its subtype, a
 // symbol pad lost or doubled (the section counts its pads), a symbol's,
 // a custom aperture's or a footprint's head lost (its records would be
-// passed over with it). Each load is refused and the slot keeps what it held.
+// passed over with it), a footprint's or custom aperture's anchor lost
+// (each is written with one). Each load is refused and the slot keeps what it held.
 struct DdmgLibEdit {
     int kind;  // 1 custom apertures, 2 parts, 3 symbols
     const char* file;
@@ -691,6 +698,9 @@ const DdmgLibEdit kDdmgLibEdits[] = {
     {3, "symbol-library.lib", "*SYMBOL \"Blank name\"\n", ""},
     {1, "cap-library.lib", "*CAP FIDUCIAL\n", ""},
     {2, "part-library.lib", "*FP FID\n", ""},
+    // the reference point a footprint or custom aperture is placed by
+    {2, "part-library.lib", "*FP R0805\nANCHOR 0 0\n", "*FP R0805\n"},
+    {1, "cap-library.lib", "*CAP FIDUCIAL\nANCHOR 0 0\n", "*CAP FIDUCIAL\n"},
 };
 
 TEST_F(DesignDamage, ALibraryRecordLostOrCutWhereTheFormatTellsIsRefused)
@@ -762,4 +772,20 @@ TEST_F(DesignDamage, ACustomApertureWithoutItsShapeRefusesADesignNotALibrary)
     frame_test::write_file(
         path, frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/data/library/part-library.lib").substr(1));
     EXPECT_EQ(mc_lib_setextlib(state, 2, 1, 0, path.c_str()), 1);
+}
+
+// A field that is no number is named in the message as the file writes it.
+TEST_F(DesignDamage, AWordWhereANumberBelongsIsNamedAsWritten)
+{
+    const std::string sample = frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb");
+    ASSERT_EQ(open_text(sample), 1);
+    const std::string kept = saved();
+    std::string text = sample;
+    const std::string loc = "LOC 8000000 32000000\n";
+    text.replace(text.find(loc), loc.size(), "LOC 8000000 XQ\n");
+    const std::size_t from = plat::ui_log().size();
+    EXPECT_EQ(open_text(text), 0);
+    EXPECT_TRUE(saved() == kept);
+    const std::string boxes = ddmg_boxes(from);
+    EXPECT_NE(boxes.find("LOC record, field 3 \"XQ\": is not a number"), std::string::npos) << boxes;
 }
