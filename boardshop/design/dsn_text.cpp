@@ -340,6 +340,11 @@ int dsn_read_text_styles(AppState* app, std::FILE* stream)
             dsn_record_unknown(stream, word);
             continue;
         }
+        // both forms hold ten fields after the keyword, the font's file
+        // name last: a record short of one would be dropped
+        static const DsnRecordShape kTxtStyleShapes[] = {{DK_TEXTSTYLE3, 10, 10, 0, 0}, {DK_TEXTSTYLE2, 10, 10, 0, 0}};
+        if (!dsn_record_check_shape(stream, word, &kTxtStyleShapes[current ? 0 : 1]))
+            return 2;
         std::int32_t number = 0, height = 0, cs = 0, ls = 0, just = 0, flags = 0;
         double angle = 0.0, slant = 0.0, x_scale = 1.0;
         if (current) {
