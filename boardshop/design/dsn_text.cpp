@@ -216,6 +216,14 @@ int dsn_read_text_record(AppState* app, ListHead* list, std::FILE* stream, int k
     DsnItemReader* r = dsn_item_reader();
     DrawAttr attr = r->attr;
     TextStyle* numbered_style = numbered ? dsn_text_style_by_number(number) : nullptr;
+    if (numbered && number != 0 && !numbered_style && !g_txt_table.empty()) {
+        // the writer numbers every style it writes and gives 0 to a text
+        // whose style it did not: a number the table lacks is a style
+        // record lost, and the text would change its size and font
+        dsn_fault(stream, "%s record: the text style %ld is not in the file's text styles", dsn_keyword(keyword),
+                  long(number));
+        return 0;
+    }
     // A record naming no style of the table takes the current attributes.
     const TextStyle* source = numbered_style ? numbered_style : &g_txt_current;
     if (numbered_style && txt_is_stroke_font(numbered_style->font) && attr.width >= 0) {

@@ -492,10 +492,12 @@ const DdmgEdit kDdmgRecordEdits[] = {
     {"examples/demo.pcb", "*COMPOSITE_STATES\n", "*COMPOSITE_STAT\n"},
     {"examples/demo.pcb", "O2O - 254000\n", "O2O - 1e300\n"},
     // a text style record cut at half (its slant, scale, flags and font
-    // lost), and a layer's file record cut inside its name or short of its
-    // export negative flag
+    // lost) or lost (the texts of its number would take the current
+    // style), and a layer's file record cut inside its name or short of
+    // its export negative flag
     {"examples/demo.pcb", "*TSTYLE\nTEXTSTYLE3 1 1000000 100000 200000 0.000000 0.000000 1.000000 0 0 SIMPLE.EFN\n",
      "*TSTYLE\nTEXTSTYLE3 1 1000000 100000 200000 0.000000\n"},
+    {"examples/demo.pcb", "TEXTSTYLE3 2 1500000 150000 300000 0.000000 0.000000 1.000000 0 0 SIMPLE.EFN\n", ""},
     {"tests/data/defaults/minimal.pcb", "*FILES2\n1 top.gbr 0 0\n", "*FILES2\n1 top.\n"},
     {"tests/data/defaults/minimal.pcb", "*FILES2\n1 top.gbr 0 0\n", "*FILES2\n1 top.gbr 0\n"},
 };
