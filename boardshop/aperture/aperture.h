@@ -741,11 +741,15 @@ int apt_table_first_undefined(ApertureTable* table);
 int apt_text(Aperture* aperture, char* out, int precision_a, int precision_b);
 int gap_read_apertures(AppState* app, std::FILE* stream, int count);
 // The same, but a record that does not parse (its D-code or its text), one
-// whose aperture cannot be made (but for a custom aperture, whose shape may
-// be missing from the file) and one that leaves out a field its aperture
-// writes end the reading at once with 2, its position in *unparsed_at: a
-// reader that takes a file whole refuses it there.
-int gap_read_apertures_whole(AppState* app, std::FILE* stream, int count, long* unparsed_at);
+// whose aperture cannot be made, one that leaves out a field its aperture
+// writes, and a section holding another number of records than its count
+// end the reading at once with 2, the record's position (or the end word's)
+// in *unparsed_at and, where known, why in why, without a box: a reader
+// that takes a file whole refuses it there. With merge set, a custom
+// aperture whose shape the design lacks (a merged file need not carry it)
+// is counted as failed, with its box, as gap_read_apertures does.
+int gap_read_apertures_whole(AppState* app, std::FILE* stream, int count, long* unparsed_at, char* why = nullptr,
+                             std::size_t why_size = 0, int merge = 0);
 // one "%d  %s" record: 1 parsed, 0 read but not parsed, -1 none
 int gap_read_record(std::FILE* stream, ApertureLineRec* rec, int* dcode);
 // one record stored in the table without a message: 0, 1 not made, 18 the

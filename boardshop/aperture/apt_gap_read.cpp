@@ -69,8 +69,9 @@ int gapr_read_record(std::FILE* stream, ApertureLineRec* rec, int* dcode)
     return apl_parse_line(rec, line + code_end, kGapUnitDb) ? 1 : 0;
 }
 
-// 0 stored, 1 not created, 18 out of range
-int gapr_store(AppState* app, const ApertureLineRec* rec, int dcode, int show)
+// 0 stored, 1 not created (why, when given, tells why), 18 out of range
+int gapr_store(AppState* app, const ApertureLineRec* rec, int dcode, int show, char* why = nullptr,
+               std::size_t why_size = 0)
 {
     ApertureTable* table = app ? app->apertures : nullptr;
     int index = apt_index_of_dcode(dcode);
@@ -81,6 +82,16 @@ int gapr_store(AppState* app, const ApertureLineRec* rec, int dcode, int show)
     if (!apt_from_record(app, rec, &aperture, message) || !aperture) {
         if (show)
             ui_message_box(app, gapr_message(message, dcode).c_str(), "Error Creating Dcode");
+        if (why && why_size)
+        if (why && why_size) {
+            std::snprintf(why, why_size, "D-code %d cannot be made: %s", dcode, gapr_message(message, dcode).c_str());
+            for (char* p = why; *p; ++p)
+                if (*p == '\n' || *p == '\r')
+                    *p = ' ';
+            // the fault's message ends the sentence itself
+            for (std::size_t n = std::strlen(why); n > 0 && (why[n - 1] == '.' || why[n - 1] == ' '); --n)
+                why[n - 1] = '\0';
+        }
         return 1;
     }
     // the set owns the aperture once it succeeds
@@ -144,36 +155,56 @@ int gap_read_record(std::FILE* stream, ApertureLineRec* rec, int* dcode)
 
 int gap_read_apertures(AppState* app, std::FILE* stream, int count)
 {
-    return gap_read_apertures_whole(app, stream, count, nullptr);
+    return gap_read_apertures_whole(app, stream, count, nullptr, nullptr, 0, 0);
 }
 
-int gap_read_apertures_whole(AppState* app, std::FILE* stream, int count, long* unparsed_at)
+int gap_read_apertures_whole(AppState* app, std::FILE* stream, int count, long* unparsed_at, char* why,
+                             std::size_t why_size, int merge)
 {
-    (void)count;  // records are read until the section's end word
+    // records are read until the section's end word; a reader taking the
+    // file whole holds them to the section's count
     int failed = 0;
-    for (;;) {
+    int records = 0;
+    if (why && why_size)
+        why[0] = '\0';
+    for (;; ++records) {
         ApertureLineRec rec{};
         int dcode = 0;
         const long at = std::ftell(stream);
         int r = gap_read_record(stream, &rec, &dcode);
-        if (r < 0)
+        if (r < 0) {
+            if (unparsed_at && records != count) {
+                *unparsed_at = at;
+                if (why && why_size)
+                    std::snprintf(why, why_size, "the aperture section counts %d apertures and holds %d", count,
+                                  records);
+                return kGapUnparsed;
+            }
             break;
+        }
         if (unparsed_at && (r == 0 || (rec.family == kGapFamilyCustom && !gapr_custom_whole(&rec)))) {
             *unparsed_at = at;
             return kGapUnparsed;
         }
         if (r == 0)
             failed = 1;
-        int stored = gapr_store(app, &rec, dcode, 1);
+        // a merged file's custom aperture is made from the design's own
+        // custom-aperture library, which the file need not carry; a file
+        // read whole by itself carries its own
+        const bool shape_elsewhere = merge && rec.family == kGapFamilyCustom;
+        // a reader taking the file whole says itself why an aperture
+        // could not be made
+        int stored = gapr_store(app, &rec, dcode, unparsed_at && !shape_elsewhere ? 0 : 1, why, why_size);
         if (stored == kGapOutOfRange)
             return kGapOutOfRange;
-        if (stored && unparsed_at && rec.family != kGapFamilyCustom) {
-            // the aperture could not be made from its values (its box tells
-            // why): the entry would be lost. A custom aperture's shape lives
-            // in the custom-aperture library, which a file need not carry.
+        if (stored && unparsed_at && !shape_elsewhere) {
+            // the aperture could not be made from its values (or a custom
+            // aperture's shape is not in the file): the entry would be lost
             *unparsed_at = at;
             return kGapUnparsed;
         }
+        if (shape_elsewhere && why && why_size)
+            why[0] = '\0';
         if (stored)
             failed = 1;
         else if (unparsed_at && !gapr_record_whole(app, &rec, dcode)) {

@@ -57,11 +57,24 @@ int dsn_read_component(AppState* app, int mode, std::FILE* stream)
         return 1;
     std::int32_t x = 0, y = 0, flip = 0;
     double angle = 0.0;
+    // the placement's records, which every component is written with: one
+    // left out would put the component elsewhere without a word
+    const int placement[] = {DK_LOC, DK_ANGLE, DK_FLIP, DK_STEP_AND_REPEAT};
+    bool placed[4] = {false, false, false, false};
     char word[128];
     while (dsn_read_word(stream, word, sizeof word)) {
         int r = 0;
+        for (int i = 0; i < 4; ++i)
+            if (cmp_is(word, placement[i]))
+                placed[i] = true;
         if (cmp_is(word, DK_S_END_CMP)) {
             cmp_set_placement(c, x, y, angle, flip);
+            for (int i = 0; i < 4; ++i)
+                if (!placed[i]) {
+                    dsn_fault(stream, "the component of the footprint %s has no %s record", name,
+                              dsn_keyword(placement[i]));
+                    return 0;
+                }
             ListHead* own = cmp_own_graphics(c);
             if (own && !own->first && lib_fp_type(footprint) == 0)
                 itm_list_copy(app, lib_fp_graphics(footprint), own);

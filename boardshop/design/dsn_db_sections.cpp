@@ -37,6 +37,7 @@ int dbs_read_files(AppState* app, std::FILE* stream, int form)
             return 0;
         }
         char line[272];
+        const long at = std::ftell(stream);
         if (!dsn_read_line(line, form == 0 ? kDbsFileNameMax + 1 : 271, stream))
             line[0] = 0;
         dsn_trim(line);
@@ -48,7 +49,9 @@ int dbs_read_files(AppState* app, std::FILE* stream, int form)
             str_copy_n(name, line, sizeof name);
             fields = 1;
         } else {
-            // name, then the flags, each a whole number when present
+            // name, then the flags, each a whole number: every record is
+            // written with all of them, and a flag left out would keep
+            // the layer's export mirror or negative film as it was
             Fields f;
             ImportFault fault{};
             f.fault = &fault;
@@ -57,7 +60,7 @@ int dbs_read_files(AppState* app, std::FILE* stream, int form)
             str_copy_n(name, field_text(&f, 0), sizeof name);
             fields = fields_count(&f) > 0 ? 1 : 0;
             std::int32_t flag = 0;
-            int ok = fields_expect(&f, 0, form == 2 ? 3 : 2);
+            int ok = fields_expect(&f, form == 2 ? 3 : 2, form == 2 ? 3 : 2);
             if (ok && fields_count(&f) >= 2 && (ok = field_int(&f, 1, "mirror", &flag)) != 0) {
                 mirror = flag;
                 ++fields;
@@ -67,7 +70,8 @@ int dbs_read_files(AppState* app, std::FILE* stream, int form)
                 ++fields;
             }
             if (!ok) {
-                dsn_fault(stream, "%s", fault.what);
+                // named at the record's own line
+                dsn_fault_at(stream, at, "%s", fault.what);
                 return 0;
             }
         }

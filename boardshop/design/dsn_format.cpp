@@ -513,6 +513,7 @@ int dfmt_number_field(std::FILE* stream, char* text)
         if (!g_dfmt_faults.newline_skipped && c != '"') {
             char word[kDfmtNumberMax];
             int n = 0;
+            c = std::fgetc(stream);  // the word's first character again, from its start
             while (c != EOF && !dfmt_is_blank(c) && n < kDfmtNumberMax - 1) {
                 word[n++] = static_cast<char>(c);
                 c = std::fgetc(stream);

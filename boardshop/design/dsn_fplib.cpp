@@ -31,6 +31,10 @@ LibList* fp_list_of_index(AppState* app, int list_index)
     return dsn_footprint_list(app, list_index < 0 ? 0 : list_index);
 }
 
+// the last footprint record named one the list has: the library reader
+// passes over its records
+int g_fp_passed_over = 0;
+
 }  // namespace
 
 FootprintDef* dsn_read_footprint(AppState* app, int list_index, std::FILE* stream)
@@ -40,8 +44,11 @@ FootprintDef* dsn_read_footprint(AppState* app, int list_index, std::FILE* strea
     if (!dsn_read_word(stream, name, sizeof name))
         return nullptr;
     name[kFpNameChars - 1] = '\0';
-    if (FootprintDef* existing = lib_footprint_find(list, name))
+    g_fp_passed_over = 0;
+    if (FootprintDef* existing = lib_footprint_find(list, name)) {
+        g_fp_passed_over = 1;
         return existing;
+    }
     FootprintDef* fp = lib_fp_create(list, name);
     if (!fp)
         return nullptr;
@@ -49,15 +56,22 @@ FootprintDef* dsn_read_footprint(AppState* app, int list_index, std::FILE* strea
     undo_clear_editor(app, 1);
     undo_push_recording(0);
     char word[128];
+    bool anchored = false;  // the reference point every footprint is written with
     while (dsn_read_word(stream, word, sizeof word)) {
         int r = 0;
         if (fp_is(word, DK_S_END_FP)) {
             lib_fp_update_box(app, fp);
+            if (!anchored) {
+                dsn_fault(stream, "the footprint %s has no %s record", name, dsn_keyword(DK_ANCHOR));
+                undo_pop_recording();
+                return nullptr;
+            }
             undo_pop_recording();
             return fp;
         }
         if (fp_is(word, DK_ANCHOR)) {
             std::int32_t v[2];
+            anchored = true;
             if (dsn_read_ints(stream, v, 2) == 2)
                 lib_fp_set_anchor(fp, v[0], v[1]);
         } else if (fp_is(word, DK_TYPE)) {
@@ -120,11 +134,20 @@ FootprintDef* dsn_read_footprint(AppState* app, int list_index, std::FILE* strea
 int dsn_read_fp_library(AppState* app, int list_index, std::FILE* stream)
 {
     char word[128];
+    int passing = 0;  // the records of a footprint the list has already
     while (dsn_read_word(stream, word, sizeof word)) {
         if (fp_is(word, DK_S_END_FP_LIBRARY))
             return 1;
-        if (fp_is(word, DK_S_FP) && !dsn_read_footprint(app, list_index, stream))
+        if (fp_is(word, DK_S_FP)) {
+            if (!dsn_read_footprint(app, list_index, stream))
+                return 0;
+            passing = g_fp_passed_over;
+        } else if (!passing) {
+            // a footprint's records without their head: the footprint
+            // would be lost without a word
+            dsn_record_unknown(stream, word);
             return 0;
+        }
     }
     return 1;
 }
@@ -288,14 +311,18 @@ int dsn_read_apertures2(AppState* app, int merge, std::FILE* stream)
     std::int32_t count = 0;
     if (dsn_read_int(stream, &count)) {
         long unparsed_at = -1;
-        if (gap_read_apertures_whole(app, stream, count, &unparsed_at) == 2) {
+        char why[200] = "";
+        if (gap_read_apertures_whole(app, stream, count, &unparsed_at, why, sizeof why, merge) == 2) {
             // named at the record's own line
             std::fseek(stream, unparsed_at, SEEK_SET);
             int c = std::fgetc(stream);
             while (c == ' ' || c == '\t' || c == '\r' || c == '\n')
                 c = std::fgetc(stream);
             std::ungetc(c, stream);
-            dsn_fault(stream, "the aperture record cannot be read: a D-code and a shape with whole values belong");
+            if (why[0])
+                dsn_fault(stream, "%s", why);
+            else
+                dsn_fault(stream, "the aperture record cannot be read: a D-code and a shape with whole values belong");
             dsn_skip_section(stream, DK_S_END_APERTURES);
             return 1;
         }
@@ -431,10 +458,17 @@ CapRec* dsn_read_cap(AppState* app, int list_index, std::FILE* stream)
     if (!known)
         cap = list ? cap_add(list, name) : nullptr;
     char word[128];
+    bool anchored = false;  // the reference point every custom aperture is written with
     while (dsn_read_word(stream, word, sizeof word)) {
-        if (fp_is(word, DK_S_END_CAP))
+        if (fp_is(word, DK_S_END_CAP)) {
+            if (!anchored) {
+                dsn_fault(stream, "the custom aperture %s has no %s record", name, dsn_keyword(DK_ANCHOR));
+                return nullptr;
+            }
             return cap;
+        }
         if (fp_is(word, DK_ANCHOR)) {
+            anchored = true;
             std::int32_t v[2];
             if (dsn_read_ints(stream, v, 2) == 2 && cap && !known) {
                 cap->x = v[0];
@@ -454,6 +488,9 @@ CapRec* dsn_read_cap(AppState* app, int list_index, std::FILE* stream)
                 while (dsn_read_word(stream, word, sizeof word) && !fp_is(word, DK_S_END_GRAPHIC))
                     dsn_item_attribute_record(app, word, stream, 1);
             }
+        } else {
+            dsn_record_unknown(stream, word);
+            return nullptr;
         }
     }
     return nullptr;
@@ -479,8 +516,13 @@ int dsn_read_cap_library(AppState* app, int list_index, std::FILE* stream)
             result = 1;
             break;
         }
-        if (fp_is(word, DK_S_CAP) && !dsn_read_cap(app, list_index, stream)
-            && (g_fp_cap_stopped || std::feof(stream)))
+        if (!fp_is(word, DK_S_CAP)) {
+            // a custom aperture's records without their head: its shape
+            // would be lost, and the apertures made from it
+            dsn_record_unknown(stream, word);
+            break;
+        }
+        if (!dsn_read_cap(app, list_index, stream) && (g_fp_cap_stopped || std::feof(stream) || dsn_faulted()))
             break;
     }
     undo_pop_recording();

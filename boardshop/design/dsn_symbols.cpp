@@ -39,20 +39,31 @@ int sym_placed_on_panel(AppState* app, SymbolDef* symbol)
 
 // Reads pad records into the list until a record's first field does not
 // parse; layer_of gives the record's layer. 0 at the end word, 1 when a
-// record failed to parse, 9 when the load was cancelled.
+// record failed to parse, 9 when the load was cancelled. The section's head
+// counts its pads: another number of records is a damaged section (a pad
+// line lost or doubled).
 template <class LayerOf>
 int sym_read_pad_records(AppState* app, ListHead* pads, std::FILE* stream, int mode, int end_keyword,
                          int dcode_field, LayerOf layer_of)
 {
+    const long head_at = std::ftell(stream);
     std::int32_t count = 0;
-    dsn_read_int(stream, &count);
-    for (;;) {
+    if (!dsn_read_int(stream, &count))
+        return 1;
+    std::int32_t read = 0;
+    for (;; ++read) {
         std::int32_t f[kSymPadFields] = {0, 0, 0, 0, 0, 0};
+        const long record_at = std::ftell(stream);
         if (!dsn_read_int(stream, &f[0])) {
             char word[128];
             long at = std::ftell(stream);
-            if (dsn_read_word(stream, word, sizeof word) && sym_is(word, end_keyword))
-                return 0;
+            if (dsn_read_word(stream, word, sizeof word) && sym_is(word, end_keyword)) {
+                if (read == count)
+                    return 0;
+                dsn_fault_at(stream, head_at, "the symbol pad section counts %ld pads and holds %ld", long(count),
+                             long(read));
+                return 1;
+            }
             // neither a pad nor the section's end: a damaged record
             dsn_fault(stream, "a symbol pad record starts with \"%.40s\", not a number", word);
             std::fseek(stream, at, SEEK_SET);
@@ -60,7 +71,12 @@ int sym_read_pad_records(AppState* app, ListHead* pads, std::FILE* stream, int m
         }
         if (!import_coord_ok(double(f[0])))
             dsn_fault(stream, "the X coordinate %ld of a symbol pad lies beyond the database", long(f[0]));
-        if (dsn_read_coords(stream, f + 1, 1) != 1 ||
+        // the record's line holds its fields, all of them
+        const long after_x = std::ftell(stream);
+        std::fseek(stream, record_at, SEEK_SET);
+        const int whole = dsn_record_line(stream, "symbol pad", kSymPadFields, kSymPadFields);
+        std::fseek(stream, after_x, SEEK_SET);
+        if (!whole || dsn_read_coords(stream, f + 1, 1) != 1 ||
             dsn_read_ints(stream, f + 2, kSymPadFields - 2) != kSymPadFields - 2)
             return 1;
         int dcode = f[dcode_field];
@@ -129,16 +145,21 @@ int dsn_read_symbol_drills(AppState* app, ListHead* drills, std::FILE* stream)
 
 int dsn_read_symbol_layers(AppState* app, std::FILE* stream)
 {
+    // the table's one record: a layer's type and subtype
+    static const DsnRecordShape kSymLayerShape = {DK_SYM_LAYER, 2, 2, 0, 0};
     char word[128];
     while (dsn_read_word(stream, word, sizeof word)) {
         if (sym_is(word, DK_S_END_LAYERS))
             return 1;
-        if (sym_is(word, DK_SYM_LAYER)) {
-            std::int32_t ts[2];
-            if (dsn_read_ints(stream, ts, 2) != 2)
-                return 0;
-            dsn_sym_layer_take(app, ts[0], ts[1]);
+        if (!sym_is(word, DK_SYM_LAYER)) {
+            // a damaged record would leave its layer out of the table
+            dsn_record_unknown(stream, word);
+            return 0;
         }
+        std::int32_t ts[2];
+        if (!dsn_record_check_shape(stream, word, &kSymLayerShape) || dsn_read_ints(stream, ts, 2) != 2)
+            return 0;
+        dsn_sym_layer_take(app, ts[0], ts[1]);
     }
     return 1;
 }
@@ -210,8 +231,11 @@ SymbolDef* dsn_read_symbol(AppState* app, int list_index, int replace, std::FILE
     if (dsn_read_quoted(stream, name, sizeof name) == EOF || !list)
         return nullptr;
     SymbolDef* symbol = sym_find(list, name);
-    if (symbol && !replace)
+    if (symbol && !replace) {
+        // the record's tokens are passed over without being applied
+        dsn_skip_section(stream, DK_S_END_SYMBOL);
         return symbol;
+    }
     if (symbol) {
         sym_clear(app, symbol);
         sym_set_name(symbol, name);
@@ -251,6 +275,12 @@ int dsn_read_symbol_library(AppState* app, int list_index, int replace, std::FIL
                 result = 0;
                 break;
             }
+        } else {
+            // a symbol's records without their head (or a damaged head)
+            // would be passed over with the symbol
+            dsn_record_unknown(stream, word);
+            result = 0;
+            break;
         }
     }
     undo_pop_recording();

@@ -216,6 +216,14 @@ int dsn_read_text_record(AppState* app, ListHead* list, std::FILE* stream, int k
     DsnItemReader* r = dsn_item_reader();
     DrawAttr attr = r->attr;
     TextStyle* numbered_style = numbered ? dsn_text_style_by_number(number) : nullptr;
+    if (numbered && number != 0 && !numbered_style && !g_txt_table.empty()) {
+        // the writer numbers every style it writes and gives 0 to a text
+        // whose style it did not: a number the table lacks is a style
+        // record lost, and the text would change its size and font
+        dsn_fault(stream, "%s record: the text style %ld is not in the file's text styles", dsn_keyword(keyword),
+                  long(number));
+        return 0;
+    }
     // A record naming no style of the table takes the current attributes.
     const TextStyle* source = numbered_style ? numbered_style : &g_txt_current;
     if (numbered_style && txt_is_stroke_font(numbered_style->font) && attr.width >= 0) {
@@ -340,6 +348,11 @@ int dsn_read_text_styles(AppState* app, std::FILE* stream)
             dsn_record_unknown(stream, word);
             continue;
         }
+        // both forms hold ten fields after the keyword, the font's file
+        // name last: a record short of one would be dropped
+        static const DsnRecordShape kTxtStyleShapes[] = {{DK_TEXTSTYLE3, 10, 10, 0, 0}, {DK_TEXTSTYLE2, 10, 10, 0, 0}};
+        if (!dsn_record_check_shape(stream, word, &kTxtStyleShapes[current ? 0 : 1]))
+            return 2;
         std::int32_t number = 0, height = 0, cs = 0, ls = 0, just = 0, flags = 0;
         double angle = 0.0, slant = 0.0, x_scale = 1.0;
         if (current) {

@@ -491,6 +491,15 @@ const DdmgEdit kDdmgRecordEdits[] = {
     {"examples/demo.pcb", "FONTCHAR 33 3125\n", "FONTCHAR"},
     {"examples/demo.pcb", "*COMPOSITE_STATES\n", "*COMPOSITE_STAT\n"},
     {"examples/demo.pcb", "O2O - 254000\n", "O2O - 1e300\n"},
+    // a text style record cut at half (its slant, scale, flags and font
+    // lost) or lost (the texts of its number would take the current
+    // style), and a layer's file record cut inside its name or short of
+    // its export negative flag
+    {"examples/demo.pcb", "*TSTYLE\nTEXTSTYLE3 1 1000000 100000 200000 0.000000 0.000000 1.000000 0 0 SIMPLE.EFN\n",
+     "*TSTYLE\nTEXTSTYLE3 1 1000000 100000 200000 0.000000\n"},
+    {"examples/demo.pcb", "TEXTSTYLE3 2 1500000 150000 300000 0.000000 0.000000 1.000000 0 0 SIMPLE.EFN\n", ""},
+    {"tests/data/defaults/minimal.pcb", "*FILES2\n1 top.gbr 0 0\n", "*FILES2\n1 top.\n"},
+    {"tests/data/defaults/minimal.pcb", "*FILES2\n1 top.gbr 0 0\n", "*FILES2\n1 top.gbr 0\n"},
 };
 
 TEST_F(DesignDamage, DamagedRecordsOfTheErrorListsNcPathsAndSettingsAreRefused)
@@ -620,4 +629,172 @@ TEST_F(DesignDamage, ALibraryFileWithoutItsSectionIsRefused)
         mc_saveaslib(state, lib.kind, 1, saved_path.c_str());
         EXPECT_TRUE(frame_test::read_file(saved_path) == held);
     }
+}
+
+namespace {
+
+// The boxes shown from entry `from` of the log on, one "caption: text" a line.
+std::string ddmg_boxes(std::size_t from)
+{
+    std::string out;
+    const std::vector<plat::UiLogEntry>& log = plat::ui_log();
+    for (std::size_t i = from; i < log.size(); ++i)
+        if (log[i].kind == "box")
+            out += log[i].caption + ": " + log[i].text + "\n";
+    return out;
+}
+
+}  // namespace
+
+// Damage the sample board's format can tell although every record left is
+// whole: a custom aperture's head lost or cut (its shape goes, and the
+// aperture made from it), an aperture record lost or doubled (the section
+// counts its records), a component's placement record lost (every
+// component is written with all of them). Each refuses the file with one box naming where, and
+// the open design stays as it was; no aperture's own box is shown.
+const DdmgEdit kDdmgWholeRecordEdits[] = {
+    {"examples/demo.pcb", "*CAP FIDUCIAL\n", ""},
+    {"examples/demo.pcb", "*CAP FIDUCIAL\n", "*CAP F\n"},
+    {"examples/demo.pcb", "16  Thermal Rnd od:2200000 id:1700000 sa:45 n:4 g:300000 se:0 a:0.000000\n", ""},
+    {"examples/demo.pcb", "12  Round d:762000\n", "12  Round d:762000\n12  Round d:762000\n"},
+    // a component's placement records: its position, rotation and side
+    {"examples/demo.pcb", "*CMP R0805\nLOC 8000000 32000000\n", "*CMP R0805\n"},
+    {"examples/demo.pcb", "LOC 8000000 32000000\nANGLE 90.000000\n", "LOC 8000000 32000000\n"},
+    {"examples/demo.pcb", "ANGLE 90.000000\nFLIP 0\n", "ANGLE 90.000000\n"},
+};
+
+TEST_F(DesignDamage, ALostCustomApertureHeadOrApertureRecordRefusesTheFile)
+{
+    // the sample board is the design kept open
+    const std::string sample = frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb");
+    for (const DdmgEdit& e : kDdmgWholeRecordEdits) {
+        std::string text = frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + e.file);
+        SCOPED_TRACE(std::string(e.find) + " made \"" + e.with + "\"");
+        ASSERT_EQ(open_text(sample), 1);
+        const std::string kept = saved();
+        const std::size_t at = text.find(e.find);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(e.find).size(), e.with);
+        const std::size_t from = plat::ui_log().size();
+        EXPECT_EQ(open_text(text), 0);
+        EXPECT_TRUE(saved() == kept);
+        const std::string boxes = ddmg_boxes(from);
+        EXPECT_EQ(boxes.find("Error Creating Dcode"), std::string::npos) << boxes;
+        EXPECT_NE(boxes.find("case.pcb, line "), std::string::npos) << boxes;
+    }
+}
+
+// The kept libraries (fuzz seeds: the first byte chooses the reader), each
+// with a record whose loss or cut the format tells: a symbol layer table's
+// record cut (its layer would leave the table) or short of its subtype, a
+// symbol pad lost or doubled (the section counts its pads), a symbol's,
+// a custom aperture's or a footprint's head lost (its records would be
+// passed over with it), a footprint's or custom aperture's anchor lost
+// (each is written with one). Each load is refused and the slot keeps what it held.
+struct DdmgLibEdit {
+    int kind;  // 1 custom apertures, 2 parts, 3 symbols
+    const char* file;
+    const char* find;
+    const char* with;
+};
+
+const DdmgLibEdit kDdmgLibEdits[] = {
+    {3, "symbol-library.lib", "*SYM_LYRS\nSYM_LAYER 0 0\nSYM_LAYER 3 0\n", "*SYM_LYRS\nSYM_LAYER 0 0\nSYM_LA\n"},
+    {3, "symbol-library.lib", "*SYM_LYRS\nSYM_LAYER 0 0\nSYM_LAYER 3 0\n", "*SYM_LYRS\nSYM_LAYER 0 0\nSYM_LAYER 3\n"},
+    {3, "symbol-library.lib", "30 40 6 1 21 1\n", ""},
+    {3, "symbol-library.lib", "30 40 6 1 21 1\n", "30 40 6 1 21 1\n30 40 6 1 21 1\n"},
+    {3, "symbol-library.lib", "30 40 6 1 21 1\n", "30 40 6 1 21\n"},
+    {3, "symbol-library.lib", "*SYMBOL \"Blank name\"\n", ""},
+    {1, "cap-library.lib", "*CAP FIDUCIAL\n", ""},
+    {2, "part-library.lib", "*FP FID\n", ""},
+    // the reference point a footprint or custom aperture is placed by
+    {2, "part-library.lib", "*FP R0805\nANCHOR 0 0\n", "*FP R0805\n"},
+    {1, "cap-library.lib", "*CAP FIDUCIAL\nANCHOR 0 0\n", "*CAP FIDUCIAL\n"},
+};
+
+TEST_F(DesignDamage, ALibraryRecordLostOrCutWhereTheFormatTellsIsRefused)
+{
+    // the sample board: it has the custom aperture the part library's
+    // apertures are made from
+    ASSERT_EQ(open_text(frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb")), 1);
+    const std::string path = dir.file("case.lib");
+    const std::string saved_path = dir.file("saved.lib");
+    // the symbol slot outlives the test's design: it is given back as found
+    SymbolListHead* symbols = dsn_symbol_list(state, 1);
+    ASSERT_NE(symbols, nullptr);
+    const std::string symbols_name = symbols->name;
+    for (const DdmgLibEdit& e : kDdmgLibEdits) {
+        SCOPED_TRACE(std::string(e.file) + ": " + e.find + " made \"" + e.with + "\"");
+        std::string text =
+            frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/data/library/" + e.file).substr(1);
+        auto slot = [&]() {
+            std::remove(saved_path.c_str());
+            mc_saveaslib(state, e.kind, 1, saved_path.c_str());
+            return frame_test::read_file(saved_path);
+        };
+        // a symbol library is loaded as the Symbol editor loads one
+        auto load = [&](const std::string& t) {
+            frame_test::write_file(path, t);
+            const int editor = state->current_editor;
+            if (e.kind == 3)
+                state->current_editor = kEditorSymbol;
+            const int loaded = mc_lib_setextlib(state, e.kind, 1, 0, path.c_str());
+            state->current_editor = editor;
+            return loaded;
+        };
+        ASSERT_EQ(load(text), 1);
+        const std::string held = slot();
+        ASSERT_FALSE(held.empty());
+        const std::size_t at = text.find(e.find);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(e.find).size(), e.with);
+        EXPECT_EQ(load(text), 0);
+        EXPECT_TRUE(slot() == held);
+    }
+    sym_list_clear(state, symbols);
+    symlist_set_name(symbols, symbols_name.c_str());
+}
+
+// A design file carries its own custom apertures: an aperture made from one
+// the file does not hold cannot be made, and the open is refused (the pads
+// would take another aperture) with no aperture box of its own. A part
+// library file carries none, and its custom apertures are made from the
+// design's own: the kept part library loads into the sample board.
+TEST_F(DesignDamage, ACustomApertureWithoutItsShapeRefusesADesignNotALibrary)
+{
+    const std::string sample = frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb");
+    const std::string before = open_settled();
+    std::string text = sample;
+    const std::size_t b = text.find("*CAP_LIBRARY");
+    const std::size_t e = text.find("*END_CAP_LIBRARY\n") + std::string("*END_CAP_LIBRARY\n").size();
+    ASSERT_LT(b, e);
+    text.erase(b, e - b);
+    const std::size_t from = plat::ui_log().size();
+    EXPECT_EQ(open_text(text), 0);
+    EXPECT_TRUE(saved() == before);
+    const std::string boxes = ddmg_boxes(from);
+    EXPECT_EQ(boxes.find("Error Creating Dcode"), std::string::npos) << boxes;
+    EXPECT_NE(boxes.find("D-code 17 cannot be made"), std::string::npos) << boxes;
+
+    ASSERT_EQ(open_text(sample), 1);
+    const std::string path = dir.file("case.lib");
+    frame_test::write_file(
+        path, frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/data/library/part-library.lib").substr(1));
+    EXPECT_EQ(mc_lib_setextlib(state, 2, 1, 0, path.c_str()), 1);
+}
+
+// A field that is no number is named in the message as the file writes it.
+TEST_F(DesignDamage, AWordWhereANumberBelongsIsNamedAsWritten)
+{
+    const std::string sample = frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb");
+    ASSERT_EQ(open_text(sample), 1);
+    const std::string kept = saved();
+    std::string text = sample;
+    const std::string loc = "LOC 8000000 32000000\n";
+    text.replace(text.find(loc), loc.size(), "LOC 8000000 XQ\n");
+    const std::size_t from = plat::ui_log().size();
+    EXPECT_EQ(open_text(text), 0);
+    EXPECT_TRUE(saved() == kept);
+    const std::string boxes = ddmg_boxes(from);
+    EXPECT_NE(boxes.find("LOC record, field 3 \"XQ\": is not a number"), std::string::npos) << boxes;
 }

@@ -89,6 +89,27 @@ def design_name_spans(line):
     return []
 
 
+# Records whose tail is a list of entries that nothing counts, ends or
+# sizes: a cut at the end of a whole entry leaves a shorter list, which is
+# a valid record that says something else (listed, not failed). Each: the
+# readers, the record's form, its fields before the list, the fields of one
+# entry. The composite's layer line of the design file ("%2d DARK  " per
+# layer, no count: the next "Composite" or the section's end word ends it).
+OPEN_LISTS = [
+    (DESIGN_FORMS, re.compile(r"^\s*-?\d+\s+(DARK|CLEAR)(\s+-?\d+\s+(DARK|CLEAR))*\s*$"), 0, 2),
+]
+
+
+def open_list_cut(reader, body, new):
+    """Whether a cut line is an open list's record cut after a whole entry."""
+    old, cut = body.split(), new.split()
+    for readers, form, head, per in OPEN_LISTS:
+        if reader in readers and form.match(body) and cut == old[:len(cut)] \
+                and len(cut) >= head and (len(cut) - head) % per == 0:
+            return True
+    return False
+
+
 def numbers(line, reader):
     """The spans of the numbers of a line that stand as values (not inside a
     quoted text, not in a record of free texts)."""
@@ -284,6 +305,8 @@ def damage(lines, i, kind, reader):
         value = len(fields(new)) != len(fields(body)) or new.count('"') % 2 == 1
         if reader == "PADS" and (pads_text_line(lines, i) or pads_whole_shorter(body, new)):
             value = False  # a shorter free text is another text, a shorter record another record
+        if open_list_cut(reader, body, new):
+            value = False
         return lines[:i] + [new + eol] + lines[i + 1:], value
     if kind == "double":
         return lines[:i + 1] + [line] + lines[i + 1:], False
