@@ -171,11 +171,11 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
     const std::uint32_t p = pat.has ? pat.p.colour : 0;
     const std::uint32_t* spx = need_src ? s.surface->px.data() : nullptr;
     const int sw = need_src ? s.surface->width : 0, sh = need_src ? s.surface->height : 0;
-    // the transfers' rectangles on the destination
-    thread_local std::vector<RECT> rects, sorted;
-    rects.resize(std::size_t(count));
-    for (int i = 0; i < count; ++i)
-        rects[std::size_t(i)] = device_rect(d, at[i].x, at[i].y, width, height);
+    // The transfers' corners; each one's rectangle on the destination is
+    // found again where it is needed (a few integer steps in the text
+    // mode) instead of being kept: a view stamps a few hundred thousand.
+    thread_local std::vector<POINT> sorted;
+    auto rect_of = [&](const POINT& a) { return device_rect(d, a.x, a.y, width, height); };
     // When every transfer leaves a pixel alone or writes one colour there
     // (whatever the pixel held), no order of the transfers gives another
     // picture: they are then made row by row down the destination, so that
@@ -195,15 +195,19 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
         written[k] = true;
         fixed_colour = zeros;
     }
-    const RECT* todo = rects.data();
+    const POINT* todo = at;
     if (order_free) {
         // counted by the row of the top edge, those above the clip first
         const int top = d.t.clip.top, rows = std::max(0, int(d.t.clip.bottom - d.t.clip.top));
         thread_local std::vector<int> first;
+        thread_local std::vector<std::uint32_t> row_at;
         first.assign(std::size_t(rows) + 2, 0);
-        auto row_of = [&](const RECT& r) { return std::size_t(std::clamp(int(r.top) - top + 1, 0, rows + 1)); };
-        for (const RECT& r : rects)
-            ++first[row_of(r)];
+        row_at.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t row = std::uint32_t(std::clamp(int(rect_of(at[i]).top) - top + 1, 0, rows + 1));
+            row_at[std::size_t(i)] = row;
+            ++first[row];
+        }
         int sum = 0;
         for (int& f : first) {
             const int n = f;
@@ -211,8 +215,8 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
             sum += n;
         }
         sorted.resize(std::size_t(count));
-        for (const RECT& r : rects)
-            sorted[std::size_t(first[row_of(r)]++)] = r;
+        for (int i = 0; i < count; ++i)
+            sorted[std::size_t(first[row_at[std::size_t(i)]]++)] = at[i];
         todo = sorted.data();
     }
     // Order free with a source: each transfer writes one colour along the
@@ -246,7 +250,7 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
         }
     }
     for (int i = 0; i < count; ++i) {
-        const RECT& r = todo[i];
+        const RECT r = rect_of(todo[i]);
         int x0 = std::max(r.left, d.t.clip.left), y0 = std::max(r.top, d.t.clip.top);
         int x1 = std::min(r.right, d.t.clip.right), y1 = std::min(r.bottom, d.t.clip.bottom);
         if (need_src) {
