@@ -175,7 +175,16 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
     // found again where it is needed (a few integer steps in the text
     // mode) instead of being kept: a view stamps a few hundred thousand.
     thread_local std::vector<POINT> sorted;
-    auto rect_of = [&](const POINT& a) { return device_rect(d, a.x, a.y, width, height); };
+    const Mapping& dm = d.m;
+    const bool unit = !g_general_only && dm.wex == 1 && dm.wey == 1 && dm.vex == 1 && dm.vey == 1;
+    const std::int64_t udx = std::int64_t(dm.vox) - std::int64_t(dm.wox), udy = std::int64_t(dm.voy) - std::int64_t(dm.woy);
+    auto rect_of = [&](const POINT& a) {
+        if (!unit) return device_rect(d, a.x, a.y, width, height);
+        // device_rect's text mode, inline
+        auto k = [](std::int64_t v) { return LONG(std::clamp<std::int64_t>(v, -536870912, 536870912)); };
+        const std::int64_t ax = a.x + udx, ay = a.y + udy, bx = ax + width, by = ay + height;
+        return RECT{k(std::min(ax, bx)), k(std::min(ay, by)), k(std::max(ax, bx)), k(std::max(ay, by))};
+    };
     // When every transfer leaves a pixel alone or writes one colour there
     // (whatever the pixel held), no order of the transfers gives another
     // picture: they are then made row by row down the destination, so that
