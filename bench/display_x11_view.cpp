@@ -329,6 +329,26 @@ void BM_X11ViewRedraw(benchmark::State& state)
     x11_bench_count_updates(state, sent);
     x11_bench_compare_picture(state);
 }
+// One pan by 100 pixels to the side (1 right, -1 left): the pointer goes
+// beside the view's centre on the screen, so that the pans go to and fro
+// between two views and the board stays in view.
+void x11_bench_pan(int side)
+{
+    using namespace plat;
+    AppState* app = app_state_current();
+    const EditorView& v = app->session->views[app->current_editor];
+    int cx = 0, cy = 0;
+    view_world_to_screen(app, v.cx, v.cy, &cx, &cy);
+    // the pointer moves over whichever window shows the view there
+    POINT p{cx + 100 * side, cy};
+    ClientToScreen(g_x11_main, &p);
+    HWND under = WindowFromPoint(p);
+    ScreenToClient(under, &p);
+    input_mouse(under, WM_MOUSEMOVE, p.x, p.y);
+    x11_bench_key(VK_INSERT);
+    x11_bench_settle(false);
+}
+
 void BM_X11ViewPan100(benchmark::State& state)
 {
     using namespace plat;
@@ -340,23 +360,14 @@ void BM_X11ViewPan100(benchmark::State& state)
     x11_bench_settle(false);
     const std::uint64_t sent = display_updates_before();
     for (auto _ : state) {
-        // beside the view's centre on the screen, so that the pans go to and
-        // fro between two views and the board stays in view
-        AppState* app = app_state_current();
-        const EditorView& v = app->session->views[app->current_editor];
-        int cx = 0, cy = 0;
-        view_world_to_screen(app, v.cx, v.cy, &cx, &cy);
-        // the pointer moves over whichever window shows the view there
-        POINT p{cx + 100 * side, cy};
-        ClientToScreen(g_x11_main, &p);
-        HWND under = WindowFromPoint(p);
-        ScreenToClient(under, &p);
-        input_mouse(under, WM_MOUSEMOVE, p.x, p.y);
-        x11_bench_key(VK_INSERT);
-        x11_bench_settle(false);
+        x11_bench_pan(side);
         side = -side;
     }
     x11_bench_count_updates(state, sent);
+    // after an odd number of pans one more, untimed, so that the view
+    // compared is the one the case started with, whatever the count
+    if (side == -1)
+        x11_bench_pan(side);
     x11_bench_compare_picture(state);
 }
 // the sample board's two first, then the real-size board's
