@@ -234,6 +234,12 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
         int row, from, to;  // from the transfer's top left corner
     };
     thread_local std::vector<Run> runs;
+    // the same runs as offsets from the corner in the destination's pixels
+    struct RunAt {
+        std::ptrdiff_t offset;
+        int length;
+    };
+    thread_local std::vector<RunAt> run_at;
     // (one device pixel per unit, so that every transfer covers the same
     // source pixels)
     const Mapping& m = d.m;
@@ -257,6 +263,9 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
                 runs.push_back(Run{y - int(so.y), from - int(so.x), x - int(so.x)});
             }
         }
+        run_at.clear();
+        for (const Run& run : runs)
+            run_at.push_back(RunAt{std::ptrdiff_t(run.row) * std::ptrdiff_t(d.t.width) + run.from, run.to - run.from});
     }
     for (int i = 0; i < count; ++i) {
         const RECT r = rect_of(todo[i]);
@@ -271,6 +280,14 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
         if (x0 >= x1 || y0 >= y1) continue;
         add_bounds(d.t, x0, y0, x1, y1);
         if (by_runs) {
+            if (x0 == r.left && y0 == r.top && x1 == r.right && y1 == r.bottom) {
+                // the whole transfer inside the clip (the common case):
+                // every run lies within it, written without a test
+                std::uint32_t* base = d.t.px + std::size_t(y0) * std::size_t(d.t.width) + std::size_t(x0);
+                for (const RunAt& run : run_at)
+                    std::fill(base + run.offset, base + run.offset + run.length, fixed_colour);
+                continue;
+            }
             for (const Run& run : runs) {
                 const int yy = int(r.top) + run.row;
                 if (yy < y0 || yy >= y1) continue;
