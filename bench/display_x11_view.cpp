@@ -146,6 +146,39 @@
 // redraw's client time goes now (perf): the stamps' rows about a fifth,
 // the walk of the pads and their transforms a sixth, the traces a fifth,
 // the interrupts of other cores' disks on this one up to a tenth.
+//
+// Then (release, taskset -c 14, client and server on that core, twelve
+// runs alternating with the build before, each real-size case alone and
+// all four cases shuffled, load average 8.7 to 14.3): a layer's pads are
+// placed in one loop that finds the image entry once per run of one
+// aperture, maps the stamp's corners with the view transform inline (the
+// same rounding; the transform's function only where it would clamp or
+// pull a point in) and queues the stamp without the calls a flash made;
+// the traces' vertices are mapped inline the same way; the extents' walk
+// reads a layer's registered pads straight from its list; a run of stamps
+// is sorted by its corners instead of keeping a rectangle for each (the
+// rectangle found again in integers where needed), and a stamp wholly
+// inside the clip writes its runs without a test. A pan case that ends
+// after an odd number of pans pans once more, untimed, so that the picture
+// compared is the start view's (before, its checksum followed the count's
+// parity). Real-size board, ms, medians before -> after, alone / shuffled
+// (real time; the client's processor time in brackets):
+//   redraw   52.3 / 47.6 (50.0 / 46.0)  ->  45.9 / 46.1 (43.7 / 44.8)
+//   pan      53.4 / 52.6 (51.7 / 51.5)  ->  44.5 / 40.3 (40.2 / 37.8)
+// single runs 28 to 60 either way: a run's time falls into one of two
+// bands, about 30 and about 50 ms, whatever the build (the same build
+// gives both from one run to the next, its client time with it). The
+// pictures the same (picture_diff 0, the checksums
+// of the build before). Weighed and dropped: keeping the extents between
+// pictures while the design is unchanged (their walk is still about a
+// tenth of a redraw, but the design keeps no count of its changes that
+// every edit moves, and pads, items and apertures are changed in place in
+// many places: a kept box could outlive its data); always culling instead
+// of the extents' check (some primitives take another road when culling,
+// the NC marks among them, and that they draw the same for data inside
+// the view was not shown). What remains is memory: each walk of
+// the 200,000 pads reads about 25 MB (a pad and its reference share 128
+// bytes), twice a picture, and the rows the stamps and traces store.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -329,6 +362,26 @@ void BM_X11ViewRedraw(benchmark::State& state)
     x11_bench_count_updates(state, sent);
     x11_bench_compare_picture(state);
 }
+// One pan by 100 pixels to the side (1 right, -1 left): the pointer goes
+// beside the view's centre on the screen, so that the pans go to and fro
+// between two views and the board stays in view.
+void x11_bench_pan(int side)
+{
+    using namespace plat;
+    AppState* app = app_state_current();
+    const EditorView& v = app->session->views[app->current_editor];
+    int cx = 0, cy = 0;
+    view_world_to_screen(app, v.cx, v.cy, &cx, &cy);
+    // the pointer moves over whichever window shows the view there
+    POINT p{cx + 100 * side, cy};
+    ClientToScreen(g_x11_main, &p);
+    HWND under = WindowFromPoint(p);
+    ScreenToClient(under, &p);
+    input_mouse(under, WM_MOUSEMOVE, p.x, p.y);
+    x11_bench_key(VK_INSERT);
+    x11_bench_settle(false);
+}
+
 void BM_X11ViewPan100(benchmark::State& state)
 {
     using namespace plat;
@@ -340,23 +393,14 @@ void BM_X11ViewPan100(benchmark::State& state)
     x11_bench_settle(false);
     const std::uint64_t sent = display_updates_before();
     for (auto _ : state) {
-        // beside the view's centre on the screen, so that the pans go to and
-        // fro between two views and the board stays in view
-        AppState* app = app_state_current();
-        const EditorView& v = app->session->views[app->current_editor];
-        int cx = 0, cy = 0;
-        view_world_to_screen(app, v.cx, v.cy, &cx, &cy);
-        // the pointer moves over whichever window shows the view there
-        POINT p{cx + 100 * side, cy};
-        ClientToScreen(g_x11_main, &p);
-        HWND under = WindowFromPoint(p);
-        ScreenToClient(under, &p);
-        input_mouse(under, WM_MOUSEMOVE, p.x, p.y);
-        x11_bench_key(VK_INSERT);
-        x11_bench_settle(false);
+        x11_bench_pan(side);
         side = -side;
     }
     x11_bench_count_updates(state, sent);
+    // after an odd number of pans one more, untimed, so that the view
+    // compared is the one the case started with, whatever the count
+    if (side == -1)
+        x11_bench_pan(side);
     x11_bench_compare_picture(state);
 }
 // the sample board's two first, then the real-size board's

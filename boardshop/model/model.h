@@ -2333,6 +2333,8 @@ inline ListHead* walk_fill_item_vertices_copy_b(ItemWalk* cursor) { return walk_
 // Flash walks: (state, layer, cursor out, output out).
 int walk_flash_first(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out);
 int walk_flash_first_panel(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out);
+// the same walk from the loose vias on: every flash but the layer's registered pads
+int walk_flash_first_after_pads(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out);
 int walk_flash_first_steps(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out);
 int walk_flash_first_one_step(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out);
 int walk_flash_first_in_box(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out, std::int32_t left,

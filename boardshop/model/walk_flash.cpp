@@ -300,6 +300,11 @@ int walk_flash_first(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFla
     return wf_start(app, layer, cursor, out, kFlRegistered, 0, 0, nullptr);
 }
 
+int walk_flash_first_after_pads(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out)
+{
+    return wf_start(app, layer, cursor, out, kFlLooseVias, 0, 0, nullptr);
+}
+
 int walk_flash_first_panel(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out)
 {
     return wf_start(app, layer, cursor, out, kFlPanelPads, 0, 0, nullptr);

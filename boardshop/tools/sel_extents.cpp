@@ -275,15 +275,14 @@ int ext_design_layer(AppState* app, LayerRec* layer, int grow, Box* caller_box)
     std::int32_t grown_aperture = 0;
     Box growth;
     bool have_growth = false;
-    int r = walk_flash_first(app, layer, &flashes, &flash);
-    for (; r == kWalkDelivered; r = walk_flash_next(app, flashes, &flash)) {
+    auto add_flash = [&](std::int32_t x, std::int32_t y, std::int32_t aperture) {
         Box b;
-        geo_box_set(&b, flash.x, flash.y, flash.x, flash.y);
+        geo_box_set(&b, x, y, x, y);
         if (grow) {
-            if (!have_growth || flash.aperture != grown_aperture) {
+            if (!have_growth || aperture != grown_aperture) {
                 geo_box_set(&growth, 0, 0, 0, 0);
-                geo_box_grow_by_dcode(app, flash.aperture, &growth);
-                grown_aperture = flash.aperture;
+                geo_box_grow_by_dcode(app, aperture, &growth);
+                grown_aperture = aperture;
                 have_growth = true;
             }
             b.minx += growth.minx;
@@ -293,7 +292,18 @@ int ext_design_layer(AppState* app, LayerRec* layer, int grow, Box* caller_box)
         }
         ext_add(box, b);
         found = 1;
-    }
+    };
+    // the layer's registered pads, the bulk of its flashes, straight from
+    // its list (as the flash walk delivers them), then the walk for the rest
+    if (ListHead* refs = lyr_pad_refs(layer))
+        for (RefNode* n = static_cast<RefNode*>(refs->first); n; n = n->next) {
+            const auto* pad = static_cast<const PadNode*>(n->rec);
+            if (pad && !pad->removed && pad->dcode != -1)
+                add_flash(pad->x, pad->y, pad->dcode);
+        }
+    int r = walk_flash_first_after_pads(app, layer, &flashes, &flash);
+    for (; r == kWalkDelivered; r = walk_flash_next(app, flashes, &flash))
+        add_flash(flash.x, flash.y, flash.aperture);
     if (r == kWalkNoMemory)
         return kExtNoMemory;
     ItemWalk* items = nullptr;

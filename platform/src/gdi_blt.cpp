@@ -171,11 +171,20 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
     const std::uint32_t p = pat.has ? pat.p.colour : 0;
     const std::uint32_t* spx = need_src ? s.surface->px.data() : nullptr;
     const int sw = need_src ? s.surface->width : 0, sh = need_src ? s.surface->height : 0;
-    // the transfers' rectangles on the destination
-    thread_local std::vector<RECT> rects, sorted;
-    rects.resize(std::size_t(count));
-    for (int i = 0; i < count; ++i)
-        rects[std::size_t(i)] = device_rect(d, at[i].x, at[i].y, width, height);
+    // The transfers' corners; each one's rectangle on the destination is
+    // found again where it is needed (a few integer steps in the text
+    // mode) instead of being kept: a view stamps a few hundred thousand.
+    thread_local std::vector<POINT> sorted;
+    const Mapping& dm = d.m;
+    const bool unit = !g_general_only && dm.wex == 1 && dm.wey == 1 && dm.vex == 1 && dm.vey == 1;
+    const std::int64_t udx = std::int64_t(dm.vox) - std::int64_t(dm.wox), udy = std::int64_t(dm.voy) - std::int64_t(dm.woy);
+    auto rect_of = [&](const POINT& a) {
+        if (!unit) return device_rect(d, a.x, a.y, width, height);
+        // device_rect's text mode, inline
+        auto k = [](std::int64_t v) { return LONG(std::clamp<std::int64_t>(v, -536870912, 536870912)); };
+        const std::int64_t ax = a.x + udx, ay = a.y + udy, bx = ax + width, by = ay + height;
+        return RECT{k(std::min(ax, bx)), k(std::min(ay, by)), k(std::max(ax, bx)), k(std::max(ay, by))};
+    };
     // When every transfer leaves a pixel alone or writes one colour there
     // (whatever the pixel held), no order of the transfers gives another
     // picture: they are then made row by row down the destination, so that
@@ -195,15 +204,19 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
         written[k] = true;
         fixed_colour = zeros;
     }
-    const RECT* todo = rects.data();
+    const POINT* todo = at;
     if (order_free) {
         // counted by the row of the top edge, those above the clip first
         const int top = d.t.clip.top, rows = std::max(0, int(d.t.clip.bottom - d.t.clip.top));
         thread_local std::vector<int> first;
+        thread_local std::vector<std::uint32_t> row_at;
         first.assign(std::size_t(rows) + 2, 0);
-        auto row_of = [&](const RECT& r) { return std::size_t(std::clamp(int(r.top) - top + 1, 0, rows + 1)); };
-        for (const RECT& r : rects)
-            ++first[row_of(r)];
+        row_at.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t row = std::uint32_t(std::clamp(int(rect_of(at[i]).top) - top + 1, 0, rows + 1));
+            row_at[std::size_t(i)] = row;
+            ++first[row];
+        }
         int sum = 0;
         for (int& f : first) {
             const int n = f;
@@ -211,8 +224,8 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
             sum += n;
         }
         sorted.resize(std::size_t(count));
-        for (const RECT& r : rects)
-            sorted[std::size_t(first[row_of(r)]++)] = r;
+        for (int i = 0; i < count; ++i)
+            sorted[std::size_t(first[row_at[std::size_t(i)]]++)] = at[i];
         todo = sorted.data();
     }
     // Order free with a source: each transfer writes one colour along the
@@ -221,6 +234,12 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
         int row, from, to;  // from the transfer's top left corner
     };
     thread_local std::vector<Run> runs;
+    // the same runs as offsets from the corner in the destination's pixels
+    struct RunAt {
+        std::ptrdiff_t offset;
+        int length;
+    };
+    thread_local std::vector<RunAt> run_at;
     // (one device pixel per unit, so that every transfer covers the same
     // source pixels)
     const Mapping& m = d.m;
@@ -244,9 +263,12 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
                 runs.push_back(Run{y - int(so.y), from - int(so.x), x - int(so.x)});
             }
         }
+        run_at.clear();
+        for (const Run& run : runs)
+            run_at.push_back(RunAt{std::ptrdiff_t(run.row) * std::ptrdiff_t(d.t.width) + run.from, run.to - run.from});
     }
     for (int i = 0; i < count; ++i) {
-        const RECT& r = todo[i];
+        const RECT r = rect_of(todo[i]);
         int x0 = std::max(r.left, d.t.clip.left), y0 = std::max(r.top, d.t.clip.top);
         int x1 = std::min(r.right, d.t.clip.right), y1 = std::min(r.bottom, d.t.clip.bottom);
         if (need_src) {
@@ -258,6 +280,14 @@ BOOL BitBltAt(HDC dst, const POINT* at, int count, int width, int height, HDC sr
         if (x0 >= x1 || y0 >= y1) continue;
         add_bounds(d.t, x0, y0, x1, y1);
         if (by_runs) {
+            if (x0 == r.left && y0 == r.top && x1 == r.right && y1 == r.bottom) {
+                // the whole transfer inside the clip (the common case):
+                // every run lies within it, written without a test
+                std::uint32_t* base = d.t.px + std::size_t(y0) * std::size_t(d.t.width) + std::size_t(x0);
+                for (const RunAt& run : run_at)
+                    std::fill(base + run.offset, base + run.offset + run.length, fixed_colour);
+                continue;
+            }
             for (const Run& run : runs) {
                 const int yy = int(r.top) + run.row;
                 if (yy < y0 || yy >= y1) continue;

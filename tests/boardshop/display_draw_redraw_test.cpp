@@ -923,3 +923,65 @@ TEST_F(RedrawView, FlashPicturesFollowAViewScaleTheTableWasNotToldOf)
         EXPECT_EQ(draw_test::shots_differ(kept, fresh), 0) << "zoom " << zoom;
     }
 }
+
+// A layer's pads stamped in one loop draw what the same pads drawn flash by
+// flash draw: runs of one aperture long enough to be sorted down the view
+// and short ones between them, a zero-size aperture (one pixel), pads off
+// the view, far pads past the device limits, a removed pad and one without
+// an aperture; in a plain, a mirrored, a turned and a zoomed view, in every
+// fill mode.
+TEST_F(RedrawView, ALayersPadsInOneLoopDrawAsFlashByFlash)
+{
+    const int square = rdt_aperture(apt_test::square(40000));
+    const int oblong = rdt_aperture(apt_test::oblong(30000, 12000));
+    const int zero = rdt_aperture(apt_test::round(0));
+    std::uint32_t seed = 77;
+    auto rnd = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(n));
+    };
+    const struct {
+        int index, count;
+    } runs[] = {{round_index, 150}, {square, 3}, {round_index, 2}, {oblong, 90}, {zero, 20}, {square, 70}};
+    for (const auto& run : runs)
+        for (int i = 0; i < run.count; ++i)
+            rdt_pad(a, run.index, rnd(480000) - 40000, rnd(380000) - 40000);
+    rdt_pad(a, round_index, 715000000, -715000000);
+    rdt_pad(a, square, -715000000, 150000);
+    rdt_pad(a, round_index, 200000, 150000)->removed = 1;
+    pad_set_dcode(rdt_pad(a, round_index, 210000, 150000), -1);
+    rdt_line(a, 0, {{0, 0}, {400000, 300000}});
+    EditorView& v = state->session->views[kEditorCam];
+    const std::int32_t width = v.width, height = v.height;
+    const struct {
+        const char* name;
+        int mirror, rotation;
+        double zoom;
+    } views[] = {{"plain", 0, 0, 1.0}, {"mirrored", 1, 0, 1.0}, {"turned", 0, 90, 1.0}, {"zoomed", 0, 0, 0.25}};
+    for (const auto& view : views) {
+        state->settings->view_mirror = view.mirror;
+        state->settings->view_rotation = view.rotation;
+        v.width = std::int32_t(width * view.zoom);
+        v.height = std::int32_t(height * view.zoom);
+        apt_table_view_changed(state->apertures);
+        for (int fill : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(view.name) + " fill " + std::to_string(fill));
+            state->settings->fill_mode = fill;
+            auto picture = [&](bool general) {
+                const bool was = draw_pad_flashes_general(general);
+                clear();
+                draw_redraw_view(state, 0);
+                draw_pad_flashes_general(was);
+                return shot();
+            };
+            const std::vector<plat::COLORREF> general = picture(true);
+            EXPECT_GT(draw_test::shot_count(general, clr_palette_color(3)), 200);
+            EXPECT_EQ(draw_test::shots_differ(picture(false), general), 0);
+        }
+    }
+    state->settings->view_mirror = 0;
+    state->settings->view_rotation = 0;
+    v.width = width;
+    v.height = height;
+    apt_table_view_changed(state->apertures);
+}

@@ -151,6 +151,40 @@ TEST_F(ToolsExtents, FlashesOfAlternatingAperturesGrowByTheirOwn)
     ext_expect_box(b, -1381000, 627000, 2063500, -163500, "each flash by its aperture");
 }
 
+// A layer's registered pads and the flashes after them: a removed pad and a
+// pad without an aperture leave the box alone however far they lie, a via
+// of a padstack with an entry on the layer widens it (a loose via and a
+// net's), and so does a pad beside them.
+TEST_F(ToolsExtents, RemovedPadsAndPadsWithoutApertureLeaveTheBoxAndViasCount)
+{
+    PadNode* kept = pad_create(state, dsn_pad_list(state), 0, 0, l2, round10, nullptr, 1);
+    ASSERT_NE(kept, nullptr);
+    PadNode* removed = pad_create(state, dsn_pad_list(state), 90000000, 90000000, l2, round10, nullptr, 1);
+    PadNode* bare = pad_create(state, dsn_pad_list(state), -90000000, -90000000, l2, round10, nullptr, 1);
+    ASSERT_NE(removed, nullptr);
+    ASSERT_NE(bare, nullptr);
+    removed->removed = 1;
+    pad_set_dcode(bare, -1);
+    int found = 0;
+    Box b = layer_box(l2, &found);
+    EXPECT_EQ(found, 1);
+    ext_expect_box(b, -63500, 63500, 63500, -63500, "the one pad that shows");
+
+    Padstack* ps = pst_nth(state->padstack_tables[0], 0);
+    ASSERT_NE(ps, nullptr);
+    pst_set_layer_dcode(ps, l2, round10);
+    ASSERT_NE(via_create(state, dsn_via_list(state), 2000000, 1000000, ps, nullptr), nullptr);
+    NetRec* net = net_create(state, net_list(state), "VIAS");
+    ASSERT_NE(via_create(state, net_vias(net), -3000000, 0, ps, net), nullptr);
+    b = layer_box(l2, &found);
+    ext_expect_box(b, -3063500, 1063500, 2063500, -63500, "and the vias");
+    // a layer with vias only
+    pad_delete(state, dsn_pad_list(state), kept, 1);
+    b = layer_box(l2, &found);
+    EXPECT_EQ(found, 1);
+    ext_expect_box(b, -3063500, 1063500, 2063500, -63500, "the vias alone");
+}
+
 // When a layer's walk finds no memory the extents do not come out smaller
 // than the data: the out-of-memory message, result 0 and the empty box, or
 // for one layer the caller's box as it was.

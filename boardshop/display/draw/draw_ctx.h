@@ -3,6 +3,7 @@
 // colours and flags of the pass.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -151,6 +152,27 @@ std::int32_t xform_scale_width(std::int32_t value, double scale);
 std::int32_t dev_add_clamp(std::int32_t a, std::int32_t b);
 // the device limit now in force (32,767 or 2,147,483,647)
 std::int32_t dev_limit();
+// draw_xform_point of a view without matrix and rotation, done inline for
+// the loops over many points, with the same rounding; false (nothing
+// stored) where that function would clamp or pull the point in: the caller
+// then asks it. lim is dev_limit().
+inline bool draw_xform_point_plain(std::int32_t x, std::int32_t y, std::int32_t* out_x, std::int32_t* out_y,
+                                   const ViewXform* t, std::int64_t lim)
+{
+    const double fx = (double(x) - t->centre_x) * t->scale_x;
+    const double fy = (double(y) - t->centre_y) * t->scale_y;
+    if (!(std::fabs(fx) < 1e9 && std::fabs(fy) < 1e9))
+        return false;
+    const std::int64_t sx = std::int64_t(fx + std::copysign(0.5, fx));
+    const std::int64_t sy = std::int64_t(fy + std::copysign(0.5, fy));
+    const std::int64_t px = t->mirror_x ? std::int64_t(t->device_cx) - sx : std::int64_t(t->device_cx) + sx;
+    const std::int64_t py = t->flip_y ? std::int64_t(t->device_cy) - sy : sy - std::int64_t(t->device_cy);
+    if (px < -lim || px > lim || py < -lim || py > lim)
+        return false;
+    *out_x = std::int32_t(px);
+    *out_y = std::int32_t(py);
+    return true;
+}
 // with rotation 90 or 270 the box becomes a square about its centre
 void view_box_square(std::int32_t* box, int rotation);
 

@@ -388,6 +388,91 @@ void draw_flash_image(AppState* app, std::int32_t x, std::int32_t y, FlashImage*
     }
 }
 
+namespace {
+
+bool g_fimg_pads_general = false;
+
+}  // namespace
+
+bool draw_pad_flashes_general(bool on)
+{
+    const bool was = g_fimg_pads_general;
+    g_fimg_pads_general = on;
+    return was;
+}
+
+void draw_pad_ref_flashes(AppState* app, RefNode* first, DrawCtx* ctx, FlashImage* table)
+{
+    const ViewXform* t = ctx->xform;
+    FlashStamps* q = ctx->stamps;
+    // A layer's pads are mostly bitmap stamps of a few apertures under a
+    // plain view: those are placed here in one loop, each transformed as
+    // draw_flash_image transforms it; any other pad, view or entry takes
+    // the general road, flash by flash.
+    const bool plain = !g_fimg_pads_general && q && table && !t->placement_on && !t->matrix_on &&
+                       t->rotation == 0 && t->extra_rotation == 0;
+    const std::int64_t lim = dev_limit();
+    FlashImage* e = nullptr;
+    int e_index = -1;
+    for (RefNode* r = first; r && !ctx->aborted; r = r->next) {
+        auto* pad = static_cast<PadNode*>(r->rec);
+        if (!pad || pad->removed)
+            continue;
+        const int index = pad->dcode;
+        if (!plain || index == -1) {
+            draw_dcode_flash_at(app, index, pad->x, pad->y, nullptr, ctx, table);
+            continue;
+        }
+        if (!e || index != e_index) {
+            e = flash_image_find(table, index);
+            e_index = index;
+        }
+        if (e->index == -1 || e->state == kFlashNone)
+            continue;
+        if (e->state != kFlashBitmap) {
+            // undecided (decided at its first flash) or not a stamp
+            draw_dcode_flash_at(app, index, pad->x, pad->y, nullptr, ctx, table);
+            continue;
+        }
+        const std::int32_t x = pad->x, y = pad->y;
+        if (ctx->cull) {
+            const std::int32_t* b = e->cull_box;
+            if (x < b[0] || x > b[2] || y < b[3] || y > b[1])
+                continue;
+        }
+        if (ctx->interruptible && ctx->poll_count >= 100) {
+            draw_poll(app, ctx);
+        } else {
+            ctx->drawn = 1;
+            ++ctx->poll_count;
+        }
+        if (q->count && e != q->image)
+            draw_flash_stamps_flush(ctx);
+        if (ctx->flash_image_selected != e) {
+            HGDIOBJ prev = SelectObject(draw_ctx_flash_dc(ctx), e->bitmap);
+            if (!ctx->flash_dc_saved)
+                ctx->flash_dc_saved = prev;
+            ctx->flash_image_selected = e;
+        }
+        const std::int32_t x1 = fimg_clamp32(std::int64_t(x) - e->offset_x);
+        const std::int32_t y1 = fimg_clamp32(std::int64_t(y) - e->offset_y);
+        const std::int32_t x2 = fimg_clamp32(std::int64_t(x) + e->offset_x);
+        const std::int32_t y2 = fimg_clamp32(std::int64_t(y) + e->offset_y);
+        std::int32_t ax = 0, ay = 0, bx = 0, by = 0;
+        if (!draw_xform_point_plain(x1, y1, &ax, &ay, t, lim))
+            draw_xform_point(x1, y1, &ax, &ay, t);
+        if (!draw_xform_point_plain(x2, y2, &bx, &by, t, lim))
+            draw_xform_point(x2, y2, &bx, &by, t);
+        const std::int32_t left = e->offset_x > 0 ? std::min(ax, bx) : std::max(ax, bx);
+        const std::int32_t top = e->offset_y > 0 ? std::min(ay, by) : std::max(ay, by);
+        if (q->count == FlashStamps::kMax)
+            draw_flash_stamps_flush(ctx);
+        q->image = e;
+        q->at[q->count++] = POINT{dev_add_clamp(left, -1), top};
+        ctx->drawn = 1;
+    }
+}
+
 void draw_flash_culled(AppState* app, std::int32_t x, std::int32_t y, FlashImage* e, DrawCtx* ctx)
 {
     if (!e)

@@ -71,6 +71,14 @@ struct FlashStamps {
 };
 // The waiting stamps drawn, in the order they came.
 void draw_flash_stamps_flush(DrawCtx* ctx);
+// The flashes of a layer's registered pads from the reference node on, in
+// order, as draw_dcode_flash_at draws each (removed pads left out; stops
+// when the drawing is aborted).
+struct RefNode;
+void draw_pad_ref_flashes(AppState* app, RefNode* first, DrawCtx* ctx, FlashImage* table);
+// Every pad through draw_dcode_flash_at, flash by flash (on), for tests
+// comparing the two roads; gives the setting before.
+bool draw_pad_flashes_general(bool on);
 void draw_flash_culled(AppState* app, std::int32_t x, std::int32_t y, FlashImage* entry, DrawCtx* ctx);
 void draw_aperture_outline(std::int32_t x, std::int32_t y, Aperture* aperture, DrawCtx* ctx);
 int draw_dcode_flash_at(AppState* app, int index, std::int32_t x, std::int32_t y, const Placement* placement,

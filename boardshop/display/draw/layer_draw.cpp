@@ -326,11 +326,7 @@ void draw_layer_flashes(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage
         FlashStamps* outer = ctx->stamps;
         if (!outer)
             ctx->stamps = stamps;
-        for (RefNode* r = static_cast<RefNode*>(layer->pad_refs->first); r && !ctx->aborted; r = r->next) {
-            auto* pad = static_cast<PadNode*>(r->rec);
-            if (pad && !pad->removed)
-                ldraw_flash(app, pad->dcode, pad->x, pad->y, ctx, table);
-        }
+        draw_pad_ref_flashes(app, static_cast<RefNode*>(layer->pad_refs->first), ctx, table);
         if (!outer) {
             draw_flash_stamps_flush(ctx);
             ctx->stamps = nullptr;

@@ -24,11 +24,14 @@ struct LattrRunBuilder {
     DrawRuns* runs;
     int total = 0;
     int in_run = 0;
+    const bool plain = !ctx->xform->matrix_on && ctx->xform->rotation == 0;
+    const std::int64_t lim = dev_limit();
 
     void add(std::int32_t x, std::int32_t y)
     {
         POINT p{};
-        draw_xform_point(x, y, &p.x, &p.y, ctx->xform);
+        if (!plain || !draw_xform_point_plain(x, y, &p.x, &p.y, ctx->xform, lim))
+            draw_xform_point(x, y, &p.x, &p.y, ctx->xform);
         POINT* out = ctx->cache->points;
         if (in_run > 0 && out[total - 1].x == p.x && out[total - 1].y == p.y)
             return;
