@@ -1630,8 +1630,15 @@ std::string chk_netlist_settings_name(const char* netlist);
 // header, 16-19 the name, unit line and unit words, 20-48 the lines in
 // written order. Looked up without regard to case.
 extern const char* const drc_rules_keywords[];
-// 0 done, 3 the file cannot be opened, 1 another failure (what was read stays)
+// 0 done, 3 the file cannot be opened, 1 another failure: a value, flag,
+// unit, selector or keyword that is not one the file may hold, or a line
+// with fields missing; the pass is changed only by a file read whole
 int drc_rules_read(AppState* app, const char* path, DrcPass* pass);
+// The last read's fault (its line and what was wrong; what[0] is 0 when the
+// read did not fail on a line) and the file it read.
+struct ImportFault;
+const ImportFault* drc_rules_fault();
+const char* drc_rules_fault_file();
 // 0 done, 1 no pass or the file cannot be written
 int drc_rules_write(AppState* app, const char* path, DrcPass* pass);
 // drc_LoadPass@: the file's pass replaces the pass of its name (any case) or

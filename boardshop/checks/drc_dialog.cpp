@@ -18,6 +18,7 @@
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "macro/macro.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -723,6 +724,17 @@ void dd_delete_layers(plat::HWND dlg)
     dd_show_layers(dlg);
 }
 
+// "Problem Reading DRC Rules", and where the file went wrong when a line did
+std::string dd_read_problem()
+{
+    std::string text = "Problem Reading DRC Rules";
+    const ImportFault* fault = drc_rules_fault();
+    if (fault->what[0])
+        text += std::string("\n") + drc_rules_fault_file() + ", line " + std::to_string(fault->line) + ": " +
+                fault->what;
+    return text;
+}
+
 void dd_load(plat::HWND dlg)
 {
     AppState* app = dd.app;
@@ -735,7 +747,7 @@ void dd_load(plat::HWND dlg)
         if (rc == 3)
             dd_box_style(app, "Cannot Find : " + path, plat::MB_OK | plat::MB_ICONWARNING);
         else if (rc != 0)
-            dd_box_style(app, "Problem Reading DRC Rules", plat::MB_OK | plat::MB_ICONWARNING);
+            dd_box_style(app, dd_read_problem(), plat::MB_OK | plat::MB_ICONWARNING);
         else {
             dd_show(dlg);
             dd_fill_passes(dlg, dd.copy->pass_id);

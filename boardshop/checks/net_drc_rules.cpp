@@ -5,12 +5,13 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
 
 #include "frame/frame.h"
+#include "model/fields.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 
 const char* const drc_rules_keywords[] = {
@@ -108,41 +109,29 @@ std::string rf_sel_name(const DrcLayerSel& sel)
 
 // ---- reading -------------------------------------------------------------------------
 
-// Words of an open file, bounded to kRfLine characters each.
-struct RfReader {
-    std::FILE* f;
-    bool word(std::string* out)
-    {
-        out->clear();
-        int c;
-        while ((c = std::fgetc(f)) != EOF && std::isspace(c)) {
-        }
-        if (c == EOF)
-            return false;
-        do {
-            if (out->size() < std::size_t(kRfLine))
-                out->push_back(char(c));
-        } while ((c = std::fgetc(f)) != EOF && !std::isspace(c));
-        if (c == '\n')
-            std::ungetc(c, f);
-        return true;
-    }
-    // the rest of the current line, at most kRfLine characters kept; false
-    // at end of file with nothing read
-    bool rest(std::string* out)
-    {
-        out->clear();
-        int c = std::fgetc(f);
-        if (c == EOF)
-            return false;
-        while (c != EOF && c != '\n') {
-            if (out->size() < std::size_t(kRfLine))
-                out->push_back(char(c));
-            c = std::fgetc(f);
-        }
-        return true;
-    }
+// Database units of one mil and one millimetre.
+constexpr double kRfUnitsPerMil = 12700.0;
+constexpr double kRfUnitsPerMm = 500000.0;
+
+// The last read's fault: the file, and the line and what was wrong.
+ImportFault g_rf_fault;
+char g_rf_file[kPathSize];
+
+// Fields of the current format's lines, the keyword counted.
+struct RfKindFields {
+    RfKind kind;
+    FieldRecord fields;
 };
+constexpr RfKindFields kRfKindFields[] = {
+    {kRfFlagValue, {nullptr, 3, 3}},  // keyword, flag, value
+    {kRfFlag, {nullptr, 2, 2}},       // keyword, flag
+    {kRfFilter, {nullptr, 1, -1}},    // keyword, the rest of the line
+    {kRfLayers, {nullptr, 2, -1}},    // keyword, a selector name of one or more words
+    {kRfSelector, {nullptr, 2, -1}},
+};
+constexpr FieldRecord kRfPassNameFields = {nullptr, 1, -1};   // keyword, the name to the line's end
+constexpr FieldRecord kRfDataFormatFields = {nullptr, 2, 2};  // keyword, unit word
+constexpr FieldRecord kRfOlderFields = {nullptr, 2, 2};       // keyword, value
 
 std::string rf_no_blanks(const std::string& s)
 {
@@ -151,6 +140,21 @@ std::string rf_no_blanks(const std::string& s)
         if (!std::isspace(static_cast<unsigned char>(c)))
             out.push_back(c);
     return out;
+}
+
+// the text after the line's first word, trimmed
+std::string rf_rest(const char* line)
+{
+    std::string text(line);
+    std::size_t at = text.find_first_not_of(" \t\r");
+    at = at == std::string::npos ? text.size() : text.find_first_of(" \t\r", at);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t from = text.find_first_not_of(" \t\r", at);
+    if (from == std::string::npos)
+        return "";
+    const std::size_t to = text.find_last_not_of(" \t\r");
+    return text.substr(from, to - from + 1);
 }
 
 // "[...]" of a rest of line: its type and subtype, -1 when unrecognised
@@ -163,145 +167,209 @@ int rf_parse_sel(const std::string& rest, int* subtype)
     return lyr_parse_type(rest.substr(open, close - open + 1).c_str(), subtype);
 }
 
-std::int32_t rf_value(const std::string& text, int unit) { return unit_parse_to_db(text.c_str(), unit); }
-
-int rf_read_current(RfReader& r, DrcPass* pass)
+// A value of the file's unit in database units.
+int rf_value(Fields* f, int i, int unit, std::int32_t* out)
 {
-    int unit = kRfMils;
-    std::string w, item;
-    while (r.word(&w)) {
-        if (strcasecmp(w.c_str(), rf_key(kRfPassName)) == 0) {
-            // the name runs to the end of its line
-            if (!r.rest(&item))
-                return 1;
-            const std::size_t from = item.find_first_not_of(" \t\r");
-            const std::size_t to = item.find_last_not_of(" \t\r");
-            drc_text_set(pass->name, from == std::string::npos ? "" : item.substr(from, to - from + 1).c_str());
-            continue;
-        }
-        if (strcasecmp(w.c_str(), rf_key(kRfDataFormat)) == 0) {
-            if (!r.word(&item))
-                return 1;
-            if (strcasecmp(item.c_str(), rf_key(kRfEnglish)) == 0)
-                unit = kRfMils;
-            else if (strcasecmp(item.c_str(), rf_key(kRfMetric)) == 0)
-                unit = kRfMm;
-            else
-                return 1;
-            continue;
-        }
-        const RfLine* line = nullptr;
-        for (const RfLine& l : kRfLines)
-            if (strcasecmp(w.c_str(), rf_key(l.keyword)) == 0) {
-                line = &l;
-                break;
-            }
-        if (!line)
-            continue;  // an unknown word: skipped alone
-        switch (line->kind) {
-        case kRfFlagValue:
-        case kRfFlag: {
-            if (!r.word(&item))
-                return 1;
-            std::uint32_t& bits = pass->*(line->bits);
-            bits = std::atoi(item.c_str()) != 0 ? bits | line->bit : bits & ~line->bit;
-            if (line->kind == kRfFlagValue) {
-                if (!r.word(&item))
-                    return 1;
-                pass->*(line->value) = rf_value(item, unit);
-            }
-            break;
-        }
-        case kRfFilter:
-            if (!r.rest(&item))
-                return 1;
-            drc_text_set(pass->*(line->text), rf_no_blanks(item).c_str());
-            break;
-        case kRfLayers:
-        case kRfSelector: {
-            if (!r.rest(&item))
-                return 1;
-            int subtype = 0;
-            const int type = rf_parse_sel(item, &subtype);
-            if (type < 0)
-                break;
-            if (line->kind == kRfSelector) {
-                drc_layer_sel_set(&(pass->*(line->sel)), nullptr, type, subtype);
-            } else {
-                DrcLayerSel* sel = drc_layer_sel_new();
-                drc_layer_sel_set(sel, nullptr, type, subtype);
-                drc_sel_chain_insert(&pass->layers, sel);
-            }
-            break;
-        }
-        }
-    }
-    return 0;
+    return field_coord(f, i, "value", unit == kRfMm ? kRfUnitsPerMm : kRfUnitsPerMil, out);
 }
 
-void rf_read_older_line(const char* text, DrcPass* pass)
+// A text of the pass (at most kRfLine characters).
+int rf_text(Fields* f, const std::string& text, const char* name, char* out)
 {
-    char key[kRfLine + 1], value[kRfLine + 1];
-    if (std::sscanf(text, "%79s %79s", key, value) != 2)
-        return;
+    if (text.size() > std::size_t(kRfLine))
+        return fields_fault(f, "the %s is longer than %d characters", name, kRfLine);
+    drc_text_set(out, text.c_str());
+    return 1;
+}
+
+const RfLine* rf_line_of(const char* word)
+{
+    for (const RfLine& l : kRfLines)
+        if (strcasecmp(word, rf_key(l.keyword)) == 0)
+            return &l;
+    return nullptr;
+}
+
+// One line of the current format into the pass; 0 with the fault noted.
+int rf_read_current_line(Fields* f, const char* text, DrcPass* pass, int* unit)
+{
+    fields_split(f, text, FieldSyntax::kBlanks);
+    if (fields_count(f) == 0)
+        return 1;
+    const char* word = field_text(f, 0);
+    f->record = word;
+    if (strcasecmp(word, rf_key(kRfPassName)) == 0) {
+        f->record = rf_key(kRfPassName);
+        return fields_check(f, &kRfPassNameFields) && rf_text(f, rf_rest(text), "pass name", pass->name);
+    }
+    if (strcasecmp(word, rf_key(kRfDataFormat)) == 0) {
+        f->record = rf_key(kRfDataFormat);
+        static const char* const kUnits[] = {rf_key(kRfEnglish), rf_key(kRfMetric)};
+        int u = 0;
+        if (!fields_check(f, &kRfDataFormatFields) || !field_keyword(f, 1, "unit", kUnits, 2, 1, &u))
+            return 0;
+        *unit = u == 0 ? kRfMils : kRfMm;
+        return 1;
+    }
+    const RfLine* line = rf_line_of(word);
+    if (!line)
+        return fields_fault(f, "the keyword is not one of a DRC rules file");
+    f->record = rf_key(line->keyword);
+    for (const RfKindFields& k : kRfKindFields)
+        if (k.kind == line->kind && !fields_check(f, &k.fields))
+            return 0;
+    switch (line->kind) {
+    case kRfFlagValue:
+    case kRfFlag: {
+        std::int32_t flag = 0, value = 0;
+        if (!field_int(f, 1, "flag", &flag))
+            return 0;
+        if (line->kind == kRfFlagValue && !rf_value(f, 2, *unit, &value))
+            return 0;
+        std::uint32_t& bits = pass->*(line->bits);
+        bits = flag != 0 ? bits | line->bit : bits & ~line->bit;
+        if (line->kind == kRfFlagValue)
+            pass->*(line->value) = value;
+        return 1;
+    }
+    case kRfFilter:
+        return rf_text(f, rf_no_blanks(rf_rest(text)), "filter", pass->*(line->text));
+    case kRfLayers:
+    case kRfSelector: {
+        int subtype = 0;
+        const int type = rf_parse_sel(rf_rest(text), &subtype);
+        if (type < 0)
+            return field_fault(f, 1, "layer selector", "is not a layer type or group");
+        if (line->kind == kRfSelector) {
+            drc_layer_sel_set(&(pass->*(line->sel)), nullptr, type, subtype);
+        } else {
+            DrcLayerSel* sel = drc_layer_sel_new();
+            if (!sel)
+                return fields_fault(f, "out of memory");
+            drc_layer_sel_set(sel, nullptr, type, subtype);
+            drc_sel_chain_insert(&pass->layers, sel);
+        }
+        return 1;
+    }
+    }
+    return 1;
+}
+
+int rf_read_current(ImportLines* lines, Fields* f, DrcPass* pass)
+{
+    int unit = kRfMils;
+    int got = 0;
+    while ((got = import_lines_next(lines, f->fault)) > 0) {
+        f->line = lines->number;
+        if (!rf_read_current_line(f, lines->text, pass, &unit))
+            return 1;
+    }
+    return got < 0 ? 1 : 0;
+}
+
+// One line of the older format, cut to kRfLine characters; a line whose
+// first word is no keyword of the older format is passed over.
+int rf_read_older_line(Fields* f, const char* line, DrcPass* pass)
+{
+    char text[kRfLine + 1];
+    str_copy_n(text, line, sizeof text);
+    fields_split(f, text, FieldSyntax::kBlanks);
+    if (fields_count(f) == 0)
+        return 1;
     int index = -1;
     for (int i = 0; i < 15; ++i)
-        if (strcasecmp(key, rf_key(i)) == 0)
+        if (strcasecmp(field_text(f, 0), rf_key(i)) == 0)
             index = i;
     if (index < 0)
-        return;
+        return 1;
+    f->record = rf_key(index);
+    if (!fields_check(f, &kRfOlderFields))
+        return 0;
     static const std::uint32_t kBits[] = {4, 2, 1, 8, 16, 32};
     static std::int32_t DrcPass::*const kValues[] = {&DrcPass::trk2trk, &DrcPass::trk2pad, &DrcPass::pad2pad,
                                                       &DrcPass::outline, &DrcPass::min_trk, &DrcPass::min_pad};
     if (index < 12) {
         const int check = index % 6;
+        std::int32_t value = 0;
+        if (!rf_value(f, 1, index < 6 ? kRfMils : kRfMm, &value))
+            return 0;
         pass->checks |= kBits[check];
-        pass->*kValues[check] = rf_value(value, index < 6 ? kRfMils : kRfMm);
-        return;
+        pass->*kValues[check] = value;
+        return 1;
     }
-    drc_text_set(index == 12 ? pass->t2t_filter : index == 13 ? pass->t2p_filter : pass->p2p_filter, value);
+    drc_text_set(index == 12 ? pass->t2t_filter : index == 13 ? pass->t2p_filter : pass->p2p_filter,
+                 field_text(f, 1));
+    return 1;
 }
 
-void rf_read_older(std::FILE* f, const char* first, DrcPass* pass)
+int rf_read_older(ImportLines* lines, Fields* f, const char* first, DrcPass* pass)
 {
     pass->checks &= ~std::uint32_t(1 | 2 | 4 | 8 | 16 | 32 | 64);
-    rf_read_older_line(first, pass);
-    char line[kRfLine + 1];
-    while (std::fgets(line, sizeof line, f)) {
-        // a longer line's rest is dropped
-        if (!std::strchr(line, '\n'))
-            for (int c; (c = std::fgetc(f)) != EOF && c != '\n';) {
-            }
-        rf_read_older_line(line, pass);
+    if (!rf_read_older_line(f, first, pass))
+        return 1;
+    int got = 0;
+    while ((got = import_lines_next(lines, f->fault)) > 0) {
+        f->line = lines->number;
+        if (!rf_read_older_line(f, lines->text, pass))
+            return 1;
     }
+    return got < 0 ? 1 : 0;
 }
 
 }  // namespace
 
+const ImportFault* drc_rules_fault() { return &g_rf_fault; }
+
+const char* drc_rules_fault_file() { return g_rf_file; }
+
 int drc_rules_read(AppState*, const char* path, DrcPass* pass)
 {
-    std::FILE* f = path ? std::fopen(path, "r") : nullptr;
-    if (!f)
+    g_rf_fault = ImportFault{};
+    str_copy_n(g_rf_file, path ? path : "", sizeof g_rf_file);
+    std::FILE* file = path ? std::fopen(path, "r") : nullptr;
+    if (!file)
         return 3;
     if (!pass) {
-        std::fclose(f);
+        std::fclose(file);
         return 1;
     }
-    // the first line read whole: a header, else the older format's first line
-    char first[kRfLine + 1] = "";
-    if (std::fgets(first, sizeof first, f) && !std::strchr(first, '\n'))
-        for (int c; (c = std::fgetc(f)) != EOF && c != '\n';) {
-        }
-    char word[kRfLine + 1] = "";
-    std::sscanf(first, "%79s", word);
-    int rc = 0;
-    if (std::strcmp(word, rf_key(kRfHeader)) == 0) {
-        RfReader r{f};
-        rc = rf_read_current(r, pass);
-    } else {
-        rf_read_older(f, first, pass);
+    // read into a copy: a file that fails leaves the pass as it was
+    DrcPass* read = drc_pass_copy(pass);
+    if (!read) {
+        std::fclose(file);
+        return 1;
     }
-    std::fclose(f);
+    ImportLines lines;
+    import_lines_open(&lines, file);
+    Fields f;
+    f.fault = &g_rf_fault;
+    f.file = g_rf_file;
+    int rc = 1;
+    // the first line: a header, else the older format's first line
+    const int got = import_lines_next(&lines, &g_rf_fault);
+    if (got >= 0) {
+        f.line = lines.number;
+        const std::string first = got > 0 ? lines.text : "";
+        char word[kRfLine + 1] = "";
+        fields_split(&f, first, FieldSyntax::kBlanks);
+        str_copy_n(word, field_text(&f, 0), sizeof word);
+        if (std::strcmp(word, rf_key(kRfHeader)) == 0) {
+            f.record = rf_key(kRfHeader);
+            rc = fields_expect(&f, 1, 1) ? rf_read_current(&lines, &f, read) : 1;
+        } else {
+            rc = rf_read_older(&lines, &f, first.c_str(), read);
+        }
+    }
+    import_lines_close(&lines);
+    std::fclose(file);
+    if (rc == 0) {
+        DrcPass* next = pass->next;
+        drc_layer_sel_list_free(&pass->layers);
+        *pass = *read;
+        pass->next = next;
+        read->layers = DrcSelChain{};
+    }
+    drc_pass_free(read);
     return rc;
 }
 

@@ -16,6 +16,7 @@
 #include "inspect/aoi_settings.h"
 #include "inspect/aoi_tables.h"
 #include "inspect/inspect.h"
+#include "model/import_guard.h"
 #include "plat/plat.h"
 
 namespace {
@@ -34,8 +35,12 @@ int aoi_batch_run(AppState* app, int send, int version, const char* name, const 
     const std::string job_file = name;
     if (!aoi_tables_load())
         return aoi_batch_failed("camtek_batch@: not enough memory for the machine tables.");
-    if (!aoi_job_read(name))
-        return aoi_batch_failed("camtek_batch@: the job file " + std::string(path) + " cannot be read.");
+    if (!aoi_job_read(name)) {
+        const ImportFault* fault = aoi_job_read_fault();
+        const std::string where = fault->what[0] ? " (line " + std::to_string(fault->line) + ": " + fault->what + ")"
+                                                 : std::string();
+        return aoi_batch_failed("camtek_batch@: the job file " + std::string(path) + " cannot be read" + where + ".");
+    }
     AoiJob* job = aoi_job();
     const std::string pcb = job->pcb_path;
     if (!path_exists(job->pcb_path))

@@ -5,6 +5,7 @@
 #include "inspect/aoi_jobfile.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,8 @@
 #include "inspect/aoi_settings.h"
 #include "inspect/aoi_sr.h"
 #include "inspect/aoi_tile.h"
+#include "model/fields.h"
+#include "model/import_guard.h"
 #include "plat/plat.h"
 #include "plat/profile.h"
 
@@ -28,6 +31,9 @@ constexpr int kAoiLearnDefsMax = 249;   // characters of LearnTypeDefs the machi
 constexpr int kAoiParaLineMax = 299;    // characters of a [PARAk] line
 
 char g_aoi_job_name[kAoiText];
+// the last read's damaged value and the file it was in
+ImportFault g_aoi_job_fault;
+char g_aoi_job_fault_file[kPathSize];
 
 // ---- writing ---------------------------------------------------------------
 
@@ -183,61 +189,151 @@ void aoi_job_report(const std::string& text)
 
 // ---- reading ---------------------------------------------------------------
 
+// The largest magnitude of a job's real value (etch, stretch): no set-up
+// reaches a million, and a larger one is damage.
+constexpr double kAoiJobRealLimit = 1.0e6;
+// Rectangles and points are in database units, within the database's limit.
+constexpr std::int64_t kAoiJobCoordLimit = 715000000;
+
+// The fields of a rect value ("a,b,c,d": fields after the fourth are not
+// read, missing ones are 0) and of a point value ("x,y", "x," or "x").
+constexpr FieldRecord kAoiJobRectFields = {nullptr, 1, -1};
+constexpr FieldRecord kAoiJobPointFields = {nullptr, 1, 2};
+
+// The line (from 1) of a key in a section of the file, matched without
+// regard to case as the profile functions match; 0 when not found.
+std::int32_t aoi_job_key_line(const char* path, const char* section, const char* key)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return 0;
+    auto trim = [](std::string t) {
+        const std::size_t a = t.find_first_not_of(" \t\r");
+        const std::size_t b = t.find_last_not_of(" \t\r");
+        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+    };
+    std::string line;
+    int overlong = 0;
+    std::int32_t number = 0, found = 0;
+    bool inside = false;
+    while (!found && import_read_line(f, &line, &overlong)) {
+        ++number;
+        const std::string t = trim(line);
+        if (!t.empty() && t[0] == '[') {
+            const std::size_t close = t.find(']');
+            inside = close != std::string::npos && str_icompare(trim(t.substr(1, close - 1)).c_str(), section) == 0;
+        } else if (inside) {
+            const std::size_t eq = t.find('=');
+            if (eq != std::string::npos && str_icompare(trim(t.substr(0, eq)).c_str(), key) == 0)
+                found = number;
+        }
+    }
+    std::fclose(f);
+    return found;
+}
+
 struct AoiJobReader {
     const char* file;
+    ImportFault* fault;  // the first damaged value; a read that met one fails
 
     // 0 for a missing key or an empty value
     int get(const char* section, const char* key, char* out, int size = kAoiText) const
     {
         return int(plat::GetPrivateProfileString(section, key, "", out, plat::DWORD(size), file));
     }
-    int get_int(const char* section, const char* key, int* out) const
+    // The key's value split into fields by commas, named for its faults.
+    int fields(const char* section, const char* key, Fields* f, const FieldRecord* counts) const
     {
         char v[kAoiText];
         if (!get(section, key, v))
             return 0;
-        *out = std::atoi(v);
+        f->fault = fault;
+        f->file = file;
+        f->record = section;
+        f->line = aoi_job_key_line(file, section, key);
+        fields_split(f, v, FieldSyntax::kCommas);
+        return counts ? fields_check(f, counts) : 1;
+    }
+    // A value of one field; 0 when missing or damaged (the damage noted).
+    int one_field(const char* section, const char* key, Fields* f) const
+    {
+        static constexpr FieldRecord kOne = {nullptr, 1, 1};
+        return fields(section, key, f, &kOne);
+    }
+    bool damaged() const { return fault->what[0] != '\0'; }
+    int get_int(const char* section, const char* key, int* out) const
+    {
+        Fields f;
+        std::int32_t v = 0;
+        if (!one_field(section, key, &f) || !field_int(&f, 0, key, &v))
+            return 0;
+        *out = v;
         return 1;
     }
+    // A missing key gives def; a damaged one is noted and gives def too, and
+    // the read fails.
     int get_int_or(const char* section, const char* key, int def) const
     {
         int v = def;
         return get_int(section, key, &v) ? v : def;
     }
-    int get_float(const char* section, const char* key, float* out) const
+    int get_count(const char* section, const char* key, int* out) const
     {
-        char v[kAoiText];
-        if (!get(section, key, v))
+        Fields f;
+        std::int64_t v = 0;
+        if (!one_field(section, key, &f) || !field_int_in(&f, 0, key, 0, INT32_MAX, &v))
             return 0;
-        *out = float(std::atof(v));
+        *out = int(v);
         return 1;
     }
-    // "a,b,c,d": missing fields 0, fields after the fourth ignored
+    int get_float(const char* section, const char* key, float* out) const
+    {
+        Fields f;
+        double v = 0;
+        if (!one_field(section, key, &f) || !field_real(&f, 0, key, &v))
+            return 0;
+        if (std::fabs(v) > kAoiJobRealLimit)
+            return field_fault(&f, 0, key, "is beyond a million");
+        *out = float(v);
+        return 1;
+    }
+    int get_angle(const char* section, const char* key, double* out) const
+    {
+        Fields f;
+        return one_field(section, key, &f) && field_angle(&f, 0, key, out);
+    }
+    int coord(Fields* f, int i, const char* key, std::int32_t* out) const
+    {
+        std::int64_t v = 0;
+        if (!field_int_in(f, i, key, -kAoiJobCoordLimit, kAoiJobCoordLimit, &v))
+            return 0;
+        *out = std::int32_t(v);
+        return 1;
+    }
+    // "a,b,c,d": missing fields 0, fields after the fourth not read
     int get_rect(const char* section, const char* key, Box* out) const
     {
-        char v[kAoiText];
-        if (!get(section, key, v))
+        Fields f;
+        if (!fields(section, key, &f, &kAoiJobRectFields))
             return 0;
-        long f[4] = {0, 0, 0, 0};
-        const char* p = v;
-        for (int i = 0; i < 4 && p; ++i) {
-            f[i] = std::atol(p);
-            p = std::strchr(p, ',');
-            if (p)
-                ++p;
-        }
-        *out = Box{std::int32_t(f[0]), std::int32_t(f[1]), std::int32_t(f[2]), std::int32_t(f[3])};
+        std::int32_t v[4] = {0, 0, 0, 0};
+        for (int i = 0; i < 4 && i < fields_count(&f); ++i)
+            if (!coord(&f, i, key, &v[i]))
+                return 0;
+        *out = Box{v[0], v[1], v[2], v[3]};
         return 1;
     }
     // "x,y"; "x," and "x" give y = x
     int get_point(const char* section, const char* key, std::int32_t* x, std::int32_t* y) const
     {
-        char v[kAoiText];
-        if (!get(section, key, v))
+        Fields f;
+        std::int32_t a = 0, b = 0;
+        if (!fields(section, key, &f, &kAoiJobPointFields) || !coord(&f, 0, key, &a))
             return 0;
-        *x = std::int32_t(std::atol(v));
-        const char* comma = std::strchr(v, ',');
-        *y = comma && comma[1] ? std::int32_t(std::atol(comma + 1)) : *x;
+        if (field_present(&f, 1) && !coord(&f, 1, key, &b))
+            return 0;
+        *x = a;
+        *y = field_present(&f, 1) ? b : a;
         return 1;
     }
 };
@@ -288,7 +384,7 @@ int aoi_job_read_areas(const AoiJobReader& r, AoiLayer* l, int n)
     std::snprintf(sec, sizeof sec, "LAYER%d", n);
     const int file_convention = aoi_ini_file_convention(convention) ? std::atoi(convention) : 2;
     int count = 0;
-    if (!r.get_int(sec, "NumShapes", &count))
+    if (!r.get_count(sec, "NumShapes", &count))
         return 0;
     if (file_convention == 1 && count >= 2)
         return 0;  // the old convention knows one scan area
@@ -302,7 +398,11 @@ int aoi_job_read_areas(const AoiJobReader& r, AoiLayer* l, int n)
             !r.get_rect(shape, "Shape Rect", &rect))
             return 0;
         int ax = 0, ay = 0;
-        if (r.get_int(shape, "AlignFrameX", &ax) && r.get_int(shape, "AlignFrameY", &ay)) {
+        const int have_x = r.get_int(shape, "AlignFrameX", &ax);
+        const int have_y = r.get_int(shape, "AlignFrameY", &ay);
+        if (r.damaged())
+            return 0;
+        if (have_x && have_y) {
             area->align_frame[0] = ax;
             area->align_frame[1] = ay;
         }
@@ -312,6 +412,8 @@ int aoi_job_read_areas(const AoiJobReader& r, AoiLayer* l, int n)
         if (!aoi_scan_area_tile(l, area))
             return 0;
         const int zones = r.get_int_or(shape, "Number Of Ezs", 0);
+        if (r.damaged())
+            return 0;
         for (int k = 1; k <= zones; ++k) {
             char ez[64];
             std::snprintf(ez, sizeof ez, "%sEZ%d", shape, k);
@@ -320,6 +422,8 @@ int aoi_job_read_areas(const AoiJobReader& r, AoiLayer* l, int n)
             if (!r.get_rect(ez, "Ez Rect", &zone->rect))
                 return 0;
             zone->flag = r.get_int_or(ez, "Ez_SRFlag", 0);
+            if (r.damaged())
+                return 0;
         }
     }
     if (!aoi_areas_have_align(l->scan_areas) && l->scan_areas->first) {
@@ -339,6 +443,8 @@ int aoi_job_read_layer(const AoiJobReader& r, AoiLayer* l, int n, int total)
     l->scan_area_defined = r.get_int_or(sec, "scan area defined", 1);
     l->setup_confirmed = r.get_int_or(sec, "setup confirmed", 0);
     l->reg_pin->format = r.get_int_or(sec, "Registration Pin Format", 0);
+    if (r.damaged())
+        return 0;
     r.get(sec, "Layer Name", l->name);
     if (!r.get_int(sec, "Layup", &l->layup) || !r.get_int(sec, "Machtype", &l->machine_type) ||
         !r.get_int(sec, "Polarity", &l->polarity) || !r.get_int(sec, "Mag", &l->resolution) ||
@@ -357,6 +463,7 @@ int aoi_job_read_layer(const AoiJobReader& r, AoiLayer* l, int n, int total)
     return aoi_job_read_areas(r, l, n) && r.get_point(sec, "Registration Pin", &l->reg_pin->x, &l->reg_pin->y);
 }
 
+// A damaged value fails the read (noted in the reader); a missing one is 0.
 void aoi_job_read_sr(const AoiJobReader& r, AoiStepRepeat* sr)
 {
     aoi_sr_reset(sr);
@@ -370,9 +477,11 @@ void aoi_job_read_sr(const AoiJobReader& r, AoiStepRepeat* sr)
         char sec[48], angle[kAoiText];
         std::snprintf(sec, sizeof sec, "CMKSR_SETUP_IMAGE%d", i);
         std::int32_t x = 0, y = 0;
-        if (!r.get_point(sec, "Slave_ref_pt", &x, &y) || !r.get(sec, "Slave_rot_angle", angle))
+        double degrees = 0;
+        if (!r.get_point(sec, "Slave_ref_pt", &x, &y) || !r.get(sec, "Slave_rot_angle", angle) ||
+            !r.get_angle(sec, "Slave_rot_angle", &degrees))
             return;
-        aoi_sr_add_image(sr, x, y, std::atof(angle));
+        aoi_sr_add_image(sr, x, y, degrees);
     }
 }
 
@@ -381,7 +490,7 @@ int aoi_job_read_body(const AoiJobReader& r, AoiJob* job, int* total)
     if (!r.get("PCB", "PCB_NAME", job->pcb_name) || !r.get("PCB", "PCB_PATH", job->pcb_path, kAoiPathText))
         return 0;
     r.get("JOB_DESCRIPTION", "Job_description", job->description);
-    if (!r.get_int("TOTALLAYER", "TOTAL_LAYER_INCLUDED", total))
+    if (!r.get_count("TOTALLAYER", "TOTAL_LAYER_INCLUDED", total))
         return 0;
     for (int n = 1; n <= *total; ++n) {
         AoiLayer* l = aoi_layer_new();
@@ -403,6 +512,8 @@ int aoi_job_read_body(const AoiJobReader& r, AoiJob* job, int* total)
         aoi_job_set_layup(job, layup);
     }
     aoi_job_read_sr(r, job->step_repeat);
+    if (r.damaged())
+        return 0;
     return aoi_ini_params(job->params, 1);
 }
 
@@ -417,6 +528,10 @@ int aoi_check_digits(const char* text)
 }
 
 }  // namespace
+
+const ImportFault* aoi_job_read_fault() { return &g_aoi_job_fault; }
+
+const char* aoi_job_read_fault_file() { return g_aoi_job_fault_file; }
 
 char* aoi_job_name()
 {
@@ -491,7 +606,9 @@ int aoi_job_read(const char* name)
     if (!aoi_job_path(name, path, 1))
         return 0;
     aoi_job_reset(job);
-    AoiJobReader r{path};
+    g_aoi_job_fault = ImportFault{};
+    str_copy_n(g_aoi_job_fault_file, path, kPathSize);
+    AoiJobReader r{path, &g_aoi_job_fault};
     int total = 0;
     if (!aoi_job_read_body(r, job, &total)) {
         aoi_job_reset(job);

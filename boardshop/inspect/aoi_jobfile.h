@@ -8,8 +8,16 @@
 char* aoi_job_name();
 // writes the current job; 1 only when the whole file was written
 int aoi_job_write(const char* name);
-// reads the file into the current job; 0 (the job left empty) on failure
+// reads the file into the current job; 0 (the job left empty) on failure:
+// a required key missing, or a value that is not whole (a number that is
+// not one, a rect or point field missing or beyond the database, a count
+// below 0), whether its key is required or not
 int aoi_job_read(const char* name);
+// The last read's damaged value (line and what; what[0] 0 when the read
+// failed for another reason or did not fail) and the file read.
+struct ImportFault;
+const ImportFault* aoi_job_read_fault();
+const char* aoi_job_read_fault_file();
 // the full path (kPathSize bytes); with check, 1 only for a job file
 int aoi_job_path(const char* name, char* path, int check);
 // 1 when the file's first line begins "CAMTEK JOB FILE"

@@ -5,8 +5,9 @@
 // format takes are reported in an error file beside the list (and faults of
 // the rule beside the rule), opened in the text editor afterwards.
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -16,6 +17,7 @@
 #include "aperture/apt_shape.h"
 #include "frame/frame.h"
 #include "frame/plat_all.h"
+#include "model/fields.h"
 #include "model/model.h"
 #include "photoplot/gbr_export.h"
 #include "photoplot/photoplot.h"
@@ -143,11 +145,10 @@ struct ArlReader {
     bool eof = false;
 };
 
-// the fields a matched definition read
+// the fields a matched definition read: a number as its text, converted
+// whole when the definition is applied
 struct ArlValue {
     int field = 0;
-    long integer = 0;
-    double real = 0;
     std::string text;
 };
 
@@ -376,29 +377,105 @@ bool arl_word_items(const ArlRule& rule, const std::string& word, std::vector<Ar
 
 int arl_unit_list(int unit) { return unit >= kArlUMil && unit <= kArlUMm ? unit - kArlUMil + 1 : 0; }
 
-// the characters after the keyword, or the characters of decimal codes
-std::string arl_chars(const std::string& rest, bool codes)
+// the characters after the keyword
+std::string arl_chars(const std::string& rest)
 {
     std::string out;
-    if (!codes) {
-        for (char c : rest)
-            if (!arl_space(c))
-                out += c;
-        return out;
-    }
-    for (const std::string& w : arl_words(rest)) {
-        char* end = nullptr;
-        const long v = std::strtol(w.c_str(), &end, 10);
-        if (end && *end == '\0' && v > 0 && v < 256)
-            out += char(v);
-    }
+    for (char c : rest)
+        if (!arl_space(c))
+            out += c;
     return out;
 }
 
+// The fields of a rule line (its words) for the field layer; f->fault
+// holds what is wrong with a value.
+void arl_rule_fields(Fields* f, const std::vector<std::string>& words, const char* keyword)
+{
+    std::vector<const char*> texts;
+    for (const std::string& w : words)
+        texts.push_back(w.c_str());
+    fields_set(f, texts.data(), int(texts.size()));
+    f->record = keyword;
+}
+
+// The characters of the decimal codes 1 to 255 after the keyword; a code
+// that is not one is a fault.
+int arl_char_codes(Fields* f, std::string* out)
+{
+    for (int i = 1; i < fields_count(f); ++i) {
+        std::int64_t v = 0;
+        if (!field_int_in(f, i, "character code", 1, 255, &v))
+            return 0;
+        *out += char(v);
+    }
+    return 1;
+}
+
+// The value lines' fields, the keyword first: a number line holds one
+// number, a character-code line at least one code.
+constexpr FieldRecord kArlRuleRecords[] = {
+    {"HEADER", 2, 2},
+    {"VERSION", 2, 2},
+    {"SCALE", 2, 2},
+    {"NPDELIMITER", 2, -1},
+    {"NPIGNORE_CHAR", 2, -1},
+};
+
+// The rule's value lines read through the field layer: 1, or 0 with the
+// fault in *fault.
+int arl_rule_values(ArlRule& rule, int code, const std::vector<std::string>& words, ImportFault* fault,
+                    int line)
+{
+    const char* kind = code == kArlHeader        ? "HEADER"
+                       : code == kArlVersion     ? "VERSION"
+                       : code == kArlScale       ? "SCALE"
+                       : code == kArlNpDelimiter ? "NPDELIMITER"
+                       : code == kArlNpIgnore    ? "NPIGNORE_CHAR"
+                                                 : nullptr;
+    if (!kind)
+        return 1;
+    Fields f;
+    f.fault = fault;
+    f.line = line;
+    arl_rule_fields(&f, words, kind);
+    if (!fields_check(&f, field_record_find(kArlRuleRecords, std::size(kArlRuleRecords), kind)))
+        return 0;
+    std::int64_t n = 0;
+    switch (code) {
+    case kArlHeader:
+        if (!field_int_in(&f, 1, "line count", 0, INT32_MAX, &n))
+            return 0;
+        rule.header = int(n);
+        return 1;
+    case kArlVersion:
+        if (!field_int_in(&f, 1, "version", INT32_MIN, INT32_MAX, &n))
+            return 0;
+        rule.version = int(n);
+        return 1;
+    case kArlScale: {
+        double scale = 0;
+        if (!field_real(&f, 1, "scale", &scale))
+            return 0;
+        if (!(scale > 0))
+            return field_fault(&f, 1, "scale", "is not above 0");
+        rule.scale = scale;
+        return 1;
+    }
+    case kArlNpDelimiter:
+        return arl_char_codes(&f, &rule.delimiters);
+    default:
+        return arl_char_codes(&f, &rule.ignored);
+    }
+}
+
 // one rule line after its keyword; an empty text, or the error to report
-std::string arl_rule_line(ArlRule& rule, int code, const std::vector<std::string>& words, const std::string& rest)
+std::string arl_rule_line(ArlRule& rule, int code, const std::vector<std::string>& words, const std::string& rest,
+                          int line)
 {
     const std::string value = words.size() > 1 ? words[1] : "";
+    ImportFault fault{};
+    if (!arl_rule_values(rule, code, words, &fault, line))
+        return fault.what;
     if ((code >= 0 && code <= 29) || (code >= kArlUMil && code <= kArlUMm)) {
         if (value.size() > kArlNameMax)
             return "Name too long.";
@@ -407,26 +484,26 @@ std::string arl_rule_line(ArlRule& rule, int code, const std::vector<std::string
         return "";
     }
     switch (code) {
-    case kArlHeader: rule.header = std::atoi(value.c_str()); return "";
+    case kArlHeader: return "";
     case kArlUnit: {
         const std::string u = arl_upper(value);
         rule.unit = u == "MILS" ? 32 : u == "INCH" ? 33 : u == "CM" ? 34 : u == "MM" ? 35 : rule.unit;
         return "";
     }
-    case kArlVersion: rule.version = std::atoi(value.c_str()); return "";
-    case kArlScale: rule.scale = std::strtod(value.c_str(), nullptr); return "";
+    case kArlVersion:
+    case kArlScale:
+    case kArlNpDelimiter:
+    case kArlNpIgnore: return "";
     case kArlName:
     case kArlFileExt:
         if (value.size() > kArlValueMax)
             return "Value too long.";
         (code == kArlName ? rule.name : rule.extension) = value;
         return "";
-    case kArlDelimiter: rule.delimiters += arl_chars(rest, false); return "";
-    case kArlNpDelimiter: rule.delimiters += arl_chars(rest, true); return "";
-    case kArlIgnore: rule.ignored += arl_chars(rest, false); return "";
-    case kArlNpIgnore: rule.ignored += arl_chars(rest, true); return "";
-    case kArlConcat: rule.concat += arl_chars(rest, false); return "";
-    case kArlEndOfLine: rule.end_of_line += arl_chars(rest, false); return "";
+    case kArlDelimiter: rule.delimiters += arl_chars(rest); return "";
+    case kArlIgnore: rule.ignored += arl_chars(rest); return "";
+    case kArlConcat: rule.concat += arl_chars(rest); return "";
+    case kArlEndOfLine: rule.end_of_line += arl_chars(rest); return "";
     case kArlMultDefs: rule.mult_defs = true; return "";
     case kArlIf: {
         const std::string u = arl_upper(value);
@@ -443,13 +520,17 @@ std::string arl_rule_line(ArlRule& rule, int code, const std::vector<std::string
     format.code = code;
     std::size_t first = 1;
     int count = 0;
-    if (code == kArlFmtSkipUntil && words.size() > 1) {
-        char* end = nullptr;
-        const long n = std::strtol(words[1].c_str(), &end, 10);
-        if (end && *end == '\0') {
-            count = int(n < 0 ? 0 : n > 100000 ? 100000 : n);
-            first = 2;
-        }
+    if (code == kArlFmtSkipUntil && words.size() > 1 && field_real_form(words[1])) {
+        // a first word written as a number is the count of lines, whole
+        Fields f;
+        f.fault = &fault;
+        f.line = line;
+        arl_rule_fields(&f, words, "FMT_SKIPUNTIL");
+        std::int64_t n = 0;
+        if (!field_int_in(&f, 1, "line count", 0, INT32_MAX, &n))
+            return fault.what;
+        count = int(n);
+        first = 2;
     }
     for (std::size_t w = first; w < words.size(); ++w)
         if (!arl_word_items(rule, words[w], format.items))
@@ -502,7 +583,7 @@ int arl_read_rule(AppState* app, const char* path, ArlRule& rule)
             continue;
         }
         const std::size_t key_end = line.find(words[0], start) + words[0].size();
-        std::string message = arl_rule_line(rule, code, words, line.substr(key_end));
+        std::string message = arl_rule_line(rule, code, words, line.substr(key_end), reader.line);
         if (message == "Unknown field or subfield in ARL file:  ")
             message += line;
         if (!message.empty())
@@ -585,11 +666,22 @@ bool arl_match_item(const ArlRule& rule, const ArlFormat& format, const ArlItem&
         }
         if (!digits)
             return false;
-        const std::string number = line.substr(start, p - start);
-        if (item.type == 1)
-            v.integer = std::strtol(number.c_str(), nullptr, 10);
-        else
-            v.real = std::strtod(number.c_str(), nullptr);
+        // a real's exponent belongs to it: 1e-3 is a thousandth, not 1
+        if (item.type == 2 && p < line.size() && (line[p] == 'e' || line[p] == 'E')) {
+            std::size_t e = p + 1;
+            if (e < line.size() && (line[e] == '+' || line[e] == '-'))
+                ++e;
+            if (e < line.size() && std::isdigit(static_cast<unsigned char>(line[e]))) {
+                while (e < line.size() && std::isdigit(static_cast<unsigned char>(line[e])))
+                    ++e;
+                p = e;
+            }
+        }
+        // a number is a whole word unless its suffix or a joined item follows:
+        // "12abc" is no number 12
+        if (!item.joined && item.suffix.empty() && p < line.size() && !arl_space(line[p]))
+            return false;
+        v.text = line.substr(start, p - start);
         pos = p;
     } else {
         std::size_t p = pos;
@@ -652,16 +744,78 @@ std::vector<std::vector<ArlValue>> arl_match(const ArlRule& rule, const ArlForma
 
 // ---- applying ----
 
-std::int32_t arl_size(const ArlRule& rule, double v)
+// v in the rule's unit and scale, as a value and its unit (0 mil, 1 mm)
+double arl_size_in(const ArlRule& rule, double v, int* unit)
 {
-    double mils = v;
+    *unit = 0;
     switch (rule.unit) {
-    case 33: mils = v < 2.0 ? v * 1000.0 : v; break;
-    case 34: return unit_to_db(10.0 * v * rule.scale, 1);
-    case 35: return unit_to_db(v * rule.scale, 1);
-    default: break;
+    case 33: return (v < 2.0 ? v * 1000.0 : v) * rule.scale;
+    case 34: *unit = 1; return 10.0 * v * rule.scale;
+    case 35: *unit = 1; return v * rule.scale;
+    default: return v * rule.scale;
     }
-    return unit_to_db(mils * rule.scale, 0);
+}
+
+const char* arl_field_name(int code)
+{
+    for (const ArlField& f : kArlFields)
+        if (f.code == code)
+            return f.name;
+    return "$?";
+}
+
+// Notes in *bad (first only) that the field's number is not one it holds.
+bool arl_bad(const ArlValue& v, const char* what, std::string* bad)
+{
+    if (bad->empty())
+        *bad = std::string(arl_field_name(v.field)) + " \"" + v.text + "\" " + what;
+    return false;
+}
+
+// The field's number read whole; a real beyond any double is noted.
+bool arl_number_checked(const ArlValue& v, std::string* bad)
+{
+    double d = 0;
+    return field_parse_real(v.text, &d) || arl_bad(v, "is not a number", bad);
+}
+
+bool arl_integer(const ArlValue& v, std::int64_t least, std::int64_t most, std::int32_t* out, std::string* bad)
+{
+    std::int64_t n = 0;
+    if (!field_parse_int(v.text, kFieldIntegerStrict, least, most, &n)) {
+        char what[80];
+        str_format(what, int(sizeof what), "is outside %lld to %lld", static_cast<long long>(least),
+                   static_cast<long long>(most));
+        return arl_bad(v, what, bad);
+    }
+    *out = std::int32_t(n);
+    return true;
+}
+
+// An angle in degrees times factor (1, or 100 for hundredths).
+bool arl_angle(const ArlValue& v, double factor, double* out, std::string* bad)
+{
+    double d = 0;
+    if (!field_parse_real(v.text, &d) || !import_angle_ok(d))
+        return arl_bad(v, "is not an angle", bad);
+    *out = d * factor;
+    return true;
+}
+
+// A size in database units (rounded half away from zero); one the
+// database cannot hold is noted, never clamped.
+bool arl_size_of(const ArlRule& rule, const ArlValue& v, std::int32_t* out, std::string* bad)
+{
+    double d = 0;
+    if (!field_parse_real(v.text, &d))
+        return arl_bad(v, "is not a number", bad);
+    int unit = 0;
+    const double value = arl_size_in(rule, d, &unit);
+    const std::int32_t db = std::isfinite(value) ? unit_to_db(value, unit) : 0;
+    if (!std::isfinite(value) || unit_out_of_range())
+        return arl_bad(v, "is beyond the database limit of 715000000 units", bad);
+    *out = db;
+    return true;
 }
 
 // 1 done, 2 done and the list ends, 0 the format does not apply
@@ -684,33 +838,46 @@ int arl_apply(AppState* app, ArlRule& rule, const ArlFormat& format, const std::
         return 1;
     if (format.code == kArlFmtSkipEof)
         return 2;
-    long dcode = -1, apid = -1;
+    std::int32_t dcode = -1, apid = -1;
     int shape = -1;
     std::int32_t p[6] = {};
     double angle = 0;
+    std::string bad;  // what is wrong with a number the line holds
     for (const ArlValue& v : values) {
         if (v.field == kArlSkipE)
             break;
+        std::int32_t n = 0;
         switch (v.field) {
-        case 1: dcode = v.integer; break;
+        case 1: if (arl_integer(v, 0, INT32_MAX, &n, &bad)) dcode = n; break;
         case 2: {
             const int s = arl_shape_named(rule, v.text, format.code);
             shape = s >= 0 ? kArlShapeFormat[s] : -1;
             break;
         }
-        case 3: case 8: case 23: p[0] = arl_size(rule, v.real); break;
-        case 4: case 9: p[1] = arl_size(rule, v.real); break;
-        case 5: apid = v.integer; break;
-        case 12: angle = v.real; break;
-        case 13: p[2] = arl_size(rule, v.real); break;
-        case 14: p[2] = std::int32_t(v.integer); break;
-        case 15: case 17: p[3] = std::int32_t(v.integer); break;
-        case 20: p[4] = arl_size(rule, v.real); break;
-        case 21: p[2] = std::int32_t(v.real * 100.0); break;
-        case 22: case 24: p[5] = arl_size(rule, v.real); break;
-        case 25: p[3] = arl_size(rule, v.real); break;
-        default: break;  // $SKIP, $ROT90, $SPOKEWIDTH, $UNIT
+        case 3: case 8: case 23: arl_size_of(rule, v, &p[0], &bad); break;
+        case 4: case 9: arl_size_of(rule, v, &p[1], &bad); break;
+        case 5: if (arl_integer(v, 1, INT32_MAX, &n, &bad)) apid = n; break;
+        case 12: arl_angle(v, 1.0, &angle, &bad); break;
+        case 13: arl_size_of(rule, v, &p[2], &bad); break;
+        case 14: arl_integer(v, INT32_MIN, INT32_MAX, &p[2], &bad); break;
+        case 15: case 17: arl_integer(v, INT32_MIN, INT32_MAX, &p[3], &bad); break;
+        case 20: arl_size_of(rule, v, &p[4], &bad); break;
+        case 21: {
+            double hundredths = 0;
+            if (arl_angle(v, 100.0, &hundredths, &bad))
+                p[2] = std::int32_t(hundredths);
+            break;
         }
+        case 22: case 24: arl_size_of(rule, v, &p[5], &bad); break;
+        case 25: arl_size_of(rule, v, &p[3], &bad); break;
+        case 6: case 19: arl_number_checked(v, &bad); break;  // read, not passed on
+        default: break;  // $SKIP, $UNIT
+        }
+    }
+    if (!bad.empty()) {
+        // the line makes nothing rather than an aperture of a value it does not hold
+        arl_err_entry(errors, line_number, bad, line);
+        return 1;
     }
     if (format.code == kArlFmtCustom) {
         shape = kArlFmtCustom;
@@ -848,7 +1015,9 @@ int arl_convert_ex(AppState* app, const char* list, const char* rule_path, int e
             ended = arl_convert_line(app, rule, line, errors, reader.line) == 0;
     }
     std::fclose(f);
-    arl_err_close(errors);
+    // lines the list could not give are an error shown: a batch run fails
+    if (arl_err_close(errors))
+        app_note_error();
     return 1;
 }
 

@@ -65,7 +65,7 @@ TEST_F(TangoText, TextStylesTakeFontHeightAndStroke)
     EXPECT_EQ(tango_find_text_style("Serif")->height, 500000);
     // present, it is used
     frame_test::write_file(std::string(path_program_dir()) + "roman.efn",
-                           frame_test::read_file(std::string(path_program_dir()) + "SIMPLE.EFN"));
+                           frame_test::read_file(std::string(path_program_dir()) + "simple.efn"));
     reader = inside(serif);
     ASSERT_EQ(tango_read_text_style(reader), kAccelOk);
     FontRec* roman = tango_find_text_style("Serif")->font;

@@ -412,6 +412,35 @@ TEST_F(ChkDrcDialog, RulesFilesSavedAndLoaded)
     EXPECT_EQ(p->trk2trk, 4 * kMil);
 }
 
+// A damaged rules file: "Problem Reading DRC Rules" with the file, the line
+// and what was wrong, and the dialog's pass as it was.
+TEST_F(ChkDrcDialog, ADamagedRulesFileIsNamedWithItsLineAndChangesNothing)
+{
+    DrcPass* p = pass("DEFAULT");
+    p->checks = DRCF_TRKTRK;
+    p->trk2trk = 4 * kMil;
+    const std::string rules = home.file("bad.drc");
+    frame_test::write_file(rules, "DRC_Rules_File_V2\nPass_Name DEFAULT\nData_Format English\n"
+                                  "Track_To_Track 1 1e300\n");
+    std::string after_load;
+    plat::expect_dialog("DRC_DLG", {click(1001), call([&](plat::HWND d) { after_load = frame_ui::item_text(d, 1203); }),
+                                    click(1903)});
+    plat::expect_file("open", {rules});
+    plat::expect_box("Problem Reading DRC Rules", plat::kDefaultButton);
+    const std::size_t from = plat::ui_log().size();
+    drc_dialog_open(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    std::string shown;
+    for (std::size_t i = from; i < plat::ui_log().size(); ++i)
+        if (plat::ui_log()[i].kind == "box")
+            shown = plat::ui_log()[i].text;
+    EXPECT_EQ(shown, "Problem Reading DRC Rules\n" + rules +
+                         ", line 4: Track_To_Track record: field 3 (value) \"1e300\" is beyond the database limit "
+                         "of 715000000 units");
+    EXPECT_EQ(after_load, "4.0");
+    EXPECT_EQ(p->trk2trk, 4 * kMil);
+}
+
 // Browse names the error file (a cancelled choice keeps the name) and posts
 // nothing; a save and a load of a rules file are written into the macro
 // being recorded as comment lines, the save with the pass's number.

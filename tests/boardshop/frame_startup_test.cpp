@@ -153,10 +153,11 @@ TEST(FrameStartup, HeadlessStartInAnEmptyHomeWritesItsFiles)
         EXPECT_NE(efn.find(block), std::string::npos) << block;
 
     // A second start leaves both files as they are.
-    frame_test::write_file(app.prog() + "simple.efn", "mine\n");
+    // (a font of one's own, without glyphs: a file the reader takes)
+    frame_test::write_file(app.prog() + "simple.efn", "mine\n22\n");
     std::string before = frame_test::read_file(ini);
     EXPECT_EQ(app.run(), kStartStatus);
-    EXPECT_EQ(frame_test::read_file(app.prog() + "simple.efn"), "mine\n");
+    EXPECT_EQ(frame_test::read_file(app.prog() + "simple.efn"), "mine\n22\n");
     EXPECT_NE(frame_test::read_file(ini).find("Color_16=C08080"), std::string::npos);
 }
 

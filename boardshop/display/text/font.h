@@ -131,7 +131,15 @@ void font_search_forget();
 std::FILE* font_open_in(const char* dir, const char* name, const char* mode);
 
 // ---- EFN stroke fonts -----------------------------------------------------
+// 0 when the file is not found or a line is not one the format holds: a
+// base height, code, origin, advance or point that is not a whole number
+// within the cell, or a block without its F or W line.
 int font_efn_read(AppState* state, FontRec* font);
+// The last read's fault (line and what; what[0] 0 when no line failed) and
+// the file it read.
+struct ImportFault;
+const ImportFault* font_efn_fault();
+const char* font_efn_fault_file();
 
 // ---- readers of the other kinds and the text styles' side -------------------
 int font_ttf_list_faces(AppState* state);
