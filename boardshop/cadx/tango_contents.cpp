@@ -35,9 +35,12 @@ int tango_read_layer_contents(AccelReader* reader, ListHead* list, ListHead* ref
         accel_skip_object(reader);
         return kAccelError;
     }
+    const std::int32_t line = reader->token_line;
     if (accel_close_object(reader) != kAccelOk)
         return kAccelError;
-    LayerRec* layer = cad_layer_map_layer(&g_tango.layer_map, number);
+    LayerRec* layer = nullptr;
+    if (tango_layer_ref(reader, number, line, "LAYERCONTENTS", &layer) != kAccelOk)
+        return kAccelError;
     for (;;) {
         int object = kAccelObjUnknown;
         const int next = accel_next_object(reader, &object);

@@ -66,6 +66,7 @@ int tango_read_comp_inst(AccelReader* reader, CadFpNameList* comp_defs)
     char refdes[kAccelTextBytes + 1];
     if (accel_read_string(reader, refdes, sizeof refdes) != kAccelOk)
         return tango_design_error(reader, 202);
+    const std::int32_t line = reader->token_line;
     char def[kAccelTextBytes + 1];
     if (accel_expect_object(reader, kAoCompref) != kAccelOk || accel_read_string(reader, def, sizeof def) != kAccelOk)
         return tango_design_error(reader, 201);
@@ -83,6 +84,7 @@ int tango_read_comp_inst(AccelReader* reader, CadFpNameList* comp_defs)
         return kAccelNoMemory;
     }
     tango_pad_numbers(component) = tango_pad_numbers(part);
+    g_tango.instances[component] = line;
     itm_list_copy(app, part->refdes_items, component->refdes_items);
     cmp_set_refdes(component, refdes);
     cmp_set_device_name(component, def);
@@ -419,6 +421,7 @@ int tango_read_pattern_instance(AccelReader* reader, CadFpNameList* patterns)
     component->y = y;
     component->rotation = rotation;
     component->mirror = side;
+    g_tango.placed.insert(component);
     if (std::fabs(rotation) >= 0.001 && std::fabs(rotation - 360.0) >= 0.001)
         tango_rotate_component_pins(app, component, rotation, side);
     else if (side != 0)

@@ -8,6 +8,7 @@
 #include "checks/checks.h"
 #include "design/design.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 
@@ -106,6 +107,8 @@ void tango_free_lists()
     g_tango.parts = nullptr;
     g_tango.custom_thermals.clear();
     g_tango.pad_numbers.clear();
+    g_tango.instances.clear();
+    g_tango.placed.clear();
 }
 
 }  // namespace
@@ -201,6 +204,38 @@ int tango_read_layer_def(AccelReader* reader)
     if (rest != kAccelOk)
         return rest;
     return cad_layer_map_add(number, keyword, layer, net, &g_tango.layer_map);
+}
+
+int tango_layer_ref(AccelReader* reader, std::int32_t number, std::int32_t line, const char* owner, LayerRec** layer)
+{
+    *layer = nullptr;
+    // a design without layer definitions maps every number to no layer
+    if (!g_tango.layer_map.first)
+        return kAccelOk;
+    for (auto* e = static_cast<CadLayerMapEntry*>(g_tango.layer_map.first); e; e = e->next)
+        if (e->number == number) {
+            *layer = e->layer;
+            return kAccelOk;
+        }
+    // the file names its layers, but not this one: what it holds has no
+    // layer to go to
+    import_fault(reader->fault, line, "the %s refers to layer %d, which no LAYERDEF of the file defines", owner,
+                 static_cast<int>(number));
+    return kAccelError;
+}
+
+int tango_check_placements(AccelReader* reader)
+{
+    const Component* first = nullptr;
+    std::int32_t line = 0;
+    for (const auto& [component, at] : g_tango.instances)
+        if (!g_tango.placed.count(component) && (!first || at < line))
+            first = component, line = at;
+    if (!first)
+        return kAccelOk;
+    import_fault(reader->fault, line, "the component %.40s of the netlist has no placement in the design",
+                 cmp_refdes(const_cast<Component*>(first)));
+    return kAccelError;
 }
 
 void tango_progress_start(std::FILE* stream, const char* title, std::int32_t* closed)

@@ -312,6 +312,46 @@ TEST_F(TangoImportTest, DamagedOrMissingValuesRefuseTheFile)
     }
 }
 
+// An object whose word was cut short is one the format does not know and is
+// passed over, as an object of another writer is; what the file then lacks
+// is found where the rest of it refers to the lost object: a layer number no
+// layer definition gives (a layer definition, named nowhere else, refused
+// where its layer is first used) and components the netlist made that no
+// placement places (the design's multilayer lost). The open design stays.
+TEST_F(TangoImportTest, ObjectsLostToACutNameRefuseTheFileWhereTheyAreMissed)
+{
+    const std::string before = saved();
+    const std::string board = read(data("import.pcb"));
+    ASSERT_FALSE(board.empty());
+    const struct {
+        const char* from;
+        const char* to;
+        const char* fault;
+    } cases[] = {
+        {"  (layerDef \"Bottom\"", "  (layerDe",
+         "the PADSHAPE refers to layer 2, which no LAYERDEF of the file defines (line 20)"},
+        {"  (layerDef \"Top Silk\"", "  (layerD",
+         "the LAYERCONTENTS refers to layer 6, which no LAYERDEF of the file defines (line 40)"},
+        {"  (layerDef \"Inner 1\"", "  (lay",
+         "the LAYERCONTENTS refers to layer 3, which no LAYERDEF of the file defines (line 104)"},
+        {"(layerType NonSignal))\n  (multiLayer", "(layerType NonSignal))\n  (mul",
+         "the component U1 of the netlist has no placement in the design (line 71)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = board;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        const std::string path = home.file("cut.pcb");
+        frame_test::write_file(path, text);
+        plat::expect_box(path + " was not imported: " + c.fault, plat::IDOK);
+        EXPECT_EQ(tango_import_file(state, 0, path.c_str()), 0);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+        EXPECT_EQ(saved(), before);
+    }
+}
+
 // Cancel on either meter (layers first, then the whole file) ends the
 // import without a message and brings the open design back.
 TEST_F(TangoImportTest, CancelAtEitherMeterKeepsTheOpenDesign)
