@@ -20,6 +20,7 @@
 #include "design/design.h"
 #include "design/footprint.h"
 #include "design_fixture.h"
+#include "design_test_util.h"
 #include "display/text/font.h"
 #include "frame/cmd.h"
 #include "frame_test_util.h"
@@ -693,7 +694,7 @@ TEST_F(DxfTest, BlocksFlashExplodeAndBecomeParts)
     }
 }
 
-TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarningAndReplacesNothing)
+TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarningAndChangesNothing)
 {
     const std::string text =
         "0\nSECTION\n2\nBLOCKS\n"
@@ -712,20 +713,23 @@ TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarningAndReplacesNothing)
         "0\nENDSEC\n0\nEOF\n";
     const std::string path = home.file("loop.dxf");
     frame_test::write_file(path, text);
-    // appended to the open design, each INSERT draws the block's own line
-    // once and the zero-axis ellipse makes nothing; in place of the open
-    // design, the conversion that lost the nested inserts is refused and the
-    // design comes back
+    // the conversion that lost the nested inserts is refused, in place of
+    // the open design or appended to it, and the design comes back as it
+    // was, its layers, items and name
     plat::set_box_observer(app_box_answered);
+    auto saved = [&] { return design_test::written_by([&](std::FILE* f) { dsn_write(state, f, "board.pcb"); }); };
+    str_copy_n(state->file_names[kEditorCam], "/boards/open.pcb", kPathSize);
     for (const int replace : {0, 1}) {
         SCOPED_TRACE(replace ? "replace" : "append");
         const int lines = dxft_count(state, kItemLine);
+        const std::string before = saved();
         plat::expect_box("inserts itself", plat::IDOK);
-        if (replace)
-            plat::expect_box("The DXF file " + path + " was not imported", plat::IDOK);
+        plat::expect_box("The DXF file " + path + " was not imported", plat::IDOK);
         import(path, [] {}, replace);
         EXPECT_TRUE(plat::unused_expectations().empty());
-        EXPECT_EQ(dxft_count(state, kItemLine), replace ? lines : lines + 2);
+        EXPECT_EQ(dxft_count(state, kItemLine), lines);
+        EXPECT_EQ(saved(), before);
+        EXPECT_STREQ(state->file_names[kEditorCam], "/boards/open.pcb");
     }
     plat::set_box_observer(nullptr);
 }
