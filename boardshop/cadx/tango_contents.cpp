@@ -369,7 +369,7 @@ int tango_read_copper_pour(AccelReader* reader, ListHead* list, LayerRec* layer,
             status = tango_read_pour_thermal(reader, pour, list, layer);
             if (status != kAccelOk)
                 break;
-        } else if (accel_skip_object(reader) != kAccelOk) {
+        } else if (tango_pass_over(reader, object, kAoFillpoly) != kAccelOk) {
             status = kAccelError;
             break;
         }
@@ -441,7 +441,7 @@ int tango_read_copper_pour95(AccelReader* reader, ListHead* list, LayerRec* laye
             } else if (object == kAoThermal) {
                 status = tango_read_pour_thermal(reader, pour, list, layer);
             } else {
-                status = accel_skip_object(reader);
+                status = tango_pass_over(reader, object, kAoIsland);
             }
         }
         if (status == kAccelOk)

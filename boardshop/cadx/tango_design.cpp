@@ -27,6 +27,14 @@ int tango_design_error(AccelReader* reader, int number)
     return kAccelError;
 }
 
+bool tango_is_via_style(const CadStyle* style)
+{
+    for (auto* s = static_cast<const CadStyle*>(g_tango.via_styles.first); s; s = s->next)
+        if (s == style)
+            return true;
+    return false;
+}
+
 int tango_design_next(AccelReader* reader, int* object)
 {
     *object = kAccelObjUnknown;
@@ -99,10 +107,19 @@ int tango_read_comp_inst(AccelReader* reader, CadFpNameList* comp_defs)
         if (accel_read_string(reader, original, sizeof original) == kAccelOk && component->device_items &&
             component->device_items->first)
             cmp_set_device_name(component, original);
+    } else if (tango_misplaced(reader, object, kAoCompinst)) {
+        return kAccelError;
     }
     if (accel_close_object(reader) != kAccelOk)
         return kAccelError;
-    return accel_skip_object(reader);
+    // the rest of the instance is passed over
+    for (;;) {
+        const int more = tango_design_next(reader, &object);
+        if (more == kAccelUnexpected)
+            return kAccelOk;
+        if (more != kAccelOk || tango_pass_over(reader, object, kAoCompinst) != kAccelOk)
+            return kAccelError;
+    }
 }
 
 }  // namespace
@@ -131,6 +148,8 @@ int tango_read_net(AccelReader* reader)
                 accel_message(kAccelImportModule, 241, kSeverityError, refdes, pin, reader->line);
                 return kAccelError;
             }
+        } else if (tango_misplaced(reader, object, kAoNet)) {
+            return kAccelError;
         }
         if (accel_close_object(reader) != kAccelOk)
             return kAccelError;
@@ -152,7 +171,7 @@ int tango_read_netlist(AccelReader* reader, CadFpNameList* comp_defs)
         else if (object == kAoNet)
             status = tango_read_net(reader);
         else
-            status = accel_skip_object(reader);
+            status = tango_pass_over(reader, object, kAoNetlist);
         if (status != kAccelOk)
             return status;
     }
@@ -186,6 +205,8 @@ int tango_place_pad_or_via(AccelReader* reader, CadStyle* style)
             read = tango_read_net_name(reader, &net);
         else if (object == kAoRotation)
             read = accel_read_angle(reader, &rotation);
+        else if (tango_misplaced(reader, object, tango_is_via_style(style) ? kAoVia : kAoPad))
+            return kAccelError;
         if (read != kAccelOk)
             return read;
         if (accel_close_object(reader) != kAccelOk)
@@ -410,7 +431,10 @@ int tango_read_pattern_instance(AccelReader* reader, CadFpNameList* patterns)
                 rotation = tango_angle_range(angle);
             break;
         }
-        default: break;
+        default:
+            if (tango_misplaced(reader, object, kAoPattern))
+                return kAccelError;
+            break;
         }
         if (status != kAccelOk || accel_close_object(reader) != kAccelOk)
             return kAccelError;
@@ -446,7 +470,7 @@ int tango_read_design_multilayer(AccelReader* reader, CadFpNameList* patterns)
         else if (object == kAoPattern)
             status = tango_read_pattern_instance(reader, patterns);
         else
-            status = accel_skip_object(reader);
+            status = tango_pass_over(reader, object, kAoMultilayer);
         if (status != kAccelOk)
             return status;
     }
@@ -517,7 +541,7 @@ int tango_read_pcb_design(AccelReader* reader, CadFpNameList* patterns)
         } else if (object == kAoPcbdesignheader) {
             status = tango_read_design_header(reader, 0);
         } else {
-            status = accel_skip_object(reader);
+            status = tango_pass_over(reader, object, kAoPcbdesign);
         }
         if (status != kAccelOk)
             return status;

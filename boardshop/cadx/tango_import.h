@@ -104,6 +104,13 @@ int tango_layer_ref(AccelReader* reader, std::int32_t number, std::int32_t line,
 // 1, with the fault noted, when a component of the netlist has no placement
 // in the design (the placement lost).
 int tango_check_placements(AccelReader* reader);
+// An object the reader of the container passes over: 1, with the fault
+// noted, when it is one that carries geometry, pads, vias, placements,
+// points or connections (a misplaced one, which the container has no place
+// for: a line moved out of its object); else it is skipped to its end (1 at
+// the end of the file). tango_misplaced only tells, skipping nothing.
+int tango_pass_over(AccelReader* reader, int object, int container);
+bool tango_misplaced(AccelReader* reader, int object, int container);
 // A quoted net name made to fit the net's name field, found or made; 1 when
 // there is no name or no net.
 int tango_read_net_name(AccelReader* reader, NetRec** net);

@@ -224,6 +224,42 @@ int tango_layer_ref(AccelReader* reader, std::int32_t number, std::int32_t line,
     return kAccelError;
 }
 
+bool tango_misplaced(AccelReader* reader, int object, int container)
+{
+    switch (object) {
+    case kAoArc:
+    case kAoLine:
+    case kAoPoly:
+    case kAoPcbpoly:
+    case kAoText:
+    case kAoCopperpour:
+    case kAoCopperpour95:
+    case kAoPlaneobj:
+    case kAoPad:
+    case kAoVia:
+    case kAoPattern:
+    case kAoPt:
+    case kAoNode:
+    case kAoNet:
+    case kAoCompinst:
+    case kAoLayercontents:
+    case kAoMultilayer:
+    case kAoThermal:
+    case kAoIsland:
+        import_fault(reader->fault, reader->token_line, "a %s object stands in a %s, which has no place for it",
+                     accel_object_name(object), accel_object_name(container));
+        return true;
+    default: return false;
+    }
+}
+
+int tango_pass_over(AccelReader* reader, int object, int container)
+{
+    if (tango_misplaced(reader, object, container))
+        return kAccelError;
+    return accel_skip_object(reader);
+}
+
 int tango_check_placements(AccelReader* reader)
 {
     const Component* first = nullptr;

@@ -427,7 +427,7 @@ int tango_read_pattern_pads(AccelReader* reader, FootprintDef* footprint)
         if (next != kAccelOk)
             return next;
         if (object != kAoPad) {
-            if (accel_skip_object(reader) != kAccelOk)
+            if (tango_pass_over(reader, object, kAoMultilayer) != kAccelOk)
                 return kAccelError;
             continue;
         }
