@@ -319,7 +319,9 @@ TEST_F(DxfTest, EntitiesLackingARequiredGroupAreRefused)
         import(path);
         EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
         EXPECT_EQ(dxf_current_model(), nullptr);
-        EXPECT_STREQ(lyr_find_existing(state->current_list, 3)->name, "Kept");
+        LayerRec* kept = lyr_find_existing(state->current_list, 3);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_STREQ(kept->name, "Kept");
     }
     // every required group and none of the optional ones
     const std::string whole = head +
