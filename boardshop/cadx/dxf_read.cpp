@@ -1341,6 +1341,15 @@ void dxfr_entity_list(DxfrReader& r, DxfEntity** head, const char* end)
         }
         if (p.value == end || p.value == "ENDSEC" || p.value == "EOF")
             return;
+        // the vertices and attributes of a polyline or insert, and the end
+        // of their run, follow it: met here, the entity they belong to is
+        // lost (its name damaged), and with it what they draw
+        if (p.value == "VERTEX" || p.value == "SEQEND" || p.value == "ATTRIB") {
+            r.fault = 14;
+            r.lacking_kind = p.value;
+            r.lacking_line = p.line;
+            return;
+        }
         if (p.value == "ATTDEF") {
             DxfEntity* a = dxfr_entity(r);
             if (a) {
@@ -1538,8 +1547,11 @@ DxfModel* dxf_read_memory(AppState* app, const char* data, std::uint32_t size, c
     }
     if (!r.fault && !sections)
         r.fault = 5;
-    if (r.fault == 13) {
-        dxf_message(13, path ? path : "", r.lacking_kind.c_str(), r.lacking_line, r.lacking_code);
+    if (r.fault == 13 || r.fault == 14) {
+        if (r.fault == 13)
+            dxf_message(13, path ? path : "", r.lacking_kind.c_str(), r.lacking_line, r.lacking_code);
+        else
+            dxf_message(14, path ? path : "", r.lacking_kind.c_str(), r.lacking_line);
         dxf_model_free(r.model);
         return nullptr;
     }

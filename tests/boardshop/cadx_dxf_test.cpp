@@ -339,6 +339,46 @@ TEST_F(DxfTest, EntitiesLackingARequiredGroupAreRefused)
     dxf_import_rollback(state);
 }
 
+// The vertices of a polyline and the attributes of an insert follow it up to
+// their SEQEND: one met on its own means the entity it belongs to was lost
+// (its name cut to one the reader does not know, which it passes over), or
+// a vertex cut away from the rest; the file is refused naming the entity and
+// its line. An entity of a kind the reader does not read is still passed
+// over.
+TEST_F(DxfTest, VerticesAndAttributesOutsideTheirEntityAreRefused)
+{
+    const std::string head = "0\nSECTION\n2\nENTITIES\n0\n";
+    const std::string tail = "0\nENDSEC\n0\nEOF\n";
+    const struct {
+        const char* entity;  // from its kind on, on line 6
+        const char* kind;
+        int line;
+    } cases[] = {
+        {"POLY\n66\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n0\n0\nSEQEND\n", "VERTEX", 10},
+        {"POLYLINE\n66\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVER\n10\n1\n20\n0\n0\nVERTEX\n10\n2\n20\n0\n0\nSEQEND\n",
+         "VERTEX", 22},
+        {"POLYLINE\n66\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVER\n10\n1\n20\n0\n0\nSEQEND\n", "SEQEND", 22},
+        {"INS\n2\nB\n10\n0\n20\n0\n66\n1\n0\nATTRIB\n1\nA\n2\nT\n10\n0\n20\n0\n40\n1\n0\nSEQEND\n", "ATTRIB", 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entity);
+        const std::string path = home.file("outside.dxf");
+        frame_test::write_file(path, head + c.entity + tail);
+        plat::expect_box(path + " is damaged: the " + c.kind + " entity on line " + std::to_string(c.line) +
+                             " stands outside the POLYLINE or INSERT it belongs to.",
+                         plat::IDOK);
+        import(path);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+        EXPECT_EQ(dxf_current_model(), nullptr);
+    }
+    const std::string path = home.file("foreign.dxf");
+    frame_test::write_file(path, head + "SPLINE\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n" + tail);
+    ASSERT_EQ(dxf_import_read(state, 0, path.c_str()), 1);
+    ASSERT_NE(dxf_current_model(), nullptr);
+    EXPECT_EQ(dxf_current_model()->entity_count, 1);
+    dxf_import_rollback(state);
+}
+
 // ---- imports to golden dumps ----
 
 std::string dxft_layer(LayerRec* l) { return l ? std::string(l->name) : std::string("-"); }
