@@ -257,7 +257,31 @@ int tango_pass_over(AccelReader* reader, int object, int container)
 {
     if (tango_misplaced(reader, object, container))
         return kAccelError;
-    return accel_skip_object(reader);
+    if (object != kAccelObjUnknown)
+        return accel_skip_object(reader);
+    // an object the format does not know is passed over to its end, unless
+    // it holds the design's relative origin (a header whose name was cut),
+    // without which every coordinate would shift
+    char name[64];
+    str_copy_n(name, reader->text, sizeof name);
+    const std::int32_t line = reader->token_line;
+    int depth = 0;
+    bool opened = false;
+    for (;;) {
+        if (accel_lex(reader) != kAccelOk || reader->type == kAccelTokEnd)
+            return kAccelError;
+        if (opened && reader->type == kAccelTokWord && accel_object_index(reader->text) == kAoRelorigin) {
+            import_fault(reader->fault, line,
+                         "the object \"%.40s\", which the format does not know, holds the RELORIGIN of the design",
+                         name);
+            return kAccelError;
+        }
+        opened = reader->type == kAccelTokOpen;
+        if (reader->type == kAccelTokOpen)
+            ++depth;
+        else if (reader->type == kAccelTokClose && --depth < 0)
+            return kAccelOk;
+    }
 }
 
 int tango_check_placements(AccelReader* reader)

@@ -336,6 +336,10 @@ TEST_F(TangoImportTest, ObjectsLostToACutNameRefuseTheFileWhereTheyAreMissed)
          "the LAYERCONTENTS refers to layer 3, which no LAYERDEF of the file defines (line 104)"},
         {"(layerType NonSignal))\n  (multiLayer", "(layerType NonSignal))\n  (mul",
          "the component U1 of the netlist has no placement in the design (line 71)"},
+        // the design header with its relative origin, without which the
+        // whole design would shift
+        {"  (pcbDesignHeader\n    (workspaceSize 5000 5000)", "  (pcbDes\n    (workspaceSize 5000 5000) (relOrigin 10 10)",
+         "the object \"pcbDes\", which the format does not know, holds the RELORIGIN of the design (line 80)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
