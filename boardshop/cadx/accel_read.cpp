@@ -324,8 +324,8 @@ int accel_next_object(AccelReader* reader, int* index)
                 // a word the format does not have: the object is passed over
                 // (or refused) by the reader that meets it
                 if (*index == kAccelObjUnknown && !reader->quiet)
-                    import_skip(reader->line, "the object \"%.60s\", which the format does not know, was passed over",
-                                reader->text);
+                    import_skip(reader->token_line,
+                                "the object \"%.60s\", which the format does not know, was passed over", reader->text);
                 return kAccelOk;
             }
             continue;  // the token after "(" is looked at as any other

@@ -13,8 +13,10 @@
 #include "display/text/font.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
+#include "frame/file_cmds.h"
 #include "frame/frame.h"
 #include "model/fields.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 
 namespace {
@@ -332,6 +334,22 @@ int dxf_import_convert2cam(AppState* app, const char* text)
         for (DxfFontFile* f = model->fonts; f; f = f->next, ++k)
             f->font = dxfi_font_again(app, fonts[k]);
     }
+    // a design appended to is parked as it was saved: an append during
+    // which a box told of data lost gives it back
+    ParkedDesign* parked = nullptr;
+    if (!model->replace) {
+        parked = file_park_design(app);
+        if (!parked) {
+            g_dxf_model = nullptr;
+            ImportFault fault{};
+            import_fault(&fault, 0, "the open design cannot be kept while the drawing is appended to it");
+            import_refuse("DXF", model->path, &fault);
+            dxf_model_free(model);
+            undo_pop_recording();
+            ui_cursor_arrow();
+            return 0;
+        }
+    }
     // after the set-aside: a design given back keeps its undo steps
     undo_clear_current(app);
     if (!model->unit_given && !model->unit_chosen) {
@@ -347,8 +365,23 @@ int dxf_import_convert2cam(AppState* app, const char* text)
     lib_slot_layers_bind(app);
     char path[sizeof model->path];
     str_copy_n(path, model->path, sizeof path);
+    const int lost_before = model->lost_before;
     g_dxf_model = nullptr;
     dxf_model_free(model);
+    if (parked) {
+        if (app_data_lost_boxes() > lost_before) {
+            file_unpark_design(app, parked);
+            ImportFault lost{};
+            import_fault(&lost, 0, "data were lost while it was read, as the warnings shown say");
+            import_refuse("DXF", path, &lost);
+            mc_update_dcodebar(app);
+            lyr_changed_notify(app);
+            undo_pop_recording();
+            ui_cursor_arrow();
+            return 0;
+        }
+        file_drop_parked(parked);
+    }
     if (guard.aside) {
         guard.path = path;
         if (!import_guard_end(app, &guard, kImportDone, nullptr)) {

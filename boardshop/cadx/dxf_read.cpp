@@ -2,6 +2,7 @@
 // DxfModel: the HEADER variables the conversion needs, the LTYPE, LAYER and
 // STYLE tables, the BLOCKS and the ENTITIES. Handles, classes and objects
 // are passed over. Binary and unreadable files are refused.
+#include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@ struct DxfrPair {
     std::string value;
     double number = 0;
     std::int64_t integer = 0;
+    int line = 0;  // of the value, from 1
 };
 
 struct DxfrReader {
@@ -32,6 +34,9 @@ struct DxfrReader {
     std::size_t at;
     int fault;  // message number of module 372, 0 while fine
     bool entities_section;  // reading ENTITIES: paper-space entities but viewports are left out
+    // an entity without a group it cannot be drawn without (fault 13)
+    std::string lacking_kind;
+    int lacking_line = 0, lacking_code = 0;
 };
 
 const char kDxfrBinarySentinel[] = "AutoCAD Binary DXF";
@@ -128,6 +133,7 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out,
         if (std::memchr(value.data(), 0, value.size()))
             return 1;
         DxfrPair pair{static_cast<int>(code), value};
+        pair.line = line_number;
         if (dxfr_numeric_code(code) && !dxfr_number_ok(&pair)) {
             *bad_code = static_cast<int>(code);
             *bad_line = line_number;
@@ -416,7 +422,60 @@ struct DxfrEntityReader {
     DxfEntity* e;
     std::string layer, ltype;
     bool paper = false;  // group 67: the entity lies in paper space
+    std::bitset<100> seen;  // the entity's own group codes below 100
 };
+
+// The groups an entity of the kind has no geometry without: its points,
+// its size and angles, its text and height, the block it places. Every
+// other group is optional and keeps its DXF default.
+struct DxfrRequired {
+    const char* kind;
+    int codes[8];  // ended by -1
+};
+const DxfrRequired kDxfrRequired[] = {
+    {"LINE", {10, 20, 11, 21, -1}},
+    {"POINT", {10, 20, -1}},
+    {"SOLID", {10, 20, 11, 21, 12, 22, -1}},
+    {"TRACE", {10, 20, 11, 21, 12, 22, -1}},
+    {"CIRCLE", {10, 20, 40, -1}},
+    {"ARC", {10, 20, 40, 50, 51, -1}},
+    {"ELLIPSE", {10, 20, 11, 21, 40, -1}},
+    {"TEXT", {1, 10, 20, 40, -1}},
+    {"ATTRIB", {1, 2, 10, 20, 40, -1}},
+    {"ATTDEF", {1, 2, 10, 20, 40, -1}},
+    {"MTEXT", {1, 10, 20, 40, -1}},
+    {"INSERT", {2, 10, 20, -1}},
+    {"LWPOLYLINE", {90, -1}},
+    {"VERTEX", {10, 20, -1}},
+};
+
+// Notes the entity of the kind at the line as damaged, lacking the group.
+void dxfr_lacking(DxfrReader& r, const std::string& kind, int line, int code)
+{
+    if (r.fault)
+        return;
+    r.fault = 13;
+    r.lacking_kind = kind;
+    r.lacking_line = line;
+    r.lacking_code = code;
+}
+
+// Whether the entity has every group its kind cannot be drawn without; the
+// fault noted when it lacks one.
+bool dxfr_complete(DxfrReader& r, const std::string& kind, int line, const std::bitset<100>& seen)
+{
+    for (const DxfrRequired& req : kDxfrRequired) {
+        if (kind != req.kind)
+            continue;
+        for (const int* c = req.codes; *c >= 0; ++c)
+            if (!seen[*c]) {
+                dxfr_lacking(r, kind, line, *c);
+                return false;
+            }
+        return true;
+    }
+    return true;
+}
 
 // The header groups every entity shares; 1 when the group was one of them.
 bool dxfr_common(DxfrEntityReader& er, const DxfrPair& p)
@@ -443,6 +502,8 @@ void dxfr_groups(DxfrEntityReader& er, F each)
     DxfrReader& r = *er.r;
     for (++r.at; !dxfr_at_end(r) && dxfr_cur(r).code != 0; ++r.at) {
         const DxfrPair& p = dxfr_cur(r);
+        if (p.code >= 0 && p.code < 100)
+            er.seen.set(static_cast<std::size_t>(p.code));
         if (!dxfr_common(er, p))
             each(p);
     }
@@ -627,7 +688,17 @@ void dxfr_lwpolyline(DxfrEntityReader& er)
     DxfVertex* v = nullptr;
     DxfVertex** tail = &e->u.poly.vertices;
     bool constant = false;
+    // each vertex is its x (10) and then its y (20)
+    int without_y = 0, line = dxfr_cur(*er.r).line;
     dxfr_groups(er, [&](const DxfrPair& p) {
+        if (p.code == 10 && without_y)
+            dxfr_lacking(*er.r, "LWPOLYLINE", line, 20);
+        else if (p.code == 20 && !without_y)
+            dxfr_lacking(*er.r, "LWPOLYLINE", line, 10);
+        if (p.code == 10)
+            without_y = 1;
+        else if (p.code == 20)
+            without_y = 0;
         switch (p.code) {
         case 70: e->u.poly.flags = dxfr_int(p) & 1; break;
         case 43: e->width = dxfr_num(p), constant = true; break;
@@ -660,6 +731,8 @@ void dxfr_lwpolyline(DxfrEntityReader& er)
         default: break;
         }
     });
+    if (without_y)
+        dxfr_lacking(*er.r, "LWPOLYLINE", line, 20);
     for (DxfVertex* w = e->u.poly.vertices; w; w = w->next) {
         if (constant)
             w->start_width = w->end_width = e->width;
@@ -690,8 +763,12 @@ void dxfr_polyline(DxfrEntityReader& er)
             return;
         }
         v->start_width = w0, v->end_width = w1;
+        const int line = dxfr_cur(r).line;
+        std::bitset<100> seen;
         for (++r.at; !dxfr_at_end(r) && dxfr_cur(r).code != 0; ++r.at) {
             const DxfrPair& p = dxfr_cur(r);
+            if (p.code >= 0 && p.code < 100)
+                seen.set(static_cast<std::size_t>(p.code));
             switch (p.code) {
             case 10: v->x = dxfr_num(p); break;
             case 20: v->y = dxfr_num(p); break;
@@ -702,6 +779,8 @@ void dxfr_polyline(DxfrEntityReader& er)
             }
         }
         dxfr_polyline_vertex(e, v);
+        if (!dxfr_complete(r, "VERTEX", line, seen))
+            return;
     }
     if (!dxfr_at_end(r) && dxfr_cur(r).value == "SEQEND")
         dxfr_skip_object(r);
@@ -1117,6 +1196,7 @@ void dxfr_leader(DxfrEntityReader& er)
 DxfEntity* dxfr_entity(DxfrReader& r)
 {
     const std::string kind = dxfr_cur(r).value;
+    const int line = dxfr_cur(r).line;
     DxfEntity* e = dxf_alloc<DxfEntity>();
     if (!e) {
         r.fault = 6;
@@ -1125,7 +1205,7 @@ DxfEntity* dxfr_entity(DxfrReader& r)
     e->min_x = e->min_y = 1;
     e->max_x = e->max_y = 0;  // empty box
     e->weight = 1;
-    DxfrEntityReader er{&r, e, "", "", false};
+    DxfrEntityReader er{&r, e, "", "", false, {}};
     DxfPoint pts[5]{};
     double radius = 0, a0 = 0, a1 = 360;
     if (kind == "LINE" || kind == "POINT") {
@@ -1223,6 +1303,10 @@ DxfEntity* dxfr_entity(DxfrReader& r)
         dxf_release(e);
         return nullptr;
     }
+    if (r.fault || !dxfr_complete(r, kind, line, er.seen)) {
+        dxf_entity_free(e);  // damaged: the file is refused
+        return nullptr;
+    }
     if (er.paper && r.entities_section && e->type != kDxfViewport) {
         dxf_entity_free(e);  // the sheet's own drawing is not the board's
         return nullptr;
@@ -1257,6 +1341,15 @@ void dxfr_entity_list(DxfrReader& r, DxfEntity** head, const char* end)
         }
         if (p.value == end || p.value == "ENDSEC" || p.value == "EOF")
             return;
+        // the vertices and attributes of a polyline or insert, and the end
+        // of their run, follow it: met here, the entity they belong to is
+        // lost (its name damaged), and with it what they draw
+        if (p.value == "VERTEX" || p.value == "SEQEND" || p.value == "ATTRIB") {
+            r.fault = 14;
+            r.lacking_kind = p.value;
+            r.lacking_line = p.line;
+            return;
+        }
         if (p.value == "ATTDEF") {
             DxfEntity* a = dxfr_entity(r);
             if (a) {
@@ -1410,7 +1503,7 @@ DxfModel* dxfr_model_new(AppState* app, const char* path)
 
 DxfModel* dxf_read_memory(AppState* app, const char* data, std::uint32_t size, const char* path)
 {
-    DxfrReader r{nullptr, {}, 0, 0, false};
+    DxfrReader r{nullptr, {}, 0, 0, false, {}, 0, 0};
     int bad_code = 0, bad_line = 0;
     r.fault = dxfr_split(data, size, &r.pairs, &bad_code, &bad_line);
     if (r.fault == 9 || r.fault == 11 || r.fault == 12) {
@@ -1454,6 +1547,14 @@ DxfModel* dxf_read_memory(AppState* app, const char* data, std::uint32_t size, c
     }
     if (!r.fault && !sections)
         r.fault = 5;
+    if (r.fault == 13 || r.fault == 14) {
+        if (r.fault == 13)
+            dxf_message(13, path ? path : "", r.lacking_kind.c_str(), r.lacking_line, r.lacking_code);
+        else
+            dxf_message(14, path ? path : "", r.lacking_kind.c_str(), r.lacking_line);
+        dxf_model_free(r.model);
+        return nullptr;
+    }
     if (r.fault) {
         dxf_message(r.fault, path ? path : "");
         dxf_model_free(r.model);

@@ -35,9 +35,12 @@ int tango_read_layer_contents(AccelReader* reader, ListHead* list, ListHead* ref
         accel_skip_object(reader);
         return kAccelError;
     }
+    const std::int32_t line = reader->token_line;
     if (accel_close_object(reader) != kAccelOk)
         return kAccelError;
-    LayerRec* layer = cad_layer_map_layer(&g_tango.layer_map, number);
+    LayerRec* layer = nullptr;
+    if (tango_layer_ref(reader, number, line, "LAYERCONTENTS", &layer) != kAccelOk)
+        return kAccelError;
     for (;;) {
         int object = kAccelObjUnknown;
         const int next = accel_next_object(reader, &object);
@@ -366,7 +369,7 @@ int tango_read_copper_pour(AccelReader* reader, ListHead* list, LayerRec* layer,
             status = tango_read_pour_thermal(reader, pour, list, layer);
             if (status != kAccelOk)
                 break;
-        } else if (accel_skip_object(reader) != kAccelOk) {
+        } else if (tango_pass_over(reader, object, kAoFillpoly) != kAccelOk) {
             status = kAccelError;
             break;
         }
@@ -438,7 +441,7 @@ int tango_read_copper_pour95(AccelReader* reader, ListHead* list, LayerRec* laye
             } else if (object == kAoThermal) {
                 status = tango_read_pour_thermal(reader, pour, list, layer);
             } else {
-                status = accel_skip_object(reader);
+                status = tango_pass_over(reader, object, kAoIsland);
             }
         }
         if (status == kAccelOk)

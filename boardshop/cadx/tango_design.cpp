@@ -27,6 +27,14 @@ int tango_design_error(AccelReader* reader, int number)
     return kAccelError;
 }
 
+bool tango_is_via_style(const CadStyle* style)
+{
+    for (auto* s = static_cast<const CadStyle*>(g_tango.via_styles.first); s; s = s->next)
+        if (s == style)
+            return true;
+    return false;
+}
+
 int tango_design_next(AccelReader* reader, int* object)
 {
     *object = kAccelObjUnknown;
@@ -66,6 +74,7 @@ int tango_read_comp_inst(AccelReader* reader, CadFpNameList* comp_defs)
     char refdes[kAccelTextBytes + 1];
     if (accel_read_string(reader, refdes, sizeof refdes) != kAccelOk)
         return tango_design_error(reader, 202);
+    const std::int32_t line = reader->token_line;
     char def[kAccelTextBytes + 1];
     if (accel_expect_object(reader, kAoCompref) != kAccelOk || accel_read_string(reader, def, sizeof def) != kAccelOk)
         return tango_design_error(reader, 201);
@@ -83,6 +92,7 @@ int tango_read_comp_inst(AccelReader* reader, CadFpNameList* comp_defs)
         return kAccelNoMemory;
     }
     tango_pad_numbers(component) = tango_pad_numbers(part);
+    g_tango.instances[component] = line;
     itm_list_copy(app, part->refdes_items, component->refdes_items);
     cmp_set_refdes(component, refdes);
     cmp_set_device_name(component, def);
@@ -97,10 +107,19 @@ int tango_read_comp_inst(AccelReader* reader, CadFpNameList* comp_defs)
         if (accel_read_string(reader, original, sizeof original) == kAccelOk && component->device_items &&
             component->device_items->first)
             cmp_set_device_name(component, original);
+    } else if (tango_misplaced(reader, object, kAoCompinst)) {
+        return kAccelError;
     }
     if (accel_close_object(reader) != kAccelOk)
         return kAccelError;
-    return accel_skip_object(reader);
+    // the rest of the instance is passed over
+    for (;;) {
+        const int more = tango_design_next(reader, &object);
+        if (more == kAccelUnexpected)
+            return kAccelOk;
+        if (more != kAccelOk || tango_pass_over(reader, object, kAoCompinst) != kAccelOk)
+            return kAccelError;
+    }
 }
 
 }  // namespace
@@ -129,6 +148,8 @@ int tango_read_net(AccelReader* reader)
                 accel_message(kAccelImportModule, 241, kSeverityError, refdes, pin, reader->line);
                 return kAccelError;
             }
+        } else if (tango_misplaced(reader, object, kAoNet)) {
+            return kAccelError;
         }
         if (accel_close_object(reader) != kAccelOk)
             return kAccelError;
@@ -150,7 +171,7 @@ int tango_read_netlist(AccelReader* reader, CadFpNameList* comp_defs)
         else if (object == kAoNet)
             status = tango_read_net(reader);
         else
-            status = accel_skip_object(reader);
+            status = tango_pass_over(reader, object, kAoNetlist);
         if (status != kAccelOk)
             return status;
     }
@@ -184,6 +205,8 @@ int tango_place_pad_or_via(AccelReader* reader, CadStyle* style)
             read = tango_read_net_name(reader, &net);
         else if (object == kAoRotation)
             read = accel_read_angle(reader, &rotation);
+        else if (tango_misplaced(reader, object, tango_is_via_style(style) ? kAoVia : kAoPad))
+            return kAccelError;
         if (read != kAccelOk)
             return read;
         if (accel_close_object(reader) != kAccelOk)
@@ -408,7 +431,10 @@ int tango_read_pattern_instance(AccelReader* reader, CadFpNameList* patterns)
                 rotation = tango_angle_range(angle);
             break;
         }
-        default: break;
+        default:
+            if (tango_misplaced(reader, object, kAoPattern))
+                return kAccelError;
+            break;
         }
         if (status != kAccelOk || accel_close_object(reader) != kAccelOk)
             return kAccelError;
@@ -419,6 +445,7 @@ int tango_read_pattern_instance(AccelReader* reader, CadFpNameList* patterns)
     component->y = y;
     component->rotation = rotation;
     component->mirror = side;
+    g_tango.placed.insert(component);
     if (std::fabs(rotation) >= 0.001 && std::fabs(rotation - 360.0) >= 0.001)
         tango_rotate_component_pins(app, component, rotation, side);
     else if (side != 0)
@@ -443,7 +470,7 @@ int tango_read_design_multilayer(AccelReader* reader, CadFpNameList* patterns)
         else if (object == kAoPattern)
             status = tango_read_pattern_instance(reader, patterns);
         else
-            status = accel_skip_object(reader);
+            status = tango_pass_over(reader, object, kAoMultilayer);
         if (status != kAccelOk)
             return status;
     }
@@ -514,7 +541,7 @@ int tango_read_pcb_design(AccelReader* reader, CadFpNameList* patterns)
         } else if (object == kAoPcbdesignheader) {
             status = tango_read_design_header(reader, 0);
         } else {
-            status = accel_skip_object(reader);
+            status = tango_pass_over(reader, object, kAoPcbdesign);
         }
         if (status != kAccelOk)
             return status;

@@ -330,6 +330,9 @@ int tango_import_stream(AppState* app, int flag, std::FILE* stream)
         accel_reader_reset(reader, stream);
         accel_read_keyword(reader, &header);
         status = tango_pass_all(reader);
+        // every component of the netlist is placed by the design
+        if (status == kAccelOk)
+            status = tango_check_placements(reader);
         if (status != kAccelCancelled)
             ui_progress_close();
     }

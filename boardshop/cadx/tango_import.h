@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "display/text/text_style.h"
@@ -66,6 +67,10 @@ struct TangoImport {
     CadRefdesIndex* parts;         // the design's parts by designator, made at the first lookup
     // the numeric pad numbers of the pins of a footprint or component, in pin-list order
     std::map<const void*, std::vector<long>> pad_numbers;
+    // the components the netlist made, with the line of their "COMPINST",
+    // and those a placement of the design has placed
+    std::map<const Component*, std::int32_t> instances;
+    std::set<const Component*> placed;
     char title[80];                // of the meter: by the header word
     // progress
     long size;                     // of the file, in characters
@@ -91,6 +96,21 @@ int tango_read_header(AccelReader* reader, std::int32_t* plane_clearance);
 int tango_read_layer_def(AccelReader* reader);
 // The net of that name, made when missing; message 24 when neither works.
 NetRec* tango_find_or_add_net(AppState* app, const char* name);
+// The design layer of a layer number the file refers to at the line (a
+// "LAYERNUMREF" of the named object): null for any number when the file
+// defines no layer; 1, with the fault noted, for a number that no
+// "LAYERDEF" of a file that defines its layers gives (the definition lost).
+int tango_layer_ref(AccelReader* reader, std::int32_t number, std::int32_t line, const char* owner, LayerRec** layer);
+// 1, with the fault noted, when a component of the netlist has no placement
+// in the design (the placement lost).
+int tango_check_placements(AccelReader* reader);
+// An object the reader of the container passes over: 1, with the fault
+// noted, when it is one that carries geometry, pads, vias, placements,
+// points or connections (a misplaced one, which the container has no place
+// for: a line moved out of its object); else it is skipped to its end (1 at
+// the end of the file). tango_misplaced only tells, skipping nothing.
+int tango_pass_over(AccelReader* reader, int object, int container);
+bool tango_misplaced(AccelReader* reader, int object, int container);
 // A quoted net name made to fit the net's name field, found or made; 1 when
 // there is no name or no net.
 int tango_read_net_name(AccelReader* reader, NetRec** net);

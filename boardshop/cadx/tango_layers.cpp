@@ -8,6 +8,7 @@
 #include "checks/checks.h"
 #include "design/design.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 
@@ -106,6 +107,8 @@ void tango_free_lists()
     g_tango.parts = nullptr;
     g_tango.custom_thermals.clear();
     g_tango.pad_numbers.clear();
+    g_tango.instances.clear();
+    g_tango.placed.clear();
 }
 
 }  // namespace
@@ -201,6 +204,98 @@ int tango_read_layer_def(AccelReader* reader)
     if (rest != kAccelOk)
         return rest;
     return cad_layer_map_add(number, keyword, layer, net, &g_tango.layer_map);
+}
+
+int tango_layer_ref(AccelReader* reader, std::int32_t number, std::int32_t line, const char* owner, LayerRec** layer)
+{
+    *layer = nullptr;
+    // a design without layer definitions maps every number to no layer
+    if (!g_tango.layer_map.first)
+        return kAccelOk;
+    for (auto* e = static_cast<CadLayerMapEntry*>(g_tango.layer_map.first); e; e = e->next)
+        if (e->number == number) {
+            *layer = e->layer;
+            return kAccelOk;
+        }
+    // the file names its layers, but not this one: what it holds has no
+    // layer to go to
+    import_fault(reader->fault, line, "the %s refers to layer %d, which no LAYERDEF of the file defines", owner,
+                 static_cast<int>(number));
+    return kAccelError;
+}
+
+bool tango_misplaced(AccelReader* reader, int object, int container)
+{
+    switch (object) {
+    case kAoArc:
+    case kAoLine:
+    case kAoPoly:
+    case kAoPcbpoly:
+    case kAoText:
+    case kAoCopperpour:
+    case kAoCopperpour95:
+    case kAoPlaneobj:
+    case kAoPad:
+    case kAoVia:
+    case kAoPattern:
+    case kAoPt:
+    case kAoNode:
+    case kAoNet:
+    case kAoCompinst:
+    case kAoLayercontents:
+    case kAoMultilayer:
+    case kAoThermal:
+    case kAoIsland:
+        import_fault(reader->fault, reader->token_line, "a %s object stands in a %s, which has no place for it",
+                     accel_object_name(object), accel_object_name(container));
+        return true;
+    default: return false;
+    }
+}
+
+int tango_pass_over(AccelReader* reader, int object, int container)
+{
+    if (tango_misplaced(reader, object, container))
+        return kAccelError;
+    if (object != kAccelObjUnknown)
+        return accel_skip_object(reader);
+    // an object the format does not know is passed over to its end, unless
+    // it holds the design's relative origin (a header whose name was cut),
+    // without which every coordinate would shift
+    char name[64];
+    str_copy_n(name, reader->text, sizeof name);
+    const std::int32_t line = reader->token_line;
+    int depth = 0;
+    bool opened = false;
+    for (;;) {
+        if (accel_lex(reader) != kAccelOk || reader->type == kAccelTokEnd)
+            return kAccelError;
+        if (opened && reader->type == kAccelTokWord && accel_object_index(reader->text) == kAoRelorigin) {
+            import_fault(reader->fault, line,
+                         "the object \"%.40s\", which the format does not know, holds the RELORIGIN of the design",
+                         name);
+            return kAccelError;
+        }
+        opened = reader->type == kAccelTokOpen;
+        if (reader->type == kAccelTokOpen)
+            ++depth;
+        else if (reader->type == kAccelTokClose && --depth < 0)
+            return kAccelOk;
+    }
+}
+
+int tango_check_placements(AccelReader* reader)
+{
+    const Component* first = nullptr;
+    std::int32_t line = 0;
+    for (const auto& [component, at] : g_tango.instances)
+        if (!g_tango.placed.count(component) && (!first || at < line))
+            first = component, line = at;
+    if (!first)
+        return kAccelOk;
+    import_fault(reader->fault, line, "the component %.40s of the netlist has no placement in the design",
+                 cmp_refdes(const_cast<Component*>(first)));
+    return kAccelError;
 }
 
 void tango_progress_start(std::FILE* stream, const char* title, std::int32_t* closed)

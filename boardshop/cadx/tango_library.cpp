@@ -221,6 +221,14 @@ int tango_read_shape(AccelReader* reader, int shapetype_object, int span, std::i
             accel_read_number(reader, &s.height);
         } else if (object == kAoLayernumref) {
             s.layer_given = accel_read_integer(reader, &s.layer_number) == kAccelOk;
+            LayerRec* layer = nullptr;
+            if (s.layer_given && tango_layer_ref(reader, s.layer_number, reader->token_line,
+                                                 shapetype_object == kAoPadshapetype ? "PADSHAPE" : "VIASHAPE",
+                                                 &layer) != kAccelOk) {
+                if (s.outline)
+                    vtx_list_free(s.outline, 1);
+                return kAccelError;
+            }
         } else if (object == kAoLayertype) {
             accel_read_keyword(reader, &s.layer_type);
         } else if (object == kAoRotation) {
@@ -419,7 +427,7 @@ int tango_read_pattern_pads(AccelReader* reader, FootprintDef* footprint)
         if (next != kAccelOk)
             return next;
         if (object != kAoPad) {
-            if (accel_skip_object(reader) != kAccelOk)
+            if (tango_pass_over(reader, object, kAoMultilayer) != kAccelOk)
                 return kAccelError;
             continue;
         }

@@ -609,6 +609,74 @@ int file_open_design(AppState* state, const char* path)
     return ok ? 1 : 0;
 }
 
+struct ParkedDesign {
+    std::string path;
+    Settings settings;
+    char names[kEditorCount][kPathSize];
+    std::int32_t modified[kEditorCount];
+};
+
+ParkedDesign* file_park_design(AppState* state)
+{
+    if (!state)
+        return nullptr;
+    auto* parked = new ParkedDesign{};
+    parked->path = plat::temp_file("kvp");
+    bool written = false;
+    if (!parked->path.empty()) {
+        if (std::FILE* p = std::fopen(parked->path.c_str(), "w")) {
+            char name[kPathSize];
+            path_name_ext(state->file_names[kEditorCam], name);
+            written = g_writer(state, p, name) == 0;
+            if (std::fclose(p) != 0)
+                written = false;
+        }
+    }
+    if (!written) {
+        file_drop_parked(parked);
+        return nullptr;
+    }
+    parked->settings = state->settings ? *state->settings : Settings{};
+    std::memcpy(parked->names, state->file_names, sizeof parked->names);
+    if (state->settings)
+        std::memcpy(parked->modified, state->settings->modified, sizeof parked->modified);
+    return parked;
+}
+
+int file_unpark_design(AppState* state, ParkedDesign* parked)
+{
+    if (!state || !parked)
+        return 0;
+    app_job_reset(state);
+    pref_read_keys();
+    bool back = false;
+    if (std::FILE* p = std::fopen(parked->path.c_str(), "r")) {
+        back = g_reader(state, 0, p) != 0;
+        std::fclose(p);
+    }
+    if (back)
+        file_cmds_settings_back(state, parked->settings);
+    else
+        file_new_design(state);
+    lib_slot_layers_bind(state);
+    file_cmds_after_load(state);
+    std::memcpy(state->file_names, parked->names, sizeof parked->names);
+    if (state->settings)
+        std::memcpy(state->settings->modified, parked->modified, sizeof parked->modified);
+    ui_title_update(state);
+    file_drop_parked(parked);
+    return back ? 1 : 0;
+}
+
+void file_drop_parked(ParkedDesign* parked)
+{
+    if (!parked)
+        return;
+    if (!parked->path.empty())
+        std::remove(parked->path.c_str());
+    delete parked;
+}
+
 int file_open_command(AppState* state)
 {
     ui_feedback_erase(state);

@@ -23,6 +23,17 @@ std::FILE* file_open_write_backup(const char* path, const char* mode);
 // 1 when the previous version was set aside (or there was nothing to keep).
 int backup_make(const char* path);
 void backup_restore(const char* path);
+// The open design parked in a temporary file of the design writer while an
+// import appends to it, so that an append that fails can give it back as
+// it was saved: its items, settings, file names and modified flags. Null
+// when it cannot be written (nothing changed).
+struct ParkedDesign;
+ParkedDesign* file_park_design(AppState* state);
+// Resets the job and reads the parked design back under its names and
+// flags; 1 when it came back. The parking is freed.
+int file_unpark_design(AppState* state, ParkedDesign* parked);
+// Frees the parking: the append stood.
+void file_drop_parked(ParkedDesign* parked);
 // The editor current before the last editor switch.
 int app_previous_editor(AppState* state);
 

@@ -20,6 +20,7 @@
 #include "design/design.h"
 #include "design/footprint.h"
 #include "design_fixture.h"
+#include "design_test_util.h"
 #include "display/text/font.h"
 #include "frame/cmd.h"
 #include "frame_test_util.h"
@@ -270,6 +271,112 @@ TEST_F(DxfTest, BrokenFilesAreRefusedAndTheDesignStays)
     plat::expect_box("cannot be read", plat::IDOK);
     import(home.file("missing.dxf"));
     EXPECT_TRUE(plat::unused_expectations().empty());
+}
+
+// An entity without a group its kind cannot be drawn without (a group code
+// and its value swapped end it early: what follows reads as another entity)
+// is refused, naming the file, the entity's line, the entity and the group;
+// the groups the format makes optional keep their defaults, and a drawing
+// of them all still reads.
+TEST_F(DxfTest, EntitiesLackingARequiredGroupAreRefused)
+{
+    LayerRec* layer = lyr_find(state->current_list, 3);
+    ASSERT_NE(layer, nullptr);
+    str_copy_n(layer->name, "Kept", sizeof layer->name);
+    const std::string head = "0\nSECTION\n2\nENTITIES\n0\n";
+    const std::string tail = "0\nENDSEC\n0\nEOF\n";
+    const struct {
+        const char* entity;  // from its kind on, on line 6
+        const char* kind;
+        int code;
+    } cases[] = {
+        // the layer's value and the centre's code swapped: the circle ends at
+        // its layer, the rest is an entity of no kind
+        {"CIRCLE\n8\n10\n0\n5.0\n20\n3.0\n40\n1.5\n", "CIRCLE", 10},
+        {"CIRCLE\n8\n0\n10\n5.0\n20\n3.0\n", "CIRCLE", 40},
+        {"LINE\n8\n0\n10\n0\n20\n0\n11\n1\n", "LINE", 21},
+        {"ARC\n10\n0\n20\n0\n40\n1\n50\n0\n", "ARC", 51},
+        {"POINT\n10\n0\n", "POINT", 20},
+        {"SOLID\n10\n0\n20\n0\n11\n1\n21\n0\n12\n1\n", "SOLID", 22},
+        {"ELLIPSE\n10\n0\n20\n0\n11\n1\n21\n0\n", "ELLIPSE", 40},
+        {"TEXT\n10\n0\n20\n0\n40\n2\n", "TEXT", 1},
+        {"TEXT\n10\n0\n20\n0\n1\nA\n", "TEXT", 40},
+        {"MTEXT\n10\n0\n20\n0\n1\nA\n", "MTEXT", 40},
+        {"INSERT\n10\n0\n20\n0\n", "INSERT", 2},
+        {"LWPOLYLINE\n10\n0\n20\n0\n10\n1\n20\n0\n", "LWPOLYLINE", 90},
+        {"LWPOLYLINE\n90\n2\n10\n0\n20\n0\n10\n1\n", "LWPOLYLINE", 20},
+        {"LWPOLYLINE\n90\n2\n10\n0\n10\n1\n20\n0\n", "LWPOLYLINE", 20},
+        {"POLYLINE\n66\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n0\nSEQEND\n", "VERTEX", 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entity);
+        const std::string path = home.file("lacking.dxf");
+        frame_test::write_file(path, head + c.entity + tail);
+        const int line = std::string(c.kind) == "VERTEX" ? 16 : 6;
+        plat::expect_box(path + " is damaged: the " + c.kind + " entity on line " + std::to_string(line) +
+                             " has no group " + std::to_string(c.code) + ", which it cannot be drawn without.",
+                         plat::IDOK);
+        import(path);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+        EXPECT_EQ(dxf_current_model(), nullptr);
+        LayerRec* kept = lyr_find_existing(state->current_list, 3);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_STREQ(kept->name, "Kept");
+    }
+    // every required group and none of the optional ones
+    const std::string whole = head +
+                              "CIRCLE\n10\n0\n20\n0\n40\n1\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                              "0\nARC\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n0\nPOINT\n10\n0\n20\n0\n"
+                              "0\nSOLID\n10\n0\n20\n0\n11\n1\n21\n0\n12\n1\n22\n1\n"
+                              "0\nELLIPSE\n10\n0\n20\n0\n11\n1\n21\n0\n40\n0.5\n"
+                              "0\nTEXT\n10\n0\n20\n0\n40\n2\n1\nA\n0\nMTEXT\n10\n0\n20\n0\n40\n2\n1\nB\n"
+                              "0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n10\n1\n20\n0\n" + tail;
+    const std::string path = home.file("whole.dxf");
+    frame_test::write_file(path, whole);
+    ASSERT_EQ(dxf_import_read(state, 0, path.c_str()), 1);
+    ASSERT_NE(dxf_current_model(), nullptr);
+    EXPECT_EQ(dxf_current_model()->entity_count, 9);
+    dxf_import_rollback(state);
+}
+
+// The vertices of a polyline and the attributes of an insert follow it up to
+// their SEQEND: one met on its own means the entity it belongs to was lost
+// (its name cut to one the reader does not know, which it passes over), or
+// a vertex cut away from the rest; the file is refused naming the entity and
+// its line. An entity of a kind the reader does not read is still passed
+// over.
+TEST_F(DxfTest, VerticesAndAttributesOutsideTheirEntityAreRefused)
+{
+    const std::string head = "0\nSECTION\n2\nENTITIES\n0\n";
+    const std::string tail = "0\nENDSEC\n0\nEOF\n";
+    const struct {
+        const char* entity;  // from its kind on, on line 6
+        const char* kind;
+        int line;
+    } cases[] = {
+        {"POLY\n66\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n0\n0\nSEQEND\n", "VERTEX", 10},
+        {"POLYLINE\n66\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVER\n10\n1\n20\n0\n0\nVERTEX\n10\n2\n20\n0\n0\nSEQEND\n",
+         "VERTEX", 22},
+        {"POLYLINE\n66\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVER\n10\n1\n20\n0\n0\nSEQEND\n", "SEQEND", 22},
+        {"INS\n2\nB\n10\n0\n20\n0\n66\n1\n0\nATTRIB\n1\nA\n2\nT\n10\n0\n20\n0\n40\n1\n0\nSEQEND\n", "ATTRIB", 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entity);
+        const std::string path = home.file("outside.dxf");
+        frame_test::write_file(path, head + c.entity + tail);
+        plat::expect_box(path + " is damaged: the " + c.kind + " entity on line " + std::to_string(c.line) +
+                             " stands outside the POLYLINE or INSERT it belongs to.",
+                         plat::IDOK);
+        import(path);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+        EXPECT_EQ(dxf_current_model(), nullptr);
+    }
+    const std::string path = home.file("foreign.dxf");
+    frame_test::write_file(path, head + "SPLINE\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n" + tail);
+    ASSERT_EQ(dxf_import_read(state, 0, path.c_str()), 1);
+    ASSERT_NE(dxf_current_model(), nullptr);
+    EXPECT_EQ(dxf_current_model()->entity_count, 1);
+    dxf_import_rollback(state);
 }
 
 // ---- imports to golden dumps ----
@@ -629,7 +736,7 @@ TEST_F(DxfTest, BlocksFlashExplodeAndBecomeParts)
     }
 }
 
-TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarningAndReplacesNothing)
+TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarningAndChangesNothing)
 {
     const std::string text =
         "0\nSECTION\n2\nBLOCKS\n"
@@ -648,20 +755,23 @@ TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarningAndReplacesNothing)
         "0\nENDSEC\n0\nEOF\n";
     const std::string path = home.file("loop.dxf");
     frame_test::write_file(path, text);
-    // appended to the open design, each INSERT draws the block's own line
-    // once and the zero-axis ellipse makes nothing; in place of the open
-    // design, the conversion that lost the nested inserts is refused and the
-    // design comes back
+    // the conversion that lost the nested inserts is refused, in place of
+    // the open design or appended to it, and the design comes back as it
+    // was, its layers, items and name
     plat::set_box_observer(app_box_answered);
+    auto saved = [&] { return design_test::written_by([&](std::FILE* f) { dsn_write(state, f, "board.pcb"); }); };
+    str_copy_n(state->file_names[kEditorCam], "/boards/open.pcb", kPathSize);
     for (const int replace : {0, 1}) {
         SCOPED_TRACE(replace ? "replace" : "append");
         const int lines = dxft_count(state, kItemLine);
+        const std::string before = saved();
         plat::expect_box("inserts itself", plat::IDOK);
-        if (replace)
-            plat::expect_box("The DXF file " + path + " was not imported", plat::IDOK);
+        plat::expect_box("The DXF file " + path + " was not imported", plat::IDOK);
         import(path, [] {}, replace);
         EXPECT_TRUE(plat::unused_expectations().empty());
-        EXPECT_EQ(dxft_count(state, kItemLine), replace ? lines : lines + 2);
+        EXPECT_EQ(dxft_count(state, kItemLine), lines);
+        EXPECT_EQ(saved(), before);
+        EXPECT_STREQ(state->file_names[kEditorCam], "/boards/open.pcb");
     }
     plat::set_box_observer(nullptr);
 }

@@ -312,6 +312,105 @@ TEST_F(TangoImportTest, DamagedOrMissingValuesRefuseTheFile)
     }
 }
 
+// An object whose word was cut short is one the format does not know and is
+// passed over, as an object of another writer is; what the file then lacks
+// is found where the rest of it refers to the lost object: a layer number no
+// layer definition gives (a layer definition, named nowhere else, refused
+// where its layer is first used) and components the netlist made that no
+// placement places (the design's multilayer lost). The open design stays.
+TEST_F(TangoImportTest, ObjectsLostToACutNameRefuseTheFileWhereTheyAreMissed)
+{
+    const std::string before = saved();
+    const std::string board = read(data("import.pcb"));
+    ASSERT_FALSE(board.empty());
+    const struct {
+        const char* from;
+        const char* to;
+        const char* fault;
+    } cases[] = {
+        {"  (layerDef \"Bottom\"", "  (layerDe",
+         "the PADSHAPE refers to layer 2, which no LAYERDEF of the file defines (line 20)"},
+        {"  (layerDef \"Top Silk\"", "  (layerD",
+         "the LAYERCONTENTS refers to layer 6, which no LAYERDEF of the file defines (line 40)"},
+        {"  (layerDef \"Inner 1\"", "  (lay",
+         "the LAYERCONTENTS refers to layer 3, which no LAYERDEF of the file defines (line 104)"},
+        {"(layerType NonSignal))\n  (multiLayer", "(layerType NonSignal))\n  (mul",
+         "the component U1 of the netlist has no placement in the design (line 71)"},
+        // the design header with its relative origin, without which the
+        // whole design would shift
+        {"  (pcbDesignHeader\n    (workspaceSize 5000 5000)", "  (pcbDes\n    (workspaceSize 5000 5000) (relOrigin 10 10)",
+         "the object \"pcbDes\", which the format does not know, holds the RELORIGIN of the design (line 80)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = board;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        const std::string path = home.file("cut.pcb");
+        frame_test::write_file(path, text);
+        plat::expect_box(path + " was not imported: " + c.fault, plat::IDOK);
+        EXPECT_EQ(tango_import_file(state, 0, path.c_str()), 0);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+        EXPECT_EQ(saved(), before);
+    }
+}
+
+// Two lines swapped move an object out of the one that holds it into one
+// whose reader passes over what it does not read: a line, pad, via,
+// placement, net node, point or whole layer contents met there is
+// misplaced, and the file is refused naming it and its line, where it would
+// have been dropped without a word. What such a reader passes over and
+// carries nothing of the board stays passed over.
+TEST_F(TangoImportTest, ObjectsMovedWhereTheirContainerHasNoPlaceForThemRefuseTheFile)
+{
+    const std::string before = saved();
+    const std::string board = read(data("import.pcb"));
+    ASSERT_FALSE(board.empty());
+    const struct {
+        const char* from;
+        const char* to;
+        const char* fault;
+    } cases[] = {
+        // a drawn line after the close of its layer contents
+        {"    (line (pt 0 0) (pt 4000 0) (pt 4000 4000) (pt 0 4000) (pt 0 0) (width 10))\n  )\n",
+         "  )\n    (line (pt 0 0) (pt 4000 0) (pt 4000 4000) (pt 0 4000) (pt 0 0) (width 10))\n",
+         "a LINE object stands in a PCBDESIGN, which has no place for it (line 109)"},
+        // a via after the close of the multilayer
+        {"    (via (viaStyleRef \"(Default)\") (pt 600 600) (netNameRef \"GND\"))\n  )\n",
+         "  )\n    (via (viaStyleRef \"(Default)\") (pt 600 600) (netNameRef \"GND\"))\n",
+         "a VIA object stands in a PCBDESIGN, which has no place for it (line 99)"},
+        // a net node of the netlist outside its net, a net inside an instance
+        {"(node \"U2\" \"A\"))", ") (node \"U2\" \"A\")",
+         "a NODE object stands in a NETLIST, which has no place for it (line 75)"},
+        {"(compRef \"ABCDEFGHIJKLMN\"))\n  (net \"GND\" (node \"U1\" \"A\") (node \"U2\" \"A\"))",
+         "(compRef \"ABCDEFGHIJKLMN\")\n  (net \"GND\" (node \"U1\" \"A\") (node \"U2\" \"A\")))",
+         "a NET object stands in a COMPINST, which has no place for it (line 75)"},
+        // a via inside a placement, a placement inside a net's node
+        {"(pt 3500 2000))\n    (pad", "(pt 3500 2000)\n    (via (viaStyleRef \"(Default)\") (pt 1 1)))\n    (pad",
+         "a VIA object stands in a PATTERN, which has no place for it (line 94)"},
+        // a pattern's layer contents inside its multilayer
+        {"      (pad (padNum 3) (padStyleRef \"SMD\") (pt 200 0) (rotation 90))\n    )\n"
+         "    (layerContents (layerNumRef 6)\n      (line (pt -50 -50) (pt 250 -50) (width 10))\n    )\n",
+         "      (pad (padNum 3) (padStyleRef \"SMD\") (pt 200 0) (rotation 90))\n"
+         "    (layerContents (layerNumRef 6)\n    )\n      (line (pt -50 -50) (pt 250 -50) (width 10))\n    )\n",
+         "a LAYERCONTENTS object stands in a MULTILAYER, which has no place for it (line 39)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = board;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        const std::string path = home.file("moved.pcb");
+        frame_test::write_file(path, text);
+        plat::expect_box(path + " was not imported: " + c.fault, plat::IDOK);
+        EXPECT_EQ(tango_import_file(state, 0, path.c_str()), 0);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+        EXPECT_EQ(saved(), before);
+    }
+}
+
 // Cancel on either meter (layers first, then the whole file) ends the
 // import without a message and brings the open design back.
 TEST_F(TangoImportTest, CancelAtEitherMeterKeepsTheOpenDesign)

@@ -61,10 +61,10 @@ TEST(E2eImportDataLost, AnImportThatLosesDataKeepsTheOpenDesign)
     }
 }
 
-// A DXF drawing converted in place of the open design: a block that
-// inserts itself loses its nested inserts, which the warning tells; the
-// conversion then fails and the open design comes back. The drawing without
-// the loop converts and stands.
+// A DXF drawing converted in place of the open design or appended to it: a
+// block that inserts itself loses its nested inserts, which the warning
+// tells; the conversion then fails and the open design comes back as it
+// was. The drawing without the loop converts and stands.
 TEST(E2eImportDataLost, ADxfConversionThatLosesDataKeepsTheOpenDesign)
 {
     const std::string head = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
@@ -84,29 +84,32 @@ TEST(E2eImportDataLost, ADxfConversionThatLosesDataKeepsTheOpenDesign)
         {"block inserting itself", head + "0\nINSERT\n8\nTOP\n2\nLOOP\n10\n1\n20\n1\n" + tail, false},
         {"whole drawing", head + tail, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        frame_test::TempDir tmp;
-        const std::string dir = tmp.path();
-        frame_test::write_file(dir + "demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
-        frame_test::write_file(dir + "in.dxf", c.text);
-        frame_test::write_file(dir + "run.mac", "setsaveasfile@ \"before.pcb\"\nimport_dxf@ 1, 0, \"in.dxf\"\n"
-                                                "import_dxf_convert2cam@ \"in.dxf\"\nsetsaveasfile@ \"after.pcb\"\n");
-        const int status = e2e_run_program(dir, "/M run.mac demo.pcb");
-        const std::string said = frame_test::read_file(dir + "stderr.txt");
-        const std::string before = e2e_damage::masked_design(frame_test::read_file(dir + "before.pcb"));
-        const std::string after = e2e_damage::masked_design(frame_test::read_file(dir + "after.pcb"));
-        if (c.stands) {
-            EXPECT_EQ(status, 0) << said;
-            EXPECT_NE(after, before);
-            EXPECT_NE(after.find("*SETTINGS"), std::string::npos);
-        } else {
-            EXPECT_EQ(status, 1) << said;
-            EXPECT_NE(said.find("Block LOOP inserts itself"), std::string::npos) << said;
-            EXPECT_NE(said.find("The DXF file in.dxf was not imported"), std::string::npos) << said;
-            EXPECT_EQ(after, before);
+    for (const Case& c : cases)
+        for (const int replace : {1, 0}) {
+            SCOPED_TRACE(std::string(c.name) + (replace ? ", replacing" : ", appended"));
+            frame_test::TempDir tmp;
+            const std::string dir = tmp.path();
+            frame_test::write_file(dir + "demo.pcb", frame_test::read_file(e2e_source("examples/demo.pcb")));
+            frame_test::write_file(dir + "in.dxf", c.text);
+            frame_test::write_file(dir + "run.mac",
+                                   "setsaveasfile@ \"before.pcb\"\nimport_dxf@ " + std::to_string(replace) +
+                                       ", 0, \"in.dxf\"\n"
+                                       "import_dxf_convert2cam@ \"in.dxf\"\nsetsaveasfile@ \"after.pcb\"\n");
+            const int status = e2e_run_program(dir, "/M run.mac demo.pcb");
+            const std::string said = frame_test::read_file(dir + "stderr.txt");
+            const std::string before = e2e_damage::masked_design(frame_test::read_file(dir + "before.pcb"));
+            const std::string after = e2e_damage::masked_design(frame_test::read_file(dir + "after.pcb"));
+            if (c.stands) {
+                EXPECT_EQ(status, 0) << said;
+                EXPECT_NE(after, before);
+                EXPECT_NE(after.find("*SETTINGS"), std::string::npos);
+            } else {
+                EXPECT_EQ(status, 1) << said;
+                EXPECT_NE(said.find("Block LOOP inserts itself"), std::string::npos) << said;
+                EXPECT_NE(said.find("The DXF file in.dxf was not imported"), std::string::npos) << said;
+                EXPECT_EQ(after, before);
+            }
         }
-    }
 }
 
 // A pour outline without a hatch area draws no copper: the warning is an

@@ -291,16 +291,6 @@ TEST(E2eImportWarnings, AWarningOfDataLostFailsTheBatchRunAnAssumptionDoesNotAnd
         {"DXF R12 without a unit", "tests/data/dxf/circles_r12.dxf", "in.dxf", {},
          "import_dxf@ 1, 0, \"%s\"\nimport_dxf_convert2cam@ \"in.dxf\"\n", 0,
          {"WARNING: in.dxf does not say which unit its coordinates are in; they were read in millimetres."}},
-        {"DXF block that inserts itself", "tests/data/dxf/blocks_r12.dxf", "in.dxf",
-         {{"\nBLOCKS\n", "  0\nBLOCK\n  8\n0\n  2\nSELF\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
-                          "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n0.0\n 31\n0.0\n"
-                          "  0\nINSERT\n  8\n0\n  2\nSELF\n 10\n1.0\n 20\n1.0\n 30\n0.0\n  0\nENDBLK\n  8\n0\n"},
-          {"\nENTITIES\n", "  0\nINSERT\n  8\n0\n  2\nSELF\n 10\n5.0\n 20\n5.0\n 30\n0.0\n"}},
-         // appended to the open design, which has nothing set aside to give
-         // back (in place of it the conversion is refused: see
-         // e2e_import_data_lost_test.cpp)
-         "import_dxf@ 0, 0, \"%s\"\nimport_dxf_convert2cam@ \"in.dxf\"\n", 1,
-         {"WARNING: Block SELF inserts itself; the nested inserts of blocks being converted are left out."}},
         {"ACCEL arc without a width", "tests/data/accel/import.pcb", "in.pcb",
          {{"      (line (pt -50 -50) (pt 250 -50) (width 10))\n", "      (arc (pt 0 0) (radius 10) (startAngle 0.0) (sweepAngle 90.0))\n"}},
          "import_cad@ 10, 0, \"%s\"\n", 0, {"WARNING: An arc without a width is drawn 5 mil wide (line 43)."}},
