@@ -48,6 +48,12 @@ int OdbMatrixStep::WriteBlock(OdbBlockFile* file)
     return 1;
 }
 
+const int* OdbMatrixStep::RequiredKeys() const
+{
+    static const int keys[] = {kKwCOL, kKwNAME, 0};
+    return keys;
+}
+
 int OdbMatrixStep::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value)
 {
     if (kw_is(key, kKwCOL))
@@ -110,6 +116,12 @@ int OdbMatrixLayer::WriteBlock(OdbBlockFile* file)
     return 1;
 }
 
+const int* OdbMatrixLayer::RequiredKeys() const
+{
+    static const int keys[] = {kKwROW, kKwCONTEXT, kKwTYPE, kKwNAME, kKwPOLARITY, 0};
+    return keys;
+}
+
 int OdbMatrixLayer::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value)
 {
     if (kw_is(key, kKwROW))
@@ -119,7 +131,7 @@ int OdbMatrixLayer::ReadAssign(OdbBlockFile* file, const OdbName& key, const Odb
             board = kw_is(value, kKwBOARD);
             return 1;
         }
-        file->report_error("Invalid context data value");
+        file->report_value_error("Invalid context data value");
         return 0;
     }
     if (kw_is(key, kKwTYPE)) {
@@ -139,7 +151,7 @@ int OdbMatrixLayer::ReadAssign(OdbBlockFile* file, const OdbName& key, const Odb
             negative = kw_is(value, kKwNEGATIVE);
             return 1;
         }
-        file->report_error("Invalid polarity name");
+        file->report_value_error("Invalid polarity name");
         return 0;
     }
     if (kw_is(key, kKwSTART_NAME))

@@ -141,6 +141,10 @@ public:
     void skip_line() { cursor_ = line_end_; }
 
     void report_error(const char* text);
+    // A fault at a field of the record being read: "KIND record: field N
+    // (name) "text": what", the text left out for a missing field. Without
+    // a record in hand it is the plain text.
+    void report_field_error(const char* what, const char* start, const char* end);
     // copies field text into a bounded name; a cut is reported once per file
     void copy_bounded(OdbName* into, const char* begin, const char* end);
     // the first cut of a file's text is reported, later ones are not
@@ -192,6 +196,10 @@ protected:
     bool at_end_ = true;
     bool reporting_ = true;
     bool cut_reported_ = false;
+    // the record the current line holds (its first field) and the fields of
+    // it read so far, the keyword the first; no record: empty and 0
+    OdbName record_{kOdbNameMax};
+    int field_no_ = 0;
 };
 
 // A text file bound to the root record that reads and writes it.
@@ -232,6 +240,9 @@ protected:
     int number_field(T* value, const char* missing, const char* invalid);
     OdbRecord* root_;
     char scratch_[kOdbTokenMax + 1] = "";
+    // the text of the last field a number or character reader took
+    const char* last_start_ = nullptr;
+    const char* last_end_ = nullptr;
     const char* single_ = nullptr;
     const char* delimiters_ = nullptr;
 };

@@ -1561,10 +1561,10 @@ TEST_F(OdbJobTest, HoleReferenceOfAToeprintGivesThePinsPadstackItsDrill)
     odb_job_test_tree(job);
     frame_test::write_file(job + "/matrix/matrix",
                            "STEP {\n COL=1\n NAME=pcb\n}\n"
-                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_top\n}\n"
-                           "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n}\n"
-                           "LAYER {\n ROW=3\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=bottom\n}\n"
-                           "LAYER {\n ROW=4\n CONTEXT=BOARD\n TYPE=DRILL\n NAME=drill\n}\n");
+                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_top\n POLARITY=POSITIVE\n}\n"
+                           "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n"
+                           "LAYER {\n ROW=3\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=bottom\n POLARITY=POSITIVE\n}\n"
+                           "LAYER {\n ROW=4\n CONTEXT=BOARD\n TYPE=DRILL\n NAME=drill\n POLARITY=POSITIVE\n}\n");
     for (const char* d : {"/steps/pcb/layers/bottom", "/steps/pcb/layers/drill", "/steps/pcb/layers/comp_+_top",
                           "/steps/pcb/eda"})
         ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
@@ -1622,9 +1622,9 @@ TEST_F(OdbJobTest, BottomComponentThroughPinsFlashOnTheirOwnLayers)
         odb_job_test_tree(job);
         frame_test::write_file(job + "/matrix/matrix",
                                "STEP {\n COL=1\n NAME=pcb\n}\n"
-                               "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n}\n"
-                               "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=bottom\n}\n"
-                               "LAYER {\n ROW=3\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_bot\n}\n");
+                               "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n"
+                               "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=bottom\n POLARITY=POSITIVE\n}\n"
+                               "LAYER {\n ROW=3\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_bot\n POLARITY=POSITIVE\n}\n");
         for (const char* d : {"/steps/pcb/layers/bottom", "/steps/pcb/layers/comp_+_bot", "/steps/pcb/eda"})
             ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
         // U2 at (1, 1) on the bottom: its pin 2 at (0.5, 0) of the package
