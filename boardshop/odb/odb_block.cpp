@@ -79,7 +79,8 @@ int OdbBlockFile::open_block(const OdbName& keyword)
 // the block's end.
 void OdbBlockFile::check_required(const OdbBlockRecord* record)
 {
-    const int* required = record ? record->RequiredKeys() : nullptr;
+    // an unknown block is read into the root: the root's keys are no block's
+    const int* required = record && record != block_root_ ? record->RequiredKeys() : nullptr;
     if (!required || block_keys_.empty())
         return;
     const std::vector<int>& seen = block_keys_.back();
