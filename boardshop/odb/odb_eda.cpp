@@ -31,7 +31,7 @@ std::uint8_t odb_eda_read_letter(OdbRecordFile* file, const char* letters)
     file->read_char(&ch);
     const int index = odb_eda_letter(letters, ch);
     if (index < 0) {
-        file->report_error("Value not valid");
+        file->report_at_field("Value not valid");
         return 0;
     }
     return std::uint8_t(index);
@@ -140,7 +140,7 @@ int OdbEdaFeatureGroup::Read(OdbRecordFile* file, OdbName* token)
     OdbName type;
     file->read_text(&type);
     if (!type.equals("TEXT"))
-        file->report_error("Value not valid");
+        file->report_at_field("Value not valid");
     file->read_record_name(token);
     ReadProperties(file, token);
     odb_read_feature_refs(file, token, &refs);
@@ -189,7 +189,7 @@ void OdbSubnetToeprint::ReadFields(OdbRecordFile* file)
     if (file->read_char(&ch)) {
         const int index = odb_eda_letter("BT", ch);
         if (index < 0)
-            file->report_error("Unexpected character value");
+            file->report_at_field("Unexpected character value");
         side = std::uint8_t(index == 1);
     } else {
         side = 0;
@@ -266,7 +266,7 @@ int OdbEdaNet::Read(OdbRecordFile* file, OdbName* token)
         else if (kind.equals("PLN"))
             subnet = new OdbSubnetPlane;
         else {
-            file->report_error("Value not valid");
+            file->report_at_field("Value not valid");
             odb_eda_skip_line(file, token);
             continue;
         }

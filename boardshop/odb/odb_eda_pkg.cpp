@@ -201,7 +201,7 @@ int OdbEdaPin::Read(OdbRecordFile* file, OdbName* token)
     case 'B': case 'b': type = 1; break;
     case 'S': case 's': type = 2; break;
     default:
-        file->report_error("Value not valid");
+        file->report_at_field("Value not valid");
         type = 0;
     }
     file->get_point_field(&x, &y);

@@ -704,8 +704,11 @@ int OdbRecordFile::read_text(OdbName* text)
     if (!field(&start, &end)) {
         report_field_error("Missing text value", nullptr, nullptr);
         text->clear();
+        last_start_ = last_end_ = nullptr;
         return 1;
     }
+    last_start_ = start;
+    last_end_ = end;
     copy_bounded(text, start, end);
     return 1;
 }
@@ -727,6 +730,7 @@ int OdbRecordFile::read_char(char* ch)
 {
     const char *start, *end;
     *ch = '\0';
+    last_start_ = last_end_ = nullptr;
     if (!field(&start, &end)) {
         report_field_error("Missing single character value", nullptr, nullptr);
         return 0;
@@ -779,6 +783,7 @@ template <class T>
 int OdbRecordFile::number_field(T* value, const char* missing, const char* invalid)
 {
     const char *start, *end;
+    last_start_ = last_end_ = nullptr;
     if (!field(&start, &end)) {
         report_field_error(missing, nullptr, nullptr);
         *value = 0;

@@ -227,6 +227,8 @@ public:
     int get_angle_field(double* degrees);
     // the next field with the file's sets; 0 at the line end
     int field(const char** start, const char** end);
+    // A fault at the field the last typed reader took, with its text.
+    void report_at_field(const char* what) { report_field_error(what, last_start_, last_end_); }
     const char* single_chars() const { return single_; }
     const char* delimiters() const { return delimiters_; }
     void set_sets(const char* single, const char* delimiters)

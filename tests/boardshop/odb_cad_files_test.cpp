@@ -115,7 +115,9 @@ TEST(OdbTextFeatures, TextAndBarcodeWrittenBackUnchanged)
                              "B 1.0000 2.0000 UPC39 standard N 1 e 0.5000 0.2000 Y N Y N T\n"
                              "T 0.0000 0.0000 standard N 9 0.1000 0.1000 1.0000 '' 1\n";
     OdbCadRead<OdbFeaturesFile> read(text);
-    EXPECT_EQ(std::vector<std::string>({"LINE: 4; Invalid orientation, must be in range [0-7]"}), read.errors());
+    EXPECT_EQ(std::vector<std::string>(
+                  {"LINE: 4; T record: field 6 (orientation) \"9\": Invalid orientation, must be in range [0-7]"}),
+              read.errors());
     ASSERT_EQ(3, read.file->FeatureCount());
     auto* t = dynamic_cast<OdbTextFeature*>(read.file->FeatureAt(0));
     ASSERT_NE(nullptr, t);

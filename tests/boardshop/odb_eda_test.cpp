@@ -159,12 +159,17 @@ TEST(OdbEda, BadLettersAreReportedAndTakeTheirDefault)
         const char* text;
         const char* error;
     } cases[] = {
-        {"feature type", "HDR\nNET N\nSNT TRC\nFID X 0 0\n", "LINE: 4; Value not valid"},
-        {"subnet kind", "HDR\nNET N\nSNT XYZ\nSNT VIA\n", "LINE: 3; Value not valid"},
-        {"toeprint side", "HDR\nNET N\nSNT TOP Q 0 0\n", "LINE: 3; Unexpected character value"},
-        {"plane fill", "HDR\nNET N\nSNT PLN Q C 0.05\n", "LINE: 3; Value not valid"},
-        {"group type", "HDR\nFGR WORD\n", "LINE: 2; Value not valid"},
-        {"pin type", "HDR\nPKG P 0 0 0 0 0\nPIN 1 Q 0 0 0\n", "LINE: 3; Value not valid"},
+        {"feature type", "HDR\nNET N\nSNT TRC\nFID X 0 0\n",
+         "LINE: 4; FID record: field 2 (type) \"X\": Value not valid"},
+        {"subnet kind", "HDR\nNET N\nSNT XYZ\nSNT VIA\n",
+         "LINE: 3; SNT record: field 2 (kind) \"XYZ\": Value not valid"},
+        {"toeprint side", "HDR\nNET N\nSNT TOP Q 0 0\n",
+         "LINE: 3; SNT record: field 3 \"Q\": Unexpected character value"},
+        {"plane fill", "HDR\nNET N\nSNT PLN Q C 0.05\n",
+         "LINE: 3; SNT record: field 3 \"Q\": Value not valid"},
+        {"group type", "HDR\nFGR WORD\n", "LINE: 2; FGR record: field 2 (type) \"WORD\": Value not valid"},
+        {"pin type", "HDR\nPKG P 0 0 0 0 0\nPIN 1 Q 0 0 0\n",
+         "LINE: 3; PIN record: field 3 (type) \"Q\": Value not valid"},
         {"contour record", "HDR\nPKG P 0 0 0 0 0\nCT\nXX\nCE\n", "LINE: 4; Unknown record type \"XX\""},
         {"contour end", "HDR\nPKG P 0 0 0 0 0\nCT\nOB 0 0 I\nOS 1 1\nOE\n",
          "LINE: 7; Missing contour end code - CE"},

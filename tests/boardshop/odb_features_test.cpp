@@ -125,7 +125,7 @@ TEST(OdbFeatures, ReaderCases)
          "#\n#Layer features\n#\nL 0.0000 0.0000 1.0000 0.0000 0 P 0\n"},
         {"unknown keyword", "X 1 2\nP 1 1 0 P 0 0\n", {"LINE: 1; Unknown record type \"X\""}, 1,
          "#\n#Layer features\n#\nP 1.0000 1.0000 0 P 0 0\n"},
-        {"orientation outside 0-7", "$0 r10\nP 1 1 0 P 0 8\n", {"LINE: 2; Invalid orientation, must be in range [0-7]"},
+        {"orientation outside 0-7", "$0 r10\nP 1 1 0 P 0 8\n", {"LINE: 2; P record: field 7 (orientation) \"8\": Invalid orientation, must be in range [0-7]"},
          1, "#\n#Feature symbol names\n#\n$0 r10\n#\n#Layer features\n#\nP 1.0000 1.0000 0 P 0 0\n"},
         {"pad without symbol is not written", "P 1 1 -1 P 0 0\n", {}, 1, "#\n#Layer features\n#\n"},
         {"surface ends without SE", "S P 0\nOB 0 0 I\nOS 1 0\nOS 1 1\nOE\n", {"LINE: 6; Missing surface end code - SE"},
