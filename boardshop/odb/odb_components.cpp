@@ -127,7 +127,8 @@ int OdbComponent::Read(OdbRecordFile* file, OdbName* token)
     // a second component of the same name would place the part twice and
     // part its toeprints between the two
     if (owner && !name.empty() && !owner->names_read.insert(name.c_str()).second)
-        file->report_field_error("Component name given twice", name.c_str(), name.c_str() + std::strlen(name.c_str()));
+        file->report_field_error("Component name given twice", name.c_str(),
+                                 name.c_str() + std::strlen(name.c_str()));
     file->read_text(&part);
     // "RES,10K,5%": comma-separated fields after the part name
     std::vector<OdbName> further;
