@@ -374,7 +374,8 @@ TEST(E2eDamageOdbReproducers, CutDrillLayerHugeComponentAndUnknownSymbolFailTheI
     };
     const std::vector<Case> cases = {
         {drill, read(drill.c_str()).substr(0, 250), "; Value \"\" of attribute .drill not valid"},
-        {comps, components, "LINE: 13; CMP record: field 4 (y) \"9223372036854775808\": Coordinate or size out of range"},
+        {comps, components,
+         "LINE: 13; CMP record: field 4 (y) \"9223372036854775808\": Coordinate or size out of range"},
         {top, symbols, top + ": unknown symbol \"zz79\""},
     };
     std::vector<std::string> names;
@@ -471,7 +472,8 @@ TEST(E2eDamageOdbReproducers, RequiredKeysLeftOutAndComponentsGivenTwiceFailTheI
     frame_test::TempDir tmp;
     const std::string dir = tmp.path();
     ASSERT_TRUE(odb_damage_job(dir)) << frame_test::read_file(dir + "stderr.txt");
-    const auto read = [&](const std::string& member) { return frame_test::read_file(dir + "tree/board/" + member); };
+    const std::string tree = dir + "tree/board/";
+    const auto read = [&](const std::string& member) { return frame_test::read_file(tree + member); };
     // the text with its first `from` replaced by `to`
     const auto swap = [](std::string text, const std::string& from, const std::string& to) {
         const std::size_t at = text.find(from);
@@ -490,7 +492,8 @@ TEST(E2eDamageOdbReproducers, RequiredKeysLeftOutAndComponentsGivenTwiceFailTheI
         {matrix, swap(read(matrix), "    NAME=pcbdata\n", ""), "STEP record: key NAME is missing"},
         {tools, swap(read(tools), "    DRILL_SIZE=40\n", ""), "TOOLS record: key DRILL_SIZE is missing"},
         {tools, swap(read(tools), "    TYPE=NON_PLATED\n", ""), "TOOLS record: key TYPE is missing"},
-        {comps, swap(read(comps), r2, r2 + r2), "CMP record: field 7 (name) \"R2\": Component name given twice"},
+        {comps, swap(read(comps), r2, r2 + r2),
+         "CMP record: field 7 (name) \"R2\": Component name given twice"},
     };
     std::vector<std::string> names;
     for (const Case& c : cases) {

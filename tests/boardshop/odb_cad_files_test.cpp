@@ -115,8 +115,8 @@ TEST(OdbTextFeatures, TextAndBarcodeWrittenBackUnchanged)
                              "B 1.0000 2.0000 UPC39 standard N 1 e 0.5000 0.2000 Y N Y N T\n"
                              "T 0.0000 0.0000 standard N 9 0.1000 0.1000 1.0000 '' 1\n";
     OdbCadRead<OdbFeaturesFile> read(text);
-    EXPECT_EQ(std::vector<std::string>(
-                  {"LINE: 4; T record: field 6 (orientation) \"9\": Invalid orientation, must be in range [0-7]"}),
+    EXPECT_EQ(std::vector<std::string>({"LINE: 4; T record: field 6 (orientation) \"9\": "
+                                        "Invalid orientation, must be in range [0-7]"}),
               read.errors());
     ASSERT_EQ(3, read.file->FeatureCount());
     auto* t = dynamic_cast<OdbTextFeature*>(read.file->FeatureAt(0));
@@ -242,10 +242,12 @@ TEST(OdbComponents, FieldFaultsNameTheRecordAndTheField)
         const char* error;
     } cases[] = {
         {"CMP 0 XQ 1 0 N R1 RES\n", "LINE: 1; CMP record: field 3 (x) \"XQ\": Invalid floating point value"},
-        {"CMP 0 1 1 1e300 N R1 RES\n", "LINE: 1; CMP record: field 5 (rotation) \"1e300\": Rotation out of range"},
+        {"CMP 0 1 1 1e300 N R1 RES\n",
+         "LINE: 1; CMP record: field 5 (rotation) \"1e300\": Rotation out of range"},
         {"CMP 0 1 1 0 Q R1 RES\n", "LINE: 1; CMP record: field 6 (mirror) \"Q\": Unexpected character value"},
         {"CMP 0 1 1 0 N\n", "LINE: 1; CMP record: field 7 (name): Missing text value"},
-        {"CMP 0 1 1 0 N R1 RES\nTOP 0 1 1 0 N 0\n", "LINE: 2; TOP record: field 8 (subnet): Missing integer value"},
+        {"CMP 0 1 1 0 N R1 RES\nTOP 0 1 1 0 N 0\n",
+         "LINE: 2; TOP record: field 8 (subnet): Missing integer value"},
         {"CMP 0 1 1 0 N R1 RES\nTOP 0 1 -4000000000 0 N 0 0 a\n",
          "LINE: 2; TOP record: field 4 (y) \"-4000000000\": Coordinate or size out of range"},
         {"CMP -4000000000 1 1 0 N R1 RES\n",

@@ -95,9 +95,11 @@ TEST(OdbMatrix, RowsAndColumns)
                          "WHATEVER {\n ROW=3\n}\n",
                          &log);
     EXPECT_EQ((std::vector<std::string>{"LINE: 2; STEP record: key COL \"abc\": Invalid short value",
-                                        "LINE: 7; LAYER record: key CONTEXT \"SIDEWAYS\": Invalid context data value",
+                                        "LINE: 7; LAYER record: key CONTEXT \"SIDEWAYS\": "
+                                        "Invalid context data value",
                                         "LINE: 8; LAYER record: key POLARITY \"UP\": Invalid polarity name",
-                                        "LINE: 10; Unknown record type \"FOO\"", "LINE: 11; LAYER record: key ROW is missing",
+                                        "LINE: 10; Unknown record type \"FOO\"",
+                                        "LINE: 11; LAYER record: key ROW is missing",
                                         "LINE: 12; Unknown record type \"WHATEVER\"",
                                         "LINE: 13; Unknown record type \"ROW\""}),
               odb_test::log_errors(log));
@@ -210,7 +212,8 @@ TEST(OdbMatrix, OuterLayersAndComponentLayers)
 TEST(OdbMatrix, OneSignalRowEndsAsBottom)
 {
     OdbMatrixFile matrix;
-    odb_test::read_block(&matrix, "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=only\n POLARITY=POSITIVE\n}\n");
+    odb_test::read_block(&matrix,
+    "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=only\n POLARITY=POSITIVE\n}\n");
     OdbRowMapper mapper;
     assign_outer_layers(&matrix, &OdbRowMapper::map, &mapper);
     auto* row = static_cast<OdbMatrixLayer*>(matrix.layers.first());
@@ -551,7 +554,8 @@ TEST(OdbBlockRecords, BlockWithoutARequiredKeyIsAnError)
     const std::string step[] = {"COL=1", "NAME=pcb"};
     const std::string tool[] = {"NUM=1",   "TYPE=PLATED",     "MIN_TOL=0",      "MAX_TOL=0",
                                 "BIT=",    "FINISH_SIZE=12", "DRILL_SIZE=13.5"};
-    const std::string repeat[] = {"NAME=pcb", "X=0", "Y=0", "DX=1", "DY=1", "NX=2", "NY=1", "ANGLE=0", "MIRROR=NO"};
+    const std::string repeat[] = {"NAME=pcb", "X=0", "Y=0", "DX=1", "DY=1", "NX=2", "NY=1", "ANGLE=0",
+    "MIRROR=NO"};
     const struct {
         const char* file;
         const char* block;
@@ -600,7 +604,8 @@ TEST(OdbBlockRecords, ValueFaultsNameTheRecordAndTheKey)
     OdbMatrixFile matrix;
     OdbErrorLog log;
     EXPECT_EQ(0, odb_test::read_block(&matrix,
-                                      "LAYER {\n ROW=x1\n CONTEXT=BOARD\n TYPE=MASK\n NAME=m\n POLARITY=UP\n}\n",
+                                      "LAYER {\n ROW=x1\n CONTEXT=BOARD\n TYPE=MASK\n NAME=m\n"
+                                      " POLARITY=UP\n}\n",
                                       &log));
     EXPECT_EQ((std::vector<std::string>{"LINE: 2; LAYER record: key ROW \"x1\": Invalid short value",
                                         "LINE: 6; LAYER record: key POLARITY \"UP\": Invalid polarity name"}),
@@ -614,6 +619,7 @@ TEST(OdbBlockRecords, ValueFaultsNameTheRecordAndTheKey)
     odb_test::read_block(&tools, "THICKNESS=abc\nTOOLS {\n NUM=1\n TYPE=PLATED\n DRILL_SIZE=1e300\n}\n",
                          &tools_log);
     EXPECT_EQ((std::vector<std::string>{"LINE: 1; key THICKNESS \"abc\": Invalid double value",
-                                        "LINE: 5; TOOLS record: key DRILL_SIZE \"1e300\": Invalid coordinate value"}),
+                                        "LINE: 5; TOOLS record: key DRILL_SIZE \"1e300\": "
+                                        "Invalid coordinate value"}),
               odb_test::log_errors(tools_log));
 }

@@ -135,7 +135,8 @@ TEST(OdbWheel, DcodeLinesCutBeforeTheirAngleOrMirrorAreErrors)
          {"LINE: 2; DCODE11 record: field 3 (angle): Missing floating point value",
           "LINE: 2; DCODE11 record: field 4 (mirror): Missing text value"}},
         {"DCODE11 rect20x40xr5x3 0", {"LINE: 2; DCODE11 record: field 4 (mirror): Missing text value"}},
-        {"DCODE11 rect20x40xr5x3 0 NO_MIR", {"LINE: 2; DCODE11 record: field 4 (mirror) \"NO_MIR\": Value not valid"}},
+        {"DCODE11 rect20x40xr5x3 0 NO_MIR",
+         {"LINE: 2; DCODE11 record: field 4 (mirror) \"NO_MIR\": Value not valid"}},
         {"DCODE11 rect20x40xr5x3 X NO_MIRROR",
          {"LINE: 2; DCODE11 record: field 3 (angle) \"X\": Invalid floating point value"}},
     };
