@@ -3,7 +3,9 @@
 // written in the file's own order; the index tables.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
+#include <unordered_set>
 
 #include "frame/frame.h"
 #include "odb/odb_eda.h"
@@ -480,6 +482,7 @@ int OdbEdaData::Read(OdbRecordFile* file, OdbName* token)
     }
     // Records are taken in whatever order they come; a line no record
     // reader claims is logged and skipped, so nothing is lost unreported.
+    std::unordered_set<std::string> net_names, package_names;
     while (!token->empty()) {
         OdbRecord* record = nullptr;
         OdbRecordList* list = nullptr;
@@ -508,8 +511,21 @@ int OdbEdaData::Read(OdbRecordFile* file, OdbName* token)
             odb_eda_no_memory(file, token);
             continue;
         }
+        const long line = file->line_number();
         list->Add(record);
         record->Read(file, token);
+        // nets and packages are found by name and by their place in the
+        // file: a name given twice would move every later one up a place
+        if (list == &nets || list == &packages) {
+            const char* kind = list == &nets ? "NET" : "PKG";
+            std::unordered_set<std::string>& seen = list == &nets ? net_names : package_names;
+            if (*record->NodeName() && !seen.insert(record->NodeName()).second) {
+                char text[kOdbNameMax + 80];
+                std::snprintf(text, sizeof text, "%s record: field 2 (name) \"%s\": %s name given twice", kind,
+                              record->NodeName(), list == &nets ? "Net" : "Package");
+                file->report_error_at(line, text);
+            }
+        }
     }
     build_indexes();
     return 1;

@@ -553,6 +553,14 @@ void OdbTextFile::report_field_error(const char* what, const char* start, const 
     report_error(text);
 }
 
+void OdbTextFile::report_error_at(long line, const char* text)
+{
+    const long current = line_;
+    line_ = line;
+    report_error(text);
+    line_ = current;
+}
+
 void OdbTextFile::copy_bounded(OdbName* into, const char* begin, const char* end)
 {
     if (!into->assign(begin, end))

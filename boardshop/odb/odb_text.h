@@ -141,6 +141,9 @@ public:
     void skip_line() { cursor_ = line_end_; }
 
     void report_error(const char* text);
+    // The same for an earlier line of the file (a record found faulty only
+    // once it has been read whole).
+    void report_error_at(long line, const char* text);
     // A fault at a field of the record being read: "KIND record: field N
     // (name) "text": what", the text left out for a missing field. Without
     // a record in hand it is the plain text.

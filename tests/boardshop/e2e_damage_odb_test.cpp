@@ -463,8 +463,9 @@ namespace {
 
 // Lines deleted or doubled that leave a file the reader once took: a
 // matrix layer without its NAME or TYPE, a step without its NAME, a drill
-// tool without its DRILL_SIZE or TYPE, and a CMP line doubled (the part
-// placed twice, the first copy without its toeprints). Each fails the import
+// tool without its DRILL_SIZE or TYPE, a CMP line doubled (the part placed
+// twice, the first copy without its toeprints) and a NET line doubled (the
+// net's pins moved to a renamed copy). Each fails the import
 // naming the archive, the member, the line, the record and the key or
 // field, and the design open before comes back.
 TEST(E2eDamageOdbReproducers, RequiredKeysLeftOutAndComponentsGivenTwiceFailTheImport)
@@ -483,6 +484,7 @@ TEST(E2eDamageOdbReproducers, RequiredKeysLeftOutAndComponentsGivenTwiceFailTheI
     const std::string tools = "steps/pcbdata/layers/ncdrill/tools";
     const std::string comps = "steps/pcbdata/layers/comp_+_top/components";
     const std::string r2 = "CMP 0 1.1024 2.5197 270.0000 N R2 10K\n";
+    const std::string eda = "steps/pcbdata/eda/data";
     struct Case {
         std::string member, text, said;
     };
@@ -494,6 +496,8 @@ TEST(E2eDamageOdbReproducers, RequiredKeysLeftOutAndComponentsGivenTwiceFailTheI
         {tools, swap(read(tools), "    TYPE=NON_PLATED\n", ""), "TOOLS record: key TYPE is missing"},
         {comps, swap(read(comps), r2, r2 + r2),
          "CMP record: field 7 (name) \"R2\": Component name given twice"},
+        {eda, swap(read(eda), "\nNET GND\n", "\nNET GND\nNET GND\n"),
+         "NET record: field 2 (name) \"GND\": Net name given twice"},
     };
     std::vector<std::string> names;
     for (const Case& c : cases) {

@@ -204,3 +204,31 @@ TEST(OdbEda, LayerLinksMatchStepLayersIgnoringCase)
     ref.layer = 1;
     EXPECT_EQ(nullptr, feature_of(read.eda.get(), &ref));
 }
+
+// Nets and packages are found by name and by their place in the file: a
+// name given twice (a NET or PKG line doubled) would move every later one
+// up a place and the toeprints onto other nets or packages; it is an error
+// at the second record's line.
+TEST(OdbEda, NetOrPackageNameGivenTwiceIsAnError)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"NET line doubled", "HDR\nNET GND\nNET GND\nSNT VIA\n",
+         {"LINE: 3; NET record: field 2 (name) \"GND\": Net name given twice"}},
+        {"PKG line doubled", "HDR\nPKG P 0 0 0 0 0\nPKG P 0 0 0 0 0\nPIN 1 T 0 0 0\n",
+         {"LINE: 3; PKG record: field 2 (name) \"P\": Package name given twice"}},
+        {"same name further on", "HDR\nNET A\nSNT VIA\nNET B\nNET A\n",
+         {"LINE: 5; NET record: field 2 (name) \"A\": Net name given twice"}},
+        {"a net and a package of one name", "HDR\nNET X\nPKG X 0 0 0 0 0\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdbEdaData data;
+        OdbErrorLog log;
+        EXPECT_EQ(c.errors.empty() ? 1 : 0, odb_test::read_lines(&data, c.text, &log));
+        EXPECT_EQ(c.errors, odb_test::log_errors(log));
+    }
+}
