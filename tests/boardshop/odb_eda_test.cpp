@@ -205,11 +205,11 @@ TEST(OdbEda, LayerLinksMatchStepLayersIgnoringCase)
     EXPECT_EQ(nullptr, feature_of(read.eda.get(), &ref));
 }
 
-// Nets and packages are found by name and by their place in the file: a
-// name given twice (a NET or PKG line doubled) would move every later one
-// up a place and the toeprints onto other nets or packages; it is an error
-// at the second record's line.
-TEST(OdbEda, NetOrPackageNameGivenTwiceIsAnError)
+// Nets, packages and a package's pins are found by name and by their place
+// in the file: a name given twice (a NET, PKG or PIN line doubled) would
+// move every later one up a place and the toeprints onto other nets,
+// packages or pins; it is an error at the second record's line.
+TEST(OdbEda, NetPackageOrPinNameGivenTwiceIsAnError)
 {
     const struct {
         const char* name;
@@ -222,6 +222,10 @@ TEST(OdbEda, NetOrPackageNameGivenTwiceIsAnError)
          {"LINE: 3; PKG record: field 2 (name) \"P\": Package name given twice"}},
         {"same name further on", "HDR\nNET A\nSNT VIA\nNET B\nNET A\n",
          {"LINE: 5; NET record: field 2 (name) \"A\": Net name given twice"}},
+        {"PIN line doubled", "HDR\nPKG P 0 0 0 0 0\nPIN 1 T 0 0 0\nPIN 1 T 0 0 0\nPIN 2 T 1 0 0\n",
+         {"LINE: 4; PIN record: field 2 (name) \"1\": Pin name given twice in package P"}},
+        {"pins of one name in two packages", "HDR\nPKG P 0 0 0 0 0\nPIN 1 T 0 0 0\nPKG Q 0 0 0 0 0\nPIN 1 T 0 0 0\n",
+         {}},
         {"a net and a package of one name", "HDR\nNET X\nPKG X 0 0 0 0 0\n", {}},
     };
     for (const auto& c : cases) {
