@@ -554,8 +554,9 @@ TEST(OdbBlockRecords, BlockWithoutARequiredKeyIsAnError)
     const std::string step[] = {"COL=1", "NAME=pcb"};
     const std::string tool[] = {"NUM=1",   "TYPE=PLATED",     "MIN_TOL=0",      "MAX_TOL=0",
                                 "BIT=",    "FINISH_SIZE=12", "DRILL_SIZE=13.5"};
-    const std::string repeat[] = {"NAME=pcb", "X=0", "Y=0", "DX=1", "DY=1", "NX=2", "NY=1", "ANGLE=0",
-    "MIRROR=NO"};
+    const std::string repeat[] = {"NAME=pcb", "X=0",    "Y=0",    "DX=1",     "DY=1",
+                                  "NX=2",     "NY=1",   "ANGLE=0", "MIRROR=NO"};
+    const std::string attribute[] = {"NAME=.size", "PROMPT=Size", "ENTITY=FEATURE", "MIN_VAL=0", "MAX_VAL=9"};
     const struct {
         const char* file;
         const char* block;
@@ -567,6 +568,7 @@ TEST(OdbBlockRecords, BlockWithoutARequiredKeyIsAnError)
         {"matrix", "STEP", step, 2, 2},
         {"tools", "TOOLS", tool, 7, 2},  // NUM and TYPE; DRILL_SIZE below
         {"stephdr", "STEP-REPEAT", repeat, 9, 9},
+        {"userattr", "INTEGER", attribute, 5, 1},
     };
     for (const auto& b : blocks)
         for (int left_out = 0; left_out < b.n; ++left_out) {
@@ -589,6 +591,8 @@ TEST(OdbBlockRecords, BlockWithoutARequiredKeyIsAnError)
                 root.reset(new OdbMatrixFile);
             else if (std::string(b.file) == "tools")
                 root.reset(new OdbToolsFile);
+            else if (std::string(b.file) == "userattr")
+                root.reset(new OdbAttrDefFile);
             else
                 root.reset(new OdbStepHeader);
             EXPECT_EQ(required ? 0 : 1, odb_test::read_block(root.get(), text, &log));
