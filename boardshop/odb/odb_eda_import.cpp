@@ -554,6 +554,30 @@ int OdbEdaNet::to_design(const OdbEdaTarget& t)
 int OdbEdaData::nets_to_design(const OdbEdaTarget& target)
 {
     int ok = 1;
+    // A feature reference names a layer of the layer table and a feature
+    // of that layer's file: one that names none (the table's line lost, a
+    // feature line lost) would drop its feature from the net unseen.
+    for (OdbEdaNet* net : net_index) {
+        OdbEach<OdbEdaSubnet> subnets(net->subnets);
+        while (OdbEdaSubnet* subnet = subnets.Next()) {
+            OdbEach<OdbEdaFeatureRef> refs(subnet->refs);
+            while (OdbEdaFeatureRef* ref = refs.Next()) {
+                const OdbEdaStepLayer* layer = layer_at(ref->layer);
+                const bool in_table = ref->layer >= 0 && ref->layer < long(layer_table.names.size());
+                const long count = layer && layer->features ? layer->features->FeatureCount() : 0;
+                if (in_table && (count == 0 || (ref->feature >= 0 && ref->feature < count)))
+                    continue;
+                char text[kOdbNameMax + 120];
+                std::snprintf(text, sizeof text,
+                              "Net %s: the feature reference to feature %ld of layer %ld names no feature of the "
+                              "layer table.",
+                              net->name.c_str(), long(ref->feature), long(ref->layer));
+                if (target.log)
+                    target.log->add_error(text);
+                return 0;
+            }
+        }
+    }
     for (OdbEdaNet* net : net_index)
         if (!net->to_design(target))
             ok = 0;

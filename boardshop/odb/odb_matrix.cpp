@@ -140,6 +140,13 @@ int OdbMatrixLayer::ReadAssign(OdbBlockFile* file, const OdbName& key, const Odb
                 type = t;
                 return 1;
             }
+        // the format's other layer types stay document layers; a word that
+        // is no layer type (a type cut short) would turn the layer's data
+        // into a drawing unseen
+        for (const char* other : {"DIELECTRIC", "MASK", "CONDUCTIVE_PASTE"})
+            if (value.equals(other))
+                return 0;
+        file->report_value_error("Invalid layer type");
         return 0;
     }
     if (kw_is(key, kKwNAME)) {

@@ -66,6 +66,8 @@ int OdbTool::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& v
                 type = t;
                 return 1;
             }
+        // another word (a type cut short) would leave a non-plated tool plated
+        file->report_value_error("Invalid tool type");
         return 0;
     }
     const struct {

@@ -98,6 +98,7 @@ TEST(OdbMatrix, RowsAndColumns)
                                         "LINE: 7; LAYER record: key CONTEXT \"SIDEWAYS\": "
                                         "Invalid context data value",
                                         "LINE: 8; LAYER record: key POLARITY \"UP\": Invalid polarity name",
+                                        "LINE: 9; LAYER record: key TYPE \"GLUE\": Invalid layer type",
                                         "LINE: 10; Unknown record type \"FOO\"",
                                         "LINE: 11; LAYER record: key ROW is missing",
                                         "LINE: 12; Unknown record type \"WHATEVER\"",
@@ -601,8 +602,8 @@ TEST(OdbBlockRecords, BlockWithoutARequiredKeyIsAnError)
 }
 
 // A key given with a value the record refuses is reported as that and does
-// not count as missing too; a layer type the reader does not know (a
-// newer writer's) is no error and leaves the row a document layer.
+// not count as missing too; a layer type of the format the reader does not
+// map (MASK) is no error and leaves the row a document layer.
 TEST(OdbBlockRecords, ValueFaultsNameTheRecordAndTheKey)
 {
     OdbMatrixFile matrix;
@@ -617,6 +618,26 @@ TEST(OdbBlockRecords, ValueFaultsNameTheRecordAndTheKey)
     auto* row = static_cast<OdbMatrixLayer*>(matrix.layers.first());
     ASSERT_NE(nullptr, row);
     EXPECT_EQ(kOdbDocument, row->type);
+
+    // a word that is no layer or tool type (one cut short) is an error
+    for (const char* cut : {"COMP", "SOLDER_", "SIGNALS"}) {
+        SCOPED_TRACE(cut);
+        OdbMatrixFile cut_matrix;
+        OdbErrorLog cut_log;
+        EXPECT_EQ(0, odb_test::read_block(&cut_matrix,
+                                          std::string("LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=") + cut +
+                                              "\n NAME=m\n POLARITY=POSITIVE\n}\n",
+                                          &cut_log));
+        EXPECT_EQ(std::vector<std::string>{"LINE: 4; LAYER record: key TYPE \"" + std::string(cut) +
+                                           "\": Invalid layer type"},
+                  odb_test::log_errors(cut_log));
+    }
+    OdbToolsFile cut_tools;
+    OdbErrorLog cut_tools_log;
+    EXPECT_EQ(0, odb_test::read_block(&cut_tools, "TOOLS {\n NUM=1\n TYPE=NON_PL\n DRILL_SIZE=10\n}\n",
+                                      &cut_tools_log));
+    EXPECT_EQ(std::vector<std::string>{"LINE: 3; TOOLS record: key TYPE \"NON_PL\": Invalid tool type"},
+              odb_test::log_errors(cut_tools_log));
 
     OdbToolsFile tools;
     OdbErrorLog tools_log;
