@@ -357,6 +357,18 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
 {
     OdbComponentsFile* file = side ? t.top_components : t.bottom_components;
     OdbComponent* record = file ? file->ComponentAt(component) : nullptr;
+    if (!record && file) {
+        // a component its side's file lacks (its CMP line or the file lost)
+        // would leave the pin out of the net unseen
+        char text[kOdbNameMax + 120];
+        std::snprintf(text, sizeof text,
+                      "Net %s: the toeprint subnet names component %ld of the %s components file, which has none "
+                      "of that number.",
+                      net ? net->name.c_str() : "", long(component), side ? "top" : "bottom");
+        if (t.log)
+            t.log->add_error(text);
+        return 0;
+    }
     if (!record)
         return 1;
     const bool repeat = t.first_kind() == 2;

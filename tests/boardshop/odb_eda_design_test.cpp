@@ -261,6 +261,21 @@ TEST_F(OdbEdaDesign, FeatureReferenceBeyondItsLayerIsAnError)
     EXPECT_EQ(nullptr, net_find(state, "N"));
 }
 
+// A toeprint subnet naming a component its side's file lacks (the CMP line
+// or the component layer lost) would leave the pin out of the net unseen.
+TEST_F(OdbEdaDesign, ToeprintOfAComponentTheFileLacksIsAnError)
+{
+    convert("HDR\nLYR top\nPKG RES 0 0 0 1 1\nPIN 1 T 0 0 0\nNET GND\nSNT TOP T 3 0\n", "$0 r20\nP 1 1 0 P 0 0\n",
+            "CMP 0 1 1 0 N R1 RES\n");
+    EXPECT_EQ(0, nets_converted);
+    const std::vector<std::string> lines = log_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Net GND: the toeprint subnet names component 3 of the top components file, which has none "
+                        "of that number."),
+              lines.end())
+        << odb_test::joined(lines);
+}
+
 TEST_F(OdbEdaDesign, FeatureReferenceBeyondTheLayerTableIsAnError)
 {
     EXPECT_EQ(0, convert_nets("HDR\nNET N\nSNT TRC\nFID C 0 0\n", "$0 r20\nL 0 0 1 0 0 P 0\n"));
