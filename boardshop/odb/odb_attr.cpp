@@ -125,6 +125,12 @@ int OdbAttrDef::WriteBlock(OdbBlockFile* file)
     return 1;
 }
 
+const int* OdbAttrDef::RequiredKeys() const
+{
+    static const int keys[] = {kKwNAME, 0};
+    return keys;
+}
+
 int OdbAttrDef::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value)
 {
     if (kw_is(key, kKwNAME))

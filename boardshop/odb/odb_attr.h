@@ -21,6 +21,8 @@ public:
     void Clear() override;
     int WriteBlock(OdbBlockFile* file) override;
     int ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value) override;
+    // NAME: a definition without one defines no attribute
+    const int* RequiredKeys() const override;
     virtual int type() const = 0;
 
     OdbName name, prompt;

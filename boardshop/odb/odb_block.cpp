@@ -70,11 +70,38 @@ int OdbBlockFile::open_block(const OdbName& keyword)
     top_ = static_cast<OdbPtrNode*>(top_ ? top_->next() : stack_.first());
     top_->pointer = record;
     ++depth_;
+    block_names_.emplace_back(keyword.c_str());
+    block_keys_.emplace_back();
     return 1;
+}
+
+// The keys a record must have that its block left out, each an error at
+// the block's end.
+void OdbBlockFile::check_required(const OdbBlockRecord* record)
+{
+    // an unknown block is read into the root: the root's keys are no block's
+    const int* required = record && record != block_root_ ? record->RequiredKeys() : nullptr;
+    if (!required || block_keys_.empty())
+        return;
+    const std::vector<int>& seen = block_keys_.back();
+    for (; *required; ++required) {
+        bool found = false;
+        for (int k : seen)
+            found = found || k == *required;
+        if (found)
+            continue;
+        char text[kOdbLogEntryMax + 1];
+        std::snprintf(text, sizeof text, "%s record: key %s is missing", block_names_.back().c_str(),
+                      odb_keyword(*required));
+        report_error(text);
+    }
 }
 
 void OdbBlockFile::close_block()
 {
+    check_required(innermost());
+    block_names_.pop_back();
+    block_keys_.pop_back();
     top_->pointer = nullptr;
     top_ = static_cast<OdbPtrNode*>(top_->prev());
     --depth_;
@@ -85,6 +112,8 @@ int OdbBlockFile::read_contents()
     depth_ = -1;
     skip_depth_ = 0;
     state_ = kExpectName;
+    block_names_.clear();
+    block_keys_.clear();
     OdbName empty;
     open_block(empty);
     while (read_token()) {
@@ -116,9 +145,21 @@ int OdbBlockFile::read_contents()
             }
             break;
         case kExpectValue:
-            if (OdbBlockRecord* record = innermost())
-                if (!record->ReadAssign(this, *previous_, *current_))
+            if (OdbBlockRecord* record = innermost()) {
+                // a key counts as given even when its value is refused: the
+                // refusal is its own error
+                for (int k = 1; k <= kOdbKeywordCount; ++k)
+                    if (kw_is(*previous_, k)) {
+                        block_keys_.back().push_back(k);
+                        break;
+                    }
+                key_ = previous_;
+                value_ = current_;
+                const int accepted = record->ReadAssign(this, *previous_, *current_);
+                key_ = value_ = nullptr;
+                if (!accepted)
                     skip_line();
+            }
             state_ = after_statement();
             break;
         case kInBlock:
@@ -152,8 +193,12 @@ int OdbBlockFile::read_contents()
         break;
     case kExpectValue: {
         OdbName value;
-        if (OdbBlockRecord* record = innermost())
+        if (OdbBlockRecord* record = innermost()) {
+            key_ = current_;
+            value_ = &value;
             record->ReadAssign(this, *current_, value);
+            key_ = value_ = nullptr;
+        }
         if (depth_ > 0)
             report_error("Missing block end");
         break;
@@ -168,6 +213,8 @@ int OdbBlockFile::read_contents()
     state_ = kFinished;
     stack_.Clear();
     top_ = nullptr;
+    block_names_.clear();
+    block_keys_.clear();
     return errors_ == 0;
 }
 
@@ -255,7 +302,7 @@ static int odb_scan_long(OdbBlockFile* file, const OdbName& value, long low, lon
 {
     std::int64_t v = 0;
     if (!field_parse_int(value.c_str(), kFieldIntegralReal, low, high, &v)) {
-        file->report_error(message);
+        file->report_value_error(message);
         return 0;
     }
     *out = long(v);
@@ -289,7 +336,7 @@ int OdbBlockFile::get_real(const OdbName& value, double* out)
 {
     double v = 0;
     if (!field_parse_real(value.c_str(), &v)) {
-        report_error("Invalid double value");
+        report_value_error("Invalid double value");
         return 0;
     }
     *out = v;
@@ -302,7 +349,7 @@ int OdbBlockFile::get_coord(const OdbName& value, double* inches)
     if (!get_real(value, &v))
         return 0;
     if (!import_coord_ok(v * kOdbUnitsPerInch)) {
-        report_error("Invalid coordinate value");
+        report_value_error("Invalid coordinate value");
         return 0;
     }
     *inches = v;
@@ -315,11 +362,32 @@ int OdbBlockFile::get_mils(const OdbName& value, double* mils)
     if (!get_real(value, &v))
         return 0;
     if (!import_coord_ok(v * (kOdbUnitsPerInch / 1000.0))) {
-        report_error("Invalid coordinate value");
+        report_value_error("Invalid coordinate value");
         return 0;
     }
     *mils = v;
     return 1;
+}
+
+void OdbBlockFile::report_value_error(const char* what)
+{
+    if (!key_) {
+        report_error(what);
+        return;
+    }
+    const char* block = block_names_.empty() ? "" : block_names_.back().c_str();
+    const char* value = value_ ? value_->c_str() : "";
+    char where[kOdbLogEntryMax + 1];
+    if (*block)
+        std::snprintf(where, sizeof where, "%s record: key %s", block, key_->c_str());
+    else
+        std::snprintf(where, sizeof where, "key %s", key_->c_str());
+    char text[kOdbLogEntryMax + 1];
+    if (*value)
+        std::snprintf(text, sizeof text, "%s \"%.40s\": %s", where, value, what);
+    else
+        std::snprintf(text, sizeof text, "%s: %s", where, what);
+    report_error(text);
 }
 
 void OdbBlockFile::unknown_record(const OdbName& token)

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "odb/odb_text.h"
 
@@ -21,6 +23,9 @@ public:
     virtual int WriteBlock(OdbBlockFile* file) = 0;
     // stores one assignment; 1 when it was accepted
     virtual int ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value) = 0;
+    // the keys (keyword numbers, 0 ending the list) a block of the record
+    // must assign; a block closed without one of them is an error
+    virtual const int* RequiredKeys() const { return nullptr; }
 };
 
 // The record that stands for a whole block file.
@@ -62,6 +67,10 @@ public:
     int get_mils(const OdbName& value, double* mils);
     // "Unknown record type \"%s\""
     void unknown_record(const OdbName& token);
+    // A fault at the assignment being read: "BLOCK record: key KEY "value":
+    // what" (the block left out at the top level); the plain text outside
+    // an assignment.
+    void report_value_error(const char* what);
 
     int depth() const { return depth_; }
     int state() const { return state_; }
@@ -74,6 +83,7 @@ private:
     OdbBlockRecord* innermost() const;
     int after_statement() const { return depth_ > 0 ? kInBlock : kExpectName; }
     void indent();
+    void check_required(const OdbBlockRecord* record);
 
     OdbBlockRoot* block_root_;
     OdbName tokens_[2] = {OdbName(kOdbTokenMax), OdbName(kOdbTokenMax)};
@@ -84,6 +94,11 @@ private:
     std::int32_t depth_ = -1;
     std::int32_t skip_depth_ = 0;
     std::int32_t state_ = kExpectName;
+    // per open block (the root first): its keyword and the keys it assigned
+    std::vector<std::string> block_names_;
+    std::vector<std::vector<int>> block_keys_;
+    const OdbName* key_ = nullptr;    // the assignment being read, if any
+    const OdbName* value_ = nullptr;
 };
 
 // ";"-separated items of a value; an empty value has none. Calls visit for

@@ -124,6 +124,11 @@ int OdbComponent::Read(OdbRecordFile* file, OdbName* token)
     file->get_angle_field(&rotation);
     file->get_flag(&mirror, 'M', 'N');
     file->read_text(&name);
+    // a second component of the same name would place the part twice and
+    // part its toeprints between the two
+    if (owner && !name.empty() && !owner->names_read.insert(name.c_str()).second)
+        file->report_field_error("Component name given twice", name.c_str(),
+                                 name.c_str() + std::strlen(name.c_str()));
     file->read_text(&part);
     // "RES,10K,5%": comma-separated fields after the part name
     std::vector<OdbName> further;
@@ -239,6 +244,7 @@ int OdbComponentsFile::Write(OdbRecordFile* file)
 
 int OdbComponentsFile::Read(OdbRecordFile* file, OdbName* token)
 {
+    names_read.clear();
     if (token->is_char('@'))
         attr_names.Read(file, token);
     if (token->is_char('&'))

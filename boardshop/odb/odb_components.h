@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "odb/odb_eda.h"
@@ -85,6 +87,9 @@ public:
     OdbRecordList components;  // OdbComponent, file order
     std::vector<OdbComponent*> array;
     std::uint8_t bottom = 0;  // the file of comp_+_bot
+    // the component names read so far: a reference designator names one
+    // component of the file
+    std::unordered_set<std::string> names_read;
 };
 
 // The component file a design component is exported to: comp_+_top holds

@@ -3,7 +3,9 @@
 // written in the file's own order; the index tables.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
+#include <unordered_set>
 
 #include "frame/frame.h"
 #include "odb/odb_eda.h"
@@ -31,7 +33,7 @@ std::uint8_t odb_eda_read_letter(OdbRecordFile* file, const char* letters)
     file->read_char(&ch);
     const int index = odb_eda_letter(letters, ch);
     if (index < 0) {
-        file->report_error("Value not valid");
+        file->report_at_field("Value not valid");
         return 0;
     }
     return std::uint8_t(index);
@@ -140,7 +142,7 @@ int OdbEdaFeatureGroup::Read(OdbRecordFile* file, OdbName* token)
     OdbName type;
     file->read_text(&type);
     if (!type.equals("TEXT"))
-        file->report_error("Value not valid");
+        file->report_at_field("Value not valid");
     file->read_record_name(token);
     ReadProperties(file, token);
     odb_read_feature_refs(file, token, &refs);
@@ -189,7 +191,7 @@ void OdbSubnetToeprint::ReadFields(OdbRecordFile* file)
     if (file->read_char(&ch)) {
         const int index = odb_eda_letter("BT", ch);
         if (index < 0)
-            file->report_error("Unexpected character value");
+            file->report_at_field("Unexpected character value");
         side = std::uint8_t(index == 1);
     } else {
         side = 0;
@@ -266,7 +268,7 @@ int OdbEdaNet::Read(OdbRecordFile* file, OdbName* token)
         else if (kind.equals("PLN"))
             subnet = new OdbSubnetPlane;
         else {
-            file->report_error("Value not valid");
+            file->report_at_field("Value not valid");
             odb_eda_skip_line(file, token);
             continue;
         }
@@ -480,6 +482,7 @@ int OdbEdaData::Read(OdbRecordFile* file, OdbName* token)
     }
     // Records are taken in whatever order they come; a line no record
     // reader claims is logged and skipped, so nothing is lost unreported.
+    std::unordered_set<std::string> net_names, package_names;
     while (!token->empty()) {
         OdbRecord* record = nullptr;
         OdbRecordList* list = nullptr;
@@ -508,8 +511,21 @@ int OdbEdaData::Read(OdbRecordFile* file, OdbName* token)
             odb_eda_no_memory(file, token);
             continue;
         }
+        const long line = file->line_number();
         list->Add(record);
         record->Read(file, token);
+        // nets and packages are found by name and by their place in the
+        // file: a name given twice would move every later one up a place
+        if (list == &nets || list == &packages) {
+            const char* kind = list == &nets ? "NET" : "PKG";
+            std::unordered_set<std::string>& seen = list == &nets ? net_names : package_names;
+            if (*record->NodeName() && !seen.insert(record->NodeName()).second) {
+                char text[kOdbNameMax + 80];
+                std::snprintf(text, sizeof text, "%s record: field 2 (name) \"%s\": %s name given twice", kind,
+                              record->NodeName(), list == &nets ? "Net" : "Package");
+                file->report_error_at(line, text);
+            }
+        }
     }
     build_indexes();
     return 1;

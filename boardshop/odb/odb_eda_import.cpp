@@ -357,6 +357,18 @@ int OdbSubnetToeprint::to_design(const OdbEdaTarget& t, OdbEdaNet* net)
 {
     OdbComponentsFile* file = side ? t.top_components : t.bottom_components;
     OdbComponent* record = file ? file->ComponentAt(component) : nullptr;
+    if (!record && file) {
+        // a component its side's file lacks (its CMP line or the file lost)
+        // would leave the pin out of the net unseen
+        char text[kOdbNameMax + 120];
+        std::snprintf(text, sizeof text,
+                      "Net %s: the toeprint subnet names component %ld of the %s components file, which has none "
+                      "of that number.",
+                      net ? net->name.c_str() : "", long(component), side ? "top" : "bottom");
+        if (t.log)
+            t.log->add_error(text);
+        return 0;
+    }
     if (!record)
         return 1;
     const bool repeat = t.first_kind() == 2;
@@ -554,6 +566,30 @@ int OdbEdaNet::to_design(const OdbEdaTarget& t)
 int OdbEdaData::nets_to_design(const OdbEdaTarget& target)
 {
     int ok = 1;
+    // A feature reference names a layer of the layer table and a feature
+    // of that layer's file: one that names none (the table's line lost, a
+    // feature line lost) would drop its feature from the net unseen.
+    for (OdbEdaNet* net : net_index) {
+        OdbEach<OdbEdaSubnet> subnets(net->subnets);
+        while (OdbEdaSubnet* subnet = subnets.Next()) {
+            OdbEach<OdbEdaFeatureRef> refs(subnet->refs);
+            while (OdbEdaFeatureRef* ref = refs.Next()) {
+                const OdbEdaStepLayer* layer = layer_at(ref->layer);
+                const bool in_table = ref->layer >= 0 && ref->layer < long(layer_table.names.size());
+                const long count = layer && layer->features ? layer->features->FeatureCount() : 0;
+                if (in_table && (count == 0 || (ref->feature >= 0 && ref->feature < count)))
+                    continue;
+                char text[kOdbNameMax + 120];
+                std::snprintf(text, sizeof text,
+                              "Net %s: the feature reference to feature %ld of layer %ld names no feature of the "
+                              "layer table.",
+                              net->name.c_str(), long(ref->feature), long(ref->layer));
+                if (target.log)
+                    target.log->add_error(text);
+                return 0;
+            }
+        }
+    }
     for (OdbEdaNet* net : net_index)
         if (!net->to_design(target))
             ok = 0;

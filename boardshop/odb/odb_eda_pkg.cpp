@@ -1,6 +1,8 @@
 // EDA packages, their pins and the outline records (circle, square,
 // rectangle, contour) of both: reading and writing.
 #include <cstdio>
+#include <string>
+#include <unordered_set>
 
 #include "frame/frame.h"
 #include "odb/odb_eda.h"
@@ -201,7 +203,7 @@ int OdbEdaPin::Read(OdbRecordFile* file, OdbName* token)
     case 'B': case 'b': type = 1; break;
     case 'S': case 's': type = 2; break;
     default:
-        file->report_error("Value not valid");
+        file->report_at_field("Value not valid");
         type = 0;
     }
     file->get_point_field(&x, &y);
@@ -261,6 +263,9 @@ int OdbEdaPackage::Read(OdbRecordFile* file, OdbName* token)
     file->read_record_name(token);
     odb_read_outlines(file, token, &outlines);
     ReadProperties(file, token);
+    // toeprints name a pin by its place in the package: a pin given twice
+    // would move every later one up a place
+    std::unordered_set<std::string> pin_names;
     while (token->equals("PIN")) {
         OdbEdaPin* pin = new OdbEdaPin;
         if (!pin) {
@@ -269,7 +274,14 @@ int OdbEdaPackage::Read(OdbRecordFile* file, OdbName* token)
         }
         pin->index = pins.count();
         pins.Add(pin);
+        const long line = file->line_number();
         pin->Read(file, token);
+        if (!pin->name.empty() && !pin_names.insert(pin->name.c_str()).second) {
+            char text[2 * kOdbNameMax + 80];
+            std::snprintf(text, sizeof text, "PIN record: field 2 (name) \"%s\": Pin name given twice in package %s",
+                          pin->name.c_str(), name.c_str());
+            file->report_error_at(line, text);
+        }
     }
     return 1;
 }

@@ -71,7 +71,7 @@ std::uint8_t odb_read_orientation(OdbRecordFile* file)
     long code = 0;
     file->get_long_field(&code);
     if (code < 0 || code > 7) {
-        file->report_error("Invalid orientation, must be in range [0-7]");
+        file->report_at_field("Invalid orientation, must be in range [0-7]");
         return 0;
     }
     return std::uint8_t(code);

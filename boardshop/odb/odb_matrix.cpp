@@ -48,6 +48,12 @@ int OdbMatrixStep::WriteBlock(OdbBlockFile* file)
     return 1;
 }
 
+const int* OdbMatrixStep::RequiredKeys() const
+{
+    static const int keys[] = {kKwCOL, kKwNAME, 0};
+    return keys;
+}
+
 int OdbMatrixStep::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value)
 {
     if (kw_is(key, kKwCOL))
@@ -110,6 +116,12 @@ int OdbMatrixLayer::WriteBlock(OdbBlockFile* file)
     return 1;
 }
 
+const int* OdbMatrixLayer::RequiredKeys() const
+{
+    static const int keys[] = {kKwROW, kKwCONTEXT, kKwTYPE, kKwNAME, kKwPOLARITY, 0};
+    return keys;
+}
+
 int OdbMatrixLayer::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value)
 {
     if (kw_is(key, kKwROW))
@@ -119,7 +131,7 @@ int OdbMatrixLayer::ReadAssign(OdbBlockFile* file, const OdbName& key, const Odb
             board = kw_is(value, kKwBOARD);
             return 1;
         }
-        file->report_error("Invalid context data value");
+        file->report_value_error("Invalid context data value");
         return 0;
     }
     if (kw_is(key, kKwTYPE)) {
@@ -128,6 +140,13 @@ int OdbMatrixLayer::ReadAssign(OdbBlockFile* file, const OdbName& key, const Odb
                 type = t;
                 return 1;
             }
+        // the format's other layer types stay document layers; a word that
+        // is no layer type (a type cut short) would turn the layer's data
+        // into a drawing unseen
+        for (const char* other : {"DIELECTRIC", "MASK", "CONDUCTIVE_PASTE"})
+            if (value.equals(other))
+                return 0;
+        file->report_value_error("Invalid layer type");
         return 0;
     }
     if (kw_is(key, kKwNAME)) {
@@ -139,7 +158,7 @@ int OdbMatrixLayer::ReadAssign(OdbBlockFile* file, const OdbName& key, const Odb
             negative = kw_is(value, kKwNEGATIVE);
             return 1;
         }
-        file->report_error("Invalid polarity name");
+        file->report_value_error("Invalid polarity name");
         return 0;
     }
     if (kw_is(key, kKwSTART_NAME))

@@ -23,6 +23,8 @@ public:
     void Clear() override;
     int WriteBlock(OdbBlockFile* file) override;
     int ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value) override;
+    // COL and NAME
+    const int* RequiredKeys() const override;
     std::int16_t col = 0;
     OdbName name;
 };
@@ -38,6 +40,8 @@ public:
     void Clear() override;
     int WriteBlock(OdbBlockFile* file) override;
     int ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value) override;
+    // ROW, CONTEXT, TYPE, NAME and POLARITY; the layer span and old name may be left out
+    const int* RequiredKeys() const override;
     void set_name(const char* text);
 
     std::int16_t row = 0;

@@ -141,7 +141,21 @@ int OdbNameTable::Read(OdbRecordFile* file, OdbName* token)
             continue;
         }
         entries.push_back(entry);
+        const long line = file->line_number();
+        const std::int32_t errors = file->error_count();
         entry->Read(file, token);
+        // records name an entry by its place in the table; the numbers of
+        // the lines count up by one from the first: a line doubled, lost or
+        // out of order would give every later place another name
+        const long size = long(entries.size());
+        if (size > 1 && file->error_count() == errors && entries[size_t(size - 2)] &&
+            long(entry->index) != long(entries[size_t(size - 2)]->index) + 1) {
+            const long expected = long(entries[size_t(size - 2)]->index) + 1;
+            char text[160];
+            std::snprintf(text, sizeof text, "%c record: field 2 (number) \"%ld\": Entry number %ld where %ld belongs",
+                          lead, long(entry->index), long(entry->index), expected);
+            file->report_error_at(line, text);
+        }
     }
     return 1;
 }

@@ -147,7 +147,7 @@ int OdbWheelCode::Read(OdbRecordFile* file, OdbName* token)
     OdbName mirror;
     file->read_text(&mirror);
     if (!mirror.empty() && !mirror.equals("NO_MIRROR") && !mirror.equals("MIRROR"))
-        file->report_error("Value not valid");
+        file->report_at_field("Value not valid");
     file->skip_line();
     return file->read_record_name(token);
 }

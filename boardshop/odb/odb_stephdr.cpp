@@ -106,6 +106,12 @@ int OdbStepRepeat::WriteBlock(OdbBlockFile* file)
     return 1;
 }
 
+const int* OdbStepRepeat::RequiredKeys() const
+{
+    static const int keys[] = {kKwNAME, kKwX, kKwY, kKwDX, kKwDY, kKwNX, kKwNY, kKwANGLE, kKwMIRROR, 0};
+    return keys;
+}
+
 int OdbStepRepeat::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value)
 {
     if (kw_is(key, kKwNAME))
@@ -128,7 +134,7 @@ int OdbStepRepeat::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbN
             mirror = kw_is(value, kKwYES);
             return 1;
         }
-        file->report_error("Value not valid");
+        file->report_value_error("Value not valid");
         return 0;
     }
     file->unknown_record(key);

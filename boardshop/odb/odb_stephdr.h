@@ -12,6 +12,8 @@ public:
     void Clear() override;
     int WriteBlock(OdbBlockFile* file) override;
     int ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value) override;
+    // every key of the placement
+    const int* RequiredKeys() const override;
 
     OdbName name;                // the placed step
     double x = 0, y = 0;         // where its datum lands

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -472,6 +473,94 @@ void OdbTextFile::report_error(const char* text)
     ++errors_;
 }
 
+namespace {
+
+// The fields of the records of the line files, by record kind, after the
+// keyword (field 1): the names a fault at one of them gives.
+struct OdbFieldNames {
+    const char* kind;
+    const char* names[14];
+};
+const OdbFieldNames kOdbFieldNames[] = {
+    {"P", {"x", "y", "symbol", "polarity", "D-code", "orientation"}},
+    {"L", {"xs", "ys", "xe", "ye", "symbol", "polarity", "D-code"}},
+    {"A", {"xs", "ys", "xe", "ye", "xc", "yc", "symbol", "polarity", "D-code", "clockwise"}},
+    {"T", {"x", "y", "font", "polarity", "orientation", "xsize", "ysize", "width factor", "text", "version"}},
+    {"B", {"x", "y", "barcode", "font", "polarity", "orientation", "char", "w", "h", "full ASCII", "checksum",
+           "background", "add string", "string position"}},
+    {"S", {"polarity", "D-code"}},
+    {"OB", {"x", "y", "island or hole"}},
+    {"OS", {"x", "y"}},
+    {"OC", {"xe", "ye", "xc", "yc", "clockwise"}},
+    {"CMP", {"package", "x", "y", "rotation", "mirror", "name", "part"}},
+    {"TOP", {"pin", "x", "y", "rotation", "mirror", "net", "subnet", "name"}},
+    {"PRP", {"name", "value"}},
+    {"LINE", {"xs", "ys", "xe", "ye", "polarity", "shape", "width"}},
+    {"CHAR", {"character"}},
+    {"XSIZE", {"size"}},
+    {"YSIZE", {"size"}},
+    {"OFFSET", {"offset"}},
+    {"HDR", {"source"}},
+    {"NET", {"name"}},
+    {"SNT", {"kind"}},
+    {"FID", {"type", "layer", "feature"}},
+    {"FGR", {"type"}},
+    {"PKG", {"name", "pitch", "xmin", "ymin", "xmax", "ymax"}},
+    {"PIN", {"name", "type", "x", "y", "hole", "electrical type", "mount type"}},
+    {"RC", {"x", "y", "width", "height"}},
+    {"CR", {"x", "y", "radius"}},
+    {"SQ", {"x", "y", "half side"}},
+    {"DCODE", {"symbol", "angle", "mirror"}},
+};
+
+// The name of field n (from 1, the keyword the first) of a record kind;
+// null when the kind or the field is not in the table.
+const char* odb_field_name(const char* kind, int n)
+{
+    if (n < 2)
+        return nullptr;
+    // a wheel's D-code lines carry their number in the keyword ("DCODE12")
+    std::size_t length = std::strlen(kind);
+    if (strncasecmp(kind, "DCODE", 5) == 0)
+        length = 5;
+    for (const OdbFieldNames& entry : kOdbFieldNames)
+        if (std::strlen(entry.kind) == length && strncasecmp(entry.kind, kind, length) == 0)
+            return n - 2 < int(std::size(entry.names)) ? entry.names[n - 2] : nullptr;
+    return nullptr;
+}
+
+}  // namespace
+
+void OdbTextFile::report_field_error(const char* what, const char* start, const char* end)
+{
+    if (record_.empty() || field_no_ < 1) {
+        report_error(what);
+        return;
+    }
+    char where[kOdbNameMax + 64];
+    const char* name = odb_field_name(record_.c_str(), field_no_);
+    if (name)
+        std::snprintf(where, sizeof where, "%s record: field %d (%s)", record_.c_str(), field_no_, name);
+    else
+        std::snprintf(where, sizeof where, "%s record: field %d", record_.c_str(), field_no_);
+    char text[kOdbLogEntryMax + 1];
+    if (start && end > start) {
+        const int length = int(end - start);
+        std::snprintf(text, sizeof text, "%s \"%.*s\": %s", where, length < 40 ? length : 40, start, what);
+    } else {
+        std::snprintf(text, sizeof text, "%s: %s", where, what);
+    }
+    report_error(text);
+}
+
+void OdbTextFile::report_error_at(long line, const char* text)
+{
+    const long current = line_;
+    line_ = line;
+    report_error(text);
+    line_ = current;
+}
+
 void OdbTextFile::copy_bounded(OdbName* into, const char* begin, const char* end)
 {
     if (!into->assign(begin, end))
@@ -578,6 +667,7 @@ int OdbRecordFile::read_contents()
 
 int OdbRecordFile::field(const char** start, const char** end)
 {
+    ++field_no_;
     return next_field(start, end, single_, delimiters_);
 }
 
@@ -585,20 +675,26 @@ int OdbRecordFile::read_record_name(OdbName* name)
 {
     const char *start, *end;
     name->clear();
+    record_.clear();
+    field_no_ = 0;
     if (!next_line(&start, &end))
         return 0;
+    field_no_ = 1;
     skip_delimiters(delimiters_);
     // a one-character token ("$", "@", ";" ...) is a record type of its own
     if (cursor_ < line_end_ && odb_in_set(single_, *cursor_)) {
         start = cursor_;
         end = ++cursor_;
         copy_bounded(name, start, end);
+        record_.assign(name->c_str());
         return 1;
     }
     next_field(&start, &end, nullptr, delimiters_);
     copy_bounded(name, start, end);
     if (!is_legal_name(start, end))
         report_error("Invalid name");
+    else
+        record_.assign(name->c_str());
     return 1;
 }
 
@@ -614,10 +710,13 @@ int OdbRecordFile::read_text(OdbName* text)
 {
     const char *start, *end;
     if (!field(&start, &end)) {
-        report_error("Missing text value");
+        report_field_error("Missing text value", nullptr, nullptr);
         text->clear();
+        last_start_ = last_end_ = nullptr;
         return 1;
     }
+    last_start_ = start;
+    last_end_ = end;
     copy_bounded(text, start, end);
     return 1;
 }
@@ -625,8 +724,9 @@ int OdbRecordFile::read_text(OdbName* text)
 int OdbRecordFile::read_quoted_text(OdbName* text)
 {
     const char *start, *end;
+    ++field_no_;
     if (!quoted_field(&start, &end, delimiters_)) {
-        report_error("Missing text value");
+        report_field_error("Missing text value", nullptr, nullptr);
         text->clear();
         return 1;
     }
@@ -638,13 +738,16 @@ int OdbRecordFile::read_char(char* ch)
 {
     const char *start, *end;
     *ch = '\0';
+    last_start_ = last_end_ = nullptr;
     if (!field(&start, &end)) {
-        report_error("Missing single character value");
+        report_field_error("Missing single character value", nullptr, nullptr);
         return 0;
     }
     *ch = *start;
     if (end - start != 1)
-        report_error("Missing single character value");
+        report_field_error("Missing single character value", start, end);
+    last_start_ = start;
+    last_end_ = end;
     return 1;
 }
 
@@ -659,7 +762,7 @@ int OdbRecordFile::get_flag(std::uint8_t* flag, char yes, char no)
         return 1;
     }
     *flag = 0;
-    report_error("Unexpected character value");
+    report_field_error("Unexpected character value", last_start_, last_end_);
     return 0;
 }
 
@@ -688,11 +791,14 @@ template <class T>
 int OdbRecordFile::number_field(T* value, const char* missing, const char* invalid)
 {
     const char *start, *end;
+    last_start_ = last_end_ = nullptr;
     if (!field(&start, &end)) {
-        report_error(missing);
+        report_field_error(missing, nullptr, nullptr);
         *value = 0;
         return 1;
     }
+    last_start_ = start;
+    last_end_ = end;
     const long length = long(end - start);
     T v = *value;
     bool ok = length < long(sizeof scratch_);
@@ -702,9 +808,7 @@ int OdbRecordFile::number_field(T* value, const char* missing, const char* inval
         ok = odb_number_text(scratch_, &v);
     }
     if (!ok) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%s \"%.*s\"", invalid, int(length < 40 ? length : 40), start);
-        report_error(text);
+        report_field_error(invalid, start, end);
         return 1;
     }
     *value = v;
@@ -721,7 +825,7 @@ int OdbRecordFile::get_int_field(std::int32_t* value)
     long v = *value;
     get_long_field(&v);
     if (v < INT32_MIN || v > INT32_MAX) {
-        report_error("Integer value out of range");
+        report_field_error("Integer value out of range", last_start_, last_end_);
         return 1;
     }
     *value = std::int32_t(v);
@@ -742,7 +846,7 @@ int OdbRecordFile::get_coord_field(double* inches)
         return 1;
     // the value in the database's units must fit the database
     if (!import_coord_ok(v * kOdbUnitsPerInch)) {
-        report_error("Coordinate or size out of range");
+        report_field_error("Coordinate or size out of range", last_start_, last_end_);
         return 1;
     }
     *inches = v;
@@ -764,7 +868,7 @@ int OdbRecordFile::get_angle_field(double* degrees)
     if (errors_ != errors)
         return 1;
     if (!import_angle_ok(v)) {
-        report_error("Rotation out of range");
+        report_field_error("Rotation out of range", last_start_, last_end_);
         return 1;
     }
     *degrees = v;

@@ -141,6 +141,13 @@ public:
     void skip_line() { cursor_ = line_end_; }
 
     void report_error(const char* text);
+    // The same for an earlier line of the file (a record found faulty only
+    // once it has been read whole).
+    void report_error_at(long line, const char* text);
+    // A fault at a field of the record being read: "KIND record: field N
+    // (name) "text": what", the text left out for a missing field. Without
+    // a record in hand it is the plain text.
+    void report_field_error(const char* what, const char* start, const char* end);
     // copies field text into a bounded name; a cut is reported once per file
     void copy_bounded(OdbName* into, const char* begin, const char* end);
     // the first cut of a file's text is reported, later ones are not
@@ -192,6 +199,10 @@ protected:
     bool at_end_ = true;
     bool reporting_ = true;
     bool cut_reported_ = false;
+    // the record the current line holds (its first field) and the fields of
+    // it read so far, the keyword the first; no record: empty and 0
+    OdbName record_{kOdbNameMax};
+    int field_no_ = 0;
 };
 
 // A text file bound to the root record that reads and writes it.
@@ -219,6 +230,8 @@ public:
     int get_angle_field(double* degrees);
     // the next field with the file's sets; 0 at the line end
     int field(const char** start, const char** end);
+    // A fault at the field the last typed reader took, with its text.
+    void report_at_field(const char* what) { report_field_error(what, last_start_, last_end_); }
     const char* single_chars() const { return single_; }
     const char* delimiters() const { return delimiters_; }
     void set_sets(const char* single, const char* delimiters)
@@ -232,6 +245,9 @@ protected:
     int number_field(T* value, const char* missing, const char* invalid);
     OdbRecord* root_;
     char scratch_[kOdbTokenMax + 1] = "";
+    // the text of the last field a number or character reader took
+    const char* last_start_ = nullptr;
+    const char* last_end_ = nullptr;
     const char* single_ = nullptr;
     const char* delimiters_ = nullptr;
 };

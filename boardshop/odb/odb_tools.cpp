@@ -50,6 +50,12 @@ int OdbTool::WriteBlock(OdbBlockFile* file)
     return 1;
 }
 
+const int* OdbTool::RequiredKeys() const
+{
+    static const int keys[] = {kKwNUM, kKwTYPE, kKwDRILL_SIZE, 0};
+    return keys;
+}
+
 int OdbTool::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value)
 {
     if (kw_is(key, kKwNUM))
@@ -60,6 +66,8 @@ int OdbTool::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& v
                 type = t;
                 return 1;
             }
+        // another word (a type cut short) would leave a non-plated tool plated
+        file->report_value_error("Invalid tool type");
         return 0;
     }
     const struct {

@@ -18,6 +18,8 @@ public:
     void Clear() override;
     int WriteBlock(OdbBlockFile* file) override;
     int ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value) override;
+    // NUM, TYPE and DRILL_SIZE; tolerances, bit and finished size may be left out
+    const int* RequiredKeys() const override;
 
     std::int16_t num = 0;
     std::int32_t type = kOdbToolPlated;

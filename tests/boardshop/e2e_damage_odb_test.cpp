@@ -374,7 +374,8 @@ TEST(E2eDamageOdbReproducers, CutDrillLayerHugeComponentAndUnknownSymbolFailTheI
     };
     const std::vector<Case> cases = {
         {drill, read(drill.c_str()).substr(0, 250), "; Value \"\" of attribute .drill not valid"},
-        {comps, components, "LINE: 13; Coordinate or size out of range"},
+        {comps, components,
+         "LINE: 13; CMP record: field 4 (y) \"9223372036854775808\": Coordinate or size out of range"},
         {top, symbols, top + ": unknown symbol \"zz79\""},
     };
     std::vector<std::string> names;
@@ -449,6 +450,69 @@ TEST(E2eDamageOdbReproducers, DamagedFieldsOfToolsRoutsWheelsAndComponentsFailTh
         EXPECT_NE(said[k].find(names[k] + ".tgz, " + cases[k].member), std::string::npos) << said[k];
         // the unpacked job (a temporary folder, gone after the import) is not named
         EXPECT_EQ(said[k].find("/" + names[k] + "/"), std::string::npos) << said[k];
+        const std::string before = frame_test::read_file(dir + "b" + names[k] + ".pcb");
+        ASSERT_FALSE(before.empty()) << said[k];
+        EXPECT_EQ(masked_design(frame_test::read_file(dir + "a" + names[k] + ".pcb")), masked_design(before))
+            << said[k];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Lines deleted or doubled that leave a file the reader once took: a
+// matrix layer without its NAME or TYPE, a step without its NAME, a drill
+// tool without its DRILL_SIZE or TYPE, a CMP line doubled (the part placed
+// twice, the first copy without its toeprints) and a NET line doubled (the
+// net's pins moved to a renamed copy). Each fails the import
+// naming the archive, the member, the line, the record and the key or
+// field, and the design open before comes back.
+TEST(E2eDamageOdbReproducers, RequiredKeysLeftOutAndComponentsGivenTwiceFailTheImport)
+{
+    frame_test::TempDir tmp;
+    const std::string dir = tmp.path();
+    ASSERT_TRUE(odb_damage_job(dir)) << frame_test::read_file(dir + "stderr.txt");
+    const std::string tree = dir + "tree/board/";
+    const auto read = [&](const std::string& member) { return frame_test::read_file(tree + member); };
+    // the text with its first `from` replaced by `to`
+    const auto swap = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        return at == std::string::npos ? std::string() : text.replace(at, from.size(), to);
+    };
+    const std::string matrix = "matrix/matrix";
+    const std::string tools = "steps/pcbdata/layers/ncdrill/tools";
+    const std::string comps = "steps/pcbdata/layers/comp_+_top/components";
+    const std::string r2 = "CMP 0 1.1024 2.5197 270.0000 N R2 10K\n";
+    const std::string eda = "steps/pcbdata/eda/data";
+    struct Case {
+        std::string member, text, said;
+    };
+    const std::vector<Case> cases = {
+        {matrix, swap(read(matrix), "    NAME=silktop\n", ""), "LAYER record: key NAME is missing"},
+        {matrix, swap(read(matrix), "    TYPE=SILK_SCREEN\n", ""), "LAYER record: key TYPE is missing"},
+        {matrix, swap(read(matrix), "    NAME=pcbdata\n", ""), "STEP record: key NAME is missing"},
+        {tools, swap(read(tools), "    DRILL_SIZE=40\n", ""), "TOOLS record: key DRILL_SIZE is missing"},
+        {tools, swap(read(tools), "    TYPE=NON_PLATED\n", ""), "TOOLS record: key TYPE is missing"},
+        {comps, swap(read(comps), r2, r2 + r2),
+         "CMP record: field 7 (name) \"R2\": Component name given twice"},
+        {eda, swap(read(eda), "\nNET GND\n", "\nNET GND\nNET GND\n"),
+         "NET record: field 2 (name) \"GND\": Net name given twice"},
+    };
+    std::vector<std::string> names;
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.text.empty()) << c.member << ": " << c.said;
+        names.push_back("k" + std::to_string(names.size()));
+        ASSERT_TRUE(odb_damage_pack(dir, names.back(), c.member, c.text));
+    }
+    int status = 0;
+    const std::vector<std::string> said = odb_damage_run(dir, names, &status);
+    EXPECT_EQ(status, 1);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].said);
+        EXPECT_NE(said[k].find(cases[k].said), std::string::npos) << said[k];
+        EXPECT_NE(said[k].find("LINE: "), std::string::npos) << said[k];
+        EXPECT_NE(said[k].find(names[k] + ".tgz, " + cases[k].member), std::string::npos) << said[k];
         const std::string before = frame_test::read_file(dir + "b" + names[k] + ".pcb");
         ASSERT_FALSE(before.empty()) << said[k];
         EXPECT_EQ(masked_design(frame_test::read_file(dir + "a" + names[k] + ".pcb")), masked_design(before))

@@ -92,7 +92,8 @@ TEST(OdbAttrDefs, OtherKindsAndUnknownKeys)
                          &log);
     EXPECT_EQ((std::vector<std::string>{
                   "LINE: 1; Value not valid", "LINE: 6; Unknown record type \"COLOR\"",
-                  "LINE: 15; Invalid int value", "LINE: 19; Value not valid", "LINE: 21; Unknown record type \"WIDGET\"",
+                  "LINE: 15; INTEGER record: key DEF \"abc\": Invalid int value", "LINE: 19; Value not valid",
+                  "LINE: 21; Unknown record type \"WIDGET\"",
                   "LINE: 21; Unexpected keyword", "LINE: 21; Invalid record identifier"}),
               odb_test::log_errors(log));
     auto* text = static_cast<OdbAttrDefText*>(file.find("T"));

@@ -115,7 +115,9 @@ TEST(OdbTextFeatures, TextAndBarcodeWrittenBackUnchanged)
                              "B 1.0000 2.0000 UPC39 standard N 1 e 0.5000 0.2000 Y N Y N T\n"
                              "T 0.0000 0.0000 standard N 9 0.1000 0.1000 1.0000 '' 1\n";
     OdbCadRead<OdbFeaturesFile> read(text);
-    EXPECT_EQ(std::vector<std::string>({"LINE: 4; Invalid orientation, must be in range [0-7]"}), read.errors());
+    EXPECT_EQ(std::vector<std::string>({"LINE: 4; T record: field 6 (orientation) \"9\": "
+                                        "Invalid orientation, must be in range [0-7]"}),
+              read.errors());
     ASSERT_EQ(3, read.file->FeatureCount());
     auto* t = dynamic_cast<OdbTextFeature*>(read.file->FeatureAt(0));
     ASSERT_NE(nullptr, t);
@@ -203,4 +205,58 @@ TEST(OdbNotes, UserWithABlankReadsBackWhole)
     EXPECT_STREQ("Korvel NOTE0001", note->user.c_str());
     EXPECT_DOUBLE_EQ(0.012, note->x);
     EXPECT_STREQ("text", note->text[0].c_str());
+}
+
+// A reference designator names one component of its file: a CMP line given
+// twice would place the part twice, the first copy without its toeprints.
+// Components without toeprints (a mechanical part) of their own names read.
+TEST(OdbComponents, ComponentNameGivenTwiceIsAnError)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> errors;
+        int components;
+    } cases[] = {
+        {"CMP line doubled", "CMP 0 1 1 0 N R1 RES\nCMP 0 1 1 0 N R1 RES\nTOP 0 1 1 0 N 0 0 a\n",
+         {"LINE: 2; CMP record: field 7 (name) \"R1\": Component name given twice"}, 2},
+        {"same name further on", "CMP 0 1 1 0 N R1 RES\nTOP 0 1 1 0 N 0 0 a\nCMP 0 2 2 0 N R1 CAP\n",
+         {"LINE: 3; CMP record: field 7 (name) \"R1\": Component name given twice"}, 2},
+        {"parts without toeprints", "CMP 0 1 1 0 N MH1 HOLE\nCMP 0 2 2 0 N MH2 HOLE\n", {}, 2},
+        {"names differing in case", "CMP 0 1 1 0 N r1 RES\nCMP 0 2 2 0 N R1 RES\n", {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdbCadRead<OdbComponentsFile> read(c.text);
+        EXPECT_EQ(c.errors, read.errors());
+        EXPECT_EQ(c.components, read.file->components.count());
+    }
+}
+
+// A fault at a field of a line record names the record and the field (its
+// number, the keyword the first, and its name) with the text found there.
+TEST(OdbComponents, FieldFaultsNameTheRecordAndTheField)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"CMP 0 XQ 1 0 N R1 RES\n", "LINE: 1; CMP record: field 3 (x) \"XQ\": Invalid floating point value"},
+        {"CMP 0 1 1 1e300 N R1 RES\n",
+         "LINE: 1; CMP record: field 5 (rotation) \"1e300\": Rotation out of range"},
+        {"CMP 0 1 1 0 Q R1 RES\n", "LINE: 1; CMP record: field 6 (mirror) \"Q\": Unexpected character value"},
+        {"CMP 0 1 1 0 N\n", "LINE: 1; CMP record: field 7 (name): Missing text value"},
+        {"CMP 0 1 1 0 N R1 RES\nTOP 0 1 1 0 N 0\n",
+         "LINE: 2; TOP record: field 8 (subnet): Missing integer value"},
+        {"CMP 0 1 1 0 N R1 RES\nTOP 0 1 -4000000000 0 N 0 0 a\n",
+         "LINE: 2; TOP record: field 4 (y) \"-4000000000\": Coordinate or size out of range"},
+        {"CMP -4000000000 1 1 0 N R1 RES\n",
+         "LINE: 1; CMP record: field 2 (package) \"-4000000000\": Integer value out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OdbCadRead<OdbComponentsFile> read(c.text);
+        ASSERT_FALSE(read.errors().empty());
+        EXPECT_EQ(c.error, read.errors().front());
+    }
 }

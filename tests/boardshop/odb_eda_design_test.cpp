@@ -4,6 +4,8 @@
 // vias, traces joining their net; "$NONE$" makes no net.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -84,8 +86,15 @@ protected:
         EXPECT_EQ(1, eda.packages_to_design(target));
         top.ImportAll(target, row.design_layer);
         features.ImportAll(feature_target);
-        eda.nets_to_design(target);
+        nets_converted = eda.nets_to_design(target);
     }
+    // convert, giving what the nets' conversion answered
+    int convert_nets(const char* eda_text, const char* features_text)
+    {
+        convert(eda_text, features_text);
+        return nets_converted;
+    }
+    int nets_converted = 0;
     std::vector<std::string> design_nets()
     {
         std::vector<std::string> out;
@@ -232,9 +241,50 @@ TEST_F(OdbEdaDesign, ToeprintGivesThePinItsPadstackAndNet)
 
 TEST_F(OdbEdaDesign, ViaSubnetWithoutPadMakesNoVia)
 {
-    convert("HDR\nLYR top\nNET N\nSNT VIA\nFID C 0 0\nSNT VIA\nFID C 0 9\n", "$0 r20\nL 0 0 1 0 0 P 0\n");
+    convert("HDR\nLYR top\nNET N\nSNT VIA\nFID C 0 0\n", "$0 r20\nL 0 0 1 0 0 P 0\n");
+    ASSERT_NE(nullptr, net_find(state, "N"));
     EXPECT_EQ(nullptr, net_vias(net_find(state, "N"))->first);
     EXPECT_EQ(nullptr, dsn_via_list(state)->first);
+}
+
+// A feature reference that names no layer of the table (the LYR line lost)
+// or no feature of its layer (a feature line lost) would drop its feature
+// from the net unseen: the nets are not converted and the log says why.
+TEST_F(OdbEdaDesign, FeatureReferenceBeyondItsLayerIsAnError)
+{
+    EXPECT_EQ(0, convert_nets("HDR\nLYR top\nNET N\nSNT TRC\nFID C 0 9\n", "$0 r20\nL 0 0 1 0 0 P 0\n"));
+    const std::vector<std::string> lines = log_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Net N: the feature reference to feature 9 of layer 0 names no feature of the layer table."),
+              lines.end())
+        << odb_test::joined(lines);
+    EXPECT_EQ(nullptr, net_find(state, "N"));
+}
+
+// A toeprint subnet naming a component its side's file lacks (the CMP line
+// or the component layer lost) would leave the pin out of the net unseen.
+TEST_F(OdbEdaDesign, ToeprintOfAComponentTheFileLacksIsAnError)
+{
+    convert("HDR\nLYR top\nPKG RES 0 0 0 1 1\nPIN 1 T 0 0 0\nNET GND\nSNT TOP T 3 0\n", "$0 r20\nP 1 1 0 P 0 0\n",
+            "CMP 0 1 1 0 N R1 RES\n");
+    EXPECT_EQ(0, nets_converted);
+    const std::vector<std::string> lines = log_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Net GND: the toeprint subnet names component 3 of the top components file, which has none "
+                        "of that number."),
+              lines.end())
+        << odb_test::joined(lines);
+}
+
+TEST_F(OdbEdaDesign, FeatureReferenceBeyondTheLayerTableIsAnError)
+{
+    EXPECT_EQ(0, convert_nets("HDR\nNET N\nSNT TRC\nFID C 0 0\n", "$0 r20\nL 0 0 1 0 0 P 0\n"));
+    const std::vector<std::string> lines = log_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Net N: the feature reference to feature 0 of layer 0 names no feature of the layer table."),
+              lines.end())
+        << odb_test::joined(lines);
+    EXPECT_EQ(nullptr, net_find(state, "N"));
 }
 
 TEST_F(OdbEdaDesign, ThroughPinsTakeThePadsUnderThemOnPairedLayersOnTheBottom)

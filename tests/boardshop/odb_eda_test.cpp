@@ -159,12 +159,17 @@ TEST(OdbEda, BadLettersAreReportedAndTakeTheirDefault)
         const char* text;
         const char* error;
     } cases[] = {
-        {"feature type", "HDR\nNET N\nSNT TRC\nFID X 0 0\n", "LINE: 4; Value not valid"},
-        {"subnet kind", "HDR\nNET N\nSNT XYZ\nSNT VIA\n", "LINE: 3; Value not valid"},
-        {"toeprint side", "HDR\nNET N\nSNT TOP Q 0 0\n", "LINE: 3; Unexpected character value"},
-        {"plane fill", "HDR\nNET N\nSNT PLN Q C 0.05\n", "LINE: 3; Value not valid"},
-        {"group type", "HDR\nFGR WORD\n", "LINE: 2; Value not valid"},
-        {"pin type", "HDR\nPKG P 0 0 0 0 0\nPIN 1 Q 0 0 0\n", "LINE: 3; Value not valid"},
+        {"feature type", "HDR\nNET N\nSNT TRC\nFID X 0 0\n",
+         "LINE: 4; FID record: field 2 (type) \"X\": Value not valid"},
+        {"subnet kind", "HDR\nNET N\nSNT XYZ\nSNT VIA\n",
+         "LINE: 3; SNT record: field 2 (kind) \"XYZ\": Value not valid"},
+        {"toeprint side", "HDR\nNET N\nSNT TOP Q 0 0\n",
+         "LINE: 3; SNT record: field 3 \"Q\": Unexpected character value"},
+        {"plane fill", "HDR\nNET N\nSNT PLN Q C 0.05\n",
+         "LINE: 3; SNT record: field 3 \"Q\": Value not valid"},
+        {"group type", "HDR\nFGR WORD\n", "LINE: 2; FGR record: field 2 (type) \"WORD\": Value not valid"},
+        {"pin type", "HDR\nPKG P 0 0 0 0 0\nPIN 1 Q 0 0 0\n",
+         "LINE: 3; PIN record: field 3 (type) \"Q\": Value not valid"},
         {"contour record", "HDR\nPKG P 0 0 0 0 0\nCT\nXX\nCE\n", "LINE: 4; Unknown record type \"XX\""},
         {"contour end", "HDR\nPKG P 0 0 0 0 0\nCT\nOB 0 0 I\nOS 1 1\nOE\n",
          "LINE: 7; Missing contour end code - CE"},
@@ -198,4 +203,36 @@ TEST(OdbEda, LayerLinksMatchStepLayersIgnoringCase)
     OdbEdaFeatureRef ref;
     ref.layer = 1;
     EXPECT_EQ(nullptr, feature_of(read.eda.get(), &ref));
+}
+
+// Nets, packages and a package's pins are found by name and by their place
+// in the file: a name given twice (a NET, PKG or PIN line doubled) would
+// move every later one up a place and the toeprints onto other nets,
+// packages or pins; it is an error at the second record's line.
+TEST(OdbEda, NetPackageOrPinNameGivenTwiceIsAnError)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"NET line doubled", "HDR\nNET GND\nNET GND\nSNT VIA\n",
+         {"LINE: 3; NET record: field 2 (name) \"GND\": Net name given twice"}},
+        {"PKG line doubled", "HDR\nPKG P 0 0 0 0 0\nPKG P 0 0 0 0 0\nPIN 1 T 0 0 0\n",
+         {"LINE: 3; PKG record: field 2 (name) \"P\": Package name given twice"}},
+        {"same name further on", "HDR\nNET A\nSNT VIA\nNET B\nNET A\n",
+         {"LINE: 5; NET record: field 2 (name) \"A\": Net name given twice"}},
+        {"PIN line doubled", "HDR\nPKG P 0 0 0 0 0\nPIN 1 T 0 0 0\nPIN 1 T 0 0 0\nPIN 2 T 1 0 0\n",
+         {"LINE: 4; PIN record: field 2 (name) \"1\": Pin name given twice in package P"}},
+        {"pins of one name in two packages", "HDR\nPKG P 0 0 0 0 0\nPIN 1 T 0 0 0\nPKG Q 0 0 0 0 0\nPIN 1 T 0 0 0\n",
+         {}},
+        {"a net and a package of one name", "HDR\nNET X\nPKG X 0 0 0 0 0\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdbEdaData data;
+        OdbErrorLog log;
+        EXPECT_EQ(c.errors.empty() ? 1 : 0, odb_test::read_lines(&data, c.text, &log));
+        EXPECT_EQ(c.errors, odb_test::log_errors(log));
+    }
 }

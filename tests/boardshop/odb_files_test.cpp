@@ -94,9 +94,13 @@ TEST(OdbMatrix, RowsAndColumns)
                          "LAYER {\n NAME=*TOP_Layer*\n CONTEXT=SIDEWAYS\n POLARITY=UP\n TYPE=GLUE\n FOO=1\n}\n"
                          "WHATEVER {\n ROW=3\n}\n",
                          &log);
-    EXPECT_EQ((std::vector<std::string>{"LINE: 2; Invalid short value", "LINE: 7; Invalid context data value",
-                                        "LINE: 8; Invalid polarity name",
+    EXPECT_EQ((std::vector<std::string>{"LINE: 2; STEP record: key COL \"abc\": Invalid short value",
+                                        "LINE: 7; LAYER record: key CONTEXT \"SIDEWAYS\": "
+                                        "Invalid context data value",
+                                        "LINE: 8; LAYER record: key POLARITY \"UP\": Invalid polarity name",
+                                        "LINE: 9; LAYER record: key TYPE \"GLUE\": Invalid layer type",
                                         "LINE: 10; Unknown record type \"FOO\"",
+                                        "LINE: 11; LAYER record: key ROW is missing",
                                         "LINE: 12; Unknown record type \"WHATEVER\"",
                                         "LINE: 13; Unknown record type \"ROW\""}),
               odb_test::log_errors(log));
@@ -209,7 +213,8 @@ TEST(OdbMatrix, OuterLayersAndComponentLayers)
 TEST(OdbMatrix, OneSignalRowEndsAsBottom)
 {
     OdbMatrixFile matrix;
-    odb_test::read_block(&matrix, "LAYER {\n ROW=1\n TYPE=SIGNAL\n NAME=only\n}\n");
+    odb_test::read_block(&matrix,
+    "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=only\n POLARITY=POSITIVE\n}\n");
     OdbRowMapper mapper;
     assign_outer_layers(&matrix, &OdbRowMapper::map, &mapper);
     auto* row = static_cast<OdbMatrixLayer*>(matrix.layers.first());
@@ -235,7 +240,14 @@ TEST(OdbStepHeader, Cases)
                          "STEP-REPEAT {\n NAME=pcb\n ANGLE=-90\n MIRROR=maybe\n SPIN=1\n}\n"
                          "ONLINE_DRC_MODE=SOMETIMES\nCOLOUR=blue\nODD {\n X_ORIGIN=3\n}\n",
                          &log);
-    EXPECT_EQ((std::vector<std::string>{"LINE: 6; Value not valid", "LINE: 7; Unknown record type \"SPIN\"",
+    EXPECT_EQ((std::vector<std::string>{"LINE: 6; STEP-REPEAT record: key MIRROR \"maybe\": Value not valid",
+                                        "LINE: 7; Unknown record type \"SPIN\"",
+                                        "LINE: 8; STEP-REPEAT record: key X is missing",
+                                        "LINE: 8; STEP-REPEAT record: key Y is missing",
+                                        "LINE: 8; STEP-REPEAT record: key DX is missing",
+                                        "LINE: 8; STEP-REPEAT record: key DY is missing",
+                                        "LINE: 8; STEP-REPEAT record: key NX is missing",
+                                        "LINE: 8; STEP-REPEAT record: key NY is missing",
                                         "LINE: 10; Unknown record type \"COLOUR\"",
                                         "LINE: 11; Unknown record type \"ODD\""}),
               odb_test::log_errors(log));
@@ -396,10 +408,11 @@ TEST(OdbTools, SizesBeyondTheDatabaseAreErrors)
         const char* assignment;
         const char* error;  // "" when read
     } cases[] = {
-        {"DRILL_SIZE=1e300", "LINE: 4; Invalid coordinate value"},
-        {"DRILL_SIZE=56300", "LINE: 4; Invalid coordinate value"},
-        {"FINISH_SIZE=-1e20", "LINE: 4; Invalid coordinate value"},
-        {"MAX_TOL=nan", "LINE: 4; Invalid double value"},
+        {"DRILL_SIZE=1e300", "LINE: 4; TOOLS record: key DRILL_SIZE \"1e300\": Invalid coordinate value"},
+        {"DRILL_SIZE=56300", "LINE: 4; TOOLS record: key DRILL_SIZE \"56300\": Invalid coordinate value"},
+        {"DRILL_SIZE=13.5\n FINISH_SIZE=-1e20",
+         "LINE: 5; TOOLS record: key FINISH_SIZE \"-1e20\": Invalid coordinate value"},
+        {"DRILL_SIZE=13.5\n MAX_TOL=nan", "LINE: 5; TOOLS record: key MAX_TOL \"nan\": Invalid double value"},
         {"DRILL_SIZE=56299", ""},
         {"DRILL_SIZE=13.5", ""},
     };
@@ -529,4 +542,109 @@ TEST(OdbMatrix, RowOfACompositeWalksItsLayers)
     EXPECT_EQ(nullptr, one.Next(&clear));
     EXPECT_EQ(1, is_copper_like(app, &single));
     comp_list_free_all(comp_list(app));
+}
+
+// ---- required keys ------------------------------------------------------------------------
+
+// The keys a block must assign: one left out is an error at the block's end
+// naming the record and the key; the optional ones keep their defaults.
+TEST(OdbBlockRecords, BlockWithoutARequiredKeyIsAnError)
+{
+    const std::string layer[] = {"ROW=1", "CONTEXT=BOARD", "TYPE=SIGNAL", "NAME=top", "POLARITY=NEGATIVE",
+                                 "START_NAME=", "END_NAME=", "OLD_NAME="};
+    const std::string step[] = {"COL=1", "NAME=pcb"};
+    const std::string tool[] = {"NUM=1",   "TYPE=PLATED",     "MIN_TOL=0",      "MAX_TOL=0",
+                                "BIT=",    "FINISH_SIZE=12", "DRILL_SIZE=13.5"};
+    const std::string repeat[] = {"NAME=pcb", "X=0",    "Y=0",    "DX=1",     "DY=1",
+                                  "NX=2",     "NY=1",   "ANGLE=0", "MIRROR=NO"};
+    const std::string attribute[] = {"NAME=.size", "PROMPT=Size", "ENTITY=FEATURE", "MIN_VAL=0", "MAX_VAL=9"};
+    const struct {
+        const char* file;
+        const char* block;
+        const std::string* keys;
+        int n;
+        int required;  // the first keys are required, the rest optional
+    } blocks[] = {
+        {"matrix", "LAYER", layer, 8, 5},
+        {"matrix", "STEP", step, 2, 2},
+        {"tools", "TOOLS", tool, 7, 2},  // NUM and TYPE; DRILL_SIZE below
+        {"stephdr", "STEP-REPEAT", repeat, 9, 9},
+        {"userattr", "INTEGER", attribute, 5, 1},
+    };
+    for (const auto& b : blocks)
+        for (int left_out = 0; left_out < b.n; ++left_out) {
+            const std::string key = b.keys[left_out].substr(0, b.keys[left_out].find('='));
+            SCOPED_TRACE(std::string(b.block) + " without " + key);
+            std::string text = std::string(b.block) + " {\n";
+            for (int k = 0; k < b.n; ++k)
+                if (k != left_out)
+                    text += " " + b.keys[k] + "\n";
+            text += "}\n";
+            const int end_line = b.n + 1;
+            const bool required = left_out < b.required || key == "DRILL_SIZE";
+            const std::vector<std::string> expected =
+                required ? std::vector<std::string>{"LINE: " + std::to_string(end_line) + "; " + b.block +
+                                                    " record: key " + key + " is missing"}
+                         : std::vector<std::string>{};
+            OdbErrorLog log;
+            std::unique_ptr<OdbBlockRoot> root;
+            if (std::string(b.file) == "matrix")
+                root.reset(new OdbMatrixFile);
+            else if (std::string(b.file) == "tools")
+                root.reset(new OdbToolsFile);
+            else if (std::string(b.file) == "userattr")
+                root.reset(new OdbAttrDefFile);
+            else
+                root.reset(new OdbStepHeader);
+            EXPECT_EQ(required ? 0 : 1, odb_test::read_block(root.get(), text, &log));
+            EXPECT_EQ(expected, odb_test::log_errors(log));
+        }
+}
+
+// A key given with a value the record refuses is reported as that and does
+// not count as missing too; a layer type of the format the reader does not
+// map (MASK) is no error and leaves the row a document layer.
+TEST(OdbBlockRecords, ValueFaultsNameTheRecordAndTheKey)
+{
+    OdbMatrixFile matrix;
+    OdbErrorLog log;
+    EXPECT_EQ(0, odb_test::read_block(&matrix,
+                                      "LAYER {\n ROW=x1\n CONTEXT=BOARD\n TYPE=MASK\n NAME=m\n"
+                                      " POLARITY=UP\n}\n",
+                                      &log));
+    EXPECT_EQ((std::vector<std::string>{"LINE: 2; LAYER record: key ROW \"x1\": Invalid short value",
+                                        "LINE: 6; LAYER record: key POLARITY \"UP\": Invalid polarity name"}),
+              odb_test::log_errors(log));
+    auto* row = static_cast<OdbMatrixLayer*>(matrix.layers.first());
+    ASSERT_NE(nullptr, row);
+    EXPECT_EQ(kOdbDocument, row->type);
+
+    // a word that is no layer or tool type (one cut short) is an error
+    for (const char* cut : {"COMP", "SOLDER_", "SIGNALS"}) {
+        SCOPED_TRACE(cut);
+        OdbMatrixFile cut_matrix;
+        OdbErrorLog cut_log;
+        EXPECT_EQ(0, odb_test::read_block(&cut_matrix,
+                                          std::string("LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=") + cut +
+                                              "\n NAME=m\n POLARITY=POSITIVE\n}\n",
+                                          &cut_log));
+        EXPECT_EQ(std::vector<std::string>{"LINE: 4; LAYER record: key TYPE \"" + std::string(cut) +
+                                           "\": Invalid layer type"},
+                  odb_test::log_errors(cut_log));
+    }
+    OdbToolsFile cut_tools;
+    OdbErrorLog cut_tools_log;
+    EXPECT_EQ(0, odb_test::read_block(&cut_tools, "TOOLS {\n NUM=1\n TYPE=NON_PL\n DRILL_SIZE=10\n}\n",
+                                      &cut_tools_log));
+    EXPECT_EQ(std::vector<std::string>{"LINE: 3; TOOLS record: key TYPE \"NON_PL\": Invalid tool type"},
+              odb_test::log_errors(cut_tools_log));
+
+    OdbToolsFile tools;
+    OdbErrorLog tools_log;
+    odb_test::read_block(&tools, "THICKNESS=abc\nTOOLS {\n NUM=1\n TYPE=PLATED\n DRILL_SIZE=1e300\n}\n",
+                         &tools_log);
+    EXPECT_EQ((std::vector<std::string>{"LINE: 1; key THICKNESS \"abc\": Invalid double value",
+                                        "LINE: 5; TOOLS record: key DRILL_SIZE \"1e300\": "
+                                        "Invalid coordinate value"}),
+              odb_test::log_errors(tools_log));
 }

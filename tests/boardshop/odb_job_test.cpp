@@ -992,7 +992,8 @@ TEST_F(OdbJobTest, ThreeLevelTreeImportsAsPcbAndAsPanelAndExports)
                            "STEP {\n COL=1\n NAME=panel\n}\nSTEP {\n COL=2\n NAME=sub\n}\nSTEP {\n COL=3\n NAME=pcb\n}\n"
                            "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_top\n"
                            " POLARITY=POSITIVE\n}\n"
-                           "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+                           "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n"
+                           " POLARITY=POSITIVE\n}\n");
     for (const char* d : {"/steps/panel", "/steps/sub", "/steps/sub/layers", "/steps/sub/layers/top",
                           "/steps/pcb/layers/comp_+_top", "/steps/pcb/eda"})
         ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
@@ -1514,7 +1515,8 @@ TEST_F(OdbJobTest, ThreeLevelTreeRendersEveryLevelInGerbv)
     odb_job_test_tree(job);
     frame_test::write_file(job + "/matrix/matrix",
                            "STEP {\n COL=1\n NAME=panel\n}\nSTEP {\n COL=2\n NAME=sub\n}\nSTEP {\n COL=3\n NAME=pcb\n}\n"
-                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n");
+                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n"
+                           " POLARITY=POSITIVE\n}\n");
     for (const char* d : {"/steps/panel", "/steps/sub", "/steps/sub/layers", "/steps/sub/layers/top"})
         ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
     frame_test::write_file(job + "/steps/panel/stephdr",
@@ -1561,10 +1563,13 @@ TEST_F(OdbJobTest, HoleReferenceOfAToeprintGivesThePinsPadstackItsDrill)
     odb_job_test_tree(job);
     frame_test::write_file(job + "/matrix/matrix",
                            "STEP {\n COL=1\n NAME=pcb\n}\n"
-                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_top\n}\n"
-                           "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n}\n"
-                           "LAYER {\n ROW=3\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=bottom\n}\n"
-                           "LAYER {\n ROW=4\n CONTEXT=BOARD\n TYPE=DRILL\n NAME=drill\n}\n");
+                           "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_top\n"
+                           " POLARITY=POSITIVE\n}\n"
+                           "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n POLARITY=POSITIVE\n}\n"
+                           "LAYER {\n ROW=3\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=bottom\n"
+                           " POLARITY=POSITIVE\n}\n"
+                           "LAYER {\n ROW=4\n CONTEXT=BOARD\n TYPE=DRILL\n NAME=drill\n"
+                           " POLARITY=POSITIVE\n}\n");
     for (const char* d : {"/steps/pcb/layers/bottom", "/steps/pcb/layers/drill", "/steps/pcb/layers/comp_+_top",
                           "/steps/pcb/eda"})
         ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
@@ -1622,9 +1627,12 @@ TEST_F(OdbJobTest, BottomComponentThroughPinsFlashOnTheirOwnLayers)
         odb_job_test_tree(job);
         frame_test::write_file(job + "/matrix/matrix",
                                "STEP {\n COL=1\n NAME=pcb\n}\n"
-                               "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n}\n"
-                               "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=bottom\n}\n"
-                               "LAYER {\n ROW=3\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_bot\n}\n");
+                               "LAYER {\n ROW=1\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=top\n"
+                               " POLARITY=POSITIVE\n}\n"
+                               "LAYER {\n ROW=2\n CONTEXT=BOARD\n TYPE=SIGNAL\n NAME=bottom\n"
+                               " POLARITY=POSITIVE\n}\n"
+                               "LAYER {\n ROW=3\n CONTEXT=BOARD\n TYPE=COMPONENT\n NAME=comp_+_bot\n"
+                               " POLARITY=POSITIVE\n}\n");
         for (const char* d : {"/steps/pcb/layers/bottom", "/steps/pcb/layers/comp_+_bot", "/steps/pcb/eda"})
             ASSERT_EQ(0, mkdir((job + d).c_str(), 0700)) << d;
         // U2 at (1, 1) on the bottom: its pin 2 at (0.5, 0) of the package

@@ -189,3 +189,33 @@ TEST(OdbProperty, QuotedValuesRoundTrip)
     odb_write_file(&out, dir.file("e").c_str());
     EXPECT_EQ("PRP X \"\"\n", frame_test::read_file(dir.file("e")));
 }
+
+// Records name a table entry by its place, so the numbers of the entry
+// lines count up by one: a line doubled, lost or swapped (which would give
+// every later place another symbol or attribute) is an error at its line.
+TEST(OdbNameTable, EntryNumbersCountUpByOne)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"in order", "$0 r10\n$1 r20\n$2 r30\n", {}},
+        {"from five", "$5 r10\n$6 r20\n", {}},
+        {"line doubled", "$0 r10\n$1 r20\n$1 r20\n$2 r30\n",
+         {"LINE: 3; $ record: field 2 (number) \"1\": Entry number 1 where 2 belongs"}},
+        {"line lost", "$0 r10\n$2 r30\n", {"LINE: 2; $ record: field 2 (number) \"2\": Entry number 2 where 1 belongs"}},
+        {"lines swapped", "$0 r10\n$2 r30\n$1 r20\n",
+         {"LINE: 2; $ record: field 2 (number) \"2\": Entry number 2 where 1 belongs",
+          "LINE: 3; $ record: field 2 (number) \"1\": Entry number 1 where 3 belongs"}},
+        {"attribute names", "@0 .smd\n@0 .smd\n",
+         {"LINE: 2; @ record: field 2 (number) \"0\": Entry number 0 where 1 belongs"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdbProbeFeatures file;
+        OdbErrorLog log;
+        odb_test::read_lines(&file, c.text, &log);
+        EXPECT_EQ(c.errors, odb_test::log_errors(log));
+    }
+}

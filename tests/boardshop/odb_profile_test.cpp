@@ -131,10 +131,14 @@ TEST(OdbWheel, DcodeLinesCutBeforeTheirAngleOrMirrorAreErrors)
         const char* line;
         std::vector<std::string> errors;
     } cases[] = {
-        {"DCODE11 rect20x4", {"LINE: 2; Missing floating point value", "LINE: 2; Missing text value"}},
-        {"DCODE11 rect20x40xr5x3 0", {"LINE: 2; Missing text value"}},
-        {"DCODE11 rect20x40xr5x3 0 NO_MIR", {"LINE: 2; Value not valid"}},
-        {"DCODE11 rect20x40xr5x3 X NO_MIRROR", {"LINE: 2; Invalid floating point value \"X\""}},
+        {"DCODE11 rect20x4",
+         {"LINE: 2; DCODE11 record: field 3 (angle): Missing floating point value",
+          "LINE: 2; DCODE11 record: field 4 (mirror): Missing text value"}},
+        {"DCODE11 rect20x40xr5x3 0", {"LINE: 2; DCODE11 record: field 4 (mirror): Missing text value"}},
+        {"DCODE11 rect20x40xr5x3 0 NO_MIR",
+         {"LINE: 2; DCODE11 record: field 4 (mirror) \"NO_MIR\": Value not valid"}},
+        {"DCODE11 rect20x40xr5x3 X NO_MIRROR",
+         {"LINE: 2; DCODE11 record: field 3 (angle) \"X\": Invalid floating point value"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -230,7 +230,8 @@ TEST(OdbTextFile, QuotedFields)
                          &log);
     EXPECT_EQ((std::vector<std::string>{"double quoted", "it's here", "left and right", "unmatched", ""}),
               probe.values);
-    EXPECT_EQ((std::vector<std::string>{"LINE: 4; Unmatched quote", "LINE: 5; Missing text value"}),
+    EXPECT_EQ((std::vector<std::string>{"LINE: 4; Unmatched quote",
+    "LINE: 5; Q record: field 2: Missing text value"}),
               odb_test::log_errors(log));
 }
 
@@ -260,11 +261,16 @@ TEST(OdbTextFile, TypedFieldReaders)
                          &log);
     EXPECT_EQ((std::vector<std::string>{"12|1.500000|a|1|word", "99|99.000000|b|0|", "0|0.000000|0|7|"}), got);
     EXPECT_EQ((std::vector<std::string>{
-                  "LINE: 2; Invalid integer value \"12ab\"", "LINE: 2; Invalid floating point value \"x\"",
-                  "LINE: 2; Missing single character value", "LINE: 2; Unexpected character value",
-                  "LINE: 2; Missing text value", "LINE: 3; Missing integer value",
-                  "LINE: 3; Missing floating point value", "LINE: 3; Missing single character value",
-                  "LINE: 3; Missing single character value", "LINE: 3; Missing text value"}),
+                  "LINE: 2; R record: field 2 \"12ab\": Invalid integer value",
+                  "LINE: 2; R record: field 3 \"x\": Invalid floating point value",
+                  "LINE: 2; R record: field 4 \"bc\": Missing single character value",
+                  "LINE: 2; R record: field 5 \"q\": Unexpected character value",
+                  "LINE: 2; R record: field 6: Missing text value",
+                  "LINE: 3; R record: field 2: Missing integer value",
+                  "LINE: 3; R record: field 3: Missing floating point value",
+                  "LINE: 3; R record: field 4: Missing single character value",
+                  "LINE: 3; R record: field 5: Missing single character value",
+                  "LINE: 3; R record: field 6: Missing text value"}),
               odb_test::log_errors(log));
 }
 
@@ -280,16 +286,22 @@ TEST(OdbTextFile, NumberFieldsThatAreNotWholeNumbersAreErrors)
         const char* real_error;     // "" when it reads as a real
     } cases[] = {
         {"12", "", ""},
-        {"-3.25", "Invalid integer value \"-3.25\"", ""},
+        {"-3.25", "R record: field 2 \"-3.25\": Invalid integer value", ""},
         {"1.5e3", "", ""},
         {"7.0", "", ""},
-        {"X.XXXX", "Invalid integer value \"X.XXXX\"", "Invalid floating point value \"X.XXXX\""},
-        {"1.2X", "Invalid integer value \"1.2X\"", "Invalid floating point value \"1.2X\""},
-        {"9223372036854775808", "Invalid integer value \"9223372036854775808\"", ""},
-        {"1e400", "Invalid integer value \"1e400\"", "Invalid floating point value \"1e400\""},
-        {"nan", "Invalid integer value \"nan\"", "Invalid floating point value \"nan\""},
-        {"inf", "Invalid integer value \"inf\"", "Invalid floating point value \"inf\""},
-        {"-inf", "Invalid integer value \"-inf\"", "Invalid floating point value \"-inf\""},
+        {"X.XXXX", "R record: field 2 \"X.XXXX\": Invalid integer value",
+         "R record: field 3 \"X.XXXX\": Invalid floating point value"},
+        {"1.2X", "R record: field 2 \"1.2X\": Invalid integer value",
+         "R record: field 3 \"1.2X\": Invalid floating point value"},
+        {"9223372036854775808", "R record: field 2 \"9223372036854775808\": Invalid integer value", ""},
+        {"1e400", "R record: field 2 \"1e400\": Invalid integer value",
+         "R record: field 3 \"1e400\": Invalid floating point value"},
+        {"nan", "R record: field 2 \"nan\": Invalid integer value",
+         "R record: field 3 \"nan\": Invalid floating point value"},
+        {"inf", "R record: field 2 \"inf\": Invalid integer value",
+         "R record: field 3 \"inf\": Invalid floating point value"},
+        {"-inf", "R record: field 2 \"-inf\": Invalid integer value",
+         "R record: field 3 \"-inf\": Invalid floating point value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -329,15 +341,17 @@ TEST(OdbTextFile, RangedFieldsRefuseValuesBeyondTheirRange)
         const char* error;  // "" when accepted
     } cases[] = {
         {"int in range", "I -2147483648", ""},
-        {"int beyond 32 bits", "I 4000000000", "Integer value out of range"},
+        {"int beyond 32 bits", "I 4000000000",
+         "I record: field 2 \"4000000000\": Integer value out of range"},
         {"coordinate in range", "C 56.29", ""},
-        {"coordinate beyond the database", "C 56.31", "Coordinate or size out of range"},
-        {"coordinate far beyond", "C -1e20", "Coordinate or size out of range"},
-        {"coordinate not finite", "C nan", "Invalid floating point value \"nan\""},
-        {"rotation of a few turns", "A -1080.5", ""},
-        {"rotation of 1e12", "A 1e12", "Rotation out of range"},
-        {"rotation of -1e308", "A -1e308", "Rotation out of range"},
-        {"rotation infinite", "A inf", "Invalid floating point value \"inf\""},
+        {"coordinate beyond the database", "C 56.31",
+         "C record: field 2 \"56.31\": Coordinate or size out of range"},
+        {"coordinate far beyond", "C -1e20", "C record: field 2 \"-1e20\": Coordinate or size out of range"},
+        {"coordinate not finite", "C nan", "C record: field 2 \"nan\": Invalid floating point value"},
+        {"rotation of a few turns", "R -1080.5", ""},
+        {"rotation of 1e12", "R 1e12", "R record: field 2 \"1e12\": Rotation out of range"},
+        {"rotation of -1e308", "R -1e308", "R record: field 2 \"-1e308\": Rotation out of range"},
+        {"rotation infinite", "R inf", "R record: field 2 \"inf\": Invalid floating point value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -546,7 +546,15 @@ def place(r, prep, folder, name, text):
         job = os.path.join(folder, "job-" + name)
         shutil.copytree(tree, os.path.join(job, name))
         write(os.path.join(job, name, r.member), text)
-        subprocess.run(["tar", "-czf", os.path.join(folder, name + ".tgz"), "-C", job, name], check=True)
+        # tar may find a folder it is packing "changed as we read it" on a
+        # busy file system (its times touched, nothing written): pack again
+        for attempt in range(3):
+            done = subprocess.run(["tar", "-czf", os.path.join(folder, name + ".tgz"), "-C", job, name],
+                                  stderr=subprocess.DEVNULL if attempt < 2 else None)
+            if done.returncode == 0:
+                break
+        else:
+            raise subprocess.CalledProcessError(done.returncode, done.args)
         shutil.rmtree(job)
         return name + ".tgz"
     raise ValueError(r.layout)
