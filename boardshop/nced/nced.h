@@ -99,21 +99,21 @@ const char* nced_rate_caption(AppState* app, int mm);
 int nced_units_mm(AppState* app);
 
 // ---- tool-table files (nced_nct.cpp) ---------------------------------------------
-// The file's format by its first word: 1 "NC_TOOL_TBL" (with a complete
-// header), 2 "*DRILLTOOLS", 3 "*DRILLTOOLS1", 4 "#Tool"; 0 unrecognised or
-// not opened.
+// The file's format by its first word: 1 "NC_TOOL_TBL", 2 "*DRILLTOOLS",
+// 3 "*DRILLTOOLS1", 4 "#Tool"; 0 unrecognised or not opened.
 int nced_nct_format(const char* path);
 // The table in format 1; 1 written.
 int nced_nct_write(AppState* app, NcToolTable* table, const char* path);
 // Reads the file into the table by mode: 1 replace, 2 merge with the file's
 // definitions winning, 3 merge keeping existing definitions, 4 append after
 // the highest reference. The table changes only when the file was read to
-// its end: 1 done, 0 unrecognised, -1 not opened, -2 cut short.
+// its end with every field whole: 1 done, 0 unrecognised, -1 not opened, -2
+// cut short or damaged (shown as an error naming the file and the line).
 int nced_nct_read_into(AppState* app, NcToolTable* table, const char* path, int mode);
 // The file as a new design table (a format-1 table keeps its number and
 // name; design tables that clash are renumbered or renamed, after a question
 // unless a macro plays). status: 1 loaded, 0 unrecognised, -1 not opened, -2
-// cut short, -3 the clash question answered No.
+// cut short or damaged (shown), -3 the clash question answered No.
 NcToolTable* nced_nct_load_new_table(AppState* app, const char* path, int* status);
 // A tool whose number (export order) repeats an earlier tool's takes one
 // above the highest; 1 when any changed.
