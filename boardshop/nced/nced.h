@@ -764,7 +764,10 @@ struct NcWord {
 // Reads the word at *position and advances past it: 0 at the end of the block
 // ('*', or the text's end), else 1. A whole number of a letter in padded with
 // fewer digits than digits gets its suppressed trailing zeros back. The
-// number is taken up to 512 characters, its padding included.
+// number is taken up to 512 characters, its padding included. A number taken
+// that does not read whole (a sign alone, two decimal points, a point without
+// digits, a whole number beyond a long, a decimal beyond a double) gives -1
+// with only the letter set (kind 0, has-value 0), past the text taken.
 int nced_nc_word_read(const char* text, int* position, const char* padded, int digits, NcWord* out);
 // A value read into database units: kind 2 from millimetres (unit 1) or
 // inches, kind 1 as whole / divisor in the unit (1 mm, 2 inches, 3 database
