@@ -8,14 +8,17 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 #include <strings.h>
 
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/model.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "nc/nc_writer.h"
 #include "nced/nced.h"
+#include "plat/msgbox.h"
 #include "poly/poly.h"
 #include "testfix/testfix.h"
 
@@ -276,14 +279,73 @@ char* nc_header_file_name(AppState* app, int which)
     return name;
 }
 
+namespace {
+
+// A tool line read from its first "T" as "T%d%c%lf": the tool number, one
+// character and the size, each taken whole (the size is the run of number
+// characters after the character). False when the text is not of that form.
+bool ncx_tool_line_read(const char* t, int* number, double* size)
+{
+    if (*t != 'T')
+        return false;
+    const char* p = t + 1;
+    const char* digits = p;
+    while (std::isdigit(static_cast<unsigned char>(*p)))
+        ++p;
+    std::int32_t n = 0;
+    if (p == digits || !field_parse_int32(std::string_view(digits, std::size_t(p - digits)), kFieldIntegerStrict, &n))
+        return false;
+    if (*p == '\0' || *p == '\n')
+        return false;
+    ++p;  // the character between the number and the size
+    const char* begin = p;
+    while (std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == '+' || *p == '-')
+        ++p;
+    if ((*p == 'e' || *p == 'E') && (std::isdigit(static_cast<unsigned char>(p[1])) ||
+                                     ((p[1] == '+' || p[1] == '-') && std::isdigit(static_cast<unsigned char>(p[2]))))) {
+        p += 2;
+        while (std::isdigit(static_cast<unsigned char>(*p)))
+            ++p;
+    }
+    double v = 0;
+    if (!field_parse_real(std::string_view(begin, std::size_t(p - begin)), &v))
+        return false;
+    *number = n;
+    *size = v;
+    return true;
+}
+
+// A tool line of an included file that does not read: told with the file
+// and the line, as an error; the line is left out of the program.
+void ncx_tool_line_refused(NcWriter* w, const char* source_name, int line_number, const char* line)
+{
+    char shown[kNcxLine];
+    str_copy_n(shown, line, int(sizeof shown));
+    ncx_chomp(shown);
+    char text[kPathSize + 2 * kNcxLine + 120];
+    std::snprintf(text, sizeof text,
+                  "%s, line %d: the tool line \"%s\" does not read as a tool number and size. The line was left out.",
+                  source_name && *source_name ? source_name : "The tool file", line_number, shown);
+    ui_message_box_style(w->state, text, w->slot == 2 ? "Mill Export" : "Drill Export",
+                         plat::MB_OK | plat::MB_ICONHAND);
+    app_note_error();
+}
+
+}  // namespace
+
 int nc_tools_file_copy(NcUsedTools* used, NcToolTable* table, int tool_type, std::FILE* source, NcWriter* w,
-                       const char* end_of_header, int mode, int metric)
+                       const char* end_of_header, int mode, int metric, const char* source_name)
 {
     int closed = 0;
     char line[kNcxLine];
     const bool excellon = w->state && w->state->settings &&
                           w->state->settings->formats.type[w->slot] == 5;
+    int line_number = 0;
+    bool line_ended = true;  // a line longer than the buffer comes in pieces
     while (std::fgets(line, int(sizeof line), source)) {
+        if (line_ended)
+            ++line_number;
+        line_ended = std::strchr(line, '\n') != nullptr;
         bool keep = true;
         char out[2 * kNcxLine];
         str_copy_n(out, line, int(sizeof out));
@@ -297,14 +359,17 @@ int nc_tools_file_copy(NcUsedTools* used, NcToolTable* table, int tool_type, std
             if (packed[0] == 'T' && std::isdigit(static_cast<unsigned char>(packed[1]))) {
                 const char* t = std::strpbrk(line, "Tt");
                 int number = 0;
-                char sep = 0;
                 double size = 0;
-                if (!t || std::sscanf(t, "T%d%c%lf", &number, &sep, &size) != 3) {
+                bool read = t && ncx_tool_line_read(t, &number, &size);
+                const double units = excellon ? size * (metric ? kNcxMm : kNcxInch) : size * 0.01 * kNcxMm;
+                if (read && mode == 2 && !import_coord_ok(units))
+                    read = false;
+                if (!read) {
+                    // a line of the form that does not read is damage, not another line
+                    if (t && *t == 'T')
+                        ncx_tool_line_refused(w, source_name, line_number, line);
                     number = 0;
-                    size = 0;
-                }
-                if (mode == 2) {
-                    const double units = excellon ? size * (metric ? kNcxMm : kNcxInch) : size * 0.01 * kNcxMm;
+                } else if (mode == 2) {
                     NcTool* found = nc_tool_find_near_size(table, std::int32_t(units + (units < 0 ? -0.5 : 0.5)),
                                                            excellon ? kNcxExcTolerance : kNcxSmTolerance,
                                                            tool_type);
@@ -351,7 +416,7 @@ void nc_tools_files_include(NcxExport& x, int type)
             msg_show(msg_text(468, 202), kSeverityWarning, 0);
         x.header_closed = nc_tools_file_copy(&x.a, x.table, k == 0 ? 3 : 2, f, &x.w,
                                              x.format == 5 ? x.end_of_header : nullptr, o.parse_tools[k],
-                                             x.w.metric);
+                                             x.w.metric, name);
         std::fclose(f);
     }
 }
@@ -403,7 +468,7 @@ void ncx_header(NcxExport& x)
     }
     std::rewind(f);
     x.header_closed = nc_tools_file_copy(&x.a, x.table, x.w.tool_type, f, &x.w,
-                                         x.format == 5 ? x.end_of_header : nullptr, 0, x.w.metric);
+                                         x.format == 5 ? x.end_of_header : nullptr, 0, x.w.metric, h);
     std::fclose(f);
 }
 

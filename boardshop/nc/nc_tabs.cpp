@@ -3,6 +3,7 @@
 // the design file's mill-tab section and the tab macro commands.
 #include "design/design.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -471,6 +472,17 @@ int nc_tab_read(AppState*, ListHead* list, std::FILE* stream, const char* line)
         char name[kMillTabNameChars];
         if (dsn_read_ints(stream, v, 11) != 11 || !dsn_read_word(stream, name, sizeof name))
             return 0;
+        // the style and side as written, the lengths ones the database holds
+        if (v[1] < 0 || v[1] > 4 || v[2] < 0 || v[2] > 1) {
+            dsn_fault(stream, "%s record: the style %ld or side %ld is none a tab has", line, long(v[1]),
+                      long(v[2]));
+            return 0;
+        }
+        for (int i : {3, 4, 6, 7, 8, 10})
+            if (!import_coord_ok(double(v[i]))) {
+                dsn_fault(stream, "%s record: the length %ld lies beyond the database", line, long(v[i]));
+                return 0;
+            }
         MillTab* t = nctab_alloc();
         if (!t)
             continue;

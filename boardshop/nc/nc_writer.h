@@ -198,9 +198,11 @@ void nc_sm_tool_table(NcWriter* w, NcUsedTools* used, NcToolTable* table);
 // Copies a header (mode 0) or tool description file; modes 1 and 2 keep a
 // tool line only when its tool number (2: renumbered by the tool of its
 // size) is used, and take the entry off the list. 1 when the last line read
-// equals the end-of-header text.
+// equals the end-of-header text. A tool line whose number or size does not
+// read whole (or whose size no database value holds) is told as an error
+// naming the source file and the line, and left out.
 int nc_tools_file_copy(NcUsedTools* used, NcToolTable* table, int tool_type, std::FILE* source, NcWriter* w,
-                       const char* end_of_header, int mode, int metric);
+                       const char* end_of_header, int mode, int metric, const char* source_name = nullptr);
 // the tools left on the list, written beside the output and opened in the
 // text editor; 0 when there were none or the report could not be made
 int nc_missing_tools_report(AppState* app, const char* output, LayerRec* layer, NcUsedTools* used, int m);

@@ -99,21 +99,21 @@ const char* nced_rate_caption(AppState* app, int mm);
 int nced_units_mm(AppState* app);
 
 // ---- tool-table files (nced_nct.cpp) ---------------------------------------------
-// The file's format by its first word: 1 "NC_TOOL_TBL" (with a complete
-// header), 2 "*DRILLTOOLS", 3 "*DRILLTOOLS1", 4 "#Tool"; 0 unrecognised or
-// not opened.
+// The file's format by its first word: 1 "NC_TOOL_TBL", 2 "*DRILLTOOLS",
+// 3 "*DRILLTOOLS1", 4 "#Tool"; 0 unrecognised or not opened.
 int nced_nct_format(const char* path);
 // The table in format 1; 1 written.
 int nced_nct_write(AppState* app, NcToolTable* table, const char* path);
 // Reads the file into the table by mode: 1 replace, 2 merge with the file's
 // definitions winning, 3 merge keeping existing definitions, 4 append after
 // the highest reference. The table changes only when the file was read to
-// its end: 1 done, 0 unrecognised, -1 not opened, -2 cut short.
+// its end with every field whole: 1 done, 0 unrecognised, -1 not opened, -2
+// cut short or damaged (shown as an error naming the file and the line).
 int nced_nct_read_into(AppState* app, NcToolTable* table, const char* path, int mode);
 // The file as a new design table (a format-1 table keeps its number and
 // name; design tables that clash are renumbered or renamed, after a question
 // unless a macro plays). status: 1 loaded, 0 unrecognised, -1 not opened, -2
-// cut short, -3 the clash question answered No.
+// cut short or damaged (shown), -3 the clash question answered No.
 NcToolTable* nced_nct_load_new_table(AppState* app, const char* path, int* status);
 // A tool whose number (export order) repeats an earlier tool's takes one
 // above the highest; 1 when any changed.
@@ -764,7 +764,10 @@ struct NcWord {
 // Reads the word at *position and advances past it: 0 at the end of the block
 // ('*', or the text's end), else 1. A whole number of a letter in padded with
 // fewer digits than digits gets its suppressed trailing zeros back. The
-// number is taken up to 512 characters, its padding included.
+// number is taken up to 512 characters, its padding included. A number taken
+// that does not read whole (a sign alone, two decimal points, a point without
+// digits, a whole number beyond a long, a decimal beyond a double) gives -1
+// with only the letter set (kind 0, has-value 0), past the text taken.
 int nced_nc_word_read(const char* text, int* position, const char* padded, int digits, NcWord* out);
 // A value read into database units: kind 2 from millimetres (unit 1) or
 // inches, kind 1 as whole / divisor in the unit (1 mm, 2 inches, 3 database

@@ -2,17 +2,22 @@
 // the design file's tool-table section) and three older tool lists, read as
 // a new table or into a table by replace, merge or append. Every read goes
 // into a scratch table that takes the target's place only once the file was
-// read to its end, so that a cut file leaves the target as it was.
+// read to its end, so that a cut or damaged file leaves the target as it
+// was; every field is read whole.
 #include "aperture/aperture.h"
 #include "design/design.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "nced/nced.h"
+#include "plat/msgbox.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,35 +38,6 @@ int nct_format_of(const char* word)
         if (std::strcmp(word, f.word) == 0)
             return f.format;
     return 0;
-}
-
-// The rest of the current line, bounded; false at the end of the file.
-bool nct_line(std::FILE* f, char* out)
-{
-    int n = 0;
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        if (n < kNctLineMax && c != '\r')
-            out[n++] = static_cast<char>(c);
-    }
-    out[n] = 0;
-    return any;
-}
-
-int nct_count_numbers(const char* line)
-{
-    long v;
-    int count = 0;
-    int used = 0;
-    while (std::sscanf(line, "%ld%n", &v, &used) == 1) {
-        ++count;
-        line += used;
-    }
-    return count;
 }
 
 // How a tool read from a file meets the target's tools.
@@ -96,69 +72,217 @@ void nct_put(NcToolTable* table, NcTool* tool, NctMode mode, int offset)
     mem_free(tool, sizeof *tool);
 }
 
-// Format-1 tool lines while the word is "NC_TOOL"; true when the list ended
-// at another word (a cut file ends without one). A line without its fifteen
-// numbers is skipped.
-bool nct_read_tools(AppState* app, std::FILE* f, NcToolTable* table, const char* first, NctMode mode, int offset)
-{
-    char word[64];
-    if (first && *first)
-        str_copy_n(word, first, sizeof word);
-    else if (!dsn_read_word(f, word, sizeof word))
-        return false;
-    while (std::strcmp(word, "NC_TOOL") == 0) {
-        char line[kNctLineMax + 1];
-        const bool whole = nct_line(f, line);
-        if (nct_count_numbers(line) >= kNctToolNumbers)
-            if (NcTool* t = nc_sect_read_tool_line(app, line))
-                nct_put(table, t, mode, offset);
-        if (!whole || !dsn_read_word(f, word, sizeof word))
-            return false;
-    }
-    return true;
-}
-
-// The compensation block after a header whose flag is 1: read into the table
-// (values) or skipped. A word that is no block keyword is handed back in
-// pending for the tool loop. False when the block was cut.
-bool nct_read_comp(std::FILE* f, NcToolTable* values, char* pending, int size)
-{
-    pending[0] = 0;
-    char word[64];
-    if (!dsn_read_word(f, word, sizeof word))
-        return false;
-    if (str_icompare(word, "NC_COMP_VALS") != 0) {
-        str_copy_n(pending, word, size);
-        return true;
-    }
-    std::int32_t v[kNcCompValues] = {};
-    if (dsn_read_ints(f, v, kNcCompValues) != kNcCompValues)
-        return false;
-    if (values)
-        std::memcpy(values->comp_values, v, sizeof v);
-    return true;
-}
-
 struct NctHeader {
     int number = 0, kind = 0, flag = 0;
     char name[kNctLineMax + 1] = {};
 };
 
+// The file read line by line; every field read whole. A line that does not
+// read fails the whole read, naming the file, the line, the record and the
+// field, and the target stays as it was.
+struct NctReader {
+    ImportLines lines{};
+    Fields f;
+    ImportFault fault{};
+};
+
+// The fields of each record, the keyword counted: a format-1 header
+// (number, kind, flag, name to the line end), a tool line (15 numbers and
+// the optional display CAP name), the drill records of formats 2 and 3, the
+// first line of formats 2 to 4 (its rest carries nothing), a format-4 tool
+// line (number, size, speed, an unused number, the optional reference).
+const FieldRecord kNctHeader = {"NC_TOOL_TBL", 5, -1};
+const FieldRecord kNctTool = {"NC_TOOL", 16, 17};
+const FieldRecord kNctDrill = {"*DRILLTOOL", 4, 4};
+const FieldRecord kNctDrill1 = {"*DRILLTOOL1", 5, 5};
+const FieldRecord kNctListHead = {nullptr, 1, -1};
+const FieldRecord kNctMill = {"mill tool", 3, 5};
+constexpr int kNctCompKeyword = 1;  // fields of the compensation block's first line before its values
+
+void nct_reader_open(NctReader* r, std::FILE* file, const char* path)
+{
+    import_lines_open(&r->lines, file);
+    r->f.file = path;
+    r->f.fault = &r->fault;
+}
+
+// The next line that holds a field, split by blanks: 1, 0 at the end of the
+// file, -1 when it cannot be read (noted).
+int nct_next(NctReader* r)
+{
+    for (;;) {
+        const int got = import_lines_next(&r->lines, &r->fault);
+        if (got != 1)
+            return got;
+        r->f.line = r->lines.number;
+        r->f.record = nullptr;
+        fields_split(&r->f, r->lines.text, FieldSyntax::kBlanks);
+        if (fields_count(&r->f) > 0)
+            return 1;
+    }
+}
+
+bool nct_first_is(const NctReader* r, const char* word)
+{
+    return std::strcmp(field_text(&r->f, 0), word) == 0;
+}
+
+// A line the format needs next that the file does not have: noted.
+int nct_missing(NctReader* r, int got, const char* what)
+{
+    if (got == 0)
+        import_fault(&r->fault, 0, "the file ends before %s", what);
+    return 0;
+}
+
+int nct_length(NctReader* r, int i, const char* name, std::int32_t* out)
+{
+    std::int64_t v = 0;
+    if (!field_int_in(&r->f, i, name, -std::int64_t(kImportCoordLimit), std::int64_t(kImportCoordLimit), &v))
+        return 0;
+    *out = std::int32_t(v);
+    return 1;
+}
+
+int nct_reference(NctReader* r, int i, int* out)
+{
+    std::int64_t v = 0;
+    if (!field_int_in(&r->f, i, "reference", 1, kNctMaxRef, &v))
+        return 0;
+    *out = int(v);
+    return 1;
+}
+
+// The format-1 header line: three whole numbers, then the rest of the line
+// with its leading blanks skipped and its trailing non-printing characters
+// removed as the name.
+int nct_read_header(NctReader* r, NctHeader* h)
+{
+    if (!fields_check(&r->f, &kNctHeader))
+        return 0;
+    std::int32_t number = 0;
+    std::int64_t kind = 0, flag = 0;
+    if (!field_int(&r->f, 1, "table number", &number) || !field_int_in(&r->f, 2, "kind", 1, 3, &kind) ||
+        !field_int_in(&r->f, 3, "compensation flag", 0, 1, &flag))
+        return 0;
+    const char* at = r->lines.text;
+    for (int i = 0; i < 4; ++i) {
+        while (*at == ' ' || *at == '\t')
+            ++at;
+        while (*at && *at != ' ' && *at != '\t')
+            ++at;
+    }
+    while (*at == ' ' || *at == '\t')
+        ++at;
+    int n = int(std::strlen(at));
+    while (n > 0 && (static_cast<unsigned char>(at[n - 1]) < ' ' || at[n - 1] == 0x7f))
+        --n;
+    if (n == 0)
+        return field_fault(&r->f, 4, "table name", "is missing");
+    if (n > kNctLineMax)
+        return field_fault(&r->f, 4, "table name", "is longer than 511 characters");
+    h->number = number;
+    h->kind = int(kind);
+    h->flag = int(flag);
+    std::memcpy(h->name, at, std::size_t(n));
+    h->name[n] = 0;
+    return 1;
+}
+
+// The 100 compensation values after "NC_COMP_VALS", over as many lines as
+// they take (ten to a line as written).
+int nct_read_comp(NctReader* r, std::int32_t* values)
+{
+    int got = nct_next(r);
+    if (got != 1)
+        return nct_missing(r, got, "its compensation values");
+    if (str_icompare(field_text(&r->f, 0), "NC_COMP_VALS") != 0) {
+        r->f.record = "NC_COMP_VALS";
+        return fields_fault(&r->f, "\"%.40s\" stands where the compensation values belong", field_text(&r->f, 0));
+    }
+    int n = 0;
+    for (int first = kNctCompKeyword;; first = 0) {
+        r->f.record = "NC_COMP_VALS";
+        if (n + fields_count(&r->f) - first > kNcCompValues)
+            return fields_fault(&r->f, "more than %d compensation values", kNcCompValues);
+        for (int i = first; i < fields_count(&r->f); ++i)
+            if (!nct_length(r, i, "compensation value", &values[n++]))
+                return 0;
+        if (n == kNcCompValues)
+            return 1;
+        got = nct_next(r);
+        if (got != 1)
+            return nct_missing(r, got, "its 100 compensation values");
+    }
+}
+
+// A format-1 tool line checked whole: 15 whole numbers, the reference one
+// of 1..100, the sizes ones the database holds.
+int nct_tool_fields_ok(NctReader* r)
+{
+    static const char* const kNames[kNctToolNumbers] = {
+        "reference",   "number",       "type",   "size",  "infeed",   "outfeed",  "feed rate",   "rpm",
+        "max hits",    "link tool",    "export order", "colour", "shape", "use size", "display size"};
+    if (!fields_check(&r->f, &kNctTool))
+        return 0;
+    std::int32_t v = 0;
+    for (int i = 0; i < kNctToolNumbers; ++i)
+        if (!field_int(&r->f, i + 1, kNames[i], &v))
+            return 0;
+    int reference = 0;
+    return nct_reference(r, 1, &reference) && nct_length(r, 4, kNames[3], &v) && nct_length(r, 15, kNames[14], &v);
+}
+
+// Format-1 tool lines while the first word is "NC_TOOL", then the table's
+// end line.
+int nct_read_tools(AppState* app, NctReader* r, NcToolTable* table, NctMode mode, int offset)
+{
+    for (;;) {
+        const int got = nct_next(r);
+        if (got != 1)
+            return nct_missing(r, got, "its END_NC_TOOL_TBL line");
+        if (!nct_first_is(r, "NC_TOOL"))
+            break;
+        if (!nct_tool_fields_ok(r))
+            return 0;
+        // the fields after the keyword
+        const char* rest = r->lines.text;
+        while (*rest == ' ' || *rest == '\t')
+            ++rest;
+        rest += std::strlen("NC_TOOL");
+        NcTool* t = nc_sect_read_tool_line(app, rest);
+        if (!t)
+            return fields_fault(&r->f, "there is not enough memory for the tool");
+        nct_put(table, t, mode, offset);
+    }
+    if (!nct_first_is(r, "END_NC_TOOL_TBL")) {
+        r->f.record = "NC_TOOL";
+        return fields_fault(&r->f, "\"%.40s\" stands where a tool line or END_NC_TOOL_TBL belongs",
+                            field_text(&r->f, 0));
+    }
+    r->f.record = "END_NC_TOOL_TBL";
+    return fields_expect(&r->f, 1, 1);
+}
+
 // A format-1 body after its header, into the scratch table. A new table and
 // replace take the header's kind, compensation flag and values; merge and
 // append skip the values.
-bool nct_read_format1_body(AppState* app, std::FILE* f, NcToolTable* scratch, const NctHeader& h, NctMode mode,
-                           int offset)
+int nct_read_format1_body(AppState* app, NctReader* r, NcToolTable* scratch, const NctHeader& h, NctMode mode,
+                          int offset)
 {
-    char pending[64] = {};
     const bool take_header = mode == kNctNew || mode == kNctReplace;
     if (take_header) {
         scratch->kind = h.kind;
         scratch->use_comp = h.flag;
     }
-    if (h.flag && !nct_read_comp(f, take_header ? scratch : nullptr, pending, sizeof pending))
-        return false;
-    return nct_read_tools(app, f, scratch, pending, mode, offset);
+    if (h.flag) {
+        std::int32_t values[kNcCompValues] = {};
+        if (!nct_read_comp(r, values))
+            return 0;
+        if (take_header)
+            std::memcpy(scratch->comp_values, values, sizeof values);
+    }
+    return nct_read_tools(app, r, scratch, mode, offset);
 }
 
 // The display of a drill tool from the design's aperture entry: Round and
@@ -187,112 +311,182 @@ void nct_drill_display(AppState* app, NcTool* t, int entry)
 }
 
 // Drill-tool records of formats 2 (reference, size, aperture entry) and 3
-// (the export order too). True when the list ended at another word or at the
-// end of the file after a whole record.
-bool nct_read_drill_records(AppState* app, std::FILE* f, NcToolTable* scratch, int format, NctMode mode,
-                            int offset)
+// (the export order too), until the first line of another word or the end
+// of the file.
+int nct_read_drill_records(AppState* app, NctReader* r, NcToolTable* scratch, int format, NctMode mode,
+                           int offset)
 {
-    const char* keyword = format == 3 ? "*DRILLTOOL1" : "*DRILLTOOL";
-    const int fields = format == 3 ? 4 : 3;
-    char word[64];
-    while (dsn_read_word(f, word, sizeof word) && std::strcmp(word, keyword) == 0) {
-        std::int32_t v[4] = {};
-        if (dsn_read_ints(f, v, fields) != fields)
-            return false;
-        const int reference = mode == kNctAppend ? v[0] + offset : v[0];
-        if (mode == kNctAppend && (v[0] < 1 || nc_tool_find(scratch, reference)))
+    const FieldRecord& kind = format == 3 ? kNctDrill1 : kNctDrill;
+    int got = 0;
+    while ((got = nct_next(r)) == 1 && nct_first_is(r, kind.kind)) {
+        int file_reference = 0;
+        std::int32_t size = 0, entry = 0, order = 0;
+        if (!fields_check(&r->f, &kind) || !nct_reference(r, 1, &file_reference) ||
+            !nct_length(r, 2, "size", &size) || !field_int(&r->f, 3, "aperture entry", &entry) ||
+            (format == 3 && !field_int(&r->f, 4, "export order", &order)))
+            return 0;
+        const int reference = mode == kNctAppend ? file_reference + offset : file_reference;
+        if (mode == kNctAppend && nc_tool_find(scratch, reference))
             continue;
         if (mode == kNctIgnore && nc_tool_find(scratch, reference))
             continue;
         NcTool* t = nc_tool_find_or_add_ref(scratch, reference);
         if (!t)
-            continue;
-        nc_tool_set_number(t, v[0]);
-        nc_tool_set_size(t, v[1]);
+            continue;  // appended past the hundredth reference
+        nc_tool_set_number(t, file_reference);
+        nc_tool_set_size(t, size);
         if (format == 3)
-            nc_tool_set_export_order(t, mode == kNctAppend ? v[3] + offset : v[3]);
+            nc_tool_set_export_order(t, mode == kNctAppend ? order + offset : order);
         if (mode == kNctAppend)
             continue;
         nc_tool_set_type(t, 3);
-        nct_drill_display(app, t, v[2]);
+        nct_drill_display(app, t, entry);
     }
-    return true;
+    return got >= 0 ? 1 : 0;
+}
+
+// A format-4 line holds a tool when any of its fields is a number; a line
+// of words only (a heading) carries none.
+bool nct_mill_line_has_numbers(const Fields* f)
+{
+    double v = 0;
+    for (int i = 0; i < fields_count(f); ++i)
+        if (field_parse_real(field_view(f, i), &v))
+            return true;
+    return false;
 }
 
 // Format-4 lines "tool number, size, speed, unused[, reference]", starting
-// with the rest of the "#Tool" line; a line of fewer than three numbers
-// carries no tool.
-bool nct_read_mill_lines(AppState* app, std::FILE* f, NcToolTable* scratch, NctMode mode, int offset)
+// with the rest of the "#Tool" line.
+int nct_read_mill_lines(AppState* app, NctReader* r, NcToolTable* scratch, NctMode mode, int offset)
 {
-    char line[kNctLineMax + 1];
     const int mm = nced_units_mm(app);
-    while (nct_line(f, line)) {
-        long v[5] = {};
-        const int n = std::sscanf(line, "%ld %ld %ld %ld %ld", &v[0], &v[1], &v[2], &v[3], &v[4]);
-        if (n < 3)
+    // the first line's rest: its fields after "#Tool"
+    bool first = true;
+    for (;;) {
+        if (first) {
+            first = false;
+            std::vector<std::string> rest;
+            for (int i = 1; i < fields_count(&r->f); ++i)
+                rest.emplace_back(field_text(&r->f, i));
+            std::vector<const char*> texts;
+            for (const std::string& t : rest)
+                texts.push_back(t.c_str());
+            fields_set(&r->f, texts.data(), int(texts.size()));
+            if (texts.empty())
+                continue;
+        } else {
+            const int got = nct_next(r);
+            if (got != 1)
+                return got == 0 ? 1 : 0;
+        }
+        if (!nct_mill_line_has_numbers(&r->f))
             continue;
-        int reference = int(n == 5 ? v[4] : v[0]);
+        std::int32_t number = 0, size = 0, speed = 0, unused = 0;
+        int file_reference = 0;
+        const int n = fields_count(&r->f);
+        if (!fields_check(&r->f, &kNctMill) || !field_int(&r->f, 0, "tool number", &number) ||
+            !nct_length(r, 1, "size", &size) || !field_int(&r->f, 2, "speed", &speed) ||
+            (n >= 4 && !field_int(&r->f, 3, "fourth number", &unused)))
+            return 0;
+        if (n == 5) {
+            if (!nct_reference(r, 4, &file_reference))
+                return 0;
+        } else if (number < 1 || number > kNctMaxRef) {
+            return field_fault(&r->f, 0, "tool number", "is no tool reference of 1 to 100");
+        } else {
+            file_reference = number;
+        }
+        std::int32_t rate = 0;
+        if (!nced_rate_to_stored(app, mm, double(speed), &rate))
+            return field_fault(&r->f, 2, "speed", "is no feed rate the tool can hold");
+        int reference = file_reference;
         if (mode == kNctAppend) {
             reference += offset;
-            if (reference <= offset || nc_tool_find(scratch, reference))
+            if (nc_tool_find(scratch, reference))
                 continue;
         }
         if (mode == kNctIgnore && nc_tool_find(scratch, reference)) {
-            reference = int(v[0]);
-            if (n < 5 || nc_tool_find(scratch, reference))
+            reference = number;
+            if (n < 5 || reference < 1 || reference > kNctMaxRef || nc_tool_find(scratch, reference))
                 continue;
         }
         NcTool* t = nc_tool_find_or_add_ref(scratch, reference);
         if (!t)
-            continue;
-        nc_tool_set_number(t, int(v[0]));
-        nc_tool_set_size(t, std::int32_t(v[1]));
+            continue;  // appended past the hundredth reference
+        nc_tool_set_number(t, number);
+        nc_tool_set_size(t, size);
         if (mode == kNctAppend)
             continue;
         nc_tool_set_type(t, 2);
-        std::int32_t speed = 0;
-        if (nced_rate_to_stored(app, mm, double(v[2]), &speed)) {
-            nc_tool_set_infeed(t, speed);
-            nc_tool_set_outfeed(t, speed);
-        }
+        nc_tool_set_infeed(t, rate);
+        nc_tool_set_outfeed(t, rate);
     }
-    return true;
 }
 
-// The records after the first word of a file of the format into the
+// The records after the first line of a file of the format into the
 // scratch table; format 1's header already read into h.
-bool nct_read_body(AppState* app, std::FILE* f, NcToolTable* scratch, int format, const NctHeader& h,
-                   NctMode mode, int offset)
+int nct_read_body(AppState* app, NctReader* r, NcToolTable* scratch, int format, const NctHeader& h,
+                  NctMode mode, int offset)
 {
     if (mode == kNctReplace && format != 1)
         scratch->kind = format == 4 ? 2 : 3;
     switch (format) {
-    case 1: return nct_read_format1_body(app, f, scratch, h, mode, offset);
+    case 1: return nct_read_format1_body(app, r, scratch, h, mode, offset);
     case 2:
-    case 3: return nct_read_drill_records(app, f, scratch, format, mode, offset);
-    case 4: return nct_read_mill_lines(app, f, scratch, mode, offset);
-    default: return false;
+    case 3: return nct_read_drill_records(app, r, scratch, format, mode, offset);
+    case 4: return nct_read_mill_lines(app, r, scratch, mode, offset);
+    default: return 0;
     }
 }
 
-// The file opened and its format found (format 1 with its complete header:
-// three numbers and a name); 0 when unrecognised.
-int nct_open(const char* path, std::FILE** out, NctHeader* h)
+// The file opened and its format found by its first word: -1 not opened,
+// 0 unrecognised (closed), else the format with the reader at the first
+// line (format 1: its header read into h; a header that does not read is
+// noted and gives -2).
+int nct_open(const char* path, std::FILE** out, NctReader* r, NctHeader* h)
 {
     *out = nullptr;
     std::FILE* f = path && *path ? std::fopen(path, "rb") : nullptr;
     if (!f)
         return -1;
-    char word[64];
-    int format = dsn_read_word(f, word, sizeof word) ? nct_format_of(word) : 0;
-    if (format == 1 && !nc_sect_read_table_header(f, &h->number, &h->kind, &h->flag, h->name, sizeof h->name))
-        format = 0;
-    if (!format) {
+    nct_reader_open(r, f, path);
+    const int got = nct_next(r);
+    int format = got == 1 ? nct_format_of(field_text(&r->f, 0)) : 0;
+    if (got < 0)
+        format = -2;
+    else if (format == 1 && !nct_read_header(r, h))
+        format = -2;
+    else if (format > 1 && !fields_check(&r->f, &kNctListHead))
+        format = -2;
+    if (format == 0) {
+        import_lines_close(&r->lines);
         std::fclose(f);
         return 0;
     }
     *out = f;
     return format;
+}
+
+void nct_close(std::FILE* f, NctReader* r)
+{
+    import_lines_close(&r->lines);
+    if (f)
+        std::fclose(f);
+}
+
+// A file that did not read: told with the file, the line and what was wrong.
+void nct_report(AppState* app, const char* path, const ImportFault& fault)
+{
+    char text[kNctLineMax + kPathSize + 320];
+    if (fault.line > 0)
+        std::snprintf(text, sizeof text, "Tool data in file %s could not be read: line %d: %s. Nothing was loaded.",
+                      path, int(fault.line), fault.what);
+    else
+        std::snprintf(text, sizeof text, "Tool data in file %s could not be read: %s. Nothing was loaded.", path,
+                      fault.what);
+    ui_message_box_style(app, text, kNctCaption, plat::MB_OK | plat::MB_ICONHAND);
+    app_note_error();
 }
 
 // The target's kind, compensation and tools exchanged with the scratch
@@ -325,12 +519,14 @@ NcToolTable* nct_scratch_of(NcToolTable* target, NctMode mode)
 
 int nced_nct_format(const char* path)
 {
-    std::FILE* f = nullptr;
-    NctHeader h;
-    const int format = nct_open(path, &f, &h);
-    if (f)
-        std::fclose(f);
-    return format < 0 ? 0 : format;
+    std::FILE* f = path && *path ? std::fopen(path, "rb") : nullptr;
+    if (!f)
+        return 0;
+    NctReader r;
+    nct_reader_open(&r, f, path);
+    const int format = nct_next(&r) == 1 ? nct_format_of(field_text(&r.f, 0)) : 0;
+    nct_close(f, &r);
+    return format;
 }
 
 int nced_nct_write(AppState*, NcToolTable* table, const char* path)
@@ -349,20 +545,28 @@ int nced_nct_read_into(AppState* app, NcToolTable* target, const char* path, int
     if (!target || mode < kNctReplace || mode > kNctAppend)
         return 0;
     std::FILE* f = nullptr;
+    NctReader r;
     NctHeader h;
-    const int format = nct_open(path, &f, &h);
+    const int format = nct_open(path, &f, &r, &h);
+    if (format == -2) {
+        nct_close(f, &r);
+        nct_report(app, path, r.fault);
+        return -2;
+    }
     if (format <= 0)
         return format;
     const NctMode m = static_cast<NctMode>(mode);
     NcToolTable* scratch = nct_scratch_of(target, m);
     const int offset = m == kNctAppend ? nc_tool_max_reference(target) : 0;
-    const bool whole = scratch && nct_read_body(app, f, scratch, format, h, m, offset);
-    std::fclose(f);
+    const bool whole = scratch && nct_read_body(app, &r, scratch, format, h, m, offset) && !r.fault.what[0];
+    nct_close(f, &r);
     if (whole)
         nct_take_over(target, scratch);
     nc_tbl_free(&scratch);
-    if (!whole)
+    if (!whole) {
+        nct_report(app, path, r.fault);
         return -2;
+    }
     if (format == 1 && h.flag && m != kNctReplace && !nct_playing(app))
         ui_message_box(app, "Compensation values from the table being merged were ignored!", kNctCaption);
     return 1;
@@ -411,14 +615,20 @@ NcToolTable* nced_nct_load_new_table(AppState* app, const char* path, int* statu
     int& result = status ? *status : dummy;
     ListHead* tables = nc_tbl_list(app);
     std::FILE* f = nullptr;
+    NctReader r;
     NctHeader h;
-    const int format = tables ? nct_open(path, &f, &h) : -1;
+    const int format = tables ? nct_open(path, &f, &r, &h) : -1;
     result = format;
+    if (format == -2) {
+        nct_close(f, &r);
+        nct_report(app, path, r.fault);
+        return nullptr;
+    }
     if (format <= 0)
         return nullptr;
     bool number_clash = false, name_clash = false;
     if (format == 1 && !nct_clash_ok(app, tables, h, &number_clash, &name_clash)) {
-        std::fclose(f);
+        nct_close(f, &r);
         result = -3;
         return nullptr;
     }
@@ -426,8 +636,8 @@ NcToolTable* nced_nct_load_new_table(AppState* app, const char* path, int* statu
     NcToolTable* scratch = nc_tbl_copy(&empty);
     if (scratch)
         scratch->kind = format == 4 ? 2 : format == 1 ? h.kind : 3;
-    const bool whole = scratch && nct_read_body(app, f, scratch, format, h, kNctNew, 0);
-    std::fclose(f);
+    const bool whole = scratch && nct_read_body(app, &r, scratch, format, h, kNctNew, 0) && !r.fault.what[0];
+    nct_close(f, &r);
     NcToolTable* table = nullptr;
     if (whole) {
         if (format == 1) {
@@ -438,6 +648,8 @@ NcToolTable* nced_nct_load_new_table(AppState* app, const char* path, int* statu
         }
         if (table)
             nct_take_over(table, scratch);
+    } else {
+        nct_report(app, path, r.fault);
     }
     nc_tbl_free(&scratch);
     result = table ? 1 : whole ? 0 : -2;

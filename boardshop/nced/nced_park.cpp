@@ -52,7 +52,7 @@ int nced_park_read(std::FILE* f, int panel)
         return 0;
     while (read < kParkPoints && std::strcmp(word, "PARK_POSITION") == 0) {
         std::int32_t v[2];
-        if (dsn_read_ints(f, v, 2) != 2)
+        if (dsn_read_coords(f, v, 2) != 2)
             return 0;
         set[read].x = v[0];
         set[read].y = v[1];

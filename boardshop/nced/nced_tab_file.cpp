@@ -1,18 +1,21 @@
 // Mill tab table files: a title line, a rule line, a unit line and one
 // line per tab with its style, side, lengths in the written unit, counts,
 // angle and name. "save_tab@" writes a tab list, "load_tab@" reads one,
-// matching tabs by name.
+// matching tabs by name; a line that does not read whole refuses the file.
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <vector>
+
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "model/model.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "nced/nced.h"
+#include "plat/msgbox.h"
 
 namespace {
 
@@ -24,8 +27,6 @@ constexpr const char* kRuleLine =
     "==========  ==========  ==========\n";
 constexpr const char* kUnitWord = "Unit:";
 constexpr int kLineChars = 512;   // a line of at most 511 characters
-constexpr int kFieldChars = 64;   // the longest column word read
-constexpr int kFieldCount = 11;   // the columns before the name
 constexpr int kMaxTabId = 99;
 
 // The unit words of the unit line, by unit code (0 mils .. 3 database units).
@@ -40,14 +41,6 @@ const char* style_word(int style)
     case 4: return "Perforated_Angle";
     default: return "Undefined";
     }
-}
-
-int style_of_word(const char* word)
-{
-    for (int s = 1; s <= 4; ++s)
-        if (std::strcmp(word, style_word(s)) == 0)
-            return s;
-    return 0;
 }
 
 int unit_code(AppState* app)
@@ -73,101 +66,162 @@ bool write_tab(std::FILE* f, MillTab* t, int unit, int res)
                         text[2], text[3], text[4], text[5], t->lead_angle, t->name) > 0;
 }
 
-// The next white-space-delimited word of the line at *at, copied into out
-// (kFieldChars bytes); false when there is none or it does not fit.
-bool next_word(const char** at, char* out)
-{
-    const char* p = *at;
-    while (*p && std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    int n = 0;
-    while (p[n] && !std::isspace(static_cast<unsigned char>(p[n]))) {
-        if (n >= kFieldChars - 1)
-            return false;
-        out[n] = p[n];
-        ++n;
-    }
-    out[n] = 0;
-    *at = p + n;
-    return n > 0;
-}
+// The fields of a tab line: id, style, side, size, tool size, perforation
+// count, perforation size, spacing, offset, exit/entry length, exit/entry
+// angle, then the name, which runs to the line end (one word or more).
+constexpr int kTabfNameField = 11;
+const FieldRecord kTabfLine = {"tab", kTabfNameField + 1, -1};
+constexpr const char* kTabfStyleWords[] = {"Undefined", "Break", "Perforated", "Angle", "Perforated_Angle"};
+constexpr const char* kTabfSideWords[] = {"Left", "Right"};
 
-bool whole_number(const char* word, std::int32_t* out)
+// A tab line read whole into a record and its name; 0 with the fault noted
+// when a field does not read. A tab of style "Undefined" is no tab and
+// gives *skip.
+int tabf_parse_line(Fields* f, const char* line, int unit, MillTab* t, char* name, int name_size, bool* skip)
 {
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(word, &end, 10);
-    if (end == word || *end || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-        return false;
-    *out = static_cast<std::int32_t>(v);
-    return true;
-}
-
-bool length_of(const char* word, int unit, std::int32_t* out)
-{
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(word, &end);
-    if (end == word || *end || errno == ERANGE)
-        return false;
-    *out = unit_to_db(v, unit);
-    return !unit_out_of_range();
-}
-
-// One tab line read into a record (id, next and name untouched) and its
-// name; false when the line is not a tab line.
-bool parse_tab_line(const char* line, int unit, MillTab* t, char* name, int name_size)
-{
-    char words[kFieldCount][kFieldChars];
-    const char* at = line;
-    for (auto& w : words)
-        if (!next_word(&at, w))
-            return false;
+    *skip = false;
+    if (!fields_check(f, &kTabfLine))
+        return 0;
     std::int32_t id = 0;
-    if (!whole_number(words[0], &id))
-        return false;
-    t->style = style_of_word(words[1]);
-    if (t->style == 0)
-        return false;
-    t->side = std::strcmp(words[2], "Right") == 0 ? 1 : 0;
-    const int lengths[] = {3, 4, 6, 7, 8, 9};
-    std::int32_t* fields[] = {&t->width, &t->cutter_size, &t->hole_size, &t->web, &t->hole_offset, &t->lead_length};
-    for (int i = 0; i < 6; ++i)
-        if (!length_of(words[lengths[i]], unit, fields[i]))
-            return false;
-    if (!whole_number(words[5], &t->hole_count) || !whole_number(words[10], &t->lead_angle))
-        return false;
-    // the name column runs to the line end
+    int style = 0, side = 0;
+    if (!field_int(f, 0, "id", &id) || !field_keyword(f, 1, "style", kTabfStyleWords, 5, 0, &style) ||
+        !field_keyword(f, 2, "side", kTabfSideWords, 2, 0, &side))
+        return 0;
+    struct Length {
+        int field;
+        const char* name;
+        std::int32_t* out;
+    } const lengths[] = {{3, "size", &t->width},          {4, "tool size", &t->cutter_size},
+                         {6, "perforation size", &t->hole_size}, {7, "spacing", &t->web},
+                         {8, "offset", &t->hole_offset},   {9, "exit/entry length", &t->lead_length}};
+    for (const Length& l : lengths)
+        if (!field_coord(f, l.field, l.name, unit_factor(unit), l.out))
+            return 0;
+    if (!field_int(f, 5, "perforation count", &t->hole_count) ||
+        !field_int(f, 10, "exit/entry angle", &t->lead_angle))
+        return 0;
+    t->style = style;
+    t->side = side;
+    *skip = style == 0;
+    // the name column runs to the line end: the text after the eleventh word
+    const char* at = line;
+    for (int i = 0; i < kTabfNameField; ++i) {
+        while (*at && std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+        while (*at && !std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+    }
     while (*at && std::isspace(static_cast<unsigned char>(*at)))
         ++at;
     int n = static_cast<int>(std::strlen(at));
     while (n > 0 && std::isspace(static_cast<unsigned char>(at[n - 1])))
         --n;
-    if (n == 0)
-        return false;
     if (n >= name_size)
         n = name_size - 1;
     std::memcpy(name, at, static_cast<std::size_t>(n));
     name[n] = 0;
+    return 1;
+}
+
+// The title line and the rule line carry nothing: the first word "Id", or
+// only '=' and blanks.
+bool tabf_heading_line(const Fields* f, const char* line)
+{
+    if (std::strcmp(field_text(f, 0), "Id") == 0)
+        return true;
+    for (const char* p = line; *p; ++p)
+        if (*p != '=' && !std::isspace(static_cast<unsigned char>(*p)))
+            return false;
     return true;
 }
 
-// The unit named by a unit line, -1 when the line is none.
-int unit_line(const char* line)
+// A tab read from the file, applied once the whole file has read.
+struct TabfRead {
+    MillTab values;
+    char name[kLineChars];
+};
+
+void tabf_apply(ListHead* list, const TabfRead& r)
 {
-    const char* at = line;
-    while (*at == ' ' || *at == '\t')
-        ++at;
-    if (std::strncmp(at, kUnitWord, std::strlen(kUnitWord)) != 0)
-        return -1;
-    at += std::strlen(kUnitWord);
-    char word[kFieldChars];
-    if (!next_word(&at, word))
-        return -1;
-    for (int u = 0; u < 4; ++u)
-        if (std::strcmp(word, kUnitWords[u]) == 0)
-            return u;
-    return -1;
+    MillTab probe{};
+    nc_tab_set_name(&probe, r.name);
+    MillTab* t = nc_tab_find_by_name(list, probe.name);
+    if (!t) {
+        const int id = nc_tab_max_id(list) + 1;
+        if (id > kMaxTabId)
+            return;
+        t = nc_tab_new();
+        if (!t)
+            return;
+        t->id = id;
+        std::memcpy(t->name, probe.name, sizeof t->name);
+        nc_tab_append(list, t);
+    }
+    const MillTab& read = r.values;
+    t->style = read.style;
+    t->side = read.side;
+    t->width = read.width;
+    t->cutter_size = read.cutter_size;
+    t->hole_count = read.hole_count;
+    t->hole_size = read.hole_size;
+    t->web = read.web;
+    t->hole_offset = read.hole_offset;
+    t->lead_angle = read.lead_angle;
+    t->lead_length = read.lead_length;
+}
+
+// Every line of the file read into tabs; 0 with the fault noted when a line
+// does not read.
+int tabf_read_lines(std::FILE* file, const char* path, int unit, std::vector<TabfRead>* out, ImportFault* fault)
+{
+    ImportLines lines{};
+    import_lines_open(&lines, file);
+    Fields f;
+    f.file = path;
+    f.fault = fault;
+    int status = 0;
+    while ((status = import_lines_next(&lines, fault)) == 1) {
+        f.line = lines.number;
+        f.record = nullptr;
+        if (lines.length >= kLineChars) {
+            status = import_fault(fault, lines.number, "the line is longer than %d characters", kLineChars - 1);
+            break;
+        }
+        fields_split(&f, lines.text, FieldSyntax::kBlanks);
+        if (fields_count(&f) == 0 || tabf_heading_line(&f, lines.text))
+            continue;
+        if (std::strcmp(field_text(&f, 0), kUnitWord) == 0) {
+            f.record = "unit";
+            if (!fields_expect(&f, 2, 2) || !field_keyword(&f, 1, "unit", kUnitWords, 4, 0, &unit)) {
+                status = 0;
+                break;
+            }
+            continue;
+        }
+        TabfRead r{};
+        bool skip = false;
+        if (!tabf_parse_line(&f, lines.text, unit, &r.values, r.name, sizeof r.name, &skip)) {
+            status = 0;
+            break;
+        }
+        if (!skip)
+            out->push_back(r);
+    }
+    import_lines_close(&lines);
+    return status == 0 && !fault->what[0] ? 1 : 0;
+}
+
+void tabf_report_unread(AppState* app, const char* path, const ImportFault& fault)
+{
+    char text[kPathSize + 320];
+    if (fault.line > 0)
+        std::snprintf(text, sizeof text, "The mill tab file %s could not be read: line %d: %s. The tabs were not changed.",
+                      path, int(fault.line), fault.what);
+    else
+        std::snprintf(text, sizeof text, "The mill tab file %s could not be read: %s. The tabs were not changed.",
+                      path, fault.what);
+    ui_message_box_style(app, text, "Create Mill Tabs", plat::MB_OK | plat::MB_ICONHAND);
+    app_note_error();
 }
 
 void report_unwritten(AppState* app, const char* path)
@@ -216,51 +270,18 @@ int nced_tab_file_read(AppState* app, ListHead* list, const char* path)
     std::FILE* f = list && path && path[0] ? std::fopen(path, "r") : nullptr;
     if (!f)
         return 0;
-    int unit = unit_code(app);
-    char line[kLineChars];
-    while (std::fgets(line, sizeof line, f)) {
-        if (!std::strchr(line, '\n') && !std::feof(f)) {
-            // longer than a line may be: the rest is dropped with it
-            int c;
-            while ((c = std::fgetc(f)) != EOF && c != '\n') {
-            }
-            continue;
-        }
-        const int u = unit_line(line);
-        if (u >= 0) {
-            unit = u;
-            continue;
-        }
-        MillTab read{};
-        char name[kLineChars];
-        if (!parse_tab_line(line, unit, &read, name, sizeof name))
-            continue;
-        MillTab probe{};
-        nc_tab_set_name(&probe, name);
-        MillTab* t = nc_tab_find_by_name(list, probe.name);
-        if (!t) {
-            const int id = nc_tab_max_id(list) + 1;
-            if (id > kMaxTabId)
-                continue;
-            t = nc_tab_new();
-            if (!t)
-                continue;
-            t->id = id;
-            std::memcpy(t->name, probe.name, sizeof t->name);
-            nc_tab_append(list, t);
-        }
-        t->style = read.style;
-        t->side = read.side;
-        t->width = read.width;
-        t->cutter_size = read.cutter_size;
-        t->hole_count = read.hole_count;
-        t->hole_size = read.hole_size;
-        t->web = read.web;
-        t->hole_offset = read.hole_offset;
-        t->lead_angle = read.lead_angle;
-        t->lead_length = read.lead_length;
-    }
+    // the whole file is read before the list changes: a damaged line leaves
+    // the list as it was
+    std::vector<TabfRead> read;
+    ImportFault fault{};
+    const int whole = tabf_read_lines(f, path, unit_code(app), &read, &fault);
     std::fclose(f);
+    if (!whole) {
+        tabf_report_unread(app, path, fault);
+        return 0;
+    }
+    for (const TabfRead& r : read)
+        tabf_apply(list, r);
     return 1;
 }
 

@@ -1,12 +1,16 @@
 // Reading one word of an NC program block (a letter and its number, such as
-// X1250, Y-.5 or T3) and converting the number read into database units;
+// X1250, Y-.5 or T3), its number read whole, and converting the number
+// read into database units;
 // the Excellon header version test of the NC output.
 #include "nced/nced.h"
 
 #include <cctype>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <string_view>
 
+#include "model/fields.h"
 #include "model/model.h"
 
 namespace {
@@ -17,6 +21,16 @@ constexpr int kWordMaxChars = 512;
 bool word_is_letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
 bool word_is_number_char(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+// A number taken that is none (a sign alone, two decimal points, a point
+// without digits) or lies beyond what the value holds: no value is read,
+// never its leading digits or a clamped one.
+int word_refused(NcWord* out, char letter)
+{
+    *out = NcWord{};
+    out->letter = letter;
+    return -1;
+}
 
 }  // namespace
 
@@ -67,11 +81,13 @@ int nced_nc_word_read(const char* text, int* position, const char* padded, int d
         out->zero_hint = taken[0] == '0' ? 1 : 2;
 
     if (decimal) {
+        double value = 0;
+        if (!field_parse_real(std::string_view(taken, std::size_t(n)), &value))
+            return word_refused(out, letter);
         out->kind = 2;
-        out->decimal = std::strtod(taken, nullptr);
+        out->decimal = value;
         return 1;
     }
-    out->kind = 1;
     if (padded && std::strchr(padded, letter)) {
         int have = n - (taken[0] == '+' || taken[0] == '-');
         while (have < digits && n < kWordMaxChars) {
@@ -80,7 +96,12 @@ int nced_nc_word_read(const char* text, int* position, const char* padded, int d
         }
         taken[n] = '\0';
     }
-    out->whole = std::strtol(taken, nullptr, 10);
+    std::int64_t value = 0;
+    if (!field_parse_int(std::string_view(taken, std::size_t(n)), kFieldIntegerStrict,
+                         std::numeric_limits<long>::min(), std::numeric_limits<long>::max(), &value))
+        return word_refused(out, letter);
+    out->kind = 1;
+    out->whole = long(value);
     return 1;
 }
 

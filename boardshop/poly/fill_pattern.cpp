@@ -1,82 +1,144 @@
 // Fill pattern files (.pat): the pattern words of a fill-settings record as
 // text, hatch patterns with their line widths and D-code patterns with their
 // apertures' definitions, so that reading a pattern into another design finds
-// or adds matching apertures. Two older numeric forms are read too. Words are
-// read bounded: a word longer than the buffer is no keyword and no number.
+// or adds matching apertures. Two older numeric forms are read too. Every
+// field is read whole: a damaged line refuses the file.
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "aperture/aperture.h"
 #include "design/design.h"
 #include "frame/frame.h"
+#include "model/fields.h"
 #include "poly/fill_settings.h"
 #include "poly/poly.h"
+#include "plat/msgbox.h"
 
 namespace {
 
 constexpr std::int32_t kFpMil = 12700;
 // the outline width written when the outline aperture reports no size (5 mil)
 constexpr std::int32_t kFpNoSize = 63500;
-constexpr int kFpWordChars = 64;
 constexpr int kFpLineChars = 512;
 constexpr int kFpCustomType = 6;
 
-// One blank-separated word; `ok` is false at the end of the file and `long_`
-// when the word did not fit (it is then read to its end and dropped).
-struct FpWord {
-    char text[kFpWordChars];
-    bool ok;
-    bool too_long;
+// Reading: each line is one item, its first word the keyword. The file is
+// read twice: the first pass checks every line the pattern reader reads
+// itself, so that a damaged one changes nothing (no aperture is added); the
+// second takes the values, with the custom-aperture blocks and aperture
+// lines read by the design file's readers, whose faults are watched.
+constexpr int kFpHatchRows = 3;
+constexpr int kFpDcodeRows = 2;
+const char* const kFpCaption = "Fill Pattern";
+
+// The fields of each line the reader reads, its keyword counted.
+const FieldRecord kFpRecords[] = {
+    {"FillPattern", 2, 2}, {"FillType", 2, 2}, {"Outline", 2, 2}, {"YStep", 2, 2}, {"Row", 5, 5},
+    {"APTABLE", 1, -1},    {"APTABLE2", 1, -1},
+};
+// the older forms' first line (the number n, the rest passed over) and
+// their three lines after it
+const FieldRecord kFpOlderHead = {nullptr, 1, -1};
+const FieldRecord kFpOlderMils = {nullptr, 6, 6};   // n < 3
+const FieldRecord kFpOlderUnits = {nullptr, 4, 4};  // n >= 3
+const char* const kFpTypeWords[] = {"Hatch", "Dcode"};
+
+// One read of the file: where it stands and what the first fault was.
+struct FpRead {
+    std::FILE* f;
+    AppState* app;
+    bool apply;       // the second pass: values taken, apertures entered
+    Fields fields;    // the current line split
+    ImportFault fault;
+    std::string line;
+    long at;          // where the current line began
 };
 
-FpWord fp_word(std::FILE* f)
+// The next line into r->line and split; false at the end of the file or at
+// a line too long to be an item (noted).
+bool fp_next_line(FpRead* r)
 {
-    FpWord w{{0}, false, false};
-    int c = 0;
-    while ((c = std::fgetc(f)) != EOF && (c == ' ' || c == '\t' || c == '\n' || c == '\r'))
-        ;
+    r->at = std::ftell(r->f);
+    r->line.clear();
+    int c = std::fgetc(r->f);
     if (c == EOF)
-        return w;
-    int n = 0;
-    for (; c != EOF && c != ' ' && c != '\t' && c != '\n' && c != '\r'; c = std::fgetc(f)) {
-        if (n < kFpWordChars - 1)
-            w.text[n++] = char(c);
-        else
-            w.too_long = true;
-    }
-    if (c != EOF)
-        std::ungetc(c, f);
-    w.text[n] = '\0';
-    w.ok = true;
-    return w;
-}
-
-bool fp_is(const FpWord& w, const char* keyword)
-{
-    return w.ok && !w.too_long && str_icompare(w.text, keyword) == 0;
-}
-
-long fp_long(const FpWord& w) { return w.ok && !w.too_long ? std::strtol(w.text, nullptr, 10) : 0; }
-double fp_double(const FpWord& w) { return w.ok && !w.too_long ? std::strtod(w.text, nullptr) : 0.0; }
-long fp_next_long(std::FILE* f) { return fp_long(fp_word(f)); }
-
-void fp_skip_line(std::FILE* f)
-{
-    for (int c = std::fgetc(f); c != EOF && c != '\n'; c = std::fgetc(f))
-        ;
-}
-
-// a bounded line; false at the end of the file
-bool fp_line(std::FILE* f, char* line, int size)
-{
-    if (!std::fgets(line, size, f))
         return false;
-    if (!std::strchr(line, '\n'))
-        fp_skip_line(f);  // the rest of an over-long line is dropped
+    for (; c != EOF && c != '\n'; c = std::fgetc(r->f))
+        if (c != '\r' && r->line.size() < std::size_t(kFpLineChars))
+            r->line.push_back(char(c));
+    r->fields.line = std::int32_t(dsn_line_at(r->f)) - (c == '\n' ? 1 : 0);
+    r->fields.record = nullptr;
+    if (r->line.size() >= std::size_t(kFpLineChars)) {
+        import_fault(&r->fault, r->fields.line, "the line is longer than %d characters", kFpLineChars - 1);
+        return false;
+    }
+    fields_split(&r->fields, r->line, FieldSyntax::kBlanks);
     return true;
+}
+
+// The next line that holds a word; false at the end of the file.
+bool fp_next_item(FpRead* r)
+{
+    while (fp_next_line(r))
+        if (fields_count(&r->fields) > 0)
+            return true;
+    return false;
+}
+
+bool fp_keyword_is(const FpRead* r, const char* keyword)
+{
+    return str_icompare(field_text(&r->fields, 0), keyword) == 0;
+}
+
+// The current line checked against its record kind (the keyword compared
+// without regard to case).
+int fp_check(FpRead* r)
+{
+    for (const FieldRecord& k : kFpRecords)
+        if (fp_keyword_is(r, k.kind))
+            return fields_check(&r->fields, &k);
+    return fields_check(&r->fields, nullptr);
+}
+
+// A length in database units: a whole number the database holds.
+int fp_length(FpRead* r, int i, const char* name, std::int32_t* out)
+{
+    std::int64_t v = 0;
+    if (!field_int_in(&r->fields, i, name, -std::int64_t(kImportCoordLimit), std::int64_t(kImportCoordLimit), &v))
+        return 0;
+    *out = std::int32_t(v);
+    return 1;
+}
+
+// An angle in whole degrees.
+int fp_angle(FpRead* r, int i, const char* name, std::int32_t* out)
+{
+    std::int64_t v = 0;
+    if (!field_int_in(&r->fields, i, name, -std::int64_t(kImportAngleLimit), std::int64_t(kImportAngleLimit), &v))
+        return 0;
+    *out = std::int32_t(v);
+    return 1;
+}
+
+// A line the current form's reader expects next, by keyword: 0 with the
+// fault noted when it is missing or another line stands there.
+int fp_expect(FpRead* r, const char* keyword)
+{
+    if (!fp_next_item(r)) {
+        if (!r->fault.what[0])
+            import_fault(&r->fault, 0, "the file ends before its %s line", keyword);
+        return 0;
+    }
+    if (!fp_keyword_is(r, keyword)) {
+        r->fields.record = keyword;
+        return fields_fault(&r->fields, "\"%.40s\" stands where the %s line belongs", field_text(&r->fields, 0),
+                            keyword);
+    }
+    return fp_check(r);
 }
 
 // the D-code number of a round aperture of that diameter, added when missing; 0 when the table is full
@@ -96,135 +158,268 @@ Aperture* fp_aperture(AppState* app, int dcode)
     return apt_table_valid_index(app->apertures, index) ? apt_table_get(app->apertures, index) : nullptr;
 }
 
-void fp_read_hatch(AppState* app, std::FILE* f, FillSettings* s)
+// A "Row" line of a body with rows 1..rows; each row once. The numbers
+// after the row: hatch width, angle, step; D-code pattern D-code, offset,
+// step.
+int fp_read_row(FpRead* r, FillSettings* s, bool hatch, bool* seen)
 {
-    s->word[kFwType] = kFillHatched;
-    for (FpWord w = fp_word(f); w.ok; w = fp_word(f)) {
-        if (!fp_is(w, "Row"))
-            continue;
-        const long row = fp_next_long(f);
-        const long width = fp_next_long(f);
-        const long angle = fp_next_long(f);
-        const long step = fp_next_long(f);
-        if (row < 1 || row > 3)
-            continue;
-        const int i = int(row) - 1;
-        s->word[kFwLineDcode + i] = width > 0 ? fp_round_dcode(app, std::int32_t(width)) : 0;
-        s->word[kFwLineAngle + i] = std::int32_t(angle);
-        s->word[kFwStep + i] = std::int32_t(step);
+    const int rows = hatch ? kFpHatchRows : kFpDcodeRows;
+    std::int64_t row = 0;
+    if (!field_int_in(&r->fields, 1, "row", 1, rows, &row))
+        return 0;
+    const int i = int(row) - 1;
+    if (seen[i])
+        return field_fault(&r->fields, 1, "row", "is given twice");
+    seen[i] = true;
+    std::int32_t v[3] = {0, 0, 0};
+    if (hatch) {
+        if (!fp_length(r, 2, "width", &v[0]) || !fp_angle(r, 3, "angle", &v[1]) || !fp_length(r, 4, "step", &v[2]))
+            return 0;
+    } else if (!field_int(&r->fields, 2, "D-code", &v[0]) || !fp_length(r, 3, "offset", &v[1]) ||
+               !fp_length(r, 4, "step", &v[2])) {
+        return 0;
     }
+    if (!r->apply)
+        return 1;
+    if (hatch) {
+        s->word[kFwLineDcode + i] = v[0] > 0 ? fp_round_dcode(r->app, v[0]) : 0;
+        s->word[kFwLineAngle + i] = v[1];
+    } else {
+        s->word[kFwLineDcode + i] = v[0];
+        s->word[kFwRowOffset + i] = v[1];
+    }
+    s->word[kFwStep + i] = v[2];
+    return 1;
 }
 
-// the D-code of one aperture-table line entered into the table; -1 at the end
-int fp_read_table_line(AppState* app, std::FILE* f, bool older)
+// Passes over the lines up to one whose keyword is end (included), or to
+// the end of the file: the first pass's view of a block the design file's
+// readers read.
+void fp_pass_block(FpRead* r, const char* end)
 {
-    const long at = std::ftell(f);
-    char line[kFpLineChars];
-    if (!fp_line(f, line, sizeof line))
+    while (fp_next_line(r))
+        if (fields_count(&r->fields) > 0 && fp_keyword_is(r, end))
+            return;
+}
+
+// The D-code of one aperture-table line entered into the table; -1 at the
+// end of the file or when the line does not read (noted).
+int fp_read_table_line(FpRead* r, bool older)
+{
+    if (!fp_next_line(r))
         return -1;
-    const int dcode = std::atoi(line);
-    std::fseek(f, at, SEEK_SET);
+    std::int32_t dcode = 0;
+    r->fields.record = "aperture";
+    if (!field_int(&r->fields, 0, "D-code", &dcode))
+        return -1;
+    std::fseek(r->f, r->at, SEEK_SET);
+    if (!older) {
+        // the line parsed first: one that does not is refused, not passed over
+        ApertureLineRec rec{};
+        int code = 0;
+        const int parsed = gap_read_record(r->f, &rec, &code);
+        std::fseek(r->f, r->at, SEEK_SET);
+        if (parsed != 1) {
+            fields_fault(&r->fields, "the aperture line does not read as an aperture");
+            return -1;
+        }
+    }
     if (older) {
-        if (dsn_read_aperture_line_v1(app, f) < 0)
+        if (dsn_read_aperture_line_v1(r->app, r->f) <= 0)
             return -1;
         return dcode;
     }
-    const int index = dsn_read_gap_line(app, f);
+    const int index = dsn_read_gap_line(r->app, r->f);
     return index < 0 ? dcode : apt_dcode_of_index(index);
 }
 
-void fp_read_dcode(AppState* app, std::FILE* f, FillSettings* s)
+// The lines after the Outline line: the hatch rows, or the D-code pattern's
+// Y step, rows, custom apertures and aperture lines. Lines of other words
+// are passed over.
+int fp_read_body(FpRead* r, FillSettings* s, bool hatch)
 {
-    s->word[kFwType] = kFillDcode;
-    FpWord w = fp_word(f);
-    if (fp_is(w, "YStep"))
-        s->word[kFwStep + 2] = std::int32_t(fp_next_long(f));
-    for (w = fp_word(f); w.ok; w = fp_word(f)) {
-        if (fp_is(w, "Row")) {
-            const long row = fp_next_long(f);
-            const long dcode = fp_next_long(f);
-            const long offset = fp_next_long(f);
-            const long step = fp_next_long(f);
-            if (row < 1 || row > 2)
+    s->word[kFwType] = hatch ? kFillHatched : kFillDcode;
+    if (!hatch) {
+        std::int32_t ystep = 0;
+        if (!fp_expect(r, "YStep") || !fp_length(r, 1, "Y step", &ystep))
+            return 0;
+        if (r->apply)
+            s->word[kFwStep + 2] = ystep;
+    }
+    bool seen[kFpHatchRows] = {false, false, false};
+    while (fp_next_item(r)) {
+        if (fp_keyword_is(r, "Row")) {
+            if (!fp_check(r) || !fp_read_row(r, s, hatch, seen))
+                return 0;
+        } else if (!hatch && fp_keyword_is(r, "*CAP")) {
+            if (!r->apply || !r->app) {
+                fp_pass_block(r, "*END_CAP");
                 continue;
-            const int i = int(row) - 1;
-            s->word[kFwLineDcode + i] = std::int32_t(dcode);
-            s->word[kFwRowOffset + i] = std::int32_t(offset);
-            s->word[kFwStep + i] = std::int32_t(step);
-        } else if (fp_is(w, "*CAP")) {
-            if (app)
-                dsn_read_cap(app, 0, f);
-        } else if (fp_is(w, "APTABLE") || fp_is(w, "APTABLE2")) {
-            const bool older = fp_is(w, "APTABLE");
-            fp_skip_line(f);
-            for (int i = 0; i < 2; ++i) {
+            }
+            // the design file's reader takes the block from its name on
+            std::fseek(r->f, r->at + long(r->line.find_first_not_of(" \t")) + 4, SEEK_SET);
+            dsn_read_cap(r->app, 0, r->f);
+            if (dsn_faulted())
+                return 0;
+        } else if (!hatch && (fp_keyword_is(r, "APTABLE") || fp_keyword_is(r, "APTABLE2"))) {
+            const bool older = fp_keyword_is(r, "APTABLE");
+            if (!fp_check(r))
+                return 0;
+            if (!r->apply || !r->app) {
+                fp_pass_block(r, "END_APTABLE");
+                continue;
+            }
+            for (int i = 0; i < kFpDcodeRows; ++i) {
                 if (s->word[kFwLineDcode + i] <= 0)
                     continue;
-                const int dcode = app ? fp_read_table_line(app, f, older) : -1;
+                const int dcode = fp_read_table_line(r, older);
+                if (r->fault.what[0] || dsn_faulted())
+                    return 0;
                 if (dcode < 0)
                     break;
                 s->word[kFwLineDcode + i] = dcode;
             }
         }
     }
+    if (r->fault.what[0])
+        return 0;
+    const int rows = hatch ? kFpHatchRows : kFpDcodeRows;
+    for (int i = 0; i < rows; ++i)
+        if (!seen[i])
+            return import_fault(&r->fault, 0, "the pattern's Row %d line is missing", i + 1);
+    return 1;
 }
 
-// A length of an older form as database units: false when it is not a
-// number or lies outside what a pattern word holds.
-bool fp_older_units(double units, std::int32_t* out)
+// The current form after its "FillPattern" word: 1 read (or a newer
+// version, which is left unread), 0 with the fault noted.
+int fp_read_current(FpRead* r, FillSettings* s)
 {
-    const double t = std::trunc(units);
-    if (!std::isfinite(t) || t < double(INT32_MIN) || t > double(INT32_MAX))
-        return false;
-    *out = std::int32_t(t);
-    return true;
+    if (!fp_check(r))
+        return 0;
+    double version = 0;
+    if (!field_real(&r->fields, 1, "version", &version))
+        return 0;
+    if (version <= 0 || version > 100.0)
+        return field_fault(&r->fields, 1, "version", "is no version of the format");
+    if (std::trunc(version * 100.0) > 100.0)
+        return 1;
+    int type = 0;
+    if (!fp_expect(r, "FillType") || !field_keyword(&r->fields, 1, "type", kFpTypeWords, 2, 1, &type))
+        return 0;
+    std::int32_t outline = 0;
+    if (!fp_expect(r, "Outline") || !fp_length(r, 1, "outline", &outline))
+        return 0;
+    if (r->apply)
+        s->word[kFwDcode] = outline >= 1 ? fp_round_dcode(r->app, outline) : 0;
+    return fp_read_body(r, s, type == 0);
 }
 
-bool fp_older_int(long v, std::int32_t* out)
+// The older forms after the first line's number n: three lines of D-code,
+// step, angle and offset; n < 3 in mils, converted as trunc(mils x 12,700).
+int fp_read_older(FpRead* r, FillSettings* s)
 {
-    if (v < long(INT32_MIN) || v > long(INT32_MAX))
-        return false;
-    *out = std::int32_t(v);
-    return true;
-}
-
-// The older forms; false when a line holds a value no pattern word can take
-// (the file is damaged).
-bool fp_read_older(std::FILE* f, FillSettings* s, long n)
-{
-    fp_skip_line(f);
+    std::int32_t n = 0;
+    if (!fields_check(&r->fields, &kFpOlderHead) || !field_int(&r->fields, 0, "pattern form", &n))
+        return 0;
+    int type = s->word[kFwType];
     if (n < 3) {
-        if (n >= 0 && n <= 2)
-            s->word[kFwType] = std::int32_t(n);
+        if (n >= 0)
+            type = n;
+    } else if (n - 3 > 2) {
+        return field_fault(&r->fields, 0, "pattern form", "is no fill type of the older forms");
     } else {
-        if (n - 3 > long(INT32_MAX))
-            return false;
-        s->word[kFwType] = std::int32_t(n - 3);
+        type = n - 3;
     }
+    std::int32_t w[3][4] = {};  // per line: D-code, angle, offset, step
     for (int i = 0; i < 3; ++i) {
-        char line[kFpLineChars];
-        if (!fp_line(f, line, sizeof line))
-            break;
-        long dcode = 0, angle = 0;
-        std::int32_t w[4] = {0, 0, 0, 0};  // D-code, angle, offset, step
-        bool ok = true;
-        if (n < 3) {
-            double step = 0, ignored = 0, offset = 0, ignored2 = 0;
-            std::sscanf(line, "%ld %lf %lf %ld %lf %lf", &dcode, &step, &ignored, &angle, &offset, &ignored2);
-            ok = fp_older_units(step * kFpMil, &w[3]) && fp_older_units(offset * kFpMil, &w[2]);
-        } else {
-            long offset = 0, step = 0;
-            std::sscanf(line, "%ld %ld %ld %ld", &dcode, &angle, &offset, &step);
-            ok = fp_older_int(offset, &w[2]) && fp_older_int(step, &w[3]);
+        if (!fp_next_item(r)) {
+            if (!r->fault.what[0])
+                import_fault(&r->fault, 0, "the file ends before line %d of the pattern's three", i + 1);
+            return 0;
         }
-        if (!ok || !fp_older_int(dcode, &w[0]) || !fp_older_int(angle, &w[1]))
-            return false;
-        s->word[kFwLineDcode + i] = w[0];
-        s->word[kFwLineAngle + i] = w[1];
-        s->word[kFwRowOffset + i] = w[2];
-        s->word[kFwStep + i] = w[3];
+        std::int32_t* v = w[i];
+        if (n < 3) {
+            double step = 0, offset = 0, ignored = 0;
+            if (!fields_check(&r->fields, &kFpOlderMils) || !field_int(&r->fields, 0, "D-code", &v[0]) ||
+                !field_real(&r->fields, 1, "step", &step) || !field_real(&r->fields, 2, "second number", &ignored) ||
+                !fp_angle(r, 3, "angle", &v[1]) || !field_real(&r->fields, 4, "offset", &offset) ||
+                !field_real(&r->fields, 5, "sixth number", &ignored))
+                return 0;
+            const double units[2] = {std::trunc(offset * kFpMil), std::trunc(step * kFpMil)};
+            for (int k = 0; k < 2; ++k) {
+                if (!import_coord_ok(units[k]))
+                    return field_fault(&r->fields, k == 0 ? 4 : 1, k == 0 ? "offset" : "step",
+                                       "is beyond the database limit of 715000000 units");
+                v[2 + k] = std::int32_t(units[k]);
+            }
+        } else if (!fields_check(&r->fields, &kFpOlderUnits) || !field_int(&r->fields, 0, "D-code", &v[0]) ||
+                   !fp_angle(r, 1, "angle", &v[1]) || !fp_length(r, 2, "offset", &v[2]) ||
+                   !fp_length(r, 3, "step", &v[3])) {
+            return 0;
+        }
     }
-    return true;
+    if (!r->apply)
+        return 1;
+    s->word[kFwType] = type;
+    for (int i = 0; i < 3; ++i) {
+        s->word[kFwLineDcode + i] = w[i][0];
+        s->word[kFwLineAngle + i] = w[i][1];
+        s->word[kFwRowOffset + i] = w[i][2];
+        s->word[kFwStep + i] = w[i][3];
+    }
+    return 1;
+}
+
+// One pass over the file from its start.
+int fp_read_pass(FpRead* r, FillSettings* s)
+{
+    std::fseek(r->f, 0, SEEK_SET);
+    if (!fp_next_item(r))
+        return r->fault.what[0] ? 0 : 1;
+    if (fp_keyword_is(r, "FillPattern"))
+        return fp_read_current(r, s);
+    return fp_read_older(r, s);
+}
+
+// "<file>, line N: what. The pattern was not read." as an error.
+void fp_report(AppState* app, const char* path, const ImportFault& fault)
+{
+    std::string text = path && *path ? path : "The file";
+    if (fault.line > 0)
+        text += ", line " + std::to_string(fault.line);
+    text += std::string(": ") + fault.what + ". The pattern was not read.";
+    ui_message_box_style(app, text.c_str(), kFpCaption, plat::MB_OK | plat::MB_ICONHAND);
+    app_note_error();
+}
+
+int fp_read_file(AppState* app, std::FILE* f, const char* path, FillSettings* s)
+{
+    FpRead r{};
+    r.f = f;
+    r.app = app;
+    r.fields.file = path;
+    r.fields.fault = &r.fault;
+    FillSettings scratch = *s;
+    if (!fp_read_pass(&r, &scratch)) {
+        fp_report(app, path, r.fault);
+        return 0;
+    }
+    r.apply = true;
+    dsn_fault_push();
+    dsn_fault_begin(f, path);
+    const int read = fp_read_pass(&r, s);
+    if (dsn_fault_end(app, kFpCaption, "The pattern was not read.")) {
+        app_note_error();
+    } else if (!read) {
+        fp_report(app, path, r.fault);
+    }
+    dsn_fault_pop();
+    if (!read || r.fault.what[0]) {
+        // a damaged file leaves nothing half read
+        fill_settings_defaults(s, kFillVector, 0);
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -236,44 +431,18 @@ int fill_pattern_read_stream(AppState* app, std::FILE* f, FillSettings* s)
     fill_settings_defaults(s, kFillVector, 0);
     if (!f)
         return 0;
-    const FpWord first = fp_word(f);
-    if (!first.ok)
-        return 1;
-    if (!fp_is(first, "FillPattern")) {
-        if (!first.too_long && !fp_read_older(f, s, fp_long(first))) {
-            // a damaged file leaves nothing half read
-            fill_settings_defaults(s, kFillVector, 0);
-            return 0;
-        }
-        return 1;
-    }
-    const double version = fp_double(fp_word(f));
-    if (std::trunc(version * 100.0) > 100.0)
-        return 1;
-    if (!fp_is(fp_word(f), "FillType"))
-        return 1;
-    const FpWord type = fp_word(f);
-    if (!fp_is(fp_word(f), "Outline"))
-        return 1;
-    const long outline = fp_next_long(f);
-    s->word[kFwDcode] = outline >= 1 ? fp_round_dcode(app, std::int32_t(outline)) : 0;
-    if (fp_is(type, "Hatch"))
-        fp_read_hatch(app, f, s);
-    else if (fp_is(type, "Dcode"))
-        fp_read_dcode(app, f, s);
-    return 1;
+    return fp_read_file(app, f, nullptr, s);
 }
 
 int fill_pattern_read(AppState* app, const char* path, FillSettings* s)
 {
     if (!s)
         return 0;
-    std::FILE* f = path ? std::fopen(path, "r") : nullptr;
-    if (!f) {
-        fill_settings_defaults(s, kFillVector, 0);
+    fill_settings_defaults(s, kFillVector, 0);
+    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f)
         return 0;
-    }
-    const int r = fill_pattern_read_stream(app, f, s);
+    const int r = fp_read_file(app, f, path, s);
     std::fclose(f);
     return r;
 }

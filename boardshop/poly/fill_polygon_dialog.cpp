@@ -507,7 +507,13 @@ int fill_dialog_choose_pattern(AppState* app, HWND dlg, int save, char* out)
 int fill_dialog_read_pattern(AppState* app, HWND dlg, const char* path, const FillSettings& work, FillSettings* out)
 {
     FillSettings copy = work;
-    fill_pattern_read(app, path, &copy);
+    if (!fill_pattern_read(app, path, &copy)) {
+        // a file that opened but did not read was reported by the reader
+        if (std::FILE* f = path ? std::fopen(path, "rb") : nullptr) {
+            std::fclose(f);
+            return 0;
+        }
+    }
     if (copy.word[kFwType] != work.word[kFwType]) {
         MessageBox(dlg,
                    work.word[kFwType] == kFillHatched ? "Cannot load a Dcode pattern for Hatch filling!"

@@ -854,9 +854,10 @@ int poly_fill_line_dcode_get(Item* polygon, int i);
 int poly_fill_line_dcode_set(AppState* app, Item* polygon, int i, int dcode);
 int poly_fill_layer_set(Item* polygon, int layer);
 // Fill pattern files (.pat). Reading first sets the pattern defaults
-// (method vector, not full); 0 when the file cannot be opened or an older
-// form holds a value no pattern word can take (the record keeps the
-// defaults), else 1 (also for content it does not recognise). Hatch patterns carry line widths in
+// (method vector, not full); 0 when the file cannot be opened, or when a
+// line does not read whole (shown as an error naming the file and the line;
+// the record keeps the defaults and no aperture is added), else 1 (also for
+// a newer version, which is left unread). Hatch patterns carry line widths in
 // words 6-8 when written; read, those become round D-codes (found or added).
 int fill_pattern_read(AppState* app, const char* path, FillSettings* settings);
 int fill_pattern_read_stream(AppState* app, std::FILE* stream, FillSettings* settings);

@@ -340,6 +340,53 @@ TEST_F(NcExport, ToolFilesPassThroughRenumberAndReportWhatTheyLack)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// A tool line of an included file whose number or size does not read whole
+// is told as an error naming the file and the line, and left out: never
+// read by its leading digits, never a size beyond the database.
+TEST_F(NcExport, AToolLineThatDoesNotReadIsToldAndLeftOut)
+{
+    NcTool* small = tool(table, 1, 3, 171450);  // 0.0135 inch
+    small->number = 7;
+    drill(1, 1, {{1.0, 0.5}});
+    const std::string tools = home.file("tools.txt");
+    OutputOptions& o = state->settings->output;
+    o.generate_tools[0] = 0;
+    str_copy_n(o.tools_file[0], tools.c_str(), int(sizeof o.tools_file[0]));
+    struct Case {
+        const char* name;
+        const char* line;
+        int mode;
+    } const cases[] = {
+        {"a size with two points", "T3C0.01.35", 2},
+        {"a size made a word", "T3CXQ", 2},
+        {"a size cut off", "T3C", 2},
+        {"a size of 1e300", "T3C1e300", 2},
+        {"a size of nan", "T7Cnan", 1},
+        {"a number of -4000000000", "T4000000000C0.0135", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame_test::write_file(tools, std::string("; drills\n") + c.line + "\nT5C0.0500\n");
+        o.parse_tools[0] = c.mode;
+        const std::size_t from = plat::ui_log().size();
+        plat::expect_box("Drill Export", plat::IDOK);
+        EXPECT_EQ(nc_export_layer(state, number, out.c_str(), 1, 0), 1);
+        std::string shown;
+        for (std::size_t i = from; i < plat::ui_log().size(); ++i)
+            if (plat::ui_log()[i].kind == "box")
+                shown += plat::ui_log()[i].text;
+        EXPECT_EQ(shown.rfind(tools + ", line 2: the tool line \"" + c.line + "\"", 0), 0u) << shown;
+        EXPECT_EQ(frame_test::read_file(out).find(c.line), std::string::npos);
+    }
+    // the valid forms still read: a size without its leading zero, a sign
+    frame_test::write_file(tools, "; drills\nT3C.0135F100\n");
+    o.parse_tools[0] = 2;
+    EXPECT_EQ(nc_export_layer(state, number, out.c_str(), 1, 0), 1);
+    EXPECT_NE(frame_test::read_file(out).find("; drills\nT07C.0135F100\n"), std::string::npos)
+        << frame_test::read_file(out);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 TEST_F(NcExport, SiebAndMeyerProgramsWithAndWithoutTheToolTable)
 {
     tool(table, 1, 3, 500000);

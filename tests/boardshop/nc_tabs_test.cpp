@@ -283,6 +283,30 @@ TEST_F(NcTabs, DesignFileSectionRoundTrip)
               section);
 }
 
+// A record whose style or side is none a tab has, or whose length lies
+// beyond the database, does not read (the design's load then fails).
+TEST_F(NcTabs, RecordsBeyondTheDatabaseDoNotRead)
+{
+    const char* const damaged[] = {
+        "MILL_TAB 1 1 0 800000000 6 0 0 0 0 0 0 A\n",
+        "MILL_TAB 1 1 0 5 6 0 0 0 -715000001 0 0 A\n",
+        "MILL_TAB 1 1 0 5 6 0 0 0 0 0 2000000000 A\n",
+        "MILL_TAB 1 7 0 5 6 0 0 0 0 0 0 A\n",
+        "MILL_TAB 1 1 -1 5 6 0 0 0 0 0 0 A\n",
+    };
+    for (const char* text : damaged) {
+        std::FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fputs("*END_MILL_TABS\n", f);
+        std::rewind(f);
+        ListHead read{};
+        EXPECT_EQ(nc_tab_read(state, &read, f, "MILL_TAB"), 0) << text;
+        EXPECT_EQ(read.count, 0) << text;
+        std::fclose(f);
+    }
+}
+
 // A name longer than its field is read whole and cut, so the next record
 // still reads.
 TEST_F(NcTabs, LongNamesInTheFileAreCut)

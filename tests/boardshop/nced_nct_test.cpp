@@ -1,7 +1,7 @@
 // Tool-table files: what a save writes, a save loaded back as a new table,
 // the number and name clash questions, replace, merge and append in the
-// table format and the three older tool lists, and cut or malformed files
-// that leave the target as it was.
+// table format and the three older tool lists, and cut, malformed or
+// damaged files that are refused and leave the target as it was.
 #include <cstring>
 #include <string>
 
@@ -204,7 +204,7 @@ TEST_F(NcedNct, OlderToolListsAsNewTablesAndByMode)
     // format 3: the export order too
     const std::string f3 = file("f3.nct", "*DRILLTOOLS1\n*DRILLTOOL1 1 254000 0 2\n*DRILLTOOL1 2 508000 0 1\n");
     // format 4: tool number, size, speed in the rate unit, unused, reference
-    const std::string f4 = file("f4.nct", "#Tool 3 127000 100 0 5\n4 254000 50\n1 2\n");
+    const std::string f4 = file("f4.nct", "#Tool 3 127000 100 0 5\n4 254000 50\nTool Size Speed\n");
     EXPECT_EQ(nced_nct_format(f2.c_str()), 2);
     EXPECT_EQ(nced_nct_format(f3.c_str()), 3);
     EXPECT_EQ(nced_nct_format(f4.c_str()), 4);
@@ -274,8 +274,8 @@ TEST_F(NcedNct, CutOrMalformedFilesLeaveTheTargetAsItWas)
         {"cut in the compensation block", whole.substr(0, whole.find("1 2 3 4 5 6 7 8 9 10\n1 2 3")), -2},
         {"cut inside a tool line", whole.substr(0, whole.find("200000 0 0")), -2},
         {"cut before the end word", whole.substr(0, whole.find("END_NC")), -2},
-        {"header without three numbers", "NC_TOOL_TBL 1 1\nEND_NC_TOOL_TBL\n", 0},
-        {"header without a name", "NC_TOOL_TBL 1 1 0\nEND_NC_TOOL_TBL\n", 0},
+        {"header without three numbers", "NC_TOOL_TBL 1 1\nEND_NC_TOOL_TBL\n", -2},
+        {"header without a name", "NC_TOOL_TBL 1 1 0\nEND_NC_TOOL_TBL\n", -2},
         {"cut drill record", "*DRILLTOOLS1\n*DRILLTOOL1 1 254000 0 2\n*DRILLTOOL1 2 508", -2},
         {"lower-case first word", "nc_tool_tbl 1 1 0 X\nEND_NC_TOOL_TBL\n", 0},
     };
@@ -283,6 +283,9 @@ TEST_F(NcedNct, CutOrMalformedFilesLeaveTheTargetAsItWas)
         NcToolTable* t = make_table(50, "Intact", 3);
         NcToolTable* before = nc_tbl_copy(t);
         const std::string path = file("cut.nct", c.text);
+        // each read that is refused says so: four modes, a new table, a mode macro
+        for (int i = 0; c.result == -2 && i < 6; ++i)
+            plat::expect_box("NC Tool Table", plat::IDOK);
         for (int mode = 1; mode <= 4; ++mode) {
             EXPECT_EQ(nced_nct_read_into(state, t, path.c_str(), mode), c.result) << c.name << " mode " << mode;
             EXPECT_EQ(nc_tbl_differ(t, before), 0) << c.name << " mode " << mode;
@@ -296,18 +299,138 @@ TEST_F(NcedNct, CutOrMalformedFilesLeaveTheTargetAsItWas)
     }
 }
 
-TEST_F(NcedNct, AToolLineWithoutItsFifteenNumbersIsSkipped)
+TEST_F(NcedNct, AToolLineWithoutItsFifteenNumbersRefusesTheFile)
 {
     NcToolTable* t = nc_tbl_add(state, tables, 2, 1, "T");
-    const std::string path = file("s.nct",
-                                  "NC_TOOL_TBL 1 1 0 Src\n"
-                                  "NC_TOOL 1 1 3 100000 0 0 0 0 0 0 1 1 1 1\n"
-                                  "NC_TOOL 2 2 3 200000 0 0 0 0 0 0 2 1 1 1 200000 \n"
-                                  "NC_TOOL 3 -1 3 300000 0 0 0 0 0 0 3 1 1 1 300000 NoSuchCap\n"
-                                  "END_NC_TOOL_TBL\n");
+    const std::string head = "NC_TOOL_TBL 1 1 0 Src\n";
+    const std::string tools = "NC_TOOL 2 2 3 200000 0 0 0 0 0 0 2 1 1 1 200000 \n"
+                              "NC_TOOL 3 -1 3 300000 0 0 0 0 0 0 3 1 1 1 300000 NoSuchCap\n"
+                              "END_NC_TOOL_TBL\n";
+    const std::string shortline = file("s.nct", head + "NC_TOOL 1 1 3 100000 0 0 0 0 0 0 1 1 1 1\n" + tools);
+    plat::expect_box("NC Tool Table", plat::IDOK);
+    EXPECT_EQ(nced_nct_read_into(state, t, shortline.c_str(), 1), -2);
+    EXPECT_EQ(refs(t), "");
+    const std::string path = file("w.nct", head + tools);
     EXPECT_EQ(nced_nct_read_into(state, t, path.c_str(), 1), 1);
     EXPECT_EQ(refs(t), "2:2 3:-1 ");
     EXPECT_EQ(nc_tool_find(t, 3)->cap, nullptr);
+}
+
+// Each format's files damaged at one line: the read is refused with the
+// file and the line named, the target table and the design's tables stay
+// as they were; the undamaged files (with blank lines and CR LF line ends)
+// read the same.
+TEST_F(NcedNct, ADamagedLineRefusesTheFileAndKeepsTheTables)
+{
+    std::string comp;
+    for (int i = 0; i < 100; ++i)
+        comp += (i % 10 ? "" : i ? "\n" : "NC_COMP_VALS ") + std::to_string(1000 + i) + " ";
+    const std::string f1 = "NC_TOOL_TBL 7 1 1 Board set\n" + comp + "\n" +
+                           "NC_TOOL 1 11 3 110000 5 6 7 60 0 0 1 1 1 1 110000 \n"
+                           "NC_TOOL 2 12 3 120000 5 6 7 60 0 0 2 1 1 1 120000 \n"
+                           "END_NC_TOOL_TBL\n";
+    const std::string f2 = "*DRILLTOOLS\n*DRILLTOOL 1 254000 0\n*DRILLTOOL 2 508000 0\n*END\n";
+    const std::string f3 = "*DRILLTOOLS1\n*DRILLTOOL1 1 254000 0 2\n*DRILLTOOL1 2 508000 0 1\n";
+    const std::string f4 = "#Tool 3 127000 100 0 5\n4 254000 50\n";
+    auto with = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string tool2 = "NC_TOOL 2 12 3 120000 5 6 7 60 0 0 2 1 1 1 120000 \n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* where;
+    } const cases[] = {
+        {"a tool number made a word", with(f1, "NC_TOOL 2 12", "NC_TOOL 2 XQ"), ": line 13: "},
+        {"a tool field deleted", with(f1, "NC_TOOL 2 12 3", "NC_TOOL 2 3"), ": line 13: "},
+        {"a tool line cut at half", with(f1, tool2, tool2.substr(0, tool2.size() / 2) + "\n"), ": line 13: "},
+        {"a tool size of 1e300", with(f1, "3 120000 5", "3 1e300 5"), ": line 13: "},
+        {"a feed rate of -4000000000", with(f1, "120000 5 6 7", "120000 5 6 -4000000000"), ": line 13: "},
+        {"a reference of nan", with(f1, "NC_TOOL 2 12", "NC_TOOL nan 12"), ": line 13: "},
+        {"a reference beyond 100", with(f1, "NC_TOOL 2 12", "NC_TOOL 200 12"), ": line 13: "},
+        {"a whole number written as a real", with(f1, "NC_TOOL 2 12", "NC_TOOL 2 12.0"), ": line 13: "},
+        {"the header's kind made a word", with(f1, "NC_TOOL_TBL 7 1 1", "NC_TOOL_TBL 7 XQ 1"), ": line 1: "},
+        {"the header's kind of no table", with(f1, "NC_TOOL_TBL 7 1 1", "NC_TOOL_TBL 7 9 1"), ": line 1: "},
+        {"the header's number of 1e300", with(f1, "NC_TOOL_TBL 7 1 1", "NC_TOOL_TBL 1e300 1 1"), ": line 1: "},
+        {"a compensation value made a word", with(f1, "1042 ", "XQ "), ": line 6: "},
+        {"a compensation value deleted", with(f1, "1042 ", ""), ": line 12: "},
+        {"a compensation line deleted", with(f1, "1050 1051 1052 1053 1054 1055 1056 1057 1058 1059 \n", ""),
+         ": line 11: "},
+        {"a compensation line doubled",
+         with(f1, "1050 1051 1052 1053 1054 1055 1056 1057 1058 1059 \n",
+              "1050 1051 1052 1053 1054 1055 1056 1057 1058 1059 \n1050 1051 1052 1053 1054 1055 1056 1057 1058 1059 \n"),
+         ": line 12: "},
+        {"the compensation keyword line deleted", with(f1, "NC_COMP_VALS 1000", "1000"), ": line 2: "},
+        {"the tools' end word damaged", with(f1, "END_NC_TOOL_TBL", "END_NC_TOOL_TBX"), ": line 14: "},
+        {"the tools' end line deleted", with(f1, "END_NC_TOOL_TBL\n", ""), "ends before its END_NC_TOOL_TBL"},
+        {"a drill size made a word", with(f2, "*DRILLTOOL 2 508000", "*DRILLTOOL 2 XQ"), ": line 3: "},
+        {"a drill field deleted", with(f2, "*DRILLTOOL 2 508000 0", "*DRILLTOOL 2 508000"), ": line 3: "},
+        {"a drill reference of -4000000000", with(f2, "*DRILLTOOL 2 ", "*DRILLTOOL -4000000000 "), ": line 3: "},
+        {"an export order of 1e300", with(f3, "508000 0 1", "508000 0 1e300"), ": line 3: "},
+        {"an export order deleted", with(f3, "508000 0 1", "508000 0"), ": line 3: "},
+        {"a mill size made a word", with(f4, "4 254000 50", "4 XQ 50"), ": line 2: "},
+        {"a mill speed deleted", with(f4, "4 254000 50", "4 254000"), ": line 2: "},
+        {"a mill speed of 1e300", with(f4, "4 254000 50", "4 254000 1e300"), ": line 2: "},
+        {"a mill reference of nan", with(f4, "0 5\n", "0 nan\n"), ": line 1: "},
+        {"a mill line of six numbers", with(f4, "4 254000 50", "4 254000 50 0 4 9"), ": line 2: "},
+        {"a mill speed no rate holds", with(f4, "4 254000 50", "4 254000 -50"), ": line 2: "},
+    };
+    NcToolTable* t = make_table(50, "Intact", 3);
+    NcToolTable* before = nc_tbl_copy(t);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file("bad.nct", c.text);
+        const int count = tables->count;
+        for (int mode = 1; mode <= 4; ++mode) {
+            const std::size_t from = plat::ui_log().size();
+            plat::expect_box("NC Tool Table", plat::IDOK);
+            EXPECT_EQ(nced_nct_read_into(state, t, path.c_str(), mode), -2) << "mode " << mode;
+            ASSERT_EQ(plat::ui_log().size(), from + 1);
+            const std::string& shown = plat::ui_log().back().text;
+            EXPECT_EQ(shown.find("Tool data in file " + path + " could not be read"), 0u) << shown;
+            EXPECT_NE(shown.find(c.where), std::string::npos) << shown;
+            EXPECT_EQ(nc_tbl_differ(t, before), 0) << "mode " << mode;
+        }
+        plat::expect_box("NC Tool Table", plat::IDOK);
+        int status = 0;
+        EXPECT_EQ(nced_nct_load_new_table(state, path.c_str(), &status), nullptr);
+        EXPECT_EQ(status, -2);
+        EXPECT_EQ(tables->count, count);
+    }
+    // the undamaged files, also with blank lines and CR LF line ends
+    auto crlf = [](std::string text) {
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+            text.insert(at, "\r");
+        return text;
+    };
+    state->settings->unit_system = 0;
+    for (const std::string& text : {f1, crlf(f1), with(f1, tool2, "\n" + tool2 + "   \n")}) {
+        NcToolTable* u = nc_tbl_add(state, tables, 60, 2, "Into");
+        plat::expect_box("Compensation values from the table being merged were ignored!", plat::IDOK);
+        EXPECT_EQ(nced_nct_read_into(state, u, file("good.nct", text).c_str(), 2), 1);
+        EXPECT_EQ(refs(u), "1:11 2:12 ");
+        EXPECT_EQ(nc_tool_find(u, 2)->feed_rate, 7);
+        nc_tbl_delete(state, tables, &u);
+        NcToolTable* r = nc_tbl_add(state, tables, 61, 2, "Replace");
+        EXPECT_EQ(nced_nct_read_into(state, r, file("good.nct", text).c_str(), 1), 1);
+        EXPECT_EQ(r->comp_values[42], 1042);
+        EXPECT_EQ(r->comp_values[99], 1099);
+        nc_tbl_delete(state, tables, &r);
+    }
+    for (const std::string& text : {f2, crlf(f2)}) {
+        NcToolTable* u = nc_tbl_add(state, tables, 62, 3, "Drills");
+        EXPECT_EQ(nced_nct_read_into(state, u, file("good.nct", text).c_str(), 1), 1);
+        EXPECT_EQ(refs(u), "1:1 2:2 ");
+        EXPECT_EQ(nc_tool_find(u, 2)->size, 508000);
+        nc_tbl_delete(state, tables, &u);
+    }
+    NcToolTable* m = nc_tbl_add(state, tables, 63, 2, "Mill");
+    EXPECT_EQ(nced_nct_read_into(state, m, file("good.nct", crlf(f4)).c_str(), 1), 1);
+    EXPECT_EQ(refs(m), "5:3 4:4 ");
+    EXPECT_EQ(nc_tool_find(m, 5)->infeed, 21166666);
+    nc_tbl_free(&before);
 }
 
 TEST_F(NcedNct, RatesConvertByTheUnitAndTheMillFormat)

@@ -91,6 +91,13 @@ TEST_F(NcedPark, TheSectionRoundTripsAndTwoLinesKeepTheMillPoints)
     EXPECT_EQ(board()[3].x, 4);
     EXPECT_EQ(nced_park_locations()->panel[0].x, 0);
 
+    // a point beyond the database does not read
+    const std::string far = home.file("far.txt");
+    frame_test::write_file(far, "PARK_POSITION 1 1\nPARK_POSITION 800000000 2\n*END_PARK_POSITIONS\n");
+    f = std::fopen(far.c_str(), "rb");
+    EXPECT_EQ(nced_park_read(f, 0), 0);
+    std::fclose(f);
+
     // the panel's set through the panel block's caller
     f = std::fopen(path.c_str(), "rb");
     int panel_block = 0;

@@ -1,6 +1,7 @@
 // Mill tab table files: the written text checked line by line, a file read
 // back into an empty list, a millimetre file read in mils, names to the
-// line end, skipped lines, a name update in place, and an unwritable path.
+// line end, a name update in place, damaged lines that refuse the file, and
+// an unwritable path.
 #include <unistd.h>
 
 #include <filesystem>
@@ -144,21 +145,18 @@ TEST_F(NcedTabFile, LengthsAreReadInTheFileUnit)
 }
 
 // The name runs to the line end (white space to "_", cut at 29); a tab of
-// a known name is updated in place; lines that are no tab lines, or hold
-// an over-long word, are skipped.
-TEST_F(NcedTabFile, NamesAndSkippedLines)
+// a known name is updated in place; a tab of style "Undefined" is no tab
+// and is passed over.
+TEST_F(NcedTabFile, NamesAndUndefinedTabs)
 {
     tab(&other, 1, 0, 0, "KEEP");
     tab(&other, 1, 0, 0, "TAB_A");
-    const std::string longword(100, '9');
     const std::string file = path("names.tab");
     write_text(file, std::string(kHead) +
                          "  1  Perforated  Right  40  100  4  25  20  5  100  90  TAB A\n"
                          "  2  Break  Left  50  100  3  25  20  5  100  90  TAB B  \n"
                          "  3  Undefined  Left  50  100  3  25  20  5  100  90  UNDEF\n"
-                         "  4  Break  Left  " + longword + "  100  3  25  20  5  100  90  LONG\n"
-                         "  5  Break  Left  x50  100  3  25  20  5  100  90  NOTNUM\n"
-                         "  6  Break  Left  50  100  3  25  20  5  100  90\n"
+                         "\n"
                          "  7  Angle  Left  50  100  3  25  20  5  100  45  ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\n");
     ASSERT_EQ(nced_tab_file_read(state, &other, file.c_str()), 1);
     std::vector<std::string> names;
@@ -170,6 +168,78 @@ TEST_F(NcedTabFile, NamesAndSkippedLines)
     EXPECT_EQ(a->side, 1);
     EXPECT_EQ(a->width, 508000);
     EXPECT_EQ(a->hole_count, 4);
+}
+
+// A damaged line of a saved file refuses the whole file: the error names
+// the file and the line, and the list keeps every tab as it was, the one
+// the file would update included.
+TEST_F(NcedTabFile, ADamagedLineRefusesTheFileAndKeepsTheList)
+{
+    const std::string tab1 = "  1             Break    Left       300.0       100.0           3        25.0        20.0"
+                             "        -5.0       100.0         125  EDGE";
+    const std::string tab2 = "  2             Angle   Right       300.0       100.0           3        25.0        20.0"
+                             "         5.0       100.0          45  TAB B";
+    const std::string valid = std::string(kHead) + "Unit: mils\n" + tab1 + "\n" + tab2 + "\n";
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = valid;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;
+    } const cases[] = {
+        {"a length made a word", with("       300.0       100.0           3        25.0        20.0        -5.0",
+                                      "          XQ       100.0           3        25.0        20.0        -5.0"), 4},
+        {"a count made a word", with("100.0           3        25.0        20.0        -5.0",
+                                     "100.0          XQ        25.0        20.0        -5.0"), 4},
+        {"a length partly a number", with("25.0        20.0         5.0", "25.0        20.0         5.0x"), 5},
+        {"a field deleted", with("       100.0          45  TAB B", "          45  TAB B"), 5},
+        {"a field deleted, one-word name", with("         125  EDGE", "  EDGE"), 4},
+        {"the line cut at half", with(tab2, tab2.substr(0, tab2.size() / 2)), 5},
+        {"a length of 1e300", with("        20.0         5.0", "        20.0       1e300"), 5},
+        {"a count of -4000000000", with("100.0           3        25.0        20.0        -5.0",
+                                        "100.0 -4000000000        25.0        20.0        -5.0"), 4},
+        {"an angle not a number", with("         125  EDGE", "         nan  EDGE"), 4},
+        {"an angle not whole", with("         125  EDGE", "        12.5  EDGE"), 4},
+        {"a style misspelt", with("Angle   Right", "Angel   Right"), 5},
+        {"a side misspelt", with("Angle   Right", "Angle   Rigth"), 5},
+        {"the unit word damaged", with("Unit: mils", "Unit: XQ"), 3},
+        {"the unit word missing", with("Unit: mils", "Unit:"), 3},
+        {"the id made a word", with("  2             Angle", " XQ             Angle"), 5},
+        {"a line over 511 characters", with(tab2, tab2 + std::string(600, 'A')), 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nc_tab_list_clear(&other);
+        tab(&other, 1, 0, 0, "EDGE");
+        const std::vector<std::string> before = fields(&other);
+        const std::string file = path("damaged.tab");
+        write_text(file, c.text);
+        const std::size_t from = plat::ui_log().size();
+        plat::expect_box("Create Mill Tabs", plat::IDOK);
+        EXPECT_EQ(nced_tab_file_read(state, &other, file.c_str()), 0);
+        const auto boxes = boxes_since(from);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(file + " could not be read: line " + std::to_string(c.line) + ": "),
+                  std::string::npos)
+            << boxes[0].text;
+        EXPECT_EQ(fields(&other), before);
+    }
+    // the undamaged file, a line doubled (the same tab read twice) and
+    // blank lines between the tabs read the same
+    for (const std::string& text : {valid, with(tab1, tab1 + "\n" + tab1), with(tab1, tab1 + "\n\n   \n")}) {
+        nc_tab_list_clear(&other);
+        tab(&other, 1, 0, 0, "EDGE");
+        const std::string file = path("valid.tab");
+        write_text(file, text);
+        ASSERT_EQ(nced_tab_file_read(state, &other, file.c_str()), 1);
+        EXPECT_EQ(fields(&other), (std::vector<std::string>{
+                                      "1 EDGE 1 0 3810000 1270000 3 317500 254000 -63500 125 1270000",
+                                      "2 TAB_B 3 1 3810000 1270000 3 317500 254000 63500 45 1270000"}));
+    }
 }
 
 // A full list drops new tabs while a tab of a known name is still updated.

@@ -1,7 +1,9 @@
 // The NC word reader: letters, whole and decimal numbers, suppressed
 // trailing zeros padded back, zero hints, block ends, the bound on long
-// numbers, the conversion into database units and the Excellon version test.
+// numbers, numbers that do not read whole, the conversion into database
+// units and the Excellon version test.
 #include <climits>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -82,16 +84,18 @@ TEST(NcedWords, ABlockReadsWordByWordToItsEnd)
 TEST(NcedWords, LongNumbersStopAtTheBoundPaddingIncluded)
 {
     // 600 digits: the number takes 512 characters, the rest is read as words
-    // of their own; padding never writes past the bound.
+    // of their own; padding never writes past the bound. A number beyond a
+    // long is no value (never clamped).
     const std::string digits(600, '1');
     for (const char* padded : {"", "X"}) {
         const std::string text = "X" + digits + "*";
         int at = 0;
         NcWord w{};
-        ASSERT_EQ(nced_nc_word_read(text.c_str(), &at, padded, 2000, &w), 1);
+        ASSERT_EQ(nced_nc_word_read(text.c_str(), &at, padded, 2000, &w), -1);
         EXPECT_EQ(at, 513);
-        EXPECT_EQ(w.kind, 1);
-        EXPECT_EQ(w.whole, LONG_MAX);
+        EXPECT_EQ(w.letter, 'X');
+        EXPECT_EQ(w.kind, 0);
+        EXPECT_EQ(w.has_value, 0);
     }
     // 510 digits and a padding of 2000: bounded together at 512 characters
     const std::string text = "X" + std::string(510, '0') + "1";
@@ -102,9 +106,64 @@ TEST(NcedWords, LongNumbersStopAtTheBoundPaddingIncluded)
     EXPECT_EQ(w.whole, 10);  // "0...01" padded by one "0" to 512 characters
     const std::string sign = "X-" + std::string(600, '2');
     at = 0;
-    ASSERT_EQ(nced_nc_word_read(sign.c_str(), &at, "X", 2000, &w), 1);
+    ASSERT_EQ(nced_nc_word_read(sign.c_str(), &at, "X", 2000, &w), -1);
     EXPECT_EQ(at, 513);
-    EXPECT_EQ(w.whole, LONG_MIN);
+    EXPECT_EQ(w.whole, 0);
+}
+
+// A number that does not read whole gives no value: never its leading
+// digits, zero for a lone sign, or a clamped value. The position passes the
+// text taken, so that the block reads on; the numbers other writers use
+// (points at either end, signs, leading zeros) still read.
+TEST(NcedWords, ANumberThatDoesNotReadWholeGivesNoValue)
+{
+    struct Case {
+        const char* text;
+        const char* padded;
+        int digits;
+        int result;
+        int advance;
+        int kind;
+        long whole;
+        double decimal;
+    };
+    const Case cases[] = {
+        {"X1.2.3Y5", "", 0, -1, 6, 0, 0, 0},
+        {"X-Y5", "", 0, -1, 2, 0, 0, 0},
+        {"X+*", "", 0, -1, 2, 0, 0, 0},
+        {"X.Y", "", 0, -1, 2, 0, 0, 0},
+        {"Y-..5", "", 0, -1, 5, 0, 0, 0},
+        {"T99999999999999999999", "", 0, -1, 21, 0, 0, 0},
+        {"X-9223372036854775809", "", 0, -1, 21, 0, 0, 0},
+        {"X92233720368", "X", 12, 1, 12, 1, 922337203680, 0},
+        {"X9223372036854", "X", 20, -1, 14, 0, 0, 0},  // padded beyond a long
+        {"X-9223372036854775808", "", 0, 1, 21, 1, std::numeric_limits<long>::min(), 0},
+        {"X1.", "", 0, 1, 3, 2, 0, 1.0},
+        {"X.5", "", 0, 1, 3, 2, 0, 0.5},
+        {"X+12", "", 0, 1, 4, 1, 12, 0},
+        {"X-0", "", 0, 1, 3, 1, 0, 0},
+        {"Y-00.250", "", 0, 1, 8, 2, 0, -0.25},
+    };
+    for (const Case& c : cases) {
+        int at = 0;
+        NcWord w{};
+        EXPECT_EQ(nced_nc_word_read(c.text, &at, c.padded, c.digits, &w), c.result) << c.text;
+        EXPECT_EQ(at, c.advance) << c.text;
+        EXPECT_EQ(w.letter, c.text[0]) << c.text;
+        EXPECT_EQ(w.kind, c.kind) << c.text;
+        EXPECT_EQ(w.whole, c.whole) << c.text;
+        EXPECT_DOUBLE_EQ(w.decimal, c.decimal) << c.text;
+        EXPECT_EQ(w.has_value, c.kind != 0 ? 1 : 0) << c.text;
+    }
+    // the block reads on past a word that does not read
+    const char* block = "X1.2.3Y5*";
+    int at = 0;
+    NcWord w{};
+    EXPECT_EQ(nced_nc_word_read(block, &at, "", 0, &w), -1);
+    EXPECT_EQ(nced_nc_word_read(block, &at, "", 0, &w), 1);
+    EXPECT_EQ(w.letter, 'Y');
+    EXPECT_EQ(w.whole, 5);
+    EXPECT_EQ(nced_nc_word_read(block, &at, "", 0, &w), 0);
 }
 
 TEST(NcedWords, ValuesIntoDatabaseUnits)
