@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "design/design.h"
+#include "display/display.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "plat/plat.h"
@@ -553,6 +554,10 @@ int file_open_design(AppState* state, const char* path)
     // the settings as they were: the parked file gives back the design, and
     // these the values a save and read would not carry exactly
     const Settings settings_before = state->settings ? *state->settings : Settings{};
+    // the text styles as they were: the job reset keeps the default font's
+    // styles, so a read that failed leaves its own beside them and adds to
+    // their counts, which reading the parked design again would not undo
+    TextStylesKept* styles_before = tstyle_list_keep(state);
     if (!parked.empty()) {
         if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
             char name[kPathSize];
@@ -581,10 +586,14 @@ int file_open_design(AppState* state, const char* path)
         if (std::FILE* p = std::fopen(parked.c_str(), "r")) {
             restored = g_reader(state, 0, p) != 0;
             std::fclose(p);
-            if (restored)
+            if (restored) {
                 file_cmds_settings_back(state, settings_before);
+                tstyle_list_give_back(state, styles_before);
+                styles_before = nullptr;
+            }
         }
     }
+    tstyle_list_kept_free(styles_before);
     if (!parked.empty())
         std::remove(parked.c_str());
     if (!ok && !restored)
