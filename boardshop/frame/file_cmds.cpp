@@ -359,6 +359,27 @@ void file_cmds_settings_back(AppState* state, const Settings& before)
     now->text_style = style;
 }
 
+// Each editor's view back as it was before a read that failed; a drawing
+// area of another size meanwhile keeps its size, the view fitted to it.
+void file_cmds_views_back(AppState* state, const EditorView* before)
+{
+    if (!state->session)
+        return;
+    for (int e = 0; e < kEditorCount; ++e) {
+        EditorView& view = state->session->views[e];
+        const EditorView area = view;
+        view = before[e];
+        if (area.area_cx == view.area_cx && area.area_cy == view.area_cy && area.area_w == view.area_w &&
+            area.area_h == view.area_h)
+            continue;
+        view.area_cx = area.area_cx;
+        view.area_cy = area.area_cy;
+        view.area_w = area.area_w;
+        view.area_h = area.area_h;
+        view_set_size(state, before[e].width, before[e].height, e);
+    }
+}
+
 plat::LRESULT file_overwrite_proc(plat::HWND dialog, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp)
 {
     if (msg == plat::WM_INITDIALOG) {
@@ -558,6 +579,11 @@ int file_open_design(AppState* state, const char* path)
     // styles, so a read that failed leaves its own beside them and adds to
     // their counts, which reading the parked design again would not undo
     TextStylesKept* styles_before = tstyle_list_keep(state);
+    // the views as they were: the parked design's are read while the
+    // window's bars are still as the failed read left them
+    EditorView views_before[kEditorCount] = {};
+    if (state->session)
+        std::memcpy(views_before, state->session->views, sizeof views_before);
     if (!parked.empty()) {
         if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
             char name[kPathSize];
@@ -590,6 +616,7 @@ int file_open_design(AppState* state, const char* path)
                 file_cmds_settings_back(state, settings_before);
                 tstyle_list_give_back(state, styles_before);
                 styles_before = nullptr;
+                file_cmds_views_back(state, views_before);
             }
         }
     }
