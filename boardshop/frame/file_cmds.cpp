@@ -21,6 +21,10 @@
 namespace {
 
 DesignReadFn g_reader = dsn_read;
+// the numbered path slots; the panel library's is not a design's
+constexpr int kFileCmdsPathSlotFirst = 1001;
+constexpr int kFileCmdsPathSlots = 9;
+constexpr int kFileCmdsPanelSlot = 1008;
 DesignWriteFn g_writer = dsn_write;
 
 // The whole design written to a fresh file beside path, renamed over path
@@ -584,6 +588,11 @@ int file_open_design(AppState* state, const char* path)
     EditorView views_before[kEditorCount] = {};
     if (state->session)
         std::memcpy(views_before, state->session->views, sizeof views_before);
+    // the configured paths a design's settings may set (all but the panel
+    // library's, which lives in the settings file)
+    static char paths_before[kFileCmdsPathSlots][kPathSize];
+    for (int i = 0; i < kFileCmdsPathSlots; ++i)
+        str_copy_n(paths_before[i], path_slot_get(kFileCmdsPathSlotFirst + i), kPathSize);
     if (!parked.empty()) {
         if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
             char name[kPathSize];
@@ -621,6 +630,10 @@ int file_open_design(AppState* state, const char* path)
         }
     }
     tstyle_list_kept_free(styles_before);
+    if (!ok)
+        for (int i = 0; i < kFileCmdsPathSlots; ++i)
+            if (kFileCmdsPathSlotFirst + i != kFileCmdsPanelSlot)
+                path_slot_set(kFileCmdsPathSlotFirst + i, paths_before[i]);
     if (!parked.empty())
         std::remove(parked.c_str());
     if (!ok && !restored)

@@ -14,6 +14,7 @@
 #include "design/design.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
+#include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "model/model.h"
 
@@ -158,6 +159,30 @@ TEST_F(DesignRefusedOpen, SampleBoardKeptWhenItselfIsRefused)
     const std::string demo = dro_source("examples/demo.pcb");
     for (const DroDamage& d : kDroDemo)
         refused_keeps(demo, dro_replace_line(demo, d.line, d.with), std::string("demo.pcb over itself ") + d.where);
+}
+
+// A design's path records set the program's configured paths (while the
+// settings file names none): a refused design leaves them as they were.
+TEST_F(DesignRefusedOpen, ConfiguredPathsKeptWhenADesignWithPathsIsRefused)
+{
+    const std::string minimal = dro_source("tests/data/defaults/minimal.pcb");
+    const std::string demo = dro_source("examples/demo.pcb");
+    const std::string with_paths =
+        dro_replace_line(demo, "UNIT 0", "UNIT 0\nPATH IMPORT " + dir.file("in") + "\nPATH SCRIPT " + dir.file("mac"));
+    ASSERT_FALSE(with_paths.empty());
+    const int import_slot = 1003, script_slot = 1005;
+    // the paths a good file gives
+    ASSERT_EQ(open_text("paths.pcb", with_paths), 1);
+    ASSERT_EQ(std::string(path_slot_get(import_slot)), dir.file("in"));
+    path_slot_set(import_slot, "");
+    path_slot_set(script_slot, "");
+    for (const DroDamage& d : kDroDemo) {
+        if (std::string(d.line) == "UNIT 0")
+            continue;
+        refused_keeps(minimal, dro_replace_line(with_paths, d.line, d.with), std::string("paths ") + d.where);
+        EXPECT_EQ(std::string(path_slot_get(import_slot)), "") << d.where;
+        EXPECT_EQ(std::string(path_slot_get(script_slot)), "") << d.where;
+    }
 }
 
 }  // namespace
