@@ -537,6 +537,15 @@ FontRec* tstyle_font(TextStyle* style);
 TextStyle* tstyle_scratch_copy(TextStyle* style);
 void tstyle_scratch_free(TextStyle* style);
 TextStyle* tstyle_set_font(TextStyle* style, FontRec* font);
+// The design's text style list kept as it stands (each style's font by its
+// file name, its values and reference count, in list order), to be given
+// back once a read that failed has read the kept design again: the styles
+// the failed read left are freed and the others get their counts and order
+// back. tstyle_list_give_back frees what it was given.
+struct TextStylesKept;
+TextStylesKept* tstyle_list_keep(AppState* app);
+void tstyle_list_give_back(AppState* app, TextStylesKept* kept);
+void tstyle_list_kept_free(TextStylesKept* kept);
 Box* txt_extents(Box* out, const char* text, TextStyle* style, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 const char* txt_variable_value(AppState* app, const char* name);
 FontRec* font_find_by_name(AppState* app, const char* name);

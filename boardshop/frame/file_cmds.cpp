@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "design/design.h"
+#include "display/display.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "plat/plat.h"
@@ -20,6 +21,10 @@
 namespace {
 
 DesignReadFn g_reader = dsn_read;
+// the numbered path slots; the panel library's is not a design's
+constexpr int kFileCmdsPathSlotFirst = 1001;
+constexpr int kFileCmdsPathSlots = 9;
+constexpr int kFileCmdsPanelSlot = 1008;
 DesignWriteFn g_writer = dsn_write;
 
 // The whole design written to a fresh file beside path, renamed over path
@@ -358,6 +363,27 @@ void file_cmds_settings_back(AppState* state, const Settings& before)
     now->text_style = style;
 }
 
+// Each editor's view back as it was before a read that failed; a drawing
+// area of another size meanwhile keeps its size, the view fitted to it.
+void file_cmds_views_back(AppState* state, const EditorView* before)
+{
+    if (!state->session)
+        return;
+    for (int e = 0; e < kEditorCount; ++e) {
+        EditorView& view = state->session->views[e];
+        const EditorView area = view;
+        view = before[e];
+        if (area.area_cx == view.area_cx && area.area_cy == view.area_cy && area.area_w == view.area_w &&
+            area.area_h == view.area_h)
+            continue;
+        view.area_cx = area.area_cx;
+        view.area_cy = area.area_cy;
+        view.area_w = area.area_w;
+        view.area_h = area.area_h;
+        view_set_size(state, before[e].width, before[e].height, e);
+    }
+}
+
 plat::LRESULT file_overwrite_proc(plat::HWND dialog, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp)
 {
     if (msg == plat::WM_INITDIALOG) {
@@ -553,6 +579,20 @@ int file_open_design(AppState* state, const char* path)
     // the settings as they were: the parked file gives back the design, and
     // these the values a save and read would not carry exactly
     const Settings settings_before = state->settings ? *state->settings : Settings{};
+    // the text styles as they were: the job reset keeps the default font's
+    // styles, so a read that failed leaves its own beside them and adds to
+    // their counts, which reading the parked design again would not undo
+    TextStylesKept* styles_before = tstyle_list_keep(state);
+    // the views as they were: the parked design's are read while the
+    // window's bars are still as the failed read left them
+    EditorView views_before[kEditorCount] = {};
+    if (state->session)
+        std::memcpy(views_before, state->session->views, sizeof views_before);
+    // the configured paths a design's settings may set (all but the panel
+    // library's, which lives in the settings file)
+    static char paths_before[kFileCmdsPathSlots][kPathSize];
+    for (int i = 0; i < kFileCmdsPathSlots; ++i)
+        str_copy_n(paths_before[i], path_slot_get(kFileCmdsPathSlotFirst + i), kPathSize);
     if (!parked.empty()) {
         if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
             char name[kPathSize];
@@ -581,10 +621,19 @@ int file_open_design(AppState* state, const char* path)
         if (std::FILE* p = std::fopen(parked.c_str(), "r")) {
             restored = g_reader(state, 0, p) != 0;
             std::fclose(p);
-            if (restored)
+            if (restored) {
                 file_cmds_settings_back(state, settings_before);
+                tstyle_list_give_back(state, styles_before);
+                styles_before = nullptr;
+                file_cmds_views_back(state, views_before);
+            }
         }
     }
+    tstyle_list_kept_free(styles_before);
+    if (!ok)
+        for (int i = 0; i < kFileCmdsPathSlots; ++i)
+            if (kFileCmdsPathSlotFirst + i != kFileCmdsPanelSlot)
+                path_slot_set(kFileCmdsPathSlotFirst + i, paths_before[i]);
     if (!parked.empty())
         std::remove(parked.c_str());
     if (!ok && !restored)

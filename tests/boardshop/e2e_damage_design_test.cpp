@@ -374,3 +374,40 @@ TEST(E2eDamageDesignValues, ErrorAndWarningBoxesWhileOpeningFailTheRun)
 }
 
 }  // namespace
+
+// The small design of the defaults tests open, the sample board refused
+// (a component place made a word, a layer's colour made a word): the design
+// saved after is the one saved before, byte for byte, with its view and
+// without the sample board's text styles, and the run fails.
+TEST(E2eDamageDesignValues, RefusedOpenKeepsTheSmallDesignWithItsViewAndStyles)
+{
+    const std::string good = frame_test::read_file(e2e_source("examples/demo.pcb"));
+    const std::string small = frame_test::read_file(e2e_source("tests/data/defaults/minimal.pcb"));
+    ASSERT_FALSE(good.empty());
+    ASSERT_FALSE(small.empty());
+    const std::string damaged[] = {with_line(good, "LOC ", "LOC 8000000 XQ"),
+                                   with_line(good, "3 MaskTop", "3 MaskTop 11 XQ 6 0 0 0 0")};
+    for (const std::string& text : damaged) {
+        ASSERT_FALSE(text.empty());
+        frame_test::TempDir tmp;
+        const std::string dir = tmp.path();
+        frame_test::write_file(dir + "small.pcb", small);
+        frame_test::write_file(dir + "bad.pcb", text);
+        frame_test::write_file(dir + "m.mac",
+                               "setsaveasfile@ \"before.pcb\"\nsetopenfile@ \"bad.pcb\"\n"
+                               "setsaveasfile@ \"after.pcb\"\nend\n");
+        const int status = e2e_run_program(dir, "/M m.mac small.pcb");
+        const std::string said = frame_test::read_file(dir + "stderr.txt");
+        EXPECT_EQ(status, 1) << said;
+        EXPECT_NE(said.find("bad.pcb"), std::string::npos) << said;
+        std::string before = frame_test::read_file(dir + "before.pcb");
+        std::string after = frame_test::read_file(dir + "after.pcb");
+        ASSERT_FALSE(before.empty()) << said;
+        // the saves name their own files
+        const auto unnamed = [](std::string t, const char* name) {
+            const std::size_t at = t.find(name);
+            return at == std::string::npos ? t : t.replace(at, std::string(name).size(), "X.pcb");
+        };
+        EXPECT_EQ(unnamed(after, "after.pcb"), unnamed(before, "before.pcb")) << said;
+    }
+}

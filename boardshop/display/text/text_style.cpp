@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -413,6 +414,93 @@ int tstyle_ensure_current(AppState* state, int)
             return 1;
     cur.font = font_find_simple(state);
     return cur.font ? 1 : 0;
+}
+
+// ---- the style list kept across a failed read --------------------------------------
+
+struct TextStylesKept {
+    struct Entry {
+        std::string font;  // the font's file name, empty for none
+        TextStyle values;  // links and font unused
+    };
+    std::vector<Entry> entries;
+};
+
+namespace {
+
+const char* style_font_key(const TextStyle* s)
+{
+    return s->font && s->font->file_name ? s->font->file_name : "";
+}
+
+bool style_kept_same(const TextStylesKept::Entry& e, const TextStyle* s)
+{
+    const TextStyle& v = e.values;
+    return str_icompare(e.font.c_str(), style_font_key(s)) == 0 && v.height == s->height &&
+           v.char_space == s->char_space && v.line_space == s->line_space && v.tab_size == s->tab_size &&
+           style_same(v.angle, s->angle) && style_same(v.slant, s->slant) && style_same(v.x_scale, s->x_scale) &&
+           v.just == s->just && v.flags == s->flags;
+}
+
+}  // namespace
+
+TextStylesKept* tstyle_list_keep(AppState* state)
+{
+    auto* kept = new TextStylesKept;
+    for (TextStyle* s = style_head(state); s; s = s->next) {
+        TextStylesKept::Entry e{style_font_key(s), *s};
+        e.values.prev = e.values.next = nullptr;
+        e.values.font = nullptr;
+        kept->entries.push_back(e);
+    }
+    return kept;
+}
+
+void tstyle_list_give_back(AppState* state, TextStylesKept* kept)
+{
+    if (!kept)
+        return;
+    if (!state || !state->design) {
+        delete kept;
+        return;
+    }
+    // each kept style's record among those the read made, in the kept order
+    std::vector<TextStyle*> order;
+    for (const TextStylesKept::Entry& e : kept->entries)
+        for (TextStyle* s = style_head(state); s; s = s->next)
+            if (style_kept_same(e, s)) {
+                style_unlink(state, s);
+                s->ref_count = e.values.ref_count;
+                order.push_back(s);
+                break;
+            }
+    // what is left came from the read that failed: nothing of the design
+    // given back names it; it goes once the kept styles are listed again,
+    // so that their fonts keep their glyphs
+    std::vector<TextStyle*> left;
+    while (TextStyle* s = style_head(state)) {
+        style_unlink(state, s);
+        left.push_back(s);
+    }
+    TextStyle*& head = style_head(state);
+    TextStyle* last = nullptr;
+    for (TextStyle* s : order) {
+        s->prev = last;
+        s->next = nullptr;
+        if (last)
+            last->next = s;
+        else
+            head = s;
+        last = s;
+    }
+    for (TextStyle* s : left)
+        style_free(state, s);
+    delete kept;
+}
+
+void tstyle_list_kept_free(TextStylesKept* kept)
+{
+    delete kept;
 }
 
 // ---- names other subsystems use -------------------------------------------------
