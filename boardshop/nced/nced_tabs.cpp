@@ -156,7 +156,7 @@ void tab_repaint_area(AppState* app, const Box& b, std::int32_t grow)
     constexpr int kMargin = 4;  // pixels: the marks' pens and rounding
     const plat::RECT r{std::min(x1, x2) - kMargin, std::min(y1, y2) - kMargin, std::max(x1, x2) + kMargin + 1,
                        std::max(y1, y2) + kMargin + 1};
-    plat::InvalidateRect(main, &r, TRUE);
+    plat::InvalidateRect(main, &r, plat::TRUE);
     plat::UpdateWindow(main);
 }
 
