@@ -31,14 +31,6 @@ std::vector<std::string> gcd_lines(const std::string& text)
     return lines;
 }
 
-std::string gcd_join(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // the line's fields less the one at index i (from 0, the keyword first)
 std::string gcd_without_field(const std::string& line, int i)
 {
@@ -156,7 +148,7 @@ TEST_F(GencadDamage, OneDamagedRecordIsRefusedSayingWhatAndWhere)
         }
         const std::size_t seen = plat::ui_log_text().size();
         const std::string path = home.file("damaged.cad");
-        frame_test::write_file(path, gcd_join(lines));
+        frame_test::write_file(path, frame_test::join_lines(lines));
         plat::expect_box("The GenCAD file " + path + " was not imported: ", plat::IDOK);
         EXPECT_EQ(gencad_import_file(state, path.c_str()), 0) << c.name;
         EXPECT_TRUE(plat::unused_expectations().empty()) << c.name;

@@ -10,6 +10,7 @@
 #include "model/import_guard.h"
 #include "model/model.h"
 
+#include "checks_drc_util.h"
 #include "design_fixture.h"
 #include "frame_test_util.h"
 
@@ -27,45 +28,22 @@ const std::vector<std::string> kDrdValid = {
     "Drill_Pad_Drill_Lyr [NC Primary]",          // 9
 };
 
-std::string drd_join(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& l : lines)
-        text += l + "\n";
-    return text;
-}
-
-class ChkDrcRulesDamage : public design_test::StartedDesign {
+// A pass with values of its own, so that a refused read shows it kept them.
+class ChkDrcRulesDamage : public drc_test::DrcPassState {
 protected:
-    frame_test::TempDir dir;
-    DrcPass* pass = nullptr;
-
     void SetUp() override
     {
-        design_test::StartedDesign::SetUp();
-        state->settings->unit_system = 0;
-        drc_state_reset(state);
-        pass = drc_pass_new();
+        DrcPassState::SetUp();
         drc_text_set(pass->name, "Before");
         pass->trk2trk = 3 * 12700;
         pass->checks = 1;
     }
-    void TearDown() override
-    {
-        drc_pass_free(pass);
-        drc_state_reset(state);
-        design_test::StartedDesign::TearDown();
-    }
-    std::string file(const std::string& text)
-    {
-        frame_test::write_file(dir.file("r.drc"), text);
-        return dir.file("r.drc");
-    }
+    std::string file(const std::string& text) { return DrcPassState::file("r.drc", text); }
 };
 
 TEST_F(ChkDrcRulesDamage, TheValidFileReadsItsFields)
 {
-    const std::string path = file(drd_join(kDrdValid));
+    const std::string path = file(frame_test::join_lines(kDrdValid));
     ASSERT_EQ(drc_rules_read(state, path.c_str(), pass), 0) << drc_rules_fault()->what;
     EXPECT_STREQ(pass->name, "Fine Pitch");
     EXPECT_EQ(pass->trk2trk, 8 * 12700);
@@ -110,7 +88,7 @@ TEST_F(ChkDrcRulesDamage, ADamagedLineFailsTheReadAndKeepsThePass)
         std::vector<std::string> lines = kDrdValid;
         lines[std::size_t(c.line - 1)] = c.text;
         DrcPass* before = drc_pass_copy(pass);
-        const std::string path = file(drd_join(lines));
+        const std::string path = file(frame_test::join_lines(lines));
         EXPECT_EQ(drc_rules_read(state, path.c_str(), pass), 1);
         EXPECT_EQ(drc_rules_fault()->line, c.line);
         EXPECT_NE(std::string(drc_rules_fault()->what).find(c.message), std::string::npos)
@@ -159,7 +137,7 @@ TEST_F(ChkDrcRulesDamage, AFailedLoadKeepsThePassList)
     drc_pass_append(state, p);
     std::vector<std::string> lines = kDrdValid;
     lines[3] = "Track_To_Track 1 1e300";
-    EXPECT_EQ(drc_load_pass(state, file(drd_join(lines)).c_str()), 0);
+    EXPECT_EQ(drc_load_pass(state, file(frame_test::join_lines(lines)).c_str()), 0);
     DrcPass* kept = drc_pass_find(state, 0);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->trk2trk, 4 * 12700);

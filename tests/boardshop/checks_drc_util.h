@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design_fixture.h"
+#include "frame_test_util.h"
 #include "model/records.h"
 
 namespace drc_test {
@@ -67,6 +69,34 @@ class DrcDesign : public design_test::StartedDesign {
         for (DbPoint p : more)
             vtx_append(v, p.x, p.y, 0);
         return itm_add_line(state, dsn_item_list(state), v, &attr, net, 1);
+    }
+};
+
+// A started design in mils with fresh DRC state and a new pass, for the
+// rules-file tests: files are written into a private folder.
+class DrcPassState : public design_test::StartedDesign {
+  protected:
+    frame_test::TempDir dir;
+    DrcPass* pass = nullptr;
+
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        state->settings->unit_system = 0;
+        drc_state_reset(state);
+        pass = drc_pass_new();
+    }
+    void TearDown() override
+    {
+        drc_pass_free(pass);
+        drc_state_reset(state);
+        design_test::StartedDesign::TearDown();
+    }
+    // Writes the text into the folder under the name and gives its path.
+    std::string file(const char* name, const std::string& text)
+    {
+        frame_test::write_file(dir.file(name), text);
+        return dir.file(name);
     }
 };
 

@@ -9,35 +9,13 @@
 #include "frame/frame.h"
 #include "model/model.h"
 
+#include "checks_drc_util.h"
 #include "design_fixture.h"
 #include "frame_test_util.h"
 
 namespace {
 
-class ChkDrcRules : public design_test::StartedDesign {
-protected:
-    frame_test::TempDir dir;
-    DrcPass* pass = nullptr;
-
-    void SetUp() override
-    {
-        design_test::StartedDesign::SetUp();
-        state->settings->unit_system = 0;
-        drc_state_reset(state);
-        pass = drc_pass_new();
-    }
-    void TearDown() override
-    {
-        drc_pass_free(pass);
-        drc_state_reset(state);
-        design_test::StartedDesign::TearDown();
-    }
-    std::string file(const char* name, const std::string& text)
-    {
-        frame_test::write_file(dir.file(name), text);
-        return dir.file(name);
-    }
-};
+using ChkDrcRules = drc_test::DrcPassState;
 
 // Every field that travels comes back: the read pass equals the written one.
 TEST_F(ChkDrcRules, WriteThenReadGivesAnEqualPass)

@@ -78,14 +78,6 @@ std::vector<std::string> ddmg_lines(const std::string& text)
     return lines;
 }
 
-std::string ddmg_join(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& l : lines)
-        text += l + "\n";
-    return text;
-}
-
 // The fields of a line: begin and end of each run of non-blanks.
 std::vector<std::pair<std::size_t, std::size_t>> ddmg_fields(const std::string& line)
 {
@@ -156,7 +148,7 @@ std::vector<DdmgCase> ddmg_cases_at(const std::vector<std::string>& lines, std::
     auto with_line = [&](const std::string& label, const std::string& replaced, bool value) {
         std::vector<std::string> l = lines;
         l[n] = replaced;
-        out.push_back({label + " at line " + std::to_string(n + 1) + ": " + replaced, ddmg_join(l), value});
+        out.push_back({label + " at line " + std::to_string(n + 1) + ": " + replaced, frame_test::join_lines(l), value});
     };
     if (last >= 0) {
         with_line("a number made a word", ddmg_replace_number(line, last, "abc"), true);
@@ -176,46 +168,22 @@ std::vector<DdmgCase> ddmg_cases_at(const std::vector<std::string>& lines, std::
     // structural damage: may leave a valid file
     std::vector<std::string> l = lines;
     l.insert(l.begin() + long(n), line);
-    out.push_back({"the line doubled at line " + std::to_string(n + 1), ddmg_join(l), false});
+    out.push_back({"the line doubled at line " + std::to_string(n + 1), frame_test::join_lines(l), false});
     l = lines;
     l.erase(l.begin() + long(n));
-    out.push_back({"the line deleted at line " + std::to_string(n + 1), ddmg_join(l), false});
+    out.push_back({"the line deleted at line " + std::to_string(n + 1), frame_test::join_lines(l), false});
     if (n + 1 < lines.size()) {
         l = lines;
         std::swap(l[n], l[n + 1]);
-        out.push_back({"two lines swapped at line " + std::to_string(n + 1), ddmg_join(l), false});
+        out.push_back({"two lines swapped at line " + std::to_string(n + 1), frame_test::join_lines(l), false});
     }
     return out;
 }
 
 // The program's state as start-up leaves it (the frame's home, messages and
-// templates, the polygon engine, the built-in stroke font), in batch mode:
-// every box is answered and printed, as in a batch run, so that a damaged
-// file's refusal needs no script.
-class DesignDamage : public design_test::StartedDesign {
+// templates, the polygon engine, the built-in stroke font), in batch mode.
+class DesignDamage : public design_test::BatchOpenDesign {
 protected:
-    void SetUp() override
-    {
-        batch = true;
-        design_test::StartedDesign::SetUp();
-        // the design's records are made once a run: a later state gets its
-        // own lists as start-up makes them
-        if (!state->selection)
-            state->selection = lst_new_or_die();
-        if (!state->drc_violations)
-            state->drc_violations = lst_new_or_die();
-    }
-    void TearDown() override
-    {
-        // the external slots belong to the run's design: what a case loaded
-        // goes
-        for (int slot = 1; slot < 3; ++slot) {
-            lib_fp_list_clear(state, dsn_footprint_list(state, slot));
-            cap_list_free_all(state, dsn_cap_list(state, slot));
-        }
-        dsn_free_load_maps(state);
-        design_test::StartedDesign::TearDown();
-    }
     // The design as a save writes it, without the view's window (an open
     // shows all of the design, a design given back keeps its view).
     std::string saved()

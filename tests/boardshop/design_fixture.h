@@ -9,6 +9,7 @@
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "frame/frame.h"
+#include "model/model.h"
 
 #include "aperture_shape_util.h"
 #include "frame_ui_fixture.h"
@@ -46,6 +47,33 @@ protected:
             font_free(simple);
         }
         frame_ui::Fixture::TearDown();
+    }
+};
+
+// The started design in batch mode (every box is answered and printed, as in
+// a batch run, so that a refused open needs no script), for tests that open
+// designs through File Open: a later state gets its own selection and check
+// lists as start-up makes them, and what a case loaded into the external
+// slots goes after it.
+class BatchOpenDesign : public StartedDesign {
+protected:
+    void SetUp() override
+    {
+        batch = true;
+        StartedDesign::SetUp();
+        if (!state->selection)
+            state->selection = lst_new_or_die();
+        if (!state->drc_violations)
+            state->drc_violations = lst_new_or_die();
+    }
+    void TearDown() override
+    {
+        for (int slot = 1; slot < 3; ++slot) {
+            lib_fp_list_clear(state, dsn_footprint_list(state, slot));
+            cap_list_free_all(state, dsn_cap_list(state, slot));
+        }
+        dsn_free_load_maps(state);
+        StartedDesign::TearDown();
     }
 };
 

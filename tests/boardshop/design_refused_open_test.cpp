@@ -64,26 +64,8 @@ const DroDamage kDroMinimal[] = {
     {"near the end", "LAYER_SET_THRU_HOLE 0", "LAYER_SET_THRU_HOLE XQ"},
 };
 
-class DesignRefusedOpen : public design_test::StartedDesign {
+class DesignRefusedOpen : public design_test::BatchOpenDesign {
 protected:
-    void SetUp() override
-    {
-        batch = true;
-        design_test::StartedDesign::SetUp();
-        if (!state->selection)
-            state->selection = lst_new_or_die();
-        if (!state->drc_violations)
-            state->drc_violations = lst_new_or_die();
-    }
-    void TearDown() override
-    {
-        for (int slot = 1; slot < 3; ++slot) {
-            lib_fp_list_clear(state, dsn_footprint_list(state, slot));
-            cap_list_free_all(state, dsn_cap_list(state, slot));
-        }
-        dsn_free_load_maps(state);
-        design_test::StartedDesign::TearDown();
-    }
     std::string saved()
     {
         return design_test::written_by([&](std::FILE* f) { EXPECT_EQ(dsn_write(state, f, "open.pcb"), 0); });

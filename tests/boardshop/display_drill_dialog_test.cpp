@@ -25,14 +25,6 @@ std::vector<std::string> ddt_posted(std::size_t from)
     return out;
 }
 
-std::string ddt_join(const std::vector<std::string>& lines)
-{
-    std::string all;
-    for (const std::string& l : lines)
-        all += l + "\n";
-    return all;
-}
-
 class DrillDialogTest : public frame_ui::Fixture {
 protected:
     void SetUp() override
@@ -65,7 +57,7 @@ TEST_F(DrillDialogTest, EmptyThresholdWithSetMinCommitsFlagOffAndZero)
         click(1998),
     });
     EXPECT_EQ(drill_dialog_open(state, 0), 1);
-    EXPECT_EQ(ddt_join(ddt_posted(from)), "SymDrlSpecSmallest@ 2 0 0\nSymSetDrillType@ 0\n");
+    EXPECT_EQ(frame_test::join_lines(ddt_posted(from)), "SymDrlSpecSmallest@ 2 0 0\nSymSetDrillType@ 0\n");
     const DrillSpec* s = rec_self(state->sym_drill);
     EXPECT_EQ(s->kind, 1);
     EXPECT_EQ(s->threshold, 0);
@@ -102,7 +94,7 @@ TEST_F(DrillDialogTest, FieldsOutsideTheirRangesAreRefusedAndTheDialogStays)
     EXPECT_EQ(drill_dialog_open(state, 0), 1);
     plat::expect_dialog("Drill Specification", {click(1003), type(1013, "12.5"), click(1998)});
     EXPECT_EQ(drill_dialog_open(state, 0), 1);
-    EXPECT_EQ(ddt_join(ddt_posted(from)),
+    EXPECT_EQ(frame_test::join_lines(ddt_posted(from)),
               "SymDrlSpecToolNum@ 99\nSymSetDrillType@ 1\nSymDrlSpecToolSize@ 158750\nSymSetDrillType@ 1\n");
 }
 
@@ -122,7 +114,7 @@ TEST_F(DrillDialogTest, HitsFieldFollowsEqualGroupsAndCommitsZeroWhenTheyDiffer)
         click(1998),
     });
     EXPECT_EQ(drill_dialog_open(state, 1), 1);
-    EXPECT_EQ(ddt_join(ddt_posted(from)), "FirstSymDrlSpecSmallest@ 2 1 254000\nLastSymDrlSpecSmallest@ 1 1 254000\n"
+    EXPECT_EQ(frame_test::join_lines(ddt_posted(from)), "FirstSymDrlSpecSmallest@ 2 1 254000\nLastSymDrlSpecSmallest@ 1 1 254000\n"
                                           "SymSetNumHits@ 0\nSymSetDrillType@ 1\n");
     EXPECT_EQ(symdrill_hits(state->sym_drill), 0);
 }
@@ -135,7 +127,7 @@ TEST_F(DrillDialogTest, EqualGroupsNeedAtLeastOneHit)
     plat::expect_dialog("Drill Sequence Specification", {type(1055, "0"), click(1998), type(1055, "3"), click(1998)});
     plat::expect_box("Number of hits must be a non-negative number", plat::IDOK);
     EXPECT_EQ(drill_dialog_open(state, 1), 1);
-    EXPECT_EQ(ddt_join(ddt_posted(from)),
+    EXPECT_EQ(frame_test::join_lines(ddt_posted(from)),
               "FirstSymDrlSpecToolNum@ 7\nLastSymDrlSpecToolNum@ 7\n"
               "FirstSymDrlSpecToolNum@ 7\nLastSymDrlSpecToolNum@ 7\nSymSetNumHits@ 3\nSymSetDrillType@ 1\n");
 }

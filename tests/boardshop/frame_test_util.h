@@ -62,6 +62,15 @@ inline void write_file(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
+// A fixture file's text from its lines, each ended by eol.
+inline std::string join_lines(const std::vector<std::string>& lines, const char* eol = "\n")
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + eol;
+    return text;
+}
+
 inline bool exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;

@@ -68,14 +68,6 @@ const std::vector<std::string> kAoijdLines = {
     "Slave_rot_angle=90.000000",
 };
 
-std::string aoijd_join(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& l : lines)
-        text += l + "\r\n";
-    return text;
-}
-
 class AoiJobFileDamage : public aoi_test::Root {
 protected:
     void SetUp() override
@@ -92,7 +84,7 @@ protected:
 
 TEST_F(AoiJobFileDamage, TheValidFileReads)
 {
-    frame_test::write_file(jobs + "d.job", aoijd_join(kAoijdLines));
+    frame_test::write_file(jobs + "d.job", frame_test::join_lines(kAoijdLines, "\r\n"));
     ASSERT_EQ(aoi_job_read("d.job"), 1) << aoi_job_read_fault()->what;
     const AoiJob* job = aoi_job();
     ASSERT_EQ(job->layers->count, 1);
@@ -154,7 +146,7 @@ TEST_F(AoiJobFileDamage, ADamagedValueFailsTheReadWithItsLine)
             ++at;
         ASSERT_LT(at, int(lines.size()));
         lines[std::size_t(at)] = c.damaged;
-        frame_test::write_file(jobs + "d.job", aoijd_join(lines));
+        frame_test::write_file(jobs + "d.job", frame_test::join_lines(lines, "\r\n"));
         EXPECT_EQ(aoi_job_read("d.job"), 0);
         EXPECT_EQ(aoi_job()->layers->count, 0) << "the job is left empty";
         EXPECT_EQ(aoi_job_read_fault()->line, at + 1);

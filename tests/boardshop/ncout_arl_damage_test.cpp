@@ -10,6 +10,7 @@
 #include "aperture/aperture.h"
 #include "frame/frame.h"
 #include "frame_ui_fixture.h"
+#include "ncout_arl_fixture.h"
 #include "photoplot/photoplot.h"
 
 namespace {
@@ -38,48 +39,19 @@ const std::vector<std::string> kArldList = {
     "D11,RECT,20,5",     // 6
 };
 
-std::string arld_join(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& l : lines)
-        text += l + "\n";
-    return text;
-}
-
-class NcOutArlDamage : public frame_ui::Fixture {
+class NcOutArlDamage : public ncout_arl_test::ArlState {
 protected:
-    void SetUp() override
-    {
-        frame_ui::Fixture::SetUp();
-        ASSERT_NE(state->apertures, nullptr);
-        apt_table_clear_all(state->apertures);
-        state->settings->unit_system = 0;
-        pref_set_editor(state, "true");
-        rule = work.file("damage.arl");
-        list = work.file("list.txt");
-    }
-    void TearDown() override
-    {
-        apt_table_clear_all(state->apertures);
-        frame_ui::Fixture::TearDown();
-    }
+    NcOutArlDamage() : ArlState("damage.arl", "list.txt") {}
     int convert(const std::vector<std::string>& rule_lines, const std::vector<std::string>& list_lines)
     {
         std::remove(work.file("damage.err").c_str());
         std::remove(work.file("list.err").c_str());
         apt_table_clear_all(state->apertures);
-        frame_test::write_file(rule, arld_join(rule_lines));
-        frame_test::write_file(list, arld_join(list_lines));
+        frame_test::write_file(rule, frame_test::join_lines(rule_lines));
+        frame_test::write_file(list, frame_test::join_lines(list_lines));
         return arl_convert(state, list.c_str(), rule.c_str());
     }
-    bool defined(int dcode) { return !apt_table_entry_undefined(state->apertures, apt_index_of_dcode(dcode)); }
     std::int32_t size_x(int dcode) { return apt_size_x(apt_table_get(state->apertures, apt_index_of_dcode(dcode))); }
-    std::string errors_of(const char* name)
-    {
-        return frame_test::exists(work.file(name)) ? frame_test::read_file(work.file(name)) : "";
-    }
-    frame_test::TempDir work;
-    std::string rule, list;
 };
 
 TEST_F(NcOutArlDamage, TheValidRuleAndListConvert)
@@ -131,9 +103,9 @@ TEST_F(NcOutArlDamage, ADamagedRuleValueStopsTheConversionAndNamesItsLine)
         before.pop_back();
         ASSERT_EQ(convert(kArldRule, before), 1);
         ASSERT_TRUE(defined(40));
-        frame_test::write_file(rule, arld_join(lines));
+        frame_test::write_file(rule, frame_test::join_lines(lines));
         std::remove(work.file("damage.err").c_str());
-        frame_test::write_file(list, arld_join(kArldList));
+        frame_test::write_file(list, frame_test::join_lines(kArldList));
         EXPECT_EQ(arl_convert(state, list.c_str(), rule.c_str()), 0) << c.text;
         const std::string errors = errors_of("damage.err");
         const std::string entry = "Line " + std::to_string(c.line) + ": " + c.message;

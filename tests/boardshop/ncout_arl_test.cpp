@@ -9,6 +9,7 @@
 #include "aperture/apt_shape.h"
 #include "frame/frame.h"
 #include "frame_ui_fixture.h"
+#include "ncout_arl_fixture.h"
 #include "photoplot/gbr_export.h"
 #include "photoplot/photoplot.h"
 
@@ -16,23 +17,9 @@ namespace {
 
 constexpr std::int32_t kArltMil = 12700;
 
-class NcOutArl : public frame_ui::Fixture {
+class NcOutArl : public ncout_arl_test::ArlState {
 protected:
-    void SetUp() override
-    {
-        frame_ui::Fixture::SetUp();
-        ASSERT_NE(state->apertures, nullptr);
-        apt_table_clear_all(state->apertures);
-        state->settings->unit_system = 0;
-        pref_set_editor(state, "true");
-        rule = work.file("list.arl");
-        list = work.file("apertures.txt");
-    }
-    void TearDown() override
-    {
-        apt_table_clear_all(state->apertures);
-        frame_ui::Fixture::TearDown();
-    }
+    NcOutArl() : ArlState("list.arl", "apertures.txt") {}
     int convert(const std::string& rule_text, const std::string& list_text)
     {
         frame_test::write_file(rule, rule_text);
@@ -40,11 +27,8 @@ protected:
         return arl_convert(state, list.c_str(), rule.c_str());
     }
     Aperture* at(int dcode) { return apt_table_get(state->apertures, apt_index_of_dcode(dcode)); }
-    bool defined(int dcode) { return !apt_table_entry_undefined(state->apertures, apt_index_of_dcode(dcode)); }
-    std::string list_errors() { return frame_test::exists(work.file("apertures.err")) ? frame_test::read_file(work.file("apertures.err")) : ""; }
-    std::string rule_errors() { return frame_test::exists(work.file("list.err")) ? frame_test::read_file(work.file("list.err")) : ""; }
-    frame_test::TempDir work;
-    std::string rule, list;
+    std::string list_errors() { return errors_of("apertures.err"); }
+    std::string rule_errors() { return errors_of("list.err"); }
 };
 
 TEST_F(NcOutArl, InchUnitReadsSmallValuesAsInchesAndLargeOnesAsMils)

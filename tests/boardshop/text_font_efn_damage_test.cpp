@@ -11,6 +11,7 @@
 
 #include "cmd_test_util.h"
 #include "frame_test_util.h"
+#include "text_font_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,49 +37,18 @@ const std::vector<std::string> kEfndValid = {
     "EOC",      // 14
 };
 
-std::string efnd_join(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& l : lines)
-        text += l + "\n";
-    return text;
-}
-
-class TextFontEfnDamage : public frame_test::KorvelHomeTest {
+class TextFontEfnDamage : public text_font_test::FontState {
 protected:
-    void SetUp() override
-    {
-        KorvelHomeTest::SetUp();
-        state = cmd_test::make_state("TextFontEfnDamage");
-        saved_design = state->design;
-        state->design = &design;
-        saved_font = state->settings->text_style.font;
-        font_search_forget();
-    }
-    void TearDown() override
-    {
-        while (FontRec* f = font_list_first(state)) {
-            font_list_unlink(state, f);
-            font_free(f);
-        }
-        state->settings->text_style.font = saved_font;
-        state->design = saved_design;
-        KorvelHomeTest::TearDown();
-    }
+    TextFontEfnDamage() : FontState("TextFontEfnDamage") {}
     FontRec* font_of(const std::vector<std::string>& lines)
     {
-        frame_test::write_file(home.file("small.efn"), efnd_join(lines));
+        frame_test::write_file(home.file("small.efn"), frame_test::join_lines(lines));
         if (FontRec* old = font_find_by_file(state, "small.efn")) {
             font_list_unlink(state, old);
             font_free(old);
         }
         return font_get(state, "small.efn");
     }
-
-    Design design{};
-    AppState* state = nullptr;
-    Design* saved_design = nullptr;
-    FontRec* saved_font = nullptr;
 };
 
 TEST_F(TextFontEfnDamage, TheFixtureAndTheBuiltInFontRead)

@@ -9,6 +9,7 @@
 
 #include "cmd_test_util.h"
 #include "frame_test_util.h"
+#include "text_font_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,38 +23,13 @@
 
 namespace {
 
-// A state with a design of its own (the program's design is made once per
-// run) and program and home folders in a private directory.
-class TextFontTest : public frame_test::KorvelHomeTest {
+class TextFontTest : public text_font_test::FontState {
 protected:
-    void SetUp() override
-    {
-        KorvelHomeTest::SetUp();
-        state = cmd_test::make_state("TextFontTest");
-        saved_design = state->design;
-        state->design = &design;
-        saved_font = state->settings->text_style.font;
-        font_search_forget();
-    }
-    void TearDown() override
-    {
-        while (FontRec* f = font_list_first(state)) {
-            font_list_unlink(state, f);
-            font_free(f);
-        }
-        state->settings->text_style.font = saved_font;
-        state->design = saved_design;
-        KorvelHomeTest::TearDown();
-    }
+    TextFontTest() : FontState("TextFontTest") {}
     void write_font(const std::string& name, const std::string& text)
     {
         frame_test::write_file(home.file(name), text);
     }
-
-    Design design{};
-    AppState* state = nullptr;
-    Design* saved_design = nullptr;
-    FontRec* saved_font = nullptr;
 };
 
 using TextFontPoints = std::vector<std::pair<int, int>>;
