@@ -416,6 +416,16 @@ int apt_table_reset(ApertureTable* table);
 int apt_table_clear_all(ApertureTable* table);
 // clears the table and frees its entry array (program end)
 void apt_table_release(ApertureTable* table);
+// The table kept as it stands (a copy of each defined entry's aperture and
+// every entry's used mark), to be given back when a read that entered
+// apertures is refused: each entry the read changed or defined gets its
+// kept aperture (or none) back, the others keep their own. Null when memory
+// runs out. apt_table_give_back frees what it was given, and gives nothing
+// to another table; apt_table_kept_free frees it unused.
+struct AptTableKept;
+AptTableKept* apt_table_keep(ApertureTable* table);
+void apt_table_give_back(ApertureTable* table, AptTableKept* kept);
+void apt_table_kept_free(AptTableKept* kept);
 void apt_table_max_sizes(ApertureTable* table, DbPoint* point);
 std::int32_t apt_table_largest_dimension(ApertureTable* table);
 int apt_table_find_or_add_grown(ApertureTable* table, int index,

@@ -3,17 +3,20 @@
 // apertures' definitions, so that reading a pattern into another design finds
 // or adds matching apertures. Two older numeric forms are read too. Every
 // field is read whole: a damaged line refuses the file.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "aperture/aperture.h"
 #include "design/design.h"
 #include "frame/frame.h"
 #include "model/fields.h"
+#include "model/model.h"
 #include "poly/fill_settings.h"
 #include "poly/poly.h"
 #include "plat/msgbox.h"
@@ -30,7 +33,9 @@ constexpr int kFpCustomType = 6;
 // read twice: the first pass checks every line the pattern reader reads
 // itself, so that a damaged one changes nothing (no aperture is added); the
 // second takes the values, with the custom-aperture blocks and aperture
-// lines read by the design file's readers, whose faults are watched.
+// lines read by the design file's readers, whose faults are watched: a
+// fault there gives back the aperture table and the custom apertures as
+// they were before the pass.
 constexpr int kFpHatchRows = 3;
 constexpr int kFpDcodeRows = 2;
 const char* const kFpCaption = "Fill Pattern";
@@ -256,9 +261,14 @@ int fp_read_body(FpRead* r, FillSettings* s, bool hatch)
                 fp_pass_block(r, "*END_CAP");
                 continue;
             }
-            // the design file's reader takes the block from its name on
+            // the design file's reader takes the block from its name on;
+            // not journalled, as the design file's custom apertures are
+            // read: an Undo would take the Items out of the custom aperture,
+            // and a refused read deletes it
             std::fseek(r->f, r->at + long(r->line.find_first_not_of(" \t")) + 4, SEEK_SET);
+            undo_push_recording(0);
             dsn_read_cap(r->app, 0, r->f);
+            undo_pop_recording();
             if (dsn_faulted())
                 return 0;
         } else if (!hatch && (fp_keyword_is(r, "APTABLE") || fp_keyword_is(r, "APTABLE2"))) {
@@ -381,6 +391,40 @@ int fp_read_pass(FpRead* r, FillSettings* s)
     return fp_read_older(r, s);
 }
 
+// What the second pass enters into the design, kept before it: the aperture
+// table and the design's own custom apertures. A refused read gives them
+// back, so that the design is as it was.
+struct FpKept {
+    AptTableKept* apertures;
+    std::vector<CapRec*> caps;
+};
+
+FpKept fp_keep(AppState* app)
+{
+    FpKept kept{app ? apt_table_keep(app->apertures) : nullptr, {}};
+    for (CapRec* c = app ? cap_first(cap_library(app, 0)) : nullptr; c; c = c->next)
+        kept.caps.push_back(c);
+    return kept;
+}
+
+// The table first: an entry the read made on a new custom aperture is gone
+// before that aperture is deleted.
+void fp_give_back(AppState* app, FpKept* kept)
+{
+    if (app)
+        apt_table_give_back(app->apertures, kept->apertures);
+    else
+        apt_table_kept_free(kept->apertures);
+    kept->apertures = nullptr;
+    LibList* list = app ? cap_library(app, 0) : nullptr;
+    for (CapRec* c = cap_first(list); c;) {
+        if (std::find(kept->caps.begin(), kept->caps.end(), c) == kept->caps.end())
+            c = cap_delete(app, list, c, 1);
+        else
+            c = c->next;
+    }
+}
+
 // "<file>, line N: what. The pattern was not read." as an error.
 void fp_report(AppState* app, const char* path, const ImportFault& fault)
 {
@@ -405,6 +449,7 @@ int fp_read_file(AppState* app, std::FILE* f, const char* path, FillSettings* s)
         return 0;
     }
     r.apply = true;
+    FpKept kept = fp_keep(app);
     dsn_fault_push();
     dsn_fault_begin(f, path);
     const int read = fp_read_pass(&r, s);
@@ -416,9 +461,11 @@ int fp_read_file(AppState* app, std::FILE* f, const char* path, FillSettings* s)
     dsn_fault_pop();
     if (!read || r.fault.what[0]) {
         // a damaged file leaves nothing half read
+        fp_give_back(app, &kept);
         fill_settings_defaults(s, kFillVector, 0);
         return 0;
     }
+    apt_table_kept_free(kept.apertures);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // The D-code table: entries, highest indices, free entries, used flags,
-// ownership of what is stored, rotated and grown look-ups, copies.
+// ownership of what is stored, rotated and grown look-ups, copies, a table
+// kept and given back.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -243,6 +244,47 @@ TEST(AptTable, DeepCopyCarriesFlagsUpToTheSourceHighestOnly)
     EXPECT_EQ(apt_table_is_used(&copy, 2), 1);
     EXPECT_EQ(apt_table_is_used(&copy, 8), 0);
     apt_table_release(&copy);
+}
+
+// A kept table given back: an entry replaced, one defined and one cleared
+// get what they held, used marks and highest indices too; an untouched entry
+// keeps its own aperture object. Another table is given nothing.
+TEST(AptTable, KeptTableGivenBackUndoesChangesAndKeepsUntouchedEntries)
+{
+    Table tb;
+    ApertureTable* t = tb.t;
+    put(t, 1, apt_tbl::round(100000));
+    put(t, 3, apt_tbl::square(200000));
+    put(t, 5, apt_tbl::rect(100000, 50000));
+    apt_table_mark_used(t, 3);
+    Aperture* untouched = apt_table_get(t, 1);
+    AptTableKept* kept = apt_table_keep(t);
+    ASSERT_NE(kept, nullptr);
+    put(t, 3, apt_tbl::round(300000));
+    apt_table_clear(t, 5);
+    put(t, 40, apt_tbl::round(400000));
+    apt_table_mark_used(t, 60);
+    apt_table_unmark_used(t, 3);
+    apt_table_give_back(t, kept);
+    EXPECT_EQ(apt_table_get(t, 1), untouched);
+    EXPECT_EQ(apt_table_entry_type(t, 3), kAptSquare);
+    EXPECT_EQ(apt_table_entry_size_x(t, 3), 200000);
+    EXPECT_EQ(apt_table_entry_type(t, 5), kAptRectangle);
+    EXPECT_EQ(apt_table_entry_size_y(t, 5), 50000);
+    EXPECT_EQ(apt_table_entry_undefined(t, 40), 1);
+    EXPECT_EQ(apt_table_is_used(t, 3), 1);
+    EXPECT_EQ(apt_table_is_used(t, 60), 0);
+    EXPECT_EQ(apt_table_highest(t), 5);
+    EXPECT_EQ(apt_table_highest_used(t), 3);
+
+    Table other;
+    put(other.t, 2, apt_tbl::round(100000));
+    apt_table_give_back(other.t, apt_table_keep(t));
+    EXPECT_EQ(apt_table_entry_defined(other.t, 2), 1);
+    EXPECT_EQ(apt_table_entry_undefined(other.t, 1), 1);
+    apt_table_give_back(t, nullptr);
+    apt_table_kept_free(apt_table_keep(t));
+    EXPECT_EQ(apt_table_keep(nullptr), nullptr);
 }
 
 TEST(AptTable, SizesOfAnEmptyTableAndOfEntries)

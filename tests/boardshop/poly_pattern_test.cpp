@@ -285,4 +285,104 @@ TEST_F(PolyPattern, ADamagedLineRefusesThePatternAndAddsNoAperture)
     EXPECT_EQ(r.word[kFwStep + 2], 381000);
 }
 
+// The design's apertures as D-code and line text, and its custom apertures
+// as name and Item count.
+std::vector<std::string> ppat_design(AppState* state)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < 1000; ++i)
+        if (apt_table_valid_index(state->apertures, i) && !apt_table_entry_undefined(state->apertures, i)) {
+            char text[256] = "";
+            apt_text(apt_table_get(state->apertures, i), text, 3, 3);
+            out.push_back("D" + std::to_string(apt_dcode_of_index(i)) + " " + text);
+        }
+    for (CapRec* c = cap_first(cap_library(state, 0)); c; c = c->next)
+        out.push_back(std::string("cap ") + c->name + " " +
+                      std::to_string(c->geometry ? c->geometry->count : -1));
+    return out;
+}
+
+// A D-code pattern whose custom-aperture blocks and aperture lines are read
+// by the design file's readers, in the second pass: a damaged block or line
+// after a good one refuses the file, and what the good ones entered is taken
+// out again (D13 its square back, the new custom apertures and the outline's
+// round aperture gone), and nothing of it is left in the journal. The
+// undamaged file enters them all.
+TEST_F(PolyPattern, ARefusedApertureLineOrCapBlockGivesTheTableAndCapsBack)
+{
+    const std::string caps =
+        "\nCAPS\n"
+        "*CAP PATCAPA\nANCHOR 0 0\n*GRAPHIC\nWIDTH 0\nFILL 1\nCIRC 0 0 500000 0\n*END_GRAPHIC\n"
+        "*END_CAP\n"
+        "*CAP PATCAPB\nANCHOR 0 0\n*GRAPHIC\nWIDTH 0\nFILL 1\nCIRC 0 0 300000 0\n"
+        "CIRC 0 0 200000 0\n*END_GRAPHIC\n*END_CAP\n"
+        "END_CAPS\n";
+    const std::string head = "FillPattern 1.00\nFillType Dcode\nOutline 77777\nYStep 381000\n"
+                             "Row 1 13 254000 254000\nRow 2 21 254000 254000\n";
+    const std::string gap =
+        head + caps + "\nAPTABLE2\n13  Custom nm:PATCAPA a:0.000000\n21  Round d:111111\nEND_APTABLE\n";
+    const std::string older = head + caps +
+                              "\nAPTABLE\n13 Round 222222:222222 0 0 Round 0:0 0\n"
+                              "21 Round 111111:111111 0 0 Round 0:0 0\nEND_APTABLE\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    } const cases[] = {
+        {"the second aperture line's size made a word", ppat_with(gap, "d:111111", "d:XQ")},
+        {"the second aperture line cut off", ppat_with(gap, "21  Round d:111111", "21")},
+        {"the second older aperture line's size made a word", ppat_with(older, "111111:111111", "111111:XQ")},
+        {"the second older aperture line short a field",
+         ppat_with(older, "111111:111111 0 0", "111111:111111 0")},
+        {"the second custom aperture's record unknown",
+         ppat_with(gap, "PATCAPB\nANCHOR 0 0\n", "PATCAPB\nANCHOR 0 0\nXQ 1\n")},
+        {"a record of the second custom aperture's graphic unknown",
+         ppat_with(gap, "CIRC 0 0 200000 0", "XQ 0 0 200000 0")},
+        {"the second custom aperture without its anchor",
+         ppat_with(gap, "PATCAPB\nANCHOR 0 0\n", "PATCAPB\n")},
+    };
+    ASSERT_EQ(apt_table_entry_type(state->apertures, apt_index_of_dcode(13)), 2);
+    ASSERT_TRUE(apt_table_entry_undefined(state->apertures, apt_index_of_dcode(21)));
+    ASSERT_FALSE(has_round(77777));
+    const std::vector<std::string> before = ppat_design(state);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t from = plat::ui_log().size();
+        plat::expect_box("Fill Pattern", plat::IDOK);
+        FillSettings r{};
+        EXPECT_EQ(fill_pattern_read(state, file("bad.pat", c.text).c_str(), &r), 0);
+        int boxes = 0;
+        for (std::size_t i = from; i < plat::ui_log().size(); ++i)
+            boxes += plat::ui_log()[i].kind == "box";
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(r.word[kFwType], 0);
+        EXPECT_EQ(ppat_design(state), before);
+    }
+    // the refused reads left nothing in the journal that an Undo would
+    // reach: their custom apertures' Items are freed
+    undo_replay_back(state);
+    EXPECT_EQ(ppat_design(state), before);
+    struct Good {
+        std::string text;
+        const char* d13;
+    } const goods[] = {{gap, "Custom nm:PATCAPA a:0.000000"}, {older, "Round d:222222"}};
+    for (const Good& g : goods) {
+        SCOPED_TRACE(g.d13);
+        FillSettings r{};
+        undo_begin_step(state);
+        ASSERT_EQ(fill_pattern_read(state, file("good.pat", g.text).c_str(), &r), 1);
+        EXPECT_EQ(r.word[kFwType], kFillDcode);
+        EXPECT_EQ(r.word[kFwLineDcode], 13);
+        EXPECT_EQ(r.word[kFwLineDcode + 1], 21);
+        EXPECT_TRUE(has_round(77777));
+        const std::vector<std::string> read = ppat_design(state);
+        EXPECT_NE(std::find(read.begin(), read.end(), std::string("D13 ") + g.d13), read.end());
+        EXPECT_NE(std::find(read.begin(), read.end(), "D21 Round d:111111"), read.end());
+        EXPECT_NE(std::find(read.begin(), read.end(), "cap PATCAPA 1"), read.end());
+        EXPECT_NE(std::find(read.begin(), read.end(), "cap PATCAPB 2"), read.end());
+        // nor does an Undo take the Items out of the custom apertures read
+        undo_replay_back(state);
+        EXPECT_EQ(ppat_design(state), read);
+    }
+}
+
 }  // namespace

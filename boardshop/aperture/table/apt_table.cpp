@@ -5,7 +5,9 @@
 #include "aperture/table/apt_table.h"
 
 #include <cstring>
+#include <new>
 #include <strings.h>
+#include <vector>
 
 #include "frame/frame.h"
 
@@ -505,6 +507,75 @@ void apt_table_release(ApertureTable* t)
         return;
     apt_table_reset(t);
     apt_table_free_entries(t);
+}
+
+// ---- kept and given back ------------------------------------------------------------
+
+struct AptTableKept {
+    ApertureTable* table;
+    std::vector<Aperture*> held;     // each entry's aperture as kept, compared by identity only
+    std::vector<Aperture*> copies;   // copies of them, null for an unassigned entry; owned
+    std::vector<std::uint8_t> used;  // every entry's used mark
+    std::int32_t highest;
+    std::int32_t highest_used;
+};
+
+void apt_table_kept_free(AptTableKept* kept)
+{
+    if (!kept)
+        return;
+    for (Aperture* a : kept->copies)
+        if (a)
+            apt_delete(a);
+    delete kept;
+}
+
+AptTableKept* apt_table_keep(ApertureTable* t)
+{
+    if (!t || !t->entries)
+        return nullptr;
+    auto* kept = new (std::nothrow) AptTableKept{t, {}, {}, {}, t->highest, t->highest_used};
+    if (!kept)
+        return nullptr;
+    const std::size_t n = std::size_t(t->capacity);
+    kept->held.assign(n, nullptr);
+    kept->copies.assign(n, nullptr);
+    kept->used.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        kept->used[i] = t->entries[i].used;
+        Aperture* a = raw(t, int(i));
+        if (int(i) > t->highest || apt_table_is_undefined(a))
+            continue;
+        kept->held[i] = a;
+        kept->copies[i] = apt_clone(a);
+        if (!kept->copies[i]) {
+            apt_table_kept_free(kept);
+            return nullptr;
+        }
+    }
+    return kept;
+}
+
+void apt_table_give_back(ApertureTable* t, AptTableKept* kept)
+{
+    if (t && kept && kept->table == t && t->entries && std::size_t(t->capacity) == kept->copies.size()) {
+        for (std::size_t i = 0; i < kept->copies.size(); ++i) {
+            AptTableEntry* e = &t->entries[i];
+            Aperture*& copy = kept->copies[i];
+            e->used = kept->used[i];
+            // an entry still holding its own aperture, unchanged, keeps it
+            if (copy ? e->aperture == kept->held[i] && apt_equals(e->aperture, copy)
+                     : apt_table_is_undefined(e->aperture))
+                continue;
+            if (!apt_table_is_undefined(e->aperture))
+                apt_delete(e->aperture);
+            e->aperture = copy ? copy : apt_table_undefined();
+            copy = nullptr;
+        }
+        t->highest = kept->highest;
+        t->highest_used = kept->highest_used;
+    }
+    apt_table_kept_free(kept);
 }
 
 void apt_table_max_sizes(ApertureTable* t, DbPoint* point)
