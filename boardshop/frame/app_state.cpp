@@ -1524,14 +1524,7 @@ void app_job_give_back(AppState* state, JobAside* aside)
     for (int e = 0; e < kEditorCount; ++e) {
         EditorView& view = state->session->views[e];
         const EditorView& area = areas[e];
-        if (view.area_cx == area.area_cx && view.area_cy == area.area_cy && view.area_w == area.area_w &&
-            view.area_h == area.area_h)
-            continue;
-        view.area_cx = area.area_cx;
-        view.area_cy = area.area_cy;
-        view.area_w = area.area_w;
-        view.area_h = area.area_h;
-        if (area.area_w > 0 && area.area_h > 0)
+        if (view_area_take(view, area) && area.area_w > 0 && area.area_h > 0)
             view_set_size(state, view.width, view.height, e);
     }
     // the apertures' pictures were drawn for the new job's view

@@ -373,14 +373,8 @@ void file_cmds_views_back(AppState* state, const EditorView* before)
         EditorView& view = state->session->views[e];
         const EditorView area = view;
         view = before[e];
-        if (area.area_cx == view.area_cx && area.area_cy == view.area_cy && area.area_w == view.area_w &&
-            area.area_h == view.area_h)
-            continue;
-        view.area_cx = area.area_cx;
-        view.area_cy = area.area_cy;
-        view.area_w = area.area_w;
-        view.area_h = area.area_h;
-        view_set_size(state, before[e].width, before[e].height, e);
+        if (view_area_take(view, area))
+            view_set_size(state, before[e].width, before[e].height, e);
     }
 }
 

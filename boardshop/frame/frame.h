@@ -1243,6 +1243,9 @@ void app_sr_clear_table();
 void view_set_center(AppState* state, std::int32_t x, std::int32_t y);
 // 1 when stored, 0 when refused (a size of 1,430,000,000 or more)
 int view_set_size(AppState* state, double width, double height, int editor);
+// Gives the view the drawing area (middle and size) of area; false when it
+// had it already.
+bool view_area_take(EditorView& view, const EditorView& area);
 int view_set_default_size(AppState* state);
 void view_size_from_stored(AppState* state, int editor);
 void view_history_push(AppState* state);

@@ -95,6 +95,17 @@ void view_set_center(AppState* s, std::int32_t x, std::int32_t y)
     v.cy = view_clamp_centre(y, v.height);
 }
 
+bool view_area_take(EditorView& v, const EditorView& area)
+{
+    if (v.area_cx == area.area_cx && v.area_cy == area.area_cy && v.area_w == area.area_w && v.area_h == area.area_h)
+        return false;
+    v.area_cx = area.area_cx;
+    v.area_cy = area.area_cy;
+    v.area_w = area.area_w;
+    v.area_h = area.area_h;
+    return true;
+}
+
 int view_set_size(AppState* s, double w, double h, int e)
 {
     EditorView& v = s->session->views[e];

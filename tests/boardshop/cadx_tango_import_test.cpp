@@ -67,6 +67,24 @@ protected:
         CompPin* p = pin(c, name);
         return p && p->net == net;
     }
+    // The sample file with the text from replaced by to, written under name
+    // and imported: refused with the fault, the open design as before.
+    void expect_refused_with(const std::string& board, const char* from, const char* to, const char* name,
+                             const std::string& fault)
+    {
+        SCOPED_TRACE(to);
+        const std::string before = saved();
+        std::string text = board;
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, std::strlen(from), to);
+        const std::string path = home.file(name);
+        frame_test::write_file(path, text);
+        plat::expect_box(path + " was not imported: " + fault, plat::IDOK);
+        EXPECT_EQ(tango_import_file(state, 0, path.c_str()), 0);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
+        EXPECT_EQ(saved(), before);
+    }
 };
 
 // Both header words read the same board: layer n of the file is design layer
@@ -320,7 +338,6 @@ TEST_F(TangoImportTest, DamagedOrMissingValuesRefuseTheFile)
 // placement places (the design's multilayer lost). The open design stays.
 TEST_F(TangoImportTest, ObjectsLostToACutNameRefuseTheFileWhereTheyAreMissed)
 {
-    const std::string before = saved();
     const std::string board = read(data("import.pcb"));
     ASSERT_FALSE(board.empty());
     const struct {
@@ -341,19 +358,8 @@ TEST_F(TangoImportTest, ObjectsLostToACutNameRefuseTheFileWhereTheyAreMissed)
         {"  (pcbDesignHeader\n    (workspaceSize 5000 5000)", "  (pcbDes\n    (workspaceSize 5000 5000) (relOrigin 10 10)",
          "the object \"pcbDes\", which the format does not know, holds the RELORIGIN of the design (line 80)"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.to);
-        std::string text = board;
-        const std::size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        text.replace(at, std::strlen(c.from), c.to);
-        const std::string path = home.file("cut.pcb");
-        frame_test::write_file(path, text);
-        plat::expect_box(path + " was not imported: " + c.fault, plat::IDOK);
-        EXPECT_EQ(tango_import_file(state, 0, path.c_str()), 0);
-        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
-        EXPECT_EQ(saved(), before);
-    }
+    for (const auto& c : cases)
+        expect_refused_with(board, c.from, c.to, "cut.pcb", c.fault);
 }
 
 // Two lines swapped move an object out of the one that holds it into one
@@ -364,7 +370,6 @@ TEST_F(TangoImportTest, ObjectsLostToACutNameRefuseTheFileWhereTheyAreMissed)
 // carries nothing of the board stays passed over.
 TEST_F(TangoImportTest, ObjectsMovedWhereTheirContainerHasNoPlaceForThemRefuseTheFile)
 {
-    const std::string before = saved();
     const std::string board = read(data("import.pcb"));
     ASSERT_FALSE(board.empty());
     const struct {
@@ -396,19 +401,8 @@ TEST_F(TangoImportTest, ObjectsMovedWhereTheirContainerHasNoPlaceForThemRefuseTh
          "    (layerContents (layerNumRef 6)\n    )\n      (line (pt -50 -50) (pt 250 -50) (width 10))\n    )\n",
          "a LAYERCONTENTS object stands in a MULTILAYER, which has no place for it (line 39)"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.to);
-        std::string text = board;
-        const std::size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        text.replace(at, std::strlen(c.from), c.to);
-        const std::string path = home.file("moved.pcb");
-        frame_test::write_file(path, text);
-        plat::expect_box(path + " was not imported: " + c.fault, plat::IDOK);
-        EXPECT_EQ(tango_import_file(state, 0, path.c_str()), 0);
-        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::unexpected_report();
-        EXPECT_EQ(saved(), before);
-    }
+    for (const auto& c : cases)
+        expect_refused_with(board, c.from, c.to, "moved.pcb", c.fault);
 }
 
 // Cancel on either meter (layers first, then the whole file) ends the
