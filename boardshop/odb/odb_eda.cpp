@@ -218,7 +218,7 @@ void OdbSubnetPlane::ReadFields(OdbRecordFile* file)
 {
     fill = odb_eda_read_letter(file, kOdbPlaneFillLetters);
     cutout = odb_eda_read_letter(file, kOdbPlaneCutoutLetters);
-    file->get_real_field(&fill_size);
+    file->get_coord_field(&fill_size);
 }
 
 void OdbEdaNet::Clear()

@@ -63,7 +63,7 @@ int OdbOutlineCircle::Write(OdbRecordFile* file)
 int OdbOutlineCircle::Read(OdbRecordFile* file, OdbName* token)
 {
     file->get_point_field(&x, &y);
-    file->get_real_field(&radius);
+    file->get_coord_field(&radius);
     return file->read_record_name(token);
 }
 
@@ -79,7 +79,7 @@ int OdbOutlineSquare::Write(OdbRecordFile* file)
 int OdbOutlineSquare::Read(OdbRecordFile* file, OdbName* token)
 {
     file->get_point_field(&x, &y);
-    file->get_real_field(&half);
+    file->get_coord_field(&half);
     return file->read_record_name(token);
 }
 
@@ -207,7 +207,7 @@ int OdbEdaPin::Read(OdbRecordFile* file, OdbName* token)
         type = 0;
     }
     file->get_point_field(&x, &y);
-    file->get_real_field(&hole);
+    file->get_coord_field(&hole);
     if (file->peek_char(file->delimiters()))
         file->read_char(&electrical);
     if (file->peek_char(file->delimiters()))
@@ -257,7 +257,7 @@ int OdbEdaPackage::Write(OdbRecordFile* file)
 int OdbEdaPackage::Read(OdbRecordFile* file, OdbName* token)
 {
     file->read_text(&name);
-    file->get_real_field(&pitch);
+    file->get_coord_field(&pitch);
     file->get_point_field(&xmin, &ymin);
     file->get_point_field(&xmax, &ymax);
     file->read_record_name(token);

@@ -53,7 +53,7 @@ int OdbFontStroke::Read(OdbRecordFile* file, OdbName* token)
     file->get_point_field(&xe, &ye);
     file->get_flag(&polarity, 'N', 'P');
     file->get_flag(&shape, 'R', 'S');
-    file->get_real_field(&width);
+    file->get_coord_field(&width);
     return file->read_record_name(token);
 }
 
@@ -146,7 +146,7 @@ int OdbFontFile::Read(OdbRecordFile* file, OdbName* token)
                      : token->equals("OFFSET") ? &offset
                                                : nullptr;
         if (size) {
-            file->get_real_field(size);
+            file->get_coord_field(size);
             file->read_record_name(token);
             continue;
         }

@@ -79,7 +79,7 @@ int OdbNetPoint::Read(OdbRecordFile* file, OdbName* token)
 {
     if (!odb_parse_int32(token->c_str(), &net))
         file->report_error("Missing net number in netlist record");
-    file->get_real_field(&radius);
+    file->get_coord_field(&radius);
     file->get_point_field(&x, &y);
     char ch = 0;
     file->read_char(&ch);
@@ -106,7 +106,7 @@ int OdbNetPoint::Read(OdbRecordFile* file, OdbName* token)
         }
         if (strcasecmp(word, "staggered") == 0) {
             file->get_point_field(&sx, &sy);
-            file->get_real_field(&sr);
+            file->get_coord_field(&sr);
             continue;
         }
         if (strcasecmp(word, "by") == 0) {

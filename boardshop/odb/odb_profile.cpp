@@ -143,7 +143,7 @@ int OdbWheelCode::Read(OdbRecordFile* file, OdbName* token)
     // the angle and the mirror word close every D-code line: a line without
     // them was cut, and its symbol name may be cut with it ("rect20x4")
     double angle = 0;
-    file->get_real_field(&angle);
+    file->get_angle_field(&angle);
     OdbName mirror;
     file->read_text(&mirror);
     if (!mirror.empty() && !mirror.equals("NO_MIRROR") && !mirror.equals("MIRROR"))

@@ -6,6 +6,7 @@
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "frame/frame.h"
+#include "model/import_guard.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "odb/odb_features.h"
@@ -48,7 +49,9 @@ int OdbTextFeature::Read(OdbRecordFile* file, OdbName* token)
     file->get_flag(&polarity, 'N', 'P');
     orientation = odb_read_orientation(file);
     file->get_point_field(&xsize, &ysize);
-    file->get_real_field(&width_factor);
+    // a ratio, held to a size's range: no sane factor comes near it, and the
+    // stroke it makes is checked again against the font's line width
+    file->get_coord_field(&width_factor);
     file->read_quoted_text(&text);
     file->get_int_field(&version);
     return ReadLineEnd(file, token);
@@ -165,8 +168,18 @@ int OdbTextFeature::make_items(const OdbImportTarget& t, LayerRec* layer, const 
         odb_text_log(t, message);
         return 0;
     }
-    // the stroke: a round aperture of the font's line width times the width factor
-    const std::int32_t stroke = to_db(t.font->LineWidth() * width_factor);
+    // the stroke: a round aperture of the font's line width times the width
+    // factor; each may fit the database while their product does not
+    const double stroke_inches = t.font->LineWidth() * width_factor;
+    if (!import_coord_ok(stroke_inches * kOdbUnitsPerInch)) {
+        char message[kOdbNameMax + 120];
+        std::snprintf(message, sizeof message,
+                      "Text \"%s\" at %.4f %.4f left out: stroke width %.4f out of range", text.c_str(), x, y,
+                      stroke_inches);
+        odb_text_log(t, message);
+        return 0;
+    }
+    const std::int32_t stroke = to_db(stroke_inches);
     const int aperture =
         apt_table_find_or_add_shape(t.app->apertures, kOdbTextRoundShape, stroke, stroke, 0, nullptr, nullptr);
     Aperture* shape = aperture >= 0 ? apt_table_get(t.app->apertures, aperture) : nullptr;

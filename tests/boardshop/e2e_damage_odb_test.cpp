@@ -294,6 +294,13 @@ TEST(E2eDamageOdbValues, ValuesBeyondTheDatabaseAndAbsurdRotationsFailTheImport)
          {"1e12", "1e308", "-1e308", "nan", "inf"}},
         {"package pin x", "steps/pcbdata/eda/data", "PIN ", 3, {"1e20", "-1e20", "4000000000", "nan", "inf"}},
         {"pad symbol number", "steps/pcbdata/layers/top/features", "P ", 3, {"4000000000", "9223372036854775808"}},
+        {"plane fill size", "steps/pcbdata/eda/data", "SNT PLN ", 4, {"1e300", "-4000000000"}},
+        {"package pitch", "steps/pcbdata/eda/data", "PKG ", 2, {"1e300", "-4000000000"}},
+        {"package pin hole", "steps/pcbdata/eda/data", "PIN ", 5, {"1e300", "-4000000000"}},
+        {"outline square half side", "steps/pcbdata/eda/data", "SQ ", 3, {"1e308", "-4000000000"}},
+        {"font x size", "fonts/standard", "XSIZE ", 1, {"1e300", "-4000000000"}},
+        {"font stroke width", "fonts/standard", "LINE ", 7, {"1e300", "-4000000000"}},
+        {"D-code angle", "wheels/board/dcodes", "DCODE", 2, {"1e308", "-4000000000"}},
     };
     struct Case {
         std::string name, what, file;

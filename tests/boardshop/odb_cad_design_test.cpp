@@ -196,6 +196,30 @@ TEST_F(OdbTextImport, HeightNotAboveTheStrokeIsLoggedAndLeftOut)
     EXPECT_NE(std::string::npos, text.find("Text \"THIN\"")) << text;
 }
 
+// The stroke is the font's line width times the text's width factor: each
+// may fit the database while their product does not. Such a text is left
+// out with an error naming it, and no aperture clamped to the limit is made.
+TEST_F(OdbTextImport, StrokeBeyondTheDatabaseIsLoggedAndLeftOut)
+{
+    font.Clear();
+    OdbErrorLog font_log;
+    odb_test::read_lines(&font, "XSIZE 0.1\nYSIZE 0.2\nOFFSET 0.01\nCHAR A\nLINE 0 0 0.05 0.2 P R 2\nECHAR\n",
+                         &font_log);
+    ASSERT_EQ(0, font_log.error_count());
+    const std::int32_t errors = log.error_count();
+    EXPECT_EQ(0, import("T 1 1 standard P 0 0.1 0.2 30 'WIDE' 1\n"));
+    EXPECT_TRUE(items().empty());
+    EXPECT_EQ(errors + 1, log.error_count());
+    std::string text;
+    OdbEach<OdbErrorLine> each(log.lines());
+    while (OdbErrorLine* line = each.Next())
+        text += std::string(line->text.c_str()) + "\n";
+    EXPECT_NE(std::string::npos,
+              text.find("Text \"WIDE\" at 1.0000 1.0000 left out: stroke width 60.0000 out of range"))
+        << text;
+    EXPECT_EQ(-1, apt_table_find_params(state->apertures, 1, 715000000, 715000000, 0, nullptr, nullptr));
+}
+
 // Each orientation moves the anchor by (X/3 + w/2, Y/3) turned its way, lays
 // the text out there and takes the item's two corners from the laid-out box
 // {x1 min x, y1 max y, x2 max x, y2 min y}, a third of the height off it.

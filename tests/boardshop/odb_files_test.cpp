@@ -1,8 +1,11 @@
 // The hand-written matrix, stephdr, tools, attribute and netlist files: read,
-// written and read again to the same text, written as the goldens; and the
-// cases of each file kind.
+// written and read again to the same text, written as the goldens; the cases
+// of each file kind; and the sizes and angles of the line files held to the
+// database.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,8 +17,12 @@
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "odb/odb_attr.h"
+#include "odb/odb_eda.h"
+#include "odb/odb_features.h"
+#include "odb/odb_font.h"
 #include "odb/odb_matrix.h"
 #include "odb/odb_netlist.h"
+#include "odb/odb_profile.h"
 #include "odb/odb_stephdr.h"
 #include "odb/odb_tools.h"
 #include "design_test_util.h"
@@ -506,6 +513,137 @@ TEST(OdbNetlist, MissingHeaderIsReportedAndTheRestRead)
 
     OdbNetlistFile empty;  // a step not read from a job writes the header and comments
     EXPECT_EQ("H optimize n staggered n\n#\n#Netlist points\n#\n", odb_test::write_lines(&empty));
+}
+
+// ---- sizes and angles of the line files ------------------------------------------------------
+
+namespace {
+
+template <class T>
+T* odb_first(const OdbRecordList& list)
+{
+    return dynamic_cast<T*>(list.first());
+}
+
+OdbNetPoint* odb_first_point(OdbRecord* root)
+{
+    return odb_first<OdbNetPoint>(static_cast<OdbNetlistFile*>(root)->points);
+}
+
+}  // namespace
+
+// A size in a fonts, features, EDA data or netlist file must fit the
+// database once converted, and a D-code's angle must be a sane rotation: a
+// value beyond is an error of its line naming the field, and the value is
+// not taken (never one clamped to the limit where it is used). Sizes within
+// the range, negative ones too, read as written.
+TEST(OdbFiles, SizesAndAnglesBeyondTheirRangeAreErrorsOfTheirField)
+{
+    using Make = std::function<OdbRecord*()>;
+    using Get = std::function<const double*(OdbRecord*)>;  // null: the value is not kept
+    const Make font = [] { return new OdbFontFile; };
+    const Make features = [] { return new OdbFeaturesFile; };
+    const Make eda = [] { return new OdbEdaData; };
+    const Make netlist = [] { return new OdbNetlistFile; };
+    const Make wheel = [] { return new OdbWheelFile; };
+    const auto as_font = [](OdbRecord* r) { return static_cast<OdbFontFile*>(r); };
+    const auto package = [](OdbRecord* r) { return static_cast<OdbEdaData*>(r)->package_at(0); };
+    const char* const size_fault = "Coordinate or size out of range";
+    const struct {
+        const char* name;
+        Make make;
+        const char* text;  // '@' stands for the value
+        const char* where;
+        const char* fault;
+        Get get;
+    } cases[] = {
+        {"font x size", font, "XSIZE @\n", "LINE: 1; XSIZE record: field 2 (size)", size_fault,
+         [&](OdbRecord* r) { return &as_font(r)->xsize; }},
+        {"font y size", font, "XSIZE 0.3\nYSIZE @\n", "LINE: 2; YSIZE record: field 2 (size)", size_fault,
+         [&](OdbRecord* r) { return &as_font(r)->ysize; }},
+        {"font offset", font, "OFFSET @\n", "LINE: 1; OFFSET record: field 2 (offset)", size_fault,
+         [&](OdbRecord* r) { return &as_font(r)->offset; }},
+        {"font stroke width", font, "CHAR A\nLINE 0 0 0.1 0.3 P R @\nECHAR\n",
+         "LINE: 2; LINE record: field 8 (width)", size_fault,
+         [&](OdbRecord* r) -> const double* {
+             auto* ch = odb_first<OdbFontChar>(as_font(r)->chars);
+             auto* stroke = ch ? odb_first<OdbFontStroke>(ch->strokes) : nullptr;
+             return stroke ? &stroke->width : nullptr;
+         }},
+        {"text width factor", features, "T 1 1 standard P 0 0.1 0.2 @ 'AA' 1\n",
+         "LINE: 1; T record: field 9 (width factor)", size_fault,
+         [](OdbRecord* r) -> const double* {
+             auto* t = dynamic_cast<OdbTextFeature*>(static_cast<OdbFeaturesFile*>(r)->FeatureAt(0));
+             return t ? &t->width_factor : nullptr;
+         }},
+        {"plane fill size", eda, "HDR\nNET N\nSNT PLN S C @\n", "LINE: 3; SNT record: field 5", size_fault,
+         [](OdbRecord* r) -> const double* {
+             OdbEdaNet* net = static_cast<OdbEdaData*>(r)->net_at(0);
+             auto* plane = net ? odb_first<OdbSubnetPlane>(net->subnets) : nullptr;
+             return plane ? &plane->fill_size : nullptr;
+         }},
+        {"outline circle radius", eda, "HDR\nPKG P 0 0 0 0 0\nCR 0 0 @\n",
+         "LINE: 3; CR record: field 4 (radius)", size_fault,
+         [&](OdbRecord* r) -> const double* {
+             auto* circle = package(r) ? odb_first<OdbOutlineCircle>(package(r)->outlines) : nullptr;
+             return circle ? &circle->radius : nullptr;
+         }},
+        {"outline square half side", eda, "HDR\nPKG P 0 0 0 0 0\nSQ 0 0 @\n",
+         "LINE: 3; SQ record: field 4 (half side)", size_fault,
+         [&](OdbRecord* r) -> const double* {
+             auto* square = package(r) ? odb_first<OdbOutlineSquare>(package(r)->outlines) : nullptr;
+             return square ? &square->half : nullptr;
+         }},
+        {"pin hole", eda, "HDR\nPKG P 0 0 0 0 0\nPIN 1 T 0 0 @\n", "LINE: 3; PIN record: field 6 (hole)",
+         size_fault,
+         [&](OdbRecord* r) -> const double* {
+             OdbEdaPin* pin = package(r) ? package(r)->pin_at(0) : nullptr;
+             return pin ? &pin->hole : nullptr;
+         }},
+        {"package pitch", eda, "HDR\nPKG P @ 0 0 0 0\n", "LINE: 2; PKG record: field 3 (pitch)", size_fault,
+         [&](OdbRecord* r) -> const double* { return package(r) ? &package(r)->pitch : nullptr; }},
+        {"net point radius", netlist, "H optimize n staggered y\n0 @ 1 1 T e e\n",
+         "LINE: 2; 0 record: field 2", size_fault,
+         [](OdbRecord* r) -> const double* {
+             OdbNetPoint* p = odb_first_point(r);
+             return p ? &p->radius : nullptr;
+         }},
+        {"staggered radius", netlist, "H optimize n staggered y\n0 0.01 1 1 T e e staggered 1 1 @\n",
+         "LINE: 2; 0 record: field 11", size_fault,
+         [](OdbRecord* r) -> const double* {
+             OdbNetPoint* p = odb_first_point(r);
+             return p ? &p->sr : nullptr;
+         }},
+        {"D-code angle", wheel, "DCODE10 r10 @ NO_MIRROR\n", "LINE: 1; DCODE10 record: field 3 (angle)",
+         "Rotation out of range", nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const char* value : {"1e300", "-4000000000", "0.025", "-0.025"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + value);
+            std::string text = c.text;
+            text.replace(text.find('@'), 1, value);
+            std::unique_ptr<OdbRecord> root(c.make());
+            OdbErrorLog log;
+            const int ok = odb_test::read_lines(root.get(), text, &log);
+            const std::vector<std::string> errors = odb_test::log_errors(log);
+            const double written = std::strtod(value, nullptr);
+            const double* read = c.get ? c.get(root.get()) : nullptr;
+            if (c.get)
+                ASSERT_NE(nullptr, read);
+            if (std::fabs(written) > 1) {
+                EXPECT_EQ(0, ok);
+                EXPECT_EQ(std::string(c.where) + " \"" + value + "\": " + c.fault,
+                          errors.empty() ? std::string("no error") : errors.front());
+                if (read)
+                    EXPECT_NE(written, *read);
+            } else {
+                EXPECT_EQ(1, ok);
+                EXPECT_EQ(std::vector<std::string>{}, errors);
+                if (read)
+                    EXPECT_EQ(written, *read);
+            }
+        }
+    }
 }
 
 // ---- rows standing for composites -----------------------------------------------------------
