@@ -520,6 +520,15 @@ int file_new_panel(AppState* state)
     return 1;
 }
 
+// A design parked in a temporary file as a save writes it, with what a save
+// and read would not carry exactly.
+struct ParkedDesign {
+    std::string path;
+    Settings settings;
+    char names[kEditorCount][kPathSize];
+    std::int32_t modified[kEditorCount];
+};
+
 int file_open_design(AppState* state, const char* path)
 {
     if (!state || !path)
@@ -562,17 +571,10 @@ int file_open_design(AppState* state, const char* path)
         }
     }
     // The open design is parked in a temporary file until the new one has
-    // been read, so that a failed read can bring it back.
-    std::string parked = plat::temp_file("kvo");
-    bool have_parked = false;
-    std::int32_t modified[kEditorCount] = {};
-    if (state->settings)
-        std::memcpy(modified, state->settings->modified, sizeof modified);
-    static char names[kEditorCount][kPathSize];
-    std::memcpy(names, state->file_names, sizeof names);
-    // the settings as they were: the parked file gives back the design, and
-    // these the values a save and read would not carry exactly
-    const Settings settings_before = state->settings ? *state->settings : Settings{};
+    // been read, so that a failed read can bring it back, with its names,
+    // modified flags and the settings a save and read would not carry
+    // exactly.
+    ParkedDesign* parked = file_park_design(state);
     // the text styles as they were: the job reset keeps the default font's
     // styles, so a read that failed leaves its own beside them and adds to
     // their counts, which reading the parked design again would not undo
@@ -587,15 +589,6 @@ int file_open_design(AppState* state, const char* path)
     static char paths_before[kFileCmdsPathSlots][kPathSize];
     for (int i = 0; i < kFileCmdsPathSlots; ++i)
         str_copy_n(paths_before[i], path_slot_get(kFileCmdsPathSlotFirst + i), kPathSize);
-    if (!parked.empty()) {
-        if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
-            char name[kPathSize];
-            path_name_ext(state->file_names[kEditorCam], name);
-            have_parked = g_writer(state, p, name) == 0;
-            if (std::fclose(p) != 0)
-                have_parked = false;
-        }
-    }
     app_job_reset(state);
     pref_read_keys();
     ui_cursor_wait();
@@ -609,14 +602,14 @@ int file_open_design(AppState* state, const char* path)
     dsn_progress_end();
     ui_flash_close(state);
     bool restored = false;
-    if (!ok && have_parked) {
+    if (!ok && parked) {
         app_job_reset(state);
         pref_read_keys();
-        if (std::FILE* p = std::fopen(parked.c_str(), "r")) {
+        if (std::FILE* p = std::fopen(parked->path.c_str(), "r")) {
             restored = g_reader(state, 0, p) != 0;
             std::fclose(p);
             if (restored) {
-                file_cmds_settings_back(state, settings_before);
+                file_cmds_settings_back(state, parked->settings);
                 tstyle_list_give_back(state, styles_before);
                 styles_before = nullptr;
                 file_cmds_views_back(state, views_before);
@@ -628,8 +621,6 @@ int file_open_design(AppState* state, const char* path)
         for (int i = 0; i < kFileCmdsPathSlots; ++i)
             if (kFileCmdsPathSlotFirst + i != kFileCmdsPanelSlot)
                 path_slot_set(kFileCmdsPathSlotFirst + i, paths_before[i]);
-    if (!parked.empty())
-        std::remove(parked.c_str());
     if (!ok && !restored)
         file_new_design(state);
     // the external slots' items go to the layers just read
@@ -642,28 +633,27 @@ int file_open_design(AppState* state, const char* path)
     ui_focus_main(state);
     if (restored) {
         // The parked design is back under its own names and flags.
-        std::memcpy(state->file_names, names, sizeof names);
+        std::memcpy(state->file_names, parked->names, sizeof parked->names);
         if (state->settings)
-            std::memcpy(state->settings->modified, modified, sizeof modified);
+            std::memcpy(state->settings->modified, parked->modified, sizeof parked->modified);
         ui_title_update(state);
     } else {
         app_modified_clear(state);
     }
+    file_drop_parked(parked);
     return ok ? 1 : 0;
 }
-
-struct ParkedDesign {
-    std::string path;
-    Settings settings;
-    char names[kEditorCount][kPathSize];
-    std::int32_t modified[kEditorCount];
-};
 
 ParkedDesign* file_park_design(AppState* state)
 {
     if (!state)
         return nullptr;
     auto* parked = new ParkedDesign{};
+    // what the write might touch is taken first
+    parked->settings = state->settings ? *state->settings : Settings{};
+    std::memcpy(parked->names, state->file_names, sizeof parked->names);
+    if (state->settings)
+        std::memcpy(parked->modified, state->settings->modified, sizeof parked->modified);
     parked->path = plat::temp_file("kvp");
     bool written = false;
     if (!parked->path.empty()) {
@@ -679,10 +669,6 @@ ParkedDesign* file_park_design(AppState* state)
         file_drop_parked(parked);
         return nullptr;
     }
-    parked->settings = state->settings ? *state->settings : Settings{};
-    std::memcpy(parked->names, state->file_names, sizeof parked->names);
-    if (state->settings)
-        std::memcpy(parked->modified, state->settings->modified, sizeof parked->modified);
     return parked;
 }
 

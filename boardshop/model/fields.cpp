@@ -440,6 +440,15 @@ int field_coord(Fields* f, int i, const char* name, double scale, std::int32_t* 
     return import_coord(units, out, f->fault, f->line, name);
 }
 
+int field_length(Fields* f, int i, const char* name, std::int32_t* out)
+{
+    std::int64_t v = 0;
+    if (!field_int_in(f, i, name, -std::int64_t(kImportCoordLimit), std::int64_t(kImportCoordLimit), &v))
+        return 0;
+    *out = std::int32_t(v);
+    return 1;
+}
+
 int field_angle(Fields* f, int i, const char* name, double* out)
 {
     double v = 0;

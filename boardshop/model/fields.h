@@ -96,6 +96,8 @@ int field_int_in(Fields* f, int i, const char* name, std::int64_t least, std::in
 int field_real(Fields* f, int i, const char* name, double* out);
 // A real times scale, in database units, through import_coord.
 int field_coord(Fields* f, int i, const char* name, double scale, std::int32_t* out);
+// A whole number of database units that the database holds.
+int field_length(Fields* f, int i, const char* name, std::int32_t* out);
 // A real in degrees through import_angle.
 int field_angle(Fields* f, int i, const char* name, double* out);
 // A name: present, not empty, and fitting size with its terminator; copied.

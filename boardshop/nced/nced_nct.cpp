@@ -135,15 +135,6 @@ int nct_missing(NctReader* r, int got, const char* what)
     return 0;
 }
 
-int nct_length(NctReader* r, int i, const char* name, std::int32_t* out)
-{
-    std::int64_t v = 0;
-    if (!field_int_in(&r->f, i, name, -std::int64_t(kImportCoordLimit), std::int64_t(kImportCoordLimit), &v))
-        return 0;
-    *out = std::int32_t(v);
-    return 1;
-}
-
 int nct_reference(NctReader* r, int i, int* out)
 {
     std::int64_t v = 0;
@@ -206,7 +197,7 @@ int nct_read_comp(NctReader* r, std::int32_t* values)
         if (n + fields_count(&r->f) - first > kNcCompValues)
             return fields_fault(&r->f, "more than %d compensation values", kNcCompValues);
         for (int i = first; i < fields_count(&r->f); ++i)
-            if (!nct_length(r, i, "compensation value", &values[n++]))
+            if (!field_length(&r->f, i, "compensation value", &values[n++]))
                 return 0;
         if (n == kNcCompValues)
             return 1;
@@ -230,7 +221,8 @@ int nct_tool_fields_ok(NctReader* r)
         if (!field_int(&r->f, i + 1, kNames[i], &v))
             return 0;
     int reference = 0;
-    return nct_reference(r, 1, &reference) && nct_length(r, 4, kNames[3], &v) && nct_length(r, 15, kNames[14], &v);
+    return nct_reference(r, 1, &reference) && field_length(&r->f, 4, kNames[3], &v) &&
+           field_length(&r->f, 15, kNames[14], &v);
 }
 
 // Format-1 tool lines while the first word is "NC_TOOL", then the table's
@@ -322,7 +314,7 @@ int nct_read_drill_records(AppState* app, NctReader* r, NcToolTable* scratch, in
         int file_reference = 0;
         std::int32_t size = 0, entry = 0, order = 0;
         if (!fields_check(&r->f, &kind) || !nct_reference(r, 1, &file_reference) ||
-            !nct_length(r, 2, "size", &size) || !field_int(&r->f, 3, "aperture entry", &entry) ||
+            !field_length(&r->f, 2, "size", &size) || !field_int(&r->f, 3, "aperture entry", &entry) ||
             (format == 3 && !field_int(&r->f, 4, "export order", &order)))
             return 0;
         const int reference = mode == kNctAppend ? file_reference + offset : file_reference;
@@ -386,7 +378,7 @@ int nct_read_mill_lines(AppState* app, NctReader* r, NcToolTable* scratch, NctMo
         int file_reference = 0;
         const int n = fields_count(&r->f);
         if (!fields_check(&r->f, &kNctMill) || !field_int(&r->f, 0, "tool number", &number) ||
-            !nct_length(r, 1, "size", &size) || !field_int(&r->f, 2, "speed", &speed) ||
+            !field_length(&r->f, 1, "size", &size) || !field_int(&r->f, 2, "speed", &speed) ||
             (n >= 4 && !field_int(&r->f, 3, "fourth number", &unused)))
             return 0;
         if (n == 5) {

@@ -109,16 +109,6 @@ int fp_check(FpRead* r)
     return fields_check(&r->fields, nullptr);
 }
 
-// A length in database units: a whole number the database holds.
-int fp_length(FpRead* r, int i, const char* name, std::int32_t* out)
-{
-    std::int64_t v = 0;
-    if (!field_int_in(&r->fields, i, name, -std::int64_t(kImportCoordLimit), std::int64_t(kImportCoordLimit), &v))
-        return 0;
-    *out = std::int32_t(v);
-    return 1;
-}
-
 // An angle in whole degrees.
 int fp_angle(FpRead* r, int i, const char* name, std::int32_t* out)
 {
@@ -178,10 +168,11 @@ int fp_read_row(FpRead* r, FillSettings* s, bool hatch, bool* seen)
     seen[i] = true;
     std::int32_t v[3] = {0, 0, 0};
     if (hatch) {
-        if (!fp_length(r, 2, "width", &v[0]) || !fp_angle(r, 3, "angle", &v[1]) || !fp_length(r, 4, "step", &v[2]))
+        if (!field_length(&r->fields, 2, "width", &v[0]) || !fp_angle(r, 3, "angle", &v[1]) ||
+            !field_length(&r->fields, 4, "step", &v[2]))
             return 0;
-    } else if (!field_int(&r->fields, 2, "D-code", &v[0]) || !fp_length(r, 3, "offset", &v[1]) ||
-               !fp_length(r, 4, "step", &v[2])) {
+    } else if (!field_int(&r->fields, 2, "D-code", &v[0]) || !field_length(&r->fields, 3, "offset", &v[1]) ||
+               !field_length(&r->fields, 4, "step", &v[2])) {
         return 0;
     }
     if (!r->apply)
@@ -246,7 +237,7 @@ int fp_read_body(FpRead* r, FillSettings* s, bool hatch)
     s->word[kFwType] = hatch ? kFillHatched : kFillDcode;
     if (!hatch) {
         std::int32_t ystep = 0;
-        if (!fp_expect(r, "YStep") || !fp_length(r, 1, "Y step", &ystep))
+        if (!fp_expect(r, "YStep") || !field_length(&r->fields, 1, "Y step", &ystep))
             return 0;
         if (r->apply)
             s->word[kFwStep + 2] = ystep;
@@ -317,7 +308,7 @@ int fp_read_current(FpRead* r, FillSettings* s)
     if (!fp_expect(r, "FillType") || !field_keyword(&r->fields, 1, "type", kFpTypeWords, 2, 1, &type))
         return 0;
     std::int32_t outline = 0;
-    if (!fp_expect(r, "Outline") || !fp_length(r, 1, "outline", &outline))
+    if (!fp_expect(r, "Outline") || !field_length(&r->fields, 1, "outline", &outline))
         return 0;
     if (r->apply)
         s->word[kFwDcode] = outline >= 1 ? fp_round_dcode(r->app, outline) : 0;
@@ -363,8 +354,8 @@ int fp_read_older(FpRead* r, FillSettings* s)
                 v[2 + k] = std::int32_t(units[k]);
             }
         } else if (!fields_check(&r->fields, &kFpOlderUnits) || !field_int(&r->fields, 0, "D-code", &v[0]) ||
-                   !fp_angle(r, 1, "angle", &v[1]) || !fp_length(r, 2, "offset", &v[2]) ||
-                   !fp_length(r, 3, "step", &v[3])) {
+                   !fp_angle(r, 1, "angle", &v[1]) || !field_length(&r->fields, 2, "offset", &v[2]) ||
+                   !field_length(&r->fields, 3, "step", &v[3])) {
             return 0;
         }
     }

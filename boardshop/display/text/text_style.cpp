@@ -482,17 +482,8 @@ void tstyle_list_give_back(AppState* state, TextStylesKept* kept)
         style_unlink(state, s);
         left.push_back(s);
     }
-    TextStyle*& head = style_head(state);
-    TextStyle* last = nullptr;
-    for (TextStyle* s : order) {
-        s->prev = last;
-        s->next = nullptr;
-        if (last)
-            last->next = s;
-        else
-            head = s;
-        last = s;
-    }
+    for (auto s = order.rbegin(); s != order.rend(); ++s)
+        style_move_first(state, *s);
     for (TextStyle* s : left)
         style_free(state, s);
     delete kept;
